@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# scripts/install-deps.sh: installs the Debian packages that build, test and run the system.
+# Safe to run twice: apt-get skips what is already installed.
+set -euo pipefail
+packages=(
+  build-essential cmake ninja-build pkg-config
+  libsqlite3-dev libcpp-httplib-dev libcurl4-openssl-dev libpcre2-dev libsodium-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  python3-aiosmtpd wrk sqlite3 curl
+)
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update
+  $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,74 @@
+// src/platform/config/installation_settings.h: the installation's settings file.
+//
+// One file outside the served folder ("key = value" lines, "#" comments) holds what the database
+// does not: where and how to listen, the page folder, the regional settings, time-outs, and the
+// installation's secrets (administrator password hash, notice mail account, secret key).
+// Load() reads it once at start; a missing or malformed setting raises SettingsError naming the
+// setting and the file. Layer: platform (Tessel).
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+class SettingsError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct RegionalSettings {
+  std::string date_order = "DMY";     // "DMY", "MDY" or "YMD": how short dates are written and read
+  std::string date_separator = "/";
+  std::string time_separator = ":";
+  bool hours_24 = true;
+  std::string decimal_separator = ".";
+};
+
+struct InstallationSettings {
+  // Host
+  std::string listen_address = "127.0.0.1";
+  int port = 8080;
+  std::string site_dir = "site";
+  int worker_threads = 32;
+  int session_timeout_minutes = 20;
+  bool https = false;                      // cookies get Secure when the site is served over HTTPS
+  long long max_body_bytes = 10 * 1024 * 1024;
+  // Run time
+  RegionalSettings regional;
+  int http_fetch_timeout_seconds = 5;
+  // Sign-in: the fixed administrator id's password as a salted one-way hash (empty: none yet)
+  std::string admin_password_hash;
+  // Hosted-installation notices (the password is stored protected with secret_key)
+  std::string notice_smtp_host;
+  int notice_smtp_port = 25;
+  std::string notice_smtp_user;
+  std::string notice_smtp_password;
+  std::string notice_sender;
+  std::string notice_recipient;
+  std::string notice_sender_name;
+  std::string notice_subject_prefix;
+  // Mail
+  std::string local_relay_host = "127.0.0.1";
+  int local_relay_port = 25;
+  std::string mail_queue_dir = "mailqueue";  // relative paths are relative to the settings file
+  int smtp_timeout_seconds = 10;
+  // Key for secrets stored in the database and in this file (hex); created at init when absent
+  std::string secret_key;
+
+  // Where the settings were read from (relative paths in the file are taken from its folder).
+  std::filesystem::path source_file;
+};
+
+// Reads the settings file. Unknown keys and bad values raise SettingsError naming key and file.
+InstallationSettings LoadInstallationSettings(const std::filesystem::path& file);
+
+// Writes every setting with a comment line each (used by `init` when the file does not exist).
+void WriteInstallationSettings(const InstallationSettings& settings, const std::filesystem::path& file);
+
+// Replaces one key's value in the file in place, keeping every other line (admin-password, key
+// creation). Adds the key when absent. Written to a work file and renamed over the original.
+void UpdateInstallationSetting(const std::filesystem::path& file, const std::string& key, const std::string& value);
+
+}  // namespace platform
