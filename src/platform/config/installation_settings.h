@@ -71,4 +71,8 @@ void WriteInstallationSettings(const InstallationSettings& settings, const std::
 // creation). Adds the key when absent. Written to a work file and renamed over the original.
 void UpdateInstallationSetting(const std::filesystem::path& file, const std::string& key, const std::string& value);
 
+// A path setting (site_dir, mail_queue_dir) as a path: a relative one is taken from the folder
+// of the settings file it was read from.
+std::filesystem::path ResolveSettingPath(const InstallationSettings& settings, const std::string& value);
+
 }  // namespace platform

@@ -1,0 +1,379 @@
+// src/frame/data_model/schema.cpp: the table definitions and the statements that create them.
+//
+// Tables are written as lists of columns with a kind; the families are expanded by small helpers
+// so that each table below reads like its column list. Layer: frame (Pelko).
+#include "frame/data_model/schema.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "platform/db/connection.h"
+
+namespace data_model {
+namespace {
+
+constexpr std::array<std::string_view, 56> kPageColumns = {
+    "calendar",
+    "calendar_settings",
+    "calendar_settings_reply",
+    "date_selection",
+    "default",
+    "delete_denied",
+    "dropdownboxes_add_or_edit",
+    "dropdownboxes_add_or_edit_reply",
+    "event_add",
+    "event_add_reply",
+    "event_delete_reply",
+    "event_edit",
+    "event_edit_reply",
+    "event_view",
+    "group_settings",
+    "group_settings_reply",
+    "help",
+    "home",
+    "item_add",
+    "item_add_reply",
+    "item_delete_reply",
+    "item_edit",
+    "item_edit_reply",
+    "item_view",
+    "layout_settings",
+    "layout_settings_reply",
+    "loggedout",
+    "logout",
+    "mail_config",
+    "mail_config_reply",
+    "mail_settings",
+    "mail_settings_reply",
+    "program_settings",
+    "program_settings_reply",
+    "pw_reset",
+    "record_not_found",
+    "report_gen",
+    "report_gen_result",
+    "reservation_add",
+    "reservation_add_reply",
+    "reservation_check_date",
+    "reservation_delete_reply",
+    "reservation_edit",
+    "reservation_edit_reply",
+    "reservation_queue_settings",
+    "reservation_queue_settings_reply",
+    "reservation_view",
+    "text_edit",
+    "text_edit_reply",
+    "user_add",
+    "user_add_reply",
+    "user_delete_reply",
+    "user_edit",
+    "user_edit_reply",
+    "user_main",
+    "view_denied",
+};
+
+constexpr const char* kText = "TEXT COLLATE NOCASE";
+constexpr const char* kMemo = "TEXT COLLATE NOCASE";  // long text: the same storage as text
+constexpr const char* kNumber = "INTEGER";
+constexpr const char* kCounter = "INTEGER PRIMARY KEY AUTOINCREMENT";
+constexpr const char* kKey = "INTEGER PRIMARY KEY";  // a number key that the pages or init write
+constexpr const char* kDate = "DATETIME";
+constexpr const char* kYesNo = "YESNO";
+constexpr const char* kDouble = "DOUBLE";
+
+class TableBuilder {
+ public:
+  explicit TableBuilder(std::string name) { table_.name = std::move(name); }
+
+  TableBuilder& Add(std::string name, std::string declaration) {
+    table_.columns.push_back({std::move(name), std::move(declaration)});
+    return *this;
+  }
+  TableBuilder& Texts(std::initializer_list<const char*> names) {
+    for (const char* name : names) Add(name, kText);
+    return *this;
+  }
+  // name_Eng ... name_Esp
+  TableBuilder& PerLanguage(const std::string& name, const char* declaration) {
+    for (std::string_view suffix : kLanguageSuffixes) Add(name + std::string(suffix), declaration);
+    return *this;
+  }
+  // prefix + first ... prefix + last
+  TableBuilder& Numbered(const std::string& prefix, int first, int last, const char* declaration) {
+    for (int n = first; n <= last; ++n) Add(prefix + std::to_string(n), declaration);
+    return *this;
+  }
+  TableBuilder& PageColumnsOf(const char* declaration) {
+    for (std::string_view page : kPageColumns) Add(std::string(page), declaration);
+    return *this;
+  }
+  Table Build() { return std::move(table_); }
+
+ private:
+  Table table_;
+};
+
+std::vector<Table> BuildTables() {
+  std::vector<Table> tables;
+
+  // Settings and configuration
+  tables.push_back(TableBuilder("Program_Settings")
+                       .Add("ID", kKey)
+                       .Texts({"Skin_Name"})
+                       .Add("Skin_Selected", kNumber)
+                       .Texts({"Version", "Program_Title", "Title_Color", "Login_Image", "Background_Image",
+                               "URL_Prefix", "URL_Postfix", "Menuframe_Color", "Menu_Color", "Bright_Cell_Color",
+                               "Dark_Cell_Color", "Font", "Font_Size", "Font_Color", "Link_Color",
+                               "Visited_Link_Color", "Active_Link_Color", "Hover_Link_Color"})
+                       .Add("Insert_Date", kDate)
+                       .Add("Update_Date", kDate)
+                       .Texts({"LanguageSupport", "Delete_Reservations"})
+                       .PerLanguage("Notifications", kMemo)
+                       .PerLanguage("Supporter", kText)
+                       .Add("OfflineText", kMemo)
+                       .Add("SetOffline", kYesNo)
+                       .Add("English_Date_Format", kYesNo)
+                       .Add("Referential_Integrity", kYesNo)
+                       .Add("Restrict_Reservation", kYesNo)
+                       .Add("Single_Login", kYesNo)
+                       .Texts({"MailComponent", "Copyright"})
+                       .Build());
+
+  tables.push_back(TableBuilder("Calendar_Settings")
+                       .Add("ID", kKey)
+                       .Texts({"Page_Title", "Background_Color", "Font_Color", "Weekday_Font", "Weekday_Font_Size",
+                               "Weekday_Font_Color", "Weekday_Background_Color", "Date_Font", "Date_Font_Size",
+                               "Date_Font_Color", "Date_Background_Color", "Reservation_Font",
+                               "Reservation_Font_Size", "Reservation_Font_Color", "Cell_Background_Color",
+                               "Cell_Width", "Cell_Height", "Border_Size", "Border_Color"})
+                       .PerLanguage("Header", kMemo)
+                       .PerLanguage("Footer", kMemo)
+                       .Add("Abbreviate_Days", kYesNo)
+                       .Add("Abbreviate_Months", kYesNo)
+                       .Add("Reservation_Display", kYesNo)
+                       .Add("First_Day", kNumber)
+                       .Build());
+
+  tables.push_back(TableBuilder("Reservation_Queue_Settings")
+                       .Add("ID", kKey)
+                       .Texts({"AddTo", "CCTo", "BccTo", "ReplyTo", "Subject"})
+                       .Add("Body", kMemo)
+                       .Add("Email", kYesNo)
+                       .Add("Sms", kYesNo)
+                       .Texts({"POP3Host", "POP3Username", "POP3Password"})
+                       .Add("Confir_Waiting_Time", kNumber)
+                       .Add("Notes", kMemo)
+                       .Add("Update_Date", kDate)
+                       .Build());
+
+  tables.push_back(
+      TableBuilder("Mail_Settings").Numbered("Menuitem", 1, 16, kText).Add("MailSettingsNotes", kMemo).Build());
+
+  tables.push_back(TableBuilder("Mail_Configuration")
+                       .Add("ID", kKey)
+                       .Add("MenuItemNumber", kNumber)
+                       .Add("SMTPHostNumber", kNumber)
+                       .Texts({"SMTPHost", "SMTPPort", "SMTPUsername", "SMTPPassword", "SMTPLoginDomain",
+                               "SMTPAuthMethod", "FromName", "FromAdress", "ReplyTo", "AddTo", "CCTo", "BccTo",
+                               "Subject"})
+                       .Add("Body", kMemo)
+                       .Add("NoMailToActor", kYesNo)
+                       .Add("ApplyIfPrimaryHostDown", kYesNo)
+                       .Add("Notes", kMemo)
+                       .Add("Update_Date", kDate)
+                       .Build());
+
+  tables.push_back(TableBuilder("Mailqueue")
+                       .Texts({"SMTPHost", "SMTPUsername", "SMTPPassword", "SMTPLoginDomain", "SMTPAuthMethod",
+                               "FromName", "FromAdress", "ReplyTo", "Subject"})
+                       .Add("Body", kMemo)
+                       .Texts({"AddTo", "CCTo", "BccTo"})
+                       .Add("ApplyIfPrimaryHostDown", kYesNo)
+                       .Build());
+
+  // Users, rights, menus and texts
+  tables.push_back(TableBuilder("Users")
+                       .Add("ID", kCounter)
+                       .Texts({"Login_Id", "Password", "Secret_Question", "Secret_Answer", "Lastname", "Firstname",
+                               "Middlename", "Title", "Status", "Company", "Occupation", "Address_1", "Address_2",
+                               "Zip_Code", "City", "Canton", "Country", "Phone_Private", "Phone_Business", "Fax",
+                               "Mobile", "Email_1", "Email_2", "URL_1", "URL_2"})
+                       .Numbered("Misc_", 1, 5, kText)
+                       .Add("Notes", kMemo)
+                       .Texts({"UserGroup", "UserType", "UserLanguage", "InformMeAbout", "InformOthersAbout"})
+                       .Add("ReminderDate", kDate)
+                       .Add("ReminderMessage", kMemo)
+                       .Add("remindersent", kNumber)
+                       .Add("Update_Date", kDate)
+                       .Build());
+
+  tables.push_back(TableBuilder("Group_Rights")
+                       .Add("UserGroup", kText)
+                       .Numbered("Menuitem", 1, 16, kText)
+                       .Add("StandardGroup", kYesNo)
+                       .Add("UserGroupNotes", kMemo)
+                       .Add("Update_Date", kDate)
+                       .Build());
+
+  tables.push_back(TableBuilder("Menuitems")
+                       .Add("MenuitemNumber", kKey)
+                       .PerLanguage("MenuitemUpper", kText)
+                       .PerLanguage("MenuitemLower", kText)
+                       .Texts({"RightType", "MailType", "ReplyProgramPages"})
+                       .Build());
+
+  for (std::string_view table : kTextTables) {
+    tables.push_back(TableBuilder(std::string(table))
+                         .Add("Id", kKey)
+                         .Add("PROGRAMPAGE", kText)
+                         .PageColumnsOf(kMemo)  // "calendar" also holds the weekday and month names
+                         .Add("Menu", kMemo)
+                         .Build());
+  }
+
+  // Pages carries the text columns of the text tables, Menu included, so the text editor finds
+  // an explanation column for every column it offers.
+  tables.push_back(TableBuilder("Pages")
+                       .Add("Id", kKey)
+                       .Add("Mark", kText)
+                       .PageColumnsOf(kText)
+                       .Add("Menu", kText)
+                       .Build());
+
+  tables.push_back(TableBuilder("DropDownValues")
+                       .Add("ID", kCounter)
+                       .Texts({"SIGN", "TYPE", "SEATS", "CLASS", "OXYGEN", "GPS", "ENGINE", "Insurance", "IN_DUTY",
+                               "Immatriculation"})
+                       .Numbered("Misc_", 1, 5, kText)
+                       .Texts({"TITLE", "STATUS", "UserGroup", "SMTPAuthMethod", "COLOR", "MailComponent"})
+                       .Add("DropDownBoxId", kNumber)
+                       .PerLanguage("DropDownBoxName", kText)
+                       .Add("DropDownBoxColumn", kText)
+                       .Add("DropDownBoxNotes", kMemo)
+                       .Add("DropDownBoxTable", kText)
+                       .Add("Update_Date", kDate)
+                       .Build());
+
+  // Items, events, bookings and reports
+  tables.push_back(TableBuilder("Aircrafts")
+                       .Add("ID", kCounter)
+                       .Texts({"Sign", "Immatriculation", "Type", "Seats", "Class", "Oxygen", "GPS", "Engine",
+                               "Insurance", "In_Duty", "Disabled"})
+                       .Numbered("Misc_", 1, 5, kText)
+                       .Add("Notes", kMemo)
+                       .Add("Login_Id", kText)
+                       .Add("Update_Date", kDate)
+                       .Build());
+
+  tables.push_back(TableBuilder("Events")
+                       .Add("ID", kCounter)
+                       .Texts({"Event", "Color", "Disabled", "Login_Id"})
+                       .Add("Update_Date", kDate)
+                       .Build());
+
+  tables.push_back(TableBuilder("Reservations")
+                       .Add("ID", kCounter)
+                       .Add("Reservation_Name", kText)
+                       .Add("Notes", kMemo)
+                       .Add("Event", kText)
+                       .Add("Date_Start", kDate)
+                       .Add("Date_End", kDate)
+                       .Texts({"Sign", "Login_Id"})
+                       .Add("QueueNr", kNumber)
+                       .Add("QueueRefId", kNumber)
+                       .Add("QTimer", kDouble)
+                       .Add("rfo1", kText)
+                       .Add("RecurrRefId", kNumber)
+                       .Add("Insert_Date", std::string(kDate) + " DEFAULT (datetime('now','localtime'))")
+                       .Add("Update_Date", kDate)
+                       .Add("Confirm_Until", kDate)
+                       .Build());
+
+  tables.push_back(TableBuilder("Comments")
+                       .Add("ID", kCounter)
+                       .Add("Notes", kMemo)
+                       .Add("Date_Start", kDate)
+                       .Add("Date_End", kDate)
+                       .Add("Login_Id", kText)
+                       .Add("rfo1", kText)
+                       .Add("RecurrRefId", kNumber)
+                       .Add("Update_Date", kDate)
+                       .Build());
+
+  tables.push_back(TableBuilder("Reports")
+                       .Add("ID", kCounter)
+                       .PerLanguage("ReportName", kText)
+                       .Add("SQL", kMemo)
+                       .PerLanguage("ReportNotes", kMemo)
+                       .Build());
+
+  return tables;
+}
+
+// Indexes for the frequent look-ups: name, table, column.
+struct IndexDefinition {
+  const char* name;
+  const char* table;
+  const char* column;
+};
+
+constexpr IndexDefinition kIndexes[] = {
+    {"Reservations_Sign", "Reservations", "Sign"},
+    {"Reservations_QTimer", "Reservations", "QTimer"},
+    {"Reservations_QueueRefId", "Reservations", "QueueRefId"},
+    {"Reservations_RecurrRefId", "Reservations", "RecurrRefId"},
+    {"Reservations_Login_Id", "Reservations", "Login_Id"},
+    {"Reservations_rfo1", "Reservations", "rfo1"},
+    {"Users_Login_Id", "Users", "Login_Id"},
+    {"Aircrafts_Sign", "Aircrafts", "Sign"},
+    {"Events_Event", "Events", "Event"},
+};
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
+
+std::string QuotedName(std::string_view name) { return "[" + std::string(name) + "]"; }
+
+std::span<const std::string_view> PageColumns() { return kPageColumns; }
+
+bool IsTextColumn(std::string_view name) {
+  if (EqualNoCase(name, "Menu")) return true;
+  return std::any_of(kPageColumns.begin(), kPageColumns.end(),
+                     [name](std::string_view page) { return EqualNoCase(page, name); });
+}
+
+const std::vector<Table>& Tables() {
+  static const std::vector<Table> tables = BuildTables();
+  return tables;
+}
+
+std::vector<std::string> SchemaStatements() {
+  std::vector<std::string> statements;
+  for (const Table& table : Tables()) {
+    std::string sql = "CREATE TABLE " + table.name + " (\n";
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
+      sql += "  " + QuotedName(table.columns[i].name) + " " + table.columns[i].declaration;
+      sql += i + 1 < table.columns.size() ? ",\n" : "\n";
+    }
+    sql += ")";
+    statements.push_back(std::move(sql));
+  }
+  for (const IndexDefinition& index : kIndexes) {
+    statements.push_back(std::string("CREATE INDEX ") + index.name + " ON " + index.table + " (" + index.column +
+                         ")");
+  }
+  return statements;
+}
+
+void CreateSchema(db::Connection& connection) {
+  db::Transaction transaction = connection.BeginTransaction();
+  for (const std::string& statement : SchemaStatements()) connection.Execute(statement);
+  transaction.Commit();
+}
+
+}  // namespace data_model

@@ -1,0 +1,289 @@
+// src/frame/data_model/seed.cpp: loads the embedded seed/ folder into a new database.
+//
+// Order: seed/sql/*.sql (settings, menu items, rights, value lists, mail rows, page rows), then
+// the text tables from seed/texts/<Lang>/<column>.txt, the menu item captions from the menu
+// texts, and the page explanations from seed/pages/<Lang>.txt. Every value that comes from a
+// text file is bound as a parameter; column names come only from the fixed page column set.
+// Layer: frame (Pelko).
+#include "frame/data_model/seed.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <map>
+
+#include "frame/data_model/schema.h"
+#include "frame/data_model/seed_files.h"
+#include "platform/db/connection.h"
+#include "platform/value/runtime_error.h"
+
+namespace data_model {
+namespace {
+
+// Language folder names of seed/texts and seed/pages, in suffix order.
+constexpr std::array<std::string_view, 5> kLanguages = {"Eng", "Ger", "Fra", "Ita", "Esp"};
+
+[[noreturn]] void SeedError(std::string_view file, const std::string& what) {
+  throw vb::RuntimeError(vb::kErrDatabase, "seed/" + std::string(file) + ": " + what);
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+std::string_view Trim(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+// Stored-text markers for the menu item captions (apostrophe, "<", ">").
+std::string EncodeCaption(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\'') {
+      out += "#:#";
+    } else if (c == '<') {
+      out += "@:@";
+    } else if (c == '>') {
+      out += "\xC2\xAC:\xC2\xAC";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// The page column a text file stands for, spelled as the schema spells it; empty when none.
+std::string CanonicalTextColumn(std::string_view name) {
+  auto same = [name](std::string_view other) {
+    return other.size() == name.size() &&
+           std::equal(other.begin(), other.end(), name.begin(), [](char a, char b) {
+             return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+  };
+  if (same("Menu")) return "Menu";
+  for (std::string_view page : PageColumns()) {
+    if (same(page)) return std::string(page);
+  }
+  return {};
+}
+
+void RunSqlFiles(db::Connection& connection) {
+  for (const SeedFile& file : SeedFiles()) {
+    if (!StartsWith(file.path, "sql/") || !EndsWith(file.path, ".sql")) continue;
+    for (const std::string& statement : SplitSqlScript(file.content)) {
+      try {
+        connection.Execute(statement);
+      } catch (const vb::RuntimeError& error) {
+        SeedError(file.path, error.what());
+      }
+    }
+  }
+}
+
+// texts[language index][column] = the texts of that column
+using LanguageTexts = std::array<std::map<std::string, std::vector<std::string>>, kLanguages.size()>;
+
+LanguageTexts ReadTextFiles() {
+  LanguageTexts texts;
+  for (const SeedFile& file : SeedFiles()) {
+    if (!StartsWith(file.path, "texts/")) continue;
+    const std::string_view rest = file.path.substr(6);
+    const auto slash = rest.find('/');
+    if (slash == std::string_view::npos || !EndsWith(rest, ".txt")) SeedError(file.path, "not <Lang>/<column>.txt");
+    const std::string_view language = rest.substr(0, slash);
+    const std::string_view name = rest.substr(slash + 1, rest.size() - slash - 1 - 4);
+    const auto found = std::find(kLanguages.begin(), kLanguages.end(), language);
+    if (found == kLanguages.end()) SeedError(file.path, "unknown language folder");
+    const std::string column = CanonicalTextColumn(name);
+    if (column.empty()) SeedError(file.path, "no text column of that name");
+    std::vector<std::string> lines = ParseTextLines(file.content);
+    for (const std::string& line : lines) {
+      if (line == kTextEnd) SeedError(file.path, "a text line holds the end mark; the loader appends it");
+    }
+    if (!texts[found - kLanguages.begin()].emplace(column, std::move(lines)).second) {
+      SeedError(file.path, "a second file for the column " + column);
+    }
+  }
+  return texts;
+}
+
+// The PROGRAMPAGE list: the columns that the text editor offers, sorted by name.
+std::vector<std::string> ProgramPageList() {
+  std::vector<std::string> names(PageColumns().begin(), PageColumns().end());
+  names.emplace_back("menu");
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+    });
+  });
+  return names;
+}
+
+void LoadTexts(db::Connection& connection, const LanguageTexts& texts) {
+  std::vector<std::string> columns(PageColumns().begin(), PageColumns().end());
+  columns.emplace_back("Menu");
+  const std::vector<std::string> program_pages = ProgramPageList();
+
+  std::size_t rows = std::max<std::size_t>(kMinimumTextRows, program_pages.size());
+  for (const auto& language : texts) {
+    for (const auto& [column, lines] : language) rows = std::max(rows, lines.size() + 1);
+  }
+
+  std::string insert_head = " (Id, PROGRAMPAGE";
+  std::string placeholders = "?, ?";
+  for (const std::string& column : columns) {
+    insert_head += ", " + QuotedName(column);
+    placeholders += ", ?";
+  }
+  insert_head += ") VALUES (" + placeholders + ")";
+
+  for (std::size_t language = 0; language < kLanguages.size(); ++language) {
+    const std::string sql = "INSERT INTO " + std::string(kTextTables[language]) + insert_head;
+    for (std::size_t row = 0; row < rows; ++row) {
+      std::vector<vb::Variant> values;
+      values.reserve(columns.size() + 2);
+      values.emplace_back(static_cast<long long>(row + 1));
+      values.emplace_back(row < program_pages.size() ? program_pages[row] : std::string());
+      for (const std::string& column : columns) {
+        const auto found = texts[language].find(column);
+        const bool has_text = found != texts[language].end() && row < found->second.size();
+        values.emplace_back(has_text ? found->second[row] : std::string(kTextEnd));
+      }
+      connection.ExecuteWith(sql, values);
+    }
+  }
+}
+
+// Menu text rows of the caption lines of item k: {upper, lower}; 0 for none.
+std::array<int, 2> MenuCaptionRows(int item) {
+  if (item <= 6) return {2 * item, 2 * item + 1};
+  if (item <= 13) return {2 * item + 2, 2 * item + 3};
+  if (item == 14) return {30, 0};
+  if (item == 15) return {31, 0};
+  return {33, 0};
+}
+
+void SetMenuItemCaptions(db::Connection& connection, const LanguageTexts& texts) {
+  for (std::size_t language = 0; language < kLanguages.size(); ++language) {
+    const auto menu = texts[language].find("Menu");
+    if (menu == texts[language].end()) continue;
+    const std::vector<std::string>& lines = menu->second;
+    auto line = [&lines](int row) {
+      return row >= 1 && static_cast<std::size_t>(row) <= lines.size() ? EncodeCaption(lines[row - 1]) : std::string();
+    };
+    const std::string suffix(kLanguageSuffixes[language]);
+    const std::string sql = "UPDATE Menuitems SET MenuitemUpper" + suffix + " = ?, MenuitemLower" + suffix +
+                            " = ? WHERE MenuitemNumber = ?";
+    for (int item = 1; item <= 16; ++item) {
+      const auto [upper, lower] = MenuCaptionRows(item);
+      connection.Execute(sql, line(upper), line(lower), item);
+    }
+  }
+}
+
+// seed/pages/<Lang>.txt: "<column> = <explanation>" lines; "#" starts a comment line.
+void LoadExplanations(db::Connection& connection) {
+  for (const SeedFile& file : SeedFiles()) {
+    if (!StartsWith(file.path, "pages/") || !EndsWith(file.path, ".txt")) continue;
+    const std::string_view language = file.path.substr(6, file.path.size() - 6 - 4);
+    const auto found = std::find(kLanguages.begin(), kLanguages.end(), language);
+    if (found == kLanguages.end()) SeedError(file.path, "unknown language file");
+    const std::string mark = std::string(kLanguageSuffixes[found - kLanguages.begin()]);
+    for (const std::string& line : ParseTextLines(file.content)) {
+      const std::string_view text = Trim(line);
+      if (text.empty() || text.front() == '#') continue;
+      const auto equals = text.find(" = ");
+      if (equals == std::string_view::npos) SeedError(file.path, "a line without \" = \": " + std::string(text));
+      const std::string column = CanonicalTextColumn(Trim(text.substr(0, equals)));
+      if (column.empty()) SeedError(file.path, "no page column " + std::string(text.substr(0, equals)));
+      connection.Execute("UPDATE Pages SET " + QuotedName(column) + " = ? WHERE Mark = ?", std::string(Trim(text.substr(equals + 3))),
+                         mark);
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> SplitSqlScript(std::string_view script) {
+  std::vector<std::string> statements;
+  std::string current;
+  auto flush = [&] {
+    const auto first = current.find_first_not_of(" \t\r\n");
+    if (first != std::string::npos) {
+      const auto last = current.find_last_not_of(" \t\r\n");
+      statements.push_back(current.substr(first, last - first + 1));
+    }
+    current.clear();
+  };
+  for (std::size_t i = 0; i < script.size(); ++i) {
+    const char c = script[i];
+    if (c == '\'' || c == '"') {  // a quoted text or name, with doubled quotes inside
+      const char quote = c;
+      current += c;
+      for (++i; i < script.size(); ++i) {
+        current += script[i];
+        if (script[i] == quote) {
+          if (i + 1 < script.size() && script[i + 1] == quote) {
+            current += script[++i];
+          } else {
+            break;
+          }
+        }
+      }
+    } else if (c == '-' && i + 1 < script.size() && script[i + 1] == '-') {  // comment to the line end
+      while (i < script.size() && script[i] != '\n') ++i;
+      current += '\n';
+    } else if (c == ';') {
+      flush();
+    } else {
+      current += c;
+    }
+  }
+  flush();
+  return statements;
+}
+
+std::vector<std::string> ParseTextLines(std::string_view content) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < content.size()) {
+    auto end = content.find('\n', start);
+    if (end == std::string_view::npos) end = content.size();
+    std::string_view raw = content.substr(start, end - start);
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    std::string line;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+      if (raw[i] == '\\' && i + 1 < raw.size() && raw[i + 1] == 'n') {
+        line += "\r\n";
+        ++i;
+      } else if (raw[i] == '\\' && i + 1 < raw.size() && raw[i + 1] == '\\') {
+        line += '\\';
+        ++i;
+      } else {
+        line += raw[i];
+      }
+    }
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+void SeedInitialData(db::Connection& connection) {
+  const LanguageTexts texts = ReadTextFiles();
+  db::Transaction transaction = connection.BeginTransaction();
+  RunSqlFiles(connection);
+  LoadTexts(connection, texts);
+  SetMenuItemCaptions(connection, texts);
+  LoadExplanations(connection);
+  transaction.Commit();
+}
+
+}  // namespace data_model

@@ -1,0 +1,173 @@
+// src/frame/frame.cpp: the page state, the block cursor, host access and the standard orders.
+//
+// Host objects are reached through the thread's run-time object (frame::ThreadKestrel) at every
+// use. The steps live in the frame_*.cpp files beside this one. Layer: frame (Pelko).
+#include "frame/frame.h"
+
+#include "frame/frame_host.h"
+#include "frame/page.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "runtime/gc_kestrel.h"
+
+namespace pelko {
+namespace {
+
+template <class T>
+T& Required(const std::shared_ptr<T>& object, const char* what) {
+  if (!object) throw vb::RuntimeError(vb::kErrObjectRequired, std::string("Object required: ") + what);
+  return *object;
+}
+
+host::Response& ResponseObject() { return Required(frame::ThreadKestrel().Response(), "Response"); }
+host::Request& RequestObject() { return Required(frame::ThreadKestrel().Request(), "Request"); }
+host::Session& SessionObject() { return Required(frame::ThreadKestrel().Session(), "Session"); }
+host::Application& ApplicationObject() { return Required(frame::ThreadKestrel().Application(), "Application"); }
+host::Server& ServerObject() { return Required(frame::ThreadKestrel().Server(), "Server"); }
+
+const std::string kNoText;
+
+}  // namespace
+
+// ---- BlockCursor ----
+
+void BlockCursor::Next() {
+  int number = next_;
+  frame::ThreadKestrel().ASPKestrelGo(number);
+  ++next_;
+}
+
+void BlockCursor::Skip(int count) {
+  if (count > 0) next_ += count;
+}
+
+void BlockCursor::WriteThrough(int last) {
+  while (next_ <= last) Next();
+}
+
+// ---- Frame ----
+
+Frame::Frame()
+    : PageTexts(kPageTextSlots), MenuTexts(kPageTextSlots), MonthNames(kMonthNameSlots),
+      WeekdayNames(kWeekdayNameSlots) {}
+
+Frame::~Frame() = default;
+
+const std::string& Frame::Text(int n) const {
+  if (n < 0 || n >= kPageTextSlots) return kNoText;
+  return PageTexts[static_cast<std::size_t>(n)];
+}
+
+void Frame::Write(const vb::Variant& value) { ResponseObject().Write(value); }
+
+vb::Variant Frame::SessionValue(std::string_view name) { return SessionObject().Get(name); }
+
+void Frame::SetSessionValue(std::string_view name, const vb::Variant& value) { SessionObject().Set(name, value); }
+
+vb::Variant Frame::ApplicationValue(std::string_view name) { return ApplicationObject().Get(name); }
+
+void Frame::SetApplicationValue(std::string_view name, const vb::Variant& value) {
+  ApplicationObject().Set(name, value);
+}
+
+vb::Variant Frame::RequestValue(std::string_view name) { return RequestObject().Item(name); }
+
+vb::Variant Frame::QueryStringValue(std::string_view name) { return RequestObject().QueryString(name); }
+
+vb::Variant Frame::ServerVariable(std::string_view name) { return RequestObject().ServerVariables(name); }
+
+std::string Frame::MapPath(std::string_view relative_path) { return ServerObject().MapPath(relative_path); }
+
+db::Connection& Frame::Connection() {
+  if (!connection_ || !connection_->IsOpen()) {
+    throw vb::RuntimeError(vb::kErrObjectRequired, "Object required: the database connection is not open");
+  }
+  return *connection_;
+}
+
+bool Frame::HasSettingsRow() const {
+  return settings_record_ && settings_record_->IsOpen() && !settings_record_->Eof() && !settings_record_->Bof();
+}
+
+vb::Variant Frame::Setting(std::string_view column) const {
+  if (!settings_record_ || !settings_record_->IsOpen()) {
+    throw vb::RuntimeError(vb::kErrObjectRequired, "Object required: no settings row is open (Program_Settings." +
+                                                       std::string(column) + ")");
+  }
+  return settings_record_->Field(column);
+}
+
+db::Recordset* Frame::SettingsRecord() { return settings_record_.get(); }
+
+db::Recordset* Frame::RightsRecord() { return rights_record_.get(); }
+
+// ---- Standard orders ----
+
+void Frame::Opening(int item) {
+  LoginGuard();
+  DbConnect();
+  SkinSelect();
+  UrlPrefix();
+  RightsLookup();
+  LanguagePick();
+  TextLoad();
+  AccessGuard(item);
+  TitleWrite();
+  StyleSheet();
+  PageHeader();
+  NavMenu();
+}
+
+void Frame::OpeningWithoutRights() {
+  LoginGuard();
+  DbConnect();
+  SkinSelect();
+  UrlPrefix();
+  LanguagePick();
+  TextLoad();
+  TitleWrite();
+  StyleSheet();
+  PageHeader();
+}
+
+void Frame::Closing() {
+  WelcomeLine();
+  PresentUsers();
+  PageFooter();
+  CloseResources();
+}
+
+void Frame::CloseResources() {
+  TextClose();
+  if (rights_looked_up_) RightsClose();
+  UrlPostfix();
+  SkinClose();
+  Blocks.Next();
+  SessionLog();
+  DbClose();
+}
+
+std::string PageNameFromScript(std::string_view script_name) {
+  const std::size_t slash = script_name.rfind('/');
+  std::string_view name = slash == std::string_view::npos ? script_name : script_name.substr(slash + 1);
+  std::string result;
+  result.reserve(name.size());
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t at = name.find(".asp", start);
+    if (at == std::string_view::npos) break;
+    result.append(name.substr(start, at - start));
+    start = at + 4;
+  }
+  result.append(name.substr(start));
+  return result;
+}
+
+// Host access for the steps' files.
+namespace frame_host {
+host::Response& Response() { return ResponseObject(); }
+host::Session& Session() { return SessionObject(); }
+host::Application& Application() { return ApplicationObject(); }
+}  // namespace frame_host
+
+}  // namespace pelko

@@ -1,0 +1,188 @@
+// src/frame/frame.h: the page frame: the page state every page shares and its steps.
+//
+// A page object owns one Frame. The Frame holds the page variables that the frame's steps share
+// (connection, settings row, rights record, page name, texts, the block cursor) and offers every
+// step under its own name, so that a page's execute method reads as the order of its steps: the
+// standard Opening()/Closing() for the common order, or the single steps for a page-specific one.
+// Host objects are reached through the thread's run-time object at each use (never kept).
+// Layer: frame (Pelko). Includes only the value type; the database types are declared here and
+// defined in platform/db.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/value/variant.h"
+
+namespace db {
+class Connection;
+class Recordset;
+}  // namespace db
+
+namespace pelko {
+
+// Writes a page's template blocks in ascending order. One step's code serves every page although
+// its blocks stand at other numbers in each page: the step asks the cursor for "the next block".
+// A branch that does not run skips its blocks, so that later blocks keep their numbers.
+class BlockCursor {
+ public:
+  void Next();                  // writes the next block and moves past it
+  void Skip(int count = 1);     // moves past blocks of a branch not taken, writing nothing
+  int Position() const { return next_; }  // number of the next block
+  void WriteThrough(int last);  // writes every block up to and including `last`
+
+ private:
+  int next_ = 0;
+};
+
+// A condition text for a WHERE clause with its bound values, in placeholder order.
+struct SqlCondition {
+  std::string text;
+  std::vector<vb::Variant> parameters;
+};
+
+// Array sizes of the page texts (slots 0..500), month names (0..25), weekday names (0..15).
+inline constexpr int kPageTextSlots = 501;
+inline constexpr int kMonthNameSlots = 26;
+inline constexpr int kWeekdayNameSlots = 16;
+
+class Frame {
+ public:
+  Frame();
+  ~Frame();
+  Frame(const Frame&) = delete;
+  Frame& operator=(const Frame&) = delete;
+
+  // ---- Page state shared by the steps (names as the system names them) ----
+  std::string PageName;                  // script name after its last "/", every ".asp" removed
+  std::vector<std::string> PageTexts;    // slot n = page text n (1..500), decoded; "" beyond the list
+  std::vector<std::string> MenuTexts;    // slot n = row n of the Menu column, decoded
+  std::vector<std::string> MonthNames;   // slots 1..24: full/abbreviated month names (month pages)
+  std::vector<std::string> WeekdayNames; // slots 1..14: abbreviated/full weekday names (weekday pages)
+  std::string RequestGroup;              // group of the request; "" before RightsLookup
+  std::string DbUpgradePending;          // "true" only while the sign-in form hands over an upgrade
+  std::string RefererText;               // the referer value RefererGuard computed
+  std::string ConnectionText;            // "DBQ=<path>;Driver=...;" as DbConnect built it
+  BlockCursor Blocks;                    // the page's template blocks
+
+  // Page text n ("" when n lies outside 1..500).
+  const std::string& Text(int n) const;
+
+  // ---- Host access (through the thread's run-time object, asked again at each use) ----
+  static void Write(const vb::Variant& value);  // Null and Empty write nothing
+  static vb::Variant SessionValue(std::string_view name);
+  static void SetSessionValue(std::string_view name, const vb::Variant& value);
+  static vb::Variant ApplicationValue(std::string_view name);
+  static void SetApplicationValue(std::string_view name, const vb::Variant& value);
+  static vb::Variant RequestValue(std::string_view name);       // query string, then posted form
+  static vb::Variant QueryStringValue(std::string_view name);
+  static vb::Variant ServerVariable(std::string_view name);
+  static std::string MapPath(std::string_view relative_path);
+
+  // ---- Resources ----
+  db::Connection& Connection();           // the open connection; raises when none is open
+  bool HasSettingsRow() const;            // SkinSelect found the settings row and it is open
+  vb::Variant Setting(std::string_view column) const;  // settings row column; raises without a row
+  db::Recordset* SettingsRecord();        // the settings record set (null when none is open)
+  db::Recordset* RightsRecord();          // the rights record set (null before RightsLookup)
+
+  // ---- Rights (RightString letters are case-sensitive substrings) ----
+  // The right string of menu item n (1..16): "" when the group has no Group_Rights row, the
+  // value is Null, or no rights lookup ran. Raises for n outside 1..16.
+  std::string RightString(int item) const;
+  // Item n holds `letters` when its right string contains them as one substring ("IUD").
+  bool RightHolds(int item, std::string_view letters) const;
+  // Each letter of `letters` tested on its own ("VI" holds when both V and I are present).
+  bool RightHoldsEach(int item, std::string_view letters) const;
+
+  // OwnerRule, list filter: "(1 = 1)" when item n holds `letter`, else the condition that
+  // `login_column` is not empty and equals the session's Admin_ID or User_ID (each only when
+  // that session value is not empty), or, when `name_column` is given, that column equals the
+  // session's UserName. An empty identity matches no row ("(1 = 0)"). Columns are fixed texts.
+  SqlCondition OwnerRule(int item, std::string_view letter, std::string_view login_column,
+                         std::string_view name_column = {}) const;
+  // OwnerRule, own-row test: the row's login id is not empty and equals the session's Admin_ID
+  // or User_ID exactly; or `second_match` is given, not empty, and equals UserName exactly.
+  bool IsOwnRow(const vb::Variant& login_id, const vb::Variant& second_match = {}) const;
+
+  // ---- Standard orders ----
+  // Steps 1-12 for a page with a rights lookup, its access guard on menu `item` and the menu:
+  // LoginGuard, DbConnect, SkinSelect, UrlPrefix, RightsLookup, LanguagePick, TextLoad,
+  // AccessGuard(item), TitleWrite, StyleSheet, PageHeader, NavMenu.
+  void Opening(int item);
+  // The opening of a page without rights lookup and menu (the message pages):
+  // LoginGuard, DbConnect, SkinSelect, UrlPrefix, LanguagePick, TextLoad, TitleWrite,
+  // StyleSheet, PageHeader.
+  void OpeningWithoutRights();
+  // Steps 13-22: WelcomeLine, PresentUsers, PageFooter, then CloseResources().
+  void Closing();
+  // Steps 16-22: TextClose, RightsClose (when RightsLookup ran), UrlPostfix, SkinClose, the
+  // block before the session log, SessionLog, DbClose.
+  void CloseResources();
+
+  // ---- The steps ----
+  void LoginGuard();        // not signed in: redirect to loggedout.asp (request ends)
+  void DbConnect();
+  void NoCacheHeaders();
+  void SkinSelect();
+  void UrlPrefix();
+  void RightsLookup();      // 3 blocks
+  void AccessGuard(int item);  // 1 block: the early exit's, skipped when the guard passes
+  void LanguagePick();      // 3 blocks
+  void TextLoad();          // 3 blocks
+  // Reply side of the referer token: refuses (early exit to `target`, 1 block, skipped when the
+  // post is accepted) unless RefererText contains `sought`, menu `item` holds each letter of
+  // `letters` (item 0: no rights condition) and `extra` holds.
+  void RefererGuard(std::string_view sought, int item, std::string_view letters,
+                    std::string_view target = "view_denied.asp", bool extra = true);
+  // Computes RefererText: HTTP_REFERER trimmed with ".asp" read as ".asp_x"; when that holds no
+  // ".asp_x", the request value http_referer trimmed.
+  void ComputeRefererText();
+  // Form side: session value http_referer := token; block; the token; block.
+  void RefererToken(std::string_view token);
+  void TitleWrite();        // 1 block
+  void StyleSheet();        // 1 block
+  void PageHeader();        // 4 blocks
+  void NavMenu();           // 138 blocks
+  void WelcomeLine();       // 8 blocks
+  void PresentUsers();      // no block
+  void PageFooter();        // 6 blocks
+  void TextClose();
+  void RightsClose();
+  void UrlPostfix();
+  void SkinClose();
+  void SessionLog();
+  void DbClose();
+  // The early exit: closes texts, rights record and settings row, writes its block, logs the
+  // view, closes the connection, redirects, clears and ends the response. Never returns.
+  [[noreturn]] void ExitRedirect(std::string_view target);
+  // The early exit when `refuse` holds; otherwise its block is skipped and the page goes on.
+  void ExitRedirectWhen(bool refuse, std::string_view target);
+
+  // Flags of what ran, for the early exit and the closing.
+  bool TextsLoaded() const { return texts_loaded_; }
+  bool RightsLookedUp() const { return rights_looked_up_; }
+
+  // The present-users label PresentUsers worked out ("" when not set).
+  std::string PresentUsersLabel;
+
+ private:
+  void FetchInto(std::string_view column, bool switch_buffering_on);
+
+  std::unique_ptr<db::Connection> connection_;
+  std::unique_ptr<db::Recordset> selection_record_;
+  std::unique_ptr<db::Recordset> settings_record_;
+  std::unique_ptr<db::Recordset> rights_record_;
+  std::vector<std::unique_ptr<db::Recordset>> text_records_;
+  bool texts_loaded_ = false;
+  bool rights_looked_up_ = false;
+};
+
+// The page name of a script path: the part after its last "/" (the whole when it has none),
+// with every ".asp" (lower case, exactly) removed.
+std::string PageNameFromScript(std::string_view script_name);
+
+}  // namespace pelko

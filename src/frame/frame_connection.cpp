@@ -1,0 +1,116 @@
+// src/frame/frame_connection.cpp: sign-in guard, connection, cache headers, settings row and the
+// skin's page prefix and postfix.
+//
+// LoginGuard, DbConnect, NoCacheHeaders, SkinSelect, UrlPrefix, UrlPostfix, SkinClose, DbClose.
+// The prefix and postfix fetches are trapped regions: a failing statement is skipped and the page
+// goes on. Layer: frame (Pelko).
+#include "frame/frame.h"
+#include "frame/frame_host.h"
+#include "frame/stored_text.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/http/http_fetch.h"
+#include "platform/vb/date_text.h"
+
+namespace pelko {
+namespace {
+
+// The longest wait for a prefix or postfix answer; a fetch that takes longer writes nothing.
+constexpr int kFetchTimeoutSeconds = 5;
+
+constexpr std::string_view kNoSkinMessage =
+    "<font color=#FF0000><b>Reservation.mdb - Table Program_Settings: Field SKIN_SELECTED is not set for any "
+    "skin!</b></font><br>";
+
+bool IsTrue(const vb::Variant& value) {
+  if (value.Type() == vb::VarType::Boolean) return value.BoolValue();
+  if (value.IsNumber()) return vb::CDbl(value) == -1.0;
+  return false;
+}
+
+}  // namespace
+
+void Frame::LoginGuard() {
+  if (!IsTrue(SessionValue("isLoggedIn"))) frame_host::Response().Redirect("loggedout.asp");
+}
+
+void Frame::DbConnect() {
+  ConnectionText = "DBQ=" + MapPath("database\\Reservation.mdb") + ";Driver={Microsoft Access Driver (*.mdb)};";
+  auto connection = std::make_unique<db::Connection>();
+  connection->Open(ConnectionText);
+  connection_ = std::move(connection);
+}
+
+void Frame::NoCacheHeaders() {
+  host::Response& response = frame_host::Response();
+  response.AddHeader("expires", "0");
+  response.AddHeader("pragma", "no-cache");
+  response.AddHeader("cache-control", "no-cache");
+}
+
+void Frame::SkinSelect() {
+  if (DbUpgradePending == "true") return;
+  db::Connection& connection = Connection();
+  selection_record_ =
+      std::make_unique<db::Recordset>(connection.Execute("Select id from Program_Settings where Skin_Selected = 1"));
+  if (selection_record_->Bof() || selection_record_->Eof()) {
+    Write(vb::Variant(kNoSkinMessage));
+    return;
+  }
+  auto settings = std::make_unique<db::Recordset>();
+  settings->Open("Program_Settings", connection, db::adOpenDynamic, db::adLockPessimistic);
+  settings->Find("Skin_Selected = 1");
+  settings_record_ = std::move(settings);
+  // Date texts the pages build are read back in the order the settings row names.
+  if (!settings_record_->Eof()) {
+    const vb::Variant english = settings_record_->Field("English_Date_Format");
+    connection.SetDateOrder(vb::DateOrderFor(!english.IsNull() && vb::CBool(english)));
+  }
+}
+
+// One fetch of the prefix or postfix: a trapped region in which each failing statement is
+// skipped; a test whose evaluation fails runs its statements as if it had been met.
+void Frame::FetchInto(std::string_view column, bool switch_buffering_on) {
+  bool has_address = true;
+  try {
+    has_address = !TrimBlanks(Setting(column).ToText()).empty();
+  } catch (const std::exception&) {
+    has_address = true;
+  }
+  if (!has_address) return;
+  if (switch_buffering_on) {
+    try {
+      frame_host::Response().SetBuffer(true);
+    } catch (const std::exception&) {
+    }
+  }
+  try {
+    const std::string address = Setting(column).ToText();  // as stored, not trimmed
+    const std::string answer = platform::HttpGet(address, kFetchTimeoutSeconds);
+    Write(vb::Variant(answer));
+  } catch (const std::exception&) {
+  }
+}
+
+void Frame::UrlPrefix() { FetchInto("URL_Prefix", true); }
+
+void Frame::UrlPostfix() { FetchInto("URL_Postfix", false); }
+
+void Frame::SkinClose() {
+  if (DbUpgradePending != "true") {
+    if (!settings_record_) {
+      throw vb::RuntimeError(vb::kErrObjectRequired, "Object required: no settings row is open to close");
+    }
+    settings_record_->Close();
+    settings_record_.reset();
+  }
+  DbUpgradePending = "false";
+}
+
+void Frame::DbClose() {
+  if (!connection_) throw vb::RuntimeError(vb::kErrObjectRequired, "Object required: no connection to close");
+  connection_->Close();
+  connection_.reset();
+}
+
+}  // namespace pelko

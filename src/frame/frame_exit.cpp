@@ -1,0 +1,72 @@
+// src/frame/frame_exit.cpp: the early exit and the session log.
+//
+// ExitRedirect closes what the frame opened, writes its template block, logs the page view,
+// closes the connection and redirects; SessionLog appends one entry per page view of a signed-in
+// user (other than the fixed administrator) to Session.html, starting the file anew once it has
+// grown past 500000 bytes. Layer: frame (Pelko).
+#include "frame/frame.h"
+#include "frame/frame_host.h"
+#include "platform/fs/file_system.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/encoding.h"
+#include "platform/vb/regional.h"
+
+namespace pelko {
+namespace {
+
+constexpr std::uintmax_t kSessionLogLimitBytes = 500000;
+
+}  // namespace
+
+void Frame::SessionLog() {
+  std::string log_user = SessionValue("User_ID").ToText();
+  const std::string admin_id = SessionValue("Admin_ID").ToText();
+  if (!admin_id.empty()) log_user = admin_id;
+  if (log_user == "Administrator" || log_user.empty()) return;
+
+  if (ApplicationValue("SessionLogfile").ToText().empty()) {
+    SetApplicationValue("SessionLogfile", vb::Variant(MapPath("Session.html")));
+  }
+  const std::filesystem::path log_file = ApplicationValue("SessionLogfile").ToText();
+  if (platform::FileExists(log_file) && platform::FileSize(log_file) > kSessionLogLimitBytes) {
+    // Another request may be appending or deleting at this moment: losing that race costs
+    // nothing but the deletion, so a failure here is ignored.
+    try {
+      platform::DeleteFile(log_file);
+    } catch (const std::exception&) {
+    }
+  }
+  PageName = PageNameFromScript(ServerVariable("script_name").ToText());
+
+  // Trapped region: a log that cannot be written costs the entry, never the page view.
+  try {
+    const std::string entry = "Session: " + std::to_string(frame_host::Session().SessionID()) + " used at " +
+                              vb::FormatGeneralDate(vb::Now()) + " -> User " + vb::HTMLEncode(log_user) +
+                              " entered page " + vb::HTMLEncode(PageName);
+    platform::TextWriter writer = platform::TextWriter::OpenForAppending(log_file, true);
+    // Both lines in one write, so that concurrent appends do not interleave inside an entry.
+    writer.Write("<br>\r\n" + entry + "\r\n");
+    writer.Close();
+  } catch (const std::exception&) {
+  }
+}
+
+void Frame::ExitRedirect(std::string_view target) {
+  if (texts_loaded_) TextClose();
+  if (rights_looked_up_) RightsClose();
+  SkinClose();
+  Blocks.Next();
+  SessionLog();
+  DbClose();
+  host::Response& response = frame_host::Response();
+  // Nothing the page wrote before reaches the browser: only the redirect.
+  response.Clear();
+  response.Redirect(target);
+}
+
+void Frame::ExitRedirectWhen(bool refuse, std::string_view target) {
+  if (refuse) ExitRedirect(target);
+  Blocks.Skip(1);
+}
+
+}  // namespace pelko

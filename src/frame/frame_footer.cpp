@@ -1,0 +1,126 @@
+// src/frame/frame_footer.cpp: the foot of every page with a header: welcome line, footer.
+//
+// WelcomeLine writes the skin's welcome text of the session's language with the signed-in
+// identity filled into its placeholders and a few clean-ups; PresentUsers works out the
+// present-users label for administrators; PageFooter writes the footer text and, for
+// administrators, the link to the page text editor. The welcome and footer texts are markup and go
+// out as stored (decoded); the identity values put into the placeholders are plain data and are
+// HTML-escaped as they go in. The markup around them is site/include/footer.inc.
+// Layer: frame (Pelko).
+#include <string>
+#include <string_view>
+
+#include "frame/frame.h"
+#include "frame/stored_text.h"
+#include "platform/regex/regexp.h"
+#include "platform/vb/encoding.h"
+#include "platform/vb/strings.h"
+
+namespace pelko {
+namespace {
+
+// A value put into a regular-expression replacement literally ("$" would name a group).
+std::string Literal(std::string_view value) { return vb::Replace(value, "$", "$$"); }
+
+// Plain data placed into the welcome text: HTML-escaped, then made literal for the replacement.
+std::string Placeholder(std::string_view value) { return Literal(vb::HTMLEncode(value)); }
+
+// A display name "Lastname, Firstname Middlename" in reading order: "Firstname Middlename
+// Lastname". A name without a comma stays as it is (trimmed).
+std::string ReadingOrderName(std::string_view display_name) {
+  const int comma = vb::InStr(display_name, ",");
+  if (comma == 0) return vb::Trim(display_name);
+  std::string name = vb::Mid(display_name, comma + 1, 99);
+  name += " ";
+  name += vb::Left(display_name, comma - 1);
+  return vb::Trim(name);
+}
+
+struct PresentUsersForms {
+  std::string_view language;
+  std::string_view singular;
+  std::string_view plural;
+};
+
+constexpr PresentUsersForms kPresentUsersForms[] = {
+    {"_Eng", "present user", "present users"},
+    {"_Ger", "aktueller Benutzer", "aktuelle Benutzer"},
+    {"_Fra", "utilisateur courant", "utilisateurs courants"},
+    {"_Ita", "utente corrente", "utenti correnti"},
+    {"_Esp", "usuario actual", "usuarios actuales"},
+};
+
+}  // namespace
+
+void Frame::WelcomeLine() {
+  Blocks.Next();
+  Blocks.Next();
+
+  const std::string language = SessionValue("UserLanguage").ToText();
+  vb::Variant welcome = DecodeStoredTextUntrimmed(Setting("Supporter" + language));
+  const bool has_text = !welcome.IsNull();
+  std::string text = welcome.ToText();
+  auto replace = [&](std::string_view pattern, std::string_view replacement) {
+    if (has_text) text = platform::RegExp(pattern).Replace(text, replacement);
+  };
+
+  const std::string id = vb::Trim(SessionValue("ID").ToText());
+  replace("%id", Placeholder(id));
+
+  Blocks.Next();
+  if (SessionValue("UserType").ToText() == "dummyuser" && RequestGroup != "Administrator") {
+    replace("<a([^>])*>", "");
+  }
+
+  Blocks.Next();
+  const std::string user_name = SessionValue("UserName").ToText();
+  replace("%username", vb::Trim(user_name).empty() ? std::string() : Placeholder(ReadingOrderName(user_name)));
+
+  Blocks.Next();
+  const std::string admin_id = SessionValue("Admin_ID").ToText();
+  const std::string user_id = SessionValue("User_ID").ToText();
+  if (!admin_id.empty()) replace("%login_id", Placeholder(vb::Trim(admin_id)));
+  if (!user_id.empty()) replace("%login_id", Placeholder(vb::Trim(user_id)));
+  if (admin_id.empty() && user_id.empty()) replace("%login_id", "");
+
+  replace("\\(\\)", "");
+  replace("[^a-z&&^A-Z&&^0-9^\\.]\\)$", ")");
+  replace("\\([^a-z&&^A-Z&&^0-9^\\.^-^_]*FreeCalendar*[^a-z&&^A-Z&&^0-9^\\.^-^_]*\\)$", "");
+  replace("bienvenida.*!", "bienvenida!");
+
+  Blocks.Next();
+  Blocks.Next();
+  Write(Setting("Menu_Color"));
+  Blocks.Next();
+  if (has_text) Write(vb::Variant(text));
+}
+
+void Frame::PresentUsers() {
+  if (SessionValue("Admin_Id").ToText().empty()) return;
+  const std::string language = SessionValue("UserLanguage").ToText();
+  const bool one = ApplicationValue("SessionCounter") == vb::Variant(1);
+  const PresentUsersForms* forms = &kPresentUsersForms[0];
+  for (const PresentUsersForms& candidate : kPresentUsersForms) {
+    if (candidate.language == language) forms = &candidate;
+  }
+  PresentUsersLabel = std::string(one ? forms->singular : forms->plural);
+}
+
+void Frame::PageFooter() {
+  const vb::Variant footer = DecodeStoredTextUntrimmed(Setting("Copyright"));
+  Blocks.Next();
+  Write(footer);
+  Blocks.Next();
+  if (RequestGroup == "Administrator" || !SessionValue("Admin_Id").ToText().empty()) {
+    Blocks.Next();
+    Write(vb::Variant(vb::URLEncode(PageName)));
+    Blocks.Next();
+    Write(vb::Variant(vb::URLEncode(SessionValue("Userlanguage").ToText())));
+    Blocks.Next();
+  } else {
+    Blocks.Skip(3);
+  }
+  Blocks.Next();
+}
+
+}  // namespace pelko

@@ -1,0 +1,102 @@
+// src/frame/frame_header.cpp: the top of every page: document title, style element, page header.
+//
+// TitleWrite puts the skin's program title into the page head, StyleSheet writes the page's one
+// style element (the skin's link colours, the fixed rules for comment cells, buttons and input
+// boxes, and the calendar's link classes on the calendar page), PageHeader the visible header
+// (background picture, font, title colour, title). Skin values are markup and go out as stored.
+// The markup around them is the templates' (site/include/head.inc, style.inc, header.inc).
+// Layer: frame (Pelko).
+#include <string>
+
+#include "frame/frame.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+
+namespace pelko {
+namespace {
+
+// A link rule of the style element: the fixed text, the colour as stored (Null adds nothing),
+// and the rest of the rule.
+std::string LinkRule(std::string_view selector, const vb::Variant& colour) {
+  std::string rule(selector);
+  rule += "{color: ";
+  rule += colour.ToText();
+  rule += ";text-decoration: none}";
+  return rule;
+}
+
+// The twelve link rules of the calendar page, coloured from Calendar_Settings and the skin.
+std::string CalendarRules(db::Connection& connection, const vb::Variant& active_link) {
+  db::Recordset settings = connection.Execute("SELECT * From Calendar_Settings");
+  const vb::Variant weekday = settings.Field("Weekday_Font_Color");
+  const vb::Variant reservation = settings.Field("Reservation_Font_Color");
+  settings.Close();
+
+  std::string rules;
+  rules += LinkRule("a.cal:link     ", weekday);
+  rules += LinkRule("a.cal:visited  ", weekday);
+  rules += LinkRule("a.cal:active   ", active_link);
+  rules += LinkRule("a.cal:hover    ", reservation);
+  rules += "a.caltoday:link     {color: #FFFFFF;text-decoration: none}";
+  rules += "a.caltoday:visited  {color: #FFFFFF;text-decoration: none}";
+  rules += LinkRule("a.caltoday:active   ", active_link);
+  rules += LinkRule("a.caltoday:hover    ", reservation);
+  rules += LinkRule("a.opera:link     ", reservation);
+  rules += LinkRule("a.opera:visited  ", reservation);
+  rules += LinkRule("a.opera:active   ", reservation);
+  rules += "a.opera:hover    {color: inherit; background: inherit;}";
+  return rules;
+}
+
+constexpr std::string_view kCommentRule =
+    "TD.Comment {BACKGROUND-COLOR: #FFFFCC; COLOR: #000000; FONT-FAMILY: Verdana, Arial; "
+    "FONT-SIZE: 10px; FONT-WEIGHT: normal; TEXT-ALIGN: left; TEXT-DECORATION: none}";
+
+constexpr std::string_view kSubmitRule =
+    ".inputSubmit{color: #000000;background-color: #EEEEEE;border-color : #000000;"
+    "border-top : 1px solid;border-bottom : 1px solid;border-left : 1px solid;"
+    "border-right : 1px solid;font-family : Verdana,tahoma,Arial;font-size : 10px;"
+    "font-weight: bold;}";
+
+constexpr std::string_view kInputBoxRule =
+    ".inputBox{color : #000000;background : #FFFFFF;border-color : #000000;"
+    "border-top : 1px solid;border-bottom : 1px solid;border-left : 1px solid;"
+    "border-right : 1px solid;font-family : Verdana,tahoma,Arial;font-size : 10px;}";
+
+}  // namespace
+
+void Frame::TitleWrite() {
+  Blocks.Next();
+  Write(Setting("Program_Title"));
+}
+
+void Frame::StyleSheet() {
+  Blocks.Next();
+  PageName = PageNameFromScript(ServerVariable("script_name").ToText());
+  if (DbUpgradePending == "true") return;
+
+  std::string style = "<style>";
+  style += LinkRule("A:link     ", Setting("Link_Color"));
+  style += LinkRule("A:visited  ", Setting("Visited_Link_Color"));
+  style += LinkRule("A:active   ", Setting("Active_Link_Color"));
+  style += LinkRule("A:hover    ", Setting("Hover_Link_Color"));
+  style += kCommentRule;
+  if (PageName == "calendar") style += CalendarRules(Connection(), Setting("Active_Link_Color"));
+  style += kSubmitRule;
+  style += kInputBoxRule;
+  style += "</style>";
+  Write(style);
+}
+
+void Frame::PageHeader() {
+  Blocks.Next();
+  Write(Setting("Background_Image"));
+  Blocks.Next();
+  Write(Setting("Font"));
+  Blocks.Next();
+  Write(Setting("Title_Color"));
+  Blocks.Next();
+  Write(Setting("Program_Title"));
+}
+
+}  // namespace pelko

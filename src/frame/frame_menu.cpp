@@ -1,0 +1,186 @@
+// src/frame/frame_menu.cpp: the navigation menu of the pages with a rights lookup.
+//
+// NavMenu draws the menu from the settings row's menu colours and font, the group's right strings
+// and the menu texts: a frame head with the title, one entry per menu item whose right string
+// holds "V" (item 7 also for the fixed administrator id), group blocks, joints and a closing line,
+// in 138 template blocks whose markup and links stand in site/include/menu.inc. A part that is not
+// shown skips its blocks so that the page's later blocks keep their numbers. It only writes.
+// Layer: frame (Pelko).
+#include <string>
+#include <string_view>
+
+#include "frame/frame.h"
+
+namespace pelko {
+namespace {
+
+class MenuWriter {
+ public:
+  explicit MenuWriter(Frame& frame) : frame_(frame) {}
+
+  bool Carries(int item) const { return frame_.RightHolds(item, "V"); }
+
+  // Menu text slot n; "" beyond the loaded rows.
+  std::string_view Slot(int n) const {
+    if (n < 0 || static_cast<std::size_t>(n) >= frame_.MenuTexts.size()) return {};
+    return frame_.MenuTexts[static_cast<std::size_t>(n)];
+  }
+
+  // One block, then one value.
+  void Block() { frame_.Blocks.Next(); }
+  void Setting(std::string_view column) { Frame::Write(frame_.Setting(column)); }
+  void Text(int slot) { Frame::Write(vb::Variant(Slot(slot))); }
+
+  // The two caption lines, joined by "<br>&nbsp;" only when both hold text.
+  void Caption(int upper, int lower) {
+    const std::string_view upper_line = Slot(upper);
+    const std::string_view lower_line = Slot(lower);
+    const std::string_view caption_break = (upper_line.empty() || lower_line.empty()) ? "" : "<br>&nbsp;";
+    Frame::Write(vb::Variant(upper_line));
+    Frame::Write(vb::Variant(caption_break));
+    Frame::Write(vb::Variant(lower_line));
+  }
+
+  // Block, Menu_Color, block, Font, block, Font_Size: the opening of every entry.
+  void CellOpening() {
+    Block();
+    Setting("Menu_Color");
+    Block();
+    Setting("Font");
+    Block();
+    Setting("Font_Size");
+  }
+
+  // A two-line entry (5 blocks).
+  void Entry(bool shown, int upper, int lower) {
+    if (!shown) return frame_.Blocks.Skip(5);
+    CellOpening();
+    Block();
+    Caption(upper, lower);
+    Block();
+  }
+
+  // A one-line entry (5 blocks).
+  void SingleLineEntry(bool shown, int slot) {
+    if (!shown) return frame_.Blocks.Skip(5);
+    CellOpening();
+    Block();
+    Text(slot);
+    Block();
+  }
+
+  // A block with no value of its own: a group block (written when `shown`) or a joint.
+  void Single(bool shown) {
+    if (shown) return Block();
+    frame_.Blocks.Skip(1);
+  }
+
+ private:
+  Frame& frame_;
+};
+
+}  // namespace
+
+void Frame::NavMenu() {
+  MenuWriter menu(*this);
+  auto v = [&menu](int item) { return menu.Carries(item); };
+  const bool fixed_admin = SessionValue("Admin_Id").ToText() == "Administrator";
+
+  // Frame head: m .. m+6.
+  menu.Block();
+  menu.Setting("Menuframe_Color");
+  menu.Block();
+  menu.Setting("Menuframe_Color");
+  menu.CellOpening();
+  menu.Block();
+  menu.Text(1);
+  menu.Block();
+
+  // Group (1, 2, 16).
+  menu.Entry(v(1), 2, 3);              // m+7 .. m+11
+  menu.Single(v(1) || v(2));           // m+12
+  menu.Single(true);                   // m+13
+  if (v(2)) {                          // m+14 .. m+20
+    menu.CellOpening();
+    menu.Block();
+    menu.Caption(4, 5);
+    menu.Block();
+    menu.Setting("Font");
+    menu.Block();
+    menu.Text(34);
+    menu.Block();
+  } else {
+    Blocks.Skip(7);
+  }
+  menu.Single(true);                   // m+21
+  if (v(16)) {                         // m+22 .. m+29
+    menu.CellOpening();
+    menu.Block();
+    menu.Setting("Font_Color");
+    menu.Block();
+    menu.Text(33);
+    menu.Block();
+    menu.Setting("Font");
+    menu.Block();
+    menu.Text(35);
+    menu.Block();
+  } else {
+    Blocks.Skip(8);
+  }
+  menu.Single(v(1) || v(2) || v(16));  // m+30
+  menu.Single(true);                   // m+31
+
+  // Group (3, 4).
+  menu.Entry(v(3), 6, 7);              // m+32 .. m+36
+  menu.Single(v(3) || v(4));           // m+37
+  menu.Single(true);                   // m+38
+  menu.Entry(v(4), 8, 9);              // m+39 .. m+43
+  menu.Single(v(3) || v(4));           // m+44
+  menu.Single(true);                   // m+45
+
+  // Group (5, 6, 7).
+  menu.Entry(v(5), 10, 11);            // m+46 .. m+50
+  menu.Single(v(5) || v(6));           // m+51
+  menu.Single(true);                   // m+52
+  if (v(6)) {                          // m+53 .. m+58
+    menu.CellOpening();
+    menu.Block();
+    menu.Setting("Font_Color");
+    menu.Block();
+    menu.Caption(12, 13);
+    menu.Block();
+  } else {
+    Blocks.Skip(6);
+  }
+  menu.SingleLineEntry(v(6) && !menu.Slot(14).empty(), 14);  // m+59 .. m+63
+  menu.SingleLineEntry(v(6) && !menu.Slot(15).empty(), 15);  // m+64 .. m+68
+  menu.Single(v(6) || (v(7) && !v(5)));                       // m+69
+  menu.Single(true);                                          // m+70
+  menu.Entry(v(7) || fixed_admin, 16, 17);                    // m+71 .. m+75
+  menu.Single(v(5) || v(6) || v(7) || fixed_admin);           // m+76
+  menu.Single(true);                                          // m+77
+
+  // Groups (8, 9), (10, 11), (12, 13): two two-line entries each.
+  for (int first = 8; first <= 12; first += 2) {
+    const bool group = v(first) || v(first + 1);
+    const int slot = 2 * first + 2;
+    menu.Entry(v(first), slot, slot + 1);
+    menu.Single(group);
+    menu.Single(true);
+    menu.Entry(v(first + 1), slot + 2, slot + 3);
+    menu.Single(group);
+    menu.Single(true);
+  }
+
+  // Group (14, 15): single-line entries.
+  menu.SingleLineEntry(v(14), 30);     // m+120 .. m+124
+  menu.Single(v(14) || v(15));         // m+125
+  menu.Single(true);                   // m+126
+  menu.SingleLineEntry(v(15), 31);     // m+127 .. m+131
+  menu.Single(v(14) || v(15));         // m+132
+
+  // Closing line: m+133 .. m+137.
+  menu.SingleLineEntry(true, 32);
+}
+
+}  // namespace pelko

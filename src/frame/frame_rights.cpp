@@ -1,0 +1,126 @@
+// src/frame/frame_rights.cpp: the rights lookup, the right tests, the access guard and OwnerRule.
+//
+// RightsLookup finds the request's group once per request and opens its Group_Rights row as the
+// rights record; a right test is a case-sensitive substring test on one item's right string.
+// A group without a Group_Rights row holds no letter (guards refuse, the menu shows nothing).
+// Layer: frame (Pelko).
+#include "frame/frame.h"
+#include "frame/frame_host.h"
+#include "frame/stored_text.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+
+namespace pelko {
+namespace {
+
+constexpr int kMenuItems = 16;
+
+// A Find criterion literal: the text in apostrophes, an apostrophe doubled.
+std::string QuotedLiteral(std::string_view text) { return "'" + ReplaceAll(text, "'", "''") + "'"; }
+
+}  // namespace
+
+void Frame::RightsLookup() {
+  Blocks.Next();
+  // The public calendar account: the administrator's rights on the calendar and the day overview;
+  // on any other page its session ends with this request.
+  if (SessionValue("User_Id").ToText() == "FreeCalendar") {
+    PageName = PageNameFromScript(ServerVariable("script_name").ToText());
+    if (PageName == "calendar" || PageName == "date_selection") {
+      RequestGroup = "Administrator";
+    } else {
+      frame_host::Session().Abandon();
+    }
+  }
+  Blocks.Next();
+
+  const bool admin = !SessionValue("Admin_ID").ToText().empty();
+  const vb::Variant single_login = Setting("Single_Login");
+  const bool single = !single_login.IsNull() && !single_login.IsEmpty() && vb::CBool(single_login);
+  if (admin || single || RequestGroup == "Administrator") {
+    RequestGroup = "Administrator";
+  } else {
+    const std::string user_id = TrimBlanks(SessionValue("User_ID").ToText());
+    bool found = false;
+    if (!user_id.empty()) {
+      const vb::Variant parameters[] = {vb::Variant(user_id)};
+      db::Recordset users;
+      users.Open("SELECT UserGroup FROM Users WHERE Login_Id = ?", Connection(), db::adOpenDynamic,
+                 db::adLockPessimistic, parameters);
+      if (!users.Eof()) {
+        RequestGroup = TrimBlanks(users.Field("UserGroup").ToText());
+        found = true;
+      }
+      users.Close();
+    }
+    if (!found) frame_host::Response().Redirect("default.asp");
+  }
+  Blocks.Next();
+
+  auto rights = std::make_unique<db::Recordset>();
+  rights->Open("Group_Rights", Connection(), db::adOpenDynamic, db::adLockPessimistic);
+  if (!rights->Eof()) rights->Find("UserGroup = " + QuotedLiteral(RequestGroup));
+  rights_record_ = std::move(rights);
+  rights_looked_up_ = true;
+}
+
+void Frame::RightsClose() {
+  if (rights_record_) {
+    rights_record_->Close();
+    rights_record_.reset();
+  }
+  rights_looked_up_ = false;
+}
+
+std::string Frame::RightString(int item) const {
+  if (item < 1 || item > kMenuItems) {
+    throw vb::RuntimeError(vb::kErrSubscriptOutOfRange, "Menu item " + std::to_string(item) + " does not exist");
+  }
+  if (!rights_record_ || !rights_record_->IsOpen() || rights_record_->Eof() || rights_record_->Bof()) return {};
+  return rights_record_->Field("Menuitem" + std::to_string(item)).ToText();
+}
+
+bool Frame::RightHolds(int item, std::string_view letters) const {
+  return RightString(item).find(letters) != std::string::npos;
+}
+
+bool Frame::RightHoldsEach(int item, std::string_view letters) const {
+  const std::string rights = RightString(item);
+  for (const char letter : letters) {
+    if (rights.find(letter) == std::string::npos) return false;
+  }
+  return true;
+}
+
+void Frame::AccessGuard(int item) { ExitRedirectWhen(!RightHolds(item, "V"), "view_denied.asp"); }
+
+SqlCondition Frame::OwnerRule(int item, std::string_view letter, std::string_view login_column,
+                              std::string_view name_column) const {
+  if (RightHolds(item, letter)) return {"(1 = 1)", {}};
+  SqlCondition condition;
+  std::string parts;
+  const auto add = [&](std::string_view column, const std::string& value) {
+    if (value.empty()) return;  // an empty session value matches no row
+    if (!parts.empty()) parts += " OR ";
+    parts += std::string(column) + " = ?";
+    condition.parameters.emplace_back(value);
+  };
+  add(login_column, SessionValue("Admin_ID").ToText());
+  add(login_column, SessionValue("User_ID").ToText());
+  if (!name_column.empty()) add(name_column, SessionValue("UserName").ToText());
+  condition.text = parts.empty() ? "(1 = 0)" : "(" + parts + ")";
+  return condition;
+}
+
+bool Frame::IsOwnRow(const vb::Variant& login_id, const vb::Variant& second_match) const {
+  const std::string login = login_id.ToText();
+  if (!login.empty()) {
+    const std::string admin_id = SessionValue("Admin_ID").ToText();
+    const std::string user_id = SessionValue("User_ID").ToText();
+    if (login == admin_id || login == user_id) return true;
+  }
+  const std::string second = second_match.ToText();
+  return !second.empty() && second == SessionValue("UserName").ToText();
+}
+
+}  // namespace pelko

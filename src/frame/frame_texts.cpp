@@ -1,0 +1,146 @@
+// src/frame/frame_texts.cpp: the page name, the session language and the page texts.
+//
+// LanguagePick settles the session's language (one of the five suffixes; else the users' most
+// common one; else "_Eng"); TextLoad reads the page's column, the Menu column and, on the pages
+// that need them, the month and weekday names of Calendar from Texts_<lang>, decoding the
+// stored-text markers; TextClose closes what TextLoad left open. Layer: frame (Pelko).
+#include "frame/data_model/schema.h"
+#include "frame/frame.h"
+#include "frame/frame_host.h"
+#include "frame/stored_text.h"
+#include "host/value_map.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+
+namespace pelko {
+namespace {
+
+constexpr int kMaxTexts = 500;
+
+// The suffix in its own spelling, or "" when `language` (trimmed) is none of the five.
+std::string CanonicalLanguage(std::string_view language) {
+  const std::string trimmed = TrimBlanks(language);
+  for (const std::string_view suffix : data_model::kLanguageSuffixes) {
+    if (host::NamesEqual(suffix, trimmed)) return std::string(suffix);
+  }
+  return {};
+}
+
+bool NeedsMonthNames(std::string_view page_name) {
+  return page_name.find("reservation_add") != std::string_view::npos ||
+         page_name.find("reservation_edit") != std::string_view::npos || page_name == "calendar" ||
+         page_name == "date_selection";
+}
+
+bool NeedsWeekdayNames(std::string_view page_name) {
+  return page_name == "reservation_add" || page_name == "calendar_settings";
+}
+
+}  // namespace
+
+void Frame::LanguagePick() {
+  if (DbUpgradePending == "true") return;
+  Blocks.Next();
+  PageName = PageNameFromScript(ServerVariable("script_name").ToText());
+  Blocks.Next();
+  if (CanonicalLanguage(SessionValue("UserLanguage").ToText()).empty()) {
+    db::Recordset counts;
+    counts.Open(
+        "SELECT count(UserLanguage) AS MostCommonLanguage, UserLanguage FROM Users "
+        "WHERE ifnull(Login_Id, '') <> '' AND ifnull(UserLanguage, '') <> '' GROUP BY UserLanguage",
+        Connection(), db::adOpenKeyset, db::adLockOptimistic);
+    double highest = 0;
+    while (!counts.Eof()) {
+      const double count = vb::CDbl(counts.Field("MostCommonLanguage"));
+      if (count > highest) {
+        SetSessionValue("UserLanguage", vb::Variant(TrimBlanks(counts.Field("UserLanguage").ToText())));
+        highest = count;
+      }
+      counts.MoveNext();
+    }
+    counts.Close();
+  }
+  if (CanonicalLanguage(SessionValue("UserLanguage").ToText()).empty()) {
+    SetSessionValue("UserLanguage", vb::Variant("_Eng"));
+  }
+  Blocks.Next();
+}
+
+namespace {
+
+// Reads a text column forward into slots 1.. until its end row (Null or exactly "¬"). A column
+// that ends without an end row, or holds more than 500 texts, ends the request.
+void ReadTextList(db::Recordset& rows, std::string_view column, std::string_view entity_prefix,
+                  std::vector<std::string>& slots) {
+  int n = 1;
+  while (true) {
+    if (rows.Eof()) {
+      throw vb::RuntimeError(vb::kErrDatabase, "Text column " + std::string(column) + " has no end row");
+    }
+    const vb::Variant value = rows.Field(0);
+    if (value.IsNull() || value.ToText() == kTextListEnd) break;
+    if (n > kMaxTexts) {
+      throw vb::RuntimeError(vb::kErrSubscriptOutOfRange,
+                             "Text column " + std::string(column) + " holds more than 500 texts");
+    }
+    slots[static_cast<std::size_t>(n)] = DecodePageText(value.ToText(), entity_prefix);
+    ++n;
+    rows.MoveNext();
+  }
+}
+
+// Reads exactly `count` rows of Calendar into slots 1..count.
+void ReadCalendarRows(db::Recordset& rows, int count, std::vector<std::string>& slots) {
+  for (int k = 1; k <= count; ++k) {
+    slots[static_cast<std::size_t>(k)] = DecodePageText(rows.Field(0).ToText(), "&");
+    rows.MoveNext();
+  }
+}
+
+}  // namespace
+
+void Frame::TextLoad() {
+  if (DbUpgradePending == "true") return;
+  const std::string entity_prefix = PageName == "text_edit" ? "&amp;" : "&";
+  const std::string table = "Texts" + CanonicalLanguage(SessionValue("UserLanguage").ToText());
+  // The column is named by the page: only a known page column is put into the statement.
+  if (!data_model::IsTextColumn(PageName)) {
+    throw vb::RuntimeError(vb::kErrDatabase, "No text column for the page " + PageName);
+  }
+  db::Connection& connection = Connection();
+  const auto open = [&](const std::string& sql) -> db::Recordset& {
+    auto rows = std::make_unique<db::Recordset>();
+    rows->Open(sql, connection, db::adOpenDynamic, db::adLockPessimistic);
+    text_records_.push_back(std::move(rows));
+    return *text_records_.back();
+  };
+  texts_loaded_ = true;
+
+  // Quoted, since some page names are words of SQL ("default").
+  ReadTextList(open("Select \"" + PageName + "\" From " + table + " Order by Id"), PageName, entity_prefix,
+               PageTexts);
+  Blocks.Next();
+  ReadTextList(open("Select Menu From " + table + " Order by Id"), "Menu", "&", MenuTexts);
+  Blocks.Next();
+  const std::string trimmed_name = TrimBlanks(PageName);
+  if (NeedsMonthNames(trimmed_name)) {
+    ReadCalendarRows(open("Select Calendar From " + table + " Where Id >= 44 And Id <= 67 Order by Id"), 24,
+                     MonthNames);
+  }
+  Blocks.Next();
+  if (NeedsWeekdayNames(trimmed_name)) {
+    ReadCalendarRows(open("Select Calendar From " + table + " Where Id >= 2 And Id <= 15 Order by Id"), 14,
+                     WeekdayNames);
+  }
+}
+
+void Frame::TextClose() {
+  if (DbUpgradePending == "true") return;
+  for (const std::unique_ptr<db::Recordset>& rows : text_records_) {
+    if (rows->IsOpen()) rows->Close();
+  }
+  text_records_.clear();
+  texts_loaded_ = false;
+}
+
+}  // namespace pelko

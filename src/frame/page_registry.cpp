@@ -1,0 +1,77 @@
+// src/frame/page_registry.cpp: the page library's table of pages and the registry lookup.
+//
+// Every page class of the library has one row below; a page's issue adds its row (and its header).
+#include "frame/page_registry.h"
+
+#include <array>
+#include <string>
+
+#include "frame/pages/delete_denied.h"
+#include "frame/pages/record_not_found.h"
+#include "frame/pages/view_denied.h"
+#include "frame/pages/delete_denied.h"
+#include "frame/pages/record_not_found.h"
+#include "frame/pages/view_denied.h"
+#include "host/value_map.h"
+#include "platform/value/runtime_error.h"
+
+namespace frame {
+
+namespace {
+
+// The page object the host drives: the page plus its table row.
+class RegisteredPage : public host::PageObject {
+ public:
+  RegisteredPage(std::unique_ptr<Page> page, const PageEntry& entry) : page_(std::move(page)), entry_(entry) {}
+
+  void OnStartPage(host::ScriptingContext& myScriptingContext) override { page_->OnStartPage(myScriptingContext); }
+
+  void Invoke(std::string_view method) override {
+    if (!host::NamesEqual(method, entry_.exec_method)) {
+      throw vb::RuntimeError(438, "Object doesn't support this property or method: " + std::string(method));
+    }
+    entry_.exec(*page_);
+  }
+
+ private:
+  std::unique_ptr<Page> page_;
+  const PageEntry& entry_;
+};
+
+using pelko::cdelete_denied;
+using pelko::crecord_not_found;
+using pelko::cview_denied;
+
+// The pages of the library, one row each: PELKO_PAGE(<page>, <refuses cross-site requests>).
+const std::array kPages = {
+    PELKO_PAGE(delete_denied, false),
+    PELKO_PAGE(record_not_found, false),
+    PELKO_PAGE(view_denied, false),
+};
+
+}  // namespace
+
+const PageEntry* PageRegistry::Find(std::string_view prog_id) const {
+  for (const PageEntry& entry : entries_) {
+    if (host::NamesEqual(entry.prog_id, prog_id)) return &entry;
+  }
+  return nullptr;
+}
+
+std::unique_ptr<host::PageObject> PageRegistry::Create(std::string_view prog_id) const {
+  const PageEntry* entry = Find(prog_id);
+  if (!entry) return nullptr;
+  return std::make_unique<RegisteredPage>(entry->create(), *entry);
+}
+
+bool PageRegistry::RefusesCrossSite(std::string_view prog_id) const {
+  const PageEntry* entry = Find(prog_id);
+  return entry != nullptr && entry->refuses_cross_site;
+}
+
+const PageRegistry& Pages() {
+  static const PageRegistry registry{std::span<const PageEntry>(kPages)};
+  return registry;
+}
+
+}  // namespace frame

@@ -1,0 +1,79 @@
+// src/frame/pages/message_box.cpp: the message pages' body between the frame's opening and closing.
+//
+// Opening without rights lookup or menu, the message box (the skin's menu colour, font and size
+// around page texts), then the frame's closing. Layer: frame (Pelko), message pages.
+#include "frame/pages/message_box.h"
+
+#include "frame/stored_text.h"
+
+namespace pelko {
+namespace {
+
+// One line of the message box: block, Font, block, Font_Size, block, then the caller's value.
+void FontRun(Frame& frame) {
+  frame.Blocks.Next();
+  frame.Write(frame.Setting("Font"));
+  frame.Blocks.Next();
+  frame.Write(frame.Setting("Font_Size"));
+  frame.Blocks.Next();
+}
+
+void BoxStart(Frame& frame) {
+  frame.Write(frame.Setting("Menu_Color"));
+  FontRun(frame);
+}
+
+}  // namespace
+
+BackLink BackLinkFor(const Frame& frame, std::string_view what) {
+  struct Row {
+    std::string_view what;
+    int text;
+    std::string_view target;
+  };
+  static constexpr Row kRows[] = {
+      {"reservation", 2, "reservation_view.asp"}, {"event", 3, "event_view.asp"},
+      {"user", 4, "user_main.asp"},               {"aircraft", 5, "item_view.asp"},
+      {"comment", 6, "javascript: history.back()"},
+  };
+  BackLink link;
+  const std::string trimmed = TrimBlanks(what);
+  for (const Row& row : kRows) {
+    if (trimmed == row.what) {
+      link.label = frame.Text(row.text);
+      link.target = std::string(row.target);
+    }
+  }
+  return link;
+}
+
+void RunMessagePage(Frame& frame) {
+  frame.OpeningWithoutRights();
+  // The message box: blocks 12 to 21 with the skin's values and page texts 1 to 3.
+  frame.Blocks.Next();
+  BoxStart(frame);
+  frame.Write(vb::Variant(frame.Text(1)));
+  FontRun(frame);
+  frame.Write(vb::Variant(frame.Text(2)));
+  FontRun(frame);
+  frame.Write(vb::Variant(frame.Text(3)));
+  frame.Closing();
+}
+
+void RunRecordNotFoundPage(Frame& frame) {
+  frame.OpeningWithoutRights();
+  frame.Blocks.Next();
+  const BackLink link = BackLinkFor(frame, Frame::RequestValue("what").ToText());
+  frame.Blocks.Next();
+  BoxStart(frame);
+  frame.Write(vb::Variant(frame.Text(1)));
+  FontRun(frame);
+  frame.Write(vb::Variant(link.label));
+  frame.Blocks.Next();
+  frame.Write(vb::Variant(link.target));
+  FontRun(frame);
+  frame.Write(vb::Variant(frame.Text(7)));
+  frame.Closing();
+}
+
+}  // namespace pelko

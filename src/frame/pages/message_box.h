@@ -1,0 +1,28 @@
+// src/frame/pages/message_box.h: the page body that the three message pages share.
+//
+// view_denied.asp and delete_denied.asp run one body (RunMessagePage) and differ only by their
+// page name; record_not_found.asp runs the same frame with a back link (RunRecordNotFoundPage).
+// Layer: frame (Pelko), message pages.
+#pragma once
+
+#include <string>
+
+#include "frame/frame.h"
+
+namespace pelko {
+
+// The back link of record_not_found.asp: its label (a page text) and its target.
+struct BackLink {
+  std::string label;
+  std::string target = "javascript: history.back()";
+};
+
+// The back link for the request value `what` (trimmed, compared case-sensitively).
+BackLink BackLinkFor(const Frame& frame, std::string_view what);
+
+// The whole request of view_denied.asp / delete_denied.asp (37 template blocks).
+void RunMessagePage(Frame& frame);
+// The whole request of record_not_found.asp (39 template blocks).
+void RunRecordNotFoundPage(Frame& frame);
+
+}  // namespace pelko

@@ -1,0 +1,138 @@
+// src/frame/stored_text.cpp: the stored-text markers, notes escaping, newline escaping, drop-down
+// colours and detail rows shared by every page.
+//
+// Layer: frame (Pelko).
+#include "frame/stored_text.h"
+
+#include "frame/data_model/schema.h"
+#include "platform/db/connection.h"
+#include "platform/regex/regexp.h"
+#include "platform/vb/encoding.h"
+#include "platform/vb/strings.h"
+#include "host/value_map.h"
+
+namespace pelko {
+
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+  std::string result;
+  if (from.empty()) return std::string(text);
+  result.reserve(text.size());
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t at = text.find(from, start);
+    if (at == std::string_view::npos) break;
+    result.append(text.substr(start, at - start));
+    result.append(to);
+    start = at + from.size();
+  }
+  result.append(text.substr(start));
+  return result;
+}
+
+std::string TrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+namespace {
+
+std::string DecodeMarkers(std::string text) {
+  text = ReplaceAll(text, kMarkApostrophe, "'");
+  text = ReplaceAll(text, kMarkLess, "<");
+  text = ReplaceAll(text, kMarkGreater, ">");
+  return ReplaceAll(text, kMarkNbsp, "&nbsp;");
+}
+
+}  // namespace
+
+std::string EncodeStoredText(const vb::Variant& text) {
+  const std::string value = text.ToText();
+  if (value.empty()) return {};
+  std::string result = ReplaceAll(value, "'", kMarkApostrophe);
+  result = ReplaceAll(result, "<", kMarkLess);
+  result = ReplaceAll(result, ">", kMarkGreater);
+  result = ReplaceAll(result, "&nbsp;", kMarkNbsp);
+  return TrimBlanks(result);
+}
+
+std::string DecodeStoredText(const vb::Variant& text) {
+  const std::string value = text.ToText();
+  if (value.empty()) return {};
+  return TrimBlanks(DecodeMarkers(value));
+}
+
+vb::Variant DecodeStoredTextUntrimmed(const vb::Variant& text) {
+  if (text.IsNull()) return vb::Variant::Null();
+  const std::string value = text.ToText();
+  if (value.empty()) return vb::Variant(std::string());
+  return vb::Variant(DecodeMarkers(value));
+}
+
+std::string DecodePageText(std::string_view text, std::string_view entity_prefix) {
+  std::string result = ReplaceAll(text, kMarkApostrophe, "'");
+  result = ReplaceAll(result, kMarkLess, std::string(entity_prefix) + "lt;");
+  result = ReplaceAll(result, kMarkGreater, std::string(entity_prefix) + "gt;");
+  return ReplaceAll(result, kMarkNbsp, std::string(entity_prefix) + "nbsp;");
+}
+
+std::string NotesEscaping(const vb::Variant& notes) {
+  std::string result = ReplaceAll(notes.ToText(), "'", kMarkApostrophe);
+  result = ReplaceAll(result, "&lt;", kMarkLess);
+  return ReplaceAll(result, "&gt;", kMarkGreater);
+}
+
+std::string EscapeNewlines(const vb::Variant& text) {
+  const std::string value = text.ToText();
+  if (value.empty()) return {};
+  static const platform::RegExp kLineBreak("[\\r][\\n]");
+  return kLineBreak.Replace(value, "\\r\\n");
+}
+
+bool IsDropDownValueColumn(std::string_view column) {
+  for (const data_model::Table& table : data_model::Tables()) {
+    if (!host::NamesEqual(table.name, "DropDownValues")) continue;
+    for (const data_model::Column& candidate : table.columns) {
+      if (host::NamesEqual(candidate.name, column) && !host::NamesEqual(candidate.name, "ID")) return true;
+    }
+  }
+  return false;
+}
+
+std::string DropDownColour(db::Connection& connection, std::string_view column, const vb::Variant& value) {
+  static constexpr std::string_view kBlack = "#000000";
+  if (!IsDropDownValueColumn(column)) {
+    throw vb::RuntimeError(vb::kErrInvalidProcedureCall,
+                           "DropDownColour: " + std::string(column) + " is no value column of DropDownValues");
+  }
+  const std::string name(column);
+  // The column name comes from the fixed list above; the value is bound.
+  db::Recordset rows = connection.Execute("SELECT " + name + " AS \"column\" FROM DropDownValues WHERE instr(" +
+                                              name + ", ?) > 0",
+                                          std::string(kMarkGreater) + value.ToText() + std::string(kMarkLess));
+  if (rows.Eof()) return std::string(kBlack);
+  const std::string markup = TrimBlanks(rows.Field(0).ToText());
+  static const platform::RegExp kColour(".*color[=:](#......).*");
+  const std::string colour = kColour.Replace(markup, "$1");
+  if (vb::Len(colour) == 7) return colour;
+  return std::string(kBlack);
+}
+
+void AddDetailRow(DetailTable& table, db::Connection& connection, std::string_view label, std::string_view value,
+                  std::string_view column) {
+  if (label.empty()) return;
+  if (table.entry < 0 || table.entry >= DetailTable::kEntries) return;
+  std::string shown = vb::HTMLEncode(value);
+  if (!column.empty()) {
+    shown = "<font color=" + DropDownColour(connection, column, vb::Variant(value)) + ">" + shown + "</font>";
+  }
+  std::string& text = table.texts[static_cast<std::size_t>(table.entry)];
+  text += table.row_start;
+  text += label;
+  text += table.label_end;
+  text += shown;
+  text += table.row_end;
+}
+
+}  // namespace pelko

@@ -1,0 +1,71 @@
+// src/frame/stored_text.h: the shared text and colour procedures of every page.
+//
+// The stored-text markers ("#:#" ', "@:@" <, "¬:¬" >, "?:?" &nbsp;) in both directions, the notes
+// escaping, newline escaping for script strings, the colour of a drop-down value and the rows of
+// an entry's detail table. Layer: frame (Pelko); uses the database and regex wrappers of platform.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/value/variant.h"
+
+namespace db {
+class Connection;
+}
+
+namespace pelko {
+
+// The markers (¬ is U+00AC, stored as UTF-8).
+inline constexpr std::string_view kMarkApostrophe = "#:#";
+inline constexpr std::string_view kMarkLess = "@:@";
+inline constexpr std::string_view kMarkGreater = "\xC2\xAC:\xC2\xAC";
+inline constexpr std::string_view kMarkNbsp = "?:?";
+inline constexpr std::string_view kTextListEnd = "\xC2\xAC";  // a text list's end row
+
+// Replaces every occurrence of `from` by `to`, left to right, exact.
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+// Cuts blanks (the space character only) at both ends.
+std::string TrimBlanks(std::string_view text);
+
+// ' < > &nbsp; to their markers, then trimmed; Null and "" give "".
+std::string EncodeStoredText(const vb::Variant& text);
+// Markers to ' < > &nbsp;, then trimmed; Null and "" give "".
+std::string DecodeStoredText(const vb::Variant& text);
+// The form of the welcome and footer texts: markers to ' < > &nbsp; without trimming; Null stays
+// Null, "" stays "".
+vb::Variant DecodeStoredTextUntrimmed(const vb::Variant& text);
+// The form of the page and menu texts: "#:#" to ', the others to entities written with
+// `entity_prefix` ("&" gives "&lt;", "&gt;", "&nbsp;"; "&amp;" gives "&amp;lt;" ...). No trim.
+std::string DecodePageText(std::string_view text, std::string_view entity_prefix = "&");
+// Notes as the stores write them: ' to "#:#", "&lt;" to "@:@", "&gt;" to "¬:¬"; not trimmed.
+std::string NotesEscaping(const vb::Variant& notes);
+// CR LF to the four characters \r\n (for a script string literal); Null and "" give "".
+std::string EscapeNewlines(const vb::Variant& text);
+
+// The colour "#xxxxxx" of a shown drop-down value: the markup stored in `column` of
+// DropDownValues that holds "¬:¬" + value + "@:@", its last color= / color: value; "#000000"
+// when there is none. `column` must be a value column of DropDownValues (checked).
+std::string DropDownColour(db::Connection& connection, std::string_view column, const vb::Variant& value);
+// True when `column` names a value column of DropDownValues.
+bool IsDropDownValueColumn(std::string_view column);
+
+// An entry's detail table (the reservation forms and the calendar): 100 detail texts and the
+// three texts that frame a row.
+struct DetailTable {
+  static constexpr int kEntries = 100;
+  std::array<std::string, kEntries> texts;
+  int entry = 0;  // the current entry's number (0..99)
+  std::string row_start = "<tr><td Class=Comment>";
+  std::string label_end = ":</td><td Class=Comment>";
+  std::string row_end = "</td></tr>";
+};
+// Appends one label/value row to the current entry's detail text. An empty label adds nothing;
+// a non-empty `column` shows the value in its drop-down colour. The label is a page text (markup,
+// written as stored); the value is plain data, looked up as given and written HTML-escaped.
+// An entry outside 0..99 adds nothing.
+void AddDetailRow(DetailTable& table, db::Connection& connection, std::string_view label,
+                  std::string_view value, std::string_view column);
+
+}  // namespace pelko

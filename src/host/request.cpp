@@ -1,0 +1,88 @@
+// src/host/request.cpp: request value lookup and server variables (see request.h).
+#include "host/request.h"
+
+#include "host/value_map.h"
+#include "platform/vb/encoding.h"
+
+namespace host {
+
+namespace {
+
+// Values of `name` joined by ", " in order; Empty when none.
+vb::Variant Collect(const NameValueList& pairs, std::string_view name) {
+  std::string joined;
+  bool found = false;
+  for (const auto& [key, value] : pairs) {
+    if (!NamesEqual(key, name)) continue;
+    if (found) joined += ", ";
+    joined += value;
+    found = true;
+  }
+  return found ? vb::Variant(std::move(joined)) : vb::Variant();
+}
+
+// "HTTP_USER_AGENT" and "HTTP_User-Agent" both name the header "User-Agent".
+bool HeaderMatches(std::string_view header, std::string_view wanted) {
+  if (header.size() != wanted.size()) return false;
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    char h = header[i] == '-' ? '_' : header[i];
+    char w = wanted[i] == '-' ? '_' : wanted[i];
+    if (!NamesEqual(std::string_view(&h, 1), std::string_view(&w, 1))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+NameValueList ParseUrlEncoded(std::string_view text) {
+  NameValueList pairs;
+  while (!text.empty()) {
+    std::size_t amp = text.find('&');
+    std::string_view part = text.substr(0, amp);
+    text = amp == std::string_view::npos ? std::string_view() : text.substr(amp + 1);
+    if (part.empty()) continue;
+    std::size_t eq = part.find('=');
+    std::string_view name = part.substr(0, eq);
+    std::string_view value = eq == std::string_view::npos ? std::string_view() : part.substr(eq + 1);
+    pairs.emplace_back(vb::URLDecode(name), vb::URLDecode(value));
+  }
+  return pairs;
+}
+
+vb::Variant Request::Item(std::string_view name) const {
+  vb::Variant value = Collect(data_.query, name);
+  if (!value.IsEmpty()) return value;
+  return Collect(data_.form, name);
+}
+
+vb::Variant Request::QueryString(std::string_view name) const { return Collect(data_.query, name); }
+
+vb::Variant Request::Form(std::string_view name) const { return Collect(data_.form, name); }
+
+vb::Variant Request::ServerVariables(std::string_view name) const {
+  if (NamesEqual(name, "script_name") || NamesEqual(name, "URL") || NamesEqual(name, "PATH_INFO")) {
+    return vb::Variant(data_.script_name);
+  }
+  if (NamesEqual(name, "path_translated")) return vb::Variant(data_.path_translated);
+  if (NamesEqual(name, "REMOTE_ADDR") || NamesEqual(name, "REMOTE_HOST")) return vb::Variant(data_.remote_addr);
+  if (NamesEqual(name, "SERVER_NAME")) return vb::Variant(data_.server_name);
+  if (NamesEqual(name, "SERVER_PORT")) return vb::Variant(std::to_string(data_.server_port));
+  if (NamesEqual(name, "REQUEST_METHOD")) return vb::Variant(data_.method);
+  if (NamesEqual(name, "QUERY_STRING")) return vb::Variant(data_.query_string);
+  if (NamesEqual(name, "HTTPS")) return vb::Variant(data_.https ? "on" : "off");
+  if (name.size() > 5 && NamesEqual(name.substr(0, 5), "HTTP_")) {
+    std::string_view header = name.substr(5);
+    std::string joined;
+    bool found = false;
+    for (const auto& [key, value] : data_.headers) {
+      if (!HeaderMatches(key, header)) continue;
+      if (found) joined += ", ";
+      joined += value;
+      found = true;
+    }
+    return found ? vb::Variant(std::move(joined)) : vb::Variant();
+  }
+  return vb::Variant();
+}
+
+}  // namespace host

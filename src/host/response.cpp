@@ -1,0 +1,56 @@
+// src/host/response.cpp: buffered response output (see response.h).
+#include "host/response.h"
+
+#include "platform/value/runtime_error.h"
+
+namespace host {
+
+namespace {
+void RejectLineBreaks(std::string_view text, std::string_view what) {
+  if (text.find_first_of("\r\n") != std::string_view::npos) {
+    throw vb::RuntimeError(vb::kErrInvalidProcedureCall, std::string(what) + " holds a line break");
+  }
+}
+}  // namespace
+
+void Response::Write(const vb::Variant& value) {
+  if (value.IsEmpty() || value.IsNull()) return;
+  body_ += value.ToText();
+}
+
+void Response::WriteBlock(int block_number) {
+  if (!template_) {
+    throw vb::RuntimeError(vb::kErrObjectRequired, "WriteBlock: the response has no page template");
+  }
+  if (block_number < 0 || block_number >= template_->BlockCount()) {
+    throw vb::RuntimeError(vb::kErrSubscriptOutOfRange,
+                           "WriteBlock: block " + std::to_string(block_number) + " does not exist in " +
+                               template_->File().filename().string() + " (it has " +
+                               std::to_string(template_->BlockCount()) + " blocks)");
+  }
+  body_ += template_->Blocks()[static_cast<std::size_t>(block_number)];
+}
+
+void Response::Redirect(std::string_view url) {
+  RejectLineBreaks(url, "Redirect address");
+  redirect_ = url.empty() ? std::string("/") : std::string(url);
+  status_ = 302;
+  ended_ = true;
+  throw ResponseEnded{};
+}
+
+void Response::End() {
+  ended_ = true;
+  throw ResponseEnded{};
+}
+
+void Response::AddHeader(std::string_view name, std::string_view value) {
+  RejectLineBreaks(name, "Header name");
+  RejectLineBreaks(value, "Header value");
+  if (name.empty() || name.find(':') != std::string_view::npos) {
+    throw vb::RuntimeError(vb::kErrInvalidProcedureCall, "AddHeader: invalid header name");
+  }
+  headers_.emplace_back(name, value);
+}
+
+}  // namespace host

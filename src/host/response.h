@@ -1,0 +1,71 @@
+// src/host/response.h: the response object that pages write through.
+//
+// All output is buffered for the whole request; the host sends it when the page returns. Write
+// adds text (Null and Empty add nothing), WriteBlock adds a static block of the page's template,
+// Redirect and End finish the request by throwing ResponseEnded, which only the host (or
+// ExecutePage) catches. Layer: host (Tessel).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "host/template.h"
+#include "platform/value/variant.h"
+
+namespace host {
+
+// Thrown by Response::Redirect and Response::End: the request is over, no page code runs after
+// it. Deliberately not a std::exception, so that a trapped step catching errors never stops it.
+struct ResponseEnded {};
+
+class Response {
+ public:
+  Response() = default;
+  // A response that writes the blocks of `page_template` (null: WriteBlock raises).
+  explicit Response(std::shared_ptr<const Template> page_template) : template_(std::move(page_template)) {}
+
+  void Write(const vb::Variant& value);
+  void Write(std::string_view text) { body_.append(text); }
+  void Write(const std::string& text) { body_.append(text); }
+  void Write(const char* text) { body_.append(text); }
+  // Writes static block `block_number` of the template; a number the template lacks raises
+  // vb::RuntimeError naming the block and the template file.
+  void WriteBlock(int block_number);
+  // 302 to `url` as given; ends the request (throws ResponseEnded).
+  [[noreturn]] void Redirect(std::string_view url);
+  // Ends the request, sending what was written (throws ResponseEnded).
+  [[noreturn]] void End();
+  // Drops the output written so far (headers stay).
+  void Clear() { body_.clear(); }
+  // Adds a header; a name or value holding a line break raises vb::RuntimeError.
+  void AddHeader(std::string_view name, std::string_view value);
+  void SetBuffer(bool on) { buffer_ = on; }
+  bool Buffer() const { return buffer_; }
+  void SetStatus(int status) { status_ = status; }
+  void SetContentType(std::string_view type) { content_type_ = type; }
+
+  // What the host sends.
+  const std::string& Body() const { return body_; }
+  int Status() const { return status_; }
+  const std::string& ContentType() const { return content_type_; }
+  const std::string& RedirectLocation() const { return redirect_; }
+  bool Redirected() const { return !redirect_.empty(); }
+  bool Ended() const { return ended_; }
+  const std::vector<std::pair<std::string, std::string>>& Headers() const { return headers_; }
+  const std::shared_ptr<const Template>& PageTemplate() const { return template_; }
+
+ private:
+  std::shared_ptr<const Template> template_;
+  std::string body_;
+  int status_ = 200;
+  std::string content_type_ = "text/html; charset=utf-8";
+  std::string redirect_;
+  bool ended_ = false;
+  bool buffer_ = true;
+  std::vector<std::pair<std::string, std::string>> headers_;
+};
+
+}  // namespace host

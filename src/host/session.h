@@ -1,0 +1,61 @@
+// src/host/session.h: the session object: values by name kept between one browser's requests.
+//
+// Names match without regard to case; values are Variants. SessionID is a number of the host's
+// own, never the cookie's token. Abandon keeps the values readable until the request ends; the
+// host then drops the session and the next request starts a new one. RenewToken asks the host to
+// give the session a new cookie token at the end of the request (sign-in does, against session
+// fixation), keeping its values. Requests of one session run one after the other, so a Session is
+// used by one thread at a time. Layer: host (Tessel).
+#pragma once
+
+#include <string_view>
+#include <utility>
+
+#include "host/value_map.h"
+#include "platform/value/variant.h"
+
+namespace host {
+
+class Session {
+ public:
+  Session() = default;
+  Session(long session_id, ValueMap values, int timeout_minutes = 20)
+      : id_(session_id), values_(std::move(values)), timeout_(timeout_minutes) {}
+
+  vb::Variant operator()(std::string_view name) const { return values_.Get(name); }
+  vb::Variant Get(std::string_view name) const { return values_.Get(name); }
+  void Set(std::string_view name, vb::Variant value) { values_.Set(name, std::move(value)); }
+  void Remove(std::string_view name) { values_.Remove(name); }
+  void RemoveAll() { values_.Clear(); }
+
+  long SessionID() const {
+    id_read_ = true;
+    return id_;
+  }
+  void Abandon() { abandoned_ = true; }
+  bool Abandoned() const { return abandoned_; }
+  // Minutes of inactivity after which the host drops the session.
+  int Timeout() const { return timeout_; }
+  void SetTimeout(int minutes) { timeout_ = minutes; }
+  void RenewToken() { renew_token_ = true; }
+
+  // For the host and for in-process runners.
+  const ValueMap& Values() const { return values_; }
+  bool RenewRequested() const { return renew_token_; }
+  bool IdWasRead() const { return id_read_; }
+  // Called by the host when a request starts on this session.
+  void BeginRequest() {
+    renew_token_ = false;
+    id_read_ = false;
+  }
+
+ private:
+  long id_ = 0;
+  ValueMap values_;
+  int timeout_ = 20;
+  bool abandoned_ = false;
+  bool renew_token_ = false;
+  mutable bool id_read_ = false;
+};
+
+}  // namespace host

@@ -1,0 +1,68 @@
+// src/host/template.h: a page template (<page>.asp) cut into its numbered static blocks.
+//
+// The template's first script section names the page object and its execute method:
+//   <% Set obj = Server.CreateObject("Pelko.c<page>") : obj.Exec<class> %>
+// The static text after it is cut at every later script section ("<%%>" or a numbered
+// comment "<%'7%>", whose number the parser checks) into blocks 0..N-1; <!--#include file="X"-->
+// is expanded first. TemplateCache parses each file once and reloads it when it (or one of its
+// includes) changes. The format is described in src/host/README.md. Layer: host (Tessel).
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+// A template that cannot be read or is not in the recognised form; the message names the file
+// and the line.
+class TemplateError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Template {
+ public:
+  // Reads and parses `file`; raises TemplateError. Include files are looked up beside the file
+  // that includes them and must lie below `root` (the page folder).
+  static Template Load(const std::filesystem::path& file, const std::filesystem::path& root);
+  // Parses template text (includes resolved below `root`, relative to `file`'s folder).
+  static Template Parse(std::string_view text, const std::filesystem::path& file, const std::filesystem::path& root);
+  // A template made of given blocks (in-process runners and tests).
+  static Template FromBlocks(std::vector<std::string> blocks, std::string prog_id = {}, std::string exec_method = {});
+
+  const std::string& ProgId() const { return prog_id_; }          // "Pelko.cview_denied"
+  const std::string& ExecMethod() const { return exec_method_; }  // "Execcview_denied"
+  const std::vector<std::string>& Blocks() const { return blocks_; }
+  int BlockCount() const { return static_cast<int>(blocks_.size()); }
+  const std::filesystem::path& File() const { return file_; }
+  // The files read to build it (the template first, then its includes), with their times.
+  const std::vector<std::pair<std::filesystem::path, std::filesystem::file_time_type>>& Sources() const { return sources_; }
+
+ private:
+  std::string prog_id_;
+  std::string exec_method_;
+  std::vector<std::string> blocks_;
+  std::filesystem::path file_;
+  std::vector<std::pair<std::filesystem::path, std::filesystem::file_time_type>> sources_;
+};
+
+// Parsed templates by file, shared by all worker threads.
+class TemplateCache {
+ public:
+  explicit TemplateCache(std::filesystem::path root) : root_(std::move(root)) {}
+  // The parsed template of `file`, parsed again when the file or an include changed since.
+  std::shared_ptr<const Template> Get(const std::filesystem::path& file);
+
+ private:
+  std::filesystem::path root_;
+  std::mutex mutex_;
+  std::map<std::filesystem::path, std::shared_ptr<const Template>> templates_;
+};
+
+}  // namespace host

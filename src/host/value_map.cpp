@@ -1,0 +1,45 @@
+// src/host/value_map.cpp: case-insensitive named values (see value_map.h).
+#include "host/value_map.h"
+
+namespace host {
+
+namespace {
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+}  // namespace
+
+std::string FoldName(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) c = LowerAscii(c);
+  return folded;
+}
+
+bool NamesEqual(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+vb::Variant ValueMap::Get(std::string_view name) const {
+  auto found = values_.find(FoldName(name));
+  return found == values_.end() ? vb::Variant() : found->second.value;
+}
+
+void ValueMap::Set(std::string_view name, vb::Variant value) {
+  auto [it, inserted] = values_.try_emplace(FoldName(name), Entry{std::string(name), vb::Variant()});
+  it->second.value = std::move(value);
+}
+
+void ValueMap::Remove(std::string_view name) { values_.erase(FoldName(name)); }
+
+bool ValueMap::Contains(std::string_view name) const { return values_.contains(FoldName(name)); }
+
+std::vector<std::string> ValueMap::Names() const {
+  std::vector<std::string> names;
+  names.reserve(values_.size());
+  for (const auto& [key, entry] : values_) names.push_back(entry.name);
+  return names;
+}
+
+}  // namespace host

@@ -1,0 +1,43 @@
+// src/host/value_map.h: a collection of named values whose names match without regard to case.
+//
+// The session and application objects keep their values in one; names are folded for ASCII
+// letters ("User_ID" and "User_Id" are one value) and the first spelling given is kept for
+// listing. Not synchronised: its owner locks. Layer: host (Tessel).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/value/variant.h"
+
+namespace host {
+
+// ASCII lower-case copy of a name (the key under which values are kept).
+std::string FoldName(std::string_view name);
+// ASCII case-insensitive equality.
+bool NamesEqual(std::string_view a, std::string_view b);
+
+class ValueMap {
+ public:
+  // The value by name; Empty when absent.
+  vb::Variant Get(std::string_view name) const;
+  void Set(std::string_view name, vb::Variant value);
+  void Remove(std::string_view name);
+  bool Contains(std::string_view name) const;
+  void Clear() { values_.clear(); }
+  bool IsEmpty() const { return values_.empty(); }
+  std::size_t Size() const { return values_.size(); }
+  // The names as first given, in no particular order.
+  std::vector<std::string> Names() const;
+
+ private:
+  struct Entry {
+    std::string name;
+    vb::Variant value;
+  };
+  std::unordered_map<std::string, Entry> values_;
+};
+
+}  // namespace host

@@ -1,0 +1,132 @@
+// src/platform/db/connection.cpp: db::Connection and db::Transaction over a pooled handle.
+// Layer: platform (Tessel), database layer.
+#include "platform/db/connection.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+
+#include "platform/db/internal.h"
+#include "platform/db/recordset_impl.h"
+
+namespace db {
+
+using internal::RaiseDatabase;
+
+std::filesystem::path PathFromConnectionText(std::string_view connection_text) {
+  std::string_view rest = connection_text;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find(';');
+    std::string_view part = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    while (!part.empty() && std::isspace(static_cast<unsigned char>(part.front()))) part.remove_prefix(1);
+    const std::size_t equals = part.find('=');
+    if (equals == std::string_view::npos) continue;
+    std::string key(part.substr(0, equals));
+    while (!key.empty() && std::isspace(static_cast<unsigned char>(key.back()))) key.pop_back();
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (key != "DBQ") continue;
+    std::string_view value = part.substr(equals + 1);
+    while (!value.empty() && std::isspace(static_cast<unsigned char>(value.front()))) value.remove_prefix(1);
+    std::string path(value);
+    while (!path.empty() && std::isspace(static_cast<unsigned char>(path.back()))) path.pop_back();
+    for (char& c : path)
+      if (c == '\\') c = '/';
+    if (path.empty()) break;
+    return std::filesystem::path(path);
+  }
+  RaiseDatabase("The connection text names no database file (DBQ=...)");
+}
+
+Connection::Connection() = default;
+Connection::~Connection() { Close(); }
+Connection::Connection(Connection&&) noexcept = default;
+Connection& Connection::operator=(Connection&& other) noexcept {
+  if (this != &other) {
+    Close();
+    lease_ = std::move(other.lease_);
+    path_ = std::move(other.path_);
+  }
+  return *this;
+}
+
+void Connection::Open(std::string_view connection_text) { OpenFile(PathFromConnectionText(connection_text)); }
+
+void Connection::OpenFile(const std::filesystem::path& path, bool create) {
+  Close();
+  if (!create && !std::filesystem::exists(path))
+    RaiseDatabase("The database file " + path.string() + " does not exist");
+  auto file = internal::FileFor(path);
+  auto handle = file->Checkout(create);
+  lease_ = std::make_shared<internal::Lease>(file, std::move(handle));
+  path_ = file->Path();
+}
+
+void Connection::Close() {
+  if (!lease_) return;
+  lease_->MarkClosed();
+  lease_.reset();
+}
+
+bool Connection::IsOpen() const { return lease_ != nullptr; }
+
+const std::shared_ptr<internal::Lease>& Connection::SharedLease() const {
+  if (!lease_) RaiseDatabase("The connection is not open");
+  return lease_;
+}
+
+Recordset Connection::ExecuteWith(std::string_view sql, std::span<const vb::Variant> params) {
+  internal::Handle& handle = SharedLease()->Use();
+  bool gives_rows = false;
+  {
+    internal::Statement statement = handle.Prepare(sql);
+    gives_rows = sqlite3_column_count(statement.Get()) > 0;
+    if (!gives_rows) {
+      BindAll(statement.Get(), params);
+      lease_->Run(statement.Get());
+    }
+  }
+  if (!gives_rows) return Recordset();
+  return Recordset(OpenQueryRecordset(lease_, sql, params, true));
+}
+
+long long Connection::RowsAffected() const { return SharedLease()->RowsAffected(); }
+
+Transaction Connection::BeginTransaction() {
+  SharedLease()->Begin();
+  return Transaction(lease_);
+}
+
+void Connection::SetDateOrder(vb::DateOrder order) { SharedLease()->Use().date_order = order; }
+vb::DateOrder Connection::GetDateOrder() const { return SharedLease()->Raw().date_order; }
+
+vb::DateTime Connection::DateFromText(std::string_view text) const {
+  auto date = vb::TryParseDateText(text, GetDateOrder());
+  if (!date) throw vb::RuntimeError(vb::kErrTypeMismatch, "The text is not a date");
+  return *date;
+}
+
+const std::filesystem::path& Connection::Path() const { return path_; }
+
+void CloseIdleHandles(const std::filesystem::path& path) { internal::FileFor(path)->CloseIdle(); }
+
+Transaction::Transaction(std::shared_ptr<internal::Lease> lease) : lease_(std::move(lease)) {}
+Transaction::Transaction(Transaction&&) noexcept = default;
+
+Transaction::~Transaction() {
+  if (lease_) lease_->Rollback();
+}
+
+void Transaction::Commit() {
+  if (!lease_) RaiseDatabase("The transaction has already ended");
+  auto lease = std::move(lease_);
+  lease->Commit();
+}
+
+void Transaction::Rollback() {
+  if (!lease_) return;
+  auto lease = std::move(lease_);
+  lease->Rollback();
+}
+
+}  // namespace db

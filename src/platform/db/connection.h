@@ -1,0 +1,107 @@
+// src/platform/db/connection.h: the database connection that a page opens, uses and closes.
+//
+// Connection::Open takes the page frame's connection text ("DBQ=<path>;Driver=...;") and opens
+// that SQLite file; opening and closing are cheap because open SQLite handles are pooled per file
+// behind them. Execute runs one statement with bound parameters and returns a record set for a
+// query. BeginTransaction gives a Transaction that commits on Commit() and rolls back otherwise.
+// Every write of the process is serialised per database file (see README.md). Errors raise
+// vb::RuntimeError(kErrDatabase) naming what SQLite names (table, column), never bound values.
+// Layer: platform (Tessel), database layer.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/recordset.h"
+#include "platform/value/variant.h"
+#include "platform/vb/date_text.h"
+
+namespace db {
+
+namespace internal {
+class Lease;
+}
+
+class Transaction;
+
+// The database file named by a connection text: the value of its DBQ part, "\" read as "/".
+// Raises when there is no DBQ part.
+std::filesystem::path PathFromConnectionText(std::string_view connection_text);
+
+class Connection {
+ public:
+  Connection();
+  ~Connection();
+  Connection(Connection&&) noexcept;
+  Connection& operator=(Connection&&) noexcept;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // Opens the file named by the connection text; the file must exist.
+  void Open(std::string_view connection_text);
+  // Opens (and with create = true creates) a database file by its path: for init and tests.
+  void OpenFile(const std::filesystem::path& path, bool create = false);
+  // Gives the handle back to the pool. Record sets that are still open keep their rows but can
+  // no longer reach the database.
+  void Close();
+  bool IsOpen() const;
+
+  // Runs one statement; each param is bound to the next "?" (text, whole number, floating
+  // point, vb::DateTime as "YYYY-MM-DD HH:MM:SS", Boolean as 1/0, Null and Empty as NULL).
+  // A query gives an open record set (static, read-only) on its rows; any other statement a
+  // closed one. "Left(" and "Right(" are accepted as function calls.
+  template <typename... Params>
+  Recordset Execute(std::string_view sql, const Params&... params) {
+    const std::vector<vb::Variant> values{vb::Variant(params)...};
+    return ExecuteWith(sql, values);
+  }
+  Recordset ExecuteWith(std::string_view sql, std::span<const vb::Variant> params);
+  // Rows changed by the last insert, update or delete of this connection.
+  long long RowsAffected() const;
+
+  // Begins a write transaction (BEGIN IMMEDIATE). While it lives, this process's other writers
+  // wait: keep it around database work only, never around mail or HTTP calls.
+  Transaction BeginTransaction();
+
+  // The order in which date texts are read (the settings row's English_Date_Format). DMY until set.
+  void SetDateOrder(vb::DateOrder order);
+  vb::DateOrder GetDateOrder() const;
+  // A date text read in the connection's order (raises when it is no date): for binding.
+  vb::DateTime DateFromText(std::string_view text) const;
+
+  const std::filesystem::path& Path() const;
+
+  // The checked-out handle, shared with this connection's record sets (raises when closed).
+  const std::shared_ptr<internal::Lease>& SharedLease() const;
+
+ private:
+  std::shared_ptr<internal::Lease> lease_;
+  std::filesystem::path path_;
+};
+
+// Closes the idle pooled handles of a database file (tests, and before a file is replaced).
+void CloseIdleHandles(const std::filesystem::path& path);
+
+// Commits on Commit(); rolls back when destroyed uncommitted (an exception in between).
+class Transaction {
+ public:
+  ~Transaction();
+  Transaction(Transaction&&) noexcept;
+  Transaction& operator=(Transaction&&) = delete;
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  void Commit();
+  void Rollback();
+
+ private:
+  friend class Connection;
+  explicit Transaction(std::shared_ptr<internal::Lease> lease);
+  std::shared_ptr<internal::Lease> lease_;
+};
+
+}  // namespace db

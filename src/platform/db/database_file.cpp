@@ -1,0 +1,416 @@
+// src/platform/db/database_file.cpp: the per-file pool of SQLite handles, the write lock, the
+// statement cache and the checkout (Lease) that a Connection holds.
+//
+// Every handle is set up alike: WAL journal, synchronous=FULL, a busy time-out, no automatic
+// checkpoint and no checkpoint on close, the NOCASE collation and the run-time SQL functions.
+// Writes and checkpoints of the process run one at a time under the file's write lock; this
+// keeps two connections from resetting the write-ahead log at the same moment, which the SQLite
+// of this platform does not guard against. Layer: platform (Tessel), database layer.
+#include "platform/db/internal.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <map>
+
+namespace db::internal {
+
+void RegisterFunctions(Handle& handle);  // functions.cpp
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 10000;
+constexpr int kIdleHandlesPerFile = 16;
+constexpr int kStatementCacheSize = 200;
+constexpr int kCheckpointFrames = 1000000;  // about 4 MB of log at the default page size
+
+int OnWalCommit(void* user, sqlite3*, const char*, int frames) {
+  static_cast<Handle*>(user)->wal_frames = frames;
+  return SQLITE_OK;
+}
+
+[[noreturn]] void RaiseSqlite(sqlite3* db) { RaiseDatabase(std::string("Database error: ") + sqlite3_errmsg(db)); }
+
+bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || (c & 0x80); }
+
+// Writes "Left(" and "Right(" as quoted function names (LEFT and RIGHT are join keywords to
+// SQLite) and reports the statement's first keyword.
+std::string RewriteSql(std::string_view sql, std::string& first_word) {
+  std::string out;
+  out.reserve(sql.size() + 8);
+  std::size_t i = 0;
+  while (i < sql.size()) {
+    const char c = sql[i];
+    if (c == '\'' || c == '"' || c == '`' || c == '[') {
+      const char close = c == '[' ? ']' : c;
+      std::size_t j = i + 1;
+      while (j < sql.size()) {
+        if (sql[j] == close) {
+          if (close != ']' && j + 1 < sql.size() && sql[j + 1] == close) {
+            j += 2;
+            continue;
+          }
+          break;
+        }
+        ++j;
+      }
+      j = std::min(j + 1, sql.size());
+      out.append(sql.substr(i, j - i));
+      i = j;
+    } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+      const std::size_t end = sql.find('\n', i);
+      const std::size_t j = end == std::string_view::npos ? sql.size() : end;
+      out.append(sql.substr(i, j - i));
+      i = j;
+    } else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
+      const std::size_t end = sql.find("*/", i + 2);
+      const std::size_t j = end == std::string_view::npos ? sql.size() : end + 2;
+      out.append(sql.substr(i, j - i));
+      i = j;
+    } else if (IsIdentChar(c) && !std::isdigit(static_cast<unsigned char>(c))) {
+      std::size_t j = i;
+      while (j < sql.size() && IsIdentChar(sql[j])) ++j;
+      const std::string_view word = sql.substr(i, j - i);
+      if (first_word.empty()) {
+        first_word = std::string(word);
+        for (char& ch : first_word) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      }
+      std::size_t k = j;
+      while (k < sql.size() && std::isspace(static_cast<unsigned char>(sql[k]))) ++k;
+      const bool call = k < sql.size() && sql[k] == '(';
+      auto is = [&](const char* name) {
+        const std::string_view n(name);
+        if (word.size() != n.size()) return false;
+        for (std::size_t m = 0; m < n.size(); ++m)
+          if (std::toupper(static_cast<unsigned char>(word[m])) != n[m]) return false;
+        return true;
+      };
+      if (call && (is("LEFT") || is("RIGHT"))) {
+        out += '"';
+        out.append(word);
+        out += '"';
+      } else {
+        out.append(word);
+      }
+      i = j;
+    } else {
+      out += c;
+      ++i;
+    }
+  }
+  return out;
+}
+
+// A pragma may checkpoint or change the journal: it runs under the write lock too.
+bool IsPragma(sqlite3_stmt* stmt) {
+  const char* sql = sqlite3_sql(stmt);
+  while (sql != nullptr && std::isspace(static_cast<unsigned char>(*sql))) ++sql;
+  return sql != nullptr && sqlite3_strnicmp(sql, "PRAGMA", 6) == 0;
+}
+
+bool OnlyBlanks(const char* tail) {
+  std::string_view rest(tail ? tail : "");
+  while (!rest.empty()) {
+    if (std::isspace(static_cast<unsigned char>(rest.front())) || rest.front() == ';') {
+      rest.remove_prefix(1);
+    } else if (rest.starts_with("--")) {
+      const std::size_t end = rest.find('\n');
+      rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// ---- DatabaseFile ------------------------------------------------------------------------------
+
+DatabaseFile::WriteLock::WriteLock(DatabaseFile& file) {
+  {
+    std::lock_guard<std::mutex> guard(file.owner_mutex_);
+    if (file.write_owner_ == std::this_thread::get_id())
+      RaiseDatabase("A second connection of this request writes while the first holds a transaction");
+  }
+  file.write_mutex_.lock();
+  std::lock_guard<std::mutex> guard(file.owner_mutex_);
+  file.write_owner_ = std::this_thread::get_id();
+  file_ = &file;
+}
+
+DatabaseFile::WriteLock& DatabaseFile::WriteLock::operator=(WriteLock&& other) noexcept {
+  if (this != &other) {
+    Release();
+    file_ = other.file_;
+    other.file_ = nullptr;
+  }
+  return *this;
+}
+
+void DatabaseFile::WriteLock::Release() {
+  if (file_ == nullptr) return;
+  {
+    std::lock_guard<std::mutex> guard(file_->owner_mutex_);
+    file_->write_owner_ = std::thread::id();
+  }
+  file_->write_mutex_.unlock();
+  file_ = nullptr;
+}
+
+DatabaseFile::~DatabaseFile() { CloseIdle(); }
+
+std::unique_ptr<Handle> DatabaseFile::Checkout(bool create) {
+  {
+    std::lock_guard<std::mutex> guard(pool_mutex_);
+    if (!idle_.empty()) {
+      std::unique_ptr<Handle> handle = std::move(idle_.back());
+      idle_.pop_back();
+      return handle;
+    }
+  }
+  return std::make_unique<Handle>(*this, create);
+}
+
+void DatabaseFile::Return(std::unique_ptr<Handle> handle) {
+  handle->date_order = vb::DateOrder::DMY;
+  {
+    std::lock_guard<std::mutex> guard(pool_mutex_);
+    if (static_cast<int>(idle_.size()) < kIdleHandlesPerFile) {
+      idle_.push_back(std::move(handle));
+      return;
+    }
+  }
+  handle.reset();  // closes under the write lock (Handle's destructor)
+}
+
+void DatabaseFile::CloseIdle() {
+  std::vector<std::unique_ptr<Handle>> closing;
+  {
+    std::lock_guard<std::mutex> guard(pool_mutex_);
+    closing.swap(idle_);
+  }
+  closing.clear();
+}
+
+std::shared_ptr<DatabaseFile> FileFor(const std::filesystem::path& path) {
+  // The pool registry: one entry per database file for the life of the process, found by the
+  // path as given (fast) or by its canonical form (one entry however the path is spelt).
+  static std::mutex registry_mutex;
+  static std::map<std::string, std::shared_ptr<DatabaseFile>> by_given;
+  static std::map<std::string, std::shared_ptr<DatabaseFile>> by_canonical;
+  std::lock_guard<std::mutex> guard(registry_mutex);
+  auto given = by_given.find(path.string());
+  if (given != by_given.end()) return given->second;
+  std::error_code error;
+  std::filesystem::path key = std::filesystem::weakly_canonical(path, error);
+  if (error) key = std::filesystem::absolute(path);
+  auto& entry = by_canonical[key.string()];
+  if (!entry) entry = std::make_shared<DatabaseFile>(key);
+  by_given.emplace(path.string(), entry);
+  return entry;
+}
+
+// ---- Handle ------------------------------------------------------------------------------------
+
+Handle::Handle(DatabaseFile& file, bool create) : file_(file) {
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+  if (create) flags |= SQLITE_OPEN_CREATE;
+  const std::string path = file.Path().string();
+  if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    sqlite3_close(db_);
+    db_ = nullptr;
+    RaiseDatabase("The database file " + path + " cannot be opened: " + message);
+  }
+  try {
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (!InWalMode()) {
+      auto lock = file.LockWrites();
+      Exec("PRAGMA journal_mode=WAL");
+    }
+    Exec("PRAGMA synchronous=FULL");
+    Exec("PRAGMA journal_size_limit=67108864");
+    sqlite3_wal_autocheckpoint(db_, 0);
+    sqlite3_wal_hook(db_, &OnWalCommit, this);
+    RegisterFunctions(*this);
+  } catch (...) {
+    FinalizeCache();
+    sqlite3_close(db_);
+    throw;
+  }
+}
+
+// With no checkpoint on close, closing a handle never writes the database: no lock needed.
+Handle::~Handle() {
+  FinalizeCache();
+  sqlite3_close(db_);
+}
+
+bool Handle::InWalMode() {
+  Statement stmt = Prepare("PRAGMA journal_mode");
+  bool wal = false;
+  if (sqlite3_step(stmt.Get()) == SQLITE_ROW) {
+    const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(stmt.Get(), 0));
+    wal = mode != nullptr && std::string_view(mode) == "wal";
+  }
+  return wal;
+}
+
+void Handle::FinalizeCache() {
+  for (auto& [sql, cached] : cache_) sqlite3_finalize(cached.stmt);
+  cache_.clear();
+}
+
+Statement Handle::Prepare(std::string_view sql) {
+  const std::string key(sql);
+  auto found = cache_.find(key);
+  if (found != cache_.end() && !*found->second.busy) {
+    *found->second.busy = true;
+    return Statement(found->second.stmt, found->second.busy.get());
+  }
+  std::string first_word;
+  const std::string text = RewriteSql(sql, first_word);
+  if (first_word == "BEGIN" || first_word == "COMMIT" || first_word == "END" || first_word == "ROLLBACK" ||
+      first_word == "SAVEPOINT" || first_word == "RELEASE")
+    RaiseDatabase("Transactions are begun and ended through the connection, not by a statement");
+  sqlite3_stmt* stmt = nullptr;
+  const char* tail = nullptr;
+  if (sqlite3_prepare_v3(db_, text.c_str(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail) !=
+      SQLITE_OK)
+    RaiseSqlite(db_);
+  if (stmt == nullptr) RaiseDatabase("The statement is empty");
+  if (!OnlyBlanks(tail)) {
+    sqlite3_finalize(stmt);
+    RaiseDatabase("Only one statement can be run at a time");
+  }
+  if (found != cache_.end()) return Statement(stmt, nullptr);  // the cached one is in use
+  if (static_cast<int>(cache_.size()) >= kStatementCacheSize) {
+    for (auto it = cache_.begin(); it != cache_.end();) {
+      if (*it->second.busy) {
+        ++it;
+      } else {
+        sqlite3_finalize(it->second.stmt);
+        it = cache_.erase(it);
+      }
+    }
+  }
+  Cached& cached = cache_[key];
+  cached.stmt = stmt;
+  cached.busy = std::make_unique<bool>(true);
+  return Statement(stmt, cached.busy.get());
+}
+
+void Handle::Exec(std::string_view sql) {
+  const std::string text(sql);
+  char* error = nullptr;
+  if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    const std::string message = error ? error : sqlite3_errmsg(db_);
+    sqlite3_free(error);
+    RaiseDatabase("Database error: " + message);
+  }
+}
+
+// ---- Statement ---------------------------------------------------------------------------------
+
+Statement::~Statement() {
+  if (stmt_ == nullptr) return;
+  if (busy_flag_ == nullptr) {
+    sqlite3_finalize(stmt_);
+    return;
+  }
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+  *busy_flag_ = false;
+}
+
+Statement::Statement(Statement&& other) noexcept : stmt_(other.stmt_), busy_flag_(other.busy_flag_) {
+  other.stmt_ = nullptr;
+  other.busy_flag_ = nullptr;
+}
+
+// ---- Lease -------------------------------------------------------------------------------------
+
+Lease::Lease(std::shared_ptr<DatabaseFile> file, std::unique_ptr<Handle> handle)
+    : file_(std::move(file)), handle_(std::move(handle)) {}
+
+Lease::~Lease() {
+  if (InTransaction()) {
+    sqlite3_exec(handle_->Db(), "ROLLBACK", nullptr, nullptr, nullptr);
+    write_lock_.Release();
+  }
+  if (!sqlite3_get_autocommit(handle_->Db())) {
+    // A statement left a transaction open (it cannot, but a pooled handle must start clean).
+    auto lock = file_->LockWrites();
+    sqlite3_exec(handle_->Db(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  file_->Return(std::move(handle_));
+}
+
+Handle& Lease::Use() {
+  if (closed_) RaiseDatabase("The connection is closed");
+  return *handle_;
+}
+
+void Lease::Run(sqlite3_stmt* stmt, const std::function<void(sqlite3_stmt*)>& on_row) {
+  Handle& handle = Use();
+  DatabaseFile::WriteLock lock;
+  const bool writes = !sqlite3_stmt_readonly(stmt) || IsPragma(stmt);
+  if (writes && !InTransaction()) lock = file_->LockWrites();
+  for (;;) {
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+      if (on_row) on_row(stmt);
+      continue;
+    }
+    if (rc == SQLITE_DONE) break;
+    const std::string message = sqlite3_errmsg(handle.Db());
+    sqlite3_reset(stmt);
+    RaiseDatabase("Database error: " + message);
+  }
+  if (writes) rows_affected_ = sqlite3_changes64(handle.Db());
+  if (lock.Held()) CheckpointIfDue();
+}
+
+long long Lease::LastInsertRowid() const { return sqlite3_last_insert_rowid(handle_->Db()); }
+
+void Lease::Begin() {
+  Handle& handle = Use();
+  if (InTransaction()) RaiseDatabase("A transaction is already open on this connection");
+  DatabaseFile::WriteLock lock = file_->LockWrites();
+  handle.Exec("BEGIN IMMEDIATE");
+  write_lock_ = std::move(lock);
+}
+
+void Lease::Commit() {
+  if (!InTransaction()) RaiseDatabase("No transaction is open on this connection");
+  char* error = nullptr;
+  if (sqlite3_exec(handle_->Db(), "COMMIT", nullptr, nullptr, &error) != SQLITE_OK) {
+    const std::string message = error ? error : sqlite3_errmsg(handle_->Db());
+    sqlite3_free(error);
+    sqlite3_exec(handle_->Db(), "ROLLBACK", nullptr, nullptr, nullptr);
+    write_lock_.Release();
+    RaiseDatabase("Database error: the transaction could not be committed: " + message);
+  }
+  CheckpointIfDue();
+  write_lock_.Release();
+}
+
+void Lease::Rollback() {
+  if (!InTransaction()) return;
+  sqlite3_exec(handle_->Db(), "ROLLBACK", nullptr, nullptr, nullptr);
+  write_lock_.Release();
+}
+
+// Runs with the write lock held, after a write has committed.
+void Lease::CheckpointIfDue() {
+  if (handle_->wal_frames < kCheckpointFrames) return;
+  int log_frames = 0;
+  int copied = 0;
+  sqlite3_wal_checkpoint_v2(handle_->Db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &log_frames, &copied);
+  handle_->wal_frames = 0;
+}
+
+}  // namespace db::internal

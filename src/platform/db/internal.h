@@ -1,0 +1,185 @@
+// src/platform/db/internal.h: the pieces behind Connection and Recordset (this folder only).
+//
+// DatabaseFile is one database file of the process: its pool of idle SQLite handles and the one
+// write lock under which every write transaction and checkpoint of the process runs. A Handle is
+// one open SQLite connection with its statement cache; a Lease is a handle checked out by one
+// Connection (and kept alive by that connection's record sets). Column kinds and the conversions
+// between vb::Variant and SQLite values live here too. Layer: platform (Tessel), database layer.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/value/variant.h"
+#include "platform/vb/date_text.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db::internal {
+
+// What a column's declared type says about how its values read back.
+enum class ColumnKind { Unknown, Text, Integer, Double, DateTime, YesNo };
+ColumnKind KindFromDeclaredType(const char* declared_type);
+
+// "YYYY-MM-DD HH:MM:SS" and back; ParseIso accepts the date alone, a "T" between date and time
+// and a fraction of a second.
+std::string FormatIso(vb::DateTime date);
+std::optional<vb::DateTime> ParseIso(std::string_view text);
+
+// Binds a value (Empty and Null as NULL, Boolean as 1/0, Date as ISO text).
+void Bind(sqlite3_stmt* stmt, int index, const vb::Variant& value);
+// Reads column `column` of the current row by the column's kind.
+vb::Variant ReadColumn(sqlite3_stmt* stmt, int column, ColumnKind kind);
+
+// The record set's conversion of an assigned value for a column of that kind (raises, naming the
+// column, when the value does not fit).
+vb::Variant ConvertForColumn(const vb::Variant& value, ColumnKind kind, std::string_view column,
+                             vb::DateOrder order);
+
+// Case-insensitive comparison of UTF-8 texts (ASCII, Latin-1 and Latin Extended-A letters):
+// the NOCASE collation of every handle.
+int CompareNoCase(std::string_view a, std::string_view b);
+// LIKE with "%" and "_" (and "*" and "?" when star_wildcards), without regard to case.
+bool LikeMatch(std::string_view text, std::string_view pattern, std::optional<char32_t> escape,
+               bool star_wildcards = false);
+
+[[noreturn]] void RaiseDatabase(const std::string& message);
+
+class Handle;
+
+// One database file: its idle handles and its write lock.
+class DatabaseFile {
+ public:
+  explicit DatabaseFile(std::filesystem::path path) : path_(std::move(path)) {}
+  ~DatabaseFile();
+
+  const std::filesystem::path& Path() const { return path_; }
+
+  // Takes an idle handle or opens a new one (closing a handle never checkpoints).
+  std::unique_ptr<Handle> Checkout(bool create);
+  void Return(std::unique_ptr<Handle> handle);
+  void CloseIdle();
+
+  // The process-wide write lock of this file. Raises instead of deadlocking when the calling
+  // thread already holds it (a second connection written inside a transaction of the first).
+  class WriteLock {
+   public:
+    WriteLock() = default;
+    explicit WriteLock(DatabaseFile& file);
+    ~WriteLock() { Release(); }
+    WriteLock(WriteLock&& other) noexcept : file_(other.file_) { other.file_ = nullptr; }
+    WriteLock& operator=(WriteLock&& other) noexcept;
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+    bool Held() const { return file_ != nullptr; }
+    void Release();
+
+   private:
+    DatabaseFile* file_ = nullptr;
+  };
+  WriteLock LockWrites() { return WriteLock(*this); }
+
+ private:
+  std::filesystem::path path_;
+  std::mutex write_mutex_;
+  std::mutex owner_mutex_;
+  std::thread::id write_owner_;
+  std::mutex pool_mutex_;
+  std::vector<std::unique_ptr<Handle>> idle_;
+};
+
+// The DatabaseFile of a path (one per file for the life of the process: the pool registry).
+std::shared_ptr<DatabaseFile> FileFor(const std::filesystem::path& path);
+
+// A prepared statement borrowed from a handle's cache; reset when the borrow ends.
+class Statement {
+ public:
+  Statement(sqlite3_stmt* stmt, bool* busy_flag) : stmt_(stmt), busy_flag_(busy_flag) {}
+  ~Statement();
+  Statement(Statement&& other) noexcept;
+  Statement& operator=(Statement&&) = delete;
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  sqlite3_stmt* Get() const { return stmt_; }
+
+ private:
+  sqlite3_stmt* stmt_;
+  bool* busy_flag_;  // the cache entry's flag, or nullptr for an uncached statement
+};
+
+class Handle {
+ public:
+  Handle(DatabaseFile& file, bool create);
+  ~Handle();
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+
+  sqlite3* Db() const { return db_; }
+  DatabaseFile& File() const { return file_; }
+  vb::DateOrder date_order = vb::DateOrder::DMY;
+  int wal_frames = 0;
+
+  // Prepares one statement (cached by its text); raises on a syntax error, a missing table or
+  // column, or more than one statement.
+  Statement Prepare(std::string_view sql);
+  // Runs a statement that takes no parameters and gives no rows.
+  void Exec(std::string_view sql);
+  void FinalizeCache();
+
+ private:
+  bool InWalMode();
+  struct Cached {
+    sqlite3_stmt* stmt = nullptr;
+    std::unique_ptr<bool> busy;
+  };
+  DatabaseFile& file_;
+  sqlite3* db_ = nullptr;
+  std::unordered_map<std::string, Cached> cache_;
+};
+
+// A handle checked out for one Connection.
+class Lease {
+ public:
+  Lease(std::shared_ptr<DatabaseFile> file, std::unique_ptr<Handle> handle);
+  ~Lease();
+  Lease(const Lease&) = delete;
+  Lease& operator=(const Lease&) = delete;
+
+  // The handle; raises when the connection was closed.
+  Handle& Use();
+  Handle& Raw() { return *handle_; }
+  bool IsClosed() const { return closed_; }
+  void MarkClosed() { closed_ = true; }
+
+  // Steps a statement to its end, calling on_row for each row. A statement that writes and
+  // runs outside a transaction holds the file's write lock while it runs.
+  void Run(sqlite3_stmt* stmt, const std::function<void(sqlite3_stmt*)>& on_row = {});
+
+  void Begin();
+  void Commit();
+  void Rollback();
+  bool InTransaction() const { return write_lock_.Held(); }
+  long long RowsAffected() const { return rows_affected_; }
+  long long LastInsertRowid() const;
+
+ private:
+  void CheckpointIfDue();
+  std::shared_ptr<DatabaseFile> file_;
+  std::unique_ptr<Handle> handle_;
+  DatabaseFile::WriteLock write_lock_;
+  bool closed_ = false;
+  long long rows_affected_ = 0;
+};
+
+}  // namespace db::internal

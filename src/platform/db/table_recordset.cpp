@@ -1,0 +1,268 @@
+// src/platform/db/table_recordset.cpp: the record set on a whole table, walked by row id.
+//
+// It delivers the rows in row-id order (the table's own order) and reads nothing when opened: a
+// page that only adds a row never reads the table. Moves ask for the next or previous row id,
+// the current row is read when a field is read, and Find runs as one indexed query from the
+// current row on. Rows added or deleted by others meanwhile are seen, as with a dynamic cursor.
+// Layer: platform (Tessel), database layer.
+#include <sqlite3.h>
+
+#include <limits>
+
+#include "platform/db/recordset_impl.h"
+
+namespace db {
+
+using internal::RaiseDatabase;
+
+namespace {
+
+class TableRecordset final : public Recordset::Impl {
+ public:
+  TableRecordset(std::shared_ptr<internal::Lease> lease, std::string_view table, bool read_only)
+      : Impl(std::move(lease), read_only), table_(QuoteName(table)) {
+    // Preparing the row query checks that the table exists and gives its columns; no row is read.
+    internal::Statement statement = lease_->Use().Prepare(RowSql());
+    sqlite3_stmt* stmt = statement.Get();
+    for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+      Column column;
+      column.name = sqlite3_column_name(stmt, i);
+      column.kind = internal::KindFromDeclaredType(sqlite3_column_decltype(stmt, i));
+      column.origin_column = column.name;
+      columns_.push_back(std::move(column));
+    }
+  }
+
+  bool Eof() override {
+    Resolve();
+    if (state_ == State::On) return false;
+    return state_ == State::AfterLast || !Edge("MIN");
+  }
+  bool Bof() override {
+    Resolve();
+    if (state_ == State::On) return false;
+    return state_ == State::BeforeFirst || !Edge("MIN");
+  }
+  void MoveFirst() override { PlaceAt(Edge("MIN"), State::AfterLast); }
+  void MoveLast() override { PlaceAt(Edge("MAX"), State::BeforeFirst); }
+  void MoveNext() override {
+    Resolve();
+    if (state_ == State::AfterLast) RaiseNoCurrentRow();
+    if (state_ == State::BeforeFirst) return MoveFirst();
+    PlaceAt(Neighbour(">", "ASC", 0), State::AfterLast);
+  }
+  void MovePrevious() override {
+    Resolve();
+    if (state_ == State::BeforeFirst) RaiseNoCurrentRow();
+    if (state_ == State::AfterLast) return MoveLast();
+    PlaceAt(Neighbour("<", "DESC", 0), State::BeforeFirst);
+  }
+  void Move(long long rows) override {
+    if (rows == 0) return;
+    Resolve();
+    if ((rows > 0 && state_ == State::AfterLast) || (rows < 0 && state_ == State::BeforeFirst)) RaiseNoCurrentRow();
+    if (state_ != State::On) {
+      // From before the first row n rows forward is the n-th row; from after the last, backward.
+      if (rows > 0) {
+        MoveToOrdinal(rows - 1);
+      } else {
+        PlaceAt(Neighbour("<", "DESC", -rows - 1, std::numeric_limits<long long>::max()), State::BeforeFirst);
+      }
+      return;
+    }
+    if (rows > 0) PlaceAt(Neighbour(">", "ASC", rows - 1), State::AfterLast);
+    else PlaceAt(Neighbour("<", "DESC", -rows - 1), State::BeforeFirst);
+  }
+
+  void Find(const Criterion& criterion) override {
+    const Column& column = columns_[static_cast<std::size_t>(RequireColumn(criterion.column))];
+    Resolve();
+    if (state_ == State::AfterLast) return;
+    long long from = state_ == State::On ? rowid_ : std::numeric_limits<long long>::min();
+    std::string condition;
+    vb::Variant value = criterion.literal;
+    if (value.IsNull()) {
+      if (criterion.op != "=" && criterion.op != "<>") return PlaceAt(std::nullopt, State::AfterLast);
+      condition = QuoteName(column.name) + (criterion.op == "=" ? " IS NULL" : " IS NOT NULL");
+    } else {
+      if (column.kind == internal::ColumnKind::DateTime && value.IsText() && criterion.op != "LIKE") {
+        auto date = internal::ParseIso(value.TextValue());
+        if (!date) date = vb::TryParseDateText(value.TextValue(), Order());
+        if (date) value = vb::Variant(*date);
+      }
+      condition = QuoteName(column.name) + " " + criterion.op + " ?";
+    }
+    const std::string sql =
+        "SELECT rowid FROM " + table_ + " WHERE rowid >= ? AND " + condition + " ORDER BY rowid LIMIT 1";
+    internal::Statement statement = lease_->Use().Prepare(sql);
+    sqlite3_bind_int64(statement.Get(), 1, from);
+    if (!value.IsNull()) {
+      if (criterion.op == "LIKE") {
+        // Find's LIKE also takes "*" and "?" as wildcards.
+        std::string pattern = value.TextValue();
+        for (char& c : pattern) {
+          if (c == '*') c = '%';
+          else if (c == '?') c = '_';
+        }
+        value = vb::Variant(pattern);
+      }
+      internal::Bind(statement.Get(), 2, value);
+    }
+    PlaceAt(FirstId(statement.Get()), State::AfterLast);
+  }
+
+  long long RecordCount() override {
+    internal::Statement statement = lease_->Use().Prepare("SELECT count(*) FROM " + table_);
+    return FirstId(statement.Get()).value_or(0);
+  }
+
+  std::optional<long long> Ordinal() override {
+    Resolve();
+    if (state_ != State::On) return std::nullopt;
+    internal::Statement statement = lease_->Use().Prepare("SELECT count(*) FROM " + table_ + " WHERE rowid < ?");
+    sqlite3_bind_int64(statement.Get(), 1, rowid_);
+    return FirstId(statement.Get()).value_or(0);
+  }
+
+  void MoveToOrdinal(long long ordinal) override {
+    internal::Statement statement =
+        lease_->Use().Prepare("SELECT rowid FROM " + table_ + " ORDER BY rowid LIMIT 1 OFFSET ?");
+    sqlite3_bind_int64(statement.Get(), 1, ordinal);
+    PlaceAt(FirstId(statement.Get()), State::AfterLast);
+  }
+
+  const std::vector<vb::Variant>& CurrentRow() override {
+    Resolve();
+    if (state_ != State::On || deleted_) RaiseNoCurrentRow();
+    if (!row_) {
+      internal::Statement statement = lease_->Use().Prepare(RowSql());
+      sqlite3_bind_int64(statement.Get(), 1, rowid_);
+      lease_->Run(statement.Get(), [&](sqlite3_stmt* stmt) {
+        std::vector<vb::Variant> values;
+        for (std::size_t i = 0; i < columns_.size(); ++i)
+          values.push_back(internal::ReadColumn(stmt, static_cast<int>(i), columns_[i].kind));
+        row_ = std::move(values);
+      });
+      if (!row_) RaiseNoCurrentRow();  // deleted by another request meanwhile
+    }
+    return *row_;
+  }
+
+  void SaveEdits() override {
+    internal::Handle& handle = lease_->Use();
+    const auto edits = Edits();
+    std::vector<vb::Variant> values;
+    std::string sql;
+    if (edit_ == EditMode::Adding) {
+      std::string names;
+      std::string marks;
+      for (const auto& [index, value] : edits) {
+        if (!names.empty()) {
+          names += ", ";
+          marks += ", ";
+        }
+        names += QuoteName(columns_[static_cast<std::size_t>(index)].name);
+        marks += "?";
+        values.push_back(value);
+      }
+      sql = edits.empty() ? "INSERT INTO " + table_ + " DEFAULT VALUES"
+                          : "INSERT INTO " + table_ + " (" + names + ") VALUES (" + marks + ")";
+    } else {
+      if (edits.empty()) return;
+      std::string sets;
+      for (const auto& [index, value] : edits) {
+        if (!sets.empty()) sets += ", ";
+        sets += QuoteName(columns_[static_cast<std::size_t>(index)].name) + " = ?";
+        values.push_back(value);
+      }
+      values.push_back(vb::Variant(static_cast<long long>(rowid_)));
+      sql = "UPDATE " + table_ + " SET " + sets + " WHERE rowid = ?";
+    }
+    internal::Statement statement = handle.Prepare(sql);
+    BindAll(statement.Get(), values);
+    lease_->Run(statement.Get());
+    if (edit_ == EditMode::Adding) PlaceAt(lease_->LastInsertRowid(), State::AfterLast);
+    row_.reset();
+  }
+
+  void DeleteCurrent() override {
+    if (read_only_) RaiseDatabase("The record set is read-only: no record can be deleted");
+    CurrentRow();
+    internal::Statement statement = lease_->Use().Prepare("DELETE FROM " + table_ + " WHERE rowid = ?");
+    sqlite3_bind_int64(statement.Get(), 1, rowid_);
+    lease_->Run(statement.Get());
+    deleted_ = true;
+    row_.reset();
+  }
+
+ private:
+  enum class State { Unresolved, BeforeFirst, On, AfterLast };
+
+  std::string RowSql() const { return "SELECT * FROM " + table_ + " WHERE rowid = ?"; }
+
+  // A record set is opened on its first row; that row id is looked up on first use.
+  void Resolve() {
+    if (state_ == State::Unresolved) PlaceAt(Edge("MIN"), State::AfterLast);
+  }
+
+  void PlaceAt(std::optional<long long> rowid, State otherwise) {
+    row_.reset();
+    deleted_ = false;
+    if (rowid) {
+      state_ = State::On;
+      rowid_ = *rowid;
+    } else {
+      state_ = otherwise;
+    }
+  }
+
+  std::optional<long long> FirstId(sqlite3_stmt* stmt) {
+    std::optional<long long> id;
+    lease_->Run(stmt, [&](sqlite3_stmt* row) {
+      if (!id && sqlite3_column_type(row, 0) != SQLITE_NULL) id = sqlite3_column_int64(row, 0);
+    });
+    return id;
+  }
+
+  std::optional<long long> Edge(const char* aggregate) {
+    internal::Statement statement =
+        lease_->Use().Prepare(std::string("SELECT ") + aggregate + "(rowid) FROM " + table_);
+    return FirstId(statement.Get());
+  }
+
+  // The row id `skip` rows past the first one beyond `from` in the given direction.
+  std::optional<long long> Neighbour(const char* compare, const char* direction, long long skip) {
+    return Neighbour(compare, direction, skip, rowid_);
+  }
+  std::optional<long long> Neighbour(const char* compare, const char* direction, long long skip, long long from) {
+    internal::Statement statement =
+        lease_->Use().Prepare("SELECT rowid FROM " + table_ + " WHERE rowid " + compare + " ? ORDER BY rowid " +
+                              direction + " LIMIT 1 OFFSET ?");
+    sqlite3_bind_int64(statement.Get(), 1, from);
+    sqlite3_bind_int64(statement.Get(), 2, skip);
+    return FirstId(statement.Get());
+  }
+
+  std::string table_;  // quoted
+  State state_ = State::Unresolved;
+  long long rowid_ = 0;
+  bool deleted_ = false;
+  std::optional<std::vector<vb::Variant>> row_;
+};
+
+}  // namespace
+
+std::unique_ptr<Recordset::Impl> OpenTableRecordset(std::shared_ptr<internal::Lease> lease, std::string_view table,
+                                                    bool read_only) {
+  sqlite3* db = lease->Use().Db();
+  const std::string name(table);
+  // A view has no row ids: it opens as the query over it.
+  if (sqlite3_table_column_metadata(db, nullptr, name.c_str(), "rowid", nullptr, nullptr, nullptr, nullptr,
+                                    nullptr) != SQLITE_OK) {
+    internal::Statement probe = lease->Use().Prepare("SELECT 1 FROM " + QuoteName(table));  // raises: no such table
+    return OpenQueryRecordset(std::move(lease), "SELECT * FROM " + QuoteName(table), {}, read_only);
+  }
+  return std::make_unique<TableRecordset>(std::move(lease), table, read_only);
+}
+
+}  // namespace db

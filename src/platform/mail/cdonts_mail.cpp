@@ -1,0 +1,70 @@
+// src/platform/mail/cdonts_mail.cpp: NewMail's headers, build and send.
+//
+// Layer: platform (Tessel).
+#include "platform/mail/cdonts_mail.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/mail/smtp_client.h"
+#include "platform/value/runtime_error.h"
+
+namespace platform::mail {
+namespace {
+
+bool SameHeaderName(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); });
+}
+
+}  // namespace
+
+NewMail::NewMail(MailSettings settings) : settings_(std::move(settings)) {}
+
+void NewMail::Value(std::string_view header, std::string_view value) {
+  const bool reply_to = SameHeaderName(header, "Reply-To");
+  if (!reply_to && !IsAllowedExtraHeader(header)) {
+    throw vb::RuntimeError(vb::kErrInvalidProcedureCall,
+                           "the mail header \"" + StripLineBreaks(header) + "\" cannot be set through Value");
+  }
+  const auto same = [header](const auto& h) { return SameHeaderName(h.first, header); };
+  headers_.erase(std::remove_if(headers_.begin(), headers_.end(), same), headers_.end());
+  headers_.emplace_back(std::string(header), std::string(value));
+}
+
+BuiltMessage NewMail::Build() const {
+  Message message;
+  const auto from = ParseAddressList(From);
+  if (!from.empty()) message.from = from.front();
+  message.to = ParseAddressList(To);
+  message.cc = ParseAddressList(Cc);
+  message.bcc = ParseAddressList(Bcc);
+  message.subject = Subject;
+  message.body = Body;
+  message.body_kind = BodyFormat == 0 ? BodyKind::Html : BodyKind::Text;
+  message.importance = static_cast<MailImportance>(std::clamp(Importance, 0, 2));
+  for (const auto& [name, value] : headers_) {
+    if (SameHeaderName(name, "Reply-To")) {
+      message.reply_to = ParseAddressList(value);
+    } else {
+      message.extra_headers.emplace_back(name, value);
+    }
+  }
+  try {
+    return BuildMessage(message);
+  } catch (const std::invalid_argument& e) {
+    throw vb::RuntimeError(vb::kErrMail, e.what());
+  }
+}
+
+void NewMail::Send() {
+  const BuiltMessage mail = Build();
+  SmtpAccount relay;
+  relay.host = settings_.local_relay_host;
+  relay.port = settings_.local_relay_port;
+  relay.tls = TlsMode::None;
+  const SmtpOutcome outcome = SmtpSend(relay, mail, settings_.timeout);
+  if (!outcome.ok) throw vb::RuntimeError(vb::kErrMail, outcome.error);
+}
+
+}  // namespace platform::mail

@@ -1,0 +1,84 @@
+// src/platform/mail/mail_queue.h: the mail queue folder that SendQ writes and the worker empties.
+//
+// Owns the queue's file format and its folder rules. One file per mail, named so that names sort
+// in the order the mails were queued ("<microseconds>-<pid>-<n>-<random>.mail"); written to a work
+// file (".tmp-...") and renamed, so a reader never sees half a mail. The file holds the SMTP
+// account (the password protected with the installation's secret key), the envelope, the delivery
+// state (attempts, next attempt, last error) and the finished mail. Mails that fail for good move
+// to "failed/" with a companion "<name>.reason". The folder is the whole state of the queue.
+// Layer: platform (Tessel).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/config/installation_settings.h"
+#include "platform/mail/message.h"
+#include "platform/mail/smtp_client.h"
+
+namespace platform::mail {
+
+class MailQueueError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One queued mail with its delivery state.
+struct QueuedMail {
+  SmtpAccount account;                 // the password in the clear (in memory only)
+  BuiltMessage mail;
+  int attempts = 0;                    // deliveries tried so far
+  std::int64_t next_attempt_ms = 0;    // Unix time in milliseconds; 0: at once
+  std::string last_error;
+};
+
+// The queue folder of an installation: mail_queue_dir, relative to the settings file's folder.
+std::filesystem::path MailQueueDir(const InstallationSettings& settings);
+
+class MailQueueFolder {
+ public:
+  // `secret_key_hex` protects the SMTP passwords in the files (settings.secret_key).
+  MailQueueFolder(std::filesystem::path dir, std::string secret_key_hex);
+
+  const std::filesystem::path& Dir() const { return dir_; }
+  std::filesystem::path FailedDir() const { return dir_ / "failed"; }
+
+  // Writes a new queue file (creating the folder when needed) and gives its path. Raises
+  // MailQueueError when it cannot be written; then no file is left behind.
+  std::filesystem::path Enqueue(const QueuedMail& mail) const;
+
+  // The queue files waiting in the folder, oldest first (work files and sub-folders are skipped).
+  std::vector<std::filesystem::path> List() const;
+
+  // Reads a queue file; raises MailQueueError for a file that cannot be read or understood.
+  QueuedMail Read(const std::filesystem::path& file) const;
+
+  // Writes the new state of a queued mail over its file (work file and rename).
+  void Rewrite(const std::filesystem::path& file, const QueuedMail& mail) const;
+
+  // Deletes a delivered mail's file.
+  void Remove(const std::filesystem::path& file) const;
+
+  // Moves a file into failed/ and writes "<name>.reason" beside it (the reason first, then the
+  // mail, so a stop in between leaves the mail in the queue, never nowhere).
+  void MoveToFailed(const std::filesystem::path& file, const std::string& reason) const;
+
+  // Deletes work files older than `age` that a stopped process left behind.
+  void RemoveStaleWorkFiles(std::chrono::seconds age) const;
+
+ private:
+  std::string Serialize(const QueuedMail& mail) const;
+  QueuedMail Parse(const std::string& text) const;
+
+  std::filesystem::path dir_;
+  std::string key_;
+};
+
+// Writes `content` to `target` through a work file in the same folder, synced and renamed, with
+// permissions 0600. Raises MailQueueError.
+void WriteFileAtomically(const std::filesystem::path& target, const std::string& content);
+
+}  // namespace platform::mail

@@ -1,0 +1,267 @@
+// src/platform/regex/regexp.cpp: the regular-expression object on PCRE2.
+//
+// Owns the PCRE2 calls and the process-wide cache of compiled patterns (keyed by pattern text,
+// guarded by a mutex; compiled code is shared read-only, match data is made per call).
+// Layer: platform (Tessel).
+#include "platform/regex/regexp.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/value/runtime_error.h"
+
+namespace platform {
+
+namespace {
+
+struct CodeDeleter {
+  void operator()(pcre2_code* code) const { pcre2_code_free(code); }
+};
+struct MatchDataDeleter {
+  void operator()(pcre2_match_data* data) const { pcre2_match_data_free(data); }
+};
+struct CompileContextDeleter {
+  void operator()(pcre2_compile_context* context) const { pcre2_compile_context_free(context); }
+};
+
+std::string ErrorText(int code) {
+  PCRE2_UCHAR buffer[256];
+  int length = pcre2_get_error_message(code, buffer, sizeof buffer);
+  if (length < 0) return "error " + std::to_string(code);
+  return std::string(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
+}
+
+// The byte just after the UTF-8 character that starts at `at` (one byte on broken text).
+std::size_t NextCharacter(std::string_view text, std::size_t at) {
+  std::size_t next = at + 1;
+  while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+  return next;
+}
+
+std::size_t CountCharacters(std::string_view text, std::size_t from, std::size_t to) {
+  std::size_t count = 0;
+  for (std::size_t i = from; i < to; ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++count;
+  }
+  return count;
+}
+
+// The cache of compiled patterns. Patterns are fixed texts of the pages, so it stays small;
+// should something build patterns without end, it is emptied when it reaches its bound.
+constexpr std::size_t kCacheBound = 1024;
+
+}  // namespace
+
+class CompiledPattern {
+ public:
+  explicit CompiledPattern(std::string pattern) : pattern_(std::move(pattern)) {
+    std::unique_ptr<pcre2_compile_context, CompileContextDeleter> context(pcre2_compile_context_create(nullptr));
+    pcre2_set_newline(context.get(), PCRE2_NEWLINE_LF);
+    const std::uint32_t options = PCRE2_CASELESS | PCRE2_DOLLAR_ENDONLY | PCRE2_UTF | PCRE2_MATCH_INVALID_UTF |
+                                  PCRE2_ALT_BSUX | PCRE2_NEVER_BACKSLASH_C;
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    code_.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern_.data()), pattern_.size(), options, &error,
+                              &offset, context.get()));
+    if (!code_) {
+      throw vb::RuntimeError(kErrRegExpSyntax, "Syntax error in regular expression \"" + pattern_ + "\" at offset " +
+                                                   std::to_string(offset) + ": " + ErrorText(error));
+    }
+    pcre2_jit_compile(code_.get(), PCRE2_JIT_COMPLETE);  // optional speed-up; the interpreter stands in
+    pcre2_pattern_info(code_.get(), PCRE2_INFO_CAPTURECOUNT, &capture_count_);
+  }
+
+  const std::string& Pattern() const { return pattern_; }
+  std::uint32_t CaptureCount() const { return capture_count_; }
+
+  // Calls on_match(ovector) for every match from the start of the text, in order, while it
+  // returns true. After an empty match the search goes on one character further, so it never
+  // stands still.
+  template <class OnMatch>
+  void ForEachMatch(std::string_view text, OnMatch&& on_match) const {
+    std::unique_ptr<pcre2_match_data, MatchDataDeleter> data(pcre2_match_data_create_from_pattern(code_.get(), nullptr));
+    static const char kNoText[] = "";
+    const auto* subject = reinterpret_cast<PCRE2_SPTR>(text.data() != nullptr ? text.data() : kNoText);
+    std::size_t start = 0;
+    while (start <= text.size()) {
+      int rc = pcre2_match(code_.get(), subject, text.size(), start, 0, data.get(), nullptr);
+      if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
+        rc = pcre2_match(code_.get(), subject, text.size(), start, PCRE2_NO_JIT, data.get(), nullptr);
+      }
+      if (rc == PCRE2_ERROR_NOMATCH) return;
+      if (rc < 0) {
+        throw vb::RuntimeError(vb::kErrInvalidProcedureCall,
+                               "Regular expression \"" + pattern_ + "\" could not finish its match: " + ErrorText(rc));
+      }
+      const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
+      if (!on_match(ovector)) return;
+      const std::size_t begin = ovector[0];
+      const std::size_t end = ovector[1] < begin ? begin : ovector[1];
+      start = end > begin ? end : NextCharacter(text, end);
+    }
+  }
+
+ private:
+  std::string pattern_;
+  std::unique_ptr<pcre2_code, CodeDeleter> code_;
+  std::uint32_t capture_count_ = 0;
+};
+
+namespace {
+
+std::shared_ptr<const CompiledPattern> Compile(std::string_view pattern) {
+  static std::mutex mutex;
+  static std::unordered_map<std::string, std::shared_ptr<const CompiledPattern>> cache;
+  std::string key(pattern);
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    auto found = cache.find(key);
+    if (found != cache.end()) return found->second;
+  }
+  auto compiled = std::make_shared<const CompiledPattern>(key);
+  std::lock_guard<std::mutex> lock(mutex);
+  if (cache.size() >= kCacheBound) cache.clear();
+  cache.emplace(std::move(key), compiled);
+  return compiled;
+}
+
+// One piece of a parsed replacement text: literal text, or a reference.
+struct ReplacementPart {
+  enum class Kind { Literal, Group, WholeMatch, Before, After } kind = Kind::Literal;
+  std::string text;
+  std::uint32_t group = 0;
+};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// "$n" and "$nn" name a group when the pattern has that many; otherwise the text stays literal
+// (a two-digit number that is too large falls back to its first digit).
+std::vector<ReplacementPart> ParseReplacement(std::string_view replacement, std::uint32_t capture_count) {
+  std::vector<ReplacementPart> parts;
+  std::string literal;
+  auto flush = [&] {
+    if (!literal.empty()) parts.push_back({ReplacementPart::Kind::Literal, std::move(literal), 0});
+    literal.clear();
+  };
+  auto reference = [&](ReplacementPart::Kind kind, std::uint32_t group) {
+    flush();
+    parts.push_back({kind, {}, group});
+  };
+  for (std::size_t i = 0; i < replacement.size(); ++i) {
+    const char c = replacement[i];
+    if (c != '$' || i + 1 >= replacement.size()) {
+      literal += c;
+      continue;
+    }
+    const char next = replacement[i + 1];
+    if (next == '$') {
+      literal += '$';
+      ++i;
+    } else if (next == '&') {
+      reference(ReplacementPart::Kind::WholeMatch, 0);
+      ++i;
+    } else if (next == '`') {
+      reference(ReplacementPart::Kind::Before, 0);
+      ++i;
+    } else if (next == '\'') {
+      reference(ReplacementPart::Kind::After, 0);
+      ++i;
+    } else if (IsDigit(next)) {
+      const std::uint32_t one = static_cast<std::uint32_t>(next - '0');
+      if (i + 2 < replacement.size() && IsDigit(replacement[i + 2])) {
+        const std::uint32_t two = one * 10 + static_cast<std::uint32_t>(replacement[i + 2] - '0');
+        if (two >= 1 && two <= capture_count) {
+          reference(ReplacementPart::Kind::Group, two);
+          i += 2;
+          continue;
+        }
+      }
+      if (one >= 1 && one <= capture_count) {
+        reference(ReplacementPart::Kind::Group, one);
+        ++i;
+      } else {
+        literal += c;
+      }
+    } else {
+      literal += c;
+    }
+  }
+  flush();
+  return parts;
+}
+
+std::string_view Group(std::string_view text, const PCRE2_SIZE* ovector, std::uint32_t group) {
+  const PCRE2_SIZE begin = ovector[2 * group];
+  const PCRE2_SIZE end = ovector[2 * group + 1];
+  if (begin == PCRE2_UNSET || end == PCRE2_UNSET || end < begin) return {};
+  return text.substr(begin, end - begin);
+}
+
+}  // namespace
+
+RegExp::RegExp(std::string_view pattern) : compiled_(Compile(pattern)) {}
+
+const std::string& RegExp::Pattern() const { return compiled_->Pattern(); }
+
+bool RegExp::Test(std::string_view text) const {
+  bool found = false;
+  compiled_->ForEachMatch(text, [&](const PCRE2_SIZE*) {
+    found = true;
+    return false;
+  });
+  return found;
+}
+
+std::string RegExp::Replace(std::string_view text, std::string_view replacement) const {
+  const std::vector<ReplacementPart> parts = ParseReplacement(replacement, compiled_->CaptureCount());
+  std::string result;
+  result.reserve(text.size());
+  std::size_t copied = 0;
+  compiled_->ForEachMatch(text, [&](const PCRE2_SIZE* ovector) {
+    const std::size_t begin = ovector[0];
+    const std::size_t end = ovector[1] < begin ? begin : ovector[1];
+    result.append(text.substr(copied, begin - copied));
+    for (const ReplacementPart& part : parts) {
+      switch (part.kind) {
+        case ReplacementPart::Kind::Literal: result += part.text; break;
+        case ReplacementPart::Kind::Group: result += Group(text, ovector, part.group); break;
+        case ReplacementPart::Kind::WholeMatch: result += text.substr(begin, end - begin); break;
+        case ReplacementPart::Kind::Before: result += text.substr(0, begin); break;
+        case ReplacementPart::Kind::After: result += text.substr(end); break;
+      }
+    }
+    copied = end;
+    return true;
+  });
+  result.append(text.substr(copied));
+  return result;
+}
+
+std::vector<RegExpMatch> RegExp::Execute(std::string_view text) const {
+  std::vector<RegExpMatch> matches;
+  std::size_t counted_bytes = 0;
+  std::size_t counted_characters = 0;
+  const std::uint32_t groups = compiled_->CaptureCount();
+  compiled_->ForEachMatch(text, [&](const PCRE2_SIZE* ovector) {
+    const std::size_t begin = ovector[0];
+    const std::size_t end = ovector[1] < begin ? begin : ovector[1];
+    counted_characters += CountCharacters(text, counted_bytes, begin);
+    counted_bytes = begin;
+    RegExpMatch match;
+    match.first_index = counted_characters;
+    match.length = CountCharacters(text, begin, end);
+    match.value = std::string(text.substr(begin, end - begin));
+    for (std::uint32_t group = 1; group <= groups; ++group) {
+      match.sub_matches.emplace_back(Group(text, ovector, group));
+    }
+    matches.push_back(std::move(match));
+    return true;
+  });
+  return matches;
+}
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+// src/server/main.cpp: entry of the `pelko` executable.
+//
+// Parses the command line, runs the subcommand and turns any error that reaches it into one
+// line on standard error and exit code 2. Layer: server.
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/config/installation_settings.h"
+#include "platform/value/runtime_error.h"
+#include "server/command_line.h"
+#include "server/commands.h"
+
+namespace {
+
+int Run(const server::CommandLine& line) {
+  switch (line.subcommand) {
+    case server::Subcommand::Help:
+      std::cout << server::UsageText();
+      return 0;
+    case server::Subcommand::Serve:
+      return server::RunServe(line);
+    case server::Subcommand::Init:
+      return server::RunInit(line);
+    case server::Subcommand::AdminPassword:
+      return server::RunAdminPassword(line);
+  }
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    return Run(server::ParseCommandLine(arguments));
+  } catch (const server::CommandLineError& error) {
+    std::cerr << "pelko: " << error.what() << " (pelko --help lists the subcommands and options)\n";
+  } catch (const platform::SettingsError& error) {
+    std::cerr << "pelko: " << error.what() << "\n";
+  } catch (const vb::RuntimeError& error) {
+    std::cerr << "pelko: " << error.what() << " (error " << error.Number() << ")\n";
+  } catch (const std::exception& error) {
+    std::cerr << "pelko: " << error.what() << "\n";
+  }
+  return 2;
+}

@@ -1,0 +1,65 @@
+// src/server/serve_command.cpp: the `serve` subcommand: runs the page host until SIGINT/SIGTERM.
+//
+// Loads the installation settings, sets the regional settings, binds the host on the settings'
+// address and the --port (or the settings' port) for the --site folder (or the settings'
+// site_dir), prints "listening on http://ADDRESS:PORT/" once it accepts connections, and stops
+// cleanly on SIGINT or SIGTERM. Layer: server.
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <iostream>
+#include <thread>
+
+#include "frame/page_registry.h"
+#include "host/web_server.h"
+#include "platform/config/installation_settings.h"
+#include "platform/vb/regional.h"
+#include "server/commands.h"
+
+namespace server {
+
+int RunServe(const CommandLine& line) {
+  const platform::InstallationSettings settings = platform::LoadInstallationSettings(line.config_file);
+  vb::SetRegional(settings.regional);
+
+  host::HostOptions options;
+  options.site_dir = line.site_dir ? *line.site_dir : platform::ResolveSettingPath(settings, settings.site_dir);
+  options.address = settings.listen_address;
+  options.port = line.port ? *line.port : settings.port;
+  options.min_threads = settings.worker_threads;
+  options.session_timeout_minutes = settings.session_timeout_minutes;
+  options.https = settings.https;
+  options.max_body_bytes = settings.max_body_bytes;
+  if (!std::filesystem::is_directory(options.site_dir)) {
+    std::cerr << "pelko: the page folder " << options.site_dir.string() << " does not exist\n";
+    return 2;
+  }
+
+  // SIGINT and SIGTERM are taken by one waiting thread; every other thread blocks them.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGINT);
+  sigaddset(&stop_signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+
+  host::WebServer server(options, frame::Pages());
+  const int port = server.Bind();
+  std::cout << "listening on http://" << options.address << ":" << port << "/" << std::endl;
+
+  std::atomic<bool> signalled = false;
+  std::thread waiter([&] {
+    int received = 0;
+    sigwait(&stop_signals, &received);
+    signalled = true;
+    server.Stop();
+  });
+  server.Listen();
+  // Listen can also end without a signal (the socket failed): wake the waiter so it can end.
+  if (!signalled) pthread_kill(waiter.native_handle(), SIGTERM);
+  waiter.join();
+  std::cerr << "pelko: stopped\n";
+  return signalled ? 0 : 1;
+}
+
+}  // namespace server

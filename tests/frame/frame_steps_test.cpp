@@ -1,0 +1,522 @@
+// tests/frame/frame_steps_test.cpp: the frame's steps on a probe page that holds all of them.
+//
+// The probe page (registered by this test's own table) runs the steps in the order its request
+// value "mode" names; its script name picks the page name and so the text column. Tables of
+// requests and expected outputs cover the block order, the rights lookup, the language pick, the
+// referer guard, the early exit, the session log and DbUpgradePending.
+#include <fstream>
+#include <sstream>
+
+#include "frame/frame.h"
+#include "frame/frame_fixture.h"
+#include "frame/page_registry.h"
+
+namespace frame_test {
+
+class cframe_probe : public frame::Page {
+ public:
+  void Execcframe_probe() {
+    using pelko::Frame;
+    const std::string mode = Frame::RequestValue("mode").ToText();
+    const int item = Frame::RequestValue("item").IsEmpty() ? 16 : vb::CInt(Frame::RequestValue("item"));
+    if (mode == "full") {
+      frame_.Opening(item);
+      Frame::Write("|own|");
+      frame_.Closing();
+    } else if (mode == "exit_after_texts") {
+      OpenThroughTexts();
+      Frame::Write("written");
+      frame_.ExitRedirect("target.asp?x=1");
+    } else if (mode == "exit_early") {
+      frame_.LoginGuard();
+      frame_.DbConnect();
+      frame_.SkinSelect();
+      frame_.UrlPrefix();
+      Frame::Write("written");
+      frame_.ExitRedirect("target.asp");
+    } else if (mode == "rights") {
+      OpenThroughRights();
+      Frame::Write(frame_.RequestGroup + "|" + frame_.RightString(1) + "|" + frame_.RightString(7));
+      Close();
+    } else if (mode == "holds") {
+      OpenThroughRights();
+      Frame::Write(frame_.RightHolds(item, Frame::RequestValue("letters").ToText()) ? "yes" : "no");
+      Close();
+    } else if (mode == "owner") {
+      OpenThroughRights();
+      const pelko::SqlCondition filter =
+          frame_.OwnerRule(item, "S", "Login_Id", Frame::RequestValue("name_column").ToText());
+      std::string text = filter.text;
+      for (const vb::Variant& value : filter.parameters) text += "|" + value.ToText();
+      text += frame_.IsOwnRow(Frame::RequestValue("row_login"), Frame::RequestValue("row_name")) ? "|own" : "|other";
+      Frame::Write(text);
+      Close();
+    } else if (mode == "language") {
+      frame_.LoginGuard();
+      frame_.DbConnect();
+      frame_.SkinSelect();
+      frame_.LanguagePick();
+      frame_.TextLoad();
+      Frame::Write("|" + Frame::SessionValue("UserLanguage").ToText() + "|" + frame_.Text(1));
+      Close();
+    } else if (mode == "referer") {
+      OpenThroughTexts();
+      frame_.RefererGuard(Frame::RequestValue("sought").ToText(), item, Frame::RequestValue("letters").ToText(),
+                          "view_denied.asp", Frame::RequestValue("extra").ToText() != "no");
+      Frame::Write("accepted:" + frame_.RefererText);
+      frame_.CloseResources();
+    } else if (mode == "upgrade") {
+      frame_.DbUpgradePending = "true";
+      frame_.DbConnect();
+      frame_.SkinSelect();
+      frame_.UrlPrefix();
+      frame_.LanguagePick();
+      frame_.TextLoad();
+      frame_.StyleSheet();
+      Frame::Write("|" + frame_.PageName + "|");
+      frame_.CloseResources();
+      Frame::Write("|" + frame_.DbUpgradePending);
+    } else if (mode == "nocache") {
+      frame_.NoCacheHeaders();
+    }
+  }
+
+ private:
+  void OpenThroughRights() {
+    frame_.LoginGuard();
+    frame_.DbConnect();
+    frame_.SkinSelect();
+    frame_.UrlPrefix();
+    frame_.RightsLookup();
+  }
+  void OpenThroughTexts() {
+    OpenThroughRights();
+    frame_.LanguagePick();
+    frame_.TextLoad();
+  }
+  void Close() {
+    frame_.TextClose();
+    frame_.RightsClose();
+    frame_.SkinClose();
+    frame_.DbClose();
+  }
+  pelko::Frame frame_;
+};
+
+namespace {
+
+const frame::PageEntry kProbePages[] = {PELKO_PAGE(frame_probe, false)};
+const frame::PageRegistry kProbeRegistry{std::span<const frame::PageEntry>(kProbePages)};
+
+class FrameSteps : public FrameSite {
+ protected:
+  // A probe request as the page named by `script` (its texts and its log name).
+  static PageRequest Probe(const std::string& mode, const std::string& user_id = "member",
+                           const std::string& script = "/view_denied.asp") {
+    PageRequest request = PageRequest::SignedIn("frame_probe", user_id);
+    request.script_name = script;
+    request.query = {{"mode", mode}};
+    request.session.emplace_back("UserName", vb::Variant("Doe, Jane"));
+    return request;
+  }
+  PageRun Run(const PageRequest& request) { return RunPage(site_, request, kProbeRegistry); }
+
+  std::string SessionLog() const {
+    std::ifstream file(site_.Root() / "Session.html", std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+};
+
+TEST_F(FrameSteps, FullFrameWritesEveryBlockInOrder) {
+  SetTexts("view_denied", {"T1"});
+  PageRequest request = Probe("full");
+  request.blocks = 169;  // rights 3, language 3, texts 3, guard 1, title 1, style 1, header 4, menu 138,
+                         // welcome 8, footer 6, closing 1
+  const PageRun run = Run(request);
+  ASSERT_FALSE(run.failed()) << run.error;
+  const std::string opening = Blocks(0, 8) + Block(10) + "Club" + Block(11) + StyleElement() + Block(12) + "sky.jpg" +
+                              Block(13) + "FF" + Block(14) + "TC" + Block(15) + "Club" + Block(16);
+  EXPECT_TRUE(run.output.starts_with(opening)) << run.output.substr(0, 400);
+  EXPECT_TRUE(run.output.ends_with("|own|" + Blocks(154, 160) + "MC" + Block(161) + "Hi Jane Doe" + Block(162) +
+                                   "Copy" + Block(163) + Block(167) + Block(168)))
+      << run.output;
+  EXPECT_NE(run.output.find(Block(153) + "|own|"), std::string::npos);
+}
+
+TEST_F(FrameSteps, AccessGuardRefusesWithoutV) {
+  struct Row {
+    const char* user;
+    int item;
+    const char* redirect;
+  } const rows[] = {
+      {"member", 16, ""},                  // VSI
+      {"member", 3, "view_denied.asp"},    // ""
+      {"member", 12, "view_denied.asp"},   // ""
+      {"boss", 12, ""},                    // Administrator group
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.user) + " item " + std::to_string(row.item));
+    PageRequest request = Probe("full", row.user);
+    request.query.emplace_back("item", std::to_string(row.item));
+    const PageRun run = Run(request);
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(run.redirect, row.redirect);
+    if (!std::string(row.redirect).empty()) {
+      EXPECT_EQ(run.output, "");
+    }
+  }
+}
+
+TEST_F(FrameSteps, NullRightStringAndMissingGroupRowHoldNoLetter) {
+  site_.Execute("UPDATE Group_Rights SET Menuitem12 = NULL WHERE UserGroup = 'Member'");
+  AddUser("ghost", "Ghosts", "_Eng");  // no Group_Rights row
+  for (const auto& [user, item] : std::vector<std::pair<std::string, int>>{{"member", 12}, {"ghost", 16}}) {
+    PageRequest request = Probe("full", user);
+    request.query.emplace_back("item", std::to_string(item));
+    const PageRun run = Run(request);
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(run.redirect, "view_denied.asp");
+  }
+  const PageRun rights = Run(Probe("rights", "ghost"));
+  ASSERT_FALSE(rights.failed()) << rights.error;
+  EXPECT_EQ(rights.output, Blocks(0, 2) + "Ghosts||");
+}
+
+TEST_F(FrameSteps, RightsLookupFindsTheGroup) {
+  AddUser("FreeCalendar", "Member", "_Eng");
+  struct Row {
+    const char* user_id;
+    const char* admin_id;
+    bool single_login;
+    const char* script;
+    const char* output;  // group|item 1|item 7, "" for a redirect
+    const char* redirect;
+    bool abandoned;
+  } const rows[] = {
+      {"member", "", false, "/view_denied.asp", "Member|VI|", "", false},
+      {" member ", "", false, "/view_denied.asp", "Member|VI|", "", false},
+      {"MEMBER", "", false, "/view_denied.asp", "Member|VI|", "", false},
+      {"boss", "", false, "/view_denied.asp", "Administrator|VSIUD|VSIUD", "", false},
+      {"", "anybody", false, "/view_denied.asp", "Administrator|VSIUD|VSIUD", "", false},
+      {"member", "", true, "/view_denied.asp", "Administrator|VSIUD|VSIUD", "", false},
+      {"stranger", "", false, "/view_denied.asp", "", "default.asp", false},
+      {"", "", false, "/view_denied.asp", "", "default.asp", false},
+      {"FreeCalendar", "", false, "/calendar.asp", "Administrator|VSIUD|VSIUD", "", false},
+      {"FreeCalendar", "", false, "/x/date_selection.asp", "Administrator|VSIUD|VSIUD", "", false},
+      {"FreeCalendar", "", false, "/home.asp", "Member|VI|", "", true},
+      {"FreeCalendar", "", true, "/home.asp", "Administrator|VSIUD|VSIUD", "", true},
+      {"freecalendar", "", false, "/calendar.asp", "Member|VI|", "", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.user_id) + "/" + row.admin_id + " on " + row.script);
+    site_.Execute("UPDATE Program_Settings SET Single_Login = ?", row.single_login);
+    PageRequest request = Probe("rights", row.user_id, row.script);
+    request.session.emplace_back("Admin_ID", vb::Variant(row.admin_id));
+    const PageRun run = Run(request);
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(run.redirect, row.redirect);
+    if (std::string(row.redirect).empty()) {
+      EXPECT_EQ(run.output, Blocks(0, 2) + row.output);
+    }
+    EXPECT_EQ(run.session_abandoned, row.abandoned);
+  }
+}
+
+TEST_F(FrameSteps, RightTestsAreCaseSensitiveSubstrings) {
+  struct Row {
+    const char* rights;  // nullptr: Null
+    const char* letters;
+    bool holds;
+  } const rows[] = {
+      {"VSIUD", "IU", true}, {"VSIUD", "UD", true}, {"VSIUD", "IUD", true}, {"VSIUD", "ID", false},
+      {"VID", "ID", true},   {"vsiud", "V", false}, {"", "V", false},       {nullptr, "V", false},
+      {"SU", "V", false},    {"VS", "S", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.rights ? row.rights : "(Null)") + " holds " + row.letters);
+    if (row.rights) {
+      site_.Execute("UPDATE Group_Rights SET Menuitem11 = ? WHERE UserGroup = 'Member'", row.rights);
+    } else {
+      site_.Execute("UPDATE Group_Rights SET Menuitem11 = NULL WHERE UserGroup = 'Member'");
+    }
+    PageRequest request = Probe("holds");
+    request.query.emplace_back("item", "11");
+    request.query.emplace_back("letters", row.letters);
+    const PageRun run = Run(request);
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(run.output, Blocks(0, 2) + (row.holds ? "yes" : "no"));
+  }
+}
+
+TEST_F(FrameSteps, OwnerRuleFilterAndOwnRowTest) {
+  struct Row {
+    const char* user_id;
+    const char* admin_id;
+    int item;
+    const char* name_column;
+    const char* row_login;
+    const char* row_name;
+    const char* output;
+  } const rows[] = {
+      {"member", "", 2, "", "x", "", "(1 = 1)|other"},  // Member holds S on item 2
+      {"member", "", 3, "", "member", "", "(Login_Id = ?)|member|own"},
+      {"member", "", 3, "Reservation_Name", "Member", "Doe, Jane",
+       "(Login_Id = ? OR Reservation_Name = ?)|member|Doe, Jane|own"},
+      {"member", "", 3, "", "", "", "(Login_Id = ?)|member|other"},
+      {"boss", "boss", 3, "", "boss", "", "(1 = 1)|own"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.output);
+    PageRequest request = Probe("owner", row.user_id);
+    request.session.emplace_back("Admin_ID", vb::Variant(row.admin_id));
+    request.query.emplace_back("item", std::to_string(row.item));
+    request.query.emplace_back("name_column", row.name_column);
+    request.query.emplace_back("row_login", row.row_login);
+    request.query.emplace_back("row_name", row.row_name);
+    const PageRun run = Run(request);
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(run.output, Blocks(0, 2) + row.output);
+  }
+}
+
+TEST_F(FrameSteps, LanguagePick) {
+  SetTexts("view_denied", {"english"});
+  SetTexts("view_denied", {"deutsch"}, "Texts_Ger");
+  SetTexts("view_denied", {"francais"}, "Texts_Fra");
+  // Stored languages: member and boss "_Eng" (2); three "_Ger", two "_Fra", four "_Ita" without login id (not counted).
+  for (const char* id : {"g1", "g2", "g3"}) AddUser(id, "Member", "_Ger");
+  for (const char* id : {"f1", "f2"}) AddUser(id, "Member", "_Fra");
+  AddUser("", "Member", "_Ita");
+  site_.Execute("INSERT INTO Users (Login_Id, UserLanguage) VALUES ('', '_Ita'), ('', '_Ita'), (NULL, '_Ita')");
+  struct Row {
+    const char* session_language;
+    const char* language;
+    const char* text;
+  } const rows[] = {
+      {"_Ger", "_Ger", "deutsch"},  {"", "_Ger", "deutsch"},     {"_Xyz", "_Ger", "deutsch"},
+      {"Eng", "_Ger", "deutsch"},   {" _fra ", " _fra ", "francais"}, {"_Eng", "_Eng", "english"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.session_language);
+    PageRequest request = Probe("language");
+    request.session.emplace_back("UserLanguage", vb::Variant(row.session_language));
+    const PageRun run = Run(request);
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(run.output, Blocks(0, 5) + "|" + row.language + "|" + row.text);
+  }
+}
+
+TEST_F(FrameSteps, LanguagePickFallsBackToEnglish) {
+  SetTexts("view_denied", {"english"});
+  for (const char* stored : {"", "_Xyz"}) {
+    SCOPED_TRACE(stored);
+    site_.Execute("UPDATE Users SET UserLanguage = ?", stored);
+    PageRequest request = Probe("language");
+    request.session.emplace_back("UserLanguage", vb::Variant(""));
+    const PageRun run = Run(request);
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(run.output, Blocks(0, 5) + "|_Eng|english");
+  }
+}
+
+TEST_F(FrameSteps, TextLoadDecodesMarkersAndStopsAtTheEndRow) {
+  SetTexts("view_denied", {"a#:#b @:@c¬:¬ d?:?e", "", " kept "});
+  const PageRun run = Run(Probe("language"));
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(run.output, Blocks(0, 5) + "|_Eng|a'b &lt;c&gt; d&nbsp;e");
+  // An empty text does not end the list; a Null does.
+  site_.Execute("UPDATE Texts_Eng SET view_denied = NULL WHERE Id = 1");
+  EXPECT_EQ(Run(Probe("language")).output, Blocks(0, 5) + "|_Eng|");
+}
+
+TEST_F(FrameSteps, PageNameThatNamesNoColumnEndsTheRequest) {
+  const PageRun run = Run(Probe("language", "member", "/VIEW_DENIED.ASP"));
+  EXPECT_TRUE(run.failed());
+}
+
+TEST_F(FrameSteps, RefererGuardHeaderDecidesOverField) {
+  struct Row {
+    const char* header;  // nullptr: none sent
+    const char* field;   // nullptr: none posted
+    bool accepted;
+  } const rows[] = {
+      {"http://club.example/item_add.asp?x=1", "", true},
+      {"http://club.example/item_add.asp", "junk", true},
+      {"http://club.example/sub/my_item_add.asp", nullptr, true},
+      {nullptr, "item_add.asp_x", true},
+      {nullptr, "  item_add.asp_x  ", true},
+      {nullptr, "", false},
+      {nullptr, nullptr, false},
+      {"http://club.example/Item_Add.asp", "item_add.asp_x", false},
+      {"http://club.example/item_add.ASP", "item_add.asp_x", true},
+      {"http://club.example/item_add.ASP", "", false},
+      {"http://club.example/event_add.asp", "item_add.asp_x", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.header ? row.header : "(no header)") + " / " + (row.field ? row.field : "(none)"));
+    PageRequest request = Probe("referer", "boss");
+    request.query.emplace_back("sought", "item_add.asp_x");
+    request.query.emplace_back("item", "8");
+    request.query.emplace_back("letters", "V");
+    if (row.header) request.headers = {{"Referer", row.header}};
+    if (row.field) request.form = {{"http_referer", row.field}};
+    request.blocks = 11;  // rights 0-2, language 3-5, texts 6-8, the exit's 9, closing 10
+    const PageRun run = Run(request);
+    ASSERT_FALSE(run.failed()) << run.error;
+    if (row.accepted) {
+      EXPECT_EQ(run.redirect, "");
+      EXPECT_NE(run.output.find(Block(8) + "accepted:"), std::string::npos);
+      EXPECT_TRUE(run.output.ends_with(Block(10)));
+    } else {
+      EXPECT_EQ(run.redirect, "view_denied.asp");
+      EXPECT_EQ(run.output, "");
+    }
+  }
+}
+
+TEST_F(FrameSteps, RefererGuardTestsTheRightLettersAndTheExtraCondition) {
+  struct Row {
+    const char* user;
+    int item;
+    const char* letters;
+    const char* extra;
+    bool accepted;
+  } const rows[] = {
+      {"member", 8, "V", "", false},     // Member has no V on item 8
+      {"boss", 5, "VI", "", true},
+      {"member", 16, "VI", "", true},    // "VSI": each letter on its own
+      {"member", 1, "VU", "", false},    // "VI": no U
+      {"boss", 12, "VU", "no", false},   // the extra condition fails
+      {"boss", 0, "", "", true},         // no rights condition
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.user) + " " + std::to_string(row.item) + row.letters);
+    PageRequest request = Probe("referer", row.user);
+    request.query.emplace_back("sought", "text_edit.asp_x");
+    request.query.emplace_back("item", std::to_string(row.item));
+    request.query.emplace_back("letters", row.letters);
+    request.query.emplace_back("extra", row.extra);
+    request.headers = {{"Referer", "http://club.example/text_edit.asp"}};
+    const PageRun run = Run(request);
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(run.redirect, row.accepted ? "" : "view_denied.asp");
+  }
+}
+
+TEST_F(FrameSteps, EarlyExitVariants) {
+  {
+    PageRequest request = Probe("exit_after_texts");
+    request.blocks = 10;  // the exit writes block 9 after the nine of rights, language and texts
+    const PageRun run = Run(request);
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(run.redirect, "target.asp?x=1");
+    EXPECT_EQ(run.output, "");
+    EXPECT_TRUE(run.ended || !run.redirect.empty());
+  }
+  {
+    PageRequest request = Probe("exit_early");
+    request.blocks = 1;  // nothing opened but the settings row: the exit's own block is block 0
+    const PageRun run = Run(request);
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(run.redirect, "target.asp");
+    EXPECT_EQ(run.output, "");
+  }
+  // Both exits logged their view.
+  const std::string log = SessionLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4) << log;
+  EXPECT_NE(log.find("-> User member entered page view_denied\r\n"), std::string::npos);
+}
+
+TEST_F(FrameSteps, SessionLogSkipsAndNames) {
+  struct Row {
+    const char* user_id;
+    const char* admin_id;
+    const char* logged;  // nullptr: no entry
+  } const rows[] = {
+      {"Administrator", "", nullptr},       {"", "Administrator", nullptr}, {"", "", nullptr},
+      {"administrator", "", "administrator"}, {"", "boss", "boss"},         {"member", "boss", "boss"},
+      {"FreeCalendar", "", "FreeCalendar"}, {"member", "", "member"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.user_id) + "/" + row.admin_id);
+    std::filesystem::remove(site_.Root() / "Session.html");
+    PageRequest request = PageRequest::SignedIn("view_denied", row.user_id);
+    request.session.emplace_back("Admin_ID", vb::Variant(row.admin_id));
+    request.script_name = "/folder/view_denied.asp";
+    ASSERT_FALSE(RunPage(site_, request).failed());
+    if (row.logged) {
+      EXPECT_TRUE(SessionLog().ends_with(std::string(" -> User ") + row.logged + " entered page view_denied\r\n"))
+          << SessionLog();
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(site_.Root() / "Session.html"));
+    }
+  }
+}
+
+TEST_F(FrameSteps, SessionLogOfAnAnonymousViewDoesNotSetThePath) {
+  PageRequest request = PageRequest::SignedIn("view_denied", "");
+  ASSERT_FALSE(RunPage(site_, request).failed());
+  EXPECT_TRUE(site_.App().Get("SessionLogfile").IsEmpty());
+  ASSERT_FALSE(RunPage(site_, PageRequest::SignedIn("view_denied", "member")).failed());
+  EXPECT_EQ(site_.App().Get("SessionLogfile").ToText(), (site_.Root() / "Session.html").string());
+}
+
+TEST_F(FrameSteps, SessionLogSizeBound) {
+  const std::filesystem::path log = site_.Root() / "Session.html";
+  for (const std::size_t size : {std::size_t{500000}, std::size_t{500001}}) {
+    SCOPED_TRACE(size);
+    {
+      std::ofstream file(log, std::ios::binary | std::ios::trunc);
+      file << std::string(size, 'x');
+    }
+    ASSERT_FALSE(RunPage(site_, PageRequest::SignedIn("view_denied", "member")).failed());
+    const std::string text = SessionLog();
+    if (size == 500000) {
+      EXPECT_TRUE(text.starts_with(std::string(500000, 'x') + "<br>\r\nSession: "));
+    } else {
+      EXPECT_TRUE(text.starts_with("<br>\r\nSession: ")) << text.substr(0, 40);
+      EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
+    }
+  }
+}
+
+TEST_F(FrameSteps, DbUpgradePendingSkipsSettingsLanguageTextsAndStyle) {
+  site_.Execute("UPDATE Program_Settings SET Skin_Selected = 0");  // no settings row: no message either
+  PageRequest request = Probe("upgrade");
+  request.blocks = 2;  // the style sheet's block and the block before the session log
+  const PageRun run = Run(request);
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(run.output, Block(0) + "|view_denied|" + Block(1) + "|false");
+  EXPECT_NE(SessionLog().find("entered page view_denied"), std::string::npos);
+}
+
+TEST_F(FrameSteps, NoSelectedSkinWritesTheMessageThenFails) {
+  site_.Execute("UPDATE Program_Settings SET Skin_Selected = 0");
+  const PageRun run = Run(Probe("full"));
+  EXPECT_TRUE(run.failed());
+  EXPECT_TRUE(run.output.starts_with("<font color=#FF0000><b>Reservation.mdb - Table Program_Settings: Field "
+                                     "SKIN_SELECTED is not set for any skin!</b></font><br>"))
+      << run.output;
+}
+
+TEST_F(FrameSteps, NoCacheHeaders) {
+  const PageRun run = Run(Probe("nocache"));
+  ASSERT_FALSE(run.failed()) << run.error;
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"expires", "0"}, {"pragma", "no-cache"}, {"cache-control", "no-cache"}};
+  EXPECT_EQ(run.headers, expected);
+}
+
+TEST_F(FrameSteps, UnreachablePrefixWritesNothing) {
+  site_.Execute("UPDATE Program_Settings SET URL_Prefix = 'http://127.0.0.1:9/prefix', URL_Postfix = '   '");
+  SetTexts("view_denied", {"T1"});
+  PageRequest request = Probe("full");
+  const PageRun run = Run(request);
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_TRUE(run.output.starts_with(Blocks(0, 8) + Block(10) + "Club")) << run.output.substr(0, 200);
+}
+
+}  // namespace
+}  // namespace frame_test

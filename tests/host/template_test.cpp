@@ -1,0 +1,122 @@
+// tests/host/template_test.cpp: template parsing: the page object line, block cutting, numbered
+// delimiters, includes, errors with file and line, and reloading on change.
+#include "host/template.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TemplateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("template_test_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "inc");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+  void Write(const std::string& name, const std::string& text) { std::ofstream(root_ / name, std::ios::binary) << text; }
+  host::Template Parse(const std::string& text) { return host::Template::Parse(text, root_ / "page.asp", root_); }
+  std::string ErrorOf(const std::string& text) {
+    try {
+      Parse(text);
+    } catch (const host::TemplateError& error) {
+      return error.what();
+    }
+    return "(no error)";
+  }
+  fs::path root_;
+};
+
+constexpr const char* kHead = R"(<% Set obj = Server.CreateObject("Pelko.cpage") : obj.Execcpage %>)";
+
+TEST_F(TemplateTest, RecognisedObjectLines) {
+  const char* forms[] = {
+      R"(<% Set obj = Server.CreateObject("Pelko.cpage") : obj.Execcpage %>)",
+      R"(<%Set o=Server.CreateObject("Pelko.cpage"):o.Execcpage%>)",
+      "<%\n  Set obj = Server.CreateObject(\"Pelko.cpage\")\n  obj.Execcpage\n%>",
+      R"(<% set OBJ = server.createobject("Pelko.cpage") : obj.execcpage %>)",
+  };
+  for (const char* form : forms) {
+    host::Template parsed = Parse(std::string("\n") + form + "X");
+    EXPECT_EQ(parsed.ProgId(), "Pelko.cpage") << form;
+    EXPECT_TRUE(parsed.ExecMethod() == "Execcpage" || parsed.ExecMethod() == "execcpage") << form;
+    EXPECT_EQ(parsed.Blocks(), std::vector<std::string>{"X"}) << form;
+  }
+}
+
+TEST_F(TemplateTest, BlocksAreCutAtEachDelimiterInFileOrder) {
+  host::Template parsed = Parse(std::string(kHead) + "<html>\n<%'1%><title>\n<%%>T<% %><%' 4 footer %></html>");
+  EXPECT_EQ(parsed.Blocks(), (std::vector<std::string>{"<html>\n", "<title>\n", "T", "", "</html>"}));
+  EXPECT_EQ(Parse(std::string(kHead)).Blocks(), std::vector<std::string>{""});
+}
+
+TEST_F(TemplateTest, IncludesAreExpandedBeforeNumbering) {
+  Write("inc/head.inc", "<head><%%>H1<!--#include file=\"nested.inc\"-->");
+  Write("inc/nested.inc", "<%%>N");
+  host::Template parsed =
+      Parse(std::string(kHead) + "A<!--#include file=\"inc/head.inc\"--><%'3%>B<!-- #include file=\"inc\\nested.inc\" -->");
+  EXPECT_EQ(parsed.Blocks(), (std::vector<std::string>{"A<head>", "H1", "N", "B", "N"}));
+  // Sources lists the include files once per inclusion.
+  EXPECT_EQ(parsed.Sources().size(), 3u);
+}
+
+TEST_F(TemplateTest, ErrorsNameFileAndLine) {
+  Write("outside.inc", "x");
+  struct Case {
+    std::string text;
+    std::string expected;  // part of the message
+  } cases[] = {
+      {std::string(kHead) + "a\n<%'1%>b\n\n<%'3%>c", "page.asp:4: block number 3 marked here, but the block that starts here is block 2"},
+      {std::string(kHead) + "a\n<% Response.Write 1 %>", "page.asp:2: unrecognised script section"},
+      {"hello " + std::string(kHead), "page.asp:1: text before the page object's script section"},
+      {"<html>no script</html>", "page.asp:1: text before"},
+      {"", "no script section naming the page object"},
+      {R"(<% Set obj = Server.CreateObject("Other.cpage") : obj.Execcpage %>)", "page.asp:1: the first script section must read"},
+      {R"(<% Set obj = Server.CreateObject("Pelko.cpage") : other.Execcpage %>)", "the first script section must read"},
+      {R"(<% Set obj = Server.CreateObject("Pelko.cpage") : obj.Execcother %>)", "the first script section must read"},
+      {std::string(kHead) + "\n\n<% unclosed", "page.asp:3: script section without its closing %>"},
+      {std::string(kHead) + "\n<!--#include file=\"missing.inc\"-->", "page.asp:2: cannot read include file missing.inc"},
+      {std::string(kHead) + "<!--#include file=\"../etc/passwd\"-->", "include file outside the page folder"},
+      {std::string(kHead) + "<!--#include virtual=\"/x.inc\"-->", "unrecognised include directive"},
+  };
+  for (const Case& c : cases) {
+    std::string message = ErrorOf(c.text);
+    EXPECT_NE(message.find(c.expected), std::string::npos) << "template: " << c.text << "\nmessage: " << message;
+  }
+}
+
+TEST_F(TemplateTest, ErrorInsideAnIncludeNamesTheIncludeFile) {
+  Write("bad.inc", "line one\n<%'9%>");
+  std::string message = ErrorOf(std::string(kHead) + "<!--#include file=\"bad.inc\"-->");
+  EXPECT_NE(message.find("bad.inc:2: block number 9"), std::string::npos) << message;
+}
+
+TEST_F(TemplateTest, IncludeCycleIsRefused) {
+  Write("loop.inc", "<!--#include file=\"loop.inc\"-->");
+  EXPECT_NE(ErrorOf(std::string(kHead) + "<!--#include file=\"loop.inc\"-->").find("nested too deeply"), std::string::npos);
+}
+
+TEST_F(TemplateTest, CacheParsesOnceAndReloadsWhenTheFileOrAnIncludeChanges) {
+  Write("page.asp", std::string(kHead) + "one<!--#include file=\"part.inc\"-->");
+  Write("part.inc", "<%%>P");
+  host::TemplateCache cache(root_);
+  auto first = cache.Get(root_ / "page.asp");
+  EXPECT_EQ(first->Blocks(), (std::vector<std::string>{"one", "P"}));
+  EXPECT_EQ(cache.Get(root_ / "page.asp"), first);  // parsed once
+
+  Write("part.inc", "<%%>Q<%%>R");
+  fs::last_write_time(root_ / "part.inc", fs::last_write_time(root_ / "part.inc") + std::chrono::seconds(5));
+  auto second = cache.Get(root_ / "page.asp");
+  EXPECT_EQ(second->Blocks(), (std::vector<std::string>{"one", "Q", "R"}));
+
+  Write("page.asp", std::string(kHead) + "two");
+  fs::last_write_time(root_ / "page.asp", fs::last_write_time(root_ / "page.asp") + std::chrono::seconds(10));
+  EXPECT_EQ(cache.Get(root_ / "page.asp")->Blocks(), std::vector<std::string>{"two"});
+}
+
+}  // namespace

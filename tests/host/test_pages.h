@@ -1,0 +1,92 @@
+// tests/host/test_pages.h: page classes and a page registry used only by the host tests.
+//
+// `cprobe` does what its request value "do" says (echo request values, write blocks, redirect,
+// end, use the session, fail), so that one template exercises the whole host; `cguarded` is
+// marked as refusing cross-site requests.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "frame/page.h"
+#include "frame/page_registry.h"
+#include "platform/value/runtime_error.h"
+
+namespace host_test {
+
+inline std::string Shown(const vb::Variant& value) {
+  return value.IsEmpty() ? std::string("<Empty>") : "<" + value.ToText() + ">";
+}
+
+class cprobe : public frame::Page {
+ public:
+  void Execcprobe() {
+    const std::string what = Request()("do").ToText();
+    const std::string n = Request()("n").ToText();
+    if (what == "item") {
+      Response().Write(Shown(Request()(n)));
+    } else if (what == "qs") {
+      Response().Write(Shown(Request().QueryString(n)));
+    } else if (what == "form") {
+      Response().Write(Shown(Request().Form(n)));
+    } else if (what == "sv") {
+      Response().Write(Shown(Request().ServerVariables(n)));
+    } else if (what == "blocks") {
+      for (int i = 0; i < vb::CInt(Request()("count")); ++i) {
+        Block(i);
+        Response().Write("|");
+      }
+    } else if (what == "block") {
+      Block(vb::CInt(Request()("n")));
+    } else if (what == "redirect") {
+      Block(0);
+      Response().Write("written before");
+      Response().Redirect("target.asp?from=probe");
+      Response().Write("after redirect");  // never runs
+    } else if (what == "end") {
+      Response().Write("before end");
+      Response().End();
+      Response().Write("after end");  // never runs
+    } else if (what == "set") {
+      Session().Set(Request()("k").ToText(), Request()("v"));
+      Response().Write(std::to_string(Session().SessionID()));
+    } else if (what == "get") {
+      Response().Write(Shown(Session()(Request()("k").ToText())) + "#" + std::to_string(Session().SessionID()));
+    } else if (what == "abandon") {
+      Session().Abandon();
+      Response().Write(Shown(Session()("k")));
+    } else if (what == "renew") {
+      Session().RenewToken();
+      Response().Write(Shown(Session()("k")));
+    } else if (what == "counter") {
+      Response().Write(Shown(Application()("SessionCounter")));
+    } else if (what == "mappath") {
+      Response().Write(Server().MapPath(Request()("p").ToText()));
+    } else if (what == "header") {
+      Response().AddHeader("X-Probe", "yes");
+      Response().Write("with header");
+    } else if (what == "throw") {
+      Response().Write("partial output");
+      throw vb::RuntimeError(vb::kErrDatabase, "SQL failed: SELECT secret FROM Users in /srv/site/database");
+    } else {
+      Block(0);
+    }
+  }
+};
+
+class cguarded : public frame::Page {
+ public:
+  void Execcguarded() { Response().Write("guarded page ran"); }
+};
+
+inline const std::array<frame::PageEntry, 2> kTestPages = {
+    PELKO_PAGE(probe, false),
+    PELKO_PAGE(guarded, true),
+};
+
+inline const frame::PageRegistry& TestPages() {
+  static const frame::PageRegistry registry{std::span<const frame::PageEntry>(kTestPages)};
+  return registry;
+}
+
+}  // namespace host_test

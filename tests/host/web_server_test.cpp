@@ -1,0 +1,345 @@
+// tests/host/web_server_test.cpp: the page host end to end over HTTP on a loopback port: request
+// values, redirects and ends, sessions and their cookie, templates and blocks, static files and
+// refused paths, the error response, the cross-site refusal, concurrency, and the two guards on
+// the connection defaults (keep-alive speed, idle connections not starving new clients).
+#include "host/web_server.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <thread>
+
+#include "host/test_pages.h"
+#include "support/http_client.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test::HttpConnection;
+using test::HttpGet;
+using test::HttpReply;
+
+constexpr const char* kProbeHead = R"(<% Set obj = Server.CreateObject("Pelko.cprobe") : obj.Execcprobe %>)";
+
+// A temporary page folder and a host serving it on an ephemeral port.
+class HostFixture {
+ public:
+  explicit HostFixture(host::HostOptions options = {}) {
+    root_ = fs::temp_directory_path() / ("host_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "images");
+    fs::create_directories(root_ / "database");
+    Write("probe.asp", std::string(kProbeHead) + "B0<%'1%>B1<!--#include file=\"shared.inc\"--><%'4%>B4");
+    Write("shared.inc", "<%%>I2<%%>I3");
+    Write("default.asp", std::string(kProbeHead) + "home page");
+    Write("guarded.asp", R"(<% Set obj = Server.CreateObject("Pelko.cguarded") : obj.Execcguarded %>)");
+    Write("unregistered.asp", R"(<% Set obj = Server.CreateObject("Pelko.cnothing") : obj.Execcnothing %>)");
+    Write("broken.asp", std::string(kProbeHead) + "x\n<%'5%>y");
+    Write("images/logo.png", "\x89PNG fake image");
+    Write("images/style.css", "body{}");
+    Write("images/page.asp", std::string(kProbeHead) + "not here");
+    Write("images/.hidden.png", "hidden");
+    Write("images/data.bin", "unknown type");
+    Write("database/Reservation.mdb", "database");
+    Write("Session.html", "log");
+    Write("pelko.conf", "secret_key = abc");
+    Write("../host_test_outside.png", "outside");
+    fs::create_symlink(root_.parent_path() / "host_test_outside.png", root_ / "images" / "link.png");
+
+    options.site_dir = root_;
+    options.address = "127.0.0.1";
+    options.port = 0;
+    options.log_requests = false;
+    server_ = std::make_unique<host::WebServer>(options, host_test::TestPages());
+    port_ = server_->Bind();
+    thread_ = std::thread([this] { server_->Listen(); });
+    while (!server_->IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~HostFixture() {
+    server_->Stop();
+    thread_.join();
+    server_.reset();
+    fs::remove_all(root_);
+  }
+  void Write(const std::string& name, const std::string& text) { std::ofstream(root_ / name, std::ios::binary) << text; }
+  int Port() const { return port_; }
+  const fs::path& Root() const { return root_; }
+  host::WebServer& Server() { return *server_; }
+
+ private:
+  static inline std::atomic<int> counter_ = 0;
+  fs::path root_;
+  std::unique_ptr<host::WebServer> server_;
+  std::thread thread_;
+  int port_ = 0;
+};
+
+class WebServerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { host_ = new HostFixture(); }
+  static void TearDownTestSuite() {
+    delete host_;
+    host_ = nullptr;
+  }
+  static int Port() { return host_->Port(); }
+  static HostFixture* host_;
+};
+HostFixture* WebServerTest::host_ = nullptr;
+
+TEST_F(WebServerTest, RequestValuesLookupOrderCaseRepeatsAndAbsence) {
+  struct Case {
+    std::string target, form, expected;
+  } cases[] = {
+      {"/probe.asp?do=item&n=x&x=query", "x=form", "<query>"},        // query before form
+      {"/probe.asp?do=item&n=x", "X=form", "<form>"},                 // form when the query lacks it
+      {"/probe.asp?do=item&n=NAME&name=Mixed", "", "<Mixed>"},        // any letter case
+      {"/probe.asp?do=item&n=x", "x=one&x=two&X=three", "<one, two, three>"},  // posting order
+      {"/probe.asp?do=item&n=r&r=1&R=2", "", "<1, 2>"},
+      {"/probe.asp?do=item&n=absent", "", "<Empty>"},
+      {"/probe.asp?do=qs&n=x", "x=form", "<Empty>"},                  // QueryString alone
+      {"/probe.asp?do=form&n=x&x=q", "x=f", "<f>"},
+      {"/probe.asp?do=item&n=t&t=%C3%A4+%26", "", "<\xC3\xA4 &>"},    // UTF-8, decoded
+      {"/probe.asp?do=sv&n=script_name", "", "</probe.asp>"},
+      {"/probe.asp?do=sv&n=HTTP_USER_AGENT", "", "<test-agent>"},
+      {"/probe.asp?do=sv&n=REQUEST_METHOD", "", "<POST>"},
+      {"/probe.asp?do=sv&n=QUERY_STRING", "", "<do=sv&n=QUERY_STRING>"},
+  };
+  for (const Case& c : cases) {
+    HttpConnection connection(Port());
+    HttpReply reply = connection.Send("POST", c.target,
+                                      {{"Content-Type", "application/x-www-form-urlencoded"}, {"User-Agent", "test-agent"}},
+                                      c.form);
+    EXPECT_EQ(reply.status, 200) << c.target;
+    EXPECT_EQ(reply.body, c.expected) << c.target << " / " << c.form;
+    EXPECT_EQ(reply.Header("Content-Type"), "text/html; charset=utf-8");
+  }
+}
+
+TEST_F(WebServerTest, MultipartFormValues) {
+  const std::string body =
+      "--XyZ\r\nContent-Disposition: form-data; name=\"m\"\r\n\r\nfirst\r\n"
+      "--XyZ\r\nContent-Disposition: form-data; name=\"m\"\r\n\r\nsecond\r\n--XyZ--\r\n";
+  HttpConnection connection(Port());
+  HttpReply reply = connection.Send("POST", "/probe.asp?do=item&n=m",
+                                    {{"Content-Type", "multipart/form-data; boundary=XyZ"}}, body);
+  EXPECT_EQ(reply.body, "<first, second>");
+}
+
+TEST_F(WebServerTest, RedirectAfterWrittenOutputAndEnd) {
+  HttpReply redirect = HttpGet(Port(), "/probe.asp?do=redirect");
+  EXPECT_EQ(redirect.status, 302);
+  EXPECT_EQ(redirect.Header("Location"), "target.asp?from=probe");
+  EXPECT_EQ(redirect.body.find("written before"), std::string::npos);
+
+  HttpReply ended = HttpGet(Port(), "/probe.asp?do=end");
+  EXPECT_EQ(ended.status, 200);
+  EXPECT_EQ(ended.body, "before end");
+
+  HttpReply header = HttpGet(Port(), "/probe.asp?do=header");
+  EXPECT_EQ(header.Header("X-Probe"), "yes");
+}
+
+TEST_F(WebServerTest, IncludesAndBlockNumbering) {
+  EXPECT_EQ(HttpGet(Port(), "/probe.asp?do=blocks&count=5").body, "B0|B1|I2|I3|B4|");
+  EXPECT_EQ(HttpGet(Port(), "/probe.asp?do=block&n=3").body, "I3");
+  EXPECT_EQ(HttpGet(Port(), "/").body, "home page");  // "/" is default.asp
+}
+
+TEST_F(WebServerTest, ErrorResponsesRevealNothing) {
+  struct Case {
+    std::string target;
+    int status;
+  } cases[] = {
+      {"/probe.asp?do=block&n=5", 500},   // a block the template lacks
+      {"/probe.asp?do=block&n=-1", 500},
+      {"/probe.asp?do=throw", 500},       // an untrapped failure
+      {"/broken.asp", 500},               // a template not in the recognised form
+      {"/nothing.asp", 404},              // no template
+      {"/unregistered.asp", 404},         // no page class under its ProgID
+  };
+  for (const Case& c : cases) {
+    HttpReply reply = HttpGet(Port(), c.target);
+    EXPECT_EQ(reply.status, c.status) << c.target;
+    for (const char* secret : {"SQL", "Users", "/srv", "partial output", "broken.asp", "host_test", "block"}) {
+      EXPECT_EQ(reply.body.find(secret), std::string::npos) << c.target << " reveals " << secret;
+    }
+  }
+  // The server goes on serving.
+  EXPECT_EQ(HttpGet(Port(), "/probe.asp?do=end").status, 200);
+}
+
+TEST_F(WebServerTest, PageAddressInCapitalsFindsItsTemplate) {
+  HttpReply reply = HttpGet(Port(), "/PROBE.ASP?do=sv&n=script_name");
+  EXPECT_EQ(reply.status, 200);
+  EXPECT_EQ(reply.body, "</PROBE.ASP>");
+}
+
+TEST_F(WebServerTest, StaticFilesServedAndEverythingElseRefused) {
+  HttpReply logo = HttpGet(Port(), "/images/logo.png");
+  EXPECT_EQ(logo.status, 200);
+  EXPECT_EQ(logo.Header("Content-Type"), "image/png");
+  EXPECT_EQ(logo.body, "\x89PNG fake image");
+  EXPECT_NE(logo.Header("Cache-Control").find("max-age="), std::string::npos);
+  ASSERT_FALSE(logo.Header("Last-Modified").empty());
+  EXPECT_EQ(HttpGet(Port(), "/images/logo.png", {{"If-Modified-Since", logo.Header("Last-Modified")}}).status, 304);
+  EXPECT_EQ(HttpGet(Port(), "/images/style.css").Header("Content-Type"), "text/css; charset=utf-8");
+
+  for (const char* target : {"/probe.inc", "/shared.inc", "/images/page.asp", "/images/.hidden.png", "/images/data.bin",
+                             "/images/link.png", "/database/Reservation.mdb", "/Session.html", "/pelko.conf",
+                             "/images/../probe.asp", "/images/%2e%2e/pelko.conf", "/images//logo.png",
+                             "/images\\logo.png", "/images", "/images/", "/../host_test_outside.png", "/database/"}) {
+    HttpReply reply = HttpGet(Port(), target);
+    EXPECT_EQ(reply.status, 404) << target;
+    EXPECT_EQ(reply.body.find("secret_key"), std::string::npos) << target;
+  }
+}
+
+TEST_F(WebServerTest, CrossSiteRequestsRefusedOnlyForMarkedPages) {
+  HttpReply refused = HttpGet(Port(), "/guarded.asp", {{"Sec-Fetch-Site", "cross-site"}});
+  EXPECT_EQ(refused.status, 302);
+  EXPECT_EQ(refused.Header("Location"), "view_denied.asp");
+  for (const char* site : {"same-origin", "same-site", "none"}) {
+    HttpReply allowed = HttpGet(Port(), "/guarded.asp", {{"Sec-Fetch-Site", site}});
+    EXPECT_EQ(allowed.body, "guarded page ran") << site;
+  }
+  EXPECT_EQ(HttpGet(Port(), "/guarded.asp").body, "guarded page ran");
+  EXPECT_EQ(HttpGet(Port(), "/probe.asp?do=end", {{"Sec-Fetch-Site", "cross-site"}}).status, 200);
+}
+
+TEST_F(WebServerTest, SessionKeptByCookieAndLostAfterAbandon) {
+  test::Browser browser(Port());
+  HttpReply first = browser.Get("/probe.asp?do=set&k=User_ID&v=pilot");
+  const std::string cookie = first.Header("Set-Cookie");
+  ASSERT_FALSE(cookie.empty());
+  const std::string id = first.body;
+
+  HttpReply again = browser.Get("/probe.asp?do=get&k=user_id");
+  EXPECT_EQ(again.body, "<pilot>#" + id);
+  EXPECT_TRUE(again.Header("Set-Cookie").empty());  // the token stays
+
+  // Another browser does not see it.
+  EXPECT_EQ(test::Browser(Port()).Get("/probe.asp?do=get&k=user_id").body.substr(0, 7), "<Empty>");
+
+  // Abandon: values readable in that request, gone in the next; a new session id.
+  EXPECT_EQ(browser.Get("/probe.asp?do=abandon&k=x").body, "<Empty>");
+  browser.Get("/probe.asp?do=set&k=k&v=kept");
+  EXPECT_EQ(browser.Get("/probe.asp?do=abandon").body, "<kept>");
+  HttpReply after = browser.Get("/probe.asp?do=get&k=User_ID");
+  EXPECT_EQ(after.body.substr(0, 7), "<Empty>");
+  EXPECT_NE(after.body.substr(8), id);
+}
+
+TEST_F(WebServerTest, CookieFlagsAndTokenForm) {
+  HttpReply reply = HttpGet(Port(), "/probe.asp?do=set&k=a&v=b");
+  const std::string cookie = reply.Header("Set-Cookie");
+  EXPECT_TRUE(std::regex_match(cookie, std::regex("PelkoSession=[0-9a-f]{32}; Path=/; HttpOnly; SameSite=Lax")))
+      << cookie;
+  EXPECT_EQ(cookie.find(reply.body), std::string::npos);  // the id is not the token
+  // A page that leaves the session untouched issues no cookie.
+  EXPECT_TRUE(HttpGet(Port(), "/probe.asp?do=end").Header("Set-Cookie").empty());
+  // Unknown and malformed tokens start a fresh session.
+  for (const char* sent : {"PelkoSession=0123456789abcdef0123456789abcdef", "PelkoSession=../../x", "other=1"}) {
+    HttpReply fresh = HttpGet(Port(), "/probe.asp?do=get&k=a", {{"Cookie", sent}});
+    EXPECT_EQ(fresh.body.substr(0, 7), "<Empty>") << sent;
+  }
+}
+
+TEST_F(WebServerTest, RenewTokenKeepsTheValuesUnderANewToken) {
+  test::Browser browser(Port());
+  browser.Get("/probe.asp?do=set&k=k&v=value");
+  const std::string old_cookie = browser.Cookie();
+  HttpReply renewed = browser.Get("/probe.asp?do=renew");
+  EXPECT_EQ(renewed.body, "<value>");
+  EXPECT_NE(browser.Cookie(), old_cookie);
+  EXPECT_EQ(browser.Get("/probe.asp?do=get&k=k").body.substr(0, 7), "<value>");
+  EXPECT_EQ(HttpGet(Port(), "/probe.asp?do=get&k=k", {{"Cookie", old_cookie}}).body.substr(0, 7), "<Empty>");
+}
+
+TEST(WebServerSessions, SessionCounterFollowsLiveSessionsAndSecureCookie) {
+  host::HostOptions options;
+  options.https = true;
+  HostFixture fixture(options);
+  auto counter = [&] { return HttpGet(fixture.Port(), "/probe.asp?do=counter").body; };
+  EXPECT_EQ(counter(), "<0>");
+  test::Browser a(fixture.Port()), b(fixture.Port());
+  HttpReply first = a.Get("/probe.asp?do=set&k=k&v=1");
+  EXPECT_NE(first.Header("Set-Cookie").find("; Secure"), std::string::npos);
+  b.Get("/probe.asp?do=set&k=k&v=2");
+  EXPECT_EQ(counter(), "<2>");
+  a.Get("/probe.asp?do=abandon");
+  EXPECT_EQ(counter(), "<1>");
+}
+
+TEST(WebServerLimits, OversizedBodyRefused) {
+  host::HostOptions options;
+  options.max_body_bytes = 1000;
+  HostFixture fixture(options);
+  HttpConnection connection(fixture.Port());
+  HttpReply reply = connection.Send("POST", "/probe.asp?do=item&n=x",
+                                    {{"Content-Type", "application/x-www-form-urlencoded"}}, "x=" + std::string(5000, 'a'));
+  EXPECT_EQ(reply.status, 413);
+  EXPECT_EQ(HttpGet(fixture.Port(), "/probe.asp?do=end").status, 200);
+}
+
+TEST_F(WebServerTest, ManyConcurrentClientsOnSeveralSessions) {
+  constexpr int kSessions = 12;
+  constexpr int kRequests = 25;
+  std::atomic<int> wrong = 0;
+  std::vector<std::thread> clients;
+  for (int s = 0; s < kSessions; ++s) {
+    clients.emplace_back([&, s] {
+      test::Browser browser(Port());
+      const std::string mine = "session" + std::to_string(s);
+      browser.Get("/probe.asp?do=set&k=owner&v=" + mine);
+      for (int i = 0; i < kRequests; ++i) {
+        // Two parallel connections of the same browser per round.
+        std::string seen_other;
+        std::thread twin([&] { seen_other = browser.Get("/probe.asp?do=get&k=owner").body; });
+        HttpReply mine_reply = browser.Get("/probe.asp?do=get&k=OWNER");
+        twin.join();
+        if (mine_reply.body.substr(0, mine.size() + 2) != "<" + mine + ">") ++wrong;
+        if (seen_other.substr(0, mine.size() + 2) != "<" + mine + ">") ++wrong;
+        if (HttpGet(Port(), "/probe.asp?do=blocks&count=5").body != "B0|B1|I2|I3|B4|") ++wrong;
+      }
+    });
+  }
+  for (auto& client : clients) client.join();
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(WebServerTest, KeepAliveRequestsOnOneConnectionAreFast) {
+  HttpConnection connection(Port());
+  auto started = std::chrono::steady_clock::now();
+  for (int i = 0; i < 200; ++i) {
+    HttpReply reply = connection.Get("/probe.asp?do=blocks&count=5");
+    ASSERT_EQ(reply.body, "B0|B1|I2|I3|B4|");
+  }
+  auto elapsed = std::chrono::steady_clock::now() - started;
+  // Without TCP_NODELAY each reply stalls about 40 ms (8 s in all).
+  EXPECT_LT(elapsed, std::chrono::milliseconds(1000));
+  EXPECT_FALSE(connection.ClosedByPeer());
+}
+
+TEST(WebServerConnections, IdleKeepAliveConnectionsDoNotStarveNewClients) {
+  host::HostOptions options;  // the production defaults
+  options.keep_alive_seconds = 30;  // so that only the pool, not the idle time-out, can serve the newcomer
+  HostFixture fixture(options);
+  std::vector<std::unique_ptr<HttpConnection>> idle;
+  const int open = options.min_threads + 16;
+  for (int i = 0; i < open; ++i) {
+    idle.push_back(std::make_unique<HttpConnection>(fixture.Port()));
+    ASSERT_EQ(idle.back()->Get("/probe.asp?do=end").status, 200);
+  }
+  auto started = std::chrono::steady_clock::now();
+  HttpReply reply = HttpGet(fixture.Port(), "/probe.asp?do=end");
+  auto elapsed = std::chrono::steady_clock::now() - started;
+  EXPECT_EQ(reply.status, 200);
+  EXPECT_LT(elapsed, std::chrono::milliseconds(1000));
+  idle.clear();
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+// tests/platform/db/connection_test.cpp: connections: the connection text, statements with bound
+// parameters, errors, transactions, the pool, eight concurrent writers and the serve lock.
+#include "platform/db/connection.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/db/serve_lock.h"
+#include "platform/db/db_fixture.h"
+
+namespace {
+
+using db_test::Scalar;
+using db_test::TempDatabase;
+
+class ConnectionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    connection_ = database_.Open();
+    connection_.Execute(
+        "CREATE TABLE Users (ID INTEGER PRIMARY KEY AUTOINCREMENT, Login TEXT COLLATE NOCASE, Age INTEGER, "
+        "Weight DOUBLE, Born DATETIME, Active YESNO)");
+  }
+
+  TempDatabase database_;
+  db::Connection connection_;
+};
+
+TEST(ConnectionTextTest, ReadsTheDatabasePath) {
+  struct Case {
+    const char* text;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"DBQ=/srv/site/database\\Reservation.mdb;Driver={Microsoft Access Driver (*.mdb)};",
+       "/srv/site/database/Reservation.mdb"},
+      {"Driver={x};dbq=/a/b.mdb", "/a/b.mdb"},
+      {"DBQ=C:\\site\\database\\Reservation.mdb", "C:/site/database/Reservation.mdb"},
+      {" DBQ = /a/b c.mdb ;", "/a/b c.mdb"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(db::PathFromConnectionText(c.text).string(), c.path) << c.text;
+  for (const char* bad : {"", "Driver={x};", "DBQ=;"})
+    EXPECT_THROW(db::PathFromConnectionText(bad), vb::RuntimeError) << bad;
+}
+
+TEST(ConnectionOpenTest, AMissingFileIsAnError) {
+  db::Connection connection;
+  try {
+    connection.Open("DBQ=/nonexistent/database\\Reservation.mdb;Driver={Microsoft Access Driver (*.mdb)};");
+    FAIL() << "opened a missing file";
+  } catch (const vb::RuntimeError& error) {
+    EXPECT_EQ(error.Number(), vb::kErrDatabase);
+    EXPECT_NE(std::string(error.what()).find("/nonexistent/database/Reservation.mdb"), std::string::npos);
+  }
+  EXPECT_FALSE(connection.IsOpen());
+}
+
+TEST_F(ConnectionTest, BindsEveryKindOfValue) {
+  const vb::DateTime born{45356.5};  // 2024-03-05 12:00
+  connection_.Execute("INSERT INTO Users (Login, Age, Weight, Born, Active) VALUES (?, ?, ?, ?, ?)", "o'neil", 42,
+                      72.5, born, true);
+  EXPECT_EQ(connection_.RowsAffected(), 1);
+  db::Recordset rs = connection_.Execute("SELECT * FROM Users WHERE Login = ?", std::string("O'Neil"));
+  ASSERT_FALSE(rs.Eof());
+  EXPECT_EQ(rs("Age").Type(), vb::VarType::Long);
+  EXPECT_EQ(rs("Age").LongValue(), 42);
+  EXPECT_EQ(rs("Weight").DoubleValue(), 72.5);
+  EXPECT_EQ(rs("Born").DateValue(), born);
+  EXPECT_EQ(rs("Active").BoolValue(), true);
+  EXPECT_EQ(rs("ID").LongValue(), 1);
+  connection_.Execute("UPDATE Users SET Age = Age + ?", 1);
+  EXPECT_EQ(vb::CLng(Scalar(connection_, "SELECT Age FROM Users")), 43);
+  EXPECT_FALSE(connection_.Execute("DELETE FROM Users WHERE ID = ?", 99).IsOpen());
+  EXPECT_EQ(connection_.RowsAffected(), 0);
+}
+
+TEST_F(ConnectionTest, ErrorsNameTheTableOrColumnButNotTheValues) {
+  struct Case {
+    const char* sql;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"SELECT Nope FROM Users WHERE Login = ?", "Nope"},
+      {"SELECT * FROM Missing WHERE Login = ?", "Missing"},
+      {"SELEC * FROM Users WHERE Login = ?", "SELEC"},
+      {"INSERT INTO Users (Login, Shoe) VALUES (?, 1)", "Shoe"},
+  };
+  for (const Case& c : cases) {
+    try {
+      connection_.Execute(c.sql, "secret-value");
+      FAIL() << c.sql;
+    } catch (const vb::RuntimeError& error) {
+      const std::string message = error.what();
+      EXPECT_EQ(error.Number(), vb::kErrDatabase);
+      EXPECT_NE(message.find(c.named), std::string::npos) << message;
+      EXPECT_EQ(message.find("secret-value"), std::string::npos) << message;
+    }
+  }
+  EXPECT_THROW(connection_.Execute("SELECT * FROM Users WHERE ID = ? AND Age = ?", 1), vb::RuntimeError);
+  EXPECT_THROW(connection_.Execute("SELECT 1; DROP TABLE Users"), vb::RuntimeError);
+  EXPECT_THROW(connection_.Execute("BEGIN"), vb::RuntimeError);
+  EXPECT_THROW(connection_.Execute("SELECT DateAdd('d', 1, ?)", "no date"), vb::RuntimeError);
+  EXPECT_EQ(vb::CLng(Scalar(connection_, "SELECT count(*) FROM Users")), 0);  // the table is still there
+}
+
+TEST_F(ConnectionTest, TransactionsCommitOrRollBack) {
+  {
+    db::Transaction transaction = connection_.BeginTransaction();
+    connection_.Execute("INSERT INTO Users (Login) VALUES ('kept')");
+    transaction.Commit();
+  }
+  {
+    db::Transaction transaction = connection_.BeginTransaction();
+    connection_.Execute("INSERT INTO Users (Login) VALUES ('dropped')");
+  }
+  try {
+    db::Transaction transaction = connection_.BeginTransaction();
+    connection_.Execute("INSERT INTO Users (Login) VALUES ('failed')");
+    connection_.Execute("INSERT INTO Nope VALUES (1)");
+    transaction.Commit();
+  } catch (const vb::RuntimeError&) {
+  }
+  EXPECT_EQ(vb::CLng(Scalar(connection_, "SELECT count(*) FROM Users")), 1);
+  EXPECT_EQ(Scalar(connection_, "SELECT Login FROM Users").ToText(), "kept");
+  db::Transaction open = connection_.BeginTransaction();
+  EXPECT_THROW(connection_.BeginTransaction(), vb::RuntimeError);
+  // A second connection of the same thread that writes now would wait for ever: it raises.
+  db::Connection second = database_.Open();
+  EXPECT_THROW(second.Execute("INSERT INTO Users (Login) VALUES ('x')"), vb::RuntimeError);
+  EXPECT_EQ(vb::CLng(Scalar(second, "SELECT count(*) FROM Users")), 1);  // reading is fine
+  open.Rollback();
+  second.Execute("INSERT INTO Users (Login) VALUES ('x')");
+}
+
+TEST_F(ConnectionTest, PooledHandlesStartClean) {
+  connection_.SetDateOrder(vb::DateOrder::MDY);
+  connection_.Close();
+  EXPECT_FALSE(connection_.IsOpen());
+  EXPECT_THROW(connection_.Execute("SELECT 1"), vb::RuntimeError);
+  for (int i = 0; i < 50; ++i) {
+    db::Connection connection = database_.Open();
+    EXPECT_EQ(connection.GetDateOrder(), vb::DateOrder::DMY);
+    db::Transaction left_open = connection.BeginTransaction();
+    connection.Execute("INSERT INTO Users (Login) VALUES (?)", i);
+  }  // each handle goes back rolled back
+  db::Connection connection = database_.Open();
+  EXPECT_EQ(vb::CLng(Scalar(connection, "SELECT count(*) FROM Users")), 0);
+  EXPECT_EQ(Scalar(connection, "PRAGMA journal_mode").ToText(), "wal");
+  EXPECT_EQ(vb::CLng(Scalar(connection, "PRAGMA synchronous")), 2);  // FULL
+}
+
+TEST_F(ConnectionTest, RecordSetsOutliveTheirConnectionForReading) {
+  connection_.Execute("INSERT INTO Users (Login) VALUES ('a'), ('b')");
+  db::Recordset rs = connection_.Execute("SELECT Login FROM Users ORDER BY Login");
+  db::Recordset table;
+  table.Open("Users", connection_, db::adOpenDynamic, db::adLockPessimistic);
+  connection_.Close();
+  rs.MoveNext();
+  EXPECT_EQ(rs("Login").ToText(), "b");
+  EXPECT_THROW(table.MoveNext(), vb::RuntimeError);
+}
+
+TEST_F(ConnectionTest, EightConcurrentWritersFinishWithoutLockErrors) {
+  constexpr int kThreads = 8;
+  constexpr int kRounds = 60;
+  std::atomic<int> failures{0};
+  std::string first_failure;
+  std::mutex failure_mutex;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      try {
+        for (int round = 0; round < kRounds; ++round) {
+          db::Connection connection = database_.Open();  // one pooled connection per request
+          switch (round % 3) {
+            case 0:
+              connection.Execute("INSERT INTO Users (Login, Age) VALUES (?, ?)", "t" + std::to_string(t), round);
+              break;
+            case 1: {
+              db::Recordset rs;
+              rs.Open("Users", connection, db::adOpenDynamic, db::adLockOptimistic);
+              rs.AddNew();
+              rs["Login"] = "t" + std::to_string(t);
+              rs["Age"] = round;
+              rs.Update();
+              break;
+            }
+            default: {
+              db::Transaction transaction = connection.BeginTransaction();
+              for (int i = 0; i < 20; ++i)
+                connection.Execute("INSERT INTO Users (Login, Age) VALUES (?, ?)", "t" + std::to_string(t), i);
+              connection.Execute("UPDATE Users SET Weight = ? WHERE Login = ?", round * 1.0, "t" + std::to_string(t));
+              transaction.Commit();
+            }
+          }
+          (void)Scalar(connection, "SELECT count(*) FROM Users WHERE Login = ?", "t" + std::to_string(t));
+        }
+      } catch (const std::exception& error) {
+        std::lock_guard<std::mutex> guard(failure_mutex);
+        if (failures++ == 0) first_failure = error.what();
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(failures.load(), 0) << first_failure;
+  constexpr int kPerThread = (kRounds / 3) * (1 + 1 + 20);
+  EXPECT_EQ(vb::CLng(Scalar(connection_, "SELECT count(*) FROM Users")), kThreads * kPerThread);
+  EXPECT_EQ(Scalar(connection_, "PRAGMA integrity_check").ToText(), "ok");
+}
+
+TEST_F(ConnectionTest, CheckpointsKeepTheWriteAheadLogBounded) {
+  const std::string row(4000, 'x');
+  for (int round = 0; round < 30; ++round) {
+    db::Transaction transaction = connection_.BeginTransaction();
+    for (int i = 0; i < 100; ++i) connection_.Execute("INSERT INTO Users (Login) VALUES (?)", row);
+    transaction.Commit();
+  }
+  // About 12 MB went through the log; without checkpoints it would hold all of it.
+  const auto wal_size = std::filesystem::file_size(database_.Path().string() + "-wal");
+  EXPECT_LT(wal_size, 8u * 1024 * 1024);
+  EXPECT_EQ(vb::CLng(Scalar(connection_, "SELECT count(*) FROM Users")), 3000);
+}
+
+TEST_F(ConnectionTest, AViewOpensLikeATable) {
+  connection_.Execute("INSERT INTO Users (Login, Age) VALUES ('a', 30), ('b', 40)");
+  connection_.Execute("CREATE VIEW Adults AS SELECT Login, Age FROM Users WHERE Age > 35");
+  db::Recordset rs;
+  rs.Open("Adults", connection_, db::adOpenDynamic, db::adLockReadOnly);
+  EXPECT_EQ(rs("Login").ToText(), "b");
+  EXPECT_EQ(rs.RecordCount(), 1);
+  db::Recordset missing;
+  EXPECT_THROW(missing.Open("Nowhere", connection_, db::adOpenDynamic, db::adLockReadOnly), vb::RuntimeError);
+  // Left and Right as functions, not in texts or joins.
+  EXPECT_EQ(Scalar(connection_, "SELECT 'Left(' || Left(Login, 1) FROM Users u LEFT JOIN Adults v USING (Login) "
+                                "WHERE u.Login = 'b'")
+                .ToText(),
+            "Left(b");
+}
+
+// flock locks belong to an open file description: a second open of the lock file, even in the
+// same process, is refused as another process would be.
+TEST(ServeLockTest, RefusesASecondHolderUntilTheFirstEnds) {
+  TempDatabase database;
+  {
+    db::ServeLock first = db::AcquireServeLock(database.Path());
+    try {
+      db::ServeLock second = db::AcquireServeLock(database.Path());
+      FAIL() << "a second serve lock was granted";
+    } catch (const vb::RuntimeError& error) {
+      EXPECT_NE(std::string(error.what()).find("already being served"), std::string::npos) << error.what();
+    }
+  }
+  EXPECT_NO_THROW(db::AcquireServeLock(database.Path()));
+  EXPECT_THROW(db::AcquireServeLock(database.Dir() / "missing" / "Reservation.mdb"), vb::RuntimeError);
+}
+
+}  // namespace

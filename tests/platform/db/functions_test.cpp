@@ -1,0 +1,151 @@
+// tests/platform/db/functions_test.cpp: the run-time functions inside statements agree with the
+// run-time library, with a fixed clock; SQLite's own date() keeps working.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/db/connection.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/strings.h"
+#include "platform/db/db_fixture.h"
+
+namespace {
+
+using db_test::Scalar;
+using db_test::TempDatabase;
+
+class FunctionsTest : public ::testing::Test {
+ protected:
+  FunctionsTest() : clock_(vb::FromFields({2024, 3, 5, 9, 5, 30})), clock_override_(clock_) {}
+  void SetUp() override { connection_ = database_.Open(); }
+
+  vb::FixedClock clock_;
+  vb::ScopedClockOverride clock_override_;
+  TempDatabase database_;
+  db::Connection connection_;
+};
+
+TEST_F(FunctionsTest, StringFunctionsAgreeWithTheRunTime) {
+  struct Case {
+    const char* sql;
+    std::vector<vb::Variant> params;
+    vb::Variant expected;
+  };
+  const std::string text = "  Élève Pilot  ";
+  const Case cases[] = {
+      {"SELECT Len(?)", {text}, vb::Len(text)},
+      {"SELECT len(?)", {"Zürich"}, vb::Len("Zürich")},
+      {"SELECT Mid(?, ?, ?)", {text, 3, 5}, vb::Mid(text, 3, 5)},
+      {"SELECT Mid(?, ?)", {text, 9}, vb::Mid(text, 9)},
+      {"SELECT Left(?, ?)", {text, 4}, vb::Left(text, 4)},
+      {"SELECT LEFT (?, ?)", {"abc", 9}, vb::Left("abc", 9)},
+      {"SELECT Right(?, ?)", {text, 4}, vb::Right(text, 4)},
+      {"SELECT Trim(?)", {text}, vb::Trim(text)},
+      {"SELECT LTrim(?)", {text}, vb::LTrim(text)},
+      {"SELECT RTrim(?)", {text}, vb::RTrim(text)},
+      {"SELECT UCase(?)", {text}, vb::UCase(text)},
+      {"SELECT LCase(?)", {text}, vb::LCase(text)},
+      {"SELECT InStr(?, ?)", {text, "PILOT"}, vb::InStr(text, "PILOT", vb::CompareMode::Text)},
+      {"SELECT InStr(?, ?, ?)", {9, text, "l"}, vb::InStr(9, text, "l", vb::CompareMode::Text)},
+      {"SELECT InStr(?, ?, ?, 0)", {1, text, "PILOT"}, vb::InStr(1, text, "PILOT", vb::CompareMode::Binary)},
+      {"SELECT Val(?)", {" 12.5kg"}, vb::Val(" 12.5kg")},
+      {"SELECT Val(?)", {"abc"}, vb::Val("abc")},
+      {"SELECT Val(?)", {"  4 2"}, vb::Val("  4 2")},
+      {"SELECT IIf(? > 3, 'big', 'small')", {5}, "big"},
+      {"SELECT IIf(?, 'yes', 'no')", {vb::Variant::Null()}, "no"},
+      {"SELECT Len(?)", {vb::Variant::Null()}, vb::Variant::Null()},
+      {"SELECT UCase(?)", {vb::Variant::Null()}, vb::Variant::Null()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    db::Recordset rs = connection_.ExecuteWith(c.sql, c.params);
+    const vb::Variant got = rs(0);
+    if (c.expected.IsNull()) {
+      EXPECT_TRUE(got.IsNull());
+    } else if (c.expected.IsNumber()) {
+      EXPECT_EQ(vb::CDbl(got), vb::CDbl(c.expected));
+    } else {
+      EXPECT_EQ(got.ToText(), c.expected.ToText());
+    }
+  }
+  EXPECT_THROW(connection_.Execute("SELECT Mid('abc', 0)"), vb::RuntimeError);
+}
+
+TEST_F(FunctionsTest, DateFunctionsAgreeWithTheRunTime) {
+  const vb::DateTime when = vb::FromFields({2024, 1, 31, 22, 30, 0});
+  const vb::DateTime later = vb::FromFields({2024, 3, 3, 8, 0, 0});
+  struct Case {
+    const char* sql;
+    std::vector<vb::Variant> params;
+    vb::Variant expected;
+  };
+  const Case cases[] = {
+      {"SELECT Now()", {}, vb::Now()},
+      {"SELECT Date()", {}, vb::Date()},
+      {"SELECT DateAdd('m', 1, ?)", {when}, vb::DateAdd("m", 1, when)},
+      {"SELECT DateAdd('d', -40, ?)", {when}, vb::DateAdd("d", -40, when)},
+      {"SELECT DateAdd('n', 45, ?)", {when}, vb::DateAdd("n", 45, when)},
+      {"SELECT DateAdd('yyyy', 1, ?)", {when}, vb::DateAdd("yyyy", 1, when)},
+      {"SELECT DateAdd('h', 3, '2024-01-31 22:30:00')", {}, vb::DateAdd("h", 3, when)},
+      {"SELECT DateAdd('d', 1, ?)", {"31/1/2024 22:30:00 "}, vb::DateAdd("d", 1, when)},
+      {"SELECT DateDiff('d', ?, ?)", {when, later}, vb::DateDiff("d", when, later)},
+      {"SELECT DateDiff('ww', ?, ?)", {when, later}, vb::DateDiff("ww", when, later)},
+      {"SELECT DateDiff('n', ?, ?)", {later, when}, vb::DateDiff("n", later, when)},
+      {"SELECT DateDiff('m', ?, Now())", {when}, vb::DateDiff("m", when, vb::Now())},
+      {"SELECT DatePart('w', ?)", {when}, vb::DatePart("w", when)},
+      {"SELECT DatePart('ww', ?)", {later}, vb::DatePart("ww", later)},
+      {"SELECT DatePart('yyyy', ?)", {later}, vb::DatePart("yyyy", later)},
+      {"SELECT DatePart('h', ?)", {when}, vb::DatePart("h", when)},
+      {"SELECT CDate(?)", {"3/3/2024 8:0:00 "}, later},
+      {"SELECT CDate(?)", {later}, later},
+      {"SELECT DateAdd('d', 1, ?)", {vb::Variant::Null()}, vb::Variant::Null()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    db::Recordset rs = connection_.ExecuteWith(c.sql, c.params);
+    const vb::Variant got = rs(0);
+    if (c.expected.IsNull()) {
+      EXPECT_TRUE(got.IsNull());
+    } else if (c.expected.Type() == vb::VarType::Date) {
+      ASSERT_EQ(got.Type(), vb::VarType::Date);  // an ISO result reads back as a date
+      EXPECT_NEAR(got.DateValue().serial, c.expected.DateValue().serial, 0.5 / 86400);
+    } else {
+      EXPECT_EQ(vb::CDbl(got), vb::CDbl(c.expected));
+    }
+  }
+  EXPECT_THROW(connection_.Execute("SELECT DateAdd('fortnight', 1, Now())"), vb::RuntimeError);
+}
+
+TEST_F(FunctionsTest, DateTextsInStatementsFollowTheConnectionsOrder) {
+  connection_.SetDateOrder(vb::DateOrder::MDY);
+  EXPECT_EQ(vb::Month(Scalar(connection_, "SELECT CDate(?)", "3/5/2024").DateValue()), 3);
+  connection_.SetDateOrder(vb::DateOrder::DMY);
+  EXPECT_EQ(vb::Month(Scalar(connection_, "SELECT CDate(?)", "3/5/2024").DateValue()), 5);
+}
+
+TEST_F(FunctionsTest, StoredDatesCompareWithTheFunctions) {
+  connection_.Execute("CREATE TABLE Reservations (ID INTEGER PRIMARY KEY AUTOINCREMENT, Date_Start DATETIME)");
+  for (int days : {-3, -1, 0, 2})
+    connection_.Execute("INSERT INTO Reservations (Date_Start) VALUES (?)", vb::DateAdd("d", days, vb::Now()));
+  EXPECT_EQ(vb::CLng(Scalar(connection_, "SELECT count(*) FROM Reservations WHERE Date_Start >= Date()")), 2);
+  EXPECT_EQ(vb::CLng(Scalar(connection_,
+                            "SELECT count(*) FROM Reservations WHERE Date_Start < DateAdd('d', -2, Now())")),
+            1);
+  EXPECT_EQ(vb::CLng(Scalar(connection_, "SELECT min(DateDiff('d', Date_Start, Now())) FROM Reservations")), -2);
+  const vb::Variant latest = Scalar(connection_, "SELECT max(Date_Start) FROM Reservations");
+  ASSERT_EQ(latest.Type(), vb::VarType::Date);
+  EXPECT_EQ(vb::Day(latest.DateValue()), 7);
+}
+
+TEST_F(FunctionsTest, SqlitesOwnDateFunctionsStillWork) {
+  EXPECT_EQ(Scalar(connection_, "SELECT date('2024-01-31', '+1 day')").ToText(), "2024-02-01");
+  EXPECT_EQ(Scalar(connection_, "SELECT datetime('2024-01-31 10:00:00')").DateValue(),
+            vb::FromFields({2024, 1, 31, 10, 0, 0}));
+  EXPECT_EQ(Scalar(connection_, "SELECT upper('abc') || lower('DEF') || length('xyz')").ToText(), "ABCdef3");
+  EXPECT_EQ(Scalar(connection_, "SELECT 'x' LIKE 'X' ESCAPE '!'").LongValue(), 1);
+  EXPECT_EQ(Scalar(connection_, "SELECT '50%' LIKE '50!%' ESCAPE '!'").LongValue(), 1);
+  EXPECT_EQ(Scalar(connection_, "SELECT '500' LIKE '50!%' ESCAPE '!'").LongValue(), 0);
+  EXPECT_EQ(Scalar(connection_, "SELECT 'a' FROM (SELECT 1) LEFT JOIN (SELECT 2) ON 1").ToText(), "a");
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// tests/platform/vb/strings_test.cpp: string functions counting UTF-8 characters.
+#include "platform/vb/strings.h"
+
+#include <gtest/gtest.h>
+
+namespace vb {
+namespace {
+
+constexpr CompareMode kBin = CompareMode::Binary;
+constexpr CompareMode kText = CompareMode::Text;
+
+TEST(StringsTest, CountsCharactersNotBytes) {
+  struct Row {
+    const char* text;
+    int length;
+  };
+  const Row rows[] = {{"", 0},       {"abc", 3},      {"\xC2\xAC", 1} /* ¬ */, {"Zürich", 6},
+                      {"日本", 2},   {"a😀b", 3},     {"\xFF" "a", 2} /* a stray byte */};
+  for (const Row& row : rows) EXPECT_EQ(Len(row.text), row.length) << row.text;
+  EXPECT_EQ(Left("Zürich", 2), "Zü");
+  EXPECT_EQ(Mid("Zürich", 2, 3), "üri");
+  EXPECT_EQ(Mid("¬a¬b", 3), "¬b");
+  EXPECT_EQ(Right("Garçon", 3), "çon");
+  EXPECT_EQ(Right("ab", 5), "ab");
+  EXPECT_EQ(Left("ab", 0), "");
+  EXPECT_EQ(Mid("abc", 5), "");
+  EXPECT_EQ(Mid("abc", 2, 10), "bc");
+  EXPECT_EQ(InStr("Zürich¬x", "¬"), 7);
+  EXPECT_EQ(InStrRev("¬a¬b", "¬"), 3);
+}
+
+TEST(StringsTest, TrimRemovesBlanksOnly) {
+  struct Row {
+    const char* text;
+    const char* trim;
+    const char* ltrim;
+    const char* rtrim;
+  };
+  const Row rows[] = {
+      {"  a b  ", "a b", "a b  ", "  a b"},
+      {"\ta\t", "\ta\t", "\ta\t", "\ta\t"},
+      {" \t a \t ", "\t a \t", "\t a \t ", " \t a \t"},
+      {"   ", "", "", ""},
+      {"", "", "", ""},
+      {" \r\nx\r\n ", "\r\nx\r\n", "\r\nx\r\n ", " \r\nx\r\n"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(Trim(row.text), row.trim);
+    EXPECT_EQ(LTrim(row.text), row.ltrim);
+    EXPECT_EQ(RTrim(row.text), row.rtrim);
+  }
+}
+
+TEST(StringsTest, CaseMappingOfAccentedLetters) {
+  EXPECT_EQ(UCase("zürich é ß à ÿ œ ł"), "ZÜRICH É ß À Ÿ Œ Ł");
+  EXPECT_EQ(LCase("ÀÉÎÕÜ ÇÑ ŒŸ Ł ABC"), "àéîõü çñ œÿ ł abc");
+  EXPECT_EQ(UCase("дом ελλαδα"), "ДОМ ΕΛΛΑΔΑ");
+  EXPECT_EQ(LCase("ДОМ"), "дом");
+  EXPECT_EQ(UCase("a\xFF" "b"), "A\xFF" "B");  // stray bytes kept
+  EXPECT_EQ(UCase("×÷"), "×÷");
+}
+
+TEST(StringsTest, InStrWithStartAndCompareMode) {
+  struct Row {
+    int start;
+    const char* text;
+    const char* find;
+    CompareMode mode;
+    int expected;
+  };
+  const Row rows[] = {
+      {1, "abcabc", "b", kBin, 2},     {3, "abcabc", "b", kBin, 5},      {6, "abcabc", "b", kBin, 0},
+      {7, "abcabc", "a", kBin, 0},     {1, "abc", "", kBin, 1},          {2, "abc", "", kBin, 2},
+      {1, "", "a", kBin, 0},           {1, "ABC", "b", kBin, 0},         {1, "ABC", "b", kText, 2},
+      {1, "ZÜRICH", "ü", kText, 2},    {1, "ZÜRICH", "ü", kBin, 0},      {2, "äÄ", "ä", kText, 2},
+      {1, "Mr. Smith", "SMITH", kText, 5},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(InStr(row.start, row.text, row.find, row.mode), row.expected)
+        << row.start << " " << row.text << " " << row.find;
+  }
+  EXPECT_EQ(InStr("abc", "c"), 3);
+  EXPECT_THROW(InStr(0, "abc", "a"), RuntimeError);
+}
+
+TEST(StringsTest, InStrRev) {
+  EXPECT_EQ(InStrRev("abcabc", "b"), 5);
+  EXPECT_EQ(InStrRev("abcabc", "b", 4), 2);
+  EXPECT_EQ(InStrRev("abcabc", "bc", 5), 2);
+  EXPECT_EQ(InStrRev("abcabc", "bc", 6), 5);
+  EXPECT_EQ(InStrRev("abcABC", "b", -1, kText), 5);
+  EXPECT_EQ(InStrRev("abc", "x"), 0);
+  EXPECT_EQ(InStrRev("abc", "a", 9), 0);
+  EXPECT_EQ(InStrRev("", "a"), 0);
+  EXPECT_THROW(InStrRev("abc", "a", 0), RuntimeError);
+}
+
+TEST(StringsTest, ReplaceSplitJoin) {
+  EXPECT_EQ(Replace("aXbxc", "x", "-"), "aXb-c");
+  EXPECT_EQ(Replace("aXbxc", "x", "-", 1, -1, kText), "a-b-c");
+  EXPECT_EQ(Replace("abcabc", "b", "", 3), "cac");  // the result starts at start
+  EXPECT_EQ(Replace("aaaa", "a", "b", 1, 2), "bbaa");
+  EXPECT_EQ(Replace("aaa", "", "b"), "aaa");
+  EXPECT_EQ(Replace("a¬b¬c", "¬", "&not;"), "a&not;b&not;c");
+  EXPECT_EQ(Replace("Ünd ünd", "ÜND", "x", 1, -1, kText), "x x");
+  EXPECT_EQ(Replace("aa", "a", "aa"), "aaaa");
+
+  using V = std::vector<std::string>;
+  EXPECT_EQ(Split("a,b,,c", ","), (V{"a", "b", "", "c"}));
+  EXPECT_EQ(Split("", ","), V{});
+  EXPECT_EQ(Split("abc", ""), V{"abc"});
+  EXPECT_EQ(Split("a,b,c", ",", 2), (V{"a", "b,c"}));
+  EXPECT_EQ(Split("a,b,c", ",", 1), (V{"a,b,c"}));
+  EXPECT_EQ(Split("aXbxc", "x", -1, kText), (V{"a", "b", "c"}));
+  EXPECT_EQ(Split("a b"), (V{"a", "b"}));
+  EXPECT_EQ(Split("x¬y", "¬"), (V{"x", "y"}));
+  EXPECT_EQ(Join(V{"a", "", "c"}, ", "), "a, , c");
+  EXPECT_EQ(Join(V{}, ","), "");
+  EXPECT_EQ(Join(Split("a b c")), "a b c");
+}
+
+TEST(StringsTest, SpaceStringStrCompChr) {
+  EXPECT_EQ(Space(3), "   ");
+  EXPECT_EQ(String(3, "¬x"), "¬¬¬");
+  EXPECT_EQ(String(0, "a"), "");
+  EXPECT_EQ(StrComp("a", "B"), 1);
+  EXPECT_EQ(StrComp("a", "B", kText), -1);
+  EXPECT_EQ(StrComp("Ä", "ä", kText), 0);
+  EXPECT_EQ(StrComp("abc", "abc"), 0);
+  EXPECT_EQ(StrComp("ab", "abc"), -1);
+  EXPECT_EQ(ChrW(172), "¬");
+  EXPECT_EQ(ChrW(13) + ChrW(10), "\r\n");
+  EXPECT_EQ(AscW("¬x"), 172);
+  EXPECT_EQ(AscW("A"), 65);
+}
+
+TEST(StringsTest, BadArgumentsRaiseWithTheFunctionName) {
+  struct Row {
+    const char* function;
+    void (*call)();
+  };
+  const Row rows[] = {
+      {"Mid", [] { Mid("abc", 0); }},           {"Mid", [] { Mid("abc", 1, -1); }},
+      {"Left", [] { Left("abc", -1); }},        {"Right", [] { Right("abc", -1); }},
+      {"Replace", [] { Replace("a", "a", "b", 0); }}, {"Split", [] { Split("a", ",", -2); }},
+      {"Space", [] { Space(-1); }},             {"String", [] { String(2, ""); }},
+      {"ChrW", [] { ChrW(-1); }},               {"AscW", [] { AscW(""); }},
+  };
+  for (const Row& row : rows) {
+    try {
+      row.call();
+      ADD_FAILURE() << "no error from " << row.function;
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.Number(), kErrInvalidProcedureCall);
+      EXPECT_NE(std::string(e.what()).find(row.function), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vb

@@ -1,0 +1,62 @@
+// tests/support/http_client.h: a small HTTP/1.1 client over a plain socket, for host tests.
+//
+// One HttpConnection is one TCP connection to 127.0.0.1:<port>, kept alive between requests, so
+// tests can hold idle keep-alive connections open and count requests per connection. Replies
+// are read by Content-Length (the host never chunks). Failures throw std::runtime_error.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace test {
+
+struct HttpReply {
+  int status = 0;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+  // The first header of that name (any letter case), or "".
+  std::string Header(const std::string& name) const;
+};
+
+class HttpConnection {
+ public:
+  explicit HttpConnection(int port);
+  ~HttpConnection();
+  HttpConnection(const HttpConnection&) = delete;
+  HttpConnection& operator=(const HttpConnection&) = delete;
+
+  // Sends one request (Host and Content-Length added) and reads its reply.
+  HttpReply Send(const std::string& method, const std::string& target,
+                 const std::vector<std::pair<std::string, std::string>>& headers = {}, const std::string& body = {});
+  HttpReply Get(const std::string& target, const std::vector<std::pair<std::string, std::string>>& headers = {}) {
+    return Send("GET", target, headers);
+  }
+  // Whether the server has closed the connection (no data waiting, peer gone).
+  bool ClosedByPeer();
+
+ private:
+  int fd_ = -1;
+  std::string buffer_;
+};
+
+// One request on a fresh connection.
+HttpReply HttpGet(int port, const std::string& target,
+                  const std::vector<std::pair<std::string, std::string>>& headers = {});
+
+// Keeps the session cookie between requests, as a browser does (one connection each request).
+class Browser {
+ public:
+  explicit Browser(int port) : port_(port) {}
+  HttpReply Get(const std::string& target, std::vector<std::pair<std::string, std::string>> headers = {});
+  HttpReply Post(const std::string& target, const std::string& form_body,
+                 std::vector<std::pair<std::string, std::string>> headers = {});
+  const std::string& Cookie() const { return cookie_; }
+
+ private:
+  void Keep(const HttpReply& reply);
+  int port_;
+  std::string cookie_;  // "name=value" of the session cookie
+};
+
+}  // namespace test

@@ -1,0 +1,108 @@
+// tests/support/page_runner.cpp: the in-process page runner and its fixture site (see page_runner.h).
+#include "support/page_runner.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "frame/data_model/schema.h"
+#include "frame/data_model/seed.h"
+#include "host/page_object.h"
+#include "host/response.h"
+#include "host/scripting_context.h"
+#include "host/server_object.h"
+#include "host/session.h"
+#include "host/template.h"
+
+namespace testing_support {
+
+FixtureSite::FixtureSite() : application_(std::make_shared<host::Application>()) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "pelko-site-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary site folder");
+  root_ = pattern;
+  std::filesystem::create_directories(root_ / "database");
+  db::Connection connection;
+  connection.OpenFile(DatabaseFile(), true);
+  data_model::CreateSchema(connection);
+  data_model::SeedInitialData(connection);
+  connection.Close();
+}
+
+FixtureSite::~FixtureSite() {
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+}
+
+db::Connection FixtureSite::Connect() const {
+  db::Connection connection;
+  connection.OpenFile(DatabaseFile());
+  return connection;
+}
+
+PageRequest PageRequest::SignedIn(std::string page, std::string user_id) {
+  PageRequest request;
+  request.page = std::move(page);
+  request.session = {{"isLoggedIn", vb::Variant(true)}, {"User_ID", vb::Variant(user_id)},
+                     {"UserLanguage", vb::Variant("_Eng")}};
+  return request;
+}
+
+std::string Block(int n) { return "[" + std::to_string(n) + "]"; }
+
+std::string Blocks(int first, int last) {
+  std::string text;
+  for (int n = first; n <= last; ++n) text += Block(n);
+  return text;
+}
+
+PageRun RunPage(FixtureSite& site, const PageRequest& request) { return RunPage(site, request, frame::Pages()); }
+
+PageRun RunPage(FixtureSite& site, const PageRequest& request, const frame::PageRegistry& registry) {
+  const std::string prog_id = "Pelko.c" + request.page;
+  const frame::PageEntry* entry = registry.Find(prog_id);
+  if (entry == nullptr) throw std::runtime_error("no page registered as " + prog_id);
+
+  std::vector<std::string> markers;
+  for (int n = 0; n < request.blocks; ++n) markers.push_back(Block(n));
+  auto page_template = std::make_shared<const host::Template>(
+      host::Template::FromBlocks(std::move(markers), prog_id, std::string(entry->exec_method)));
+
+  host::RequestData data;
+  data.method = request.form.empty() ? "GET" : "POST";
+  data.script_name = request.script_name.empty() ? "/" + request.page + ".asp" : request.script_name;
+  data.query = request.query;
+  data.form = request.form;
+  data.headers = request.headers;
+  data.path_translated = (site.Root() / (request.page + ".asp")).string();
+  for (const auto& [name, value] : request.query) {
+    if (!data.query_string.empty()) data.query_string += "&";
+    data.query_string += name + "=" + value;
+  }
+
+  host::ValueMap values;
+  for (const auto& [name, value] : request.session) values.Set(name, value);
+  auto session = std::make_shared<host::Session>(request.session_id, std::move(values));
+  auto response = std::make_shared<host::Response>(page_template);
+  auto context = std::make_shared<host::ScriptingContext>(
+      std::make_shared<host::Request>(std::move(data)), response, session, site.AppPtr(),
+      std::make_shared<host::Server>(site.Root()));
+
+  PageRun run;
+  {
+    std::unique_ptr<host::PageObject> page = registry.Create(prog_id);
+    try {
+      host::ExecutePage(*page, entry->exec_method, *context);
+    } catch (const std::exception& error) {
+      run.error = error.what();
+      if (run.error.empty()) run.error = "error";
+    }
+  }
+  run.output = response->Body();
+  run.redirect = response->RedirectLocation();
+  run.ended = response->Ended();
+  run.headers = response->Headers();
+  run.session = session->Values();
+  run.session_abandoned = session->Abandoned();
+  return run;
+}
+
+}  // namespace testing_support
