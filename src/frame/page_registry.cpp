@@ -13,7 +13,15 @@
 #include "frame/pages/record_not_found.h"
 #include "frame/pages/view_denied.h"
 #include "host/value_map.h"
+#include "mail/event_add_reply.h"
+#include "mail/mail_settings_select.h"
 #include "platform/value/runtime_error.h"
+#include "session/default.h"
+#include "session/loggedin.h"
+#include "session/loggedout.h"
+#include "session/login.h"
+#include "session/logout.h"
+#include "session/pw_reset.h"
 
 namespace frame {
 
@@ -39,14 +47,30 @@ class RegisteredPage : public host::PageObject {
 };
 
 using pelko::cdelete_denied;
+using pelko::cevent_add_reply;
+using pelko::cmail_settings_select;
 using pelko::crecord_not_found;
 using pelko::cview_denied;
+using pelko::cdefault;
+using pelko::cloggedin;
+using pelko::cloggedout;
+using pelko::clogin;
+using pelko::clogout;
+using pelko::cpw_reset;
 
 // The pages of the library, one row each: PELKO_PAGE(<page>, <refuses cross-site requests>).
 const std::array kPages = {
     PELKO_PAGE(delete_denied, false),
+    PELKO_PAGE(event_add_reply, true),
+    PELKO_PAGE(mail_settings_select, false),
     PELKO_PAGE(record_not_found, false),
     PELKO_PAGE(view_denied, false),
+    PELKO_PAGE(default, false),
+    PELKO_PAGE(login, false),
+    PELKO_PAGE(logout, false),
+    PELKO_PAGE(loggedout, false),
+    PELKO_PAGE(loggedin, false),
+    PELKO_PAGE(pw_reset, false),
 };
 
 }  // namespace

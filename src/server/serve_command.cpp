@@ -13,7 +13,10 @@
 
 #include "frame/page_registry.h"
 #include "host/web_server.h"
+#include "mail/mail_environment.h"
 #include "platform/config/installation_settings.h"
+#include "platform/mail/mail_settings.h"
+#include "platform/mail/smtp_queue_worker.h"
 #include "platform/vb/regional.h"
 #include "server/commands.h"
 
@@ -54,7 +57,14 @@ int RunServe(const CommandLine& line) {
     signalled = true;
     server.Stop();
   });
+  // The mail components' installation values, and the worker that sends the queued mails.
+  pelko::mail::UseMailSettings(platform::mail::MailSettings::FromInstallation(settings));
+  platform::mail::SmtpQueueWorkerOptions queue_options = platform::mail::SmtpQueueWorkerOptions::FromSettings(settings);
+  queue_options.log = [](const std::string& line) { std::cerr << "pelko: mail queue: " << line << "\n"; };
+  platform::mail::SmtpQueueWorker mail_worker(queue_options);
+  mail_worker.Start();
   server.Listen();
+  mail_worker.Stop();
   // Listen can also end without a signal (the socket failed): wake the waiter so it can end.
   if (!signalled) pthread_kill(waiter.native_handle(), SIGTERM);
   waiter.join();

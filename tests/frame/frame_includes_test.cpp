@@ -75,7 +75,7 @@ TEST(FrameIncludes, ValuesStandInTheirRoles) {
   for (const Entry& entry : entries) {
     SCOPED_TRACE(entry.offset);
     EXPECT_NE(menu[1 + entry.offset].find(std::string("href=\"") + entry.href + "\""), std::string::npos);
-    EXPECT_TRUE(menu[1 + entry.offset].ends_with("background-color: "));
+    EXPECT_TRUE(menu[1 + entry.offset].ends_with("--cell: ")) << "the menu colour is the entry's cell colour";
   }
   // Group blocks are separators.
   for (int offset : {12, 30, 37, 44, 51, 69, 76, 83, 90, 97, 104, 111, 118, 125, 132}) {

@@ -22,7 +22,7 @@ namespace {
 constexpr int kBusyTimeoutMs = 10000;
 constexpr int kIdleHandlesPerFile = 16;
 constexpr int kStatementCacheSize = 200;
-constexpr int kCheckpointFrames = 1000000;  // about 4 MB of log at the default page size
+constexpr int kCheckpointFrames = 1000;  // about 4 MB of log at the default page size
 
 int OnWalCommit(void* user, sqlite3*, const char*, int frames) {
   static_cast<Handle*>(user)->wal_frames = frames;

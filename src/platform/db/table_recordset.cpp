@@ -76,7 +76,7 @@ class TableRecordset final : public Recordset::Impl {
 
   void Find(const Criterion& criterion) override {
     const Column& column = columns_[static_cast<std::size_t>(RequireColumn(criterion.column))];
-    Resolve();
+    // A record set not yet moved searches from its first row without looking that row up.
     if (state_ == State::AfterLast) return;
     long long from = state_ == State::On ? rowid_ : std::numeric_limits<long long>::min();
     std::string condition;

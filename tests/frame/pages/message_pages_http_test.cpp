@@ -101,7 +101,7 @@ TEST_F(MessagePagesHttp, SignedInSessionOpensEachMessagePage) {
     EXPECT_NE(reply.body.find(row.text), std::string::npos);
     EXPECT_NE(reply.body.find("<title>Club reservations</title>"), std::string::npos);
     EXPECT_NE(reply.body.find("Welcome, <a href=\"user_edit.asp?ID=\">Jane Doe</a>"), std::string::npos);
-    EXPECT_TRUE(reply.body.ends_with("</html>\n")) << reply.body.substr(reply.body.size() - 100);
+    EXPECT_TRUE(reply.body.ends_with("</body>\n</html>\n")) << reply.body.substr(reply.body.size() - 100);
   }
   const test::HttpReply record = browser.Get("/record_not_found.asp?what=user");
   EXPECT_NE(record.body.find("href=\"user_main.asp\""), std::string::npos);

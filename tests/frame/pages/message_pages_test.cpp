@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/vb/encoding.h"
+
 #include "frame/frame_fixture.h"
 
 namespace frame_test {
@@ -18,7 +20,8 @@ class MessagePages : public FrameSite {
   // Welcome line, footer and the last block from block w on, for a member or an administrator.
   static std::string Closing(int w, const std::string& page, bool admin, const std::string& welcome) {
     std::string text = Blocks(w, w + 6) + "MC" + Block(w + 7) + welcome + Block(w + 8) + "Copy" + Block(w + 9);
-    if (admin) text += Block(w + 10) + page + Block(w + 11) + "_Eng" + Block(w + 12);
+    // The text editor's link carries the page name and the language as query values.
+    if (admin) text += Block(w + 10) + vb::URLEncode(page) + Block(w + 11) + vb::URLEncode("_Eng") + Block(w + 12);
     return text + Block(w + 13) + Block(w + 14);
   }
   std::string ReadSessionLog() const {

@@ -1,0 +1,156 @@
+// src/mail/mail_dispatch.cpp: the three ways of delivery and the fallback rule.
+#include "mail/mail_dispatch.h"
+
+#include <cstdlib>
+
+#include "frame/frame.h"
+#include "frame/stored_text.h"
+#include "mail/informed_users.h"
+#include "mail/mail_environment.h"
+#include "mail/mailqueue_row.h"
+#include "platform/crypto/crypto.h"
+#include "platform/db/recordset.h"
+#include "platform/mail/cdonts_mail.h"
+#include "platform/mail/web_mail.h"
+#include "platform/value/runtime_error.h"
+#include "platform/vb/strings.h"
+
+namespace pelko::mail {
+namespace {
+
+std::string Trimmed(const vb::Variant& value) { return TrimBlanks(value.ToText()); }
+
+bool IsTrue(const vb::Variant& flag) {
+  if (flag.IsNull() || flag.IsEmpty()) return false;
+  if (flag.Type() == vb::VarType::Boolean) return flag.BoolValue();
+  const std::string text = flag.ToText();
+  return !text.empty() && text != "0" && vb::LCase(text) != "false";
+}
+
+// Whether the host row is attempted: it has recipients, and it is no fallback of a sent mail.
+bool MayAttempt(std::string_view recipients, const SendRun& run, const HostAccount& account) {
+  return vb::Len(recipients) > 3 && (!run.MailSent || !IsTrue(account.ApplyIfPrimaryHostDown));
+}
+
+void Call(const std::function<void(int)>& block, int point) {
+  if (block) block(point);
+}
+
+void SendThroughCdonts(db::Connection& connection, const FinishedMail& mail, SendRun& run,
+                       const std::function<void(int)>& block) {
+  platform::mail::NewMail message(CurrentMailSettings());
+  message.Importance = 1;
+  message.MailFormat = 0;
+  message.BodyFormat = 1;
+  const std::string reply_to = Trimmed(mail.account.ReplyTo);
+  if (!reply_to.empty()) message.Value("Reply-To", reply_to);
+  message.From = Trimmed(mail.account.FromAdress);
+  message.Subject = TrimBlanks(mail.subject);
+  message.Body = BodyByChangeKind(mail.body);
+  Call(block, 0);
+  run.informed = InformedUsersBcc(connection).list;
+  Call(block, 1);
+  const std::string to = Trimmed(mail.to);
+  const std::string cc = Trimmed(mail.cc);
+  if (vb::Len(to) > 3) message.To = to;
+  if (vb::Len(cc) > 3) message.Cc = cc;
+  std::string bcc = Trimmed(mail.bcc) + ";" + run.informed;
+  if (!bcc.empty() && bcc.front() == ';') bcc.erase(0, 1);
+  if (vb::Len(TrimBlanks(bcc)) > 3) message.Bcc = bcc;
+  Call(block, 2);
+  if (MayAttempt(mail.to.ToText() + mail.cc.ToText() + bcc, run, mail.account)) {
+    run.MailSent = true;
+    try {
+      message.Send();
+    } catch (const vb::RuntimeError&) {
+      run.MailSent = false;  // a mail the relay did not take counts as not sent
+    }
+  }
+}
+
+void SendThroughSmtpQueue(db::Connection& connection, const FinishedMail& mail, SendRun& run,
+                          const std::function<void(int)>& block) {
+  const platform::mail::MailSettings settings = CurrentMailSettings();
+  platform::mail::WebMailMan manager(settings);
+  manager.SmtpHost = Trimmed(mail.account.SMTPHost);
+  const std::string port = Trimmed(mail.account.SMTPPort);
+  if (!port.empty()) {
+    char* end = nullptr;
+    const long number = std::strtol(port.c_str(), &end, 10);
+    if (end == nullptr || *end != '\0' || number <= 0 || number > 65535) {
+      throw vb::RuntimeError(vb::kErrTypeMismatch, "the SMTP port \"" + port + "\" is no port number");
+    }
+    manager.SmtpPort = static_cast<int>(number);
+  }
+  manager.SmtpUsername = Trimmed(mail.account.SMTPUsername);
+  manager.SmtpPassword = platform::RecoverSecret(Trimmed(mail.account.SMTPPassword), settings.secret_key);
+  manager.DefaultCharset = "iso-8859-5";  // kept as the component's value; the mail is written in UTF-8
+  manager.SmtpLoginDomain = Trimmed(mail.account.SMTPLoginDomain);
+  manager.SmtpAuthMethod = Trimmed(mail.account.SMTPAuthMethod);
+
+  platform::mail::WebEmail email;
+  email.FromName = Trimmed(mail.account.FromName);
+  email.FromAddress = Trimmed(mail.account.FromAdress);
+  email.ReplyTo = Trimmed(mail.account.ReplyTo);
+  email.Subject = TrimBlanks(mail.subject);
+  email.Body = BodyByChangeKind(mail.body);
+  Call(block, 5);
+  const InformedUsers informed = InformedUsersBcc(connection);
+  run.informed = informed.list;
+  for (const std::string& address : informed.addresses) email.AddMultipleBcc(address);
+  Call(block, 6);
+  const std::string to = Trimmed(mail.to);
+  const std::string cc = Trimmed(mail.cc);
+  const std::string bcc = Trimmed(mail.bcc);
+  if (vb::Len(to) > 3) email.AddMultipleTo(to);
+  if (vb::Len(cc) > 3) email.AddMultipleCC(cc);
+  if (vb::Len(bcc) > 3) email.AddMultipleBcc(bcc);
+  Call(block, 7);
+  if (MayAttempt(mail.to.ToText() + mail.cc.ToText() + mail.bcc.ToText() + run.informed, run, mail.account)) {
+    run.MailSent = false;
+    if (manager.VerifySMTPLogin() == 1 && manager.SendQ(email) == 1) run.MailSent = true;
+  }
+}
+
+}  // namespace
+
+HostAccount HostAccount::FromRow(const db::Recordset& row) {
+  HostAccount account;
+  account.SMTPHost = row.Field("SMTPHost");
+  account.SMTPPort = row.Field("SMTPPort");
+  account.SMTPUsername = row.Field("SMTPUsername");
+  account.SMTPPassword = row.Field("SMTPPassword");
+  account.SMTPLoginDomain = row.Field("SMTPLoginDomain");
+  account.SMTPAuthMethod = row.Field("SMTPAuthMethod");
+  account.FromName = row.Field("FromName");
+  account.FromAdress = row.Field("FromAdress");
+  account.ReplyTo = row.Field("ReplyTo");
+  account.ApplyIfPrimaryHostDown = row.Field("ApplyIfPrimaryHostDown");
+  return account;
+}
+
+std::string BodyByChangeKind(const BodyParts& parts) {
+  const std::string kind = Frame::SessionValue("TypeOfChange").ToText();
+  if (kind == "$1") return "";
+  std::string body = JoinBodyParts(parts);
+  if (kind == "$3") body += Frame::SessionValue("Change").ToText();
+  return body;
+}
+
+void MailComponentDispatch(db::Connection& connection, const vb::Variant& mail_component, const FinishedMail& mail,
+                           SendRun& run, const std::function<void(int)>& block) {
+  const std::string component = Trimmed(mail_component);
+  if (component == "MS CDONTS") SendThroughCdonts(connection, mail, run, block);
+  Call(block, 3);
+  if (vb::InStr(component, "Chilkat", vb::CompareMode::Text) > 0) {
+    Call(block, 4);
+    if (vb::InStr(component, "ChilkatSmtpQ", vb::CompareMode::Text) > 0) {
+      SendThroughSmtpQueue(connection, mail, run, block);
+    } else {
+      StoreMailqueueRow(connection, mail, run);
+    }
+    Call(block, 8);
+  }
+}
+
+}  // namespace pelko::mail

@@ -1,0 +1,17 @@
+// src/mail/mail_settings_select.cpp: the execute method of mail_settings_select.asp.
+#include "mail/mail_settings_select.h"
+
+#include "mail/mail_rule.h"
+
+namespace pelko {
+
+void cmail_settings_select::Execcmail_settings_select() {
+  // The lookup's own steps; the page never opened a connection, so the Menuitems walk fails.
+  frame_.Blocks.Next();
+  frame_.PageName = PageNameFromScript(Frame::ServerVariable("script_name").ToText());
+  frame_.Blocks.Next();
+  mail::MenuItemOfPage(frame_.Connection(), frame_.PageName, false);
+  frame_.Blocks.Next();
+}
+
+}  // namespace pelko

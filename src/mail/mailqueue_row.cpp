@@ -1,0 +1,58 @@
+// src/mail/mailqueue_row.cpp: the columns of a Mailqueue row, in the order they are written.
+#include "mail/mailqueue_row.h"
+
+#include "frame/stored_text.h"
+#include "mail/informed_users.h"
+#include "mail/mail_environment.h"
+#include "platform/crypto/crypto.h"
+#include "platform/db/connection.h"
+#include "platform/regex/regexp.h"
+#include "platform/vb/strings.h"
+
+namespace pelko::mail {
+namespace {
+
+// Trimmed of blanks; Null stays Null.
+vb::Variant TrimmedOrNull(const vb::Variant& value) {
+  if (value.IsNull()) return vb::Variant::Null();
+  return vb::Variant(TrimBlanks(value.ToText()));
+}
+
+// The password as the row keeps it: a protected value stays as stored; one written without
+// protection (an older row) is protected under the installation's key before it is stored.
+vb::Variant ProtectedPassword(const vb::Variant& stored) {
+  const vb::Variant trimmed = TrimmedOrNull(stored);
+  if (trimmed.IsNull() || trimmed.ToText().empty() || platform::IsProtectedSecret(trimmed.ToText())) return trimmed;
+  return vb::Variant(platform::ProtectSecret(trimmed.ToText(), CurrentMailSettings().secret_key));
+}
+
+}  // namespace
+
+std::string MergedBcc(const vb::Variant& bcc, const std::string& informed) {
+  std::string merged = bcc.ToText();
+  if (!informed.empty()) {
+    merged += ", " + informed;
+    if (merged.starts_with(", ") && merged.ends_with(", ")) merged = platform::RegExp("^, (.*), $").Replace(merged, "$1");
+  }
+  return TrimBlanks(merged);
+}
+
+void StoreMailqueueRow(db::Connection& connection, const FinishedMail& mail, SendRun& run) {
+  const HostAccount& account = mail.account;
+  run.informed = InformedUsersBcc(connection).list;
+  const std::string bcc = MergedBcc(mail.bcc, run.informed);
+  const std::string recipients = mail.to.ToText() + mail.cc.ToText() + bcc + run.informed;
+  if (vb::Len(recipients) <= 3) return;
+  const vb::Variant apply = account.ApplyIfPrimaryHostDown.IsEmpty() ? vb::Variant::Null() : account.ApplyIfPrimaryHostDown;
+  connection.Execute(
+      "INSERT INTO Mailqueue (SMTPHost, SMTPUsername, SMTPPassword, SMTPLoginDomain, SMTPAuthMethod, FromName, "
+      "FromAdress, ReplyTo, Subject, Body, AddTo, CCTo, BccTo, ApplyIfPrimaryHostDown) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      TrimmedOrNull(account.SMTPHost), TrimmedOrNull(account.SMTPUsername), ProtectedPassword(account.SMTPPassword),
+      TrimmedOrNull(account.SMTPLoginDomain), TrimmedOrNull(account.SMTPAuthMethod), TrimmedOrNull(account.FromName),
+      TrimmedOrNull(account.FromAdress), TrimmedOrNull(account.ReplyTo), vb::Variant(TrimBlanks(mail.subject)),
+      vb::Variant(BodyByChangeKind(mail.body)), vb::Variant(TrimBlanks(mail.to.ToText())),
+      vb::Variant(TrimBlanks(mail.cc.ToText())), vb::Variant(bcc), apply);
+}
+
+}  // namespace pelko::mail

@@ -1,0 +1,20 @@
+// src/mail/mailqueue_row.h: the Mailqueue row of the "Chilkat" way, a finished mail for an outside sender.
+//
+// One row per host row with recipients: the account (the password in its protected form), sender,
+// reply address, subject, body by change kind, the recipient lists with the informed users merged
+// into the Bcc list, and the fallback flag. The system only appends rows. Layer: mail subsystem (Pelko).
+#pragma once
+
+#include "mail/mail_dispatch.h"
+
+namespace pelko::mail {
+
+// Runs InformedUsersBcc (its list goes into run.informed) and appends the row when the To, CC,
+// merged Bcc and informed lists, joined, are longer than 3 characters. MailSent is not touched.
+void StoreMailqueueRow(db::Connection& connection, const FinishedMail& mail, SendRun& run);
+
+// The Bcc list merged with the informed-users list ("a, b, " after "x;y" gives "x;y, a, b,"; after
+// an empty list "a, b"), trimmed.
+std::string MergedBcc(const vb::Variant& bcc, const std::string& informed);
+
+}  // namespace pelko::mail

@@ -1,0 +1,95 @@
+// src/mail/notification_point.cpp: the four shapes of notification point.
+#include "mail/notification_point.h"
+
+#include "frame/frame.h"
+#include "frame/stored_text.h"
+
+namespace pelko::mail {
+namespace {
+
+void SetSession(std::string_view key, std::string_view value) { Frame::SetSessionValue(key, vb::Variant(value)); }
+
+}  // namespace
+
+bool MailTriggerCheck(const MailRule& rule, const vb::Variant& mail_component, char letter) {
+  if (rule.MailTrigger.IsNull() || mail_component.IsNull()) return false;
+  const bool letter_set = rule.MailTrigger.ToText().find(letter) != std::string::npos;
+  const bool component_set = !mail_component.ToText().empty();
+  return letter_set && component_set;
+}
+
+void SetHandOver(std::string_view type_of_change, std::string_view inform_others_about, std::string_view delete_record) {
+  SetSession("TypeOfChange", type_of_change);
+  if (!inform_others_about.empty()) SetSession("InformOthersAbout", inform_others_about);
+  if (!delete_record.empty()) SetSession("DeleteRecord", delete_record);
+}
+
+bool Notifier::Condition(const MailRule& rule, char letter) const {
+  return MailTriggerCheck(rule, frame_.Setting("MailComponent"), letter);
+}
+
+void Notifier::InsertPoint(std::string_view category, Ending ending) {
+  const MailRule rule = Lookup();
+  if (!category.empty()) SetSession("InformOthersAbout", kAboutNobody);
+  if (Condition(rule, 'I')) {
+    SetHandOver(kAdded, category);
+    frame_.Blocks.Next();
+    sender_.MailNotifySend();
+    if (!category.empty() && ending == Ending::InsideCondition) SetSession("InformOthersAbout", kAboutNobody);
+  } else {
+    frame_.Blocks.Skip(1 + kSenderBlocks);
+  }
+  if (!category.empty() && ending == Ending::AfterCondition) SetSession("InformOthersAbout", kAboutNobody);
+}
+
+void Notifier::DeletePoint(std::string_view category, std::string_view deleted_id, bool series) {
+  const MailRule rule = Lookup();
+  if (Condition(rule, 'D')) {
+    SetHandOver(series ? kSeriesDeleted : kDeleted, category, TrimBlanks(deleted_id));
+    frame_.Blocks.Next();
+    sender_.MailNotifySend();
+    if (!category.empty()) SetSession("InformOthersAbout", kAboutNobody);
+  } else {
+    frame_.Blocks.Skip(1 + kSenderBlocks);
+  }
+}
+
+void Notifier::UpdatePoint(std::string_view category, const std::function<std::string()>& change_list) {
+  if (!category.empty()) SetSession("InformOthersAbout", kAboutNobody);
+  const MailRule rule = Lookup();
+  if (!Condition(rule, 'U')) {
+    frame_.Blocks.Skip(1 + kSenderBlocks);
+    return;
+  }
+  SetSession("Change", "");
+  SetSession("Change", change_list ? change_list() : std::string());
+  SetHandOver(kChanged, category);
+  frame_.Blocks.Next();
+  if (!Frame::SessionValue("Change").ToText().empty()) {
+    sender_.MailNotifySend();
+  } else {
+    frame_.Blocks.Skip(kSenderBlocks);
+  }
+  if (!category.empty()) SetSession("InformOthersAbout", kAboutNobody);
+}
+
+void Notifier::PageViewMailOnce() {
+  const std::string flag = PageNameFromScript(Frame::ServerVariable("script_name").ToText()) + "_s";
+  if (Frame::SessionValue(flag).ToText() == "mailsent") {
+    frame_.Blocks.Skip(kViewPointBlocks);
+    return;
+  }
+  frame_.Blocks.Next();
+  const MailRule rule = Lookup();
+  if (!Condition(rule, 'S')) {
+    frame_.Blocks.Skip(1 + kSenderBlocks);
+    return;
+  }
+  SetHandOver(kViewed);
+  frame_.Blocks.Next();
+  sender_.MailNotifySend();
+  SetSession(flag, "mailsent");
+}
+
+}  // namespace pelko::mail
+

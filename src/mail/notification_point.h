@@ -1,0 +1,85 @@
+// src/mail/notification_point.h: the notification points that pages run, and `MailTriggerCheck`.
+//
+// A page that notifies owns one Notifier beside its Frame and calls one point per notification
+// point: rule lookup, trigger check, hand-over values, sender and ending, with every template
+// block in its place (see README.md for the blocks of each point). Pages whose point differs (the
+// report runner) compose the same steps from mail_settings_select, MailTriggerCheck,
+// SetHandOver and Sender().MailNotifySend(). Layer: mail subsystem (Pelko).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "mail/mail_rule.h"
+#include "mail/notify_sender.h"
+
+namespace pelko {
+class Frame;
+}
+
+namespace pelko::mail {
+
+// Categories of changed data (session InformOthersAbout).
+inline constexpr std::string_view kAboutReservations = "2";
+inline constexpr std::string_view kAboutEvents = "4";
+inline constexpr std::string_view kAboutUsers = "6";
+inline constexpr std::string_view kAboutItems = "9";
+inline constexpr std::string_view kAboutNobody = "nobody";
+
+// The change kinds (session TypeOfChange).
+inline constexpr std::string_view kViewed = "$1";
+inline constexpr std::string_view kAdded = "$2";
+inline constexpr std::string_view kChanged = "$3";
+inline constexpr std::string_view kDeleted = "$4";
+inline constexpr std::string_view kSeriesDeleted = "$5";
+
+// Blocks of each point: the lookup's 3, the block before the sender, the sender's 22; a view
+// point writes one more before its lookup.
+inline constexpr int kLookupBlocks = 3;
+inline constexpr int kPointBlocks = kLookupBlocks + 1 + kSenderBlocks;
+inline constexpr int kViewPointBlocks = 1 + kPointBlocks;
+
+// The notification condition: `letter` occurs in MailTrigger (case-sensitive) and the settings
+// row's MailComponent is not empty. A Null in either makes it false.
+bool MailTriggerCheck(const MailRule& rule, const vb::Variant& mail_component, char letter);
+
+// Writes the hand-over values of a point; an empty view leaves a value untouched.
+void SetHandOver(std::string_view type_of_change, std::string_view inform_others_about = {},
+                 std::string_view delete_record = {});
+
+// Where a point that sets a category writes InformOthersAbout = "nobody" again.
+enum class Ending {
+  InsideCondition,  // right after the sender (most pages)
+  AfterCondition,   // also when nothing was sent (reservation_add_reply)
+  ByPage,           // the page does it itself later (user_add_reply)
+};
+
+class Notifier {
+ public:
+  explicit Notifier(Frame& frame) : frame_(frame), sender_(frame) {}
+
+  // Insert point ("I", "$2"), run after the new row is stored. `category` "" sets none (the
+  // report runner); otherwise InformOthersAbout is cleared to "nobody" first.
+  void InsertPoint(std::string_view category, Ending ending = Ending::InsideCondition);
+  // Delete point ("D", "$4", or "$5" for a series), run before the row is deleted.
+  // `deleted_id`: the record id (the series' RecurrRefId for "$5"), trimmed here.
+  void DeletePoint(std::string_view category, std::string_view deleted_id, bool series = false);
+  // Update point ("U", "$3"): `change_list` builds the Change lines (each ended by "\n"); the
+  // sender runs only when it is not empty. Category "" sets none (the settings pages).
+  void UpdatePoint(std::string_view category, const std::function<std::string()>& change_list);
+  // View point ("S", "$1"), at most once per page and session (session "<page>_s" = "mailsent").
+  void PageViewMailOnce();
+
+  // The single steps, for points of another shape.
+  MailRule Lookup() { return mail_settings_select(frame_); }
+  MailSender& Sender() { return sender_; }
+
+ private:
+  bool Condition(const MailRule& rule, char letter) const;
+
+  Frame& frame_;
+  MailSender sender_;
+};
+
+}  // namespace pelko::mail

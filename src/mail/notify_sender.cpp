@@ -1,0 +1,148 @@
+// src/mail/notify_sender.cpp: the second lookup, the actor's addresses, the host rows and their lists.
+#include "mail/notify_sender.h"
+
+#include <optional>
+
+#include "frame/frame.h"
+#include "frame/page.h"
+#include "frame/stored_text.h"
+#include "mail/mail_dispatch.h"
+#include "mail/mail_rule.h"
+#include "mail/template_expansion.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/regex/regexp.h"
+
+namespace pelko::mail {
+namespace {
+
+// Offsets of the sender's blocks from its first one.
+constexpr int kAfterPageName = 0;
+constexpr int kAfterLookup = 1;
+constexpr int kAfterActor = 2;
+constexpr int kHostRowStart = 3;
+constexpr int kAfterLists = 4;
+constexpr int kSubjectSection = 5;  // 5, 6, 7: the section points of the subject
+constexpr int kAfterSubject = 8;
+constexpr int kBodySection = 9;     // 9, 10, 11: the section points of the body
+constexpr int kAfterBody = 12;
+constexpr int kDispatch = 13;       // 13..21: the component steps' points
+
+bool IsTrue(const vb::Variant& flag) {
+  if (flag.IsNull() || flag.IsEmpty()) return false;
+  if (flag.Type() == vb::VarType::Boolean) return flag.BoolValue();
+  const std::string text = flag.ToText();
+  return !text.empty() && text != "0";
+}
+
+vb::Variant TrimmedOrNull(const vb::Variant& value) {
+  if (value.IsNull()) return vb::Variant::Null();
+  return vb::Variant(TrimBlanks(value.ToText()));
+}
+
+}  // namespace
+
+std::string PatternLiteral(std::string_view text) {
+  std::string pattern;
+  for (char c : text) {
+    if (std::string_view("\\^$.|?*+()[]{}/-").find(c) != std::string_view::npos) pattern += '\\';
+    pattern += c;
+  }
+  return pattern;
+}
+
+void MailSender::ReadActorAddresses() {
+  const std::string user_id = Frame::SessionValue("User_ID").ToText();
+  const std::string admin_id = Frame::SessionValue("Admin_ID").ToText();
+  db::Recordset users = frame_.Connection().Execute(
+      "SELECT Email_1, Email_2 FROM Users WHERE (Login_Id = ? AND ? <> '') OR (Login_Id = ? AND ? <> '')", user_id,
+      user_id, admin_id, admin_id);
+  while (!users.Eof()) {
+    const vb::Variant first = users.Field("Email_1");
+    const vb::Variant second = users.Field("Email_2");
+    if (!first.IsNull() && (first.ToText().find('@') != std::string::npos || first.ToText().empty())) {
+      first_actor_address_ = TrimBlanks(first.ToText());
+    }
+    if (!second.IsNull() && (second.ToText().find('@') != std::string::npos || second.ToText().empty())) {
+      second_actor_address_ = TrimBlanks(second.ToText());
+    }
+    users.MoveNext();
+  }
+  users.Close();
+}
+
+void MailSender::BuildLists(const vb::Variant& add_to, const vb::Variant& cc_to, const vb::Variant& bcc_to,
+                            bool no_mail_to_actor) {
+  std::optional<platform::RegExp> actor;
+  if (no_mail_to_actor) {
+    actor.emplace("(" + PatternLiteral(first_actor_address_) + ")*(" + PatternLiteral(second_actor_address_) + ")*");
+  }
+  const auto take = [&](const vb::Variant& column, vb::Variant& list) {
+    const vb::Variant trimmed = TrimmedOrNull(column);
+    if (trimmed.IsNull()) return;
+    list = vb::Variant(actor ? actor->Replace(trimmed.ToText(), "") : trimmed.ToText());
+  };
+  take(add_to, to_list_);
+  take(cc_to, cc_list_);
+  take(bcc_to, bcc_list_);
+  const platform::RegExp separators("^[ ,;]*|[ ,;][,;]+|[ ,;]*$");
+  for (vb::Variant* list : {&to_list_, &cc_list_, &bcc_list_}) {
+    if (!list->IsNull()) *list = vb::Variant(separators.Replace(list->ToText(), ""));
+  }
+}
+
+void MailSender::MailNotifySend() {
+  const int base = frame_.Blocks.Position();
+  const auto block = [base](int offset) {
+    int number = base + offset;
+    frame::ThreadKestrel().ASPKestrelGo(number);
+  };
+  db::Connection& connection = frame_.Connection();
+
+  const std::string page_name = PageNameFromScript(Frame::ServerVariable("script_name").ToText());
+  block(kAfterPageName);
+  SendRun run;
+  const std::string menu_item = MenuItemOfPage(connection, page_name, true);
+  block(kAfterLookup);
+  ReadActorAddresses();
+  block(kAfterActor);
+
+  const vb::Variant component = frame_.Setting("MailComponent");
+  ExpansionContext context;
+  context.variant = TemplateVariant::Notification;
+  context.login_id = Frame::SessionValue("User_ID").ToText();
+  if (context.login_id.empty()) context.login_id = Frame::SessionValue("Admin_ID").ToText();
+  context.user_name = Frame::SessionValue("UserName").ToText();
+  context.type_of_change = Frame::SessionValue("TypeOfChange").ToText();
+  context.deleted_record = Frame::SessionValue("DeleteRecord").ToText();
+
+  db::Recordset rows = connection.Execute(
+      "SELECT * FROM Mail_Configuration WHERE trim(MenuItemNumber) = ? ORDER BY SMTPHostNumber", menu_item);
+  while (!rows.Eof()) {
+    block(kHostRowStart);
+    BuildLists(rows.Field("AddTo"), rows.Field("CCTo"), rows.Field("BccTo"), IsTrue(rows.Field("NoMailToActor")));
+    block(kAfterLists);
+
+    FinishedMail mail;
+    mail.account = HostAccount::FromRow(rows);
+    context.on_block = [&](SectionPoint point) { block(kSubjectSection + static_cast<int>(point)); };
+    mail.subject = ExpandSubject(connection, TrimmedOrNull(rows.Field("Subject")), context);
+    block(kAfterSubject);
+    context.on_block = [&](SectionPoint point) { block(kBodySection + static_cast<int>(point)); };
+    mail.body = ExpandBody(connection, TrimmedOrNull(rows.Field("Body")), context);
+    block(kAfterBody);
+
+    mail.to = to_list_;
+    mail.cc = cc_list_;
+    mail.bcc = bcc_list_;
+    MailComponentDispatch(connection, component, mail, run, [&](int point) { block(kDispatch + point); });
+    rows.MoveNext();
+  }
+  rows.Close();
+  frame_.Blocks.Skip(kSenderBlocks);
+
+  Frame::SetSessionValue("TypeOfChange", vb::Variant("abandon"));
+  Frame::SetSessionValue("DeleteRecord", vb::Variant("abandon"));
+}
+
+}  // namespace pelko::mail

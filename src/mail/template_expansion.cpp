@@ -1,0 +1,252 @@
+// src/mail/template_expansion.cpp: placeholders, section cutting, deletion narrowing and section queries.
+//
+// Placeholders inside a section are first turned into marker words, which every later pattern
+// step leaves alone (they are one run of letters); just before a section runs, each marker becomes
+// a "?" with its value bound. A marker inside a quoted literal becomes "' || ? || '", so the value
+// still joins the literal as data.
+#include "mail/template_expansion.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "frame/stored_text.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/regex/regexp.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/strings.h"
+
+namespace pelko::mail {
+namespace {
+
+constexpr int kWindow = 999;     // characters of the remaining text that take part after a "{"
+constexpr int kPartLimit = 800;  // a body part takes pieces while it is at most this long
+
+// Marker words of bound values inside sections.
+constexpr std::string_view kLoginMarker = "PelkoBoundLoginId";
+constexpr std::string_view kUserMarker = "PelkoBoundUserName";
+constexpr std::string_view kReservationMarker = "PelkoBoundReservationId";
+constexpr std::string_view kDeletedMarker = "PelkoBoundDeletedId";
+
+std::string Replace(std::string_view text, std::string_view pattern, std::string_view replacement) {
+  return platform::RegExp(pattern).Replace(text, replacement);
+}
+
+// A value as a literal replacement text ("$" stands for itself).
+std::string Literal(std::string_view value) { return ReplaceAll(value, "$", "$$"); }
+
+bool ContainsNoCase(std::string_view text, std::string_view part) {
+  return vb::InStr(text, part, vb::CompareMode::Text) > 0;
+}
+
+bool IsDeletion(const ExpansionContext& context) {
+  if (context.type_of_change == "$4") return true;
+  return context.variant == TemplateVariant::Notification && context.type_of_change == "$5";
+}
+
+// Step 1 and the markers, applied inside every section of the template ("{" to the next "}").
+std::string PrepareSections(std::string_view text, const ExpansionContext& context) {
+  std::string result;
+  std::size_t at = 0;
+  while (true) {
+    const std::size_t open = text.find('{', at);
+    const std::size_t close = open == std::string_view::npos ? open : text.find('}', open + 1);
+    if (close == std::string_view::npos) {
+      result.append(text.substr(at));
+      return result;
+    }
+    result.append(text.substr(at, open - at));
+    std::string section(text.substr(open, close + 1 - open));
+    if (context.variant == TemplateVariant::Notification && IsDeletion(context)) {
+      section = Replace(section, "login_id = '%login_id'|login_id='%login_id'|login_id= '%login_id'|login_id ='%login_id'",
+                        "1 = 1");
+    }
+    section = Replace(section, "'%login_id'|%login_id", kLoginMarker);
+    if (context.variant == TemplateVariant::Promotion) {
+      section = Replace(section, "'%reservation_id'|%reservation_id", kReservationMarker);
+    }
+    section = Replace(section, "'%username'|%username", kUserMarker);
+    result.append(section);
+    at = close + 1;
+  }
+}
+
+// The replacement text R of "%typeofchange(...)".
+std::string ChangeWordReplacement(const ExpansionContext& context) {
+  switch (context.variant) {
+    case TemplateVariant::Notification:
+      return context.type_of_change == "$5" ? "$4" : context.type_of_change;
+    case TemplateVariant::Promotion:
+      return context.type_of_change;
+    case TemplateVariant::TestMail:
+      return "$1/$2/$3/$4";
+  }
+  return context.type_of_change;
+}
+
+// Steps 9.1 and 9.2: a deletion narrows the section to the deleted record.
+std::string NarrowSection(std::string section, const ExpansionContext& context) {
+  const bool series = context.type_of_change == "$5";
+  const std::string condition = std::string(series ? " where recurrrefid = " : " where id = ") + std::string(kDeletedMarker);
+  const std::string_view marker = series ? "where recurrrefid =" : "where id =";
+  if (!ContainsNoCase(section, marker)) section = Replace(section, "[^a-z^0-9]+where[^a-z^0-9]+", condition + " and ");
+  if (!ContainsNoCase(section, marker)) section = Replace(section, "[^a-z^0-9]+group by[^a-z^0-9]+", condition + " group by ");
+  if (!ContainsNoCase(section, marker)) section = Replace(section, "[^a-z^0-9]+order by[^a-z^0-9]+", condition + " order by ");
+  if (!ContainsNoCase(section, marker)) section += condition;
+  if (context.on_block) context.on_block(SectionPoint::Narrowed);
+  if (ContainsNoCase(section, "datediff")) {
+    section = Replace(section,
+                      "([^a-z^0-9]+)datediff\\(.*([^a-z^0-9]+and[^a-z^0-9]+|[^a-z^0-9]+group by[^a-z^0-9]+|[^a-z^0-9]+order by[^a-z^0-9]+)*",
+                      "$2");
+    section = Replace(section, "([^a-z^0-9]+where[^a-z^0-9]+|[^a-z^0-9]+and[^a-z^0-9]+)and[^a-z^0-9]+", "$1");
+    section = Replace(section, "and[^a-z^0-9]+(order)[^a-z^0-9]+by", " order by ");
+    section = Replace(section, "and[^a-z^0-9]+(group)[^a-z^0-9]+by", " group by ");
+    section = Replace(section, "and[^a-z^0-9]*$", "");
+  }
+  if (context.on_block && context.variant != TemplateVariant::Promotion) context.on_block(SectionPoint::DatediffPlace);
+  return section;
+}
+
+// The deleted record id as a number when it is one.
+vb::Variant DeletedIdValue(const std::string& text) {
+  const std::string trimmed = TrimBlanks(text);
+  if (!trimmed.empty()) {
+    char* end = nullptr;
+    const long long number = std::strtoll(trimmed.c_str(), &end, 10);
+    if (end != nullptr && *end == '\0') return vb::Variant(number);
+  }
+  return vb::Variant(trimmed);
+}
+
+// The section's query with every marker turned into a bound "?", and the values in order.
+std::string BindMarkers(std::string_view section, const ExpansionContext& context, std::vector<vb::Variant>& values) {
+  struct Marker {
+    std::string_view word;
+    vb::Variant value;
+  };
+  const Marker markers[] = {
+      {kLoginMarker, vb::Variant(context.login_id)},
+      {kUserMarker, vb::Variant(context.user_name)},
+      {kReservationMarker, vb::Variant(context.reservation_id)},
+      {kDeletedMarker, DeletedIdValue(context.deleted_record)},
+  };
+  std::string sql;
+  bool in_literal = false;
+  std::size_t at = 0;
+  while (at < section.size()) {
+    bool replaced = false;
+    for (const Marker& marker : markers) {
+      if (section.compare(at, marker.word.size(), marker.word) == 0) {
+        sql += in_literal ? "' || ? || '" : "?";
+        values.push_back(marker.value);
+        at += marker.word.size();
+        replaced = true;
+        break;
+      }
+    }
+    if (replaced) continue;
+    if (section[at] == '\'') in_literal = !in_literal;
+    sql += section[at];
+    ++at;
+  }
+  return sql;
+}
+
+// Collects the pieces of the expansion: one text, or four parts by the part rule.
+class Output {
+ public:
+  explicit Output(bool body) : body_(body) {}
+
+  void Piece(std::string_view piece) {
+    if (!body_) {
+      parts_[3].append(piece);
+      return;
+    }
+    for (int n = 0; n < 3; ++n) {
+      if (vb::Len(parts_[n]) <= kPartLimit) {
+        parts_[n].append(piece);
+        return;
+      }
+    }
+    parts_[3].append(piece);
+  }
+  void Tail(std::string_view tail) { parts_[3].append(tail); }
+  const BodyParts& Parts() const { return parts_; }
+
+ private:
+  bool body_;
+  BodyParts parts_;
+};
+
+// Step 10: runs the section and appends the values of its rows.
+void RunSection(db::Connection& connection, const std::string& section, const ExpansionContext& context, Output& out) {
+  std::vector<vb::Variant> values;
+  const std::string sql = BindMarkers(section, context, values);
+  db::Recordset rows = connection.ExecuteWith(sql, values);
+  while (!rows.Eof()) {
+    for (int n = 1; ContainsNoCase(section, "Result" + std::to_string(n)); ++n) {
+      out.Piece(rows.Field("Result" + std::to_string(n)).ToText());
+    }
+    rows.MoveNext();
+  }
+  rows.Close();
+}
+
+BodyParts Expand(db::Connection& connection, const vb::Variant& template_text, const ExpansionContext& context, bool body) {
+  std::string text = template_text.IsNull() ? std::string(" ") : template_text.ToText();
+  text = PrepareSections(text, context);
+  text = Replace(text, "%login_id", Literal(context.login_id));
+  if (context.variant == TemplateVariant::Promotion) text = Replace(text, "%reservation_id", Literal(context.reservation_id));
+  text = Replace(text, "%username", Literal(context.user_name));
+  text = Replace(text, "%typeofchange\\(([^,]*),([^,]*),([^,]*),([^,^\\)]*)\\)", ChangeWordReplacement(context));
+  text = Replace(text, "%date", Literal(vb::Variant(vb::Date()).ToText()));
+  text = Replace(text, "%time", Literal(vb::Variant(vb::Time()).ToText()));
+  if (context.type_of_change == "$1") text = Replace(text, "\\{.*\\}", "");
+
+  Output out(body);
+  if (text.empty()) return out.Parts();
+  std::string rest = std::move(text);
+  while (true) {
+    const std::size_t open = rest.find('{');
+    if (open == std::string::npos) {
+      out.Tail(vb::Left(rest, kWindow));
+      break;
+    }
+    if (open > 0) {
+      out.Piece(std::string_view(rest).substr(0, open));
+      rest = vb::Left(std::string_view(rest).substr(open), kWindow);
+      continue;
+    }
+    const std::size_t close = rest.find('}', 1);
+    if (close == std::string::npos) {
+      // A "{" without a "}" after it is no section: the rest stays mail text.
+      out.Tail(rest);
+      break;
+    }
+    std::string section = Replace(std::string_view(rest).substr(1, close), "^[ {]*|[ }]*$", "");
+    if (context.on_block) context.on_block(SectionPoint::SectionCut);
+    if (IsDeletion(context)) section = NarrowSection(std::move(section), context);
+    RunSection(connection, section, context, out);
+    rest = vb::Left(std::string_view(rest).substr(close + 1), kWindow);
+  }
+  return out.Parts();
+}
+
+}  // namespace
+
+std::string ExpandSubject(db::Connection& connection, const vb::Variant& template_text, const ExpansionContext& context) {
+  return Expand(connection, template_text, context, false)[3];
+}
+
+BodyParts ExpandBody(db::Connection& connection, const vb::Variant& template_text, const ExpansionContext& context) {
+  return Expand(connection, template_text, context, true);
+}
+
+std::string JoinBodyParts(const BodyParts& parts) {
+  std::string joined;
+  for (const std::string& part : parts) joined += TrimBlanks(part);
+  return joined;
+}
+
+}  // namespace pelko::mail

@@ -1,0 +1,59 @@
+// src/mail/template_expansion.h: `ExpandTemplate`, the mail template language.
+//
+// A template is mail text with placeholders ("%login_id", "%username", "%typeofchange(a,b,c,d)",
+// "%date", "%time") and query sections "{ SQL }" whose rows are written in their place (output
+// columns Result1, Result2, ...). For a deletion every section is narrowed to the deleted record.
+// The SQL of a section runs as stored; the login id, the user name, the reservation id and the
+// deleted record id reach it as bound parameters, never as query text. The subject form gives one
+// text, the body form four body parts (the 800-character part rule). Layer: mail subsystem (Pelko).
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/value/variant.h"
+
+namespace db {
+class Connection;
+}
+
+namespace pelko::mail {
+
+// The three users of the template language differ in a few steps.
+enum class TemplateVariant {
+  Notification,  // the change-notification sender
+  Promotion,     // the queue promotion mail
+  TestMail,      // the mail server's test mail
+};
+
+// Where inside a query section the sender writes its template blocks.
+enum class SectionPoint {
+  SectionCut,      // after the section's text is cut out and cleaned
+  Narrowed,        // deletions: after the deletion narrowing
+  DatediffPlace,   // deletions: after the place of the datediff removal (not in the promotion mail)
+};
+
+struct ExpansionContext {
+  TemplateVariant variant = TemplateVariant::Notification;
+  std::string login_id;        // session User_ID when not empty, else Admin_ID
+  std::string user_name;       // session UserName
+  std::string type_of_change;  // session TypeOfChange: "$1".."$5"
+  std::string deleted_record;  // session DeleteRecord
+  std::string reservation_id;  // promotion mail: session ReservationId
+  // Called at the block points of each section; may be empty.
+  std::function<void(SectionPoint)> on_block;
+};
+
+using BodyParts = std::array<std::string, 4>;
+
+// The subject form: one text (the caller trims it). A Null template counts as one blank.
+std::string ExpandSubject(db::Connection& connection, const vb::Variant& template_text, const ExpansionContext& context);
+// The body form: body parts 1 to 4 (the caller trims each and joins them in order).
+BodyParts ExpandBody(db::Connection& connection, const vb::Variant& template_text, const ExpansionContext& context);
+
+// The four parts, each trimmed of blanks, joined without separator.
+std::string JoinBodyParts(const BodyParts& parts);
+
+}  // namespace pelko::mail

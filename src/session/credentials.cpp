@@ -1,0 +1,48 @@
+// src/session/credentials.cpp: stored forms and comparisons of passwords and secret answers.
+#include "session/credentials.h"
+
+#include "frame/stored_text.h"
+#include "platform/crypto/crypto.h"
+#include "platform/vb/strings.h"
+
+namespace pelko {
+
+std::string PasswordComparedForm(std::string_view password) { return vb::UCase(TrimBlanks(password)); }
+
+std::string PasswordStoredForm(std::string_view password) {
+  return platform::HashPassword(PasswordComparedForm(password));
+}
+
+bool PasswordAccepts(const vb::Variant& stored, std::string_view typed) {
+  if (stored.IsNull()) return false;
+  const std::string value = stored.ToText();
+  const std::string upper_typed = vb::UCase(typed);
+  if (platform::LooksLikePasswordHash(value)) return platform::VerifyPassword(value, upper_typed);
+  return vb::UCase(value) == upper_typed;
+}
+
+std::string AnswerNormalForm(std::string_view answer) { return vb::LCase(ReplaceAll(answer, " ", "")); }
+
+std::string AnswerStoredForm(std::string_view answer) {
+  const std::string normal = AnswerNormalForm(answer);
+  if (normal.empty()) return {};
+  return platform::HashPassword(normal);
+}
+
+bool AnswerAccepts(std::string_view stored, std::string_view posted) {
+  const std::string posted_normal = AnswerNormalForm(posted);
+  if (platform::LooksLikePasswordHash(stored)) {
+    // A hash is only ever made of a non-empty normal form; an empty answer never matches.
+    return !posted_normal.empty() && platform::VerifyPassword(stored, posted_normal);
+  }
+  const std::string stored_normal = AnswerNormalForm(stored);
+  if (stored_normal.empty()) return false;
+  return stored_normal == posted_normal;
+}
+
+bool AdministratorPasswordAccepts(std::string_view password_hash, std::string_view typed) {
+  if (password_hash.empty()) return false;
+  return platform::VerifyPassword(password_hash, typed);
+}
+
+}  // namespace pelko

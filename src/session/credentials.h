@@ -1,0 +1,45 @@
+// src/session/credentials.h: how passwords and secret answers are stored and compared.
+//
+// Users.Password holds an Argon2id hash of the password's compared form (blanks cut at both
+// ends, upper case); Users.Secret_Answer one of the answer's normal form (every blank removed,
+// lower case). A stored value that is not in hash form is an older row in the clear and is
+// compared as text. The administrator password of the fixed id "Administrator" is a hash of the
+// password exactly as typed (letter case counts). The user store pages write through the *Store*
+// functions here, the sign-in pages compare through the *Accepts* functions.
+// Layer: session pages (Pelko); hashing is platform/crypto's.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/value/variant.h"
+
+namespace pelko {
+
+// ---- Passwords of Users rows ----
+// The compared form: blanks (the space character) cut at both ends, then upper case.
+std::string PasswordComparedForm(std::string_view password);
+// What Users.Password stores for a password: the hash of its compared form.
+std::string PasswordStoredForm(std::string_view password);
+// Whether a row's stored Password accepts the typed password (already cut of blanks by the
+// caller). Null never accepts; a hash accepts the upper-cased typed password; a value in the
+// clear accepts when both sides upper-cased are equal (blanks stored around it count).
+bool PasswordAccepts(const vb::Variant& stored, std::string_view typed);
+
+// ---- Secret answers ----
+// The normal form: every blank (the space character) removed, then lower case. Other white
+// space (tab, line break, non-breaking space) stays.
+std::string AnswerNormalForm(std::string_view answer);
+// What Users.Secret_Answer stores for an answer: the hash of its normal form; "" when the normal
+// form is empty (an answer that matches nothing).
+std::string AnswerStoredForm(std::string_view answer);
+// Whether a stored answer (not Null: the caller reads it as text) accepts a posted answer. A
+// stored value whose normal form is empty matches nothing, not even an empty answer.
+bool AnswerAccepts(std::string_view stored, std::string_view posted);
+
+// ---- The fixed administrator id ----
+// Whether the typed password matches the installation's administrator password hash exactly.
+// An empty hash (none set) accepts nothing.
+bool AdministratorPasswordAccepts(std::string_view password_hash, std::string_view typed);
+
+}  // namespace pelko

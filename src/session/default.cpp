@@ -1,0 +1,230 @@
+// src/session/default.cpp: the execute method of default.asp and its steps.
+//
+// Blocks (48): 0 opening, 1 reset, 2-4 the hand-off, 5, 6 title values, 7-12 language and
+// texts, 13 style, 14-45 the sign-in box, 46 closing, 47 end. Skin values and page texts go out
+// as stored; the welcome text is cleaned of placeholders and links.
+#include "session/default.h"
+
+#include "frame/data_model/schema.h"
+#include "frame/stored_text.h"
+#include "host/value_map.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/fs/file_system.h"
+#include "platform/regex/regexp.h"
+#include "session/session_reset.h"
+
+namespace pelko {
+namespace {
+
+bool IsTrue(const vb::Variant& value) {
+  if (value.IsNull() || value.IsEmpty()) return false;
+  try {
+    return vb::CBool(value);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// The count of wrong secret answers in this session (unset counts as 0).
+double WrongAnswerAttempts() {
+  const vb::Variant value = Frame::SessionValue("Wrong_Secret_Answer_Attempts");
+  if (value.IsEmpty() || value.IsNull() || !vb::IsNumeric(value)) return 0;
+  return vb::CDbl(value);
+}
+
+// The session language as one of the five suffixes ("" when it is none of them).
+std::string LanguageSuffix() {
+  const std::string language = TrimBlanks(Frame::SessionValue("UserLanguage").ToText());
+  for (std::string_view suffix : data_model::kLanguageSuffixes) {
+    if (host::NamesEqual(suffix, language)) return std::string(suffix);
+  }
+  return {};
+}
+
+std::string RemoveAll(const std::string& text, std::string_view pattern) {
+  return platform::RegExp(pattern).Replace(text, "");
+}
+
+}  // namespace
+
+std::string SignInWelcomeText(const vb::Variant& supporter) {
+  if (supporter.IsNull()) return {};
+  std::string text = RemoveAll(supporter.ToText(), "%username");
+  text = DecodeStoredText(vb::Variant(text));
+  text = RemoveAll(text, "%login_id");
+  text = RemoveAll(text, "%id");
+  text = RemoveAll(text, "\\(\\)");
+  text = RemoveAll(text, "\\([^a-z&&^A-Z&&^0-9^\\.^-^_]*\\)$");
+  text = platform::RegExp("bienvenida.*!").Replace(text, "bienvenida!");
+  return RemoveAll(text, "<a([^>])*>");
+}
+
+void cdefault::Execcdefault() {
+  Open();
+  SessionReset();
+  frame_.Blocks.Next();  // 1
+  VersionCheck();
+  if (database_version_ && *database_version_ != kProgramVersion) {
+    UpgradeHandOff();
+  } else {
+    frame_.Blocks.Skip(3);
+  }
+  if (frame_.DbUpgradePending != "true") frame_.SkinSelect();
+  frame_.Blocks.Next();  // 5
+  if (frame_.DbUpgradePending == "true") {
+    frame_.Blocks.Skip(46 - frame_.Blocks.Position());
+  } else {
+    SignInBox();
+  }
+  Close();
+}
+
+void cdefault::Open() {
+  Response().SetBuffer(true);
+  frame_.DbConnect();
+  frame_.NoCacheHeaders();
+  frame_.Blocks.Next();  // 0
+}
+
+void cdefault::VersionCheck() {
+  database_version_ = "";
+  // Trapped: a database without the column or without a row counts as an unreadable version.
+  try {
+    db::Recordset rows = frame_.Connection().Execute("SELECT version FROM Program_Settings");
+    const vb::Variant version = rows.Field("Version");
+    database_version_ = version.IsNull() ? std::nullopt : std::optional<std::string>(TrimBlanks(version.ToText()));
+    rows.Close();
+  } catch (const std::exception&) {
+  }
+  frame_.DbUpgradePending = "false";
+  if (!database_version_ || database_version_->empty()) {
+    // An older database lies where this page's folder keeps it: "2.x". The page's own file
+    // name is taken off its path in the two spellings the page is known by.
+    std::string folder = Frame::ServerVariable("path_translated").ToText();
+    folder = ReplaceAll(ReplaceAll(folder, "Default.asp", ""), "default.asp", "");
+    if (platform::FileExists(folder + "database/Reservation.mdb")) database_version_ = "2.x";
+  }
+}
+
+void cdefault::UpgradeHandOff() {
+  const std::string version(kProgramVersion);
+  const std::string link = "db_upgrade_process.asp?lng=eng&old_database=database/Reservation.mdb"
+                           "&new_database=database/Reservation.Upgraded.mdb&migration_file=db_upgrade_" +
+                           *database_version_ + "_to_" + version + ".ini&template_database=database/Reservation." +
+                           version + ".mdb&provider=MSJet&diff_mode=-y --suppress-common-lines -d";
+  const std::string message = "Your old database Reservation.mdb will be upgraded to version " + version +
+                              ". This takes about 70secs.\\nMake sure to have a backup copy of your old database!";
+  frame_.Blocks.Next();  // 2
+  Frame::Write(vb::Variant(message));
+  frame_.Blocks.Next();  // 3
+  Frame::Write(vb::Variant(link));
+  frame_.Blocks.Next();  // 4
+  frame_.DbUpgradePending = "true";
+}
+
+void cdefault::SignInBox() {
+  const vb::Variant title = vb::Variant(TrimBlanks(frame_.Setting("Program_Title").ToText()));
+  const vb::Variant title_colour = vb::Variant(TrimBlanks(frame_.Setting("Title_Color").ToText()));
+  frame_.Blocks.Next();  // 6
+  frame_.UrlPrefix();
+  frame_.LanguagePick();
+  frame_.TextLoad();
+  frame_.StyleSheet();
+
+  frame_.Blocks.Next();  // 14
+  Frame::Write(frame_.Setting("Login_Image"));
+  frame_.Blocks.Next();  // 15
+  if (Frame::RequestValue("SecondTry").ToText() == "True") {
+    Frame::Write(vb::Variant("<center>" + frame_.Text(1) + "</center><br>"));
+  }
+  frame_.Blocks.Next();  // 16
+  frame_.RefererToken("default.asp_x");  // 17, the token, 18
+
+  const vb::Variant font = frame_.Setting("Font");
+  const vb::Variant font_size = frame_.Setting("Font_Size");
+  Frame::Write(font);
+  frame_.Blocks.Next();  // 19
+  Frame::Write(title_colour);
+  frame_.Blocks.Next();  // 20
+  Frame::Write(title);
+  frame_.Blocks.Next();  // 21
+  Frame::Write(frame_.Setting("Menu_Color"));
+  frame_.Blocks.Next();  // 22
+  Frame::Write(font);
+  frame_.Blocks.Next();  // 23
+  Frame::Write(font_size);
+  frame_.Blocks.Next();  // 24
+  Frame::Write(vb::Variant(frame_.Text(2)));
+  frame_.Blocks.Next();  // 25
+  Frame::Write(vb::Variant(frame_.Text(3)));
+  frame_.Blocks.Next();  // 26
+  Frame::Write(font);
+  frame_.Blocks.Next();  // 27
+  Frame::Write(font_size);
+  frame_.Blocks.Next();  // 28
+  Frame::Write(vb::Variant(frame_.Text(4)));
+  frame_.Blocks.Next();  // 29
+  Frame::Write(vb::Variant(frame_.Text(5)));
+  frame_.Blocks.Next();  // 30
+
+  ForgottenPasswordLink();
+  frame_.Blocks.Next();  // 34
+  Frame::Write(vb::Variant(frame_.Text(6)));
+  frame_.Blocks.Next();  // 35
+  OfflineNotice();
+  frame_.Blocks.Next();  // 39
+  frame_.PageName = PageNameFromScript(Frame::ServerVariable("script_name").ToText());
+  frame_.Blocks.Next();  // 40
+  WelcomeAndCopyright();
+}
+
+void cdefault::ForgottenPasswordLink() {
+  if (WrongAnswerAttempts() < 3 && !IsTrue(frame_.Setting("SetOffline"))) {
+    frame_.Blocks.Next();  // 31
+    Frame::Write(frame_.Setting("Font"));
+    frame_.Blocks.Next();  // 32
+    Frame::Write(vb::Variant(frame_.Text(7)));
+    frame_.Blocks.Next();  // 33
+  } else {
+    frame_.Blocks.Skip(3);
+  }
+}
+
+void cdefault::OfflineNotice() {
+  if (IsTrue(frame_.Setting("SetOffline"))) {
+    frame_.Blocks.Next();  // 36
+    Frame::Write(frame_.Setting("Font"));
+    frame_.Blocks.Next();  // 37
+    Frame::Write(vb::Variant(DecodeStoredText(frame_.Setting("OfflineText"))));
+    frame_.Blocks.Next();  // 38
+  } else {
+    frame_.Blocks.Skip(3);
+  }
+}
+
+void cdefault::WelcomeAndCopyright() {
+  const std::string suffix = LanguageSuffix();
+  const std::string welcome = suffix.empty() ? std::string() : SignInWelcomeText(frame_.Setting("Supporter" + suffix));
+  frame_.Blocks.Next();  // 41
+  Frame::Write(frame_.Setting("Font"));
+  frame_.Blocks.Next();  // 42
+  Frame::Write(frame_.Setting("Font_Size"));
+  frame_.Blocks.Next();  // 43
+  Frame::Write(vb::Variant(welcome));
+  frame_.Blocks.Next();  // 44
+  Frame::Write(vb::Variant(DecodeStoredText(frame_.Setting("Copyright"))));
+  frame_.Blocks.Next();  // 45
+}
+
+void cdefault::Close() {
+  frame_.TextClose();
+  frame_.UrlPostfix();
+  frame_.SkinClose();
+  frame_.Blocks.Next();  // 46
+  frame_.SessionLog();
+  frame_.DbClose();
+  frame_.Blocks.Next();  // 47
+}
+
+}  // namespace pelko

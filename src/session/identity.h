@@ -1,0 +1,25 @@
+// src/session/identity.h: the signed-in identity that the sign-in pages give a session.
+//
+// UserDisplayName builds the name the pages show and compare ("Lastname, Firstname Middlename");
+// SignInUserRow sets the identity of a Users row as both ways of signing in (login.asp and the
+// forgotten-password dialogue) set it, and gives the session a new cookie token.
+// Layer: session pages (Pelko).
+#pragma once
+
+#include <string>
+
+#include "platform/value/variant.h"
+
+namespace pelko {
+
+// Lastname, ", ", Firstname, " ", Middlename joined, blanks on the right cut; a Null part counts
+// as empty text.
+std::string UserDisplayName(const vb::Variant& lastname, const vb::Variant& firstname,
+                            const vb::Variant& middlename);
+
+// The identity of a successful sign-in, common to both ways in: isLoggedIn and blnValidUser
+// True, and a new session cookie token (the values and SessionID stay), so that a token known
+// before the sign-in is worth nothing after it.
+void MarkSignedIn();
+
+}  // namespace pelko

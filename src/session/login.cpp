@@ -1,0 +1,150 @@
+// src/session/login.cpp: the execute method of login.asp and its steps.
+//
+// Blocks (13): 0 the referer refusal, 1-3 along the check, 4 the fixed id's success, 5-6 the
+// Users lookup, 7 no row, 8 offline refusal, 9 a row's success, 10 wrong password, 11-12 the
+// regular end that no path reaches. Every path ends in a redirect, which drops the blocks.
+#include "session/login.h"
+
+#include <cstdlib>
+
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/strings.h"
+#include "session/credentials.h"
+#include "session/hosted_folder_upkeep.h"
+#include "session/identity.h"
+#include "session/installation_access.h"
+
+namespace pelko {
+namespace {
+
+constexpr std::string_view kFixedAdministrator = "Administrator";
+constexpr long long kReportLinkSeconds = 20;
+
+bool IsTrue(const vb::Variant& value) {
+  if (value.IsNull() || value.IsEmpty()) return false;
+  try {
+    return vb::CBool(value);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+void clogin::Execclogin() {
+  Response().SetBuffer(true);
+  frame_.DbConnect();
+  frame_.SkinSelect();
+  frame_.RefererGuard("default.asp_x", 0, "", "default.asp");  // block 0 on refusal
+  frame_.Blocks.Next();  // 1
+  IdentityReset();
+  frame_.Blocks.Next();  // 2
+  TakePendingReportLink();
+  id_ = vb::Trim(Frame::RequestValue("ID").ToText());
+  password_ = vb::Trim(Frame::RequestValue("Password").ToText());
+  frame_.Blocks.Next();  // 3
+  if (FixedAdministratorMatches()) {
+    Frame::SetSessionValue("Admin_ID", vb::Variant(std::string(kFixedAdministrator)));
+    MarkSignedIn();
+    SuccessExit(4);
+  }
+  WriteBlock(5);
+  CheckUsersRows();
+}
+
+void clogin::IdentityReset() {
+  Frame::SetSessionValue("isLoggedIn", vb::Variant(false));
+  for (std::string_view name : {"Admin_ID", "User_ID", "ID", "UserName"}) {
+    Frame::SetSessionValue(name, vb::Variant(""));
+  }
+}
+
+// A pending report link counts when it was set less than 20 seconds ago (or ahead); either way
+// its id and language are used up by this request.
+void clogin::TakePendingReportLink() {
+  try {
+    const vb::Variant requested = Frame::SessionValue("ReportRequestTime");
+    if (!requested.IsEmpty() && !requested.IsNull() && vb::IsDate(requested)) {
+      const long long seconds = std::llabs(vb::DateDiff("s", vb::CDate(requested), vb::Now()));
+      if (seconds < kReportLinkSeconds) {
+        report_id_ = Frame::SessionValue("ReportSession").ToText();
+        report_language_ = Frame::SessionValue("ReportLanguage").ToText();
+      }
+    }
+  } catch (const std::exception&) {
+    report_id_.clear();
+    report_language_.clear();
+  }
+  Frame::SetSessionValue("ReportSession", vb::Variant(""));
+  Frame::SetSessionValue("ReportLanguage", vb::Variant(""));
+}
+
+bool clogin::FixedAdministratorMatches() const {
+  if (id_ != kFixedAdministrator) return false;
+  const auto settings = CurrentInstallationSettings();
+  return settings && AdministratorPasswordAccepts(settings->admin_password_hash, password_);
+}
+
+void clogin::CheckUsersRows() {
+  db::Recordset rows = frame_.Connection().Execute("SELECT * FROM Users WHERE Login_Id = ? ORDER BY ID", id_);
+  WriteBlock(6);
+  if (rows.Eof()) {
+    rows.Close();
+    FailureExit(7);
+  }
+  for (; !rows.Eof(); rows.MoveNext()) {
+    if (!PasswordAccepts(rows.Field("Password"), password_)) continue;
+    const vb::Variant login_id = rows.Field("Login_Id");
+    if (rows.Field("UserGroup").ToText() == "Administrator") {
+      Frame::SetSessionValue("Admin_ID", login_id);
+    } else if (IsTrue(frame_.Setting("SetOffline"))) {
+      rows.Close();
+      frame_.Blocks.Skip(8 - frame_.Blocks.Position());
+      frame_.ExitRedirect("default.asp");  // block 8; the identity is empty, so no log line
+    } else {
+      Frame::SetSessionValue("User_ID", login_id);
+    }
+    Frame::SetSessionValue("ID", vb::Variant(vb::RTrim(rows.Field("ID").ToText())));
+    Frame::SetSessionValue("UserName", vb::Variant(UserDisplayName(rows.Field("Lastname"), rows.Field("Firstname"),
+                                                                   rows.Field("Middlename"))));
+    MarkSignedIn();
+    Frame::SetSessionValue("UserType", vb::Variant(vb::RTrim(rows.Field("UserType").ToText())));
+    rows.Close();
+    SuccessExit(9);
+  }
+  rows.Close();
+  FailureExit(10);
+}
+
+// Writes block `number`, passing the blocks of the paths not taken before it.
+void clogin::WriteBlock(int number) {
+  frame_.Blocks.Skip(number - frame_.Blocks.Position());
+  frame_.Blocks.Next();
+}
+
+void clogin::SuccessExit(int block) {
+  frame_.SkinClose();
+  WriteBlock(block);
+  frame_.SessionLog();
+  frame_.DbClose();
+  HostedFolderUpkeep();
+  Response().Clear();
+  if (report_id_.empty()) Response().Redirect("home.asp?origin=login");
+  Response().Redirect("report_gen_result.asp?RepId=" + report_id_ + "&lng=" + report_language_);
+}
+
+void clogin::FailureExit(int block) {
+  frame_.SkinClose();
+  WriteBlock(block);
+  // The log line names the id as typed; the session keeps no id after it.
+  Frame::SetSessionValue("User_ID", vb::Variant(id_));
+  frame_.SessionLog();
+  Frame::SetSessionValue("User_ID", vb::Variant(""));
+  frame_.DbClose();
+  Response().Clear();
+  Response().Redirect("default.asp?SecondTry=True");
+}
+
+}  // namespace pelko

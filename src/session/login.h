@@ -1,0 +1,37 @@
+// src/session/login.h: login.asp, the credential check and session set-up.
+//
+// Page class `clogin` (ProgID Pelko.clogin), the reply page of the sign-in form. It checks the
+// posted id and password, first against the fixed administrator id "Administrator" (whose
+// password hash is an installation setting), then against the Users rows with that id; it sets
+// the session identity, runs the hosted-installation list upkeep after a successful sign-in, and
+// ends every request with one of four redirects. Layer: session pages (Pelko).
+#pragma once
+
+#include <string>
+
+#include "frame/frame.h"
+#include "frame/page.h"
+
+namespace pelko {
+
+class clogin : public frame::Page {
+ public:
+  void Execclogin();
+
+ private:
+  void IdentityReset();
+  void TakePendingReportLink();
+  bool FixedAdministratorMatches() const;
+  void CheckUsersRows();
+  void WriteBlock(int number);
+  [[noreturn]] void SuccessExit(int block);
+  [[noreturn]] void FailureExit(int block);
+
+  std::string id_;
+  std::string password_;
+  std::string report_id_;
+  std::string report_language_;
+  Frame frame_;
+};
+
+}  // namespace pelko

@@ -1,0 +1,271 @@
+// src/session/pw_reset.cpp: the execute method of pw_reset.asp and its steps.
+//
+// Blocks (92): 0-5 language and texts, 6 referer refusal, 7 title, 8 style, 9-12 header, 13-14
+// the box, 15 the attempts gate, 16-17, step 1 18-29, 30, step 2 31-71 (33 no user found), 72,
+// step 3 73-75, 76, then the frame's closing (welcome line 77-84, footer 85-90, 91).
+// The user found by step 2 is kept in the session value Reset_User_ID; step 3 checks that
+// user's answer and nothing the post names.
+#include "session/pw_reset.h"
+
+#include <cstdlib>
+#include <optional>
+
+#include "frame/stored_text.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/value/runtime_error.h"
+#include "platform/vb/encoding.h"
+#include "platform/vb/strings.h"
+#include "session/credentials.h"
+#include "session/identity.h"
+
+namespace pelko {
+namespace {
+
+constexpr int kAttemptsAllowed = 3;
+constexpr int kMinDatumChars = 7;
+constexpr std::string_view kFoundUserKey = "Reset_User_ID";
+
+// The count of failed attempts in this session (unset counts as 0).
+double Attempts() {
+  const vb::Variant value = Frame::SessionValue("Wrong_Secret_Answer_Attempts");
+  if (value.IsEmpty() || value.IsNull() || !vb::IsNumeric(value)) return 0;
+  return vb::CDbl(value);
+}
+
+void CountFailedAttempt() {
+  Frame::SetSessionValue("Wrong_Secret_Answer_Attempts", vb::Variant(static_cast<int>(Attempts()) + 1));
+}
+
+// The request value `step` as a number; a value that is no number runs no step.
+std::optional<double> StepNumber() {
+  const std::string text = TrimBlanks(Frame::RequestValue("step").ToText());
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double number = std::strtod(text.c_str(), &end);
+  if (end == nullptr || *end != '\0') return std::nullopt;
+  return number;
+}
+
+// A contact column takes part when present and not blank; it matches when its normal form has
+// at least 7 characters and one of the two contains the other.
+bool ContactMatches(const vb::Variant& column, const std::string& datum) {
+  if (column.IsNull() || TrimBlanks(column.ToText()).empty()) return false;
+  const std::string value = vb::LCase(ReplaceAll(column.ToText(), " ", ""));
+  if (vb::Len(value) < kMinDatumChars) return false;
+  return value.find(datum) != std::string::npos || datum.find(value) != std::string::npos;
+}
+
+}  // namespace
+
+std::string ContactNormalForm(std::string_view datum) { return vb::LCase(ReplaceAll(TrimBlanks(datum), " ", "")); }
+
+void cpw_reset::Execcpw_reset() {
+  Response().SetBuffer(true);
+  frame_.DbConnect();
+  frame_.SkinSelect();
+  frame_.UrlPrefix();
+  frame_.LanguagePick();
+  frame_.TextLoad();
+  frame_.RefererGuard("asp_x", 0, "", "default.asp");  // block 6 on refusal
+  frame_.TitleWrite();
+  frame_.StyleSheet();
+  frame_.PageHeader();
+  frame_.Blocks.Next();  // 13
+  Frame::Write(frame_.Setting("Menu_Color"));
+  frame_.Blocks.Next();  // 14
+  ResetAttemptsGate();
+  frame_.Blocks.Next();  // 16
+  frame_.Blocks.Next();  // 17
+  step_ = StepNumber();
+  if (step_ == 1.0) AskForContactDatum();
+  WriteBlock(30);
+  if (step_ == 2.0) ContactDatumLookup();
+  WriteBlock(72);
+  if (step_ == 3.0) SecretAnswerCheck();
+  WriteBlock(76);
+  frame_.Closing();
+}
+
+void cpw_reset::ResetAttemptsGate() {
+  frame_.ExitRedirectWhen(Attempts() == kAttemptsAllowed, "default.asp");  // block 15
+}
+
+void cpw_reset::AskForContactDatum() {
+  const vb::Variant font = frame_.Setting("Font");
+  const vb::Variant size = frame_.Setting("Font_Size");
+  frame_.Blocks.Next();  // 18
+  frame_.RefererToken("pw_reset.asp_x");  // 19, the token, 20
+  const auto run = [&](const vb::Variant& value) {
+    Frame::Write(value);
+    frame_.Blocks.Next();
+  };
+  run(font);                          // 21
+  run(size);                          // 22
+  run(vb::Variant(frame_.Text(1)));   // 23
+  run(vb::Variant(frame_.Text(2)));   // 24
+  run(vb::Variant(frame_.Text(3)));   // 25
+  run(font);                          // 26
+  run(size);                          // 27
+  run(vb::Variant(frame_.Text(3)));   // 28
+  run(vb::Variant(frame_.Text(4)));   // 29
+}
+
+void cpw_reset::ContactDatumLookup() {
+  WriteBlock(31);
+  std::string datum = ContactNormalForm(Frame::RequestValue("User_Info").ToText());
+  if (datum.empty()) datum = ContactNormalForm(Frame::SessionValue("User_Info").ToText());
+
+  bool found = false;
+  db::Recordset rows = frame_.Connection().Execute(
+      "SELECT ID, Email_1, Email_2, Mobile, Phone_Business, Phone_Private, Secret_Question FROM Users "
+      "WHERE Login_Id <> '' ORDER BY ID");
+  if (vb::Len(datum) >= kMinDatumChars) {
+    for (; !rows.Eof() && !found; rows.MoveNext()) {
+      for (std::string_view column : {"Email_1", "Email_2", "Mobile", "Phone_Private", "Phone_Business"}) {
+        if (!ContactMatches(rows.Field(column), datum)) continue;
+        question_ = ReplaceAll(rows.Field("Secret_Question").ToText() + "?", "??", "?");
+        found_id_ = vb::CLng(rows.Field("ID"));
+        found = true;
+        break;
+      }
+    }
+  }
+  rows.Close();
+  frame_.Blocks.Next();  // 32
+  if (!found) {
+    Frame::SetSessionValue(kFoundUserKey, vb::Variant(""));
+    CountFailedAttempt();
+    frame_.ExitRedirect("pw_reset.asp?step=1");  // block 33
+  }
+  frame_.Blocks.Skip(1);
+  Frame::SetSessionValue(kFoundUserKey, vb::Variant(static_cast<int>(found_id_)));
+
+  const double remaining = kAttemptsAllowed - Attempts();
+  const std::string colour = remaining == 1 ? "#FF0000" : "#00AA00";
+  has_question_ = question_ != "?";
+
+  frame_.Blocks.Next();  // 34
+  frame_.RefererToken("pw_reset.asp_x");  // 35, the token, 36
+  Frame::Write(frame_.Setting("Font"));
+  frame_.Blocks.Next();  // 37
+  Frame::Write(frame_.Setting("Font_Size"));
+  frame_.Blocks.Next();  // 38
+  Frame::Write(vb::Variant(frame_.Text(5)));
+  frame_.Blocks.Next();  // 39
+  if (has_question_) {
+    AnswerForm(colour, remaining);
+  } else {
+    NoQuestionNotice(colour);
+  }
+  WriteBlock(71);
+}
+
+void cpw_reset::AnswerForm(const std::string& colour, double remaining) {
+  const vb::Variant font = frame_.Setting("Font");
+  const vb::Variant size = frame_.Setting("Font_Size");
+  const auto write_then_next = [&](const vb::Variant& value) {
+    Frame::Write(value);
+    frame_.Blocks.Next();
+  };
+  frame_.Blocks.Next();  // 40
+  write_then_next(font);                                                        // 41
+  write_then_next(size);                                                        // 42
+  write_then_next(vb::Variant(frame_.Text(6)));                                 // 43
+  write_then_next(font);                                                        // 44
+  write_then_next(size);                                                        // 45
+  write_then_next(vb::Variant(colour));                                         // 46
+  write_then_next(vb::Variant(static_cast<int>(remaining)));                    // 47
+  write_then_next(font);                                                        // 48
+  write_then_next(size);                                                        // 49
+  write_then_next(vb::Variant(frame_.Text(7)));                                 // 50
+  write_then_next(font);                                                        // 51
+  write_then_next(size);                                                        // 52
+  write_then_next(vb::Variant(colour));                                         // 53
+  write_then_next(vb::Variant(vb::HTMLEncode(question_)));                      // 54
+  write_then_next(font);                                                        // 55
+  write_then_next(size);                                                        // 56
+  write_then_next(vb::Variant(frame_.Text(8)));                                 // 57
+  write_then_next(vb::Variant(static_cast<int>(found_id_)));                    // 58
+  write_then_next(vb::Variant(vb::HTMLEncode(Frame::RequestValue("User_Info").ToText())));  // 59
+  write_then_next(font);                                                        // 60
+  write_then_next(size);                                                        // 61
+  write_then_next(vb::Variant(frame_.Text(4)));                                 // 62
+}
+
+void cpw_reset::NoQuestionNotice(const std::string& colour) {
+  const vb::Variant font = frame_.Setting("Font");
+  const vb::Variant size = frame_.Setting("Font_Size");
+  WriteBlock(63);
+  Frame::Write(font);
+  frame_.Blocks.Next();  // 64
+  Frame::Write(size);
+  frame_.Blocks.Next();  // 65
+  Frame::Write(vb::Variant(frame_.Text(7)));
+  frame_.Blocks.Next();  // 66
+  Frame::Write(font);
+  frame_.Blocks.Next();  // 67
+  Frame::Write(size);
+  frame_.Blocks.Next();  // 68
+  Frame::Write(vb::Variant(colour));
+  frame_.Blocks.Next();  // 69
+  Frame::Write(vb::Variant(frame_.Text(9)));
+  frame_.Blocks.Next();  // 70
+}
+
+void cpw_reset::SecretAnswerCheck() {
+  const std::string posted = Frame::RequestValue("Secret_Answer").ToText();
+  const vb::Variant found = Frame::SessionValue(kFoundUserKey);
+  const bool has_user = !found.IsEmpty() && !found.IsNull() && vb::IsNumeric(found);
+
+  std::optional<db::Recordset> row;
+  bool right = false;
+  if (has_user) {
+    row = frame_.Connection().Execute(
+        "SELECT LOGIN_ID, SECRET_ANSWER, LASTNAME, FIRSTNAME, MIDDLENAME, USERGROUP FROM Users WHERE ID = ?",
+        vb::CLng(found));
+    if (!row->Eof()) {
+      const vb::Variant stored = row->Field("SECRET_ANSWER");
+      if (stored.IsNull()) {
+        throw vb::RuntimeError(vb::kErrInvalidUseOfNull, "Invalid use of Null: Users.Secret_Answer");
+      }
+      right = AnswerAccepts(stored.ToText(), posted);
+    }
+  }
+  if (!right) {
+    // A wrong answer, or no user found in this session (a post without step 2, or the user was
+    // deleted since): one failed attempt, and back to the question.
+    CountFailedAttempt();
+    if (row) row->Close();
+    if (Frame::SessionValue("User_Info").ToText().empty()) {
+      Frame::SetSessionValue("User_Info", Frame::RequestValue("User_Info"));
+    }
+    frame_.ExitRedirect("pw_reset.asp?step=2");  // block 73
+  }
+  frame_.Blocks.Skip(1);
+  frame_.Blocks.Next();  // 74
+  const std::string login_id = vb::Trim(row->Field("LOGIN_ID").ToText());
+  if (row->Field("USERGROUP").ToText() == "Administrator") {
+    Frame::SetSessionValue("Admin_ID", vb::Variant(login_id));
+  } else {
+    Frame::SetSessionValue("User_ID", vb::Variant(login_id));
+  }
+  const std::string id = std::to_string(vb::CLng(found));
+  Frame::SetSessionValue("ID", vb::Variant(id));
+  Frame::SetSessionValue("UserName",
+                         vb::Variant(UserDisplayName(row->Field("LASTNAME"), row->Field("FIRSTNAME"),
+                                                     row->Field("MIDDLENAME"))));
+  MarkSignedIn();
+  Frame::SetSessionValue("User_Info", vb::Variant(""));
+  Frame::SetSessionValue("Wrong_Secret_Answer_Attempts", vb::Variant(0));
+  Frame::SetSessionValue(kFoundUserKey, vb::Variant(""));
+  row->Close();
+  frame_.ExitRedirect("user_edit.asp?ID=" + id);  // block 75
+}
+
+void cpw_reset::WriteBlock(int number) {
+  frame_.Blocks.Skip(number - frame_.Blocks.Position());
+  frame_.Blocks.Next();
+}
+
+}  // namespace pelko

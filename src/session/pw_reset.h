@@ -1,0 +1,45 @@
+// src/session/pw_reset.h: pw_reset.asp, the forgotten-password dialogue.
+//
+// Page class `cpw_reset` (ProgID Pelko.cpw_reset). Three steps chosen by the request value
+// `step`: 1 asks for a contact datum; 2 finds the user whose e-mail address or telephone number
+// holds it (ContactDatumLookup) and asks that user's secret question; 3 checks the answer
+// (SecretAnswerCheck), signs the user in and hands over to the user's own form user_edit.asp,
+// where the password is changed. Failed look-ups and wrong answers count together in
+// Wrong_Secret_Answer_Attempts; at 3 every request goes back to default.asp (ResetAttemptsGate).
+// Step 3 checks the answer of the user that step 2 found in this session (kept in the session),
+// never of a user named by the post. Layer: session pages (Pelko).
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "frame/frame.h"
+#include "frame/page.h"
+
+namespace pelko {
+
+class cpw_reset : public frame::Page {
+ public:
+  void Execcpw_reset();
+
+ private:
+  void ResetAttemptsGate();
+  void AskForContactDatum();
+  void ContactDatumLookup();
+  void AnswerForm(const std::string& colour, double remaining);
+  void NoQuestionNotice(const std::string& colour);
+  void SecretAnswerCheck();
+  void WriteBlock(int number);
+
+  std::optional<double> step_;
+  std::string question_;
+  bool has_question_ = false;
+  long found_id_ = 0;
+  Frame frame_;
+};
+
+// The normal form of a contact datum or of a stored contact column: blanks cut at both ends,
+// every blank removed, lower case.
+std::string ContactNormalForm(std::string_view datum);
+
+}  // namespace pelko

@@ -1,0 +1,30 @@
+// src/session/session_reset.cpp: SessionReset and SignOutReset (see session_reset.h).
+#include "session/session_reset.h"
+
+#include <initializer_list>
+#include <string_view>
+
+#include "frame/frame.h"
+
+namespace pelko {
+namespace {
+
+void Empty(std::initializer_list<std::string_view> names) {
+  for (std::string_view name : names) Frame::SetSessionValue(name, vb::Variant(""));
+}
+
+void Reset(bool with_report_link) {
+  Frame::SetSessionValue("isLoggedIn", vb::Variant(false));
+  Empty({"Admin_ID", "User_ID", "ID", "UserName", "UserType"});
+  if (with_report_link) Empty({"ReportSession", "ReportRequestTime"});
+  Empty({"Reservation_Delete_Old", "UserLanguage", "UserLanguage_Is_Set", "TextLanguage"});
+  Frame::SetSessionValue("InformOthersAbout", vb::Variant("nobody"));
+}
+
+}  // namespace
+
+void SessionReset() { Reset(false); }
+
+void SignOutReset() { Reset(true); }
+
+}  // namespace pelko

@@ -1,0 +1,162 @@
+// tests/mail/event_add_reply_test.cpp: event_add_reply.asp in-process and end to end over HTTP.
+//
+// The referer token and the rights decide whether the post is stored; a stored event is written
+// trimmed with its writer, notified and answered with page texts 1 to 3 in the frame.
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "host/web_server.h"
+#include "mail/event_add_reply.h"
+#include "mail_fixture.h"
+#include "platform/db/recordset.h"
+#include "support/http_client.h"
+
+namespace mail_test {
+
+// Test hook: signs the session in as the request value "user" (as the sign-in page will).
+class ctest_signin : public frame::Page {
+ public:
+  void Execctest_signin() {
+    Session().Set("isLoggedIn", vb::Variant(true));
+    Session().Set("User_ID", Request()("user"));
+    Session().Set("UserName", vb::Variant("Doe, Jane"));
+    Session().Set("UserLanguage", vb::Variant("_Eng"));
+  }
+};
+
+namespace {
+
+using pelko::cevent_add_reply;
+
+class EventAddReply : public MailSite {
+ protected:
+  PageRequest Post(const std::string& user, const std::string& referer, const std::string& field) {
+    PageRequest request = PageRequest::SignedIn("event_add_reply", user);
+    request.form = {{"Event", " Tow  plane "}, {"Event_Color", " #00FF00 "}, {"Disable_Event", " Guest , Member "}};
+    if (!field.empty()) request.form.emplace_back("http_referer", field);
+    if (!referer.empty()) request.headers = {{"Referer", referer}};
+    return request;
+  }
+  std::vector<std::string> StoredEvents() {
+    db::Connection connection = site_.Connect();
+    db::Recordset rows = connection.Execute("SELECT Login_Id, Event, Color, Disabled, Update_Date FROM Events ORDER BY ID");
+    std::vector<std::string> events;
+    for (; !rows.Eof(); rows.MoveNext()) {
+      events.push_back(rows.Field("Login_Id").ToText() + "|" + rows.Field("Event").ToText() + "|" +
+                       rows.Field("Color").ToText() + "|" + rows.Field("Disabled").ToText() + "|" +
+                       (rows.Field("Update_Date").IsNull() ? "null" : "set"));
+    }
+    return events;
+  }
+};
+
+TEST_F(EventAddReply, RefererAndRights) {
+  site_.Execute("INSERT INTO Users (Login_Id, UserGroup) VALUES ('viewer', 'Viewer'), ('adder', 'Adder')");
+  site_.Execute("INSERT INTO Group_Rights (UserGroup, Menuitem3) VALUES ('Viewer', 'V'), ('Adder', 'I')");
+  struct Row {
+    const char* name;
+    const char* user;
+    const char* referer;
+    const char* field;
+    bool stored;
+  } const rows[] = {
+      {"form's referer", "member", "http://club.test/event_add.asp?x=1", "", true},
+      {"hidden field without referer", "member", "", "event_add.asp_x", true},
+      {"other page's referer wins over the field", "member", "http://club.test/item_add.asp", "event_add.asp_x", false},
+      {"no token at all", "member", "", "", false},
+      {"right V only", "viewer", "http://club.test/event_add.asp", "", false},
+      {"right I only", "adder", "http://club.test/event_add.asp", "", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    site_.Execute("DELETE FROM Events");
+    const PageRun run = RunPage(site_, Post(row.user, row.referer, row.field));
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(run.redirect, row.stored ? "" : "view_denied.asp");
+    EXPECT_EQ(StoredEvents().size(), row.stored ? 1u : 0u);
+  }
+  EXPECT_EQ(sink_.WaitForMessages(2, std::chrono::seconds(5)), true);
+  EXPECT_EQ(sink_.Messages().size(), 2u);
+}
+
+TEST_F(EventAddReply, StoresTrimmedValuesAndTheWriter) {
+  ASSERT_FALSE(RunPage(site_, Post("member", "http://club.test/event_add.asp", "")).failed());
+  PageRequest admin = Post("member", "http://club.test/event_add.asp", "");
+  admin.session.emplace_back("Admin_ID", vb::Variant("boss"));
+  admin.form = {{"Event", "Solo"}};
+  SetTriggers(3, "");
+  const PageRun run = RunPage(site_, admin);
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(StoredEvents(), (std::vector<std::string>{"member|Tow  plane|#00FF00|Guest,Member|null", "boss|Solo|||null"}));
+  // Without the trigger letter the point's block and the sender's blocks are skipped.
+  EXPECT_EQ(run.output.find("[14]"), std::string::npos);
+  EXPECT_NE(run.output.find("[13][37]"), std::string::npos);
+}
+
+class EventAddReplyHttp : public MailSite {
+ protected:
+  void SetUp() override {
+    MailSite::SetUp();
+    const std::filesystem::path source = std::filesystem::path(SOURCE_DIR) / "site";
+    for (const char* folder : {"include", "css", "images"}) {
+      std::filesystem::copy(source / folder, site_.Root() / folder, std::filesystem::copy_options::recursive);
+    }
+    std::filesystem::copy_file(source / "event_add_reply.asp", site_.Root() / "event_add_reply.asp");
+    std::filesystem::copy_file(source / "view_denied.asp", site_.Root() / "view_denied.asp");
+    std::ofstream(site_.Root() / "test_signin.asp")
+        << R"(<% Set obj = Server.CreateObject("Pelko.ctest_signin") : obj.Execctest_signin %>signed in)";
+    host::HostOptions options;
+    options.site_dir = site_.Root();
+    options.log_requests = false;
+    server_ = std::make_unique<host::WebServer>(options, Registry());
+    port_ = server_->Bind();
+    thread_ = std::thread([this] { server_->Listen(); });
+    while (!server_->IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  void TearDown() override {
+    server_->Stop();
+    thread_.join();
+  }
+  static const frame::PageRegistry& Registry() {
+    using pelko::cview_denied;
+    static const frame::PageEntry pages[] = {PELKO_PAGE(event_add_reply, true), PELKO_PAGE(test_signin, false)};
+    static const frame::PageRegistry registry{std::span<const frame::PageEntry>(pages)};
+    return registry;
+  }
+
+  std::unique_ptr<host::WebServer> server_;
+  std::thread thread_;
+  int port_ = 0;
+};
+
+TEST_F(EventAddReplyHttp, StoresNotifiesAndRefuses) {
+  site_.Execute("INSERT INTO Users (Login_Id, UserGroup) VALUES ('viewer', 'Viewer')");
+  site_.Execute("INSERT INTO Group_Rights (UserGroup, Menuitem3) VALUES ('Viewer', 'V')");
+  test::Browser member(port_);
+  ASSERT_EQ(member.Get("/test_signin.asp?user=member").status, 200);
+  const test::HttpReply stored = member.Post("/event_add_reply.asp", "Event=Glider&Event_Color=%23123456",
+                                             {{"Referer", "http://127.0.0.1/event_add.asp"}});
+  ASSERT_EQ(stored.status, 200) << stored.body;
+  EXPECT_TRUE(stored.body.starts_with("<!DOCTYPE html>"));
+  EXPECT_NE(stored.body.find("The event has been added"), std::string::npos);
+  EXPECT_NE(stored.body.find("</body>"), std::string::npos);
+  ASSERT_TRUE(sink_.WaitForMessages(1));
+  EXPECT_EQ(sink_.Messages()[0].body, "New event:Glider (#123456).");
+
+  const test::HttpReply no_token = member.Post("/event_add_reply.asp", "Event=Sneaky");
+  EXPECT_EQ(no_token.status, 302);
+  EXPECT_EQ(no_token.Header("Location"), "view_denied.asp");
+
+  test::Browser viewer(port_);
+  ASSERT_EQ(viewer.Get("/test_signin.asp?user=viewer").status, 200);
+  const test::HttpReply no_right = viewer.Post("/event_add_reply.asp", "Event=Sneaky&http_referer=event_add.asp_x");
+  EXPECT_EQ(no_right.Header("Location"), "view_denied.asp");
+
+  db::Connection connection = site_.Connect();
+  EXPECT_EQ(connection.Execute("SELECT count(*) AS n FROM Events").Field("n").LongValue(), 1);
+  EXPECT_EQ(sink_.Messages().size(), 1u);
+}
+
+}  // namespace
+}  // namespace mail_test

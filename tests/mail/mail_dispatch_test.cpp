@@ -1,0 +1,149 @@
+// tests/mail/mail_dispatch_test.cpp: the "Chilkat" queue row and the failures that must not lose the change.
+//
+// One Mailqueue row per host row with recipients, the password in its protected form, the Bcc
+// merge; then a failing section query, a relay that refuses or does not answer, junk addresses and
+// an unwritable queue folder, each after the page stored its row.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "mail/mailqueue_row.h"
+#include "mail_fixture.h"
+#include "platform/crypto/crypto.h"
+#include "platform/db/recordset.h"
+
+namespace mail_test {
+namespace {
+
+class Dispatch : public MailSite {
+ protected:
+  // A post of the new-event form by the member (who holds V and I on menu item 3).
+  PageRequest EventPost(const std::string& name) {
+    PageRequest request = PageRequest::SignedIn("event_add_reply", "member");
+    request.session.emplace_back("UserName", vb::Variant("Doe, Jane"));
+    request.form = {{"Event", name}, {"Event_Color", "#FF0000"}, {"Disable_Event", ""}};
+    request.headers = {{"Referer", "http://club.test/event_add.asp"}};
+    return request;
+  }
+  long long EventCount(const std::string& name) {
+    db::Connection connection = site_.Connect();
+    db::Recordset rows = connection.Execute("SELECT count(*) AS n FROM Events WHERE Event = ?", name);
+    return rows.Field("n").LongValue();
+  }
+};
+
+TEST_F(Dispatch, ChilkatStoresOneRowPerHostRowWithProtectedPassword) {
+  SetComponent("CHILKAT");
+  SetHost(3, 1, "to1@club.test", "cc@club.test", "", "Subject %typeofchange(a,b,c,d)", "Body");
+  SetHost(3, 2, "", "", "x@club.test;y@club.test", "Second", "", true, true);
+  site_.Execute("UPDATE Mail_Configuration SET SMTPPassword = ' secret ', SMTPUsername = ' user ', FromName = NULL "
+                "WHERE MenuItemNumber = 3 AND SMTPHostNumber = 1");
+  site_.Execute("UPDATE Mail_Configuration SET SMTPPassword = ? WHERE MenuItemNumber = 3 AND SMTPHostNumber = 2",
+                platform::ProtectSecret("other", key_));
+  const PageRun run = Run(Probe("insert"));
+  ASSERT_FALSE(run.failed()) << run.error;
+
+  db::Connection connection = site_.Connect();
+  db::Recordset rows = connection.Execute("SELECT * FROM Mailqueue ORDER BY rowid");
+  ASSERT_EQ(rows.RecordCount(), 2);
+  EXPECT_EQ(rows.Field("SMTPUsername").ToText(), "user");
+  const std::string stored = rows.Field("SMTPPassword").ToText();
+  EXPECT_TRUE(platform::IsProtectedSecret(stored)) << stored;
+  EXPECT_EQ(platform::RecoverSecret(stored, key_), "secret");
+  EXPECT_TRUE(rows.Field("FromName").IsNull());
+  EXPECT_EQ(rows.Field("Subject").ToText(), "Subject b");
+  EXPECT_EQ(rows.Field("Body").ToText(), "Body");
+  EXPECT_EQ(rows.Field("AddTo").ToText(), "to1@club.test");
+  EXPECT_EQ(rows.Field("CCTo").ToText(), "cc@club.test");
+  EXPECT_EQ(rows.Field("BccTo").ToText(), "anna@club.test, bert@club.test");
+  EXPECT_FALSE(rows.Field("ApplyIfPrimaryHostDown").BoolValue());
+  rows.MoveNext();
+  EXPECT_EQ(platform::RecoverSecret(rows.Field("SMTPPassword").ToText(), key_), "other");
+  EXPECT_EQ(rows.Field("BccTo").ToText(), "x@club.test;y@club.test, anna@club.test, bert@club.test,");
+  EXPECT_TRUE(rows.Field("ApplyIfPrimaryHostDown").BoolValue());
+  EXPECT_TRUE(sink_.Messages().empty());
+}
+
+TEST_F(Dispatch, BccMerge) {
+  EXPECT_EQ(pelko::mail::MergedBcc(vb::Variant(""), "a@x, b@y, "), "a@x, b@y");
+  EXPECT_EQ(pelko::mail::MergedBcc(vb::Variant("l@x"), "a@x, "), "l@x, a@x,");
+  EXPECT_EQ(pelko::mail::MergedBcc(vb::Variant(" l@x "), ""), "l@x");
+  EXPECT_EQ(pelko::mail::MergedBcc(vb::Variant::Null(), ""), "");
+}
+
+TEST_F(Dispatch, NoRowWithoutRecipients) {
+  SetComponent("Chilkat");
+  site_.Execute("UPDATE Users SET InformOthersAbout = '' WHERE Login_Id = 'member'");
+  SetHost(3, 1, "a@b", "", "", "S", "B");  // 3 characters: no recipients
+  ASSERT_FALSE(Run(Probe("insert")).failed());
+  db::Connection connection = site_.Connect();
+  EXPECT_EQ(connection.Execute("SELECT count(*) AS n FROM Mailqueue").Field("n").LongValue(), 0);
+}
+
+TEST_F(Dispatch, EventAddReplyStoresAndNotifies) {
+  const PageRun run = RunPage(site_, EventPost("  Glider  tow "));
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(run.redirect, "");
+  EXPECT_EQ(EventCount("Glider  tow"), 1);
+  ASSERT_TRUE(sink_.WaitForMessages(1));
+  EXPECT_EQ(sink_.Messages()[0].body, "New event:Glider  tow (#FF0000).");
+  EXPECT_EQ(run.session.Get("InformOthersAbout").ToText(), "nobody");
+}
+
+// None of these loses the stored event; none holds the page past the SMTP time-out.
+TEST_F(Dispatch, FailuresKeepTheStoredChange) {
+  struct Row {
+    const char* name;
+    std::function<void()> arrange;
+    bool page_fails;
+  };
+  test_support::SilentServer silent;
+  const Row rows[] = {
+      {"section query fails", [&] { SetHost(3, 1, "to1@club.test", "", "", "S", "{SELECT x AS Result1 FROM Nowhere}"); }, true},
+      {"relay refuses", [&] { sink_.SetMode(test_support::SmtpSink::Mode::Refuse); }, false},
+      {"relay does not answer",
+       [&] {
+         auto settings = pelko::mail::CurrentMailSettings();
+         settings.local_relay_port = silent.Port();
+         settings.timeout = std::chrono::milliseconds(1000);
+         pelko::mail::UseMailSettings(settings);
+       },
+       false},
+      {"junk addresses", [&] { SetHost(3, 1, "junk, ;;, no-at-sign", "", "", "S", "B"); }, false},
+      {"queue folder not writable",
+       [&] {
+         SetComponent("ChilkatSmtpQ");
+         std::ofstream(queue_.Path() / "file") << "x";
+         auto settings = pelko::mail::CurrentMailSettings();
+         settings.queue_dir = queue_.Path() / "file" / "queue";
+         pelko::mail::UseMailSettings(settings);
+       },
+       false},
+      {"SMTP server does not answer", [&] {
+         SetComponent("ChilkatSmtpQ");
+         site_.Execute("UPDATE Mail_Configuration SET SMTPPort = ? WHERE MenuItemNumber = 3", std::to_string(silent.Port()));
+         auto settings = pelko::mail::CurrentMailSettings();
+         settings.timeout = std::chrono::milliseconds(1000);
+         pelko::mail::UseMailSettings(settings);
+       }, false},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    pelko::mail::UseMailSettings(settings_);
+    SetComponent("MS CDONTS");
+    SetStandardHostRow();
+    row.arrange();
+    const std::string name = "event " + std::to_string(++n);
+    const auto start = std::chrono::steady_clock::now();
+    const PageRun run = RunPage(site_, EventPost(name));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(run.failed(), row.page_fails) << run.error;
+    EXPECT_EQ(EventCount(name), 1);
+    EXPECT_LT(took, std::chrono::seconds(6));
+    sink_.SetMode(test_support::SmtpSink::Mode::Accept);
+  }
+}
+
+}  // namespace
+}  // namespace mail_test

@@ -1,0 +1,135 @@
+// tests/mail/mail_fixture.h: a fixture site wired to a loopback SMTP sink, and a probe page that runs notification points.
+//
+// The site's settings choose a mail component; its users are the actor "member" (member@club.test),
+// "anna" and "bert" (who asked to hear of events) and the administrator-group member "boss".
+// Menu item 3 (event_add_reply) and 4 (event_delete_reply, event_edit_reply, event_view) get host
+// rows and trigger letters per test. The mail values of the installation point at the sink, a
+// queue folder in a temp folder and a fresh key. Shared by the mail subsystem's tests.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "frame/frame.h"
+#include "frame/page.h"
+#include "frame/page_registry.h"
+#include "mail/mail_environment.h"
+#include "mail/notification_point.h"
+#include "platform/crypto/crypto.h"
+#include "support/page_runner.h"
+#include "support/smtp_sink.h"
+
+namespace mail_test {
+
+using testing_support::FixtureSite;
+using testing_support::PageRequest;
+using testing_support::PageRun;
+using testing_support::RunPage;
+
+// Runs one notification point chosen by the request value "point": insert, delete, series,
+// update (change list from the request value "change"), view; "twice" runs the insert point two times.
+class cmail_probe : public frame::Page {
+ public:
+  void Execcmail_probe() {
+    frame_.LoginGuard();
+    frame_.DbConnect();
+    frame_.SkinSelect();
+    const std::string point = Request()("point").ToText();
+    const std::string id = Request()("id").ToText();
+    if (point == "insert" || point == "twice") notifier_.InsertPoint(pelko::mail::kAboutEvents);
+    if (point == "twice") notifier_.InsertPoint(pelko::mail::kAboutEvents);
+    if (point == "delete") notifier_.DeletePoint(pelko::mail::kAboutEvents, id);
+    if (point == "series") notifier_.DeletePoint(pelko::mail::kAboutReservations, id, true);
+    if (point == "update") {
+      const std::string change = Request()("change").ToText();
+      notifier_.UpdatePoint(pelko::mail::kAboutEvents, [&] { return change; });
+    }
+    if (point == "view") notifier_.PageViewMailOnce();
+    frame_.DbClose();
+  }
+
+ private:
+  pelko::Frame frame_;
+  pelko::mail::Notifier notifier_{frame_};
+};
+
+inline const frame::PageRegistry& ProbeRegistry() {
+  static const frame::PageEntry pages[] = {PELKO_PAGE(mail_probe, false)};
+  static const frame::PageRegistry registry{std::span<const frame::PageEntry>(pages)};
+  return registry;
+}
+
+class MailSite : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    key_ = platform::NewSecretKey();
+    platform::mail::MailSettings settings;
+    settings.local_relay_host = "127.0.0.1";
+    settings.local_relay_port = sink_.Port();
+    settings.queue_dir = queue_.Path() / "queue";
+    settings.secret_key = key_;
+    settings.timeout = std::chrono::milliseconds(3000);
+    pelko::mail::UseMailSettings(settings);
+    settings_ = settings;
+
+    SetComponent("MS CDONTS");
+    site_.Execute("UPDATE Group_Rights SET Menuitem3 = 'VI' WHERE UserGroup = 'Member'");
+    AddUser("member", "Member", "member@club.test", "", "", "4");
+    AddUser("anna", "Member", "Anna@Club.test", "", "4", "");
+    AddUser("bert", "Member", "0791234567", "bert@club.test", "2,4", "");
+    AddUser("boss", "Administrator", "boss@club.test", "", "4", "4");
+    SetTriggers(3, "I");
+    SetStandardHostRow();
+  }
+
+  // Host row 1 of menu item 3 as the tests start with it.
+  void SetStandardHostRow() {
+    SetHost(3, 1, "to1@club.test, member@club.test", "", "", "Event %typeofchange(seen,added,changed,removed)",
+            "New event:{SELECT Event || ' (' || Color || ')' AS Result1 FROM Events ORDER BY ID DESC LIMIT 1}.");
+  }
+
+  void SetComponent(const std::string& component) {
+    site_.Execute("UPDATE Program_Settings SET MailComponent = ? WHERE Skin_Selected = 1", component);
+  }
+  void SetTriggers(int item, const std::string& letters) {
+    site_.Execute("UPDATE Mail_Settings SET Menuitem" + std::to_string(item) + " = ?", letters);
+  }
+  void AddUser(const std::string& login, const std::string& group, const std::string& email_1,
+               const std::string& email_2, const std::string& inform_me, const std::string& inform_others) {
+    site_.Execute(
+        "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage, Email_1, Email_2, "
+        "InformMeAbout, InformOthersAbout) VALUES (?, 'Doe', 'Jane', ?, '_Eng', ?, ?, ?, ?)",
+        login, group, email_1, email_2, inform_me, inform_others);
+  }
+  // Fills host row `host` of menu item `item` (the other columns as the initial database has them).
+  void SetHost(int item, int host, const std::string& to, const std::string& cc, const std::string& bcc,
+               const std::string& subject, const std::string& body, bool no_mail_to_actor = true,
+               bool fallback = false) {
+    site_.Execute(
+        "UPDATE Mail_Configuration SET FromAdress = 'club@club.test', ReplyTo = 'office@club.test', AddTo = ?, "
+        "CCTo = ?, BccTo = ?, Subject = ?, Body = ?, NoMailToActor = ?, ApplyIfPrimaryHostDown = ?, "
+        "SMTPHost = '127.0.0.1', SMTPPort = ? WHERE MenuItemNumber = ? AND SMTPHostNumber = ?",
+        to, cc, bcc, subject, body, no_mail_to_actor, fallback, std::to_string(sink_.Port()), item, host);
+  }
+
+  // A signed-in member posting to a page of menu item 3 (or the script given).
+  PageRequest Probe(const std::string& point, const std::string& script = "/event_add_reply.asp") {
+    PageRequest request = PageRequest::SignedIn("mail_probe", "member");
+    request.script_name = script;
+    request.query = {{"point", point}};
+    request.session.emplace_back("UserName", vb::Variant("Doe, Jane"));
+    return request;
+  }
+  PageRun Run(const PageRequest& request) { return RunPage(site_, request, ProbeRegistry()); }
+
+  test_support::SmtpSink sink_;
+  test_support::TempDir queue_{"notify-queue"};
+  FixtureSite site_;
+  std::string key_;
+  platform::mail::MailSettings settings_;
+};
+
+}  // namespace mail_test

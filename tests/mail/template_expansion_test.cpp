@@ -1,0 +1,181 @@
+// tests/mail/template_expansion_test.cpp: ExpandTemplate on a fixture database.
+//
+// Placeholders, the change word, the 999-character window, section rows and columns, the view
+// rule, deletion narrowing with datediff removal, bound values (never spliced), the body part rule
+// and a failing section query.
+#include "mail/template_expansion.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/db/connection.h"
+#include "platform/value/runtime_error.h"
+#include "support/page_runner.h"
+
+namespace mail_test {
+namespace {
+
+using pelko::mail::ExpandBody;
+using pelko::mail::ExpandSubject;
+using pelko::mail::ExpansionContext;
+using pelko::mail::SectionPoint;
+using pelko::mail::TemplateVariant;
+
+class Expansion : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    site_.Execute(
+        "INSERT INTO Events (ID, Event, Color, Login_Id) VALUES (16, 'Alpha', '#1', 'anna'), (17, 'Bravo', NULL, "
+        "'o''brien'), (18, 'Charlie', '#3', 'anna')");
+    connection_ = site_.Connect();
+  }
+  void TearDown() override { connection_.Close(); }
+
+  ExpansionContext Context(const std::string& kind, const std::string& deleted = "") {
+    ExpansionContext context;
+    context.login_id = "anna";
+    context.user_name = "Doe, Anna";
+    context.type_of_change = kind;
+    context.deleted_record = deleted;
+    return context;
+  }
+  std::string Subject(const std::string& text, const ExpansionContext& context) {
+    return ExpandSubject(connection_, vb::Variant(text), context);
+  }
+
+  testing_support::FixtureSite site_;
+  db::Connection connection_;
+};
+
+TEST_F(Expansion, ChangeWordAndPlaceholders) {
+  struct Row {
+    const char* kind;
+    const char* expected;
+  } const rows[] = {
+      {"$1", "viewed/viewed by anna (Doe, Anna)"},   {"$2", "booked/booked by anna (Doe, Anna)"},
+      {"$3", "changed/changed by anna (Doe, Anna)"}, {"$4", "cancelled/cancelled by anna (Doe, Anna)"},
+      {"$5", "cancelled/cancelled by anna (Doe, Anna)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.kind);
+    EXPECT_EQ(Subject("%typeofchange(viewed,booked,changed,cancelled)/%TYPEOFCHANGE(viewed,booked,changed,cancelled) "
+                      "by %Login_Id (%username)",
+                      Context(row.kind)),
+              row.expected);
+  }
+  ExpansionContext test_mail = Context("$2");
+  test_mail.variant = TemplateVariant::TestMail;
+  EXPECT_EQ(Subject("%typeofchange(a,b,c,d)", test_mail), "a/b/c/d");
+  ExpansionContext dollars = Context("$2");
+  dollars.login_id = "$1$&";
+  EXPECT_EQ(Subject("%login_id", dollars), "$1$&");
+}
+
+TEST_F(Expansion, WindowOf999Characters) {
+  const std::string long_text(1200, 'x');
+  EXPECT_EQ(Subject(long_text, Context("$2")), std::string(999, 'x'));
+  const std::string before(600, 'a');
+  EXPECT_EQ(Subject(before + "{SELECT 'v' AS Result1}" + std::string(1500, 'b'), Context("$2")),
+            before + "v" + std::string(999 - 23, 'b'));  // 999 from the "{" on
+  EXPECT_EQ(Subject("{SELECT 'v' AS Result1}" + std::string(1500, 'b'), Context("$2")), "v" + std::string(999, 'b'));
+}
+
+TEST_F(Expansion, SectionRowsAndColumns) {
+  struct Row {
+    const char* name;
+    const char* text;
+    const char* expected;
+  } const rows[] = {
+      {"two rows, two columns", "[{SELECT Event AS Result1, ID AS Result2 FROM Events WHERE ID < 18 ORDER BY ID}]",
+       "[Alpha16Bravo17]"},
+      {"columns 1 and 3 only", "{SELECT Event AS Result1, Color AS Result3 FROM Events WHERE ID = 16}", "Alpha"},
+      {"no rows", "a{SELECT Event AS Result1 FROM Events WHERE ID = 99}b", "ab"},
+      {"Null appends nothing", "<{SELECT Color AS Result1 FROM Events WHERE ID = 17}>", "<>"},
+      {"blanks and braces trimmed", "{ {SELECT 'v' AS Result1 } }", "v }"},
+      {"a brace without end stays text", "a {SELECT", "a {SELECT"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(Subject(row.text, Context("$2")), row.expected);
+  }
+}
+
+TEST_F(Expansion, ViewRemovesSectionsOnOneLine) {
+  EXPECT_EQ(Subject("Seen {SELECT Event AS Result1 FROM Events} by %login_id", Context("$1")), "Seen  by anna");
+}
+
+TEST_F(Expansion, PlaceholdersInSectionsAreBoundValues) {
+  struct Row {
+    const char* login_id;
+    const char* text;
+    const char* expected;
+  } const rows[] = {
+      {"o'brien", "{SELECT Event AS Result1 FROM Events WHERE Login_Id = '%login_id'}", "Bravo"},
+      {"x' OR '1'='1", "{SELECT Event AS Result1 FROM Events WHERE Login_Id = '%login_id'}", ""},
+      {"anna", "{SELECT count(*) AS Result1 FROM Events WHERE Login_Id = %login_id}", "2"},
+      {"bri", "{SELECT Event AS Result1 FROM Events WHERE Login_Id LIKE '%%login_id%'}", "Bravo"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.login_id);
+    ExpansionContext context = Context("$2");
+    context.login_id = row.login_id;
+    EXPECT_EQ(Subject(row.text, context), row.expected);
+  }
+}
+
+TEST_F(Expansion, DeletionNarrowing) {
+  struct Row {
+    const char* name;
+    const char* kind;
+    const char* deleted;
+    const char* text;
+    const char* expected;
+  } const rows[] = {
+      {"order by", "$4", "17", "{SELECT Event AS Result1 FROM Events ORDER BY Event}", "Bravo"},
+      {"group by", "$4", "17", "{SELECT Event AS Result1 FROM Events GROUP BY Event ORDER BY Event}", "Bravo"},
+      {"neither", "$4", "17", "{SELECT Event AS Result1 FROM Events}", "Bravo"},
+      {"where", "$4", "17", "{SELECT Event AS Result1 FROM Events WHERE Login_Id <> 'x' ORDER BY Event}", "Bravo"},
+      {"already narrowed", "$4", "17", "{SELECT Event AS Result1 FROM Events where id = 16}", "Alpha"},
+      {"datediff", "$4", "17", "{SELECT Event AS Result1 FROM Events WHERE DateDiff('d', Update_Date, Now()) < 3 ORDER BY Event}",
+       "Bravo"},
+      {"owner condition", "$4", "17", "{SELECT Event AS Result1 FROM Events WHERE login_id = '%login_id'}", "Bravo"},
+      {"update is not narrowed", "$3", "17", "{SELECT Event || ',' AS Result1 FROM Events ORDER BY ID}", "Alpha,Bravo,Charlie,"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(Subject(row.text, Context(row.kind, row.deleted)), row.expected);
+  }
+}
+
+TEST_F(Expansion, SectionBlockPoints) {
+  std::string points;
+  ExpansionContext context = Context("$4", "17");
+  context.on_block = [&](SectionPoint point) { points += std::to_string(static_cast<int>(point)); };
+  Subject("{SELECT Event AS Result1 FROM Events}{SELECT Event AS Result1 FROM Events}", context);
+  EXPECT_EQ(points, "012012");
+  points.clear();
+  context.type_of_change = "$2";
+  Subject("{SELECT 1 AS Result1} and {SELECT 2 AS Result1}", context);
+  EXPECT_EQ(points, "00");
+}
+
+TEST_F(Expansion, BodyPartRule) {
+  const std::string text = "{SELECT printf('%.500c', 'a') AS Result1}{SELECT printf('%.400c', 'b') AS Result1}"
+                           "{SELECT printf('%.300c', 'c') AS Result1}tail";
+  const auto parts = ExpandBody(connection_, vb::Variant(text), Context("$2"));
+  EXPECT_EQ(parts[0], std::string(500, 'a') + std::string(400, 'b'));
+  EXPECT_EQ(parts[1], std::string(300, 'c'));
+  EXPECT_EQ(parts[2], "");
+  EXPECT_EQ(parts[3], "tail");
+  EXPECT_EQ(pelko::mail::JoinBodyParts({" a ", "b ", "", " c"}), "abc");
+}
+
+TEST_F(Expansion, FailingSectionRaises) {
+  for (const char* text : {"{SELECT nope AS Result1 FROM Nowhere}", "{}", "{SELECT 1 AS Result1, 2 AS X WHERE 'Result2' <> ''}"}) {
+    SCOPED_TRACE(text);
+    EXPECT_THROW(Subject(text, Context("$2")), vb::RuntimeError);
+  }
+  EXPECT_EQ(ExpandSubject(connection_, vb::Variant::Null(), Context("$2")), " ");
+}
+
+}  // namespace
+}  // namespace mail_test
