@@ -11,4 +11,4 @@
     </div>
   </div>
 </section>
-<%'189%><!--#include file="include/footer.inc"-->
+<!--#include file="include/footer.inc"-->

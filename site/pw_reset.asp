@@ -28,4 +28,4 @@
 <%'71%>  </form>
 <%'72%><%'73 wrong answer%><%'74%><%'75 signed in%><%'76%>  <a class="reset-back" href="default.asp" aria-label="Back to the sign-in"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M15 18l-6-6 6-6"/></svg></a>
 </section>
-<!--#include file="include/footer.inc"-->
+<%'77 welcome line%><!--#include file="include/footer.inc"-->

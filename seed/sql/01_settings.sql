@@ -17,7 +17,7 @@ INSERT INTO Program_Settings (
   Single_Login, MailComponent, Copyright
 ) VALUES (
   1, 'Blue sky', 1, '3.2',
-  'Club reservations', '#1F3A5F', '', 'sky.svg', '', '',
+  'Club reservations', '#1F3A5F', 'runway.svg', 'sky.svg', '', '',
   '#1F3A5F', '#DCE6F0', '#F4F7FA', '#E3EAF2',
   'Verdana, Arial, Helvetica, sans-serif', '2', '#1B2A3A',
   '#1F5FAD', '#4A6A8F', '#C0392B', '#2E86DE',

@@ -3,7 +3,11 @@
 // LanguagePick settles the session's language (one of the five suffixes; else the users' most
 // common one; else "_Eng"); TextLoad reads the page's column, the Menu column and, on the pages
 // that need them, the month and weekday names of Calendar from Texts_<lang>, decoding the
-// stored-text markers; TextClose closes what TextLoad left open. Layer: frame (Pelko).
+// stored-text markers (a text list in windows of rows, up to its end row); TextClose closes what
+// TextLoad left open. Layer: frame (Pelko).
+#include <functional>
+#include <span>
+
 #include "frame/data_model/schema.h"
 #include "frame/frame.h"
 #include "frame/frame_host.h"
@@ -68,16 +72,35 @@ void Frame::LanguagePick() {
 
 namespace {
 
-// Reads a text column forward into slots 1.. until its end row (Null or exactly "¬"). A column
-// that ends without an end row, or holds more than 500 texts, ends the request.
-void ReadTextList(db::Recordset& rows, std::string_view column, std::string_view entity_prefix,
-                  std::vector<std::string>& slots) {
+// A text list is read in windows of rows, the first of kFirstTextWindow rows, each next one twice
+// as long: most lists end within the first window, so the rows after a list's end row (a text
+// table holds at least 200) are never fetched.
+constexpr int kFirstTextWindow = 16;
+
+using OpenRows = std::function<db::Recordset&(const std::string& sql, std::span<const vb::Variant> params)>;
+
+// Reads a text column forward, in Id order, into slots 1.. until its end row (Null or exactly
+// "¬"). A column that ends without an end row, or holds more than 500 texts, ends the request.
+// `select` is "Select <column>, Id From <table>".
+void ReadTextList(const OpenRows& open, const std::string& select, std::string_view column,
+                  std::string_view entity_prefix, std::vector<std::string>& slots) {
+  int window = kFirstTextWindow;
+  db::Recordset* rows = &open(select + " Order by Id Limit " + std::to_string(window), {});
+  int read_in_window = 0;
+  vb::Variant last_id;
   int n = 1;
   while (true) {
-    if (rows.Eof()) {
-      throw vb::RuntimeError(vb::kErrDatabase, "Text column " + std::string(column) + " has no end row");
+    if (rows->Eof()) {
+      if (read_in_window < window) {
+        throw vb::RuntimeError(vb::kErrDatabase, "Text column " + std::string(column) + " has no end row");
+      }
+      window *= 2;
+      const vb::Variant after[] = {last_id};
+      rows = &open(select + " Where Id > ? Order by Id Limit " + std::to_string(window), after);
+      read_in_window = 0;
+      continue;
     }
-    const vb::Variant value = rows.Field(0);
+    const vb::Variant value = rows->Field(0);
     if (value.IsNull() || value.ToText() == kTextListEnd) break;
     if (n > kMaxTexts) {
       throw vb::RuntimeError(vb::kErrSubscriptOutOfRange,
@@ -85,7 +108,9 @@ void ReadTextList(db::Recordset& rows, std::string_view column, std::string_view
     }
     slots[static_cast<std::size_t>(n)] = DecodePageText(value.ToText(), entity_prefix);
     ++n;
-    rows.MoveNext();
+    last_id = rows->Field(1);
+    ++read_in_window;
+    rows->MoveNext();
   }
 }
 
@@ -108,28 +133,27 @@ void Frame::TextLoad() {
     throw vb::RuntimeError(vb::kErrDatabase, "No text column for the page " + PageName);
   }
   db::Connection& connection = Connection();
-  const auto open = [&](const std::string& sql) -> db::Recordset& {
+  const OpenRows open = [&](const std::string& sql, std::span<const vb::Variant> params) -> db::Recordset& {
     auto rows = std::make_unique<db::Recordset>();
-    rows->Open(sql, connection, db::adOpenDynamic, db::adLockPessimistic);
+    rows->Open(sql, connection, db::adOpenDynamic, db::adLockPessimistic, params);
     text_records_.push_back(std::move(rows));
     return *text_records_.back();
   };
   texts_loaded_ = true;
 
   // Quoted, since some page names are words of SQL ("default").
-  ReadTextList(open("Select \"" + PageName + "\" From " + table + " Order by Id"), PageName, entity_prefix,
-               PageTexts);
+  ReadTextList(open, "Select \"" + PageName + "\", Id From " + table, PageName, entity_prefix, PageTexts);
   Blocks.Next();
-  ReadTextList(open("Select Menu From " + table + " Order by Id"), "Menu", "&", MenuTexts);
+  ReadTextList(open, "Select Menu, Id From " + table, "Menu", "&", MenuTexts);
   Blocks.Next();
   const std::string trimmed_name = TrimBlanks(PageName);
   if (NeedsMonthNames(trimmed_name)) {
-    ReadCalendarRows(open("Select Calendar From " + table + " Where Id >= 44 And Id <= 67 Order by Id"), 24,
+    ReadCalendarRows(open("Select Calendar From " + table + " Where Id >= 44 And Id <= 67 Order by Id", {}), 24,
                      MonthNames);
   }
   Blocks.Next();
   if (NeedsWeekdayNames(trimmed_name)) {
-    ReadCalendarRows(open("Select Calendar From " + table + " Where Id >= 2 And Id <= 15 Order by Id"), 14,
+    ReadCalendarRows(open("Select Calendar From " + table + " Where Id >= 2 And Id <= 15 Order by Id", {}), 14,
                      WeekdayNames);
   }
 }

@@ -15,12 +15,27 @@
 #include "host/web_server.h"
 #include "mail/mail_environment.h"
 #include "platform/config/installation_settings.h"
+#include "platform/crypto/crypto.h"
 #include "platform/mail/mail_settings.h"
 #include "platform/mail/smtp_queue_worker.h"
 #include "platform/vb/regional.h"
 #include "server/commands.h"
+#include "session/installation_access.h"
 
 namespace server {
+
+namespace {
+
+// When no administrator password is set yet, makes a random one, stores its hash in the settings
+// file and returns it (to be shown once); otherwise returns "".
+std::string EnsureAdministratorPassword(const CommandLine& line, const platform::InstallationSettings& settings) {
+  if (!settings.admin_password_hash.empty()) return {};
+  const std::string password = platform::RandomToken(9);
+  platform::UpdateInstallationSetting(line.config_file, "admin_password_hash", platform::HashPassword(password));
+  return password;
+}
+
+}  // namespace
 
 int RunServe(const CommandLine& line) {
   const platform::InstallationSettings settings = platform::LoadInstallationSettings(line.config_file);
@@ -46,8 +61,17 @@ int RunServe(const CommandLine& line) {
   sigaddset(&stop_signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
+  // The sign-in pages read the administrator password and the notice account from this file.
+  pelko::UseInstallationSettingsFile(std::filesystem::absolute(line.config_file));
+  const std::string first_password = EnsureAdministratorPassword(line, settings);
+
   host::WebServer server(options, frame::Pages());
   const int port = server.Bind();
+  if (!first_password.empty()) {
+    // Shown once, on the console only: the settings file keeps nothing but its hash.
+    std::cerr << "pelko: the administrator id \"Administrator\" has the password " << first_password << "\n"
+              << "pelko: change it with: pelko admin-password --config " << line.config_file.string() << "\n";
+  }
   std::cout << "listening on http://" << options.address << ":" << port << "/" << std::endl;
 
   std::atomic<bool> signalled = false;

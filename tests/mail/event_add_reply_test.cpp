@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "host/web_server.h"
+#include "frame/pages/view_denied.h"
 #include "mail/event_add_reply.h"
 #include "mail_fixture.h"
 #include "platform/db/recordset.h"
@@ -28,6 +29,7 @@ class ctest_signin : public frame::Page {
 namespace {
 
 using pelko::cevent_add_reply;
+using pelko::cview_denied;
 
 class EventAddReply : public MailSite {
  protected:
@@ -119,8 +121,8 @@ class EventAddReplyHttp : public MailSite {
     thread_.join();
   }
   static const frame::PageRegistry& Registry() {
-    using pelko::cview_denied;
-    static const frame::PageEntry pages[] = {PELKO_PAGE(event_add_reply, true), PELKO_PAGE(test_signin, false)};
+    static const frame::PageEntry pages[] = {PELKO_PAGE(event_add_reply, true), PELKO_PAGE(view_denied, false),
+                                             PELKO_PAGE(test_signin, false)};
     static const frame::PageRegistry registry{std::span<const frame::PageEntry>(pages)};
     return registry;
   }
@@ -140,7 +142,7 @@ TEST_F(EventAddReplyHttp, StoresNotifiesAndRefuses) {
   ASSERT_EQ(stored.status, 200) << stored.body;
   EXPECT_TRUE(stored.body.starts_with("<!DOCTYPE html>"));
   EXPECT_NE(stored.body.find("The event has been added"), std::string::npos);
-  EXPECT_NE(stored.body.find("</body>"), std::string::npos);
+  EXPECT_NE(stored.body.find("</body>"), std::string::npos) << stored.body.substr(stored.body.size() > 600 ? stored.body.size() - 600 : 0);
   ASSERT_TRUE(sink_.WaitForMessages(1));
   EXPECT_EQ(sink_.Messages()[0].body, "New event:Glider (#123456).");
 

@@ -80,7 +80,8 @@ class MailSite : public ::testing::Test {
     AddUser("member", "Member", "member@club.test", "", "", "4");
     AddUser("anna", "Member", "Anna@Club.test", "", "4", "");
     AddUser("bert", "Member", "0791234567", "bert@club.test", "2,4", "");
-    AddUser("boss", "Administrator", "boss@club.test", "", "4", "4");
+    AddUser("boss", "Administrator", "boss@club.test", "", "2", "4");
+    site_.Execute("UPDATE Mail_Configuration SET Subject = '', Body = ''");  // the initial templates aside
     SetTriggers(3, "I");
     SetStandardHostRow();
   }

@@ -223,7 +223,7 @@ TEST_F(Sender, UpdateAppendsTheChangeListAndSkipsAnEmptyOne) {
   request.query.back().second = "Color: #1 -> #2\n";
   ASSERT_FALSE(Run(request).failed());
   ASSERT_TRUE(sink_.WaitForMessages(1));
-  EXPECT_EQ(sink_.Messages()[0].body, "Changes:Color: #1 -> #2");
+  EXPECT_EQ(sink_.Messages()[0].body, "Changes:\nColor: #1 -> #2");
   EXPECT_EQ(sink_.Messages().size(), 1u);
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 #include "platform/value/runtime_error.h"
 #include "support/page_runner.h"
 
@@ -175,6 +176,49 @@ TEST_F(Expansion, FailingSectionRaises) {
     EXPECT_THROW(Subject(text, Context("$2")), vb::RuntimeError);
   }
   EXPECT_EQ(ExpandSubject(connection_, vb::Variant::Null(), Context("$2")), " ");
+}
+
+}  // namespace
+}  // namespace mail_test
+
+namespace mail_test {
+namespace {
+
+// Every initial template expands for every change kind (its sections are valid SQL then).
+TEST(InitialTemplates, ExpandForEveryChangeKind) {
+  testing_support::FixtureSite site;
+  site.Execute("INSERT INTO Users (Login_Id, Firstname, Lastname, Update_Date) VALUES ('anna', 'Anna', 'Doe', datetime('now', 'localtime'))");
+  site.Execute("INSERT INTO Events (Event, Color, Login_Id, Update_Date) VALUES ('Tow', '#1', 'anna', datetime('now', 'localtime'))");
+  site.Execute("INSERT INTO Reservations (Sign, Login_Id, Date_Start, Date_End, Event, RecurrRefId, Update_Date) VALUES "
+               "('D-1', 'anna', '2030-05-03 10:00:00', '2030-05-03 12:00:00', 'Tow', 1, datetime('now', 'localtime'))");
+  db::Connection connection = site.Connect();
+  db::Recordset rows = connection.Execute("SELECT MenuItemNumber, Subject, Body FROM Mail_Configuration WHERE SMTPHostNumber = 1");
+  int with_templates = 0;
+  for (; !rows.Eof(); rows.MoveNext()) {
+    if (rows.Field("Subject").ToText().empty()) continue;
+    ++with_templates;
+    for (const std::string kind : {"$1", "$2", "$3", "$4", "$5"}) {
+      // Only the reservation delete page deletes a series.
+      if (kind == "$5" && rows.Field("MenuItemNumber").ToText() != "2") continue;
+      SCOPED_TRACE(rows.Field("MenuItemNumber").ToText() + " " + kind);
+      ExpansionContext context;
+      context.login_id = "anna";
+      context.user_name = "Doe, Anna";
+      context.type_of_change = kind;
+      context.deleted_record = "1";
+      std::string subject;
+      EXPECT_NO_THROW(subject = ExpandSubject(connection, rows.Field("Subject"), context));
+      EXPECT_EQ(subject.find('%'), std::string::npos) << subject;
+      EXPECT_NO_THROW(ExpandBody(connection, rows.Field("Body"), context));
+    }
+  }
+  EXPECT_EQ(with_templates, 13);
+  ExpansionContext context;
+  context.login_id = "anna";
+  context.type_of_change = "$2";
+  const auto body = ExpandBody(connection, connection.Execute("SELECT Body FROM Mail_Configuration WHERE ID = 1").Field("Body"), context);
+  EXPECT_NE(pelko::mail::JoinBodyParts(body).find("D-1 03.05.2030 10:00 - 03.05.2030 12:00 Tow"), std::string::npos)
+      << pelko::mail::JoinBodyParts(body);
 }
 
 }  // namespace

@@ -1,0 +1,543 @@
+// bench/frame_bench.cpp: request rate and time per page of the framed message pages over HTTP.
+//
+// Makes a site in a temporary folder (new database with its initial rows and one member, the
+// message page templates with their includes and style sheets), starts the page host in-process
+// on a loopback port and signs sessions in through a bench-only page. Then it loads a mix of
+// view_denied.asp and record_not_found.asp?what=user with concurrent keep-alive clients, each on
+// its own signed-in session, and the same mix of bytes as static files; prints both rates, their
+// ratio, the clients' median latency and the host's median time per page (from its request log).
+// It also runs wrk (one session per wrk thread) when wrk is installed.
+//
+//   frame_bench [clients] [seconds]   HTTP figures (default 64 clients, 5 s per run)
+//   frame_bench inprocess [count]     `count` in-process page runs (no HTTP), median time per
+//                                     page; the run to give a profiler (callgrind, perf)
+// Measures and prints; never fails.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frame/data_model/schema.h"
+#include "frame/data_model/seed.h"
+#include "frame/page_registry.h"
+#include "frame/pages/record_not_found.h"
+#include "frame/pages/view_denied.h"
+#include "host/application.h"
+#include "host/page_object.h"
+#include "host/response.h"
+#include "host/scripting_context.h"
+#include "host/server_object.h"
+#include "host/session.h"
+#include "host/template.h"
+#include "host/web_server.h"
+#include "platform/db/connection.h"
+
+// Bench-only sign-in: the session of this request becomes the member's (as the sign-in page does).
+class cbench_signin : public frame::Page {
+ public:
+  void Execcbench_signin() {
+    Session().Set("isLoggedIn", vb::Variant(true));
+    Session().Set("User_ID", vb::Variant("member"));
+    Session().Set("UserName", vb::Variant("Doe, Jane"));
+    Session().Set("UserLanguage", vb::Variant("_Eng"));
+  }
+};
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using pelko::crecord_not_found;
+using pelko::cview_denied;
+
+const frame::PageEntry kPages[] = {
+    PELKO_PAGE(view_denied, false),
+    PELKO_PAGE(record_not_found, false),
+    PELKO_PAGE(bench_signin, false),
+};
+
+// The mix: each client alternates between these.
+const char* const kPageTargets[] = {"/view_denied.asp", "/record_not_found.asp?what=user"};
+const char* const kStaticTargets[] = {"/images/view_denied.html", "/images/record_not_found.html"};
+
+// ---- The site ----
+
+class BenchSite {
+ public:
+  BenchSite() {
+    std::string pattern = (fs::temp_directory_path() / "framebench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
+    root_ = pattern;
+    fs::create_directories(root_ / "database");
+    db::Connection connection;
+    connection.OpenFile(root_ / "database" / "Reservation.mdb", true);
+    data_model::CreateSchema(connection);
+    data_model::SeedInitialData(connection);
+    connection.Execute(
+        "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage) "
+        "VALUES ('member', 'Doe', 'Jane', 'Member', '_Eng')");
+    connection.Close();
+
+    // The site/ folder of this source tree.
+    const fs::path source = fs::path(__FILE__).parent_path().parent_path() / "site";
+    for (const char* folder : {"include", "css", "images"}) {
+      fs::copy(source / folder, root_ / folder, fs::copy_options::recursive);
+    }
+    for (const char* page : {"view_denied.asp", "record_not_found.asp"}) {
+      fs::copy_file(source / page, root_ / page);
+    }
+    std::ofstream(root_ / "bench_signin.asp")
+        << R"(<% Set obj = Server.CreateObject("Pelko.cbench_signin") : obj.Execcbench_signin %>signed in)";
+  }
+  ~BenchSite() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+  BenchSite(const BenchSite&) = delete;
+  BenchSite& operator=(const BenchSite&) = delete;
+  const fs::path& Root() const { return root_; }
+
+ private:
+  fs::path root_;
+};
+
+// ---- A minimal keep-alive HTTP/1.1 client ----
+
+struct Reply {
+  int status = 0;
+  std::string headers;
+  std::string body;
+  std::string Header(std::string_view name) const {
+    std::string lower_headers = headers;
+    std::string lower_name(name);
+    for (char& c : lower_headers) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : lower_name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::size_t at = lower_headers.find("\r\n" + lower_name + ":");
+    if (at == std::string::npos) return {};
+    at += 3 + lower_name.size();
+    std::size_t end = headers.find("\r\n", at);
+    std::string value = headers.substr(at, end - at);
+    while (!value.empty() && value.front() == ' ') value.erase(0, 1);
+    return value;
+  }
+};
+
+class Connection {
+ public:
+  explicit Connection(int port) : port_(port) {}
+  ~Connection() { CloseSocket(); }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // One GET on the kept connection (reconnects when the server closed it); nullopt on failure.
+  std::optional<Reply> Get(const std::string& target, const std::string& cookie) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (fd_ < 0 && !Open()) return std::nullopt;
+      std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n";
+      if (!cookie.empty()) request += "Cookie: " + cookie + "\r\n";
+      request += "\r\n";
+      if (SendAll(request)) {
+        if (auto reply = ReadReply()) return reply;
+      }
+      CloseSocket();
+    }
+    return std::nullopt;
+  }
+
+ private:
+  bool Open() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd_ < 0) return false;
+    int one = 1;
+    ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port_));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+      CloseSocket();
+      return false;
+    }
+    buffer_.clear();
+    return true;
+  }
+  void CloseSocket() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  bool SendAll(const std::string& data) {
+    std::size_t sent = 0;
+    while (sent < data.size()) {
+      ssize_t n = ::send(fd_, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      sent += static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+  bool Fill() {
+    char chunk[16384];
+    ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+    if (n <= 0) return false;
+    buffer_.append(chunk, static_cast<std::size_t>(n));
+    return true;
+  }
+  std::optional<Reply> ReadReply() {
+    std::size_t end;
+    while ((end = buffer_.find("\r\n\r\n")) == std::string::npos) {
+      if (!Fill()) return std::nullopt;
+    }
+    Reply reply;
+    reply.headers = buffer_.substr(0, end + 2);
+    buffer_.erase(0, end + 4);
+    if (reply.headers.size() < 12) return std::nullopt;
+    reply.status = std::atoi(reply.headers.c_str() + 9);
+    const std::string length_text = reply.Header("Content-Length");
+    const std::size_t length = length_text.empty() ? 0 : std::stoul(length_text);
+    while (buffer_.size() < length) {
+      if (!Fill()) return std::nullopt;
+    }
+    reply.body = buffer_.substr(0, length);
+    buffer_.erase(0, length);
+    if (reply.Header("Connection") == "close") CloseSocket();
+    return reply;
+  }
+
+  int port_;
+  int fd_ = -1;
+  std::string buffer_;
+};
+
+// "PelkoSession=<token>" of a new signed-in session.
+std::string SignIn(int port) {
+  Connection connection(port);
+  auto reply = connection.Get("/bench_signin.asp", "");
+  if (!reply || reply->status != 200) return {};
+  std::string cookie = reply->Header("Set-Cookie");
+  return cookie.substr(0, cookie.find(';'));
+}
+
+// ---- Load ----
+
+struct LoadResult {
+  double rate = 0;            // completed requests per second
+  double median_ms = 0;       // clients' median latency
+  long failures = 0;          // failed or not-200 replies
+};
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 2), values.end());
+  return values[values.size() / 2];
+}
+
+// `clients` threads, each on its own keep-alive connection and its own cookie, alternating the
+// two targets, for `seconds`.
+LoadResult Load(int port, const char* const (&targets)[2], const std::vector<std::string>& cookies, int clients,
+                double seconds) {
+  std::atomic<bool> go{false};
+  std::atomic<bool> stop{false};
+  std::vector<std::vector<double>> latencies(static_cast<std::size_t>(clients));
+  std::vector<long> failures(static_cast<std::size_t>(clients), 0);
+  std::vector<std::thread> threads;
+  for (int c = 0; c < clients; ++c) {
+    threads.emplace_back([&, c] {
+      Connection connection(port);
+      const std::string cookie = cookies.empty() ? std::string() : cookies[static_cast<std::size_t>(c) % cookies.size()];
+      auto& mine = latencies[static_cast<std::size_t>(c)];
+      mine.reserve(200000);
+      while (!go) std::this_thread::yield();
+      for (unsigned n = static_cast<unsigned>(c); !stop; ++n) {
+        const auto started = Clock::now();
+        auto reply = connection.Get(targets[n % 2], cookie);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+        if (!reply || reply->status != 200) {
+          if (failures[static_cast<std::size_t>(c)]++ == 0) {
+            const std::string what = reply ? "status " + std::to_string(reply->status) : "no reply";
+            std::printf("  %s: %s\n", targets[n % 2], what.c_str());
+          }
+          continue;
+        }
+        mine.push_back(ms);
+      }
+    });
+  }
+  const auto started = Clock::now();
+  go = true;
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  stop = true;
+  for (std::thread& thread : threads) thread.join();
+  const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
+  std::vector<double> all;
+  LoadResult result;
+  for (int c = 0; c < clients; ++c) {
+    all.insert(all.end(), latencies[static_cast<std::size_t>(c)].begin(), latencies[static_cast<std::size_t>(c)].end());
+    result.failures += failures[static_cast<std::size_t>(c)];
+  }
+  result.rate = static_cast<double>(all.size()) / elapsed;
+  result.median_ms = Median(std::move(all));
+  return result;
+}
+
+// ---- wrk ----
+
+bool HaveWrk() { return std::system("command -v wrk > /dev/null 2>&1") == 0; }
+
+// wrk alternating the two targets; cookie k goes to wrk thread k (one session per wrk thread).
+double WrkRate(int port, const char* const (&targets)[2], const std::vector<std::string>& cookies,
+               const fs::path& script_file, int threads, int connections) {
+  std::ofstream script(script_file);
+  script << "local cookies = {";
+  for (const std::string& cookie : cookies) script << "\"" << cookie << "\",";
+  script << "}\nlocal counter = 0\n"
+            "function setup(thread)\n  counter = counter + 1\n  thread:set(\"id\", counter)\nend\n"
+            "function init(args)\n  n = 0\n  if #cookies > 0 then wrk.headers[\"Cookie\"] = cookies[((id - 1) % #cookies) + 1] end\nend\n"
+            "function request()\n  n = n + 1\n  if n % 2 == 0 then return wrk.format(nil, \""
+         << targets[0] << "\") end\n  return wrk.format(nil, \"" << targets[1] << "\")\nend\n";
+  script.close();
+  const std::string command = "wrk -t" + std::to_string(threads) + " -c" + std::to_string(connections) +
+                              " -d5s -s " + script_file.string() + " http://127.0.0.1:" + std::to_string(port) +
+                              "/ 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return 0;
+  char line[512];
+  double rate = 0;
+  while (std::fgets(line, sizeof line, pipe)) {
+    std::string text(line);
+    if (text.rfind("Requests/sec:", 0) == 0) rate = std::stod(text.substr(13));
+    if (text.find("Non-2xx") != std::string::npos || text.find("Socket errors") != std::string::npos) {
+      std::fputs(("  wrk: " + text).c_str(), stdout);
+    }
+  }
+  pclose(pipe);
+  return rate;
+}
+
+// ---- The host ----
+
+class RunningHost {
+ public:
+  RunningHost(const fs::path& site, const frame::PageRegistry& registry, bool log_requests) {
+    host::HostOptions options;
+    options.site_dir = site;
+    options.log_requests = log_requests;
+    server_ = std::make_unique<host::WebServer>(options, registry);
+    port_ = server_->Bind();
+    thread_ = std::thread([this] { server_->Listen(); });
+    while (!server_->IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~RunningHost() {
+    server_->Stop();
+    thread_.join();
+  }
+  RunningHost(const RunningHost&) = delete;
+  RunningHost& operator=(const RunningHost&) = delete;
+  int Port() const { return port_; }
+
+ private:
+  std::unique_ptr<host::WebServer> server_;
+  std::thread thread_;
+  int port_ = 0;
+};
+
+// Standard error goes to `file` while this lives (the host logs there).
+class StderrTo {
+ public:
+  explicit StderrTo(const fs::path& file) {
+    std::fflush(stderr);
+    saved_ = ::dup(2);
+    file_ = std::fopen(file.c_str(), "w");
+    if (saved_ >= 0 && file_ != nullptr) ::dup2(::fileno(file_), 2);
+  }
+  ~StderrTo() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      ::dup2(saved_, 2);
+      ::close(saved_);
+    }
+    if (file_ != nullptr) std::fclose(file_);
+  }
+  StderrTo(const StderrTo&) = delete;
+  StderrTo& operator=(const StderrTo&) = delete;
+
+ private:
+  int saved_ = -1;
+  FILE* file_ = nullptr;
+};
+
+// The host's median time per page from its request log lines "GET /x.asp 200 0.4ms" in `log`.
+std::optional<double> HostMedian(const fs::path& log, std::string_view suffix) {
+  std::ifstream in(log);
+  std::string line;
+  std::vector<double> times;
+  while (std::getline(in, line)) {
+    if (!line.starts_with("GET /") || !line.ends_with("ms")) continue;
+    std::istringstream words(line);
+    std::string method, path, status, time;
+    words >> method >> path >> status >> time;
+    if (status != "200" || !path.ends_with(suffix)) continue;
+    times.push_back(std::stod(time.substr(0, time.size() - 2)));
+  }
+  if (times.empty()) return std::nullopt;
+  return Median(std::move(times));
+}
+
+int RunHttp(int clients, double seconds) {
+  BenchSite site;
+  const frame::PageRegistry registry{std::span<const frame::PageEntry>(kPages)};
+
+  std::vector<std::string> cookies;
+  {
+    RunningHost host(site.Root(), registry, false);
+    const int port = host.Port();
+    for (int c = 0; c < clients; ++c) {
+      std::string cookie = SignIn(port);
+      if (cookie.empty()) {
+        std::puts("sign-in failed; nothing measured");
+        return 0;
+      }
+      cookies.push_back(cookie);
+    }
+    // The static copies: exactly the bytes each page sends.
+    Connection connection(port);
+    std::size_t page_bytes[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+      auto reply = connection.Get(kPageTargets[k], cookies.front());
+      if (!reply || reply->status != 200) {
+        std::printf("%s answered %d; nothing measured\n", kPageTargets[k], reply ? reply->status : 0);
+        return 0;
+      }
+      page_bytes[k] = reply->body.size();
+      std::ofstream(site.Root() / fs::path(kStaticTargets[k]).relative_path(), std::ios::binary) << reply->body;
+    }
+    std::printf("pages: view_denied.asp %zu bytes, record_not_found.asp?what=user %zu bytes; static copies alike\n",
+                page_bytes[0], page_bytes[1]);
+    std::printf("%d keep-alive clients, one signed-in session each, %.0f s per run, %u cores\n", clients, seconds,
+                std::thread::hardware_concurrency());
+
+    const LoadResult pages = Load(port, kPageTargets, cookies, clients, seconds);
+    const LoadResult statics = Load(port, kStaticTargets, {}, clients, seconds);
+    std::printf("framed pages: %10.0f requests/s  client median %.3f ms  failures %ld\n", pages.rate,
+                pages.median_ms, pages.failures);
+    std::printf("static files: %10.0f requests/s  client median %.3f ms  failures %ld\n", statics.rate,
+                statics.median_ms, statics.failures);
+    std::printf("ratio page/static: %.3f\n", statics.rate > 0 ? pages.rate / statics.rate : 0.0);
+
+    if (HaveWrk()) {
+      const fs::path script = site.Root() / "mix.lua";
+      const int wrk_threads = 4;
+      const std::vector<std::string> wrk_cookies(cookies.begin(), cookies.begin() + std::min(clients, wrk_threads));
+      const double wrk_pages = WrkRate(port, kPageTargets, wrk_cookies, script, wrk_threads, clients);
+      const double wrk_statics = WrkRate(port, kStaticTargets, {}, script, wrk_threads, clients);
+      std::printf("wrk -t%d -c%d -d5s (one session per wrk thread): pages %.0f/s, static %.0f/s, ratio %.3f\n",
+                  wrk_threads, clients, wrk_pages, wrk_statics, wrk_statics > 0 ? wrk_pages / wrk_statics : 0.0);
+    }
+  }
+
+  // The host's own timing: a second host with its request log on (standard error to a file),
+  // first under the full load, then with one client.
+  StderrTo setup_log(site.Root() / "host-setup.log");
+  RunningHost host(site.Root(), registry, true);
+  std::vector<std::string> logged_cookies;
+  for (int c = 0; c < clients; ++c) logged_cookies.push_back(SignIn(host.Port()));
+  const auto logged_run = [&](const char* name, int run_clients, double run_seconds) {
+    const fs::path log = site.Root() / name;
+    {
+      StderrTo run_log(log);
+      Load(host.Port(), kPageTargets, logged_cookies, run_clients, run_seconds);
+    }
+    std::printf("host log median time per page, %2d client(s) (log steps of 0.1 ms): view_denied %.1f ms, "
+                "record_not_found %.1f ms\n",
+                run_clients, HostMedian(log, "view_denied.asp").value_or(0),
+                HostMedian(log, "record_not_found.asp").value_or(0));
+  };
+  logged_run("host-load.log", clients, std::min(seconds, 2.0));
+  logged_run("host-single.log", 1, 1.0);
+  return 0;
+}
+
+// ---- In-process runs (no HTTP): the profiler's run ----
+
+int RunInProcess(int count) {
+  BenchSite site;
+  const frame::PageRegistry registry{std::span<const frame::PageEntry>(kPages)};
+  auto application = std::make_shared<host::Application>();
+  struct Target {
+    const char* file;
+    const char* query_name;
+    const char* query_value;
+    std::shared_ptr<const host::Template> page_template;
+  };
+  Target targets[] = {{"view_denied.asp", nullptr, nullptr, nullptr}, {"record_not_found.asp", "what", "user", nullptr}};
+  for (Target& target : targets) {
+    target.page_template =
+        std::make_shared<const host::Template>(host::Template::Load(site.Root() / target.file, site.Root()));
+  }
+  host::ValueMap values;
+  values.Set("isLoggedIn", vb::Variant(true));
+  values.Set("User_ID", vb::Variant("member"));
+  values.Set("UserName", vb::Variant("Doe, Jane"));
+  values.Set("UserLanguage", vb::Variant("_Eng"));
+  auto session = std::make_shared<host::Session>(1, values);
+
+  std::vector<double> times[2];
+  std::size_t bytes[2] = {0, 0};
+  long failures = 0;
+  for (int n = 0; n < count; ++n) {
+    Target& target = targets[n % 2];
+    const auto started = Clock::now();
+    host::RequestData data;
+    data.script_name = std::string("/") + target.file;
+    data.path_translated = (site.Root() / target.file).string();
+    if (target.query_name) {
+      data.query = {{target.query_name, target.query_value}};
+      data.query_string = std::string(target.query_name) + "=" + target.query_value;
+    }
+    auto response = std::make_shared<host::Response>(target.page_template);
+    auto context = std::make_shared<host::ScriptingContext>(std::make_shared<host::Request>(std::move(data)),
+                                                            response, session, application,
+                                                            std::make_shared<host::Server>(site.Root()));
+    try {
+      std::unique_ptr<host::PageObject> page = registry.Create(target.page_template->ProgId());
+      host::ExecutePage(*page, target.page_template->ExecMethod(), *context);
+    } catch (const std::exception& error) {
+      if (failures++ == 0) std::printf("page failed: %s\n", error.what());
+    }
+    times[n % 2].push_back(std::chrono::duration<double, std::micro>(Clock::now() - started).count());
+    bytes[n % 2] = response->Body().size();
+  }
+  std::printf("%d in-process runs: view_denied median %.1f us (%zu bytes), record_not_found median %.1f us "
+              "(%zu bytes), failures %ld\n",
+              count, Median(times[0]), bytes[0], Median(times[1]), bytes[1], failures);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    if (argc > 1 && std::string(argv[1]) == "inprocess") {
+      return RunInProcess(argc > 2 ? std::max(2, std::atoi(argv[2])) : 2000);
+    }
+    const int clients = argc > 1 ? std::max(1, std::atoi(argv[1])) : 64;
+    const double seconds = argc > 2 ? std::max(0.5, std::atof(argv[2])) : 5.0;
+    return RunHttp(clients, seconds);
+  } catch (const std::exception& error) {
+    std::printf("frame_bench: %s; nothing more measured\n", error.what());
+    return 0;
+  }
+}

@@ -1,0 +1,178 @@
+// tests/session/login_test.cpp: login.asp through the page runner: the four redirects, the
+// session identity after each outcome, the fixed id against Users rows of other letter case,
+// the offline refusal, stored password forms and the pending report link's 20-second window.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/vb/dates.h"
+#include "session_fixture.h"
+
+namespace session_test {
+namespace {
+
+class Login : public SessionSite {
+ protected:
+  void SetUp() override {
+    SessionSite::SetUp();
+    site_.Execute("UPDATE Users SET Password = 'Boss' WHERE Login_Id = 'boss'");
+    AddMember("ADMINISTRATOR", "Member", vb::Variant("rowpw"));
+    AddMember("admin2", "administrator", vb::Variant("x2"));
+    AddMember("dup", "Member", vb::Variant("a"), "First");
+    AddMember("DUP", "Member", vb::Variant("b"), "Second");
+    AddMember("nopw", "Member", vb::Variant::Null());
+    AddMember("empty", "Member", vb::Variant(""));
+    AddMember("spaced", "Member", vb::Variant(" sp "));
+    AddMember("umlaut", "Member", pelko::PasswordStoredForm("Grüezi"));
+  }
+
+  // A post from the sign-in form of a signed-in member's session (so that a refusal shows).
+  PageRun Post(const std::string& id, const std::string& password, bool with_token = true,
+               std::vector<std::pair<std::string, vb::Variant>> extra = {}) {
+    PageRequest request = Member("login");
+    request.blocks = 13;
+    request.form = {{"ID", id}, {"Password", password}};
+    if (with_token) request.headers = {{"Referer", "http://club.example/default.asp"}};
+    request.session.emplace_back("UserType", vb::Variant("before"));
+    for (auto& value : extra) request.session.push_back(std::move(value));
+    return RunPage(site_, request);
+  }
+  void SetOffline(bool offline) { site_.Execute("UPDATE Program_Settings SET SetOffline = ?", offline ? 1 : 0); }
+};
+
+struct Identity {
+  vb::Variant signed_in;
+  std::string admin_id;
+  std::string user_id;
+  std::string name;
+  std::string type;
+};
+
+void ExpectIdentity(const PageRun& run, const Identity& identity) {
+  EXPECT_EQ(run.session.Get("isLoggedIn"), identity.signed_in);
+  EXPECT_EQ(run.session.Get("Admin_ID").ToText(), identity.admin_id);
+  EXPECT_EQ(run.session.Get("User_ID").ToText(), identity.user_id);
+  EXPECT_EQ(run.session.Get("UserName").ToText(), identity.name);
+  EXPECT_EQ(run.session.Get("UserType").ToText(), identity.type);
+}
+
+constexpr const char* kHome = "home.asp?origin=login";
+constexpr const char* kSecondTry = "default.asp?SecondTry=True";
+const Identity kSignedOut{vb::Variant(false), "", "", "", "before"};
+
+TEST_F(Login, OutcomesAndIdentity) {
+  struct Row {
+    const char* id;
+    const char* password;
+    bool offline;
+    const char* redirect;
+    Identity identity;
+  } const rows[] = {
+      // The fixed administrator id: exact id, exact password.
+      {"Administrator", kAdminPassword, false, kHome, {vb::Variant(true), "Administrator", "", "", "before"}},
+      {" Administrator ", " Tail-Wind 7 ", false, kHome, {vb::Variant(true), "Administrator", "", "", "before"}},
+      {"Administrator", "tail-wind 7", false, kSecondTry, kSignedOut},
+      // Other letter case is an ordinary id: the Users row "ADMINISTRATOR" with its own password.
+      {"administrator", kAdminPassword, false, kSecondTry, kSignedOut},
+      {"Administrator", "ROWPW", false, kHome, {vb::Variant(true), "", "ADMINISTRATOR", "Roe, Rick", "realuser"}},
+      // A member with a hashed password: blanks around and letter case do not count.
+      {"member", "pw", false, kHome, {vb::Variant(true), "", "member", "Doe, Jane", "realuser"}},
+      {" MEMBER ", " PW ", false, kHome, {vb::Variant(true), "", "member", "Doe, Jane", "realuser"}},
+      {"member", "px", false, kSecondTry, kSignedOut},
+      {"umlaut", "Grüezi", false, kHome, {vb::Variant(true), "", "umlaut", "Roe, Rick", "realuser"}},
+      {"member", "p\xC3\xA4ss\xE2\x82\xAC", false, kSecondTry, kSignedOut},
+      // Group "Administrator" (exact) signs in under Admin_ID; "administrator" is an ordinary group.
+      {"boss", "boss", false, kHome, {vb::Variant(true), "boss", "", "Doe, Jane", ""}},
+      {"admin2", "X2", false, kHome, {vb::Variant(true), "", "admin2", "Roe, Rick", "realuser"}},
+      // Stored forms: the first row in order that accepts wins; Null never accepts; "" accepts "".
+      {"dup", "b", false, kHome, {vb::Variant(true), "", "DUP", "Second, Rick", "realuser"}},
+      {"nopw", "", false, kSecondTry, kSignedOut},
+      {"empty", "", false, kHome, {vb::Variant(true), "", "empty", "Roe, Rick", "realuser"}},
+      {"spaced", "sp", false, kSecondTry, kSignedOut},
+      {"", "", false, kSecondTry, kSignedOut},
+      {"nobody", "pw", false, kSecondTry, kSignedOut},
+      // Offline: administrators only; others with a right password go back without SecondTry.
+      {"Administrator", kAdminPassword, true, kHome, {vb::Variant(true), "Administrator", "", "", "before"}},
+      {"boss", "Boss", true, kHome, {vb::Variant(true), "boss", "", "Doe, Jane", ""}},
+      {"member", "pw", true, "default.asp", kSignedOut},
+      {"admin2", "x2", true, "default.asp", kSignedOut},
+      {"member", "wrong", true, kSecondTry, kSignedOut},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.id) + " / " + row.password + (row.offline ? " offline" : ""));
+    SetOffline(row.offline);
+    const PageRun run = Post(row.id, row.password);
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(run.redirect, row.redirect);
+    EXPECT_EQ(run.output, "");
+    ExpectIdentity(run, row.identity);
+  }
+}
+
+TEST_F(Login, RefererRefusalLeavesTheSessionAlone) {
+  const PageRun without = Post("member", "pw", false);
+  EXPECT_EQ(without.redirect, "default.asp");
+  ExpectIdentity(without, {vb::Variant(true), "", "member", "Doe, Jane", "before"});
+
+  // The hidden field counts when the referer header names no page.
+  PageRequest request = Member("login");
+  request.blocks = 13;
+  request.form = {{"ID", "member"}, {"Password", "pw"}, {"http_referer", "default.asp_x"}};
+  EXPECT_EQ(RunPage(site_, request).redirect, kHome);
+  request.form.back().second = "other.asp_x";
+  EXPECT_EQ(RunPage(site_, request).redirect, "default.asp");
+}
+
+TEST_F(Login, FailureLogsTheTypedIdAndKeepsNoIdInTheSession) {
+  const PageRun run = Post("Someone", "x");
+  EXPECT_EQ(run.redirect, kSecondTry);
+  EXPECT_EQ(run.session.Get("User_ID"), vb::Variant(""));
+  std::ifstream log(site_.Root() / "Session.html");
+  std::stringstream text;
+  text << log.rdbuf();
+  EXPECT_NE(text.str().find("-> User Someone entered page login"), std::string::npos) << text.str();
+}
+
+TEST_F(Login, NoAdministratorPasswordSetAcceptsNothingForTheFixedId) {
+  std::ofstream(settings_file_) << "";
+  EXPECT_EQ(Post("Administrator", "").redirect, kSecondTry);
+  EXPECT_EQ(Post("Administrator", kAdminPassword).redirect, kSecondTry);
+}
+
+TEST_F(Login, PendingReportLinkWindowOfTwentySeconds) {
+  const vb::DateTime now{vb::DateSerial(2024, 5, 17).serial + vb::TimeSerial(10, 0, 30).serial};
+  vb::FixedClock clock(now);
+  vb::ScopedClockOverride fixed(clock);
+  const auto at = [&](int seconds) { return vb::Variant(vb::DateAdd("s", seconds, now)); };
+  struct Row {
+    vb::Variant requested;
+    const char* redirect;
+  } const rows[] = {
+      {at(-19), "report_gen_result.asp?RepId=7&lng=_Ger"},
+      {at(-20), kHome},
+      {at(19), "report_gen_result.asp?RepId=7&lng=_Ger"},
+      {at(20), kHome},
+      {vb::Variant("no date"), kHome},
+      {vb::Variant(""), kHome},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.requested.ToText());
+    const PageRun run = Post("member", "pw", true,
+                             {{"ReportSession", vb::Variant("7")}, {"ReportLanguage", vb::Variant("_Ger")},
+                              {"ReportRequestTime", row.requested}});
+    EXPECT_EQ(run.redirect, row.redirect);
+    EXPECT_EQ(run.session.Get("ReportSession"), vb::Variant(""));
+    EXPECT_EQ(run.session.Get("ReportLanguage"), vb::Variant(""));
+    EXPECT_EQ(run.session.Get("ReportRequestTime"), row.requested);
+  }
+  // A failed sign-in uses the link up as well.
+  const PageRun failed = Post("member", "wrong", true,
+                              {{"ReportSession", vb::Variant("7")}, {"ReportLanguage", vb::Variant("_Ger")},
+                               {"ReportRequestTime", at(-1)}});
+  EXPECT_EQ(failed.redirect, kSecondTry);
+  EXPECT_EQ(failed.session.Get("ReportSession"), vb::Variant(""));
+}
+
+}  // namespace
+}  // namespace session_test
