@@ -2,15 +2,17 @@
 //
 // Makes a site in a temporary folder (new database with its initial rows and one member, the
 // message page templates with their includes and style sheets), starts the page host in-process
-// on a loopback port and signs sessions in through a bench-only page. Then it loads a mix of
+// on a loopback port and signs sessions in through the test sign-in hook. Then it loads a mix of
 // view_denied.asp and record_not_found.asp?what=user with concurrent keep-alive clients, each on
 // its own signed-in session, and the same mix of bytes as static files; prints both rates, their
 // ratio, the clients' median latency and the host's median time per page (from its request log).
 // It also runs wrk (one session per wrk thread) when wrk is installed.
 //
 //   frame_bench [clients] [seconds]   HTTP figures (default 64 clients, 5 s per run)
-//   frame_bench inprocess [count]     `count` in-process page runs (no HTTP), median time per
-//                                     page; the run to give a profiler (callgrind, perf)
+//   frame_bench inprocess [count] [threads]
+//                                     `count` in-process page runs (no HTTP) on each of `threads`
+//                                     threads (default 1), median time per page and pages/s; the
+//                                     run to give a profiler (callgrind, perf)
 // Measures and prints; never fails.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -32,8 +34,6 @@
 #include <thread>
 #include <vector>
 
-#include "frame/data_model/schema.h"
-#include "frame/data_model/seed.h"
 #include "frame/page_registry.h"
 #include "frame/pages/record_not_found.h"
 #include "frame/pages/view_denied.h"
@@ -44,19 +44,8 @@
 #include "host/server_object.h"
 #include "host/session.h"
 #include "host/template.h"
-#include "host/web_server.h"
-#include "platform/db/connection.h"
-
-// Bench-only sign-in: the session of this request becomes the member's (as the sign-in page does).
-class cbench_signin : public frame::Page {
- public:
-  void Execcbench_signin() {
-    Session().Set("isLoggedIn", vb::Variant(true));
-    Session().Set("User_ID", vb::Variant("member"));
-    Session().Set("UserName", vb::Variant("Doe, Jane"));
-    Session().Set("UserLanguage", vb::Variant("_Eng"));
-  }
-};
+#include "support/page_runner.h"
+#include "support/site_server.h"
 
 namespace {
 
@@ -65,10 +54,10 @@ using Clock = std::chrono::steady_clock;
 using pelko::crecord_not_found;
 using pelko::cview_denied;
 
-const frame::PageEntry kPages[] = {
+const pelko::PageEntry kPages[] = {
     PELKO_PAGE(view_denied, false),
     PELKO_PAGE(record_not_found, false),
-    PELKO_PAGE(bench_signin, false),
+    testing_support::kSignInHookPage,
 };
 
 // The mix: each client alternates between these.
@@ -80,40 +69,16 @@ const char* const kStaticTargets[] = {"/images/view_denied.html", "/images/recor
 class BenchSite {
  public:
   BenchSite() {
-    std::string pattern = (fs::temp_directory_path() / "framebench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
-    root_ = pattern;
-    fs::create_directories(root_ / "database");
-    db::Connection connection;
-    connection.OpenFile(root_ / "database" / "Reservation.mdb", true);
-    data_model::CreateSchema(connection);
-    data_model::SeedInitialData(connection);
-    connection.Execute(
+    site_.Execute(
         "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage) "
         "VALUES ('member', 'Doe', 'Jane', 'Member', '_Eng')");
-    connection.Close();
-
-    // The site/ folder of this source tree.
-    const fs::path source = fs::path(__FILE__).parent_path().parent_path() / "site";
-    for (const char* folder : {"include", "css", "images"}) {
-      fs::copy(source / folder, root_ / folder, fs::copy_options::recursive);
-    }
-    for (const char* page : {"view_denied.asp", "record_not_found.asp"}) {
-      fs::copy_file(source / page, root_ / page);
-    }
-    std::ofstream(root_ / "bench_signin.asp")
-        << R"(<% Set obj = Server.CreateObject("Pelko.cbench_signin") : obj.Execcbench_signin %>signed in)";
+    testing_support::CopySiteFiles(site_.Root(), {"view_denied.asp", "record_not_found.asp"});
+    testing_support::AddSignInHook(site_.Root());
   }
-  ~BenchSite() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  BenchSite(const BenchSite&) = delete;
-  BenchSite& operator=(const BenchSite&) = delete;
-  const fs::path& Root() const { return root_; }
+  const fs::path& Root() const { return site_.Root(); }
 
  private:
-  fs::path root_;
+  testing_support::FixtureSite site_;
 };
 
 // ---- A minimal keep-alive HTTP/1.1 client ----
@@ -225,7 +190,7 @@ class Connection {
 // "PelkoSession=<token>" of a new signed-in session.
 std::string SignIn(int port) {
   Connection connection(port);
-  auto reply = connection.Get("/bench_signin.asp", "");
+  auto reply = connection.Get("/test_signin.asp?user=member", "");
   if (!reply || reply->status != 200) return {};
   std::string cookie = reply->Header("Set-Cookie");
   return cookie.substr(0, cookie.find(';'));
@@ -329,31 +294,6 @@ double WrkRate(int port, const char* const (&targets)[2], const std::vector<std:
 
 // ---- The host ----
 
-class RunningHost {
- public:
-  RunningHost(const fs::path& site, const frame::PageRegistry& registry, bool log_requests) {
-    host::HostOptions options;
-    options.site_dir = site;
-    options.log_requests = log_requests;
-    server_ = std::make_unique<host::WebServer>(options, registry);
-    port_ = server_->Bind();
-    thread_ = std::thread([this] { server_->Listen(); });
-    while (!server_->IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~RunningHost() {
-    server_->Stop();
-    thread_.join();
-  }
-  RunningHost(const RunningHost&) = delete;
-  RunningHost& operator=(const RunningHost&) = delete;
-  int Port() const { return port_; }
-
- private:
-  std::unique_ptr<host::WebServer> server_;
-  std::thread thread_;
-  int port_ = 0;
-};
-
 // Standard error goes to `file` while this lives (the host logs there).
 class StderrTo {
  public:
@@ -398,11 +338,11 @@ std::optional<double> HostMedian(const fs::path& log, std::string_view suffix) {
 
 int RunHttp(int clients, double seconds) {
   BenchSite site;
-  const frame::PageRegistry registry{std::span<const frame::PageEntry>(kPages)};
+  const pelko::PageRegistry registry{std::span<const pelko::PageEntry>(kPages)};
 
   std::vector<std::string> cookies;
   {
-    RunningHost host(site.Root(), registry, false);
+    testing_support::SiteServer host(site.Root(), registry);
     const int port = host.Port();
     for (int c = 0; c < clients; ++c) {
       std::string cookie = SignIn(port);
@@ -451,7 +391,7 @@ int RunHttp(int clients, double seconds) {
   // The host's own timing: a second host with its request log on (standard error to a file),
   // first under the full load, then with one client.
   StderrTo setup_log(site.Root() / "host-setup.log");
-  RunningHost host(site.Root(), registry, true);
+  testing_support::SiteServer host(site.Root(), registry, host::HostOptions{});  // request log on
   std::vector<std::string> logged_cookies;
   for (int c = 0; c < clients; ++c) logged_cookies.push_back(SignIn(host.Port()));
   const auto logged_run = [&](const char* name, int run_clients, double run_seconds) {
@@ -472,9 +412,9 @@ int RunHttp(int clients, double seconds) {
 
 // ---- In-process runs (no HTTP): the profiler's run ----
 
-int RunInProcess(int count) {
+int RunInProcess(int count, int threads) {
   BenchSite site;
-  const frame::PageRegistry registry{std::span<const frame::PageEntry>(kPages)};
+  const pelko::PageRegistry registry{std::span<const pelko::PageEntry>(kPages)};
   auto application = std::make_shared<host::Application>();
   struct Target {
     const char* file;
@@ -487,42 +427,65 @@ int RunInProcess(int count) {
     target.page_template =
         std::make_shared<const host::Template>(host::Template::Load(site.Root() / target.file, site.Root()));
   }
-  host::ValueMap values;
-  values.Set("isLoggedIn", vb::Variant(true));
-  values.Set("User_ID", vb::Variant("member"));
-  values.Set("UserName", vb::Variant("Doe, Jane"));
-  values.Set("UserLanguage", vb::Variant("_Eng"));
-  auto session = std::make_shared<host::Session>(1, values);
 
-  std::vector<double> times[2];
-  std::size_t bytes[2] = {0, 0};
-  long failures = 0;
-  for (int n = 0; n < count; ++n) {
-    Target& target = targets[n % 2];
-    const auto started = Clock::now();
-    host::RequestData data;
-    data.script_name = std::string("/") + target.file;
-    data.path_translated = (site.Root() / target.file).string();
-    if (target.query_name) {
-      data.query = {{target.query_name, target.query_value}};
-      data.query_string = std::string(target.query_name) + "=" + target.query_value;
+  // Each thread runs `count` pages on a session of its own (a session serves one request at a time).
+  struct Results {
+    std::vector<double> times[2];
+    std::size_t bytes[2] = {0, 0};
+    long failures = 0;
+  };
+  std::vector<Results> results(static_cast<std::size_t>(threads));
+  const auto run = [&](int thread) {
+    Results& mine = results[static_cast<std::size_t>(thread)];
+    host::ValueMap values;
+    values.Set("isLoggedIn", vb::Variant(true));
+    values.Set("User_ID", vb::Variant("member"));
+    values.Set("UserName", vb::Variant("Doe, Jane"));
+    values.Set("UserLanguage", vb::Variant("_Eng"));
+    auto session = std::make_shared<host::Session>(thread + 1, values);
+    for (int n = 0; n < count; ++n) {
+      Target& target = targets[n % 2];
+      const auto started = Clock::now();
+      host::RequestData data;
+      data.script_name = std::string("/") + target.file;
+      data.path_translated = (site.Root() / target.file).string();
+      if (target.query_name) {
+        data.query = {{target.query_name, target.query_value}};
+        data.query_string = std::string(target.query_name) + "=" + target.query_value;
+      }
+      auto response = std::make_shared<host::Response>(target.page_template);
+      auto context = std::make_shared<host::ScriptingContext>(std::make_shared<host::Request>(std::move(data)),
+                                                              response, session, application,
+                                                              std::make_shared<host::Server>(site.Root()));
+      try {
+        std::unique_ptr<host::PageObject> page = registry.Create(target.page_template->ProgId());
+        host::ExecutePage(*page, target.page_template->ExecMethod(), *context);
+      } catch (const std::exception& error) {
+        if (mine.failures++ == 0) std::printf("page failed: %s\n", error.what());
+      }
+      mine.times[n % 2].push_back(std::chrono::duration<double, std::micro>(Clock::now() - started).count());
+      mine.bytes[n % 2] = response->Body().size();
     }
-    auto response = std::make_shared<host::Response>(target.page_template);
-    auto context = std::make_shared<host::ScriptingContext>(std::make_shared<host::Request>(std::move(data)),
-                                                            response, session, application,
-                                                            std::make_shared<host::Server>(site.Root()));
-    try {
-      std::unique_ptr<host::PageObject> page = registry.Create(target.page_template->ProgId());
-      host::ExecutePage(*page, target.page_template->ExecMethod(), *context);
-    } catch (const std::exception& error) {
-      if (failures++ == 0) std::printf("page failed: %s\n", error.what());
-    }
-    times[n % 2].push_back(std::chrono::duration<double, std::micro>(Clock::now() - started).count());
-    bytes[n % 2] = response->Body().size();
+  };
+  const auto started = Clock::now();
+  if (threads == 1) {
+    run(0);
+  } else {
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) pool.emplace_back(run, t);
+    for (std::thread& thread : pool) thread.join();
   }
-  std::printf("%d in-process runs: view_denied median %.1f us (%zu bytes), record_not_found median %.1f us "
-              "(%zu bytes), failures %ld\n",
-              count, Median(times[0]), bytes[0], Median(times[1]), bytes[1], failures);
+  const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
+  std::vector<double> all[2];
+  long failures = 0;
+  for (const Results& mine : results) {
+    for (int k = 0; k < 2; ++k) all[k].insert(all[k].end(), mine.times[k].begin(), mine.times[k].end());
+    failures += mine.failures;
+  }
+  std::printf("%d in-process runs on %d thread(s): view_denied median %.1f us (%zu bytes), record_not_found median "
+              "%.1f us (%zu bytes), %.0f pages/s, failures %ld\n",
+              count * threads, threads, Median(all[0]), results[0].bytes[0], Median(all[1]), results[0].bytes[1],
+              count * threads / elapsed, failures);
   return 0;
 }
 
@@ -531,7 +494,8 @@ int RunInProcess(int count) {
 int main(int argc, char** argv) {
   try {
     if (argc > 1 && std::string(argv[1]) == "inprocess") {
-      return RunInProcess(argc > 2 ? std::max(2, std::atoi(argv[2])) : 2000);
+      return RunInProcess(argc > 2 ? std::max(2, std::atoi(argv[2])) : 2000,
+                          argc > 3 ? std::max(1, std::atoi(argv[3])) : 1);
     }
     const int clients = argc > 1 ? std::max(1, std::atoi(argv[1])) : 64;
     const double seconds = argc > 2 ? std::max(0.5, std::atof(argv[2])) : 5.0;

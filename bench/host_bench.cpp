@@ -9,11 +9,10 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "frame/page.h"
 #include "frame/page_registry.h"
-#include "host/web_server.h"
+#include "support/site_server.h"
 
 namespace {
 
@@ -21,14 +20,14 @@ namespace fs = std::filesystem;
 
 constexpr int kBlocks = 100;
 
-class cbench : public frame::Page {
+class cbench : public pelko::Page {
  public:
   void Execcbench() {
     for (int block = 0; block < kBlocks; ++block) Block(block);
   }
 };
 
-const std::array<frame::PageEntry, 1> kBenchPages = {PELKO_PAGE(bench, false)};
+const std::array<pelko::PageEntry, 1> kBenchPages = {PELKO_PAGE(bench, false)};
 
 // One block of about 50 bytes of markup.
 std::string BlockText(int n) {
@@ -75,16 +74,10 @@ int main(int argc, char** argv) {
   std::ofstream(site / "bench.asp") << page;
   std::ofstream(site / "images" / "bench.html") << bytes;
 
-  frame::PageRegistry registry{std::span<const frame::PageEntry>(kBenchPages)};
-  host::HostOptions options;
-  options.site_dir = site;
-  options.log_requests = false;
-  host::WebServer server(options, registry);
-  const int port = server.Bind();
-  std::thread listener([&] { server.Listen(); });
-  while (!server.IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  pelko::PageRegistry registry{std::span<const pelko::PageEntry>(kBenchPages)};
+  auto server = std::make_unique<testing_support::SiteServer>(site, registry);
 
-  const std::string base = "http://127.0.0.1:" + std::to_string(port);
+  const std::string base = "http://127.0.0.1:" + std::to_string(server->Port());
   std::printf("body: %zu bytes in %d blocks; wrk -t%s -c%s -d5s, keep-alive\n", bytes.size(), kBlocks,
               threads.c_str(), connections.c_str());
   const double page_rate = WrkRate(base + "/bench.asp", threads, connections);
@@ -93,8 +86,7 @@ int main(int argc, char** argv) {
   std::printf("static file:   %10.0f requests/s\n", static_rate);
   std::printf("ratio page/static: %.2f\n", static_rate > 0 ? page_rate / static_rate : 0.0);
 
-  server.Stop();
-  listener.join();
+  server.reset();
   fs::remove_all(site);
   return 0;
 }

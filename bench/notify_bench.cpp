@@ -22,15 +22,13 @@
 #include <thread>
 #include <vector>
 
-#include "frame/data_model/schema.h"
-#include "frame/data_model/seed.h"
-#include "frame/page.h"
+#include "frame/installation.h"
 #include "frame/page_registry.h"
-#include "host/web_server.h"
 #include "mail/event_add_reply.h"
-#include "mail/mail_environment.h"
 #include "platform/crypto/crypto.h"
-#include "platform/db/connection.h"
+#include "support/http_client.h"
+#include "support/page_runner.h"
+#include "support/site_server.h"
 
 namespace {
 
@@ -40,18 +38,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRequests = 300;
 constexpr int kPageBlocks = 204;  // the blocks event_add_reply.asp writes
 
-class cbench_signin : public frame::Page {
- public:
-  void Execcbench_signin() {
-    Session().Set("isLoggedIn", vb::Variant(true));
-    Session().Set("User_ID", vb::Variant("boss"));
-    Session().Set("UserName", vb::Variant("Doe, Jane"));
-    Session().Set("UserLanguage", vb::Variant("_Eng"));
-  }
-};
-
 using pelko::cevent_add_reply;
-const frame::PageEntry kPages[] = {PELKO_PAGE(event_add_reply, true), PELKO_PAGE(bench_signin, false)};
+const pelko::PageEntry kPages[] = {PELKO_PAGE(event_add_reply, true), testing_support::kSignInHookPage};
 
 int Listener(int& port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -63,18 +51,6 @@ int Listener(int& port) {
   socklen_t length = sizeof address;
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
   port = ntohs(address.sin_port);
-  return fd;
-}
-
-int Connect(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  const int on = 1;
-  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
   return fd;
 }
 
@@ -142,56 +118,21 @@ class SmtpSink {
   std::thread thread_;
 };
 
-// One HTTP/1.1 request on a kept-alive connection; returns the status.
-int Request(int fd, const std::string& request) {
-  Send(fd, request);
-  std::string reply;
-  char chunk[65536];
-  while (true) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got <= 0) return 0;
-    reply.append(chunk, static_cast<std::size_t>(got));
-    const std::size_t head_end = reply.find("\r\n\r\n");
-    if (head_end == std::string::npos) continue;
-    std::size_t length = 0;
-    const std::size_t at = reply.find("Content-Length: ");
-    if (at != std::string::npos && at < head_end) length = std::stoul(reply.substr(at + 16));
-    if (reply.size() >= head_end + 4 + length) return std::stoi(reply.substr(9, 3));
-  }
-}
-
-std::string Cookie(int port) {
-  const int fd = Connect(port);
-  Send(fd, "GET /bench_signin.asp HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
-  std::string reply;
-  char chunk[4096];
-  ssize_t got;
-  while ((got = ::read(fd, chunk, sizeof chunk)) > 0) reply.append(chunk, static_cast<std::size_t>(got));
-  ::close(fd);
-  const std::size_t at = reply.find("Set-Cookie: ");
-  return reply.substr(at + 12, reply.find(';', at) - at - 12);
-}
-
-void Measure(const char* component, const fs::path& database, int port, const std::string& cookie) {
-  db::Connection connection;
-  connection.OpenFile(database);
-  connection.Execute("UPDATE Program_Settings SET MailComponent = ?", std::string(component));
-  connection.Close();
+void Measure(const char* component, const testing_support::FixtureSite& site, int port, const std::string& cookie) {
+  site.Execute("UPDATE Program_Settings SET MailComponent = ?", std::string(component));
   const std::string body = "Event=Glider&Event_Color=%23FF0000&Disable_Event=";
-  const std::string request = "POST /event_add_reply.asp HTTP/1.1\r\nHost: x\r\nCookie: " + cookie +
-                              "\r\nReferer: http://x/event_add.asp\r\nContent-Type: application/x-www-form-urlencoded\r\n"
-                              "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-  const int fd = Connect(port);
+  const std::vector<std::pair<std::string, std::string>> headers = {
+      {"Cookie", cookie}, {"Referer", "http://x/event_add.asp"}, {"Content-Type", "application/x-www-form-urlencoded"}};
+  testing_support::HttpConnection connection(port);
   std::vector<double> times;
   int failures = 0;
   const auto start = Clock::now();
   for (int n = 0; n < kRequests; ++n) {
     const auto before = Clock::now();
-    if (Request(fd, request) != 200) ++failures;
+    if (connection.Send("POST", "/event_add_reply.asp", headers, body).status != 200) ++failures;
     times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  ::close(fd);
   std::sort(times.begin(), times.end());
   std::printf("%-12s %4d requests  %8.1f requests/s  median %6.2f ms  p90 %6.2f ms  failed %d\n", component,
               kRequests, kRequests / seconds, times[times.size() / 2], times[times.size() * 9 / 10], failures);
@@ -200,58 +141,43 @@ void Measure(const char* component, const fs::path& database, int port, const st
 }  // namespace
 
 int main() {
-  const fs::path root = fs::temp_directory_path() / ("notify-bench-" + std::to_string(::getpid()));
-  fs::create_directories(root / "database");
+  testing_support::FixtureSite site;
+  const fs::path& root = site.Root();
   std::string templ = R"(<% Set obj = Server.CreateObject("Pelko.cevent_add_reply") : obj.Execcevent_add_reply %>)";
   for (int n = 1; n < kPageBlocks; ++n) templ += "<%%>";
   std::ofstream(root / "event_add_reply.asp") << templ << "done";
-  std::ofstream(root / "bench_signin.asp") << R"(<% Set obj = Server.CreateObject("Pelko.cbench_signin") : obj.Execcbench_signin %>in)";
+  testing_support::AddSignInHook(root);
 
   SmtpSink sink;
-  const fs::path database = root / "database" / "Reservation.mdb";
-  {
-    db::Connection connection;
-    connection.OpenFile(database, true);
-    data_model::CreateSchema(connection);
-    data_model::SeedInitialData(connection);
-    connection.Execute("INSERT INTO Users (Login_Id, UserGroup, UserLanguage, Email_1, InformOthersAbout) "
-                       "VALUES ('boss', 'Administrator', '_Eng', 'boss@club.test', '4')");
-    connection.Execute("INSERT INTO Users (Login_Id, UserGroup, Email_1, InformMeAbout) VALUES "
-                       "('anna', 'Member', 'anna@club.test', '4'), ('bert', 'Member', 'bert@club.test', '4')");
-    connection.Execute("UPDATE Mail_Settings SET Menuitem3 = 'I'");
-    connection.Execute(
-        "UPDATE Mail_Configuration SET SMTPHost = '127.0.0.1', SMTPPort = ?, FromAdress = 'club@club.test', "
-        "AddTo = 'board@club.test', NoMailToActor = 1 WHERE MenuItemNumber = 3 AND SMTPHostNumber = 1",
-        std::to_string(sink.Port()));
-    connection.Close();
-  }
+  site.Execute("INSERT INTO Users (Login_Id, UserGroup, UserLanguage, Email_1, InformOthersAbout) "
+               "VALUES ('boss', 'Administrator', '_Eng', 'boss@club.test', '4')");
+  site.Execute("INSERT INTO Users (Login_Id, UserGroup, Email_1, InformMeAbout) VALUES "
+               "('anna', 'Member', 'anna@club.test', '4'), ('bert', 'Member', 'bert@club.test', '4')");
+  site.Execute("UPDATE Mail_Settings SET Menuitem3 = 'I'");
+  site.Execute(
+      "UPDATE Mail_Configuration SET SMTPHost = '127.0.0.1', SMTPPort = ?, FromAdress = 'club@club.test', "
+      "AddTo = 'board@club.test', NoMailToActor = 1 WHERE MenuItemNumber = 3 AND SMTPHostNumber = 1",
+      std::to_string(sink.Port()));
   platform::mail::MailSettings settings;
   settings.local_relay_port = sink.Port();
   settings.queue_dir = root / "mailqueue";
   settings.secret_key = platform::NewSecretKey();
   settings.timeout = std::chrono::seconds(5);
-  pelko::mail::UseMailSettings(settings);
+  pelko::UseInstallation({.mail = settings});
 
-  host::HostOptions options;
-  options.site_dir = root;
-  options.log_requests = false;
-  const frame::PageRegistry registry{std::span<const frame::PageEntry>(kPages)};
-  host::WebServer server(options, registry);
-  const int port = server.Bind();
-  std::thread listener([&] { server.Listen(); });
-  while (!server.IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const pelko::PageRegistry registry{std::span<const pelko::PageEntry>(kPages)};
+  testing_support::SiteServer server(root, registry);
+  const int port = server.Port();
 
-  const std::string cookie = Cookie(port);
+  testing_support::Browser browser(port);
+  testing_support::SignInThroughHook(browser, "boss");
+  const std::string cookie = browser.Cookie();
   std::printf("event_add_reply.asp, one browser, keep-alive, %d posts each (insert notification on)\n", kRequests);
-  Measure("ChilkatSmtpQ", database, port, cookie);
+  Measure("ChilkatSmtpQ", site, port, cookie);
   std::size_t queued = 0;
   for (const auto& entry : fs::directory_iterator(root / "mailqueue")) queued += entry.path().extension() == ".mail";
   std::printf("%-12s %zu mails queued\n", "", queued);
-  Measure("MS CDONTS", database, port, cookie);
+  Measure("MS CDONTS", site, port, cookie);
   std::printf("%-12s %d mails taken by the SMTP sink\n", "", sink.Mails());
-
-  server.Stop();
-  listener.join();
-  fs::remove_all(root);
   return 0;
 }

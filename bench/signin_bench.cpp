@@ -6,12 +6,6 @@
 // POST login.asp (credential check, the new session token, the redirect), GET the redirect target.
 // Prints sign-ins per second and the median and 95th percentile time of one sign-in.
 // Usage: signin_bench [site folder (default: site)] [clients (default: 8)] [seconds (default: 5)]
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -19,83 +13,47 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "frame/data_model/schema.h"
-#include "frame/data_model/seed.h"
+#include "frame/installation.h"
 #include "frame/page_registry.h"
-#include "host/web_server.h"
 #include "platform/crypto/crypto.h"
-#include "platform/db/connection.h"
 #include "session/credentials.h"
-#include "session/installation_access.h"
+#include "support/http_client.h"
+#include "support/page_runner.h"
+#include "support/site_server.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// One keep-alive connection; replies are read by Content-Length.
+// One keep-alive connection that keeps the session cookie and the last Location header.
 class Client {
  public:
-  explicit Client(int port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    int one = 1;
-    ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) std::exit(1);
-  }
-  ~Client() { ::close(fd_); }
+  explicit Client(int port) : connection_(port) {}
 
-  // Sends one request; returns the status and keeps the Set-Cookie and Location headers.
+  // Sends one request; returns the status.
   int Send(const std::string& method, const std::string& target, const std::string& body = {}) {
-    std::string request = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
-    if (!cookie_.empty()) request += "Cookie: " + cookie_ + "\r\n";
+    std::vector<std::pair<std::string, std::string>> headers;
+    if (!cookie_.empty()) headers.emplace_back("Cookie", cookie_);
     if (method == "POST") {
-      request += "Content-Type: application/x-www-form-urlencoded\r\nReferer: http://127.0.0.1/default.asp\r\n";
+      headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+      headers.emplace_back("Referer", "http://127.0.0.1/default.asp");
     }
-    request += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-    if (::send(fd_, request.data(), request.size(), MSG_NOSIGNAL) < 0) return 0;
-    std::size_t head_end;
-    while ((head_end = buffer_.find("\r\n\r\n")) == std::string::npos) Fill();
-    const std::string head = buffer_.substr(0, head_end);
-    std::size_t length = 0;
-    location_.clear();
-    std::size_t start = head.find("\r\n") + 2;
-    while (start < head.size()) {
-      std::size_t end = head.find("\r\n", start);
-      if (end == std::string::npos) end = head.size();
-      const std::string line = head.substr(start, end - start);
-      const std::size_t colon = line.find(':');
-      std::string name = line.substr(0, colon);
-      std::transform(name.begin(), name.end(), name.begin(), ::tolower);
-      std::string value = line.substr(colon + 2);
-      if (name == "content-length") length = std::stoul(value);
-      if (name == "set-cookie") cookie_ = value.substr(0, value.find(';'));
-      if (name == "location") location_ = value;
-      start = end + 2;
-    }
-    while (buffer_.size() < head_end + 4 + length) Fill();
-    const int status = std::atoi(head.c_str() + 9);
-    buffer_.erase(0, head_end + 4 + length);
-    return status;
+    const testing_support::HttpReply reply = connection_.Send(method, target, headers, body);
+    const std::string cookie = reply.Header("Set-Cookie");
+    if (!cookie.empty()) cookie_ = cookie.substr(0, cookie.find(';'));
+    location_ = reply.Header("Location");
+    return reply.status;
   }
   const std::string& Location() const { return location_; }
 
  private:
-  void Fill() {
-    char chunk[16384];
-    const ssize_t got = ::recv(fd_, chunk, sizeof chunk, 0);
-    if (got <= 0) std::exit(2);
-    buffer_.append(chunk, static_cast<std::size_t>(got));
-  }
-  int fd_ = -1;
-  std::string buffer_;
+  testing_support::HttpConnection connection_;
   std::string cookie_;
   std::string location_;
 };
@@ -107,32 +65,16 @@ int main(int argc, char** argv) {
   const int clients = argc > 2 ? std::atoi(argv[2]) : 8;
   const int seconds = argc > 3 ? std::atoi(argv[3]) : 5;
 
-  std::string pattern = (fs::temp_directory_path() / "signin-bench-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) return 1;
-  const fs::path root = pattern;
-  fs::create_directories(root / "database");
-  for (const char* page : {"default.asp", "login.asp", "loggedin.asp"}) fs::copy_file(source / page, root / page);
-  fs::copy(source / "include", root / "include", fs::copy_options::recursive);
-  {
-    db::Connection connection;
-    connection.OpenFile(root / "database" / "Reservation.mdb", true);
-    data_model::CreateSchema(connection);
-    data_model::SeedInitialData(connection);
-    connection.Execute("INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage, Password) "
-                       "VALUES ('pilot', 'Doe', 'Jane', 'Member', '_Eng', ?)",
-                       pelko::PasswordStoredForm("Cub Pilot"));
-    connection.Close();
-  }
+  testing_support::FixtureSite site;
+  const fs::path& root = site.Root();
+  testing_support::CopySiteFiles(root, {"default.asp", "login.asp", "loggedin.asp"}, source);
+  site.Execute("INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage, Password) "
+               "VALUES ('pilot', 'Doe', 'Jane', 'Member', '_Eng', ?)",
+               pelko::PasswordStoredForm("Cub Pilot"));
   std::ofstream(root / "pelko.conf") << "admin_password_hash = " << platform::HashPassword("unused") << "\n";
-  pelko::UseInstallationSettingsFile(root / "pelko.conf");
-
-  host::HostOptions options;
-  options.site_dir = root;
-  options.log_requests = false;
-  host::WebServer server(options, frame::Pages());
-  const int port = server.Bind();
-  std::thread listener([&] { server.Listen(); });
-  while (!server.IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  pelko::UseInstallation({.settings_file = root / "pelko.conf"});
+  auto server = std::make_unique<testing_support::SiteServer>(root, pelko::Pages());
+  const int port = server->Port();
 
   // One hash on its own, for the cost per password check.
   const auto hash_start = std::chrono::steady_clock::now();
@@ -164,9 +106,7 @@ int main(int argc, char** argv) {
   std::this_thread::sleep_for(std::chrono::seconds(seconds));
   stop = true;
   for (std::thread& thread : threads) thread.join();
-  server.Stop();
-  listener.join();
-  fs::remove_all(root);
+  server.reset();
 
   std::sort(times.begin(), times.end());
   const auto at = [&](double q) { return times.empty() ? 0.0 : times[static_cast<std::size_t>(q * (times.size() - 1))]; };

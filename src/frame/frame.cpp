@@ -1,6 +1,6 @@
 // src/frame/frame.cpp: the page state, the block cursor, host access and the standard orders.
 //
-// Host objects are reached through the thread's run-time object (frame::ThreadKestrel) at every
+// Host objects are reached through the thread's run-time object (ThreadKestrel) at every
 // use. The steps live in the frame_*.cpp files beside this one. Layer: frame (Pelko).
 #include "frame/frame.h"
 
@@ -19,11 +19,11 @@ T& Required(const std::shared_ptr<T>& object, const char* what) {
   return *object;
 }
 
-host::Response& ResponseObject() { return Required(frame::ThreadKestrel().Response(), "Response"); }
-host::Request& RequestObject() { return Required(frame::ThreadKestrel().Request(), "Request"); }
-host::Session& SessionObject() { return Required(frame::ThreadKestrel().Session(), "Session"); }
-host::Application& ApplicationObject() { return Required(frame::ThreadKestrel().Application(), "Application"); }
-host::Server& ServerObject() { return Required(frame::ThreadKestrel().Server(), "Server"); }
+host::Response& ResponseObject() { return Required(ThreadKestrel().Response(), "Response"); }
+host::Request& RequestObject() { return Required(ThreadKestrel().Request(), "Request"); }
+host::Session& SessionObject() { return Required(ThreadKestrel().Session(), "Session"); }
+host::Application& ApplicationObject() { return Required(ThreadKestrel().Application(), "Application"); }
+host::Server& ServerObject() { return Required(ThreadKestrel().Server(), "Server"); }
 
 const std::string kNoText;
 
@@ -33,7 +33,7 @@ const std::string kNoText;
 
 void BlockCursor::Next() {
   int number = next_;
-  frame::ThreadKestrel().ASPKestrelGo(number);
+  ThreadKestrel().ASPKestrelGo(number);
   ++next_;
 }
 

@@ -146,6 +146,9 @@ class Frame {
   void TitleWrite();        // 1 block
   void StyleSheet();        // 1 block
   void PageHeader();        // 4 blocks
+  // One line in the skin's font, as the message and result boxes write it (3 blocks): block,
+  // the settings row's Font, block, its Font_Size, block.
+  void FontRun();
   void NavMenu();           // 138 blocks
   void WelcomeLine();       // 8 blocks
   void PresentUsers();      // no block

@@ -6,6 +6,7 @@
 // goes on. Layer: frame (Pelko).
 #include "frame/frame.h"
 #include "frame/frame_host.h"
+#include "frame/installation.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -14,9 +15,6 @@
 
 namespace pelko {
 namespace {
-
-// The longest wait for a prefix or postfix answer; a fetch that takes longer writes nothing.
-constexpr int kFetchTimeoutSeconds = 5;
 
 constexpr std::string_view kNoSkinMessage =
     "<font color=#FF0000><b>Reservation.mdb - Table Program_Settings: Field SKIN_SELECTED is not set for any "
@@ -86,7 +84,7 @@ void Frame::FetchInto(std::string_view column, bool switch_buffering_on) {
   }
   try {
     const std::string address = Setting(column).ToText();  // as stored, not trimmed
-    const std::string answer = platform::HttpGet(address, kFetchTimeoutSeconds);
+    const std::string answer = platform::HttpGet(address, CurrentInstallation().http_fetch_timeout_seconds);
     Write(vb::Variant(answer));
   } catch (const std::exception&) {
   }

@@ -3,7 +3,8 @@
 // TitleWrite puts the skin's program title into the page head, StyleSheet writes the page's one
 // style element (the skin's link colours, the fixed rules for comment cells, buttons and input
 // boxes, and the calendar's link classes on the calendar page), PageHeader the visible header
-// (background picture, font, title colour, title). Skin values are markup and go out as stored.
+// (background picture, font, title colour, title), FontRun one line in the skin's font (message
+// and result boxes). Skin values are markup and go out as stored.
 // The markup around them is the templates' (site/include/head.inc, style.inc, header.inc).
 // Layer: frame (Pelko).
 #include <string>
@@ -97,6 +98,14 @@ void Frame::PageHeader() {
   Write(Setting("Title_Color"));
   Blocks.Next();
   Write(Setting("Program_Title"));
+}
+
+void Frame::FontRun() {
+  Blocks.Next();
+  Write(Setting("Font"));
+  Blocks.Next();
+  Write(Setting("Font_Size"));
+  Blocks.Next();
 }
 
 }  // namespace pelko

@@ -2,7 +2,7 @@
 //
 // Each call asks the thread's run-time object again (nothing is kept); an object it does not
 // hold raises vb::RuntimeError (object required). Pages use the Frame's value helpers or
-// frame::Page's accessors instead. Layer: frame (Pelko), internal to src/frame.
+// pelko::Page's accessors instead. Layer: frame (Pelko), internal to src/frame.
 #pragma once
 
 #include "host/application.h"

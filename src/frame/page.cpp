@@ -6,7 +6,7 @@
 
 #include "platform/value/runtime_error.h"
 
-namespace frame {
+namespace pelko {
 
 namespace {
 
@@ -38,4 +38,4 @@ host::Server& Page::Server() { return Held(ThreadKestrel().Server(), "Server"); 
 
 void Page::Block(int n) { ThreadKestrel().ASPKestrelGo(n); }
 
-}  // namespace frame
+}  // namespace pelko

@@ -9,7 +9,7 @@
 #include "host/scripting_context.h"
 #include "runtime/gc_kestrel.h"
 
-namespace frame {
+namespace pelko {
 
 // The thread's run-time object, created on the first call on a thread and kept until it ends.
 tessel::gcKestrel& ThreadKestrel();
@@ -32,4 +32,4 @@ class Page {
   static void Block(int n);
 };
 
-}  // namespace frame
+}  // namespace pelko

@@ -9,9 +9,6 @@
 #include "frame/pages/delete_denied.h"
 #include "frame/pages/record_not_found.h"
 #include "frame/pages/view_denied.h"
-#include "frame/pages/delete_denied.h"
-#include "frame/pages/record_not_found.h"
-#include "frame/pages/view_denied.h"
 #include "host/value_map.h"
 #include "mail/event_add_reply.h"
 #include "mail/mail_settings_select.h"
@@ -23,7 +20,7 @@
 #include "session/logout.h"
 #include "session/pw_reset.h"
 
-namespace frame {
+namespace pelko {
 
 namespace {
 
@@ -45,18 +42,6 @@ class RegisteredPage : public host::PageObject {
   std::unique_ptr<Page> page_;
   const PageEntry& entry_;
 };
-
-using pelko::cdelete_denied;
-using pelko::cevent_add_reply;
-using pelko::cmail_settings_select;
-using pelko::crecord_not_found;
-using pelko::cview_denied;
-using pelko::cdefault;
-using pelko::cloggedin;
-using pelko::cloggedout;
-using pelko::clogin;
-using pelko::clogout;
-using pelko::cpw_reset;
 
 // The pages of the library, one row each: PELKO_PAGE(<page>, <refuses cross-site requests>).
 const std::array kPages = {
@@ -98,4 +83,4 @@ const PageRegistry& Pages() {
   return registry;
 }
 
-}  // namespace frame
+}  // namespace pelko

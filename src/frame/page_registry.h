@@ -13,7 +13,7 @@
 #include "frame/page.h"
 #include "host/page_object.h"
 
-namespace frame {
+namespace pelko {
 
 struct PageEntry {
   std::string_view prog_id;                 // "Pelko.cview_denied"
@@ -35,9 +35,9 @@ void RunExec(Page& page) {
 
 // One table row for page class c<name>: PELKO_PAGE(view_denied, false).
 #define PELKO_PAGE(name, refuses_cross_site)                                                   \
-  ::frame::PageEntry {                                                                         \
-    "Pelko.c" #name, &::frame::NewPage<c##name>, "Execc" #name,                                \
-        &::frame::RunExec<c##name, &c##name::Execc##name>, refuses_cross_site                  \
+  ::pelko::PageEntry {                                                                         \
+    "Pelko.c" #name, &::pelko::NewPage<c##name>, "Execc" #name,                                \
+        &::pelko::RunExec<c##name, &c##name::Execc##name>, refuses_cross_site                  \
   }
 
 class PageRegistry : public host::PageFactory {
@@ -56,4 +56,4 @@ class PageRegistry : public host::PageFactory {
 // The page library's registry of all its pages.
 const PageRegistry& Pages();
 
-}  // namespace frame
+}  // namespace pelko

@@ -9,15 +9,6 @@ namespace {
 
 constexpr int kEventMenuItem = 3;
 
-// One line of the result: block, Font, block, Font_Size, block.
-void FontRun(Frame& frame) {
-  frame.Blocks.Next();
-  frame.Write(frame.Setting("Font"));
-  frame.Blocks.Next();
-  frame.Write(frame.Setting("Font_Size"));
-  frame.Blocks.Next();
-}
-
 }  // namespace
 
 void cevent_add_reply::Execcevent_add_reply() {
@@ -59,9 +50,9 @@ void cevent_add_reply::StoreEvent() {
 void cevent_add_reply::ResultBox() {
   frame_.Blocks.Next();
   frame_.Write(vb::Variant(frame_.Text(1)));
-  FontRun(frame_);
+  frame_.FontRun();
   frame_.Write(vb::Variant(frame_.Text(2)));
-  FontRun(frame_);
+  frame_.FontRun();
   frame_.Write(vb::Variant(frame_.Text(3)));
 }
 

@@ -12,7 +12,7 @@
 
 namespace pelko {
 
-class cevent_add_reply : public frame::Page {
+class cevent_add_reply : public Page {
  public:
   void Execcevent_add_reply();
 

@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "frame/frame.h"
+#include "frame/installation.h"
 #include "frame/stored_text.h"
 #include "mail/informed_users.h"
-#include "mail/mail_environment.h"
 #include "mail/mailqueue_row.h"
 #include "platform/crypto/crypto.h"
 #include "platform/db/recordset.h"
@@ -38,7 +38,7 @@ void Call(const std::function<void(int)>& block, int point) {
 
 void SendThroughCdonts(db::Connection& connection, const FinishedMail& mail, SendRun& run,
                        const std::function<void(int)>& block) {
-  platform::mail::NewMail message(CurrentMailSettings());
+  platform::mail::NewMail message(CurrentInstallation().mail);
   message.Importance = 1;
   message.MailFormat = 0;
   message.BodyFormat = 1;
@@ -70,7 +70,7 @@ void SendThroughCdonts(db::Connection& connection, const FinishedMail& mail, Sen
 
 void SendThroughSmtpQueue(db::Connection& connection, const FinishedMail& mail, SendRun& run,
                           const std::function<void(int)>& block) {
-  const platform::mail::MailSettings settings = CurrentMailSettings();
+  const platform::mail::MailSettings settings = CurrentInstallation().mail;
   platform::mail::WebMailMan manager(settings);
   manager.SmtpHost = Trimmed(mail.account.SMTPHost);
   const std::string port = Trimmed(mail.account.SMTPPort);

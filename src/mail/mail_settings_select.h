@@ -10,7 +10,7 @@
 
 namespace pelko {
 
-class cmail_settings_select : public frame::Page {
+class cmail_settings_select : public Page {
  public:
   void Execcmail_settings_select();
 

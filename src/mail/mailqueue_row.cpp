@@ -1,9 +1,9 @@
 // src/mail/mailqueue_row.cpp: the columns of a Mailqueue row, in the order they are written.
 #include "mail/mailqueue_row.h"
 
+#include "frame/installation.h"
 #include "frame/stored_text.h"
 #include "mail/informed_users.h"
-#include "mail/mail_environment.h"
 #include "platform/crypto/crypto.h"
 #include "platform/db/connection.h"
 #include "platform/regex/regexp.h"
@@ -23,7 +23,7 @@ vb::Variant TrimmedOrNull(const vb::Variant& value) {
 vb::Variant ProtectedPassword(const vb::Variant& stored) {
   const vb::Variant trimmed = TrimmedOrNull(stored);
   if (trimmed.IsNull() || trimmed.ToText().empty() || platform::IsProtectedSecret(trimmed.ToText())) return trimmed;
-  return vb::Variant(platform::ProtectSecret(trimmed.ToText(), CurrentMailSettings().secret_key));
+  return vb::Variant(platform::ProtectSecret(trimmed.ToText(), CurrentInstallation().mail.secret_key));
 }
 
 }  // namespace

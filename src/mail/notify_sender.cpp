@@ -95,7 +95,7 @@ void MailSender::MailNotifySend() {
   const int base = frame_.Blocks.Position();
   const auto block = [base](int offset) {
     int number = base + offset;
-    frame::ThreadKestrel().ASPKestrelGo(number);
+    ThreadKestrel().ASPKestrelGo(number);
   };
   db::Connection& connection = frame_.Connection();
 

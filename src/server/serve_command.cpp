@@ -11,16 +11,14 @@
 #include <iostream>
 #include <thread>
 
+#include "frame/installation.h"
 #include "frame/page_registry.h"
 #include "host/web_server.h"
-#include "mail/mail_environment.h"
 #include "platform/config/installation_settings.h"
 #include "platform/crypto/crypto.h"
-#include "platform/mail/mail_settings.h"
 #include "platform/mail/smtp_queue_worker.h"
 #include "platform/vb/regional.h"
 #include "server/commands.h"
-#include "session/installation_access.h"
 
 namespace server {
 
@@ -61,11 +59,13 @@ int RunServe(const CommandLine& line) {
   sigaddset(&stop_signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
-  // The sign-in pages read the administrator password and the notice account from this file.
-  pelko::UseInstallationSettingsFile(std::filesystem::absolute(line.config_file));
+  // The page library's installation values: the settings file, from which the sign-in pages read
+  // the administrator password and the notice account at each use, the fetch time-out and the
+  // mail components' values.
+  pelko::UseInstallation(pelko::Installation::FromSettings(settings, std::filesystem::absolute(line.config_file)));
   const std::string first_password = EnsureAdministratorPassword(line, settings);
 
-  host::WebServer server(options, frame::Pages());
+  host::WebServer server(options, pelko::Pages());
   const int port = server.Bind();
   if (!first_password.empty()) {
     // Shown once, on the console only: the settings file keeps nothing but its hash.
@@ -81,8 +81,7 @@ int RunServe(const CommandLine& line) {
     signalled = true;
     server.Stop();
   });
-  // The mail components' installation values, and the worker that sends the queued mails.
-  pelko::mail::UseMailSettings(platform::mail::MailSettings::FromInstallation(settings));
+  // The worker that sends the queued mails.
   platform::mail::SmtpQueueWorkerOptions queue_options = platform::mail::SmtpQueueWorkerOptions::FromSettings(settings);
   queue_options.log = [](const std::string& line) { std::cerr << "pelko: mail queue: " << line << "\n"; };
   platform::mail::SmtpQueueWorker mail_worker(queue_options);

@@ -12,19 +12,11 @@
 #include "platform/db/recordset.h"
 #include "platform/fs/file_system.h"
 #include "platform/regex/regexp.h"
+#include "session/identity.h"
 #include "session/session_reset.h"
 
 namespace pelko {
 namespace {
-
-bool IsTrue(const vb::Variant& value) {
-  if (value.IsNull() || value.IsEmpty()) return false;
-  try {
-    return vb::CBool(value);
-  } catch (const std::exception&) {
-    return false;
-  }
-}
 
 // The count of wrong secret answers in this session (unset counts as 0).
 double WrongAnswerAttempts() {
@@ -180,7 +172,7 @@ void cdefault::SignInBox() {
 }
 
 void cdefault::ForgottenPasswordLink() {
-  if (WrongAnswerAttempts() < 3 && !IsTrue(frame_.Setting("SetOffline"))) {
+  if (WrongAnswerAttempts() < 3 && !SiteOffline(frame_)) {
     frame_.Blocks.Next();  // 31
     Frame::Write(frame_.Setting("Font"));
     frame_.Blocks.Next();  // 32
@@ -192,7 +184,7 @@ void cdefault::ForgottenPasswordLink() {
 }
 
 void cdefault::OfflineNotice() {
-  if (IsTrue(frame_.Setting("SetOffline"))) {
+  if (SiteOffline(frame_)) {
     frame_.Blocks.Next();  // 36
     Frame::Write(frame_.Setting("Font"));
     frame_.Blocks.Next();  // 37

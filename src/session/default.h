@@ -18,7 +18,7 @@ namespace pelko {
 // The program version that the database must carry; the upgrade link and file names use it.
 inline constexpr std::string_view kProgramVersion = "3.2";
 
-class cdefault : public frame::Page {
+class cdefault : public Page {
  public:
   void Execcdefault();
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frame/frame.h"
+#include "frame/installation.h"
 #include "frame/stored_text.h"
 #include "platform/crypto/crypto.h"
 #include "platform/fs/file_lock.h"
@@ -21,7 +22,6 @@
 #include "platform/vb/dates.h"
 #include "platform/vb/regional.h"
 #include "platform/vb/strings.h"
-#include "session/installation_access.h"
 
 namespace pelko {
 namespace {

@@ -1,6 +1,8 @@
 // src/session/identity.cpp: display name and the signed-in mark (see identity.h).
 #include "session/identity.h"
 
+#include <exception>
+
 #include "frame/frame.h"
 #include "frame/page.h"
 #include "host/session.h"
@@ -16,7 +18,17 @@ std::string UserDisplayName(const vb::Variant& lastname, const vb::Variant& firs
 void MarkSignedIn() {
   Frame::SetSessionValue("isLoggedIn", vb::Variant(true));
   Frame::SetSessionValue("blnValidUser", vb::Variant(true));
-  frame::Page::Session().RenewToken();
+  Page::Session().RenewToken();
+}
+
+bool SiteOffline(const Frame& frame) {
+  const vb::Variant value = frame.Setting("SetOffline");
+  if (value.IsNull() || value.IsEmpty()) return false;
+  try {
+    return vb::CBool(value);
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 }  // namespace pelko

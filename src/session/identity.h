@@ -2,7 +2,8 @@
 //
 // UserDisplayName builds the name the pages show and compare ("Lastname, Firstname Middlename");
 // SignInUserRow sets the identity of a Users row as both ways of signing in (login.asp and the
-// forgotten-password dialogue) set it, and gives the session a new cookie token.
+// forgotten-password dialogue) set it, and gives the session a new cookie token. SiteOffline
+// tells whether the skin's settings row has the site offline (members cannot sign in).
 // Layer: session pages (Pelko).
 #pragma once
 
@@ -11,6 +12,8 @@
 #include "platform/value/variant.h"
 
 namespace pelko {
+
+class Frame;
 
 // Lastname, ", ", Firstname, " ", Middlename joined, blanks on the right cut; a Null part counts
 // as empty text.
@@ -21,5 +24,8 @@ std::string UserDisplayName(const vb::Variant& lastname, const vb::Variant& firs
 // True, and a new session cookie token (the values and SessionID stay), so that a token known
 // before the sign-in is worth nothing after it.
 void MarkSignedIn();
+
+// Whether the settings row's SetOffline is true (Null, empty or not a truth value: false).
+bool SiteOffline(const Frame& frame);
 
 }  // namespace pelko

@@ -10,7 +10,7 @@
 
 namespace pelko {
 
-class cloggedin : public frame::Page {
+class cloggedin : public Page {
  public:
   void Execcloggedin();
 

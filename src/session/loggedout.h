@@ -9,7 +9,7 @@
 
 namespace pelko {
 
-class cloggedout : public frame::Page {
+class cloggedout : public Page {
  public:
   void Execcloggedout();
 

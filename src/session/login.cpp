@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "frame/installation.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/dates.h"
@@ -14,22 +15,12 @@
 #include "session/credentials.h"
 #include "session/hosted_folder_upkeep.h"
 #include "session/identity.h"
-#include "session/installation_access.h"
 
 namespace pelko {
 namespace {
 
 constexpr std::string_view kFixedAdministrator = "Administrator";
 constexpr long long kReportLinkSeconds = 20;
-
-bool IsTrue(const vb::Variant& value) {
-  if (value.IsNull() || value.IsEmpty()) return false;
-  try {
-    return vb::CBool(value);
-  } catch (const std::exception&) {
-    return false;
-  }
-}
 
 }  // namespace
 
@@ -99,7 +90,7 @@ void clogin::CheckUsersRows() {
     const vb::Variant login_id = rows.Field("Login_Id");
     if (rows.Field("UserGroup").ToText() == "Administrator") {
       Frame::SetSessionValue("Admin_ID", login_id);
-    } else if (IsTrue(frame_.Setting("SetOffline"))) {
+    } else if (SiteOffline(frame_)) {
       rows.Close();
       frame_.Blocks.Skip(8 - frame_.Blocks.Position());
       frame_.ExitRedirect("default.asp");  // block 8; the identity is empty, so no log line

@@ -14,7 +14,7 @@
 
 namespace pelko {
 
-class clogin : public frame::Page {
+class clogin : public Page {
  public:
   void Execclogin();
 

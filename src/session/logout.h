@@ -10,7 +10,7 @@
 
 namespace pelko {
 
-class clogout : public frame::Page {
+class clogout : public Page {
  public:
   void Execclogout();
 

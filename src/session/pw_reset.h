@@ -18,7 +18,7 @@
 
 namespace pelko {
 
-class cpw_reset : public frame::Page {
+class cpw_reset : public Page {
  public:
   void Execcpw_reset();
 

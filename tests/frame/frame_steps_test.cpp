@@ -13,7 +13,7 @@
 
 namespace frame_test {
 
-class cframe_probe : public frame::Page {
+class cframe_probe : public pelko::Page {
  public:
   void Execcframe_probe() {
     using pelko::Frame;
@@ -105,8 +105,8 @@ class cframe_probe : public frame::Page {
 
 namespace {
 
-const frame::PageEntry kProbePages[] = {PELKO_PAGE(frame_probe, false)};
-const frame::PageRegistry kProbeRegistry{std::span<const frame::PageEntry>(kProbePages)};
+const pelko::PageEntry kProbePages[] = {PELKO_PAGE(frame_probe, false)};
+const pelko::PageRegistry kProbeRegistry{std::span<const pelko::PageEntry>(kProbePages)};
 
 class FrameSteps : public FrameSite {
  protected:

@@ -12,7 +12,7 @@
 namespace frame_test {
 
 // Writes "<count of page texts>|<text 1>|<last text>|<number of the last menu text not empty>".
-class ctext_load_probe : public frame::Page {
+class ctext_load_probe : public pelko::Page {
  public:
   void Exectext_load_probe() {
     frame_.LoginGuard();
@@ -39,11 +39,11 @@ class ctext_load_probe : public frame::Page {
 
 namespace {
 
-const frame::PageEntry kTextProbePages[] = {
-    {"Pelko.ctext_load_probe", &frame::NewPage<ctext_load_probe>, "Exectext_load_probe",
-     &frame::RunExec<ctext_load_probe, &ctext_load_probe::Exectext_load_probe>, false},
+const pelko::PageEntry kTextProbePages[] = {
+    {"Pelko.ctext_load_probe", &pelko::NewPage<ctext_load_probe>, "Exectext_load_probe",
+     &pelko::RunExec<ctext_load_probe, &ctext_load_probe::Exectext_load_probe>, false},
 };
-const frame::PageRegistry kTextProbeRegistry{std::span<const frame::PageEntry>(kTextProbePages)};
+const pelko::PageRegistry kTextProbeRegistry{std::span<const pelko::PageEntry>(kTextProbePages)};
 
 class TextLoadWindows : public FrameSite {
  protected:

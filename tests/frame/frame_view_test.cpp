@@ -39,7 +39,7 @@ void CloseProbe(Frame& frame) {
   frame.DbClose();
 }
 
-class cmenu_probe : public frame::Page {
+class cmenu_probe : public pelko::Page {
  public:
   void Execcmenu_probe() {
     OpenForProbe(frame_);
@@ -53,7 +53,7 @@ class cmenu_probe : public frame::Page {
   Frame frame_;
 };
 
-class cfoot_probe : public frame::Page {
+class cfoot_probe : public pelko::Page {
  public:
   void Execcfoot_probe() {
     OpenForProbe(frame_);
@@ -69,7 +69,7 @@ class cfoot_probe : public frame::Page {
   Frame frame_;
 };
 
-class chead_probe : public frame::Page {
+class chead_probe : public pelko::Page {
  public:
   void Execchead_probe() {
     OpenForProbe(frame_);
@@ -85,12 +85,12 @@ class chead_probe : public frame::Page {
   Frame frame_;
 };
 
-const frame::PageEntry kProbePages[] = {
+const pelko::PageEntry kProbePages[] = {
     PELKO_PAGE(menu_probe, false),
     PELKO_PAGE(foot_probe, false),
     PELKO_PAGE(head_probe, false),
 };
-const frame::PageRegistry kProbeRegistry(kProbePages);
+const pelko::PageRegistry kProbeRegistry(kProbePages);
 
 // The step's output after its start mark, with the block numbers made relative to the start
 // ("[m+7]"), and the start itself.
@@ -505,7 +505,7 @@ TEST_F(FrameView, StyleElementOfTheCalendarPage) {
 
 TEST_F(FrameView, StyleSheetWhileAnUpgradeIsPending) {
   // The flag is the page's own; a probe sets it before the step.
-  struct Probe : frame::Page {
+  struct Probe : pelko::Page {
     void Execcupgrade_probe() {
       frame_.DbConnect();
       frame_.DbUpgradePending = "true";
@@ -517,11 +517,11 @@ TEST_F(FrameView, StyleSheetWhileAnUpgradeIsPending) {
     }
     Frame frame_;
   };
-  static const frame::PageEntry entries[] = {
-      {"Pelko.cupgrade_probe", &frame::NewPage<Probe>, "Execcupgrade_probe",
-       &frame::RunExec<Probe, &Probe::Execcupgrade_probe>, false},
+  static const pelko::PageEntry entries[] = {
+      {"Pelko.cupgrade_probe", &pelko::NewPage<Probe>, "Execcupgrade_probe",
+       &pelko::RunExec<Probe, &Probe::Execcupgrade_probe>, false},
   };
-  static const frame::PageRegistry registry(entries);
+  static const pelko::PageRegistry registry(entries);
   PageRequest request = Member("upgrade_probe");
   request.script_name = "/default.asp";
   const PageRun run = RunPage(site_, request, registry);

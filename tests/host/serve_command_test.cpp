@@ -50,8 +50,8 @@ TEST(ServeCommand, ListensServesAndStopsOnSigterm) {
   ASSERT_TRUE(std::regex_match(line, match, std::regex(R"(listening on http://127\.0\.0\.1:(\d+)/)"))) << line;
   const int port = std::stoi(match[1].str());
 
-  EXPECT_EQ(test::HttpGet(port, "/images/a.txt").body, "static text");
-  EXPECT_EQ(test::HttpGet(port, "/nothing.asp").status, 404);
+  EXPECT_EQ(testing_support::HttpGet(port, "/images/a.txt").body, "static text");
+  EXPECT_EQ(testing_support::HttpGet(port, "/nothing.asp").status, 404);
 
   ::kill(pid, SIGTERM);
   int status = 0;

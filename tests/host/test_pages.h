@@ -18,7 +18,7 @@ inline std::string Shown(const vb::Variant& value) {
   return value.IsEmpty() ? std::string("<Empty>") : "<" + value.ToText() + ">";
 }
 
-class cprobe : public frame::Page {
+class cprobe : public pelko::Page {
  public:
   void Execcprobe() {
     const std::string what = Request()("do").ToText();
@@ -74,18 +74,18 @@ class cprobe : public frame::Page {
   }
 };
 
-class cguarded : public frame::Page {
+class cguarded : public pelko::Page {
  public:
   void Execcguarded() { Response().Write("guarded page ran"); }
 };
 
-inline const std::array<frame::PageEntry, 2> kTestPages = {
+inline const std::array<pelko::PageEntry, 2> kTestPages = {
     PELKO_PAGE(probe, false),
     PELKO_PAGE(guarded, true),
 };
 
-inline const frame::PageRegistry& TestPages() {
-  static const frame::PageRegistry registry{std::span<const frame::PageEntry>(kTestPages)};
+inline const pelko::PageRegistry& TestPages() {
+  static const pelko::PageRegistry registry{std::span<const pelko::PageEntry>(kTestPages)};
   return registry;
 }
 

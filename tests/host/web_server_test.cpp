@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -15,13 +16,14 @@
 
 #include "host/test_pages.h"
 #include "support/http_client.h"
+#include "support/site_server.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using test::HttpConnection;
-using test::HttpGet;
-using test::HttpReply;
+using testing_support::HttpConnection;
+using testing_support::HttpGet;
+using testing_support::HttpReply;
 
 constexpr const char* kProbeHead = R"(<% Set obj = Server.CreateObject("Pelko.cprobe") : obj.Execcprobe %>)";
 
@@ -50,32 +52,24 @@ class HostFixture {
     Write("../host_test_outside.png", "outside");
     fs::create_symlink(root_.parent_path() / "host_test_outside.png", root_ / "images" / "link.png");
 
-    options.site_dir = root_;
     options.address = "127.0.0.1";
     options.port = 0;
     options.log_requests = false;
-    server_ = std::make_unique<host::WebServer>(options, host_test::TestPages());
-    port_ = server_->Bind();
-    thread_ = std::thread([this] { server_->Listen(); });
-    while (!server_->IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    server_ = std::make_unique<testing_support::SiteServer>(root_, host_test::TestPages(), options);
   }
   ~HostFixture() {
-    server_->Stop();
-    thread_.join();
     server_.reset();
     fs::remove_all(root_);
   }
   void Write(const std::string& name, const std::string& text) { std::ofstream(root_ / name, std::ios::binary) << text; }
-  int Port() const { return port_; }
+  int Port() const { return server_->Port(); }
   const fs::path& Root() const { return root_; }
-  host::WebServer& Server() { return *server_; }
+  host::WebServer& Server() { return server_->Server(); }
 
  private:
   static inline std::atomic<int> counter_ = 0;
   fs::path root_;
-  std::unique_ptr<host::WebServer> server_;
-  std::thread thread_;
-  int port_ = 0;
+  std::unique_ptr<testing_support::SiteServer> server_;
 };
 
 class WebServerTest : public ::testing::Test {
@@ -211,7 +205,7 @@ TEST_F(WebServerTest, CrossSiteRequestsRefusedOnlyForMarkedPages) {
 }
 
 TEST_F(WebServerTest, SessionKeptByCookieAndLostAfterAbandon) {
-  test::Browser browser(Port());
+  testing_support::Browser browser(Port());
   HttpReply first = browser.Get("/probe.asp?do=set&k=User_ID&v=pilot");
   const std::string cookie = first.Header("Set-Cookie");
   ASSERT_FALSE(cookie.empty());
@@ -222,7 +216,7 @@ TEST_F(WebServerTest, SessionKeptByCookieAndLostAfterAbandon) {
   EXPECT_TRUE(again.Header("Set-Cookie").empty());  // the token stays
 
   // Another browser does not see it.
-  EXPECT_EQ(test::Browser(Port()).Get("/probe.asp?do=get&k=user_id").body.substr(0, 7), "<Empty>");
+  EXPECT_EQ(testing_support::Browser(Port()).Get("/probe.asp?do=get&k=user_id").body.substr(0, 7), "<Empty>");
 
   // Abandon: values readable in that request, gone in the next; a new session id.
   EXPECT_EQ(browser.Get("/probe.asp?do=abandon&k=x").body, "<Empty>");
@@ -249,7 +243,7 @@ TEST_F(WebServerTest, CookieFlagsAndTokenForm) {
 }
 
 TEST_F(WebServerTest, RenewTokenKeepsTheValuesUnderANewToken) {
-  test::Browser browser(Port());
+  testing_support::Browser browser(Port());
   browser.Get("/probe.asp?do=set&k=k&v=value");
   const std::string old_cookie = browser.Cookie();
   HttpReply renewed = browser.Get("/probe.asp?do=renew");
@@ -265,7 +259,7 @@ TEST(WebServerSessions, SessionCounterFollowsLiveSessionsAndSecureCookie) {
   HostFixture fixture(options);
   auto counter = [&] { return HttpGet(fixture.Port(), "/probe.asp?do=counter").body; };
   EXPECT_EQ(counter(), "<0>");
-  test::Browser a(fixture.Port()), b(fixture.Port());
+  testing_support::Browser a(fixture.Port()), b(fixture.Port());
   HttpReply first = a.Get("/probe.asp?do=set&k=k&v=1");
   EXPECT_NE(first.Header("Set-Cookie").find("; Secure"), std::string::npos);
   b.Get("/probe.asp?do=set&k=k&v=2");
@@ -292,7 +286,7 @@ TEST_F(WebServerTest, ManyConcurrentClientsOnSeveralSessions) {
   std::vector<std::thread> clients;
   for (int s = 0; s < kSessions; ++s) {
     clients.emplace_back([&, s] {
-      test::Browser browser(Port());
+      testing_support::Browser browser(Port());
       const std::string mine = "session" + std::to_string(s);
       browser.Get("/probe.asp?do=set&k=owner&v=" + mine);
       for (int i = 0; i < kRequests; ++i) {
@@ -313,14 +307,18 @@ TEST_F(WebServerTest, ManyConcurrentClientsOnSeveralSessions) {
 
 TEST_F(WebServerTest, KeepAliveRequestsOnOneConnectionAreFast) {
   HttpConnection connection(Port());
-  auto started = std::chrono::steady_clock::now();
-  for (int i = 0; i < 200; ++i) {
-    HttpReply reply = connection.Get("/probe.asp?do=blocks&count=5");
-    ASSERT_EQ(reply.body, "B0|B1|I2|I3|B4|");
+  // Without TCP_NODELAY each reply stalls about 40 ms (8 s a round). The best of three rounds
+  // counts, so that a machine busy with other tests does not make the guard fail by chance.
+  auto best = std::chrono::steady_clock::duration::max();
+  for (int round = 0; round < 3 && best >= std::chrono::milliseconds(1000); ++round) {
+    auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 200; ++i) {
+      HttpReply reply = connection.Get("/probe.asp?do=blocks&count=5");
+      ASSERT_EQ(reply.body, "B0|B1|I2|I3|B4|");
+    }
+    best = std::min(best, std::chrono::steady_clock::now() - started);
   }
-  auto elapsed = std::chrono::steady_clock::now() - started;
-  // Without TCP_NODELAY each reply stalls about 40 ms (8 s in all).
-  EXPECT_LT(elapsed, std::chrono::milliseconds(1000));
+  EXPECT_LT(best, std::chrono::milliseconds(1000));
   EXPECT_FALSE(connection.ClosedByPeer());
 }
 

@@ -3,29 +3,16 @@
 // The referer token and the rights decide whether the post is stored; a stored event is written
 // trimmed with its writer, notified and answered with page texts 1 to 3 in the frame.
 #include <chrono>
-#include <fstream>
-#include <thread>
+#include <memory>
 
-#include "host/web_server.h"
 #include "frame/pages/view_denied.h"
 #include "mail/event_add_reply.h"
 #include "mail_fixture.h"
 #include "platform/db/recordset.h"
 #include "support/http_client.h"
+#include "support/site_server.h"
 
 namespace mail_test {
-
-// Test hook: signs the session in as the request value "user" (as the sign-in page will).
-class ctest_signin : public frame::Page {
- public:
-  void Execctest_signin() {
-    Session().Set("isLoggedIn", vb::Variant(true));
-    Session().Set("User_ID", Request()("user"));
-    Session().Set("UserName", vb::Variant("Doe, Jane"));
-    Session().Set("UserLanguage", vb::Variant("_Eng"));
-  }
-};
-
 namespace {
 
 using pelko::cevent_add_reply;
@@ -100,44 +87,29 @@ class EventAddReplyHttp : public MailSite {
  protected:
   void SetUp() override {
     MailSite::SetUp();
-    const std::filesystem::path source = std::filesystem::path(SOURCE_DIR) / "site";
-    for (const char* folder : {"include", "css", "images"}) {
-      std::filesystem::copy(source / folder, site_.Root() / folder, std::filesystem::copy_options::recursive);
-    }
-    std::filesystem::copy_file(source / "event_add_reply.asp", site_.Root() / "event_add_reply.asp");
-    std::filesystem::copy_file(source / "view_denied.asp", site_.Root() / "view_denied.asp");
-    std::ofstream(site_.Root() / "test_signin.asp")
-        << R"(<% Set obj = Server.CreateObject("Pelko.ctest_signin") : obj.Execctest_signin %>signed in)";
-    host::HostOptions options;
-    options.site_dir = site_.Root();
-    options.log_requests = false;
-    server_ = std::make_unique<host::WebServer>(options, Registry());
-    port_ = server_->Bind();
-    thread_ = std::thread([this] { server_->Listen(); });
-    while (!server_->IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    testing_support::CopySiteFiles(site_.Root(), {"event_add_reply.asp", "view_denied.asp"});
+    testing_support::AddSignInHook(site_.Root());
+    server_ = std::make_unique<testing_support::SiteServer>(site_.Root(), Registry());
+    port_ = server_->Port();
   }
-  void TearDown() override {
-    server_->Stop();
-    thread_.join();
-  }
-  static const frame::PageRegistry& Registry() {
-    static const frame::PageEntry pages[] = {PELKO_PAGE(event_add_reply, true), PELKO_PAGE(view_denied, false),
-                                             PELKO_PAGE(test_signin, false)};
-    static const frame::PageRegistry registry{std::span<const frame::PageEntry>(pages)};
+  void TearDown() override { server_.reset(); }
+  static const pelko::PageRegistry& Registry() {
+    static const pelko::PageEntry pages[] = {PELKO_PAGE(event_add_reply, true), PELKO_PAGE(view_denied, false),
+                                             testing_support::kSignInHookPage};
+    static const pelko::PageRegistry registry{std::span<const pelko::PageEntry>(pages)};
     return registry;
   }
 
-  std::unique_ptr<host::WebServer> server_;
-  std::thread thread_;
+  std::unique_ptr<testing_support::SiteServer> server_;
   int port_ = 0;
 };
 
 TEST_F(EventAddReplyHttp, StoresNotifiesAndRefuses) {
   site_.Execute("INSERT INTO Users (Login_Id, UserGroup) VALUES ('viewer', 'Viewer')");
   site_.Execute("INSERT INTO Group_Rights (UserGroup, Menuitem3) VALUES ('Viewer', 'V')");
-  test::Browser member(port_);
-  ASSERT_EQ(member.Get("/test_signin.asp?user=member").status, 200);
-  const test::HttpReply stored = member.Post("/event_add_reply.asp", "Event=Glider&Event_Color=%23123456",
+  testing_support::Browser member(port_);
+  ASSERT_EQ(testing_support::SignInThroughHook(member, "member").status, 200);
+  const testing_support::HttpReply stored = member.Post("/event_add_reply.asp", "Event=Glider&Event_Color=%23123456",
                                              {{"Referer", "http://127.0.0.1/event_add.asp"}});
   ASSERT_EQ(stored.status, 200) << stored.body;
   EXPECT_TRUE(stored.body.starts_with("<!DOCTYPE html>"));
@@ -146,13 +118,13 @@ TEST_F(EventAddReplyHttp, StoresNotifiesAndRefuses) {
   ASSERT_TRUE(sink_.WaitForMessages(1));
   EXPECT_EQ(sink_.Messages()[0].body, "New event:Glider (#123456).");
 
-  const test::HttpReply no_token = member.Post("/event_add_reply.asp", "Event=Sneaky");
+  const testing_support::HttpReply no_token = member.Post("/event_add_reply.asp", "Event=Sneaky");
   EXPECT_EQ(no_token.status, 302);
   EXPECT_EQ(no_token.Header("Location"), "view_denied.asp");
 
-  test::Browser viewer(port_);
-  ASSERT_EQ(viewer.Get("/test_signin.asp?user=viewer").status, 200);
-  const test::HttpReply no_right = viewer.Post("/event_add_reply.asp", "Event=Sneaky&http_referer=event_add.asp_x");
+  testing_support::Browser viewer(port_);
+  ASSERT_EQ(testing_support::SignInThroughHook(viewer, "viewer").status, 200);
+  const testing_support::HttpReply no_right = viewer.Post("/event_add_reply.asp", "Event=Sneaky&http_referer=event_add.asp_x");
   EXPECT_EQ(no_right.Header("Location"), "view_denied.asp");
 
   db::Connection connection = site_.Connect();

@@ -97,16 +97,16 @@ TEST_F(Dispatch, FailuresKeepTheStoredChange) {
     std::function<void()> arrange;
     bool page_fails;
   };
-  test_support::SilentServer silent;
+  testing_support::SilentServer silent;
   const Row rows[] = {
       {"section query fails", [&] { SetHost(3, 1, "to1@club.test", "", "", "S", "{SELECT x AS Result1 FROM Nowhere}"); }, true},
-      {"relay refuses", [&] { sink_.SetMode(test_support::SmtpSink::Mode::Refuse); }, false},
+      {"relay refuses", [&] { sink_.SetMode(testing_support::SmtpSink::Mode::Refuse); }, false},
       {"relay does not answer",
        [&] {
-         auto settings = pelko::mail::CurrentMailSettings();
-         settings.local_relay_port = silent.Port();
-         settings.timeout = std::chrono::milliseconds(1000);
-         pelko::mail::UseMailSettings(settings);
+         pelko::Installation installation = pelko::CurrentInstallation();
+         installation.mail.local_relay_port = silent.Port();
+         installation.mail.timeout = std::chrono::milliseconds(1000);
+         pelko::UseInstallation(installation);
        },
        false},
       {"junk addresses", [&] { SetHost(3, 1, "junk, ;;, no-at-sign", "", "", "S", "B"); }, false},
@@ -114,23 +114,23 @@ TEST_F(Dispatch, FailuresKeepTheStoredChange) {
        [&] {
          SetComponent("ChilkatSmtpQ");
          std::ofstream(queue_.Path() / "file") << "x";
-         auto settings = pelko::mail::CurrentMailSettings();
-         settings.queue_dir = queue_.Path() / "file" / "queue";
-         pelko::mail::UseMailSettings(settings);
+         pelko::Installation installation = pelko::CurrentInstallation();
+         installation.mail.queue_dir = queue_.Path() / "file" / "queue";
+         pelko::UseInstallation(installation);
        },
        false},
       {"SMTP server does not answer", [&] {
          SetComponent("ChilkatSmtpQ");
          site_.Execute("UPDATE Mail_Configuration SET SMTPPort = ? WHERE MenuItemNumber = 3", std::to_string(silent.Port()));
-         auto settings = pelko::mail::CurrentMailSettings();
-         settings.timeout = std::chrono::milliseconds(1000);
-         pelko::mail::UseMailSettings(settings);
+         pelko::Installation installation = pelko::CurrentInstallation();
+         installation.mail.timeout = std::chrono::milliseconds(1000);
+         pelko::UseInstallation(installation);
        }, false},
   };
   int n = 0;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    pelko::mail::UseMailSettings(settings_);
+    pelko::UseInstallation({.mail = settings_});
     SetComponent("MS CDONTS");
     SetStandardHostRow();
     row.arrange();
@@ -141,7 +141,7 @@ TEST_F(Dispatch, FailuresKeepTheStoredChange) {
     EXPECT_EQ(run.failed(), row.page_fails) << run.error;
     EXPECT_EQ(EventCount(name), 1);
     EXPECT_LT(took, std::chrono::seconds(6));
-    sink_.SetMode(test_support::SmtpSink::Mode::Accept);
+    sink_.SetMode(testing_support::SmtpSink::Mode::Accept);
   }
 }
 

@@ -14,9 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "frame/frame.h"
+#include "frame/installation.h"
 #include "frame/page.h"
 #include "frame/page_registry.h"
-#include "mail/mail_environment.h"
 #include "mail/notification_point.h"
 #include "platform/crypto/crypto.h"
 #include "support/page_runner.h"
@@ -31,7 +31,7 @@ using testing_support::RunPage;
 
 // Runs one notification point chosen by the request value "point": insert, delete, series,
 // update (change list from the request value "change"), view; "twice" runs the insert point two times.
-class cmail_probe : public frame::Page {
+class cmail_probe : public pelko::Page {
  public:
   void Execcmail_probe() {
     frame_.LoginGuard();
@@ -56,9 +56,9 @@ class cmail_probe : public frame::Page {
   pelko::mail::Notifier notifier_{frame_};
 };
 
-inline const frame::PageRegistry& ProbeRegistry() {
-  static const frame::PageEntry pages[] = {PELKO_PAGE(mail_probe, false)};
-  static const frame::PageRegistry registry{std::span<const frame::PageEntry>(pages)};
+inline const pelko::PageRegistry& ProbeRegistry() {
+  static const pelko::PageEntry pages[] = {PELKO_PAGE(mail_probe, false)};
+  static const pelko::PageRegistry registry{std::span<const pelko::PageEntry>(pages)};
   return registry;
 }
 
@@ -72,7 +72,7 @@ class MailSite : public ::testing::Test {
     settings.queue_dir = queue_.Path() / "queue";
     settings.secret_key = key_;
     settings.timeout = std::chrono::milliseconds(3000);
-    pelko::mail::UseMailSettings(settings);
+    pelko::UseInstallation({.mail = settings});
     settings_ = settings;
 
     SetComponent("MS CDONTS");
@@ -126,8 +126,8 @@ class MailSite : public ::testing::Test {
   }
   PageRun Run(const PageRequest& request) { return RunPage(site_, request, ProbeRegistry()); }
 
-  test_support::SmtpSink sink_;
-  test_support::TempDir queue_{"notify-queue"};
+  testing_support::SmtpSink sink_;
+  testing_support::TempDir queue_{"notify-queue"};
   FixtureSite site_;
   std::string key_;
   platform::mail::MailSettings settings_;

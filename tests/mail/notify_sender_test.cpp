@@ -5,7 +5,6 @@
 // update's change list, and the template blocks the sender writes.
 #include <filesystem>
 
-#include "mail/mail_environment.h"
 #include "mail_fixture.h"
 #include "platform/mail/smtp_queue_worker.h"
 
@@ -106,7 +105,7 @@ TEST_F(Sender, HostRowsInOrderWithFallback) {
     SetHost(3, 1, row.primary_recipients ? "p@club.test" : "", "", "", "primary", "");
     if (!row.primary_reachable) {
       site_.Execute("UPDATE Mail_Configuration SET SMTPPort = ? WHERE MenuItemNumber = 3 AND SMTPHostNumber = 1",
-                    std::to_string(test_support::UnusedPort()));
+                    std::to_string(testing_support::UnusedPort()));
     }
     SetHost(3, 2, "s@club.test", "", "", "secondary", "", true, row.secondary_fallback);
     const PageRun run = Run(Probe("insert"));
@@ -137,7 +136,7 @@ TEST_F(Sender, RefusedQueuedMailEndsInTheFailedFolder) {
   SetComponent("ChilkatSmtpQ");
   ASSERT_FALSE(Run(Probe("insert")).failed());
   ASSERT_EQ(QueueFiles(queue_.Path() / "queue"), 1u);
-  sink_.SetMode(test_support::SmtpSink::Mode::Defer);
+  sink_.SetMode(testing_support::SmtpSink::Mode::Defer);
   platform::mail::SmtpQueueWorkerOptions options;
   options.queue_dir = queue_.Path() / "queue";
   options.secret_key = key_;

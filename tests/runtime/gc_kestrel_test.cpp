@@ -185,15 +185,15 @@ TEST(GcKestrel, InitNeedsASharedContext) {
 }
 
 TEST(ThreadKestrel, OneObjectPerThreadKeptBetweenUses) {
-  tessel::gcKestrel* here = &frame::ThreadKestrel();
-  EXPECT_EQ(&frame::ThreadKestrel(), here);
+  tessel::gcKestrel* here = &pelko::ThreadKestrel();
+  EXPECT_EQ(&pelko::ThreadKestrel(), here);
   tessel::gcKestrel* there = nullptr;
-  std::thread other([&] { there = &frame::ThreadKestrel(); });
+  std::thread other([&] { there = &pelko::ThreadKestrel(); });
   other.join();
   EXPECT_NE(there, here);
 }
 
-class BlockPage : public frame::Page {
+class BlockPage : public pelko::Page {
  public:
   void Run() {
     Block(1);

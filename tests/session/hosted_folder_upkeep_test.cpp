@@ -64,11 +64,11 @@ class HostedList : public ::testing::Test {
   fs::path List() const { return parent_.Path() / "folders.txt"; }
   void Upkeep() { pelko::UpkeepHostedList(folder_.string(), settings_); }
 
-  test_support::TempDir parent_{"hosted"};
+  testing_support::TempDir parent_{"hosted"};
   fs::path folder_;
   std::string key_;
   platform::InstallationSettings settings_;
-  test_support::SmtpSink sink_{test_support::SmtpSink::Options{"notices", "s3cret"}};
+  testing_support::SmtpSink sink_{testing_support::SmtpSink::Options{"notices", "s3cret"}};
 };
 
 TEST_F(HostedList, OwnLineStampedStaleLinesMarkedOnTheFirstSignInOfADay) {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "frame/frame_fixture.h"
+#include "frame/installation.h"
 #include "platform/crypto/crypto.h"
 #include "session/credentials.h"
-#include "session/installation_access.h"
 
 namespace session_test {
 
@@ -45,9 +45,9 @@ class SessionSite : public FrameSite {
     SetTexts("pw_reset", {"P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9"});
     settings_file_ = site_.Root() / "pelko.conf";
     std::ofstream(settings_file_) << "admin_password_hash = " << AdminPasswordHash() << "\n";
-    pelko::UseInstallationSettingsFile(settings_file_);
+    pelko::UseInstallation({.settings_file = settings_file_});
   }
-  void TearDown() override { pelko::UseInstallationSettingsFile({}); }
+  void TearDown() override { pelko::UseInstallation({}); }
 
   // A Users row; returns its ID.
   long AddMember(const std::string& login_id, const std::string& group, const vb::Variant& password,

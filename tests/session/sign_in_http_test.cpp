@@ -5,23 +5,22 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <fstream>
+#include <memory>
 #include <sstream>
-#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "frame/installation.h"
 #include "frame/page_registry.h"
-#include "host/web_server.h"
 #include "platform/crypto/crypto.h"
 #include "platform/db/connection.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/regional.h"
 #include "session/credentials.h"
-#include "session/installation_access.h"
 #include "support/http_client.h"
 #include "support/page_runner.h"
+#include "support/site_server.h"
 #include "support/smtp_sink.h"
 
 namespace {
@@ -44,14 +43,8 @@ class SignInHttp : public ::testing::Test {
     for (const auto& entry : fs::directory_iterator(site_.DatabaseFile().parent_path())) {
       fs::copy_file(entry.path(), root_ / "database" / entry.path().filename());  // with its -wal file
     }
-    const fs::path source = fs::path(SOURCE_DIR) / "site";
-    for (const char* folder : {"include", "css", "images"}) {
-      fs::copy(source / folder, root_ / folder, fs::copy_options::recursive);
-    }
-    for (const char* page : {"default.asp", "login.asp", "logout.asp", "loggedout.asp", "loggedin.asp", "pw_reset.asp",
-                             "view_denied.asp"}) {
-      fs::copy_file(source / page, root_ / page);
-    }
+    testing_support::CopySiteFiles(root_, {"default.asp", "login.asp", "logout.asp", "loggedout.asp", "loggedin.asp",
+                                           "pw_reset.asp", "view_denied.asp"});
 
     settings_file_ = parent_.Path() / "pelko.conf";
     const std::string key = platform::NewSecretKey();
@@ -63,21 +56,13 @@ class SignInHttp : public ::testing::Test {
                                   << "notice_recipient = admin@club.example\n"
                                   << "notice_sender_name = Hosting\n"
                                   << "notice_subject_prefix = Hosted:\n";
-    pelko::UseInstallationSettingsFile(settings_file_);
-
-    host::HostOptions options;
-    options.site_dir = root_;
-    options.port = 0;
-    options.log_requests = false;
-    server_ = std::make_unique<host::WebServer>(options, frame::Pages());
-    port_ = server_->Bind();
-    thread_ = std::thread([this] { server_->Listen(); });
-    while (!server_->IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    pelko::UseInstallation({.settings_file = settings_file_});
+    server_ = std::make_unique<testing_support::SiteServer>(root_, pelko::Pages());
+    port_ = server_->Port();
   }
   void TearDown() override {
-    server_->Stop();
-    thread_.join();
-    pelko::UseInstallationSettingsFile({});
+    server_.reset();
+    pelko::UseInstallation({});
   }
 
   void Execute(const std::string& sql) {
@@ -86,8 +71,8 @@ class SignInHttp : public ::testing::Test {
     connection.Execute(sql);
     connection.Close();
   }
-  static test::HttpReply SignIn(test::Browser& browser, const std::string& id, const std::string& password) {
-    const test::HttpReply form = browser.Get("/default.asp");
+  static testing_support::HttpReply SignIn(testing_support::Browser& browser, const std::string& id, const std::string& password) {
+    const testing_support::HttpReply form = browser.Get("/default.asp");
     EXPECT_EQ(form.status, 200);
     EXPECT_NE(form.body.find("name=\"http_referer\" value=\"default.asp_x\""), std::string::npos);
     return browser.Post("/login.asp", "ID=" + id + "&Password=" + password + "&http_referer=default.asp_x",
@@ -95,48 +80,47 @@ class SignInHttp : public ::testing::Test {
   }
 
   testing_support::FixtureSite site_;
-  test_support::TempDir parent_{"signin-http"};
-  test_support::SmtpSink sink_;
+  testing_support::TempDir parent_{"signin-http"};
+  testing_support::SmtpSink sink_;
   fs::path root_;
   fs::path settings_file_;
-  std::unique_ptr<host::WebServer> server_;
-  std::thread thread_;
+  std::unique_ptr<testing_support::SiteServer> server_;
   int port_ = 0;
 };
 
 TEST_F(SignInHttp, AdministratorSignsInWithTheInstallationPasswordAndOut) {
-  test::Browser browser(port_);
-  const test::HttpReply form = browser.Get("/");
+  testing_support::Browser browser(port_);
+  const testing_support::HttpReply form = browser.Get("/");
   ASSERT_EQ(form.status, 200) << form.body;
   EXPECT_NE(form.body.find("<form class=\"signin-form\" method=\"post\" action=\"login.asp\""), std::string::npos);
   EXPECT_NE(form.body.find("Forgot your password?"), std::string::npos);
   const std::string cookie_before = browser.Cookie();
   ASSERT_FALSE(cookie_before.empty());
 
-  const test::HttpReply login = SignIn(browser, "Administrator", "Tail-Wind+7");
+  const testing_support::HttpReply login = SignIn(browser, "Administrator", "Tail-Wind+7");
   EXPECT_EQ(login.status, 302);
   EXPECT_EQ(login.Header("Location"), "home.asp?origin=login");
   EXPECT_NE(browser.Cookie(), cookie_before);  // a new session token at the sign-in
 
-  const test::HttpReply inside = browser.Get("/loggedin.asp");
+  const testing_support::HttpReply inside = browser.Get("/loggedin.asp");
   EXPECT_EQ(inside.status, 200);
   EXPECT_NE(inside.body.find("You are signed in."), std::string::npos);
 
-  const test::HttpReply logout = browser.Get("/logout.asp");
+  const testing_support::HttpReply logout = browser.Get("/logout.asp");
   EXPECT_EQ(logout.status, 200);
   EXPECT_NE(logout.body.find("You are signed out."), std::string::npos);
   EXPECT_EQ(browser.Get("/loggedin.asp").Header("Location"), "loggedout.asp");
-  const test::HttpReply loggedout = browser.Get("/loggedout.asp");
+  const testing_support::HttpReply loggedout = browser.Get("/loggedout.asp");
   EXPECT_EQ(loggedout.status, 200);
   EXPECT_NE(loggedout.body.find("You are not signed in."), std::string::npos);
 }
 
 TEST_F(SignInHttp, MemberWrongPasswordAndOfflineRefusal) {
-  test::Browser browser(port_);
+  testing_support::Browser browser(port_);
   EXPECT_EQ(SignIn(browser, "jane", "cub+pilot").Header("Location"), "home.asp?origin=login");
   EXPECT_EQ(browser.Get("/loggedin.asp").status, 200);
 
-  test::Browser wrong(port_);
+  testing_support::Browser wrong(port_);
   EXPECT_EQ(SignIn(wrong, "jane", "piper").Header("Location"), "default.asp?SecondTry=True");
   EXPECT_EQ(wrong.Get("/loggedin.asp").Header("Location"), "loggedout.asp");
   EXPECT_NE(wrong.Get("/default.asp?SecondTry=True").body.find("The login ID or the password is not correct"),
@@ -145,8 +129,8 @@ TEST_F(SignInHttp, MemberWrongPasswordAndOfflineRefusal) {
   EXPECT_EQ(wrong.Post("/login.asp", "ID=jane&Password=Cub+Pilot").Header("Location"), "default.asp");
 
   Execute("UPDATE Program_Settings SET SetOffline = 1");
-  test::Browser offline(port_);
-  const test::HttpReply form = offline.Get("/default.asp");
+  testing_support::Browser offline(port_);
+  const testing_support::HttpReply form = offline.Get("/default.asp");
   EXPECT_NE(form.body.find("offline for maintenance"), std::string::npos);
   EXPECT_EQ(form.body.find("pw_reset.asp"), std::string::npos);
   EXPECT_EQ(SignIn(offline, "jane", "Cub+Pilot").Header("Location"), "default.asp");
@@ -155,18 +139,18 @@ TEST_F(SignInHttp, MemberWrongPasswordAndOfflineRefusal) {
 }
 
 TEST_F(SignInHttp, ForgottenPasswordDialogueAndItsThreeAttempts) {
-  test::Browser browser(port_);
+  testing_support::Browser browser(port_);
   browser.Get("/default.asp");
   const std::vector<std::pair<std::string, std::string>> from_form = {{"Referer", "http://127.0.0.1/default.asp"}};
-  const test::HttpReply step1 = browser.Get("/pw_reset.asp?step=1", from_form);
+  const testing_support::HttpReply step1 = browser.Get("/pw_reset.asp?step=1", from_form);
   ASSERT_EQ(step1.status, 200) << step1.body;
   EXPECT_NE(step1.body.find("name=\"User_Info\""), std::string::npos);
-  const test::HttpReply step2 =
+  const testing_support::HttpReply step2 =
       browser.Post("/pw_reset.asp", "step=2&http_referer=pw_reset.asp_x&User_Info=+JANE%40club.example+");
   ASSERT_EQ(step2.status, 200);
   EXPECT_NE(step2.body.find("First aircraft?"), std::string::npos);
   // The posted ID is not what is checked: the user step 2 found is.
-  const test::HttpReply step3 =
+  const testing_support::HttpReply step3 =
       browser.Post("/pw_reset.asp", "step=3&http_referer=pw_reset.asp_x&ID=999&Secret_Answer=piper+cub");
   EXPECT_EQ(step3.status, 302);
   const std::string location = step3.Header("Location");
@@ -174,16 +158,16 @@ TEST_F(SignInHttp, ForgottenPasswordDialogueAndItsThreeAttempts) {
   EXPECT_NE(location, "user_edit.asp?ID=999");
   EXPECT_EQ(browser.Get("/loggedin.asp").status, 200);
 
-  test::Browser guesser(port_);
+  testing_support::Browser guesser(port_);
   guesser.Get("/default.asp");
   guesser.Post("/pw_reset.asp", "step=2&http_referer=pw_reset.asp_x&User_Info=jane%40club.example");
   // The datum typed first is kept in the session for the questions that follow.
   for (int attempt = 1; attempt <= 3; ++attempt) {
-    const test::HttpReply wrong =
+    const testing_support::HttpReply wrong =
         guesser.Post("/pw_reset.asp", "step=3&http_referer=pw_reset.asp_x&Secret_Answer=cessna&User_Info=" +
                                           std::string(attempt == 1 ? "jane%40club.example" : ""));
     EXPECT_EQ(wrong.Header("Location"), "pw_reset.asp?step=2") << attempt;
-    const test::HttpReply again = guesser.Get("/pw_reset.asp?step=2", {{"Referer", "http://127.0.0.1/pw_reset.asp"}});
+    const testing_support::HttpReply again = guesser.Get("/pw_reset.asp?step=2", {{"Referer", "http://127.0.0.1/pw_reset.asp"}});
     if (attempt < 3) {
       EXPECT_NE(again.body.find("First aircraft?"), std::string::npos) << attempt;
     } else {
@@ -206,7 +190,7 @@ TEST_F(SignInHttp, SignInKeepsTheHostedInstallationListAndSendsNotices) {
   struct timespec times[2] = {{::time(nullptr) - 86400L, 0}, {0, UTIME_OMIT}};
   ASSERT_EQ(::utimensat(AT_FDCWD, list.c_str(), times, 0), 0);
 
-  test::Browser browser(port_);
+  testing_support::Browser browser(port_);
   EXPECT_EQ(SignIn(browser, "jane", "Cub+Pilot").Header("Location"), "home.asp?origin=login");
   std::ifstream in(list, std::ios::binary);
   std::stringstream text;

@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <strings.h>
 
-namespace test {
+namespace testing_support {
 
 std::string HttpReply::Header(const std::string& name) const {
   for (const auto& [key, value] : headers) {
@@ -125,4 +125,4 @@ HttpReply Browser::Post(const std::string& target, const std::string& form_body,
   return reply;
 }
 
-}  // namespace test
+}  // namespace testing_support

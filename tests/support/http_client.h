@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace test {
+namespace testing_support {
 
 struct HttpReply {
   int status = 0;
@@ -59,4 +59,4 @@ class Browser {
   std::string cookie_;  // "name=value" of the session cookie
 };
 
-}  // namespace test
+}  // namespace testing_support

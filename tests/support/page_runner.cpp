@@ -54,11 +54,11 @@ std::string Blocks(int first, int last) {
   return text;
 }
 
-PageRun RunPage(FixtureSite& site, const PageRequest& request) { return RunPage(site, request, frame::Pages()); }
+PageRun RunPage(FixtureSite& site, const PageRequest& request) { return RunPage(site, request, pelko::Pages()); }
 
-PageRun RunPage(FixtureSite& site, const PageRequest& request, const frame::PageRegistry& registry) {
+PageRun RunPage(FixtureSite& site, const PageRequest& request, const pelko::PageRegistry& registry) {
   const std::string prog_id = "Pelko.c" + request.page;
-  const frame::PageEntry* entry = registry.Find(prog_id);
+  const pelko::PageEntry* entry = registry.Find(prog_id);
   if (entry == nullptr) throw std::runtime_error("no page registered as " + prog_id);
 
   std::vector<std::string> markers;

@@ -80,7 +80,7 @@ struct PageRun {
 
 // Runs the page named by request.page from `registry` (default: the library's own pages).
 PageRun RunPage(FixtureSite& site, const PageRequest& request);
-PageRun RunPage(FixtureSite& site, const PageRequest& request, const frame::PageRegistry& registry);
+PageRun RunPage(FixtureSite& site, const PageRequest& request, const pelko::PageRegistry& registry);
 
 // "[a][a+1]...[b]": the marker text of the consecutive blocks a to b.
 std::string Blocks(int first, int last);

@@ -23,7 +23,7 @@
 
 extern char** environ;
 
-namespace test_support {
+namespace testing_support {
 namespace fs = std::filesystem;
 
 namespace {
@@ -240,4 +240,4 @@ int UnusedPort() {
   return ntohs(address.sin_port);
 }
 
-}  // namespace test_support
+}  // namespace testing_support

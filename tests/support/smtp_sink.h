@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-namespace test_support {
+namespace testing_support {
 
 // A fresh folder under the system's temp folder, removed with everything in it on destruction.
 class TempDir {
@@ -99,4 +99,4 @@ class SilentServer {
 // A loopback port that nothing listens on (connections are refused).
 int UnusedPort();
 
-}  // namespace test_support
+}  // namespace testing_support

@@ -9,7 +9,7 @@
 
 namespace pelko {
 
-class cdelete_denied : public frame::Page {
+class cdelete_denied : public Page {
  public:
   void Execcdelete_denied();
 

@@ -9,18 +9,9 @@
 namespace pelko {
 namespace {
 
-// One line of the message box: block, Font, block, Font_Size, block, then the caller's value.
-void FontRun(Frame& frame) {
-  frame.Blocks.Next();
-  frame.Write(frame.Setting("Font"));
-  frame.Blocks.Next();
-  frame.Write(frame.Setting("Font_Size"));
-  frame.Blocks.Next();
-}
-
 void BoxStart(Frame& frame) {
   frame.Write(frame.Setting("Menu_Color"));
-  FontRun(frame);
+  frame.FontRun();
 }
 
 }  // namespace
@@ -53,9 +44,9 @@ void RunMessagePage(Frame& frame) {
   frame.Blocks.Next();
   BoxStart(frame);
   frame.Write(vb::Variant(frame.Text(1)));
-  FontRun(frame);
+  frame.FontRun();
   frame.Write(vb::Variant(frame.Text(2)));
-  FontRun(frame);
+  frame.FontRun();
   frame.Write(vb::Variant(frame.Text(3)));
   frame.Closing();
 }
@@ -67,11 +58,11 @@ void RunRecordNotFoundPage(Frame& frame) {
   frame.Blocks.Next();
   BoxStart(frame);
   frame.Write(vb::Variant(frame.Text(1)));
-  FontRun(frame);
+  frame.FontRun();
   frame.Write(vb::Variant(link.label));
   frame.Blocks.Next();
   frame.Write(vb::Variant(link.target));
-  FontRun(frame);
+  frame.FontRun();
   frame.Write(vb::Variant(frame.Text(7)));
   frame.Closing();
 }

@@ -9,7 +9,7 @@
 
 namespace pelko {
 
-class crecord_not_found : public frame::Page {
+class crecord_not_found : public Page {
  public:
   void Execcrecord_not_found();
 

@@ -9,7 +9,7 @@
 
 namespace pelko {
 
-class cview_denied : public frame::Page {
+class cview_denied : public Page {
  public:
   void Execcview_denied();
 

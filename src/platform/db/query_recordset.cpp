@@ -122,41 +122,20 @@ class QueryRecordset final : public Recordset::Impl {
   void SaveEdits() override {
     RequireTarget();
     internal::Handle& handle = lease_->Use();
-    const auto edits = Edits();
-    std::vector<vb::Variant> values;
-    std::string sql;
+    SaveStatement save;
     long long rowid = 0;
     if (edit_ == EditMode::Adding) {
-      std::string names;
-      std::string marks;
-      for (const auto& [index, value] : edits) {
-        if (!names.empty()) {
-          names += ", ";
-          marks += ", ";
-        }
-        names += QuoteName(columns_[static_cast<std::size_t>(index)].origin_column);
-        marks += "?";
-        values.push_back(value);
-      }
-      sql = edits.empty() ? "INSERT INTO " + QuoteName(table_) + " DEFAULT VALUES"
-                          : "INSERT INTO " + QuoteName(table_) + " (" + names + ") VALUES (" + marks + ")";
+      save = InsertStatement(QuoteName(table_), &Column::origin_column);
     } else {
       const vb::Variant key = CurrentRow()[static_cast<std::size_t>(key_column_)];
       if (key.IsNull()) RaiseDatabase("The current record has no key and cannot be saved");
       rowid = static_cast<long long>(vb::CDbl(key));
-      if (edits.empty()) return;
-      std::string sets;
-      for (const auto& [index, value] : edits) {
-        if (!sets.empty()) sets += ", ";
-        sets += QuoteName(columns_[static_cast<std::size_t>(index)].origin_column) + " = ?";
-        values.push_back(value);
-      }
-      values.push_back(vb::Variant(rowid));
-      sql = "UPDATE " + QuoteName(table_) + " SET " + sets + " WHERE rowid = ?";
+      if (Edits().empty()) return;
+      save = UpdateStatement(QuoteName(table_), &Column::origin_column, rowid);
     }
     {
-      internal::Statement statement = handle.Prepare(sql);
-      BindAll(statement.Get(), values);
+      internal::Statement statement = handle.Prepare(save.sql);
+      BindAll(statement.Get(), save.values);
       lease_->Run(statement.Get());
     }
     if (edit_ == EditMode::Adding) {

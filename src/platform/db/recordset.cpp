@@ -198,6 +198,39 @@ std::vector<std::pair<int, vb::Variant>> Recordset::Impl::Edits() const {
   return out;
 }
 
+Recordset::Impl::SaveStatement Recordset::Impl::InsertStatement(const std::string& quoted_table,
+                                                                std::string Column::*column) const {
+  SaveStatement save;
+  std::string names;
+  std::string marks;
+  for (const auto& [index, value] : Edits()) {
+    if (!names.empty()) {
+      names += ", ";
+      marks += ", ";
+    }
+    names += QuoteName(columns_[static_cast<std::size_t>(index)].*column);
+    marks += "?";
+    save.values.push_back(value);
+  }
+  save.sql = save.values.empty() ? "INSERT INTO " + quoted_table + " DEFAULT VALUES"
+                                 : "INSERT INTO " + quoted_table + " (" + names + ") VALUES (" + marks + ")";
+  return save;
+}
+
+Recordset::Impl::SaveStatement Recordset::Impl::UpdateStatement(const std::string& quoted_table,
+                                                                std::string Column::*column, long long rowid) const {
+  SaveStatement save;
+  std::string sets;
+  for (const auto& [index, value] : Edits()) {
+    if (!sets.empty()) sets += ", ";
+    sets += QuoteName(columns_[static_cast<std::size_t>(index)].*column) + " = ?";
+    save.values.push_back(value);
+  }
+  save.values.push_back(vb::Variant(rowid));
+  save.sql = "UPDATE " + quoted_table + " SET " + sets + " WHERE rowid = ?";
+  return save;
+}
+
 // ---- Recordset ---------------------------------------------------------------------------------
 
 Recordset::Recordset() = default;

@@ -73,6 +73,15 @@ class Recordset::Impl {
   [[noreturn]] static void RaiseNoCurrentRow();
   // The assigned values as (column index, value) pairs.
   std::vector<std::pair<int, vb::Variant>> Edits() const;
+  // The statement that saves the assigned values into `quoted_table`, whose column each value
+  // goes to is `column` of its Column: an INSERT (DEFAULT VALUES when nothing is assigned) or an
+  // UPDATE of the row `rowid`, with the values in placeholder order.
+  struct SaveStatement {
+    std::string sql;
+    std::vector<vb::Variant> values;
+  };
+  SaveStatement InsertStatement(const std::string& quoted_table, std::string Column::*column) const;
+  SaveStatement UpdateStatement(const std::string& quoted_table, std::string Column::*column, long long rowid) const;
 
   std::shared_ptr<internal::Lease> lease_;
   bool read_only_;

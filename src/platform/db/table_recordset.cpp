@@ -150,36 +150,15 @@ class TableRecordset final : public Recordset::Impl {
 
   void SaveEdits() override {
     internal::Handle& handle = lease_->Use();
-    const auto edits = Edits();
-    std::vector<vb::Variant> values;
-    std::string sql;
+    SaveStatement save;
     if (edit_ == EditMode::Adding) {
-      std::string names;
-      std::string marks;
-      for (const auto& [index, value] : edits) {
-        if (!names.empty()) {
-          names += ", ";
-          marks += ", ";
-        }
-        names += QuoteName(columns_[static_cast<std::size_t>(index)].name);
-        marks += "?";
-        values.push_back(value);
-      }
-      sql = edits.empty() ? "INSERT INTO " + table_ + " DEFAULT VALUES"
-                          : "INSERT INTO " + table_ + " (" + names + ") VALUES (" + marks + ")";
+      save = InsertStatement(table_, &Column::name);
     } else {
-      if (edits.empty()) return;
-      std::string sets;
-      for (const auto& [index, value] : edits) {
-        if (!sets.empty()) sets += ", ";
-        sets += QuoteName(columns_[static_cast<std::size_t>(index)].name) + " = ?";
-        values.push_back(value);
-      }
-      values.push_back(vb::Variant(static_cast<long long>(rowid_)));
-      sql = "UPDATE " + table_ + " SET " + sets + " WHERE rowid = ?";
+      if (Edits().empty()) return;
+      save = UpdateStatement(table_, &Column::name, rowid_);
     }
-    internal::Statement statement = handle.Prepare(sql);
-    BindAll(statement.Get(), values);
+    internal::Statement statement = handle.Prepare(save.sql);
+    BindAll(statement.Get(), save.values);
     lease_->Run(statement.Get());
     if (edit_ == EditMode::Adding) PlaceAt(lease_->LastInsertRowid(), State::AfterLast);
     row_.reset();

@@ -145,7 +145,7 @@ std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
 class InitialisedSite : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    temp_ = new test_support::TempDir("data_model");
+    temp_ = new testing_support::TempDir("data_model");
     fs::create_directories(Site());
     init_ = new CommandResult(RunPelko("init --site " + Quote(Site()) + " --config " + Quote(Config())));
   }
@@ -170,11 +170,11 @@ class InitialisedSite : public ::testing::Test {
   }
   long long Count(const std::string& sql) { return std::stoll(Scalar(sql).ToText()); }
 
-  static test_support::TempDir* temp_;
+  static testing_support::TempDir* temp_;
   static CommandResult* init_;
 };
 
-test_support::TempDir* InitialisedSite::temp_ = nullptr;
+testing_support::TempDir* InitialisedSite::temp_ = nullptr;
 CommandResult* InitialisedSite::init_ = nullptr;
 
 TEST_F(InitialisedSite, InitSucceedsAndWritesTheSettingsFile) {
@@ -387,7 +387,7 @@ TEST_F(InitialisedSite, SecondInitRefusesAndForceReplaces) {
 }
 
 TEST(InitCommand, MissingSiteFolderIsAClearError) {
-  test_support::TempDir temp("init_missing");
+  testing_support::TempDir temp("init_missing");
   const CommandResult result = RunPelko("init --site " + Quote(temp.Path() / "nowhere") + " --config " +
                                         Quote(temp.Path() / "pelko.conf"));
   EXPECT_NE(result.exit_code, 0);

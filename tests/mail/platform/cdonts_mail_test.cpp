@@ -13,7 +13,7 @@
 namespace platform::mail {
 namespace {
 
-using test_support::SmtpSink;
+using testing_support::SmtpSink;
 
 MailSettings RelayAt(int port) {
   MailSettings settings;
@@ -103,15 +103,15 @@ TEST(CdontsMail, FailedSendRaisesTheMailError) {
       EXPECT_EQ(e.Number(), vb::kErrMail) << row.what;
     }
   }
-  NewMail nowhere = NotificationMail(test_support::UnusedPort());
+  NewMail nowhere = NotificationMail(testing_support::UnusedPort());
   EXPECT_THROW(nowhere.Send(), vb::RuntimeError);
-  NewMail no_recipient = NotificationMail(test_support::UnusedPort());
+  NewMail no_recipient = NotificationMail(testing_support::UnusedPort());
   no_recipient.To = no_recipient.Cc = no_recipient.Bcc = "nobody";
   EXPECT_THROW(no_recipient.Send(), vb::RuntimeError);
 }
 
 TEST(CdontsMail, SilentRelayTimesOutWithinTheBound) {
-  test_support::SilentServer silent;
+  testing_support::SilentServer silent;
   MailSettings settings = RelayAt(silent.Port());
   settings.timeout = std::chrono::milliseconds(800);
   NewMail mail(settings);

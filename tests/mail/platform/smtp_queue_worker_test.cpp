@@ -19,8 +19,8 @@ namespace platform::mail {
 namespace {
 
 using namespace std::chrono_literals;
-using test_support::SmtpSink;
-using test_support::TempDir;
+using testing_support::SmtpSink;
+using testing_support::TempDir;
 
 class SmtpQueueWorkerTest : public ::testing::Test {
  protected:
@@ -99,6 +99,10 @@ TEST_F(SmtpQueueWorkerTest, ThreadDeliversQueuedMailsOldestFirst) {
   SmtpQueueWorker worker(Options());
   worker.Start();
   ASSERT_TRUE(sink.WaitForMessages(3, 5s));
+  // The server has the third mail before the worker hears its answer and removes the file; a
+  // stop in between would keep the mail queued (sent at least once), so wait for the folder.
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (!Folder().List().empty() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
   worker.Stop();
   const auto mails = sink.Messages();
   ASSERT_EQ(mails.size(), 3u);
@@ -164,7 +168,7 @@ TEST_F(SmtpQueueWorkerTest, RefusedMailEndsInTheFailedFolderWithItsReason) {
 }
 
 TEST_F(SmtpQueueWorkerTest, SilentServerTimesOutAndTheMailStaysQueued) {
-  test_support::SilentServer silent;
+  testing_support::SilentServer silent;
   Queue(silent.Port(), "waiting");
   SmtpQueueWorkerOptions options = Options({1h});
   options.timeout = 700ms;
@@ -177,7 +181,7 @@ TEST_F(SmtpQueueWorkerTest, SilentServerTimesOutAndTheMailStaysQueued) {
 }
 
 TEST_F(SmtpQueueWorkerTest, StopCutsShortADeliveryAndKeepsTheMail) {
-  test_support::SilentServer silent;
+  testing_support::SilentServer silent;
   Queue(silent.Port(), "cut short");
   SmtpQueueWorkerOptions options = Options();
   options.timeout = 30s;

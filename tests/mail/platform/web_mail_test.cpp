@@ -16,8 +16,8 @@
 namespace platform::mail {
 namespace {
 
-using test_support::SmtpSink;
-using test_support::TempDir;
+using testing_support::SmtpSink;
+using testing_support::TempDir;
 
 constexpr const char* kPassword = "s3cret-Pa55";
 
@@ -99,9 +99,9 @@ TEST(WebMail, VerifySmtpLoginWithAuthentication) {
 }
 
 TEST(WebMail, VerifySmtpLoginFailsWithinTheTimeOut) {
-  test_support::SilentServer silent;
+  testing_support::SilentServer silent;
   TempDir dir("webmail");
-  for (const int port : {silent.Port(), test_support::UnusedPort()}) {
+  for (const int port : {silent.Port(), testing_support::UnusedPort()}) {
     WebMailMan man = ManFor(Settings(dir.Path(), std::chrono::milliseconds(700)), port, "pilot", kPassword);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(man.VerifySMTPLogin(), 0);

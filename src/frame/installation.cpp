@@ -1,0 +1,49 @@
+// src/frame/installation.cpp: the page library's installation values, behind one lock (see installation.h).
+#include "frame/installation.h"
+
+#include <mutex>
+#include <utility>
+
+namespace pelko {
+namespace {
+
+struct Holder {
+  std::mutex mutex;
+  Installation installation;
+};
+
+Holder& TheHolder() {
+  static Holder holder;
+  return holder;
+}
+
+}  // namespace
+
+Installation Installation::FromSettings(const platform::InstallationSettings& settings,
+                                        const std::filesystem::path& file) {
+  Installation installation;
+  installation.settings_file = file;
+  installation.http_fetch_timeout_seconds = settings.http_fetch_timeout_seconds;
+  installation.mail = platform::mail::MailSettings::FromInstallation(settings);
+  return installation;
+}
+
+void UseInstallation(Installation installation) {
+  Holder& holder = TheHolder();
+  const std::lock_guard lock(holder.mutex);
+  holder.installation = std::move(installation);
+}
+
+Installation CurrentInstallation() {
+  Holder& holder = TheHolder();
+  const std::lock_guard lock(holder.mutex);
+  return holder.installation;
+}
+
+std::optional<platform::InstallationSettings> CurrentInstallationSettings() {
+  const std::filesystem::path file = CurrentInstallation().settings_file;
+  if (file.empty()) return std::nullopt;
+  return platform::LoadInstallationSettings(file);
+}
+
+}  // namespace pelko

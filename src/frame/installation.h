@@ -1,0 +1,41 @@
+// src/frame/installation.h: what the page library takes from the installation, not the database.
+//
+// The installation settings file (which the sign-in pages read again at each use, so that a
+// password set with `pelko admin-password` while the server runs counts from the next sign-in
+// on), the time-out of the skin's prefix and postfix fetches, and the mail components' values
+// (local relay, queue folder, secret key, SMTP time-out). `serve` sets them once at start, before
+// it serves; tests set them per test. This is the page library's one process-wide state, behind
+// one lock: written before requests are served, read by requests. Layer: frame (Pelko).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "platform/config/installation_settings.h"
+#include "platform/mail/mail_settings.h"
+
+namespace pelko {
+
+struct Installation {
+  // The installation settings file (empty: none; the sign-in pages then know no administrator).
+  std::filesystem::path settings_file;
+  // The longest wait for a prefix or postfix answer; a fetch that takes longer writes nothing.
+  int http_fetch_timeout_seconds = 5;
+  // The values the mail components need.
+  platform::mail::MailSettings mail;
+
+  // The values of `settings`, which were read from `file`.
+  static Installation FromSettings(const platform::InstallationSettings& settings,
+                                   const std::filesystem::path& file);
+};
+
+// Replaces the installation values (`serve` at start; tests).
+void UseInstallation(Installation installation);
+// A copy of the current values (the defaults until UseInstallation ran).
+Installation CurrentInstallation();
+
+// The settings as the named file now holds them; nothing when no file is named. A named file
+// that cannot be read raises platform::SettingsError (the request ends with the error response).
+std::optional<platform::InstallationSettings> CurrentInstallationSettings();
+
+}  // namespace pelko

@@ -1,0 +1,56 @@
+// tests/support/site_server.cpp: the site copy, the sign-in hook and the running host (see site_server.h).
+#include "support/site_server.h"
+
+#include <chrono>
+#include <fstream>
+#include <string>
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+fs::path SourceSite() { return fs::path(SOURCE_DIR) / "site"; }
+
+void CopySiteFiles(const fs::path& root, std::initializer_list<std::string_view> pages, const fs::path& source) {
+  for (const char* folder : {"include", "css", "images"}) {
+    fs::copy(source / folder, root / folder, fs::copy_options::recursive);
+  }
+  for (std::string_view page : pages) fs::copy_file(source / page, root / page);
+}
+
+void ctest_signin::Execctest_signin() {
+  Session().Set("isLoggedIn", vb::Variant(true));
+  Session().Set("User_ID", Request()("user"));
+  Session().Set("UserName", vb::Variant("Doe, Jane"));
+  Session().Set("UserLanguage", vb::Variant("_Eng"));
+}
+
+void AddSignInHook(const fs::path& root) {
+  std::ofstream(root / "test_signin.asp")
+      << R"(<% Set obj = Server.CreateObject("Pelko.ctest_signin") : obj.Execctest_signin %>signed in)";
+}
+
+HttpReply SignInThroughHook(Browser& browser, std::string_view user) {
+  return browser.Get("/test_signin.asp?user=" + std::string(user));
+}
+
+host::HostOptions QuietHostOptions() {
+  host::HostOptions options;
+  options.log_requests = false;
+  return options;
+}
+
+SiteServer::SiteServer(const fs::path& root, const host::PageFactory& pages, host::HostOptions options) {
+  options.site_dir = root;
+  server_ = std::make_unique<host::WebServer>(options, pages);
+  port_ = server_->Bind();
+  thread_ = std::thread([this] { server_->Listen(); });
+  while (!server_->IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+SiteServer::~SiteServer() {
+  server_->Stop();
+  thread_.join();
+}
+
+}  // namespace testing_support

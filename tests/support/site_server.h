@@ -1,0 +1,67 @@
+// tests/support/site_server.h: the real page host serving a fixture site in-process, for the
+// end-to-end tests and the benches.
+//
+// CopySiteFiles copies the site's shared folders (include, css, images) and the named page
+// templates from this source tree's site/ into a page folder. The test-only page `ctest_signin`
+// (template test_signin.asp, written by AddSignInHook; row kSignInHookPage for a test's own
+// registry) signs the session in as the member named by the request value "user", as the sign-in
+// page does. SiteServer runs host::WebServer on a page folder on a free loopback port with the
+// library's registry or a test's own, and stops it when it goes. See README.md.
+#pragma once
+
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <string_view>
+#include <thread>
+
+#include "frame/page.h"
+#include "frame/page_registry.h"
+#include "host/web_server.h"
+#include "support/http_client.h"
+
+namespace testing_support {
+
+// The site/ folder of this source tree.
+std::filesystem::path SourceSite();
+
+// Copies include/, css/ and images/ and the page templates `pages` ("view_denied.asp", ...) from
+// `source` into the page folder `root`.
+void CopySiteFiles(const std::filesystem::path& root, std::initializer_list<std::string_view> pages,
+                   const std::filesystem::path& source = SourceSite());
+
+// Test hook: signs the session in as the request value "user" (UserName "Doe, Jane", "_Eng").
+class ctest_signin : public pelko::Page {
+ public:
+  void Execctest_signin();
+};
+// The hook's row for a test's own page table.
+inline constexpr pelko::PageEntry kSignInHookPage = PELKO_PAGE(test_signin, false);
+// Writes the hook's template test_signin.asp into the page folder `root`.
+void AddSignInHook(const std::filesystem::path& root);
+// Signs the browser's session in as `user` through the hook; the hook answers 200.
+HttpReply SignInThroughHook(Browser& browser, std::string_view user);
+
+// Host options of a test host: the defaults (127.0.0.1, a free port) without the request log.
+host::HostOptions QuietHostOptions();
+
+// The host serving `root` (options.site_dir) with `pages` on its own thread, from construction
+// until destruction.
+class SiteServer {
+ public:
+  SiteServer(const std::filesystem::path& root, const host::PageFactory& pages,
+             host::HostOptions options = QuietHostOptions());
+  ~SiteServer();
+  SiteServer(const SiteServer&) = delete;
+  SiteServer& operator=(const SiteServer&) = delete;
+
+  int Port() const { return port_; }
+  host::WebServer& Server() { return *server_; }
+
+ private:
+  std::unique_ptr<host::WebServer> server_;
+  std::thread thread_;
+  int port_ = 0;
+};
+
+}  // namespace testing_support
