@@ -70,7 +70,9 @@ std::optional<fs::path> ResolveStaticFile(const fs::path& site_root, const std::
   std::error_code error;
   fs::path real = fs::canonical(file, error);
   if (error || !fs::is_regular_file(real, error)) return std::nullopt;
-  fs::path root = fs::canonical(site_root, error);
+  // The real file must lie in the static folder itself: a link there never reaches the
+  // database folder, a template or anything else of the page folder.
+  fs::path root = fs::canonical(site_root / names.front(), error);
   if (error) return std::nullopt;
   auto r = root.begin();
   auto p = real.begin();

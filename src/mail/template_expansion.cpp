@@ -36,6 +36,32 @@ std::string Replace(std::string_view text, std::string_view pattern, std::string
 // A value as a literal replacement text ("$" stands for itself).
 std::string Literal(std::string_view value) { return ReplaceAll(value, "$", "$$"); }
 
+// Stand-ins for the braces of a value put into the mail text: a name or login id that holds
+// "{ ... }" must never open a query section. They become braces again in the finished text.
+constexpr char kOpenStandIn = '\x01';
+constexpr char kCloseStandIn = '\x02';
+
+// A value put into the mail text (outside the sections), as a literal replacement text.
+std::string TextValue(std::string_view value) {
+  std::string text;
+  text.reserve(value.size());
+  for (const char c : value) {
+    if (c == kOpenStandIn || c == kCloseStandIn) continue;
+    text += c == '{' ? kOpenStandIn : c == '}' ? kCloseStandIn : c;
+  }
+  return Literal(text);
+}
+
+// The braces of the values back in their place.
+std::string WithBraces(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) {
+    if (c == kOpenStandIn) c = '{';
+    if (c == kCloseStandIn) c = '}';
+  }
+  return result;
+}
+
 bool ContainsNoCase(std::string_view text, std::string_view part) {
   return vb::InStr(text, part, vb::CompareMode::Text) > 0;
 }
@@ -160,18 +186,18 @@ class Output {
 
   void Piece(std::string_view piece) {
     if (!body_) {
-      parts_[3].append(piece);
+      parts_[3].append(WithBraces(piece));
       return;
     }
     for (int n = 0; n < 3; ++n) {
       if (vb::Len(parts_[n]) <= kPartLimit) {
-        parts_[n].append(piece);
+        parts_[n].append(WithBraces(piece));
         return;
       }
     }
-    parts_[3].append(piece);
+    parts_[3].append(WithBraces(piece));
   }
-  void Tail(std::string_view tail) { parts_[3].append(tail); }
+  void Tail(std::string_view tail) { parts_[3].append(WithBraces(tail)); }
   const BodyParts& Parts() const { return parts_; }
 
  private:
@@ -196,9 +222,9 @@ void RunSection(db::Connection& connection, const std::string& section, const Ex
 BodyParts Expand(db::Connection& connection, const vb::Variant& template_text, const ExpansionContext& context, bool body) {
   std::string text = template_text.IsNull() ? std::string(" ") : template_text.ToText();
   text = PrepareSections(text, context);
-  text = Replace(text, "%login_id", Literal(context.login_id));
-  if (context.variant == TemplateVariant::Promotion) text = Replace(text, "%reservation_id", Literal(context.reservation_id));
-  text = Replace(text, "%username", Literal(context.user_name));
+  text = Replace(text, "%login_id", TextValue(context.login_id));
+  if (context.variant == TemplateVariant::Promotion) text = Replace(text, "%reservation_id", TextValue(context.reservation_id));
+  text = Replace(text, "%username", TextValue(context.user_name));
   text = Replace(text, "%typeofchange\\(([^,]*),([^,]*),([^,]*),([^,^\\)]*)\\)", ChangeWordReplacement(context));
   text = Replace(text, "%date", Literal(vb::Variant(vb::Date()).ToText()));
   text = Replace(text, "%time", Literal(vb::Variant(vb::Time()).ToText()));

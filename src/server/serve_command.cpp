@@ -2,13 +2,14 @@
 //
 // Loads the installation settings, sets the regional settings, binds the host on the settings'
 // address and the --port (or the settings' port) for the --site folder (or the settings'
-// site_dir), prints "listening on http://ADDRESS:PORT/" once it accepts connections, and stops
+// site_dir), holds the site database's serve lock, prints "listening on http://ADDRESS:PORT/" once it accepts connections, and stops
 // cleanly on SIGINT or SIGTERM. Layer: server.
 #include <pthread.h>
 #include <signal.h>
 
 #include <atomic>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include "frame/installation.h"
@@ -16,6 +17,7 @@
 #include "host/web_server.h"
 #include "platform/config/installation_settings.h"
 #include "platform/crypto/crypto.h"
+#include "platform/db/serve_lock.h"
 #include "platform/mail/smtp_queue_worker.h"
 #include "platform/vb/regional.h"
 #include "server/commands.h"
@@ -51,6 +53,10 @@ int RunServe(const CommandLine& line) {
     std::cerr << "pelko: the page folder " << options.site_dir.string() << " does not exist\n";
     return 2;
   }
+  // One serving process per database: a second serve on the same site refuses (and so does init).
+  std::optional<db::ServeLock> serve_lock;
+  const std::filesystem::path database = options.site_dir / "database" / "Reservation.mdb";
+  if (std::filesystem::is_directory(database.parent_path())) serve_lock.emplace(db::AcquireServeLock(database));
 
   // SIGINT and SIGTERM are taken by one waiting thread; every other thread blocks them.
   sigset_t stop_signals;

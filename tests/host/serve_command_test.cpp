@@ -1,5 +1,6 @@
 // tests/host/serve_command_test.cpp: `pelko serve` starts the host on --site and --port, prints
-// its one "listening on" line, serves, and stops cleanly on SIGTERM.
+// its one "listening on" line, serves, refuses a second serve on the same site, and stops
+// cleanly on SIGTERM.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -7,9 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <string>
 
 #include "support/http_client.h"
 
@@ -23,6 +26,7 @@ TEST(ServeCommand, ListensServesAndStopsOnSigterm) {
   fs::path dir = fs::temp_directory_path() / ("serve_test_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "site" / "images");
+  fs::create_directories(dir / "site" / "database");
   std::ofstream(dir / "pelko.conf") << "";
   std::ofstream(dir / "site" / "images" / "a.txt") << "static text";
 
@@ -52,6 +56,21 @@ TEST(ServeCommand, ListensServesAndStopsOnSigterm) {
 
   EXPECT_EQ(testing_support::HttpGet(port, "/images/a.txt").body, "static text");
   EXPECT_EQ(testing_support::HttpGet(port, "/nothing.asp").status, 404);
+
+  // A second server on the same site refuses with a message and does not start.
+  {
+    const std::string command = std::string("'") + PELKO_BINARY + "' serve --config '" + config + "' --site '" + site +
+                                "' --port 0 2>&1";
+    FILE* second = ::popen(command.c_str(), "r");
+    ASSERT_NE(second, nullptr);
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, second) != nullptr) output += buffer;
+    const int second_status = ::pclose(second);
+    EXPECT_TRUE(WIFEXITED(second_status) && WEXITSTATUS(second_status) != 0) << output;
+    EXPECT_NE(output.find("already being served"), std::string::npos) << output;
+    EXPECT_EQ(output.find("listening on"), std::string::npos) << output;
+  }
 
   ::kill(pid, SIGTERM);
   int status = 0;

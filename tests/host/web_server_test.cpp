@@ -51,6 +51,7 @@ class HostFixture {
     Write("pelko.conf", "secret_key = abc");
     Write("../host_test_outside.png", "outside");
     fs::create_symlink(root_.parent_path() / "host_test_outside.png", root_ / "images" / "link.png");
+    fs::create_symlink(root_ / "database" / "Reservation.mdb", root_ / "images" / "database.png");
 
     options.address = "127.0.0.1";
     options.port = 0;
@@ -74,15 +75,11 @@ class HostFixture {
 
 class WebServerTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { host_ = new HostFixture(); }
-  static void TearDownTestSuite() {
-    delete host_;
-    host_ = nullptr;
-  }
+  static void SetUpTestSuite() { host_ = std::make_unique<HostFixture>(); }
+  static void TearDownTestSuite() { host_.reset(); }
   static int Port() { return host_->Port(); }
-  static HostFixture* host_;
+  static inline std::unique_ptr<HostFixture> host_;
 };
-HostFixture* WebServerTest::host_ = nullptr;
 
 TEST_F(WebServerTest, RequestValuesLookupOrderCaseRepeatsAndAbsence) {
   struct Case {
@@ -183,7 +180,7 @@ TEST_F(WebServerTest, StaticFilesServedAndEverythingElseRefused) {
   EXPECT_EQ(HttpGet(Port(), "/images/style.css").Header("Content-Type"), "text/css; charset=utf-8");
 
   for (const char* target : {"/probe.inc", "/shared.inc", "/images/page.asp", "/images/.hidden.png", "/images/data.bin",
-                             "/images/link.png", "/database/Reservation.mdb", "/Session.html", "/pelko.conf",
+                             "/images/link.png", "/images/database.png", "/database/Reservation.mdb", "/Session.html", "/pelko.conf",
                              "/images/../probe.asp", "/images/%2e%2e/pelko.conf", "/images//logo.png",
                              "/images\\logo.png", "/images", "/images/", "/../host_test_outside.png", "/database/"}) {
     HttpReply reply = HttpGet(Port(), target);

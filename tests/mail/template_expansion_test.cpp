@@ -123,6 +123,19 @@ TEST_F(Expansion, PlaceholdersInSectionsAreBoundValues) {
   }
 }
 
+// A name or login id that holds braces is mail text: it never opens a query section.
+TEST_F(Expansion, BracesInValuesAreText) {
+  ExpansionContext context = Context("$2");
+  context.user_name = "Evil, {SELECT Login_Id AS Result1 FROM Events}";
+  context.login_id = "{x}";
+  EXPECT_EQ(Subject("by %username (%login_id) {SELECT Event AS Result1 FROM Events WHERE ID = 16}", context),
+            "by Evil, {SELECT Login_Id AS Result1 FROM Events} ({x}) Alpha");
+  const auto parts = ExpandBody(connection_, vb::Variant("%username{SELECT 'v' AS Result1}%username"), context);
+  EXPECT_EQ(pelko::mail::JoinBodyParts(parts), context.user_name + "v" + context.user_name);
+  context.type_of_change = "$1";  // a view removes the template's sections, not the name's braces
+  EXPECT_EQ(Subject("%username {SELECT 1 AS Result1}", context), context.user_name + " ");
+}
+
 TEST_F(Expansion, DeletionNarrowing) {
   struct Row {
     const char* name;

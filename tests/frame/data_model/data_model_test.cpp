@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -145,13 +146,13 @@ std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
 class InitialisedSite : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    temp_ = new testing_support::TempDir("data_model");
+    temp_ = std::make_unique<testing_support::TempDir>("data_model");
     fs::create_directories(Site());
-    init_ = new CommandResult(RunPelko("init --site " + Quote(Site()) + " --config " + Quote(Config())));
+    init_ = std::make_unique<CommandResult>(RunPelko("init --site " + Quote(Site()) + " --config " + Quote(Config())));
   }
   static void TearDownTestSuite() {
-    delete init_;
-    delete temp_;
+    init_.reset();
+    temp_.reset();
   }
   static fs::path Site() { return temp_->Path() / "site"; }
   static fs::path Config() { return temp_->Path() / "pelko.conf"; }
@@ -170,12 +171,9 @@ class InitialisedSite : public ::testing::Test {
   }
   long long Count(const std::string& sql) { return std::stoll(Scalar(sql).ToText()); }
 
-  static testing_support::TempDir* temp_;
-  static CommandResult* init_;
+  static inline std::unique_ptr<testing_support::TempDir> temp_;
+  static inline std::unique_ptr<CommandResult> init_;
 };
-
-testing_support::TempDir* InitialisedSite::temp_ = nullptr;
-CommandResult* InitialisedSite::init_ = nullptr;
 
 TEST_F(InitialisedSite, InitSucceedsAndWritesTheSettingsFile) {
   EXPECT_EQ(init_->exit_code, 0) << init_->output;
