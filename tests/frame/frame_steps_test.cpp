@@ -438,6 +438,7 @@ TEST_F(FrameSteps, SessionLogSkipsAndNames) {
       {"Administrator", "", nullptr},       {"", "Administrator", nullptr}, {"", "", nullptr},
       {"administrator", "", "administrator"}, {"", "boss", "boss"},         {"member", "boss", "boss"},
       {"FreeCalendar", "", "FreeCalendar"}, {"member", "", "member"},
+      {"<b>x&y", "", "&lt;b&gt;x&amp;y"},  // the log is an HTML file: a login id goes in escaped
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.user_id) + "/" + row.admin_id);

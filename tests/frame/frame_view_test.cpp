@@ -380,6 +380,7 @@ TEST_F(FrameFoot, LoginIdPlaceholder) {
       {"member", "", " member ", "Hi  (member)"},
       {"both empty: the empty pair goes, the blank stays", "", "", "Hi  "},
       {"public calendar account", "", "FreeCalendar", "Hi  "},
+      {"login id escaped", "", "a<\"b", "Hi  (a&lt;&quot;b)"},
   };
   SetWelcome("Hi %username (%login_id)");
   for (const Row& row : rows) {

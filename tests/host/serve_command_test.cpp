@@ -59,8 +59,9 @@ TEST(ServeCommand, ListensServesAndStopsOnSigterm) {
 
   // A second server on the same site refuses with a message and does not start.
   {
-    const std::string command = std::string("'") + PELKO_BINARY + "' serve --config '" + config + "' --site '" + site +
-                                "' --port 0 2>&1";
+    // Bounded, so that a second server that wrongly starts fails the test instead of hanging it.
+    const std::string command = std::string("timeout 20 '") + PELKO_BINARY + "' serve --config '" + config +
+                                "' --site '" + site + "' --port 0 2>&1";
     FILE* second = ::popen(command.c_str(), "r");
     ASSERT_NE(second, nullptr);
     std::string output;

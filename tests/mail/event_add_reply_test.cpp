@@ -83,6 +83,22 @@ TEST_F(EventAddReply, StoresTrimmedValuesAndTheWriter) {
   EXPECT_NE(run.output.find("[13][37]"), std::string::npos);
 }
 
+// The result box after the menu (blocks 43 to 180): page texts 1 to 3 in the skin's font; the
+// page's template holds 203 blocks (0 to 202).
+TEST_F(EventAddReply, ResultTextsAfterTheMenu) {
+  site_.Execute("UPDATE Program_Settings SET Font = 'FF', Font_Size = '2' WHERE Skin_Selected = 1");
+  PageRequest request = Post("member", "http://club.test/event_add.asp", "");
+  request.blocks = 203;
+  const PageRun run = RunPage(site_, request);
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_NE(run.output.find("[180][181]The event has been added[182]FF[183]2[184]The new event is stored and can "
+                            "now be chosen for reservations.[185]FF[186]2[187]You can add another event from the "
+                            "menu.[188]"),
+            std::string::npos)
+      << run.output;
+  EXPECT_TRUE(run.output.ends_with("[202]")) << run.output;
+}
+
 class EventAddReplyHttp : public MailSite {
  protected:
   void SetUp() override {

@@ -229,6 +229,21 @@ TEST_F(InitialisedSite, ColumnKindsReadBackAsTheirKinds) {
   EXPECT_EQ(Count("SELECT count(*) FROM Group_Rights WHERE UserGroup = 'ADMINISTRATOR'"), 1);
 }
 
+TEST_F(InitialisedSite, IndexesForTheFrequentLookUps) {
+  const char* const indexed[][2] = {{"Reservations", "Sign"},     {"Reservations", "QTimer"},
+                                    {"Reservations", "QueueRefId"}, {"Reservations", "RecurrRefId"},
+                                    {"Reservations", "Login_Id"}, {"Reservations", "rfo1"},
+                                    {"Users", "Login_Id"},        {"Aircrafts", "Sign"},
+                                    {"Events", "Event"}};
+  for (const auto& [table, column] : indexed) {
+    EXPECT_EQ(Count(std::string("SELECT count(*) FROM sqlite_master m, pragma_index_info(m.name) i WHERE m.type = "
+                                "'index' AND m.tbl_name = '") +
+                    table + "' AND i.name = '" + column + "'"),
+              1)
+        << table << "." << column;
+  }
+}
+
 TEST_F(InitialisedSite, SettingsRowsAreThere) {
   EXPECT_EQ(Count("SELECT count(*) FROM Program_Settings WHERE Skin_Selected = 1"), 1);
   EXPECT_EQ(Scalar("SELECT Version FROM Program_Settings WHERE Skin_Selected = 1").ToText(), "3.2");

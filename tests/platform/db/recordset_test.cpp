@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/db/connection.h"
 #include "platform/vb/dates.h"
 #include "platform/db/db_fixture.h"
@@ -346,6 +348,15 @@ TEST_F(RecordsetTest, DateTextsAssignedToDateFieldsFollowTheDateOrder) {
     EXPECT_THROW(rs["Update_Date"] = bad, vb::RuntimeError) << bad;
   for (const char* bad : {"many", "1.5.3"}) EXPECT_THROW(rs["Skin_Selected"] = bad, vb::RuntimeError) << bad;
   EXPECT_THROW(rs["English_Date_Format"] = "perhaps", vb::RuntimeError);
+  // The error names the field, never the value.
+  try {
+    rs["Skin_Selected"] = "secret-value";
+    ADD_FAILURE() << "no error";
+  } catch (const vb::RuntimeError& error) {
+    const std::string message = error.what();
+    EXPECT_NE(message.find("Skin_Selected"), std::string::npos) << message;
+    EXPECT_EQ(message.find("secret-value"), std::string::npos) << message;
+  }
   EXPECT_THROW(connection_.DateFromText("31/31/2024"), vb::RuntimeError);
   rs["Skin_Selected"] = "7";
   EXPECT_EQ(rs("Skin_Selected").Type(), vb::VarType::Long);
