@@ -28,9 +28,9 @@ namespace fs = std::filesystem;
 const std::vector<std::string> kSuffixes = {"_Eng", "_Ger", "_Fra", "_Ita", "_Esp"};
 
 // "Name_<lang>" -> five columns, "Name<1..16>" -> numbered columns, anything else as it stands.
-std::vector<std::string> Expand(const std::vector<std::string>& spec) {
+std::vector<std::string> Expand(const std::vector<std::string>& names) {
   std::vector<std::string> columns;
-  for (const std::string& name : spec) {
+  for (const std::string& name : names) {
     if (name.ends_with("_<lang>")) {
       for (const std::string& suffix : kSuffixes) columns.push_back(name.substr(0, name.size() - 7) + suffix);
     } else if (name == "Menuitem<1..16>") {
@@ -57,14 +57,14 @@ const std::vector<std::string> kPageColumns = {
     "text_edit_reply", "user_add", "user_add_reply", "user_delete_reply", "user_edit", "user_edit_reply",
     "user_main", "view_denied"};
 
-struct TableSpec {
+struct TableColumns {
   std::string table;
   std::vector<std::string> columns;
 };
 
 // Every table and column of the data model, written out independently of the schema code.
-std::vector<TableSpec> DataModel() {
-  std::vector<TableSpec> model = {
+std::vector<TableColumns> DataModel() {
+  std::vector<TableColumns> model = {
       {"Program_Settings",
        {"ID", "Skin_Name", "Skin_Selected", "Version", "Program_Title", "Title_Color", "Login_Image",
         "Background_Image", "URL_Prefix", "URL_Postfix", "Menuframe_Color", "Menu_Color", "Bright_Cell_Color",
@@ -119,7 +119,7 @@ std::vector<TableSpec> DataModel() {
   std::vector<std::string> pages_columns = {"Id", "Mark"};
   pages_columns.insert(pages_columns.end(), kPageColumns.begin(), kPageColumns.end());
   model.push_back({"Pages", pages_columns});
-  for (TableSpec& spec : model) spec.columns = Expand(spec.columns);
+  for (TableColumns& table : model) table.columns = Expand(table.columns);
   return model;
 }
 
@@ -187,22 +187,22 @@ TEST_F(InitialisedSite, InitSucceedsAndWritesTheSettingsFile) {
 
 TEST_F(InitialisedSite, EveryTableAndColumnOfTheDataModelIsReadable) {
   db::Connection connection = Connect();
-  for (const TableSpec& spec : DataModel()) {
+  for (const TableColumns& entry : DataModel()) {
     std::string sql = "SELECT ";
-    for (std::size_t i = 0; i < spec.columns.size(); ++i) sql += (i ? ", [" : "[") + spec.columns[i] + "]";
-    sql += " FROM " + spec.table;
+    for (std::size_t i = 0; i < entry.columns.size(); ++i) sql += (i ? ", [" : "[") + entry.columns[i] + "]";
+    sql += " FROM " + entry.table;
     try {
       db::Recordset rs = connection.Execute(sql);
-      EXPECT_EQ(rs.FieldCount(), static_cast<int>(spec.columns.size())) << spec.table;
+      EXPECT_EQ(rs.FieldCount(), static_cast<int>(entry.columns.size())) << entry.table;
     } catch (const std::exception& error) {
-      ADD_FAILURE() << spec.table << ": " << error.what();
+      ADD_FAILURE() << entry.table << ": " << error.what();
     }
   }
 }
 
 TEST_F(InitialisedSite, SchemaCodeAndDataModelAgree) {
   std::set<std::string> tables;
-  for (const TableSpec& spec : DataModel()) tables.insert(spec.table);
+  for (const TableColumns& entry : DataModel()) tables.insert(entry.table);
   for (const data_model::Table& table : data_model::Tables()) {
     EXPECT_TRUE(tables.count(table.name)) << "table not in the data model: " << table.name;
   }
