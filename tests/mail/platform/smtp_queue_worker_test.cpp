@@ -202,7 +202,13 @@ TEST_F(SmtpQueueWorkerTest, RestartPicksUpQueuedFilesButNeverWorkFiles) {
   {
     SmtpQueueWorker first(Options({10ms}, 10));
     first.Start();
-    std::this_thread::sleep_for(150ms);
+    // Stop once the first delivery attempt has been recorded (a busy machine may take a while).
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      const auto files = Folder().List();
+      if (files.size() == 1 && Folder().Read(files[0]).attempts >= 1) break;
+      std::this_thread::sleep_for(10ms);
+    }
     first.Stop();
   }
   ASSERT_EQ(Folder().List().size(), 1u);
@@ -215,6 +221,8 @@ TEST_F(SmtpQueueWorkerTest, RestartPicksUpQueuedFilesButNeverWorkFiles) {
   SmtpQueueWorker second(Options({10ms}, 10));
   second.Start();
   ASSERT_TRUE(sink.WaitForMessages(2, 5s));
+  const auto emptied = std::chrono::steady_clock::now() + 5s;
+  while (!Folder().List().empty() && std::chrono::steady_clock::now() < emptied) std::this_thread::sleep_for(10ms);
   second.Stop();
   const auto mails = sink.Messages();
   EXPECT_EQ(mails[0].subject, "before restart");
