@@ -114,6 +114,8 @@ struct WebServer::Impl {
         templates(site_root) {}
 
   void Handle(const httplib::Request& req, httplib::Response& res);
+  void LogRequest(const httplib::Request& req, const httplib::Response& res,
+                  std::chrono::steady_clock::time_point started) const;
   void ServePage(const httplib::Request& req, httplib::Response& res, const fs::path& file,
                  const std::string& script_name);
   void ServeStatic(const httplib::Request& req, httplib::Response& res, const fs::path& file);
@@ -170,7 +172,18 @@ Application& WebServer::App() { return *impl_->application; }
 void WebServer::Impl::Handle(const httplib::Request& req, httplib::Response& res) {
   auto started = std::chrono::steady_clock::now();
   try {
-    std::string path = req.path == "/" ? "/default.asp" : req.path;
+    if (req.path == "/") {
+      // The site's address leads to the sign-in page by its name, so that the pages' referer
+      // checks (which look for ".asp" in the referring address) see where a visitor came from.
+      std::string target = "default.asp";
+      const auto query = req.target.find('?');
+      if (query != std::string::npos) target += req.target.substr(query);
+      res.status = 302;
+      res.set_header("Location", target);
+      LogRequest(req, res, started);
+      return;
+    }
+    const std::string& path = req.path;
     auto names = SplitSafePath(path);
     if (names && names->size() == 1 && EndsWithAsp(names->front())) {
       if (auto file = FindTemplate(site_root, names->front())) {
@@ -191,12 +204,16 @@ void WebServer::Impl::Handle(const httplib::Request& req, httplib::Response& res
     res.status = 500;
     res.set_content(kErrorPage, "text/html; charset=utf-8");
   }
-  if (options.log_requests) {
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    char timing[32];
-    std::snprintf(timing, sizeof timing, "%.1fms", ms);
-    Log(req.method + " " + req.path + " " + std::to_string(res.status) + " " + timing);
-  }
+  LogRequest(req, res, started);
+}
+
+void WebServer::Impl::LogRequest(const httplib::Request& req, const httplib::Response& res,
+                                 std::chrono::steady_clock::time_point started) const {
+  if (!options.log_requests) return;
+  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  char timing[32];
+  std::snprintf(timing, sizeof timing, "%.1fms", ms);
+  Log(req.method + " " + req.path + " " + std::to_string(res.status) + " " + timing);
 }
 
 RequestData WebServer::Impl::MakeRequestData(const httplib::Request& req, const fs::path& file,

@@ -137,7 +137,12 @@ TEST_F(WebServerTest, RedirectAfterWrittenOutputAndEnd) {
 TEST_F(WebServerTest, IncludesAndBlockNumbering) {
   EXPECT_EQ(HttpGet(Port(), "/probe.asp?do=blocks&count=5").body, "B0|B1|I2|I3|B4|");
   EXPECT_EQ(HttpGet(Port(), "/probe.asp?do=block&n=3").body, "I3");
-  EXPECT_EQ(HttpGet(Port(), "/").body, "home page");  // "/" is default.asp
+  EXPECT_EQ(HttpGet(Port(), "/default.asp").body, "home page");
+  // The site's address leads to default.asp by name, keeping its query.
+  HttpReply root = HttpGet(Port(), "/?SecondTry=True");
+  EXPECT_EQ(root.status, 302);
+  EXPECT_EQ(root.Header("Location"), "default.asp?SecondTry=True");
+  EXPECT_EQ(HttpGet(Port(), "/").Header("Location"), "default.asp");
 }
 
 TEST_F(WebServerTest, ErrorResponsesRevealNothing) {

@@ -90,7 +90,8 @@ class SignInHttp : public ::testing::Test {
 
 TEST_F(SignInHttp, AdministratorSignsInWithTheInstallationPasswordAndOut) {
   testing_support::Browser browser(port_);
-  const testing_support::HttpReply form = browser.Get("/");
+  EXPECT_EQ(browser.Get("/").Header("Location"), "default.asp");
+  const testing_support::HttpReply form = browser.Get("/default.asp");
   ASSERT_EQ(form.status, 200) << form.body;
   EXPECT_NE(form.body.find("<form class=\"signin-form\" method=\"post\" action=\"login.asp\""), std::string::npos);
   EXPECT_NE(form.body.find("Forgot your password?"), std::string::npos);
