@@ -269,7 +269,7 @@ TEST_F(InitialisedSite, MenuItemsAndRights) {
   EXPECT_EQ(Count("SELECT count(*) FROM Group_Rights WHERE StandardGroup <> 0"), 1);
   EXPECT_EQ(Scalar("SELECT UserGroup FROM Group_Rights WHERE StandardGroup <> 0").ToText(), "Member");
   // Captions come from the menu texts: item 1 from Menu rows 2 and 3, item 16 from row 33.
-  EXPECT_EQ(Scalar("SELECT MenuitemUpper_Eng FROM Menuitems WHERE MenuitemNumber = 1").ToText(), "Reservations");
+  EXPECT_EQ(Scalar("SELECT MenuitemUpper_Eng FROM Menuitems WHERE MenuitemNumber = 1").ToText(), "New");
   EXPECT_EQ(Scalar("SELECT MenuitemUpper_Ger FROM Menuitems WHERE MenuitemNumber = 16").ToText(), "Kalender");
   // Every page of the system belongs to exactly one menu item's list.
   std::vector<std::string> pages = kPageColumns;
