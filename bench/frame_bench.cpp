@@ -46,6 +46,7 @@
 #include "host/template.h"
 #include "support/page_runner.h"
 #include "support/site_server.h"
+#include "wrk.h"
 
 namespace {
 
@@ -276,20 +277,8 @@ double WrkRate(int port, const char* const (&targets)[2], const std::vector<std:
   script.close();
   const std::string command = "wrk -t" + std::to_string(threads) + " -c" + std::to_string(connections) +
                               " -d5s -s " + script_file.string() + " http://127.0.0.1:" + std::to_string(port) +
-                              "/ 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return 0;
-  char line[512];
-  double rate = 0;
-  while (std::fgets(line, sizeof line, pipe)) {
-    std::string text(line);
-    if (text.rfind("Requests/sec:", 0) == 0) rate = std::stod(text.substr(13));
-    if (text.find("Non-2xx") != std::string::npos || text.find("Socket errors") != std::string::npos) {
-      std::fputs(("  wrk: " + text).c_str(), stdout);
-    }
-  }
-  pclose(pipe);
-  return rate;
+                              "/";
+  return bench::WrkRequestsPerSecond(command);
 }
 
 // ---- The host ----

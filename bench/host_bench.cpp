@@ -13,6 +13,7 @@
 #include "frame/page.h"
 #include "frame/page_registry.h"
 #include "support/site_server.h"
+#include "wrk.h"
 
 namespace {
 
@@ -37,20 +38,7 @@ std::string BlockText(int n) {
 }
 
 double WrkRate(const std::string& url, const std::string& threads, const std::string& connections) {
-  std::string command = "wrk -t" + threads + " -c" + connections + " -d5s " + url + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return 0;
-  char line[512];
-  double rate = 0;
-  while (std::fgets(line, sizeof line, pipe)) {
-    std::string text(line);
-    if (text.rfind("Requests/sec:", 0) == 0) rate = std::stod(text.substr(13));
-    if (text.find("Non-2xx") != std::string::npos || text.find("Socket errors") != std::string::npos) {
-      std::fputs(line, stdout);
-    }
-  }
-  pclose(pipe);
-  return rate;
+  return bench::WrkRequestsPerSecond("wrk -t" + threads + " -c" + connections + " -d5s " + url);
 }
 
 }  // namespace
