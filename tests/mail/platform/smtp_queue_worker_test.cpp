@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -224,9 +225,11 @@ TEST_F(SmtpQueueWorkerTest, RestartPicksUpQueuedFilesButNeverWorkFiles) {
   const auto emptied = std::chrono::steady_clock::now() + 5s;
   while (!Folder().List().empty() && std::chrono::steady_clock::now() < emptied) std::this_thread::sleep_for(10ms);
   second.Stop();
-  const auto mails = sink.Messages();
-  EXPECT_EQ(mails[0].subject, "before restart");
-  EXPECT_EQ(mails[1].subject, "queued while stopped");
+  // Both mails go out; their order is not fixed, since the deferred one waits out its retry delay.
+  std::vector<std::string> subjects;
+  for (const auto& mail : sink.Messages()) subjects.push_back(mail.subject);
+  std::sort(subjects.begin(), subjects.end());
+  EXPECT_EQ(subjects, (std::vector<std::string>{"before restart", "queued while stopped"}));
   EXPECT_TRUE(Folder().List().empty());
   EXPECT_TRUE(std::filesystem::exists(settings_.queue_dir / ".tmp-00000000000000000001-1-000001-deadbeef"));
 }
