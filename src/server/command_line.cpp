@@ -19,6 +19,15 @@ int ReadPort(const std::string& text) {
   return port;
 }
 
+// The value of a switch written "--name=VALUE": yes/true/1 or no/false/0, in any letter case.
+bool ReadSwitch(const std::string& option, const std::string& text) {
+  std::string lower;
+  for (const char c : text) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (lower == "yes" || lower == "true" || lower == "1") return true;
+  if (lower == "no" || lower == "false" || lower == "0") return false;
+  throw CommandLineError(option + " takes yes or no, not \"" + text + "\"");
+}
+
 bool IsHelp(const std::string& argument) { return argument == "--help" || argument == "-h" || argument == "help"; }
 
 }  // namespace
@@ -43,14 +52,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       line.subcommand = Subcommand::Help;
       return line;
     }
-    if (option == "--force" && line.subcommand == Subcommand::Init) {
-      line.force = true;
-      continue;
-    }
     std::optional<std::string> value;
     if (const auto equals = option.find('='); option.rfind("--", 0) == 0 && equals != std::string::npos) {
       value = option.substr(equals + 1);
       option.resize(equals);
+    }
+    if (option == "--force" && line.subcommand == Subcommand::Init) {
+      line.force = value ? ReadSwitch(option, *value) : true;
+      continue;
     }
     const bool known = option == "--config" || option == "--site" || (option == "--port" && line.subcommand == Subcommand::Serve);
     if (!known) throw CommandLineError("unknown option \"" + option + "\" for " + name);
@@ -87,7 +96,7 @@ std::string UsageText() {
          "Options (serve):\n"
          "  --port N         the port to listen on (default: the settings' port)\n"
          "Options (init):\n"
-         "  --force          replace an existing database with a new one\n"
+         "  --force[=yes|no] replace an existing database with a new one\n"
          "\n"
          "  --help           this text\n";
 }

@@ -5,6 +5,10 @@
 // which main() reports in one line. Layer: server.
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
 #include "server/command_line.h"
 
 namespace server {
@@ -12,5 +16,10 @@ namespace server {
 int RunServe(const CommandLine& line);
 int RunInit(const CommandLine& line);
 int RunAdminPassword(const CommandLine& line);
+
+// The shortest administrator password that admin-password stores (after trimming blanks).
+inline constexpr std::size_t kMinimumAdminPasswordLength = 12;
+// The admin-password command as it can be run here: this executable's path and the settings file.
+std::string AdminPasswordCommandHint(const std::filesystem::path& config_file);
 
 }  // namespace server

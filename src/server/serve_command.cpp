@@ -76,7 +76,7 @@ int RunServe(const CommandLine& line) {
   if (!first_password.empty()) {
     // Shown once, on the console only: the settings file keeps nothing but its hash.
     std::cerr << "pelko: the administrator id \"Administrator\" has the password " << first_password << "\n"
-              << "pelko: change it with: pelko admin-password --config " << line.config_file.string() << "\n";
+              << "pelko: change it with: " << AdminPasswordCommandHint(line.config_file) << "\n";
   }
   std::cout << "listening on http://" << options.address << ":" << port << "/" << std::endl;
 

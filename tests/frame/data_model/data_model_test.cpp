@@ -19,6 +19,7 @@
 #include "frame/data_model/seed.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "support/pelko_command.h"
 #include "support/smtp_sink.h"
 
 namespace {
@@ -123,22 +124,8 @@ std::vector<TableColumns> DataModel() {
   return model;
 }
 
-struct CommandResult {
-  int exit_code = -1;
-  std::string output;
-};
-
-CommandResult RunPelko(const std::string& arguments) {
-  const std::string command = std::string(PELKO_BINARY) + " " + arguments + " 2>&1";
-  CommandResult result;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) result.output += buffer;
-  const int status = ::pclose(pipe);
-  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+using testing_support::CommandResult;
+using testing_support::RunPelko;
 
 std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
 
