@@ -38,10 +38,7 @@ void Call(const std::function<void(int)>& block, int point) {
 
 void SendThroughCdonts(db::Connection& connection, const FinishedMail& mail, SendRun& run,
                        const std::function<void(int)>& block) {
-  platform::mail::NewMail message(CurrentInstallation().mail);
-  message.Importance = 1;
-  message.MailFormat = 0;
-  message.BodyFormat = 1;
+  platform::mail::NewMail message = NewCdontsMail();
   const std::string reply_to = Trimmed(mail.account.ReplyTo);
   if (!reply_to.empty()) message.Value("Reply-To", reply_to);
   message.From = Trimmed(mail.account.FromAdress);
@@ -70,24 +67,7 @@ void SendThroughCdonts(db::Connection& connection, const FinishedMail& mail, Sen
 
 void SendThroughSmtpQueue(db::Connection& connection, const FinishedMail& mail, SendRun& run,
                           const std::function<void(int)>& block) {
-  const platform::mail::MailSettings settings = CurrentInstallation().mail;
-  platform::mail::WebMailMan manager(settings);
-  manager.SmtpHost = Trimmed(mail.account.SMTPHost);
-  const std::string port = Trimmed(mail.account.SMTPPort);
-  if (!port.empty()) {
-    char* end = nullptr;
-    const long number = std::strtol(port.c_str(), &end, 10);
-    if (end == nullptr || *end != '\0' || number <= 0 || number > 65535) {
-      throw vb::RuntimeError(vb::kErrTypeMismatch, "the SMTP port \"" + port + "\" is no port number");
-    }
-    manager.SmtpPort = static_cast<int>(number);
-  }
-  manager.SmtpUsername = Trimmed(mail.account.SMTPUsername);
-  manager.SmtpPassword = platform::RecoverSecret(Trimmed(mail.account.SMTPPassword), settings.secret_key);
-  manager.DefaultCharset = "iso-8859-5";  // kept as the component's value; the mail is written in UTF-8
-  manager.SmtpLoginDomain = Trimmed(mail.account.SMTPLoginDomain);
-  manager.SmtpAuthMethod = Trimmed(mail.account.SMTPAuthMethod);
-
+  platform::mail::WebMailMan manager = MailManFor(mail.account);
   platform::mail::WebEmail email;
   email.FromName = Trimmed(mail.account.FromName);
   email.FromAddress = Trimmed(mail.account.FromAdress);
@@ -114,6 +94,43 @@ void SendThroughSmtpQueue(db::Connection& connection, const FinishedMail& mail, 
 
 }  // namespace
 
+MailWay MailWayOf(const vb::Variant& mail_component) {
+  const std::string component = Trimmed(mail_component);
+  if (component == "MS CDONTS") return MailWay::Cdonts;
+  if (vb::InStr(component, "ChilkatSmtpQ", vb::CompareMode::Text) > 0) return MailWay::SmtpQueue;
+  if (vb::InStr(component, "Chilkat", vb::CompareMode::Text) > 0) return MailWay::QueueRow;
+  return MailWay::None;
+}
+
+platform::mail::NewMail NewCdontsMail() {
+  platform::mail::NewMail message(CurrentInstallation().mail);
+  message.Importance = 1;
+  message.MailFormat = 0;
+  message.BodyFormat = 1;
+  return message;
+}
+
+platform::mail::WebMailMan MailManFor(const HostAccount& account) {
+  const platform::mail::MailSettings settings = CurrentInstallation().mail;
+  platform::mail::WebMailMan manager(settings);
+  manager.SmtpHost = Trimmed(account.SMTPHost);
+  const std::string port = Trimmed(account.SMTPPort);
+  if (!port.empty()) {
+    char* end = nullptr;
+    const long number = std::strtol(port.c_str(), &end, 10);
+    if (end == nullptr || *end != '\0' || number <= 0 || number > 65535) {
+      throw vb::RuntimeError(vb::kErrTypeMismatch, "the SMTP port \"" + port + "\" is no port number");
+    }
+    manager.SmtpPort = static_cast<int>(number);
+  }
+  manager.SmtpUsername = Trimmed(account.SMTPUsername);
+  manager.SmtpPassword = platform::RecoverSecret(Trimmed(account.SMTPPassword), settings.secret_key);
+  manager.DefaultCharset = "iso-8859-5";  // kept as the component's value; the mail is written in UTF-8
+  manager.SmtpLoginDomain = Trimmed(account.SMTPLoginDomain);
+  manager.SmtpAuthMethod = Trimmed(account.SMTPAuthMethod);
+  return manager;
+}
+
 HostAccount HostAccount::FromRow(const db::Recordset& row) {
   HostAccount account;
   account.SMTPHost = row.Field("SMTPHost");
@@ -139,12 +156,12 @@ std::string BodyByChangeKind(const BodyParts& parts) {
 
 void MailComponentDispatch(db::Connection& connection, const vb::Variant& mail_component, const FinishedMail& mail,
                            SendRun& run, const std::function<void(int)>& block) {
-  const std::string component = Trimmed(mail_component);
-  if (component == "MS CDONTS") SendThroughCdonts(connection, mail, run, block);
+  const MailWay way = MailWayOf(mail_component);
+  if (way == MailWay::Cdonts) SendThroughCdonts(connection, mail, run, block);
   Call(block, 3);
-  if (vb::InStr(component, "Chilkat", vb::CompareMode::Text) > 0) {
+  if (way == MailWay::SmtpQueue || way == MailWay::QueueRow) {
     Call(block, 4);
-    if (vb::InStr(component, "ChilkatSmtpQ", vb::CompareMode::Text) > 0) {
+    if (way == MailWay::SmtpQueue) {
       SendThroughSmtpQueue(connection, mail, run, block);
     } else {
       StoreMailqueueRow(connection, mail, run);

@@ -12,6 +12,8 @@
 #include <string>
 
 #include "mail/template_expansion.h"
+#include "platform/mail/cdonts_mail.h"
+#include "platform/mail/web_mail.h"
 #include "platform/value/variant.h"
 
 namespace db {
@@ -43,6 +45,19 @@ struct SendRun {
   bool MailSent = false;
   std::string informed;  // the informed-users list of the latest InformedUsersBcc
 };
+
+// The way of delivery a MailComponent value names: trimmed, exactly "MS CDONTS"; else holding
+// "ChilkatSmtpQ" (any case); else holding "Chilkat" (any case); else none.
+enum class MailWay { None, Cdonts, SmtpQueue, QueueRow };
+MailWay MailWayOf(const vb::Variant& mail_component);
+
+// The CDONTS mail object as every mail of the system starts it: Importance 1 (normal),
+// MailFormat 0 (MIME), BodyFormat 1 (plain text); sent to the installation's local relay.
+platform::mail::NewMail NewCdontsMail();
+
+// The WebMail manager of a host row: its trimmed host, port (when given; raises when it is no
+// port number), user, password (recovered from its protected form), login domain and method.
+platform::mail::WebMailMan MailManFor(const HostAccount& account);
 
 // The body of the mail by the session's TypeOfChange: "" for "$1", the joined parts followed by
 // the session's Change for "$3", the joined parts otherwise.

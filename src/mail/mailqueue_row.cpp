@@ -43,6 +43,13 @@ void StoreMailqueueRow(db::Connection& connection, const FinishedMail& mail, Sen
   const std::string bcc = MergedBcc(mail.bcc, run.informed);
   const std::string recipients = mail.to.ToText() + mail.cc.ToText() + bcc + run.informed;
   if (vb::Len(recipients) <= 3) return;
+  AppendMailqueueRow(connection, account, vb::Variant(TrimBlanks(mail.subject)), vb::Variant(BodyByChangeKind(mail.body)),
+                     vb::Variant(TrimBlanks(mail.to.ToText())), vb::Variant(TrimBlanks(mail.cc.ToText())),
+                     vb::Variant(bcc));
+}
+
+void AppendMailqueueRow(db::Connection& connection, const HostAccount& account, const vb::Variant& subject,
+                        const vb::Variant& body, const vb::Variant& to, const vb::Variant& cc, const vb::Variant& bcc) {
   const vb::Variant apply = account.ApplyIfPrimaryHostDown.IsEmpty() ? vb::Variant::Null() : account.ApplyIfPrimaryHostDown;
   connection.Execute(
       "INSERT INTO Mailqueue (SMTPHost, SMTPUsername, SMTPPassword, SMTPLoginDomain, SMTPAuthMethod, FromName, "
@@ -50,9 +57,7 @@ void StoreMailqueueRow(db::Connection& connection, const FinishedMail& mail, Sen
       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
       TrimmedOrNull(account.SMTPHost), TrimmedOrNull(account.SMTPUsername), ProtectedPassword(account.SMTPPassword),
       TrimmedOrNull(account.SMTPLoginDomain), TrimmedOrNull(account.SMTPAuthMethod), TrimmedOrNull(account.FromName),
-      TrimmedOrNull(account.FromAdress), TrimmedOrNull(account.ReplyTo), vb::Variant(TrimBlanks(mail.subject)),
-      vb::Variant(BodyByChangeKind(mail.body)), vb::Variant(TrimBlanks(mail.to.ToText())),
-      vb::Variant(TrimBlanks(mail.cc.ToText())), vb::Variant(bcc), apply);
+      TrimmedOrNull(account.FromAdress), TrimmedOrNull(account.ReplyTo), subject, body, to, cc, bcc, apply);
 }
 
 }  // namespace pelko::mail

@@ -13,6 +13,12 @@ namespace pelko::mail {
 // merged Bcc and informed lists, joined, are longer than 3 characters. MailSent is not touched.
 void StoreMailqueueRow(db::Connection& connection, const FinishedMail& mail, SendRun& run);
 
+// Appends one Mailqueue row: the account's trimmed host, user, password (in its protected form),
+// login domain, method, sender, reply address and fallback flag, then the given subject, body and
+// lists (Null leaves the column empty). No port is carried.
+void AppendMailqueueRow(db::Connection& connection, const HostAccount& account, const vb::Variant& subject,
+                        const vb::Variant& body, const vb::Variant& to, const vb::Variant& cc, const vb::Variant& bcc);
+
 // The Bcc list merged with the informed-users list ("a, b, " after "x;y" gives "x;y, a, b,"; after
 // an empty list "a, b"), trimmed.
 std::string MergedBcc(const vb::Variant& bcc, const std::string& informed);

@@ -325,6 +325,8 @@ constexpr IndexDefinition kIndexes[] = {
     {"Reservations_Login_Id", "Reservations", "Login_Id"},
     {"Reservations_rfo1", "Reservations", "rfo1"},
     {"Users_Login_Id", "Users", "Login_Id"},
+    {"Users_ReminderDate", "Users", "ReminderDate"},        // the home page's reminder run
+    {"Reservations_Confirm_Until", "Reservations", "Confirm_Until"},  // its confirmation hand-over
     {"Aircrafts_Sign", "Aircrafts", "Sign"},
     {"Events_Event", "Events", "Event"},
 };

@@ -221,7 +221,8 @@ TEST_F(InitialisedSite, IndexesForTheFrequentLookUps) {
                                     {"Reservations", "QueueRefId"}, {"Reservations", "RecurrRefId"},
                                     {"Reservations", "Login_Id"}, {"Reservations", "rfo1"},
                                     {"Users", "Login_Id"},        {"Aircrafts", "Sign"},
-                                    {"Events", "Event"}};
+                                    {"Events", "Event"},          {"Users", "ReminderDate"},
+                                    {"Reservations", "Confirm_Until"}};
   for (const auto& [table, column] : indexed) {
     EXPECT_EQ(Count(std::string("SELECT count(*) FROM sqlite_master m, pragma_index_info(m.name) i WHERE m.type = "
                                 "'index' AND m.tbl_name = '") +
