@@ -110,6 +110,8 @@ const std::filesystem::path& Connection::Path() const { return path_; }
 
 void CloseIdleHandles(const std::filesystem::path& path) { internal::FileFor(path)->CloseIdle(); }
 
+long long StatementsStarted(const std::filesystem::path& path) { return internal::FileFor(path)->StatementsStarted(); }
+
 Transaction::Transaction(std::shared_ptr<internal::Lease> lease) : lease_(std::move(lease)) {}
 Transaction::Transaction(Transaction&&) noexcept = default;
 

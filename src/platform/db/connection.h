@@ -83,6 +83,10 @@ class Connection {
   std::filesystem::path path_;
 };
 
+// The number of statements started on any handle of a database file since this process first
+// opened it (SQLite's trace hook): tests and benchmarks take the difference around a request.
+long long StatementsStarted(const std::filesystem::path& path);
+
 // Closes the idle pooled handles of a database file (tests, and before a file is replaced).
 void CloseIdleHandles(const std::filesystem::path& path);
 

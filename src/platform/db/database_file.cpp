@@ -29,6 +29,12 @@ int OnWalCommit(void* user, sqlite3*, const char*, int frames) {
   return SQLITE_OK;
 }
 
+// SQLite's trace hook: called as each statement starts (after the handle's own set-up).
+int OnStatementStart(unsigned /*event*/, void* file, void* /*statement*/, void* /*sql*/) {
+  static_cast<DatabaseFile*>(file)->CountStatement();
+  return 0;
+}
+
 [[noreturn]] void RaiseSqlite(sqlite3* db) { RaiseDatabase(std::string("Database error: ") + sqlite3_errmsg(db)); }
 
 bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || (c & 0x80); }
@@ -236,6 +242,7 @@ Handle::Handle(DatabaseFile& file, bool create) : file_(file) {
     sqlite3_wal_autocheckpoint(db_, 0);
     sqlite3_wal_hook(db_, &OnWalCommit, this);
     RegisterFunctions(*this);
+    sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &OnStatementStart, &file);
   } catch (...) {
     FinalizeCache();
     sqlite3_close(db_);

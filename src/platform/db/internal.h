@@ -7,6 +7,7 @@
 // between vb::Variant and SQLite values live here too. Layer: platform (Tessel), database layer.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -90,8 +91,13 @@ class DatabaseFile {
   };
   WriteLock LockWrites() { return WriteLock(*this); }
 
+  // Statements started on the file's handles (counted by SQLite's trace hook on every handle).
+  void CountStatement() { statements_started_.fetch_add(1, std::memory_order_relaxed); }
+  long long StatementsStarted() const { return statements_started_.load(std::memory_order_relaxed); }
+
  private:
   std::filesystem::path path_;
+  std::atomic<long long> statements_started_{0};
   std::mutex write_mutex_;
   std::mutex owner_mutex_;
   std::thread::id write_owner_;

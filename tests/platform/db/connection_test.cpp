@@ -257,4 +257,13 @@ TEST(ServeLockTest, RefusesASecondHolderUntilTheFirstEnds) {
   EXPECT_THROW(db::AcquireServeLock(database.Dir() / "missing" / "Reservation.mdb"), vb::RuntimeError);
 }
 
+TEST_F(ConnectionTest, CountsTheStatementsStartedOnTheFile) {
+  connection_.Execute("INSERT INTO Users (Login, Age) VALUES (?, ?)", "ann", 30);
+  const long long before = db::StatementsStarted(database_.Path());
+  for (int i = 0; i < 3; ++i) Scalar(connection_, "SELECT count(*) FROM Users WHERE Age > ?", i);
+  db::Connection second = database_.Open();  // a second handle of the same file counts too
+  Scalar(second, "SELECT Login FROM Users");
+  EXPECT_EQ(db::StatementsStarted(database_.Path()) - before, 4);
+}
+
 }  // namespace
