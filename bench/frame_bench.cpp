@@ -34,7 +34,7 @@
 #include <thread>
 #include <vector>
 
-#include "frame/page_registry.h"
+#include "frame/page_rows.h"
 #include "frame/pages/record_not_found.h"
 #include "frame/pages/view_denied.h"
 #include "host/application.h"

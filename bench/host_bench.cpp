@@ -11,7 +11,7 @@
 #include <string>
 
 #include "frame/page.h"
-#include "frame/page_registry.h"
+#include "frame/page_rows.h"
 #include "support/site_server.h"
 #include "wrk.h"
 

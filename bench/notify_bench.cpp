@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "frame/installation.h"
-#include "frame/page_registry.h"
+#include "frame/page_rows.h"
 #include "mail/event_add_reply.h"
 #include "platform/crypto/crypto.h"
 #include "support/http_client.h"

@@ -20,7 +20,8 @@
 #include <vector>
 
 #include "frame/installation.h"
-#include "frame/page_registry.h"
+#include "frame/page_rows.h"
+#include "pages/page_table.h"
 #include "platform/crypto/crypto.h"
 #include "session/credentials.h"
 #include "support/http_client.h"

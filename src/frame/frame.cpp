@@ -6,6 +6,8 @@
 
 #include "frame/frame_host.h"
 #include "frame/page.h"
+#include "frame/page_rows.h"
+#include "frame/session_names.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "runtime/gc_kestrel.h"
@@ -35,6 +37,26 @@ void BlockCursor::Next() {
   int number = next_;
   ThreadKestrel().ASPKestrelGo(number);
   ++next_;
+}
+
+void BlockCursor::Next(int number) {
+#ifndef NDEBUG
+  if (number != next_) {
+    throw vb::RuntimeError(vb::kErrSubscriptOutOfRange, "Block " + std::to_string(number) + " written where block " +
+                                                            std::to_string(next_) + " is next");
+  }
+#endif
+  (void)number;
+  Next();
+}
+
+void BlockCursor::JumpTo(int number) {
+  if (number < next_) {
+    throw vb::RuntimeError(vb::kErrSubscriptOutOfRange, "Jump back to block " + std::to_string(number) +
+                                                            " from block " + std::to_string(next_));
+  }
+  next_ = number;
+  Next();
 }
 
 void BlockCursor::Skip(int count) {
@@ -78,6 +100,26 @@ vb::Variant Frame::ServerVariable(std::string_view name) { return RequestObject(
 
 std::string Frame::MapPath(std::string_view relative_path) { return ServerObject().MapPath(relative_path); }
 
+ActingPerson Frame::Actor() const {
+  ActingPerson actor;
+  actor.login_id = AdminThenUserId();
+  actor.display_name = SessionValue(session_names::kUserName).ToText();
+  actor.is_admin = !SessionValue(session_names::kAdminId).ToText().empty();
+  return actor;
+}
+
+std::string Frame::AdminThenUserId() {
+  std::string id = SessionValue(session_names::kAdminId).ToText();
+  if (id.empty()) id = SessionValue(session_names::kUserId).ToText();
+  return id;
+}
+
+std::string Frame::UserThenAdminId() {
+  std::string id = SessionValue(session_names::kUserId).ToText();
+  if (id.empty()) id = SessionValue(session_names::kAdminId).ToText();
+  return id;
+}
+
 db::Connection& Frame::Connection() {
   if (!connection_ || !connection_->IsOpen()) {
     throw vb::RuntimeError(vb::kErrObjectRequired, "Object required: the database connection is not open");
@@ -102,6 +144,8 @@ db::Recordset* Frame::SettingsRecord() { return settings_record_.get(); }
 db::Recordset* Frame::RightsRecord() { return rights_record_.get(); }
 
 // ---- Standard orders ----
+
+void Frame::Opening() { Opening(CurrentPageRow().guard_item); }
 
 void Frame::Opening(int item) {
   LoginGuard();

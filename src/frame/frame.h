@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/page_writer.h"
 #include "platform/value/variant.h"
 
 namespace db {
@@ -30,6 +31,11 @@ namespace pelko {
 class BlockCursor {
  public:
   void Next();                  // writes the next block and moves past it
+  // Writes the next block, which must be block `number`: a mismatch raises vb::RuntimeError in
+  // debug builds (and so in every test), where a comment stating the number could only lie.
+  void Next(int number);
+  // A branch: skips forward to block `number` and writes it. A number behind the cursor raises.
+  void JumpTo(int number);
   void Skip(int count = 1);     // moves past blocks of a branch not taken, writing nothing
   int Position() const { return next_; }  // number of the next block
   void WriteThrough(int last);  // writes every block up to and including `last`
@@ -42,6 +48,13 @@ class BlockCursor {
 struct SqlCondition {
   std::string text;
   std::vector<vb::Variant> parameters;
+};
+
+// Who is acting in this request, from the session's sign-in values (Frame::Actor()).
+struct ActingPerson {
+  std::string login_id;      // Admin_ID when not empty, else User_ID ("" when nobody signed in)
+  std::string display_name;  // UserName
+  bool is_admin = false;     // Admin_ID is not empty
 };
 
 // Array sizes of the page texts (slots 0..500), month names (0..25), weekday names (0..15).
@@ -67,9 +80,22 @@ class Frame {
   std::string RefererText;               // the referer value RefererGuard computed
   std::string ConnectionText;            // "DBQ=<path>;Driver=...;" as DbConnect built it
   BlockCursor Blocks;                    // the page's template blocks
+  PageWriter Out;                        // the page's output: Text, Script, Url, Markup
 
   // Page text n ("" when n lies outside 1..500).
   const std::string& Text(int n) const;
+
+  // ---- Who acts and in which language ----
+  // The acting person, from the session's current sign-in values.
+  ActingPerson Actor() const;
+  // The session's language as one of the five suffixes "_Eng", "_Ger", "_Fra", "_Ita", "_Esp"
+  // in their own spelling; "_Eng" when the session holds none of them (LanguagePick settles it).
+  std::string Language() const;
+  // The two orders in which pages pick a login id from the sign-in values: Admin_ID when not
+  // empty, else User_ID (the acting person's id); and User_ID when not empty, else Admin_ID
+  // (the notification mails).
+  static std::string AdminThenUserId();
+  static std::string UserThenAdminId();
 
   // ---- Host access (through the thread's run-time object, asked again at each use) ----
   static void Write(const vb::Variant& value);  // Null and Empty write nothing
@@ -113,6 +139,8 @@ class Frame {
   // LoginGuard, DbConnect, SkinSelect, UrlPrefix, RightsLookup, LanguagePick, TextLoad,
   // AccessGuard(item), TitleWrite, StyleSheet, PageHeader, NavMenu.
   void Opening(int item);
+  // The same with the guard item of the page's row (page table).
+  void Opening();
   // The opening of a page without rights lookup and menu (the message pages):
   // LoginGuard, DbConnect, SkinSelect, UrlPrefix, LanguagePick, TextLoad, TitleWrite,
   // StyleSheet, PageHeader.

@@ -11,6 +11,8 @@
 #include "frame/data_model/schema.h"
 #include "frame/frame.h"
 #include "frame/frame_host.h"
+#include "frame/page_rows.h"
+#include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "host/value_map.h"
 #include "platform/db/connection.h"
@@ -30,17 +32,12 @@ std::string CanonicalLanguage(std::string_view language) {
   return {};
 }
 
-bool NeedsMonthNames(std::string_view page_name) {
-  return page_name.find("reservation_add") != std::string_view::npos ||
-         page_name.find("reservation_edit") != std::string_view::npos || page_name == "calendar" ||
-         page_name == "date_selection";
-}
-
-bool NeedsWeekdayNames(std::string_view page_name) {
-  return page_name == "reservation_add" || page_name == "calendar_settings";
-}
-
 }  // namespace
+
+std::string Frame::Language() const {
+  std::string language = CanonicalLanguage(SessionValue(session_names::kUserLanguage).ToText());
+  return language.empty() ? std::string("_Eng") : language;
+}
 
 void Frame::LanguagePick() {
   if (DbUpgradePending == "true") return;
@@ -126,7 +123,7 @@ void ReadCalendarRows(db::Recordset& rows, int count, std::vector<std::string>& 
 
 void Frame::TextLoad() {
   if (DbUpgradePending == "true") return;
-  const std::string entity_prefix = PageName == "text_edit" ? "&amp;" : "&";
+  const std::string entity_prefix = CurrentPageRow().texts_as_source ? "&amp;" : "&";
   const std::string table = "Texts" + CanonicalLanguage(SessionValue("UserLanguage").ToText());
   // The column is named by the page: only a known page column is put into the statement.
   if (!data_model::IsTextColumn(PageName)) {
@@ -146,13 +143,13 @@ void Frame::TextLoad() {
   Blocks.Next();
   ReadTextList(open, "Select Menu, Id From " + table, "Menu", "&", MenuTexts);
   Blocks.Next();
-  const std::string trimmed_name = TrimBlanks(PageName);
-  if (NeedsMonthNames(trimmed_name)) {
+  const PageRow& row = CurrentPageRow();
+  if (row.month_names) {
     ReadCalendarRows(open("Select Calendar From " + table + " Where Id >= 44 And Id <= 67 Order by Id", {}), 24,
                      MonthNames);
   }
   Blocks.Next();
-  if (NeedsWeekdayNames(trimmed_name)) {
+  if (row.weekday_names) {
     ReadCalendarRows(open("Select Calendar From " + table + " Where Id >= 2 And Id <= 15 Order by Id", {}), 14,
                      WeekdayNames);
   }

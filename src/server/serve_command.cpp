@@ -10,11 +10,14 @@
 #include <atomic>
 #include <iostream>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "frame/installation.h"
-#include "frame/page_registry.h"
+#include "frame/page_rows.h"
 #include "host/web_server.h"
+#include "pages/page_table.h"
 #include "platform/config/installation_settings.h"
 #include "platform/crypto/crypto.h"
 #include "platform/db/serve_lock.h"
@@ -51,6 +54,12 @@ int RunServe(const CommandLine& line) {
   options.max_body_bytes = settings.max_body_bytes;
   if (!std::filesystem::is_directory(options.site_dir)) {
     std::cerr << "pelko: the page folder " << options.site_dir.string() << " does not exist\n";
+    return 2;
+  }
+  // Every template must hold the blocks its page row declares: a page would write the wrong ones.
+  if (const std::vector<std::string> mismatches = pelko::TemplateMismatches(pelko::Pages(), options.site_dir);
+      !mismatches.empty()) {
+    for (const std::string& mismatch : mismatches) std::cerr << "pelko: " << mismatch << "\n";
     return 2;
   }
   // One serving process per database: a second serve on the same site refuses (and so does init).

@@ -13,7 +13,7 @@
 #include "frame/frame.h"
 #include "frame/frame_fixture.h"
 #include "frame/page.h"
-#include "frame/page_registry.h"
+#include "frame/page_rows.h"
 
 namespace frame_test {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "frame/page.h"
-#include "frame/page_registry.h"
+#include "frame/page_rows.h"
 #include "platform/value/runtime_error.h"
 
 namespace host_test {

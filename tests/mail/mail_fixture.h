@@ -16,7 +16,7 @@
 #include "frame/frame.h"
 #include "frame/installation.h"
 #include "frame/page.h"
-#include "frame/page_registry.h"
+#include "frame/page_rows.h"
 #include "mail/notification_point.h"
 #include "platform/crypto/crypto.h"
 #include "support/page_runner.h"

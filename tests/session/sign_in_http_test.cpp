@@ -12,7 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "frame/installation.h"
-#include "frame/page_registry.h"
+#include "frame/page_rows.h"
+#include "pages/page_table.h"
 #include "platform/crypto/crypto.h"
 #include "platform/db/connection.h"
 #include "platform/vb/dates.h"

@@ -9,6 +9,7 @@
 #include "host/page_object.h"
 #include "host/response.h"
 #include "host/scripting_context.h"
+#include "pages/page_table.h"
 #include "host/server_object.h"
 #include "host/session.h"
 #include "host/template.h"

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "frame/page_registry.h"
+#include "frame/page_rows.h"
 #include "host/application.h"
 #include "host/request.h"
 #include "host/value_map.h"

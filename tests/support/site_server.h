@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "frame/page.h"
-#include "frame/page_registry.h"
+#include "frame/page_rows.h"
 #include "host/web_server.h"
 #include "support/http_client.h"
 

@@ -5,7 +5,7 @@
 // session in, as the sign-in page will. Each message page then answers with the whole page.
 #include <gtest/gtest.h>
 
-#include "frame/page_registry.h"
+#include "frame/page_rows.h"
 #include "frame/pages/delete_denied.h"
 #include "frame/pages/record_not_found.h"
 #include "frame/pages/view_denied.h"

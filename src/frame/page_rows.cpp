@@ -1,0 +1,97 @@
+// src/frame/page_rows.cpp: the registry lookup, the running page's row and the template check.
+#include "frame/page_rows.h"
+
+#include <string>
+
+#include "host/template.h"
+#include "host/value_map.h"
+#include "platform/value/runtime_error.h"
+
+namespace pelko {
+
+namespace {
+
+// The thread's slot for the row of the page it runs; set for the length of one execute method.
+thread_local const PageRow* t_current_row = nullptr;
+
+const PageRow kNoRow{};
+
+class CurrentRowScope {
+ public:
+  explicit CurrentRowScope(const PageRow& row) : previous_(t_current_row) { t_current_row = &row; }
+  ~CurrentRowScope() { t_current_row = previous_; }
+  CurrentRowScope(const CurrentRowScope&) = delete;
+  CurrentRowScope& operator=(const CurrentRowScope&) = delete;
+
+ private:
+  const PageRow* previous_;
+};
+
+// The page object the host drives: the page plus its table row.
+class RegisteredPage : public host::PageObject {
+ public:
+  RegisteredPage(std::unique_ptr<Page> page, const PageEntry& entry) : page_(std::move(page)), entry_(entry) {}
+
+  void OnStartPage(host::ScriptingContext& myScriptingContext) override { page_->OnStartPage(myScriptingContext); }
+
+  void Invoke(std::string_view method) override {
+    if (!host::NamesEqual(method, entry_.exec_method)) {
+      throw vb::RuntimeError(438, "Object doesn't support this property or method: " + std::string(method));
+    }
+    const CurrentRowScope scope(entry_.row);
+    entry_.exec(*page_);
+  }
+
+ private:
+  std::unique_ptr<Page> page_;
+  const PageEntry& entry_;
+};
+
+constexpr std::string_view kProgIdPrefix = "Pelko.c";
+
+}  // namespace
+
+std::string_view PageEntry::Name() const {
+  return prog_id.starts_with(kProgIdPrefix) ? prog_id.substr(kProgIdPrefix.size()) : prog_id;
+}
+
+const PageRow& CurrentPageRow() { return t_current_row ? *t_current_row : kNoRow; }
+
+const PageEntry* PageRegistry::Find(std::string_view prog_id) const {
+  for (const PageEntry& entry : entries_) {
+    if (host::NamesEqual(entry.prog_id, prog_id)) return &entry;
+  }
+  return nullptr;
+}
+
+std::unique_ptr<host::PageObject> PageRegistry::Create(std::string_view prog_id) const {
+  const PageEntry* entry = Find(prog_id);
+  if (!entry) return nullptr;
+  return std::make_unique<RegisteredPage>(entry->create(), *entry);
+}
+
+bool PageRegistry::RefusesCrossSite(std::string_view prog_id) const {
+  const PageEntry* entry = Find(prog_id);
+  return entry != nullptr && entry->row.refuses_cross_site;
+}
+
+std::vector<std::string> TemplateMismatches(const PageRegistry& registry, const std::filesystem::path& site) {
+  std::vector<std::string> mismatches;
+  for (const PageEntry& entry : registry.Entries()) {
+    const std::string name(entry.Name());
+    const std::filesystem::path file = site / (name + ".asp");
+    if (!std::filesystem::exists(file)) continue;  // a page without template answers "not found"
+    try {
+      const int count = host::Template::Load(file, site).BlockCount();
+      if (count != entry.row.blocks) {
+        mismatches.push_back(name + ": the template " + file.string() + " holds " + std::to_string(count) +
+                             " blocks, the page row says " + std::to_string(entry.row.blocks));
+      }
+    } catch (const host::TemplateError& error) {
+      mismatches.push_back(name + ": " + error.what());
+    }
+  }
+  return mismatches;
+}
+
+}  // namespace pelko

@@ -1,0 +1,86 @@
+// src/frame/page_rows.h: what the frame knows of a page (its row) and the registry of page rows.
+//
+// Every page has one row in the page table (src/pages/page_table.cpp): its ProgID
+// "Pelko.c<page>", how to create it, the name of its execute method, and the facts the frame
+// needs of it (PageRow). The registry is the host's PageFactory; while a page runs, its row is
+// the thread's CurrentPageRow(). Tests build registries of their own pages from their own
+// tables. Layer: frame (Pelko); names no page.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/page.h"
+#include "host/page_object.h"
+
+namespace pelko {
+
+// The facts the frame needs of a page, declared in its row (designated initialisers, in this
+// order): PELKO_PAGE(reservation_add, {.guard_item = 1, .month_names = true, .blocks = 412}).
+struct PageRow {
+  bool refuses_cross_site = false;  // data-changing pages and links are refused cross-site
+  int guard_item = 0;               // menu item of the page's access guard (0: none)
+  bool month_names = false;         // TextLoad loads the month names of Calendar
+  bool weekday_names = false;       // TextLoad loads the weekday names of Calendar
+  int blocks = 0;                   // the template's block count, checked at start-up
+  // TextLoad decodes the entity markers of the page's own texts as "&amp;" so that the page
+  // shows them as written (the text editor); other pages get the entities themselves.
+  bool texts_as_source = false;
+};
+
+struct PageEntry {
+  std::string_view prog_id;                 // "Pelko.cview_denied"
+  std::unique_ptr<Page> (*create)();        // a new page object
+  std::string_view exec_method;             // "Execcview_denied"
+  void (*exec)(Page& page);                 // runs the execute method on a page from create()
+  PageRow row;
+
+  // The page's name, "view_denied" (the ProgID after "Pelko.c").
+  std::string_view Name() const;
+};
+
+// Helpers for table rows: NewPage<cview_denied>, RunExec<cview_denied, &cview_denied::Execcview_denied>.
+template <class P>
+std::unique_ptr<Page> NewPage() {
+  return std::make_unique<P>();
+}
+template <class P, void (P::*kExec)()>
+void RunExec(Page& page) {
+  (static_cast<P&>(page).*kExec)();
+}
+
+// One table row for page class c<name>: PELKO_PAGE(view_denied, {.blocks = 200}). The row may
+// also be given as the bare cross-site mark (PELKO_PAGE(probe, true)), as test tables do.
+#define PELKO_PAGE(name, ...)                                                                  \
+  ::pelko::PageEntry {                                                                         \
+    "Pelko.c" #name, &::pelko::NewPage<c##name>, "Execc" #name,                                \
+        &::pelko::RunExec<c##name, &c##name::Execc##name>, __VA_ARGS__                         \
+  }
+
+// The row of the page the thread is running (a row of defaults outside a registered page).
+const PageRow& CurrentPageRow();
+
+class PageRegistry : public host::PageFactory {
+ public:
+  // `entries` must outlive the registry (tables are static).
+  explicit PageRegistry(std::span<const PageEntry> entries) : entries_(entries) {}
+
+  std::unique_ptr<host::PageObject> Create(std::string_view prog_id) const override;
+  bool RefusesCrossSite(std::string_view prog_id) const override;
+  const PageEntry* Find(std::string_view prog_id) const;
+  std::span<const PageEntry> Entries() const { return entries_; }
+
+ private:
+  std::span<const PageEntry> entries_;
+};
+
+// Checks each row's block count against its template <site>/<page>.asp: one line per page whose
+// template is unreadable or holds another number of blocks (empty when all agree). A page
+// without a template in `site` is passed over: the host answers "not found" for it.
+std::vector<std::string> TemplateMismatches(const PageRegistry& registry, const std::filesystem::path& site);
+
+}  // namespace pelko

@@ -1,0 +1,33 @@
+// src/frame/session_names.h: the names of the session values, one constant each.
+//
+// Session value names are matched without regard to case; pages and the frame name them through
+// these constants (session_names::kUserId) rather than spelling them at each use. Layer: frame.
+#pragma once
+
+#include <string_view>
+
+namespace pelko::session_names {
+
+inline constexpr std::string_view kAdminId = "Admin_ID";            // login id of a signed-in administrator
+inline constexpr std::string_view kUserId = "User_ID";              // login id of a signed-in member
+inline constexpr std::string_view kUserName = "UserName";           // the signed-in person's display name
+inline constexpr std::string_view kUserType = "UserType";
+inline constexpr std::string_view kUserInfo = "User_Info";
+inline constexpr std::string_view kUserLanguage = "UserLanguage";   // "_Eng", "_Ger", "_Fra", "_Ita", "_Esp"
+inline constexpr std::string_view kUserLanguageIsSet = "UserLanguage_Is_Set";
+inline constexpr std::string_view kTextLanguage = "TextLanguage";
+inline constexpr std::string_view kIsLoggedIn = "isLoggedIn";
+inline constexpr std::string_view kValidUser = "blnValidUser";
+inline constexpr std::string_view kHttpReferer = "http_referer";    // the referer token of the last form
+inline constexpr std::string_view kWrongSecretAnswerAttempts = "Wrong_Secret_Answer_Attempts";
+inline constexpr std::string_view kId = "ID";
+inline constexpr std::string_view kChange = "Change";
+inline constexpr std::string_view kTypeOfChange = "TypeOfChange";
+inline constexpr std::string_view kDeleteRecord = "DeleteRecord";
+inline constexpr std::string_view kInformOthersAbout = "InformOthersAbout";
+inline constexpr std::string_view kReportLanguage = "ReportLanguage";
+inline constexpr std::string_view kReportSession = "ReportSession";
+inline constexpr std::string_view kReportRequestTime = "ReportRequestTime";
+inline constexpr std::string_view kReservationDeleteOld = "Reservation_Delete_Old";
+
+}  // namespace pelko::session_names

@@ -1,0 +1,47 @@
+// src/pages/page_table.cpp: the page library's table of pages, one row per page.
+//
+// A page's issue adds its row (and its header include). The row declares what the frame needs to
+// know of the page (frame/page_rows.h): cross-site mark, the menu item of its guard, whether
+// TextLoad loads month or weekday names, the template's block count (checked at start-up).
+#include "pages/page_table.h"
+
+#include <array>
+
+#include "frame/pages/delete_denied.h"
+#include "frame/pages/record_not_found.h"
+#include "frame/pages/view_denied.h"
+#include "mail/event_add_reply.h"
+#include "mail/mail_settings_select.h"
+#include "session/default.h"
+#include "session/loggedin.h"
+#include "session/loggedout.h"
+#include "session/login.h"
+#include "session/logout.h"
+#include "session/pw_reset.h"
+
+namespace pelko {
+
+namespace {
+
+const std::array kPages = {
+    PELKO_PAGE(delete_denied, {.blocks = 37}),
+    PELKO_PAGE(event_add_reply, {.refuses_cross_site = true, .guard_item = 3, .blocks = 203}),
+    PELKO_PAGE(mail_settings_select, {.blocks = 3}),
+    PELKO_PAGE(record_not_found, {.blocks = 39}),
+    PELKO_PAGE(view_denied, {.blocks = 37}),
+    PELKO_PAGE(default, {.blocks = 48}),
+    PELKO_PAGE(login, {.blocks = 13}),
+    PELKO_PAGE(logout, {.blocks = 23}),
+    PELKO_PAGE(loggedout, {.blocks = 19}),
+    PELKO_PAGE(loggedin, {.blocks = 1}),
+    PELKO_PAGE(pw_reset, {.blocks = 92}),
+};
+
+}  // namespace
+
+const PageRegistry& Pages() {
+  static const PageRegistry registry{std::span<const PageEntry>(kPages)};
+  return registry;
+}
+
+}  // namespace pelko
