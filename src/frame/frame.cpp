@@ -40,6 +40,11 @@ void BlockCursor::Next() {
 }
 
 void BlockCursor::Next(int number) {
+  Expect(number);
+  Next();
+}
+
+void BlockCursor::Expect(int number) const {
 #ifndef NDEBUG
   if (number != next_) {
     throw vb::RuntimeError(vb::kErrSubscriptOutOfRange, "Block " + std::to_string(number) + " written where block " +
@@ -47,16 +52,24 @@ void BlockCursor::Next(int number) {
   }
 #endif
   (void)number;
-  Next();
 }
 
-void BlockCursor::JumpTo(int number) {
+void BlockCursor::SkipTo(int number) {
   if (number < next_) {
     throw vb::RuntimeError(vb::kErrSubscriptOutOfRange, "Jump back to block " + std::to_string(number) +
                                                             " from block " + std::to_string(next_));
   }
   next_ = number;
+}
+
+void BlockCursor::JumpTo(int number) {
+  SkipTo(number);
   Next();
+}
+
+void BlockCursor::WriteAhead(int offset) const {
+  int number = next_ + offset;
+  ThreadKestrel().ASPKestrelGo(number);
 }
 
 void BlockCursor::Skip(int count) {
@@ -80,7 +93,12 @@ const std::string& Frame::Text(int n) const {
   return PageTexts[static_cast<std::size_t>(n)];
 }
 
-void Frame::Write(const vb::Variant& value) { ResponseObject().Write(value); }
+void Frame::ValuesThenBlocks(std::initializer_list<FormedValue> values) {
+  for (const FormedValue& value : values) {
+    Out.Write(value);
+    Blocks.Next();
+  }
+}
 
 vb::Variant Frame::SessionValue(std::string_view name) { return SessionObject().Get(name); }
 

@@ -9,6 +9,7 @@
 // defined in platform/db.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,15 @@ class BlockCursor {
   // A branch: skips forward to block `number` and writes it. A number behind the cursor raises.
   void JumpTo(int number);
   void Skip(int count = 1);     // moves past blocks of a branch not taken, writing nothing
+  // Moves past the blocks of the paths not taken so that block `number` is next (a step such as
+  // the early exit writes it). A number behind the cursor raises.
+  void SkipTo(int number);
+  // States that block `number` is next, before a step that writes it (the early exit): raises in
+  // debug builds when it is not, like Next(number).
+  void Expect(int number) const;
+  // The blocks of a loop's body, written once per pass: writes the block `offset` places after
+  // the cursor and leaves the cursor where it stands; Skip passes the run after the loop.
+  void WriteAhead(int offset) const;
   int Position() const { return next_; }  // number of the next block
   void WriteThrough(int last);  // writes every block up to and including `last`
 
@@ -85,6 +95,10 @@ class Frame {
   // Page text n ("" when n lies outside 1..500).
   const std::string& Text(int n) const;
 
+  // The common run "value, block, value, block": writes each value in its form, each followed by
+  // the next block. frame_.ValuesThenBlocks({AsMarkup(font), AsMarkup(size), AsText(name)}).
+  void ValuesThenBlocks(std::initializer_list<FormedValue> values);
+
   // ---- Who acts and in which language ----
   // The acting person, from the session's current sign-in values.
   ActingPerson Actor() const;
@@ -98,7 +112,6 @@ class Frame {
   static std::string UserThenAdminId();
 
   // ---- Host access (through the thread's run-time object, asked again at each use) ----
-  static void Write(const vb::Variant& value);  // Null and Empty write nothing
   static vb::Variant SessionValue(std::string_view name);
   static void SetSessionValue(std::string_view name, const vb::Variant& value);
   static vb::Variant ApplicationValue(std::string_view name);

@@ -7,6 +7,7 @@
 #include "frame/frame.h"
 #include "frame/frame_host.h"
 #include "frame/installation.h"
+#include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -20,7 +21,8 @@ constexpr std::string_view kNoSkinMessage =
     "<font color=#FF0000><b>Reservation.mdb - Table Program_Settings: Field SKIN_SELECTED is not set for any "
     "skin!</b></font><br>";
 
-bool IsTrue(const vb::Variant& value) {
+// True as the session stores it: a Boolean true or the number -1; anything else is false.
+bool IsTrueOrMinusOne(const vb::Variant& value) {
   if (value.Type() == vb::VarType::Boolean) return value.BoolValue();
   if (value.IsNumber()) return vb::CDbl(value) == -1.0;
   return false;
@@ -29,7 +31,7 @@ bool IsTrue(const vb::Variant& value) {
 }  // namespace
 
 void Frame::LoginGuard() {
-  if (!IsTrue(SessionValue("isLoggedIn"))) frame_host::Response().Redirect("loggedout.asp");
+  if (!IsTrueOrMinusOne(SessionValue(session_names::kIsLoggedIn))) frame_host::Response().Redirect("loggedout.asp");
 }
 
 void Frame::DbConnect() {
@@ -52,7 +54,7 @@ void Frame::SkinSelect() {
   selection_record_ =
       std::make_unique<db::Recordset>(connection.Execute("Select id from Program_Settings where Skin_Selected = 1"));
   if (selection_record_->Bof() || selection_record_->Eof()) {
-    Write(vb::Variant(kNoSkinMessage));
+    Out.Markup(kNoSkinMessage);
     return;
   }
   auto settings = std::make_unique<db::Recordset>();
@@ -85,7 +87,7 @@ void Frame::FetchInto(std::string_view column, bool switch_buffering_on) {
   try {
     const std::string address = Setting(column).ToText();  // as stored, not trimmed
     const std::string answer = platform::HttpGet(address, CurrentInstallation().http_fetch_timeout_seconds);
-    Write(vb::Variant(answer));
+    Out.Markup(answer);  // the prefix or postfix page: markup the settings name
   } catch (const std::exception&) {
   }
 }

@@ -6,9 +6,9 @@
 // grown past 500000 bytes. Layer: frame (Pelko).
 #include "frame/frame.h"
 #include "frame/frame_host.h"
+#include "frame/page_writer.h"
 #include "platform/fs/file_system.h"
 #include "platform/vb/dates.h"
-#include "platform/vb/encoding.h"
 #include "platform/vb/regional.h"
 
 namespace pelko {
@@ -41,8 +41,8 @@ void Frame::SessionLog() {
   // Trapped region: a log that cannot be written costs the entry, never the page view.
   try {
     const std::string entry = "Session: " + std::to_string(frame_host::Session().SessionID()) + " used at " +
-                              vb::FormatGeneralDate(vb::Now()) + " -> User " + vb::HTMLEncode(log_user) +
-                              " entered page " + vb::HTMLEncode(PageName);
+                              vb::FormatGeneralDate(vb::Now()) + " -> User " + EscapedText(log_user) +
+                              " entered page " + EscapedText(PageName);
     platform::TextWriter writer = platform::TextWriter::OpenForAppending(log_file, true);
     // Both lines in one write, so that concurrent appends do not interleave inside an entry.
     writer.Write("<br>\r\n" + entry + "\r\n");

@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "frame/frame.h"
+#include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/regex/regexp.h"
-#include "platform/vb/encoding.h"
 #include "platform/vb/strings.h"
 
 namespace pelko {
@@ -23,7 +23,7 @@ namespace {
 std::string Literal(std::string_view value) { return vb::Replace(value, "$", "$$"); }
 
 // Plain data placed into the welcome text: HTML-escaped, then made literal for the replacement.
-std::string Placeholder(std::string_view value) { return Literal(vb::HTMLEncode(value)); }
+std::string Placeholder(std::string_view value) { return Literal(EscapedText(value)); }
 
 // A display name "Lastname, Firstname Middlename" in reading order: "Firstname Middlename
 // Lastname". A name without a comma stays as it is (trimmed).
@@ -90,9 +90,9 @@ void Frame::WelcomeLine() {
 
   Blocks.Next();
   Blocks.Next();
-  Write(Setting("Menu_Color"));
+  Out.Markup(Setting("Menu_Color"));
   Blocks.Next();
-  if (has_text) Write(vb::Variant(text));
+  if (has_text) Out.Markup(text);
 }
 
 void Frame::PresentUsers() {
@@ -109,13 +109,13 @@ void Frame::PresentUsers() {
 void Frame::PageFooter() {
   const vb::Variant footer = DecodeStoredTextUntrimmed(Setting("Copyright"));
   Blocks.Next();
-  Write(footer);
+  Out.Markup(footer);
   Blocks.Next();
   if (RequestGroup == "Administrator" || !SessionValue("Admin_Id").ToText().empty()) {
     Blocks.Next();
-    Write(vb::Variant(vb::URLEncode(PageName)));
+    Out.Url(PageName);
     Blocks.Next();
-    Write(vb::Variant(vb::URLEncode(SessionValue("Userlanguage").ToText())));
+    Out.Url(SessionValue(session_names::kUserLanguage));
     Blocks.Next();
   } else {
     Blocks.Skip(3);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "frame/frame.h"
+#include "frame/page_rows.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 
@@ -68,7 +69,7 @@ constexpr std::string_view kInputBoxRule =
 
 void Frame::TitleWrite() {
   Blocks.Next();
-  Write(Setting("Program_Title"));
+  Out.Markup(Setting("Program_Title"));
 }
 
 void Frame::StyleSheet() {
@@ -82,30 +83,22 @@ void Frame::StyleSheet() {
   style += LinkRule("A:active   ", Setting("Active_Link_Color"));
   style += LinkRule("A:hover    ", Setting("Hover_Link_Color"));
   style += kCommentRule;
-  if (PageName == "calendar") style += CalendarRules(Connection(), Setting("Active_Link_Color"));
+  if (CurrentPageRow().calendar_styles) style += CalendarRules(Connection(), Setting("Active_Link_Color"));
   style += kSubmitRule;
   style += kInputBoxRule;
   style += "</style>";
-  Write(style);
+  Out.Markup(style);
 }
 
 void Frame::PageHeader() {
   Blocks.Next();
-  Write(Setting("Background_Image"));
-  Blocks.Next();
-  Write(Setting("Font"));
-  Blocks.Next();
-  Write(Setting("Title_Color"));
-  Blocks.Next();
-  Write(Setting("Program_Title"));
+  ValuesThenBlocks({AsMarkup(Setting("Background_Image")), AsMarkup(Setting("Font")), AsMarkup(Setting("Title_Color"))});
+  Out.Markup(Setting("Program_Title"));
 }
 
 void Frame::FontRun() {
   Blocks.Next();
-  Write(Setting("Font"));
-  Blocks.Next();
-  Write(Setting("Font_Size"));
-  Blocks.Next();
+  ValuesThenBlocks({AsMarkup(Setting("Font")), AsMarkup(Setting("Font_Size"))});
 }
 
 }  // namespace pelko

@@ -28,17 +28,17 @@ class MenuWriter {
 
   // One block, then one value.
   void Block() { frame_.Blocks.Next(); }
-  void Setting(std::string_view column) { Frame::Write(frame_.Setting(column)); }
-  void Text(int slot) { Frame::Write(vb::Variant(Slot(slot))); }
+  void Setting(std::string_view column) { frame_.Out.Markup(frame_.Setting(column)); }
+  void Text(int slot) { frame_.Out.Markup(Slot(slot)); }
 
   // The two caption lines, joined by "<br>&nbsp;" only when both hold text.
   void Caption(int upper, int lower) {
     const std::string_view upper_line = Slot(upper);
     const std::string_view lower_line = Slot(lower);
     const std::string_view caption_break = (upper_line.empty() || lower_line.empty()) ? "" : "<br>&nbsp;";
-    Frame::Write(vb::Variant(upper_line));
-    Frame::Write(vb::Variant(caption_break));
-    Frame::Write(vb::Variant(lower_line));
+    frame_.Out.Markup(upper_line);
+    frame_.Out.Markup(caption_break);
+    frame_.Out.Markup(lower_line);
   }
 
   // Block, Menu_Color, block, Font, block, Font_Size: the opening of every entry.

@@ -5,14 +5,14 @@
 // ".asp_x") or, when that header names no such address, the posted field holds the token, and the
 // group holds the form's right letters. Layer: frame (Pelko).
 #include "frame/frame.h"
+#include "frame/session_names.h"
 #include "frame/stored_text.h"
-#include "platform/vb/encoding.h"
 
 namespace pelko {
 
 void Frame::ComputeRefererText() {
   std::string text = ReplaceAll(TrimBlanks(ServerVariable("HTTP_REFERER").ToText()), ".asp", ".asp_x");
-  if (text.find(".asp_x") == std::string::npos) text = TrimBlanks(RequestValue("http_referer").ToText());
+  if (text.find(".asp_x") == std::string::npos) text = TrimBlanks(RequestValue(session_names::kHttpReferer).ToText());
   RefererText = std::move(text);
 }
 
@@ -26,9 +26,9 @@ void Frame::RefererGuard(std::string_view sought, int item, std::string_view let
 }
 
 void Frame::RefererToken(std::string_view token) {
-  SetSessionValue("http_referer", vb::Variant(token));
+  SetSessionValue(session_names::kHttpReferer, vb::Variant(token));
   Blocks.Next();
-  Write(vb::Variant(vb::HTMLEncode(SessionValue("http_referer").ToText())));
+  Out.Text(SessionValue(session_names::kHttpReferer));
   Blocks.Next();
 }
 

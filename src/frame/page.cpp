@@ -36,6 +36,4 @@ host::Session& Page::Session() { return Held(ThreadKestrel().Session(), "Session
 host::Application& Page::Application() { return Held(ThreadKestrel().Application(), "Application"); }
 host::Server& Page::Server() { return Held(ThreadKestrel().Server(), "Server"); }
 
-void Page::Block(int n) { ThreadKestrel().ASPKestrelGo(n); }
-
 }  // namespace pelko

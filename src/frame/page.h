@@ -3,7 +3,8 @@
 // OnStartPage makes sure the thread has its run-time object (created on first use and kept in a
 // slot of the thread's own) and hands it the request's scripting context. Page code reaches the
 // host objects only through the helpers below, which ask the thread's run-time object again at
-// every use, and writes template blocks with Block(n). Layer: frame (Pelko).
+// every use; a page writes its output and blocks through its Frame (frame_.Out, frame_.Blocks).
+// Layer: frame (Pelko).
 #pragma once
 
 #include "host/scripting_context.h"
@@ -28,8 +29,6 @@ class Page {
   static host::Session& Session();
   static host::Application& Application();
   static host::Server& Server();
-  // Writes static block `n` of the page's template.
-  static void Block(int n);
 };
 
 }  // namespace pelko

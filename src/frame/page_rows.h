@@ -30,6 +30,8 @@ struct PageRow {
   // TextLoad decodes the entity markers of the page's own texts as "&amp;" so that the page
   // shows them as written (the text editor); other pages get the entities themselves.
   bool texts_as_source = false;
+  // StyleSheet adds the calendar's link classes (a.cal, a.caltoday, a.opera).
+  bool calendar_styles = false;
 };
 
 struct PageEntry {

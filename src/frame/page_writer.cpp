@@ -11,6 +11,8 @@ bool WritesNothing(const vb::Variant& value) { return value.IsNull() || value.Is
 
 }  // namespace
 
+std::string EscapedText(std::string_view text) { return vb::HTMLEncode(text); }
+
 void PageWriter::Text(const vb::Variant& value) const {
   if (!WritesNothing(value)) frame_host::Response().Write(vb::HTMLEncode(value.ToText()));
 }
@@ -21,6 +23,15 @@ void PageWriter::Script(const vb::Variant& value) const {
 
 void PageWriter::Url(const vb::Variant& value) const {
   if (!WritesNothing(value)) frame_host::Response().Write(vb::URLEncode(value.ToText()));
+}
+
+void PageWriter::Write(const FormedValue& value) const {
+  switch (value.form) {
+    case FormedValue::Form::kText: return Text(value.value);
+    case FormedValue::Form::kScript: return Script(value.value);
+    case FormedValue::Form::kUrl: return Url(value.value);
+    case FormedValue::Form::kMarkup: return Markup(value.value);
+  }
 }
 
 void PageWriter::Markup(const vb::Variant& value) const { frame_host::Response().Write(value); }

@@ -7,12 +7,33 @@
 // lists every unescaped write. Null and Empty write nothing. Layer: frame (Pelko).
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "platform/value/variant.h"
 
 namespace pelko {
 
+// A value with the form it is written in, for the runs of Frame::ValuesThenBlocks:
+// AsText(v), AsScript(v), AsUrl(v), AsMarkup(v) (the last as stored, like PageWriter::Markup).
+struct FormedValue {
+  enum class Form { kText, kScript, kUrl, kMarkup };
+  Form form;
+  vb::Variant value;
+};
+inline FormedValue AsText(vb::Variant value) { return {FormedValue::Form::kText, std::move(value)}; }
+inline FormedValue AsScript(vb::Variant value) { return {FormedValue::Form::kScript, std::move(value)}; }
+inline FormedValue AsUrl(vb::Variant value) { return {FormedValue::Form::kUrl, std::move(value)}; }
+inline FormedValue AsMarkup(vb::Variant value) { return {FormedValue::Form::kMarkup, std::move(value)}; }
+
+// Plain data HTML-escaped, for a value placed into markup that is then written with
+// PageWriter::Markup (a placeholder of a stored text filled in, a detail row being built).
+std::string EscapedText(std::string_view text);
+
 class PageWriter {
  public:
+  void Write(const FormedValue& value) const;   // in the value's own form
   void Text(const vb::Variant& value) const;    // plain data, HTML-escaped
   void Script(const vb::Variant& value) const;  // plain data inside a script string literal
   void Url(const vb::Variant& value) const;     // plain data as one URL query value

@@ -5,9 +5,9 @@
 #include "frame/stored_text.h"
 
 #include "frame/data_model/schema.h"
+#include "frame/page_writer.h"
 #include "platform/db/connection.h"
 #include "platform/regex/regexp.h"
-#include "platform/vb/encoding.h"
 #include "platform/vb/strings.h"
 #include "host/value_map.h"
 
@@ -123,7 +123,7 @@ void AddDetailRow(DetailTable& table, db::Connection& connection, std::string_vi
                   std::string_view column) {
   if (label.empty()) return;
   if (table.entry < 0 || table.entry >= DetailTable::kEntries) return;
-  std::string shown = vb::HTMLEncode(value);
+  std::string shown = EscapedText(value);
   if (!column.empty()) {
     shown = "<font color=" + DropDownColour(connection, column, vb::Variant(value)) + ">" + shown + "</font>";
   }

@@ -33,8 +33,7 @@ void cevent_add_reply::Execcevent_add_reply() {
 
 // One new Events row: the writer, then name, colour and the groups it is hidden from.
 void cevent_add_reply::StoreEvent() {
-  std::string writer = Frame::SessionValue("Admin_ID").ToText();
-  if (writer.empty()) writer = Frame::SessionValue("User_ID").ToText();
+  const std::string writer = frame_.Actor().login_id;
   db::Recordset events;
   events.Open("Events", frame_.Connection(), db::adOpenDynamic, db::adLockPessimistic);
   events.AddNew();
@@ -49,11 +48,11 @@ void cevent_add_reply::StoreEvent() {
 // Page texts 1 to 3 in the skin's font.
 void cevent_add_reply::ResultBox() {
   frame_.Blocks.Next();
-  frame_.Write(vb::Variant(frame_.Text(1)));
+  frame_.Out.Markup(frame_.Text(1));
   frame_.FontRun();
-  frame_.Write(vb::Variant(frame_.Text(2)));
+  frame_.Out.Markup(frame_.Text(2));
   frame_.FontRun();
-  frame_.Write(vb::Variant(frame_.Text(3)));
+  frame_.Out.Markup(frame_.Text(3));
 }
 
 }  // namespace pelko

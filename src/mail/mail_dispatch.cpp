@@ -20,7 +20,9 @@ namespace {
 
 std::string Trimmed(const vb::Variant& value) { return TrimBlanks(value.ToText()); }
 
-bool IsTrue(const vb::Variant& flag) {
+// A flag column: set when not Null or empty and neither "0" nor "false" in any case (a Boolean
+// by its value).
+bool IsSetExceptZeroOrFalse(const vb::Variant& flag) {
   if (flag.IsNull() || flag.IsEmpty()) return false;
   if (flag.Type() == vb::VarType::Boolean) return flag.BoolValue();
   const std::string text = flag.ToText();
@@ -29,7 +31,7 @@ bool IsTrue(const vb::Variant& flag) {
 
 // Whether the host row is attempted: it has recipients, and it is no fallback of a sent mail.
 bool MayAttempt(std::string_view recipients, const SendRun& run, const HostAccount& account) {
-  return vb::Len(recipients) > 3 && (!run.MailSent || !IsTrue(account.ApplyIfPrimaryHostDown));
+  return vb::Len(recipients) > 3 && (!run.MailSent || !IsSetExceptZeroOrFalse(account.ApplyIfPrimaryHostDown));
 }
 
 void Call(const std::function<void(int)>& block, int point) {

@@ -5,6 +5,7 @@
 
 #include "frame/frame.h"
 #include "frame/page.h"
+#include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "mail/mail_dispatch.h"
 #include "mail/mail_rule.h"
@@ -28,7 +29,8 @@ constexpr int kBodySection = 9;     // 9, 10, 11: the section points of the body
 constexpr int kAfterBody = 12;
 constexpr int kDispatch = 13;       // 13..21: the component steps' points
 
-bool IsTrue(const vb::Variant& flag) {
+// A flag column: set when not Null or empty and not "0" (a Boolean by its value).
+bool IsSetExceptZero(const vb::Variant& flag) {
   if (flag.IsNull() || flag.IsEmpty()) return false;
   if (flag.Type() == vb::VarType::Boolean) return flag.BoolValue();
   const std::string text = flag.ToText();
@@ -52,8 +54,8 @@ std::string PatternLiteral(std::string_view text) {
 }
 
 void MailSender::ReadActorAddresses() {
-  const std::string user_id = Frame::SessionValue("User_ID").ToText();
-  const std::string admin_id = Frame::SessionValue("Admin_ID").ToText();
+  const std::string user_id = Frame::SessionValue(session_names::kUserId).ToText();
+  const std::string admin_id = Frame::SessionValue(session_names::kAdminId).ToText();
   db::Recordset users = frame_.Connection().Execute(
       "SELECT Email_1, Email_2 FROM Users WHERE (Login_Id = ? AND ? <> '') OR (Login_Id = ? AND ? <> '')", user_id,
       user_id, admin_id, admin_id);
@@ -92,11 +94,7 @@ void MailSender::BuildLists(const vb::Variant& add_to, const vb::Variant& cc_to,
 }
 
 void MailSender::MailNotifySend() {
-  const int base = frame_.Blocks.Position();
-  const auto block = [base](int offset) {
-    int number = base + offset;
-    ThreadKestrel().ASPKestrelGo(number);
-  };
+  const auto block = [this](int offset) { frame_.Blocks.WriteAhead(offset); };
   db::Connection& connection = frame_.Connection();
 
   const std::string page_name = PageNameFromScript(Frame::ServerVariable("script_name").ToText());
@@ -110,17 +108,16 @@ void MailSender::MailNotifySend() {
   const vb::Variant component = frame_.Setting("MailComponent");
   ExpansionContext context;
   context.variant = TemplateVariant::Notification;
-  context.login_id = Frame::SessionValue("User_ID").ToText();
-  if (context.login_id.empty()) context.login_id = Frame::SessionValue("Admin_ID").ToText();
-  context.user_name = Frame::SessionValue("UserName").ToText();
-  context.type_of_change = Frame::SessionValue("TypeOfChange").ToText();
-  context.deleted_record = Frame::SessionValue("DeleteRecord").ToText();
+  context.login_id = Frame::UserThenAdminId();
+  context.user_name = Frame::SessionValue(session_names::kUserName).ToText();
+  context.type_of_change = Frame::SessionValue(session_names::kTypeOfChange).ToText();
+  context.deleted_record = Frame::SessionValue(session_names::kDeleteRecord).ToText();
 
   db::Recordset rows = connection.Execute(
       "SELECT * FROM Mail_Configuration WHERE trim(MenuItemNumber) = ? ORDER BY SMTPHostNumber", menu_item);
   while (!rows.Eof()) {
     block(kHostRowStart);
-    BuildLists(rows.Field("AddTo"), rows.Field("CCTo"), rows.Field("BccTo"), IsTrue(rows.Field("NoMailToActor")));
+    BuildLists(rows.Field("AddTo"), rows.Field("CCTo"), rows.Field("BccTo"), IsSetExceptZero(rows.Field("NoMailToActor")));
     block(kAfterLists);
 
     FinishedMail mail;
@@ -141,8 +138,8 @@ void MailSender::MailNotifySend() {
   rows.Close();
   frame_.Blocks.Skip(kSenderBlocks);
 
-  Frame::SetSessionValue("TypeOfChange", vb::Variant("abandon"));
-  Frame::SetSessionValue("DeleteRecord", vb::Variant("abandon"));
+  Frame::SetSessionValue(session_names::kTypeOfChange, vb::Variant("abandon"));
+  Frame::SetSessionValue(session_names::kDeleteRecord, vb::Variant("abandon"));
 }
 
 }  // namespace pelko::mail

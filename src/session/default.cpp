@@ -1,7 +1,7 @@
 // src/session/default.cpp: the execute method of default.asp and its steps.
 //
 // Blocks (48): 0 opening, 1 reset, 2-4 the hand-off, 5, 6 title values, 7-12 language and
-// texts, 13 style, 14-45 the sign-in box, 46 closing, 47 end. Skin values and page texts go out
+// texts, 13 style, 14-45 the sign-in box, 46 closing, 47 end (the numbers in Next(n) are checked). Skin values and page texts go out
 // as stored; the welcome text is cleaned of placeholders and links.
 #include "session/default.h"
 
@@ -17,13 +17,6 @@
 
 namespace pelko {
 namespace {
-
-// The count of wrong secret answers in this session (unset counts as 0).
-double WrongAnswerAttempts() {
-  const vb::Variant value = Frame::SessionValue("Wrong_Secret_Answer_Attempts");
-  if (value.IsEmpty() || value.IsNull() || !vb::IsNumeric(value)) return 0;
-  return vb::CDbl(value);
-}
 
 // The session language as one of the five suffixes ("" when it is none of them).
 std::string LanguageSuffix() {
@@ -55,7 +48,7 @@ std::string SignInWelcomeText(const vb::Variant& supporter) {
 void cdefault::Execcdefault() {
   Open();
   SessionReset();
-  frame_.Blocks.Next();  // 1
+  frame_.Blocks.Next(1);
   VersionCheck();
   if (database_version_ && *database_version_ != kProgramVersion) {
     UpgradeHandOff();
@@ -63,9 +56,9 @@ void cdefault::Execcdefault() {
     frame_.Blocks.Skip(3);
   }
   if (frame_.DbUpgradePending != "true") frame_.SkinSelect();
-  frame_.Blocks.Next();  // 5
+  frame_.Blocks.Next(5);
   if (frame_.DbUpgradePending == "true") {
-    frame_.Blocks.Skip(46 - frame_.Blocks.Position());
+    frame_.Blocks.SkipTo(46);
   } else {
     SignInBox();
   }
@@ -76,7 +69,7 @@ void cdefault::Open() {
   Response().SetBuffer(true);
   frame_.DbConnect();
   frame_.NoCacheHeaders();
-  frame_.Blocks.Next();  // 0
+  frame_.Blocks.Next(0);
 }
 
 void cdefault::VersionCheck() {
@@ -107,77 +100,53 @@ void cdefault::UpgradeHandOff() {
                            version + ".mdb&provider=MSJet&diff_mode=-y --suppress-common-lines -d";
   const std::string message = "Your old database Reservation.mdb will be upgraded to version " + version +
                               ". This takes about 70secs.\\nMake sure to have a backup copy of your old database!";
-  frame_.Blocks.Next();  // 2
-  Frame::Write(vb::Variant(message));
-  frame_.Blocks.Next();  // 3
-  Frame::Write(vb::Variant(link));
-  frame_.Blocks.Next();  // 4
+  frame_.Blocks.Next(2);
+  // The page's own script text around the version the database states of itself.
+  frame_.ValuesThenBlocks({AsMarkup(message), AsMarkup(link)});
   frame_.DbUpgradePending = "true";
 }
 
 void cdefault::SignInBox() {
   const vb::Variant title = vb::Variant(TrimBlanks(frame_.Setting("Program_Title").ToText()));
   const vb::Variant title_colour = vb::Variant(TrimBlanks(frame_.Setting("Title_Color").ToText()));
-  frame_.Blocks.Next();  // 6
+  frame_.Blocks.Next(6);
   frame_.UrlPrefix();
   frame_.LanguagePick();
   frame_.TextLoad();
   frame_.StyleSheet();
 
-  frame_.Blocks.Next();  // 14
-  Frame::Write(frame_.Setting("Login_Image"));
-  frame_.Blocks.Next();  // 15
+  frame_.Blocks.Next(14);
+  frame_.Out.Markup(frame_.Setting("Login_Image"));
+  frame_.Blocks.Next(15);
   if (Frame::RequestValue("SecondTry").ToText() == "True") {
-    Frame::Write(vb::Variant("<center>" + frame_.Text(1) + "</center><br>"));
+    frame_.Out.Markup("<center>" + frame_.Text(1) + "</center><br>");
   }
-  frame_.Blocks.Next();  // 16
-  frame_.RefererToken("default.asp_x");  // 17, the token, 18
+  frame_.Blocks.Next(16);
+  frame_.RefererToken("default.asp_x");
 
   const vb::Variant font = frame_.Setting("Font");
   const vb::Variant font_size = frame_.Setting("Font_Size");
-  Frame::Write(font);
-  frame_.Blocks.Next();  // 19
-  Frame::Write(title_colour);
-  frame_.Blocks.Next();  // 20
-  Frame::Write(title);
-  frame_.Blocks.Next();  // 21
-  Frame::Write(frame_.Setting("Menu_Color"));
-  frame_.Blocks.Next();  // 22
-  Frame::Write(font);
-  frame_.Blocks.Next();  // 23
-  Frame::Write(font_size);
-  frame_.Blocks.Next();  // 24
-  Frame::Write(vb::Variant(frame_.Text(2)));
-  frame_.Blocks.Next();  // 25
-  Frame::Write(vb::Variant(frame_.Text(3)));
-  frame_.Blocks.Next();  // 26
-  Frame::Write(font);
-  frame_.Blocks.Next();  // 27
-  Frame::Write(font_size);
-  frame_.Blocks.Next();  // 28
-  Frame::Write(vb::Variant(frame_.Text(4)));
-  frame_.Blocks.Next();  // 29
-  Frame::Write(vb::Variant(frame_.Text(5)));
-  frame_.Blocks.Next();  // 30
+  frame_.Blocks.Expect(19);
+  frame_.ValuesThenBlocks({AsMarkup(font), AsMarkup(title_colour), AsMarkup(title),
+                           AsMarkup(frame_.Setting("Menu_Color")), AsMarkup(font), AsMarkup(font_size),
+                           AsMarkup(frame_.Text(2)), AsMarkup(frame_.Text(3)), AsMarkup(font), AsMarkup(font_size),
+                           AsMarkup(frame_.Text(4)), AsMarkup(frame_.Text(5))});
 
   ForgottenPasswordLink();
-  frame_.Blocks.Next();  // 34
-  Frame::Write(vb::Variant(frame_.Text(6)));
-  frame_.Blocks.Next();  // 35
+  frame_.Blocks.Next(34);
+  frame_.Out.Markup(frame_.Text(6));
+  frame_.Blocks.Next(35);
   OfflineNotice();
-  frame_.Blocks.Next();  // 39
+  frame_.Blocks.Next(39);
   frame_.PageName = PageNameFromScript(Frame::ServerVariable("script_name").ToText());
-  frame_.Blocks.Next();  // 40
+  frame_.Blocks.Next(40);
   WelcomeAndCopyright();
 }
 
 void cdefault::ForgottenPasswordLink() {
-  if (WrongAnswerAttempts() < 3 && !SiteOffline(frame_)) {
-    frame_.Blocks.Next();  // 31
-    Frame::Write(frame_.Setting("Font"));
-    frame_.Blocks.Next();  // 32
-    Frame::Write(vb::Variant(frame_.Text(7)));
-    frame_.Blocks.Next();  // 33
+  if (SecretAnswerAttempts() < 3 && !SiteOffline(frame_)) {
+    frame_.Blocks.Next(31);
+    frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Text(7))});
   } else {
     frame_.Blocks.Skip(3);
   }
@@ -185,11 +154,8 @@ void cdefault::ForgottenPasswordLink() {
 
 void cdefault::OfflineNotice() {
   if (SiteOffline(frame_)) {
-    frame_.Blocks.Next();  // 36
-    Frame::Write(frame_.Setting("Font"));
-    frame_.Blocks.Next();  // 37
-    Frame::Write(vb::Variant(DecodeStoredText(frame_.Setting("OfflineText"))));
-    frame_.Blocks.Next();  // 38
+    frame_.Blocks.Next(36);
+    frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(DecodeStoredText(frame_.Setting("OfflineText")))});
   } else {
     frame_.Blocks.Skip(3);
   }
@@ -198,25 +164,19 @@ void cdefault::OfflineNotice() {
 void cdefault::WelcomeAndCopyright() {
   const std::string suffix = LanguageSuffix();
   const std::string welcome = suffix.empty() ? std::string() : SignInWelcomeText(frame_.Setting("Supporter" + suffix));
-  frame_.Blocks.Next();  // 41
-  Frame::Write(frame_.Setting("Font"));
-  frame_.Blocks.Next();  // 42
-  Frame::Write(frame_.Setting("Font_Size"));
-  frame_.Blocks.Next();  // 43
-  Frame::Write(vb::Variant(welcome));
-  frame_.Blocks.Next();  // 44
-  Frame::Write(vb::Variant(DecodeStoredText(frame_.Setting("Copyright"))));
-  frame_.Blocks.Next();  // 45
+  frame_.Blocks.Next(41);
+  frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")), AsMarkup(welcome),
+                           AsMarkup(DecodeStoredText(frame_.Setting("Copyright")))});
 }
 
 void cdefault::Close() {
   frame_.TextClose();
   frame_.UrlPostfix();
   frame_.SkinClose();
-  frame_.Blocks.Next();  // 46
+  frame_.Blocks.Next(46);
   frame_.SessionLog();
   frame_.DbClose();
-  frame_.Blocks.Next();  // 47
+  frame_.Blocks.Next(47);
 }
 
 }  // namespace pelko

@@ -5,6 +5,7 @@
 
 #include "frame/frame.h"
 #include "frame/page.h"
+#include "frame/session_names.h"
 #include "host/session.h"
 #include "platform/vb/strings.h"
 
@@ -19,6 +20,12 @@ void MarkSignedIn() {
   Frame::SetSessionValue("isLoggedIn", vb::Variant(true));
   Frame::SetSessionValue("blnValidUser", vb::Variant(true));
   Page::Session().RenewToken();
+}
+
+double SecretAnswerAttempts() {
+  const vb::Variant value = Frame::SessionValue(session_names::kWrongSecretAnswerAttempts);
+  if (value.IsEmpty() || value.IsNull() || !vb::IsNumeric(value)) return 0;
+  return vb::CDbl(value);
 }
 
 bool SiteOffline(const Frame& frame) {

@@ -25,6 +25,10 @@ std::string UserDisplayName(const vb::Variant& lastname, const vb::Variant& firs
 // before the sign-in is worth nothing after it.
 void MarkSignedIn();
 
+// The count of failed secret-answer attempts in this session (Wrong_Secret_Answer_Attempts;
+// unset or not a number counts as 0).
+double SecretAnswerAttempts();
+
 // Whether the settings row's SetOffline is true (Null, empty or not a truth value: false).
 bool SiteOffline(const Frame& frame);
 

@@ -28,20 +28,21 @@ void clogin::Execclogin() {
   Response().SetBuffer(true);
   frame_.DbConnect();
   frame_.SkinSelect();
-  frame_.RefererGuard("default.asp_x", 0, "", "default.asp");  // block 0 on refusal
-  frame_.Blocks.Next();  // 1
+  frame_.Blocks.Expect(0);  // the refusal's block
+  frame_.RefererGuard("default.asp_x", 0, "", "default.asp");
+  frame_.Blocks.Next(1);
   IdentityReset();
-  frame_.Blocks.Next();  // 2
+  frame_.Blocks.Next(2);
   TakePendingReportLink();
   id_ = vb::Trim(Frame::RequestValue("ID").ToText());
   password_ = vb::Trim(Frame::RequestValue("Password").ToText());
-  frame_.Blocks.Next();  // 3
+  frame_.Blocks.Next(3);
   if (FixedAdministratorMatches()) {
     Frame::SetSessionValue("Admin_ID", vb::Variant(std::string(kFixedAdministrator)));
     MarkSignedIn();
     SuccessExit(4);
   }
-  WriteBlock(5);
+  frame_.Blocks.JumpTo(5);
   CheckUsersRows();
 }
 
@@ -80,7 +81,7 @@ bool clogin::FixedAdministratorMatches() const {
 
 void clogin::CheckUsersRows() {
   db::Recordset rows = frame_.Connection().Execute("SELECT * FROM Users WHERE Login_Id = ? ORDER BY ID", id_);
-  WriteBlock(6);
+  frame_.Blocks.JumpTo(6);
   if (rows.Eof()) {
     rows.Close();
     FailureExit(7);
@@ -92,8 +93,8 @@ void clogin::CheckUsersRows() {
       Frame::SetSessionValue("Admin_ID", login_id);
     } else if (SiteOffline(frame_)) {
       rows.Close();
-      frame_.Blocks.Skip(8 - frame_.Blocks.Position());
-      frame_.ExitRedirect("default.asp");  // block 8; the identity is empty, so no log line
+      frame_.Blocks.SkipTo(8);
+      frame_.ExitRedirect("default.asp");  // the identity is empty, so no log line
     } else {
       Frame::SetSessionValue("User_ID", login_id);
     }
@@ -109,15 +110,9 @@ void clogin::CheckUsersRows() {
   FailureExit(10);
 }
 
-// Writes block `number`, passing the blocks of the paths not taken before it.
-void clogin::WriteBlock(int number) {
-  frame_.Blocks.Skip(number - frame_.Blocks.Position());
-  frame_.Blocks.Next();
-}
-
 void clogin::SuccessExit(int block) {
   frame_.SkinClose();
-  WriteBlock(block);
+  frame_.Blocks.JumpTo(block);
   frame_.SessionLog();
   frame_.DbClose();
   HostedFolderUpkeep();
@@ -128,7 +123,7 @@ void clogin::SuccessExit(int block) {
 
 void clogin::FailureExit(int block) {
   frame_.SkinClose();
-  WriteBlock(block);
+  frame_.Blocks.JumpTo(block);
   // The log line names the id as typed; the session keeps no id after it.
   Frame::SetSessionValue("User_ID", vb::Variant(id_));
   frame_.SessionLog();

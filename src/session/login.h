@@ -23,7 +23,6 @@ class clogin : public Page {
   void TakePendingReportLink();
   bool FixedAdministratorMatches() const;
   void CheckUsersRows();
-  void WriteBlock(int number);
   [[noreturn]] void SuccessExit(int block);
   [[noreturn]] void FailureExit(int block);
 

@@ -16,11 +16,9 @@ void clogout::Execclogout() {
   // The texts are loaded before the sign-out: the page speaks the language the session had.
   frame_.LanguagePick();
   frame_.TextLoad();
-  frame_.Blocks.Next();  // 6
+  frame_.Blocks.Next(6);
   frame_.NoCacheHeaders();
-  frame_.Blocks.Next();  // 7
-  frame_.Blocks.Next();  // 8
-  frame_.Blocks.Next();  // 9
+  frame_.Blocks.WriteThrough(9);
   SignOutReset();
   Session().Abandon();
   frame_.TitleWrite();

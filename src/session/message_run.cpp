@@ -6,11 +6,8 @@ namespace pelko {
 void WriteThreeTextMessage(Frame& frame) {
   for (int text = 1; text <= 3; ++text) {
     frame.Blocks.Next();
-    Frame::Write(frame.Setting("Font"));
-    frame.Blocks.Next();
-    Frame::Write(frame.Setting("Font_Size"));
-    frame.Blocks.Next();
-    Frame::Write(vb::Variant(frame.Text(text)));
+    frame.ValuesThenBlocks({AsMarkup(frame.Setting("Font")), AsMarkup(frame.Setting("Font_Size"))});
+    frame.Out.Markup(frame.Text(text));
   }
   frame.Blocks.Next();
 }

@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <optional>
 
+#include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/value/runtime_error.h"
-#include "platform/vb/encoding.h"
 #include "platform/vb/strings.h"
 #include "session/credentials.h"
 #include "session/identity.h"
@@ -26,15 +26,9 @@ constexpr int kAttemptsAllowed = 3;
 constexpr int kMinDatumChars = 7;
 constexpr std::string_view kFoundUserKey = "Reset_User_ID";
 
-// The count of failed attempts in this session (unset counts as 0).
-double Attempts() {
-  const vb::Variant value = Frame::SessionValue("Wrong_Secret_Answer_Attempts");
-  if (value.IsEmpty() || value.IsNull() || !vb::IsNumeric(value)) return 0;
-  return vb::CDbl(value);
-}
-
 void CountFailedAttempt() {
-  Frame::SetSessionValue("Wrong_Secret_Answer_Attempts", vb::Variant(static_cast<int>(Attempts()) + 1));
+  Frame::SetSessionValue(session_names::kWrongSecretAnswerAttempts,
+                         vb::Variant(static_cast<int>(SecretAnswerAttempts()) + 1));
 }
 
 // The request value `step` as a number; a value that is no number runs no step.
@@ -67,52 +61,45 @@ void cpw_reset::Execcpw_reset() {
   frame_.UrlPrefix();
   frame_.LanguagePick();
   frame_.TextLoad();
-  frame_.RefererGuard("asp_x", 0, "", "default.asp");  // block 6 on refusal
+  frame_.Blocks.Expect(6);  // the refusal's block
+  frame_.RefererGuard("asp_x", 0, "", "default.asp");
   frame_.TitleWrite();
   frame_.StyleSheet();
   frame_.PageHeader();
-  frame_.Blocks.Next();  // 13
-  Frame::Write(frame_.Setting("Menu_Color"));
-  frame_.Blocks.Next();  // 14
+  frame_.Blocks.Next(13);
+  frame_.Out.Markup(frame_.Setting("Menu_Color"));
+  frame_.Blocks.Next(14);
   ResetAttemptsGate();
-  frame_.Blocks.Next();  // 16
-  frame_.Blocks.Next();  // 17
+  frame_.Blocks.Next(16);
+  frame_.Blocks.Next(17);
   step_ = StepNumber();
   if (step_ == 1.0) AskForContactDatum();
-  WriteBlock(30);
+  frame_.Blocks.JumpTo(30);
   if (step_ == 2.0) ContactDatumLookup();
-  WriteBlock(72);
+  frame_.Blocks.JumpTo(72);
   if (step_ == 3.0) SecretAnswerCheck();
-  WriteBlock(76);
+  frame_.Blocks.JumpTo(76);
   frame_.Closing();
 }
 
 void cpw_reset::ResetAttemptsGate() {
-  frame_.ExitRedirectWhen(Attempts() == kAttemptsAllowed, "default.asp");  // block 15
+  frame_.Blocks.Expect(15);
+  frame_.ExitRedirectWhen(SecretAnswerAttempts() == kAttemptsAllowed, "default.asp");
 }
 
 void cpw_reset::AskForContactDatum() {
   const vb::Variant font = frame_.Setting("Font");
   const vb::Variant size = frame_.Setting("Font_Size");
-  frame_.Blocks.Next();  // 18
-  frame_.RefererToken("pw_reset.asp_x");  // 19, the token, 20
-  const auto run = [&](const vb::Variant& value) {
-    Frame::Write(value);
-    frame_.Blocks.Next();
-  };
-  run(font);                          // 21
-  run(size);                          // 22
-  run(vb::Variant(frame_.Text(1)));   // 23
-  run(vb::Variant(frame_.Text(2)));   // 24
-  run(vb::Variant(frame_.Text(3)));   // 25
-  run(font);                          // 26
-  run(size);                          // 27
-  run(vb::Variant(frame_.Text(3)));   // 28
-  run(vb::Variant(frame_.Text(4)));   // 29
+  frame_.Blocks.Next(18);
+  frame_.RefererToken("pw_reset.asp_x");
+  frame_.Blocks.Expect(21);
+  frame_.ValuesThenBlocks({AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(1)), AsMarkup(frame_.Text(2)),
+                           AsMarkup(frame_.Text(3)), AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(3)),
+                           AsMarkup(frame_.Text(4))});
 }
 
 void cpw_reset::ContactDatumLookup() {
-  WriteBlock(31);
+  frame_.Blocks.JumpTo(31);
   std::string datum = ContactNormalForm(Frame::RequestValue("User_Info").ToText());
   if (datum.empty()) datum = ContactNormalForm(Frame::SessionValue("User_Info").ToText());
 
@@ -132,85 +119,54 @@ void cpw_reset::ContactDatumLookup() {
     }
   }
   rows.Close();
-  frame_.Blocks.Next();  // 32
+  frame_.Blocks.Next(32);
   if (!found) {
     Frame::SetSessionValue(kFoundUserKey, vb::Variant(""));
     CountFailedAttempt();
-    frame_.ExitRedirect("pw_reset.asp?step=1");  // block 33
+    frame_.Blocks.Expect(33);
+    frame_.ExitRedirect("pw_reset.asp?step=1");
   }
   frame_.Blocks.Skip(1);
   Frame::SetSessionValue(kFoundUserKey, vb::Variant(static_cast<int>(found_id_)));
 
-  const double remaining = kAttemptsAllowed - Attempts();
+  const double remaining = kAttemptsAllowed - SecretAnswerAttempts();
   const std::string colour = remaining == 1 ? "#FF0000" : "#00AA00";
   has_question_ = question_ != "?";
 
-  frame_.Blocks.Next();  // 34
-  frame_.RefererToken("pw_reset.asp_x");  // 35, the token, 36
-  Frame::Write(frame_.Setting("Font"));
-  frame_.Blocks.Next();  // 37
-  Frame::Write(frame_.Setting("Font_Size"));
-  frame_.Blocks.Next();  // 38
-  Frame::Write(vb::Variant(frame_.Text(5)));
-  frame_.Blocks.Next();  // 39
+  frame_.Blocks.Next(34);
+  frame_.RefererToken("pw_reset.asp_x");
+  frame_.Blocks.Expect(37);
+  frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
+                           AsMarkup(frame_.Text(5))});
   if (has_question_) {
     AnswerForm(colour, remaining);
   } else {
     NoQuestionNotice(colour);
   }
-  WriteBlock(71);
+  frame_.Blocks.JumpTo(71);
 }
 
 void cpw_reset::AnswerForm(const std::string& colour, double remaining) {
   const vb::Variant font = frame_.Setting("Font");
   const vb::Variant size = frame_.Setting("Font_Size");
-  const auto write_then_next = [&](const vb::Variant& value) {
-    Frame::Write(value);
-    frame_.Blocks.Next();
-  };
-  frame_.Blocks.Next();  // 40
-  write_then_next(font);                                                        // 41
-  write_then_next(size);                                                        // 42
-  write_then_next(vb::Variant(frame_.Text(6)));                                 // 43
-  write_then_next(font);                                                        // 44
-  write_then_next(size);                                                        // 45
-  write_then_next(vb::Variant(colour));                                         // 46
-  write_then_next(vb::Variant(static_cast<int>(remaining)));                    // 47
-  write_then_next(font);                                                        // 48
-  write_then_next(size);                                                        // 49
-  write_then_next(vb::Variant(frame_.Text(7)));                                 // 50
-  write_then_next(font);                                                        // 51
-  write_then_next(size);                                                        // 52
-  write_then_next(vb::Variant(colour));                                         // 53
-  write_then_next(vb::Variant(vb::HTMLEncode(question_)));                      // 54
-  write_then_next(font);                                                        // 55
-  write_then_next(size);                                                        // 56
-  write_then_next(vb::Variant(frame_.Text(8)));                                 // 57
-  write_then_next(vb::Variant(static_cast<int>(found_id_)));                    // 58
-  write_then_next(vb::Variant(vb::HTMLEncode(Frame::RequestValue("User_Info").ToText())));  // 59
-  write_then_next(font);                                                        // 60
-  write_then_next(size);                                                        // 61
-  write_then_next(vb::Variant(frame_.Text(4)));                                 // 62
+  frame_.Blocks.Next(40);
+  frame_.ValuesThenBlocks({AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(6)),
+                           AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsText(static_cast<int>(remaining)),
+                           AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(7)),
+                           AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsText(question_),
+                           AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(8)),
+                           AsText(static_cast<int>(found_id_)), AsText(Frame::RequestValue("User_Info")),
+                           AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(4))});
+  frame_.Blocks.Expect(63);
 }
 
 void cpw_reset::NoQuestionNotice(const std::string& colour) {
   const vb::Variant font = frame_.Setting("Font");
   const vb::Variant size = frame_.Setting("Font_Size");
-  WriteBlock(63);
-  Frame::Write(font);
-  frame_.Blocks.Next();  // 64
-  Frame::Write(size);
-  frame_.Blocks.Next();  // 65
-  Frame::Write(vb::Variant(frame_.Text(7)));
-  frame_.Blocks.Next();  // 66
-  Frame::Write(font);
-  frame_.Blocks.Next();  // 67
-  Frame::Write(size);
-  frame_.Blocks.Next();  // 68
-  Frame::Write(vb::Variant(colour));
-  frame_.Blocks.Next();  // 69
-  Frame::Write(vb::Variant(frame_.Text(9)));
-  frame_.Blocks.Next();  // 70
+  frame_.Blocks.JumpTo(63);
+  frame_.ValuesThenBlocks({AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(7)), AsMarkup(font), AsMarkup(size),
+                           AsMarkup(colour), AsMarkup(frame_.Text(9))});
+  frame_.Blocks.Expect(71);
 }
 
 void cpw_reset::SecretAnswerCheck() {
@@ -240,10 +196,11 @@ void cpw_reset::SecretAnswerCheck() {
     if (Frame::SessionValue("User_Info").ToText().empty()) {
       Frame::SetSessionValue("User_Info", Frame::RequestValue("User_Info"));
     }
-    frame_.ExitRedirect("pw_reset.asp?step=2");  // block 73
+    frame_.Blocks.Expect(73);
+    frame_.ExitRedirect("pw_reset.asp?step=2");
   }
   frame_.Blocks.Skip(1);
-  frame_.Blocks.Next();  // 74
+  frame_.Blocks.Next(74);
   const std::string login_id = vb::Trim(row->Field("LOGIN_ID").ToText());
   if (row->Field("USERGROUP").ToText() == "Administrator") {
     Frame::SetSessionValue("Admin_ID", vb::Variant(login_id));
@@ -260,12 +217,8 @@ void cpw_reset::SecretAnswerCheck() {
   Frame::SetSessionValue("Wrong_Secret_Answer_Attempts", vb::Variant(0));
   Frame::SetSessionValue(kFoundUserKey, vb::Variant(""));
   row->Close();
-  frame_.ExitRedirect("user_edit.asp?ID=" + id);  // block 75
-}
-
-void cpw_reset::WriteBlock(int number) {
-  frame_.Blocks.Skip(number - frame_.Blocks.Position());
-  frame_.Blocks.Next();
+  frame_.Blocks.Expect(75);
+  frame_.ExitRedirect("user_edit.asp?ID=" + id);
 }
 
 }  // namespace pelko

@@ -29,7 +29,6 @@ class cpw_reset : public Page {
   void AnswerForm(const std::string& colour, double remaining);
   void NoQuestionNotice(const std::string& colour);
   void SecretAnswerCheck();
-  void WriteBlock(int number);
 
   std::optional<double> step_;
   std::string question_;

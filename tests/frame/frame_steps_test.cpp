@@ -21,26 +21,26 @@ class cframe_probe : public pelko::Page {
     const int item = Frame::RequestValue("item").IsEmpty() ? 16 : vb::CInt(Frame::RequestValue("item"));
     if (mode == "full") {
       frame_.Opening(item);
-      Frame::Write("|own|");
+      frame_.Out.Markup("|own|");
       frame_.Closing();
     } else if (mode == "exit_after_texts") {
       OpenThroughTexts();
-      Frame::Write("written");
+      frame_.Out.Markup("written");
       frame_.ExitRedirect("target.asp?x=1");
     } else if (mode == "exit_early") {
       frame_.LoginGuard();
       frame_.DbConnect();
       frame_.SkinSelect();
       frame_.UrlPrefix();
-      Frame::Write("written");
+      frame_.Out.Markup("written");
       frame_.ExitRedirect("target.asp");
     } else if (mode == "rights") {
       OpenThroughRights();
-      Frame::Write(frame_.RequestGroup + "|" + frame_.RightString(1) + "|" + frame_.RightString(7));
+      frame_.Out.Markup(frame_.RequestGroup + "|" + frame_.RightString(1) + "|" + frame_.RightString(7));
       Close();
     } else if (mode == "holds") {
       OpenThroughRights();
-      Frame::Write(frame_.RightHolds(item, Frame::RequestValue("letters").ToText()) ? "yes" : "no");
+      frame_.Out.Markup(frame_.RightHolds(item, Frame::RequestValue("letters").ToText()) ? "yes" : "no");
       Close();
     } else if (mode == "owner") {
       OpenThroughRights();
@@ -49,7 +49,7 @@ class cframe_probe : public pelko::Page {
       std::string text = filter.text;
       for (const vb::Variant& value : filter.parameters) text += "|" + value.ToText();
       text += frame_.IsOwnRow(Frame::RequestValue("row_login"), Frame::RequestValue("row_name")) ? "|own" : "|other";
-      Frame::Write(text);
+      frame_.Out.Markup(text);
       Close();
     } else if (mode == "language") {
       frame_.LoginGuard();
@@ -57,13 +57,13 @@ class cframe_probe : public pelko::Page {
       frame_.SkinSelect();
       frame_.LanguagePick();
       frame_.TextLoad();
-      Frame::Write("|" + Frame::SessionValue("UserLanguage").ToText() + "|" + frame_.Text(1));
+      frame_.Out.Markup("|" + Frame::SessionValue("UserLanguage").ToText() + "|" + frame_.Text(1));
       Close();
     } else if (mode == "referer") {
       OpenThroughTexts();
       frame_.RefererGuard(Frame::RequestValue("sought").ToText(), item, Frame::RequestValue("letters").ToText(),
                           "view_denied.asp", Frame::RequestValue("extra").ToText() != "no");
-      Frame::Write("accepted:" + frame_.RefererText);
+      frame_.Out.Markup("accepted:" + frame_.RefererText);
       frame_.CloseResources();
     } else if (mode == "upgrade") {
       frame_.DbUpgradePending = "true";
@@ -73,9 +73,9 @@ class cframe_probe : public pelko::Page {
       frame_.LanguagePick();
       frame_.TextLoad();
       frame_.StyleSheet();
-      Frame::Write("|" + frame_.PageName + "|");
+      frame_.Out.Markup("|" + frame_.PageName + "|");
       frame_.CloseResources();
-      Frame::Write("|" + frame_.DbUpgradePending);
+      frame_.Out.Markup("|" + frame_.DbUpgradePending);
     } else if (mode == "nocache") {
       frame_.NoCacheHeaders();
     }

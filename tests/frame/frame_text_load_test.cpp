@@ -26,7 +26,7 @@ class ctext_load_probe : public pelko::Page {
       return n;
     };
     const int texts = last(frame_.PageTexts);
-    pelko::Frame::Write(std::to_string(texts) + "|" + frame_.Text(1) + "|" + frame_.Text(texts) + "|" +
+    frame_.Out.Markup(std::to_string(texts) + "|" + frame_.Text(1) + "|" + frame_.Text(texts) + "|" +
                         std::to_string(last(frame_.MenuTexts)));
     frame_.TextClose();
     frame_.SkinClose();

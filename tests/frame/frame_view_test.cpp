@@ -30,7 +30,7 @@ void OpenForProbe(Frame& frame) {
 }
 
 // Marks the block where the step under test begins: "{m=<n>}".
-void MarkStart(Frame& frame) { Frame::Write(vb::Variant("{m=" + std::to_string(frame.Blocks.Position()) + "}")); }
+void MarkStart(Frame& frame) { frame.Out.Markup(vb::Variant("{m=" + std::to_string(frame.Blocks.Position()) + "}")); }
 
 void CloseProbe(Frame& frame) {
   frame.TextClose();
@@ -45,7 +45,7 @@ class cmenu_probe : public pelko::Page {
     OpenForProbe(frame_);
     MarkStart(frame_);
     frame_.NavMenu();
-    Frame::Write(vb::Variant("{end=" + std::to_string(frame_.Blocks.Position()) + "}"));
+    frame_.Out.Markup(vb::Variant("{end=" + std::to_string(frame_.Blocks.Position()) + "}"));
     CloseProbe(frame_);
   }
 
@@ -61,7 +61,7 @@ class cfoot_probe : public pelko::Page {
     frame_.WelcomeLine();
     frame_.PresentUsers();
     frame_.PageFooter();
-    Frame::Write(vb::Variant("{label=" + frame_.PresentUsersLabel + "}"));
+    frame_.Out.Markup(vb::Variant("{label=" + frame_.PresentUsersLabel + "}"));
     CloseProbe(frame_);
   }
 
@@ -77,7 +77,7 @@ class chead_probe : public pelko::Page {
     frame_.TitleWrite();
     frame_.StyleSheet();
     frame_.PageHeader();
-    Frame::Write(vb::Variant("{page=" + frame_.PageName + "}"));
+    frame_.Out.Markup(vb::Variant("{page=" + frame_.PageName + "}"));
     CloseProbe(frame_);
   }
 
@@ -482,7 +482,8 @@ TEST_F(FrameView, StyleElementOfTheCalendarPage) {
   request.page = "head_probe";
   request.script_name = "/calendar.asp";
   request.query = {{"rights", "0"}};
-  const PageRun run = RunPage(site_, request, kProbeRegistry);
+  static const pelko::PageEntry kCalendarRows[] = {PELKO_PAGE(head_probe, {.calendar_styles = true})};
+  const PageRun run = RunPage(site_, request, pelko::PageRegistry(kCalendarRows));
   ASSERT_FALSE(run.failed()) << run.error;
   const std::string calendar_rules =
       "a.cal:link     {color: WC;text-decoration: none}"
@@ -512,7 +513,7 @@ TEST_F(FrameView, StyleSheetWhileAnUpgradeIsPending) {
       frame_.DbUpgradePending = "true";
       MarkStart(frame_);
       frame_.StyleSheet();
-      Frame::Write(vb::Variant("{page=" + frame_.PageName + "}"));
+      frame_.Out.Markup(vb::Variant("{page=" + frame_.PageName + "}"));
       frame_.SkinClose();
       frame_.DbClose();
     }

@@ -20,6 +20,8 @@ inline std::string Shown(const vb::Variant& value) {
 
 class cprobe : public pelko::Page {
  public:
+  // The host's own way of writing block n (the pages write theirs through their frame).
+  static void Block(int n) { pelko::ThreadKestrel().ASPKestrelGo(n); }
   void Execcprobe() {
     const std::string what = Request()("do").ToText();
     const std::string n = Request()("n").ToText();

@@ -195,6 +195,7 @@ TEST(ThreadKestrel, OneObjectPerThreadKeptBetweenUses) {
 
 class BlockPage : public pelko::Page {
  public:
+  static void Block(int n) { pelko::ThreadKestrel().ASPKestrelGo(n); }
   void Run() {
     Block(1);
     Response().Write(Request()("name"));

@@ -10,7 +10,7 @@ namespace pelko {
 namespace {
 
 void BoxStart(Frame& frame) {
-  frame.Write(frame.Setting("Menu_Color"));
+  frame.Out.Markup(frame.Setting("Menu_Color"));
   frame.FontRun();
 }
 
@@ -43,11 +43,11 @@ void RunMessagePage(Frame& frame) {
   // The message box: blocks 12 to 21 with the skin's values and page texts 1 to 3.
   frame.Blocks.Next();
   BoxStart(frame);
-  frame.Write(vb::Variant(frame.Text(1)));
+  frame.Out.Markup(frame.Text(1));
   frame.FontRun();
-  frame.Write(vb::Variant(frame.Text(2)));
+  frame.Out.Markup(frame.Text(2));
   frame.FontRun();
-  frame.Write(vb::Variant(frame.Text(3)));
+  frame.Out.Markup(frame.Text(3));
   frame.Closing();
 }
 
@@ -57,13 +57,13 @@ void RunRecordNotFoundPage(Frame& frame) {
   const BackLink link = BackLinkFor(frame, Frame::RequestValue("what").ToText());
   frame.Blocks.Next();
   BoxStart(frame);
-  frame.Write(vb::Variant(frame.Text(1)));
+  frame.Out.Markup(frame.Text(1));
   frame.FontRun();
-  frame.Write(vb::Variant(link.label));
+  frame.Out.Markup(link.label);  // a page text
   frame.Blocks.Next();
-  frame.Write(vb::Variant(link.target));
+  frame.Out.Markup(link.target);  // one of the page's fixed addresses
   frame.FontRun();
-  frame.Write(vb::Variant(frame.Text(7)));
+  frame.Out.Markup(frame.Text(7));
   frame.Closing();
 }
 

@@ -29,7 +29,7 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-std::string_view TrimBlanks(std::string_view text) {
+std::string_view TrimWhitespace(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
   return text;
@@ -61,7 +61,7 @@ void BindAll(sqlite3_stmt* stmt, std::span<const vb::Variant> params) {
 }
 
 Criterion ParseCriterion(std::string_view text) {
-  std::string_view rest = TrimBlanks(text);
+  std::string_view rest = TrimWhitespace(text);
   Criterion criterion;
   // Column: a name, or a name in [brackets].
   if (!rest.empty() && rest.front() == '[') {
@@ -76,7 +76,7 @@ Criterion ParseCriterion(std::string_view text) {
     rest.remove_prefix(end);
   }
   if (criterion.column.empty()) RaiseCriterion(text);
-  rest = TrimBlanks(rest);
+  rest = TrimWhitespace(rest);
   // Operator.
   static constexpr std::string_view kOperators[] = {"<=", ">=", "<>", "=", "<", ">"};
   for (std::string_view op : kOperators) {
@@ -94,7 +94,7 @@ Criterion ParseCriterion(std::string_view text) {
       RaiseCriterion(text);
     }
   }
-  rest = TrimBlanks(rest);
+  rest = TrimWhitespace(rest);
   if (rest.empty()) RaiseCriterion(text);
   // Literal.
   const char quote = rest.front();
@@ -113,7 +113,7 @@ Criterion ParseCriterion(std::string_view text) {
       }
       value += rest[i];
     }
-    if (!TrimBlanks(rest.substr(i + 1)).empty()) RaiseCriterion(text);
+    if (!TrimWhitespace(rest.substr(i + 1)).empty()) RaiseCriterion(text);
     criterion.literal = vb::Variant(std::move(value));
     return criterion;
   }
@@ -248,7 +248,7 @@ void Recordset::Open(std::string_view source, Connection& connection, int /*curs
                      std::span<const vb::Variant> params) {
   if (!connection.IsOpen()) RaiseDatabase("The connection is not open");
   const bool read_only = lock_type == adLockReadOnly;
-  const std::string_view trimmed = TrimBlanks(source);
+  const std::string_view trimmed = TrimWhitespace(source);
   if (IsTableName(trimmed) && params.empty())
     impl_ = OpenTableRecordset(connection.SharedLease(), trimmed, read_only);
   else
