@@ -1,4 +1,4 @@
-// tests/mail/platform/message_test.cpp: address lists, header encoding and the built mail text.
+// tests/platform/mail/message_test.cpp: address lists, header encoding and the built mail text.
 //
 // Pure text tests of src/platform/mail/message.h; no server.
 #include "platform/mail/message.h"

@@ -1,4 +1,4 @@
-// tests/mail/platform/web_mail_test.cpp: WebMailMan's login check, direct send and SendQ.
+// tests/platform/mail/web_mail_test.cpp: WebMailMan's login check, direct send and SendQ.
 //
 // Against the aiosmtpd sink of tests/support, with and without a required login.
 #include "platform/mail/web_mail.h"

@@ -1,4 +1,4 @@
-// tests/mail/platform/cdonts_mail_test.cpp: NewMail hands mails to a local relay on loopback.
+// tests/platform/mail/cdonts_mail_test.cpp: NewMail hands mails to a local relay on loopback.
 //
 // The relay is the aiosmtpd sink of tests/support; each test reads back what it received.
 #include "platform/mail/cdonts_mail.h"

@@ -1,4 +1,4 @@
-// tests/mail/platform/smtp_queue_worker_test.cpp: the queue worker delivers, retries, fails and restarts.
+// tests/platform/mail/smtp_queue_worker_test.cpp: the queue worker delivers, retries, fails and restarts.
 //
 // Mails are queued with WebMailMan::SendQ and delivered to the aiosmtpd sink of tests/support.
 // Retry delays are milliseconds here so that the tests run quickly.
