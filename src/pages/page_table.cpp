@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "calendar/calendar.h"
 #include "frame/pages/delete_denied.h"
 #include "frame/pages/record_not_found.h"
 #include "frame/pages/view_denied.h"
@@ -35,6 +36,7 @@ const std::array kPages = {
     PELKO_PAGE(loggedout, {.blocks = 19}),
     PELKO_PAGE(loggedin, {.blocks = 1}),
     PELKO_PAGE(pw_reset, {.blocks = 92}),
+    PELKO_PAGE(calendar, {.guard_item = 16, .month_names = true, .blocks = 1058}),
 };
 
 }  // namespace

@@ -1,0 +1,344 @@
+// src/calendar/calendar.cpp: the execute method of calendar.asp: opening, prologue, the view
+// sections, the view chooser and footer, the page-view notice and the closing.
+#include "calendar/calendar.h"
+
+#include <string_view>
+
+#include "calendar/calendar_context.h"
+#include "calendar/day_rows_view.h"
+#include "calendar/day_time_view.h"
+#include "calendar/month_rows_view.h"
+#include "calendar/month_time_view.h"
+#include "calendar/month_week_view.h"
+#include "mail/notification_point.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/strings.h"
+
+namespace pelko {
+namespace {
+
+using calendar::CalendarContext;
+using calendar::Part;
+using calendar::ViewFamily;
+
+// The shown period: the day of the day views, else the month.
+calendar::Period ShownPeriod(const calendar::RequestState& state) {
+  const bool day_view = state.family == ViewFamily::DayTime || state.family == ViewFamily::DayRows;
+  const vb::DateTime first = day_view ? state.day : vb::DateSerial(state.year_number, state.month_number, 1);
+  const vb::DateTime last = day_view ? state.day : vb::DateSerial(state.year_number, state.month_number, state.month_length);
+  return {first, vb::DateTime{last.serial + (86399.0 / 86400.0)}};
+}
+
+calendar::Period MonthPeriod(const calendar::RequestState& state) {
+  return {vb::DateSerial(state.year_number, state.month_number, 1),
+          vb::DateTime{vb::DateSerial(state.year_number, state.month_number, state.month_length).serial +
+                       (86399.0 / 86400.0)}};
+}
+
+}  // namespace
+
+ccalendar::ccalendar() = default;
+ccalendar::~ccalendar() = default;
+
+void ccalendar::Execccalendar() {
+  Opening();
+  Prologue();
+  ViewSections();
+  ViewChooserAndFooter();
+  Closing();
+}
+
+// ---- Opening (blocks 0-165) ----
+
+void ccalendar::Opening() {
+  frame_.LoginGuard();
+  frame_.DbConnect();
+  calendar_settings_ = std::make_unique<db::Recordset>();
+  calendar_settings_->Open("SELECT * From Calendar_Settings", frame_.Connection(), db::adOpenKeyset,
+                           db::adLockOptimistic);
+  frame_.SkinSelect();
+  frame_.UrlPrefix();
+  frame_.RightsLookup();
+  frame_.LanguagePick();
+  frame_.TextLoad();
+  frame_.NoCacheHeaders();
+  if (!frame_.RightHolds(16, "V")) CloseCalendarSettings();
+  frame_.AccessGuard(16);
+
+  page_ = std::make_unique<CalendarContext>(frame_);
+  page_->look = calendar::ReadCalendarLook(*calendar_settings_);
+  PageHead();
+  frame_.StyleSheet();
+  frame_.PageHeader();
+  page_->Block(22);
+  if (Frame::SessionValue("User_Id").ToText() == calendar::kPublicAccount) {
+    page_->SkipTo(161);
+  } else {
+    frame_.NavMenu();
+  }
+  PageHeading();
+}
+
+void ccalendar::PageHead() {
+  const CalendarContext& page = *page_;
+  page.Block(10);
+  page.ScriptText(vb::Variant(frame_.Text(34)));
+  page.Block(11);
+  page.ScriptText(vb::Variant(frame_.Text(35)));
+  page.Block(12);
+  page.ScriptText(vb::Variant(frame_.Text(34)));
+  page.Block(13);
+  page.ScriptText(vb::Variant(frame_.Text(35)));
+  page.Block(14);
+  page.ScriptText(vb::Variant(frame_.Text(39)));
+  page.Block(15);
+  page.out.Markup(page.look.reservation_font_color);
+  page.Block(16);
+  page.out.Markup(calendar_settings_->Field("Page_Title"));
+}
+
+void ccalendar::PageHeading() {
+  const CalendarContext& page = *page_;
+  page.Block(161);
+  page.SettingMarkup("Menu_Color");
+  page.Block(162);
+  page.SettingMarkup("Font");
+  page.Block(163);
+  page.SettingMarkup("Font_Size");
+  page.Block(164);
+  page.out.Markup(vb::Variant(frame_.Text(1)));
+  page.Block(165);
+}
+
+// ---- Prologue (blocks 166-215) ----
+
+void ccalendar::Prologue() {
+  CalendarContext& page = *page_;
+  page.Block(166);
+  page.Block(167);
+  page.state = calendar::ReadRequestState(
+      {[](std::string_view name) { return Frame::QueryStringValue(name); },
+       [](std::string_view name) { return Frame::RequestValue(name); }},
+      vb::Date());
+  const vb::Variant english = frame_.Setting("English_Date_Format");
+  page.english = !english.IsNull() && !english.IsEmpty() && vb::CBool(english);
+  page.Block(168);
+  ReadViewer();
+  page.Block(169);
+  ScriptTexts();
+  page.Block(185);
+  page.Block(186);
+  page.Block(187);
+  page.Block(188);
+  page.Block(189);
+  page.Block(190);
+  VisibilityAndRows();
+  HeaderAndDetailsSwitch();
+}
+
+void ccalendar::ReadViewer() {
+  calendar::Viewer& viewer = page_->viewer;
+  viewer.user_id = Frame::SessionValue("User_ID").ToText();
+  viewer.admin_id = Frame::SessionValue("Admin_ID").ToText();
+  viewer.user_name = Frame::SessionValue("UserName").ToText();
+  viewer.rights1 = frame_.RightString(1);
+  viewer.rights2 = frame_.RightString(2);
+  viewer.rights4 = frame_.RightString(4);
+  viewer.rights6 = frame_.RightString(6);
+  viewer.rights9 = frame_.RightString(9);
+  viewer.rights16 = frame_.RightString(16);
+
+}
+
+void ccalendar::ScriptTexts() {
+  const CalendarContext& page = *page_;
+  page.Block(170);
+  if (page.viewer.CanAdd()) page.Block(171);
+  struct ScriptTextAfter {
+    int block;
+    int text;
+  };
+  for (const ScriptTextAfter& item : {ScriptTextAfter{172, 32}, {173, 33}, {174, 40}, {175, 41}}) {
+    page.Block(item.block);
+    page.ScriptText(vb::Variant(frame_.Text(item.text)));
+  }
+  page.Block(176);
+  page.SettingMarkup("Font");
+  page.Block(177);
+  page.SettingMarkup("Font_Size");
+  for (const ScriptTextAfter& item : {ScriptTextAfter{178, 34}, {179, 35}, {180, 68}, {181, 42}, {182, 43}}) {
+    page.Block(item.block);
+    page.ScriptText(vb::Variant(frame_.Text(item.text)));
+  }
+  const std::string suffix = calendar::LinkStateSuffix(page.state);
+  page.Block(183);
+  page.out.Script(vb::Variant(suffix));
+  page.Block(184);
+  page.out.Script(vb::Variant(suffix));
+}
+
+void ccalendar::VisibilityAndRows() {
+  CalendarContext& page = *page_;
+  calendar::Viewer& viewer = page.viewer;
+  db::Connection& connection = frame_.Connection();
+  const SqlCondition owner = frame_.OwnerRule(16, "S", "Login_Id", "Reservation_Name");
+  const calendar::Period month = MonthPeriod(page.state);
+  struct ListOf {
+    Part part;
+    int item;
+    std::string* list;
+  };
+  for (const ListOf& list : {ListOf{Part::Name, 6, &viewer.users_list}, {Part::Item, 9, &viewer.items_list},
+                             {Part::Event, 4, &viewer.events_list}}) {
+    if (viewer.Filters(list.part)) {
+      *list.list = calendar::ReadVisibilityList(connection, list.part, frame_.OwnerRule(list.item, "S", "Login_Id"), month);
+    }
+  }
+  page.Block(191);
+  page.events.Read(connection);
+  const calendar::Period shown = ShownPeriod(page.state);
+  page.reservations = calendar::ReadReservations(connection, owner, shown);
+  if (page.state.family != ViewFamily::MonthTime && page.state.family != ViewFamily::MonthTimeCompact) {
+    page.comments = calendar::ReadComments(connection, shown);
+  }
+  page.marks = calendar::ReadMonthMarks(connection, owner, page.state.year_number, page.state.month_number,
+                                        page.state.month_length);
+}
+
+void ccalendar::HeaderAndDetailsSwitch() {
+  const CalendarContext& page = *page_;
+  const calendar::RequestState& state = page.state;
+  const PageWriter& out = page.out;
+  page.Block(192);
+  page.SettingMarkup("Font");
+  page.Block(193);
+  page.SettingMarkup("Font_Size");
+  page.Block(194);
+  out.Markup(calendar_settings_->Field("Header" + frame_.Language()));
+  page.Block(195);
+  const int first = state.DetailsOn() ? 196 : 204;
+  page.Block(first);
+  out.Url(vb::Variant(state.month));
+  page.Block(first + 1);
+  out.Url(vb::Variant(state.year));
+  page.Block(first + 2);
+  out.Url(vb::Variant(state.calendar_date));
+  page.Block(first + 3);
+  out.Url(vb::Variant(state.view));
+  page.Block(first + 4);
+  page.SettingMarkup("Font");
+  page.Block(first + 5);
+  page.SettingMarkup("Font_Size");
+  page.Block(first + 6);
+  out.Markup(vb::Variant(frame_.Text(state.DetailsOn() ? 17 : 16)));
+  page.Block(first + 7);
+  page.Block(212);
+  page.Block(213);
+  page.Block(214);
+  page.Block(215);
+  out.Markup(page.look.border_size);
+}
+
+// ---- The view sections (blocks 216-952) ----
+
+void ccalendar::ViewSections() {
+  const CalendarContext& page = *page_;
+  const ViewFamily family = page.state.family;
+  page.Block(216);
+  if (family == ViewFamily::DayTime) calendar::DayTimeView(page);
+  page.Block(327);
+  if (family == ViewFamily::MonthTime) calendar::MonthTimeView(page);
+  page.Block(426);
+  if (family == ViewFamily::MonthTimeCompact) calendar::MonthHourView(page);
+  page.Block(524);
+  if (family == ViewFamily::MonthWeek) calendar::MonthWeekView(page);
+  page.Block(634);
+  if (family == ViewFamily::MonthRows) calendar::MonthRowsView(page);
+  page.Block(791);
+  if (family == ViewFamily::DayRows) calendar::DayRowsView(page);
+  page.Block(952);
+  page.SettingMarkup("Font");
+}
+
+// ---- View chooser and footer (blocks 953-1007) ----
+
+void ccalendar::ViewChooserAndFooter() {
+  const CalendarContext& page = *page_;
+  const calendar::RequestState& state = page.state;
+  const PageWriter& out = page.out;
+  page.Block(953);
+  struct Option {
+    std::string_view view;
+    int marking_block;
+    int first_text;  // 0: the option has one caption
+    int second_text;
+  };
+  static constexpr Option kOptions[] = {
+      {"day_time_left", 954, 0, 18},          {"day_reservation_name", 957, 19, 20}, {"day_event", 961, 19, 21},
+      {"day_sign", 965, 19, 22},              {"day_queuenr", 969, 19, 23},          {"month_week", 973, 0, 24},
+      {"month_reservation_name", 976, 19, 20}, {"month_event", 980, 19, 21},          {"month_sign", 984, 19, 22},
+      {"month_queuenr", 988, 19, 23},         {"month_time", 992, 19, 25},           {"month_time_compact", 996, 19, 38},
+  };
+  for (const Option& option : kOptions) {
+    int block = option.marking_block;
+    if (state.view == option.view) page.Block(block);
+    page.Block(++block);
+    if (option.first_text != 0) {
+      out.Markup(vb::Variant(frame_.Text(option.first_text)));
+      page.Block(++block);
+    }
+    out.Markup(vb::Variant(frame_.Text(option.second_text)));
+    page.Block(++block);
+  }
+  out.Text(vb::Variant(state.details));
+  page.Block(1000);
+  out.Text(vb::Variant(state.calendar_date));
+  page.Block(1001);
+  out.Text(vb::Variant(state.month));
+  page.Block(1002);
+  out.Text(vb::Variant(state.year));
+  page.Block(1003);
+  out.Text(vb::Variant(state.month_choice));
+  page.Block(1004);
+  out.Markup(page.look.border_size);
+  page.Block(1005);
+  page.SettingMarkup("Font");
+  page.Block(1006);
+  page.SettingMarkup("Font_Size");
+  page.Block(1007);
+  out.Markup(calendar_settings_->Field("Footer" + frame_.Language()));
+}
+
+// ---- Page-view notice and closing (blocks 1008-1051) ----
+
+void ccalendar::Closing() {
+  const CalendarContext& page = *page_;
+  if (Frame::SessionValue("calendar_s").ToText() == "mailsent") {
+    page.Block(1008);
+    page.SkipTo(1035);
+  } else {
+    mail::Notifier(frame_).PageViewMailOnce();
+  }
+  frame_.WelcomeLine();
+  frame_.PresentUsers();
+  frame_.PageFooter();
+  const vb::Variant postfix = frame_.Setting("URL_Postfix");
+  if (!postfix.IsNull() && vb::Trim(postfix.ToText()).empty()) page.Block(1049);
+  frame_.TextClose();
+  CloseCalendarSettings();
+  frame_.RightsClose();
+  frame_.UrlPostfix();
+  frame_.SkinClose();
+  page.Block(1050);
+  frame_.SessionLog();
+  frame_.DbClose();
+  page.Block(1051);
+}
+
+void ccalendar::CloseCalendarSettings() {
+  if (calendar_settings_ && calendar_settings_->IsOpen()) calendar_settings_->Close();
+}
+
+}  // namespace pelko

@@ -1,0 +1,49 @@
+// src/calendar/calendar.h: the calendar page `calendar.asp` (class ccalendar).
+//
+// Opens with the frame's steps in the calendar's own order, reads the request state, works out
+// what the viewer may see, reads the shown period's rows once, writes the one view the request
+// names (twelve views in six sections), the view chooser and the footer, sends the page-view
+// notice once per session and closes. Layer: calendar pages (Pelko).
+#pragma once
+
+#include <memory>
+
+#include "frame/frame.h"
+#include "frame/page.h"
+
+namespace db {
+class Recordset;
+}
+
+namespace pelko {
+
+namespace calendar {
+struct CalendarContext;
+}
+
+class ccalendar : public Page {
+ public:
+  ccalendar();
+  ~ccalendar() override;
+  void Execccalendar();
+
+ private:
+  void Opening();
+  void PageHead();
+  void PageHeading();
+  void Prologue();
+  void ReadViewer();
+  void ScriptTexts();
+  void VisibilityAndRows();
+  void HeaderAndDetailsSwitch();
+  void ViewSections();
+  void ViewChooserAndFooter();
+  void Closing();
+  void CloseCalendarSettings();
+
+  Frame frame_;
+  std::unique_ptr<db::Recordset> calendar_settings_;
+  std::unique_ptr<calendar::CalendarContext> page_;
+};
+
+}  // namespace pelko

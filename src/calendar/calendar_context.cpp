@@ -1,0 +1,72 @@
+// src/calendar/calendar_context.cpp: the calendar's page state helpers.
+#include "calendar/calendar_context.h"
+
+#include "calendar/script_text.h"
+#include "frame/page.h"
+#include "platform/db/recordset.h"
+
+namespace pelko::calendar {
+namespace {
+
+bool IsTrue(const vb::Variant& value) { return !value.IsNull() && !value.IsEmpty() && vb::CBool(value); }
+
+}  // namespace
+
+CalendarLook ReadCalendarLook(const db::Recordset& row) {
+  CalendarLook look;
+  look.weekday_font = row.Field("Weekday_Font");
+  look.weekday_font_size = row.Field("Weekday_Font_Size");
+  look.weekday_font_color = row.Field("Weekday_Font_Color");
+  look.weekday_background_color = row.Field("Weekday_Background_Color");
+  look.date_font = row.Field("Date_Font");
+  look.date_font_size = row.Field("Date_Font_Size");
+  look.date_font_color = row.Field("Date_Font_Color");
+  look.date_background_color = row.Field("Date_Background_Color");
+  look.reservation_font = row.Field("Reservation_Font");
+  look.reservation_font_size = row.Field("Reservation_Font_Size");
+  look.reservation_font_color = row.Field("Reservation_Font_Color");
+  look.cell_width = row.Field("Cell_Width");
+  look.cell_height = row.Field("Cell_Height");
+  look.cell_background_color = row.Field("Cell_Background_Color");
+  look.border_size = row.Field("Border_Size");
+  look.border_color = row.Field("Border_Color");
+  look.font_color = row.Field("Font_Color");
+  const vb::Variant first_day = row.Field("First_Day");
+  const double day = first_day.IsNumber() ? vb::CDbl(first_day) : 1;
+  look.first_day = day >= 1 && day <= 7 ? static_cast<int>(day) : 1;
+  look.abbreviate_days = IsTrue(row.Field("Abbreviate_Days"));
+  look.abbreviate_months = IsTrue(row.Field("Abbreviate_Months"));
+  look.reservation_display = IsTrue(row.Field("Reservation_Display"));
+  return look;
+}
+
+void CalendarContext::Block(int n) const {
+  if (n < frame.Blocks.Position()) return OutOfOrderBlock(n);
+  frame.Blocks.JumpTo(n);
+}
+
+void CalendarContext::OutOfOrderBlock(int n) const { Page::Block(n); }
+
+void CalendarContext::SkipTo(int n) const {
+  const int at = frame.Blocks.Position();
+  if (n > at) frame.Blocks.Skip(n - at);
+}
+
+void CalendarContext::ScriptText(const vb::Variant& text) const { out.Script(vb::Variant(DecodeStoredTextForScript(text))); }
+
+void CalendarContext::SettingMarkup(std::string_view column) const { out.Markup(frame.Setting(column)); }
+
+const std::string& CalendarContext::WeekdayName(int weekday) const {
+  return frame.Text(look.abbreviate_days ? 2 * weekday : 2 * weekday + 1);
+}
+
+const std::string& CalendarContext::MonthName(int month, bool abbreviated) const {
+  static const std::string kNone;
+  const int slot = abbreviated ? 2 * month : 2 * month - 1;
+  if (slot < 1 || slot >= static_cast<int>(frame.MonthNames.size())) return kNone;
+  return frame.MonthNames[static_cast<std::size_t>(slot)];
+}
+
+std::string CalendarContext::AddCaption() const { return viewer.CanAdd() ? frame.Text(37) : std::string(); }
+
+}  // namespace pelko::calendar

@@ -1,0 +1,74 @@
+// src/calendar/calendar_context.h: what every calendar view reads: the page state of one request.
+//
+// The frame (blocks, texts, settings row), the writer, the request state, the viewer, the
+// calendar settings values and the rows read for the shown period. Computed once by the page's
+// prologue and only read by the views. Layer: calendar pages (Pelko).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "calendar/calendar_data.h"
+#include "calendar/request_state.h"
+#include "calendar/viewer.h"
+#include "frame/frame.h"
+#include "frame/page_writer.h"
+
+namespace db {
+class Recordset;
+}
+
+namespace pelko::calendar {
+
+// The calendar settings values the views write (as stored) and the switches they test.
+struct CalendarLook {
+  vb::Variant weekday_font, weekday_font_size, weekday_font_color, weekday_background_color;
+  vb::Variant date_font, date_font_size, date_font_color, date_background_color;
+  vb::Variant reservation_font, reservation_font_size, reservation_font_color;
+  vb::Variant cell_width, cell_height, cell_background_color, border_size, border_color, font_color;
+  int first_day = 1;  // 1 = Sunday .. 7
+  bool abbreviate_days = false;
+  bool abbreviate_months = false;
+  bool reservation_display = false;
+};
+CalendarLook ReadCalendarLook(const db::Recordset& row);
+
+struct CalendarContext {
+  explicit CalendarContext(Frame& page_frame) : frame(page_frame), out(page_frame.Out) {}
+
+  Frame& frame;
+  const PageWriter& out;
+  RequestState state;
+  Viewer viewer;
+  CalendarLook look;
+  bool english = false;  // the settings row's English_Date_Format
+  std::vector<Reservation> reservations;
+  std::vector<Comment> comments;
+  EventColours events;
+  MonthMarks marks;
+
+  // Writes template block n. Moving forward, the blocks passed belong to branches not taken; a
+  // block behind the cursor is one of a loop's blocks written again for the next pass.
+  void Block(int n) const;
+  // Writes block n without moving the cursor: the label blocks (1052-1057), which stand after
+  // the page's last block in the template but are written inside the views.
+  void OutOfOrderBlock(int n) const;
+  // Passes the blocks up to n (exclusive) without writing them (nothing when already past).
+  void SkipTo(int n) const;
+  // A page text written into a script string: its stored-text markers decoded, escaped once.
+  void ScriptText(const vb::Variant& text) const;
+  // The settings row's column, written as stored.
+  void SettingMarkup(std::string_view column) const;
+  vb::Variant Setting(std::string_view column) const { return frame.Setting(column); }
+
+  // Weekday w (1 = Sunday): page text 2w when days are abbreviated, else 2w + 1.
+  const std::string& WeekdayName(int weekday) const;
+  // Month m: month text 2m when `abbreviated`, else 2m − 1.
+  const std::string& MonthName(int month, bool abbreviated) const;
+  // Page text 37 for a viewer who may add, else "".
+  std::string AddCaption() const;
+  // The event colour of a reservation (EventColourMap).
+  std::string EventColour(const Reservation& reservation) const { return events.MapColour(reservation.event); }
+};
+
+}  // namespace pelko::calendar

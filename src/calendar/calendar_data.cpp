@@ -1,0 +1,221 @@
+// src/calendar/calendar_data.cpp: reading the calendar's lists, one statement each.
+#include "calendar/calendar_data.h"
+
+#include <array>
+#include <cstdio>
+
+#include "calendar/request_state.h"
+#include "calendar/viewer.h"
+#include "frame/stored_text.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/strings.h"
+
+namespace pelko::calendar {
+namespace {
+
+// The three clauses of OverlapCondition on Date_Start and Date_End, six bound dates.
+constexpr std::string_view kOverlapSql =
+    "((Date_Start >= ? AND Date_Start <= ?) OR (Date_End >= ? AND Date_End <= ?) OR "
+    "(Date_Start < ? AND Date_End > ?))";
+
+void BindOverlap(std::vector<vb::Variant>& parameters, const Period& period) {
+  for (int i = 0; i < 3; ++i) {
+    parameters.emplace_back(period.from);
+    parameters.emplace_back(period.to);
+  }
+}
+
+bool ReadDates(const db::Recordset& rows, vb::DateTime& start, vb::DateTime& end) {
+  const vb::Variant from = rows.Field("Date_Start");
+  const vb::Variant to = rows.Field("Date_End");
+  if (from.Type() != vb::VarType::Date || to.Type() != vb::VarType::Date) return false;
+  start = from.DateValue();
+  end = to.DateValue();
+  return true;
+}
+
+std::array<std::string, 32> MakePalette() {
+  std::array<std::string, 32> palette;
+  std::size_t place = 0;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (int b = 0; b <= 5; ++b) {
+    for (int g = 0; g <= 5; ++g) {
+      for (int r = 0; r <= 5; ++r) {
+        if (r * g * b < 40 || place >= palette.size()) continue;
+        std::string colour = "#";
+        for (const int channel : {r, g, b}) colour.append(2, kHex[3 * channel]);
+        palette[place++] = colour;
+      }
+    }
+  }
+  return palette;
+}
+
+// "YYYY-MM" of a month index year × 12 + month.
+int MonthIndexOf(std::string_view iso) {
+  if (iso.size() < 7) return -1;
+  int year = 0, month = 0;
+  if (std::sscanf(std::string(iso.substr(0, 7)).c_str(), "%d-%d", &year, &month) != 2) return -1;
+  return year * 12 + month;
+}
+
+}  // namespace
+
+bool Overlaps(vb::DateTime start, vb::DateTime end, const Period& period) {
+  const double from = period.from.serial, to = period.to.serial;
+  return (start.serial >= from && start.serial <= to) || (end.serial >= from && end.serial <= to) ||
+         (start.serial < from && end.serial > to);
+}
+
+std::string SeriesId(const vb::Variant& recurr_ref_id) {
+  const std::string id = recurr_ref_id.IsNull() ? std::string() : vb::Trim(recurr_ref_id.ToText());
+  return id.empty() ? "0" : id;
+}
+
+std::vector<Reservation> ReadReservations(db::Connection& connection, const SqlCondition& owner,
+                                          const Period& period) {
+  std::vector<vb::Variant> parameters = owner.parameters;
+  BindOverlap(parameters, period);
+  db::Recordset rows = connection.ExecuteWith(
+      "SELECT ID, Login_Id, Reservation_Name, Sign, Event, Notes, QueueNr, RecurrRefId, QTimer, Date_Start, "
+      "Date_End FROM Reservations WHERE " +
+          owner.text + " AND " + std::string(kOverlapSql) + " ORDER BY QTimer, Date_Start, Sign, Reservation_Name",
+      parameters);
+  std::vector<Reservation> result;
+  result.reserve(static_cast<std::size_t>(rows.RecordCount()));
+  for (; !rows.Eof(); rows.MoveNext()) {
+    Reservation row;
+    if (!ReadDates(rows, row.start, row.end)) continue;
+    row.id = static_cast<long long>(vb::CDbl(rows.Field(0)));
+    row.login_id = rows.Field(1);
+    row.name = rows.Field(2);
+    row.sign = rows.Field(3);
+    row.event = rows.Field(4);
+    row.notes = rows.Field(5);
+    row.queue_nr = rows.Field(6);
+    row.recurr_ref_id = rows.Field(7);
+    const vb::Variant qtimer = rows.Field(8);
+    row.qtimer = qtimer.IsNumber() ? vb::CDbl(qtimer) : 0;
+    row.start_day = DayNumberOf(row.start);
+    row.end_day = DayNumberOf(row.end);
+    result.push_back(std::move(row));
+  }
+  return result;
+}
+
+std::vector<Comment> ReadComments(db::Connection& connection, const Period& period) {
+  std::vector<vb::Variant> parameters;
+  BindOverlap(parameters, period);
+  db::Recordset rows = connection.ExecuteWith(
+      "SELECT ID, Login_Id, Notes, RecurrRefId, Date_Start, Date_End FROM Comments WHERE " + std::string(kOverlapSql) +
+          " ORDER BY Date_Start, Update_Date",
+      parameters);
+  std::vector<Comment> result;
+  for (; !rows.Eof(); rows.MoveNext()) {
+    Comment row;
+    if (!ReadDates(rows, row.start, row.end)) continue;
+    row.id = static_cast<long long>(vb::CDbl(rows.Field(0)));
+    row.login_id = rows.Field(1);
+    row.notes = rows.Field(2);
+    row.recurr_ref_id = rows.Field(3);
+    row.start_day = DayNumberOf(row.start);
+    row.end_day = DayNumberOf(row.end);
+    result.push_back(std::move(row));
+  }
+  return result;
+}
+
+void EventColours::Read(db::Connection& connection) {
+  db::Recordset rows = connection.Execute("SELECT Event, Color, Login_Id FROM Events ORDER BY ID");
+  for (; !rows.Eof(); rows.MoveNext()) rows_.push_back({rows.Field(0), rows.Field(1), rows.Field(2)});
+}
+
+std::string EventColours::MapColour(const vb::Variant& event) const {
+  std::string colour = "#000000";
+  if (event.IsNull()) return colour;
+  const std::string name = event.ToText();
+  for (const Row& row : rows_) {
+    if (row.event.IsNull() || row.colour.IsNull()) continue;
+    if (vb::StrComp(row.event.ToText(), name, vb::CompareMode::Text) == 0) colour = vb::Trim(row.colour.ToText());
+  }
+  return colour;
+}
+
+std::string EventColours::LookupColour(const vb::Variant& event) const {
+  const std::string name = vb::Trim(event.ToText());
+  for (const Row& row : rows_) {
+    if (row.event.IsNull() || vb::StrComp(row.event.ToText(), name, vb::CompareMode::Text) != 0) continue;
+    return row.colour.IsNull() ? std::string("#000000") : vb::Trim(row.colour.ToText());
+  }
+  return "#000000";
+}
+
+MonthMarks ReadMonthMarks(db::Connection& connection, const SqlCondition& owner, int year, int month,
+                          int month_length) {
+  MonthMarks marks;
+  db::Recordset rows = connection.ExecuteWith(
+      "SELECT DISTINCT substr(Date_Start, 1, 7), substr(Date_End, 1, 10) FROM Reservations WHERE " + owner.text +
+          " AND Date_Start IS NOT NULL AND Date_End IS NOT NULL",
+      owner.parameters);
+  const int shown = year * 12 + month;
+  const int shown_last_day = year * 10000 + month * 100 + month_length;
+  // Only the months of the navigation's option years are kept.
+  const int window_first = (year - 2) * 12 + 1;
+  const int window_last = (year + 2) * 12 + 12;
+  for (; !rows.Eof(); rows.MoveNext()) {
+    const std::string start = rows.Field(0).ToText();
+    const std::string end = rows.Field(1).ToText();
+    const int first = MonthIndexOf(start);
+    const int last = MonthIndexOf(end);
+    if (first < 0 || last < 0) continue;
+    if (first < shown) marks.earlier = true;
+    int end_year = 0, end_month = 0, end_day = 0;
+    if (std::sscanf(end.c_str(), "%d-%d-%d", &end_year, &end_month, &end_day) == 3 &&
+        end_year * 10000 + end_month * 100 + end_day > shown_last_day)
+      marks.later = true;
+    for (int m = std::max(first, window_first); m <= std::min(last, window_last); ++m) marks.months.insert(m);
+  }
+  return marks;
+}
+
+const std::string& PaletteColour(long long id) {
+  static const std::array<std::string, 32> kPalette = MakePalette();
+  return kPalette[static_cast<std::size_t>(((id % 32) + 32) % 32)];
+}
+
+}  // namespace pelko::calendar
+
+namespace pelko::calendar {
+
+std::string ReadVisibilityList(db::Connection& connection, Part part, const SqlCondition& filter,
+                               const Period& month) {
+  std::string select;
+  switch (part) {
+    case Part::Name:
+      select =
+          "SELECT DISTINCT trim(ifnull(Lastname, '') || ', ' || ifnull(Firstname, '') || ' ' || "
+          "ifnull(Middlename, '')) AS Value FROM Users WHERE " +
+          filter.text +
+          " AND trim(ifnull(Lastname, '') || ', ' || ifnull(Firstname, '') || ' ' || ifnull(Middlename, '')) "
+          "COLLATE NOCASE IN (SELECT Reservation_Name FROM Reservations WHERE ";
+      break;
+    case Part::Item:
+      select = "SELECT DISTINCT Sign AS Value FROM Aircrafts WHERE " + filter.text +
+               " AND Sign IN (SELECT Sign FROM Reservations WHERE ";
+      break;
+    case Part::Event:
+      select = "SELECT DISTINCT Event AS Value FROM Events WHERE " + filter.text +
+               " AND Event IN (SELECT Event FROM Reservations WHERE ";
+      break;
+  }
+  std::vector<vb::Variant> parameters = filter.parameters;
+  BindOverlap(parameters, month);
+  db::Recordset rows = connection.ExecuteWith(select + std::string(kOverlapSql) + ")", parameters);
+  std::string list = ",";
+  for (; !rows.Eof(); rows.MoveNext()) list += vb::Trim(rows.Field(0).ToText()) + ",";
+  return list;
+}
+
+}  // namespace pelko::calendar

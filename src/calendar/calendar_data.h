@@ -1,0 +1,99 @@
+// src/calendar/calendar_data.h: the rows a calendar page shows, read once per page.
+//
+// Each list is read with one statement and indexed in memory, so a view runs the same few
+// statements whatever the number of rows: the reservations that pass the owner filter and touch
+// the shown period (in booking order), the calendar comments of the period, the events with their
+// colours, and for the row views the users, items and drop-down values of their headings. The
+// months that hold visible reservations (the month marks) come from one statement too.
+// Layer: calendar pages (Pelko).
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "frame/frame.h"
+#include "platform/value/variant.h"
+
+namespace db {
+class Connection;
+}
+
+namespace pelko::calendar {
+
+struct Reservation {
+  long long id = 0;
+  vb::Variant login_id, name, sign, event, notes, queue_nr, recurr_ref_id;
+  vb::DateTime start, end;  // both present: rows without a date are not read
+  double qtimer = 0;
+  int start_day = 0, end_day = 0;  // yyyymmdd of Date_Start and Date_End
+};
+
+struct Comment {
+  long long id = 0;
+  vb::Variant login_id, notes, recurr_ref_id;
+  vb::DateTime start, end;
+  int start_day = 0, end_day = 0;
+};
+
+// A period [from, to], both bounds inclusive.
+struct Period {
+  vb::DateTime from, to;
+};
+
+// OverlapCondition: the entry's start or end lies within the period, or it encloses the period.
+bool Overlaps(vb::DateTime start, vb::DateTime end, const Period& period);
+
+// The series id of an entry: RecurrRefId trimmed, "0" when Null or empty.
+std::string SeriesId(const vb::Variant& recurr_ref_id);
+
+// Reservations passing `owner` that overlap `period`, in booking order (QTimer, Date_Start,
+// Sign, Reservation_Name).
+std::vector<Reservation> ReadReservations(db::Connection& connection, const SqlCondition& owner,
+                                          const Period& period);
+// Comments overlapping `period`, ordered by Date_Start, Update_Date.
+std::vector<Comment> ReadComments(db::Connection& connection, const Period& period);
+
+// The event colours: EventColourMap's colour of a reservation's event (the last Events row of
+// that name with a colour; "#000000" when none) and EventColourLookup's (the first row of that
+// name, trimmed; "#000000" when none or Null). Names compare without regard to case.
+class EventColours {
+ public:
+  void Read(db::Connection& connection);
+  std::string MapColour(const vb::Variant& event) const;
+  std::string LookupColour(const vb::Variant& event) const;
+  struct Row {
+    vb::Variant event, colour, login_id;
+  };
+  const std::vector<Row>& Rows() const { return rows_; }
+
+ private:
+  std::vector<Row> rows_;
+};
+
+// The month marks of the navigation bar: months (year × 12 + month) touched by a visible
+// reservation, and whether one starts before or ends after the displayed month.
+struct MonthMarks {
+  std::set<int> months;
+  bool earlier = false;
+  bool later = false;
+};
+MonthMarks ReadMonthMarks(db::Connection& connection, const SqlCondition& owner, int year, int month,
+                          int month_length);
+
+// The 32 colours that tell reservations apart, by id.
+const std::string& PaletteColour(long long id);
+
+}  // namespace pelko::calendar
+
+namespace pelko::calendar {
+
+enum class Part;
+
+// A detail-visibility list: "," then each name, sign or event (trimmed) the `filter` lets pass
+// that a reservation touching `month` carries, each followed by ",".
+std::string ReadVisibilityList(db::Connection& connection, Part part, const SqlCondition& filter,
+                               const Period& month);
+
+}  // namespace pelko::calendar

@@ -1,0 +1,18 @@
+// src/calendar/detail_text.h: the detail text of a listed reservation (its pop-up).
+//
+// The name, the item, the period and the event as far as the viewer may see them, one a line
+// ("<br>"), with full hours shortened ("10:00:00" reads "10:00"), then the notes and the queue
+// position of a waiting reservation. Plain values are HTML-escaped as they go in: the text is
+// markup for the pop-up, written into a script string by the views. Layer: calendar pages (Pelko).
+#pragma once
+
+#include <string>
+
+namespace pelko::calendar {
+
+struct Reservation;
+struct Viewer;
+
+std::string ReservationDetailText(const Viewer& viewer, const Reservation& reservation);
+
+}  // namespace pelko::calendar

@@ -1,0 +1,25 @@
+// src/calendar/entry_parts.h: pieces that every view writes for a listed entry.
+//
+// The time of day of an entry's start or end, the queue number of a waiting reservation, and the
+// font blocks of an entry (the public account's carry the reservation font colour).
+// Layer: calendar pages (Pelko).
+#pragma once
+
+#include <string>
+
+#include "platform/value/variant.h"
+
+namespace pelko::calendar {
+
+struct CalendarContext;
+struct Reservation;
+
+// "HH:MM" of a date and time.
+std::string ShortTime(vb::DateTime date);
+// The reservation waits behind another (QueueNr greater than 1).
+bool IsWaiting(const Reservation& reservation);
+// The entry's font: blocks first..first+3 with the reservation font, size and colour for the
+// public account, else blocks first+4..first+6 with font and size.
+void EntryFont(const CalendarContext& page, int first);
+
+}  // namespace pelko::calendar

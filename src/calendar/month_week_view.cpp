@@ -1,0 +1,243 @@
+// src/calendar/month_week_view.cpp: the month by week view.
+#include "calendar/month_week_view.h"
+
+#include "calendar/calendar_context.h"
+#include "calendar/detail_text.h"
+#include "calendar/entry_parts.h"
+#include "calendar/month_navigation.h"
+#include "calendar/script_text.h"
+#include "platform/vb/strings.h"
+
+namespace pelko::calendar {
+namespace {
+
+bool Touches(int start_day, int end_day, int day_number) { return start_day <= day_number && end_day >= day_number; }
+
+void WeekdayHeadings(const CalendarContext& page) {
+  const PageWriter& out = page.out;
+  const CalendarLook& look = page.look;
+  for (int i = look.first_day; i <= look.first_day + 6; ++i) {
+    const int weekday = i % 7 == 0 ? 7 : i % 7;
+    page.Block(557);
+    out.Markup(look.cell_width);
+    page.Block(558);
+    out.Markup(look.weekday_background_color);
+    page.Block(559);
+    out.Markup(look.weekday_font);
+    page.Block(560);
+    out.Markup(look.weekday_font_size);
+    page.Block(561);
+    out.Markup(look.weekday_font_color);
+    page.Block(562);
+    out.Markup(vb::Variant(page.WeekdayName(weekday)));
+    page.Block(563);
+  }
+  page.Block(564);
+}
+
+void CommentEntry(const CalendarContext& page, const Comment& comment, const std::string& colour) {
+  const PageWriter& out = page.out;
+  page.Block(587);
+  page.Block(588);
+  page.Block(589);
+  page.Block(590);
+  const std::string rights = page.viewer.CommentRights(comment.login_id);
+  page.Block(591);
+  out.Markup(vb::Variant(colour));
+  page.Block(592);
+  page.Block(593);
+  out.Text(vb::Variant(rights));
+  page.Block(594);
+  if (!rights.empty()) {
+    page.Block(595);
+    out.Text(vb::Variant(comment.id));
+    page.Block(596);
+    out.Text(vb::Variant(rights));
+    page.Block(597);
+    out.Text(vb::Variant(SeriesId(comment.recurr_ref_id)));
+    page.Block(598);
+  }
+  EntryFont(page, 599);
+  if (page.state.DetailsOn()) out.Text(vb::Variant(NotesText(comment.notes)));
+  page.Block(606);
+  out.Markup(vb::Variant(colour));
+  page.Block(607);
+}
+
+// The label of a reservation in a day cell, closing the link that the entry's blocks opened.
+void Label(const CalendarContext& page, const Reservation& reservation, int day_number) {
+  const PageWriter& out = page.out;
+  const Viewer& viewer = page.viewer;
+  const CalendarLook& look = page.look;
+  const bool open = viewer.IsOpen(reservation.name);
+  const bool name = viewer.Sees(Part::Name, reservation.name, reservation.name);
+  const bool item = viewer.Sees(Part::Item, reservation.sign, reservation.name);
+  const bool event = viewer.Sees(Part::Event, reservation.event, reservation.name);
+  if (open && IsWaiting(reservation)) {
+    out.Markup(vb::Variant("<font face="));
+    out.Markup(look.reservation_font);
+    out.Markup(vb::Variant(" size="));
+    out.Markup(look.reservation_font_size);
+    out.Markup(vb::Variant(" color=FF0000>"));
+    out.Text(reservation.queue_nr);
+    out.Markup(vb::Variant("&nbsp;</font>"));
+  }
+  const auto line = [&](const vb::Variant& value) {
+    out.Text(value);
+    out.Markup(vb::Variant("<br>"));
+  };
+  const auto coloured_event = [&] {
+    out.Markup(vb::Variant("<font color="));
+    out.Text(vb::Variant(page.EventColour(reservation)));
+    out.Markup(vb::Variant(">"));
+    out.Text(reservation.event);
+    out.Markup(vb::Variant("</font><br>"));
+  };
+  if (page.state.DetailsOn()) {
+    if (name) line(reservation.name);
+    if (item) line(reservation.sign);
+    if (event) coloured_event();
+    if (open) {
+      if (reservation.start_day == day_number) out.Text(vb::Variant(ShortTime(reservation.start)));
+      if (reservation.start_day != day_number && reservation.end_day != day_number) {
+        out.Markup(vb::Variant(page.frame.Text(36)));
+      } else {
+        out.Text(vb::Variant("-"));
+      }
+      if (reservation.end_day == day_number) out.Text(vb::Variant(ShortTime(reservation.end)));
+      const std::string notes = NotesText(reservation.notes);
+      if (!notes.empty()) {
+        out.Markup(vb::Variant("<br>"));
+        out.Text(vb::Variant(notes));
+      }
+    }
+  } else if (look.reservation_display) {
+    if (name) line(reservation.name);
+    if (item) line(reservation.sign);
+  } else {
+    if (event) coloured_event();
+    if (item) line(reservation.sign);
+  }
+  out.Markup(vb::Variant("</a>"));
+}
+
+void ReservationEntry(const CalendarContext& page, const Reservation& reservation, int day_number) {
+  const PageWriter& out = page.out;
+  page.Block(609);
+  page.Block(610);
+  page.Block(611);
+  page.Block(612);
+  const std::string detail = ReservationDetailText(page.viewer, reservation);
+  page.Block(613);
+  const std::string& colour = PaletteColour(reservation.id);
+  const std::string rights = page.viewer.ReservationRights(reservation.login_id, reservation.name);
+  page.Block(614);
+  out.Markup(vb::Variant(colour));
+  page.Block(615);
+  out.Script(vb::Variant(detail));
+  page.Block(616);
+  out.Text(vb::Variant(rights));
+  page.Block(617);
+  if (!rights.empty()) {
+    page.Block(618);
+    out.Text(vb::Variant(reservation.id));
+    page.Block(619);
+    out.Text(vb::Variant(rights));
+    page.Block(620);
+    out.Text(vb::Variant(SeriesId(reservation.recurr_ref_id)));
+    page.Block(621);
+  }
+  EntryFont(page, 622);
+  Label(page, reservation, day_number);
+  page.Block(629);
+  out.Markup(vb::Variant(colour));
+  page.Block(630);
+}
+
+void DayCell(const CalendarContext& page, int day) {
+  const PageWriter& out = page.out;
+  const CalendarLook& look = page.look;
+  const int day_number = page.state.DayNumber(day);
+  const bool today = day_number == page.state.today_number;
+  const vb::Variant colour = today ? vb::Variant("#FFFFFF") : look.date_background_color;
+  page.Block(570);
+  page.Block(571);
+  out.Markup(colour);
+  page.Block(572);
+  out.Markup(look.cell_height);
+  page.Block(573);
+  out.Markup(look.date_font);
+  page.Block(574);
+  out.Markup(look.date_font_size);
+  page.Block(575);
+  out.Markup(look.date_font_color);
+  page.Block(576);
+  if (page.viewer.CanAdd()) {
+    page.Block(577);
+    out.Text(vb::Variant(page.frame.Text(37)));
+    page.Block(578);
+    out.Url(vb::Variant(DayText(page.state, day, page.english)));
+    page.Block(579);
+    if (today) page.Block(580);
+    out.Text(vb::Variant(day));
+    if (today) page.Block(581);
+    page.Block(582);
+  } else {
+    if (today) page.Block(583);
+    out.Text(vb::Variant(day));
+    if (today) page.Block(584);
+  }
+  page.Block(585);
+  page.Block(586);
+  for (const Comment& comment : page.comments) {
+    if (Touches(comment.start_day, comment.end_day, day_number)) CommentEntry(page, comment, colour.ToText());
+  }
+  page.Block(608);
+  for (const Reservation& reservation : page.reservations) {
+    if (Touches(reservation.start_day, reservation.end_day, day_number)) ReservationEntry(page, reservation, day_number);
+  }
+  page.Block(631);
+}
+
+}  // namespace
+
+void MonthWeekView(const CalendarContext& page) {
+  const PageWriter& out = page.out;
+  const CalendarLook& look = page.look;
+  const RequestState& state = page.state;
+  MonthNavigationBar(page, 525);
+  out.Text(vb::Variant(state.details));
+  page.Block(553);
+  out.Text(vb::Variant(state.view));
+  page.Block(554);
+  out.Markup(look.border_color);
+  page.Block(555);
+  out.Markup(look.border_size);
+  page.Block(556);
+  WeekdayHeadings(page);
+
+  int leading = state.first_weekday - look.first_day;
+  if (leading < 0) leading += 7;
+  int day = 1;
+  for (int cell = 1; cell <= 42; ++cell) {
+    page.Block(565);
+    page.Block(566);
+    if (day > state.month_length || cell <= leading) {
+      page.Block(567);
+      out.Markup(look.cell_background_color);
+      page.Block(568);
+      out.Markup(look.cell_height);
+      page.Block(569);
+    } else {
+      DayCell(page, day);
+      ++day;
+    }
+    if (cell % 7 == 0) {
+      if (day > state.month_length) break;
+      page.Block(632);
+    }
+  }
+  page.Block(633);
+}
+
+}  // namespace pelko::calendar

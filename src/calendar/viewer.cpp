@@ -1,0 +1,74 @@
+// src/calendar/viewer.cpp: visibility and rights of the calendar's viewer.
+#include "calendar/viewer.h"
+
+namespace pelko::calendar {
+namespace {
+
+bool HasLetter(const std::string& rights, char letter) { return rights.find(letter) != std::string::npos; }
+
+}  // namespace
+
+const std::string& Viewer::RightsOf(Part part) const {
+  switch (part) {
+    case Part::Name: return rights6;
+    case Part::Item: return rights9;
+    case Part::Event: return rights4;
+  }
+  return rights6;
+}
+
+const std::string& Viewer::ListOf(Part part) const {
+  switch (part) {
+    case Part::Name: return users_list;
+    case Part::Item: return items_list;
+    case Part::Event: return events_list;
+  }
+  return users_list;
+}
+
+bool Viewer::Filters(Part part) const { return !HasLetter(RightsOf(part), 'S') && admin_id.empty(); }
+
+bool Viewer::IsOwnName(const vb::Variant& reservation_name) const {
+  if (reservation_name.IsNull() || user_name.empty()) return false;
+  return reservation_name.ToText() == user_name;
+}
+
+bool Viewer::IsOwnLogin(const vb::Variant& login_id) const {
+  const std::string login = login_id.IsNull() ? std::string() : login_id.ToText();
+  if (login.empty()) return false;
+  return login == admin_id || login == user_id;
+}
+
+bool Viewer::Sees(Part part, const vb::Variant& value, const vb::Variant& reservation_name) const {
+  const std::string& list = ListOf(part);
+  if (!list.empty() && list.find("," + value.ToText() + ",") != std::string::npos) return true;
+  return HasLetter(RightsOf(part), 'S') || !admin_id.empty() || IsOwnName(reservation_name);
+}
+
+bool Viewer::IsOpen(const vb::Variant& reservation_name) const {
+  if (!reservation_name.IsNull() && !users_list.empty() &&
+      users_list.find("," + reservation_name.ToText() + ",") != std::string::npos)
+    return true;
+  return HasLetter(rights4, 'S') || HasLetter(rights6, 'S') || HasLetter(rights9, 'S') || !admin_id.empty() ||
+         IsOwnName(reservation_name);
+}
+
+std::string Viewer::ReservationRights(const vb::Variant& login_id, const vb::Variant& reservation_name) const {
+  if (IsPublic()) return {};
+  const bool own = IsOwnLogin(login_id) || IsOwnName(reservation_name);
+  std::string letters;
+  if (own || HasLetter(rights2, 'U')) letters += 'U';
+  if (own || HasLetter(rights2, 'D')) letters += 'D';
+  return letters;
+}
+
+std::string Viewer::CommentRights(const vb::Variant& login_id) const {
+  if (IsPublic()) return {};
+  const bool own = IsOwnLogin(login_id);
+  std::string letters;
+  if (own || HasLetter(rights2, 'U')) letters += 'U';
+  if (own || HasLetter(rights2, 'D')) letters += 'D';
+  return letters;
+}
+
+}  // namespace pelko::calendar

@@ -1,0 +1,79 @@
+// tests/calendar/calendar_http_test.cpp: the calendar end to end over HTTP against the real host
+// and the site's own template: signed in through login.asp (the form's token and the browser's
+// Referer) as an administrator, a member and the public calendar account.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "pages/page_table.h"
+#include "session/credentials.h"
+#include "support/http_client.h"
+#include "support/page_runner.h"
+#include "support/site_server.h"
+
+namespace {
+
+using testing_support::Browser;
+using testing_support::HttpReply;
+
+class CalendarHttp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const auto& [login, last, group] : {std::tuple{"boss", "Boss", "Administrator"}, {"jane", "Doe", "Member"},
+                                             {"FreeCalendar", "Calendar", "Member"}}) {
+      site_.Execute(
+          "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, Password) "
+          "VALUES (?, ?, 'Jo', '', ?, '_Eng', ?)",
+          login, last, group, pelko::PasswordStoredForm("Cub Pilot 7"));
+    }
+    site_.Execute("UPDATE Group_Rights SET Menuitem16 = 'VS', Menuitem1 = 'VI' WHERE UserGroup = 'Member'");
+    site_.Execute(
+        "INSERT INTO Reservations (Reservation_Name, Login_Id, Sign, Event, Date_Start, Date_End, QueueNr, QTimer) "
+        "VALUES ('Doe, Jo', 'jane', 'HB-<ABC>', 'Flight', '2026-03-12 08:00:00', '2026-03-12 10:00:00', 1, 1)");
+    testing_support::CopySiteFiles(site_.Root(), {"default.asp", "login.asp", "calendar.asp"});
+    server_ = std::make_unique<testing_support::SiteServer>(site_.Root(), pelko::Pages());
+  }
+
+  HttpReply SignInAndOpen(Browser& browser, const std::string& id) {
+    EXPECT_EQ(browser.Get("/default.asp").status, 200);
+    const HttpReply login = browser.Post("/login.asp", "ID=" + id + "&Password=Cub+Pilot+7&http_referer=default.asp_x",
+                                         {{"Referer", "http://127.0.0.1/default.asp"}});
+    EXPECT_EQ(login.status, 302) << id;
+    return browser.Get("/calendar.asp?month=3&year=2026");
+  }
+
+  testing_support::FixtureSite site_;
+  std::unique_ptr<testing_support::SiteServer> server_;
+};
+
+TEST_F(CalendarHttp, EachViewerSeesTheMonth) {
+  {
+    Browser browser(server_->Port());
+    const HttpReply page = SignInAndOpen(browser, "boss");
+    ASSERT_EQ(page.status, 200) << page.body;
+    EXPECT_NE(page.body.find("class=\"sidenav\""), std::string::npos);
+    EXPECT_NE(page.body.find("HB-&lt;ABC&gt;<br>"), std::string::npos);  // plain data escaped once
+    EXPECT_NE(page.body.find("<span class=\"ce-act\" data-id=\""), std::string::npos);
+  }
+  {
+    Browser browser(server_->Port());
+    const HttpReply page = SignInAndOpen(browser, "jane");
+    ASSERT_EQ(page.status, 200);
+    EXPECT_NE(page.body.find("href=\"reservation_add.asp?date=12%2F3%2F2026\""), std::string::npos);
+    EXPECT_NE(page.body.find("</html>"), std::string::npos);
+    for (const char* view : {"month_time", "month_time_compact", "day_time_left", "month_sign", "day_event"}) {
+      EXPECT_EQ(browser.Get(std::string("/calendar.asp?yaxis=") + view + "&calendardate=12/3/2026").status, 200) << view;
+    }
+  }
+  {
+    Browser browser(server_->Port());
+    const HttpReply page = SignInAndOpen(browser, "FreeCalendar");
+    ASSERT_EQ(page.status, 200);
+    EXPECT_EQ(page.body.find("class=\"sidenav\""), std::string::npos);
+    EXPECT_EQ(page.body.find("reservation_add.asp?date="), std::string::npos);
+    EXPECT_EQ(page.body.find("class=\"ce-act\""), std::string::npos);
+    EXPECT_NE(page.body.find("Doe, Jo<br>"), std::string::npos);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// tests/calendar/calendar_page_test.cpp: the calendar page around its views: the opening, the
+// access guard, the header and details switch, the view chooser, the page-view notice, the
+// closing, and a constant number of statements per view whatever the number of rows.
+#include <gtest/gtest.h>
+
+#include "calendar/calendar_fixture.h"
+#include "platform/db/connection.h"
+
+namespace calendar_test {
+namespace {
+
+class CalendarPage : public CalendarSite {};
+
+TEST_F(CalendarPage, AGroupWithoutTheViewRightIsSentAway) {
+  site_.Execute("UPDATE Group_Rights SET Menuitem16 = 'v' WHERE UserGroup = 'Member'");
+  const PageRun run = Run(Member());
+  EXPECT_EQ(run.redirect, "view_denied.asp");
+}
+
+TEST_F(CalendarPage, OpeningHeadAndHeading) {
+  site_.Execute("UPDATE Texts_Eng SET Calendar = ? WHERE Id = 34", "Don#:#t\r\nchange");
+  const PageRun run = Run(Member());
+  EXPECT_EQ(run.output.substr(0, run.output.find("[17]")),
+            Blocks(0, 8) + "[10]Don\\'t\\r\\nchange[11]Delete[12]Don\\'t\\r\\nchange[13]Delete[14]Delete series[15]RC[16]PT");
+  EXPECT_NE(run.output.find("[160][161]MC[162]FF[163]2[164]Reservation calendar[165]"), std::string::npos);
+  bool no_cache = false;
+  for (const auto& [name, value] : run.headers) no_cache |= name == "cache-control" && value == "no-cache";
+  EXPECT_TRUE(no_cache);
+}
+
+TEST_F(CalendarPage, HeaderDetailsSwitchAndChooser) {
+  PageRun run = Run(Member({{"month", "05"}, {"year", "2026"}, {"yaxis", "month_event"}}));
+  EXPECT_NE(run.output.find("[192]FF[193]2[194]Head[195][196]05[197]2026[198]10%2F3%2F2026[199]month%5Fevent[200]FF"
+                            "[201]2[202]Hide details[203][212]"),
+            std::string::npos);
+  EXPECT_NE(run.output.find("[979][980][981]by[982]event"), std::string::npos);  // the chosen option is marked
+  EXPECT_NE(run.output.find("[999]true[1000]10/3/2026[1001]05[1002]2026[1003]05;2026[1004]BS[1005]FF[1006]2[1007]Foot"),
+            std::string::npos);
+  // A leading zero marks no month option.
+  EXPECT_EQ(run.output.find("[645]"), std::string::npos);
+
+  run = Run(Member({{"Details", "TRUE"}, {"yaxis", "no such view"}}));
+  EXPECT_NE(run.output.find("[204]3[205]2026"), std::string::npos);
+  EXPECT_NE(run.output.find("[210]Show details[211][212]"), std::string::npos);
+  EXPECT_NE(run.output.find("[972][973][974]by week"), std::string::npos);  // an unknown view shows the default
+}
+
+TEST_F(CalendarPage, ThePageViewNoticeGoesOutOncePerSession) {
+  site_.Execute("UPDATE Program_Settings SET MailComponent = 'Chilkat' WHERE Skin_Selected = 1");
+  site_.Execute("UPDATE Mail_Settings SET Menuitem16 = 'S'");
+  PageRequest request = Member();
+  PageRun run = Run(request);
+  EXPECT_EQ(run.session.Get("calendar_s").ToText(), "mailsent");
+  EXPECT_EQ(run.session.Get("TypeOfChange").ToText(), "abandon");
+  EXPECT_NE(run.output.find("[1011][1012][1013]"), std::string::npos);
+
+  request.session.emplace_back("calendar_s", vb::Variant("mailsent"));
+  run = Run(request);
+  EXPECT_NE(run.output.find("[1007]Foot[1008][1035]"), std::string::npos);
+
+  site_.Execute("UPDATE Mail_Settings SET Menuitem16 = 's'");
+  run = Run(Member());
+  EXPECT_EQ(run.session.Get("calendar_s").ToText(), "");
+  EXPECT_NE(run.output.find("[1011][1035]"), std::string::npos);
+}
+
+TEST_F(CalendarPage, TheClosingBlocksAndThePostfix) {
+  PageRun run = Run(Member());
+  EXPECT_EQ(run.output.substr(run.output.find("[1048]")), "[1048][1049][1050][1051]");
+  site_.Execute("UPDATE Program_Settings SET URL_Postfix = NULL WHERE Skin_Selected = 1");
+  run = Run(Member());
+  EXPECT_EQ(run.output.substr(run.output.find("[1048]")), "[1048][1050][1051]");
+}
+
+// Every view runs the same statements for a small and a large month: the lists are read once.
+TEST_F(CalendarPage, StatementsPerViewDoNotGrowWithTheRows) {
+  const char* views[] = {"month_week", "month_time", "month_time_compact", "day_time_left", "month_reservation_name",
+                         "month_event", "month_sign", "month_queuenr", "day_reservation_name", "day_event",
+                         "day_sign", "day_queuenr"};
+  site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Flight', '#123456')");
+  site_.Execute("INSERT INTO Aircrafts (Sign, Type) VALUES ('HB-ABC', 'C172')");
+  const auto statements = [&](const char* view) {
+    const long long before = db::StatementsStarted(site_.DatabaseFile());
+    Run(Boss({{"yaxis", view}, {"calendardate", "12/3/2026"}}));
+    return db::StatementsStarted(site_.DatabaseFile()) - before;
+  };
+  const auto add_rows = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      const std::string day = std::to_string(1 + i % 28);
+      const std::string start = "2026-03-" + std::string(day.size() == 1 ? "0" : "") + day + " 0" +
+                                std::to_string(6 + i % 4) + ":00:00";
+      AddReservation(i % 2 ? "Doe, Jane" : "Boss, Bob", i % 2 ? "member" : "boss", i % 3 ? "HB-ABC" : "HB-XYZ",
+                     i % 2 ? "Flight" : "Gone", start, "2026-03-12 20:00:00", 1 + i % 3, i);
+      if (i % 4 == 0) AddComment("member", start, "2026-03-12 21:00:00", "note");
+    }
+  };
+  add_rows(3);
+  std::vector<long long> small;
+  for (const char* view : views) small.push_back(statements(view));
+  add_rows(40);
+  for (std::size_t i = 0; i < std::size(views); ++i) EXPECT_EQ(statements(views[i]), small[i]) << views[i];
+}
+
+}  // namespace
+}  // namespace calendar_test

@@ -1,0 +1,153 @@
+// tests/calendar/month_week_test.cpp: the month by week view: the grid's shape by month and
+// first weekday, the entries of a day cell with their labels, rights and marks, for a member,
+// an administrator and the public calendar account.
+#include <gtest/gtest.h>
+
+#include "calendar/calendar_fixture.h"
+
+namespace calendar_test {
+namespace {
+
+int Count(const std::string& text, const std::string& sought) {
+  int count = 0;
+  for (std::size_t at = text.find(sought); at != std::string::npos; at = text.find(sought, at + 1)) ++count;
+  return count;
+}
+
+// The entries of day d of March 2026 as a member with the add right sees them.
+std::string DayCell(const std::string& output, int day) {
+  return Between(output, "[578]" + std::to_string(day) + "%2F3%2F2026[579]", "[631]");
+}
+
+class MonthWeek : public CalendarSite {};
+
+TEST_F(MonthWeek, GridShapeFollowsTheMonthAndTheFirstWeekday) {
+  struct Case {
+    const char* month;
+    const char* year;
+    int first_day;
+    int leading;  // empty cells before the 1st
+    int rows;
+  };
+  const Case cases[] = {
+      {"2", "2026", 1, 0, 4},   // 28 days from a Sunday: four full rows
+      {"2", "2026", 2, 6, 5},   // the same month from Monday: the 1st in the seventh column
+      {"4", "2026", 1, 3, 5},   // begins on a Wednesday
+      {"4", "2026", 5, 6, 6},   // from Thursday: six leading cells, 30 days: six rows
+      {"5", "2026", 1, 5, 6},   // 31 days from a Friday
+      {"2", "2024", 1, 4, 5},   // 29 days
+      {"10", "2026", 5, 0, 5},  // 31 October 2026 stands in the seventh column: no trailing row
+  };
+  for (const Case& c : cases) {
+    site_.Execute("UPDATE Calendar_Settings SET First_Day = ?", c.first_day);
+    const PageRun run = Run(Member({{"month", c.month}, {"year", c.year}}));
+    const std::string grid = Between(run.output, "[564]", "[633]");
+    const int days = Count(grid, "[570]");
+    const int empty = Count(grid, "[567]");
+    EXPECT_EQ(Count(grid, "[632]") + 1, c.rows) << c.month << "/" << c.year << " from " << c.first_day;
+    EXPECT_EQ(days + empty, 7 * c.rows) << c.month << "/" << c.year;
+    const std::string before_first = grid.substr(0, grid.find("[570]"));
+    EXPECT_EQ(Count(before_first, "[567]"), c.leading) << c.month << "/" << c.year << " from " << c.first_day;
+  }
+}
+
+TEST_F(MonthWeek, AnOvernightReservationInEachDayCellItTouches) {
+  AddReservation("Doe, Jane", "member", "HB-ABC", "Flight", "2026-03-03 22:00:00", "2026-03-05 07:00:00", 1, 5,
+                 "Bring @:@map\xC2\xAC:\xC2\xAC");
+  site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Flight', '#123456')");
+  const PageRun run = Run(Member());
+  const std::string entry_head =
+      "[609][610][611][612][613][614]#CCFF66[615]Doe, Jane\\x3Cbr\\x3EHB-ABC\\x3Cbr\\x3E3/3/2026 22:00 - 5/3/2026 "
+      "07:00\\x3Cbr\\x3EFlight\\x3Cbr\\x3EBring \\x26lt;map\\x26gt;[616]UD[617][618]1[619]UD[620]0[621][626]RF[627]RS[628]"
+      "Doe, Jane<br>HB-ABC<br><font color=#123456>Flight</font><br>";
+  const std::string entry_tail = "<br>Bring &lt;map&gt;</a>[629]#CCFF66[630][631]";
+  EXPECT_EQ(DayCell(run.output, 3), "[578]3%2F3%2F2026[579]3[582][585][586][608]" + entry_head + "22:00-" + entry_tail);
+  EXPECT_EQ(DayCell(run.output, 4), "[578]4%2F3%2F2026[579]4[582][585][586][608]" + entry_head + "all day" + entry_tail);
+  EXPECT_EQ(DayCell(run.output, 5), "[578]5%2F3%2F2026[579]5[582][585][586][608]" + entry_head + "-07:00" + entry_tail);
+  EXPECT_EQ(DayCell(run.output, 6), "[578]6%2F3%2F2026[579]6[582][585][586][608][631]");
+}
+
+TEST_F(MonthWeek, WhatAMemberSeesOfOthersReservations) {
+  AddReservation("Other, Al", "al", "HB-XYZ", "Flight", "2026-03-12 08:00:00", "2026-03-12 10:00:00", 2, 2);
+  AddReservation("Doe, Jane", "member", "HB-ABC", "Flight", "2026-03-12 09:00:00", "2026-03-12 11:00:00", 1, 3);
+  // Without S on the calendar only own reservations (by login id or by name) appear.
+  std::string cell = DayCell(Run(Member()).output, 12);
+  EXPECT_EQ(Count(cell, "[609]"), 1);
+  EXPECT_NE(cell.find("Doe, Jane"), std::string::npos);
+
+  // With S the other's stands first (booked first) but shows neither name, item nor queue number.
+  site_.Execute("UPDATE Group_Rights SET Menuitem16 = 'VS' WHERE UserGroup = 'Member'");
+  cell = DayCell(Run(Member()).output, 12);
+  EXPECT_EQ(Count(cell, "[609]"), 2);
+  EXPECT_LT(cell.find("12/3/2026 08:00"), cell.find("Doe, Jane"));
+  EXPECT_EQ(Between(cell, "[615]", "[630]"),
+            "[615]12/3/2026 08:00 - 12/3/2026 10:00\\x3Cbr\\x3E-\\x26gt; 2[616][617][626]RF[627]RS[628]</a>[629]#CCFF66[630]");
+  // Seeing the users shows the name and opens the reservation: its queue number leads the label.
+  site_.Execute("UPDATE Group_Rights SET Menuitem6 = 'VS' WHERE UserGroup = 'Member'");
+  cell = DayCell(Run(Member()).output, 12);
+  EXPECT_NE(cell.find("[628]<font face=RF size=RS color=FF0000>2&nbsp;</font>Other, Al<br>08:00-10:00</a>"),
+            std::string::npos)
+      << cell;
+}
+
+TEST_F(MonthWeek, CompactLabelsWithDetailsOff) {
+  AddReservation("Doe, Jane", "member", "HB-ABC", "Flight", "2026-03-12 08:00:00", "2026-03-12 10:00:00");
+  AddComment("other", "2026-03-12 00:00:00", "2026-03-12 23:00:00", "Runway #:#closed#:#");
+  site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Flight', '#123456')");
+  std::string cell = DayCell(Run(Member({{"Details", "false"}})).output, 12);
+  EXPECT_NE(cell.find("[628]Doe, Jane<br>HB-ABC<br></a>"), std::string::npos) << cell;
+  // A comment shows no text with details off; with details on its decoded notes.
+  EXPECT_NE(cell.find("[591]DB[592][593][594][603]RF[604]RS[605][606]DB[607]"), std::string::npos) << cell;
+  cell = DayCell(Run(Member()).output, 12);
+  EXPECT_NE(cell.find("[605]Runway &#39;closed&#39;[606]"), std::string::npos) << cell;
+
+  site_.Execute("UPDATE Calendar_Settings SET Reservation_Display = 0");
+  cell = DayCell(Run(Member({{"Details", "no"}})).output, 12);
+  EXPECT_NE(cell.find("[628]<font color=#123456>Flight</font><br>HB-ABC<br></a>"), std::string::npos) << cell;
+}
+
+TEST_F(MonthWeek, CommentsAndTheirRights) {
+  AddComment("member", "2026-03-20 08:00:00", "2026-03-20 09:00:00", "mine");
+  const long long other = AddComment("other", "2026-03-20 10:00:00", "2026-03-20 11:00:00", "theirs");
+  std::string cell = DayCell(Run(Member()).output, 20);
+  EXPECT_NE(cell.find("[593]UD[594][595]"), std::string::npos);
+  EXPECT_NE(cell.find("[593][594][603]RF[604]RS[605]theirs"), std::string::npos) << cell;
+  site_.Execute("UPDATE Group_Rights SET Menuitem2 = 'VUD' WHERE UserGroup = 'Member'");
+  cell = DayCell(Run(Member()).output, 20);
+  EXPECT_NE(cell.find("[593]UD[594][595]" + std::to_string(other) + "[596]UD[597]0[598]"), std::string::npos) << cell;
+}
+
+TEST_F(MonthWeek, TodayIsMarkedOnlyInItsMonth) {
+  const PageRun run = Run(Member());
+  EXPECT_EQ(Between(run.output, "[570][571]", "[576]").substr(0, 12), "[570][571]DB");
+  EXPECT_NE(run.output.find("[570][571]#FFFFFF[572]CH[573]DF[574]2[575]DC[576][577]New reservation[578]10%2F3%2F2026"
+                            "[579][580]10[581][582]"),
+            std::string::npos);
+  EXPECT_EQ(Run(Member({{"month", "4"}})).output.find("#FFFFFF[572]"), std::string::npos);
+}
+
+TEST_F(MonthWeek, ThePublicCalendarAccount) {
+  site_.Execute("UPDATE Group_Rights SET Menuitem16 = 'VS', Menuitem6 = 'VS' WHERE UserGroup = 'Administrator'");
+  const long long id = AddReservation("Doe, Jane", "member", "HB-ABC", "Flight", "2026-03-12 08:00:00",
+                                      "2026-03-12 10:00:00");
+  const PageRun run = Run(Public());
+  EXPECT_EQ(run.output.find("[23]"), std::string::npos);     // no menu
+  EXPECT_EQ(run.output.find("[171]"), std::string::npos);    // no add right
+  EXPECT_EQ(run.output.find("[577]"), std::string::npos);    // no add links
+  EXPECT_EQ(run.output.find("[618]"), std::string::npos);    // no action values
+  EXPECT_NE(run.output.find("[616][617][622]RF[623]RS[624]RC[625]Doe, Jane<br>"), std::string::npos);
+  EXPECT_NE(run.output.find("[1045]calendar[1046]%5FEng[1047]"), std::string::npos);  // the footer's administrator part
+  (void)id;
+}
+
+TEST_F(MonthWeek, AnAdministratorChangesAndDeletesEveryReservation) {
+  const long long id = AddReservation("Other, Al", "al", "HB-XYZ", "Flight", "2026-03-12 08:00:00",
+                                      "2026-03-12 10:00:00", 1, 1);
+  site_.Execute("UPDATE Reservations SET RecurrRefId = ? WHERE ID = ?", id, id);
+  const PageRun run = Run(Boss());
+  EXPECT_NE(run.output.find("[616]UD[617][618]" + std::to_string(id) + "[619]UD[620]" + std::to_string(id) + "[621]"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace calendar_test
