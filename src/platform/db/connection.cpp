@@ -97,6 +97,8 @@ Transaction Connection::BeginTransaction() {
   return Transaction(lease_);
 }
 
+bool Connection::InTransaction() const { return SharedLease()->InTransaction(); }
+
 void Connection::SetDateOrder(vb::DateOrder order) { SharedLease()->Use().date_order = order; }
 vb::DateOrder Connection::GetDateOrder() const { return SharedLease()->Raw().date_order; }
 

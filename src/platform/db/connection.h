@@ -66,6 +66,8 @@ class Connection {
   // Begins a write transaction (BEGIN IMMEDIATE). While it lives, this process's other writers
   // wait: keep it around database work only, never around mail or HTTP calls.
   Transaction BeginTransaction();
+  // True while this connection holds a write transaction.
+  bool InTransaction() const;
 
   // The order in which date texts are read (the settings row's English_Date_Format). DMY until set.
   void SetDateOrder(vb::DateOrder order);

@@ -1,0 +1,83 @@
+// bench/booking_bench.cpp: the booking queue's costs at 10,000 and 100,000 stored reservations:
+// the queue recomputation alone (nothing changed, and after one new booking). Measures and
+// prints; never fails.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/dates.h"
+#include "reservations/booking_queue.h"
+#include "support/page_runner.h"
+
+namespace {
+
+using pelko::reservations::QueueRecompute;
+using pelko::reservations::QueueTimestamp;
+
+// A fixture site holding `count` reservations on twelve items over two years, a quarter of them
+// overlapping an earlier booking, with their queue places already computed.
+class BookedSite {
+ public:
+  explicit BookedSite(long long count) {
+    db::Connection connection = site_.Connect();
+    std::mt19937 random(42);
+    const double first = vb::FromFields({2026, 1, 1, 0, 0, 0}).serial;
+    double stamp = QueueTimestamp(vb::FromFields({2025, 6, 1, 0, 0, 0}));
+    db::Transaction transaction = connection.BeginTransaction();
+    for (long long i = 0; i < count; ++i) {
+      const double start = first + static_cast<double>(random() % (730 * 24)) / 24.0;
+      const double hours = 1 + random() % 6;
+      stamp += 1 + random() % 100;
+      connection.Execute(
+          "INSERT INTO Reservations (Reservation_Name, Event, Date_Start, Date_End, Sign, Login_Id, QTimer, "
+          "QueueNr, QueueRefId) VALUES ('Doe, Jane', 'Flight', ?, ?, ?, 'member', ?, 0, 0)",
+          vb::DateTime{start}, vb::DateTime{start + hours / 24.0}, "D-E" + std::to_string(random() % 12), stamp);
+    }
+    transaction.Commit();
+    QueueRecompute(connection);
+  }
+  testing_support::FixtureSite& Site() { return site_; }
+
+ private:
+  testing_support::FixtureSite site_;
+};
+
+BookedSite& SiteOf(long long count) {
+  static std::map<long long, std::unique_ptr<BookedSite>> sites;
+  auto& site = sites[count];
+  if (!site) site = std::make_unique<BookedSite>(count);
+  return *site;
+}
+
+void BM_RecomputeNothingChanged(benchmark::State& state) {
+  db::Connection connection = SiteOf(state.range(0)).Site().Connect();
+  for (auto _ : state) benchmark::DoNotOptimize(QueueRecompute(connection));
+}
+BENCHMARK(BM_RecomputeNothingChanged)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// One new overlapping booking stored and queued in one transaction, then removed (untimed).
+void BM_RecomputeAfterOneBooking(benchmark::State& state) {
+  db::Connection connection = SiteOf(state.range(0)).Site().Connect();
+  for (auto _ : state) {
+    db::Transaction transaction = connection.BeginTransaction();
+    connection.Execute(
+        "INSERT INTO Reservations (Date_Start, Date_End, Sign, QTimer, QueueNr, QueueRefId) "
+        "VALUES ('2026-06-01 10:00:00', '2026-06-01 12:00:00', 'D-E1', 1e12, 0, 0)");
+    benchmark::DoNotOptimize(QueueRecompute(connection));
+    transaction.Commit();
+    state.PauseTiming();
+    connection.Execute("DELETE FROM Reservations WHERE QTimer = 1e12");
+    QueueRecompute(connection);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RecomputeAfterOneBooking)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,76 @@
+// src/reservations/booking_queue.h: the booking queue: booking stamps, queue positions, overlap.
+//
+// Overlapping reservations of one item are all stored and queued in booking order. Every
+// reservation carries its booking stamp `QTimer` and, after QueueRecompute, its queue position
+// `QueueNr` (1 holds the slot, more waits) and `QueueRefId` (the earliest-booked reservation it
+// waits behind, or itself). The pages that create, change and delete reservations call
+// QueueRecompute after their writes; the check page, the calendar and the lists use
+// OverlapCondition. Layer: reservations subsystem (Pelko); database access through platform/db.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "frame/frame.h"
+#include "platform/value/variant.h"
+
+namespace db {
+class Connection;
+}
+
+namespace pelko::reservations {
+
+// The booking stamp of a moment (QueueTimestamp): year x 31622400 + day of year x 86400 +
+// seconds since midnight with the fraction. Every year takes the room of 366 days, so stamps grow
+// across a year's end.
+double QueueTimestamp(vb::DateTime now);
+
+// Hands out booking stamps for new or re-queued reservations. Each stamp is the stamp of the
+// current moment, or a millisecond above the last stamp of the table (and of this object) when
+// the clock gives no later one, so stamps never repeat within a request and never go backwards
+// across midnight or a clock change. Take stamps inside the write transaction that stores them.
+class BookingStamps {
+ public:
+  explicit BookingStamps(db::Connection& connection) : connection_(connection) {}
+  double Next();
+
+ private:
+  db::Connection& connection_;
+  std::optional<double> last_;
+};
+
+// OverlapCondition: the rows of Reservations whose period meets the closed period [start, end]:
+// Date_Start or Date_End lies within it (bounds included) or the row encloses it. Back-to-back
+// reservations overlap. The bounds travel as bound date values.
+SqlCondition OverlapCondition(vb::DateTime start, vb::DateTime end);
+
+// One reservation as the queue sees it. Rows of equal `item` queue against each other; an item,
+// period or stamp that is missing (Null) keeps a row out of every queue.
+struct QueueRow {
+  long long id = 0;
+  std::optional<long long> item;   // the same number for rows whose Sign compares equal
+  std::optional<long long> start;  // Date_Start in seconds
+  std::optional<long long> end;    // Date_End in seconds
+  std::optional<double> stamp;     // QTimer
+};
+
+struct QueuePlace {
+  long long queue_nr = 1;
+  long long queue_ref_id = 0;
+  friend bool operator==(const QueuePlace&, const QueuePlace&) = default;
+};
+
+// The queue place of every row, in the order of `rows`: QueueNr = 1 + the number of other rows of
+// the same item that overlap the row (OverlapCondition with the row's period) and have a strictly
+// smaller stamp; QueueRefId = the id of the first of them in (stamp, id) order, or the row's own
+// id when there is none. O(n log n) for rows whose start is not after their end; a row whose
+// start lies after its end is compared with its item's rows one by one.
+std::vector<QueuePlace> ComputeQueue(std::span<const QueueRow> rows);
+
+// QueueRecompute: gives every row of Reservations the QueueNr and QueueRefId of ComputeQueue and
+// writes only the rows whose values change. Runs inside the caller's write transaction when there
+// is one, else in its own. Returns the number of rows written.
+long long QueueRecompute(db::Connection& connection);
+
+}  // namespace pelko::reservations
