@@ -78,6 +78,20 @@ void BM_RecomputeAfterOneBooking(benchmark::State& state) {
 }
 BENCHMARK(BM_RecomputeAfterOneBooking)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The computation alone, on rows in memory.
+void BM_ComputeQueueInMemory(benchmark::State& state) {
+  std::mt19937 random(7);
+  std::vector<pelko::reservations::QueueRow> rows;
+  double stamp = 0;
+  for (long long i = 0; i < state.range(0); ++i) {
+    const long long start = static_cast<long long>(random() % (730 * 24)) * 3600;
+    rows.push_back({i + 1, static_cast<long long>(random() % 12), start, start + (1 + random() % 6) * 3600,
+                    stamp += 1 + random() % 100});
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(pelko::reservations::ComputeQueue(rows));
+}
+BENCHMARK(BM_ComputeQueueInMemory)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -8,7 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numeric>
+#include <string>
+#include <unordered_map>
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -58,94 +59,101 @@ class SuffixMinTree {
   std::vector<std::size_t> mins_;
 };
 
-// Row x meets the period of row r as OverlapCondition(r.start, r.end) tests it.
-bool MeetsPeriodOf(const QueueRow& x, const QueueRow& r) {
-  const long long s = *r.start, e = *r.end;
-  return (s <= *x.start && *x.start <= e) || (s <= *x.end && *x.end <= e) || (*x.start < s && *x.end > e);
+// A queued row, copied so that one item's rows lie together in booking order.
+struct Entry {
+  long long item;
+  double stamp;
+  long long id;
+  long long start;
+  long long end;
+  std::size_t index;  // the row's place in the input
+};
+
+// Entry x meets the period of entry r as OverlapCondition(r.start, r.end) tests it.
+bool MeetsPeriodOf(const Entry& x, const Entry& r) {
+  return (r.start <= x.start && x.start <= r.end) || (r.start <= x.end && x.end <= r.end) ||
+         (x.start < r.start && x.end > r.end);
 }
 
-bool InQueue(const QueueRow& row) { return row.item && row.start && row.end && row.stamp; }
-
-// The places of one item's rows, `order` holding their indexes in booking order.
-void PlaceItem(std::span<const QueueRow> rows, const std::vector<std::size_t>& order,
-               std::vector<QueuePlace>& places) {
-  const std::size_t n = order.size();
-  // Rank r = position in booking order; tie_start[r] = first rank of the rows with r's stamp.
+// The places of one item's entries, given in booking order (rank r = position).
+void PlaceItem(std::span<const Entry> e, std::vector<QueuePlace>& places) {
+  const std::size_t n = e.size();
+  // tie_start[r] = the first rank of the entries with r's stamp.
   std::vector<std::size_t> tie_start(n);
-  for (std::size_t r = 0; r < n; ++r) {
-    tie_start[r] = (r > 0 && *rows[order[r]].stamp == *rows[order[r - 1]].stamp) ? tie_start[r - 1] : r;
-  }
+  for (std::size_t r = 0; r < n; ++r) tie_start[r] = (r > 0 && e[r].stamp == e[r - 1].stamp) ? tie_start[r - 1] : r;
   std::vector<long long> earlier(n, 0);
-  std::vector<std::size_t> first(n, SuffixMinTree::kNone);  // rank of the first earlier overlapping row
+  std::vector<std::size_t> first(n, SuffixMinTree::kNone);  // rank of the first earlier overlapping entry
 
-  std::vector<std::size_t> regular, reversed;  // ranks of rows with start <= end, and the others
-  for (std::size_t r = 0; r < n; ++r) {
-    const QueueRow& row = rows[order[r]];
-    (*row.start <= *row.end ? regular : reversed).push_back(r);
-  }
+  std::vector<std::size_t> regular, reversed;  // ranks of entries with start <= end, and the others
+  for (std::size_t r = 0; r < n; ++r) (e[r].start <= e[r].end ? regular : reversed).push_back(r);
+  const std::size_t m = regular.size();
 
-  std::vector<long long> bounds;
-  for (std::size_t r : regular) {
-    bounds.push_back(*rows[order[r]].start);
-    bounds.push_back(*rows[order[r]].end);
+  // The bounds of the regular entries in ascending order, each tagged 2j (start of regular[j]) or
+  // 2j + 1 (its end), and their dense positions.
+  std::vector<std::pair<long long, std::size_t>> bounds;
+  bounds.reserve(2 * m);
+  for (std::size_t j = 0; j < m; ++j) {
+    bounds.emplace_back(e[regular[j]].start, 2 * j);
+    bounds.emplace_back(e[regular[j]].end, 2 * j + 1);
   }
   std::sort(bounds.begin(), bounds.end());
-  bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
-  auto index_of = [&](long long value) {
-    return static_cast<std::size_t>(std::lower_bound(bounds.begin(), bounds.end(), value) - bounds.begin());
-  };
-  auto index_after = [&](long long value) {
-    return static_cast<std::size_t>(std::upper_bound(bounds.begin(), bounds.end(), value) - bounds.begin());
-  };
+  std::vector<std::size_t> start_at(m), end_at(m), by_start, by_end;
+  by_start.reserve(m);
+  by_end.reserve(m);
+  std::size_t positions = 0;
+  for (std::size_t k = 0; k < bounds.size(); ++k) {
+    if (k > 0 && bounds[k].first != bounds[k - 1].first) ++positions;
+    const std::size_t j = bounds[k].second / 2;
+    if (bounds[k].second % 2 == 0) {
+      start_at[j] = positions;
+      by_start.push_back(j);
+    } else {
+      end_at[j] = positions;
+      by_end.push_back(j);
+    }
+  }
+  positions = bounds.empty() ? 0 : positions + 1;
 
-  // Counts among regular rows: the rows booked strictly earlier that overlap are all inserted ones
-  // less those that end before the start or start after the end (disjoint for regular periods).
+  // Counts among regular entries: the entries booked strictly earlier that overlap are all inserted
+  // ones less those that end before the start or start after the end (disjoint for regular periods).
   {
-    CountTree starts(bounds.size()), ends(bounds.size());
+    CountTree starts(positions), ends(positions);
     long long inserted = 0;
-    for (std::size_t k = 0; k < regular.size();) {
+    for (std::size_t k = 0; k < m;) {
       std::size_t tie_end = k;
-      while (tie_end < regular.size() && tie_start[regular[tie_end]] == tie_start[regular[k]]) ++tie_end;
+      while (tie_end < m && tie_start[regular[tie_end]] == tie_start[regular[k]]) ++tie_end;
       for (std::size_t j = k; j < tie_end; ++j) {
-        const QueueRow& row = rows[order[regular[j]]];
-        const long long before = ends.CountBelow(index_of(*row.start));
-        const long long after = inserted - starts.CountBelow(index_after(*row.end));
+        const long long before = ends.CountBelow(start_at[j]);
+        const long long after = inserted - starts.CountBelow(end_at[j] + 1);
         earlier[regular[j]] = inserted - before - after;
       }
       for (std::size_t j = k; j < tie_end; ++j) {
-        const QueueRow& row = rows[order[regular[j]]];
-        starts.Add(index_of(*row.start));
-        ends.Add(index_of(*row.end));
+        starts.Add(start_at[j]);
+        ends.Add(end_at[j]);
         ++inserted;
       }
       k = tie_end;
     }
   }
 
-  // The first overlapping regular row of each regular row over all ranks: rows with
+  // The first overlapping regular entry of each regular entry over all ranks: entries with
   // start <= end_r and end >= start_r. It is an earlier one exactly when it lies before r's ties.
   {
-    std::vector<std::size_t> by_start = regular, by_end = regular;
-    std::sort(by_start.begin(), by_start.end(),
-              [&](std::size_t a, std::size_t b) { return *rows[order[a]].start < *rows[order[b]].start; });
-    std::sort(by_end.begin(), by_end.end(),
-              [&](std::size_t a, std::size_t b) { return *rows[order[a]].end < *rows[order[b]].end; });
-    SuffixMinTree tree(bounds.size());
+    SuffixMinTree tree(positions);
     std::size_t next = 0;
-    for (std::size_t r : by_end) {
-      const QueueRow& row = rows[order[r]];
-      while (next < by_start.size() && *rows[order[by_start[next]]].start <= *row.end) {
-        tree.Lower(index_of(*rows[order[by_start[next]]].end), by_start[next]);
+    for (std::size_t j : by_end) {
+      while (next < m && start_at[by_start[next]] <= end_at[j]) {
+        tree.Lower(end_at[by_start[next]], regular[by_start[next]]);
         ++next;
       }
-      const std::size_t found = tree.MinFrom(index_of(*row.start));
-      if (found < tie_start[r]) first[r] = found;
+      const std::size_t found = tree.MinFrom(start_at[j]);
+      if (found < tie_start[regular[j]]) first[regular[j]] = found;
     }
   }
 
-  // Rows whose start lies after their end, one by one: as the row tested and as the row ahead.
+  // Entries whose start lies after their end, one by one: as the entry tested and as the one ahead.
   auto compare = [&](std::size_t x, std::size_t r) {
-    if (*rows[order[x]].stamp < *rows[order[r]].stamp && MeetsPeriodOf(rows[order[x]], rows[order[r]])) {
+    if (e[x].stamp < e[r].stamp && MeetsPeriodOf(e[x], e[r])) {
       ++earlier[r];
       first[r] = std::min(first[r], x);
     }
@@ -158,16 +166,21 @@ void PlaceItem(std::span<const QueueRow> rows, const std::vector<std::size_t>& o
   }
 
   for (std::size_t r = 0; r < n; ++r) {
-    QueuePlace& place = places[order[r]];
-    place.queue_nr = 1 + earlier[r];
-    place.queue_ref_id = first[r] == SuffixMinTree::kNone ? rows[order[r]].id : rows[order[first[r]]].id;
+    places[e[r].index] = {1 + earlier[r], first[r] == SuffixMinTree::kNone ? e[r].id : e[first[r]].id};
   }
 }
 
-std::optional<long long> WholeOrNone(const vb::Variant& value) {
-  if (value.IsNull() || value.IsEmpty()) return std::nullopt;
-  return static_cast<long long>(std::llround(vb::CDbl(value)));
+// A date/time in whole seconds.
+std::optional<long long> Seconds(const std::optional<vb::DateTime>& date) {
+  if (!date) return std::nullopt;
+  return std::llround(date->serial * kSecondsPerDay);
 }
+
+// Hashes std::string and std::string_view alike, for look-ups by a view.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
 
 }  // namespace
 
@@ -196,23 +209,34 @@ SqlCondition OverlapCondition(vb::DateTime start, vb::DateTime end) {
 
 std::vector<QueuePlace> ComputeQueue(std::span<const QueueRow> rows) {
   std::vector<QueuePlace> places(rows.size());
-  std::vector<std::size_t> queued;
+  std::vector<Entry> queued;
+  queued.reserve(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    places[i] = {1, rows[i].id};
-    if (InQueue(rows[i])) queued.push_back(i);
+    const QueueRow& row = rows[i];
+    places[i] = {1, row.id};
+    if (row.item && row.start && row.end && row.stamp) queued.push_back({*row.item, *row.stamp, row.id, *row.start, *row.end, i});
   }
-  std::sort(queued.begin(), queued.end(), [&](std::size_t a, std::size_t b) {
-    const QueueRow& x = rows[a];
-    const QueueRow& y = rows[b];
-    if (*x.item != *y.item) return *x.item < *y.item;
-    if (*x.stamp != *y.stamp) return *x.stamp < *y.stamp;
-    return x.id < y.id;
-  });
-  for (std::size_t k = 0; k < queued.size();) {
-    std::size_t end = k;
-    while (end < queued.size() && *rows[queued[end]].item == *rows[queued[k]].item) ++end;
-    PlaceItem(rows, std::vector<std::size_t>(queued.begin() + k, queued.begin() + end), places);
-    k = end;
+  // Booking order (the database gives it when asked), then one bucket per item, stably.
+  auto booked_before = [](const Entry& x, const Entry& y) { return x.stamp != y.stamp ? x.stamp < y.stamp : x.id < y.id; };
+  if (!std::is_sorted(queued.begin(), queued.end(), booked_before)) {
+    std::sort(queued.begin(), queued.end(), booked_before);
+  }
+  std::unordered_map<long long, std::size_t> bucket_of_item;
+  std::vector<std::size_t> bucket_sizes;
+  std::vector<std::size_t> bucket(queued.size());
+  for (std::size_t k = 0; k < queued.size(); ++k) {
+    auto [found, added] = bucket_of_item.try_emplace(queued[k].item, bucket_sizes.size());
+    if (added) bucket_sizes.push_back(0);
+    bucket[k] = found->second;
+    ++bucket_sizes[found->second];
+  }
+  std::vector<std::size_t> bucket_start(bucket_sizes.size() + 1, 0);
+  for (std::size_t b = 0; b < bucket_sizes.size(); ++b) bucket_start[b + 1] = bucket_start[b] + bucket_sizes[b];
+  std::vector<Entry> by_item(queued.size());
+  std::vector<std::size_t> fill(bucket_start.begin(), bucket_start.end() - 1);
+  for (std::size_t k = 0; k < queued.size(); ++k) by_item[fill[bucket[k]]++] = queued[k];
+  for (std::size_t b = 0; b < bucket_sizes.size(); ++b) {
+    PlaceItem(std::span<const Entry>(by_item).subspan(bucket_start[b], bucket_sizes[b]), places);
   }
   return places;
 }
@@ -221,34 +245,37 @@ long long QueueRecompute(db::Connection& connection) {
   std::optional<db::Transaction> own;
   if (!connection.InTransaction()) own.emplace(connection.BeginTransaction());
 
-  // Rows whose Sign compares equal (as the database compares text) share one item number.
-  db::Recordset stored = connection.Execute(
-      "SELECT ID, CASE WHEN Sign IS NULL THEN NULL ELSE DENSE_RANK() OVER (ORDER BY Sign) END AS Item, "
-      "CAST(strftime('%s', Date_Start) AS INTEGER) AS StartSecond, "
-      "CAST(strftime('%s', Date_End) AS INTEGER) AS EndSecond, QTimer, QueueNr, QueueRefId FROM Reservations");
   std::vector<QueueRow> rows;
-  std::vector<std::pair<vb::Variant, vb::Variant>> current;
-  rows.reserve(static_cast<std::size_t>(stored.RecordCount()));
-  for (; !stored.Eof(); stored.MoveNext()) {
-    QueueRow row;
-    row.id = *WholeOrNone(stored.Field(0));
-    row.item = WholeOrNone(stored.Field(1));
-    row.start = WholeOrNone(stored.Field(2));
-    row.end = WholeOrNone(stored.Field(3));
-    const vb::Variant stamp = stored.Field(4);
-    if (!stamp.IsNull()) row.stamp = vb::CDbl(stamp);
-    rows.push_back(row);
-    current.emplace_back(stored.Field(5), stored.Field(6));
-  }
-  stored.Close();
+  std::vector<std::pair<std::optional<long long>, std::optional<long long>>> current;  // QueueNr, QueueRefId
+  // Rows whose Sign compares equal as the database compares text share one item number.
+  std::unordered_map<std::u32string, long long> items;
+  std::unordered_map<std::string, long long, TextHash, std::equal_to<>> item_of_sign;
+  auto optional_integer = [](const db::RowView& row, int column) {
+    return row.IsNull(column) ? std::nullopt : std::optional<long long>(row.Integer(column));
+  };
+  connection.ForEachRow(
+      "SELECT ID, Sign, Date_Start, Date_End, QTimer, QueueNr, QueueRefId "
+      "FROM Reservations",
+      {}, [&](const db::RowView& row) {
+        QueueRow entry{row.Integer(0), std::nullopt, Seconds(row.Date(2)), Seconds(row.Date(3)), std::nullopt};
+        if (!row.IsNull(1)) {
+          const std::string_view sign = row.Text(1);
+          auto found = item_of_sign.find(sign);
+          if (found == item_of_sign.end()) {
+            const long long item = items.try_emplace(db::NoCaseKey(sign), items.size()).first->second;
+            found = item_of_sign.emplace(std::string(sign), item).first;
+          }
+          entry.item = found->second;
+        }
+        if (!row.IsNull(4)) entry.stamp = row.Real(4);
+        rows.push_back(entry);
+        current.emplace_back(optional_integer(row, 5), optional_integer(row, 6));
+      });
 
   const std::vector<QueuePlace> places = ComputeQueue(rows);
   long long written = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const auto& [nr, ref] = current[i];
-    const bool same = !nr.IsNull() && !ref.IsNull() && WholeOrNone(nr) == places[i].queue_nr &&
-                      WholeOrNone(ref) == places[i].queue_ref_id;
-    if (same) continue;
+    if (current[i].first == places[i].queue_nr && current[i].second == places[i].queue_ref_id) continue;
     connection.Execute("UPDATE Reservations SET QueueNr = ?, QueueRefId = ? WHERE ID = ?", places[i].queue_nr,
                        places[i].queue_ref_id, rows[i].id);
     ++written;

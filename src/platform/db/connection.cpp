@@ -90,6 +90,35 @@ Recordset Connection::ExecuteWith(std::string_view sql, std::span<const vb::Vari
   return Recordset(OpenQueryRecordset(lease_, sql, params, true));
 }
 
+void Connection::ForEachRow(std::string_view sql, std::span<const vb::Variant> params,
+                            const std::function<void(const RowView&)>& on_row) {
+  internal::Handle& handle = SharedLease()->Use();
+  internal::Statement statement = handle.Prepare(sql);
+  BindAll(statement.Get(), params);
+  lease_->Run(statement.Get(), [&](sqlite3_stmt* row) { on_row(RowView(row)); });
+}
+
+bool RowView::IsNull(int column) const {
+  return sqlite3_column_type(static_cast<sqlite3_stmt*>(statement_), column) == SQLITE_NULL;
+}
+long long RowView::Integer(int column) const {
+  return sqlite3_column_int64(static_cast<sqlite3_stmt*>(statement_), column);
+}
+double RowView::Real(int column) const { return sqlite3_column_double(static_cast<sqlite3_stmt*>(statement_), column); }
+std::string_view RowView::Text(int column) const {
+  auto* stmt = static_cast<sqlite3_stmt*>(statement_);
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  return text == nullptr ? std::string_view() : std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+}
+
+std::optional<vb::DateTime> RowView::Date(int column) const {
+  auto* stmt = static_cast<sqlite3_stmt*>(statement_);
+  const int type = sqlite3_column_type(stmt, column);
+  if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return vb::DateTime{sqlite3_column_double(stmt, column)};
+  if (type != SQLITE_TEXT) return std::nullopt;
+  return internal::ParseIso(Text(column));
+}
+
 long long Connection::RowsAffected() const { return SharedLease()->RowsAffected(); }
 
 Transaction Connection::BeginTransaction() {
@@ -109,6 +138,8 @@ vb::DateTime Connection::DateFromText(std::string_view text) const {
 }
 
 const std::filesystem::path& Connection::Path() const { return path_; }
+
+std::u32string NoCaseKey(std::string_view text) { return internal::FoldedCodePoints(text); }
 
 void CloseIdleHandles(const std::filesystem::path& path) { internal::FileFor(path)->CloseIdle(); }
 

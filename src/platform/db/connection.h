@@ -10,7 +10,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,6 +29,24 @@ class Lease;
 }
 
 class Transaction;
+
+// One row of a query read by Connection::ForEachRow: its columns as the database holds them,
+// without conversion to values (for code that reads many rows). Valid only inside the call.
+class RowView {
+ public:
+  bool IsNull(int column) const;
+  long long Integer(int column) const;  // a whole number (a text or real is converted)
+  double Real(int column) const;        // a number (a whole number or text is converted)
+  std::string_view Text(int column) const;
+  // A date/time column as the record sets read it (ISO text, or a serial number); nothing for
+  // Null or a text that is no date.
+  std::optional<vb::DateTime> Date(int column) const;
+
+ private:
+  friend class Connection;
+  explicit RowView(void* statement) : statement_(statement) {}
+  void* statement_;
+};
 
 // The database file named by a connection text: the value of its DBQ part, "\" read as "/".
 // Raises when there is no DBQ part.
@@ -60,6 +80,10 @@ class Connection {
     return ExecuteWith(sql, values);
   }
   Recordset ExecuteWith(std::string_view sql, std::span<const vb::Variant> params);
+  // Runs one query with bound parameters and calls on_row for each row, reading nothing into
+  // values: the fast way through many rows.
+  void ForEachRow(std::string_view sql, std::span<const vb::Variant> params,
+                  const std::function<void(const RowView&)>& on_row);
   // Rows changed by the last insert, update or delete of this connection.
   long long RowsAffected() const;
 
@@ -88,6 +112,10 @@ class Connection {
 // The number of statements started on any handle of a database file since this process first
 // opened it (SQLite's trace hook): tests and benchmarks take the difference around a request.
 long long StatementsStarted(const std::filesystem::path& path);
+
+// The key under which texts compare equal as the database compares them (NOCASE: ASCII, Latin-1
+// and Latin Extended-A letters folded): for code that groups texts the way a query would.
+std::u32string NoCaseKey(std::string_view text);
 
 // Closes the idle pooled handles of a database file (tests, and before a file is replaced).
 void CloseIdleHandles(const std::filesystem::path& path);

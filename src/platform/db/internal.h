@@ -51,6 +51,8 @@ vb::Variant ConvertForColumn(const vb::Variant& value, ColumnKind kind, std::str
 // Case-insensitive comparison of UTF-8 texts (ASCII, Latin-1 and Latin Extended-A letters):
 // the NOCASE collation of every handle.
 int CompareNoCase(std::string_view a, std::string_view b);
+// The folded code points that CompareNoCase compares.
+std::u32string FoldedCodePoints(std::string_view text);
 // LIKE with "%" and "_" (and "*" and "?" when star_wildcards), without regard to case.
 bool LikeMatch(std::string_view text, std::string_view pattern, std::optional<char32_t> escape,
                bool star_wildcards = false);

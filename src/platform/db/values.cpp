@@ -294,6 +294,13 @@ int CompareNoCase(std::string_view a, std::string_view b) {
   return 0;
 }
 
+std::u32string FoldedCodePoints(std::string_view text) {
+  std::u32string folded;
+  folded.reserve(text.size());
+  for (std::size_t pos = 0; pos < text.size();) folded.push_back(Fold(NextCodePoint(text, pos)));
+  return folded;
+}
+
 bool LikeMatch(std::string_view text, std::string_view pattern, std::optional<char32_t> escape, bool star_wildcards) {
   std::vector<char32_t> t;
   for (std::size_t pos = 0; pos < text.size();) t.push_back(Fold(NextCodePoint(text, pos)));
