@@ -3,7 +3,7 @@
 // ExitRedirect closes what the frame opened, writes its template block, logs the page view,
 // closes the connection and redirects; SessionLog appends one entry per page view of a signed-in
 // user (other than the fixed administrator) to Session.html, starting the file anew once it has
-// grown past 500000 bytes. Layer: frame (Pelko).
+// grown past 500000 bytes; values in an entry lose control characters and are cut short. Layer: frame (Pelko).
 #include "frame/frame.h"
 #include "frame/frame_host.h"
 #include "frame/page_writer.h"
@@ -15,6 +15,23 @@ namespace pelko {
 namespace {
 
 constexpr std::uintmax_t kSessionLogLimitBytes = 500000;
+constexpr std::size_t kLogValueCharacters = 200;
+
+// A value as a log entry holds it: control characters (CR and LF among them) dropped, so that no
+// value can start a line of its own, and cut to kLogValueCharacters characters (never inside a
+// UTF-8 sequence), so that one request cannot push the log past its size bound.
+std::string LogEntryValue(std::string_view value) {
+  std::string kept;
+  std::size_t characters = 0;
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) continue;
+    const bool starts_character = (byte & 0xC0) != 0x80;
+    if (starts_character && ++characters > kLogValueCharacters) break;
+    kept += c;
+  }
+  return kept;
+}
 
 }  // namespace
 
@@ -41,8 +58,8 @@ void Frame::SessionLog() {
   // Trapped region: a log that cannot be written costs the entry, never the page view.
   try {
     const std::string entry = "Session: " + std::to_string(frame_host::Session().SessionID()) + " used at " +
-                              vb::FormatGeneralDate(vb::Now()) + " -> User " + EscapedText(log_user) +
-                              " entered page " + EscapedText(PageName);
+                              vb::FormatGeneralDate(vb::Now()) + " -> User " + EscapedText(LogEntryValue(log_user)) +
+                              " entered page " + EscapedText(LogEntryValue(PageName));
     platform::TextWriter writer = platform::TextWriter::OpenForAppending(log_file, true);
     // Both lines in one write, so that concurrent appends do not interleave inside an entry.
     writer.Write("<br>\r\n" + entry + "\r\n");

@@ -439,6 +439,8 @@ TEST_F(FrameSteps, SessionLogSkipsAndNames) {
       {"administrator", "", "administrator"}, {"", "boss", "boss"},         {"member", "boss", "boss"},
       {"FreeCalendar", "", "FreeCalendar"}, {"member", "", "member"},
       {"<b>x&y", "", "&lt;b&gt;x&amp;y"},  // the log is an HTML file: a login id goes in escaped
+      // No id can forge an entry line of its own.
+      {"x\r\n<br>\r\nSession: 1 -> User y", "", "x&lt;br&gt;Session: 1 -&gt; User y"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.user_id) + "/" + row.admin_id);
@@ -454,6 +456,15 @@ TEST_F(FrameSteps, SessionLogSkipsAndNames) {
       EXPECT_FALSE(std::filesystem::exists(site_.Root() / "Session.html"));
     }
   }
+}
+
+// One request cannot grow the log past its bound: an id is cut to 200 characters, never inside one.
+TEST_F(FrameSteps, SessionLogCutsALongIdShort) {
+  std::string id(150, 'a');
+  for (int i = 0; i < 100; ++i) id += "\xC3\xA4";  // "ä", two bytes each
+  ASSERT_FALSE(RunPage(site_, PageRequest::SignedIn("view_denied", id)).failed());
+  const std::string expected = id.substr(0, 150 + 2 * 50);
+  EXPECT_TRUE(SessionLog().ends_with(" -> User " + expected + " entered page view_denied\r\n")) << SessionLog();
 }
 
 TEST_F(FrameSteps, SessionLogOfAnAnonymousViewDoesNotSetThePath) {
