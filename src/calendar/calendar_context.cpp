@@ -2,7 +2,6 @@
 #include "calendar/calendar_context.h"
 
 #include "calendar/script_text.h"
-#include "frame/page.h"
 #include "platform/db/recordset.h"
 
 namespace pelko::calendar {
@@ -45,7 +44,7 @@ void CalendarContext::Block(int n) const {
   frame.Blocks.JumpTo(n);
 }
 
-void CalendarContext::OutOfOrderBlock(int n) const { Page::Block(n); }
+void CalendarContext::OutOfOrderBlock(int n) const { frame.Blocks.WriteAhead(n - frame.Blocks.Position()); }
 
 void CalendarContext::SkipTo(int n) const {
   const int at = frame.Blocks.Position();
