@@ -11,6 +11,12 @@
 #include "frame/pages/delete_denied.h"
 #include "frame/pages/record_not_found.h"
 #include "frame/pages/view_denied.h"
+#include "items/item_add.h"
+#include "items/item_add_reply.h"
+#include "items/item_delete_reply.h"
+#include "items/item_edit.h"
+#include "items/item_edit_reply.h"
+#include "items/item_view.h"
 #include "mail/event_add_reply.h"
 #include "mail/mail_settings_select.h"
 #include "session/default.h"
@@ -37,6 +43,12 @@ const std::array kPages = {
     PELKO_PAGE(loggedin, {.blocks = 1}),
     PELKO_PAGE(pw_reset, {.blocks = 92}),
     PELKO_PAGE(calendar, {.guard_item = 16, .month_names = true, .blocks = 1058}),
+    PELKO_PAGE(item_add, {.guard_item = 8, .blocks = 525}),
+    PELKO_PAGE(item_add_reply, {.refuses_cross_site = true, .guard_item = 8, .blocks = 205}),
+    PELKO_PAGE(item_edit, {.guard_item = 9, .blocks = 528}),
+    PELKO_PAGE(item_edit_reply, {.refuses_cross_site = true, .guard_item = 9, .blocks = 208}),
+    PELKO_PAGE(item_delete_reply, {.refuses_cross_site = true, .guard_item = 9, .blocks = 209}),
+    PELKO_PAGE(item_view, {.guard_item = 9, .blocks = 331}),
 };
 
 }  // namespace

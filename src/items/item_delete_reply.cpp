@@ -1,0 +1,75 @@
+// src/items/item_delete_reply.cpp: the execute method of item_delete_reply.asp.
+#include "items/item_delete_reply.h"
+
+#include "frame/stored_text.h"
+#include "items/item_store.h"
+#include "platform/db/connection.h"
+
+namespace pelko {
+namespace {
+
+constexpr int kItemsMenuItem = 9;
+constexpr std::string_view kNotFound = "record_not_found.asp?what=aircraft";
+
+// The item's ID from `id`: a number naming a row, else 0.
+long long ItemId(db::Connection& connection, const vb::Variant& id) {
+  const std::string text = TrimBlanks(id.ToText());
+  if (text.empty() || !vb::IsNumeric(vb::Variant(text))) return 0;
+  db::Recordset row = connection.Execute("SELECT ID FROM Aircrafts WHERE ID = ?", vb::Variant(vb::CDbl(vb::Variant(text))));
+  return row.Eof() ? 0 : static_cast<long long>(vb::CDbl(row.Field(0)));
+}
+
+}  // namespace
+
+void citem_delete_reply::Execcitem_delete_reply() {
+  frame_.LoginGuard();
+  frame_.DbConnect();
+  frame_.SkinSelect();
+  frame_.UrlPrefix();
+  frame_.RightsLookup();
+  frame_.LanguagePick();
+  frame_.TextLoad();
+  DeleteGuard();
+  frame_.Blocks.Next();
+  notifier_.DeletePoint(mail::kAboutItems, std::to_string(id_));
+  DeleteItem();
+  frame_.TitleWrite();
+  frame_.StyleSheet();
+  frame_.PageHeader();
+  frame_.NavMenu();
+  ResultBox();
+  frame_.Closing();
+}
+
+// The item must exist; a group holding "V" and "D" on menu item 9 may delete it, else its owner.
+void citem_delete_reply::DeleteGuard() {
+  id_ = ItemId(frame_.Connection(), Frame::RequestValue("ID"));
+  frame_.ExitRedirectWhen(id_ == 0, kNotFound);
+  bool may = frame_.RightHoldsEach(kItemsMenuItem, "VD");
+  if (!may) {
+    const long long own_id = ItemId(frame_.Connection(), Frame::QueryStringValue("ID"));
+    db::Recordset row = frame_.Connection().Execute("SELECT Login_Id FROM Aircrafts WHERE ID = ?", own_id);
+    may = !row.Eof() && frame_.IsOwnRow(row.Field(0));
+  }
+  frame_.ExitRedirectWhen(!may, "view_denied.asp");
+}
+
+void citem_delete_reply::DeleteItem() { items::DeleteItem(frame_.Connection(), id_, items::ReferentialIntegrity(frame_)); }
+
+// Page texts 1 to 3 with the way back to the same page of the list.
+void citem_delete_reply::ResultBox() {
+  frame_.Blocks.Next();
+  frame_.Out.Text(frame_.Setting("Menu_Color"));
+  frame_.Blocks.Next();
+  frame_.Out.Markup(frame_.Text(1));
+  frame_.FontRun();
+  frame_.Out.Markup(frame_.Text(2));
+  for (std::string_view name : {"orderby", "intPage", "SearchFor", "SearchWhere"}) {
+    frame_.Blocks.Next();
+    frame_.Out.Url(TrimBlanks(Frame::RequestValue(name).ToText()));
+  }
+  frame_.FontRun();
+  frame_.Out.Markup(frame_.Text(3));
+}
+
+}  // namespace pelko

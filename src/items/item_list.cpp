@@ -1,0 +1,305 @@
+// src/items/item_list.cpp: the title, search form, headers, rows and page links of the item list.
+#include "items/item_list.h"
+
+#include <array>
+#include <map>
+#include <utility>
+
+#include "frame/frame.h"
+#include "frame/stored_text.h"
+#include "items/list_paging.h"
+#include "platform/db/connection.h"
+
+namespace pelko::items {
+namespace {
+
+constexpr int kItemsMenuItem = 9;
+
+constexpr std::array<SortKey, 8> kSortKeys = {{
+    {"Sign_Up", " ORDER BY Sign DESC"},
+    {"Sign_Down", " ORDER BY Sign"},
+    {"Type_Up", " ORDER BY Type DESC"},
+    {"Type_Down", " ORDER BY Type"},
+    {"In_Duty_Up", " ORDER BY In_Duty DESC"},
+    {"In_Duty_Down", " ORDER BY In_Duty"},
+    {"Class_Up", " ORDER BY Class DESC"},
+    {"Class_Down", " ORDER BY Class"},
+}};
+constexpr std::string_view kDefaultKey = "Sign_Down";
+
+// The shown columns, their caption (page text), and their two sort keys.
+struct ListColumn {
+  std::string_view column;
+  int caption;
+  std::string_view descending_key;
+  std::string_view ascending_key;
+};
+constexpr std::array<ListColumn, 4> kColumns = {{
+    {"Sign", 7, "Sign_Up", "Sign_Down"},
+    {"Type", 8, "Type_Up", "Type_Down"},
+    {"Class", 9, "Class_Up", "Class_Down"},
+    {"In_Duty", 10, "In_Duty_Up", "In_Duty_Down"},
+}};
+constexpr std::array<std::string_view, 4> kOffered = {"Sign", "Type", "Class", "In_Duty"};
+constexpr std::array<std::string_view, 15> kAllSearched = {
+    "Sign",    "Immatriculation", "Type",   "Seats",  "Class",  "Oxygen", "GPS",  "Engine",
+    "Insurance", "In_Duty",       "Misc_1", "Misc_2", "Misc_3", "Misc_4", "Notes",
+};
+
+// Blocks of the list's parts.
+constexpr int kHeaderCellBlocks = 11;
+constexpr int kRowBlocks = 34;
+constexpr int kRowCellBlocks = 5;
+constexpr int kPageLinkBlocks = 6;
+constexpr int kEmptyMessageBlocks = 4;
+
+class ListWriter {
+ public:
+  ListWriter(Frame& frame, const ItemListState& state)
+      : frame_(frame), state_(state), key_(PickSortKey(kSortKeys, state.orderby, kDefaultKey)) {}
+
+  void Write() {
+    Title();
+    SearchForm();
+    ListPage list = Open();
+    if (list.record_count > 0) {
+      Header();
+      Rows(list);
+      PageLinks(list);
+      frame_.Blocks.Skip(2 * kEmptyMessageBlocks);
+    } else {
+      frame_.Blocks.Skip(1 + static_cast<int>(kColumns.size()) * kHeaderCellBlocks + 1 + kRowBlocks + 2 +
+                         2 * kPageLinkBlocks);
+      EmptyMessage();
+    }
+    list.rows.Close();
+    frame_.Blocks.Next();
+  }
+
+ private:
+  void Value(const vb::Variant& value) { frame_.Out.Text(value); }
+  // The skin's font face and size, each followed by its block.
+  void Font(BlockCursor& blocks) {
+    frame_.Out.Text(frame_.Setting("Font"));
+    blocks.Next();
+    frame_.Out.Text(frame_.Setting("Font_Size"));
+    blocks.Next();
+  }
+  void Font() { Font(frame_.Blocks); }
+
+  void Title() {
+    const bool changes = frame_.RightHolds(kItemsMenuItem, "U") || frame_.RightHolds(kItemsMenuItem, "D");
+    frame_.Blocks.Next();
+    Value(frame_.Setting("Menu_Color"));
+    frame_.Blocks.Next();
+    Font();
+    frame_.Out.Markup(frame_.Text(1));
+    frame_.Blocks.Next();
+    frame_.Out.Markup(frame_.Text(changes ? 2 : 3));
+    frame_.Blocks.Next();
+  }
+
+  void SearchForm() {
+    frame_.Blocks.Next();
+    Value(frame_.Setting("Bright_Cell_Color"));
+    frame_.Blocks.Next();
+    Font();
+    Value(frame_.Setting("Font_Color"));
+    frame_.Blocks.Next();
+    Value(key_.key);
+    frame_.Blocks.Next();
+    frame_.Out.Markup(frame_.Text(4));
+    frame_.Blocks.Next();
+    Value(state_.search_for);
+    frame_.Blocks.Next();
+    frame_.Out.Markup(frame_.Text(5));
+    Choice("All", 6, false);
+    for (const ListColumn& column : kColumns) Choice(column.column, column.caption, true);
+    frame_.Blocks.Next();
+    frame_.Out.Markup(ReplaceAll(frame_.Text(4), ":", ""));
+    frame_.Blocks.Next();
+  }
+
+  // One choice of the column list: its chosen mark when it is the requested column.
+  void Choice(std::string_view value, int caption, bool without_colon) {
+    frame_.Blocks.Next();
+    if (state_.search_where == value) {
+      frame_.Blocks.Next();
+    } else {
+      frame_.Blocks.Skip(1);
+    }
+    frame_.Blocks.Next();
+    frame_.Out.Markup(without_colon ? ReplaceAll(frame_.Text(caption), ":", "") : frame_.Text(caption));
+  }
+
+  ListPage Open() {
+    SqlCondition where = frame_.OwnerRule(kItemsMenuItem, "S", "Login_Id");
+    if (!state_.search_for.empty()) {
+      SqlCondition search = SearchCondition(state_.search_where, state_.search_for, kOffered, kAllSearched);
+      search.text += " AND " + where.text;
+      search.parameters.insert(search.parameters.end(), where.parameters.begin(), where.parameters.end());
+      where = std::move(search);
+    }
+    return OpenListPage(frame_.Connection(), "ID, Login_Id, Sign, Type, Class, In_Duty",
+                        "Aircrafts WHERE " + where.text, key_.order_clause, where.parameters,
+                        RequestedPage(vb::Variant(state_.page)));
+  }
+
+  // The column headers: per shown column its descending link, caption and ascending link; the
+  // link of the current order keeps the page number, the others lead to the first page.
+  void Header() {
+    frame_.Blocks.Next();
+    for (const ListColumn& column : kColumns) {
+      if (frame_.Text(column.caption).empty()) {
+        frame_.Blocks.Skip(kHeaderCellBlocks);
+        continue;
+      }
+      SortLink(column.descending_key);
+      Font();
+      Value(frame_.Setting("Font_Color"));
+      frame_.Blocks.Next();
+      frame_.Out.Markup(frame_.Text(column.caption));
+      SortLink(column.ascending_key);
+    }
+    frame_.Blocks.Next();
+  }
+
+  void SortLink(std::string_view key) {
+    frame_.Blocks.Next();
+    frame_.Out.Url(key == key_.key ? state_.page : std::string("1"));
+    frame_.Blocks.Next();
+    frame_.Out.Url(state_.search_for);
+    frame_.Blocks.Next();
+    frame_.Out.Url(state_.search_where);
+    frame_.Blocks.Next();
+  }
+
+  // The rows of the page, one pass over the row's blocks each, in alternating cell colours.
+  void Rows(ListPage& list) {
+    const int first = frame_.Blocks.Position();
+    bool dark = false;
+    for (; !list.rows.Eof(); list.rows.MoveNext()) {
+      BlockCursor pass;
+      pass.JumpTo(first);
+      Row(pass, list, dark);
+      dark = !dark;
+    }
+    frame_.Blocks.Skip(kRowBlocks);
+  }
+
+  // A row: its open link and delete link as the rights and ownership allow, then its cells.
+  void Row(BlockCursor& pass, const ListPage& list, bool dark) {
+    const bool own = frame_.IsOwnRow(list.rows.Field("Login_Id"));
+    const bool changes = frame_.RightHolds(kItemsMenuItem, "U") || own;
+    const vb::Variant id = list.rows.Field("ID");
+    Value(frame_.Setting(dark ? "Dark_Cell_Color" : "Bright_Cell_Color"));
+    pass.Next();
+    if (frame_.RightHolds(kItemsMenuItem, "S") || changes) {
+      pass.Next();
+      Value(id);
+      pass.Next();
+      frame_.Out.Markup(frame_.Text(changes ? 12 : 11));
+      pass.Next();
+    } else {
+      pass.Skip(3);
+    }
+    if (frame_.RightHolds(kItemsMenuItem, "D") || own) {
+      pass.Next();
+      Value(id);
+      for (const std::string& value : {std::string(key_.key), std::to_string(list.page), state_.search_for,
+                                       state_.search_where}) {
+        pass.Next();
+        frame_.Out.Url(value);
+      }
+      pass.Next();
+      frame_.Out.Markup(frame_.Text(13));
+      pass.Next();
+    } else {
+      pass.Skip(7);
+    }
+    pass.Next();
+    for (const ListColumn& column : kColumns) Cell(pass, column, list.rows.Field(column.column));
+    pass.Next();
+  }
+
+  // A cell: the value with its stored-text markers turned back, in its value list's colour.
+  void Cell(BlockCursor& pass, const ListColumn& column, const vb::Variant& stored) {
+    if (frame_.Text(column.caption).empty()) {
+      pass.Skip(kRowCellBlocks);
+      return;
+    }
+    const std::string value = DecodeStoredTextUntrimmed(stored).ToText();
+    pass.Next();
+    Font(pass);
+    Value(Colour(column.column, value));
+    pass.Next();
+    Value(value);
+    pass.Next();
+  }
+
+  // The colour of a shown value, looked up once per request and value.
+  const std::string& Colour(std::string_view column, const std::string& value) {
+    auto key = std::make_pair(std::string(column), value);
+    auto found = colours_.find(key);
+    if (found == colours_.end()) {
+      found = colours_.emplace(std::move(key), DropDownColour(frame_.Connection(), column, vb::Variant(value))).first;
+    }
+    return found->second;
+  }
+
+  void PageLinks(const ListPage& list) {
+    frame_.Blocks.Next();
+    PageLink(list.page > 1, list.page - 1, 14);
+    PageLink(list.page < list.page_count, list.page + 1, 15);
+    frame_.Blocks.Next();
+  }
+
+  void PageLink(bool shown, long long page, int caption) {
+    if (!shown) {
+      frame_.Blocks.Skip(kPageLinkBlocks);
+      return;
+    }
+    frame_.Blocks.Next();
+    frame_.Out.Url(key_.key);
+    frame_.Blocks.Next();
+    frame_.Out.Url(std::to_string(page));
+    frame_.Blocks.Next();
+    frame_.Out.Url(state_.search_for);
+    frame_.Blocks.Next();
+    frame_.Out.Url(state_.search_where);
+    frame_.Blocks.Next();
+    frame_.Out.Markup(frame_.Text(caption));
+    frame_.Blocks.Next();
+  }
+
+  void EmptyMessage() {
+    const bool searched = !state_.search_for.empty();
+    if (searched) frame_.Blocks.Skip(kEmptyMessageBlocks);
+    frame_.Blocks.Next();
+    Font();
+    frame_.Out.Markup(frame_.Text(searched ? 17 : 16));
+    frame_.Blocks.Next();
+    if (!searched) frame_.Blocks.Skip(kEmptyMessageBlocks);
+  }
+
+  Frame& frame_;
+  const ItemListState& state_;
+  const SortKey& key_;
+  std::map<std::pair<std::string, std::string>, std::string> colours_;
+};
+
+}  // namespace
+
+ItemListState ItemListState::FromRequest() {
+  ItemListState state;
+  state.orderby = PickSortKey(kSortKeys, Frame::QueryStringValue("orderby").ToText(), kDefaultKey).key;
+  state.page = Frame::QueryStringValue("page").ToText();
+  if (state.page.empty()) state.page = "1";
+  state.search_where = TrimBlanks(Frame::RequestValue("SearchWhere").ToText());
+  state.search_for = TrimBlanks(Frame::RequestValue("SearchFor").ToText());
+  return state;
+}
+
+void WriteItemList(Frame& frame, const ItemListState& state) { ListWriter(frame, state).Write(); }
+
+}  // namespace pelko::items

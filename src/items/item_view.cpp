@@ -1,0 +1,40 @@
+// src/items/item_view.cpp: the execute method of item_view.asp.
+#include "items/item_view.h"
+
+#include "frame/stored_text.h"
+#include "items/item_list.h"
+
+namespace pelko {
+namespace {
+
+constexpr int kItemsMenuItem = 9;
+
+}  // namespace
+
+void citem_view::Execcitem_view() {
+  frame_.LoginGuard();
+  frame_.DbConnect();
+  frame_.SkinSelect();
+  frame_.UrlPrefix();
+  frame_.RightsLookup();
+  frame_.LanguagePick();
+  frame_.TextLoad();
+  frame_.NoCacheHeaders();
+  frame_.AccessGuard(kItemsMenuItem);
+  frame_.TitleWrite();
+  ScriptTexts();
+  frame_.StyleSheet();
+  frame_.PageHeader();
+  frame_.NavMenu();
+  items::WriteItemList(frame_, items::ItemListState::FromRequest());
+  notifier_.PageViewMailOnce();
+  frame_.Closing();
+}
+
+// Page text 18 for the list's script: the question before a row is deleted.
+void citem_view::ScriptTexts() {
+  frame_.Blocks.Next();
+  frame_.Out.Script(EscapeNewlines(vb::Variant(frame_.Text(18))));
+}
+
+}  // namespace pelko

@@ -1,0 +1,74 @@
+// tests/items/items_fixture.h: a fixture site for the item pages.
+//
+// The frame fixture's plain skin with short cell colours ("DK" dark, "BR" bright), the members
+// "member" and "other" of the group "Member" and the administrator-group member "boss"; helpers to
+// set the rights of menu items 8 and 9, to add items, to cut one stretch of blocks out of an
+// output and to count rows. Shared by the item tests.
+#pragma once
+
+#include <regex>
+#include <string>
+
+#include "frame/frame_fixture.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+
+namespace items_test {
+
+using frame_test::FrameSite;
+using testing_support::Block;
+using testing_support::Blocks;
+using testing_support::PageRequest;
+using testing_support::PageRun;
+using testing_support::RunPage;
+
+class ItemSite : public FrameSite {
+ protected:
+  void SetUp() override {
+    FrameSite::SetUp();
+    site_.Execute("UPDATE Program_Settings SET Dark_Cell_Color = 'DK', Bright_Cell_Color = 'BR' WHERE Skin_Selected = 1");
+    AddUser("other", "Member", "_Eng");
+  }
+
+  // The Member group's right strings on menu items 8 (new item) and 9 (items).
+  void SetRights(const std::string& item8, const std::string& item9) {
+    site_.Execute("UPDATE Group_Rights SET Menuitem8 = ?, Menuitem9 = ? WHERE UserGroup = 'Member'", item8, item9);
+  }
+
+  // A new item; returns its ID.
+  long long AddItem(const std::string& sign, const std::string& owner, const std::string& type = "",
+                    const std::string& item_class = "", const std::string& in_duty = "") {
+    db::Connection connection = site_.Connect();
+    connection.Execute("INSERT INTO Aircrafts (Sign, Login_Id, Type, Class, In_Duty) VALUES (?, ?, ?, ?, ?)", sign, owner,
+                       type, item_class, in_duty);
+    return connection.Execute("SELECT max(ID) FROM Aircrafts").Field(0).LongValue();
+  }
+
+  // One column of an item, as stored ("null" for Null).
+  std::string Stored(long long id, const std::string& column) {
+    db::Connection connection = site_.Connect();
+    const vb::Variant value = connection.Execute("SELECT " + column + " FROM Aircrafts WHERE ID = ?", id).Field(0);
+    return value.IsNull() ? "null" : value.ToText();
+  }
+
+  long long Count(const std::string& sql) {
+    db::Connection connection = site_.Connect();
+    return connection.Execute(sql).Field(0).LongValue();
+  }
+};
+
+// The output from block `first` up to the first block numbered `next` or higher.
+inline std::string Stretch(const std::string& output, int first, int next) {
+  const std::size_t from = output.find(Block(first));
+  if (from == std::string::npos) return "<no block " + std::to_string(first) + ">";
+  static const std::regex kMarker("\\[(\\d+)\\]");
+  auto begin = std::sregex_iterator(output.begin() + static_cast<std::ptrdiff_t>(from) + 1, output.end(), kMarker);
+  for (auto it = begin; it != std::sregex_iterator(); ++it) {
+    if (std::stoi((*it)[1].str()) >= next) {
+      return output.substr(from, static_cast<std::size_t>(it->position()) + 1);
+    }
+  }
+  return output.substr(from);
+}
+
+}  // namespace items_test

@@ -1,0 +1,152 @@
+// tests/items/items_http_test.cpp: the item pages end to end over HTTP against the real host.
+//
+// A member signs in through login.asp; the group may add, see, change and delete items. The member
+// adds an aircraft through the entry form (its token and the browser's Referer), finds it in the
+// list, renames its sign through the edit form (the future booking follows, the past one keeps the
+// old sign), and deletes it from the list (with its future booking). A form that the browser
+// sends from another site is refused by the host.
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "frame/installation.h"
+#include "pages/page_table.h"
+#include "platform/crypto/crypto.h"
+#include "platform/db/connection.h"
+#include "session/credentials.h"
+#include "support/http_client.h"
+#include "support/page_runner.h"
+#include "support/site_server.h"
+#include "support/smtp_sink.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::Browser;
+using testing_support::HttpReply;
+
+class ItemsHttp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    site_.Execute(
+        "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage, Password) "
+        "VALUES ('jane', 'Doe', 'Jane', 'Member', '_Eng', ?)",
+        pelko::PasswordStoredForm("Cub Pilot"));
+    site_.Execute("UPDATE Group_Rights SET Menuitem8 = 'VI', Menuitem9 = 'VSUD' WHERE UserGroup = 'Member'");
+    site_.Execute("UPDATE Program_Settings SET Referential_Integrity = 1 WHERE Skin_Selected = 1");
+    db::CloseIdleHandles(site_.DatabaseFile());
+    root_ = parent_.Path() / "club";
+    fs::create_directories(root_ / "database");
+    for (const auto& entry : fs::directory_iterator(site_.DatabaseFile().parent_path())) {
+      fs::copy_file(entry.path(), root_ / "database" / entry.path().filename());
+    }
+    testing_support::CopySiteFiles(root_, {"default.asp", "login.asp", "view_denied.asp", "record_not_found.asp",
+                                           "item_add.asp", "item_add_reply.asp", "item_edit.asp", "item_edit_reply.asp",
+                                           "item_view.asp", "item_delete_reply.asp"});
+    settings_file_ = parent_.Path() / "pelko.conf";
+    std::ofstream(settings_file_) << "secret_key = " << platform::NewSecretKey() << "\n";
+    pelko::UseInstallation({.settings_file = settings_file_});
+    server_ = std::make_unique<testing_support::SiteServer>(root_, pelko::Pages());
+  }
+  void TearDown() override {
+    server_.reset();
+    pelko::UseInstallation({});
+  }
+
+  db::Connection Connect() {
+    db::Connection connection;
+    connection.OpenFile(root_ / "database" / "Reservation.mdb");
+    return connection;
+  }
+  std::string Referer(const std::string& page) const { return "http://127.0.0.1:" + std::to_string(server_->Port()) + "/" + page; }
+
+  void SignIn(Browser& browser) {
+    ASSERT_EQ(browser.Get("/default.asp").status, 200);
+    const HttpReply reply = browser.Post("/login.asp", "ID=jane&Password=Cub+Pilot&http_referer=default.asp_x",
+                                         {{"Referer", Referer("default.asp")}});
+    ASSERT_EQ(reply.status, 302);
+    ASSERT_NE(reply.Header("Location").find("home.asp"), std::string::npos);
+  }
+
+  testing_support::FixtureSite site_;
+  testing_support::TempDir parent_{"items-http"};
+  fs::path root_;
+  fs::path settings_file_;
+  std::unique_ptr<testing_support::SiteServer> server_;
+};
+
+TEST_F(ItemsHttp, AddRenameAndDeleteAnAircraft) {
+  Browser browser(server_->Port());
+  SignIn(browser);
+
+  const HttpReply form = browser.Get("/item_add.asp");
+  ASSERT_EQ(form.status, 200);
+  EXPECT_NE(form.body.find("action=\"item_add_reply.asp\""), std::string::npos);
+  EXPECT_NE(form.body.find("name=\"http_referer\" value=\"item_add.asp_x\""), std::string::npos);
+  EXPECT_NE(form.body.find("</html>"), std::string::npos);
+  const HttpReply added =
+      browser.Post("/item_add_reply.asp", "http_referer=item_add.asp_x&Sign=HB-ONE&Type=Robin&Seats=2&Disable_Item=Member",
+                   {{"Referer", Referer("item_add.asp")}});
+  ASSERT_EQ(added.status, 200) << added.body;
+  EXPECT_NE(added.body.find("The aircraft has been added"), std::string::npos);
+
+  db::Connection connection = Connect();
+  const long long id = connection.Execute("SELECT ID FROM Aircrafts WHERE Sign = 'HB-ONE'").Field(0).LongValue();
+  connection.Execute(
+      "INSERT INTO Reservations (Sign, Date_Start, Date_End) VALUES "
+      "('HB-ONE', datetime('now', 'localtime', '+1 day'), datetime('now', 'localtime', '+1 day', '+2 hours')), "
+      "('HB-ONE', datetime('now', 'localtime', '-1 day'), datetime('now', 'localtime', '-1 day', '+2 hours'))");
+
+  const HttpReply list = browser.Get("/item_view.asp?orderby=Type_Up");
+  ASSERT_EQ(list.status, 200);
+  EXPECT_NE(list.body.find(">HB-ONE<"), std::string::npos);
+  EXPECT_NE(list.body.find("href=\"item_edit.asp?ID=" + std::to_string(id) + "\""), std::string::npos);
+
+  const HttpReply edit = browser.Get("/item_edit.asp?ID=" + std::to_string(id));
+  ASSERT_EQ(edit.status, 200);
+  EXPECT_NE(edit.body.find("name=\"Sign\" value=\"HB-ONE\""), std::string::npos);
+  EXPECT_NE(edit.body.find("value=\"Member\" checked"), std::string::npos);
+  const HttpReply saved = browser.Post("/item_edit_reply.asp",
+                                       "http_referer=item_edit.asp_x&ID=" + std::to_string(id) +
+                                           "&Sign=HB-TWO&Type=Robin&Disable_Item_Shown=1",
+                                       {{"Referer", Referer("item_edit.asp?ID=" + std::to_string(id))}});
+  ASSERT_EQ(saved.status, 200) << saved.body;
+  EXPECT_NE(saved.body.find("The aircraft has been saved"), std::string::npos);
+  EXPECT_EQ(connection.Execute("SELECT group_concat(Sign, ' ') FROM (SELECT Sign FROM Reservations ORDER BY ID)")
+                .Field(0)
+                .ToText(),
+            "HB-TWO HB-ONE");
+  EXPECT_EQ(connection.Execute("SELECT Disabled FROM Aircrafts WHERE ID = ?", id).Field(0).ToText(), "");
+
+  // The same delete link from another site is refused; from the list it deletes.
+  const std::string link = "/item_delete_reply.asp?ID=" + std::to_string(id) + "&orderby=Type_Up&intPage=1&SearchFor=&SearchWhere=";
+  const HttpReply cross_site = browser.Get(link, {{"Sec-Fetch-Site", "cross-site"}});
+  EXPECT_EQ(cross_site.Header("Location"), "view_denied.asp");
+  EXPECT_EQ(connection.Execute("SELECT count(*) FROM Aircrafts").Field(0).LongValue(), 1);
+  const HttpReply deleted = browser.Get(link, {{"Referer", Referer("item_view.asp")}});
+  ASSERT_EQ(deleted.status, 200);
+  EXPECT_NE(deleted.body.find("href=\"item_view.asp?orderby=Type%5FUp&amp;page=1&amp;SearchFor=&amp;SearchWhere=\""),
+            std::string::npos);
+  EXPECT_EQ(connection.Execute("SELECT count(*) FROM Aircrafts").Field(0).LongValue(), 0);
+  EXPECT_EQ(connection.Execute("SELECT count(*) FROM Reservations").Field(0).LongValue(), 1);
+}
+
+// A refused input comes back on the form with its message and the values as entered.
+TEST_F(ItemsHttp, RefusedInputShowsTheFormAgain) {
+  Browser browser(server_->Port());
+  SignIn(browser);
+  ASSERT_EQ(browser.Get("/item_add.asp").status, 200);
+  const HttpReply refused = browser.Post("/item_add_reply.asp", "http_referer=item_add.asp_x&Sign=+&Type=Ro%3Cbin",
+                                         {{"Referer", Referer("item_add.asp")}});
+  ASSERT_EQ(refused.status, 302);
+  EXPECT_EQ(refused.Header("Location"), "item_add.asp");
+  const HttpReply again = browser.Get("/item_add.asp");
+  EXPECT_NE(again.body.find("role=\"alert\">Please enter a sign.</p>"), std::string::npos);
+  EXPECT_NE(again.body.find("name=\"Type\" value=\"Ro&lt;bin\""), std::string::npos);
+  db::Connection connection = Connect();
+  EXPECT_EQ(connection.Execute("SELECT count(*) FROM Aircrafts").Field(0).LongValue(), 0);
+}
+
+}  // namespace
