@@ -1,0 +1,354 @@
+// src/reservations/reservation_edit.cpp: the execute method of reservation_edit.asp.
+#include "reservations/reservation_edit.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "frame/stored_text.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/value/runtime_error.h"
+#include "reservations/page_out.h"
+#include "reservations/reservation_form_rows.h"
+
+namespace pelko {
+namespace {
+
+constexpr int kReservationsItem = 2;
+constexpr int kEventsItem = 4;
+constexpr int kItemsItem = 9;
+constexpr std::string_view kEditToken = "reservation_edit.asp_x";
+constexpr int kReservationForm = 1;
+constexpr int kCommentForm = 0;
+
+std::string Trimmed(const vb::Variant& value) { return TrimBlanks(value.ToText()); }
+
+}  // namespace
+
+creservation_edit::creservation_edit() = default;
+creservation_edit::~creservation_edit() = default;
+
+void creservation_edit::Execcreservation_edit() {
+  frame_.LoginGuard();
+  frame_.DbConnect();
+  frame_.SkinSelect();
+  frame_.UrlPrefix();
+  frame_.RightsLookup();
+  frame_.LanguagePick();
+  frame_.TextLoad();
+  frame_.AccessGuard(kReservationsItem);
+  frame_.TitleWrite();
+  ScriptTexts();
+  frame_.StyleSheet();
+  frame_.Blocks.Next();
+  const int kind = RecordKind();
+  frame_.PageHeader();
+  frame_.NavMenu();
+  editor_group_ = EditorGroupOf(frame_);
+  frame_.Blocks.Next();
+  if (kind == kReservationForm) {
+    ReservationForm();
+  } else {
+    frame_.Blocks.Skip(258);
+  }
+  frame_.Blocks.Next();
+  if (kind == kCommentForm) {
+    CommentForm();
+  } else {
+    frame_.Blocks.Skip(187);
+  }
+  frame_.Closing();
+}
+
+// Page texts 24 to 27 for the page's script, line breaks as "\r\n"; text 27 four times.
+void creservation_edit::ScriptTexts() {
+  for (int text : {24, 25, 26, 27, 27, 27}) {
+    frame_.Blocks.Next();
+    OutMarkup(EscapeNewlines(vb::Variant(frame_.Text(text))));
+  }
+  frame_.Blocks.Next();
+  OutMarkup(EscapeNewlines(vb::Variant(frame_.Text(27))));
+}
+
+// RecordKind: the trimmed type, empty meaning 1. A type that is no number finds no record.
+int creservation_edit::RecordKind() {
+  const vb::Variant type(Trimmed(Frame::RequestValue("type")));
+  if (type.ToText().empty()) return kReservationForm;
+  if (!vb::IsNumeric(type)) frame_.ExitRedirect("record_not_found.asp?what=reservation");
+  const double number = vb::CDbl(type);
+  if (number == 1.0) return kReservationForm;
+  if (number == 0.0) return kCommentForm;
+  return -1;
+}
+
+// EditedRow: the row whose ID the request names (an ID that is no number names none); without it
+// the not-found exit. Writes the block before the exit, the exit's and the one after it.
+void creservation_edit::OpenEditedRow(std::string_view sql, std::string_view not_found) {
+  const std::optional<long long> id = RecordId(Frame::RequestValue("ID"));
+  edited_row_ = std::make_unique<db::Recordset>();
+  if (id) *edited_row_ = frame_.Connection().Execute(sql, *id);
+  frame_.Blocks.Next();
+  frame_.ExitRedirectWhen(!id || edited_row_->Eof(), not_found);
+  frame_.Blocks.Next();
+}
+
+void creservation_edit::ReservationForm() {
+  OpenEditedRow("SELECT * FROM Reservations WHERE ID = ?", "record_not_found.asp?what=reservation");
+  const vb::Variant login_id = edited_row_->Field("Login_Id");
+  const vb::Variant name = edited_row_->Field("Reservation_Name");
+  const bool own_row = frame_.IsOwnRow(login_id, name);
+  frame_.ExitRedirectWhen(!frame_.RightHolds(kReservationsItem, "S") && !own_row, "view_denied.asp");
+  frame_.Blocks.Next();
+  const bool change_right = frame_.RightHolds(kReservationsItem, "U") || own_row;
+  FormHeader(change_right);
+  frame_.RefererToken(kEditToken);
+  HiddenFields();
+  NameRow();
+  WritePeriodRow(frame_, edited_row_->Field("Date_Start"), 5);
+  WritePeriodRow(frame_, edited_row_->Field("Date_End"), 12);
+  EventRow();
+  ItemRow();
+  NotesRow();
+  SubmitControl(change_right);
+  frame_.Blocks.Next();
+  edited_row_->Close();
+  frame_.Blocks.Next();
+}
+
+// The comment form: the reservation form without name, event and item rows and without the
+// viewing rule; every calendar comment opens for every user who may open the page.
+void creservation_edit::CommentForm() {
+  OpenEditedRow("SELECT * FROM Comments WHERE ID = ?", "record_not_found.asp?what=comment");
+  const bool change_right =
+      frame_.RightHolds(kReservationsItem, "U") || frame_.IsOwnRow(edited_row_->Field("Login_Id"));
+  FormHeader(change_right);
+  // The comment's post carries the pair's token too (the template holds its hidden field).
+  Frame::SetSessionValue("http_referer", vb::Variant(kEditToken));
+  HiddenFields();
+  WritePeriodRow(frame_, edited_row_->Field("Date_Start"), 5);
+  WritePeriodRow(frame_, edited_row_->Field("Date_End"), 12);
+  frame_.Blocks.Next();
+  NotesRow();
+  SubmitControl(change_right);
+  frame_.Blocks.Next();
+  edited_row_->Close();
+  frame_.Blocks.Next();
+}
+
+// The heading that opens the content area: page text 1 and page text 2 (may change) or 3.
+void creservation_edit::FormHeader(bool change_right) {
+  SettingRun(frame_, {"Menu_Color", "Font", "Font_Size"});
+  frame_.Blocks.Next();
+  OutMarkup(frame_.Text(1));
+  frame_.Blocks.Next();
+  OutMarkup(frame_.Text(change_right ? 2 : 3));
+  SettingRun(frame_, {"Font", "Font_Size"});
+  frame_.Blocks.Next();
+}
+
+// The list state and the record, carried to the reply page as the request holds them.
+void creservation_edit::HiddenFields() {
+  for (std::string_view name : {"ID", "orderby", "page", "SearchFor", "SearchWhere"}) {
+    OutText(Trimmed(Frame::RequestValue(name)));
+    frame_.Blocks.Next();
+  }
+  OutText(Trimmed(Frame::RequestValue("type")));
+}
+
+// For whom the reservation is: free text, or a choice among the real users when the setting
+// Restrict_Reservation is on. A stored name that no user bears stays offered and chosen.
+void creservation_edit::NameRow() {
+  SettingRun(frame_, {"Dark_Cell_Color", "Font", "Font_Size", "Font_Color"});
+  frame_.Blocks.Next();
+  OutMarkup(frame_.Text(4));
+  SettingRun(frame_, {"Dark_Cell_Color", "Font", "Font_Size", "Dark_Cell_Color"});
+  frame_.Blocks.Next();
+
+  const vb::Variant stored = edited_row_->Field("Reservation_Name");
+  const vb::Variant restrict = frame_.Setting("Restrict_Reservation");
+  if (restrict.IsNull() || !vb::CBool(restrict)) {
+    frame_.Blocks.Next();
+    OutText(stored);
+    frame_.Blocks.Next();
+    frame_.Blocks.Skip(8);
+    return;
+  }
+  frame_.Blocks.Skip(2);
+  frame_.Blocks.Next();
+  const int selected = frame_.Blocks.Position();
+  const int plain = selected + 3;
+  const std::string stored_name = stored.ToText();
+  bool chosen = false;
+  db::Recordset users = frame_.Connection().Execute(
+      "SELECT lastname || ', ' || firstname || ' ' || middlename AS RESULT FROM Users WHERE usertype = 'realuser' "
+      "ORDER BY trim(lastname || ', ' || firstname || ' ' || middlename)");
+  for (; !users.Eof(); users.MoveNext()) {
+    const vb::Variant result = users.Field("RESULT");
+    const std::string candidate = vb::Variant(result).ToText();
+    const bool match = !result.IsNull() && candidate.substr(0, candidate.find_last_not_of(' ') + 1) == stored_name;
+    chosen = chosen || match;
+    const vb::Variant shown = match ? stored : result;
+    WriteBlockRun({match ? selected : plain, (match ? selected : plain) + 1, (match ? selected : plain) + 2},
+                  [&](std::size_t) { OutText(shown); });
+  }
+  users.Close();
+  if (!chosen) WriteBlockRun({selected, selected + 1, selected + 2}, [&](std::size_t) { OutText(stored); });
+  frame_.Blocks.Skip(6);
+  frame_.Blocks.Next();
+}
+
+// The label and field cells of the event or item row, up to the select's opening block.
+void creservation_edit::SelectRowCells(std::string_view cell_colour, int label_text) {
+  SettingRun(frame_, {cell_colour, "Font", "Font_Size", "Font_Color"});
+  frame_.Blocks.Next();
+  OutMarkup(frame_.Text(label_text));
+  SettingRun(frame_, {cell_colour, "Font", "Font_Size", cell_colour, "Font", "Font_Size"});
+  frame_.Blocks.Next();
+}
+
+// The events the user may book, each in its colour, the stored one selected. A stored event that
+// is not offered stays offered and selected, so an unchanged form keeps it.
+void creservation_edit::EventRow() {
+  SelectRowCells("Bright_Cell_Color", 19);
+
+  const int row_block = frame_.Blocks.Position();
+  const int plain = row_block + 1;
+  const int selected = row_block + 5;
+  const vb::Variant stored = edited_row_->Field("Event");
+  const std::string stored_event = stored.ToText();
+  bool chosen = false;
+  const SqlCondition owner = frame_.OwnerRule(kEventsItem, "S", "Login_Id");
+  db::Recordset events = frame_.Connection().ExecuteWith(
+      "SELECT Event, Color, Disabled FROM Events WHERE " + owner.text + " ORDER BY Event", owner.parameters);
+  for (; !events.Eof(); events.MoveNext()) {
+    const std::string colour = Trimmed(events.Field("Color"));
+    Page::Block(row_block);
+    if (!GroupDisabledFilter(events.Field("Disabled"), editor_group_)) continue;
+    const vb::Variant event = events.Field("Event");
+    const bool match = !stored.IsNull() && !stored_event.empty() && event.ToText() == stored_event;
+    chosen = chosen || match;
+    const int first = match ? selected : plain;
+    WriteBlockRun({first, first + 1, first + 2, first + 3}, [&](std::size_t gap) {
+      if (gap == 0) {
+        OutText(colour);
+      } else {
+        OutText(event);
+      }
+    });
+  }
+  events.Close();
+  if (!chosen && !stored_event.empty()) {
+    WriteBlockRun({selected, selected + 1, selected + 2, selected + 3}, [&](std::size_t gap) {
+      if (gap != 0) OutText(stored);
+    });
+  }
+  frame_.Blocks.Skip(9);
+  frame_.Blocks.Next();
+}
+
+// The items the user may book, each in the colour of its sign, the stored one selected, then the
+// detail table of every offered item by its number. A stored item that is not offered stays
+// offered and selected.
+void creservation_edit::ItemRow() {
+  db::Connection& connection = frame_.Connection();
+  const std::vector<std::string> labels =
+      LoadItemLabels(connection, Frame::SessionValue("UserLanguage").ToText());
+  SelectRowCells("Dark_Cell_Color", 20);
+
+  const int row_block = frame_.Blocks.Position();
+  const int selected = row_block + 1;
+  const int plain = row_block + 5;
+  const vb::Variant stored = edited_row_->Field("Sign");
+  const std::string stored_sign = stored.ToText();
+  bool chosen = false;
+  const bool sees_all = frame_.RightHolds(kItemsItem, "S");
+  DetailTable details;
+  const SqlCondition owner = frame_.OwnerRule(kItemsItem, "S", "Login_Id");
+  db::Recordset items = connection.ExecuteWith("SELECT * FROM Aircrafts WHERE Sign <> '' AND " + owner.text +
+                                                   " ORDER BY Sign, Type, Disabled, Notes",
+                                               owner.parameters);
+  for (; !items.Eof(); items.MoveNext()) {
+    const vb::Variant sign = items.Field("Sign");
+    const std::string value = sign.ToText() + "; " + items.Field("Type").ToText();
+    Page::Block(row_block);
+    if (!GroupDisabledFilter(items.Field("Disabled"), editor_group_)) continue;
+    ++details.entry;
+    if (details.entry < DetailTable::kEntries && (sees_all || frame_.IsOwnRow(items.Field("Login_Id")))) {
+      std::string& text = details.texts[static_cast<std::size_t>(details.entry)];
+      text.clear();
+      const auto row = [&](int label, std::string_view column, std::string_view colour) {
+        AddDetailRow(details, connection, labels[static_cast<std::size_t>(label)], items.Field(column).ToText(), colour);
+      };
+      row(2, "Immatriculation", "");
+      int label = 3;
+      for (std::string_view column :
+           {"Sign", "Type", "Seats", "Class", "Oxygen", "GPS", "Engine", "Insurance", "In_Duty"}) {
+        row(label++, column, column);
+      }
+      label = 13;
+      for (std::string_view column : {"Misc_1", "Misc_2", "Misc_3", "Misc_4", "Misc_5"}) row(label++, column, column);
+      const vb::Variant notes = items.Field("Notes");
+      if (!notes.IsNull() && !notes.ToText().empty()) row(18, "Notes", "");
+      text = ReplaceAll(text, kMarkApostrophe, "'");
+      text = ReplaceAll(text, kMarkLess, "&amp;lt;");
+      text = ReplaceAll(text, kMarkGreater, "&amp;gt;");
+    }
+    const bool match = !stored.IsNull() && sign.ToText() == stored_sign;
+    chosen = chosen || match;
+    const std::string colour = DropDownColour(connection, "SIGN", sign);
+    const int first = match ? selected : plain;
+    WriteBlockRun({first, first + 1, first + 2, first + 3}, [&](std::size_t gap) {
+      OutText(gap == 0 ? colour : value);
+    });
+  }
+  items.Close();
+  if (!chosen && !stored_sign.empty()) {
+    const std::string colour = DropDownColour(connection, "SIGN", stored);
+    const std::string value = stored_sign + "; ";
+    WriteBlockRun({selected, selected + 1, selected + 2, selected + 3}, [&](std::size_t gap) {
+      OutText(gap == 0 ? colour : value);
+    });
+  }
+  frame_.Blocks.Skip(9);
+  frame_.Blocks.Next();
+  const int detail = frame_.Blocks.Position();
+  const int offered = std::min(details.entry, DetailTable::kEntries - 1);
+  for (int n = 1; n <= offered; ++n) {
+    WriteBlockRun({detail, detail + 1, detail + 2}, [&](std::size_t gap) {
+      if (gap == 0) {
+        OutText(std::to_string(n));
+      } else {
+        OutMarkup(details.texts[static_cast<std::size_t>(n)]);
+      }
+    });
+  }
+  frame_.Blocks.Skip(3);
+  frame_.Blocks.Next();
+}
+
+// The stored notes in the notes field; markers decoded so that notes posted unchanged are stored
+// unchanged.
+void creservation_edit::NotesRow() {
+  const std::string notes = NotesForField(edited_row_->Field("Notes"));
+  SettingRun(frame_, {"Bright_Cell_Color", "Font", "Font_Size", "Font_Color"});
+  frame_.Blocks.Next();
+  OutMarkup(frame_.Text(21));
+  SettingRun(frame_, {"Bright_Cell_Color", "Font", "Font_Size", "Bright_Cell_Color"});
+  frame_.Blocks.Next();
+  OutText(notes);
+  frame_.Blocks.Next();
+  OutMarkup(frame_.Text(22));
+  frame_.Blocks.Next();
+}
+
+void creservation_edit::SubmitControl(bool change_right) {
+  if (!change_right) {
+    frame_.Blocks.Skip(2);
+    return;
+  }
+  frame_.Blocks.Next();
+  OutMarkup(frame_.Text(23));
+  frame_.Blocks.Next();
+}
+
+}  // namespace pelko

@@ -1,0 +1,182 @@
+// src/reservations/reservation_form_rows.cpp: the shared rows of the reservation forms.
+#include "reservations/reservation_form_rows.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "frame/frame.h"
+#include "frame/page.h"
+#include "frame/stored_text.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/dates.h"
+#include "reservations/page_out.h"
+
+namespace pelko {
+namespace {
+
+constexpr int kItemLabelSlots = 501;
+
+// The five selects of a period row and the part of the stored date each shows.
+enum class Part { Day, Month, Year, Hour, Minute };
+
+std::vector<int> OfferedValues(Part part, int stored) {
+  std::vector<int> values;
+  const auto range = [&](int from, int to, int step) {
+    for (int v = from; v <= to; v += step) values.push_back(v);
+  };
+  switch (part) {
+    case Part::Day: range(1, 31, 1); break;
+    case Part::Month: range(1, 12, 1); break;
+    case Part::Hour: range(0, 23, 1); break;
+    case Part::Year: {
+      const int current = vb::Year(vb::Now());
+      range(current, current + 10, 1);
+      break;
+    }
+    case Part::Minute: range(0, 55, 5); break;
+  }
+  // A stored year or minute outside the list is offered too, in its order.
+  if ((part == Part::Year || part == Part::Minute) && std::find(values.begin(), values.end(), stored) == values.end()) {
+    values.insert(std::upper_bound(values.begin(), values.end(), stored), stored);
+  }
+  return values;
+}
+
+int StoredPart(Part part, vb::DateTime when) {
+  switch (part) {
+    case Part::Day: return vb::Day(when);
+    case Part::Month: return vb::Month(when);
+    case Part::Year: return vb::Year(when);
+    case Part::Hour: return vb::Hour(when);
+    case Part::Minute: return vb::Minute(when);
+  }
+  return 0;
+}
+
+// One select from its opening block: the options (plain run, then selected run, each of three
+// blocks, or four with the one-digit block for hours and minutes), then the block after them.
+void WriteSelect(Frame& frame, Part part, vb::DateTime when) {
+  const bool two_digit = part == Part::Hour || part == Part::Minute;
+  const int run = two_digit ? 4 : 3;
+  frame.Blocks.Next();  // the select's opening block
+  const int plain = frame.Blocks.Position();
+  const int selected = plain + run;
+  const int stored = StoredPart(part, when);
+  for (int value : OfferedValues(part, stored)) {
+    const int first = value == stored ? selected : plain;
+    const std::string number = std::to_string(value);
+    std::vector<int> blocks = {first, first + 1};
+    if (two_digit && value < 10) blocks.push_back(first + 2);
+    blocks.push_back(first + run - 1);
+    WriteBlockRun(blocks, [&](std::size_t gap) {
+      if (gap == 0) {
+        OutText(number);
+      } else if (gap == blocks.size() - 2) {
+        if (part == Part::Month) {
+          OutMarkup(frame.MonthNames[static_cast<std::size_t>(2 * value - 1)]);
+        } else {
+          OutText(number);
+        }
+      }
+    });
+  }
+  frame.Blocks.Skip(2 * run);
+  frame.Blocks.Next();  // after the last option
+}
+
+}  // namespace
+
+std::string EditorGroupOf(Frame& frame) {
+  const std::string admin_id = Frame::SessionValue("Admin_ID").ToText();
+  const std::string user_id = Frame::SessionValue("User_ID").ToText();
+  if (admin_id.empty() && user_id.empty()) return "";
+  db::Recordset rows = frame.Connection().Execute(
+      "SELECT UserGroup FROM Users WHERE (Login_Id = ? AND ? <> '') OR (Login_Id = ? AND ? <> '')", admin_id, admin_id,
+      user_id, user_id);
+  std::string group = rows.Eof() ? "" : TrimBlanks(rows.Field("UserGroup").ToText());
+  rows.Close();
+  return group;
+}
+
+bool GroupDisabledFilter(const vb::Variant& disabled, std::string_view group) {
+  const std::string list = TrimBlanks(disabled.ToText());
+  if (list.empty()) return true;
+  const std::string wrapped = ReplaceAll("," + list + ",", ",,", ",");
+  return wrapped.find("," + std::string(group) + ",") == std::string::npos;
+}
+
+std::vector<std::string> LoadItemLabels(db::Connection& connection, std::string_view language) {
+  std::vector<std::string> labels(kItemLabelSlots);
+  // The language suffix is one of the five (LanguagePick made it so); the table name is fixed text.
+  static constexpr std::string_view kLanguages[] = {"_Eng", "_Ger", "_Fra", "_Ita", "_Esp"};
+  std::string_view suffix = "_Eng";
+  for (std::string_view known : kLanguages) {
+    if (known == language) suffix = known;
+  }
+  db::Recordset rows = connection.Execute("SELECT item_add FROM Texts" + std::string(suffix) + " ORDER BY Id");
+  for (int slot = 1; slot < kItemLabelSlots && !rows.Eof(); ++slot, rows.MoveNext()) {
+    const vb::Variant value = rows.Field("item_add");
+    if (value.IsNull() || value.ToText() == kTextListEnd) break;
+    labels[static_cast<std::size_t>(slot)] = DecodePageText(value.ToText());
+  }
+  rows.Close();
+  return labels;
+}
+
+std::optional<long long> RecordId(const vb::Variant& value) {
+  const std::string text = TrimBlanks(value.ToText());
+  if (text.empty() || text.size() > 18) return std::nullopt;
+  if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+  return std::strtoll(text.c_str(), nullptr, 10);
+}
+
+std::string NotesForField(const vb::Variant& notes) {
+  if (notes.IsNull()) return "";
+  std::string text = ReplaceAll(notes.ToText(), kMarkApostrophe, "'");
+  text = ReplaceAll(text, kMarkLess, "&lt;");
+  return ReplaceAll(text, kMarkGreater, "&gt;");
+}
+
+void SettingRun(Frame& frame, std::initializer_list<std::string_view> columns) {
+  for (std::string_view column : columns) {
+    frame.Blocks.Next();
+    OutMarkup(frame.Setting(column));
+  }
+}
+
+void WriteBlockRun(const std::vector<int>& blocks, const std::function<void(std::size_t gap)>& value) {
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    Page::Block(blocks[i]);
+    if (i + 1 < blocks.size()) value(i);
+  }
+}
+
+void WritePeriodRow(Frame& frame, const vb::Variant& when, int label_text) {
+  const vb::DateTime date = vb::CDate(when);  // a Null date ends the request, as the form cannot show it
+  const auto bright = [&] { OutMarkup(frame.Setting("Bright_Cell_Color")); };
+  const auto dark = [&] { OutMarkup(frame.Setting("Dark_Cell_Color")); };
+  const auto next = [&] { frame.Blocks.Next(); };
+  const auto text = [&](int offset) { OutMarkup(frame.Text(label_text + offset)); };
+
+  // Label cells.
+  SettingRun(frame, {"Bright_Cell_Color", "Font_Size", "Font_Color", "Font"});
+  next(); text(0);
+  SettingRun(frame, {"Bright_Cell_Color", "Font", "Font_Size", "Bright_Cell_Color", "Font", "Font_Size"});
+  next(); text(1);
+  // Date part, in the bright cell.
+  WriteSelect(frame, Part::Day, date);
+  bright(); SettingRun(frame, {"Font", "Font_Size"}); next(); text(2);
+  WriteSelect(frame, Part::Month, date);
+  bright(); SettingRun(frame, {"Font", "Font_Size"}); next(); text(3);
+  WriteSelect(frame, Part::Year, date);
+  // Time part, in the dark cell.
+  bright(); SettingRun(frame, {"Bright_Cell_Color", "Dark_Cell_Color", "Dark_Cell_Color", "Dark_Cell_Color", "Font", "Font_Size"});
+  next(); text(4);
+  WriteSelect(frame, Part::Hour, date);
+  dark(); SettingRun(frame, {"Font", "Font_Size"}); next(); text(5);
+  WriteSelect(frame, Part::Minute, date);
+  dark(); SettingRun(frame, {"Font", "Font_Color"}); next(); text(6); SettingRun(frame, {"Dark_Cell_Color", "Dark_Cell_Color"});
+}
+
+}  // namespace pelko

@@ -1,0 +1,60 @@
+// src/reservations/reservation_form_rows.h: the rows that the reservation forms share.
+//
+// The user's group as the forms filter by it, the rule that keeps an event or item from the groups
+// its Disabled list names, the item labels (column item_add), a record id read from a request,
+// the notes as a form field shows them, and the writers of the period selects and of the option
+// runs inside a select (blocks written by number, since an option's blocks repeat per option).
+// Layer: reservations (Pelko).
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/value/variant.h"
+
+namespace db {
+class Connection;
+}
+
+namespace pelko {
+
+class Frame;
+
+// The trimmed UserGroup of the Users row whose Login_Id is the session's Admin_ID or User_ID (an
+// empty session value matches nothing); "" when there is none.
+std::string EditorGroupOf(Frame& frame);
+
+// GroupDisabledFilter: whether a row whose Disabled list is `disabled` is offered to `group`:
+// offered unless ",<Disabled trimmed>," (",," read once as ",") holds ",<group>," (case-sensitive).
+bool GroupDisabledFilter(const vb::Variant& disabled, std::string_view group);
+
+// The item labels: slot n = row n of column item_add of Texts<language> (decoded like the page
+// texts), up to the first Null or "¬" row; slots 0..500, slot 0 empty.
+std::vector<std::string> LoadItemLabels(db::Connection& connection, std::string_view language);
+
+// A record id from a request value: the trimmed text when it is a whole number, else nothing.
+std::optional<long long> RecordId(const vb::Variant& value);
+
+// Stored notes as the notes field shows them (before HTML-escaping at output): "#:#" to ', "@:@"
+// to the text "&lt;", "¬:¬" to "&gt;"; "?:?" stays; Null and "" give "".
+std::string NotesForField(const vb::Variant& notes);
+
+// For each column in turn: the next block, then the settings row's value of that column (as stored).
+void SettingRun(Frame& frame, std::initializer_list<std::string_view> columns);
+
+// Writes the blocks numbered in `blocks` with value(i) written between block i and block i + 1:
+// an option run of a select, whose blocks repeat per option.
+void WriteBlockRun(const std::vector<int>& blocks, const std::function<void(std::size_t gap)>& value);
+
+// One period row (label cells, then the day, month, year, hour and minute selects) with the
+// stored parts of `when` selected. The cursor stands at the row's first block (the label cell)
+// and is left after the row's last value. Page texts label_text .. label_text + 6 stand at their
+// places (5..11 for the start row, 12..18 for the end row). A stored year or minute that the lists
+// lack is offered too (selected), so an unchanged form posts the stored period back.
+void WritePeriodRow(Frame& frame, const vb::Variant& when, int label_text);
+
+}  // namespace pelko

@@ -1,0 +1,117 @@
+// tests/reservations/reservation_fixture.h: a fixture site for the reservation pages.
+//
+// Short skin values (so expected outputs stay readable), the members "member" (Doe, Jane) and
+// "other" (Roe, Rick) of the group "Member" and "boss" of "Administrator", an item and an event,
+// and helpers that add reservations and comments and read a slice of a marker-template output.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/db/recordset.h"
+#include "support/page_runner.h"
+
+namespace reservations_test {
+
+using testing_support::Block;
+using testing_support::Blocks;
+using testing_support::FixtureSite;
+using testing_support::PageRequest;
+using testing_support::PageRun;
+using testing_support::RunPage;
+
+class ReservationSite : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    site_.Execute(
+        "UPDATE Program_Settings SET Program_Title = 'Club', Font = 'FF', Font_Size = '2', Font_Color = 'FC', "
+        "Menu_Color = 'MC', Bright_Cell_Color = 'BC', Dark_Cell_Color = 'DC', Restrict_Reservation = 0, "
+        "English_Date_Format = 0, URL_Prefix = '', URL_Postfix = '', Single_Login = 0, MailComponent = '' "
+        "WHERE Skin_Selected = 1");
+    AddUser("member", "Doe", "Jane", "Member");
+    AddUser("other", "Roe", "Rick", "Member");
+    AddUser("boss", "Boss", "Bea", "Administrator");
+    site_.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES ('D-EABC', 'C172', 'boss')");
+    site_.Execute("INSERT INTO Events (Event, Color, Login_Id) VALUES ('Flight', '#00FF00', 'boss')");
+  }
+
+  void AddUser(const std::string& login_id, const std::string& last, const std::string& first,
+               const std::string& group) {
+    site_.Execute(
+        "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, usertype, Email_1) "
+        "VALUES (?, ?, ?, '', ?, '_Eng', 'realuser', ?)",
+        login_id, last, first, group, login_id + "@club.test");
+  }
+
+  // A reservation row; gives its ID. Dates as "YYYY-MM-DD HH:MM:SS".
+  long long AddReservation(const std::string& owner, const std::string& name, const std::string& start,
+                           const std::string& end, const std::string& sign = "D-EABC", double qtimer = 1.0) {
+    site_.Execute(
+        "INSERT INTO Reservations (Login_Id, Reservation_Name, Date_Start, Date_End, Sign, Event, QTimer, QueueNr, "
+        "QueueRefId) VALUES (?, ?, ?, ?, ?, 'Flight', ?, 1, 0)",
+        owner, name, start, end, sign, qtimer);
+    return LastId("Reservations");
+  }
+
+  long long AddComment(const std::string& owner, const std::string& start, const std::string& end,
+                       const vb::Variant& notes) {
+    site_.Execute("INSERT INTO Comments (Login_Id, Date_Start, Date_End, Notes) VALUES (?, ?, ?, ?)", owner, start, end,
+                  notes);
+    return LastId("Comments");
+  }
+
+  // Page texts 1.. of a page column in Texts_Eng, the next row ending the list.
+  void SetTexts(const std::vector<std::string>& texts, const std::string& column = "reservation_edit") {
+    for (std::size_t n = 0; n < texts.size(); ++n) {
+      site_.Execute("UPDATE Texts_Eng SET " + column + " = ? WHERE Id = ?", texts[n], static_cast<int>(n + 1));
+    }
+    site_.Execute("UPDATE Texts_Eng SET " + column + " = ? WHERE Id = ?", "\xC2\xAC", static_cast<int>(texts.size() + 1));
+  }
+
+  long long LastId(const std::string& table) {
+    db::Connection connection = site_.Connect();
+    db::Recordset rows = connection.Execute("SELECT max(ID) AS Last FROM " + table);
+    const long long id = rows.Field("Last").IsNull() ? 0 : std::stoll(rows.Field("Last").ToText());
+    rows.Close();
+    connection.Close();
+    return id;
+  }
+
+  // One column of one row, as text ("null" for Null).
+  std::string Column(const std::string& table, long long id, const std::string& column) {
+    db::Connection connection = site_.Connect();
+    db::Recordset rows = connection.Execute("SELECT " + column + " AS V FROM " + table + " WHERE ID = ?", id);
+    const std::string value = rows.Eof() ? "missing" : rows.Field("V").IsNull() ? "null" : rows.Field("V").ToText();
+    rows.Close();
+    connection.Close();
+    return value;
+  }
+
+  // A signed-in member with the display name the sign-in stores.
+  static PageRequest Signed(const std::string& page, const std::string& user, const std::string& name) {
+    PageRequest request = PageRequest::SignedIn(page, user);
+    request.session.emplace_back("UserName", vb::Variant(name));
+    return request;
+  }
+
+  FixtureSite site_;
+};
+
+// The text from block marker [first] up to (not including) marker [last]; "" when either is missing.
+inline std::string Slice(const std::string& output, int first, int last) {
+  const std::size_t from = output.find(Block(first));
+  const std::size_t to = output.find(Block(last), from == std::string::npos ? 0 : from);
+  if (from == std::string::npos || to == std::string::npos) return "";
+  return output.substr(from, to - from);
+}
+
+// How often `needle` occurs in `text`.
+inline int Count(const std::string& text, const std::string& needle) {
+  int count = 0;
+  for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size())) ++count;
+  return count;
+}
+
+}  // namespace reservations_test
