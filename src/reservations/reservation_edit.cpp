@@ -8,7 +8,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/value/runtime_error.h"
-#include "reservations/page_out.h"
 #include "reservations/reservation_form_rows.h"
 
 namespace pelko {
@@ -20,6 +19,11 @@ constexpr int kItemsItem = 9;
 constexpr std::string_view kEditToken = "reservation_edit.asp_x";
 constexpr int kReservationForm = 1;
 constexpr int kCommentForm = 0;
+// Template blocks: the page's own part begins after the menu; the reservation form stands before
+// the block between the forms, the comment form after it; the frame's closing follows.
+constexpr int kFormsStart = 162;
+constexpr int kBetweenForms = 421;
+constexpr int kClosingStart = 609;
 
 std::string Trimmed(const vb::Variant& value) { return TrimBlanks(value.ToText()); }
 
@@ -45,18 +49,11 @@ void creservation_edit::Execcreservation_edit() {
   frame_.PageHeader();
   frame_.NavMenu();
   editor_group_ = EditorGroupOf(frame_);
-  frame_.Blocks.Next();
-  if (kind == kReservationForm) {
-    ReservationForm();
-  } else {
-    frame_.Blocks.Skip(258);
-  }
-  frame_.Blocks.Next();
-  if (kind == kCommentForm) {
-    CommentForm();
-  } else {
-    frame_.Blocks.Skip(187);
-  }
+  frame_.Blocks.Next(kFormsStart);
+  if (kind == kReservationForm) ReservationForm();
+  frame_.Blocks.JumpTo(kBetweenForms);
+  if (kind == kCommentForm) CommentForm();
+  frame_.Blocks.Skip(kClosingStart - frame_.Blocks.Position());
   frame_.Closing();
 }
 
@@ -64,10 +61,10 @@ void creservation_edit::Execcreservation_edit() {
 void creservation_edit::ScriptTexts() {
   for (int text : {24, 25, 26, 27, 27, 27}) {
     frame_.Blocks.Next();
-    OutMarkup(EscapeNewlines(vb::Variant(frame_.Text(text))));
+    frame_.Out.Markup(EscapeNewlines(vb::Variant(frame_.Text(text))));
   }
   frame_.Blocks.Next();
-  OutMarkup(EscapeNewlines(vb::Variant(frame_.Text(27))));
+  frame_.Out.Markup(EscapeNewlines(vb::Variant(frame_.Text(27))));
 }
 
 // RecordKind: the trimmed type, empty meaning 1. A type that is no number finds no record.
@@ -139,9 +136,9 @@ void creservation_edit::CommentForm() {
 void creservation_edit::FormHeader(bool change_right) {
   SettingRun(frame_, {"Menu_Color", "Font", "Font_Size"});
   frame_.Blocks.Next();
-  OutMarkup(frame_.Text(1));
+  frame_.Out.Markup(frame_.Text(1));
   frame_.Blocks.Next();
-  OutMarkup(frame_.Text(change_right ? 2 : 3));
+  frame_.Out.Markup(frame_.Text(change_right ? 2 : 3));
   SettingRun(frame_, {"Font", "Font_Size"});
   frame_.Blocks.Next();
 }
@@ -149,10 +146,10 @@ void creservation_edit::FormHeader(bool change_right) {
 // The list state and the record, carried to the reply page as the request holds them.
 void creservation_edit::HiddenFields() {
   for (std::string_view name : {"ID", "orderby", "page", "SearchFor", "SearchWhere"}) {
-    OutText(Trimmed(Frame::RequestValue(name)));
+    frame_.Out.Text(Trimmed(Frame::RequestValue(name)));
     frame_.Blocks.Next();
   }
-  OutText(Trimmed(Frame::RequestValue("type")));
+  frame_.Out.Text(Trimmed(Frame::RequestValue("type")));
 }
 
 // For whom the reservation is: free text, or a choice among the real users when the setting
@@ -160,7 +157,7 @@ void creservation_edit::HiddenFields() {
 void creservation_edit::NameRow() {
   SettingRun(frame_, {"Dark_Cell_Color", "Font", "Font_Size", "Font_Color"});
   frame_.Blocks.Next();
-  OutMarkup(frame_.Text(4));
+  frame_.Out.Markup(frame_.Text(4));
   SettingRun(frame_, {"Dark_Cell_Color", "Font", "Font_Size", "Dark_Cell_Color"});
   frame_.Blocks.Next();
 
@@ -168,7 +165,7 @@ void creservation_edit::NameRow() {
   const vb::Variant restrict = frame_.Setting("Restrict_Reservation");
   if (restrict.IsNull() || !vb::CBool(restrict)) {
     frame_.Blocks.Next();
-    OutText(stored);
+    frame_.Out.Text(stored);
     frame_.Blocks.Next();
     frame_.Blocks.Skip(8);
     return;
@@ -189,10 +186,10 @@ void creservation_edit::NameRow() {
     chosen = chosen || match;
     const vb::Variant shown = match ? stored : result;
     WriteBlockRun({match ? selected : plain, (match ? selected : plain) + 1, (match ? selected : plain) + 2},
-                  [&](std::size_t) { OutText(shown); });
+                  [&](std::size_t) { frame_.Out.Text(shown); });
   }
   users.Close();
-  if (!chosen) WriteBlockRun({selected, selected + 1, selected + 2}, [&](std::size_t) { OutText(stored); });
+  if (!chosen) WriteBlockRun({selected, selected + 1, selected + 2}, [&](std::size_t) { frame_.Out.Text(stored); });
   frame_.Blocks.Skip(6);
   frame_.Blocks.Next();
 }
@@ -201,7 +198,7 @@ void creservation_edit::NameRow() {
 void creservation_edit::SelectRowCells(std::string_view cell_colour, int label_text) {
   SettingRun(frame_, {cell_colour, "Font", "Font_Size", "Font_Color"});
   frame_.Blocks.Next();
-  OutMarkup(frame_.Text(label_text));
+  frame_.Out.Markup(frame_.Text(label_text));
   SettingRun(frame_, {cell_colour, "Font", "Font_Size", cell_colour, "Font", "Font_Size"});
   frame_.Blocks.Next();
 }
@@ -230,16 +227,16 @@ void creservation_edit::EventRow() {
     const int first = match ? selected : plain;
     WriteBlockRun({first, first + 1, first + 2, first + 3}, [&](std::size_t gap) {
       if (gap == 0) {
-        OutText(colour);
+        frame_.Out.Text(colour);
       } else {
-        OutText(event);
+        frame_.Out.Text(event);
       }
     });
   }
   events.Close();
   if (!chosen && !stored_event.empty()) {
     WriteBlockRun({selected, selected + 1, selected + 2, selected + 3}, [&](std::size_t gap) {
-      if (gap != 0) OutText(stored);
+      if (gap != 0) frame_.Out.Text(stored);
     });
   }
   frame_.Blocks.Skip(9);
@@ -252,7 +249,7 @@ void creservation_edit::EventRow() {
 void creservation_edit::ItemRow() {
   db::Connection& connection = frame_.Connection();
   const std::vector<std::string> labels =
-      LoadItemLabels(connection, Frame::SessionValue("UserLanguage").ToText());
+      LoadItemLabels(connection, frame_.Language());
   SelectRowCells("Dark_Cell_Color", 20);
 
   const int row_block = frame_.Blocks.Position();
@@ -298,7 +295,7 @@ void creservation_edit::ItemRow() {
     const std::string colour = DropDownColour(connection, "SIGN", sign);
     const int first = match ? selected : plain;
     WriteBlockRun({first, first + 1, first + 2, first + 3}, [&](std::size_t gap) {
-      OutText(gap == 0 ? colour : value);
+      frame_.Out.Text(gap == 0 ? colour : value);
     });
   }
   items.Close();
@@ -306,7 +303,7 @@ void creservation_edit::ItemRow() {
     const std::string colour = DropDownColour(connection, "SIGN", stored);
     const std::string value = stored_sign + "; ";
     WriteBlockRun({selected, selected + 1, selected + 2, selected + 3}, [&](std::size_t gap) {
-      OutText(gap == 0 ? colour : value);
+      frame_.Out.Text(gap == 0 ? colour : value);
     });
   }
   frame_.Blocks.Skip(9);
@@ -316,9 +313,9 @@ void creservation_edit::ItemRow() {
   for (int n = 1; n <= offered; ++n) {
     WriteBlockRun({detail, detail + 1, detail + 2}, [&](std::size_t gap) {
       if (gap == 0) {
-        OutText(std::to_string(n));
+        frame_.Out.Text(std::to_string(n));
       } else {
-        OutMarkup(details.texts[static_cast<std::size_t>(n)]);
+        frame_.Out.Markup(details.texts[static_cast<std::size_t>(n)]);
       }
     });
   }
@@ -332,12 +329,12 @@ void creservation_edit::NotesRow() {
   const std::string notes = NotesForField(edited_row_->Field("Notes"));
   SettingRun(frame_, {"Bright_Cell_Color", "Font", "Font_Size", "Font_Color"});
   frame_.Blocks.Next();
-  OutMarkup(frame_.Text(21));
+  frame_.Out.Markup(frame_.Text(21));
   SettingRun(frame_, {"Bright_Cell_Color", "Font", "Font_Size", "Bright_Cell_Color"});
   frame_.Blocks.Next();
-  OutText(notes);
+  frame_.Out.Text(notes);
   frame_.Blocks.Next();
-  OutMarkup(frame_.Text(22));
+  frame_.Out.Markup(frame_.Text(22));
   frame_.Blocks.Next();
 }
 
@@ -347,7 +344,7 @@ void creservation_edit::SubmitControl(bool change_right) {
     return;
   }
   frame_.Blocks.Next();
-  OutMarkup(frame_.Text(23));
+  frame_.Out.Markup(frame_.Text(23));
   frame_.Blocks.Next();
 }
 

@@ -6,11 +6,11 @@
 
 #include "frame/frame.h"
 #include "frame/page.h"
+#include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/dates.h"
-#include "reservations/page_out.h"
 
 namespace pelko {
 namespace {
@@ -71,12 +71,12 @@ void WriteSelect(Frame& frame, Part part, vb::DateTime when) {
     blocks.push_back(first + run - 1);
     WriteBlockRun(blocks, [&](std::size_t gap) {
       if (gap == 0) {
-        OutText(number);
+        frame.Out.Text(number);
       } else if (gap == blocks.size() - 2) {
         if (part == Part::Month) {
-          OutMarkup(frame.MonthNames[static_cast<std::size_t>(2 * value - 1)]);
+          frame.Out.Markup(frame.MonthNames[static_cast<std::size_t>(2 * value - 1)]);
         } else {
-          OutText(number);
+          frame.Out.Text(number);
         }
       }
     });
@@ -88,8 +88,8 @@ void WriteSelect(Frame& frame, Part part, vb::DateTime when) {
 }  // namespace
 
 std::string EditorGroupOf(Frame& frame) {
-  const std::string admin_id = Frame::SessionValue("Admin_ID").ToText();
-  const std::string user_id = Frame::SessionValue("User_ID").ToText();
+  const std::string admin_id = Frame::SessionValue(session_names::kAdminId).ToText();
+  const std::string user_id = Frame::SessionValue(session_names::kUserId).ToText();
   if (admin_id.empty() && user_id.empty()) return "";
   db::Recordset rows = frame.Connection().Execute(
       "SELECT UserGroup FROM Users WHERE (Login_Id = ? AND ? <> '') OR (Login_Id = ? AND ? <> '')", admin_id, admin_id,
@@ -108,13 +108,8 @@ bool GroupDisabledFilter(const vb::Variant& disabled, std::string_view group) {
 
 std::vector<std::string> LoadItemLabels(db::Connection& connection, std::string_view language) {
   std::vector<std::string> labels(kItemLabelSlots);
-  // The language suffix is one of the five (LanguagePick made it so); the table name is fixed text.
-  static constexpr std::string_view kLanguages[] = {"_Eng", "_Ger", "_Fra", "_Ita", "_Esp"};
-  std::string_view suffix = "_Eng";
-  for (std::string_view known : kLanguages) {
-    if (known == language) suffix = known;
-  }
-  db::Recordset rows = connection.Execute("SELECT item_add FROM Texts" + std::string(suffix) + " ORDER BY Id");
+  // `language` is one of the five suffixes (Frame::Language()), so the table name is fixed text.
+  db::Recordset rows = connection.Execute("SELECT item_add FROM Texts" + std::string(language) + " ORDER BY Id");
   for (int slot = 1; slot < kItemLabelSlots && !rows.Eof(); ++slot, rows.MoveNext()) {
     const vb::Variant value = rows.Field("item_add");
     if (value.IsNull() || value.ToText() == kTextListEnd) break;
@@ -141,7 +136,7 @@ std::string NotesForField(const vb::Variant& notes) {
 void SettingRun(Frame& frame, std::initializer_list<std::string_view> columns) {
   for (std::string_view column : columns) {
     frame.Blocks.Next();
-    OutMarkup(frame.Setting(column));
+    frame.Out.Markup(frame.Setting(column));
   }
 }
 
@@ -154,10 +149,10 @@ void WriteBlockRun(const std::vector<int>& blocks, const std::function<void(std:
 
 void WritePeriodRow(Frame& frame, const vb::Variant& when, int label_text) {
   const vb::DateTime date = vb::CDate(when);  // a Null date ends the request, as the form cannot show it
-  const auto bright = [&] { OutMarkup(frame.Setting("Bright_Cell_Color")); };
-  const auto dark = [&] { OutMarkup(frame.Setting("Dark_Cell_Color")); };
+  const auto bright = [&] { frame.Out.Markup(frame.Setting("Bright_Cell_Color")); };
+  const auto dark = [&] { frame.Out.Markup(frame.Setting("Dark_Cell_Color")); };
   const auto next = [&] { frame.Blocks.Next(); };
-  const auto text = [&](int offset) { OutMarkup(frame.Text(label_text + offset)); };
+  const auto text = [&](int offset) { frame.Out.Markup(frame.Text(label_text + offset)); };
 
   // Label cells.
   SettingRun(frame, {"Bright_Cell_Color", "Font_Size", "Font_Color", "Font"});

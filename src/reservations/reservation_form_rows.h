@@ -33,7 +33,8 @@ std::string EditorGroupOf(Frame& frame);
 bool GroupDisabledFilter(const vb::Variant& disabled, std::string_view group);
 
 // The item labels: slot n = row n of column item_add of Texts<language> (decoded like the page
-// texts), up to the first Null or "¬" row; slots 0..500, slot 0 empty.
+// texts), up to the first Null or "¬" row; slots 0..500, slot 0 empty. `language` is one of the
+// five suffixes, as Frame::Language() gives it.
 std::vector<std::string> LoadItemLabels(db::Connection& connection, std::string_view language);
 
 // A record id from a request value: the trimmed text when it is a whole number, else nothing.
