@@ -2,8 +2,8 @@
 <!--#include file="include/style.inc"--><link rel="stylesheet" href="css/reservation_form.css">
 <%'20%><!--#include file="include/header.inc"-->
 <!--#include file="include/menu.inc"-->
-<%'163%><%'164%><%'165%><%'166%><%'167%><%'168%><section class="panel res-form">
-<div class="panel-head"><span class="panel-icon" style="color: <%'169%>;"><svg viewBox="0 0 24 24" aria-hidden="true"><rect x="3.5" y="5" width="17" height="15" rx="2"/><path d="M3.5 9.5h17M8 3v4M16 3v4"/><path d="M9 14.5l2 2 4-4"/></svg></span>
+<%'163%><%'164%><%'165%><%'166%><%'167%><%'168%><section class="panel res-form" style="border-top-color: <%'169%>;">
+<div class="panel-head"><span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><rect x="3.5" y="5" width="17" height="15" rx="2"/><path d="M3.5 9.5h17M8 3v4M16 3v4"/><path d="M9 14.5l2 2 4-4"/></svg></span>
 <div><h1 class="panel-title skin-text" style="font-family: <%'170%>; --fs: <%'171%>;"><%'172%></h1>
 <p class="muted"><%'173%></p></div></div>
 <form class="res-form-body" method="post" action="reservation_edit_reply.asp" onsubmit="return resFormCheck(this)">
@@ -33,8 +33,8 @@
 <div class="form-actions"><%'417%><button class="inputSubmit" type="submit"><%'418%></button><%'419%></div>
 </form>
 <%'420%></section>
-<%'421%><%'422%><%'423%><%'424%><%'425%><section class="panel res-form">
-<div class="panel-head"><span class="panel-icon" style="color: <%'426%>;"><svg viewBox="0 0 24 24" aria-hidden="true"><rect x="3.5" y="5" width="17" height="15" rx="2"/><path d="M3.5 9.5h17M8 3v4M16 3v4"/><path d="M9 14.5l2 2 4-4"/></svg></span>
+<%'421%><%'422%><%'423%><%'424%><%'425%><section class="panel res-form" style="border-top-color: <%'426%>;">
+<div class="panel-head"><span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><rect x="3.5" y="5" width="17" height="15" rx="2"/><path d="M3.5 9.5h17M8 3v4M16 3v4"/><path d="M9 14.5l2 2 4-4"/></svg></span>
 <div><h1 class="panel-title skin-text" style="font-family: <%'427%>; --fs: <%'428%>;"><%'429%></h1>
 <p class="muted"><%'430%></p></div></div>
 <form class="res-form-body" method="post" action="reservation_edit_reply.asp" onsubmit="return resFormCheck(this)">
