@@ -185,11 +185,11 @@ void creservation_edit::NameRow() {
     const bool match = !result.IsNull() && candidate.substr(0, candidate.find_last_not_of(' ') + 1) == stored_name;
     chosen = chosen || match;
     const vb::Variant shown = match ? stored : result;
-    WriteBlockRun({match ? selected : plain, (match ? selected : plain) + 1, (match ? selected : plain) + 2},
+    WriteBlockRun(frame_, {match ? selected : plain, (match ? selected : plain) + 1, (match ? selected : plain) + 2},
                   [&](std::size_t) { frame_.Out.Text(shown); });
   }
   users.Close();
-  if (!chosen) WriteBlockRun({selected, selected + 1, selected + 2}, [&](std::size_t) { frame_.Out.Text(stored); });
+  if (!chosen) WriteBlockRun(frame_, {selected, selected + 1, selected + 2}, [&](std::size_t) { frame_.Out.Text(stored); });
   frame_.Blocks.Skip(6);
   frame_.Blocks.Next();
 }
@@ -219,13 +219,13 @@ void creservation_edit::EventRow() {
       "SELECT Event, Color, Disabled FROM Events WHERE " + owner.text + " ORDER BY Event", owner.parameters);
   for (; !events.Eof(); events.MoveNext()) {
     const std::string colour = Trimmed(events.Field("Color"));
-    Page::Block(row_block);
+    frame_.Blocks.WriteAhead(row_block - frame_.Blocks.Position());
     if (!GroupDisabledFilter(events.Field("Disabled"), editor_group_)) continue;
     const vb::Variant event = events.Field("Event");
     const bool match = !stored.IsNull() && !stored_event.empty() && event.ToText() == stored_event;
     chosen = chosen || match;
     const int first = match ? selected : plain;
-    WriteBlockRun({first, first + 1, first + 2, first + 3}, [&](std::size_t gap) {
+    WriteBlockRun(frame_, {first, first + 1, first + 2, first + 3}, [&](std::size_t gap) {
       if (gap == 0) {
         frame_.Out.Text(colour);
       } else {
@@ -235,7 +235,7 @@ void creservation_edit::EventRow() {
   }
   events.Close();
   if (!chosen && !stored_event.empty()) {
-    WriteBlockRun({selected, selected + 1, selected + 2, selected + 3}, [&](std::size_t gap) {
+    WriteBlockRun(frame_, {selected, selected + 1, selected + 2, selected + 3}, [&](std::size_t gap) {
       if (gap != 0) frame_.Out.Text(stored);
     });
   }
@@ -267,7 +267,7 @@ void creservation_edit::ItemRow() {
   for (; !items.Eof(); items.MoveNext()) {
     const vb::Variant sign = items.Field("Sign");
     const std::string value = sign.ToText() + "; " + items.Field("Type").ToText();
-    Page::Block(row_block);
+    frame_.Blocks.WriteAhead(row_block - frame_.Blocks.Position());
     if (!GroupDisabledFilter(items.Field("Disabled"), editor_group_)) continue;
     ++details.entry;
     if (details.entry < DetailTable::kEntries && (sees_all || frame_.IsOwnRow(items.Field("Login_Id")))) {
@@ -294,7 +294,7 @@ void creservation_edit::ItemRow() {
     chosen = chosen || match;
     const std::string colour = DropDownColour(connection, "SIGN", sign);
     const int first = match ? selected : plain;
-    WriteBlockRun({first, first + 1, first + 2, first + 3}, [&](std::size_t gap) {
+    WriteBlockRun(frame_, {first, first + 1, first + 2, first + 3}, [&](std::size_t gap) {
       frame_.Out.Text(gap == 0 ? colour : value);
     });
   }
@@ -302,7 +302,7 @@ void creservation_edit::ItemRow() {
   if (!chosen && !stored_sign.empty()) {
     const std::string colour = DropDownColour(connection, "SIGN", stored);
     const std::string value = stored_sign + "; ";
-    WriteBlockRun({selected, selected + 1, selected + 2, selected + 3}, [&](std::size_t gap) {
+    WriteBlockRun(frame_, {selected, selected + 1, selected + 2, selected + 3}, [&](std::size_t gap) {
       frame_.Out.Text(gap == 0 ? colour : value);
     });
   }
@@ -311,7 +311,7 @@ void creservation_edit::ItemRow() {
   const int detail = frame_.Blocks.Position();
   const int offered = std::min(details.entry, DetailTable::kEntries - 1);
   for (int n = 1; n <= offered; ++n) {
-    WriteBlockRun({detail, detail + 1, detail + 2}, [&](std::size_t gap) {
+    WriteBlockRun(frame_, {detail, detail + 1, detail + 2}, [&](std::size_t gap) {
       if (gap == 0) {
         frame_.Out.Text(std::to_string(n));
       } else {

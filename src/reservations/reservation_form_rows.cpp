@@ -69,7 +69,7 @@ void WriteSelect(Frame& frame, Part part, vb::DateTime when) {
     std::vector<int> blocks = {first, first + 1};
     if (two_digit && value < 10) blocks.push_back(first + 2);
     blocks.push_back(first + run - 1);
-    WriteBlockRun(blocks, [&](std::size_t gap) {
+    WriteBlockRun(frame, blocks, [&](std::size_t gap) {
       if (gap == 0) {
         frame.Out.Text(number);
       } else if (gap == blocks.size() - 2) {
@@ -140,9 +140,9 @@ void SettingRun(Frame& frame, std::initializer_list<std::string_view> columns) {
   }
 }
 
-void WriteBlockRun(const std::vector<int>& blocks, const std::function<void(std::size_t gap)>& value) {
+void WriteBlockRun(Frame& frame, const std::vector<int>& blocks, const std::function<void(std::size_t gap)>& value) {
   for (std::size_t i = 0; i < blocks.size(); ++i) {
-    Page::Block(blocks[i]);
+    frame.Blocks.WriteAhead(blocks[i] - frame.Blocks.Position());
     if (i + 1 < blocks.size()) value(i);
   }
 }

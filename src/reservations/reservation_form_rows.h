@@ -47,9 +47,9 @@ std::string NotesForField(const vb::Variant& notes);
 // For each column in turn: the next block, then the settings row's value of that column (as stored).
 void SettingRun(Frame& frame, std::initializer_list<std::string_view> columns);
 
-// Writes the blocks numbered in `blocks` with value(i) written between block i and block i + 1:
-// an option run of a select, whose blocks repeat per option.
-void WriteBlockRun(const std::vector<int>& blocks, const std::function<void(std::size_t gap)>& value);
+// Writes the blocks numbered in `blocks` (at or after the cursor, which stays) with value(i)
+// written between block i and block i + 1: an option run of a select, repeated per option.
+void WriteBlockRun(Frame& frame, const std::vector<int>& blocks, const std::function<void(std::size_t gap)>& value);
 
 // One period row (label cells, then the day, month, year, hour and minute selects) with the
 // stored parts of `when` selected. The cursor stands at the row's first block (the label cell)
