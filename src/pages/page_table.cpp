@@ -20,6 +20,7 @@
 #include "mail/event_add_reply.h"
 #include "mail/mail_settings_select.h"
 #include "reservations/reservation_edit.h"
+#include "reservations/reservation_edit_reply.h"
 #include "session/default.h"
 #include "session/loggedin.h"
 #include "session/loggedout.h"
@@ -51,6 +52,7 @@ const std::array kPages = {
     PELKO_PAGE(item_delete_reply, {.refuses_cross_site = true, .guard_item = 9, .blocks = 209}),
     PELKO_PAGE(item_view, {.guard_item = 9, .blocks = 331}),
     PELKO_PAGE(reservation_edit, {.guard_item = 2, .month_names = true, .blocks = 624}),
+    PELKO_PAGE(reservation_edit_reply, {.refuses_cross_site = true, .guard_item = 2, .month_names = true, .blocks = 278}),
 };
 
 }  // namespace

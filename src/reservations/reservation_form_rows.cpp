@@ -99,6 +99,44 @@ std::string EditorGroupOf(Frame& frame) {
   return group;
 }
 
+bool IsYes(const vb::Variant& flag) { return !flag.IsNull() && !flag.IsEmpty() && vb::CBool(flag); }
+
+namespace {
+
+// Whether a row of `sql` (the owner condition appended, its parameters after `name`) is offered.
+bool AnyOffered(Frame& frame, const std::string& sql, std::string_view name, int item, std::string_view group) {
+  const SqlCondition owner = frame.OwnerRule(item, "S", "Login_Id");
+  std::vector<vb::Variant> parameters = {vb::Variant(name)};
+  parameters.insert(parameters.end(), owner.parameters.begin(), owner.parameters.end());
+  db::Recordset rows = frame.Connection().ExecuteWith(sql + owner.text, parameters);
+  bool offered = false;
+  for (; !rows.Eof() && !offered; rows.MoveNext()) offered = GroupDisabledFilter(rows.Field("Disabled"), group);
+  rows.Close();
+  return offered;
+}
+
+}  // namespace
+
+bool IsOfferedEvent(Frame& frame, std::string_view event, std::string_view group) {
+  return !event.empty() &&
+         AnyOffered(frame, "SELECT Event, Disabled FROM Events WHERE Event = ? AND ", event, 4, group);
+}
+
+bool IsOfferedItem(Frame& frame, std::string_view sign, std::string_view group) {
+  return !sign.empty() &&
+         AnyOffered(frame, "SELECT Sign, Disabled FROM Aircrafts WHERE Sign = ? AND ", sign, 9, group);
+}
+
+bool IsRealUserName(db::Connection& connection, std::string_view name) {
+  db::Recordset rows = connection.Execute(
+      "SELECT Login_Id FROM Users WHERE usertype = 'realuser' AND rtrim(ifnull(lastname, '') || ', ' || "
+      "ifnull(firstname, '') || ' ' || ifnull(middlename, '')) = ? COLLATE BINARY",
+      name);
+  const bool found = !rows.Eof();
+  rows.Close();
+  return found;
+}
+
 bool GroupDisabledFilter(const vb::Variant& disabled, std::string_view group) {
   const std::string list = TrimBlanks(disabled.ToText());
   if (list.empty()) return true;

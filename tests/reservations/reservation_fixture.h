@@ -79,6 +79,16 @@ class ReservationSite : public ::testing::Test {
     return id;
   }
 
+  // The number of rows of a table.
+  long long Rows(const std::string& table) {
+    db::Connection connection = site_.Connect();
+    db::Recordset rows = connection.Execute("SELECT count(*) AS N FROM " + table);
+    const long long count = std::stoll(rows.Field("N").ToText());
+    rows.Close();
+    connection.Close();
+    return count;
+  }
+
   // One column of one row, as text ("null" for Null).
   std::string Column(const std::string& table, long long id, const std::string& column) {
     db::Connection connection = site_.Connect();

@@ -1,0 +1,331 @@
+// src/reservations/queue_promotion.cpp: snapshot, promotion deadline and promotion mail.
+#include "reservations/queue_promotion.h"
+
+#include <algorithm>
+#include <array>
+
+#include "frame/frame.h"
+#include "frame/page.h"
+#include "frame/stored_text.h"
+#include "mail/mail_dispatch.h"
+#include "mail/mailqueue_row.h"
+#include "mail/template_expansion.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/fs/file_system.h"
+#include "platform/value/runtime_error.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/encoding.h"
+#include "platform/vb/regional.h"
+#include "platform/vb/strings.h"
+
+namespace pelko::reservations {
+namespace {
+
+std::string Trimmed(const vb::Variant& value) { return TrimBlanks(value.ToText()); }
+
+bool IsTrue(const vb::Variant& flag) { return !flag.IsNull() && !flag.IsEmpty() && vb::CBool(flag); }
+
+// A list is given to a mail way only when it is longer than 5 characters.
+constexpr std::size_t kListThreshold = 5;
+
+// The promotion mail's blocks, by offset from its first block.
+enum MailBlock {
+  kStart = 0,
+  kAfterOwnerByName = 1,
+  kAfterOwnerByLogin = 2,
+  kSettingsFound = 3,
+  kAfterHostSelection = 4,
+  kBeforeSubject = 5,
+  kSubjectSection = 6,
+  kSubjectNarrowed = 7,
+  kBeforeBody = 8,
+  kBeforeHostRows = 9,
+  kHostRowStart = 10,
+  kCdontsBody = 11,
+  kAfterCdonts = 12,
+  kChilkat = 13,
+  kSmtpQueueBody = 14,
+  kBeforeLogin = 15,
+  kBeforeQueueRow = 16,
+  kHostRowEnd = 17,
+};
+
+// The recipient lists of one promotion mail: To, CC and Bcc, each by host number 0, 1 and 2.
+struct RecipientLists {
+  std::array<std::string, 3> to, cc, bcc;
+};
+
+void AddOwnerAddresses(db::Recordset& rows, RecipientLists& lists) {
+  for (; !rows.Eof(); rows.MoveNext()) {
+    for (std::string_view column : {"Email_1", "Email_2"}) {
+      const vb::Variant value = rows.Field(column);
+      if (!value.IsNull() && value.ToText().find('@') != std::string::npos) {
+        RecipientSplit(value.ToText(), lists.to[1], lists.to[2]);
+      }
+    }
+  }
+  rows.Close();
+}
+
+// The final ", " of a list goes before sending.
+void CutFinalSeparator(std::string& list) {
+  if (list.size() >= 2 && list.compare(list.size() - 2, 2, ", ") == 0) list.resize(list.size() - 2);
+}
+
+std::string Usable(const std::string& list) {
+  const std::string trimmed = TrimBlanks(list);
+  return trimmed.size() > kListThreshold ? trimmed : "";
+}
+
+// PromotionLogEntry: three lines in the session log (addresses and body escaped for the HTML log).
+void PromotionLogEntry(const mail::HostAccount& account, const std::string& to, const std::string& cc,
+                       const std::string& bcc, const std::string& body) {
+  if (Frame::ApplicationValue("SessionLogfile").ToText().empty()) {
+    Frame::SetApplicationValue("SessionLogfile", vb::Variant(Frame::MapPath("Session.html")));
+  }
+  std::string joined = to + "," + cc + "," + bcc;
+  std::string recipients;
+  std::size_t at = 0;
+  while (at <= joined.size()) {
+    std::size_t comma = joined.find(',', at);
+    if (comma == std::string::npos) comma = joined.size();
+    const std::string part = joined.substr(at, comma - at);
+    std::size_t next = comma + 1;
+    while (next < joined.size() && (joined[next] == ',' || joined[next] == ' ')) ++next;
+    if (recipients.find(part) == std::string::npos) recipients += part + ",";
+    at = next;
+    if (comma == joined.size()) break;
+  }
+  while (!recipients.empty() && (recipients.back() == ',' || recipients.back() == ' ')) recipients.pop_back();
+  // Trapped region: a log that cannot be written costs the entry, never the mail.
+  try {
+    platform::TextWriter writer =
+        platform::TextWriter::OpenForAppending(Frame::ApplicationValue("SessionLogfile").ToText(), true);
+    writer.Write("<br><font color=##CC9966>\r\nSession: " + std::to_string(Page::Session().SessionID()) +
+                 " used at " + vb::FormatGeneralDate(vb::Now()) + " -> Users " + vb::HTMLEncode(recipients) +
+                 " got mail via: " + vb::HTMLEncode(Trimmed(account.SMTPHost)) + ":<br><br>'\r\n" +
+                 vb::HTMLEncode(body) + "'<br></font>\r\n");
+    writer.Close();
+  } catch (const std::exception&) {
+  }
+}
+
+// Sends one host row's mail through the configured way; a mail is handed over only when the
+// host's three lists together are longer than 5 characters.
+void SendHostRow(db::Connection& connection, const vb::Variant& component, const mail::HostAccount& account,
+                 const std::string& subject, const std::string& body, const std::string& to, const std::string& cc,
+                 const std::string& bcc, const std::function<void(int)>& block) {
+  const bool has_recipients = (to + cc + bcc).size() > kListThreshold;
+  const mail::MailWay way = mail::MailWayOf(component);
+  if (way == mail::MailWay::Cdonts) {
+    platform::mail::NewMail message = mail::NewCdontsMail();
+    const std::string reply_to = Trimmed(account.ReplyTo);
+    if (!reply_to.empty()) message.Value("Reply-To", reply_to);
+    message.From = Trimmed(account.FromAdress);
+    message.Subject = subject;
+    message.Body = body;
+    block(kCdontsBody);
+    message.To = Usable(to);
+    message.Cc = Usable(cc);
+    message.Bcc = Usable(bcc);
+    if (has_recipients) {
+      try {
+        message.Send();
+      } catch (const vb::RuntimeError&) {  // the relay did not take it: the promotion stands all the same
+      }
+    }
+  }
+  block(kAfterCdonts);
+  if (way != mail::MailWay::SmtpQueue && way != mail::MailWay::QueueRow) return;
+  block(kChilkat);
+  if (way == mail::MailWay::SmtpQueue) {
+    platform::mail::WebMailMan manager = mail::MailManFor(account);
+    platform::mail::WebEmail email;
+    email.FromName = Trimmed(account.FromName);
+    email.FromAddress = Trimmed(account.FromAdress);
+    email.ReplyTo = Trimmed(account.ReplyTo);
+    email.Subject = subject;
+    email.Body = body;
+    block(kSmtpQueueBody);
+    if (!Usable(to).empty()) email.AddMultipleTo(Usable(to));
+    if (!Usable(cc).empty()) email.AddMultipleCC(Usable(cc));
+    if (!Usable(bcc).empty()) email.AddMultipleBcc(Usable(bcc));
+    block(kBeforeLogin);
+    if (has_recipients && manager.VerifySMTPLogin() == 1) manager.SendQ(email);
+    return;
+  }
+  block(kBeforeQueueRow);
+  if (!has_recipients) return;
+  mail::HostAccount queued = account;
+  queued.ApplyIfPrimaryHostDown = vb::Variant(false);
+  mail::AppendMailqueueRow(connection, queued, vb::Variant(subject), vb::Variant(body), vb::Variant(Usable(to)),
+                           vb::Variant(Usable(cc)), vb::Variant(Usable(bcc)));
+}
+
+// PromotionMail: one promoted reservation (ReservationId is set in the session).
+void PromotionMail(Frame& frame, long long id, const PromotionRequest& request, const std::function<void(int)>& block) {
+  db::Connection& connection = frame.Connection();
+  block(kStart);
+  const std::string actor = Frame::UserThenAdminId();
+
+  RecipientLists lists;
+  db::Recordset by_name = connection.Execute(
+      "SELECT Users.Email_1, Users.Email_2 FROM Users, Reservations WHERE Reservations.ID = ? AND "
+      "trim(ifnull(Users.Lastname, '') || ', ' || ifnull(Users.Firstname, '') || ' ' || "
+      "ifnull(Users.Middlename, '')) = Reservations.Reservation_Name",
+      id);
+  AddOwnerAddresses(by_name, lists);
+  block(kAfterOwnerByName);
+  if (lists.to[1].find('@') == std::string::npos && lists.to[2].find('@') == std::string::npos) {
+    db::Recordset by_login = connection.Execute(
+        "SELECT Users.Email_1, Users.Email_2 FROM Users, Reservations WHERE Reservations.ID = ? AND "
+        "Users.Login_Id = Reservations.Login_Id AND Reservations.Login_Id <> ''",
+        id);
+    AddOwnerAddresses(by_login, lists);
+  }
+  block(kAfterOwnerByLogin);
+
+  db::Recordset settings = connection.Execute("SELECT * FROM Reservation_Queue_Settings ORDER BY ID LIMIT 1");
+  if (settings.Eof()) return;
+  block(kSettingsFound);
+  std::vector<long long> hosts;
+  if (IsTrue(settings.Field("Email"))) hosts.push_back(1);
+  if (IsTrue(settings.Field("Sms"))) hosts.push_back(2);
+  if (hosts.empty()) hosts.push_back(0);
+  block(kAfterHostSelection);
+  const struct {
+    const char* column;
+    std::array<std::string, 3>& list;
+  } fixed[] = {{"AddTo", lists.to}, {"CCTo", lists.cc}, {"BccTo", lists.bcc}};
+  for (const auto& [column, list] : fixed) {
+    const vb::Variant value = settings.Field(column);
+    if (!value.IsNull()) RecipientSplit(value.ToText(), list[1], list[2]);
+  }
+
+  mail::ExpansionContext context;
+  context.variant = mail::TemplateVariant::Promotion;
+  context.login_id = actor;
+  context.user_name = frame.Actor().display_name;
+  context.type_of_change = request.type_of_change;
+  context.deleted_record = request.deleted_record;
+  context.reservation_id = std::to_string(id);
+  block(kBeforeSubject);
+  context.on_block = [&](mail::SectionPoint point) {
+    block(point == mail::SectionPoint::SectionCut ? kSubjectSection : kSubjectNarrowed);
+  };
+  const std::string subject = TrimBlanks(mail::ExpandSubject(connection, settings.Field("Subject"), context)) +
+                              " (Id: \xC2\xAC#" + std::to_string(id) + "\xC2\xAC#)";
+  block(kBeforeBody);
+  context.on_block = nullptr;
+  const std::string body = mail::JoinBodyParts(mail::ExpandBody(connection, settings.Field("Body"), context));
+  settings.Close();
+  for (auto* kind : {&lists.to, &lists.cc, &lists.bcc}) {
+    for (std::string& list : *kind) CutFinalSeparator(list);
+  }
+
+  block(kBeforeHostRows);
+  std::string selection;
+  for (long long host : hosts) selection += (selection.empty() ? "" : ",") + std::to_string(host);
+  // The selection is built from fixed numbers above, never from stored text.
+  db::Recordset rows = connection.Execute("SELECT * FROM Mail_Configuration WHERE MenuItemNumber = 2 AND "
+                                          "SMTPHostNumber IN (" + selection + ") ORDER BY SMTPHostNumber");
+  const vb::Variant component = frame.Setting("MailComponent");
+  for (; !rows.Eof(); rows.MoveNext()) {
+    const long long host = static_cast<long long>(vb::Val(Trimmed(rows.Field("SMTPHostNumber"))));
+    const std::size_t h = host >= 0 && host <= 2 ? static_cast<std::size_t>(host) : 0;
+    const mail::HostAccount account = mail::HostAccount::FromRow(rows);
+    block(kHostRowStart);
+    SendHostRow(connection, component, account, subject, body, lists.to[h], lists.cc[h], lists.bcc[h], block);
+    block(kHostRowEnd);
+    if (actor != "Administrator") PromotionLogEntry(account, lists.to[h], lists.cc[h], lists.bcc[h], body);
+  }
+  rows.Close();
+}
+
+}  // namespace
+
+QueueSnapshot QueueSnapshot::Take(db::Connection& connection, std::span<const std::string> items) {
+  QueueSnapshot snapshot;
+  for (const std::string& item : items) {
+    db::Recordset rows = connection.Execute("SELECT ID, Sign FROM Reservations WHERE Sign = ? AND QueueNr > 1", item);
+    for (; !rows.Eof(); rows.MoveNext()) {
+      snapshot.waiting_[std::stoll(rows.Field("ID").ToText())] = Trimmed(rows.Field("Sign"));
+    }
+    rows.Close();
+  }
+  return snapshot;
+}
+
+std::optional<std::string> QueueSnapshot::WaitingItem(long long id) const {
+  const auto found = waiting_.find(id);
+  if (found == waiting_.end()) return std::nullopt;
+  return found->second;
+}
+
+std::vector<long long> PromoteWaiting(db::Connection& connection, const QueueSnapshot& snapshot,
+                                      std::span<const std::string> items, std::string_view actor_name) {
+  std::vector<long long> promoted;
+  if (snapshot.size() == 0) return promoted;
+  for (const std::string& item : items) {
+    db::Recordset rows = connection.Execute(
+        "SELECT ID, Sign, Reservation_Name FROM Reservations WHERE Sign = ? AND QueueNr = 1", item);
+    for (; !rows.Eof(); rows.MoveNext()) {
+      const long long id = std::stoll(rows.Field("ID").ToText());
+      const std::optional<std::string> waited_on = snapshot.WaitingItem(id);
+      const vb::Variant sign = rows.Field("Sign");
+      const vb::Variant name = rows.Field("Reservation_Name");
+      if (!waited_on || sign.IsNull() || name.IsNull()) continue;
+      if (*waited_on != Trimmed(sign) || Trimmed(name) == actor_name) continue;
+      promoted.push_back(id);
+    }
+    rows.Close();
+  }
+  std::sort(promoted.begin(), promoted.end());
+  promoted.erase(std::unique(promoted.begin(), promoted.end()), promoted.end());
+  if (promoted.empty()) return promoted;
+
+  db::Recordset settings = connection.Execute("SELECT Confir_Waiting_Time FROM Reservation_Queue_Settings ORDER BY ID LIMIT 1");
+  if (settings.Eof()) return promoted;  // no settings row: no deadline
+  const vb::Variant hours = settings.Field("Confir_Waiting_Time");
+  settings.Close();
+  const vb::Variant deadline =
+      hours.IsNull() ? vb::Variant::Null() : vb::Variant(vb::DateAdd("h", vb::CDbl(hours), vb::Now()));
+  for (long long id : promoted) {
+    connection.Execute("UPDATE Reservations SET Confirm_Until = ? WHERE ID = ?", deadline, id);
+  }
+  return promoted;
+}
+
+void SendPromotionMails(Frame& frame, std::span<const long long> promoted, const PromotionRequest& request) {
+  const auto block = [&frame](int offset) { frame.Blocks.WriteAhead(offset); };
+  const bool mail_way = !frame.Setting("MailComponent").ToText().empty();
+  for (long long id : promoted) {
+    Frame::SetSessionValue("ReservationId", vb::Variant(std::to_string(id)));
+    if (mail_way) PromotionMail(frame, id, request, block);
+    Frame::SetSessionValue("ReservationId", vb::Variant(""));
+  }
+  frame.Blocks.Skip(kPromotionMailBlocks);
+  frame.Blocks.Next();
+}
+
+void RecipientSplit(std::string_view value, std::string& mail_list, std::string& sms_list) {
+  std::string text = TrimBlanks(value);
+  std::replace(text.begin(), text.end(), ',', '#');
+  std::replace(text.begin(), text.end(), ';', '#');
+  text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    std::size_t end = text.find('#', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string part = text.substr(at, end - at);
+    const std::size_t sign = part.find('@');
+    if (sign != std::string::npos && sign > 0) {
+      const bool numeric = vb::IsNumeric(vb::Variant(part.substr(0, sign)));
+      (numeric ? sms_list : mail_list) += part + ", ";
+    }
+    at = end + 1;
+  }
+}
+
+}  // namespace pelko::reservations
