@@ -175,13 +175,17 @@ class Frame {
   void LanguagePick();      // 3 blocks
   void TextLoad();          // 3 blocks
   // Reply side of the referer token: refuses (early exit to `target`, 1 block, skipped when the
-  // post is accepted) unless RefererText contains `sought`, menu `item` holds each letter of
-  // `letters` (item 0: no rights condition) and `extra` holds.
+  // post is accepted) unless RefererText contains `sought`, the post comes from this site (see
+  // PostFromAnotherSite), menu `item` holds each letter of `letters` (item 0: no rights
+  // condition) and `extra` holds.
   void RefererGuard(std::string_view sought, int item, std::string_view letters,
                     std::string_view target = "view_denied.asp", bool extra = true);
   // Computes RefererText: HTTP_REFERER trimmed with ".asp" read as ".asp_x"; when that holds no
   // ".asp_x", the request value http_referer trimmed.
   void ComputeRefererText();
+  // Whether the request's Origin header (or, without one, its Referer) names another host than
+  // its Host header; ports do not count, a relative or "null" address names no site.
+  static bool PostFromAnotherSite();
   // Form side: session value http_referer := token; block; the token; block.
   void RefererToken(std::string_view token);
   void TitleWrite();        // 1 block

@@ -376,6 +376,35 @@ TEST_F(FrameSteps, RefererGuardHeaderDecidesOverField) {
   }
 }
 
+// A token is no proof of where a post came from: another site's page may carry the form's name.
+TEST_F(FrameSteps, RefererGuardRefusesPostsFromAnotherSite) {
+  struct Row {
+    const char* name;
+    host::NameValueList headers;
+    bool accepted;
+  } const rows[] = {
+      {"same host, other port", {{"Host", "club.example:8080"}, {"Referer", "http://club.example/item_add.asp"}}, true},
+      {"same origin", {{"Host", "Club.Example"}, {"Origin", "https://club.example"}, {"Referer", "https://club.example/item_add.asp"}}, true},
+      {"foreign referer", {{"Host", "club.example"}, {"Referer", "http://evil.example/item_add.asp"}}, false},
+      {"foreign origin", {{"Host", "club.example"}, {"Origin", "http://evil.example"}, {"Referer", "http://club.example/item_add.asp"}}, false},
+      {"look-alike host", {{"Host", "club.example"}, {"Referer", "http://club.example.evil.example/item_add.asp"}}, false},
+      {"user part", {{"Host", "club.example"}, {"Referer", "http://club.example@evil.example/item_add.asp"}}, false},
+      {"origin null, own referer", {{"Host", "club.example"}, {"Origin", "null"}, {"Referer", "http://club.example/item_add.asp"}}, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PageRequest request = Probe("referer", "boss");
+    request.query.emplace_back("sought", "item_add.asp_x");
+    request.query.emplace_back("item", "8");
+    request.query.emplace_back("letters", "V");
+    request.headers = row.headers;
+    request.blocks = 11;
+    const PageRun run = Run(request);
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(run.redirect, row.accepted ? "" : "view_denied.asp");
+  }
+}
+
 TEST_F(FrameSteps, RefererGuardTestsTheRightLettersAndTheExtraCondition) {
   struct Row {
     const char* user;
