@@ -7,6 +7,7 @@
 #include "frame/frame.h"
 #include "frame/frame_host.h"
 #include "frame/page_writer.h"
+#include "frame/session_names.h"
 #include "platform/fs/file_system.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/regional.h"
@@ -36,8 +37,8 @@ std::string LogEntryValue(std::string_view value) {
 }  // namespace
 
 void Frame::SessionLog() {
-  std::string log_user = SessionValue("User_ID").ToText();
-  const std::string admin_id = SessionValue("Admin_ID").ToText();
+  std::string log_user = SessionValue(session_names::kUserId).ToText();
+  const std::string admin_id = SessionValue(session_names::kAdminId).ToText();
   if (!admin_id.empty()) log_user = admin_id;
   if (log_user == "Administrator" || log_user.empty()) return;
 

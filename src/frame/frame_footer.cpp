@@ -56,29 +56,28 @@ void Frame::WelcomeLine() {
   Blocks.Next();
   Blocks.Next();
 
-  const std::string language = SessionValue("UserLanguage").ToText();
-  vb::Variant welcome = DecodeStoredTextUntrimmed(Setting("Supporter" + language));
+  vb::Variant welcome = DecodeStoredTextUntrimmed(Setting("Supporter" + Language()));
   const bool has_text = !welcome.IsNull();
   std::string text = welcome.ToText();
   auto replace = [&](std::string_view pattern, std::string_view replacement) {
     if (has_text) text = platform::RegExp(pattern).Replace(text, replacement);
   };
 
-  const std::string id = vb::Trim(SessionValue("ID").ToText());
+  const std::string id = vb::Trim(SessionValue(session_names::kId).ToText());
   replace("%id", Placeholder(id));
 
   Blocks.Next();
-  if (SessionValue("UserType").ToText() == "dummyuser" && RequestGroup != "Administrator") {
+  if (SessionValue(session_names::kUserType).ToText() == "dummyuser" && RequestGroup != "Administrator") {
     replace("<a([^>])*>", "");
   }
 
   Blocks.Next();
-  const std::string user_name = SessionValue("UserName").ToText();
+  const std::string user_name = SessionValue(session_names::kUserName).ToText();
   replace("%username", vb::Trim(user_name).empty() ? std::string() : Placeholder(ReadingOrderName(user_name)));
 
   Blocks.Next();
-  const std::string admin_id = SessionValue("Admin_ID").ToText();
-  const std::string user_id = SessionValue("User_ID").ToText();
+  const std::string admin_id = SessionValue(session_names::kAdminId).ToText();
+  const std::string user_id = SessionValue(session_names::kUserId).ToText();
   if (!admin_id.empty()) replace("%login_id", Placeholder(vb::Trim(admin_id)));
   if (!user_id.empty()) replace("%login_id", Placeholder(vb::Trim(user_id)));
   if (admin_id.empty() && user_id.empty()) replace("%login_id", "");
@@ -96,8 +95,8 @@ void Frame::WelcomeLine() {
 }
 
 void Frame::PresentUsers() {
-  if (SessionValue("Admin_Id").ToText().empty()) return;
-  const std::string language = SessionValue("UserLanguage").ToText();
+  if (SessionValue(session_names::kAdminId).ToText().empty()) return;
+  const std::string language = Language();
   const bool one = ApplicationValue("SessionCounter") == vb::Variant(1);
   const PresentUsersForms* forms = &kPresentUsersForms[0];
   for (const PresentUsersForms& candidate : kPresentUsersForms) {
@@ -111,11 +110,11 @@ void Frame::PageFooter() {
   Blocks.Next();
   Out.Markup(footer);
   Blocks.Next();
-  if (RequestGroup == "Administrator" || !SessionValue("Admin_Id").ToText().empty()) {
+  if (RequestGroup == "Administrator" || !SessionValue(session_names::kAdminId).ToText().empty()) {
     Blocks.Next();
     Out.Url(PageName);
     Blocks.Next();
-    Out.Url(SessionValue(session_names::kUserLanguage));
+    Out.Url(Language());
     Blocks.Next();
   } else {
     Blocks.Skip(3);

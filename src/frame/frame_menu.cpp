@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "frame/frame.h"
+#include "frame/session_names.h"
 
 namespace pelko {
 namespace {
@@ -84,7 +85,7 @@ class MenuWriter {
 void Frame::NavMenu() {
   MenuWriter menu(*this);
   auto v = [&menu](int item) { return menu.Carries(item); };
-  const bool fixed_admin = SessionValue("Admin_Id").ToText() == "Administrator";
+  const bool fixed_admin = SessionValue(session_names::kAdminId).ToText() == "Administrator";
 
   // Frame head: m .. m+6.
   menu.Block();

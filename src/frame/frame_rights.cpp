@@ -6,6 +6,7 @@
 // Layer: frame (Pelko).
 #include "frame/frame.h"
 #include "frame/frame_host.h"
+#include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -24,7 +25,7 @@ void Frame::RightsLookup() {
   Blocks.Next();
   // The public calendar account: the administrator's rights on the calendar and the day overview;
   // on any other page its session ends with this request.
-  if (SessionValue("User_Id").ToText() == "FreeCalendar") {
+  if (SessionValue(session_names::kUserId).ToText() == "FreeCalendar") {
     PageName = PageNameFromScript(ServerVariable("script_name").ToText());
     if (PageName == "calendar" || PageName == "date_selection") {
       RequestGroup = "Administrator";
@@ -34,13 +35,13 @@ void Frame::RightsLookup() {
   }
   Blocks.Next();
 
-  const bool admin = !SessionValue("Admin_ID").ToText().empty();
+  const bool admin = !SessionValue(session_names::kAdminId).ToText().empty();
   const vb::Variant single_login = Setting("Single_Login");
   const bool single = !single_login.IsNull() && !single_login.IsEmpty() && vb::CBool(single_login);
   if (admin || single || RequestGroup == "Administrator") {
     RequestGroup = "Administrator";
   } else {
-    const std::string user_id = TrimBlanks(SessionValue("User_ID").ToText());
+    const std::string user_id = TrimBlanks(SessionValue(session_names::kUserId).ToText());
     bool found = false;
     if (!user_id.empty()) {
       const vb::Variant parameters[] = {vb::Variant(user_id)};
@@ -105,9 +106,9 @@ SqlCondition Frame::OwnerRule(int item, std::string_view letter, std::string_vie
     parts += std::string(column) + " = ?";
     condition.parameters.emplace_back(value);
   };
-  add(login_column, SessionValue("Admin_ID").ToText());
-  add(login_column, SessionValue("User_ID").ToText());
-  if (!name_column.empty()) add(name_column, SessionValue("UserName").ToText());
+  add(login_column, SessionValue(session_names::kAdminId).ToText());
+  add(login_column, SessionValue(session_names::kUserId).ToText());
+  if (!name_column.empty()) add(name_column, SessionValue(session_names::kUserName).ToText());
   condition.text = parts.empty() ? "(1 = 0)" : "(" + parts + ")";
   return condition;
 }
@@ -115,12 +116,12 @@ SqlCondition Frame::OwnerRule(int item, std::string_view letter, std::string_vie
 bool Frame::IsOwnRow(const vb::Variant& login_id, const vb::Variant& second_match) const {
   const std::string login = login_id.ToText();
   if (!login.empty()) {
-    const std::string admin_id = SessionValue("Admin_ID").ToText();
-    const std::string user_id = SessionValue("User_ID").ToText();
+    const std::string admin_id = SessionValue(session_names::kAdminId).ToText();
+    const std::string user_id = SessionValue(session_names::kUserId).ToText();
     if (login == admin_id || login == user_id) return true;
   }
   const std::string second = second_match.ToText();
-  return !second.empty() && second == SessionValue("UserName").ToText();
+  return !second.empty() && second == SessionValue(session_names::kUserName).ToText();
 }
 
 }  // namespace pelko

@@ -44,7 +44,7 @@ void Frame::LanguagePick() {
   Blocks.Next();
   PageName = PageNameFromScript(ServerVariable("script_name").ToText());
   Blocks.Next();
-  if (CanonicalLanguage(SessionValue("UserLanguage").ToText()).empty()) {
+  if (CanonicalLanguage(SessionValue(session_names::kUserLanguage).ToText()).empty()) {
     db::Recordset counts;
     counts.Open(
         "SELECT count(UserLanguage) AS MostCommonLanguage, UserLanguage FROM Users "
@@ -54,15 +54,15 @@ void Frame::LanguagePick() {
     while (!counts.Eof()) {
       const double count = vb::CDbl(counts.Field("MostCommonLanguage"));
       if (count > highest) {
-        SetSessionValue("UserLanguage", vb::Variant(TrimBlanks(counts.Field("UserLanguage").ToText())));
+        SetSessionValue(session_names::kUserLanguage, vb::Variant(TrimBlanks(counts.Field("UserLanguage").ToText())));
         highest = count;
       }
       counts.MoveNext();
     }
     counts.Close();
   }
-  if (CanonicalLanguage(SessionValue("UserLanguage").ToText()).empty()) {
-    SetSessionValue("UserLanguage", vb::Variant("_Eng"));
+  if (CanonicalLanguage(SessionValue(session_names::kUserLanguage).ToText()).empty()) {
+    SetSessionValue(session_names::kUserLanguage, vb::Variant("_Eng"));
   }
   Blocks.Next();
 }
@@ -124,7 +124,7 @@ void ReadCalendarRows(db::Recordset& rows, int count, std::vector<std::string>& 
 void Frame::TextLoad() {
   if (DbUpgradePending == "true") return;
   const std::string entity_prefix = CurrentPageRow().texts_as_source ? "&amp;" : "&";
-  const std::string table = "Texts" + CanonicalLanguage(SessionValue("UserLanguage").ToText());
+  const std::string table = "Texts" + Language();
   // The column is named by the page: only a known page column is put into the statement.
   if (!data_model::IsTextColumn(PageName)) {
     throw vb::RuntimeError(vb::kErrDatabase, "No text column for the page " + PageName);

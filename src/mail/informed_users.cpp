@@ -2,6 +2,7 @@
 #include "mail/informed_users.h"
 
 #include "frame/frame.h"
+#include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -10,12 +11,12 @@
 namespace pelko::mail {
 
 InformedUsers InformedUsersBcc(db::Connection& connection) {
-  std::string actor = Frame::SessionValue("Admin_Id").ToText();
-  if (actor.empty()) actor = Frame::SessionValue("User_Id").ToText();
-  if (Frame::SessionValue("InformOthersAbout").ToText().empty()) {
-    Frame::SetSessionValue("InformOthersAbout", vb::Variant("nobody"));
+  std::string actor = Frame::SessionValue(session_names::kAdminId).ToText();
+  if (actor.empty()) actor = Frame::SessionValue(session_names::kUserId).ToText();
+  if (Frame::SessionValue(session_names::kInformOthersAbout).ToText().empty()) {
+    Frame::SetSessionValue(session_names::kInformOthersAbout, vb::Variant("nobody"));
   }
-  const std::string category = Frame::SessionValue("InformOthersAbout").ToText();
+  const std::string category = Frame::SessionValue(session_names::kInformOthersAbout).ToText();
 
   InformedUsers informed;
   if (category == "nobody") return informed;

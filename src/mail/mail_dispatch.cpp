@@ -5,6 +5,7 @@
 
 #include "frame/frame.h"
 #include "frame/installation.h"
+#include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "mail/informed_users.h"
 #include "mail/mailqueue_row.h"
@@ -149,10 +150,10 @@ HostAccount HostAccount::FromRow(const db::Recordset& row) {
 }
 
 std::string BodyByChangeKind(const BodyParts& parts) {
-  const std::string kind = Frame::SessionValue("TypeOfChange").ToText();
+  const std::string kind = Frame::SessionValue(session_names::kTypeOfChange).ToText();
   if (kind == "$1") return "";
   std::string body = JoinBodyParts(parts);
-  if (kind == "$3") body += Frame::SessionValue("Change").ToText();
+  if (kind == "$3") body += Frame::SessionValue(session_names::kChange).ToText();
   return body;
 }
 

@@ -2,6 +2,7 @@
 #include "mail/notification_point.h"
 
 #include "frame/frame.h"
+#include "frame/session_names.h"
 #include "frame/stored_text.h"
 
 namespace pelko::mail {
@@ -65,7 +66,7 @@ void Notifier::UpdatePoint(std::string_view category, const std::function<std::s
   SetSession("Change", change_list ? change_list() : std::string());
   SetHandOver(kChanged, category);
   frame_.Blocks.Next();
-  if (!Frame::SessionValue("Change").ToText().empty()) {
+  if (!Frame::SessionValue(session_names::kChange).ToText().empty()) {
     sender_.MailNotifySend();
   } else {
     frame_.Blocks.Skip(kSenderBlocks);

@@ -5,9 +5,8 @@
 // as stored; the welcome text is cleaned of placeholders and links.
 #include "session/default.h"
 
-#include "frame/data_model/schema.h"
+#include "frame/session_names.h"
 #include "frame/stored_text.h"
-#include "host/value_map.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/fs/file_system.h"
@@ -17,15 +16,6 @@
 
 namespace pelko {
 namespace {
-
-// The session language as one of the five suffixes ("" when it is none of them).
-std::string LanguageSuffix() {
-  const std::string language = TrimBlanks(Frame::SessionValue("UserLanguage").ToText());
-  for (std::string_view suffix : data_model::kLanguageSuffixes) {
-    if (host::NamesEqual(suffix, language)) return std::string(suffix);
-  }
-  return {};
-}
 
 std::string RemoveAll(const std::string& text, std::string_view pattern) {
   return platform::RegExp(pattern).Replace(text, "");
@@ -162,8 +152,7 @@ void cdefault::OfflineNotice() {
 }
 
 void cdefault::WelcomeAndCopyright() {
-  const std::string suffix = LanguageSuffix();
-  const std::string welcome = suffix.empty() ? std::string() : SignInWelcomeText(frame_.Setting("Supporter" + suffix));
+  const std::string welcome = SignInWelcomeText(frame_.Setting("Supporter" + frame_.Language()));
   frame_.Blocks.Next(41);
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")), AsMarkup(welcome),
                            AsMarkup(DecodeStoredText(frame_.Setting("Copyright")))});

@@ -17,8 +17,8 @@ std::string UserDisplayName(const vb::Variant& lastname, const vb::Variant& firs
 }
 
 void MarkSignedIn() {
-  Frame::SetSessionValue("isLoggedIn", vb::Variant(true));
-  Frame::SetSessionValue("blnValidUser", vb::Variant(true));
+  Frame::SetSessionValue(session_names::kIsLoggedIn, vb::Variant(true));
+  Frame::SetSessionValue(session_names::kValidUser, vb::Variant(true));
   Page::Session().RenewToken();
 }
 

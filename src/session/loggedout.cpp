@@ -3,6 +3,7 @@
 // Blocks (19): 0-5 language and texts, 6 title, 7 style, 8-17 the message, 18 closing.
 #include "session/loggedout.h"
 
+#include "frame/session_names.h"
 #include "session/message_run.h"
 
 namespace pelko {
@@ -13,7 +14,7 @@ void cloggedout::Execcloggedout() {
   frame_.UrlPrefix();
   frame_.LanguagePick();
   frame_.TextLoad();
-  Frame::SetSessionValue("isLoggedIn", vb::Variant(false));
+  Frame::SetSessionValue(session_names::kIsLoggedIn, vb::Variant(false));
   frame_.TitleWrite();
   frame_.StyleSheet();
   WriteThreeTextMessage(frame_);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "frame/installation.h"
+#include "frame/session_names.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/dates.h"
@@ -38,7 +39,7 @@ void clogin::Execclogin() {
   password_ = vb::Trim(Frame::RequestValue("Password").ToText());
   frame_.Blocks.Next(3);
   if (FixedAdministratorMatches()) {
-    Frame::SetSessionValue("Admin_ID", vb::Variant(std::string(kFixedAdministrator)));
+    Frame::SetSessionValue(session_names::kAdminId, vb::Variant(std::string(kFixedAdministrator)));
     MarkSignedIn();
     SuccessExit(4);
   }
@@ -47,8 +48,8 @@ void clogin::Execclogin() {
 }
 
 void clogin::IdentityReset() {
-  Frame::SetSessionValue("isLoggedIn", vb::Variant(false));
-  for (std::string_view name : {"Admin_ID", "User_ID", "ID", "UserName"}) {
+  Frame::SetSessionValue(session_names::kIsLoggedIn, vb::Variant(false));
+  for (std::string_view name : {session_names::kAdminId, session_names::kUserId, session_names::kId, session_names::kUserName}) {
     Frame::SetSessionValue(name, vb::Variant(""));
   }
 }
@@ -57,20 +58,20 @@ void clogin::IdentityReset() {
 // its id and language are used up by this request.
 void clogin::TakePendingReportLink() {
   try {
-    const vb::Variant requested = Frame::SessionValue("ReportRequestTime");
+    const vb::Variant requested = Frame::SessionValue(session_names::kReportRequestTime);
     if (!requested.IsEmpty() && !requested.IsNull() && vb::IsDate(requested)) {
       const long long seconds = std::llabs(vb::DateDiff("s", vb::CDate(requested), vb::Now()));
       if (seconds < kReportLinkSeconds) {
-        report_id_ = Frame::SessionValue("ReportSession").ToText();
-        report_language_ = Frame::SessionValue("ReportLanguage").ToText();
+        report_id_ = Frame::SessionValue(session_names::kReportSession).ToText();
+        report_language_ = Frame::SessionValue(session_names::kReportLanguage).ToText();
       }
     }
   } catch (const std::exception&) {
     report_id_.clear();
     report_language_.clear();
   }
-  Frame::SetSessionValue("ReportSession", vb::Variant(""));
-  Frame::SetSessionValue("ReportLanguage", vb::Variant(""));
+  Frame::SetSessionValue(session_names::kReportSession, vb::Variant(""));
+  Frame::SetSessionValue(session_names::kReportLanguage, vb::Variant(""));
 }
 
 bool clogin::FixedAdministratorMatches() const {
@@ -90,19 +91,19 @@ void clogin::CheckUsersRows() {
     if (!PasswordAccepts(rows.Field("Password"), password_)) continue;
     const vb::Variant login_id = rows.Field("Login_Id");
     if (rows.Field("UserGroup").ToText() == "Administrator") {
-      Frame::SetSessionValue("Admin_ID", login_id);
+      Frame::SetSessionValue(session_names::kAdminId, login_id);
     } else if (SiteOffline(frame_)) {
       rows.Close();
       frame_.Blocks.SkipTo(8);
       frame_.ExitRedirect("default.asp");  // the identity is empty, so no log line
     } else {
-      Frame::SetSessionValue("User_ID", login_id);
+      Frame::SetSessionValue(session_names::kUserId, login_id);
     }
-    Frame::SetSessionValue("ID", vb::Variant(vb::RTrim(rows.Field("ID").ToText())));
-    Frame::SetSessionValue("UserName", vb::Variant(UserDisplayName(rows.Field("Lastname"), rows.Field("Firstname"),
+    Frame::SetSessionValue(session_names::kId, vb::Variant(vb::RTrim(rows.Field("ID").ToText())));
+    Frame::SetSessionValue(session_names::kUserName, vb::Variant(UserDisplayName(rows.Field("Lastname"), rows.Field("Firstname"),
                                                                    rows.Field("Middlename"))));
     MarkSignedIn();
-    Frame::SetSessionValue("UserType", vb::Variant(vb::RTrim(rows.Field("UserType").ToText())));
+    Frame::SetSessionValue(session_names::kUserType, vb::Variant(vb::RTrim(rows.Field("UserType").ToText())));
     rows.Close();
     SuccessExit(9);
   }
@@ -125,9 +126,9 @@ void clogin::FailureExit(int block) {
   frame_.SkinClose();
   frame_.Blocks.JumpTo(block);
   // The log line names the id as typed; the session keeps no id after it.
-  Frame::SetSessionValue("User_ID", vb::Variant(id_));
+  Frame::SetSessionValue(session_names::kUserId, vb::Variant(id_));
   frame_.SessionLog();
-  Frame::SetSessionValue("User_ID", vb::Variant(""));
+  Frame::SetSessionValue(session_names::kUserId, vb::Variant(""));
   frame_.DbClose();
   Response().Clear();
   Response().Redirect("default.asp?SecondTry=True");

@@ -101,7 +101,7 @@ void cpw_reset::AskForContactDatum() {
 void cpw_reset::ContactDatumLookup() {
   frame_.Blocks.JumpTo(31);
   std::string datum = ContactNormalForm(Frame::RequestValue("User_Info").ToText());
-  if (datum.empty()) datum = ContactNormalForm(Frame::SessionValue("User_Info").ToText());
+  if (datum.empty()) datum = ContactNormalForm(Frame::SessionValue(session_names::kUserInfo).ToText());
 
   bool found = false;
   db::Recordset rows = frame_.Connection().Execute(
@@ -193,8 +193,8 @@ void cpw_reset::SecretAnswerCheck() {
     // deleted since): one failed attempt, and back to the question.
     CountFailedAttempt();
     if (row) row->Close();
-    if (Frame::SessionValue("User_Info").ToText().empty()) {
-      Frame::SetSessionValue("User_Info", Frame::RequestValue("User_Info"));
+    if (Frame::SessionValue(session_names::kUserInfo).ToText().empty()) {
+      Frame::SetSessionValue(session_names::kUserInfo, Frame::RequestValue("User_Info"));
     }
     frame_.Blocks.Expect(73);
     frame_.ExitRedirect("pw_reset.asp?step=2");
@@ -203,18 +203,18 @@ void cpw_reset::SecretAnswerCheck() {
   frame_.Blocks.Next(74);
   const std::string login_id = vb::Trim(row->Field("LOGIN_ID").ToText());
   if (row->Field("USERGROUP").ToText() == "Administrator") {
-    Frame::SetSessionValue("Admin_ID", vb::Variant(login_id));
+    Frame::SetSessionValue(session_names::kAdminId, vb::Variant(login_id));
   } else {
-    Frame::SetSessionValue("User_ID", vb::Variant(login_id));
+    Frame::SetSessionValue(session_names::kUserId, vb::Variant(login_id));
   }
   const std::string id = std::to_string(vb::CLng(found));
-  Frame::SetSessionValue("ID", vb::Variant(id));
-  Frame::SetSessionValue("UserName",
+  Frame::SetSessionValue(session_names::kId, vb::Variant(id));
+  Frame::SetSessionValue(session_names::kUserName,
                          vb::Variant(UserDisplayName(row->Field("LASTNAME"), row->Field("FIRSTNAME"),
                                                      row->Field("MIDDLENAME"))));
   MarkSignedIn();
-  Frame::SetSessionValue("User_Info", vb::Variant(""));
-  Frame::SetSessionValue("Wrong_Secret_Answer_Attempts", vb::Variant(0));
+  Frame::SetSessionValue(session_names::kUserInfo, vb::Variant(""));
+  Frame::SetSessionValue(session_names::kWrongSecretAnswerAttempts, vb::Variant(0));
   Frame::SetSessionValue(kFoundUserKey, vb::Variant(""));
   row->Close();
   frame_.Blocks.Expect(75);

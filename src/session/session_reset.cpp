@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "frame/frame.h"
+#include "frame/session_names.h"
 
 namespace pelko {
 namespace {
@@ -14,11 +15,11 @@ void Empty(std::initializer_list<std::string_view> names) {
 }
 
 void Reset(bool with_report_link) {
-  Frame::SetSessionValue("isLoggedIn", vb::Variant(false));
+  Frame::SetSessionValue(session_names::kIsLoggedIn, vb::Variant(false));
   Empty({"Admin_ID", "User_ID", "ID", "UserName", "UserType"});
   if (with_report_link) Empty({"ReportSession", "ReportRequestTime"});
   Empty({"Reservation_Delete_Old", "UserLanguage", "UserLanguage_Is_Set", "TextLanguage"});
-  Frame::SetSessionValue("InformOthersAbout", vb::Variant("nobody"));
+  Frame::SetSessionValue(session_names::kInformOthersAbout, vb::Variant("nobody"));
 }
 
 }  // namespace
