@@ -67,10 +67,9 @@ void BlockCursor::JumpTo(int number) {
   Next();
 }
 
-void BlockCursor::WriteAhead(int offset) const {
-  int number = next_ + offset;
-  ThreadKestrel().ASPKestrelGo(number);
-}
+void BlockCursor::WriteAhead(int offset) const { WriteAt(next_ + offset); }
+
+void BlockCursor::WriteAt(int number) const { ThreadKestrel().ASPKestrelGo(number); }
 
 void BlockCursor::Skip(int count) {
   if (count > 0) next_ += count;

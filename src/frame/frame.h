@@ -47,6 +47,9 @@ class BlockCursor {
   // The blocks of a loop's body, written once per pass: writes the block `offset` places after
   // the cursor and leaves the cursor where it stands; Skip passes the run after the loop.
   void WriteAhead(int offset) const;
+  // Writes block `number` wherever it stands and leaves the cursor where it is: a block of a
+  // loop's body written again on a later pass, behind the cursor.
+  void WriteAt(int number) const;
   int Position() const { return next_; }  // number of the next block
   void WriteThrough(int last);  // writes every block up to and including `last`
 
