@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include "frame/frame.h"
+#include "frame/frame_host.h"
+#include "host/response.h"
 #include "host/template.h"
 #include "host/value_map.h"
 #include "platform/value/runtime_error.h"
@@ -15,6 +18,18 @@ namespace {
 thread_local const PageRow* t_current_row = nullptr;
 
 const PageRow kNoRow{};
+
+// A page that only a form's post may run answers any other method with 405 and runs nothing.
+void RefuseUnlessPosted(const PageRow& row) {
+  if (!row.post_only || host::NamesEqual(Frame::ServerVariable("REQUEST_METHOD").ToText(), "POST")) return;
+  host::Response& response = frame_host::Response();
+  response.Clear();
+  response.SetStatus(405);
+  response.AddHeader("Allow", "POST");
+  response.SetContentType("text/plain; charset=utf-8");
+  response.Write("This address takes the post of its form only.\n");
+  response.End();
+}
 
 class CurrentRowScope {
  public:
@@ -38,6 +53,7 @@ class RegisteredPage : public host::PageObject {
     if (!host::NamesEqual(method, entry_.exec_method)) {
       throw vb::RuntimeError(438, "Object doesn't support this property or method: " + std::string(method));
     }
+    RefuseUnlessPosted(entry_.row);
     const CurrentRowScope scope(entry_.row);
     entry_.exec(*page_);
   }

@@ -32,6 +32,9 @@ struct PageRow {
   bool texts_as_source = false;
   // StyleSheet adds the calendar's link classes (a.cal, a.caltoday, a.opera).
   bool calendar_styles = false;
+  // Only a form's post runs the page (a reply page that stores data, the sign-in): any other
+  // method is answered 405 before the page runs.
+  bool post_only = false;
 };
 
 struct PageEntry {

@@ -34,12 +34,12 @@ namespace {
 
 const std::array kPages = {
     PELKO_PAGE(delete_denied, {.blocks = 37}),
-    PELKO_PAGE(event_add_reply, {.refuses_cross_site = true, .guard_item = 3, .blocks = 203}),
+    PELKO_PAGE(event_add_reply, {.refuses_cross_site = true, .guard_item = 3, .blocks = 203, .post_only = true}),
     PELKO_PAGE(mail_settings_select, {.blocks = 3}),
     PELKO_PAGE(record_not_found, {.blocks = 39}),
     PELKO_PAGE(view_denied, {.blocks = 37}),
     PELKO_PAGE(default, {.blocks = 48}),
-    PELKO_PAGE(login, {.blocks = 13}),
+    PELKO_PAGE(login, {.blocks = 13, .post_only = true}),
     PELKO_PAGE(logout, {.blocks = 23}),
     PELKO_PAGE(loggedout, {.blocks = 19}),
     PELKO_PAGE(loggedin, {.blocks = 1}),

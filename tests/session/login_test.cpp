@@ -124,6 +124,29 @@ TEST_F(Login, RefererRefusalLeavesTheSessionAlone) {
   EXPECT_EQ(RunPage(site_, request).redirect, "default.asp");
 }
 
+// A password in the address ends up in logs and histories: the sign-in takes posts only.
+TEST_F(Login, SignsInFromAPostOnly) {
+  for (const char* method : {"GET", "HEAD", "PUT"}) {
+    SCOPED_TRACE(method);
+    PageRequest request = Member("login");
+    request.blocks = 13;
+    request.method = method;
+    request.query = {{"ID", "member"}, {"Password", "pw"}};
+    request.headers = {{"Referer", "http://club.example/default.asp"}};
+    request.session.emplace_back("UserType", vb::Variant("before"));
+    const PageRun run = RunPage(site_, request);
+    EXPECT_EQ(run.redirect, "");
+    EXPECT_TRUE(run.output.starts_with("This address takes the post of its form only.")) << run.output;
+    ExpectIdentity(run, {vb::Variant(true), "", "member", "Doe, Jane", "before"});
+  }
+  PageRequest posted = Member("login");
+  posted.blocks = 13;
+  posted.method = "POST";
+  posted.query = {{"ID", "member"}, {"Password", "pw"}};
+  posted.headers = {{"Referer", "http://club.example/default.asp"}};
+  EXPECT_EQ(RunPage(site_, posted).redirect, kHome);
+}
+
 TEST_F(Login, FailureLogsTheTypedIdAndKeepsNoIdInTheSession) {
   const PageRun run = Post("Someone", "x");
   EXPECT_EQ(run.redirect, kSecondTry);

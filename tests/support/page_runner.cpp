@@ -68,7 +68,7 @@ PageRun RunPage(FixtureSite& site, const PageRequest& request, const pelko::Page
       host::Template::FromBlocks(std::move(markers), prog_id, std::string(entry->exec_method)));
 
   host::RequestData data;
-  data.method = request.form.empty() ? "GET" : "POST";
+  data.method = !request.method.empty() ? request.method : request.form.empty() ? "GET" : "POST";
   data.script_name = request.script_name.empty() ? "/" + request.page + ".asp" : request.script_name;
   data.query = request.query;
   data.form = request.form;

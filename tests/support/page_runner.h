@@ -57,6 +57,7 @@ struct PageRequest {
   std::string script_name;          // default "/<page>.asp"
   host::NameValueList query;        // decoded query values
   host::NameValueList form;         // decoded posted values
+  std::string method;               // "": POST when form values are given, else GET
   host::NameValueList headers;      // e.g. {"Referer", "http://x/item_add.asp"}
   std::vector<std::pair<std::string, vb::Variant>> session;  // session values before the run
   long session_id = 4711;
