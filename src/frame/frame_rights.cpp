@@ -6,6 +6,7 @@
 // Layer: frame (Pelko).
 #include "frame/frame.h"
 #include "frame/frame_host.h"
+#include "frame/page_rows.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
@@ -27,7 +28,7 @@ void Frame::RightsLookup() {
   // on any other page its session ends with this request.
   if (SessionValue(session_names::kUserId).ToText() == "FreeCalendar") {
     PageName = PageNameFromScript(ServerVariable("script_name").ToText());
-    if (PageName == "calendar" || PageName == "date_selection") {
+    if (CurrentPageRow().public_calendar) {
       RequestGroup = "Administrator";
     } else {
       frame_host::Session().Abandon();

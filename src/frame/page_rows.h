@@ -35,6 +35,9 @@ struct PageRow {
   // Only a form's post runs the page (a reply page that stores data, the sign-in): any other
   // method is answered 405 before the page runs.
   bool post_only = false;
+  // RightsLookup serves the public calendar account (User_ID "FreeCalendar") with the
+  // administrator's rights here (the calendar, the day overview); other pages end its session.
+  bool public_calendar = false;
 };
 
 struct PageEntry {

@@ -44,7 +44,7 @@ const std::array kPages = {
     PELKO_PAGE(loggedout, {.blocks = 19}),
     PELKO_PAGE(loggedin, {.blocks = 1}),
     PELKO_PAGE(pw_reset, {.blocks = 92}),
-    PELKO_PAGE(calendar, {.guard_item = 16, .month_names = true, .blocks = 1058, .calendar_styles = true}),
+    PELKO_PAGE(calendar, {.guard_item = 16, .month_names = true, .blocks = 1058, .calendar_styles = true, .public_calendar = true}),
     PELKO_PAGE(item_add, {.guard_item = 8, .blocks = 525}),
     PELKO_PAGE(item_add_reply, {.refuses_cross_site = true, .guard_item = 8, .blocks = 205}),
     PELKO_PAGE(item_edit, {.guard_item = 9, .blocks = 528}),

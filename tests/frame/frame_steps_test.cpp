@@ -107,6 +107,8 @@ namespace {
 
 const pelko::PageEntry kProbePages[] = {PELKO_PAGE(frame_probe, false)};
 const pelko::PageRegistry kProbeRegistry{std::span<const pelko::PageEntry>(kProbePages)};
+const pelko::PageEntry kPublicCalendarProbePages[] = {PELKO_PAGE(frame_probe, {.public_calendar = true})};
+const pelko::PageRegistry kPublicCalendarProbeRegistry{std::span<const pelko::PageEntry>(kPublicCalendarProbePages)};
 
 class FrameSteps : public FrameSite {
  protected:
@@ -214,7 +216,10 @@ TEST_F(FrameSteps, RightsLookupFindsTheGroup) {
     site_.Execute("UPDATE Program_Settings SET Single_Login = ?", row.single_login);
     PageRequest request = Probe("rights", row.user_id, row.script);
     request.session.emplace_back("Admin_ID", vb::Variant(row.admin_id));
-    const PageRun run = Run(request);
+    // The calendar and the day overview declare the public calendar account in their rows.
+    const std::string script = row.script;
+    const bool public_calendar = script.ends_with("/calendar.asp") || script.ends_with("/date_selection.asp");
+    const PageRun run = public_calendar ? RunPage(site_, request, kPublicCalendarProbeRegistry) : Run(request);
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.redirect, row.redirect);
     if (std::string(row.redirect).empty()) {
