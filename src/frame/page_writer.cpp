@@ -13,6 +13,8 @@ bool WritesNothing(const vb::Variant& value) { return value.IsNull() || value.Is
 
 std::string EscapedText(std::string_view text) { return vb::HTMLEncode(text); }
 
+std::string EscapedUrl(std::string_view text) { return vb::URLEncode(text); }
+
 void PageWriter::Text(const vb::Variant& value) const {
   if (!WritesNothing(value)) frame_host::Response().Write(vb::HTMLEncode(value.ToText()));
 }

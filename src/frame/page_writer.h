@@ -30,6 +30,9 @@ inline FormedValue AsMarkup(vb::Variant value) { return {FormedValue::Form::kMar
 // Plain data HTML-escaped, for a value placed into markup that is then written with
 // PageWriter::Markup (a placeholder of a stored text filled in, a detail row being built).
 std::string EscapedText(std::string_view text);
+// Plain data URL-encoded as one query value, for an address built before it is written or
+// redirected to ("item_view.asp?sign=" + EscapedUrl(sign)).
+std::string EscapedUrl(std::string_view text);
 
 class PageWriter {
  public:

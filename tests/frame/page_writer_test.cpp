@@ -27,6 +27,7 @@ class cwriter_probe : public pelko::Page {
       frame_.Out.Text(vb::Variant::Null());
       frame_.Out.Text(vb::Variant());
       frame_.Out.Text(42);
+      frame_.Out.Markup("|" + pelko::EscapedText(value.ToText()) + "|" + pelko::EscapedUrl(value.ToText()));
     } else if (mode == "cursor") {
       frame_.Blocks.Next(0);
       frame_.Blocks.JumpTo(3);
@@ -76,7 +77,8 @@ TEST_F(PageWriter, PlainDataIsEscapedForWhereItGoesAndMarkupStaysAsStored) {
   EXPECT_EQ(run.output,
             "&lt;script&gt;&quot;a b&quot;&amp;&#39;x&#39;&lt;/script&gt;" + Block(0) +
                 "\\x3Cscript\\x3E\\\"a b\\\"\\x26\\'x\\'\\x3C/script\\x3E" + Block(1) +
-                "%3Cscript%3E%22a+b%22%26%27x%27%3C%2Fscript%3E" + Block(2) + "<script>\"a b\"&'x'</script>42");
+                "%3Cscript%3E%22a+b%22%26%27x%27%3C%2Fscript%3E" + Block(2) + "<script>\"a b\"&'x'</script>42" +
+                "|&lt;script&gt;&quot;a b&quot;&amp;&#39;x&#39;&lt;/script&gt;|%3Cscript%3E%22a+b%22%26%27x%27%3C%2Fscript%3E");
 }
 
 TEST_F(PageWriter, CheckedCursorJumpsForwardAndRaisesOnAWrongNumber) {
