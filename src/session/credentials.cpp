@@ -21,6 +21,12 @@ bool PasswordAccepts(const vb::Variant& stored, std::string_view typed) {
   return vb::UCase(value) == upper_typed;
 }
 
+bool PasswordCheckWithoutRow(std::string_view typed) {
+  static const std::string kNoOnesHash = platform::HashPassword("no row holds this password");
+  platform::VerifyPassword(kNoOnesHash, vb::UCase(typed));
+  return false;
+}
+
 std::string AnswerNormalForm(std::string_view answer) { return vb::LCase(ReplaceAll(answer, " ", "")); }
 
 std::string AnswerStoredForm(std::string_view answer) {

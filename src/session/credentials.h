@@ -26,6 +26,10 @@ std::string PasswordStoredForm(std::string_view password);
 // clear accepts when both sides upper-cased are equal (blanks stored around it count).
 bool PasswordAccepts(const vb::Variant& stored, std::string_view typed);
 
+// The work of one password check, for an attempt with no row to check against, so that an
+// unknown login id is answered no faster than a known one. Always false.
+bool PasswordCheckWithoutRow(std::string_view typed);
+
 // ---- Secret answers ----
 // The normal form: every blank (the space character) removed, then lower case. Other white
 // space (tab, line break, non-breaking space) stays.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "frame/installation.h"
+#include "platform/log/event_log.h"
 #include "frame/session_names.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -16,6 +17,7 @@
 #include "session/credentials.h"
 #include "session/hosted_folder_upkeep.h"
 #include "session/identity.h"
+#include "session/sign_in_throttle.h"
 
 namespace pelko {
 namespace {
@@ -38,6 +40,11 @@ void clogin::Execclogin() {
   id_ = vb::Trim(Frame::RequestValue("ID").ToText());
   password_ = vb::Trim(Frame::RequestValue("Password").ToText());
   frame_.Blocks.Next(3);
+  address_ = Frame::ServerVariable("REMOTE_ADDR").ToText();
+  if (!SharedSignInThrottle().WaitTurn(id_, address_)) {
+    LogOutcome("refused unchecked, too many attempts waiting");
+    RefusedExit();
+  }
   if (FixedAdministratorMatches()) {
     Frame::SetSessionValue(session_names::kAdminId, vb::Variant(std::string(kFixedAdministrator)));
     MarkSignedIn();
@@ -85,6 +92,7 @@ void clogin::CheckUsersRows() {
   frame_.Blocks.JumpTo(6);
   if (rows.Eof()) {
     rows.Close();
+    PasswordCheckWithoutRow(password_);  // an unknown id costs the time of a known one
     FailureExit(7);
   }
   for (; !rows.Eof(); rows.MoveNext()) {
@@ -94,6 +102,7 @@ void clogin::CheckUsersRows() {
       Frame::SetSessionValue(session_names::kAdminId, login_id);
     } else if (SiteOffline(frame_)) {
       rows.Close();
+      LogOutcome("refused, the site is offline");
       frame_.Blocks.SkipTo(8);
       frame_.ExitRedirect("default.asp");  // the identity is empty, so no log line
     } else {
@@ -111,7 +120,14 @@ void clogin::CheckUsersRows() {
   FailureExit(10);
 }
 
+void clogin::LogOutcome(std::string_view outcome) const {
+  platform::LogEvent("sign-in of \"" + vb::Left(id_, 200) + "\" from " + (address_.empty() ? "?" : address_) + ": " +
+                     std::string(outcome));
+}
+
 void clogin::SuccessExit(int block) {
+  SharedSignInThrottle().Succeeded(id_, address_);
+  LogOutcome("signed in");
   frame_.SkinClose();
   frame_.Blocks.JumpTo(block);
   frame_.SessionLog();
@@ -123,6 +139,12 @@ void clogin::SuccessExit(int block) {
 }
 
 void clogin::FailureExit(int block) {
+  SharedSignInThrottle().Failed(id_, address_);
+  LogOutcome("wrong id or password");
+  RefusedExit(block);
+}
+
+void clogin::RefusedExit(int block) {
   frame_.SkinClose();
   frame_.Blocks.JumpTo(block);
   // The log line names the id as typed; the session keeps no id after it.

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "frame/frame.h"
 #include "frame/page.h"
@@ -25,9 +26,14 @@ class clogin : public Page {
   void CheckUsersRows();
   [[noreturn]] void SuccessExit(int block);
   [[noreturn]] void FailureExit(int block);
+  // The failure's exit without counting it (an attempt refused before its check).
+  [[noreturn]] void RefusedExit(int block = 10);
+  // One line in the server's event log: the id as typed (cut short), the address, the outcome.
+  void LogOutcome(std::string_view outcome) const;
 
   std::string id_;
   std::string password_;
+  std::string address_;  // the client's address, REMOTE_ADDR
   std::string report_id_;
   std::string report_language_;
   Frame frame_;

@@ -18,6 +18,7 @@
 #include "platform/vb/strings.h"
 #include "session/credentials.h"
 #include "session/identity.h"
+#include "session/sign_in_throttle.h"
 
 namespace pelko {
 namespace {
@@ -26,9 +27,20 @@ constexpr int kAttemptsAllowed = 3;
 constexpr int kMinDatumChars = 7;
 constexpr std::string_view kFoundUserKey = "Reset_User_ID";
 
+std::string ClientAddress() { return Frame::ServerVariable("REMOTE_ADDR").ToText(); }
+
+// The id of the user the contact datum found in this session; 0 when none.
+long FoundUserId() {
+  const vb::Variant found = Frame::SessionValue(kFoundUserKey);
+  if (found.IsEmpty() || found.IsNull() || !vb::IsNumeric(found)) return 0;
+  return vb::CLng(found);
+}
+
+// One failed attempt: in the session, for the user found (if any) and for the address.
 void CountFailedAttempt() {
   Frame::SetSessionValue(session_names::kWrongSecretAnswerAttempts,
                          vb::Variant(static_cast<int>(SecretAnswerAttempts()) + 1));
+  SharedResetAttemptLimits().Failed(FoundUserId(), ClientAddress());
 }
 
 // The request value `step` as a number; a value that is no number runs no step.
@@ -82,9 +94,13 @@ void cpw_reset::Execcpw_reset() {
   frame_.Closing();
 }
 
+// The session's count of wrong answers, and the counts across sessions of the user found in this
+// session and of the client's address: a new cookie per guess gains nothing.
 void cpw_reset::ResetAttemptsGate() {
   frame_.Blocks.Expect(15);
-  frame_.ExitRedirectWhen(SecretAnswerAttempts() == kAttemptsAllowed, "default.asp");
+  const bool exhausted = SecretAnswerAttempts() == kAttemptsAllowed ||
+                         SharedResetAttemptLimits().Exhausted(FoundUserId(), ClientAddress());
+  frame_.ExitRedirectWhen(exhausted, "default.asp");
 }
 
 void cpw_reset::AskForContactDatum() {
@@ -181,11 +197,9 @@ void cpw_reset::SecretAnswerCheck() {
         "SELECT LOGIN_ID, SECRET_ANSWER, LASTNAME, FIRSTNAME, MIDDLENAME, USERGROUP FROM Users WHERE ID = ?",
         vb::CLng(found));
     if (!row->Eof()) {
+      // A user without a stored answer matches no answer: a wrong answer like any other.
       const vb::Variant stored = row->Field("SECRET_ANSWER");
-      if (stored.IsNull()) {
-        throw vb::RuntimeError(vb::kErrInvalidUseOfNull, "Invalid use of Null: Users.Secret_Answer");
-      }
-      right = AnswerAccepts(stored.ToText(), posted);
+      right = !stored.IsNull() && AnswerAccepts(stored.ToText(), posted);
     }
   }
   if (!right) {
@@ -213,6 +227,7 @@ void cpw_reset::SecretAnswerCheck() {
                          vb::Variant(UserDisplayName(row->Field("LASTNAME"), row->Field("FIRSTNAME"),
                                                      row->Field("MIDDLENAME"))));
   MarkSignedIn();
+  SharedResetAttemptLimits().Succeeded(FoundUserId());
   Frame::SetSessionValue(session_names::kUserInfo, vb::Variant(""));
   Frame::SetSessionValue(session_names::kWrongSecretAnswerAttempts, vb::Variant(0));
   Frame::SetSessionValue(kFoundUserKey, vb::Variant(""));

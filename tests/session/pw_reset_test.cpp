@@ -123,11 +123,13 @@ TEST_F(PwReset, SecretAnswerCheck) {
     const char* answer;
     bool right;
   };
+  // Jane's right answers clear her count across sessions, so that three wrong ones never stand in
+  // a row here (the cross-session limit has a test of its own).
   const Row rows[] = {
       {&jane_, &jane_, "  piper  CUB ", true},
-      {&jane_, &jane_, "PiperCub", true},
       {&jane_, &jane_, "Piper\tCub", false},
       {&jane_, &jane_, "Piper\xC2\xA0" "Cub", false},
+      {&jane_, &jane_, "PiperCub", true},
       {&jane_, &jane_, "", false},
       {&other_, &other_, "grass strip", true},   // stored in the clear
       {&jane_, &other_, "grass strip", false},   // the posted ID names another user: not checked
@@ -175,10 +177,31 @@ TEST_F(PwReset, StoredAnswersThatMatchNothingAndNull) {
       {"Reset_User_ID", vb::Variant(static_cast<int>(other_))}};
   EXPECT_EQ(Run({{"step", "3"}, {"Secret_Answer", ""}}, session).redirect, "pw_reset.asp?step=2");
 
+  // No stored answer at all: a wrong answer like any other, never the error response.
   site_.Execute("UPDATE Users SET Secret_Answer = NULL WHERE ID = ?", other_);
   const PageRun null_answer = Run({{"step", "3"}, {"Secret_Answer", "x"}}, session);
-  EXPECT_TRUE(null_answer.failed());
-  EXPECT_EQ(null_answer.session.Get("Wrong_Secret_Answer_Attempts"), vb::Variant());
+  ASSERT_FALSE(null_answer.failed()) << null_answer.error;
+  EXPECT_EQ(null_answer.redirect, "pw_reset.asp?step=2");
+  EXPECT_EQ(null_answer.session.Get("Wrong_Secret_Answer_Attempts"), vb::Variant(1));
+}
+
+// A new cookie per guess gains nothing: three wrong answers for one user, each from a fresh
+// session, and the dialogue refuses that user's next answer, even the right one.
+TEST_F(PwReset, WrongAnswersCountPerUserAcrossSessions) {
+  const std::vector<std::pair<std::string, vb::Variant>> fresh = {
+      {"Reset_User_ID", vb::Variant(static_cast<int>(jane_))}};
+  for (int guess = 1; guess <= 3; ++guess) {
+    SCOPED_TRACE(guess);
+    const PageRun run = Run({{"step", "3"}, {"Secret_Answer", "guess " + std::to_string(guess)}}, fresh);
+    EXPECT_EQ(run.redirect, "pw_reset.asp?step=2");
+    EXPECT_EQ(run.session.Get("Wrong_Secret_Answer_Attempts"), vb::Variant(1)) << "each session saw one";
+  }
+  EXPECT_EQ(Run({{"step", "3"}, {"Secret_Answer", "piper cub"}}, fresh).redirect, "default.asp");
+  EXPECT_EQ(Run({{"step", "2"}}, fresh).redirect, "default.asp");
+  // Another user's dialogue goes on.
+  EXPECT_EQ(Run({{"step", "3"}, {"Secret_Answer", "grass strip"}}, {{"Reset_User_ID", vb::Variant(static_cast<int>(other_))}})
+                .redirect,
+            "user_edit.asp?ID=" + std::to_string(other_));
 }
 
 }  // namespace

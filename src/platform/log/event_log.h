@@ -1,0 +1,22 @@
+// src/platform/log/event_log.h: the server's log of events worth an administrator's eye.
+//
+// Sign-in outcomes and mail failures are written here, one line each, never with a password.
+// The line goes to the sink that `serve` sets once before it accepts requests (standard error
+// when none is set). Lines lose control characters so that no value can forge a line of its own.
+// Layer: platform (Tessel).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+using EventLogSink = std::function<void(const std::string& line)>;
+
+// Writes one line (without its end) to the sink.
+void LogEvent(std::string_view line);
+// Sets the sink; an empty one restores standard error. Set once at start-up, or by a test.
+void SetEventLogSink(EventLogSink sink);
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+// src/session/failure_counts.cpp: counts of failed attempts per key, forgotten after a window.
+#include "session/failure_counts.h"
+
+#include <algorithm>
+
+namespace pelko {
+
+FailureCounts::FailureCounts(std::chrono::seconds window, std::size_t max_keys, SteadyClock clock)
+    : window_(window), max_keys_(std::max<std::size_t>(1, max_keys)), clock_(std::move(clock)) {}
+
+bool FailureCounts::Forgotten(const Entry& entry, std::chrono::steady_clock::time_point now) const {
+  return now - entry.latest >= window_;
+}
+
+int FailureCounts::Count(std::string_view key) const {
+  if (key.empty()) return 0;
+  const std::lock_guard lock(mutex_);
+  const auto found = entries_.find(std::string(key));
+  if (found == entries_.end() || Forgotten(found->second, clock_())) return 0;
+  return found->second.count;
+}
+
+void FailureCounts::Add(std::string_view key) {
+  if (key.empty()) return;
+  const auto now = clock_();
+  const std::lock_guard lock(mutex_);
+  auto found = entries_.find(std::string(key));
+  if (found == entries_.end()) {
+    MakeRoom(now);
+    found = entries_.emplace(std::string(key), Entry{}).first;
+  }
+  Entry& entry = found->second;
+  if (Forgotten(entry, now)) entry.count = 0;
+  ++entry.count;
+  entry.latest = now;
+}
+
+void FailureCounts::Clear(std::string_view key) {
+  const std::lock_guard lock(mutex_);
+  entries_.erase(std::string(key));
+}
+
+void FailureCounts::MakeRoom(std::chrono::steady_clock::time_point now) {
+  if (entries_.size() < max_keys_) return;
+  std::erase_if(entries_, [&](const auto& item) { return Forgotten(item.second, now); });
+  if (entries_.size() < max_keys_) return;
+  const auto oldest = std::min_element(entries_.begin(), entries_.end(), [](const auto& a, const auto& b) {
+    return a.second.latest < b.second.latest;
+  });
+  entries_.erase(oldest);
+}
+
+}  // namespace pelko
