@@ -85,7 +85,8 @@ void Frame::FetchInto(std::string_view column, bool switch_buffering_on) {
     }
   }
   try {
-    const std::string address = Setting(column).ToText();  // as stored, not trimmed
+    // Trimmed as the test above reads it: blanks typed around an address do not make it fail.
+    const std::string address = TrimBlanks(Setting(column).ToText());
     const std::string answer = platform::HttpGet(address, CurrentInstallation().http_fetch_timeout_seconds);
     Out.Markup(answer);  // the prefix or postfix page: markup the settings name
   } catch (const std::exception&) {

@@ -4,12 +4,16 @@
 // value "mode" names; its script name picks the page name and so the text column. Tables of
 // requests and expected outputs cover the block order, the rights lookup, the language pick, the
 // referer guard, the early exit, the session log and DbUpgradePending.
+#include <filesystem>
 #include <fstream>
+#include <span>
 #include <sstream>
 
 #include "frame/frame.h"
 #include "frame/frame_fixture.h"
 #include "frame/page_rows.h"
+#include "support/site_server.h"
+#include "support/smtp_sink.h"
 
 namespace frame_test {
 
@@ -562,6 +566,21 @@ TEST_F(FrameSteps, UnreachablePrefixWritesNothing) {
   const PageRun run = Run(request);
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_TRUE(run.output.starts_with(Blocks(0, 8) + Block(10) + "Club")) << run.output.substr(0, 200);
+}
+
+// Blanks typed around an address count as nothing: the trimmed address is fetched.
+TEST_F(FrameSteps, PrefixAddressWithBlanksIsFetchedTrimmed) {
+  testing_support::TempDir other("prefix_site");
+  std::filesystem::create_directories(other.Path() / "css");
+  std::ofstream(other.Path() / "css" / "prefix.css") << "PREFIX-PAGE";
+  const pelko::PageRegistry no_pages{std::span<const pelko::PageEntry>()};
+  testing_support::SiteServer server(other.Path(), no_pages);
+  site_.Execute("UPDATE Program_Settings SET URL_Prefix = ?, URL_Postfix = ''",
+                "  http://127.0.0.1:" + std::to_string(server.Port()) + "/css/prefix.css  ");
+  SetTexts("view_denied", {"T1"});
+  const PageRun run = Run(Probe("full"));
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_TRUE(run.output.starts_with("PREFIX-PAGE")) << run.output.substr(0, 200);
 }
 
 }  // namespace
