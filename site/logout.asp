@@ -8,8 +8,8 @@
       <div>
         <h1 class="skin-text" style="font-family: <%'13%>; --fs: <%'14%>;"><%'15%></h1>
         <p class="skin-text" style="font-family: <%'16%>; --fs: <%'17%>;"><%'18%></p>
-        <p class="skin-text" style="font-family: <%'19%>; --fs: <%'20%>;"><%'21 closing%></p>
-        <a class="signin-again" href="default.asp"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M15 4h3a2 2 0 0 1 2 2v12a2 2 0 0 1-2 2h-3"/><path d="M10 17l5-5-5-5"/><path d="M15 12H4"/></svg></a>
+        <p id="signin-again-text" class="skin-text" style="font-family: <%'19%>; --fs: <%'20%>;"><%'21 closing%></p>
+        <a class="signin-again" href="default.asp" aria-labelledby="signin-again-text"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M15 4h3a2 2 0 0 1 2 2v12a2 2 0 0 1-2 2h-3"/><path d="M10 17l5-5-5-5"/><path d="M15 12H4"/></svg></a>
       </div>
     </div>
   </section>

@@ -91,7 +91,8 @@ void Frame::WelcomeLine() {
   Blocks.Next();
   Out.Markup(Setting("Menu_Color"));
   Blocks.Next();
-  if (has_text) Out.Markup(text);
+  // Nobody signed in (the sign-in and forgotten-password pages): no greeting with an empty name.
+  if (has_text && !Actor().login_id.empty()) Out.Markup(text);
 }
 
 void Frame::PresentUsers() {

@@ -378,7 +378,7 @@ TEST_F(FrameFoot, LoginIdPlaceholder) {
   } const rows[] = {
       {"fixed administrator", "Administrator", "", "Hi  (Administrator)"},
       {"member", "", " member ", "Hi  (member)"},
-      {"both empty: the empty pair goes, the blank stays", "", "", "Hi  "},
+      {"nobody signed in: no greeting with an empty name", "", "", ""},
       {"public calendar account", "", "FreeCalendar", "Hi  "},
       {"login id escaped", "", "a<\"b", "Hi  (a&lt;&quot;b)"},
   };
