@@ -140,9 +140,8 @@ class ListWriter {
       search.parameters.insert(search.parameters.end(), where.parameters.begin(), where.parameters.end());
       where = std::move(search);
     }
-    return OpenListPage(frame_.Connection(), "ID, Login_Id, Sign, Type, Class, In_Duty",
-                        "Aircrafts WHERE " + where.text, key_.order_clause, where.parameters,
-                        RequestedPage(vb::Variant(state_.page)));
+    return OpenListPage(frame_.Connection(), "Aircrafts", "ID, Login_Id, Sign, Type, Class, In_Duty", where,
+                        key_.order_clause, RequestedPage(vb::Variant(state_.page)));
   }
 
   // The column headers: per shown column its descending link, caption and ascending link; the

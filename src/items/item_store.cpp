@@ -52,8 +52,9 @@ void UpdateItem(db::Connection& connection, long long id, const PostedItem& post
   if (rename_reservations && posted.Posted(kSignIndex) && !kept_sign.IsNull()) {
     const std::string sign = StoredValue(StoreKind::Update, kSignIndex, posted.values[kSignIndex]);
     if (sign != kept_sign.ToText()) {
-      connection.Execute("UPDATE Reservations SET Sign = ? WHERE Sign = ? AND Date_Start > Now()", sign,
-                         kept_sign.ToText());
+      // The current time is bound once rather than asked of the database for every row.
+      connection.Execute("UPDATE Reservations SET Sign = ? WHERE Sign = ? AND Date_Start > ?", sign, kept_sign.ToText(),
+                         vb::Now());
     }
   }
   transaction.Commit();
@@ -66,7 +67,7 @@ void DeleteItem(db::Connection& connection, long long id, bool delete_reservatio
     const std::string sign = row.Field(0).ToText();
     connection.Execute("DELETE FROM Aircrafts WHERE ID = ?", id);
     if (delete_reservations && !sign.empty()) {
-      connection.Execute("DELETE FROM Reservations WHERE Sign = ? AND Date_Start > Now()", sign);
+      connection.Execute("DELETE FROM Reservations WHERE Sign = ? AND Date_Start > ?", sign, vb::Now());
     }
   }
   transaction.Commit();

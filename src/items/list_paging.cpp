@@ -50,20 +50,28 @@ long long RequestedPage(const vb::Variant& page) {
   return number;
 }
 
-ListPage OpenListPage(db::Connection& connection, std::string_view columns, std::string_view from_where,
-                      std::string_view order_clause, std::span<const vb::Variant> params, long long requested,
+ListPage OpenListPage(db::Connection& connection, std::string_view table, std::string_view columns,
+                      const SqlCondition& where, std::string_view order_clause, long long requested,
                       long long page_size) {
+  const std::string from = " FROM " + std::string(table) + " WHERE ";
+  db::Recordset ids = connection.ExecuteWith("SELECT ID" + from + where.text + std::string(order_clause), where.parameters);
   ListPage list;
-  db::Recordset count = connection.ExecuteWith("SELECT count(*) FROM " + std::string(from_where), params);
-  list.record_count = count.Field(0).ToText().empty() ? 0 : static_cast<long long>(vb::Val(count.Field(0).ToText()));
+  list.record_count = ids.RecordCount();
   list.page_count = (list.record_count + page_size - 1) / page_size;
   list.page = std::clamp(requested, 1LL, std::max(list.page_count, 1LL));
-  std::vector<vb::Variant> values(params.begin(), params.end());
-  values.emplace_back(static_cast<std::int32_t>(page_size));
-  values.emplace_back(static_cast<double>((list.page - 1) * page_size));
-  list.rows = connection.ExecuteWith("SELECT " + std::string(columns) + " FROM " + std::string(from_where) + " " +
-                                         std::string(order_clause) + " LIMIT ? OFFSET ?",
-                                     values);
+  std::string marks;
+  std::vector<vb::Variant> page_ids;
+  if (list.record_count > 0) {
+    ids.Move((list.page - 1) * page_size);
+    for (long long n = 0; n < page_size && !ids.Eof(); ++n, ids.MoveNext()) {
+      marks += marks.empty() ? "?" : ", ?";
+      page_ids.push_back(ids.Field(0));
+    }
+  }
+  if (page_ids.empty()) marks = "NULL";
+  list.rows = connection.ExecuteWith("SELECT " + std::string(columns) + from + "ID IN (" + marks + ")" +
+                                         std::string(order_clause),
+                                     page_ids);
   return list;
 }
 

@@ -3,7 +3,7 @@
 // The lists of items and events show a query twenty rows to a page, sorted by a key that the
 // request names from a fixed table, searched in one offered column or in all text columns. The
 // database counts the rows and gives only the rows of the shown page (LIMIT/OFFSET), so a page
-// costs the same however long the list is. Column names come only from the caller's fixed lists;
+// costs little more however long the list is. Column names come only from the caller's fixed lists;
 // the search text is always a bound value. Layer: items subsystem (Pelko).
 #pragma once
 
@@ -51,10 +51,11 @@ struct ListPage {
   db::Recordset rows;  // the rows of that page, in order
 };
 
-// Counts the rows of "SELECT ... FROM <from_where>" and opens the rows of page `requested` (held
-// to the pages there are) of "SELECT <columns> FROM <from_where> <order_clause>".
-ListPage OpenListPage(db::Connection& connection, std::string_view columns, std::string_view from_where,
-                      std::string_view order_clause, std::span<const vb::Variant> params, long long requested,
+// The rows of page `requested` (held to the pages there are) of "SELECT <columns> FROM <table>
+// WHERE <where> <order_clause>". The condition is worked out once: the IDs of every row it admits
+// are read in order (their number is the count), then the columns of the page's rows by their IDs.
+ListPage OpenListPage(db::Connection& connection, std::string_view table, std::string_view columns,
+                      const SqlCondition& where, std::string_view order_clause, long long requested,
                       long long page_size = kListPageSize);
 
 }  // namespace pelko::items

@@ -328,6 +328,9 @@ constexpr IndexDefinition kIndexes[] = {
     {"Users_ReminderDate", "Users", "ReminderDate"},        // the home page's reminder run
     {"Reservations_Confirm_Until", "Reservations", "Confirm_Until"},  // its confirmation hand-over
     {"Aircrafts_Sign", "Aircrafts", "Sign"},
+    {"Aircrafts_Type", "Aircrafts", "Type"},  // the item list's sort orders
+    {"Aircrafts_Class", "Aircrafts", "Class"},
+    {"Aircrafts_In_Duty", "Aircrafts", "In_Duty"},
     {"Events_Event", "Events", "Event"},
 };
 
