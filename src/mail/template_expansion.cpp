@@ -232,7 +232,10 @@ BodyParts Expand(db::Connection& connection, const vb::Variant& template_text, c
 
   Output out(body);
   if (text.empty()) return out.Parts();
-  std::string rest = std::move(text);
+  // `rest` is the window of the text from `at` on.
+  const std::string whole = std::move(text);
+  std::size_t at = 0;
+  std::string rest = whole;
   while (true) {
     const std::size_t open = rest.find('{');
     if (open == std::string::npos) {
@@ -242,12 +245,14 @@ BodyParts Expand(db::Connection& connection, const vb::Variant& template_text, c
     if (open > 0) {
       out.Piece(std::string_view(rest).substr(0, open));
       rest = vb::Left(std::string_view(rest).substr(open), kWindow);
+      at += open;
       continue;
     }
     const std::size_t close = rest.find('}', 1);
     if (close == std::string::npos) {
-      // A "{" without a "}" after it is no section: the rest stays mail text.
-      out.Tail(rest);
+      // A "{" without a "}" after it is no section: the rest stays mail text. A section that the
+      // window cut short is dropped whole: never shown, with its query and bound values, as text.
+      if (whole.find('}', at + 1) == std::string::npos) out.Tail(rest);
       break;
     }
     std::string section = Replace(std::string_view(rest).substr(1, close), "^[ {]*|[ }]*$", "");
@@ -255,6 +260,7 @@ BodyParts Expand(db::Connection& connection, const vb::Variant& template_text, c
     if (IsDeletion(context)) section = NarrowSection(std::move(section), context);
     RunSection(connection, section, context, out);
     rest = vb::Left(std::string_view(rest).substr(close + 1), kWindow);
+    at += close + 1;
   }
   return out.Parts();
 }

@@ -78,6 +78,11 @@ TEST_F(Expansion, WindowOf999Characters) {
   EXPECT_EQ(Subject(before + "{SELECT 'v' AS Result1}" + std::string(1500, 'b'), Context("$2")),
             before + "v" + std::string(999 - 23, 'b'));  // 999 from the "{" on
   EXPECT_EQ(Subject("{SELECT 'v' AS Result1}" + std::string(1500, 'b'), Context("$2")), "v" + std::string(999, 'b'));
+  // A section that the window cuts short is dropped whole: no query text, no marker of a bound value.
+  const std::string cut = Subject(std::string(900, 'a') + "{SELECT 'v' AS Result1 FROM Events WHERE Login_Id = '%login_id' " +
+                                      std::string(1100, ' ') + "}",
+                                  Context("$2"));
+  EXPECT_EQ(cut, std::string(900, 'a'));
 }
 
 TEST_F(Expansion, SectionRowsAndColumns) {
