@@ -19,6 +19,8 @@
 #include "items/item_view.h"
 #include "mail/event_add_reply.h"
 #include "mail/mail_settings_select.h"
+#include "reservations/reservation_add.h"
+#include "reservations/reservation_add_reply.h"
 #include "reservations/reservation_edit.h"
 #include "reservations/reservation_edit_reply.h"
 #include "session/default.h"
@@ -54,6 +56,8 @@ const std::array kPages = {
     PELKO_PAGE(item_view, {.guard_item = 9, .blocks = 331}),
     PELKO_PAGE(reservation_edit, {.guard_item = 2, .month_names = true, .blocks = 624}),
     PELKO_PAGE(reservation_edit_reply, {.refuses_cross_site = true, .guard_item = 2, .month_names = true, .blocks = 278}),
+    PELKO_PAGE(reservation_add, {.guard_item = 1, .month_names = true, .weekday_names = true, .blocks = 492}),
+    PELKO_PAGE(reservation_add_reply, {.refuses_cross_site = true, .guard_item = 1, .month_names = true, .blocks = 287}),
 };
 
 }  // namespace

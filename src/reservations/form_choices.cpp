@@ -1,0 +1,103 @@
+// src/reservations/form_choices.cpp: the requester and the choices of the reservation forms.
+#include "reservations/form_choices.h"
+
+#include "frame/frame.h"
+#include "frame/stored_text.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/strings.h"
+
+namespace pelko::reservations {
+namespace {
+
+constexpr int kEventsMenuItem = 4;
+constexpr int kUsersMenuItem = 6;
+constexpr int kItemsMenuItem = 9;
+
+std::string RightTrimmed(const vb::Variant& value) { return vb::RTrim(value.ToText()); }
+
+}  // namespace
+
+Requester FindRequester(Frame& frame) {
+  Requester requester;
+  std::vector<vb::Variant> ids;
+  std::string condition;
+  for (const char* name : {"Admin_ID", "User_ID"}) {
+    const std::string id = Frame::SessionValue(name).ToText();
+    if (id.empty()) continue;
+    condition += condition.empty() ? "Login_Id = ?" : " OR Login_Id = ?";
+    ids.emplace_back(id);
+  }
+  if (ids.empty()) return requester;
+  db::Recordset rows = frame.Connection().ExecuteWith(
+      "SELECT " + std::string(kUserNameExpression) + " AS Name, UserGroup FROM Users WHERE " + condition, ids);
+  if (rows.Eof()) return requester;
+  requester.display_name = RightTrimmed(rows.Field("Name"));
+  requester.group = TrimBlanks(rows.Field("UserGroup").ToText());
+  requester.found = true;
+  return requester;
+}
+
+bool OfferedToGroup(const vb::Variant& disabled, std::string_view group) {
+  const std::string list = TrimBlanks(disabled.ToText());
+  if (list.empty()) return true;
+  std::string joined = "," + list + ",";
+  std::string collapsed;
+  for (std::size_t i = 0; i < joined.size(); ++i) {
+    if (joined.compare(i, 2, ",,") == 0) {
+      collapsed += ',';
+      ++i;
+    } else {
+      collapsed += joined[i];
+    }
+  }
+  return collapsed.find("," + std::string(group) + ",") == std::string::npos;
+}
+
+std::vector<std::string> ChoosablePersons(Frame& frame) {
+  const SqlCondition filter = frame.OwnerRule(kUsersMenuItem, "S", "Login_Id", kUserNameExpression);
+  db::Recordset rows = frame.Connection().ExecuteWith(
+      "SELECT " + std::string(kUserNameExpression) + " AS Name FROM Users WHERE UserType = 'realuser' AND " +
+          filter.text + " ORDER BY " + std::string(kUserNameExpression) + " COLLATE NOCASE",
+      filter.parameters);
+  std::vector<std::string> names;
+  for (; !rows.Eof(); rows.MoveNext()) names.push_back(RightTrimmed(rows.Field("Name")));
+  return names;
+}
+
+std::vector<EventChoice> EventChoices(Frame& frame, std::string_view group) {
+  const SqlCondition filter = frame.OwnerRule(kEventsMenuItem, "S", "Login_Id");
+  db::Recordset rows = frame.Connection().ExecuteWith(
+      "SELECT Event, Color, Disabled FROM Events WHERE " + filter.text + " ORDER BY Event", filter.parameters);
+  std::vector<EventChoice> events;
+  for (; !rows.Eof(); rows.MoveNext()) {
+    events.push_back({TrimBlanks(rows.Field("Event").ToText()), TrimBlanks(rows.Field("Color").ToText()),
+                      OfferedToGroup(rows.Field("Disabled"), group)});
+  }
+  return events;
+}
+
+std::string EventColour(db::Connection& connection, std::string_view event, std::string_view fallback) {
+  db::Recordset row = connection.Execute("SELECT Color FROM Events WHERE Event = ?", event);
+  if (row.Eof() || row.Field("Color").IsNull()) return std::string(fallback);
+  return TrimBlanks(row.Field("Color").ToText());
+}
+
+std::vector<ItemChoice> ItemChoices(Frame& frame, std::string_view group) {
+  const SqlCondition filter = frame.OwnerRule(kItemsMenuItem, "S", "Login_Id");
+  db::Recordset rows = frame.Connection().ExecuteWith(
+      "SELECT * FROM Aircrafts WHERE Sign <> '' AND " + filter.text + " ORDER BY Sign, Type, Disabled, Notes",
+      filter.parameters);
+  std::vector<ItemChoice> items;
+  for (; !rows.Eof(); rows.MoveNext()) {
+    ItemChoice item;
+    item.sign = rows.Field("Sign").ToText();
+    item.value = item.sign + "; " + rows.Field("Type").ToText();
+    for (const DetailColumn& detail : kDetailColumns) item.details.push_back(rows.Field(detail.column));
+    item.offered = OfferedToGroup(rows.Field("Disabled"), group);
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+}  // namespace pelko::reservations

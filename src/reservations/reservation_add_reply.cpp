@@ -1,0 +1,312 @@
+// src/reservations/reservation_add_reply.cpp: the execute method of reservation_add_reply.asp.
+#include "reservations/reservation_add_reply.h"
+
+#include "frame/stored_text.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/dates.h"
+#include "reservations/booking_queue.h"
+#include "reservations/form_choices.h"
+
+namespace pelko {
+namespace {
+
+constexpr int kReservationMenuItem = 1;
+constexpr std::string_view kRefererToken = "reservation_add.asp_x";
+// Blocks of the rejected parts and of the details of the result.
+constexpr int kAcceptedBlocks = 7;
+constexpr int kRejectedBlocks = 39;
+constexpr int kDetailBlocks = 38;
+
+std::string Trimmed(std::string_view name) { return TrimBlanks(Frame::RequestValue(name).ToText()); }
+
+vb::Variant Posted(std::string_view name) { return Frame::RequestValue(name); }
+
+}  // namespace
+
+void creservation_add_reply::Execcreservation_add_reply() {
+  frame_.LoginGuard();
+  frame_.DbConnect();
+  frame_.SkinSelect();
+  frame_.UrlPrefix();
+  frame_.RightsLookup();
+  frame_.LanguagePick();
+  frame_.TextLoad();
+  ReadPost();
+  frame_.RefererGuard(kRefererToken, kReservationMenuItem, "VI", "view_denied.asp", PostOffered());
+  StoreBooking();
+  if (stored_reservations_) {
+    notifier_.InsertPoint(mail::kAboutReservations, mail::Ending::AfterCondition);
+  } else {
+    frame_.Blocks.Skip(mail::kPointBlocks);
+  }
+  frame_.ExitRedirectWhen(waits_, "reservation_check_date.asp?res_id=" + new_id_list_ + "&add_or_change=add");
+  frame_.TitleWrite();
+  frame_.StyleSheet();
+  frame_.PageHeader();
+  frame_.NavMenu();
+  PageTitleCell();
+  ReservationResultOutput();
+  frame_.Closing();
+}
+
+// The acting member, the period, the recurrence and the item list of the post.
+void creservation_add_reply::ReadPost() {
+  actor_ = frame_.Actor().login_id;
+  const vb::Variant english = frame_.Setting("English_Date_Format");
+  order_ = vb::DateOrderFor(!english.IsNull() && vb::CBool(english));
+  const reservations::RequestLookup request = [](std::string_view name) { return Frame::RequestValue(name); };
+  period_ = reservations::ReadPostedPeriod(request, order_);
+  recurrence_ = reservations::ReadRecurrenceInput(request);
+  plan_ = reservations::PlanSeries(period_, recurrence_, order_, reservations::SeriesBounds{}, vb::Date());
+  sign_list_ = Trimmed("Sign");
+}
+
+// The person, the event and every item are ones the form offers this requester.
+bool creservation_add_reply::PostOffered() {
+  if (!frame_.RightHoldsEach(kReservationMenuItem, "VI")) return false;  // refused by the guard anyway
+  const reservations::Requester requester = reservations::FindRequester(frame_);
+  const vb::Variant restrict = frame_.Setting("Restrict_Reservation");
+  if (!restrict.IsNull() && vb::CBool(restrict)) {
+    const std::string name = Trimmed("Reservation_Name");
+    const auto persons = reservations::ChoosablePersons(frame_);
+    if (std::find(persons.begin(), persons.end(), name) == persons.end()) return false;
+  }
+  if (const std::string event = Trimmed("Event"); !event.empty()) {
+    const auto events = reservations::EventChoices(frame_, requester.group);
+    if (std::none_of(events.begin(), events.end(),
+                     [&](const reservations::EventChoice& choice) { return choice.offered && choice.name == event; })) {
+      return false;
+    }
+  }
+  if (sign_list_.empty()) return true;
+  const auto items = reservations::ItemChoices(frame_, requester.group);
+  for (const std::string& element : reservations::ItemElements(sign_list_)) {
+    const std::string wanted = TrimBlanks(element);
+    if (std::none_of(items.begin(), items.end(), [&](const reservations::ItemChoice& item) {
+          return item.offered && TrimBlanks(item.value) == wanted;
+        })) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// One write transaction: the member's leftover marks released, then the reservations with their
+// limits, ids, series key and queue places, or the calendar comments. A broken limit leaves
+// nothing of the request and goes to the check page.
+void creservation_add_reply::StoreBooking() {
+  db::Connection& connection = frame_.Connection();
+  db::Transaction transaction = connection.BeginTransaction();
+  connection.Execute("UPDATE Reservations SET rfo1 = NULL WHERE rfo1 = 'new' AND Login_Id = ?", actor_);
+  connection.Execute("UPDATE Comments SET rfo1 = NULL WHERE rfo1 = 'new' AND Login_Id = ?", actor_);
+  if (plan_.occurrences.empty()) {
+    transaction.Commit();
+    return;
+  }
+  if (sign_list_.empty()) {
+    StoreComments(connection);
+    transaction.Commit();
+    return;
+  }
+  if (const auto breach = StoreReservations(connection)) {
+    connection.Execute("DELETE FROM Reservations WHERE rfo1 = 'new' AND Login_Id = ?", actor_);
+    transaction.Commit();
+    Response().Redirect(breach->CheckPageAddress());
+  }
+  CollectNewIds(connection);
+  if (!recurrence_.end_month.empty() && plan_.counter > 2) {
+    connection.Execute("UPDATE Reservations SET RecurrRefId = ? WHERE rfo1 = 'new' AND Login_Id = ?",
+                       vb::Variant(first_new_id_), actor_);
+  }
+  reservations::QueueRecompute(connection);
+  waits_ = NewRowWaits(connection);
+  if (!waits_) connection.Execute("UPDATE Reservations SET rfo1 = NULL WHERE rfo1 = 'new' AND Login_Id = ?", actor_);
+  transaction.Commit();
+  stored_reservations_ = true;
+}
+
+// One row per occurrence and item, in that order, each after its item's limits passed.
+std::optional<reservations::LimitBreach> creservation_add_reply::StoreReservations(db::Connection& connection) {
+  reservations::ItemLimits limits(connection);
+  reservations::BookingStamps stamps(connection);
+  const std::string name = Trimmed("Reservation_Name");
+  const std::string notes = NotesEscaping(Posted("Notes"));
+  const std::string event = Trimmed("Event");
+  for (const reservations::Occurrence& occurrence : plan_.occurrences) {
+    for (const std::string& element : reservations::ItemElements(sign_list_)) {
+      const std::string sign = reservations::ItemSignOf(element).value_or("");
+      if (auto breach = limits.Check(sign, occurrence.start, occurrence.end)) return breach;
+      connection.Execute(
+          "INSERT INTO Reservations (Reservation_Name, Notes, Event, Date_Start, Date_End, QueueNr, QueueRefId, "
+          "QTimer, Sign, Login_Id, rfo1) VALUES (?, ?, ?, ?, ?, 0, 0, ?, ?, ?, 'new')",
+          name, notes, event, occurrence.start, occurrence.end, stamps.Next(),
+          sign.empty() ? vb::Variant::Null() : vb::Variant(sign), actor_);
+    }
+  }
+  return std::nullopt;
+}
+
+// NewIdList "(id,id,...)", FirstNewId and FirstNewInsertDate of the member's new rows.
+void creservation_add_reply::CollectNewIds(db::Connection& connection) {
+  db::Recordset rows = connection.Execute(
+      "SELECT ID, Insert_Date FROM Reservations WHERE rfo1 = 'new' AND Login_Id = ? ORDER BY ID", actor_);
+  first_new_id_ = TrimBlanks(rows.Field("ID").ToText());
+  first_new_insert_date_ = TrimBlanks(rows.Field("Insert_Date").ToText());
+  std::string ids;
+  for (; !rows.Eof(); rows.MoveNext()) ids += (ids.empty() ? "" : ",") + TrimBlanks(rows.Field("ID").ToText());
+  new_id_list_ = "(" + ids + ")";
+}
+
+// Some reservation waits in a queue that one of the new rows belongs to.
+bool creservation_add_reply::NewRowWaits(db::Connection& connection) {
+  db::Recordset waiting = connection.Execute(
+      "SELECT count(ID) AS Waiting FROM Reservations WHERE QueueNr > 1 AND QueueRefId IN "
+      "(SELECT QueueRefId FROM Reservations WHERE rfo1 = 'new' AND Login_Id = ?)",
+      actor_);
+  return vb::CDbl(waiting.Field("Waiting")) > 0;
+}
+
+// One calendar comment per occurrence, the series key, and the marks released.
+void creservation_add_reply::StoreComments(db::Connection& connection) {
+  const std::string notes = NotesEscaping(Posted("Notes"));
+  for (const reservations::Occurrence& occurrence : plan_.occurrences) {
+    connection.Execute("INSERT INTO Comments (Notes, Date_Start, Date_End, Login_Id, rfo1) VALUES (?, ?, ?, ?, 'new')",
+                       notes, occurrence.start, occurrence.end, actor_);
+  }
+  const vb::Variant key = connection.Execute("SELECT min(ID) AS min_id FROM Comments WHERE rfo1 = 'new' AND Login_Id = ?",
+                                             actor_)
+                              .Field("min_id");
+  if (!recurrence_.end_month.empty() && plan_.counter > 2) {
+    connection.Execute("UPDATE Comments SET RecurrRefId = ? WHERE rfo1 = 'new' AND Login_Id = ?", key, actor_);
+  }
+  connection.Execute("UPDATE Comments SET rfo1 = NULL WHERE rfo1 = 'new' AND Login_Id = ?", actor_);
+}
+
+void creservation_add_reply::PageTitleCell() {
+  frame_.Blocks.Next();
+  frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Menu_Color")), AsMarkup(frame_.Setting("Font")),
+                           AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(1))});
+}
+
+std::string creservation_add_reply::MonthName(std::string_view month) const {
+  const auto number = vb::IsNumeric(vb::Variant(month)) ? vb::CDbl(vb::Variant(month)) : 0.0;
+  if (number < 1 || number > 12 || number != static_cast<int>(number)) return {};
+  return frame_.MonthNames[2 * static_cast<int>(number) - 1];
+}
+
+// What was booked, or what is wrong with the period or the recurrence.
+void creservation_add_reply::ReservationResultOutput() {
+  const bool valid = period_.Ordered() && plan_.interval_valid && plan_.end_date_valid;
+  const vb::Variant font = frame_.Setting("Font");
+  const vb::Variant size = frame_.Setting("Font_Size");
+  if (valid) {
+    frame_.Blocks.Next();
+    frame_.ValuesThenBlocks({AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(sign_list_.empty() ? 12 : 2)),
+                             AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(3))});
+    frame_.Blocks.Skip(kRejectedBlocks);
+  } else {
+    frame_.Blocks.Skip(kAcceptedBlocks);
+    RejectedParts();
+  }
+  frame_.Blocks.Next();
+  if (valid) {
+    Details();
+  } else {
+    frame_.Blocks.Skip(kDetailBlocks);
+  }
+  frame_.Blocks.Next();
+}
+
+void creservation_add_reply::RejectedParts() {
+  const vb::Variant font = frame_.Setting("Font");
+  const vb::Variant size = frame_.Setting("Font_Size");
+  const reservations::PostedPeriod& p = period_;
+  frame_.Blocks.Next();
+  if (!p.Ordered()) {
+    frame_.Blocks.Next();
+    frame_.Blocks.Next();
+    frame_.ValuesThenBlocks(
+        {AsMarkup(font), AsMarkup(size), AsText(p.start_day), AsMarkup(MonthName(p.start_month)),
+         AsText(p.start_year), AsText(reservations::TwoDigits(p.posted_start_hour)),
+         AsText(reservations::TwoDigits(p.posted_start_minute)), AsMarkup(frame_.Text(4)), AsText(p.end_day),
+         AsMarkup(MonthName(p.end_month)), AsText(p.end_year), AsText(reservations::TwoDigits(p.posted_end_hour)),
+         AsText(reservations::TwoDigits(p.posted_end_minute)), AsMarkup(frame_.Text(5)), AsMarkup(font),
+         AsMarkup(size), AsMarkup(frame_.Text(7))});
+  } else {
+    frame_.Blocks.Skip(19);
+  }
+  frame_.Blocks.Next();
+  if (!plan_.interval_valid) {
+    frame_.Blocks.Next();
+    frame_.ValuesThenBlocks({AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(6)), AsMarkup(font),
+                             AsMarkup(size), AsMarkup(frame_.Text(7))});
+  } else {
+    frame_.Blocks.Skip(7);
+  }
+  frame_.Blocks.Next();
+  if (!plan_.end_date_valid) {
+    frame_.Blocks.Next();
+    frame_.ValuesThenBlocks({AsMarkup(font), AsMarkup(size), AsText(recurrence_.end_day),
+                             AsMarkup(MonthName(recurrence_.end_month)), AsText(recurrence_.end_year),
+                             AsMarkup(frame_.Text(5)), AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(7))});
+  } else {
+    frame_.Blocks.Skip(10);
+  }
+}
+
+void creservation_add_reply::Details() {
+  const reservations::PostedPeriod& p = period_;
+  frame_.Blocks.Next();
+  frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size"))});
+  auto line = [&](bool shown, std::initializer_list<FormedValue> values, int blocks) {
+    if (shown) {
+      frame_.ValuesThenBlocks(values);
+    } else {
+      frame_.Blocks.Skip(blocks);
+    }
+  };
+  const std::string name = Trimmed("Reservation_Name");
+  line(!name.empty(), {AsText(name)}, 1);
+  line(!p.start_day.empty(),
+       {AsText(p.start_day), AsMarkup(MonthName(p.start_month)), AsText(p.start_year),
+        AsText(reservations::TwoDigits(p.posted_start_hour)), AsText(reservations::TwoDigits(p.posted_start_minute)),
+        AsMarkup(frame_.Text(4)), AsText(p.end_day), AsMarkup(MonthName(p.end_month)), AsText(p.end_year),
+        AsText(reservations::TwoDigits(p.posted_end_hour)), AsText(reservations::TwoDigits(p.posted_end_minute))},
+       11);
+  const bool series = recurrence_.Requested();
+  line(series && !recurrence_.period.empty(),
+       {AsText(recurrence_.interval), AsText(recurrence_.period), AsMarkup(frame_.Text(4)),
+        AsText(recurrence_.end_day), AsMarkup(MonthName(recurrence_.end_month)), AsText(recurrence_.end_year)},
+       6);
+  line(series && !recurrence_.ordinal.empty() && !Posted("Weekday_Repeat_Period").IsNull(),
+       {AsText(recurrence_.ordinal), AsText(recurrence_.weekday), AsMarkup(frame_.Text(4)),
+        AsText(recurrence_.end_day), AsMarkup(MonthName(recurrence_.end_month)), AsText(recurrence_.end_year)},
+       6);
+  const std::string event = Trimmed("Event");
+  if (!event.empty()) {
+    frame_.Blocks.Next();
+    frame_.Blocks.Next();
+    frame_.ValuesThenBlocks({AsText(reservations::EventColour(frame_.Connection(), event, "")), AsText(event)});
+  } else {
+    frame_.Blocks.Skip(4);
+  }
+  if (!sign_list_.empty()) {
+    const std::string first_sign = TrimBlanks(sign_list_.substr(0, sign_list_.find(';')));
+    frame_.Blocks.Next();
+    frame_.ValuesThenBlocks({AsText(DropDownColour(frame_.Connection(), "SIGN", vb::Variant(first_sign))),
+                             AsText(sign_list_)});
+  } else {
+    frame_.Blocks.Skip(3);
+  }
+  const std::string notes = Trimmed("Notes");
+  line(!notes.empty(), {AsText(notes)}, 1);
+  if (!first_new_id_.empty()) {
+    frame_.Blocks.Next();
+    frame_.ValuesThenBlocks({AsText(first_new_insert_date_), AsText(first_new_id_)});
+  } else {
+    frame_.Blocks.Skip(3);
+  }
+}
+
+}  // namespace pelko
