@@ -11,6 +11,7 @@
 #include "mail/mailqueue_row.h"
 #include "platform/crypto/crypto.h"
 #include "platform/db/recordset.h"
+#include "platform/log/event_log.h"
 #include "platform/mail/cdonts_mail.h"
 #include "platform/mail/web_mail.h"
 #include "platform/value/runtime_error.h"
@@ -62,8 +63,17 @@ void SendThroughCdonts(db::Connection& connection, const FinishedMail& mail, Sen
     run.MailSent = true;
     try {
       message.Send();
-    } catch (const vb::RuntimeError&) {
-      run.MailSent = false;  // a mail the relay did not take counts as not sent
+    } catch (const vb::RuntimeError& refused) {
+      // Never lost: a mail the relay does not take now waits in the queue folder for the worker.
+      platform::LogEvent("mail \"" + message.Subject + "\": the local relay did not take it (" + refused.what() +
+                         "); it is queued for another try");
+      try {
+        message.Queue();
+      } catch (const vb::RuntimeError& unqueued) {
+        platform::LogEvent("mail \"" + message.Subject + "\" is lost: it could not be queued either (" +
+                           unqueued.what() + ")");
+        run.MailSent = false;  // a mail neither sent nor queued counts as not sent
+      }
     }
   }
 }
@@ -91,7 +101,17 @@ void SendThroughSmtpQueue(db::Connection& connection, const FinishedMail& mail, 
   Call(block, 7);
   if (MayAttempt(mail.to.ToText() + mail.cc.ToText() + mail.bcc.ToText() + run.informed, run, mail.account)) {
     run.MailSent = false;
-    if (manager.VerifySMTPLogin() == 1 && manager.SendQ(email) == 1) run.MailSent = true;
+    // A server that is down now does not lose the mail: it is queued all the same, and the
+    // worker retries it.
+    if (manager.VerifySMTPLogin() != 1) {
+      platform::LogEvent("mail \"" + email.Subject + "\": the SMTP login at " + manager.SmtpHost +
+                         " failed now; the mail is queued for the worker's retries");
+    }
+    if (manager.SendQ(email) == 1) {
+      run.MailSent = true;
+    } else {
+      platform::LogEvent("mail \"" + email.Subject + "\" is lost: it could not be written into the queue folder");
+    }
   }
 }
 

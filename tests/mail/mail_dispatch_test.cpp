@@ -11,6 +11,7 @@
 #include "mail_fixture.h"
 #include "platform/crypto/crypto.h"
 #include "platform/db/recordset.h"
+#include "platform/mail/mail_queue.h"
 
 namespace mail_test {
 namespace {
@@ -96,11 +97,12 @@ TEST_F(Dispatch, FailuresKeepTheStoredChange) {
     const char* name;
     std::function<void()> arrange;
     bool page_fails;
+    std::size_t queued = 0;  // mails kept in the queue folder for the worker (never lost)
   };
   testing_support::SilentServer silent;
   const Row rows[] = {
       {"section query fails", [&] { SetHost(3, 1, "to1@club.test", "", "", "S", "{SELECT x AS Result1 FROM Nowhere}"); }, true},
-      {"relay refuses", [&] { sink_.SetMode(testing_support::SmtpSink::Mode::Refuse); }, false},
+      {"relay refuses", [&] { sink_.SetMode(testing_support::SmtpSink::Mode::Refuse); }, false, 1},
       {"relay does not answer",
        [&] {
          pelko::Installation installation = pelko::CurrentInstallation();
@@ -108,7 +110,7 @@ TEST_F(Dispatch, FailuresKeepTheStoredChange) {
          installation.mail.timeout = std::chrono::milliseconds(1000);
          pelko::UseInstallation(installation);
        },
-       false},
+       false, 1},
       {"junk addresses", [&] { SetHost(3, 1, "junk, ;;, no-at-sign", "", "", "S", "B"); }, false},
       {"queue folder not writable",
        [&] {
@@ -125,7 +127,7 @@ TEST_F(Dispatch, FailuresKeepTheStoredChange) {
          pelko::Installation installation = pelko::CurrentInstallation();
          installation.mail.timeout = std::chrono::milliseconds(1000);
          pelko::UseInstallation(installation);
-       }, false},
+       }, false, 1},
   };
   int n = 0;
   for (const Row& row : rows) {
@@ -141,6 +143,9 @@ TEST_F(Dispatch, FailuresKeepTheStoredChange) {
     EXPECT_EQ(run.failed(), row.page_fails) << run.error;
     EXPECT_EQ(EventCount(name), 1);
     EXPECT_LT(took, std::chrono::seconds(6));
+    const platform::mail::MailQueueFolder queue(settings_.queue_dir, settings_.secret_key);
+    EXPECT_EQ(queue.List().size(), row.queued);
+    for (const auto& file : queue.List()) queue.Remove(file);
     sink_.SetMode(testing_support::SmtpSink::Mode::Accept);
   }
 }

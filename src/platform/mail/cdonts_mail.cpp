@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/mail/mail_queue.h"
 #include "platform/mail/smtp_client.h"
 #include "platform/value/runtime_error.h"
 
@@ -57,14 +58,32 @@ BuiltMessage NewMail::Build() const {
   }
 }
 
-void NewMail::Send() {
-  const BuiltMessage mail = Build();
+namespace {
+
+SmtpAccount LocalRelay(const MailSettings& settings) {
   SmtpAccount relay;
-  relay.host = settings_.local_relay_host;
-  relay.port = settings_.local_relay_port;
+  relay.host = settings.local_relay_host;
+  relay.port = settings.local_relay_port;
   relay.tls = TlsMode::None;
-  const SmtpOutcome outcome = SmtpSend(relay, mail, settings_.timeout);
+  return relay;
+}
+
+}  // namespace
+
+void NewMail::Send() {
+  const SmtpOutcome outcome = SmtpSend(LocalRelay(settings_), Build(), settings_.timeout);
   if (!outcome.ok) throw vb::RuntimeError(vb::kErrMail, outcome.error);
+}
+
+void NewMail::Queue() const {
+  QueuedMail queued;
+  queued.account = LocalRelay(settings_);
+  queued.mail = Build();
+  try {
+    MailQueueFolder(settings_.queue_dir, settings_.secret_key).Enqueue(queued);
+  } catch (const MailQueueError& error) {
+    throw vb::RuntimeError(vb::kErrMail, error.what());
+  }
 }
 
 }  // namespace platform::mail

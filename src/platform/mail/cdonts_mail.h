@@ -43,6 +43,11 @@ class NewMail {
   // relay did not take it; the caller decides whether that is trapped.
   void Send();
 
+  // Writes the mail into the queue folder, addressed to the local relay, for the queue worker to
+  // deliver with retries (a mail the relay could not take now). Raises vb::RuntimeError (kErrMail)
+  // when it cannot be written.
+  void Queue() const;
+
  private:
   MailSettings settings_;
   std::vector<std::pair<std::string, std::string>> headers_;
