@@ -21,6 +21,8 @@
 #include "mail/mail_settings_select.h"
 #include "reservations/reservation_add.h"
 #include "reservations/reservation_add_reply.h"
+#include "reservations/reservation_check_date.h"
+#include "reservations/reservation_delete_old.h"
 #include "reservations/reservation_edit.h"
 #include "reservations/reservation_edit_reply.h"
 #include "session/default.h"
@@ -58,6 +60,8 @@ const std::array kPages = {
     PELKO_PAGE(reservation_edit_reply, {.refuses_cross_site = true, .guard_item = 2, .month_names = true, .blocks = 278}),
     PELKO_PAGE(reservation_add, {.guard_item = 1, .month_names = true, .weekday_names = true, .blocks = 492}),
     PELKO_PAGE(reservation_add_reply, {.refuses_cross_site = true, .guard_item = 1, .month_names = true, .blocks = 287}),
+    PELKO_PAGE(reservation_check_date, {.blocks = 159}),
+    PELKO_PAGE(reservation_delete_old, {.refuses_cross_site = true, .blocks = 1}),
 };
 
 }  // namespace

@@ -1,0 +1,131 @@
+// src/reservations/overlap_listing.cpp: the rows of the overlap listing.
+#include "reservations/overlap_listing.h"
+
+#include <algorithm>
+
+#include "frame/frame.h"
+#include "frame/stored_text.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "reservations/booking_queue.h"
+#include "reservations/event_colour.h"
+#include "reservations/loop_blocks.h"
+#include "reservations/person_names.h"
+
+namespace pelko::reservations {
+namespace {
+
+constexpr int kListMenuItem = 2;
+constexpr int kMostIndent = 10;
+// Page texts of the check page.
+constexpr int kTextFoundByLogin = 8;
+constexpr int kTextHiddenPerson = 24;
+
+// One "&nbsp;" per queue position, at most ten; none for a position below 1.
+std::string QueueIndent(const vb::Variant& queue_nr) {
+  const long long position = queue_nr.IsNumber() ? static_cast<long long>(vb::CDbl(queue_nr)) : 0;
+  std::string indent;
+  for (long long i = 0; i < std::min<long long>(position, kMostIndent); ++i) indent += "&nbsp;";
+  return indent;
+}
+
+}  // namespace
+
+void OverlapListing::Write(const std::string& sign, vb::DateTime start, vb::DateTime end, long long marked_id,
+                           int first_block) {
+  db::Connection& connection = frame_.Connection();
+  const SqlCondition overlap = OverlapCondition(start, end);
+  std::vector<vb::Variant> parameters{vb::Variant(sign)};
+  parameters.insert(parameters.end(), overlap.parameters.begin(), overlap.parameters.end());
+  db::Recordset rows = connection.ExecuteWith(
+      "SELECT * FROM Reservations WHERE Sign = ? AND " + overlap.text + " ORDER BY QTimer", parameters);
+
+  const bool sees_all = frame_.RightHolds(kListMenuItem, "S");
+  const vb::Variant font = frame_.Setting("Font");
+  const vb::Variant font_size = frame_.Setting("Font_Size");
+  const auto block = [&](int offset) { WriteLoopBlock(frame_.Blocks, first_block + offset); };
+  const auto font_run = [&](int offset) {
+    block(offset);
+    frame_.Out.Markup(font);
+    block(offset + 1);
+    frame_.Out.Markup(font_size);
+    block(offset + 2);
+  };
+
+  for (; !rows.Eof(); rows.MoveNext()) {
+    block(0);
+    const vb::Variant event = rows.Field("Event");
+    const std::string event_colour = EventColourOrBlack(connection, TrimBlanks(event.ToText()));
+    block(1);
+    const std::string period =
+        TrimBlanks(rows.Field("Date_Start").ToText()) + " - " + TrimBlanks(rows.Field("Date_End").ToText());
+    block(2);
+    const vb::Variant queue_nr = rows.Field("QueueNr");
+    font_run(3);
+    frame_.Out.Markup(QueueIndent(queue_nr));
+    const vb::Variant name = rows.Field("Reservation_Name");
+    const vb::Variant login_id = rows.Field("Login_Id");
+    if (sees_all || frame_.IsOwnRow(login_id, name)) {
+      PersonCell(name, login_id);
+    } else {
+      frame_.Out.Markup(frame_.Text(kTextHiddenPerson));
+    }
+
+    const std::string row_sign = TrimBlanks(rows.Field("Sign").ToText());
+    font_run(6);
+    frame_.Out.Markup(DropDownColour(connection, "sign", vb::Variant(row_sign)));
+    block(9);
+    frame_.Out.Text(row_sign);
+
+    font_run(10);
+    frame_.Out.Text(period);
+
+    font_run(13);
+    frame_.Out.Markup(event_colour);
+    block(16);
+    frame_.Out.Text(event);
+
+    font_run(17);
+    if (TrimBlanks(rows.Field("ID").ToText()) == std::to_string(marked_id)) block(20);
+    block(21);
+    frame_.Out.Text(queue_nr);
+    block(22);
+    frame_.Out.Text(rows.Field("Update_Date"));
+    block(23);
+  }
+  rows.Close();
+}
+
+void OverlapListing::PersonCell(const vb::Variant& name, const vb::Variant& login_id) {
+  db::Connection& connection = frame_.Connection();
+  const std::string trimmed_name = TrimBlanks(name.ToText());
+  if (const std::optional<long long> user = UserIdByDisplayName(connection, trimmed_name)) {
+    UserLink(vb::Variant(*user), trimmed_name);
+    frame_.Out.Markup("</font></a>");
+    return;
+  }
+  if (const std::optional<UserRecord> user = UserByLoginId(connection, TrimBlanks(login_id.ToText()))) {
+    frame_.Out.Text(trimmed_name);
+    frame_.Out.Markup(" (");
+    frame_.Out.Markup(frame_.Text(kTextFoundByLogin));
+    UserLink(vb::Variant(user->id), user->full_name);
+    frame_.Out.Markup("</font></a>)");
+    return;
+  }
+  frame_.Out.Markup("Reservator not found");
+}
+
+// The link that opens a user's record: <a href="javascript:open_show_User('id');"> and the
+// text in the skin's font (closed by the caller).
+void OverlapListing::UserLink(const vb::Variant& user_id, const std::string& text) {
+  frame_.Out.Markup("<a href=\"javascript:open_show_User('");
+  frame_.Out.Script(user_id);
+  frame_.Out.Markup("');\"><font face=\"");
+  frame_.Out.Markup(frame_.Setting("Font"));
+  frame_.Out.Markup("\" size=\"");
+  frame_.Out.Markup(frame_.Setting("Font_Size"));
+  frame_.Out.Markup("\">");
+  frame_.Out.Text(text);
+}
+
+}  // namespace pelko::reservations

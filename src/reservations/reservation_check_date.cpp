@@ -1,0 +1,320 @@
+// src/reservations/reservation_check_date.cpp: the execute method of reservation_check_date.asp.
+#include "reservations/reservation_check_date.h"
+
+#include "frame/stored_text.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "reservations/booking_queue.h"
+#include "reservations/loop_blocks.h"
+#include "reservations/reservation_ids.h"
+
+namespace pelko {
+namespace {
+
+constexpr int kListMenuItem = 2;
+constexpr std::string_view kGoneTarget = "reservation_view.asp?SearchWhere=QueueNr";
+constexpr std::string_view kRemote = "remote";
+
+// Page texts.
+constexpr int kTextHeading = 1;
+constexpr int kTextIntroStart = 2;
+constexpr int kTextModeAdd = 3;
+constexpr int kTextModeOther = 4;
+constexpr int kTextIntroMiddle = 5;
+constexpr int kTextIntroEnd = 6;
+constexpr int kTextQueuePosition = 7;
+constexpr int kTextTrailerFirst = 9;
+constexpr int kTextTrailerSecond = 10;
+constexpr int kTextClosing = 11;
+constexpr int kTextConfirmHeading = 12;
+constexpr int kTextConfirmIntroStart = 13;
+constexpr int kTextConfirmIntroEnd = 14;
+constexpr int kTextLapsedHeading = 15;
+constexpr int kTextLimitHeading = 16;
+constexpr int kTextLongest = 17;
+constexpr int kTextShortest = 18;
+constexpr int kTextTimeOf = 19;
+constexpr int kTextIs = 20;
+constexpr int kTextHours = 21;
+constexpr int kTextMostOf = 22;
+constexpr int kTextAfterLimit = 23;
+
+// Blocks of one examined reservation and of one lapsed reservation.
+constexpr int kCheckFirst = 50;
+constexpr int kCheckExit = 52;
+constexpr int kCheckListing = 63;
+constexpr int kAfterChecks = 98;
+constexpr int kLapsedFirst = 113;
+constexpr int kAfterLapsed = 138;
+constexpr int kClosingFirst = 144;  // the welcome line's first block ends the page's own part
+
+// A limit message: its opening text, its second text, the request value of its limit, and
+// whether the hours text follows the limit.
+struct LimitKind {
+  std::string_view restriction;
+  int first_block;
+  int opening_text;
+  int second_text;
+  std::string_view limit_value;
+  bool hours;
+};
+constexpr LimitKind kLimitKinds[] = {
+    {"maxtime", 23, kTextLongest, kTextTimeOf, "time", true},
+    {"mintime", 27, kTextShortest, kTextTimeOf, "time", true},
+    {"maxres", 31, kTextLongest, kTextMostOf, "resnr", false},
+};
+
+std::string RequestText(std::string_view name) { return Frame::RequestValue(name).ToText(); }
+
+// The examined reservation, when it exists and the user may see it.
+db::Recordset ReadExamined(Frame& frame, long long id, std::string_view columns) {
+  const SqlCondition owner = frame.OwnerRule(kListMenuItem, "S", "Login_Id", "Reservation_Name");
+  std::vector<vb::Variant> parameters{vb::Variant(id)};
+  parameters.insert(parameters.end(), owner.parameters.begin(), owner.parameters.end());
+  return frame.Connection().ExecuteWith(
+      "SELECT " + std::string(columns) + " FROM Reservations WHERE ID = ? AND " + owner.text, parameters);
+}
+
+bool HasPeriod(const db::Recordset& row) {
+  return row.Field("Date_Start").Type() == vb::VarType::Date && row.Field("Date_End").Type() == vb::VarType::Date;
+}
+
+}  // namespace
+
+void creservation_check_date::Execcreservation_check_date() {
+  Opening();
+  ReadRequest();
+  Heading();
+  LimitMessage();
+  IntroSentence();
+  CheckReservations();
+  ClosingText();
+  ReleaseNewMarks();
+  LapsedList();
+  frame_.Blocks.SkipTo(kClosingFirst);
+  frame_.Closing();
+}
+
+void creservation_check_date::ReadRequest() {
+  mode_ = RequestText("add_or_change");
+  res_id_ = RequestText("res_id");
+  off_res_id_ = RequestText("off_res_id");
+  restriction_ = RequestText("restriction");
+  confirm_ = mode_ == "confirm";
+}
+
+// The frame's opening without access guard and menu; the rights lookup decides what the user
+// may see of other members' reservations.
+void creservation_check_date::Opening() {
+  frame_.LoginGuard();
+  frame_.DbConnect();
+  frame_.SkinSelect();
+  frame_.UrlPrefix();
+  frame_.RightsLookup();
+  frame_.LanguagePick();
+  frame_.TextLoad();
+  frame_.TitleWrite();
+  frame_.StyleSheet();
+  frame_.PageHeader();
+}
+
+void creservation_check_date::FontRunAt(int first) {
+  frame_.Blocks.JumpTo(first);
+  frame_.Out.Markup(frame_.Setting("Font"));
+  frame_.Blocks.Next(first + 1);
+  frame_.Out.Markup(frame_.Setting("Font_Size"));
+  frame_.Blocks.Next(first + 2);
+}
+
+// The content's start in the menu colour and the skin font, then the heading of the mode.
+void creservation_check_date::Heading() {
+  frame_.Blocks.Next(15);
+  frame_.Out.Markup(frame_.Setting("Menu_Color"));
+  frame_.Blocks.Next(16);
+  frame_.Out.Markup(frame_.Setting("Font"));
+  frame_.Blocks.Next(17);
+  if (!confirm_ && restriction_.empty()) frame_.Out.Markup(frame_.Text(kTextHeading));
+  if (!restriction_.empty()) frame_.Out.Markup(frame_.Text(kTextLimitHeading));
+  if (confirm_) frame_.Out.Markup(frame_.Text(kTextConfirmHeading));
+  frame_.Blocks.Next(18);
+  frame_.Blocks.Next(19);
+  frame_.Blocks.Next(20);
+}
+
+// The item limit that refused the booking: its parts joined by one blank each.
+void creservation_check_date::LimitMessage() {
+  frame_.Blocks.Next(21);
+  const std::string restriction = TrimBlanks(restriction_);
+  if (restriction.empty()) return;
+  frame_.Blocks.Next(22);
+  for (const LimitKind& kind : kLimitKinds) {
+    if (restriction != kind.restriction) continue;
+    FontRunAt(kind.first_block);
+    frame_.Out.Markup(frame_.Text(kind.opening_text));
+    frame_.Out.Markup(" ");
+    frame_.Out.Markup(frame_.Text(kind.second_text));
+    frame_.Out.Markup(" ");
+    frame_.Out.Text(TrimBlanks(RequestText("sign")));
+    frame_.Out.Markup(" ");
+    frame_.Out.Markup(frame_.Text(kTextIs));
+    frame_.Out.Markup(" ");
+    frame_.Out.Text(TrimBlanks(RequestText(kind.limit_value)));
+    if (kind.hours) {
+      frame_.Out.Markup(" ");
+      frame_.Out.Markup(frame_.Text(kTextHours));
+    }
+    frame_.Blocks.Next(kind.first_block + 3);
+  }
+  frame_.Blocks.JumpTo(35);
+}
+
+// The sentence that introduces the examined reservations.
+void creservation_check_date::IntroSentence() {
+  frame_.Blocks.JumpTo(36);
+  const std::string res_id = TrimBlanks(res_id_);
+  if (res_id.empty()) return;
+  frame_.Blocks.Next(37);
+  if (confirm_) {
+    if (res_id.size() > 2) {
+      FontRunAt(38);
+      frame_.Out.Markup(frame_.Text(kTextConfirmIntroStart));
+      frame_.Blocks.Next(41);
+      frame_.Out.Markup(frame_.Text(kTextConfirmIntroEnd));
+    }
+  } else {
+    FontRunAt(42);
+    frame_.Out.Markup(frame_.Text(kTextIntroStart));
+    frame_.Blocks.Next(45);
+    frame_.Out.Markup(frame_.Text(mode_ == "add" ? kTextModeAdd : kTextModeOther));
+    frame_.Blocks.Next(46);
+    frame_.Out.Markup(frame_.Text(kTextIntroMiddle));
+    frame_.Blocks.Next(47);
+    frame_.Out.Markup(frame_.Text(kTextIntroEnd));
+  }
+  frame_.Blocks.JumpTo(48);
+}
+
+void creservation_check_date::CheckReservations() {
+  frame_.Blocks.JumpTo(49);
+  for (const std::optional<long long>& id : reservations::ReadIdList(res_id_)) CheckReservation(id);
+  frame_.Blocks.SkipTo(kAfterChecks);
+}
+
+// One examined reservation: the overlapping reservations of its item, with its own queue
+// position outside confirmation mode. One that is gone (or not the user's to see) sends the
+// user on to the queue view of the reservation list.
+void creservation_check_date::CheckReservation(std::optional<long long> id) {
+  const auto block = [this](int number) { reservations::WriteLoopBlock(frame_.Blocks, number); };
+  block(kCheckFirst);
+  db::Recordset row;
+  if (id) row = ReadExamined(frame_, *id, "ID, Sign, Date_Start, Date_End, QueueNr, Update_Date");
+  block(kCheckFirst + 1);
+  if (!id || row.Eof()) {
+    frame_.Blocks.SkipTo(kCheckExit);
+    frame_.ExitRedirect(kGoneTarget);
+  }
+  block(53);
+  if (!HasPeriod(row)) return;
+  const vb::DateTime start = row.Field("Date_Start").DateValue();
+  const vb::DateTime end = row.Field("Date_End").DateValue();
+  const SqlCondition overlap = reservations::OverlapCondition(start, end);
+  block(54);
+  std::vector<vb::Variant> parameters;
+  std::string count_sql = "SELECT count(ID) AS Counts FROM Reservations WHERE ";
+  if (!confirm_) {
+    count_sql += "ID <> ? AND ";
+    parameters.emplace_back(*id);
+  }
+  count_sql += overlap.text + " AND Sign = ?";
+  parameters.insert(parameters.end(), overlap.parameters.begin(), overlap.parameters.end());
+  parameters.push_back(row.Field("Sign"));
+  const long long counts = static_cast<long long>(vb::CDbl(frame_.Connection().ExecuteWith(count_sql, parameters).Field("Counts")));
+  block(55);
+  if (counts <= 0) return;
+
+  block(56);
+  if (!confirm_) {
+    block(57);
+    frame_.Out.Markup(frame_.Setting("Font"));
+    block(58);
+    frame_.Out.Markup(frame_.Setting("Font_Size"));
+    block(59);
+    frame_.Out.Markup(frame_.Text(kTextQueuePosition));
+    block(60);
+    frame_.Out.Text(TrimBlanks(row.Field("QueueNr").ToText()));
+    block(61);
+  }
+  block(62);
+  listing_.Write(TrimBlanks(row.Field("Sign").ToText()), start, end, *id, kCheckListing);
+
+  const vb::Variant shown_id(*id);
+  const int trailer = kCheckListing + reservations::kListingRowBlocks;
+  for (const int text : {kTextTrailerFirst, kTextTrailerSecond}) {
+    const int first = text == kTextTrailerFirst ? trailer : trailer + 5;
+    block(first);
+    frame_.Out.Text(shown_id);
+    block(first + 1);
+    frame_.Out.Text(kRemote);
+    block(first + 2);
+    frame_.Out.Markup(frame_.Setting("Font"));
+    block(first + 3);
+    frame_.Out.Markup(frame_.Setting("Font_Size"));
+    block(first + 4);
+    frame_.Out.Markup(frame_.Text(text));
+  }
+  block(trailer + 10);
+}
+
+// Text 11 when no limit refused the booking and no lapsed list follows; text 23 after a limit.
+void creservation_check_date::ClosingText() {
+  frame_.Blocks.JumpTo(kAfterChecks);
+  if (off_res_id_.size() <= 2 && restriction_.empty()) {
+    FontRunAt(99);
+    frame_.Out.Markup(frame_.Text(kTextClosing));
+    frame_.Blocks.Next(102);
+  }
+  if (!restriction_.empty()) {
+    FontRunAt(103);
+    frame_.Out.Markup(frame_.Text(kTextAfterLimit));
+    frame_.Blocks.Next(106);
+  }
+}
+
+// The user's reservations still marked new are released, in every mode.
+void creservation_check_date::ReleaseNewMarks() {
+  frame_.Blocks.JumpTo(107);
+  const std::string user_id = frame_.Actor().login_id;
+  if (!user_id.empty()) {
+    frame_.Connection().Execute("UPDATE Reservations SET rfo1 = NULL WHERE rfo1 = 'new' AND Login_Id = ?", user_id);
+  }
+  frame_.Blocks.Next(108);
+}
+
+// Confirmation mode: the user's reservations whose confirmation has lapsed, with their overlaps.
+void creservation_check_date::LapsedList() {
+  if (!(TrimBlanks(off_res_id_).size() > 2 && confirm_)) return;
+  FontRunAt(109);
+  frame_.Out.Markup(frame_.Text(kTextLapsedHeading));
+  frame_.Blocks.Next(112);
+  for (const std::optional<long long>& id : reservations::ReadIdList(off_res_id_)) ListLapsed(id);
+  frame_.Blocks.JumpTo(kAfterLapsed);
+  if (TrimBlanks(restriction_).empty()) {
+    FontRunAt(139);
+    frame_.Out.Markup(frame_.Text(kTextClosing));
+    frame_.Blocks.Next(142);
+  }
+  frame_.Blocks.JumpTo(143);
+}
+
+// One lapsed reservation; one that is gone, not the user's to see, or without item or period is
+// skipped.
+void creservation_check_date::ListLapsed(std::optional<long long> id) {
+  reservations::WriteLoopBlock(frame_.Blocks, kLapsedFirst);
+  if (!id) return;
+  db::Recordset row = ReadExamined(frame_, *id, "ID, Sign, Date_Start, Date_End, QueueNr, Update_Date, Event");
+  if (row.Eof() || !HasPeriod(row) || row.Field("Sign").IsNull()) return;
+  listing_.Write(TrimBlanks(row.Field("Sign").ToText()), row.Field("Date_Start").DateValue(),
+                 row.Field("Date_End").DateValue(), *id, kLapsedFirst + 1);
+}
+
+}  // namespace pelko

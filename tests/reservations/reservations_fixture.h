@@ -1,0 +1,105 @@
+// tests/reservations/reservations_fixture.h: a fixture site for the reservation pages' outputs.
+//
+// The selected skin gets short values (font "FF", size "2", font colour "FC", menu colour "MC",
+// cells "BC"/"DC") so that expected outputs stay readable; the pages' texts are "t1", "t2", ...
+// The member "member" (Doe, Jane) belongs to "Member" (sees every reservation); "own" (Roe,
+// Rick) to "Own", which sees only its own; "boss" to "Administrator". Reservations are added
+// with their id, person, item, period and queue values.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/db/recordset.h"
+#include "support/page_runner.h"
+
+namespace reservations_test {
+
+using testing_support::Block;
+using testing_support::Blocks;
+using testing_support::FixtureSite;
+using testing_support::PageRequest;
+using testing_support::PageRun;
+using testing_support::RunPage;
+
+struct Booking {
+  long long id;
+  std::string name;         // Reservation_Name
+  std::string login_id;     // Login_Id
+  std::string sign;         // Sign
+  std::string start;        // Date_Start, "YYYY-MM-DD HH:MM:SS"
+  std::string end;          // Date_End
+  std::string event = "Solo";
+  long long queue_nr = 1;
+  double qtimer = 0;        // booking stamp; 0 gives the id
+};
+
+class ReservationSite : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    site_.Execute(
+        "UPDATE Program_Settings SET Program_Title = 'Club', Background_Image = 'sky.jpg', Font = 'FF', "
+        "Title_Color = 'TC', Menu_Color = 'MC', Font_Size = '2', Font_Color = 'FC', Bright_Cell_Color = 'BC', "
+        "Dark_Cell_Color = 'DC', Supporter_Eng = '', Copyright = '', URL_Prefix = '', URL_Postfix = '', "
+        "Single_Login = 0, Restrict_Reservation = 1, MailComponent = '' WHERE Skin_Selected = 1");
+    site_.Execute("INSERT INTO Group_Rights (UserGroup, Menuitem2) VALUES ('Own', 'V')");
+    AddUser("member", "Doe", "Jane", "Member");
+    AddUser("own", "Roe", "Rick", "Own");
+    AddUser("boss", "Boss", "Bea", "Administrator");
+  }
+
+  void AddUser(const std::string& login_id, const std::string& last, const std::string& first, const std::string& group) {
+    site_.Execute("INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage) "
+                  "VALUES (?, ?, ?, '', ?, '_Eng')",
+                  login_id, last, first, group);
+  }
+
+  void Add(const Booking& b) {
+    site_.Execute(
+        "INSERT INTO Reservations (ID, Reservation_Name, Login_Id, Sign, Date_Start, Date_End, Event, QueueNr, "
+        "QueueRefId, QTimer, Update_Date) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '2026-01-02 03:04:05')",
+        b.id, b.name, b.login_id, b.sign, b.start, b.end, b.event, b.queue_nr, b.id,
+        b.qtimer == 0 ? static_cast<double>(b.id) : b.qtimer);
+  }
+
+  // The page's texts "t1" to "t<count>" in Texts_Eng.
+  void NumberTexts(const std::string& column, int count) {
+    for (int n = 1; n <= count; ++n) {
+      site_.Execute("UPDATE Texts_Eng SET " + column + " = ? WHERE Id = ?", "t" + std::to_string(n), n);
+    }
+    site_.Execute("UPDATE Texts_Eng SET " + column + " = ? WHERE Id = ?", "\xC2\xAC", count + 1);
+  }
+
+  // A signed-in user with the display name of its Users row.
+  static PageRequest SignedIn(const std::string& page, const std::string& user, const std::string& display_name,
+                              int blocks) {
+    PageRequest request = PageRequest::SignedIn(page, user);
+    request.session.emplace_back("UserName", vb::Variant(display_name));
+    request.blocks = blocks;
+    return request;
+  }
+
+  // One text column of the rows a query gives, "|"-joined per row.
+  std::vector<std::string> Column(const std::string& sql) {
+    db::Connection connection = site_.Connect();
+    db::Recordset rows = connection.Execute(sql);
+    std::vector<std::string> values;
+    for (; !rows.Eof(); rows.MoveNext()) values.push_back(rows.Field(0).IsNull() ? "null" : rows.Field(0).ToText());
+    return values;
+  }
+
+  FixtureSite site_;
+};
+
+// The text between two markers of an output ("" when either is missing).
+inline std::string Between(const std::string& output, const std::string& from, const std::string& to) {
+  const std::size_t start = output.find(from);
+  if (start == std::string::npos) return "";
+  const std::size_t end = output.find(to, start + from.size());
+  if (end == std::string::npos) return "";
+  return output.substr(start, end + to.size() - start);
+}
+
+}  // namespace reservations_test
