@@ -25,6 +25,7 @@
 #include "reservations/reservation_delete_old.h"
 #include "reservations/reservation_edit.h"
 #include "reservations/reservation_edit_reply.h"
+#include "reservations/reservation_view.h"
 #include "session/default.h"
 #include "session/loggedin.h"
 #include "session/loggedout.h"
@@ -62,6 +63,7 @@ const std::array kPages = {
     PELKO_PAGE(reservation_add_reply, {.refuses_cross_site = true, .guard_item = 1, .month_names = true, .blocks = 287}),
     PELKO_PAGE(reservation_check_date, {.blocks = 159}),
     PELKO_PAGE(reservation_delete_old, {.refuses_cross_site = true, .blocks = 1}),
+    PELKO_PAGE(reservation_view, {.guard_item = 2, .blocks = 537}),
 };
 
 }  // namespace

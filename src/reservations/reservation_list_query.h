@@ -1,0 +1,62 @@
+// src/reservations/reservation_list_query.h: the reservation list's state, condition, order and page.
+//
+// The list state travels in the request: the sort key `orderby`, the page number `page`, the
+// search column `SearchWhere` and the search text `SearchFor`. From it this file builds the
+// list's WHERE clause (the search and the owner rule of the list's menu item), its ORDER BY
+// clause and reads one page of 20 rows: a count, then the page's rows with LIMIT and OFFSET, so
+// that no request reads more rows than it shows. Layer: reservations subsystem (Pelko).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "frame/frame.h"
+#include "platform/db/recordset.h"
+
+namespace pelko::reservations {
+
+inline constexpr int kListMenuItem = 2;
+inline constexpr long long kListPageSize = 20;
+inline constexpr std::string_view kQueueColumn = "QueueNr";
+inline constexpr std::string_view kDefaultQueueSearch = "1,2,3,4,5,6,7,8,9";
+inline constexpr std::string_view kDefaultSortKey = "Date_End_Up";
+
+struct ListState {
+  std::string orderby;         // one of the ten sort keys (normalised)
+  bool default_order = true;   // the request named none of the ten keys
+  long long page = 1;          // as requested (before it is limited to the pages of the list)
+  std::string search_where;    // SearchWhere, trimmed
+  std::string search_for;      // SearchFor, trimmed; the queue default in queue mode
+  std::string queue_bar_is_set;  // QueueNrBarIsSet, trimmed (carried by the search form)
+
+  bool QueueMode() const { return search_where == kQueueColumn; }
+};
+
+// Reads the list state from the request: orderby and page from the query string only.
+ListState ReadListState();
+
+// A requested page number: whole numbers as they are (beyond 16 bits they are limited later);
+// a decimal number rounded; empty or anything else 1.
+long long ReadPageNumber(std::string_view text);
+
+// The WHERE clause of the list (" WHERE ..."), with its bound values: the search, when the search
+// text is not empty and the search column is one of the seven, AND the owner rule.
+SqlCondition ListWhereClause(const Frame& frame, const ListState& state);
+
+// The ORDER BY clause of the sort key (queue mode: item and queue order first), ending with ID
+// so that pages never share or skip rows.
+std::string OrderClause(const ListState& state);
+
+// One page of the list.
+struct ListPage {
+  long long record_count = 0;
+  long long page_count = 0;
+  long long page = 1;          // limited to 1..page_count
+  db::Recordset rows;          // the page's rows, at most kListPageSize
+};
+
+// Counts the list and reads the requested page (limited to the list's pages).
+ListPage ReadListPage(db::Connection& connection, const SqlCondition& where, const std::string& order,
+                      long long requested_page);
+
+}  // namespace pelko::reservations

@@ -1,0 +1,262 @@
+// src/reservations/reservation_list_rows.cpp: the list's rows, links and cells.
+#include "reservations/reservation_list_rows.h"
+
+#include "frame/stored_text.h"
+#include "platform/db/connection.h"
+#include "platform/vb/regional.h"
+#include "reservations/event_colour.h"
+#include "reservations/loop_blocks.h"
+#include "reservations/person_names.h"
+
+namespace pelko::reservations {
+namespace {
+
+constexpr int kEventsMenuItem = 4;
+constexpr int kUsersMenuItem = 6;
+constexpr int kItemsMenuItem = 9;
+constexpr int kTextShowCaption = 14;
+constexpr int kTextEditCaption = 15;
+constexpr int kTextDeleteCaption = 16;
+constexpr int kQueueCells = 9;  // positions 1 to 9 have a cell each; 10 and beyond share one
+
+std::optional<long long> IdOfFirst(db::Connection& connection, std::string_view sql, const vb::Variant& value) {
+  if (value.IsNull()) return std::nullopt;
+  db::Recordset rows = connection.Execute(sql, value);
+  if (rows.Eof()) return std::nullopt;
+  return static_cast<long long>(vb::CDbl(rows.Field("ID")));
+}
+
+// A queue position as a whole number; 0 (no cell) for Null or anything that is no number.
+long long QueuePosition(const vb::Variant& queue_nr) {
+  if (queue_nr.IsNull() || !vb::IsNumeric(queue_nr)) return 0;
+  return static_cast<long long>(vb::CDbl(queue_nr));
+}
+
+}  // namespace
+
+void ListRows::Write(db::Recordset& rows) {
+  bool dark_next = false;
+  for (long long shown = 0; shown < kListPageSize && !rows.Eof(); ++shown, rows.MoveNext()) {
+    const vb::Variant row_colour = frame_.Setting(dark_next ? "Dark_Cell_Color" : "Bright_Cell_Color");
+    const Cells cells = LookUp(rows);
+    Block(339);
+    ActionLinks(rows);
+    Block(359);
+    Block(360);
+    PersonCells(rows, cells, row_colour);
+
+    CellStart(447, row_colour);
+    DateAndTime(rows.Field("Date_Start"), 451);
+    CellStart(452, row_colour);
+    DateAndTime(rows.Field("Date_End"), 456);
+    CellStart(457, row_colour);
+    ItemCell(rows.Field("Sign"), cells);
+    CellStart(461, row_colour);
+    EventCell(rows.Field("Event"), cells);
+    Block(465);
+    dark_next = !dark_next;
+  }
+}
+
+void ListRows::Block(int number) const { WriteLoopBlock(frame_.Blocks, number); }
+
+// block `first`, the row colour, block, Font, block, Font_Size, block: a cell's start.
+void ListRows::CellStart(int first, const vb::Variant& row_colour) {
+  Block(first);
+  frame_.Out.Markup(row_colour);
+  Block(first + 1);
+  frame_.Out.Markup(frame_.Setting("Font"));
+  Block(first + 2);
+  frame_.Out.Markup(frame_.Setting("Font_Size"));
+  Block(first + 3);
+}
+
+// A date's short date, block `between`, its time on the 24-hour clock (nothing for a Null date).
+void ListRows::DateAndTime(const vb::Variant& date, int between) {
+  const bool known = date.Type() == vb::VarType::Date;
+  if (known) frame_.Out.Text(vb::FormatShortDate(date.DateValue()));
+  Block(between);
+  vb::Regional clock = vb::CurrentRegional();
+  clock.hours_24 = true;
+  if (known) frame_.Out.Text(vb::FormatShortTime(date.DateValue(), clock));
+}
+
+// The records a row links to, each looked up only where the user may open it, and its colours.
+ListRows::Cells ListRows::LookUp(const db::Recordset& row) {
+  db::Connection& connection = frame_.Connection();
+  Cells cells;
+  const vb::Variant restricted = frame_.Setting("Restrict_Reservation");
+  const bool names_are_members = !restricted.IsNull() && !restricted.IsEmpty() && vb::CBool(restricted);
+  if (frame_.RightHolds(kUsersMenuItem, "V") && names_are_members) {
+    cells.user_id = UserIdByDisplayName(connection, row.Field("Reservation_Name").ToText());
+  }
+  const vb::Variant sign = row.Field("Sign");
+  cells.item_colour = DropDownColour(connection, "sign", sign);
+  if (frame_.RightHolds(kItemsMenuItem, "V")) {
+    cells.item_id = IdOfFirst(connection, "SELECT ID FROM Aircrafts WHERE Sign = ? ORDER BY ID LIMIT 1", sign);
+  }
+  const vb::Variant event = row.Field("Event");
+  cells.event_colour = EventColourOrBlack(connection, TrimBlanks(event.ToText()));
+  if (frame_.RightHolds(kEventsMenuItem, "V")) {
+    cells.event_id = IdOfFirst(connection, "SELECT ID FROM Events WHERE Event = ? ORDER BY ID LIMIT 1", event);
+  }
+  return cells;
+}
+
+// The editing link (rights "S" or "U", or the user's own row) and the deletion link ("D", or the
+// user's own row), each carrying the list state back.
+void ListRows::ActionLinks(const db::Recordset& row) {
+  const bool own = frame_.IsOwnRow(row.Field("Login_Id"), row.Field("Reservation_Name"));
+  const bool may_change = frame_.RightHolds(kListMenuItem, "U") || own;
+  const vb::Variant id = row.Field("ID");
+  if (frame_.RightHolds(kListMenuItem, "S") || may_change) {
+    Block(340);
+    frame_.Out.Url(id);
+    Block(341);
+    frame_.Out.Url(vb::Variant(state_.orderby));
+    Block(342);
+    frame_.Out.Url(vb::Variant(page_));
+    Block(343);
+    frame_.Out.Url(vb::Variant(state_.search_for));
+    Block(344);
+    frame_.Out.Url(vb::Variant(state_.search_where));
+    Block(345);
+    frame_.Out.Markup(frame_.Setting("Font"));
+    Block(346);
+    frame_.Out.Markup(frame_.Setting("Font_Size"));
+    Block(347);
+    frame_.Out.Markup(frame_.Text(may_change ? kTextEditCaption : kTextShowCaption));
+    Block(348);
+  }
+  if (frame_.RightHolds(kListMenuItem, "D") || own) {
+    const std::string series = TrimBlanks(row.Field("RecurrRefId").ToText());
+    Block(349);
+    frame_.Out.Url(id);
+    Block(350);
+    frame_.Out.Url(vb::Variant(state_.orderby));
+    Block(351);
+    frame_.Out.Url(vb::Variant(page_));
+    Block(352);
+    frame_.Out.Url(vb::Variant(state_.search_for));
+    Block(353);
+    frame_.Out.Url(vb::Variant(state_.search_where));
+    Block(354);
+    frame_.Out.Url(vb::Variant(series.empty() ? std::string("0") : series));
+    Block(355);
+    frame_.Out.Markup(frame_.Setting("Font"));
+    Block(356);
+    frame_.Out.Markup(frame_.Setting("Font_Size"));
+    Block(357);
+    frame_.Out.Markup(frame_.Text(kTextDeleteCaption));
+    Block(358);
+  }
+}
+
+// Queue mode: a leading cell and one cell per queue position, the name in the cell of the row's
+// position (positions 10 and beyond share the last). Sort mode: the name, then nine cells that
+// only carry the row colour.
+void ListRows::PersonCells(const db::Recordset& row, const Cells& cells, const vb::Variant& row_colour) {
+  const vb::Variant name = row.Field("Reservation_Name");
+  const auto name_in_font = [&](int first) {
+    Block(first);
+    frame_.Out.Markup(frame_.Setting("Font"));
+    Block(first + 1);
+    frame_.Out.Markup(frame_.Setting("Font_Size"));
+    Block(first + 2);
+    frame_.Out.Markup(frame_.Setting("Font_Color"));
+    Block(first + 3);
+    NameCell(name, cells);
+    Block(first + 4);
+  };
+  if (!state_.QueueMode()) {
+    Block(432);
+    frame_.Out.Markup(row_colour);
+    name_in_font(433);
+    for (int cell = 0; cell < kQueueCells; ++cell) {
+      frame_.Out.Markup(row_colour);
+      Block(438 + cell);
+    }
+    return;
+  }
+  Block(361);
+  frame_.Out.Markup(row_colour);
+  Block(362);
+  const long long position = QueuePosition(row.Field("QueueNr"));
+  for (int n = 1; n <= kQueueCells; ++n) {
+    const int first = 363 + 7 * (n - 1);
+    if (position == n) {
+      name_in_font(first);
+    } else {
+      Block(first + 5);
+      frame_.Out.Markup(row_colour);
+      Block(first + 6);
+    }
+  }
+  if (position >= kQueueCells + 1) {
+    name_in_font(426);
+  } else {
+    Block(431);
+  }
+}
+
+// The person, linked to the user's record when that user was found.
+void ListRows::NameCell(const vb::Variant& name, const Cells& cells) {
+  if (!cells.user_id) {
+    frame_.Out.Text(name);
+    return;
+  }
+  frame_.Out.Markup("<a href=\"user_edit.asp?ID=");
+  frame_.Out.Url(vb::Variant(*cells.user_id));
+  frame_.Out.Markup("\">");
+  FontAttributes();
+  frame_.Out.Markup(">");
+  frame_.Out.Text(name);
+  frame_.Out.Markup("</font></a>");
+}
+
+// <font face="Font" size="Font_Size"
+void ListRows::FontAttributes() {
+  frame_.Out.Markup("<font face=\"");
+  frame_.Out.Markup(frame_.Setting("Font"));
+  frame_.Out.Markup("\" size=\"");
+  frame_.Out.Markup(frame_.Setting("Font_Size"));
+  frame_.Out.Markup("\"");
+}
+
+// The item in its drop-down colour, linked to the item's record when the user may view items.
+void ListRows::ItemCell(const vb::Variant& sign, const Cells& cells) {
+  if (cells.item_id) {
+    frame_.Out.Markup("<a href=\"item_edit.asp?ID=");
+    frame_.Out.Url(vb::Variant(*cells.item_id));
+    frame_.Out.Markup("\">");
+  }
+  FontAttributes();
+  frame_.Out.Markup(" color=\"");
+  frame_.Out.Markup(cells.item_colour);
+  frame_.Out.Markup("\">");
+  frame_.Out.Text(sign);
+  frame_.Out.Markup(cells.item_id ? "</font></a>" : "</font>");
+}
+
+// The event in its colour, linked to the event's record when the user may view events.
+void ListRows::EventCell(const vb::Variant& event, const Cells& cells) {
+  if (!cells.event_id) {
+    frame_.Out.Markup("<font color=\"");
+    frame_.Out.Markup(cells.event_colour);
+    frame_.Out.Markup("\">");
+    frame_.Out.Text(event);
+    frame_.Out.Markup("</font>");
+    return;
+  }
+  frame_.Out.Markup("<a href=\"event_edit.asp?ID=");
+  frame_.Out.Url(vb::Variant(*cells.event_id));
+  frame_.Out.Markup("\">");
+  FontAttributes();
+  frame_.Out.Markup(" color=\"");
+  frame_.Out.Markup(cells.event_colour);
+  frame_.Out.Markup("\">");
+  frame_.Out.Text(event);
+  frame_.Out.Markup("</font></a>");
+}
+
+}  // namespace pelko::reservations

@@ -1,0 +1,51 @@
+// src/reservations/reservation_list_rows.h: the rows of the reservation list.
+//
+// One table row per reservation of the page: the editing and deletion links that the user's
+// rights or ownership allow, the person (linked to the user's record when names are restricted
+// to members), start, end, the item in its colour and the event in its colour, each linked to its
+// record for users who may view those. In the queue mode the person stands in the cell of the
+// reservation's queue position. Rows alternate the skin's bright and dark cell colours.
+// Layer: reservations subsystem (Pelko).
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "reservations/reservation_list_query.h"
+
+namespace pelko::reservations {
+
+class ListRows {
+ public:
+  ListRows(Frame& frame, const ListState& state, long long page) : frame_(frame), state_(state), page_(page) {}
+
+  // Writes blocks 339 to 465 once per row of `rows`.
+  void Write(db::Recordset& rows);
+
+ private:
+  // What a row's cells show besides its fields: the records they link to and the colours.
+  struct Cells {
+    std::optional<long long> user_id;
+    std::optional<long long> item_id;
+    std::optional<long long> event_id;
+    std::string item_colour;
+    std::string event_colour;
+  };
+
+  Cells LookUp(const db::Recordset& row);
+  void ActionLinks(const db::Recordset& row);
+  void PersonCells(const db::Recordset& row, const Cells& cells, const vb::Variant& row_colour);
+  void NameCell(const vb::Variant& name, const Cells& cells);
+  void ItemCell(const vb::Variant& sign, const Cells& cells);
+  void EventCell(const vb::Variant& event, const Cells& cells);
+  void FontAttributes();
+  void Block(int number) const;
+  void CellStart(int first, const vb::Variant& row_colour);
+  void DateAndTime(const vb::Variant& date, int between);
+
+  Frame& frame_;
+  const ListState& state_;
+  long long page_;
+};
+
+}  // namespace pelko::reservations

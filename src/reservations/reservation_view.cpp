@@ -1,0 +1,222 @@
+// src/reservations/reservation_view.cpp: the execute method of reservation_view.asp.
+#include "reservations/reservation_view.h"
+
+#include "frame/stored_text.h"
+#include "platform/db/connection.h"
+#include "reservations/reservation_list_header.h"
+#include "reservations/reservation_list_rows.h"
+
+namespace pelko {
+namespace {
+
+using reservations::kListMenuItem;
+
+constexpr std::string_view kCheckPageToken = "reservation_check_date.asp_x";
+
+// Page texts.
+constexpr int kTextTitle = 1;
+constexpr int kTextChangeHeading = 2;
+constexpr int kTextViewHeading = 3;
+constexpr int kTextSearchFor = 4;
+constexpr int kTextSearchIn = 5;
+constexpr int kTextPrevious = 17;
+constexpr int kTextNext = 18;
+constexpr int kTextNothingVisible = 19;
+constexpr int kTextNothingFound = 20;
+constexpr int kTextDeleteQuestion = 21;
+constexpr int kTextSeriesNote = 22;
+
+// The search column's choices, in the form's order, with their captions.
+struct SearchChoice {
+  std::string_view column;
+  int caption;
+};
+constexpr SearchChoice kSearchChoices[] = {
+    {"All", 6}, {"Reservation_Name", 7}, {"Date_Start", 8}, {"Date_End", 9},
+    {"Sign", 10}, {"Event", 11}, {"QueueNr", 12},
+};
+
+}  // namespace
+
+void creservation_view::Execcreservation_view() {
+  Opening();
+  ScriptTexts();
+  ConfirmPromoted();
+  frame_.TitleWrite();
+  frame_.StyleSheet();
+  frame_.PageHeader();
+  frame_.NavMenu();
+  Heading();
+  state_ = reservations::ReadListState();
+  SearchForm();
+  List();
+  notifier_.PageViewMailOnce();
+  frame_.Closing();
+}
+
+void creservation_view::Opening() {
+  frame_.LoginGuard();
+  frame_.DbConnect();
+  frame_.SkinSelect();
+  frame_.UrlPrefix();
+  frame_.RightsLookup();
+  frame_.LanguagePick();
+  frame_.TextLoad();
+  frame_.NoCacheHeaders();
+  frame_.Blocks.Next(9);
+  frame_.AccessGuard(kListMenuItem);
+}
+
+void creservation_view::FontRunAt(int first) {
+  frame_.Blocks.JumpTo(first);
+  frame_.Out.Markup(frame_.Setting("Font"));
+  frame_.Blocks.Next(first + 1);
+  frame_.Out.Markup(frame_.Setting("Font_Size"));
+  frame_.Blocks.Next(first + 2);
+}
+
+// The texts of the deletion question, for the page's script.
+void creservation_view::ScriptTexts() {
+  frame_.Blocks.Next(11);
+  frame_.Out.Markup(EscapeNewlines(vb::Variant(frame_.Text(kTextDeleteQuestion))));
+  frame_.Blocks.Next(12);
+  frame_.Out.Markup(EscapeNewlines(vb::Variant(frame_.Text(kTextSeriesNote))));
+  frame_.Blocks.Next(13);
+}
+
+// Coming from the check page confirms the user's promoted reservations: every reservation made
+// out to the user's name or stored under the user's id loses its confirmation deadline. Empty
+// session values match no row.
+void creservation_view::ConfirmPromoted() {
+  frame_.ComputeRefererText();
+  if (frame_.RefererText.find(kCheckPageToken) == std::string::npos) return;
+  const ActingPerson actor = frame_.Actor();
+  std::string condition;
+  std::vector<vb::Variant> parameters;
+  if (!actor.display_name.empty()) {
+    condition = "Reservation_Name = ?";
+    parameters.emplace_back(actor.display_name);
+  }
+  if (!actor.login_id.empty()) {
+    condition += condition.empty() ? "Login_Id = ?" : " OR Login_Id = ?";
+    parameters.emplace_back(actor.login_id);
+  }
+  if (condition.empty()) return;
+  frame_.Connection().ExecuteWith("UPDATE Reservations SET Confirm_Until = NULL WHERE " + condition, parameters);
+}
+
+// Page text 1 and the heading of the user's rights: text 2 with "U" or "D" on the list's item.
+void creservation_view::Heading() {
+  const bool changes = frame_.RightHolds(kListMenuItem, "U") || frame_.RightHolds(kListMenuItem, "D");
+  frame_.Blocks.Next(158);
+  frame_.Out.Markup(frame_.Setting("Menu_Color"));
+  frame_.Blocks.Next(159);
+  frame_.Out.Markup(frame_.Setting("Font"));
+  frame_.Blocks.Next(160);
+  frame_.Out.Markup(frame_.Setting("Font_Size"));
+  frame_.Blocks.Next(161);
+  frame_.Out.Markup(frame_.Text(kTextTitle));
+  frame_.Blocks.Next(162);
+  frame_.Out.Markup(frame_.Text(changes ? kTextChangeHeading : kTextViewHeading));
+  frame_.Blocks.Next(163);
+}
+
+// The search text, the search column (the current one marked) and the queue-bar value.
+void creservation_view::SearchForm() {
+  const vb::Variant bright = frame_.Setting("Bright_Cell_Color");
+  const auto caption = [&](int first, int text) {
+    frame_.Blocks.Next(first);
+    frame_.Out.Markup(frame_.Setting("Font"));
+    frame_.Blocks.Next(first + 1);
+    frame_.Out.Markup(frame_.Setting("Font_Size"));
+    frame_.Blocks.Next(first + 2);
+    frame_.Out.Markup(frame_.Setting("Font_Color"));
+    frame_.Blocks.Next(first + 3);
+    frame_.Out.Markup(frame_.Text(text));
+  };
+  frame_.Blocks.Next(164);
+  frame_.Blocks.Next(165);
+  frame_.Out.Markup(bright);
+  frame_.Blocks.Next(166);
+  frame_.Out.Markup(bright);
+  caption(167, kTextSearchFor);
+  frame_.Blocks.Next(171);
+  frame_.Out.Markup(bright);
+  frame_.Blocks.Next(172);
+  frame_.Out.Text(vb::Variant(state_.search_for));
+  frame_.Blocks.Next(173);
+  frame_.Out.Markup(bright);
+  caption(174, kTextSearchIn);
+  frame_.Blocks.Next(178);
+  frame_.Out.Markup(bright);
+  frame_.Blocks.Next(179);
+  frame_.Out.Text(vb::Variant(state_.queue_bar_is_set));
+  int block = 180;
+  for (const SearchChoice& choice : kSearchChoices) {
+    frame_.Blocks.Next(block);
+    if (state_.search_where == choice.column) {
+      frame_.Blocks.Next(block + 1);
+    } else {
+      frame_.Blocks.Skip(1);
+    }
+    frame_.Blocks.Next(block + 2);
+    frame_.Out.Markup(frame_.Text(choice.caption));
+    block += 3;
+  }
+  frame_.Blocks.Next(201);
+  frame_.Out.Markup(bright);
+  frame_.Blocks.Next(202);
+}
+
+// The header, the page's rows and the links to the neighbouring pages; or the empty-list text.
+void creservation_view::List() {
+  db::Connection& connection = frame_.Connection();
+  const SqlCondition where = reservations::ListWhereClause(frame_, state_);
+  reservations::ListPage page =
+      reservations::ReadListPage(connection, where, reservations::OrderClause(state_), state_.page);
+  if (page.record_count > 0) {
+    reservations::ListHeader(frame_, state_, where).Write();
+    reservations::ListRows(frame_, state_, page.page).Write(page.rows);
+    Navigation(page);
+  } else {
+    EmptyListText();
+  }
+  page.rows.Close();
+  frame_.Blocks.JumpTo(494);
+}
+
+void creservation_view::Navigation(const reservations::ListPage& page) {
+  const auto link = [&](int first, long long target, int caption) {
+    frame_.Blocks.Next(first);
+    frame_.Out.Url(vb::Variant(state_.orderby));
+    frame_.Blocks.Next(first + 1);
+    frame_.Out.Url(vb::Variant(target));
+    frame_.Blocks.Next(first + 2);
+    frame_.Out.Url(vb::Variant(state_.search_for));
+    frame_.Blocks.Next(first + 3);
+    frame_.Out.Url(vb::Variant(state_.search_where));
+    frame_.Blocks.Next(first + 4);
+    frame_.Out.Markup(frame_.Setting("Font"));
+    frame_.Blocks.Next(first + 5);
+    frame_.Out.Markup(frame_.Setting("Font_Size"));
+    frame_.Blocks.Next(first + 6);
+    frame_.Out.Markup(frame_.Text(caption));
+    frame_.Blocks.Next(first + 7);
+  };
+  frame_.Blocks.JumpTo(466);
+  if (page.page > 1) link(467, page.page - 1, kTextPrevious);
+  frame_.Blocks.JumpTo(475);
+  if (page.page < page.page_count) link(476, page.page + 1, kTextNext);
+  frame_.Blocks.JumpTo(484);
+  frame_.Blocks.Next(485);
+}
+
+// Text 19 when the user sees no reservation at all, text 20 when the search found none.
+void creservation_view::EmptyListText() {
+  const bool searched = !state_.search_for.empty();
+  FontRunAt(searched ? 490 : 486);
+  frame_.Out.Markup(frame_.Text(searched ? kTextNothingFound : kTextNothingVisible));
+  frame_.Blocks.Next(searched ? 493 : 489);
+}
+
+}  // namespace pelko

@@ -1,0 +1,320 @@
+// tests/reservations/reservation_view_test.cpp: reservation_view.asp in-process.
+//
+// The list's query side (sort keys, searches, the owner rule, paging in SQL with the page number
+// limited), its header (which sort link carries the page number, the queue bar), its rows (links
+// by rights and ownership, person cells by mode, alternating colours) and the confirmation of
+// promoted reservations when the user comes from the check page.
+#include <regex>
+
+#include "reservations/reservation_list_query.h"
+#include "reservations_fixture.h"
+
+namespace reservations_test {
+namespace {
+
+constexpr int kBlocks = 537;
+
+class ListPage : public ReservationSite {
+ protected:
+  void SetUp() override {
+    ReservationSite::SetUp();
+    NumberTexts("reservation_view", 22);
+  }
+  PageRun List(const std::vector<std::pair<std::string, std::string>>& query, const std::string& user = "member",
+               const std::string& name = "Doe, Jane") {
+    PageRequest request = SignedIn("reservation_view", user, name, kBlocks);
+    request.query = query;
+    return RunPage(site_, request);
+  }
+  // The ids of the listed rows, in order (from the row blocks 339 and 340 or 349).
+  static std::vector<std::string> Ids(const std::string& output) {
+    static const std::regex kRow(R"(\[339\](?:\[340\]|\[349\])(\d+))");
+    std::vector<std::string> ids;
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), kRow); it != std::sregex_iterator(); ++it) {
+      ids.push_back((*it)[1]);
+    }
+    return ids;
+  }
+};
+
+TEST(ListQuery, SortKeysAndQueueOrder) {
+  using pelko::reservations::ListState;
+  using pelko::reservations::OrderClause;
+  struct Row {
+    std::string orderby;
+    bool default_order;
+    std::string where;
+    std::string clause;
+  } const rows[] = {
+      {"Date_End_Up", true, "", " ORDER BY Date_End DESC, Reservation_Name, ID"},
+      {"Date_End_Up", false, "", " ORDER BY Date_End DESC, Reservation_Name, Sign, ID"},
+      {"Reservation_Name_Down", false, "", " ORDER BY Reservation_Name, Date_Start DESC, Sign, ID"},
+      {"Sign_Up", false, "Sign", " ORDER BY Sign DESC, Reservation_Name, ID"},
+      {"Event_Down", false, "QueueNr",
+       " ORDER BY Sign, QueueRefId, QueueNr, QTimer, Event, Reservation_Name, ID"},
+  };
+  for (const Row& row : rows) {
+    ListState state;
+    state.orderby = row.orderby;
+    state.default_order = row.default_order;
+    state.search_where = row.where;
+    EXPECT_EQ(OrderClause(state), row.clause) << row.orderby;
+  }
+  using pelko::reservations::ReadPageNumber;
+  EXPECT_EQ(ReadPageNumber(""), 1);
+  EXPECT_EQ(ReadPageNumber("abc"), 1);
+  EXPECT_EQ(ReadPageNumber("-4"), -4);
+  EXPECT_EQ(ReadPageNumber("2.6"), 3);
+  EXPECT_EQ(ReadPageNumber("99999999999999999999999"), std::numeric_limits<long long>::max());
+}
+
+class ListSearch : public ListPage {
+ protected:
+  void SetUp() override {
+    ListPage::SetUp();
+    Add({1, "Doe, Jane", "member", "HB-A", "2026-05-01 08:00:00", "2026-05-01 10:00:00", "Solo", 1});
+    Add({2, "Roe, Rick", "own", "HB-B", "2026-05-02 08:00:00", "2026-05-02 10:00:00", "Tour_50%", 2});
+    Add({3, "Smith, Al", "someone", "D-EFGH", "2026-06-01 08:00:00", "2026-06-03 10:00:00", "Solo", 3});
+    Add({4, "Roe, Rick", "member", "HB-A", "2026-04-01 08:00:00", "2026-04-01 10:00:00", "Solo", 1});
+  }
+};
+
+// Searches by one column, by all five, by queue position; an unknown column searches nothing;
+// SQL and markup characters are searched for as they stand and written back escaped.
+TEST_F(ListSearch, SearchesAndDefaultOrder) {
+  struct Row {
+    const char* where;
+    const char* what;
+    std::vector<std::string> ids;
+  } const rows[] = {
+      {"", "", {"3", "2", "1", "4"}},
+      {"Sign", "hb-", {"2", "1", "4"}},
+      {"Sign", "", {"3", "2", "1", "4"}},
+      {"All", "tour", {"2"}},
+      {"All", "2026-06", {"3"}},
+      {"Event", "50%", {"2"}},
+      {"Event", "_", {"2"}},
+      {"Reservation_Name", "' OR 1=1 --", {}},
+      {"Login_Id", "member", {"3", "2", "1", "4"}},
+      {"QueueNr", "2", {"2"}},
+      {"QueueNr", "1,3", {"3", "1", "4"}},
+      {"QueueNr", "x", {"3", "1", "4", "2"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.where) + " / " + row.what);
+    const PageRun run = List({{"SearchWhere", row.where}, {"SearchFor", row.what}});
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(Ids(run.output), row.ids) << run.output;
+  }
+  const PageRun markup = List({{"SearchWhere", "All"}, {"SearchFor", "<b>\"x\"</b>"}});
+  EXPECT_NE(markup.output.find("[171]BC[172]&lt;b&gt;&quot;x&quot;&lt;/b&gt;[173]"), std::string::npos) << markup.output;
+  EXPECT_NE(markup.output.find("[490]FF[491]2[492]t20[493][494]"), std::string::npos);
+}
+
+// Without "S" on the list's item a user sees the rows stored under its id or made out to its
+// name; the user without any matches sees text 19.
+TEST_F(ListSearch, OwnerRuleWithoutS) {
+  EXPECT_EQ(Ids(List({}, "own", "Roe, Rick").output), (std::vector<std::string>{"2", "4"}));
+  const PageRun nobody = List({}, "own", "");
+  EXPECT_EQ(Ids(nobody.output), (std::vector<std::string>{"2"}));
+  site_.Execute("DELETE FROM Reservations WHERE ID IN (2, 4)");
+  const PageRun none = List({}, "own", "Roe, Rick");
+  EXPECT_NE(none.output.find("[202][486]FF[487]2[488]t19[489][494]"), std::string::npos) << none.output;
+}
+
+// 45 visible rows, 20 to a page: the previous and next links where they lead somewhere; a page
+// beyond the list shows the last one, zero or less the first.
+TEST_F(ListPage, PagingInTwenties) {
+  for (int id = 1; id <= 45; ++id) {
+    char end[32];
+    std::snprintf(end, sizeof end, "2026-03-%02d 10:00:00", 31 - id / 2);
+    Add({id, "Name " + std::to_string(100 + id), "member", "HB-A", "2026-03-01 08:00:00", end});
+  }
+  struct Row {
+    const char* page;
+    std::size_t rows;
+    std::string navigation;  // blocks 466 to 485
+  } const rows[] = {
+      {"1", 20, "[466][475][476]Date%5FEnd%5FUp[477]2[478][479][480]FF[481]2[482]t18[483][484][485]"},
+      {"2", 20,
+       "[466][467]Date%5FEnd%5FUp[468]1[469][470][471]FF[472]2[473]t17[474][475][476]Date%5FEnd%5FUp[477]3[478][479][480]FF"
+       "[481]2[482]t18[483][484][485]"},
+      {"3", 5, "[466][467]Date%5FEnd%5FUp[468]2[469][470][471]FF[472]2[473]t17[474][475][484][485]"},
+      {"7", 5, "[466][467]Date%5FEnd%5FUp[468]2[469][470][471]FF[472]2[473]t17[474][475][484][485]"},
+      {"0", 20, "[466][475][476]Date%5FEnd%5FUp[477]2[478][479][480]FF[481]2[482]t18[483][484][485]"},
+      {"-4", 20, "[466][475][476]Date%5FEnd%5FUp[477]2[478][479][480]FF[481]2[482]t18[483][484][485]"},
+  };
+  std::vector<std::string> seen;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.page);
+    const PageRun run = List({{"page", row.page}});
+    ASSERT_FALSE(run.failed()) << run.error;
+    const std::vector<std::string> ids = Ids(run.output);
+    EXPECT_EQ(ids.size(), row.rows);
+    EXPECT_EQ(Between(run.output, "[466]", "[485]"), row.navigation);
+    if (std::string(row.page) <= "3" && std::string(row.page) >= "1") seen.insert(seen.end(), ids.begin(), ids.end());
+    // Every page starts bright and alternates.
+    EXPECT_EQ(Between(run.output, "[432]", "[433]"), "[432]BC[433]");
+    EXPECT_NE(run.output.find("[465][339]"), std::string::npos);
+  }
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end());
+  EXPECT_EQ(seen.size(), 45u);
+}
+
+// Only the link of the current sort key carries the page number as requested; the nine others
+// carry their block's page.
+TEST_F(ListSearch, SortLinkOfTheCurrentKeyCarriesThePage) {
+  const PageRun none = List({});
+  EXPECT_NE(none.output.find("[228]1[230][231][232]FF[233]2[234]FC[235]t9[236][237][238]"), std::string::npos)
+      << Between(none.output, "[203]", "[339]");
+  const PageRun sign = List({{"orderby", "Sign_Down"}, {"page", "3"}, {"SearchWhere", "Sign"}, {"SearchFor", "hb"}});
+  const std::string head = Between(sign.output, "[203]", "[338]");
+  EXPECT_NE(head.find("t10[248]3[250]hb[251]Sign[252]"), std::string::npos) << head;
+  EXPECT_EQ(head.find("[249]"), std::string::npos);
+  for (const int substitute : {205, 213, 217, 225, 229, 237, 241, 253, 261}) {
+    EXPECT_NE(head.find(Block(substitute)), std::string::npos) << substitute;
+  }
+  EXPECT_EQ(head.find("[265]"), std::string::npos);
+  EXPECT_EQ(Ids(sign.output), (std::vector<std::string>{"1", "4", "2"}));
+}
+
+// Queue mode: plain labels, the bar filled for positions 2 up to the highest listed position
+// (over every page, and only among the listed rows), and each person in the cell of its queue
+// position; position 12 in the tenth cell, position 0 in none.
+TEST_F(ListPage, QueueModeBarAndPositionCells) {
+  Add({1, "Pos One", "member", "HB-A", "2026-05-01 08:00:00", "2026-05-01 10:00:00", "Solo", 1});
+  Add({2, "Pos Three", "member", "HB-A", "2026-05-01 08:00:00", "2026-05-01 10:00:00", "Solo", 3});
+  Add({3, "Pos Twelve", "member", "HB-B", "2026-05-01 08:00:00", "2026-05-01 10:00:00", "Solo", 12});
+  Add({4, "Pos Zero", "member", "HB-C", "2026-05-01 08:00:00", "2026-05-01 10:00:00", "Solo", 0});
+  site_.Execute("UPDATE Program_Settings SET Font_Size = '3'");
+  const PageRun run = List({{"SearchWhere", "QueueNr"}, {"SearchFor", ""}});
+  ASSERT_FALSE(run.failed()) << run.error;
+  const std::string head = Between(run.output, "[203]", "[338]");
+  EXPECT_TRUE(head.starts_with("[203][265]FF[266]3[267]FC[268]t7[269]FF")) << head;
+  EXPECT_NE(head.find("[286]DC[287]FF[288]2[289]FC[290]t13[291]DC[292][293]FF[294]FC[295][296]DC[297][298]FF[299]FC"
+                      "[300][301]DC[302][306]DC[307]"),
+            std::string::npos)
+      << head;
+  EXPECT_NE(run.output.find("[172]1,2,3,4,5,6,7,8,9[173]"), std::string::npos);
+  EXPECT_EQ(Ids(run.output), (std::vector<std::string>{"1", "2"}));
+  const std::string second_row = run.output.substr(run.output.rfind("[339]"));
+  EXPECT_NE(second_row.find("[361]DC[362][368]DC[369][375]DC[376][377]FF[378]3[379]FC[380]Pos Three[381][389]DC"),
+            std::string::npos)
+      << second_row;
+  EXPECT_NE(second_row.find("[424]DC[425][431][447]"), std::string::npos);
+
+  const PageRun far = List({{"SearchWhere", "QueueNr"}, {"SearchFor", "0,12"}});
+  EXPECT_EQ(Ids(far.output), (std::vector<std::string>{"3", "4"}));
+  const std::string bar = Between(far.output, "[286]", "[338]");
+  EXPECT_NE(bar.find("[333]FF[334]FC[335][336]DC[337][338]"), std::string::npos) << bar;
+  EXPECT_NE(far.output.find("[425][426]FF[427]3[428]FC[429]Pos Twelve[430][447]"), std::string::npos);
+  const std::string zero_row = far.output.substr(far.output.rfind("[339]"));
+  EXPECT_EQ(zero_row.find("Pos Zero[3"), std::string::npos);
+  EXPECT_EQ(zero_row.find("Pos Zero[4"), std::string::npos);
+}
+
+// The editing link shows with "S" or "U" or on the user's own rows, captioned 15 when the user
+// may change the row, else 14; the deletion link with "D" or on own rows, carrying the series.
+TEST_F(ListPage, RowLinksByRightsAndOwnership) {
+  Add({1, "Other, Al", "other", "HB-A", "2026-05-01 08:00:00", "2026-05-01 10:00:00"});
+  Add({2, "Doe, Jane", "other", "HB-A", "2026-05-02 08:00:00", "2026-05-02 10:00:00"});
+  site_.Execute("UPDATE Reservations SET RecurrRefId = 7 WHERE ID = 2");
+  struct Row {
+    const char* rights;
+    std::string other_row;  // blocks 339 to 359 of reservation 1
+    std::string own_row;    // of reservation 2, made out to the user's name
+  } const rows[] = {
+      {"VS", "[339]1[341]", "[339][340]2[341]"},
+      {"VSD", "[339][340]1", "[339][340]2"},
+      {"VSUD", "[339][340]1", "[339][340]2"},
+  };
+  const std::string edit_show = "[345]FF[346]2[347]t14[348]";
+  const std::string edit_change = "[345]FF[346]2[347]t15[348]";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.rights);
+    site_.Execute("UPDATE Group_Rights SET Menuitem2 = ? WHERE UserGroup = 'Member'", row.rights);
+    const PageRun run = List({{"orderby", "Date_Start_Down"}});
+    ASSERT_FALSE(run.failed()) << run.error;
+    const std::string other = Between(run.output, "[339]", "[359]");
+    const std::string own = Between(run.output.substr(run.output.find("[359]")), "[339]", "[359]");
+    const std::string rights = row.rights;
+    EXPECT_NE(other.find(rights.find('U') != std::string::npos ? edit_change : edit_show), std::string::npos) << other;
+    EXPECT_EQ(other.find("[349]") != std::string::npos, rights.find('D') != std::string::npos) << other;
+    EXPECT_NE(own.find("[341]Date%5FStart%5FDown[342]"), std::string::npos);
+    EXPECT_NE(own.find("[346]2[347]t15[348]"), std::string::npos) << own;
+    EXPECT_NE(own.find("[350]Date%5FStart%5FDown[351]"), std::string::npos) << own;
+  }
+  const PageRun run = List({});
+  EXPECT_NE(run.output.find("[354]7[355]"), std::string::npos);
+  EXPECT_NE(run.output.find("[354]0[355]"), std::string::npos);
+}
+
+// Names link to the user only when names are restricted to members and the user may view users;
+// items and events link with "V" on their items, and an event without link has no face or size.
+TEST_F(ListPage, CellLinksAndColours) {
+  site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Solo', '#00AA00')");
+  site_.Execute("INSERT INTO Aircrafts (Sign) VALUES ('HB-A')");
+  Add({1, "Doe, Jane", "member", "HB-A", "2026-05-01 08:00:00", "2026-05-01 10:30:00", "Solo"});
+  const PageRun linked = List({});
+  EXPECT_NE(linked.output.find("[436]<a href=\"user_edit.asp?ID=1\"><font face=\"FF\" size=\"2\">Doe, Jane</font></a>[437]"),
+            std::string::npos);
+  EXPECT_NE(linked.output.find("[450]1/5/2026[451]08:00[452]BC[453]FF[454]2[455]1/5/2026[456]10:30[457]"),
+            std::string::npos);
+  EXPECT_NE(linked.output.find("[460]<a href=\"item_edit.asp?ID=1\"><font face=\"FF\" size=\"2\" color=\"#000000\">HB-A</font></a>[461]"),
+            std::string::npos);
+  EXPECT_NE(linked.output.find("[464]<a href=\"event_edit.asp?ID=1\"><font face=\"FF\" size=\"2\" color=\"#00AA00\">Solo</font></a>[465]"),
+            std::string::npos);
+  site_.Execute("UPDATE Group_Rights SET Menuitem4 = '', Menuitem9 = '' WHERE UserGroup = 'Member'");
+  site_.Execute("UPDATE Program_Settings SET Restrict_Reservation = 0");
+  const PageRun plain = List({});
+  EXPECT_NE(plain.output.find("[436]Doe, Jane[437]"), std::string::npos);
+  EXPECT_NE(plain.output.find("[460]<font face=\"FF\" size=\"2\" color=\"#000000\">HB-A</font>[461]"), std::string::npos);
+  EXPECT_NE(plain.output.find("[464]<font color=\"#00AA00\">Solo</font>[465]"), std::string::npos);
+}
+
+// Coming on from the check page (its address in the referer, or its token in the request)
+// clears the confirmation deadline of every reservation made out to the user's name or stored
+// under the user's id; any other way changes nothing.
+TEST_F(ListPage, ConfirmationFromTheCheckPage) {
+  Add({1, "Doe, Jane", "other", "HB-A", "2026-05-01 08:00:00", "2026-05-01 10:00:00"});
+  Add({2, "Someone", "member", "HB-A", "2026-05-02 08:00:00", "2026-05-02 10:00:00"});
+  Add({3, "Someone", "other", "HB-A", "2026-05-03 08:00:00", "2026-05-03 10:00:00"});
+  struct Row {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::vector<std::pair<std::string, std::string>> query;
+    bool confirms;
+  } const rows[] = {
+      {"referer with query", {{"Referer", "http://club.test/reservation_check_date.asp?res_id=(1)"}}, {}, true},
+      {"token without referer", {}, {{"http_referer", "reservation_check_date.asp_x"}}, true},
+      {"other page", {{"Referer", "http://club.test/home.asp"}}, {}, false},
+      {"capitals", {{"Referer", "http://club.test/RESERVATION_CHECK_DATE.ASP"}}, {}, false},
+      {"none", {}, {}, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    site_.Execute("UPDATE Reservations SET Confirm_Until = '2026-04-30 12:00:00'");
+    PageRequest request = SignedIn("reservation_view", "member", "Doe, Jane", kBlocks);
+    request.headers = row.headers;
+    request.query = row.query;
+    ASSERT_FALSE(RunPage(site_, request).failed());
+    const std::vector<std::string> expected = row.confirms
+        ? std::vector<std::string>{"null", "null", "30/4/2026 12:00:00"}
+        : std::vector<std::string>(3, "30/4/2026 12:00:00");
+    EXPECT_EQ(Column("SELECT Confirm_Until FROM Reservations ORDER BY ID"), expected);
+  }
+}
+
+// A group whose right string for the list lacks "V" is sent to the viewing-denied page; the
+// heading is text 2 for groups that change or delete, else text 3.
+TEST_F(ListPage, AccessGuardAndHeading) {
+  site_.Execute("UPDATE Group_Rights SET Menuitem2 = NULL WHERE UserGroup = 'Own'");
+  EXPECT_EQ(List({}, "own", "Roe, Rick").redirect, "view_denied.asp");
+  EXPECT_NE(List({}).output.find("[161]t1[162]t3[163]"), std::string::npos);
+  site_.Execute("UPDATE Group_Rights SET Menuitem2 = 'VD' WHERE UserGroup = 'Member'");
+  EXPECT_NE(List({}).output.find("[161]t1[162]t2[163]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace reservations_test
