@@ -1,0 +1,143 @@
+// tests/reservations/reservation_pages_http_test.cpp: the check page, the list and the purge end
+// to end over HTTP against the real host, signed in through the sign-in form (its token and the
+// browser's referer), on the site's own templates.
+#include <fstream>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "frame/installation.h"
+#include "pages/page_table.h"
+#include "platform/crypto/crypto.h"
+#include "session/credentials.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "support/http_client.h"
+#include "support/page_runner.h"
+#include "support/site_server.h"
+#include "support/smtp_sink.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::Browser;
+using testing_support::HttpReply;
+
+class ReservationPagesHttp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    site_.Execute(
+        "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, Password) "
+        "VALUES ('jane', 'Doe', 'Jane', '', 'Member', '_Eng', ?)",
+        pelko::PasswordStoredForm("Cub Pilot"));
+    db::CloseIdleHandles(site_.DatabaseFile());
+    root_ = parent_.Path() / "club";
+    fs::create_directories(root_ / "database");
+    for (const auto& entry : fs::directory_iterator(site_.DatabaseFile().parent_path())) {
+      fs::copy_file(entry.path(), root_ / "database" / entry.path().filename());
+    }
+    testing_support::CopySiteFiles(root_, {"default.asp", "login.asp", "view_denied.asp", "reservation_check_date.asp",
+                                           "reservation_view.asp", "reservation_delete_old.asp"});
+    const fs::path settings = parent_.Path() / "pelko.conf";
+    std::ofstream(settings) << "admin_password_hash = " << platform::HashPassword("Tail-Wind 7") << "\n"
+                            << "secret_key = " << platform::NewSecretKey() << "\n";
+    pelko::UseInstallation({.settings_file = settings});
+    server_ = std::make_unique<testing_support::SiteServer>(root_, pelko::Pages());
+    port_ = server_->Port();
+  }
+  void TearDown() override {
+    server_.reset();
+    pelko::UseInstallation({});
+  }
+
+  db::Connection Connect() {
+    db::Connection connection;
+    connection.OpenFile(root_ / "database" / "Reservation.mdb");
+    return connection;
+  }
+  std::string Origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  // The sign-in form's token and the browser's referer, as a browser posts the form.
+  HttpReply SignIn(Browser& browser, const std::string& id, const std::string& password) {
+    const HttpReply form = browser.Get("/default.asp");
+    EXPECT_NE(form.body.find("name=\"http_referer\" value=\"default.asp_x\""), std::string::npos);
+    return browser.Post("/login.asp", "ID=" + id + "&Password=" + password + "&http_referer=default.asp_x",
+                        {{"Referer", Origin() + "/default.asp"}});
+  }
+
+  testing_support::FixtureSite site_;
+  testing_support::TempDir parent_{"reservations-http"};
+  fs::path root_;
+  std::unique_ptr<testing_support::SiteServer> server_;
+  int port_ = 0;
+};
+
+// A member whose promoted reservation is offered sees it on the check page with the reservation
+// it overlaps, goes on to the list, and the confirmation deadline is cleared.
+TEST_F(ReservationPagesHttp, PromotedReservationIsConfirmedThroughTheList) {
+  {
+    db::Connection connection = Connect();
+    connection.Execute(
+        "INSERT INTO Reservations (ID, Reservation_Name, Login_Id, Sign, Event, Date_Start, Date_End, QueueNr, "
+        "QueueRefId, QTimer, Confirm_Until) VALUES "
+        "(1, 'Doe, Jane', 'jane', 'HB-ABC', 'Solo', '2030-05-01 08:00:00', '2030-05-01 10:00:00', 1, 1, 2, "
+        "'2030-04-30 12:00:00'), "
+        "(2, 'Smith, Al', 'al', 'HB-ABC', '<Tour>', '2030-05-01 09:00:00', '2030-05-01 11:00:00', 2, 1, 3, NULL)");
+    connection.Close();
+  }
+  Browser browser(port_);
+  ASSERT_EQ(SignIn(browser, "jane", "Cub+Pilot").Header("Location"), "home.asp?origin=login");
+
+  const std::string check_address = "/reservation_check_date.asp?res_id=(1)&off_res_id=()&add_or_change=confirm";
+  const HttpReply check = browser.Get(check_address, {{"Referer", Origin() + "/home.asp"}});
+  ASSERT_EQ(check.status, 200) << check.body;
+  EXPECT_TRUE(check.body.starts_with("<!DOCTYPE html>"));
+  EXPECT_NE(check.body.find("Reservations promoted from the queue"), std::string::npos);
+  EXPECT_NE(check.body.find("&lt;Tour&gt;"), std::string::npos);
+  EXPECT_NE(check.body.find("href=\"reservation_view.asp\""), std::string::npos);
+  EXPECT_NE(check.body.find("</html>"), std::string::npos);
+
+  const HttpReply list = browser.Get("/reservation_view.asp", {{"Referer", Origin() + check_address}});
+  ASSERT_EQ(list.status, 200) << list.body;
+  EXPECT_NE(list.body.find("HB-ABC"), std::string::npos);
+  db::Connection connection = Connect();
+  EXPECT_TRUE(connection.Execute("SELECT Confirm_Until FROM Reservations WHERE ID = 1").Field(0).IsNull());
+
+  const HttpReply queue = browser.Get("/reservation_view.asp?SearchWhere=QueueNr");
+  ASSERT_EQ(queue.status, 200);
+  EXPECT_NE(queue.body.find("class=\"queue-bar\""), std::string::npos);
+  EXPECT_NE(queue.body.find("value=\"1,2,3,4,5,6,7,8,9\""), std::string::npos);
+}
+
+// The administrator's purge deletes what ended long ago and lands on the home page; a request
+// from another site and a member's request delete nothing.
+TEST_F(ReservationPagesHttp, PurgeByTheAdministratorOnly) {
+  {
+    db::Connection connection = Connect();
+    connection.Execute("INSERT INTO Reservations (Reservation_Name, Date_End) VALUES ('old', '2001-01-01 10:00:00'), "
+                       "('new', '2099-01-01 10:00:00')");
+    connection.Close();
+  }
+  const auto count = [this] {
+    db::Connection connection = Connect();
+    return connection.Execute("SELECT count(*) FROM Reservations").Field(0).LongValue();
+  };
+  Browser member(port_);
+  ASSERT_EQ(SignIn(member, "jane", "Cub+Pilot").status, 302);
+  EXPECT_EQ(member.Get("/reservation_delete_old.asp?days=30").Header("Location"), "view_denied.asp");
+
+  Browser admin(port_);
+  ASSERT_EQ(SignIn(admin, "Administrator", "Tail-Wind+7").status, 302);
+  EXPECT_EQ(admin.Get("/reservation_delete_old.asp?days=30", {{"Sec-Fetch-Site", "cross-site"}}).Header("Location"),
+            "view_denied.asp");
+  EXPECT_EQ(count(), 2);
+  const HttpReply refused = admin.Get("/reservation_delete_old.asp?days=-5");
+  EXPECT_EQ(refused.status, 200);
+  EXPECT_NE(refused.body.find("Nothing was deleted"), std::string::npos);
+  EXPECT_EQ(count(), 2);
+  const HttpReply purged = admin.Get("/reservation_delete_old.asp?days=30", {{"Referer", Origin() + "/home.asp"}});
+  EXPECT_EQ(purged.status, 302);
+  EXPECT_EQ(purged.Header("Location"), "home.asp");
+  EXPECT_EQ(count(), 1);
+}
+
+}  // namespace
