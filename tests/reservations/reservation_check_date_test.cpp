@@ -5,17 +5,17 @@
 // mark, indent, person cells), the early exit for a reservation that is gone, the release of the
 // user's new marks and the lapsed list of confirmation mode.
 #include "reservations/reservation_ids.h"
-#include "reservations_fixture.h"
+#include "check_list_fixture.h"
 
-namespace reservations_test {
+namespace check_list_test {
 namespace {
 
 constexpr int kBlocks = 159;
 
-class CheckPage : public ReservationSite {
+class CheckPage : public CheckListSite {
  protected:
   void SetUp() override {
-    ReservationSite::SetUp();
+    CheckListSite::SetUp();
     NumberTexts("reservation_check_date", 24);
   }
   PageRun Check(const std::vector<std::pair<std::string, std::string>>& query, const std::string& user = "member",
@@ -176,4 +176,4 @@ TEST_F(CheckListing, ConfirmationWithLapsedReservations) {
 }
 
 }  // namespace
-}  // namespace reservations_test
+}  // namespace check_list_test

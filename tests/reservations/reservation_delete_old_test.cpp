@@ -7,9 +7,9 @@
 
 #include "platform/vb/dates.h"
 #include "reservations/reservation_delete_old.h"
-#include "reservations_fixture.h"
+#include "check_list_fixture.h"
 
-namespace reservations_test {
+namespace check_list_test {
 namespace {
 
 // "YYYY-MM-DD HH:MM:SS" of today's midnight plus `days` days and `seconds` seconds.
@@ -20,11 +20,11 @@ std::string DayText(int days, int seconds) {
   return text;
 }
 
-class DeleteOld : public ReservationSite {
+class DeleteOld : public CheckListSite {
  protected:
   // Rows named by when they end: n days before today at the given time; "null" has no end.
   void SetUp() override {
-    ReservationSite::SetUp();
+    CheckListSite::SetUp();
     AddRows();
   }
   void AddRows() {
@@ -104,4 +104,4 @@ TEST(AgeLimit, WholeNumbersOfZeroOrMore) {
 }
 
 }  // namespace
-}  // namespace reservations_test
+}  // namespace check_list_test

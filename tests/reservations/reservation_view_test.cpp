@@ -7,17 +7,17 @@
 #include <regex>
 
 #include "reservations/reservation_list_query.h"
-#include "reservations_fixture.h"
+#include "check_list_fixture.h"
 
-namespace reservations_test {
+namespace check_list_test {
 namespace {
 
 constexpr int kBlocks = 537;
 
-class ListPage : public ReservationSite {
+class ListPage : public CheckListSite {
  protected:
   void SetUp() override {
-    ReservationSite::SetUp();
+    CheckListSite::SetUp();
     NumberTexts("reservation_view", 22);
   }
   PageRun List(const std::vector<std::pair<std::string, std::string>>& query, const std::string& user = "member",
@@ -317,4 +317,4 @@ TEST_F(ListPage, AccessGuardAndHeading) {
 }
 
 }  // namespace
-}  // namespace reservations_test
+}  // namespace check_list_test

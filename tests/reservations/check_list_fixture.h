@@ -1,4 +1,4 @@
-// tests/reservations/reservations_fixture.h: a fixture site for the reservation pages' outputs.
+// tests/reservations/check_list_fixture.h: a fixture site for the reservation pages' outputs.
 //
 // The selected skin gets short values (font "FF", size "2", font colour "FC", menu colour "MC",
 // cells "BC"/"DC") so that expected outputs stay readable; the pages' texts are "t1", "t2", ...
@@ -15,7 +15,7 @@
 #include "platform/db/recordset.h"
 #include "support/page_runner.h"
 
-namespace reservations_test {
+namespace check_list_test {
 
 using testing_support::Block;
 using testing_support::Blocks;
@@ -36,7 +36,7 @@ struct Booking {
   double qtimer = 0;        // booking stamp; 0 gives the id
 };
 
-class ReservationSite : public ::testing::Test {
+class CheckListSite : public ::testing::Test {
  protected:
   void SetUp() override {
     site_.Execute(
@@ -102,4 +102,4 @@ inline std::string Between(const std::string& output, const std::string& from, c
   return output.substr(start, end + to.size() - start);
 }
 
-}  // namespace reservations_test
+}  // namespace check_list_test
