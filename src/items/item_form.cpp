@@ -1,6 +1,7 @@
 // src/items/item_form.cpp: the rows of the item form, its field types and its text helpers.
 #include "items/item_form.h"
 
+#include "frame/form_cells.h"
 #include "frame/frame.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
@@ -10,23 +11,6 @@
 
 namespace pelko::items {
 namespace {
-
-// The cell colour alternation: every shown row flips the index between 1 (dark) and 2 (bright)
-// before it is written, so the first shown row is bright.
-class RowColours {
- public:
-  explicit RowColours(const Frame& frame)
-      : dark_(frame.Setting("Dark_Cell_Color").ToText()), bright_(frame.Setting("Bright_Cell_Color").ToText()) {}
-  const std::string& NextRow() {
-    row_color_ = 2 / row_color_;
-    return row_color_ == 1 ? dark_ : bright_;
-  }
-
- private:
-  std::string dark_;
-  std::string bright_;
-  int row_color_ = 1;
-};
 
 std::size_t StoredIndex(std::string_view column) {
   for (std::size_t i = 0; i < kStoredColumns.size(); ++i) {
@@ -258,12 +242,6 @@ void FormEnd(Frame& frame, bool may_submit) {
 
 void WriteItemForm(Frame& frame, std::string_view page_column, OptionColour colour, const ItemFormValues& values) {
   FormWriter(frame, page_column, colour, values).Rows();
-}
-
-bool GroupExcluded(std::string_view disabled, std::string_view group) {
-  const std::string list = ReplaceAll("," + TrimBlanks(disabled) + ",", ",,", ",");
-  const std::string key = "," + ReplaceAll(group, " ", "") + ",";
-  return list.find(key) != std::string::npos;
 }
 
 }  // namespace pelko::items

@@ -18,6 +18,7 @@
 
 #include <optional>
 
+#include "frame/form_cells.h"
 #include "items/item_fields.h"
 #include "items/item_input.h"
 
@@ -75,8 +76,6 @@ bool RetryMessage(Frame& frame, const std::optional<RetryInput>& retry, ItemForm
 // (5 blocks).
 void FormEnd(Frame& frame, bool may_submit);
 
-// The groups of a stored Disabled list: true when `group` (blanks removed) stands in `disabled`,
-// whose empty entries and outer blanks do not count (exact, case-sensitive).
-bool GroupExcluded(std::string_view disabled, std::string_view group);
+using ::pelko::GroupExcluded;
 
 }  // namespace pelko::items

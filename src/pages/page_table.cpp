@@ -8,6 +8,8 @@
 #include <array>
 
 #include "calendar/calendar.h"
+#include "events/event_add.h"
+#include "events/event_edit.h"
 #include "frame/pages/delete_denied.h"
 #include "frame/pages/record_not_found.h"
 #include "frame/pages/view_denied.h"
@@ -39,6 +41,8 @@ namespace {
 
 const std::array kPages = {
     PELKO_PAGE(delete_denied, {.blocks = 37}),
+    PELKO_PAGE(event_add, {.guard_item = 3, .blocks = 215}),
+    PELKO_PAGE(event_edit, {.guard_item = 4, .blocks = 218}),
     PELKO_PAGE(event_add_reply, {.refuses_cross_site = true, .guard_item = 3, .blocks = 203, .post_only = true}),
     PELKO_PAGE(mail_settings_select, {.blocks = 3}),
     PELKO_PAGE(record_not_found, {.blocks = 39}),

@@ -1,0 +1,35 @@
+<% Set obj = Server.CreateObject("Pelko.cevent_add") : obj.Execcevent_add %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><!--#include file="include/head.inc"--><script>
+var eventFormTexts = ['<%%>', '<%%>'];
+function eventFormCheck(form) {
+  var name = form.elements['Event'];
+  if (name && !name.value.trim() && eventFormTexts[0]) { alert(eventFormTexts[0]); name.focus(); return false; }
+  form.dataset.saving = '1';
+  return true;
+}
+document.addEventListener('DOMContentLoaded', function () {
+  var form = document.querySelector('form.event-form');
+  if (!form) return;
+  form.addEventListener('change', function () { form.dataset.dirty = '1'; });
+  form.addEventListener('input', function () { form.dataset.dirty = '1'; });
+  document.querySelectorAll('a[href]').forEach(function (a) {
+    a.addEventListener('click', function (e) {
+      if (form.dataset.dirty && !form.dataset.saving && eventFormTexts[1] && !confirm(eventFormTexts[1])) e.preventDefault();
+    });
+  });
+});
+</script>
+<link rel="stylesheet" href="css/items.css">
+<!--#include file="include/style.inc"-->
+<!--#include file="include/header.inc"-->
+<!--#include file="include/menu.inc"-->
+<section class="panel item-panel" style="border-top: 4px solid <%%>;">
+  <div class="panel-head">
+    <span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><rect x="3" y="5" width="18" height="16" rx="2"/><path d="M3 10h18M8 3v4M16 3v4"/><circle cx="12" cy="15.5" r="2"/></svg></span>
+    <h1 class="panel-title skin-text" style="font-family: <%%>; --fs: <%%>;"><%%>
+</h1>
+  </div>
+<form class="item-form event-form" method="post" action="event_add_reply.asp" onsubmit="return eventFormCheck(this);">
+<input type="hidden" name="http_referer" value="<%%>">
+<div class="table-wrap"><table class="form-table">
+<!--#include file="include/event_form.inc"-->
+<!--#include file="include/footer.inc"-->

@@ -1,0 +1,63 @@
+// src/events/event_edit.cpp: the execute method of event_edit.asp.
+#include "events/event_edit.h"
+
+#include "events/event_form.h"
+#include "events/event_row.h"
+#include "frame/stored_text.h"
+
+namespace pelko {
+namespace {
+
+constexpr int kEventsMenuItem = 4;
+
+}  // namespace
+
+void cevent_edit::Execcevent_edit() {
+  frame_.LoginGuard();
+  frame_.DbConnect();
+  frame_.SkinSelect();
+  frame_.UrlPrefix();
+  frame_.RightsLookup();
+  frame_.LanguagePick();
+  frame_.TextLoad();
+  frame_.AccessGuard(kEventsMenuItem);
+  frame_.TitleWrite();
+  events::HeadScriptTexts(frame_);
+  frame_.StyleSheet();
+  frame_.PageHeader();
+  frame_.NavMenu();
+  events::Heading(frame_);
+  FindEvent();
+  ViewRight();
+  HiddenValues();
+  Form();
+  frame_.Closing();
+}
+
+void cevent_edit::FindEvent() {
+  const bool found = events::FindEventRow(frame_, Frame::RequestValue("ID"), event_);
+  frame_.ExitRedirectWhen(!found, events::kEventNotFound);
+}
+
+void cevent_edit::ViewRight() {
+  const bool sees = frame_.RightHolds(kEventsMenuItem, "S") || frame_.IsOwnRow(event_.Field("Login_Id"));
+  frame_.ExitRedirectWhen(!sees, "view_denied.asp");
+}
+
+void cevent_edit::HiddenValues() {
+  frame_.RefererToken("event_edit.asp_x");
+  frame_.Out.Text(event_.Field("ID"));
+  frame_.Blocks.Next();
+}
+
+// The stored values; the submit part for users who may change other users' events, or own this one.
+void cevent_edit::Form() {
+  const events::EventFormValues values{.name = event_.Field("Event").ToText(),
+                                       .colour = TrimBlanks(event_.Field("Color").ToText()),
+                                       .disabled = event_.Field("Disabled").ToText()};
+  const bool may_change = frame_.RightHolds(kEventsMenuItem, "U") || frame_.IsOwnRow(event_.Field("Login_Id"));
+  events::WriteEventForm(frame_, values, may_change);
+  event_.Close();
+}
+
+}  // namespace pelko

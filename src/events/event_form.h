@@ -1,0 +1,42 @@
+// src/events/event_form.h: the event form that the entry page and the edit page share.
+//
+// The page head's two script texts (page texts 7 and 8), the heading (the menu colour, the skin's
+// font and page text 1), the rows (name, colour, excluded groups; a row shows when its label,
+// page text 2, 3 or 4, is set; shown rows alternate the bright and dark cell colours), page
+// text 5 and the submit part (page text 6). The entry form writes it empty, the edit form with
+// the stored event. Layer: events subsystem (Pelko).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pelko {
+class Frame;
+}
+
+namespace pelko::events {
+
+inline constexpr int kNameRowBlocks = 8;
+inline constexpr int kColourRowBlocks = 12;
+inline constexpr int kGroupRowBlocks = 14;
+
+// What the form shows: the name, the stored colour (to be selected) and the Disabled list.
+struct EventFormValues {
+  std::string name;
+  std::string colour;
+  std::string disabled;
+};
+
+// Page texts 7 and 8 as script strings (2 blocks).
+void HeadScriptTexts(Frame& frame);
+// The heading: Menu_Color, Font, Font_Size, page text 1 (4 blocks).
+void Heading(Frame& frame);
+// The rows, page text 5, the submit part when `may_submit`, the form's end.
+void WriteEventForm(Frame& frame, const EventFormValues& values, bool may_submit);
+
+// The option element `option` of the colour list with " SELECTED" after its value when that value
+// is `colour` (letter case, blanks and quotes around the value do not count); `matched` tells
+// whether it was. An empty colour marks nothing.
+std::string MarkStoredColour(std::string_view option, std::string_view colour, bool& matched);
+
+}  // namespace pelko::events

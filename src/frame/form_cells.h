@@ -1,0 +1,34 @@
+// src/frame/form_cells.h: what the form pages share about their rows.
+//
+// The alternating cell colours of form rows (the skin's bright and dark cell colours) and the
+// test whether a user group stands in a stored Disabled list. Layer: page frame (Pelko).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pelko {
+
+class Frame;
+
+// The cell colour alternation: every shown row flips the index between 1 (dark) and 2 (bright)
+// before it is written, so the first shown row is bright; rows left out change nothing.
+class RowColours {
+ public:
+  explicit RowColours(const Frame& frame);
+  const std::string& NextRow() {
+    row_color_ = 2 / row_color_;
+    return row_color_ == 1 ? dark_ : bright_;
+  }
+
+ private:
+  std::string dark_;
+  std::string bright_;
+  int row_color_ = 1;
+};
+
+// The groups of a stored Disabled list: true when `group` (blanks removed) stands in `disabled`,
+// whose empty entries and outer blanks do not count (exact, case-sensitive).
+bool GroupExcluded(std::string_view disabled, std::string_view group);
+
+}  // namespace pelko
