@@ -32,4 +32,4 @@ document.addEventListener('DOMContentLoaded', function () {
 <input type="hidden" name="http_referer" value="<%%>">
 <div class="table-wrap"><table class="form-table">
 <!--#include file="include/event_form.inc"-->
-<!--#include file="include/footer.inc"-->
+<%%><!--#include file="include/footer.inc"-->

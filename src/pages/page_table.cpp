@@ -41,8 +41,8 @@ namespace {
 
 const std::array kPages = {
     PELKO_PAGE(delete_denied, {.blocks = 37}),
-    PELKO_PAGE(event_add, {.guard_item = 3, .blocks = 215}),
-    PELKO_PAGE(event_edit, {.guard_item = 4, .blocks = 218}),
+    PELKO_PAGE(event_add, {.guard_item = 3, .blocks = 216}),
+    PELKO_PAGE(event_edit, {.guard_item = 4, .blocks = 219}),
     PELKO_PAGE(event_add_reply, {.refuses_cross_site = true, .guard_item = 3, .blocks = 203, .post_only = true}),
     PELKO_PAGE(mail_settings_select, {.blocks = 3}),
     PELKO_PAGE(record_not_found, {.blocks = 39}),

@@ -37,14 +37,14 @@ class EventForms : public EventSite {
 
   PageRun Add() {
     PageRequest request = Member("event_add");
-    request.blocks = 215;
+    request.blocks = 216;
     return RunPage(site_, request);
   }
 
   PageRun Edit(const std::string& id) {
     PageRequest request = Member("event_edit");
     request.query = {{"ID", id}};
-    request.blocks = 218;
+    request.blocks = 219;
     return RunPage(site_, request);
   }
 };
