@@ -25,6 +25,7 @@
 #include "reservations/reservation_add_reply.h"
 #include "reservations/reservation_check_date.h"
 #include "reservations/reservation_delete_old.h"
+#include "reservations/reservation_delete_reply.h"
 #include "reservations/reservation_edit.h"
 #include "reservations/reservation_edit_reply.h"
 #include "reservations/reservation_view.h"
@@ -62,6 +63,7 @@ const std::array kPages = {
     PELKO_PAGE(item_delete_reply, {.refuses_cross_site = true, .guard_item = 9, .blocks = 209}),
     PELKO_PAGE(item_view, {.guard_item = 9, .blocks = 331}),
     PELKO_PAGE(reservation_edit, {.guard_item = 2, .month_names = true, .blocks = 624}),
+    PELKO_PAGE(reservation_delete_reply, {.refuses_cross_site = true, .guard_item = 2, .blocks = 232}),
     PELKO_PAGE(reservation_edit_reply, {.refuses_cross_site = true, .guard_item = 2, .month_names = true, .blocks = 278, .post_only = true}),
     PELKO_PAGE(reservation_add, {.guard_item = 1, .month_names = true, .weekday_names = true, .blocks = 492}),
     PELKO_PAGE(reservation_add_reply, {.refuses_cross_site = true, .guard_item = 1, .month_names = true, .blocks = 287, .post_only = true}),

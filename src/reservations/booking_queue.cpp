@@ -241,7 +241,9 @@ std::vector<QueuePlace> ComputeQueue(std::span<const QueueRow> rows) {
   return places;
 }
 
-long long QueueRecompute(db::Connection& connection) {
+long long QueueRecompute(db::Connection& connection) { return QueueRecompute(connection, {}); }
+
+long long QueueRecompute(db::Connection& connection, std::span<const std::string> items_only) {
   std::optional<db::Transaction> own;
   if (!connection.InTransaction()) own.emplace(connection.BeginTransaction());
 
@@ -253,10 +255,15 @@ long long QueueRecompute(db::Connection& connection) {
   auto optional_integer = [](const db::RowView& row, int column) {
     return row.IsNull(column) ? std::nullopt : std::optional<long long>(row.Integer(column));
   };
-  connection.ForEachRow(
-      "SELECT ID, Sign, Date_Start, Date_End, QTimer, QueueNr, QueueRefId "
-      "FROM Reservations",
-      {}, [&](const db::RowView& row) {
+  // Only the queues of the given items: one placeholder per item (the SQL text names no value).
+  std::string sql = "SELECT ID, Sign, Date_Start, Date_End, QTimer, QueueNr, QueueRefId FROM Reservations";
+  std::vector<vb::Variant> parameters;
+  for (const std::string& item : items_only) {
+    sql += parameters.empty() ? " WHERE Sign IN (?" : ", ?";
+    parameters.emplace_back(item);
+  }
+  if (!parameters.empty()) sql += ")";
+  connection.ForEachRow(sql, parameters, [&](const db::RowView& row) {
         QueueRow entry{row.Integer(0), std::nullopt, Seconds(row.Date(2)), Seconds(row.Date(3)), std::nullopt};
         if (!row.IsNull(1)) {
           const std::string_view sign = row.Text(1);

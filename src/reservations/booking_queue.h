@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "frame/frame.h"
@@ -72,5 +73,9 @@ std::vector<QueuePlace> ComputeQueue(std::span<const QueueRow> rows);
 // writes only the rows whose values change. Runs inside the caller's write transaction when there
 // is one, else in its own. Returns the number of rows written.
 long long QueueRecompute(db::Connection& connection);
+// The same for the rows of the items named (Sign, compared as the database compares text): the
+// queues that a change of those items' rows can alter; the other items' places are left as they
+// are. An empty list means every row.
+long long QueueRecompute(db::Connection& connection, std::span<const std::string> items_only);
 
 }  // namespace pelko::reservations

@@ -154,8 +154,11 @@ void creservation_edit_reply::CheckOffered(const StoredReservation& stored) {
 void creservation_edit_reply::StoreAndRequeue(const StoredReservation& stored) {
   db::Connection& connection = frame_.Connection();
   db::Transaction transaction = connection.BeginTransaction();
-  std::vector<std::string> items = {new_item_};
-  if (Trimmed(stored.sign) != new_item_ && !Trimmed(stored.sign).empty()) items.push_back(Trimmed(stored.sign));
+  // Only the queues of the old and the new item can change.
+  std::vector<std::string> items;
+  for (const std::string& item : {new_item_, Trimmed(stored.sign)}) {
+    if (!item.empty() && std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
+  }
   const reservations::QueueSnapshot snapshot = reservations::QueueSnapshot::Take(connection, items);
 
   // The reservations the old period met on the new item, at or ahead of the row's old place.
@@ -179,7 +182,7 @@ void creservation_edit_reply::StoreAndRequeue(const StoredReservation& stored) {
     reservations::BookingStamps stamps(connection);
     connection.Execute("UPDATE Reservations SET QTimer = ? WHERE ID = ?", stamps.Next(), stored.id);
   }
-  reservations::QueueRecompute(connection);
+  if (!items.empty()) reservations::QueueRecompute(connection, items);
   promoted_ = reservations::PromoteWaiting(connection, snapshot, items, frame_.Actor().display_name);
 
   db::Recordset place = connection.Execute("SELECT QueueNr FROM Reservations WHERE ID = ?", stored.id);

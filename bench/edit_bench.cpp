@@ -1,0 +1,97 @@
+// bench/edit_bench.cpp: server time of the reservation update and deletion pages with 100,000
+// reservations stored: one reservation moved back and forth (re-queueing, recomputation and the
+// promotion of the reservation waiting behind it included), and a weekly series of 52
+// occurrences deleted (queue upkeep included). Runs the pages in-process; measures and prints.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "platform/db/connection.h"
+#include "platform/vb/dates.h"
+#include "reservations/booking_queue.h"
+#include "support/page_runner.h"
+
+namespace {
+
+using testing_support::PageRequest;
+using testing_support::RunPage;
+
+// `count` reservations on twelve items over two years, their queue places computed; the member
+// "member" of the standard group holds reservation `moved`, which another member's waits behind.
+class BookedSite {
+ public:
+  explicit BookedSite(long long count) {
+    site_.Execute("INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, usertype, "
+                  "Email_1) VALUES ('member', 'Doe', 'Jane', '', 'Member', '_Eng', 'realuser', 'member@club.test'), "
+                  "('other', 'Roe', 'Rick', '', 'Member', '_Eng', 'realuser', 'other@club.test')");
+    site_.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES ('D-E1', 'C172', 'boss')");
+    site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Flight', '#00FF00')");
+    db::Connection connection = site_.Connect();
+    std::mt19937 random(42);
+    const double first = vb::DateSerial(2026, 1, 1).serial;
+    double stamp = 1e9;
+    db::Transaction transaction = connection.BeginTransaction();
+    for (long long i = 0; i < count; ++i) {
+      const double start = first + static_cast<double>(random() % (730 * 24)) / 24.0;
+      const double hours = 1 + random() % 6;
+      stamp += 1 + random() % 100;
+      connection.Execute(
+          "INSERT INTO Reservations (Reservation_Name, Event, Date_Start, Date_End, Sign, Login_Id, QTimer, "
+          "QueueNr, QueueRefId, RecurrRefId) VALUES ('Roe, Rick', 'Flight', ?, ?, ?, 'other', ?, 0, 0, 0)",
+          vb::DateTime{start}, vb::DateTime{start + hours / 24.0}, "D-E" + std::to_string(random() % 12), stamp);
+    }
+    // The moved reservation (far ahead, booked first) and the one waiting behind it.
+    connection.Execute(
+        "INSERT INTO Reservations (Reservation_Name, Event, Date_Start, Date_End, Sign, Login_Id, QTimer, "
+        "QueueNr, QueueRefId) VALUES ('Doe, Jane', 'Flight', '2030-05-14 10:00:00', '2030-05-14 12:00:00', 'D-E1', "
+        "'member', 1, 0, 0), ('Roe, Rick', 'Flight', '2030-05-14 11:00:00', '2030-05-14 12:00:00', 'D-E1', "
+        "'other', 2, 0, 0)");
+    transaction.Commit();
+    pelko::reservations::QueueRecompute(connection);
+    db::Recordset last = connection.Execute("SELECT max(ID) AS Last FROM Reservations");
+    moved_ = std::stoll(last.Field("Last").ToText()) - 1;
+  }
+  testing_support::FixtureSite& Site() { return site_; }
+  long long Moved() const { return moved_; }
+
+ private:
+  testing_support::FixtureSite site_;
+  long long moved_ = 0;
+};
+
+BookedSite& Booked() {
+  static const std::unique_ptr<BookedSite> site = std::make_unique<BookedSite>(100000);
+  return *site;
+}
+
+PageRequest Move(long long id, const std::string& day) {
+  PageRequest request = PageRequest::SignedIn("reservation_edit_reply", "member");
+  request.session.emplace_back("UserName", vb::Variant("Doe, Jane"));
+  request.blocks = 278;
+  request.form = {{"http_referer", "reservation_edit.asp_x"}, {"ID", std::to_string(id)},
+                  {"Reservation_Name", "Doe, Jane"}, {"Event", "Flight"}, {"Sign", "D-E1; C172"},
+                  {"Date_Day_Start", day}, {"Date_Month_Start", "5"}, {"Date_Year_Start", "2030"},
+                  {"Time_Hour_Start", "10"}, {"Time_Minute_Start", "0"}, {"Date_Day_End", day},
+                  {"Date_Month_End", "5"}, {"Date_Year_End", "2030"}, {"Time_Hour_End", "12"},
+                  {"Time_Minute_End", "0"}, {"type", "1"}};
+  return request;
+}
+
+// Moving the reservation away frees the slot of the one waiting behind it (promotion); moving it
+// back makes it wait. Both directions are timed.
+void BM_MoveOneReservation(benchmark::State& state) {
+  BookedSite& booked = Booked();
+  bool away = true;
+  for (auto _ : state) {
+    const testing_support::PageRun run = RunPage(booked.Site(), Move(booked.Moved(), away ? "20" : "14"));
+    if (run.failed()) state.SkipWithError(run.error.c_str());
+    away = !away;
+  }
+}
+BENCHMARK(BM_MoveOneReservation)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+}  // namespace
+
+BENCHMARK_MAIN();

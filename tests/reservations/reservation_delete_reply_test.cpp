@@ -1,0 +1,159 @@
+// tests/reservations/reservation_delete_reply_test.cpp: reservation_delete_reply.asp in-process.
+//
+// Who may delete which row, stale links, series by their key, comments, the queue upkeep with the
+// promotion of the next waiting reservation, and the return links. Marker template.
+#include <string>
+
+#include "platform/vb/dates.h"
+#include "reservation_fixture.h"
+
+namespace reservations_test {
+namespace {
+
+constexpr int kDeleteBlocks = 232;
+constexpr int kMessage = 205;  // the message follows this block
+constexpr int kLink = 207;     // the return links' first block
+
+class ReservationDelete : public ReservationSite {
+ protected:
+  void SetUp() override {
+    ReservationSite::SetUp();
+    SetTexts({"Deleted", "Reservation deleted", "Back", "Comment deleted", "Nothing deleted"},
+             "reservation_delete_reply");
+  }
+  PageRun Delete(const std::string& user, const std::string& name, const host::NameValueList& query) {
+    PageRequest request = Signed("reservation_delete_reply", user, name);
+    request.blocks = kDeleteBlocks;
+    request.query = query;
+    return RunPage(site_, request);
+  }
+  static std::string Message(const PageRun& run) {
+    const std::size_t at = run.output.find(Block(kMessage));
+    return at == std::string::npos ? "" : run.output.substr(at + Block(kMessage).size(),
+                                                             run.output.find(Block(kMessage + 1)) - at -
+                                                                 Block(kMessage).size());
+  }
+};
+
+TEST_F(ReservationDelete, WhoMayDeleteWhatAndStaleLinks) {
+  const long long own = AddReservation("member", "Somebody", "2030-05-14 10:00:00", "2030-05-14 12:00:00");
+  const long long named = AddReservation("boss", "Doe, Jane", "2030-05-15 10:00:00", "2030-05-15 12:00:00");
+  const long long others = AddReservation("other", "Roe, Rick", "2030-05-16 10:00:00", "2030-05-16 12:00:00");
+  const long long others_too = AddReservation("other", "Roe, Rick", "2030-05-17 10:00:00", "2030-05-17 12:00:00");
+  const long long comment = AddComment("other", "2030-05-14 10:00:00", "2030-05-14 12:00:00", "x");
+  struct Row {
+    const char* name;
+    const char* user;
+    const char* display;
+    std::string id, type;
+    std::string redirect;
+    std::string table;
+    long long gone;  // the row that is deleted, or 0
+  } const rows[] = {
+      {"own by login id", "member", "Doe, Jane", std::to_string(own), "", "", "Reservations", own},
+      {"for the member's name", "member", "Doe, Jane", std::to_string(named), " 1 ", "", "Reservations", named},
+      {"another's without D", "member", "Doe, Jane", std::to_string(others), "1", "view_denied.asp", "Reservations", 0},
+      {"another's comment without D", "member", "Doe, Jane", std::to_string(comment), "0", "view_denied.asp", "Comments", 0},
+      {"V and D delete any", "boss", "Boss, Bea", std::to_string(others_too), "1", "", "Reservations", others_too},
+      {"a stale link", "member", "Doe, Jane", std::to_string(own), "1", "record_not_found.asp?what=reservation", "", 0},
+      {"an ID that is no number", "member", "Doe, Jane", "x", "1", "record_not_found.asp?what=reservation", "", 0},
+      {"a stale comment link", "member", "Doe, Jane", "999", "0", "record_not_found.asp?what=comment", "", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const PageRun run = Delete(row.user, row.display, {{"ID", row.id}, {"type", row.type}, {"RecurrRefId", "0"}});
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(run.redirect, row.redirect);
+    if (row.gone != 0) {
+      EXPECT_EQ(Column(row.table, row.gone, "ID"), "missing");
+      EXPECT_EQ(Message(run), "Reservation deleted");
+    }
+  }
+  EXPECT_EQ(Column("Reservations", others, "ID"), std::to_string(others));
+  EXPECT_EQ(Column("Comments", comment, "ID"), std::to_string(comment));
+
+  // A kind that is neither 1 nor 0 deletes nothing and says so.
+  const PageRun run = Delete("boss", "Boss, Bea", {{"ID", std::to_string(others)}, {"type", "2"}});
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(Message(run), "Nothing deleted");
+  EXPECT_EQ(Column("Reservations", others, "ID"), std::to_string(others));
+}
+
+TEST_F(ReservationDelete, SeriesByTheirKey) {
+  std::vector<long long> series;
+  for (int day = 1; day <= 3; ++day) {
+    series.push_back(AddReservation("member", "Doe, Jane", "2030-05-0" + std::to_string(day) + " 10:00:00",
+                                    "2030-05-0" + std::to_string(day) + " 12:00:00"));
+  }
+  site_.Execute("UPDATE Reservations SET RecurrRefId = ?", series[0]);
+  const long long single = AddReservation("member", "Doe, Jane", "2030-06-01 10:00:00", "2030-06-01 12:00:00");
+  // A key the named row does not carry deletes that row alone.
+  PageRun run = Delete("member", "Doe, Jane", {{"ID", std::to_string(single)}, {"RecurrRefId", std::to_string(series[0])}});
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(Rows("Reservations"), 3);
+  run = Delete("member", "Doe, Jane", {{"ID", std::to_string(series[1])}, {"RecurrRefId", " " + std::to_string(series[0]) + " "}});
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(Rows("Reservations"), 0);
+
+  const long long first = AddComment("member", "2030-05-14 10:00:00", "2030-05-14 12:00:00", "a");
+  AddComment("member", "2030-05-21 10:00:00", "2030-05-21 12:00:00", "b");
+  site_.Execute("UPDATE Comments SET RecurrRefId = ?", first);
+  run = Delete("member", "Doe, Jane", {{"ID", std::to_string(first)}, {"type", "0"}, {"RecurrRefId", std::to_string(first)}});
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(Message(run), "Comment deleted");
+  EXPECT_EQ(Rows("Comments"), 0);
+}
+
+TEST_F(ReservationDelete, QueueUpkeepPromotesTheNextWaiting) {
+  vb::FixedClock clock(vb::DateAdd("h", 9, vb::DateSerial(2030, 5, 1)));
+  vb::ScopedClockOverride fixed(clock);
+  site_.Execute("UPDATE Program_Settings SET MailComponent = 'Chilkat'");
+  site_.Execute("UPDATE Reservation_Queue_Settings SET Confir_Waiting_Time = 48, Subject = 'Now first', Email = 1");
+  for (const char* waiting_name : {"Roe, Rick", "Doe, Jane"}) {
+    SCOPED_TRACE(waiting_name);
+    site_.Execute("DELETE FROM Reservations");
+    site_.Execute("DELETE FROM Mailqueue");
+    const long long holder = AddReservation("member", "Doe, Jane", "2030-05-14 10:00:00", "2030-05-14 12:00:00");
+    const long long waiting = AddReservation("other", waiting_name, "2030-05-14 11:00:00", "2030-05-14 13:00:00");
+    const long long third = AddReservation("other", "Roe, Rick", "2030-05-14 12:30:00", "2030-05-14 14:00:00");
+    site_.Execute("UPDATE Reservations SET QTimer = ID, QueueNr = CASE WHEN ID = ? THEN 1 ELSE 2 END", holder);
+    const PageRun run = Delete("member", "Doe, Jane", {{"ID", std::to_string(holder)}, {"RecurrRefId", "0"}});
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(Column("Reservations", waiting, "QueueNr"), "1");
+    EXPECT_EQ(Column("Reservations", third, "QueueNr"), "2");
+    const bool promoted = std::string(waiting_name) != "Doe, Jane";
+    EXPECT_EQ(Column("Reservations", waiting, "Confirm_Until"), promoted ? "3/5/2030 09:00:00" : "null");
+    EXPECT_EQ(Column("Reservations", third, "Confirm_Until"), "null");
+    EXPECT_EQ(Rows("Mailqueue"), promoted ? 1 : 0);
+    EXPECT_EQ(run.session.Get("ReservationId").ToText(), "");
+  }
+}
+
+TEST_F(ReservationDelete, ReturnLinks) {
+  struct Row {
+    const char* name;
+    host::NameValueList state;
+    std::string link;
+  } const rows[] = {
+      {"calendar view, values encoded",
+       {{"YAXIS", " week "}, {"navmonth", "5"}, {"calendardate", "14/5/2030"}, {"dropdownboxmonth", "a&b<c"}},
+       Block(kLink) + "yaxis=week&amp;Details=&amp;navmonth=5&amp;navyear=&amp;calendardate=14%2F5%2F2030&amp;"
+                      "dropdownboxmonth=a%26b%3Cc" + Block(kLink + 1) + Block(kLink + 7) + "FF"},
+      {"blank yaxis: the list",
+       {{"yaxis", "  "}, {"orderby", "Sign"}, {"intPage", "3"}, {"SearchFor", "Doe, J"}},
+       Block(kLink + 2) + "Sign" + Block(kLink + 3) + "3" + Block(kLink + 4) + "Doe%2C+J" + Block(kLink + 5) +
+           Block(kLink + 6) + Block(kLink + 7) + "FF"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const long long id = AddReservation("member", "Doe, Jane", "2030-05-14 10:00:00", "2030-05-14 12:00:00");
+    host::NameValueList query = row.state;
+    query.emplace_back("ID", std::to_string(id));
+    const PageRun run = Delete("member", "Doe, Jane", query);
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(Slice(run.output, kLink - 1, kLink + 8).substr(Block(kLink - 1).size()), row.link);
+  }
+}
+
+}  // namespace
+}  // namespace reservations_test
