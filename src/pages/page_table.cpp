@@ -29,6 +29,8 @@
 #include "reservations/reservation_edit.h"
 #include "reservations/reservation_edit_reply.h"
 #include "reservations/reservation_view.h"
+#include "reservations/reservation_queue_settings.h"
+#include "reservations/reservation_queue_settings_reply.h"
 #include "session/default.h"
 #include "session/loggedin.h"
 #include "session/loggedout.h"
@@ -70,6 +72,8 @@ const std::array kPages = {
     PELKO_PAGE(reservation_check_date, {.blocks = 159}),
     PELKO_PAGE(reservation_delete_old, {.refuses_cross_site = true, .blocks = 1}),
     PELKO_PAGE(reservation_view, {.guard_item = 2, .blocks = 537}),
+    PELKO_PAGE(reservation_queue_settings, {.guard_item = 12, .blocks = 294}),
+    PELKO_PAGE(reservation_queue_settings_reply, {.refuses_cross_site = true, .guard_item = 12, .blocks = 178}),
 };
 
 }  // namespace

@@ -1,0 +1,134 @@
+// src/reservations/reservation_queue_settings.cpp: the execute method of reservation_queue_settings.asp.
+#include "reservations/reservation_queue_settings.h"
+
+#include "frame/stored_text.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/strings.h"
+#include "reservations/reservation_form_rows.h"
+
+namespace pelko {
+namespace {
+
+constexpr int kSettingsItem = 12;
+constexpr std::string_view kDark = "Dark_Cell_Color";
+constexpr std::string_view kBright = "Bright_Cell_Color";
+// Blocks of the Chilkat part: its heading line (3), four rows (8 each) and the waiting time's end.
+constexpr int kChilkatBlocks = 3 + 4 * 8 + 1;
+// Blocks of the Chilkat strings of the head script.
+constexpr int kChilkatScriptBlocks = 8;
+
+}  // namespace
+
+bool IsChilkatComponent(const vb::Variant& mail_component) {
+  return vb::InStr(TrimBlanks(mail_component.ToText()), "Chilkat", vb::CompareMode::Text) > 0;
+}
+
+void creservation_queue_settings::Execcreservation_queue_settings() {
+  frame_.LoginGuard();
+  frame_.DbConnect();
+  frame_.SkinSelect();
+  frame_.UrlPrefix();
+  frame_.RightsLookup();
+  frame_.LanguagePick();
+  frame_.TextLoad();
+  frame_.AccessGuard(kSettingsItem);
+  frame_.NoCacheHeaders();
+  frame_.TitleWrite();
+  const bool chilkat = IsChilkatComponent(frame_.Setting("MailComponent"));
+  HeadScript(chilkat);
+  frame_.StyleSheet();
+  frame_.PageHeader();
+  frame_.NavMenu();
+
+  frame_.FontRun();
+  frame_.Out.Markup(frame_.Text(1));
+  frame_.Blocks.Next();
+  frame_.Out.Markup(frame_.Text(5));
+  frame_.RefererToken("reservation_queue_settings.asp_x");
+  db::Recordset settings = frame_.Connection().Execute("SELECT * FROM Reservation_Queue_Settings ORDER BY ID LIMIT 1");
+  const bool found = !settings.Eof();
+  const auto column = [&](std::string_view name) { return found ? settings.Field(name) : vb::Variant(); };
+  Row(kDark, 6, column("AddTo"));
+  Row(kBright, 7, column("CCTo"));
+  Row(kDark, 8, column("BccTo"));
+  Row(kBright, 9, column("ReplyTo"));
+  Row(kDark, 10, TrimBlanks(NotesForField(column("Subject"))));
+  Row(kBright, 11, TrimBlanks(NotesForField(column("Body"))));
+  Switches(IsYes(column("Email")), IsYes(column("Sms")));
+  if (chilkat) {
+    frame_.FontRun();
+    frame_.Out.Markup(frame_.Text(15));
+    Row(kDark, 2, column("POP3Host"));
+    Row(kBright, 3, column("POP3Username"));
+    Row(kDark, 4, vb::Variant());  // the stored password never reaches the page
+    Row(kBright, 16, column("Confir_Waiting_Time"));
+    frame_.Out.Markup(frame_.Text(17));
+    frame_.Blocks.Next();
+  } else {
+    frame_.Blocks.Skip(kChilkatBlocks);
+  }
+  Row(kDark, 18, TrimBlanks(NotesForField(column("Notes"))));
+  frame_.Out.Markup(frame_.Text(19));
+  frame_.Blocks.Next();
+  settings.Close();
+  if (frame_.RightHolds(kSettingsItem, "U")) {
+    frame_.Blocks.Next();
+    frame_.Out.Markup(frame_.Text(20));
+    frame_.Blocks.Next();
+  } else {
+    frame_.Blocks.Skip(2);
+  }
+  frame_.Closing();
+}
+
+// The strings of the head script (page texts, line breaks as "\r\n"); the Chilkat strings only
+// under a Chilkat mail component.
+void creservation_queue_settings::HeadScript(bool chilkat) {
+  for (int text : {21, 22, 27}) {
+    frame_.Blocks.Next();
+    frame_.Out.Markup(EscapeNewlines(vb::Variant(frame_.Text(text))));
+  }
+  if (!chilkat) {
+    frame_.Blocks.Skip(kChilkatScriptBlocks);
+    return;
+  }
+  for (int text : {23, 23, 23, 23, 24, 25, 26}) {
+    frame_.Blocks.Next();
+    frame_.Out.Markup(EscapeNewlines(vb::Variant(frame_.Text(text))));
+  }
+  frame_.Blocks.Next();
+}
+
+// One row: the label cell (colour, font, size, font colour, label), the value cell's colour, the
+// value, and the block that closes the field.
+void creservation_queue_settings::Row(std::string_view colour, int label, const vb::Variant& value) {
+  SettingRun(frame_, {colour, "Font", "Font_Size", "Font_Color"});
+  frame_.Blocks.Next();
+  frame_.Out.Markup(frame_.Text(label));
+  SettingRun(frame_, {colour});
+  frame_.Blocks.Next();
+  frame_.Out.Text(value);
+  frame_.Blocks.Next();
+}
+
+// The row of the two switches: a check box each, ticked when the stored switch is on.
+void creservation_queue_settings::Switches(bool email, bool sms) {
+  SettingRun(frame_, {kDark, "Font", "Font_Size", "Font_Color"});
+  frame_.Blocks.Next();
+  frame_.Out.Markup(frame_.Text(12));
+  SettingRun(frame_, {kDark});
+  for (const auto& [on, caption] : {std::pair{email, 13}, std::pair{sms, 14}}) {
+    frame_.Blocks.Next();
+    if (on) {
+      frame_.Blocks.Next();
+    } else {
+      frame_.Blocks.Skip();
+    }
+    frame_.Blocks.Next();
+    frame_.Out.Markup(frame_.Text(caption));
+  }
+  frame_.Blocks.Next();
+}
+
+}  // namespace pelko

@@ -1,0 +1,78 @@
+// src/reservations/reservation_queue_settings_reply.cpp: the execute method of reservation_queue_settings_reply.asp.
+#include "reservations/reservation_queue_settings_reply.h"
+
+#include <algorithm>
+
+#include "frame/installation.h"
+#include "frame/stored_text.h"
+#include "platform/crypto/crypto.h"
+#include "platform/db/connection.h"
+#include "platform/vb/dates.h"
+#include "reservations/reservation_queue_settings.h"
+
+namespace pelko {
+namespace {
+
+constexpr int kSettingsItem = 12;
+constexpr std::string_view kToken = "reservation_queue_settings.asp_x";
+
+std::string Posted(std::string_view name) { return TrimBlanks(Frame::RequestValue(name).ToText()); }
+bool SwitchOn(std::string_view name) { return Frame::RequestValue(name).ToText() == "ON"; }
+
+}  // namespace
+
+void creservation_queue_settings_reply::Execcreservation_queue_settings_reply() {
+  frame_.LoginGuard();
+  frame_.DbConnect();
+  frame_.SkinSelect();
+  frame_.UrlPrefix();
+  frame_.RightsLookup();
+  frame_.LanguagePick();
+  frame_.TextLoad();
+  const bool submitted = !Frame::RequestValue("submit").ToText().empty();
+  frame_.RefererGuard(kToken, kSettingsItem, "V", "view_denied.asp",
+                      !submitted || frame_.RightHolds(kSettingsItem, "U"));
+  const Outcome outcome = submitted ? Store() : Outcome::NotSubmitted;
+  frame_.TitleWrite();
+  frame_.StyleSheet();
+  frame_.PageHeader();
+  frame_.NavMenu();
+  frame_.FontRun();
+  frame_.Out.Markup(frame_.Text(1));
+  frame_.FontRun();
+  frame_.Out.Markup(frame_.Text(outcome == Outcome::Stored ? 2 : outcome == Outcome::BadWaitingTime ? 4 : 5));
+  frame_.FontRun();
+  frame_.Out.Markup(frame_.Text(outcome == Outcome::Stored ? 3 : 6));
+  frame_.Closing();
+}
+
+// The single row (ID 1) in one update. Under a Chilkat mail component also the POP3 account and
+// the waiting time, which must be a whole number of hours, else nothing is stored.
+creservation_queue_settings_reply::Outcome creservation_queue_settings_reply::Store() {
+  db::Connection& connection = frame_.Connection();
+  const bool chilkat = IsChilkatComponent(frame_.Setting("MailComponent"));
+  const std::string hours = Posted("ConfirmationWaitingTime");
+  const bool whole_hours = !hours.empty() && hours.size() <= 6 &&
+                           std::all_of(hours.begin(), hours.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (chilkat && !whole_hours) return Outcome::BadWaitingTime;
+  db::Transaction transaction = connection.BeginTransaction();
+  if (chilkat) {
+    connection.Execute("UPDATE Reservation_Queue_Settings SET POP3Host = ?, POP3Username = ?, Confir_Waiting_Time = ? "
+                       "WHERE ID = 1",
+                       Posted("POP3Host"), Posted("POP3Username"), std::stoll(hours));
+    const std::string password = Posted("POP3Password");
+    if (!password.empty()) {
+      connection.Execute("UPDATE Reservation_Queue_Settings SET POP3Password = ? WHERE ID = 1",
+                         platform::ProtectSecret(password, CurrentInstallation().mail.secret_key));
+    }
+  }
+  connection.Execute(
+      "UPDATE Reservation_Queue_Settings SET AddTo = ?, CCTo = ?, BccTo = ?, ReplyTo = ?, Subject = ?, Body = ?, "
+      "Email = ?, Sms = ?, Notes = ?, Update_Date = ? WHERE ID = 1",
+      Posted("AddTo"), Posted("CCTo"), Posted("BccTo"), Posted("ReplyTo"), Posted("Subject"), Posted("Body"),
+      SwitchOn("Email"), SwitchOn("Sms"), NotesEscaping(Frame::RequestValue("Notes")), vb::Variant(vb::Now()));
+  transaction.Commit();
+  return Outcome::Stored;
+}
+
+}  // namespace pelko
