@@ -29,5 +29,7 @@ inline constexpr std::string_view kReportLanguage = "ReportLanguage";
 inline constexpr std::string_view kReportSession = "ReportSession";
 inline constexpr std::string_view kReportRequestTime = "ReportRequestTime";
 inline constexpr std::string_view kReservationDeleteOld = "Reservation_Delete_Old";
+inline constexpr std::string_view kReminderMessage = "ReminderMessage";    // the reminder being mailed
+inline constexpr std::string_view kReminderReceiver = "ReminderReceiver";  // its receivers, as joined
 
 }  // namespace pelko::session_names

@@ -100,8 +100,8 @@ bool IsDropDownValueColumn(std::string_view column) {
   return false;
 }
 
-std::string DropDownColour(db::Connection& connection, std::string_view column, const vb::Variant& value) {
-  static constexpr std::string_view kBlack = "#000000";
+std::string DropDownColour(db::Connection& connection, std::string_view column, const vb::Variant& value,
+                           std::string_view fallback) {
   if (!IsDropDownValueColumn(column)) {
     throw vb::RuntimeError(vb::kErrInvalidProcedureCall,
                            "DropDownColour: " + std::string(column) + " is no value column of DropDownValues");
@@ -111,12 +111,12 @@ std::string DropDownColour(db::Connection& connection, std::string_view column, 
   db::Recordset rows = connection.Execute("SELECT " + name + " AS \"column\" FROM DropDownValues WHERE instr(" +
                                               name + ", ?) > 0",
                                           std::string(kMarkGreater) + value.ToText() + std::string(kMarkLess));
-  if (rows.Eof()) return std::string(kBlack);
+  if (rows.Eof()) return std::string(fallback);
   const std::string markup = TrimBlanks(rows.Field(0).ToText());
   static const platform::RegExp kColour(".*color[=:](#......).*");
   const std::string colour = kColour.Replace(markup, "$1");
   if (vb::Len(colour) == 7) return colour;
-  return std::string(kBlack);
+  return std::string(fallback);
 }
 
 void AddDetailRow(DetailTable& table, db::Connection& connection, std::string_view label, std::string_view value,

@@ -45,9 +45,10 @@ std::string NotesEscaping(const vb::Variant& notes);
 std::string EscapeNewlines(const vb::Variant& text);
 
 // The colour "#xxxxxx" of a shown drop-down value: the markup stored in `column` of
-// DropDownValues that holds "¬:¬" + value + "@:@", its last color= / color: value; "#000000"
+// DropDownValues that holds "¬:¬" + value + "@:@", its last color= / color: value; `fallback`
 // when there is none. `column` must be a value column of DropDownValues (checked).
-std::string DropDownColour(db::Connection& connection, std::string_view column, const vb::Variant& value);
+std::string DropDownColour(db::Connection& connection, std::string_view column, const vb::Variant& value,
+                           std::string_view fallback = "#000000");
 // True when `column` names a value column of DropDownValues.
 bool IsDropDownValueColumn(std::string_view column);
 

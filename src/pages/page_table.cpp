@@ -13,6 +13,8 @@
 #include "frame/pages/delete_denied.h"
 #include "frame/pages/record_not_found.h"
 #include "frame/pages/view_denied.h"
+#include "home/date_selection.h"
+#include "home/home.h"
 #include "items/item_add.h"
 #include "items/item_add_reply.h"
 #include "items/item_delete_reply.h"
@@ -50,6 +52,8 @@ const std::array kPages = {
     PELKO_PAGE(mail_settings_select, {.blocks = 3}),
     PELKO_PAGE(record_not_found, {.blocks = 39}),
     PELKO_PAGE(view_denied, {.blocks = 37}),
+    PELKO_PAGE(home, {.blocks = 206}),
+    PELKO_PAGE(date_selection, {.month_names = true, .blocks = 90}),
     PELKO_PAGE(default, {.blocks = 48}),
     PELKO_PAGE(login, {.blocks = 13, .post_only = true}),
     PELKO_PAGE(logout, {.blocks = 23}),

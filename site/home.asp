@@ -1,0 +1,111 @@
+<% Set obj = Server.CreateObject("Pelko.chome") : obj.Execchome %><!DOCTYPE html>
+<html>
+<head>
+<meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<%'1 the language prompt%><template id="language-prompt">
+<section class="panel home-language">
+  <div class="panel-head">
+    <span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><circle cx="12" cy="12" r="9"/><path d="M3 12h18M12 3c2.5 2.6 3.8 5.6 3.8 9s-1.3 6.4-3.8 9c-2.5-2.6-3.8-5.6-3.8-9S9.5 5.6 12 3z"/></svg></span>
+    <div>
+      <h2 class="panel-title">Choose your language</h2>
+      <p class="muted"><span lang="de">Sprache wählen</span> · <span lang="fr">Choisissez votre langue</span> · <span lang="it">Scegli la lingua</span> · <span lang="es">Elige tu idioma</span></p>
+      <a class="button-link" href="language_selection.asp?ID=Ask_For_Language">English · Deutsch · Français · Italiano · Español</a>
+    </div>
+  </div>
+</section>
+</template>
+<%'2 LanguagePick%><%'3%><%'4%><%'5 TextLoad%><%'6%><%'7%><%'8 before the reminders%><%'9 reminders, per mailed user%><%'10%><%'11%><%'12%><%'13%><%'14%><%'15 after the reminders%><%'16 the purge question%><script>
+var pkPurge = {question: "<%'17%>", note: "<%'18%>", days: "<%'19%>"};
+</script>
+<%'20%><%'21 the hand-over%><%'22%><%'23 TitleWrite%><title><%'24 StyleSheet%></title>
+<link rel="stylesheet" href="css/home.css">
+<!--#include file="include/style.inc"-->
+<!--#include file="include/header.inc"--><%'30 RightsLookup%><%'31%><%'32 NavMenu%><!--#include file="include/menu.inc"--><div class="home">
+<section class="panel home-counts" style="--tile: <%'171%>;">
+  <div class="panel-head">
+    <span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M4 20V10M10 20V4M16 20v-7M22 20H2"/></svg></span>
+    <h1 class="panel-title skin-text" style="font-family: <%'172%>; --fs: <%'173%>;"><%'174%></h1>
+  </div>
+  <ul class="count-grid skin-text" style="font-family: <%'175%>; --fs: <%'176%>;">
+    <li class="count-tile"><span class="count-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><rect x="3.5" y="5" width="17" height="15" rx="2"/><path d="M3.5 9.5h17M8 3v4M16 3v4M8.5 14.5l2.2 2.2 4.8-4.7"/></svg></span><span class="count-label"><%'177%></span><span class="count-value"><%'178%></span></li>
+    <li class="count-tile"><span class="count-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M3.5 12.5V4.5h8l9 9-8 8z"/><circle cx="8" cy="9" r="1.5"/></svg></span><span class="count-label"><%'179%></span><span class="count-value"><%'180%></span></li>
+    <li class="count-tile"><span class="count-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M21 15.5v-2l-8-5V3.5a1.5 1.5 0 0 0-3 0v5l-8 5v2l8-2.5v5l-2.5 2v1.5l4-1 4 1V20l-2.5-2v-5z"/></svg></span><span class="count-label"><%'181%></span><span class="count-value"><%'182%></span></li>
+    <li class="count-tile"><span class="count-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><circle cx="9" cy="8" r="3.5"/><path d="M2.5 20c0-3.6 2.9-6 6.5-6s6.5 2.4 6.5 6"/><path d="M16 4.8a3.5 3.5 0 0 1 0 6.4M18 14.4c2 .8 3.5 2.8 3.5 5.6"/></svg></span><span class="count-label"><%'183%></span><span class="count-value"><%'184%></span></li>
+  </ul>
+</section>
+<section class="panel home-notice">
+  <span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M4 10v4h3l6 4V6L7 10z"/><path d="M16.5 9a4 4 0 0 1 0 6M19 6.5a7.5 7.5 0 0 1 0 11"/></svg></span>
+  <div class="home-notice-text skin-text" style="font-family: <%'185%>; --fs: <%'186%>;"><%'187%></div>
+</section>
+<%'188 the calendar block%><section class="panel home-month" aria-label="Calendar">
+  <div class="month-head">
+    <button class="month-step" type="button" data-step="-1" aria-label="Previous month"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M15 5l-7 7 7 7"/></svg></button>
+    <a class="month-title" href="calendar.asp"></a>
+    <button class="month-step" type="button" data-step="1" aria-label="Next month"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M9 5l7 7-7 7"/></svg></button>
+  </div>
+  <div class="month-grid"></div>
+</section>
+<script>
+(function () {
+  var box = document.querySelector('.home-month');
+  var title = box.querySelector('.month-title');
+  var grid = box.querySelector('.month-grid');
+  var locale = navigator.language || 'en';
+  var today = new Date();
+  var shown = new Date(today.getFullYear(), today.getMonth(), 1);
+  function two(n) { return (n < 10 ? '0' : '') + n; }
+  function draw() {
+    title.textContent = shown.toLocaleDateString(locale, {month: 'long', year: 'numeric'});
+    grid.textContent = '';
+    for (var w = 0; w < 7; w++) {
+      var head = document.createElement('span');
+      head.className = 'month-weekday';
+      head.textContent = new Date(2024, 0, 1 + w).toLocaleDateString(locale, {weekday: 'narrow'});
+      grid.appendChild(head);
+    }
+    var lead = (shown.getDay() + 6) % 7;
+    var days = new Date(shown.getFullYear(), shown.getMonth() + 1, 0).getDate();
+    for (var i = 0; i < lead; i++) grid.appendChild(document.createElement('span'));
+    for (var d = 1; d <= days; d++) {
+      var link = document.createElement('a');
+      link.className = 'month-day';
+      link.textContent = d;
+      link.href = 'date_selection.asp?date=' + shown.getFullYear() + '-' + two(shown.getMonth() + 1) + '-' + two(d);
+      if (shown.getFullYear() === today.getFullYear() && shown.getMonth() === today.getMonth() && d === today.getDate()) {
+        link.setAttribute('aria-current', 'date');
+      }
+      grid.appendChild(link);
+    }
+  }
+  box.querySelectorAll('.month-step').forEach(function (button) {
+    button.addEventListener('click', function () {
+      shown = new Date(shown.getFullYear(), shown.getMonth() + Number(button.dataset.step), 1);
+      draw();
+    });
+  });
+  draw();
+})();
+</script>
+<%'189%></div>
+<script>
+(function () {
+  var home = document.querySelector('.home');
+  var ask = document.getElementById('language-prompt');
+  if (ask && home) home.insertBefore(ask.content.cloneNode(true), home.firstChild);
+  if (typeof pkPurge === 'undefined') return;
+  function plain(markup) {
+    var holder = document.createElement('div');
+    holder.innerHTML = markup;
+    return holder.textContent;
+  }
+  window.addEventListener('load', function () {
+    window.setTimeout(function () {
+      if (window.confirm(plain(pkPurge.question) + '\n\n' + plain(pkPurge.note))) {
+        window.location.href = 'reservation_delete_old.asp?days=' + encodeURIComponent(pkPurge.days);
+      }
+    }, 200);
+  });
+})();
+</script>
+<%'190 WelcomeLine%><!--#include file="include/footer.inc"--><%'205%>

@@ -1,0 +1,286 @@
+// src/home/date_selection.cpp: the execute method of date_selection.asp and its steps.
+//
+// Blocks (90): 0-2 RightsLookup; 3-4 after the rights record; 5-7 LanguagePick; 8-10 TextLoad;
+// 11 the end of the text loading; 12 the refusal's early exit; 13 the title; 14 StyleSheet;
+// 15-27 the page opening and the heading; per entry 28, the look-ups, 29, then its sections:
+// person 30-37, item 38-45, event 46-54, time 55-62, notes 63-71, queue 72-79, and 80 closing
+// it; 81 after the list; 82-86 the empty-day message; 87; 88 after SkinClose; 89 the end.
+// Entries repeat blocks 28-80, written ahead of the cursor; the cursor resumes at 81.
+#include "home/date_selection.h"
+
+#include "frame/session_names.h"
+#include "frame/stored_text.h"
+#include "home/day_entry.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/dates.h"
+
+namespace pelko {
+namespace {
+
+// A user's display name as the database computes it (Null when a part is Null), compared
+// without regard to case.
+constexpr std::string_view kDisplayName = "trim(Lastname || ', ' || Firstname || ' ' || Middlename) COLLATE NOCASE";
+// The public calendar account, which may see the calendar but not this page.
+constexpr std::string_view kPublicAccount = "FreeCalendar";
+// The first of the blocks every entry writes again.
+constexpr int kFirstEntryBlock = 28;
+
+bool IsTrue(const vb::Variant& flag) {
+  if (flag.IsNull() || flag.IsEmpty()) return false;
+  if (flag.Type() == vb::VarType::Boolean) return flag.BoolValue();
+  return vb::IsNumeric(flag) && vb::CDbl(flag) != 0;
+}
+
+// The first row of a look-up whose condition is `sql` with `value` bound first, then `owner`'s.
+db::Recordset LookUp(db::Connection& connection, const std::string& sql, const vb::Variant& value,
+                     const SqlCondition& owner) {
+  std::vector<vb::Variant> values = {value};
+  values.insert(values.end(), owner.parameters.begin(), owner.parameters.end());
+  return connection.ExecuteWith(sql + " AND " + owner.text, values);
+}
+
+}  // namespace
+
+void cdate_selection::Execcdate_selection() {
+  Opening();
+  Heading();
+  DayList();
+  EmptyDay();
+  Closing();
+}
+
+// Sign-in guard, connection, look values, settings row, rights, language and texts (blocks 0-11);
+// the public calendar account is sent to view_denied.asp (block 12).
+void cdate_selection::Opening() {
+  frame_.LoginGuard();
+  frame_.DbConnect();
+  ReadLook();
+  frame_.SkinSelect();
+  frame_.RightsLookup();
+  frame_.Blocks.Next(3);
+  frame_.Blocks.Next(4);
+  frame_.LanguagePick();
+  frame_.TextLoad();
+  frame_.Blocks.Next(11);
+  frame_.ExitRedirectWhen(Frame::SessionValue(session_names::kUserId).ToText() == kPublicAccount,
+                          "view_denied.asp");
+}
+
+void cdate_selection::ReadLook() {
+  db::Recordset row = frame_.Connection().Execute("SELECT * FROM Calendar_Settings ORDER BY ID LIMIT 1");
+  if (row.Eof()) return;  // no calendar settings: the page shows without its look values
+  look_ = {row("Page_Title"),
+           row("Background_Color"),
+           row("Font_Color"),
+           row("Border_Color"),
+           row("Border_Size"),
+           row("Weekday_Background_Color"),
+           row("Weekday_Font"),
+           row("Weekday_Font_Size"),
+           row("Weekday_Font_Color"),
+           row("Date_Background_Color"),
+           row("Reservation_Font"),
+           row("Reservation_Font_Size"),
+           row("Reservation_Font_Color"),
+           row("Abbreviate_Months")};
+}
+
+// Title, style and the heading with the day's date (blocks 13-27). A `date` that is no date
+// shows an empty heading and, below, the message that the day could not be read.
+void cdate_selection::Heading() {
+  frame_.Blocks.Next(13);
+  frame_.Out.Markup(look_.Page_Title);
+  frame_.StyleSheet();
+  const vb::Variant requested = Frame::RequestValue("date");
+  if (!requested.IsNull() && !requested.IsEmpty() && vb::IsDate(requested)) day_ = vb::DateOnly(vb::CDate(requested));
+
+  const vb::Variant* opening[] = {&look_.Background_Color,         &look_.Font_Color,   &look_.Border_Color,
+                                  &look_.Border_Size,              &look_.Weekday_Background_Color,
+                                  &look_.Weekday_Font,             &look_.Weekday_Font_Size,
+                                  &look_.Weekday_Font_Color};
+  for (const vb::Variant* value : opening) {
+    frame_.Blocks.Next();
+    frame_.Out.Markup(*value);
+  }
+  frame_.Blocks.Next(23);
+  if (day_) frame_.Out.Text(vb::Variant(static_cast<long long>(vb::Day(*day_))));
+  frame_.Blocks.Next(24);
+  if (day_) {
+    const int month = vb::Month(*day_);
+    frame_.Out.Markup(vb::Variant(frame_.MonthNames[IsTrue(look_.Abbreviate_Months) ? 2 * month : 2 * month - 1]));
+  }
+  frame_.Blocks.Next(25);
+  if (day_) frame_.Out.Text(vb::Variant(static_cast<long long>(vb::Year(*day_))));
+  frame_.Blocks.Next(26);
+  frame_.Out.Markup(look_.Date_Background_Color);
+  frame_.Blocks.Next(27);
+}
+
+// Every reservation the member may see that touches the day, in order of start, then item.
+// The statement reads only the rows whose span reaches the day; the day test decides.
+void cdate_selection::DayList() {
+  if (day_) {
+    const SqlCondition owner = frame_.OwnerRule(16, "S", "Login_Id", "Reservation_Name");
+    std::vector<vb::Variant> values = owner.parameters;
+    values.emplace_back(vb::DateAdd("d", 1, *day_));
+    values.emplace_back(*day_);
+    db::Recordset rows = frame_.Connection().ExecuteWith(
+        "SELECT Date_Start, Date_End, Reservation_Name, Sign, Event, Notes, QueueNr FROM Reservations WHERE " +
+            owner.text + " AND Date_Start < ? AND Date_End >= ? ORDER BY Date_Start, Sign",
+        values);
+    for (; !rows.Eof(); rows.MoveNext()) {
+      const vb::Variant start = rows.Field("Date_Start");
+      const vb::Variant end = rows.Field("Date_End");
+      if (!vb::IsDate(start) || !vb::IsDate(end)) continue;
+      if (!TouchesDay(vb::CDate(start), vb::CDate(end), *day_)) continue;
+      Entry(rows);
+    }
+    rows.Close();
+  }
+  frame_.Blocks.JumpTo(81);
+}
+
+void cdate_selection::Entry(const db::Recordset& row) {
+  empty_day_ = false;
+  const std::optional<std::string> time = TimeOnDay(vb::CDate(row.Field("Date_Start")), vb::CDate(row.Field("Date_End")), *day_);
+  EntryBlock(28);
+  const Cells cells = LookUps(row);
+  EntryBlock(29);
+
+  if (cells.person) {
+    Section(30, 1, false, [&] {
+      if (!cells.person_id) {
+        frame_.Out.Text(row.Field("Reservation_Name"));
+        return;
+      }
+      Link("user_edit.asp", vb::Variant(*cells.person_id), row.Field("Reservation_Name"));
+    });
+  }
+  if (cells.item_id) {
+    Section(38, 2, false, [&] { Link("item_edit.asp", *cells.item_id, row.Field("Sign"), vb::Variant(cells.item_colour)); });
+  }
+  if (cells.event_id) {
+    Section(46, 3, true, [&] { Link("event_edit.asp", *cells.event_id, row.Field("Event"), cells.event_colour); });
+  }
+  if (!cells.person && !cells.item_id && !cells.event_id) return;
+
+  Section(55, 4, false, [&] {
+    if (time) {
+      frame_.Out.Text(vb::Variant(*time));
+    } else {
+      frame_.Out.Markup(vb::Variant(frame_.Text(10)));
+    }
+  });
+  const vb::Variant notes = row.Field("Notes");
+  if (!notes.IsNull() && !notes.ToText().empty()) {
+    Section(63, 7, true, [&] { frame_.Out.Text(vb::Variant(NotesAsTyped(notes))); });
+  }
+  const vb::Variant queue = row.Field("QueueNr");
+  if (vb::IsNumeric(queue) && vb::CDbl(queue) > 1) {
+    Section(72, 8, false, [&] { frame_.Out.Text(queue); });
+  }
+  EntryBlock(80);
+}
+
+// The person, item and event rows the member may see, each looked up by the reservation's value.
+cdate_selection::Cells cdate_selection::LookUps(const db::Recordset& row) {
+  db::Connection& connection = frame_.Connection();
+  Cells cells;
+  if (IsTrue(frame_.Setting("Restrict_Reservation"))) {
+    db::Recordset users = LookUp(connection, "SELECT ID FROM Users WHERE " + std::string(kDisplayName) + " = ?",
+                                 row.Field("Reservation_Name"), frame_.OwnerRule(6, "S", "Login_Id", kDisplayName));
+    if (!users.Eof()) {
+      cells.person = true;
+      cells.person_id = users.Field("ID").ToText();
+    }
+  } else {
+    cells.person = true;
+  }
+
+  db::Recordset items = LookUp(connection, "SELECT ID FROM Aircrafts WHERE Sign = ?", row.Field("Sign"),
+                               frame_.OwnerRule(9, "S", "Login_Id"));
+  if (!items.Eof()) {
+    cells.item_id = items.Field("ID");
+    cells.item_colour = DropDownColour(connection, "SIGN", row.Field("Sign"), look_.Reservation_Font_Color.ToText());
+  }
+
+  db::Recordset events = LookUp(connection, "SELECT ID, Color FROM Events WHERE Event = ?", row.Field("Event"),
+                                frame_.OwnerRule(4, "S", "Login_Id"));
+  if (!events.Eof()) {
+    cells.event_id = events.Field("ID");
+    cells.event_colour = events.Field("Color");
+  }
+  return cells;
+}
+
+// "<a href='<form>?ID=<id>'>" and the value, in a font of `colour` when one is given.
+void cdate_selection::Link(std::string_view form, const vb::Variant& id, const vb::Variant& value,
+                           const std::optional<vb::Variant>& colour) {
+  frame_.Out.Markup(vb::Variant("<a href='" + std::string(form) + "?ID="));
+  frame_.Out.Url(id);
+  frame_.Out.Markup(vb::Variant("'>"));
+  if (colour) {
+    frame_.Out.Markup(vb::Variant("<font color=\""));
+    frame_.Out.Text(*colour);
+    frame_.Out.Markup(vb::Variant("\">"));
+  }
+  frame_.Out.Text(value);
+  frame_.Out.Markup(vb::Variant(colour ? "</font></a>" : "</a>"));
+}
+
+// Block `number` of an entry (28-80): the cursor stays at the entries' first block meanwhile.
+void cdate_selection::EntryBlock(int number) { frame_.Blocks.WriteAhead(number - kFirstEntryBlock); }
+
+// One label and value section from block `first`: font, size, colour, the label (page text
+// `label`), font, size, the colour again where the value takes it, the value, the last block.
+void cdate_selection::Section(int first, int label, bool colour_before_value, const std::function<void()>& value) {
+  int block = first;
+  EntryBlock(block++);
+  frame_.Out.Markup(look_.Reservation_Font);
+  EntryBlock(block++);
+  frame_.Out.Markup(look_.Reservation_Font_Size);
+  EntryBlock(block++);
+  frame_.Out.Markup(look_.Reservation_Font_Color);
+  EntryBlock(block++);
+  frame_.Out.Markup(vb::Variant(frame_.Text(label)));
+  EntryBlock(block++);
+  frame_.Out.Markup(look_.Reservation_Font);
+  EntryBlock(block++);
+  frame_.Out.Markup(look_.Reservation_Font_Size);
+  EntryBlock(block++);
+  if (colour_before_value) {
+    frame_.Out.Markup(look_.Reservation_Font_Color);
+    EntryBlock(block++);
+  }
+  value();
+  EntryBlock(block);
+}
+
+// The empty-day message (page text 9; text 11 when `date` is no date), blocks 82-86; then 87.
+void cdate_selection::EmptyDay() {
+  if (empty_day_) {
+    frame_.Blocks.Next(82);
+    frame_.Out.Markup(look_.Reservation_Font);
+    frame_.Blocks.Next(83);
+    frame_.Out.Markup(look_.Reservation_Font_Size);
+    frame_.Blocks.Next(84);
+    frame_.Out.Markup(look_.Reservation_Font_Color);
+    frame_.Blocks.Next(85);
+    frame_.Out.Markup(vb::Variant(frame_.Text(day_ ? 9 : 11)));
+    frame_.Blocks.Next(86);
+  }
+  frame_.Blocks.JumpTo(87);
+}
+
+void cdate_selection::Closing() {
+  frame_.TextClose();
+  frame_.RightsClose();
+  frame_.SkinClose();
+  frame_.Blocks.Next(88);
+  frame_.SessionLog();
+  frame_.DbClose();
+  frame_.Blocks.Next(89);
+}
+
+}  // namespace pelko

@@ -1,0 +1,202 @@
+// src/home/home.cpp: the execute method of home.asp and its steps.
+//
+// Blocks (206): 0 the document's start; 1 the language prompt; 2-4 LanguagePick; 5-7 TextLoad;
+// 8 before and 15 after the reminder run, whose blocks 9-14 repeat per mailed user; 16-19 around
+// the purge question; 20; 21 the hand-over's block before its session log line; 22; 23 TitleWrite;
+// 24 StyleSheet; 25-28 PageHeader; 29-31 RightsLookup; 32-169 NavMenu; 170-186 the counts table;
+// 187-189 around the calendar block (188); 190-197 WelcomeLine; 198-203 PageFooter; 204 the
+// closing's block; 205 the end.
+#include "home/home.h"
+
+#include <algorithm>
+
+#include "frame/session_names.h"
+#include "frame/stored_text.h"
+#include "home/queue_confirm_redirect.h"
+#include "home/reminder_mailer.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/strings.h"
+
+namespace pelko {
+namespace {
+
+// The purge age when the settings give none (or none that is a whole number of days).
+constexpr std::string_view kNoPurgeAge = "99999";
+// Ages above this reach before the calendar's first years; they are searched as this age.
+constexpr long long kLongestPurgeAge = 99999;
+
+bool IsTrueValue(const vb::Variant& value) {
+  if (value.IsNull() || value.IsEmpty()) return false;
+  if (value.Type() == vb::VarType::Boolean) return value.BoolValue();
+  return vb::LCase(TrimBlanks(value.ToText())) == "true";
+}
+
+// The settings' purge age as the days text: its trimmed digits, else "99999".
+std::string PurgeAge(const vb::Variant& stored) {
+  const std::string days = TrimBlanks(stored.ToText());
+  const bool digits = !days.empty() && days.size() <= 9 && std::all_of(days.begin(), days.end(), [](char c) {
+    return c >= '0' && c <= '9';
+  });
+  return digits ? days : std::string(kNoPurgeAge);
+}
+
+}  // namespace
+
+void chome::Execchome() {
+  frame_.LoginGuard();
+  frame_.DbConnect();
+  frame_.SkinSelect();
+  frame_.UrlPrefix();
+  frame_.NoCacheHeaders();
+  frame_.Blocks.Next(0);
+  UserLanguageOnce();
+  frame_.LanguagePick();
+  frame_.TextLoad();
+  Frame::SetSessionValue(session_names::kUserLanguageIsSet, vb::Variant("Is_Set"));
+  Reminders();
+  OldReservationPrompt();
+  frame_.Blocks.Next(20);
+  QueueConfirmRedirect();
+  frame_.Blocks.Next(22);
+  RecordCounts();
+  frame_.TitleWrite();
+  frame_.StyleSheet();
+  frame_.PageHeader();
+  frame_.RightsLookup();
+  frame_.NavMenu();
+  CountsTable();
+  NoticesLine();
+  frame_.Closing();
+  frame_.Blocks.Next(205);
+}
+
+bool chome::FromSignIn() const { return Frame::RequestValue("origin").ToText() == "login"; }
+
+// Once per session: the language of the member's user row, else the prompt to choose one (block 1).
+void chome::UserLanguageOnce() {
+  login_id_ = Frame::AdminThenUserId();
+  if (TrimBlanks(Frame::SessionValue(session_names::kUserLanguageIsSet).ToText()).find('_') != std::string::npos) {
+    frame_.Blocks.Skip(1);
+    return;
+  }
+  vb::Variant stored;
+  if (!login_id_.empty()) {
+    db::Recordset rows = frame_.Connection().Execute(
+        "SELECT UserLanguage FROM Users WHERE Login_Id = ? AND UserLanguage <> ''", login_id_);
+    if (!rows.Eof()) stored = rows.Field("UserLanguage");
+    rows.Close();
+  }
+  if (!stored.IsEmpty()) {
+    Frame::SetSessionValue(session_names::kUserLanguage, stored);
+    Frame::SetSessionValue(session_names::kUserLanguageIsSet, vb::Variant("Is_Set"));
+    frame_.Blocks.Skip(1);
+    return;
+  }
+  const bool languages_offered = !TrimBlanks(frame_.Setting("LanguageSupport").ToText()).empty();
+  if (languages_offered && Frame::SessionValue(session_names::kAdminId).ToText() != "Administrator") {
+    frame_.Blocks.Next(1);
+    return;
+  }
+  Frame::SetSessionValue(session_names::kUserLanguage, vb::Variant("_Eng"));
+  Frame::SetSessionValue(session_names::kUserLanguageIsSet, vb::Variant("Is_Set"));
+  frame_.Blocks.Skip(1);
+}
+
+// Blocks 8 and 15 around the reminder run, which runs only for a request from the sign-in.
+void chome::Reminders() {
+  frame_.Blocks.Next(8);
+  if (FromSignIn()) {
+    ReminderMailer(frame_, [this](int offset) { frame_.Blocks.WriteAhead(offset); }).Run();
+  }
+  frame_.Blocks.Skip(kReminderBlocks);
+  frame_.Blocks.Next(15);
+}
+
+// Once per session, for an administrator coming from the sign-in while reservations ended more
+// than the purge age ago: the question of the purge dialogue (blocks 16-19).
+void chome::OldReservationPrompt() {
+  const std::string days = PurgeAge(frame_.Setting("Delete_Reservations"));
+  const std::string question = frame_.Text(6) + " " + days + " " + frame_.Text(7);
+  const bool considered = !Frame::SessionValue(session_names::kAdminId).ToText().empty() && FromSignIn() &&
+                          !IsTrueValue(Frame::SessionValue(session_names::kReservationDeleteOld));
+  bool old_rows = false;
+  if (considered) {
+    const long long age = std::min(std::stoll(days), kLongestPurgeAge);
+    db::Recordset rows = frame_.Connection().Execute("SELECT ID FROM Reservations WHERE Date_End < ? LIMIT 1",
+                                                     vb::DateAdd("d", static_cast<double>(-age), vb::Date()));
+    old_rows = !rows.Eof();
+    rows.Close();
+  }
+  if (!old_rows) {
+    frame_.Blocks.Skip(4);
+    return;
+  }
+  frame_.Blocks.Next(16);
+  frame_.Out.Markup(vb::Variant(EscapeNewlines(vb::Variant(question))));
+  frame_.Blocks.Next(17);
+  frame_.Out.Markup(vb::Variant(EscapeNewlines(vb::Variant(frame_.Text(8)))));
+  frame_.Blocks.Next(18);
+  frame_.Out.Markup(vb::Variant(days));
+  frame_.Blocks.Next(19);
+  Frame::SetSessionValue(session_names::kReservationDeleteOld, vb::Variant(true));
+}
+
+// A member with promoted reservations goes on to confirm them (block 21 before the log line).
+void chome::QueueConfirmRedirect() {
+  const std::optional<std::string> target =
+      ConfirmationTarget(frame_.Connection(), login_id_, Frame::SessionValue(session_names::kUserName).ToText());
+  if (!target) {
+    frame_.Blocks.Skip(1);
+    return;
+  }
+  frame_.TextClose();
+  frame_.SkinClose();
+  frame_.Blocks.Next(21);
+  frame_.SessionLog();
+  frame_.DbClose();
+  Response().Redirect(*target);
+}
+
+void chome::RecordCounts() {
+  db::Recordset counts = frame_.Connection().Execute(
+      "SELECT (SELECT count(*) FROM Reservations) AS Reservations, (SELECT count(*) FROM Events) AS Events, "
+      "(SELECT count(*) FROM Aircrafts) AS Items, (SELECT count(*) FROM Users) AS Users");
+  counts_.reservations = counts.Field("Reservations").LongValue();
+  counts_.events = counts.Field("Events").LongValue();
+  counts_.items = counts.Field("Items").LongValue();
+  counts_.users = counts.Field("Users").LongValue();
+  counts.Close();
+}
+
+// Blocks 170-186: the menu colour, the heading (page text 1) and four labels with their counts.
+void chome::CountsTable() {
+  frame_.Blocks.Next(170);
+  frame_.Out.Markup(frame_.Setting("Menu_Color"));
+  frame_.FontRun();
+  frame_.Out.Markup(vb::Variant(frame_.Text(1)));
+  frame_.FontRun();
+  const long long numbers[] = {counts_.reservations, counts_.events, counts_.items, counts_.users};
+  for (int k = 0; k < 4; ++k) {
+    frame_.Out.Markup(vb::Variant(frame_.Text(2 + k)));
+    frame_.Blocks.Next();
+    frame_.Out.Text(vb::Variant(numbers[k]));
+    if (k < 3) frame_.Blocks.Next();
+  }
+  frame_.FontRun();
+}
+
+// The notice text in the session's language; the calendar block (188) for the calendar's viewers.
+void chome::NoticesLine() {
+  frame_.Out.Markup(vb::Variant(DecodeStoredText(frame_.Setting("Notifications" + frame_.Language()))));
+  frame_.Blocks.Next(187);
+  if (frame_.RightHolds(16, "V")) {
+    frame_.Blocks.Next(188);
+  } else {
+    frame_.Blocks.Skip(1);
+  }
+  frame_.Blocks.Next(189);
+}
+
+}  // namespace pelko

@@ -1,0 +1,64 @@
+// src/home/reminder_mailer.h: `ReminderMailer`, the home page's run of the users' personal reminder mails.
+//
+// A user row can hold a reminder (ReminderDate, ReminderMessage). When a member reaches the home
+// page from the sign-in, the run mails every user whose reminder has reached one of the due points
+// 61, 31, 21, 14, 6, 5, 4, 3, 2 and 1 days before its date (a date reached at most 61 days ago
+// counts as due point 1), one mail per due point, to the user's own addresses. The due point last
+// served is kept in Users.remindersent, and only once the mail was handed to the mail component.
+// Layer: home pages (Pelko).
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/value/variant.h"
+
+namespace pelko {
+
+class Frame;
+
+// The users whose reminder may be due: the reminder date lies from the first parameter (61 days
+// before today, midnight) to before the second (62 days after today), read on the indexed
+// ReminderDate, and Email_1 or Email_2 is longer than 3 characters.
+inline constexpr std::string_view kDueReminderSelection =
+    "SELECT ID, ReminderDate, ReminderMessage, remindersent, Email_1, Email_2 FROM Users "
+    "WHERE ReminderDate >= ? AND ReminderDate < ? AND (len(Email_1) > 3 OR len(Email_2) > 3)";
+
+// The due points in the order they are tried.
+inline constexpr std::array<int, 10> kDuePoints = {1, 2, 3, 4, 5, 6, 14, 21, 31, 61};
+
+// The due point a reminder `days_left` calendar days ahead (negative once passed) is served now,
+// given `sent`, the due point last served (Null, Empty or 0 for none): the smallest due point not
+// below the days left, when none was served or the one served is larger. Nothing otherwise.
+std::optional<int> DuePoint(long long days_left, const vb::Variant& sent);
+
+// The receivers of a reminder: Email_1 and Email_2 trimmed and joined by ",", one comma cut from
+// the start and one from the end (so one address alone stands without comma).
+std::string ReminderReceivers(const vb::Variant& email_1, const vb::Variant& email_2);
+
+// Template block points of one mailed user, by offset from the run's first block; they repeat for
+// every mailed user: 0 after the session values, 1 after the receiver list, 2 after the mail row,
+// 3 after the CDONTS way, 4 inside the "ChilkatSmtpQ" way, 5 after the "ChilkatSmtpQ" way.
+inline constexpr int kReminderBlocks = 6;
+
+class ReminderMailer {
+ public:
+  // `block(offset)` writes the run's block at that offset (see kReminderBlocks).
+  ReminderMailer(Frame& frame, std::function<void(int)> block);
+
+  // Mails the due reminders of all users (the caller runs it only for a request from the sign-in).
+  void Run();
+
+ private:
+  struct Reminder;
+  // Hands one reminder to the configured mail component; true when it took it.
+  bool Send(const Reminder& reminder);
+
+  Frame& frame_;
+  std::function<void(int)> block_;
+};
+
+}  // namespace pelko
