@@ -1,0 +1,116 @@
+// tests/home/home_http_test.cpp: the home page and the day overview end to end over HTTP against
+// the real host: a member signs in through the sign-in form and login.asp (the form's token and
+// the browser's Referer), lands on the home page, whose reminder run hands a due reminder to the
+// local relay (a loopback SMTP server), and opens the day overview of a day with reservations.
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "frame/installation.h"
+#include "pages/page_table.h"
+#include "platform/crypto/crypto.h"
+#include "platform/db/connection.h"
+#include "session/credentials.h"
+#include "support/http_client.h"
+#include "support/page_runner.h"
+#include "support/site_server.h"
+#include "support/smtp_sink.h"
+
+namespace home_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HomeHttp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    site_.Execute(
+        "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, Password, Email_1, "
+        "ReminderDate, ReminderMessage) VALUES ('jane', 'Doe', 'Jane', '', 'Member', '_Eng', ?, 'jane@club.test', "
+        "datetime('now', 'localtime', '+10 days'), 'Medical check')",
+        pelko::PasswordStoredForm("Cub Pilot"));
+    site_.Execute("UPDATE Program_Settings SET MailComponent = 'MS CDONTS', Restrict_Reservation = 1");
+    site_.Execute(
+        "UPDATE Mail_Configuration SET SMTPHost = '127.0.0.1', AddTo = 'office@club.test', FromName = 'Flying club', "
+        "FromAdress = 'club@club.test' WHERE MenuItemNumber = 1 AND SMTPHostNumber = 1");
+    site_.Execute("INSERT INTO Aircrafts (Sign, Login_Id) VALUES ('HB-ABC', 'jane')");
+    site_.Execute(
+        "INSERT INTO Reservations (Reservation_Name, Login_Id, Date_Start, Date_End, Sign, Event, Notes, QueueNr) "
+        "VALUES ('Doe, Jane', 'jane', '2026-03-10 08:00:00', '2026-03-10 12:00:00', 'HB-ABC', 'Training', "
+        "'Back by noon @:@sharp¬:¬', 1)");
+    db::CloseIdleHandles(site_.DatabaseFile());
+    // The page folder lies below a folder of its own, which the sign-in's installation list reads.
+    root_ = parent_.Path() / "club";
+    fs::create_directories(root_ / "database");
+    for (const auto& entry : fs::directory_iterator(site_.DatabaseFile().parent_path())) {
+      fs::copy_file(entry.path(), root_ / "database" / entry.path().filename());
+    }
+    testing_support::CopySiteFiles(root_, {"default.asp", "login.asp", "home.asp", "date_selection.asp"});
+
+    platform::mail::MailSettings mail;
+    mail.local_relay_host = "127.0.0.1";
+    mail.local_relay_port = sink_.Port();
+    mail.queue_dir = parent_.Path() / "queue";
+    mail.secret_key = platform::NewSecretKey();
+    mail.timeout = std::chrono::milliseconds(3000);
+    pelko::UseInstallation({.mail = mail});
+    server_ = std::make_unique<testing_support::SiteServer>(root_, pelko::Pages());
+  }
+  void TearDown() override {
+    server_.reset();
+    pelko::UseInstallation({});
+  }
+
+  testing_support::FixtureSite site_;
+  testing_support::TempDir parent_{"home-http"};
+  testing_support::SmtpSink sink_;
+  fs::path root_;
+  std::unique_ptr<testing_support::SiteServer> server_;
+};
+
+TEST_F(HomeHttp, SignInLeadsHomeWhereTheDueReminderIsMailed) {
+  testing_support::Browser browser(server_->Port());
+  ASSERT_EQ(browser.Get("/default.asp").status, 200);
+  const testing_support::HttpReply login =
+      browser.Post("/login.asp", "ID=jane&Password=Cub+Pilot&http_referer=default.asp_x",
+                   {{"Referer", "http://127.0.0.1/default.asp"}});
+  ASSERT_EQ(login.Header("Location"), "home.asp?origin=login");
+
+  const testing_support::HttpReply home = browser.Get("/home.asp?origin=login", {{"Referer", "http://127.0.0.1/default.asp"}});
+  ASSERT_EQ(home.status, 200) << home.body;
+  EXPECT_NE(home.body.find("<title>Club reservations</title>"), std::string::npos);
+  EXPECT_NE(home.body.find(">At a glance</h1>"), std::string::npos);
+  EXPECT_NE(home.body.find("<span class=\"count-label\">Reservations</span><span class=\"count-value\">1</span>"),
+            std::string::npos);
+  EXPECT_NE(home.body.find("Welcome to the reservation system of the club."), std::string::npos);
+  EXPECT_NE(home.body.find("class=\"panel home-month\""), std::string::npos);
+  EXPECT_EQ(home.body.find("pkPurge = "), std::string::npos);
+
+  ASSERT_TRUE(sink_.WaitForMessages(1));
+  const testing_support::ReceivedMail mail = sink_.Messages()[0];
+  EXPECT_EQ(mail.rcpt_to, std::vector<std::string>{"jane@club.test"});
+  EXPECT_EQ(mail.subject, "Club reservations");
+  EXPECT_TRUE(mail.body.starts_with("Medical check ")) << mail.body;
+  {
+    db::Connection connection;
+    connection.OpenFile(root_ / "database" / "Reservation.mdb");
+    EXPECT_EQ(connection.Execute("SELECT remindersent FROM Users WHERE Login_Id = 'jane'").Field(0).LongValue(), 14);
+  }
+
+  // A later visit of the home page mails nothing more.
+  EXPECT_EQ(browser.Get("/home.asp").status, 200);
+  EXPECT_EQ(sink_.Messages().size(), 1u);
+
+  const testing_support::HttpReply day = browser.Get("/date_selection.asp?date=2026-03-10");
+  ASSERT_EQ(day.status, 200) << day.body;
+  EXPECT_NE(day.body.find("<span class=\"day-number\">10</span> <span class=\"day-month\">March</span>"),
+            std::string::npos);
+  EXPECT_NE(day.body.find("'>Doe, Jane</a>"), std::string::npos);
+  EXPECT_NE(day.body.find(">08:00-12:00<"), std::string::npos);
+  EXPECT_NE(day.body.find("Back by noon &lt;sharp&gt;"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace home_test
