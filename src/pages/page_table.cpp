@@ -53,7 +53,7 @@ const std::array kPages = {
     PELKO_PAGE(record_not_found, {.blocks = 39}),
     PELKO_PAGE(view_denied, {.blocks = 37}),
     PELKO_PAGE(home, {.blocks = 206}),
-    PELKO_PAGE(date_selection, {.month_names = true, .blocks = 90}),
+    PELKO_PAGE(date_selection, {.month_names = true, .blocks = 90, .public_calendar = true}),
     PELKO_PAGE(default, {.blocks = 48}),
     PELKO_PAGE(login, {.blocks = 13, .post_only = true}),
     PELKO_PAGE(logout, {.blocks = 23}),
