@@ -15,7 +15,7 @@ namespace pelko {
 namespace {
 
 // The ids of the member's reservations whose Confirm_Until lies in [from, until) (no upper end
-// when `until` is Empty), joined by ",".
+// when `until` is Empty), in the order they were booked, joined by ",".
 std::string IdList(db::Connection& connection, const std::string& owner, const std::vector<vb::Variant>& owner_values,
                    const vb::Variant& from, const vb::Variant& until) {
   std::string sql = "SELECT ID FROM Reservations WHERE Confirm_Until >= ?";
@@ -24,7 +24,7 @@ std::string IdList(db::Connection& connection, const std::string& owner, const s
     sql += " AND Confirm_Until < ?";
     values.push_back(until);
   }
-  sql += " AND (" + owner + ")";
+  sql += " AND (" + owner + ") ORDER BY ID";
   values.insert(values.end(), owner_values.begin(), owner_values.end());
   db::Recordset rows = connection.ExecuteWith(sql, values);
   std::string list;

@@ -159,7 +159,7 @@ TEST_F(Home, ConfirmationListsByDeadlineAndOwner) {
   };
   const Row rows[] = {
       {"by name and by login id", "member", "Doe, Jane",
-       target(id(by_me) + "," + id(for_me) + "," + id(own), id(off))},
+       target(id(own) + "," + id(for_me) + "," + id(by_me), id(off))},
       {"someone without reservations", "nobody", "Nobody", std::nullopt},
       {"name with an apostrophe", "", "O'Neil, Pat", target(id(apostrophe), "")},
       {"empty name and id match nothing", "", "", std::nullopt},
