@@ -244,10 +244,15 @@ void ccalendar::HeaderAndDetailsSwitch() {
 // ---- The view sections (blocks 216-952) ----
 
 void ccalendar::ViewSections() {
-  const CalendarContext& page = *page_;
+  CalendarContext& page = *page_;
   const ViewFamily family = page.state.family;
   page.Block(216);
-  if (family == ViewFamily::DayTime) calendar::DayTimeView(page);
+  if (family == ViewFamily::DayTime) {
+    calendar::DayTimeView(page);
+    // The chooser below carries the shown day's month and year.
+    page.state.month = std::to_string(vb::Month(page.state.day));
+    page.state.year = std::to_string(vb::Year(page.state.day));
+  }
   page.Block(327);
   if (family == ViewFamily::MonthTime) calendar::MonthTimeView(page);
   page.Block(426);
@@ -293,16 +298,7 @@ void ccalendar::ViewChooserAndFooter() {
     page.Block(++block);
   }
   out.Text(vb::Variant(state.details));
-  page.Block(1000);
-  out.Text(vb::Variant(state.calendar_date));
-  page.Block(1001);
-  out.Text(vb::Variant(state.month));
-  page.Block(1002);
-  out.Text(vb::Variant(state.year));
-  page.Block(1003);
-  out.Text(vb::Variant(state.month_choice));
-  page.Block(1004);
-  out.Markup(page.look.border_size);
+  page.Run(1000, {AsText(vb::Variant(state.calendar_date)), AsText(vb::Variant(state.month)), AsText(vb::Variant(state.year)), AsText(vb::Variant(state.month_choice)), AsMarkup(page.look.border_size)});
   page.Block(1005);
   page.SettingMarkup("Font");
   page.Block(1006);

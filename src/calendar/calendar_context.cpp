@@ -44,6 +44,14 @@ void CalendarContext::Block(int n) const {
   frame.Blocks.JumpTo(n);
 }
 
+void CalendarContext::Run(int first, std::initializer_list<FormedValue> values) const {
+  int block = first;
+  for (const FormedValue& value : values) {
+    Block(block++);
+    out.Write(value);
+  }
+}
+
 void CalendarContext::OutOfOrderBlock(int n) const { frame.Blocks.WriteAhead(n - frame.Blocks.Position()); }
 
 void CalendarContext::SkipTo(int n) const {

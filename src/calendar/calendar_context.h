@@ -5,6 +5,7 @@
 // prologue and only read by the views. Layer: calendar pages (Pelko).
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ struct CalendarContext {
   // Writes template block n. Moving forward, the blocks passed belong to branches not taken; a
   // block behind the cursor is one of a loop's blocks written again for the next pass.
   void Block(int n) const;
+  // The run "block, value, block, value, ...": block first + i, then value i in its form.
+  void Run(int first, std::initializer_list<FormedValue> values) const;
   // Writes block n without moving the cursor: the label blocks (1052-1057), which stand after
   // the page's last block in the template but are written inside the views.
   void OutOfOrderBlock(int n) const;

@@ -2,6 +2,7 @@
 #include "calendar/calendar_data.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 
 #include "calendar/request_state.h"
@@ -63,10 +64,12 @@ int MonthIndexOf(std::string_view iso) {
 
 }  // namespace
 
-bool Overlaps(vb::DateTime start, vb::DateTime end, const Period& period) {
-  const double from = period.from.serial, to = period.to.serial;
-  return (start.serial >= from && start.serial <= to) || (end.serial >= from && end.serial <= to) ||
-         (start.serial < from && end.serial > to);
+long long Seconds(vb::DateTime date) { return std::llround(date.serial * 86400.0); }
+
+long long DayOfSeconds(long long seconds) { return seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400); }
+
+bool Overlaps(long long start, long long end, long long from, long long to) {
+  return (start >= from && start <= to) || (end >= from && end <= to) || (start < from && end > to);
 }
 
 std::string SeriesId(const vb::Variant& recurr_ref_id) {
@@ -100,6 +103,8 @@ std::vector<Reservation> ReadReservations(db::Connection& connection, const SqlC
     row.qtimer = qtimer.IsNumber() ? vb::CDbl(qtimer) : 0;
     row.start_day = DayNumberOf(row.start);
     row.end_day = DayNumberOf(row.end);
+    row.start_s = Seconds(row.start);
+    row.end_s = Seconds(row.end);
     result.push_back(std::move(row));
   }
   return result;
@@ -122,6 +127,8 @@ std::vector<Comment> ReadComments(db::Connection& connection, const Period& peri
     row.recurr_ref_id = rows.Field(3);
     row.start_day = DayNumberOf(row.start);
     row.end_day = DayNumberOf(row.end);
+    row.start_s = Seconds(row.start);
+    row.end_s = Seconds(row.end);
     result.push_back(std::move(row));
   }
   return result;

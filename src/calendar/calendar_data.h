@@ -28,6 +28,7 @@ struct Reservation {
   vb::DateTime start, end;  // both present: rows without a date are not read
   double qtimer = 0;
   int start_day = 0, end_day = 0;  // yyyymmdd of Date_Start and Date_End
+  long long start_s = 0, end_s = 0;  // Date_Start and Date_End in whole seconds (see Seconds)
 };
 
 struct Comment {
@@ -35,6 +36,7 @@ struct Comment {
   vb::Variant login_id, notes, recurr_ref_id;
   vb::DateTime start, end;
   int start_day = 0, end_day = 0;
+  long long start_s = 0, end_s = 0;
 };
 
 // A period [from, to], both bounds inclusive.
@@ -42,8 +44,15 @@ struct Period {
   vb::DateTime from, to;
 };
 
-// OverlapCondition: the entry's start or end lies within the period, or it encloses the period.
-bool Overlaps(vb::DateTime start, vb::DateTime end, const Period& period);
+// A date and time in whole seconds since the serial's origin: cell bounds and entry periods
+// compare exactly, whatever rounding a serial carries.
+long long Seconds(vb::DateTime date);
+// The whole day (serial days) of a time in seconds.
+long long DayOfSeconds(long long seconds);
+
+// OverlapCondition on whole seconds: the entry's start or end lies within [from, to] (both
+// included), or the entry encloses that period.
+bool Overlaps(long long start, long long end, long long from, long long to);
 
 // The series id of an entry: RecurrRefId trimmed, "0" when Null or empty.
 std::string SeriesId(const vb::Variant& recurr_ref_id);

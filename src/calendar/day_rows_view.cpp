@@ -1,10 +1,206 @@
-// src/calendar/day_rows_view.cpp: the day rows views ("day_<row kind>").
+// src/calendar/day_rows_view.cpp: the day rows views.
 #include "calendar/day_rows_view.h"
 
 #include "calendar/calendar_context.h"
+#include "calendar/day_time_view.h"
+#include "calendar/detail_text.h"
+#include "calendar/entry_parts.h"
+#include "calendar/row_axis.h"
+#include "calendar/script_text.h"
+#include "calendar/time_grid.h"
 
 namespace pelko::calendar {
+namespace {
 
-void DayRowsView(const CalendarContext& /*page*/) {}
+constexpr std::string_view kStartMark = "&lt;-&nbsp;";
+
+struct Slot {
+  int number;
+  long long from, to;
+  bool first, last;
+};
+
+void TimeHeader(const CalendarContext& page, const SlotRange& range) {
+  const PageWriter& out = page.out;
+  const CalendarLook& look = page.look;
+  const bool add = page.viewer.CanAdd();
+  for (int slot = range.first; slot <= range.last; ++slot) {
+    const int hour = (slot - 1) / 2;
+    const int minute = slot % 2 == 1 ? 0 : 30;
+    page.Run(824, {AsMarkup(look.weekday_background_color), AsText(vb::Variant(page.AddCaption())), AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
+    page.Block(829);
+    if (add) {
+      page.Block(830);
+      out.Url(vb::Variant(page.state.calendar_date));
+      page.Block(831);
+      out.Url(vb::Variant(HalfHourLabel(slot)));
+      page.Block(832);
+    }
+    if (slot == range.first) page.Block(833);
+    page.Block(834);
+    if (hour < 10) page.Block(835);
+    out.Text(vb::Variant(hour));
+    page.Block(836);
+    out.Text(vb::Variant(minute));
+    if (minute == 0) page.Block(837);
+    page.Block(838);
+    if (add) page.Block(839);
+    if (slot != range.last) page.Block(840);
+  }
+  page.Run(841, {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
+  page.Block(844);
+  if (add) {
+    page.Block(845);
+    out.Url(vb::Variant(page.state.calendar_date));
+    page.Block(846);
+    out.Url(vb::Variant(HalfHourLabel(range.last)));
+    page.Block(847);
+  }
+  page.Block(848);
+  if (add) page.Block(849);
+  page.Block(850);
+  out.Markup(look.cell_height);
+}
+
+void CommentsRow(const CalendarContext& page, const std::vector<Slot>& slots) {
+  const PageWriter& out = page.out;
+  const CalendarLook& look = page.look;
+  const bool details = page.state.DetailsOn();
+  page.Block(851);
+  for (const Slot& slot : slots) {
+    page.Block(852);
+    out.Markup(look.date_background_color);
+    page.Block(853);
+    out.Markup(look.cell_height);
+    page.Block(854);
+    for (const Comment& comment : page.comments) {
+      if (!Overlaps(comment.start_s, comment.end_s, slot.from, slot.to)) continue;
+      CommentHead(page, comment, look.date_background_color, 855);
+      const bool begun_before = details && slot.first && DayOfSeconds(comment.start_s) < DayOfSeconds(slot.from);
+      EntryFont(page, 863);
+      const std::string notes = NotesText(comment.notes);
+      if (details && !notes.empty()) {
+        if (begun_before) out.Markup(vb::Variant(kStartMark));
+        out.Text(vb::Variant(notes));
+      }
+      if (details && slot.last && DayOfSeconds(comment.end_s) > DayOfSeconds(slot.to)) page.Block(870);
+      page.Block(871);
+      page.Block(872);
+    }
+    page.Block(873);
+  }
+}
+
+// The label of an entry: its parts one a line, the start mark before the first.
+class StackedLabel {
+ public:
+  StackedLabel(const CalendarContext& page, std::string start_mark) : page_(page), start_mark_(std::move(start_mark)) {}
+  void Lead() {
+    page_.out.Markup(vb::Variant(separator_));
+    page_.out.Markup(vb::Variant(start_mark_));
+    start_mark_.clear();
+    separator_ = "<br>";
+  }
+  void Part(const vb::Variant& value) {
+    Lead();
+    page_.out.Text(value);
+  }
+
+ private:
+  const CalendarContext& page_;
+  std::string start_mark_;
+  std::string separator_;
+};
+
+void Entry(const CalendarContext& page, const Reservation& reservation, const Slot& slot, std::string_view kind) {
+  const PageWriter& out = page.out;
+  const Viewer& viewer = page.viewer;
+  const std::string& colour = PaletteColour(reservation.id);
+  const bool open = viewer.IsOpen(reservation.name);
+  ReservationHead(page, reservation, 918);
+  page.Block(926);
+  const bool begun_before = open && slot.first && DayOfSeconds(reservation.start_s) < DayOfSeconds(slot.from);
+  StackedLabel label(page, begun_before ? std::string(kStartMark) : std::string());
+  page.Block(927);
+  if (open && IsWaiting(reservation) && kind != "queuenr") {
+    label.Lead();
+    page.Run(928, {AsMarkup(page.look.reservation_font), AsMarkup(page.look.reservation_font_size), AsText(reservation.queue_nr)});
+    page.Block(931);
+  }
+  EntryFont(page, 932);
+  const bool name = kind != "reservation_name" && viewer.Sees(Part::Name, reservation.name, reservation.name);
+  const bool item = kind != "sign" && viewer.Sees(Part::Item, reservation.sign, reservation.name);
+  const bool event = kind != "event" && viewer.Sees(Part::Event, reservation.event, reservation.name);
+  const auto coloured_event = [&](int first) {
+    label.Lead();
+    page.Block(first);
+    out.Text(vb::Variant(page.EventColour(reservation)));
+    page.Block(first + 1);
+    out.Text(reservation.event);
+    page.Block(first + 2);
+  };
+  if (page.state.DetailsOn()) {
+    if (name) label.Part(reservation.name);
+    if (item) label.Part(reservation.sign);
+    if (event) coloured_event(939);
+    const std::string notes = NotesText(reservation.notes);
+    if (open && !notes.empty()) label.Part(vb::Variant(notes));
+  } else if (page.look.reservation_display) {
+    if (name) label.Part(reservation.name);
+    if (item) label.Part(reservation.sign);
+  } else {
+    if (event) coloured_event(942);
+    if (item) label.Part(reservation.sign);
+  }
+  page.Block(945);
+  if (open && slot.last && DayOfSeconds(reservation.end_s) > DayOfSeconds(slot.to)) page.Block(946);
+  page.Block(947);
+  out.Markup(vb::Variant(colour));
+  page.Block(948);
+}
+
+}  // namespace
+
+void DayRowsView(const CalendarContext& page) {
+  const PageWriter& out = page.out;
+  const CalendarLook& look = page.look;
+  const RequestState& state = page.state;
+  DayNavigation(page, 792);
+  page.Run(813, {AsText(vb::Variant(state.details)), AsText(vb::Variant(state.view)), AsMarkup(look.border_color)});
+  page.Block(816);
+  const RowAxis axis(page, state.row_kind);
+  page.Run(817, {AsMarkup(look.border_size), AsMarkup(look.weekday_background_color), AsMarkup(look.reservation_font), AsMarkup(look.reservation_font_size), AsMarkup(look.font_color), AsMarkup(vb::Variant(axis.Caption()))});
+  page.Block(823);
+  const long long day = DayOfSeconds(Seconds(state.day));
+  const SlotRange range = HalfHourRange(page.reservations, page.comments,
+                                        [day](long long seconds) { return DayOfSeconds(seconds) == day; });
+  std::vector<Slot> slots;
+  for (int slot = range.first; slot <= range.last; ++slot) {
+    const long long from = day * 86400 + HalfHourStart(slot);
+    slots.push_back({slot, from, from + 29 * 60, slot == range.first, slot == range.last});
+  }
+  TimeHeader(page, range);
+  CommentsRow(page, slots);
+  page.Block(874);
+  for (const vb::Variant& value : axis.Rows()) {
+    axis.Heading(value, 875, false);
+    const std::vector<const Reservation*> entries = axis.Entries(value);
+    for (const Slot& slot : slots) {
+      page.Block(915);
+      out.Markup(look.date_background_color);
+      page.Block(916);
+      out.Markup(look.cell_height);
+      page.Block(917);
+      for (const Reservation* reservation : entries) {
+        if (Overlaps(reservation->start_s, reservation->end_s, slot.from, slot.to)) {
+          Entry(page, *reservation, slot, axis.Kind());
+        }
+      }
+      page.Block(949);
+    }
+    page.Block(950);
+  }
+  page.Block(951);
+}
 
 }  // namespace pelko::calendar

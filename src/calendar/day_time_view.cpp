@@ -1,10 +1,172 @@
-// src/calendar/day_time_view.cpp: the day by time view ("day_time_left").
+// src/calendar/day_time_view.cpp: the day by time view.
 #include "calendar/day_time_view.h"
 
 #include "calendar/calendar_context.h"
+#include "calendar/detail_text.h"
+#include "calendar/entry_parts.h"
+#include "calendar/label_writer.h"
+#include "calendar/script_text.h"
+#include "calendar/time_grid.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/regional.h"
+#include "platform/vb/strings.h"
 
 namespace pelko::calendar {
+namespace {
 
-void DayTimeView(const CalendarContext& /*page*/) {}
+// The day's slot row: its period in seconds and its place in the range.
+struct Row {
+  int slot;
+  long long from, to;
+  bool first, last;
+};
+
+void CommentsOfRow(const CalendarContext& page, const Row& row) {
+  const PageWriter& out = page.out;
+  const CalendarLook& look = page.look;
+  page.Block(273);
+  out.Markup(look.date_background_color);
+  page.Block(274);
+  out.Markup(look.cell_height);
+  page.Block(275);
+  for (const Comment& comment : page.comments) {
+    if (!Overlaps(comment.start_s, comment.end_s, row.from, row.to)) continue;
+    CommentHead(page, comment, look.date_background_color, 276);
+    page.Block(284);
+    const bool begun_before = row.first && DayOfSeconds(comment.start_s) < DayOfSeconds(row.from);
+    EntryFont(page, 285);
+    const std::string notes = NotesText(comment.notes);
+    if (page.state.DetailsOn() && !notes.empty()) {
+      if (begun_before) out.Markup(vb::Variant("&lt;-&nbsp;"));
+      out.Text(vb::Variant(notes));
+    }
+    page.Block(292);
+    if (page.state.DetailsOn() && row.last && DayOfSeconds(comment.end_s) > DayOfSeconds(row.to)) page.Block(293);
+    page.Block(294);
+    out.Markup(look.date_background_color);
+    page.Block(295);
+  }
+}
+
+void ReservationsOfRow(const CalendarContext& page, const Row& row) {
+  const PageWriter& out = page.out;
+  const CalendarLook& look = page.look;
+  page.Block(296);
+  out.Markup(look.date_background_color);
+  page.Block(297);
+  out.Markup(look.cell_height);
+  page.Block(298);
+  for (const Reservation& reservation : page.reservations) {
+    if (!Overlaps(reservation.start_s, reservation.end_s, row.from, row.to)) continue;
+    const std::string& colour = PaletteColour(reservation.id);
+    const bool open = page.viewer.IsOpen(reservation.name);
+    ReservationHead(page, reservation, 299);
+    page.Block(307);
+    if (open && row.first && DayOfSeconds(reservation.start_s) < DayOfSeconds(row.from)) page.Block(308);
+    page.Block(309);
+    if (open && IsWaiting(reservation)) {
+      page.Run(310, {AsMarkup(look.reservation_font), AsMarkup(look.reservation_font_size), AsText(reservation.queue_nr)});
+      page.Block(313);
+    }
+    EntryFont(page, 314);
+    WriteReservationLabel(page, reservation);
+    page.Block(321);
+    if (open && row.last && DayOfSeconds(reservation.end_s) > DayOfSeconds(row.to)) page.Block(322);
+    page.Block(323);
+    out.Markup(vb::Variant(colour));
+    page.Block(324);
+  }
+  page.Block(325);
+}
+
+void TimeCell(const CalendarContext& page, const Row& row, const std::string& day_text) {
+  const PageWriter& out = page.out;
+  const CalendarLook& look = page.look;
+  const std::string label = HalfHourLabel(row.slot);
+  page.Run(257, {AsMarkup(look.cell_height), AsText(vb::Variant(page.AddCaption())), AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
+  page.Block(262);
+  const bool add = page.viewer.CanAdd();
+  if (add) {
+    page.Run(263, {AsUrl(vb::Variant(day_text)), AsUrl(vb::Variant(label)), AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size)});
+    page.Block(267);
+  }
+  if (row.first) out.Markup(vb::Variant("00:00...<br>"));
+  page.Block(268);
+  out.Text(vb::Variant(label));
+  page.Block(269);
+  if (row.last) out.Markup(vb::Variant("...<br>23:59"));
+  page.Block(270);
+  if (add) page.Block(271);
+  page.Block(272);
+}
+
+}  // namespace
+
+void DayNavigation(const CalendarContext& page, int n) {
+  const PageWriter& out = page.out;
+  const RequestState& state = page.state;
+  const auto link = [&](int first, int month, int year, double day_offset, int text) {
+    page.Block(first);
+    out.Text(vb::Variant(month));
+    page.Block(first + 1);
+    out.Text(vb::Variant(year));
+    page.Block(first + 2);
+    out.Url(vb::Variant(vb::FormatShortDate(vb::DateTime{state.day.serial + day_offset})));
+    page.Block(first + 3);
+    out.Url(vb::Variant(state.details));
+    page.Block(first + 4);
+    out.Url(vb::Variant(state.view));
+    page.Block(first + 5);
+    page.SettingMarkup("Font");
+    page.Block(first + 6);
+    page.SettingMarkup("Font_Size");
+    page.Block(first + 7);
+    out.Markup(vb::Variant(page.frame.Text(text)));
+  };
+  link(n, state.previous_month, state.previous_year, -1, 27);
+  page.Block(n + 8);
+  out.Text(vb::Variant(state.calendar_date));
+  page.Block(n + 9);
+  out.Text(vb::Variant(vb::CDbl(page.Setting("Font_Size")) + 11));
+  page.Block(n + 10);
+  page.SettingMarkup("Font");
+  link(n + 11, state.next_month, state.next_year, 1, 28);
+  page.Block(n + 19);
+  const std::string agent = vb::UCase(Frame::ServerVariable("HTTP_User-Agent").ToText());
+  if (agent.find("OPERA 6") == std::string::npos) page.Block(n + 20);
+}
+
+void DayTimeView(const CalendarContext& page) {
+  const CalendarLook& look = page.look;
+  const RequestState& state = page.state;
+  DayNavigation(page, 217);
+  page.Run(238, {AsText(vb::Variant(state.details)), AsText(vb::Variant(state.view)), AsMarkup(look.border_color), AsMarkup(look.border_size), AsMarkup(look.cell_width), AsMarkup(look.weekday_background_color), AsMarkup(look.weekday_font), AsMarkup(look.reservation_font_size), AsMarkup(look.weekday_font_color), AsMarkup(vb::Variant(page.frame.Text(26)))});
+  page.Block(248);
+
+  const long long day = DayOfSeconds(Seconds(state.day));
+  const SlotRange range = HalfHourRange(page.reservations, page.comments,
+                                        [day](long long seconds) { return DayOfSeconds(seconds) == day; });
+  page.Block(249);
+  const int weekday = vb::Weekday(state.day);
+  const bool today = DayNumberOf(state.day) == state.today_number;
+  const vb::Variant width = look.cell_width;
+  const double width_number = width.IsNumber() || width.IsText() ? vb::Val(width.ToText()) : 0;
+  page.Run(250, {AsMarkup(width_number < 30 ? vb::Variant(30) : width), AsMarkup(look.weekday_background_color), AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(today ? vb::Variant("#FFFFFF") : look.weekday_font_color), AsMarkup(vb::Variant(page.WeekdayName(weekday)))});
+  page.Block(256);
+
+  const vb::DateFields fields = vb::ToFields(state.day);
+  const std::string day_text = page.english ? std::to_string(fields.month) + "/" + std::to_string(fields.day) + "/" +
+                                                  std::to_string(fields.year)
+                                            : std::to_string(fields.day) + "/" + std::to_string(fields.month) + "/" +
+                                                  std::to_string(fields.year);
+  for (int slot = range.first; slot <= range.last; ++slot) {
+    const long long from = day * 86400 + HalfHourStart(slot);
+    const Row row{slot, from, from + 29 * 60, slot == range.first, slot == range.last};
+    TimeCell(page, row, day_text);
+    CommentsOfRow(page, row);
+    ReservationsOfRow(page, row);
+  }
+  page.Block(326);
+}
 
 }  // namespace pelko::calendar

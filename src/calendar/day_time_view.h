@@ -1,4 +1,8 @@
 // src/calendar/day_time_view.h: the day by time view ("day_time_left").
+//
+// One day as a column of half-hour rows (the time grid widened to the day's entries): each row
+// carries its time (an add link for a viewer who may add), then the comments and the visible
+// reservations touching its half hour. Blocks 217-326. Layer: calendar pages (Pelko).
 #pragma once
 
 namespace pelko::calendar {
@@ -6,5 +10,9 @@ namespace pelko::calendar {
 struct CalendarContext;
 
 void DayTimeView(const CalendarContext& page);
+
+// The previous-day and next-day links and the date box of the day views, from block n
+// (217 or 792) to n + 19.
+void DayNavigation(const CalendarContext& page, int n);
 
 }  // namespace pelko::calendar

@@ -12,6 +12,7 @@
 namespace pelko::calendar {
 
 struct CalendarContext;
+struct Comment;
 struct Reservation;
 
 // "HH:MM" of a date and time.
@@ -21,5 +22,10 @@ bool IsWaiting(const Reservation& reservation);
 // The entry's font: blocks first..first+3 with the reservation font, size and colour for the
 // public account, else blocks first+4..first+6 with font and size.
 void EntryFont(const CalendarContext& page, int first);
+// An entry's opening, blocks first..first+7: its colour, its detail text (a script string; a
+// comment has none), its rights letters, and when there are any its action values (ID, letters,
+// series id).
+void ReservationHead(const CalendarContext& page, const Reservation& reservation, int first);
+void CommentHead(const CalendarContext& page, const Comment& comment, const vb::Variant& colour, int first);
 
 }  // namespace pelko::calendar

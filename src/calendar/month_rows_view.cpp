@@ -1,10 +1,171 @@
-// src/calendar/month_rows_view.cpp: the month rows views ("month_<row kind>").
+// src/calendar/month_rows_view.cpp: the month rows views.
 #include "calendar/month_rows_view.h"
 
 #include "calendar/calendar_context.h"
+#include "calendar/detail_text.h"
+#include "calendar/entry_parts.h"
+#include "calendar/month_navigation.h"
+#include "calendar/row_axis.h"
+#include "calendar/script_text.h"
+#include "platform/vb/dates.h"
 
 namespace pelko::calendar {
+namespace {
 
-void MonthRowsView(const CalendarContext& /*page*/) {}
+bool Touches(int start_day, int end_day, int day_number) { return start_day <= day_number && end_day >= day_number; }
+
+vb::Variant WeekShade(const CalendarContext& page, int day) {
+  const bool odd = vb::DatePart("ww", vb::DateSerial(page.state.year_number, page.state.month_number, day)) % 2 == 1;
+  return odd ? vb::Variant("#FFFFFF") : page.look.date_background_color;
+}
+
+void DayHeadings(const CalendarContext& page) {
+  const PageWriter& out = page.out;
+  const CalendarLook& look = page.look;
+  const bool add = page.viewer.CanAdd();
+  for (int d = 1; d <= page.state.month_length; ++d) {
+    const vb::DateTime date = vb::DateSerial(page.state.year_number, page.state.month_number, d);
+    page.Run(674, {AsMarkup(look.weekday_background_color), AsText(vb::Variant(page.AddCaption())), AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
+    page.Block(679);
+    if (add) {
+      page.Block(680);
+      out.Text(vb::Variant(page.state.DayNumber(d) == page.state.today_number ? "caltoday" : "cal"));
+      page.Block(681);
+      out.Url(vb::Variant(DayText(page.state, d, page.english)));
+      page.Block(682);
+    }
+    page.Block(683);
+    out.Markup(vb::Variant(page.WeekdayName(vb::Weekday(date))));
+    page.Block(684);
+    out.Text(vb::Variant(d));
+    if (add) page.Block(685);
+    page.Block(686);
+  }
+}
+
+void CommentsRow(const CalendarContext& page) {
+  const PageWriter& out = page.out;
+  page.Block(688);
+  for (int d = 1; d <= page.state.month_length; ++d) {
+    const int day_number = page.state.DayNumber(d);
+    const vb::Variant shade = WeekShade(page, d);
+    page.Block(689);
+    out.Markup(shade);
+    page.Block(690);
+    out.Markup(page.look.cell_height);
+    page.Block(691);
+    for (const Comment& comment : page.comments) {
+      if (!Touches(comment.start_day, comment.end_day, day_number)) continue;
+      CommentHead(page, comment, shade, 692);
+      EntryFont(page, 700);
+      if (page.state.DetailsOn()) out.Text(vb::Variant(NotesText(comment.notes)));
+      page.Block(707);
+      out.Markup(shade);
+      page.Block(708);
+    }
+    page.Block(709);
+  }
+}
+
+void Label(const CalendarContext& page, const Reservation& reservation, int day_number, std::string_view kind) {
+  const PageWriter& out = page.out;
+  const Viewer& viewer = page.viewer;
+  const bool name = kind != "reservation_name" && viewer.Sees(Part::Name, reservation.name, reservation.name);
+  const bool item = kind != "sign" && viewer.Sees(Part::Item, reservation.sign, reservation.name);
+  const bool event = kind != "event" && viewer.Sees(Part::Event, reservation.event, reservation.name);
+  const auto coloured_event = [&](int first) {
+    page.Block(first);
+    out.Text(vb::Variant(page.EventColour(reservation)));
+    page.Block(first + 1);
+    out.Text(reservation.event);
+    page.Block(first + 2);
+  };
+  if (page.state.DetailsOn()) {
+    if (name) {
+      out.Text(reservation.name);
+      page.Block(775);
+    }
+    if (item) {
+      out.Text(reservation.sign);
+      page.Block(776);
+    }
+    if (event) coloured_event(777);
+    if (!viewer.IsOpen(reservation.name)) return;
+    if (reservation.start_day == day_number) out.Text(vb::Variant(ShortTime(reservation.start)));
+    if (day_number > reservation.start_day && day_number < reservation.end_day) {
+      out.Markup(vb::Variant(page.frame.Text(36)));
+    } else {
+      page.Block(780);
+    }
+    if (reservation.end_day == day_number) out.Text(vb::Variant(ShortTime(reservation.end)));
+    const std::string notes = NotesText(reservation.notes);
+    if (!notes.empty()) {
+      page.Block(781);
+      out.Text(vb::Variant(notes));
+    }
+  } else if (page.look.reservation_display) {
+    if (name) {
+      out.Text(reservation.name);
+      page.Block(782);
+    }
+    if (item) out.Text(reservation.sign);
+  } else {
+    if (event) coloured_event(783);
+    if (item) out.Text(reservation.sign);
+  }
+}
+
+void Entry(const CalendarContext& page, const Reservation& reservation, int day_number, std::string_view kind) {
+  const PageWriter& out = page.out;
+  const std::string& colour = PaletteColour(reservation.id);
+  ReservationHead(page, reservation, 756);
+  if (page.viewer.IsOpen(reservation.name) && IsWaiting(reservation) && kind != "queuenr") {
+    page.Run(764, {AsMarkup(page.look.reservation_font), AsMarkup(page.look.reservation_font_size), AsText(reservation.queue_nr)});
+    page.Block(767);
+  }
+  EntryFont(page, 768);
+  Label(page, reservation, day_number, kind);
+  page.Block(786);
+  out.Markup(vb::Variant(colour));
+  page.Block(787);
+}
+
+}  // namespace
+
+void MonthRowsView(const CalendarContext& page) {
+  const PageWriter& out = page.out;
+  const CalendarLook& look = page.look;
+  const RequestState& state = page.state;
+  MonthNavigationBar(page, 635);
+  out.Text(vb::Variant(state.details));
+  page.Run(663, {AsText(vb::Variant(state.view)), AsMarkup(look.border_color), AsMarkup(look.border_size)});
+  page.Block(666);
+  const RowAxis axis(page, state.row_kind);
+  page.Run(667, {AsMarkup(look.cell_width), AsMarkup(look.weekday_background_color), AsMarkup(look.reservation_font), AsMarkup(look.reservation_font_size), AsMarkup(look.font_color), AsMarkup(vb::Variant(axis.Caption()))});
+  page.Block(673);
+  DayHeadings(page);
+  page.Block(687);
+  out.Markup(look.cell_height);
+  CommentsRow(page);
+  page.Block(710);
+  for (const vb::Variant& value : axis.Rows()) {
+    axis.Heading(value, 711, true);
+    const std::vector<const Reservation*> entries = axis.Entries(value);
+    for (int d = 1; d <= state.month_length; ++d) {
+      const int day_number = state.DayNumber(d);
+      page.Block(753);
+      out.Markup(WeekShade(page, d));
+      page.Block(754);
+      out.Markup(look.cell_height);
+      page.Block(755);
+      for (const Reservation* reservation : entries) {
+        if (Touches(reservation->start_day, reservation->end_day, day_number)) Entry(page, *reservation, day_number, axis.Kind());
+      }
+      page.Block(788);
+    }
+    page.Block(789);
+  }
+  page.Block(790);
+}
 
 }  // namespace pelko::calendar

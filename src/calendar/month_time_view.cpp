@@ -2,10 +2,258 @@
 #include "calendar/month_time_view.h"
 
 #include "calendar/calendar_context.h"
+#include "calendar/detail_text.h"
+#include "calendar/entry_parts.h"
+#include "calendar/label_writer.h"
+#include "calendar/month_navigation.h"
+#include "calendar/time_grid.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/strings.h"
 
 namespace pelko::calendar {
+namespace {
 
-void MonthTimeView(const CalendarContext& /*page*/) {}
-void MonthHourView(const CalendarContext& /*page*/) {}
+// The reservations touching each day of the month (1-based), in booking order.
+std::vector<std::vector<const Reservation*>> ByDay(const CalendarContext& page, long long first_day) {
+  std::vector<std::vector<const Reservation*>> days(static_cast<std::size_t>(page.state.month_length) + 1);
+  for (const Reservation& reservation : page.reservations) {
+    for (int d = 1; d <= page.state.month_length; ++d) {
+      const long long from = (first_day + d - 1) * 86400;
+      if (Overlaps(reservation.start_s, reservation.end_s, from, from + 86399)) days[static_cast<std::size_t>(d)].push_back(&reservation);
+    }
+  }
+  return days;
+}
+
+bool InMonth(const CalendarContext& page, long long seconds) {
+  const vb::DateTime date{static_cast<double>(DayOfSeconds(seconds))};
+  return vb::Year(date) == page.state.year_number && vb::Month(date) == page.state.month_number;
+}
+
+void QueueNumber(const CalendarContext& page, const Reservation& reservation, int first) {
+  page.Block(first);
+  page.out.Markup(page.look.reservation_font);
+  page.Block(first + 1);
+  page.out.Markup(page.look.reservation_font_size);
+  page.Block(first + 2);
+  page.out.Text(reservation.queue_nr);
+  page.Block(first + 3);
+}
+
+void HalfHourEntry(const CalendarContext& page, const Reservation& reservation, long long from, long long to,
+                   bool first_row, bool last_row) {
+  const bool open = page.viewer.IsOpen(reservation.name);
+  ReservationHead(page, reservation, 397);
+  page.Block(405);
+  if (open && first_row && DayOfSeconds(reservation.start_s) < DayOfSeconds(from)) page.Block(406);
+  page.Block(407);
+  if (open && IsWaiting(reservation)) QueueNumber(page, reservation, 408);
+  EntryFont(page, 412);
+  WriteReservationLabel(page, reservation);
+  page.Block(419);
+  if (open && last_row && DayOfSeconds(reservation.end_s) > DayOfSeconds(to)) page.Block(420);
+  page.Block(421);
+  page.out.Markup(vb::Variant(PaletteColour(reservation.id)));
+  page.Block(422);
+}
+
+// The short label of the month by hour view: three characters a part.
+void ShortLabel(const CalendarContext& page, const Reservation& reservation, std::string separator) {
+  const PageWriter& out = page.out;
+  const Viewer& viewer = page.viewer;
+  const auto part = [&](const vb::Variant& value) {
+    out.Markup(vb::Variant(separator));
+    out.Text(vb::Variant(vb::Left(value.ToText(), 3)));
+    separator = "<br>";
+  };
+  if (page.state.DetailsOn()) {
+    if (viewer.Sees(Part::Name, reservation.name, reservation.name)) part(reservation.name);
+    if (viewer.Sees(Part::Item, reservation.sign, reservation.name)) part(reservation.sign);
+  } else if (page.look.reservation_display) {
+    if (viewer.Sees(Part::Item, reservation.sign, reservation.name)) part(reservation.sign);
+  } else if (viewer.Sees(Part::Event, reservation.event, reservation.name)) {
+    out.Markup(vb::Variant(separator));
+    page.Block(515);
+    out.Text(vb::Variant(page.EventColour(reservation)));
+    page.Block(516);
+    out.Text(vb::Variant(vb::Left(reservation.event.ToText(), 3)));
+    page.Block(517);
+  }
+}
+
+void HourEntry(const CalendarContext& page, const Reservation& reservation) {
+  const bool open = page.viewer.IsOpen(reservation.name);
+  ReservationHead(page, reservation, 494);
+  page.Block(502);
+  page.Block(503);
+  std::string separator;
+  if (open && IsWaiting(reservation)) {
+    QueueNumber(page, reservation, 504);
+    separator = "<br>";
+  }
+  EntryFont(page, 508);
+  ShortLabel(page, reservation, separator);
+  page.Block(518);
+  page.Block(519);
+  page.out.Markup(vb::Variant(PaletteColour(reservation.id)));
+  page.Block(520);
+}
+
+// The weekday name of day d and its text.
+struct DayHeading {
+  std::string day_text;
+  std::string name;
+  const char* link_class;
+};
+
+DayHeading HeadingOf(const CalendarContext& page, int d) {
+  const vb::DateTime date = vb::DateSerial(page.state.year_number, page.state.month_number, d);
+  return {DayText(page.state, d, page.english), page.WeekdayName(vb::Weekday(date)),
+          page.state.DayNumber(d) == page.state.today_number ? "caltoday" : "cal"};
+}
+
+vb::Variant HeadingSize(const CalendarLook& look) {
+  const double size = vb::Val(look.weekday_font_size.ToText());
+  return vb::Variant(size > 1 ? size - 1 : 1);
+}
+
+}  // namespace
+
+void MonthTimeView(const CalendarContext& page) {
+  const PageWriter& out = page.out;
+  const CalendarLook& look = page.look;
+  const RequestState& state = page.state;
+  MonthNavigationBar(page, 328);
+  const SlotRange range = HalfHourRange(page.reservations, {}, [&](long long s) { return InMonth(page, s); });
+  page.Block(356);
+  out.Text(vb::Variant(state.details));
+  page.Block(357);
+  out.Text(vb::Variant(state.view));
+  page.Run(358, {AsMarkup(look.border_color), AsMarkup(look.border_size), AsMarkup(look.cell_width), AsMarkup(look.weekday_background_color), AsMarkup(look.weekday_font), AsMarkup(look.reservation_font_size), AsMarkup(look.weekday_font_color), AsMarkup(vb::Variant(page.frame.Text(26)))});
+  page.Block(366);
+  const bool add = page.viewer.CanAdd();
+  for (int d = 1; d <= state.month_length; ++d) {
+    const DayHeading heading = HeadingOf(page, d);
+    page.Block(367);
+    out.Markup(look.weekday_background_color);
+    page.Block(368);
+    out.Text(vb::Variant(page.AddCaption()));
+    page.Run(369, {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
+    page.Block(372);
+    if (add) {
+      page.Block(373);
+      out.Text(vb::Variant(heading.link_class));
+      page.Block(374);
+      out.Url(vb::Variant(heading.day_text));
+      page.Block(375);
+      page.Run(376, {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size)});
+      page.Block(378);
+    }
+    page.Run(379, {AsMarkup(HeadingSize(look)), AsMarkup(vb::Variant(heading.name)), AsText(vb::Variant(heading.day_text))});
+    page.Block(382);
+    if (add) page.Block(383);
+    page.Block(384);
+  }
+  page.Block(385);
+
+  const long long first_day = DayOfSeconds(Seconds(vb::DateSerial(state.year_number, state.month_number, 1)));
+  const auto days = ByDay(page, first_day);
+  for (int slot = range.first; slot <= range.last; ++slot) {
+    page.Block(386);
+    out.Markup(look.cell_height);
+    page.Run(387, {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
+    page.Block(390);
+    if (slot == range.first) out.Markup(vb::Variant("00:00...<br>"));
+    page.Block(391);
+    out.Text(vb::Variant(HalfHourLabel(slot)));
+    page.Block(392);
+    if (slot == range.last) out.Markup(vb::Variant("...<br>23:59"));
+    page.Block(393);
+    for (int d = 1; d <= state.month_length; ++d) {
+      const long long from = (first_day + d - 1) * 86400 + HalfHourStart(slot);
+      const long long to = from + 29 * 60;
+      const bool odd_week = vb::DatePart("ww", vb::DateSerial(state.year_number, state.month_number, d)) % 2 == 1;
+      page.Block(394);
+      out.Markup(odd_week ? vb::Variant("#FFFFFF") : look.date_background_color);
+      page.Block(395);
+      out.Markup(look.cell_height);
+      page.Block(396);
+      for (const Reservation* reservation : days[static_cast<std::size_t>(d)]) {
+        if (Overlaps(reservation->start_s, reservation->end_s, from, to)) {
+          HalfHourEntry(page, *reservation, from, to, slot == range.first, slot == range.last);
+        }
+      }
+      page.Block(423);
+    }
+    page.Block(424);
+  }
+  page.Block(425);
+}
+
+void MonthHourView(const CalendarContext& page) {
+  const PageWriter& out = page.out;
+  const CalendarLook& look = page.look;
+  const RequestState& state = page.state;
+  MonthNavigationBar(page, 427);
+  const SlotRange range = HourRange(page.reservations, [&](long long s) { return InMonth(page, s); });
+  page.Block(455);
+  out.Text(vb::Variant(state.details));
+  page.Block(456);
+  out.Text(vb::Variant(state.view));
+  page.Run(457, {AsMarkup(look.border_color), AsMarkup(look.border_size), AsMarkup(look.weekday_background_color), AsMarkup(look.weekday_font), AsMarkup(look.reservation_font_size), AsMarkup(look.weekday_font_color), AsMarkup(vb::Variant(page.frame.Text(26)))});
+  page.Block(464);
+  const bool add = page.viewer.CanAdd();
+  for (int d = 1; d <= state.month_length; ++d) {
+    const DayHeading heading = HeadingOf(page, d);
+    page.Run(465, {AsMarkup(look.weekday_background_color), AsMarkup(look.cell_width)});
+    page.Block(467);
+    out.Text(vb::Variant(page.AddCaption()));
+    page.Run(468, {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
+    page.Block(471);
+    if (add) {
+      page.Block(472);
+      out.Text(vb::Variant(heading.link_class));
+      page.Block(473);
+      out.Url(vb::Variant(heading.day_text));
+      page.Block(474);
+      page.Block(475);
+    }
+    page.Run(476, {AsMarkup(HeadingSize(look)), AsMarkup(vb::Variant(vb::Left(heading.name, 2))), AsText(vb::Variant(d))});
+    page.Block(479);
+    if (add) page.Block(480);
+    page.Block(481);
+  }
+  page.Block(482);
+
+  const long long first_day = DayOfSeconds(Seconds(vb::DateSerial(state.year_number, state.month_number, 1)));
+  const auto days = ByDay(page, first_day);
+  for (int slot = range.first; slot <= range.last; ++slot) {
+    const int hour = slot - 1;
+    page.Block(483);
+    out.Markup(look.cell_height);
+    page.Run(484, {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
+    page.Block(487);
+    if (slot == range.first) out.Markup(vb::Variant("&nbsp;00..<br>"));
+    page.Block(488);
+    out.Text(vb::Variant((hour < 10 ? "0" : "") + std::to_string(hour)));
+    page.Block(489);
+    if (slot == range.last) out.Markup(vb::Variant("..<br>&nbsp;23"));
+    page.Block(490);
+    for (int d = 1; d <= state.month_length; ++d) {
+      const long long from = (first_day + d - 1) * 86400 + hour * 3600;
+      page.Block(491);
+      out.Markup(look.cell_width);
+      page.Block(492);
+      out.Markup(look.date_background_color);
+      page.Block(493);
+      for (const Reservation* reservation : days[static_cast<std::size_t>(d)]) {
+        if (Overlaps(reservation->start_s, reservation->end_s, from, from + 59 * 60)) HourEntry(page, *reservation);
+      }
+      page.Block(521);
+    }
+    page.Block(522);
+  }
+  page.Block(523);
+}
 
 }  // namespace pelko::calendar

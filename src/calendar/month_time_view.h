@@ -1,4 +1,9 @@
-// src/calendar/month_time_view.h: the month by half-hour and month by hour views.
+// src/calendar/month_time_view.h: the month by half-hour ("month_time") and month by hour
+// ("month_time_compact") views.
+//
+// One column per day of the month, one row per half hour (or hour) over the range that the
+// month's reservations reach; every cell lists the visible reservations overlapping its period.
+// Blocks 328-425 and 427-523. Layer: calendar pages (Pelko).
 #pragma once
 
 namespace pelko::calendar {

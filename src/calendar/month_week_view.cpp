@@ -14,22 +14,10 @@ namespace {
 bool Touches(int start_day, int end_day, int day_number) { return start_day <= day_number && end_day >= day_number; }
 
 void WeekdayHeadings(const CalendarContext& page) {
-  const PageWriter& out = page.out;
   const CalendarLook& look = page.look;
   for (int i = look.first_day; i <= look.first_day + 6; ++i) {
     const int weekday = i % 7 == 0 ? 7 : i % 7;
-    page.Block(557);
-    out.Markup(look.cell_width);
-    page.Block(558);
-    out.Markup(look.weekday_background_color);
-    page.Block(559);
-    out.Markup(look.weekday_font);
-    page.Block(560);
-    out.Markup(look.weekday_font_size);
-    page.Block(561);
-    out.Markup(look.weekday_font_color);
-    page.Block(562);
-    out.Markup(vb::Variant(page.WeekdayName(weekday)));
+    page.Run(557, {AsMarkup(look.cell_width), AsMarkup(look.weekday_background_color), AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color), AsMarkup(vb::Variant(page.WeekdayName(weekday)))});
     page.Block(563);
   }
   page.Block(564);
@@ -41,22 +29,7 @@ void CommentEntry(const CalendarContext& page, const Comment& comment, const std
   page.Block(588);
   page.Block(589);
   page.Block(590);
-  const std::string rights = page.viewer.CommentRights(comment.login_id);
-  page.Block(591);
-  out.Markup(vb::Variant(colour));
-  page.Block(592);
-  page.Block(593);
-  out.Text(vb::Variant(rights));
-  page.Block(594);
-  if (!rights.empty()) {
-    page.Block(595);
-    out.Text(vb::Variant(comment.id));
-    page.Block(596);
-    out.Text(vb::Variant(rights));
-    page.Block(597);
-    out.Text(vb::Variant(SeriesId(comment.recurr_ref_id)));
-    page.Block(598);
-  }
+  CommentHead(page, comment, vb::Variant(colour), 591);
   EntryFont(page, 599);
   if (page.state.DetailsOn()) out.Text(vb::Variant(NotesText(comment.notes)));
   page.Block(606);
@@ -127,26 +100,9 @@ void ReservationEntry(const CalendarContext& page, const Reservation& reservatio
   page.Block(610);
   page.Block(611);
   page.Block(612);
-  const std::string detail = ReservationDetailText(page.viewer, reservation);
   page.Block(613);
   const std::string& colour = PaletteColour(reservation.id);
-  const std::string rights = page.viewer.ReservationRights(reservation.login_id, reservation.name);
-  page.Block(614);
-  out.Markup(vb::Variant(colour));
-  page.Block(615);
-  out.Script(vb::Variant(detail));
-  page.Block(616);
-  out.Text(vb::Variant(rights));
-  page.Block(617);
-  if (!rights.empty()) {
-    page.Block(618);
-    out.Text(vb::Variant(reservation.id));
-    page.Block(619);
-    out.Text(vb::Variant(rights));
-    page.Block(620);
-    out.Text(vb::Variant(SeriesId(reservation.recurr_ref_id)));
-    page.Block(621);
-  }
+  ReservationHead(page, reservation, 614);
   EntryFont(page, 622);
   Label(page, reservation, day_number);
   page.Block(629);
@@ -161,16 +117,7 @@ void DayCell(const CalendarContext& page, int day) {
   const bool today = day_number == page.state.today_number;
   const vb::Variant colour = today ? vb::Variant("#FFFFFF") : look.date_background_color;
   page.Block(570);
-  page.Block(571);
-  out.Markup(colour);
-  page.Block(572);
-  out.Markup(look.cell_height);
-  page.Block(573);
-  out.Markup(look.date_font);
-  page.Block(574);
-  out.Markup(look.date_font_size);
-  page.Block(575);
-  out.Markup(look.date_font_color);
+  page.Run(571, {AsMarkup(colour), AsMarkup(look.cell_height), AsMarkup(look.date_font), AsMarkup(look.date_font_size), AsMarkup(look.date_font_color)});
   page.Block(576);
   if (page.viewer.CanAdd()) {
     page.Block(577);
@@ -207,12 +154,7 @@ void MonthWeekView(const CalendarContext& page) {
   const RequestState& state = page.state;
   MonthNavigationBar(page, 525);
   out.Text(vb::Variant(state.details));
-  page.Block(553);
-  out.Text(vb::Variant(state.view));
-  page.Block(554);
-  out.Markup(look.border_color);
-  page.Block(555);
-  out.Markup(look.border_size);
+  page.Run(553, {AsText(vb::Variant(state.view)), AsMarkup(look.border_color), AsMarkup(look.border_size)});
   page.Block(556);
   WeekdayHeadings(page);
 

@@ -112,9 +112,12 @@ std::string DropDownColour(db::Connection& connection, std::string_view column, 
                                               name + ", ?) > 0",
                                           std::string(kMarkGreater) + value.ToText() + std::string(kMarkLess));
   if (rows.Eof()) return std::string(fallback);
-  const std::string markup = TrimBlanks(rows.Field(0).ToText());
+  return DropDownColourOfMarkup(rows.Field(0).ToText(), fallback);
+}
+
+std::string DropDownColourOfMarkup(std::string_view markup, std::string_view fallback) {
   static const platform::RegExp kColour(".*color[=:](#......).*");
-  const std::string colour = kColour.Replace(markup, "$1");
+  const std::string colour = kColour.Replace(TrimBlanks(markup), "$1");
   if (vb::Len(colour) == 7) return colour;
   return std::string(fallback);
 }
@@ -122,11 +125,15 @@ std::string DropDownColour(db::Connection& connection, std::string_view column, 
 void AddDetailRow(DetailTable& table, db::Connection& connection, std::string_view label, std::string_view value,
                   std::string_view column) {
   if (label.empty()) return;
+  const std::string colour = column.empty() ? std::string() : DropDownColour(connection, column, vb::Variant(value));
+  AddDetailRowColoured(table, label, value, colour);
+}
+
+void AddDetailRowColoured(DetailTable& table, std::string_view label, std::string_view value, std::string_view colour) {
+  if (label.empty()) return;
   if (table.entry < 0 || table.entry >= DetailTable::kEntries) return;
   std::string shown = EscapedText(value);
-  if (!column.empty()) {
-    shown = "<font color=" + DropDownColour(connection, column, vb::Variant(value)) + ">" + shown + "</font>";
-  }
+  if (!colour.empty()) shown = "<font color=" + std::string(colour) + ">" + shown + "</font>";
   std::string& text = table.texts[static_cast<std::size_t>(table.entry)];
   text += table.row_start;
   text += label;

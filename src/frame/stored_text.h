@@ -49,6 +49,9 @@ std::string EscapeNewlines(const vb::Variant& text);
 // when there is none. `column` must be a value column of DropDownValues (checked).
 std::string DropDownColour(db::Connection& connection, std::string_view column, const vb::Variant& value,
                            std::string_view fallback = "#000000");
+// The colour "#xxxxxx" in a drop-down value's stored markup (its last color= / color: value);
+// `fallback` when it has none. DropDownColour's reading of the row it finds.
+std::string DropDownColourOfMarkup(std::string_view markup, std::string_view fallback = "#000000");
 // True when `column` names a value column of DropDownValues.
 bool IsDropDownValueColumn(std::string_view column);
 
@@ -68,5 +71,8 @@ struct DetailTable {
 // An entry outside 0..99 adds nothing.
 void AddDetailRow(DetailTable& table, db::Connection& connection, std::string_view label,
                   std::string_view value, std::string_view column);
+// The same with the value's colour already known ("" for none): for pages that read the value
+// lists once.
+void AddDetailRowColoured(DetailTable& table, std::string_view label, std::string_view value, std::string_view colour);
 
 }  // namespace pelko

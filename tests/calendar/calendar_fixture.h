@@ -124,4 +124,11 @@ inline std::string Between(const std::string& text, const std::string& from, con
   return text.substr(start, end + to.size() - start);
 }
 
+// How often `sought` occurs in `text`.
+inline int Count(const std::string& text, const std::string& sought) {
+  int count = 0;
+  for (std::size_t at = text.find(sought); at != std::string::npos; at = text.find(sought, at + 1)) ++count;
+  return count;
+}
+
 }  // namespace calendar_test

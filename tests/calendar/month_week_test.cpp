@@ -8,12 +8,6 @@
 namespace calendar_test {
 namespace {
 
-int Count(const std::string& text, const std::string& sought) {
-  int count = 0;
-  for (std::size_t at = text.find(sought); at != std::string::npos; at = text.find(sought, at + 1)) ++count;
-  return count;
-}
-
 // The entries of day d of March 2026 as a member with the add right sees them.
 std::string DayCell(const std::string& output, int day) {
   return Between(output, "[578]" + std::to_string(day) + "%2F3%2F2026[579]", "[631]");

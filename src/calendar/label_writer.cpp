@@ -1,0 +1,49 @@
+// src/calendar/label_writer.cpp: the label of a reservation in the time grids.
+#include "calendar/label_writer.h"
+
+#include "calendar/calendar_context.h"
+#include "calendar/script_text.h"
+
+namespace pelko::calendar {
+
+void WriteReservationLabel(const CalendarContext& page, const Reservation& reservation, std::string_view row_kind) {
+  const PageWriter& out = page.out;
+  const Viewer& viewer = page.viewer;
+  std::string separator;
+  const auto part = [&](const vb::Variant& value) {
+    out.Markup(vb::Variant(separator));
+    out.Text(value);
+    separator = "; ";
+  };
+  const auto person = [&] {
+    if (row_kind != "reservation_name" && viewer.Sees(Part::Name, reservation.name, reservation.name)) part(reservation.name);
+  };
+  const auto item = [&] {
+    if (row_kind != "sign" && viewer.Sees(Part::Item, reservation.sign, reservation.name)) part(reservation.sign);
+  };
+  const auto event = [&](int first_block) {
+    if (row_kind == "event" || !viewer.Sees(Part::Event, reservation.event, reservation.name)) return;
+    out.Markup(vb::Variant(separator));
+    page.OutOfOrderBlock(first_block);
+    out.Text(vb::Variant(page.EventColour(reservation)));
+    page.OutOfOrderBlock(first_block + 1);
+    out.Text(reservation.event);
+    page.OutOfOrderBlock(first_block + 2);
+    separator = "; ";
+  };
+  if (page.state.DetailsOn()) {
+    person();
+    item();
+    event(1052);
+    const std::string notes = NotesText(reservation.notes);
+    if (viewer.IsOpen(reservation.name) && !notes.empty()) part(vb::Variant(notes));
+  } else if (page.look.reservation_display) {
+    person();
+    item();
+  } else {
+    event(1055);
+    item();
+  }
+}
+
+}  // namespace pelko::calendar

@@ -1,0 +1,57 @@
+// src/calendar/row_axis.h: the row axis of the eight row views and their row headings.
+//
+// A row view shows one row per distinct value of one reservation column (the row kind: member
+// name, event, item sign or queue position) among the shown period's visible reservations whose
+// member, event or item row the viewer may see (a reservation whose row is missing pairs with
+// every row, so it keeps its row). Each row opens with a heading: the event in its colour, the
+// item or the member with a detail table (shown as a pop-up), or the queue number. The users,
+// items, drop-down values and detail labels are read once. Layer: calendar pages (Pelko).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/value/variant.h"
+
+namespace pelko::calendar {
+
+struct CalendarContext;
+struct Reservation;
+
+// A row of Users or Aircrafts, all columns by name.
+struct TableRow {
+  std::vector<std::pair<std::string, vb::Variant>> fields;
+  vb::Variant Get(std::string_view column) const;
+};
+
+class RowAxis {
+ public:
+  // Reads the lists the kind needs (its paired tables, the detail labels, the value colours).
+  RowAxis(const CalendarContext& page, std::string_view kind);
+
+  const std::string& Kind() const { return kind_; }
+  // The row-kind caption (page text 20, 21, 22 or 23).
+  const std::string& Caption() const { return caption_; }
+  // The rows, ordered by value (NOCASE texts, queue numbers as numbers; an empty value first).
+  std::vector<vb::Variant> Rows() const;
+  // The reservation belongs in the row of `value`.
+  bool InRow(const Reservation& reservation, const vb::Variant& value) const;
+  // The reservations of a row: in booking order; those of a queue row by start, item and name.
+  std::vector<const Reservation*> Entries(const vb::Variant& value) const;
+  // Writes the heading of a row from block `first` (711 in the month views, 875 in the day views).
+  void Heading(const vb::Variant& value, int first, bool month_view) const;
+
+ private:
+  bool Pairs(const Reservation& reservation) const;
+  std::string Details(const TableRow& row, bool user) const;
+  std::string ValueColour(std::string_view column, const vb::Variant& value) const;
+
+  const CalendarContext& page_;
+  std::string kind_;
+  std::string caption_;
+  std::vector<TableRow> users_, items_, dropdowns_;
+  std::vector<std::string> labels_;  // slot n = label text n of user_add or item_add
+};
+
+}  // namespace pelko::calendar

@@ -1,0 +1,92 @@
+// tests/calendar/row_views_test.cpp: the row views: which rows a viewer gets (missing users,
+// items and events keep their rows), the headings with their colours and details, the cells.
+#include <gtest/gtest.h>
+
+#include "calendar/calendar_fixture.h"
+
+namespace calendar_test {
+namespace {
+
+class RowViews : public CalendarSite {
+ protected:
+  void SetUp() override {
+    CalendarSite::SetUp();
+    // The detail labels of users and items: "L<n>" for text n.
+    for (int n = 1; n <= 40; ++n) {
+      site_.Execute("UPDATE Texts_Eng SET user_add = ?, item_add = ? WHERE Id = ?", "L" + std::to_string(n),
+                    "L" + std::to_string(n), n);
+    }
+    site_.Execute("INSERT INTO Events (Event, Color, Login_Id) VALUES ('Flight', '#123456', 'boss')");
+    site_.Execute("INSERT INTO Aircrafts (Sign, Type, Immatriculation, Login_Id) VALUES ('HB-ABC', 'C172', 'HBABC', 'boss')");
+    site_.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES ('D-EF', 'DR400', 'member')");
+    AddReservation("Doe, Jane", "member", "HB-ABC", "Flight", "2026-03-12 08:00:00", "2026-03-12 10:00:00", 1, 1);
+    AddReservation("Other, Al", "al", "HB-GONE", "Gone", "2026-03-12 09:00:00", "2026-03-12 11:00:00", 2, 2);
+    AddReservation("Doe, Jane", "member", "D-EF", nullptr_event, "2026-03-14 08:00:00", "2026-03-14 09:00:00", 1, 3);
+  }
+  static constexpr const char* nullptr_event = "";
+};
+
+TEST_F(RowViews, RowsPerKindForAnAdministrator) {
+  site_.Execute("UPDATE Reservations SET Event = NULL WHERE Sign = 'D-EF'");
+  // Items: a deleted item keeps its row (heading without details); a sign of 4 characters writes 718.
+  std::string out = Run(Boss({{"yaxis", "month_sign"}})).output;
+  EXPECT_NE(out.find("[717][718][719]CH[720]"), std::string::npos);  // D-EF: found, short
+  EXPECT_NE(out.find("[717][719]CH[720]\\x3Ctr\\x3E\\x3Ctd Class=Comment\\x3E"), std::string::npos);  // HB-ABC with details
+  EXPECT_NE(out.find("[726]CH[727]DF[728]3[729]#000000[730]HB-GONE[731]"), std::string::npos);
+  EXPECT_LT(out.find("D-EF[725]"), out.find("HB-ABC[725]"));  // ordered by value
+  // Events: a missing event heads its row in black; a Null event gives a row of empty value with empty cells.
+  out = Run(Boss({{"yaxis", "month_event"}})).output;
+  EXPECT_NE(out.find("[711]CH[712]DF[713]3[714]#000000[715][716]"), std::string::npos);
+  EXPECT_NE(out.find("[714]#123456[715]Flight[716]"), std::string::npos);
+  EXPECT_NE(out.find("[714]#000000[715]Gone[716]"), std::string::npos);
+  EXPECT_EQ(Count(out, "[711]"), 3);
+  // Queue positions: the waiting reservation stands in row 2, without its number.
+  out = Run(Boss({{"yaxis", "month_queuenr"}})).output;
+  EXPECT_NE(out.find("[747]CH[748]DF[749]3[750]DC[751]2[752]"), std::string::npos);
+  EXPECT_EQ(out.find("[764]"), std::string::npos);
+}
+
+TEST_F(RowViews, AMemberSeesOwnAndUnknownNamesOnly) {
+  site_.Execute("UPDATE Group_Rights SET Menuitem16 = 'VS' WHERE UserGroup = 'Member'");
+  AddReservation("Boss, Bob", "boss", "HB-ABC", "Flight", "2026-03-13 08:00:00", "2026-03-13 10:00:00", 1, 4);
+  const std::string out = Run(Member({{"yaxis", "month_reservation_name"}})).output;
+  // Rows: the own name (with details) and a name that matches no user; not another member's.
+  EXPECT_EQ(Count(out, "[732]") + Count(out, "[741]"), 2);
+  EXPECT_NE(out.find("[745]Other, Al[746]"), std::string::npos);
+  EXPECT_EQ(out.find("Boss, Bob[740]"), std::string::npos);
+  EXPECT_NE(out.find("Doe, Jane[740]"), std::string::npos);
+  // In the member rows the label leaves the name out.
+  EXPECT_EQ(out.find("[774]Doe, Jane[775]"), std::string::npos);
+  EXPECT_NE(out.find("[774]HB-ABC[776][777]#123456[778]Flight[779]08:00[780]10:00"), std::string::npos);
+}
+
+TEST_F(RowViews, ThePublicAccountSeesNoContactDetails) {
+  site_.Execute("UPDATE Group_Rights SET Menuitem16 = 'VS', Menuitem6 = 'VS' WHERE UserGroup = 'Administrator'");
+  std::string out = Run(Public({{"yaxis", "month_reservation_name"}})).output;
+  EXPECT_NE(out.find("Doe, Jane[740]"), std::string::npos);
+  EXPECT_EQ(out.find("555"), std::string::npos);  // the member's phone
+  out = Run(Boss({{"yaxis", "month_reservation_name"}})).output;
+  EXPECT_NE(out.find("555"), std::string::npos);
+}
+
+TEST_F(RowViews, DayRowsColumnsMarksAndLabels) {
+  AddReservation("Doe, Jane", "member", "HB-ABC", "Flight", "2026-03-11 20:00:00", "2026-03-12 07:40:00", 2, 5);
+  AddComment("member", "2026-03-11 20:00:00", "2026-03-12 06:00:00", "first");
+  AddComment("member", "2026-03-12 00:00:00", "2026-03-12 00:10:00", "second");
+  const std::string out = Run(Boss({{"yaxis", "day_reservation_name"}, {"calendardate", "12/3/2026"}})).output;
+  // The grid starts at midnight: the time header's first slot, with its add link.
+  EXPECT_NE(out.find("[829][830]12%2F3%2F2026[831]00%3A00[832][833][834][835]0[836]0[837][838][839][840]"),
+            std::string::npos);
+  // Two comments in the first slot: the first with the start mark; none inherits a separator.
+  EXPECT_NE(out.find("[869]&lt;-&nbsp;first[871]"), std::string::npos);
+  EXPECT_NE(out.find("[869]second[871]"), std::string::npos);
+  // The waiting reservation begun the day before: its number carries the start mark.
+  EXPECT_NE(out.find("[926][927]&lt;-&nbsp;[928]RF[929]RS[930]2[931][936]RF[937]RS[938]<br>HB-ABC<br>[939]#123456"),
+            std::string::npos)
+      << Between(out, "[926]", "[945]");
+  // Only the first column carries the mark.
+  EXPECT_EQ(Count(out, "[927]&lt;-&nbsp;"), 1);
+}
+
+}  // namespace
+}  // namespace calendar_test
