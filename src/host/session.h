@@ -5,9 +5,11 @@
 // host then drops the session and the next request starts a new one. RenewToken asks the host to
 // give the session a new cookie token at the end of the request (sign-in does, against session
 // fixation), keeping its values. Requests of one session run one after the other, so a Session is
-// used by one thread at a time. Layer: host (Tessel).
+// used by one thread at a time. The values of one session are bounded (ValueMap::Bytes): a Set
+// that would pass the bound raises "Out of memory" and changes nothing. Layer: host (Tessel).
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <utility>
 
@@ -19,12 +21,13 @@ namespace host {
 class Session {
  public:
   Session() = default;
-  Session(long session_id, ValueMap values, int timeout_minutes = 20)
-      : id_(session_id), values_(std::move(values)), timeout_(timeout_minutes) {}
+  Session(long session_id, ValueMap values, int timeout_minutes = 20, std::size_t max_bytes = 0)
+      : id_(session_id), values_(std::move(values)), timeout_(timeout_minutes), max_bytes_(max_bytes) {}
 
   vb::Variant operator()(std::string_view name) const { return values_.Get(name); }
   vb::Variant Get(std::string_view name) const { return values_.Get(name); }
-  void Set(std::string_view name, vb::Variant value) { values_.Set(name, std::move(value)); }
+  // Raises vb::RuntimeError (Out of memory) when the values would pass the bound.
+  void Set(std::string_view name, vb::Variant value);
   void Remove(std::string_view name) { values_.Remove(name); }
   void RemoveAll() { values_.Clear(); }
 
@@ -53,6 +56,7 @@ class Session {
   long id_ = 0;
   ValueMap values_;
   int timeout_ = 20;
+  std::size_t max_bytes_ = 0;  // 0: unbounded
   bool abandoned_ = false;
   bool renew_token_ = false;
   mutable bool id_read_ = false;

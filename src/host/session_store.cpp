@@ -2,44 +2,75 @@
 #include "host/session_store.h"
 
 #include <random>
+#include <vector>
 
 #include "platform/crypto/crypto.h"
 
 namespace host {
 
-namespace {
-constexpr auto kSweepInterval = std::chrono::seconds(10);
-}
-
 std::string NewSessionToken() { return platform::RandomToken(16); }
 
-SessionStore::SessionStore(Application& application, int timeout_minutes)
-    : application_(application), timeout_minutes_(timeout_minutes), last_sweep_(std::chrono::steady_clock::now()) {
+SessionStore::SessionStore(Application& application, SessionLimits limits)
+    : application_(application), limits_(limits) {
   std::random_device seed;
   // Ids of their own: start at a random point so ids of two runs do not collide in the log.
   next_id_ = 100000000 + static_cast<long>(seed() % 800000000);
   application_.Set("SessionCounter", 0);
 }
 
-bool SessionStore::ExpiredLocked(const SessionEntry& entry, std::chrono::steady_clock::time_point now) const {
-  return now - entry.last_access > std::chrono::minutes(entry.timeout_minutes);
+void SessionStore::ScheduleLocked(SessionEntry& entry, Clock::time_point now) {
+  expiry_.erase({entry.expires, &entry});
+  entry.expires = now + std::chrono::minutes(entry.timeout_minutes);
+  expiry_.insert({entry.expires, &entry});
+}
+
+void SessionStore::SetSignedInLocked(SessionEntry& entry, bool signed_in) {
+  if (!entry.signed_in) anonymous_.erase(entry.anonymous_place);
+  entry.signed_in = signed_in;
+  // At the end: the anonymous one used last.
+  if (!signed_in) entry.anonymous_place = anonymous_.insert(anonymous_.end(), &entry);
+}
+
+std::shared_ptr<SessionEntry> SessionStore::DropLocked(SessionEntry& entry) {
+  entry.removed = true;
+  if (entry.token.empty()) return nullptr;
+  expiry_.erase({entry.expires, &entry});
+  if (!entry.signed_in) anonymous_.erase(entry.anonymous_place);
+  std::shared_ptr<SessionEntry> owned;
+  auto found = sessions_.find(entry.token);
+  if (found != sessions_.end() && found->second.get() == &entry) {
+    owned = std::move(found->second);
+    sessions_.erase(found);
+  }
+  entry.token.clear();
+  return owned;
+}
+
+std::shared_ptr<SessionEntry> SessionStore::EvictOverflowLocked() {
+  if (anonymous_.size() <= limits_.max_anonymous) return nullptr;
+  return DropLocked(*anonymous_.front());
 }
 
 std::shared_ptr<SessionEntry> SessionStore::Find(const std::string& token) {
   if (token.size() != 32) return nullptr;
+  std::shared_ptr<SessionEntry> expired;  // freed after the lock is released
   std::lock_guard lock(mutex_);
-  auto now = std::chrono::steady_clock::now();
-  SweepLocked(now);
   auto found = sessions_.find(token);
   if (found == sessions_.end()) return nullptr;
-  if (ExpiredLocked(*found->second, now)) {
-    found->second->removed = true;
-    sessions_.erase(found);
+  if (Clock::now() >= found->second->expires) {
+    expired = DropLocked(*found->second);
     PublishCountLocked();
     return nullptr;
   }
-  found->second->last_access = now;
+  ScheduleLocked(*found->second, Clock::now());  // so that it cannot end while the request runs
   return found->second;
+}
+
+bool SessionStore::SignedIn(const std::string& token) {
+  if (token.size() != 32) return false;
+  std::lock_guard lock(mutex_);
+  auto found = sessions_.find(token);
+  return found != sessions_.end() && found->second->signed_in && Clock::now() < found->second->expires;
 }
 
 bool SessionStore::Removed(const SessionEntry& entry) {
@@ -49,20 +80,27 @@ bool SessionStore::Removed(const SessionEntry& entry) {
 
 std::shared_ptr<SessionEntry> SessionStore::Create() {
   auto entry = std::make_shared<SessionEntry>();
-  std::lock_guard lock(mutex_);
-  entry->session = std::make_shared<Session>(next_id_++, ValueMap(), timeout_minutes_);
-  entry->last_access = std::chrono::steady_clock::now();
-  entry->timeout_minutes = timeout_minutes_;
+  long id = 0;
+  {
+    std::lock_guard lock(mutex_);
+    id = next_id_++;
+  }
+  entry->session = std::make_shared<Session>(id, ValueMap(), limits_.timeout_minutes, limits_.max_bytes);
   return entry;
 }
 
-std::string SessionStore::Insert(const std::shared_ptr<SessionEntry>& entry) {
+std::string SessionStore::Insert(const std::shared_ptr<SessionEntry>& entry, bool signed_in) {
   std::string token = NewSessionToken();
+  std::shared_ptr<SessionEntry> evicted;
   std::lock_guard lock(mutex_);
   entry->token = token;
-  entry->last_access = std::chrono::steady_clock::now();
-  entry->timeout_minutes = entry->session->Timeout();
+  entry->signed_in = signed_in;
   sessions_[token] = entry;
+  if (!signed_in) entry->anonymous_place = anonymous_.insert(anonymous_.end(), entry.get());
+  entry->timeout_minutes = entry->session->Timeout();
+  entry->expires = Clock::now() + std::chrono::minutes(entry->timeout_minutes);
+  expiry_.insert({entry->expires, entry.get()});
+  evicted = EvictOverflowLocked();
   PublishCountLocked();
   return token;
 }
@@ -70,25 +108,40 @@ std::string SessionStore::Insert(const std::shared_ptr<SessionEntry>& entry) {
 std::string SessionStore::Renew(const std::shared_ptr<SessionEntry>& entry) {
   std::string token = NewSessionToken();
   std::lock_guard lock(mutex_);
-  if (entry->removed) return {};
+  if (entry->removed || entry->token.empty()) return {};
   sessions_.erase(entry->token);
   entry->token = token;
   sessions_[token] = entry;
   return token;
 }
 
-void SessionStore::Touch(SessionEntry& entry) {
+void SessionStore::Touch(SessionEntry& entry, bool signed_in) {
+  std::shared_ptr<SessionEntry> evicted;
   std::lock_guard lock(mutex_);
-  entry.last_access = std::chrono::steady_clock::now();
+  if (entry.removed || entry.token.empty()) return;
+  SetSignedInLocked(entry, signed_in);
   entry.timeout_minutes = entry.session->Timeout();
+  ScheduleLocked(entry, Clock::now());
+  evicted = EvictOverflowLocked();
+  if (evicted) PublishCountLocked();
 }
 
 void SessionStore::Remove(const std::shared_ptr<SessionEntry>& entry) {
+  std::shared_ptr<SessionEntry> dropped;
   std::lock_guard lock(mutex_);
-  entry->removed = true;
-  auto found = sessions_.find(entry->token);
-  if (found != sessions_.end() && found->second == entry) sessions_.erase(found);
+  dropped = DropLocked(*entry);
   PublishCountLocked();
+}
+
+std::size_t SessionStore::SweepExpired(std::size_t batch) {
+  std::vector<std::shared_ptr<SessionEntry>> dropped;  // freed after the lock is released
+  std::lock_guard lock(mutex_);
+  const auto now = Clock::now();
+  while (dropped.size() < batch && !expiry_.empty() && expiry_.begin()->first <= now) {
+    dropped.push_back(DropLocked(*expiry_.begin()->second));
+  }
+  if (!dropped.empty()) PublishCountLocked();
+  return dropped.size();
 }
 
 std::size_t SessionStore::LiveCount() {
@@ -96,20 +149,9 @@ std::size_t SessionStore::LiveCount() {
   return sessions_.size();
 }
 
-void SessionStore::SweepLocked(std::chrono::steady_clock::time_point now) {
-  if (now - last_sweep_ < kSweepInterval) return;
-  last_sweep_ = now;
-  bool dropped = false;
-  for (auto it = sessions_.begin(); it != sessions_.end();) {
-    if (ExpiredLocked(*it->second, now)) {
-      it->second->removed = true;
-      it = sessions_.erase(it);
-      dropped = true;
-    } else {
-      ++it;
-    }
-  }
-  if (dropped) PublishCountLocked();
+std::size_t SessionStore::AnonymousCount() {
+  std::lock_guard lock(mutex_);
+  return anonymous_.size();
 }
 
 void SessionStore::PublishCountLocked() {

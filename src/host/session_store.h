@@ -3,15 +3,23 @@
 // A session is stored (and gets its token) at the end of its first request, and only when that
 // request left a value in it or read its id, so that clients without cookies (feeds, checks,
 // load tests) do not pile up sessions. Each entry carries the lock that keeps the requests of one
-// session one after the other. Expired sessions are dropped on later calls; the application value
-// "SessionCounter" follows the number of live sessions. Layer: host (Tessel).
+// session one after the other. Anonymous sessions (not signed in) are bounded in number: when a
+// new one would pass the bound, the anonymous session used longest ago goes; signed-in sessions
+// never go for it. Expiry never scans the whole table: an expiry queue ordered by the time each
+// session ends is swept a batch at a time (SweepExpired, called by the server's timer), and Find
+// checks the session it finds. Every call holds the store's lock only for a few map operations.
+// The application value "SessionCounter" follows the number of live sessions. Layer: host (Tessel).
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <list>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "host/application.h"
 #include "host/session.h"
@@ -21,44 +29,68 @@ namespace host {
 // 128 random bits as 32 lower-case hex digits.
 std::string NewSessionToken();
 
+struct SessionLimits {
+  int timeout_minutes = 20;             // a new session's Timeout
+  std::size_t max_anonymous = 10000;    // anonymous sessions kept at most
+  std::size_t max_bytes = 64 * 1024;    // values of one session at most (Session::Set refuses more)
+};
+
 struct SessionEntry {
+  using Clock = std::chrono::steady_clock;
   std::mutex request_mutex;  // held for the whole of each request of the session
   std::shared_ptr<Session> session;
+  // The rest is guarded by the store's mutex.
   std::string token;         // empty until stored
-  std::chrono::steady_clock::time_point last_access;
+  Clock::time_point expires;
   int timeout_minutes = 20;  // the session's Timeout as of its last request
-  bool removed = false;      // guarded by the store's mutex
+  bool signed_in = false;
+  bool removed = false;
+  std::list<SessionEntry*>::iterator anonymous_place;  // its place among the anonymous ones
 };
 
 class SessionStore {
  public:
-  SessionStore(Application& application, int timeout_minutes);
+  using Clock = SessionEntry::Clock;
+
+  SessionStore(Application& application, SessionLimits limits);
 
   // The live entry of `token`, or null (unknown, malformed or expired).
   std::shared_ptr<SessionEntry> Find(const std::string& token);
-  // Whether the entry was dropped (abandoned or expired) since it was found.
+  // Whether the live session of `token` is signed in (does not count as a use).
+  bool SignedIn(const std::string& token);
+  // Whether the entry was dropped (abandoned, expired or evicted) since it was found.
   bool Removed(const SessionEntry& entry);
   // A fresh session with a new id, not yet stored.
   std::shared_ptr<SessionEntry> Create();
   // Stores a new entry under a new token (returned).
-  std::string Insert(const std::shared_ptr<SessionEntry>& entry);
-  // Gives a stored entry a new token (returned); the old one no longer finds it.
+  std::string Insert(const std::shared_ptr<SessionEntry>& entry, bool signed_in);
+  // Gives a stored entry a new token (returned; "" when it was dropped meanwhile).
   std::string Renew(const std::shared_ptr<SessionEntry>& entry);
-  void Touch(SessionEntry& entry);
+  // Records a request's end: the session is used now and is signed in or not.
+  void Touch(SessionEntry& entry, bool signed_in);
   void Remove(const std::shared_ptr<SessionEntry>& entry);
+  // Drops up to `batch` expired sessions; returns how many it dropped.
+  std::size_t SweepExpired(std::size_t batch);
   std::size_t LiveCount();
+  std::size_t AnonymousCount();
 
  private:
-  void SweepLocked(std::chrono::steady_clock::time_point now);
+  using ExpiryKey = std::pair<Clock::time_point, SessionEntry*>;
+
+  void ScheduleLocked(SessionEntry& entry, Clock::time_point now);
+  void SetSignedInLocked(SessionEntry& entry, bool signed_in);
+  // Takes the entry out of every index; returns its owning pointer (freed outside the lock).
+  std::shared_ptr<SessionEntry> DropLocked(SessionEntry& entry);
+  std::shared_ptr<SessionEntry> EvictOverflowLocked();
   void PublishCountLocked();
-  bool ExpiredLocked(const SessionEntry& entry, std::chrono::steady_clock::time_point now) const;
 
   Application& application_;
-  int timeout_minutes_;
+  const SessionLimits limits_;
   std::mutex mutex_;
   std::unordered_map<std::string, std::shared_ptr<SessionEntry>> sessions_;
+  std::set<ExpiryKey> expiry_;              // every stored entry, by the time it ends
+  std::list<SessionEntry*> anonymous_;      // stored anonymous entries, used longest ago first
   long next_id_ = 0;
-  std::chrono::steady_clock::time_point last_sweep_;
 };
 
 }  // namespace host

@@ -35,6 +35,16 @@ void ValueMap::Remove(std::string_view name) { values_.erase(FoldName(name)); }
 
 bool ValueMap::Contains(std::string_view name) const { return values_.contains(FoldName(name)); }
 
+std::size_t ValueMap::Bytes() const {
+  constexpr std::size_t kPerValue = 96;  // the map node, the key and the variant
+  std::size_t bytes = 0;
+  for (const auto& [key, entry] : values_) {
+    bytes += kPerValue + key.size() + entry.name.size();
+    if (entry.value.IsText()) bytes += entry.value.TextValue().size();
+  }
+  return bytes;
+}
+
 std::vector<std::string> ValueMap::Names() const {
   std::vector<std::string> names;
   names.reserve(values_.size());

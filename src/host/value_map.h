@@ -29,6 +29,8 @@ class ValueMap {
   void Clear() { values_.clear(); }
   bool IsEmpty() const { return values_.empty(); }
   std::size_t Size() const { return values_.size(); }
+  // About the memory the values take: names, texts and a fixed share per value.
+  std::size_t Bytes() const;
   // The names as first given, in no particular order.
   std::vector<std::string> Names() const;
 

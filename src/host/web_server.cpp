@@ -1,354 +1,420 @@
-// src/host/web_server.cpp: the page host on the HTTP library (the only file that includes it).
+// src/host/web_server.cpp: the page host's HTTP layer on Boost.Beast and Asio (the only file
+// that includes them).
 //
-// One handler serves every request: a page address runs its page object (template from the
-// cache, session locked for the request, error response on an untrapped failure), an address
-// below a static folder serves the file, anything else is 404. Logs one line per request.
+// A few I/O threads run the accept loop and every connection (one strand each); a connection
+// reads one request at a time with Beast's parser under the size limits and deadlines of the
+// options, hands the whole request to the worker pool, where the site handler answers it, and
+// writes the answer back on its strand. Idle and slow connections wait in Asio, not in a thread.
+// A request that passes a limit is answered with its status and the connection is closed after
+// the answer (reading on briefly, so that the client sees the answer and not a reset).
 #include "host/web_server.h"
 
-#include <httplib.h>
+#include <sys/resource.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <fstream>
-#include <sstream>
+#include <optional>
+#include <thread>
 
-#include "host/session_store.h"
-#include "host/static_files.h"
-#include "host/template.h"
-#include "host/value_map.h"
+#include "host/http_message.h"
+#include "host/request_log.h"
+#include "host/site_handler.h"
 #include "host/worker_pool.h"
-#include "platform/value/runtime_error.h"
 
 namespace host {
 
-namespace fs = std::filesystem;
-
 namespace {
 
-constexpr const char* kSessionCookie = "PelkoSession";
-constexpr const char* kErrorPage =
-    "<!DOCTYPE html>\n<html><head><title>Server error</title></head><body><h1>Server error</h1>"
-    "<p>The page could not be shown. Please try again later.</p></body></html>\n";
-constexpr const char* kNotFoundPage =
-    "<!DOCTYPE html>\n<html><head><title>Not found</title></head><body><h1>Not found</h1>"
-    "<p>There is no such page.</p></body></html>\n";
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
 
-// Hands httplib's connection jobs to the growing pool.
-class PoolQueue : public httplib::TaskQueue {
- public:
-  PoolQueue(int min_threads, int max_threads) : pool_(min_threads, max_threads) {}
-  void enqueue(std::function<void()> fn) override { pool_.Submit(std::move(fn)); }
-  void shutdown() override { pool_.Shutdown(); }
+constexpr auto kLingerTime = std::chrono::seconds(2);       // reading on after a closing answer
+constexpr auto kSweepEvery = std::chrono::milliseconds(250);
+constexpr std::size_t kSweepBatch = 256;                    // sessions dropped per lock hold
+constexpr int kSweepBatchesPerTick = 4;
+constexpr std::size_t kBodyWindow = 64 * 1024;
 
- private:
-  WorkerPool pool_;
-};
-
-void Log(const std::string& line) {
-  std::string text = line + "\n";
-  std::fwrite(text.data(), 1, text.size(), stderr);
+// The longest listen backlog the system allows (net.core.somaxconn).
+int SystemBacklog() {
+  int backlog = 0;
+  std::ifstream("/proc/sys/net/core/somaxconn") >> backlog;
+  return backlog > 0 ? backlog : SOMAXCONN;
 }
 
-std::string HttpDate(fs::file_time_type written) {
-  auto system = std::chrono::file_clock::to_sys(written);
-  std::time_t seconds = std::chrono::system_clock::to_time_t(system);
-  std::tm parts{};
-  gmtime_r(&seconds, &parts);
-  char text[64];
-  std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &parts);
-  return text;
-}
-
-std::string CookieToken(const httplib::Request& req) {
-  std::size_t count = req.get_header_value_count("Cookie");
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::string header = req.get_header_value("Cookie", i);
-    std::string_view rest = header;
-    while (!rest.empty()) {
-      std::size_t semi = rest.find(';');
-      std::string_view part = rest.substr(0, semi);
-      rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
-      while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
-      std::size_t eq = part.find('=');
-      if (eq != std::string_view::npos && part.substr(0, eq) == kSessionCookie) {
-        return std::string(part.substr(eq + 1));
-      }
-    }
+// Lets the process open as many connections as the system allows it.
+void RaiseOpenFileLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
   }
-  return {};
 }
 
-// The template file of page `name` in the page folder: the exact name, else the one whose name
-// differs only in letter case (addresses are not case-sensitive for pages).
-std::optional<fs::path> FindTemplate(const fs::path& site_root, const std::string& name) {
-  std::error_code error;
-  fs::path exact = site_root / name;
-  if (fs::is_regular_file(exact, error)) return exact;
-  for (const auto& entry : fs::directory_iterator(site_root, error)) {
-    if (NamesEqual(entry.path().filename().string(), name) && entry.is_regular_file(error)) return entry.path();
-  }
-  return std::nullopt;
+int IoThreadCount(int configured) {
+  if (configured > 0) return configured;
+  const int processors = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(processors / 2, 1, 4);
 }
 
-bool EndsWithAsp(const std::string& name) {
-  return name.size() > 4 && NamesEqual(std::string_view(name).substr(name.size() - 4), ".asp");
+bool IsGone(const beast::error_code& error) {
+  return error == http::error::end_of_stream || error == asio::error::eof ||
+         error == asio::error::connection_reset || error == asio::error::operation_aborted ||
+         error == asio::error::broken_pipe || error == http::error::partial_message;
 }
 
 }  // namespace
 
 struct WebServer::Impl {
   HostOptions options;
-  const PageFactory& pages;
-  fs::path site_root;
-  httplib::Server http;
-  std::shared_ptr<Application> application = std::make_shared<Application>();
-  SessionStore sessions;
-  TemplateCache templates;
+  SiteHandler site;
+  RequestLog log;
+  WorkerPool workers;
+  std::atomic<int> open_connections = 0;
+  std::atomic<bool> running = false;
+  asio::io_context io;
+  tcp::acceptor acceptor{io};
+  asio::steady_timer accept_pause{io};
+  asio::steady_timer sweep_timer{io};
 
-  Impl(HostOptions host_options, const PageFactory& page_factory)
+  Impl(HostOptions host_options, const PageFactory& pages)
       : options(std::move(host_options)),
-        pages(page_factory),
-        site_root(fs::absolute(options.site_dir).lexically_normal()),
-        sessions(*application, options.session_timeout_minutes),
-        templates(site_root) {}
+        site(options, pages),
+        log(!options.log_requests ? RequestLogTarget::kOff
+                                  : options.log_file.empty() ? RequestLogTarget::kStderr : RequestLogTarget::kFile,
+            options.log_file),
+        workers(options.min_threads, options.max_threads) {}
 
-  void Handle(const httplib::Request& req, httplib::Response& res);
-  void LogRequest(const httplib::Request& req, const httplib::Response& res,
-                  std::chrono::steady_clock::time_point started) const;
-  void ServePage(const httplib::Request& req, httplib::Response& res, const fs::path& file,
-                 const std::string& script_name);
-  void ServeStatic(const httplib::Request& req, httplib::Response& res, const fs::path& file);
-  RequestData MakeRequestData(const httplib::Request& req, const fs::path& file, const std::string& script_name) const;
-  std::string CookieHeader(const std::string& token) const;
+  ~Impl() {
+    io.stop();
+    workers.Shutdown();  // its jobs post to io, which must outlive them
+  }
+
+  void Accept();
+  void Sweep();
 };
 
-WebServer::WebServer(HostOptions options, const PageFactory& pages)
-    : impl_(std::make_unique<Impl>(std::move(options), pages)) {
-  httplib::Server& http = impl_->http;
-  Impl* impl = impl_.get();
-  http.new_task_queue = [impl] {
-    return new PoolQueue(impl->options.min_threads, impl->options.max_threads);
-  };
-  http.set_tcp_nodelay(true);
-  http.set_keep_alive_max_count(static_cast<std::size_t>(impl->options.keep_alive_max_count));
-  http.set_keep_alive_timeout(impl->options.keep_alive_seconds);
-  http.set_read_timeout(impl->options.read_timeout_seconds, 0);
-  http.set_write_timeout(impl->options.write_timeout_seconds, 0);
-  http.set_payload_max_length(static_cast<std::size_t>(impl->options.max_body_bytes));
-  auto handler = [impl](const httplib::Request& req, httplib::Response& res) { impl->Handle(req, res); };
-  http.Get(".*", handler);
-  http.Post(".*", handler);
-  http.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
-    Log("error: " + req.path + ": unexpected failure in the HTTP layer");
-    res.status = 500;
-    res.set_content(kErrorPage, "text/html; charset=utf-8");
+namespace {
+
+// One client connection: reads a request, has it answered on the worker pool, writes the answer,
+// and so on while the connection is kept alive. Every wait has a deadline; when it passes, the
+// pending read or write is cancelled and the connection answers 408 (a request had begun) or
+// just closes.
+class Connection : public std::enable_shared_from_this<Connection> {
+ public:
+  Connection(WebServer::Impl& server, tcp::socket socket)
+      : server_(server),
+        options_(server.options),
+        socket_(std::move(socket)),
+        deadline_(socket_.get_executor()),
+        buffer_(static_cast<std::size_t>(options_.max_header_bytes) + kBodyWindow) {}
+  ~Connection() { --server_.open_connections; }
+
+  void Start() {
+    beast::error_code ignored;
+    remote_addr_ = socket_.remote_endpoint(ignored).address().to_string();
+    local_port_ = socket_.local_endpoint(ignored).port();
+    ReadRequest(std::chrono::seconds(options_.header_timeout_seconds));
+  }
+
+  // Answers 503 at once: the server holds as many connections as it may.
+  void Refuse() { SendLast(StatusPage(503)); }
+
+ private:
+  void SetDeadline(Clock::time_point at) {
+    timed_out_ = false;
+    deadline_.expires_at(at);
+    deadline_.async_wait([weak = weak_from_this()](beast::error_code error) {
+      auto self = weak.lock();
+      if (error || !self || self->deadline_.expiry() > Clock::now()) return;  // moved or cancelled
+      self->timed_out_ = true;
+      beast::error_code ignored;
+      self->socket_.cancel(ignored);
+    });
+  }
+  void SetDeadline(Clock::duration from_now) { SetDeadline(Clock::now() + from_now); }
+
+  void ReadRequest(Clock::duration wait) {
+    parser_.emplace();
+    parser_->header_limit(static_cast<std::uint32_t>(options_.max_header_bytes));
+    parser_->body_limit(static_cast<std::uint64_t>(options_.max_body_bytes));
+    if (buffer_.size() > 0) {  // the next request has arrived with the last one
+      ReadHeader();
+      return;
+    }
+    // Waiting for a request's first byte: the connection is idle.
+    SetDeadline(wait);
+    socket_.async_read_some(buffer_.prepare(4096), [self = shared_from_this()](beast::error_code error, std::size_t n) {
+      if (error) return self->Close();
+      self->buffer_.commit(n);
+      self->ReadHeader();
+    });
+  }
+
+  void ReadHeader() {
+    SetDeadline(std::chrono::seconds(options_.header_timeout_seconds));
+    http::async_read_header(socket_, buffer_, *parser_, [self = shared_from_this()](beast::error_code error, std::size_t) {
+      self->OnHeader(error);
+    });
+  }
+
+  void OnHeader(const beast::error_code& error) {
+    started_ = Clock::now();
+    if (error) return RefuseRequest(error);
+    const auto& request = parser_->get();
+    if (request.target().size() > static_cast<std::size_t>(options_.max_line_bytes)) return SendLast(StatusPage(414));
+    int count = 0;
+    for (const auto& field : request) {
+      const std::size_t line = field.name_string().size() + 2 + field.value().size();
+      if (++count > options_.max_header_count || line > static_cast<std::size_t>(options_.max_line_bytes)) {
+        return SendLast(StatusPage(431));
+      }
+    }
+    if (request.count(http::field::transfer_encoding) > 0 && !parser_->chunked()) return SendLast(StatusPage(501));
+    const auto method = request.method();
+    if (method != http::verb::get && method != http::verb::head && method != http::verb::post) {
+      HttpResponse refused = StatusPage(405);
+      refused.headers.emplace_back("Allow", "GET, HEAD, POST");
+      return SendLast(std::move(refused));
+    }
+    if (parser_->is_done()) return Dispatch();
+    body_started_ = Clock::now();
+    body_read_ = 0;
+    if (beast::iequals(request[http::field::expect], "100-continue")) {
+      asio::async_write(socket_, asio::buffer(kContinue, sizeof kContinue - 1),
+                        [self = shared_from_this()](beast::error_code write_error, std::size_t) {
+                          if (write_error) return self->Close();
+                          self->ReadBody();
+                        });
+      return;
+    }
+    ReadBody();
+  }
+
+  // Reads the body a part at a time; a client must keep up the floor rate (after a grace time).
+  void ReadBody() {
+    const auto allowed = std::chrono::seconds(options_.header_timeout_seconds) +
+                         std::chrono::milliseconds((body_read_ + kBodyWindow) * 1000 /
+                                                   static_cast<std::size_t>(options_.min_body_bytes_per_second));
+    SetDeadline(body_started_ + allowed);
+    http::async_read_some(socket_, buffer_, *parser_, [self = shared_from_this()](beast::error_code error, std::size_t n) {
+      if (error) return self->RefuseRequest(error);
+      self->body_read_ += n;
+      if (self->parser_->is_done()) return self->Dispatch();
+      self->ReadBody();
+    });
+  }
+
+  // A request that could not be read whole: its status, or a plain close when the client left.
+  void RefuseRequest(const beast::error_code& error) {
+    if (timed_out_) return parser_->got_some() ? SendLast(StatusPage(408)) : Close();
+    if (error == http::error::header_limit || error == http::error::buffer_overflow) return SendLast(StatusPage(431));
+    if (error == http::error::body_limit) return SendLast(StatusPage(413));
+    if (IsGone(error)) return Close();
+    SendLast(StatusPage(400));
+  }
+
+  void Dispatch() {
+    deadline_.cancel();  // the page's time is not the client's
+    auto& message = parser_->get();
+    HttpRequest request;
+    request.method = std::string(message.method_string());
+    request.SetTarget(std::string(message.target()));
+    for (const auto& field : message) request.headers.emplace_back(field.name_string(), field.value());
+    request.body = std::move(message.body());
+    request.remote_addr = remote_addr_;
+    request.local_port = local_port_;
+    keep_alive_ = message.keep_alive();
+    head_ = message.method() == http::verb::head;
+    server_.workers.Submit([self = shared_from_this(), request = std::move(request)] {
+      HttpResponse response = self->server_.site.Handle(request);
+      asio::post(self->socket_.get_executor(), [self, response = std::move(response)]() mutable {
+        self->Send(std::move(response), self->keep_alive_);
+      });
+    });
+  }
+
+  void SendLast(HttpResponse response) { Send(std::move(response), false); }
+
+  void Send(HttpResponse response, bool keep_alive) {
+    ++served_;
+    keep_alive = keep_alive && served_ < options_.keep_alive_max_count;
+    LogLine(response.status);
+    reply_ = {};
+    reply_.version(11);
+    reply_.result(static_cast<unsigned>(response.status));
+    for (auto& [name, value] : response.headers) reply_.insert(name, value);
+    // Every answer, whatever its status.
+    reply_.set("X-Content-Type-Options", "nosniff");
+    reply_.set("Referrer-Policy", "same-origin");
+    reply_.set("Content-Security-Policy", options_.content_security_policy);
+    reply_.set("X-Frame-Options", "SAMEORIGIN");
+    reply_.keep_alive(keep_alive);
+    const std::size_t length = response.body.size();
+    if (head_) {
+      reply_.content_length(length);
+    } else {
+      reply_.body() = std::move(response.body);
+      reply_.prepare_payload();
+    }
+    SetDeadline(std::chrono::seconds(options_.write_timeout_seconds) +
+                std::chrono::milliseconds(length * 1000 / static_cast<std::size_t>(options_.min_body_bytes_per_second)));
+    http::async_write(socket_, reply_, [self = shared_from_this(), keep_alive](beast::error_code error, std::size_t) {
+      if (error) return self->Close();
+      if (!keep_alive) return self->Linger();
+      self->head_ = false;
+      self->ReadRequest(std::chrono::seconds(self->options_.keep_alive_seconds));
+    });
+  }
+
+  // After a closing answer: no more sending, and what the client still sends is read and dropped
+  // for a moment, so that its system does not reset the connection before the answer is read.
+  void Linger() {
+    beast::error_code ignored;
+    socket_.shutdown(tcp::socket::shutdown_send, ignored);
+    SetDeadline(kLingerTime);
+    Discard();
+  }
+
+  void Discard() {
+    socket_.async_read_some(asio::buffer(discard_), [self = shared_from_this()](beast::error_code error, std::size_t) {
+      if (error) return self->Close();
+      self->Discard();
+    });
+  }
+
+  void Close() {
+    deadline_.cancel();
+    beast::error_code ignored;
+    socket_.shutdown(tcp::socket::shutdown_both, ignored);
+    socket_.close(ignored);
+  }
+
+  void LogLine(int status) {
+    if (!server_.log.On()) return;
+    std::string method = "-";
+    std::string path = "-";
+    if (parser_ && parser_->is_header_done()) {
+      method = std::string(parser_->get().method_string());
+      const auto target = parser_->get().target();
+      path = std::string(target.substr(0, std::min(target.find('?'), target.size())));
+    }
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
+    char timing[32];
+    std::snprintf(timing, sizeof timing, "%.1fms", ms);
+    server_.log.Add(method + " " + path + " " + std::to_string(status) + " " + timing);
+  }
+
+  static constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+
+  WebServer::Impl& server_;
+  const HostOptions& options_;
+  tcp::socket socket_;
+  asio::steady_timer deadline_;
+  bool timed_out_ = false;
+  beast::flat_buffer buffer_;
+  std::optional<http::request_parser<http::string_body>> parser_;
+  http::response<http::string_body> reply_;
+  std::string remote_addr_;
+  int local_port_ = 0;
+  int served_ = 0;
+  bool keep_alive_ = false;
+  bool head_ = false;
+  Clock::time_point started_ = Clock::now();
+  Clock::time_point body_started_;
+  std::size_t body_read_ = 0;
+  std::array<char, 4096> discard_{};
+};
+
+}  // namespace
+
+void WebServer::Impl::Accept() {
+  acceptor.async_accept(asio::make_strand(io), [this](beast::error_code error, tcp::socket socket) {
+    if (error == asio::error::operation_aborted || !acceptor.is_open()) return;
+    if (error) {
+      // Out of file handles or the like: wait a moment instead of spinning.
+      LogError("accept: " + error.message());
+      accept_pause.expires_after(std::chrono::milliseconds(100));
+      accept_pause.async_wait([this](beast::error_code) { Accept(); });
+      return;
+    }
+    beast::error_code ignored;
+    socket.set_option(tcp::no_delay(true), ignored);  // without it each answer waits about 40 ms
+    auto connection = std::make_shared<Connection>(*this, std::move(socket));
+    if (++open_connections > options.max_connections) {
+      connection->Refuse();
+    } else {
+      connection->Start();
+    }
+    Accept();
   });
 }
+
+void WebServer::Impl::Sweep() {
+  sweep_timer.expires_after(kSweepEvery);
+  sweep_timer.async_wait([this](beast::error_code error) {
+    if (error) return;
+    for (int i = 0; i < kSweepBatchesPerTick && site.Sessions().SweepExpired(kSweepBatch) == kSweepBatch; ++i) {
+    }
+    Sweep();
+  });
+}
+
+WebServer::WebServer(HostOptions options, const PageFactory& pages)
+    : impl_(std::make_unique<Impl>(std::move(options), pages)) {}
 
 WebServer::~WebServer() { Stop(); }
 
 int WebServer::Bind() {
-  int port = impl_->options.port;
-  if (port == 0) {
-    port = impl_->http.bind_to_any_port(impl_->options.address);
-    if (port < 0) throw std::runtime_error("cannot listen on " + impl_->options.address);
-  } else if (!impl_->http.bind_to_port(impl_->options.address, port)) {
-    throw std::runtime_error("cannot listen on " + impl_->options.address + ":" + std::to_string(port));
+  RaiseOpenFileLimit();
+  const HostOptions& options = impl_->options;
+  beast::error_code error;
+  const auto address = asio::ip::make_address(options.address, error);
+  if (error) throw std::runtime_error("cannot listen on " + options.address + ": not an address");
+  const tcp::endpoint endpoint(address, static_cast<unsigned short>(options.port));
+  tcp::acceptor& acceptor = impl_->acceptor;
+  acceptor.open(endpoint.protocol());
+  // Lets a restarted server bind while old connections linger; never SO_REUSEPORT, so a port that
+  // a listening socket holds stays refused.
+  acceptor.set_option(tcp::acceptor::reuse_address(true));
+  acceptor.bind(endpoint, error);
+  if (error == asio::error::address_in_use) throw PortInUse(options.port);
+  if (error) {
+    throw std::runtime_error("cannot listen on " + options.address + ":" + std::to_string(options.port) + ": " +
+                             error.message());
   }
-  return port;
+  acceptor.listen(SystemBacklog());
+  return acceptor.local_endpoint().port();
 }
 
-void WebServer::Listen() { impl_->http.listen_after_bind(); }
+void WebServer::Listen() {
+  Impl& impl = *impl_;
+  impl.Accept();
+  impl.Sweep();
+  std::vector<std::thread> threads;
+  const int count = IoThreadCount(impl.options.io_threads);
+  for (int i = 1; i < count; ++i) threads.emplace_back([&impl] { impl.io.run(); });
+  impl.running = true;
+  impl.io.run();
+  for (std::thread& thread : threads) thread.join();
+  impl.running = false;
+}
 
 void WebServer::Stop() {
-  if (impl_) impl_->http.stop();
+  if (impl_) impl_->io.stop();
 }
 
-bool WebServer::IsRunning() const { return impl_->http.is_running(); }
+bool WebServer::IsRunning() const { return impl_->running; }
 
-Application& WebServer::App() { return *impl_->application; }
-
-void WebServer::Impl::Handle(const httplib::Request& req, httplib::Response& res) {
-  auto started = std::chrono::steady_clock::now();
-  try {
-    if (req.path == "/") {
-      // The site's address leads to the sign-in page by its name, so that the pages' referer
-      // checks (which look for ".asp" in the referring address) see where a visitor came from.
-      std::string target = "default.asp";
-      const auto query = req.target.find('?');
-      if (query != std::string::npos) target += req.target.substr(query);
-      res.status = 302;
-      res.set_header("Location", target);
-      LogRequest(req, res, started);
-      return;
-    }
-    const std::string& path = req.path;
-    auto names = SplitSafePath(path);
-    if (names && names->size() == 1 && EndsWithAsp(names->front())) {
-      if (auto file = FindTemplate(site_root, names->front())) {
-        ServePage(req, res, *file, path);
-      } else {
-        res.status = 404;
-        res.set_content(kNotFoundPage, "text/html; charset=utf-8");
-      }
-    } else if (auto file = names ? ResolveStaticFile(site_root, *names, options.static_folders) : std::nullopt) {
-      ServeStatic(req, res, *file);
-    } else {
-      res.status = 404;
-      res.set_content(kNotFoundPage, "text/html; charset=utf-8");
-    }
-  } catch (const std::exception& error) {
-    Log("error: " + req.path + ": " + error.what());
-    res = httplib::Response();
-    res.status = 500;
-    res.set_content(kErrorPage, "text/html; charset=utf-8");
-  }
-  LogRequest(req, res, started);
-}
-
-void WebServer::Impl::LogRequest(const httplib::Request& req, const httplib::Response& res,
-                                 std::chrono::steady_clock::time_point started) const {
-  if (!options.log_requests) return;
-  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-  char timing[32];
-  std::snprintf(timing, sizeof timing, "%.1fms", ms);
-  Log(req.method + " " + req.path + " " + std::to_string(res.status) + " " + timing);
-}
-
-RequestData WebServer::Impl::MakeRequestData(const httplib::Request& req, const fs::path& file,
-                                             const std::string& script_name) const {
-  RequestData data;
-  data.method = req.method;
-  data.script_name = script_name;
-  std::size_t question = req.target.find('?');
-  if (question != std::string::npos) {
-    data.query_string = req.target.substr(question + 1);
-    data.query = ParseUrlEncoded(data.query_string);
-  }
-  if (req.method == "POST") {
-    std::string type = req.get_header_value("Content-Type");
-    if (type.starts_with("application/x-www-form-urlencoded")) {
-      data.form = ParseUrlEncoded(req.body);
-    } else if (req.is_multipart_form_data()) {
-      for (const auto& [name, part] : req.files) data.form.emplace_back(name, part.content);
-    }
-  }
-  for (const auto& [name, value] : req.headers) data.headers.emplace_back(name, value);
-  data.path_translated = file.string();
-  data.remote_addr = req.remote_addr;
-  std::string host = req.get_header_value("Host");
-  data.server_name = host.empty() ? options.address : host.substr(0, host.rfind(':') == std::string::npos ||
-                                                                            host.back() == ']'
-                                                                        ? host.size()
-                                                                        : host.rfind(':'));
-  data.server_port = req.local_port;
-  data.https = options.https;
-  return data;
-}
-
-std::string WebServer::Impl::CookieHeader(const std::string& token) const {
-  std::string cookie = std::string(kSessionCookie) + "=" + token + "; Path=/; HttpOnly; SameSite=Lax";
-  if (options.https) cookie += "; Secure";
-  return cookie;
-}
-
-void WebServer::Impl::ServePage(const httplib::Request& req, httplib::Response& res, const fs::path& file,
-                                const std::string& script_name) {
-  std::shared_ptr<const Template> page_template = templates.Get(file);
-  std::unique_ptr<PageObject> page = pages.Create(page_template->ProgId());
-  if (!page) {
-    Log("error: " + req.path + ": no page class registered as " + page_template->ProgId());
-    res.status = 404;
-    res.set_content(kNotFoundPage, "text/html; charset=utf-8");
-    return;
-  }
-  if (NamesEqual(req.get_header_value("Sec-Fetch-Site"), "cross-site") &&
-      pages.RefusesCrossSite(page_template->ProgId())) {
-    res.status = 302;
-    res.set_header("Location", "view_denied.asp");
-    return;
-  }
-
-  // The session: the cookie's, locked for this request, or a new one.
-  std::shared_ptr<SessionEntry> entry = sessions.Find(CookieToken(req));
-  std::unique_lock<std::mutex> session_lock;
-  if (entry) {
-    session_lock = std::unique_lock(entry->request_mutex);
-    if (sessions.Removed(*entry)) {
-      session_lock.unlock();
-      entry = nullptr;
-    }
-  }
-  const bool is_new = entry == nullptr;
-  if (is_new) entry = sessions.Create();
-  entry->session->BeginRequest();
-
-  auto response = std::make_shared<Response>(page_template);
-  auto context = std::make_shared<ScriptingContext>(
-      std::make_shared<Request>(MakeRequestData(req, file, script_name)), response, entry->session, application,
-      std::make_shared<Server>(site_root, file.parent_path()));
-
-  std::string failure;
-  try {
-    ExecutePage(*page, page_template->ExecMethod(), *context);
-  } catch (const std::exception& error) {
-    failure = error.what();
-    if (failure.empty()) failure = "unknown failure";
-  } catch (...) {
-    failure = "unknown failure";
-  }
-  page.reset();  // the page object and its page variables end with the page's script
-
-  // Session bookkeeping, whatever the page did.
-  Session& session = *entry->session;
-  std::string new_token;
-  if (session.Abandoned()) {
-    if (!is_new) sessions.Remove(entry);
-  } else if (is_new) {
-    if (!session.Values().IsEmpty() || session.IdWasRead()) new_token = sessions.Insert(entry);
-  } else {
-    sessions.Touch(*entry);
-    if (session.RenewRequested()) new_token = sessions.Renew(entry);
-  }
-
-  if (!failure.empty()) {
-    Log("error: " + req.path + ": " + failure);
-    res.status = 500;
-    res.set_content(kErrorPage, "text/html; charset=utf-8");
-    if (!new_token.empty()) res.set_header("Set-Cookie", CookieHeader(new_token));
-    return;
-  }
-  for (const auto& [name, value] : response->Headers()) res.set_header(name, value);
-  if (!new_token.empty()) res.set_header("Set-Cookie", CookieHeader(new_token));
-  if (response->Redirected()) {
-    res.status = 302;
-    res.set_header("Location", response->RedirectLocation());
-    return;
-  }
-  res.status = response->Status();
-  res.set_content(response->Body(), response->ContentType());
-}
-
-void WebServer::Impl::ServeStatic(const httplib::Request& req, httplib::Response& res, const fs::path& file) {
-  std::error_code error;
-  std::string modified = HttpDate(fs::last_write_time(file, error));
-  res.set_header("Cache-Control", "public, max-age=3600");
-  res.set_header("Last-Modified", modified);
-  if (req.get_header_value("If-Modified-Since") == modified) {
-    res.status = 304;
-    return;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    res.status = 404;
-    res.set_content(kNotFoundPage, "text/html; charset=utf-8");
-    return;
-  }
-  std::ostringstream body;
-  body << in.rdbuf();
-  res.status = 200;
-  res.set_content(body.str(), StaticContentType(file.filename().string()));
-}
+Application& WebServer::App() { return impl_->site.App(); }
 
 }  // namespace host

@@ -1,38 +1,73 @@
 // src/host/web_server.h: the page host: an HTTP/1.1 server for the page folder.
 //
 // Serves `<page>.asp` by running the page object that the template names (one page object per
-// request, a pool of worker threads), the static files of the allowed folders, and the sessions
-// (cookie with a random token). Nothing else of the page folder is ever served. One log line per
-// request on standard error. The HTTP library is used only inside web_server.cpp.
+// request, on a bounded pool of worker threads), the static files of the allowed folders, and the
+// sessions (cookie with a random token). Nothing else of the page folder is ever served.
+// Connections are read and written by a few I/O threads; a connection holds no worker thread
+// while it is idle or slow. Requests are bounded (line, header and body sizes, header count,
+// time to arrive) and answered with 400, 408, 413, 414, 431 or 503 when they pass a bound.
+// One line per request in the request log. The HTTP library is used only inside web_server.cpp.
 // Layer: host (Tessel).
 #pragma once
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "host/application.h"
 #include "host/page_object.h"
 
 namespace host {
+
+// The content security policy that the site's own templates satisfy: their scripts and styles
+// come from the site or stand inline (the sign-in page's message, the menu's toggle, style
+// attributes with skin values); nothing may frame the site, embed plug-ins or move its base.
+inline constexpr const char* kDefaultContentSecurityPolicy =
+    "default-src 'self'; script-src 'self' 'unsafe-inline'; style-src 'self' 'unsafe-inline'; "
+    "img-src 'self' data:; object-src 'none'; base-uri 'self'; frame-ancestors 'self'";
 
 struct HostOptions {
   std::filesystem::path site_dir;   // the page folder
   std::string address = "127.0.0.1";
   int port = 0;                     // 0: any free port
-  int min_threads = 64;             // worker threads kept ready
-  int max_threads = 1024;           // threads started while all are busy (each keep-alive
-                                    // connection holds one while it is open)
-  int keep_alive_seconds = 5;       // idle time after which a keep-alive connection is closed
-  int keep_alive_max_count = 1000;  // requests per connection
-  int read_timeout_seconds = 10;
-  int write_timeout_seconds = 10;
-  int session_timeout_minutes = 20;
-  bool https = false;               // cookies get Secure
+  int io_threads = 0;               // threads that read and write connections (0: 1 to 4 by processors)
+  int min_threads = 32;             // worker threads kept ready to run pages
+  int max_threads = 256;            // worker threads started while all are busy, at most
+  // Limits of a request and a connection.
+  int max_line_bytes = 8 * 1024;        // the request line and each header line
+  int max_header_count = 100;
+  int max_header_bytes = 32 * 1024;     // the whole header
   long long max_body_bytes = 10 * 1024 * 1024;
+  int header_timeout_seconds = 10;      // a request's header must arrive within this
+  long long min_body_bytes_per_second = 4096;  // a body arriving slower ends the connection (408)
+  int write_timeout_seconds = 10;       // a reply not taken within this ends the connection
+  int keep_alive_seconds = 5;           // idle time after which a keep-alive connection is closed
+  int keep_alive_max_count = 1000;      // requests per connection
+  int max_connections = 10000;          // open connections; more are answered 503 and closed
+  // Sessions.
+  int session_timeout_minutes = 20;
+  int max_anonymous_sessions = 10000;   // the anonymous sessions used longest ago go first
+  long long max_session_bytes = 64 * 1024;
+  std::string signed_in_value = "isLoggedIn";  // the session value that is true when signed in
+  bool https = false;               // the cookie is named __Host-PelkoSession and gets Secure
+  std::string content_security_policy = kDefaultContentSecurityPolicy;
   // First path segments whose files are served as they stand.
   std::vector<std::string> static_folders = {"images", "css", "scripts"};
   bool log_requests = true;
+  std::filesystem::path log_file;   // the request log; empty: standard error
+};
+
+// The listening port is held by another socket (a pelko or any other program).
+class PortInUse : public std::runtime_error {
+ public:
+  explicit PortInUse(int port)
+      : std::runtime_error("port " + std::to_string(port) + " is already in use"), port_(port) {}
+  int Port() const { return port_; }
+
+ private:
+  int port_;
 };
 
 class WebServer {
@@ -42,8 +77,9 @@ class WebServer {
   WebServer(const WebServer&) = delete;
   WebServer& operator=(const WebServer&) = delete;
 
-  // Binds the listening socket; returns the port (the chosen one when options.port is 0).
-  // Raises std::runtime_error when the address cannot be bound.
+  // Binds the listening socket (exclusively; the system's longest backlog); returns the port
+  // (the chosen one when options.port is 0). Raises PortInUse when another socket holds the
+  // port, std::runtime_error when the address cannot be bound otherwise.
   int Bind();
   // Accepts and serves until Stop(); returns when the server has stopped.
   void Listen();
@@ -55,8 +91,9 @@ class WebServer {
   // The application object shared by all requests.
   Application& App();
 
+  struct Impl;  // the server's parts, known only to web_server.cpp
+
  private:
-  struct Impl;
   std::unique_ptr<Impl> impl_;
 };
 

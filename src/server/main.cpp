@@ -1,7 +1,10 @@
 // src/server/main.cpp: entry of the `pelko` executable.
 //
 // Parses the command line, runs the subcommand and turns any error that reaches it into one
-// line on standard error and exit code 2. Layer: server.
+// line on standard error and exit code 2. Every file the server creates (database and the files
+// SQLite keeps beside it, settings, mail queue, logs) is readable by its owner only. Layer: server.
+#include <sys/stat.h>
+
 #include <exception>
 #include <iostream>
 #include <string>
@@ -32,6 +35,7 @@ int Run(const server::CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ::umask(077);
   try {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     return Run(server::ParseCommandLine(arguments));

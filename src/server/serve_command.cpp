@@ -2,11 +2,13 @@
 //
 // Loads the installation settings, sets the regional settings, binds the host on the settings'
 // address and the --port (or the settings' port) for the --site folder (or the settings'
-// site_dir), holds the site database's serve lock, prints "listening on http://ADDRESS:PORT/" once it accepts connections, and stops
-// cleanly on SIGINT or SIGTERM. Layer: server.
+// site_dir), holds the site database's serve lock, prints "listening on http://ADDRESS:PORT/" once
+// it accepts connections, and stops cleanly on SIGINT or SIGTERM. A port that another socket
+// holds gives "port N is already in use" and exit code 2. Layer: server.
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <iostream>
 #include <optional>
@@ -49,9 +51,21 @@ int RunServe(const CommandLine& line) {
   options.address = settings.listen_address;
   options.port = line.port ? *line.port : settings.port;
   options.min_threads = settings.worker_threads;
+  options.max_threads = std::max(options.max_threads, settings.worker_threads);
   options.session_timeout_minutes = settings.session_timeout_minutes;
   options.https = settings.https;
   options.max_body_bytes = settings.max_body_bytes;
+  options.max_line_bytes = settings.max_line_bytes;
+  options.max_header_count = settings.max_header_count;
+  options.max_header_bytes = settings.max_header_bytes;
+  options.header_timeout_seconds = settings.header_timeout_seconds;
+  options.min_body_bytes_per_second = settings.min_body_bytes_per_second;
+  options.keep_alive_seconds = settings.keep_alive_seconds;
+  options.max_connections = settings.max_connections;
+  options.max_anonymous_sessions = settings.max_anonymous_sessions;
+  options.max_session_bytes = settings.max_session_bytes;
+  options.log_requests = settings.request_log != "off";
+  if (settings.request_log == "file") options.log_file = platform::ResolveSettingPath(settings, settings.request_log_file);
   if (!std::filesystem::is_directory(options.site_dir)) {
     std::cerr << "pelko: the page folder " << options.site_dir.string() << " does not exist\n";
     return 2;
@@ -78,10 +92,16 @@ int RunServe(const CommandLine& line) {
   // the administrator password and the notice account at each use, the fetch time-out and the
   // mail components' values.
   pelko::UseInstallation(pelko::Installation::FromSettings(settings, std::filesystem::absolute(line.config_file)));
-  const std::string first_password = EnsureAdministratorPassword(line, settings);
 
   host::WebServer server(options, pelko::Pages());
-  const int port = server.Bind();
+  int port = 0;
+  try {
+    port = server.Bind();
+  } catch (const host::PortInUse& in_use) {
+    std::cerr << "pelko: " << in_use.what() << "\n";
+    return 2;
+  }
+  const std::string first_password = EnsureAdministratorPassword(line, settings);
   if (!first_password.empty()) {
     // Shown once, on the console only: the settings file keeps nothing but its hash.
     std::cerr << "pelko: the administrator id \"Administrator\" has the password " << first_password << "\n"

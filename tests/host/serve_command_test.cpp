@@ -1,10 +1,14 @@
 // tests/host/serve_command_test.cpp: `pelko serve` starts the host on --site and --port, prints
-// its one "listening on" line, serves, refuses a second serve on the same site, and stops
-// cleanly on SIGTERM.
+// its one "listening on" line, serves, refuses a second serve on the same site and a port that
+// another socket holds, stops cleanly on SIGTERM, and creates its files for its owner only.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,15 +16,86 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/http_client.h"
+#include "support/site_server.h"
 
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Runs a pelko command line (bounded in time) and returns its exit status and its output.
+std::pair<int, std::string> RunPelko(const std::string& arguments) {
+  const std::string command = std::string("timeout 20 '") + PELKO_BINARY + "' " + arguments + " 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return {-1, ""};
+  std::string output;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+  const int status = ::pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+// `pelko serve` running in the background until the object goes (SIGTERM).
+class ServeProcess {
+ public:
+  explicit ServeProcess(std::vector<std::string> args) {
+    int out[2];
+    if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    args.insert(args.begin(), {PELKO_BINARY, "serve"});
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const int spawned = posix_spawn(&pid_, PELKO_BINARY, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    out_ = out[0];
+    if (spawned != 0) throw std::runtime_error("spawn failed");
+  }
+  ~ServeProcess() {
+    if (pid_ > 0) Stop();
+    ::close(out_);
+  }
+  // The first line on standard output.
+  std::string FirstLine() {
+    std::string line;
+    char c;
+    while (::read(out_, &c, 1) == 1 && c != '\n') line += c;
+    return line;
+  }
+  // The rest of standard output after SIGTERM, and the exit status.
+  std::pair<int, std::string> Stop() {
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = 0;
+    std::string rest;
+    char c;
+    while (::read(out_, &c, 1) == 1) rest += c;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, rest};
+  }
+
+ private:
+  pid_t pid_ = 0;
+  int out_ = -1;
+};
+
+int PortOf(const std::string& listening_line) {
+  std::smatch match;
+  if (!std::regex_match(listening_line, match, std::regex(R"(listening on http://127\.0\.0\.1:(\d+)/)"))) return 0;
+  return std::stoi(match[1].str());
+}
 
 TEST(ServeCommand, ListensServesAndStopsOnSigterm) {
   fs::path dir = fs::temp_directory_path() / ("serve_test_" + std::to_string(::getpid()));
@@ -29,60 +104,86 @@ TEST(ServeCommand, ListensServesAndStopsOnSigterm) {
   fs::create_directories(dir / "site" / "database");
   std::ofstream(dir / "pelko.conf") << "";
   std::ofstream(dir / "site" / "images" / "a.txt") << "static text";
-
-  int out[2];
-  ASSERT_EQ(::pipe(out), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
   const std::string config = (dir / "pelko.conf").string();
   const std::string site = (dir / "site").string();
-  std::vector<std::string> args = {PELKO_BINARY, "serve", "--config", config, "--site", site, "--port", "0"};
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, PELKO_BINARY, &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
 
-  std::string line;
-  char c;
-  while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
-  std::smatch match;
-  ASSERT_TRUE(std::regex_match(line, match, std::regex(R"(listening on http://127\.0\.0\.1:(\d+)/)"))) << line;
-  const int port = std::stoi(match[1].str());
+  ServeProcess server({"--config", config, "--site", site, "--port", "0"});
+  const std::string line = server.FirstLine();
+  const int port = PortOf(line);
+  ASSERT_NE(port, 0) << line;
 
   EXPECT_EQ(testing_support::HttpGet(port, "/images/a.txt").body, "static text");
   EXPECT_EQ(testing_support::HttpGet(port, "/nothing.asp").status, 404);
 
   // A second server on the same site refuses with a message and does not start.
+  const auto [second_status, second_output] = RunPelko("serve --config '" + config + "' --site '" + site + "' --port 0");
+  EXPECT_NE(second_status, 0) << second_output;
+  EXPECT_NE(second_output.find("already being served"), std::string::npos) << second_output;
+  EXPECT_EQ(second_output.find("listening on"), std::string::npos) << second_output;
+
+  const auto [status, rest] = server.Stop();
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(rest, "");  // nothing more was printed on standard output
+  fs::remove_all(dir);
+}
+
+TEST(ServeCommand, PortHeldByAnySocketIsRefusedWithExitCode2) {
+  fs::path dir = fs::temp_directory_path() / ("serve_port_test_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "site");
+  std::ofstream(dir / "pelko.conf") << "";
+  // The holder is not a pelko: a plain listening socket.
+  const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(holder, 16), 0);
+  socklen_t length = sizeof address;
+  ::getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length);
+  const std::string port = std::to_string(ntohs(address.sin_port));
+
+  const auto [status, output] = RunPelko("serve --config '" + (dir / "pelko.conf").string() + "' --site '" +
+                                         (dir / "site").string() + "' --port " + port);
+  EXPECT_EQ(status, 2) << output;
+  EXPECT_NE(output.find("port " + port + " is already in use"), std::string::npos) << output;
+  EXPECT_EQ(output.find("listening on"), std::string::npos) << output;
+  ::close(holder);
+  fs::remove_all(dir);
+}
+
+TEST(ServeCommand, FilesAreCreatedForTheOwnerOnly) {
+  fs::path dir = fs::temp_directory_path() / ("serve_mode_test_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "site");
+  testing_support::CopySiteFiles(dir / "site", {"default.asp"});
+  const std::string config = (dir / "pelko.conf").string();
+  const std::string site = (dir / "site").string();
+  const auto [init_status, init_output] = RunPelko("init --config '" + config + "' --site '" + site + "'");
+  ASSERT_EQ(init_status, 0) << init_output;
   {
-    // Bounded, so that a second server that wrongly starts fails the test instead of hanging it.
-    const std::string command = std::string("timeout 20 '") + PELKO_BINARY + "' serve --config '" + config +
-                                "' --site '" + site + "' --port 0 2>&1";
-    FILE* second = ::popen(command.c_str(), "r");
-    ASSERT_NE(second, nullptr);
-    std::string output;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, second) != nullptr) output += buffer;
-    const int second_status = ::pclose(second);
-    EXPECT_TRUE(WIFEXITED(second_status) && WEXITSTATUS(second_status) != 0) << output;
-    EXPECT_NE(output.find("already being served"), std::string::npos) << output;
-    EXPECT_EQ(output.find("listening on"), std::string::npos) << output;
+    std::stringstream settings;
+    settings << std::ifstream(config).rdbuf();
+    std::string text = settings.str();
+    const std::size_t at = text.find("request_log = stderr");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 20, "request_log = file");
+    std::ofstream(config) << text;  // rewrites in place: the file keeps its mode
   }
 
-  ::kill(pid, SIGTERM);
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  // Nothing more was printed on standard output.
-  std::string rest;
-  while (::read(out[0], &c, 1) == 1) rest += c;
-  EXPECT_EQ(rest, "");
-  ::close(out[0]);
+  ServeProcess server({"--config", config, "--site", site, "--port", "0"});
+  const int port = PortOf(server.FirstLine());
+  ASSERT_NE(port, 0);
+  EXPECT_EQ(testing_support::HttpGet(port, "/default.asp").status, 200);  // opens the database
+
+  const fs::path database = dir / "site" / "database" / "Reservation.mdb";
+  for (const fs::path& file : {fs::path(config), database, fs::path(database.string() + "-wal"),
+                               fs::path(database.string() + "-shm"), dir / "requests.log"}) {
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0) << file;
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
+  }
+  server.Stop();
   fs::remove_all(dir);
 }
 

@@ -14,6 +14,7 @@
 #include <regex>
 #include <thread>
 
+#include "host/host_fixture.h"
 #include "host/test_pages.h"
 #include "support/http_client.h"
 #include "support/site_server.h"
@@ -24,54 +25,7 @@ namespace fs = std::filesystem;
 using testing_support::HttpConnection;
 using testing_support::HttpGet;
 using testing_support::HttpReply;
-
-constexpr const char* kProbeHead = R"(<% Set obj = Server.CreateObject("Pelko.cprobe") : obj.Execcprobe %>)";
-
-// A temporary page folder and a host serving it on an ephemeral port.
-class HostFixture {
- public:
-  explicit HostFixture(host::HostOptions options = {}) {
-    root_ = fs::temp_directory_path() / ("host_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "images");
-    fs::create_directories(root_ / "database");
-    Write("probe.asp", std::string(kProbeHead) + "B0<%'1%>B1<!--#include file=\"shared.inc\"--><%'4%>B4");
-    Write("shared.inc", "<%%>I2<%%>I3");
-    Write("default.asp", std::string(kProbeHead) + "home page");
-    Write("guarded.asp", R"(<% Set obj = Server.CreateObject("Pelko.cguarded") : obj.Execcguarded %>)");
-    Write("unregistered.asp", R"(<% Set obj = Server.CreateObject("Pelko.cnothing") : obj.Execcnothing %>)");
-    Write("broken.asp", std::string(kProbeHead) + "x\n<%'5%>y");
-    Write("images/logo.png", "\x89PNG fake image");
-    Write("images/style.css", "body{}");
-    Write("images/page.asp", std::string(kProbeHead) + "not here");
-    Write("images/.hidden.png", "hidden");
-    Write("images/data.bin", "unknown type");
-    Write("database/Reservation.mdb", "database");
-    Write("Session.html", "log");
-    Write("pelko.conf", "secret_key = abc");
-    Write("../host_test_outside.png", "outside");
-    fs::create_symlink(root_.parent_path() / "host_test_outside.png", root_ / "images" / "link.png");
-    fs::create_symlink(root_ / "database" / "Reservation.mdb", root_ / "images" / "database.png");
-
-    options.address = "127.0.0.1";
-    options.port = 0;
-    options.log_requests = false;
-    server_ = std::make_unique<testing_support::SiteServer>(root_, host_test::TestPages(), options);
-  }
-  ~HostFixture() {
-    server_.reset();
-    fs::remove_all(root_);
-  }
-  void Write(const std::string& name, const std::string& text) { std::ofstream(root_ / name, std::ios::binary) << text; }
-  int Port() const { return server_->Port(); }
-  const fs::path& Root() const { return root_; }
-  host::WebServer& Server() { return server_->Server(); }
-
- private:
-  static inline std::atomic<int> counter_ = 0;
-  fs::path root_;
-  std::unique_ptr<testing_support::SiteServer> server_;
-};
+using host_test::HostFixture;
 
 class WebServerTest : public ::testing::Test {
  protected:
@@ -110,14 +64,14 @@ TEST_F(WebServerTest, RequestValuesLookupOrderCaseRepeatsAndAbsence) {
   }
 }
 
-TEST_F(WebServerTest, MultipartFormValues) {
+TEST_F(WebServerTest, MultipartFormIsNotParsed) {
   const std::string body =
-      "--XyZ\r\nContent-Disposition: form-data; name=\"m\"\r\n\r\nfirst\r\n"
-      "--XyZ\r\nContent-Disposition: form-data; name=\"m\"\r\n\r\nsecond\r\n--XyZ--\r\n";
+      "--XyZ\r\nContent-Disposition: form-data; name=\"m\"\r\n\r\nfirst\r\n--XyZ--\r\n";
   HttpConnection connection(Port());
   HttpReply reply = connection.Send("POST", "/probe.asp?do=item&n=m",
                                     {{"Content-Type", "multipart/form-data; boundary=XyZ"}}, body);
-  EXPECT_EQ(reply.body, "<first, second>");
+  EXPECT_EQ(reply.status, 200);
+  EXPECT_EQ(reply.body, "<Empty>");
 }
 
 TEST_F(WebServerTest, RedirectAfterWrittenOutputAndEnd) {
@@ -168,10 +122,12 @@ TEST_F(WebServerTest, ErrorResponsesRevealNothing) {
   EXPECT_EQ(HttpGet(Port(), "/probe.asp?do=end").status, 200);
 }
 
-TEST_F(WebServerTest, PageAddressInCapitalsFindsItsTemplate) {
-  HttpReply reply = HttpGet(Port(), "/PROBE.ASP?do=sv&n=script_name");
-  EXPECT_EQ(reply.status, 200);
-  EXPECT_EQ(reply.body, "</PROBE.ASP>");
+TEST_F(WebServerTest, PageAddressInAnyLetterCaseRunsThePageUnderItsOwnName) {
+  for (const char* target : {"/PROBE.ASP", "/probe.ASP", "/Probe.Asp", "/probe.aSp"}) {
+    HttpReply reply = HttpGet(Port(), std::string(target) + "?do=sv&n=script_name");
+    EXPECT_EQ(reply.status, 200) << target;
+    EXPECT_EQ(reply.body, "</probe.asp>") << target;
+  }
 }
 
 TEST_F(WebServerTest, StaticFilesServedAndEverythingElseRefused) {
@@ -255,6 +211,45 @@ TEST_F(WebServerTest, RenewTokenKeepsTheValuesUnderANewToken) {
   EXPECT_EQ(HttpGet(Port(), "/probe.asp?do=get&k=k", {{"Cookie", old_cookie}}).body.substr(0, 7), "<Empty>");
 }
 
+TEST_F(WebServerTest, SignedInPagesAreNeverStored) {
+  testing_support::Browser browser(Port());
+  EXPECT_EQ(browser.Get("/probe.asp?do=set&k=x&v=1").Header("Cache-Control"), "");  // anonymous
+  EXPECT_EQ(browser.Get("/probe.asp?do=set&k=isLoggedIn&v=True").Header("Cache-Control"), "no-store");
+  HttpReply signed_in = browser.Get("/probe.asp?do=header");
+  EXPECT_EQ(signed_in.Header("Cache-Control"), "no-store");
+  EXPECT_EQ(signed_in.Header("X-Probe"), "yes");
+  EXPECT_EQ(browser.Get("/probe.asp?do=abandon").Header("Cache-Control"), "no-store");  // signing out
+  EXPECT_EQ(browser.Get("/probe.asp?do=end").Header("Cache-Control"), "");
+  // Static files stay cacheable.
+  EXPECT_EQ(HttpGet(Port(), "/images/logo.png").Header("Cache-Control"), "public, max-age=3600");
+}
+
+TEST_F(WebServerTest, NotFoundPageOffersHomeAndSignOutWhenSignedIn) {
+  HttpReply anonymous = HttpGet(Port(), "/no/such/place");
+  EXPECT_EQ(anonymous.status, 404);
+  EXPECT_NE(anonymous.body.find("href=\"/css/site.css\""), std::string::npos);
+  EXPECT_NE(anonymous.body.find("href=\"/default.asp\""), std::string::npos);
+  EXPECT_EQ(anonymous.body.find("logout.asp"), std::string::npos);
+
+  testing_support::Browser browser(Port());
+  browser.Get("/probe.asp?do=set&k=isLoggedIn&v=True");
+  HttpReply signed_in = browser.Get("/nothing.asp");
+  EXPECT_EQ(signed_in.status, 404);
+  EXPECT_NE(signed_in.body.find("href=\"/home.asp\""), std::string::npos);
+  EXPECT_NE(signed_in.body.find("href=\"/logout.asp\""), std::string::npos);
+  EXPECT_EQ(signed_in.body.find("<!--#"), std::string::npos);
+}
+
+TEST(WebServerPort, SecondServerOnTheSamePortIsRefused) {
+  HostFixture first;
+  host::HostOptions options;
+  options.site_dir = first.Root();
+  options.port = first.Port();
+  host::WebServer second(options, host_test::TestPages());
+  EXPECT_THROW(second.Bind(), host::PortInUse);
+  EXPECT_EQ(HttpGet(first.Port(), "/probe.asp?do=end").body, "before end");
+}
+
 TEST(WebServerSessions, SessionCounterFollowsLiveSessionsAndSecureCookie) {
   host::HostOptions options;
   options.https = true;
@@ -263,7 +258,9 @@ TEST(WebServerSessions, SessionCounterFollowsLiveSessionsAndSecureCookie) {
   EXPECT_EQ(counter(), "<0>");
   testing_support::Browser a(fixture.Port()), b(fixture.Port());
   HttpReply first = a.Get("/probe.asp?do=set&k=k&v=1");
-  EXPECT_NE(first.Header("Set-Cookie").find("; Secure"), std::string::npos);
+  EXPECT_TRUE(first.Header("Set-Cookie").starts_with("__Host-PelkoSession=")) << first.Header("Set-Cookie");
+  EXPECT_TRUE(first.Header("Set-Cookie").ends_with("; Path=/; HttpOnly; SameSite=Lax; Secure"));
+  EXPECT_EQ(a.Get("/probe.asp?do=get&k=k").body.substr(0, 3), "<1>");
   b.Get("/probe.asp?do=set&k=k&v=2");
   EXPECT_EQ(counter(), "<2>");
   a.Get("/probe.asp?do=abandon");

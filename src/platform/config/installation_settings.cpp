@@ -140,13 +140,36 @@ const std::vector<Setting>& Settings() {
     t.push_back(Whole("port", "TCP port the server listens on (0: any free port).", [](S& s) -> int& { return s.port; }, 0, 65535));
     t.push_back(Text("site_dir", "The page folder (templates, pictures, database); relative to this file's folder.",
                      [](S& s) -> std::string& { return s.site_dir; }, true));
-    t.push_back(Whole("worker_threads", "Requests served at the same time.", [](S& s) -> int& { return s.worker_threads; }, 1, 1024));
+    t.push_back(Whole("worker_threads", "Threads kept ready to run pages (more start while all are busy, up to 256).",
+                      [](S& s) -> int& { return s.worker_threads; }, 1, 1024));
     t.push_back(Whole("session_timeout_minutes", "Minutes without a request after which a session ends.",
                       [](S& s) -> int& { return s.session_timeout_minutes; }, 1, 10080));
-    t.push_back(Flag("https", "true when the site is reached over HTTPS (a proxy in front): session cookies get Secure.",
+    t.push_back(Flag("https", "true when the site is reached over HTTPS (a proxy in front): the session cookie is __Host-PelkoSession and Secure.",
                      [](S& s) -> bool& { return s.https; }));
-    t.push_back(Whole("max_body_bytes", "Largest request body accepted, in bytes.",
+    t.push_back(Whole("max_body_bytes", "Largest request body accepted, in bytes (413 above it).",
                       [](S& s) -> long long& { return s.max_body_bytes; }, 1, 1LL << 40));
+    t.push_back(Whole("max_line_bytes", "Longest request line and longest header line, in bytes (414 or 431 above it).",
+                      [](S& s) -> int& { return s.max_line_bytes; }, 256, 1 << 20));
+    t.push_back(Whole("max_header_count", "Most header lines of one request (431 above it).",
+                      [](S& s) -> int& { return s.max_header_count; }, 8, 10000));
+    t.push_back(Whole("max_header_bytes", "Largest header of one request, all lines together, in bytes (431 above it).",
+                      [](S& s) -> int& { return s.max_header_bytes; }, 1024, 1 << 24));
+    t.push_back(Whole("header_timeout_seconds", "Seconds within which a request's header must arrive (408 after it).",
+                      [](S& s) -> int& { return s.header_timeout_seconds; }, 1, 600));
+    t.push_back(Whole("min_body_bytes_per_second", "Slowest rate at which a client may send a request body or take an answer, in bytes a second.",
+                      [](S& s) -> long long& { return s.min_body_bytes_per_second; }, 1, 1LL << 30));
+    t.push_back(Whole("keep_alive_seconds", "Seconds an idle kept-alive connection stays open.",
+                      [](S& s) -> int& { return s.keep_alive_seconds; }, 1, 3600));
+    t.push_back(Whole("max_connections", "Most connections open at once; more are answered 503 and closed.",
+                      [](S& s) -> int& { return s.max_connections; }, 1, 1000000));
+    t.push_back(Whole("max_anonymous_sessions", "Most sessions kept of visitors not signed in; the one used longest ago goes first.",
+                      [](S& s) -> int& { return s.max_anonymous_sessions; }, 1, 10000000));
+    t.push_back(Whole("max_session_bytes", "Most memory the values of one session may take, in bytes.",
+                      [](S& s) -> long long& { return s.max_session_bytes; }, 1024, 1LL << 30));
+    t.push_back(OneOf("request_log", "Where the line per request goes: off, stderr, or file (request_log_file).",
+                      [](S& s) -> std::string& { return s.request_log; }, {"off", "stderr", "file"}));
+    t.push_back(Text("request_log_file", "The request log file when request_log is file; relative to this file's folder.",
+                     [](S& s) -> std::string& { return s.request_log_file; }, true));
     t.push_back(OneOf("date_order", "Order of day, month and year in short dates, written and read: DMY, MDY or YMD.",
                       [](S& s) -> std::string& { return s.regional.date_order; }, {"DMY", "MDY", "YMD"}));
     t.push_back(Text("date_separator", "Separator between the parts of a short date.",

@@ -33,8 +33,19 @@ struct InstallationSettings {
   std::string site_dir = "site";
   int worker_threads = 32;
   int session_timeout_minutes = 20;
-  bool https = false;                      // cookies get Secure when the site is served over HTTPS
+  bool https = false;                      // the cookie is __Host- prefixed and Secure
   long long max_body_bytes = 10 * 1024 * 1024;
+  int max_line_bytes = 8 * 1024;           // request line and each header line
+  int max_header_count = 100;
+  int max_header_bytes = 32 * 1024;
+  int header_timeout_seconds = 10;
+  long long min_body_bytes_per_second = 4096;
+  int keep_alive_seconds = 5;
+  int max_connections = 10000;
+  int max_anonymous_sessions = 10000;
+  long long max_session_bytes = 64 * 1024;
+  std::string request_log = "stderr";      // "off", "stderr" or "file"
+  std::string request_log_file = "requests.log";  // relative paths are relative to the settings file
   // Run time
   RegionalSettings regional;
   int http_fetch_timeout_seconds = 5;

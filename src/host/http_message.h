@@ -1,0 +1,44 @@
+// src/host/http_message.h: one HTTP request and its response as plain values.
+//
+// The HTTP layer (web_server.cpp) fills an HttpRequest from the wire and sends the HttpResponse
+// that the site handler makes; nothing else of the host sees the HTTP library. Layer: host (Tessel).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/request.h"
+
+namespace host {
+
+struct HttpRequest {
+  std::string method;       // "GET", "HEAD" or "POST"
+  std::string target;       // as received: path and query
+  std::string path;         // the target's path, percent-decoded
+  std::string query;        // the target's query, raw, without "?"
+  NameValueList headers;    // as received, in order
+  std::string body;
+  std::string remote_addr;
+  int local_port = 0;
+
+  // Sets target, path (percent-decoded) and query from the request target as received.
+  void SetTarget(std::string request_target);
+  // The first header of that name (any letter case), or "".
+  std::string Header(std::string_view name) const;
+};
+
+struct HttpResponse {
+  int status = 200;
+  NameValueList headers;    // in order; Content-Type among them when there is a body
+  std::string body;
+
+  // Replaces every header of that name (any letter case) by one with `value`.
+  void Set(std::string_view name, std::string value);
+  void Remove(std::string_view name);
+  std::string Header(std::string_view name) const;
+};
+
+// A short HTML page for `status` that tells nothing of the server ("Bad request", ...).
+HttpResponse StatusPage(int status);
+
+}  // namespace host

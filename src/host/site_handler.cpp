@@ -1,0 +1,256 @@
+// src/host/site_handler.cpp: routing, pages, static files and sessions (see site_handler.h).
+#include "host/site_handler.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "host/static_files.h"
+#include "host/value_map.h"
+
+namespace host {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kHtml = "text/html; charset=utf-8";
+
+std::string HttpDate(fs::file_time_type written) {
+  auto system = std::chrono::file_clock::to_sys(written);
+  std::time_t seconds = std::chrono::system_clock::to_time_t(system);
+  std::tm parts{};
+  gmtime_r(&seconds, &parts);
+  char text[64];
+  std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &parts);
+  return text;
+}
+
+// The template file of page `name` in the page folder: the exact name, else the one whose name
+// differs only in letter case (addresses are not case-sensitive for pages).
+std::optional<fs::path> FindTemplate(const fs::path& site_root, const std::string& name) {
+  std::error_code error;
+  fs::path exact = site_root / name;
+  if (fs::is_regular_file(exact, error)) return exact;
+  for (const auto& entry : fs::directory_iterator(site_root, error)) {
+    if (NamesEqual(entry.path().filename().string(), name) && entry.is_regular_file(error)) return entry.path();
+  }
+  return std::nullopt;
+}
+
+bool EndsWithAsp(const std::string& name) {
+  return name.size() > 4 && NamesEqual(std::string_view(name).substr(name.size() - 4), ".asp");
+}
+
+HttpResponse Html(int status, std::string body) {
+  HttpResponse response;
+  response.status = status;
+  response.headers.emplace_back("Content-Type", kHtml);
+  response.body = std::move(body);
+  return response;
+}
+
+HttpResponse Redirect(std::string location) {
+  HttpResponse response;
+  response.status = 302;
+  response.headers.emplace_back("Location", std::move(location));
+  return response;
+}
+
+}  // namespace
+
+void LogError(const std::string& line) {
+  const std::string text = line + "\n";
+  std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+SiteHandler::SiteHandler(const HostOptions& options, const PageFactory& pages)
+    : options_(options),
+      pages_(pages),
+      site_root_(fs::absolute(options.site_dir).lexically_normal()),
+      cookie_name_(options.https ? "__Host-PelkoSession" : "PelkoSession"),
+      sessions_(*application_, SessionLimits{options.session_timeout_minutes,
+                                             static_cast<std::size_t>(options.max_anonymous_sessions),
+                                             static_cast<std::size_t>(options.max_session_bytes)}),
+      templates_(site_root_),
+      not_found_(site_root_) {}
+
+HttpResponse SiteHandler::Handle(const HttpRequest& request) {
+  try {
+    if (request.path == "/") {
+      // The site's address leads to the sign-in page by its name, so that the pages' referer
+      // checks (which look for ".asp" in the referring address) see where a visitor came from.
+      const bool has_query = request.target.find('?') != std::string::npos;
+      return Redirect(has_query ? "default.asp?" + request.query : "default.asp");
+    }
+    const auto names = SplitSafePath(request.path);
+    if (names && names->size() == 1 && EndsWithAsp(names->front())) {
+      if (auto file = FindTemplate(site_root_, names->front())) return ServePage(request, *file);
+      return NotFound(request);
+    }
+    if (auto file = names ? ResolveStaticFile(site_root_, *names, options_.static_folders) : std::nullopt) {
+      return ServeStatic(request, *file);
+    }
+    return NotFound(request);
+  } catch (const std::exception& error) {
+    LogError("error: " + request.path + ": " + error.what());
+    return StatusPage(500);
+  }
+}
+
+HttpResponse SiteHandler::NotFound(const HttpRequest& request) {
+  return Html(404, not_found_.Html(sessions_.SignedIn(SessionToken(request))));
+}
+
+RequestData SiteHandler::MakeRequestData(const HttpRequest& request, const fs::path& file) const {
+  RequestData data;
+  data.method = request.method;
+  // The page's own name whatever the letter case typed: pages take their name from it.
+  data.script_name = "/" + file.filename().string();
+  data.query_string = request.query;
+  data.query = ParseUrlEncoded(data.query_string);
+  if (request.method == "POST") {
+    const std::string type = FoldName(request.Header("Content-Type"));
+    if (type.starts_with("application/x-www-form-urlencoded")) data.form = ParseUrlEncoded(request.body);
+  }
+  data.headers = request.headers;
+  data.path_translated = file.string();
+  data.remote_addr = request.remote_addr;
+  const std::string host = request.Header("Host");
+  const std::size_t colon = host.rfind(':');
+  const bool has_port = colon != std::string::npos && host.back() != ']';
+  data.server_name = host.empty() ? options_.address : host.substr(0, has_port ? colon : host.size());
+  data.server_port = request.local_port;
+  data.https = options_.https;
+  return data;
+}
+
+std::string SiteHandler::SessionToken(const HttpRequest& request) const {
+  for (const auto& [name, header] : request.headers) {
+    if (!NamesEqual(name, "Cookie")) continue;
+    std::string_view rest = header;
+    while (!rest.empty()) {
+      const std::size_t semi = rest.find(';');
+      std::string_view part = rest.substr(0, semi);
+      rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
+      while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+      const std::size_t eq = part.find('=');
+      if (eq != std::string_view::npos && part.substr(0, eq) == cookie_name_) return std::string(part.substr(eq + 1));
+    }
+  }
+  return {};
+}
+
+std::string SiteHandler::CookieHeader(const std::string& token) const {
+  std::string cookie = cookie_name_ + "=" + token + "; Path=/; HttpOnly; SameSite=Lax";
+  if (options_.https) cookie += "; Secure";
+  return cookie;
+}
+
+bool SiteHandler::IsSignedIn(const Session& session) const {
+  const vb::Variant value = session.Get(options_.signed_in_value);
+  if (value.IsEmpty() || value.IsNull()) return false;
+  try {
+    return vb::CBool(value);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& file) {
+  std::shared_ptr<const Template> page_template = templates_.Get(file);
+  std::unique_ptr<PageObject> page = pages_.Create(page_template->ProgId());
+  if (!page) {
+    LogError("error: " + request.path + ": no page class registered as " + page_template->ProgId());
+    return NotFound(request);
+  }
+  if (NamesEqual(request.Header("Sec-Fetch-Site"), "cross-site") && pages_.RefusesCrossSite(page_template->ProgId())) {
+    return Redirect("view_denied.asp");
+  }
+
+  // The session: the cookie's, locked for this request, or a new one.
+  std::shared_ptr<SessionEntry> entry = sessions_.Find(SessionToken(request));
+  std::unique_lock<std::mutex> session_lock;
+  if (entry) {
+    session_lock = std::unique_lock(entry->request_mutex);
+    if (sessions_.Removed(*entry)) {
+      session_lock.unlock();
+      entry = nullptr;
+    }
+  }
+  const bool is_new = entry == nullptr;
+  if (is_new) entry = sessions_.Create();
+  Session& session = *entry->session;
+  session.BeginRequest();
+  const bool signed_in_before = IsSignedIn(session);
+
+  auto response = std::make_shared<Response>(page_template);
+  auto context = std::make_shared<ScriptingContext>(std::make_shared<Request>(MakeRequestData(request, file)), response,
+                                                    entry->session, application_,
+                                                    std::make_shared<Server>(site_root_, file.parent_path()));
+  std::string failure;
+  try {
+    ExecutePage(*page, page_template->ExecMethod(), *context);
+  } catch (const std::exception& error) {
+    failure = error.what();
+    if (failure.empty()) failure = "unknown failure";
+  } catch (...) {
+    failure = "unknown failure";
+  }
+  page.reset();  // the page object and its page variables end with the page's script
+
+  // Session bookkeeping, whatever the page did.
+  const bool signed_in_after = !session.Abandoned() && IsSignedIn(session);
+  std::string new_token;
+  if (session.Abandoned()) {
+    if (!is_new) sessions_.Remove(entry);
+  } else if (is_new) {
+    if (!session.Values().IsEmpty() || session.IdWasRead()) new_token = sessions_.Insert(entry, signed_in_after);
+  } else {
+    sessions_.Touch(*entry, signed_in_after);
+    if (session.RenewRequested()) new_token = sessions_.Renew(entry);
+  }
+
+  HttpResponse out;
+  if (!failure.empty()) {
+    LogError("error: " + request.path + ": " + failure);
+    out = StatusPage(500);
+  } else {
+    out.headers = response->Headers();
+    if (response->Redirected()) {
+      out.status = 302;
+      out.Set("Location", response->RedirectLocation());
+    } else {
+      out.status = response->Status();
+      out.Set("Content-Type", response->ContentType());
+      out.body = response->Body();
+    }
+  }
+  if (!new_token.empty()) out.headers.emplace_back("Set-Cookie", CookieHeader(new_token));
+  if (signed_in_before || signed_in_after) out.Set("Cache-Control", "no-store");
+  return out;
+}
+
+HttpResponse SiteHandler::ServeStatic(const HttpRequest& request, const fs::path& file) const {
+  std::error_code error;
+  const std::string modified = HttpDate(fs::last_write_time(file, error));
+  HttpResponse response;
+  response.headers.emplace_back("Cache-Control", "public, max-age=3600");
+  response.headers.emplace_back("Last-Modified", modified);
+  if (request.Header("If-Modified-Since") == modified) {
+    response.status = 304;
+    return response;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return Html(404, not_found_.Html(false));
+  std::ostringstream body;
+  body << in.rdbuf();
+  response.headers.emplace_back("Content-Type", StaticContentType(file.filename().string()));
+  response.body = body.str();
+  return response;
+}
+
+}  // namespace host

@@ -1,0 +1,54 @@
+// src/host/site_handler.h: what the host answers to one request, apart from the wire.
+//
+// `/` redirects to default.asp; a page address (any letter case of name and ending) runs its
+// page object with the session locked for the request; an address below a static folder gives
+// the file; anything else is the 404 page. Pages of a signed-in session are sent with
+// `Cache-Control: no-store`. Untrapped failures give the 500 page and a line on standard error.
+// The HTTP layer adds the headers that every response carries. Layer: host (Tessel).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "host/application.h"
+#include "host/http_message.h"
+#include "host/not_found_page.h"
+#include "host/page_object.h"
+#include "host/session_store.h"
+#include "host/template.h"
+#include "host/web_server.h"
+
+namespace host {
+
+class SiteHandler {
+ public:
+  SiteHandler(const HostOptions& options, const PageFactory& pages);
+
+  HttpResponse Handle(const HttpRequest& request);
+  Application& App() { return *application_; }
+  SessionStore& Sessions() { return sessions_; }
+
+ private:
+  HttpResponse ServePage(const HttpRequest& request, const std::filesystem::path& file);
+  HttpResponse ServeStatic(const HttpRequest& request, const std::filesystem::path& file) const;
+  HttpResponse NotFound(const HttpRequest& request);
+  RequestData MakeRequestData(const HttpRequest& request, const std::filesystem::path& file) const;
+  std::string SessionToken(const HttpRequest& request) const;
+  std::string CookieHeader(const std::string& token) const;
+  bool IsSignedIn(const Session& session) const;
+
+  const HostOptions& options_;
+  const PageFactory& pages_;
+  const std::filesystem::path site_root_;
+  const std::string cookie_name_;
+  std::shared_ptr<Application> application_ = std::make_shared<Application>();
+  SessionStore sessions_;
+  TemplateCache templates_;
+  NotFoundPage not_found_;
+};
+
+// Logs one line on standard error at once (failures; the request log is separate).
+void LogError(const std::string& line);
+
+}  // namespace host

@@ -1,0 +1,270 @@
+// tests/host/http_limits_test.cpp: the host's bounds over real sockets: oversized and malformed
+// requests get their status and a closed connection, slow and idle connections neither stall
+// other clients nor stay open for ever, too many connections get 503, and every answer carries
+// the security headers.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/host_fixture.h"
+#include "support/http_client.h"
+
+namespace {
+
+using host_test::HostFixture;
+using testing_support::HttpConnection;
+using testing_support::HttpGet;
+using testing_support::HttpReply;
+
+// A connection that sends whatever bytes a test gives and reads the status of the answer.
+class RawConnection {
+ public:
+  explicit RawConnection(int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd_ < 0 || ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      throw std::runtime_error("connect failed");
+    }
+  }
+  ~RawConnection() { ::close(fd_); }
+  RawConnection(const RawConnection&) = delete;
+  RawConnection& operator=(const RawConnection&) = delete;
+
+  // Sends until done or the server stops taking bytes (it may answer and close midway).
+  void Send(const std::string& bytes) {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+      const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) return;
+      sent += static_cast<std::size_t>(n);
+    }
+  }
+  // Sends `bytes` in parts while the server has not answered; stops at its first answer byte.
+  void SendUntilAnswered(const std::string& bytes, std::size_t part = 64 * 1024) {
+    for (std::size_t at = 0; at < bytes.size() && !Readable(0); at += part) {
+      const std::string piece = bytes.substr(at, part);
+      if (::send(fd_, piece.data(), piece.size(), MSG_NOSIGNAL) <= 0) return;
+    }
+  }
+  // The whole answer up to the server's close (waits at most `limit`).
+  std::string ReadToClose(std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    std::string text;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      if (!Readable(50)) continue;
+      char chunk[4096];
+      const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+      if (n <= 0) break;
+      text.append(chunk, static_cast<std::size_t>(n));
+    }
+    return text;
+  }
+
+ private:
+  bool Readable(int timeout_ms) {
+    pollfd poll_fd{fd_, POLLIN, 0};
+    return ::poll(&poll_fd, 1, timeout_ms) > 0;
+  }
+  int fd_ = -1;
+};
+
+int StatusOf(const std::string& answer) {
+  return answer.rfind("HTTP/1.1 ", 0) == 0 ? std::stoi(answer.substr(9, 3)) : 0;
+}
+
+bool AsksToClose(const std::string& answer) {
+  return answer.find("\r\nConnection: close\r\n") != std::string::npos;
+}
+
+constexpr const char* kHead = "GET /probe.asp?do=end HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+
+class HttpLimitsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { host_ = std::make_unique<HostFixture>(); }
+  static void TearDownTestSuite() { host_.reset(); }
+  static int Port() { return host_->Port(); }
+  static void ExpectStillServing() { EXPECT_EQ(HttpGet(Port(), "/probe.asp?do=end").body, "before end"); }
+  static inline std::unique_ptr<HostFixture> host_;
+};
+
+TEST_F(HttpLimitsTest, EndlessHeaderLineAndTenThousandHeadersAreRefused) {
+  {
+    RawConnection client(Port());
+    client.SendUntilAnswered(std::string(kHead) + "X-Endless: " + std::string(50 * 1024 * 1024, 'a'));
+    const std::string answer = client.ReadToClose();
+    EXPECT_EQ(StatusOf(answer), 431) << answer.substr(0, 200);
+    EXPECT_TRUE(AsksToClose(answer));
+  }
+  {
+    std::string many = kHead;
+    for (int i = 0; i < 10000; ++i) many += "X-H" + std::to_string(i) + ": 1\r\n";
+    RawConnection client(Port());
+    client.SendUntilAnswered(many + "\r\n");
+    EXPECT_EQ(StatusOf(client.ReadToClose()), 431);
+  }
+  ExpectStillServing();
+}
+
+TEST_F(HttpLimitsTest, MalformedAndOverlongRequestsGetTheirStatusAndAClose) {
+  std::string headers_101;
+  for (int i = 0; i < 100; ++i) headers_101 += "X-H" + std::to_string(i) + ": 1\r\n";
+  struct Case {
+    const char* what;
+    std::string request;
+    int status;
+  } cases[] = {
+      {"Content-Length and Transfer-Encoding",
+       "POST /probe.asp HTTP/1.1\r\nHost: h\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 400},
+      {"two different Content-Lengths", "POST /probe.asp HTTP/1.1\r\nHost: h\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabcd", 400},
+      {"an unknown transfer coding", "POST /probe.asp HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: gzip\r\n\r\n", 501},
+      {"a request line over 8 KB", "GET /probe.asp?x=" + std::string(9000, 'a') + " HTTP/1.1\r\nHost: h\r\n\r\n", 414},
+      {"a header line over 8 KB", std::string(kHead) + "X-Big: " + std::string(9000, 'b') + "\r\n\r\n", 431},
+      {"101 header lines", std::string(kHead) + headers_101 + "\r\n", 431},
+      {"a header over 32 KB", std::string(kHead) + "X-A: " + std::string(8000, 'a') + "\r\nX-B: " + std::string(8000, 'b') +
+                                  "\r\nX-C: " + std::string(8000, 'c') + "\r\nX-D: " + std::string(8000, 'd') +
+                                  "\r\nX-E: " + std::string(8000, 'e') + "\r\n\r\n", 431},
+      {"not HTTP", "HELLO\r\n\r\n", 400},
+      {"an unknown method", "PUT /probe.asp HTTP/1.1\r\nHost: h\r\nContent-Length: 0\r\n\r\n", 405},
+  };
+  for (const Case& c : cases) {
+    RawConnection client(Port());
+    client.Send(c.request);
+    const std::string answer = client.ReadToClose();
+    EXPECT_EQ(StatusOf(answer), c.status) << c.what;
+    EXPECT_TRUE(AsksToClose(answer)) << c.what;
+  }
+  ExpectStillServing();
+}
+
+TEST_F(HttpLimitsTest, LargeUrlEncodedPostAcceptedAndOversizedBodyRefused) {
+  HttpConnection connection(Port());
+  const std::string value(64 * 1024, 'v');
+  HttpReply accepted = connection.Send("POST", "/probe.asp?do=item&n=x",
+                                       {{"Content-Type", "application/x-www-form-urlencoded"}}, "x=" + value);
+  EXPECT_EQ(accepted.status, 200);
+  EXPECT_EQ(accepted.body, "<" + value + ">");
+
+  // 20 MB against the default bound of 10 MB: refused on its header, before the body is read.
+  RawConnection client(Port());
+  const std::string body(20 * 1024 * 1024, 'x');
+  client.SendUntilAnswered("POST /probe.asp HTTP/1.1\r\nHost: h\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                           "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+  EXPECT_EQ(StatusOf(client.ReadToClose()), 413);
+
+  // A chunked body over the bound is cut off as it arrives.
+  host::HostOptions small;
+  small.max_body_bytes = 1000;
+  HostFixture fixture(small);
+  RawConnection chunked(fixture.Port());
+  chunked.SendUntilAnswered("POST /probe.asp HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n800\r\n" +
+                            std::string(0x800, 'y') + "\r\n0\r\n\r\n");
+  EXPECT_EQ(StatusOf(chunked.ReadToClose()), 413);
+}
+
+TEST(HttpConnections, SlowConnectionsDoNotStallOthersAndEndWith408) {
+  host::HostOptions options;
+  options.header_timeout_seconds = 3;
+  HostFixture fixture(options);
+  std::vector<std::unique_ptr<RawConnection>> slow;
+  for (int i = 0; i < 1000; ++i) {
+    slow.push_back(std::make_unique<RawConnection>(fixture.Port()));
+    slow.back()->Send("GET /probe.asp HTTP/1.1\r\nHost: h\r\nX-Slow: ");  // and never more
+  }
+  const auto started = std::chrono::steady_clock::now();
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(HttpGet(fixture.Port(), "/probe.asp?do=end").body, "before end");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  // Each slow one is answered when its header time is up, and closed.
+  EXPECT_EQ(StatusOf(slow.front()->ReadToClose()), 408);
+  EXPECT_EQ(StatusOf(slow.back()->ReadToClose()), 408);
+}
+
+TEST(HttpConnections, IdleKeepAliveClosedAndConnectionsBeyondTheBoundRefused) {
+  host::HostOptions options;
+  options.keep_alive_seconds = 1;
+  options.max_connections = 4;
+  HostFixture fixture(options);
+  HttpConnection idle(fixture.Port());
+  ASSERT_EQ(idle.Get("/probe.asp?do=end").status, 200);
+  std::vector<std::unique_ptr<RawConnection>> open;
+  for (int i = 0; i < 3; ++i) open.push_back(std::make_unique<RawConnection>(fixture.Port()));
+  RawConnection extra(fixture.Port());
+  const std::string answer = extra.ReadToClose();
+  EXPECT_EQ(StatusOf(answer), 503);
+  EXPECT_TRUE(AsksToClose(answer));
+  // The idle keep-alive connection goes after its second.
+  const auto waited_from = std::chrono::steady_clock::now();
+  while (!idle.ClosedByPeer() && std::chrono::steady_clock::now() - waited_from < std::chrono::seconds(20)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(idle.ClosedByPeer());
+}
+
+TEST(HttpResponses, SecurityHeadersOnEveryStatus) {
+  host::HostOptions options;
+  options.max_body_bytes = 100;
+  HostFixture fixture(options);
+  struct Case {
+    std::string request;
+    int status;
+  } cases[] = {
+      {"GET /probe.asp?do=end HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n", 200},
+      {"GET /images/logo.png HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n", 200},
+      {"GET / HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n", 302},
+      {"GET /probe.asp?do=redirect HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n", 302},
+      {"GET /nothing.asp HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n", 404},
+      {"GET /probe.asp?do=throw HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n", 500},
+      {"POST /probe.asp HTTP/1.1\r\nHost: h\r\nContent-Length: 5000\r\n\r\n", 413},
+      {"BAD\r\n\r\n", 400},
+  };
+  for (const Case& c : cases) {
+    RawConnection client(fixture.Port());
+    client.Send(c.request);
+    const std::string answer = client.ReadToClose();
+    ASSERT_EQ(StatusOf(answer), c.status) << c.request;
+    for (const char* header :
+         {"\r\nX-Content-Type-Options: nosniff\r\n", "\r\nReferrer-Policy: same-origin\r\n", "\r\nX-Frame-Options: SAMEORIGIN\r\n",
+          "\r\nContent-Security-Policy: ", "frame-ancestors 'self'", "object-src 'none'", "base-uri 'self'"}) {
+      EXPECT_NE(answer.find(header), std::string::npos) << c.status << " lacks " << header;
+    }
+  }
+}
+
+TEST(HttpRequestLog, OneBufferedLinePerRequestInTheFile) {
+  const auto file = std::filesystem::temp_directory_path() / ("request_log_" + std::to_string(::getpid()) + ".log");
+  std::filesystem::remove(file);
+  {
+    host::HostOptions options;
+    options.log_file = file;
+    HostFixture fixture(options);
+    HttpGet(fixture.Port(), "/probe.asp?do=end&secret=1");
+    HttpGet(fixture.Port(), "/nothing.asp");
+    RawConnection bad(fixture.Port());
+    bad.Send("BAD\r\n\r\n");
+    bad.ReadToClose();
+  }  // the server's end writes what is buffered
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string log = text.str();
+  EXPECT_NE(log.find("GET /probe.asp 200 "), std::string::npos) << log;
+  EXPECT_NE(log.find("GET /nothing.asp 404 "), std::string::npos) << log;
+  EXPECT_NE(log.find("- - 400 "), std::string::npos) << log;
+  EXPECT_EQ(log.find("secret"), std::string::npos) << log;  // no query
+  std::filesystem::remove(file);
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// tests/host/session_store_test.cpp: the bounds of the session store: anonymous sessions bounded
+// with the one used longest ago going first and signed-in ones never going for them, expiry
+// swept a batch at a time, and the bound on one session's values.
+#include "host/session_store.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "platform/value/runtime_error.h"
+
+namespace {
+
+using host::SessionStore;
+
+TEST(SessionStore, AnonymousSessionsBoundedOldestUseFirstSignedInNeverEvicted) {
+  host::Application application;
+  SessionStore store(application, {.timeout_minutes = 20, .max_anonymous = 3});
+  std::map<std::string, std::string> token;
+  for (const char* name : {"a", "b", "signed", "c"}) token[name] = store.Insert(store.Create(), std::string(name) == "signed");
+  store.Touch(*store.Find(token["a"]), false);  // a is now used later than b
+  token["d"] = store.Insert(store.Create(), false);
+  EXPECT_EQ(store.Find(token["b"]), nullptr);
+  for (const char* kept : {"a", "c", "d", "signed"}) EXPECT_NE(store.Find(token[kept]), nullptr) << kept;
+
+  for (int i = 0; i < 20; ++i) store.Insert(store.Create(), false);
+  EXPECT_NE(store.Find(token["signed"]), nullptr);
+  EXPECT_TRUE(store.SignedIn(token["signed"]));
+  EXPECT_EQ(store.AnonymousCount(), 3u);
+  EXPECT_EQ(store.LiveCount(), 4u);
+  EXPECT_EQ(application.Get("SessionCounter").ToText(), "4");
+
+  // Signing out makes a session anonymous: it counts against the bound from then on.
+  store.Touch(*store.Find(token["signed"]), false);
+  EXPECT_EQ(store.AnonymousCount(), 3u);
+  EXPECT_FALSE(store.SignedIn(token["signed"]));
+  EXPECT_NE(store.Find(token["signed"]), nullptr);  // the one used last stays
+}
+
+TEST(SessionStore, ExpiredSessionsSweptABatchAtATime) {
+  host::Application application;
+  SessionStore store(application, {.timeout_minutes = 0});  // ends as soon as it is stored
+  for (int i = 0; i < 10; ++i) store.Insert(store.Create(), i % 2 == 0);
+  EXPECT_EQ(store.SweepExpired(4), 4u);
+  EXPECT_EQ(store.LiveCount(), 6u);
+  EXPECT_EQ(store.SweepExpired(4), 4u);
+  EXPECT_EQ(store.SweepExpired(4), 2u);
+  EXPECT_EQ(store.LiveCount(), 0u);
+  EXPECT_EQ(store.AnonymousCount(), 0u);
+  EXPECT_EQ(application.Get("SessionCounter").ToText(), "0");
+  // Find drops an expired session itself, sweep or not.
+  const std::string token = store.Insert(store.Create(), false);
+  EXPECT_EQ(store.Find(token), nullptr);
+  EXPECT_EQ(store.LiveCount(), 0u);
+}
+
+TEST(SessionStore, ValuesOfOneSessionAreBounded) {
+  host::Session session(1, host::ValueMap(), 20, 2000);
+  session.Set("a", vb::Variant(std::string(1000, 'a')));
+  EXPECT_THROW(session.Set("b", vb::Variant(std::string(1000, 'b'))), vb::RuntimeError);
+  EXPECT_TRUE(session.Get("b").IsEmpty());
+  EXPECT_THROW(session.Set("a", vb::Variant(std::string(3000, 'x'))), vb::RuntimeError);
+  EXPECT_EQ(session.Get("a").ToText(), std::string(1000, 'a'));  // unchanged
+  session.Set("a", vb::Variant(std::string(1500, 'y')));         // a replacement within the bound
+  EXPECT_EQ(session.Get("a").ToText().size(), 1500u);
+}
+
+}  // namespace
