@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "support/http_client.h"
+#include "support/pelko_command.h"
 #include "support/site_server.h"
 
 extern char** environ;
@@ -31,9 +32,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs a pelko command line (bounded in time) and returns its exit status and its output.
-std::pair<int, std::string> RunPelko(const std::string& arguments) {
-  const std::string command = std::string("timeout 20 '") + PELKO_BINARY + "' " + arguments + " 2>&1";
+// Runs `pelko serve <arguments>` bounded in time, so that a server that wrongly starts fails the
+// test instead of hanging it; returns its exit status and its output.
+std::pair<int, std::string> RunServeBounded(const std::string& arguments) {
+  const std::string command = std::string("timeout 20 '") + PELKO_BINARY + "' serve " + arguments + " 2>&1";
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return {-1, ""};
   std::string output;
@@ -116,7 +118,7 @@ TEST(ServeCommand, ListensServesAndStopsOnSigterm) {
   EXPECT_EQ(testing_support::HttpGet(port, "/nothing.asp").status, 404);
 
   // A second server on the same site refuses with a message and does not start.
-  const auto [second_status, second_output] = RunPelko("serve --config '" + config + "' --site '" + site + "' --port 0");
+  const auto [second_status, second_output] = RunServeBounded("--config '" + config + "' --site '" + site + "' --port 0");
   EXPECT_NE(second_status, 0) << second_output;
   EXPECT_NE(second_output.find("already being served"), std::string::npos) << second_output;
   EXPECT_EQ(second_output.find("listening on"), std::string::npos) << second_output;
@@ -143,7 +145,7 @@ TEST(ServeCommand, PortHeldByAnySocketIsRefusedWithExitCode2) {
   ::getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length);
   const std::string port = std::to_string(ntohs(address.sin_port));
 
-  const auto [status, output] = RunPelko("serve --config '" + (dir / "pelko.conf").string() + "' --site '" +
+  const auto [status, output] = RunServeBounded("--config '" + (dir / "pelko.conf").string() + "' --site '" +
                                          (dir / "site").string() + "' --port " + port);
   EXPECT_EQ(status, 2) << output;
   EXPECT_NE(output.find("port " + port + " is already in use"), std::string::npos) << output;
@@ -159,8 +161,8 @@ TEST(ServeCommand, FilesAreCreatedForTheOwnerOnly) {
   testing_support::CopySiteFiles(dir / "site", {"default.asp"});
   const std::string config = (dir / "pelko.conf").string();
   const std::string site = (dir / "site").string();
-  const auto [init_status, init_output] = RunPelko("init --config '" + config + "' --site '" + site + "'");
-  ASSERT_EQ(init_status, 0) << init_output;
+  const testing_support::CommandResult init = testing_support::RunPelko("init --config '" + config + "' --site '" + site + "'");
+  ASSERT_EQ(init.exit_code, 0) << init.output;
   {
     std::stringstream settings;
     settings << std::ifstream(config).rdbuf();
