@@ -1,17 +1,39 @@
-// bench/host_bench.cpp: request rate of a template page against the same bytes as a static file.
+// bench/host_bench.cpp: the page host under load, with wrk (keep-alive clients) on loopback.
 //
-// Starts the page host in-process on a loopback port with a page of about 5 KB written in 100
-// template blocks and a static file holding the same bytes, loads each with wrk (concurrent
-// keep-alive clients) and prints both rates and their ratio. Measures and prints; never fails.
+// 1. A template page of about 5 KB in 100 blocks against the same bytes as a static file, 64
+//    clients: both rates and their ratio; and nginx serving the same file, when it is installed,
+//    for the rate side by side.
+// 2. The site's sign-in page default.asp over a fixture database, 200 clients: rate and p99.
+// 3. The same page for 4 clients while 1,000 idle and 1,000 slow connections (a header begun and
+//    never finished) are open: rate and p99.
+// Prints the server's resident memory before and after each load. Measures and prints; never
+// fails. Ports 18120-18122 (host, nginx, host with the site).
+// Usage: host_bench [wrk threads (default 4)] [seconds per run (default 5)]
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "frame/frame.h"
+#include "frame/installation.h"
 #include "frame/page.h"
 #include "frame/page_rows.h"
+#include "pages/page_table.h"
+#include "support/page_runner.h"
 #include "support/site_server.h"
 #include "wrk.h"
 
@@ -20,15 +42,21 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kBlocks = 100;
+constexpr int kHostPort = 18120;
+constexpr int kNginxPort = 18121;
+constexpr int kSitePort = 18122;
 
 class cbench : public pelko::Page {
  public:
   void Execcbench() {
-    for (int block = 0; block < kBlocks; ++block) Block(block);
+    for (int block = 0; block < kBlocks; ++block) frame_.Blocks.Next();
   }
+
+ private:
+  pelko::Frame frame_;
 };
 
-const std::array<pelko::PageEntry, 1> kBenchPages = {PELKO_PAGE(bench, false)};
+const std::array<pelko::PageEntry, 1> kBenchPages = {PELKO_PAGE(bench, {.blocks = kBlocks})};
 
 // One block of about 50 bytes of markup.
 std::string BlockText(int n) {
@@ -37,20 +65,88 @@ std::string BlockText(int n) {
   return text;
 }
 
-double WrkRate(const std::string& url, const std::string& threads, const std::string& connections) {
-  return bench::WrkRequestsPerSecond("wrk -t" + threads + " -c" + connections + " -d5s " + url);
+// This process's resident memory in MB.
+double ResidentMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+  }
+  return 0;
+}
+
+host::HostOptions OptionsOnPort(int port) {
+  host::HostOptions options = testing_support::QuietHostOptions();
+  options.port = port;
+  return options;
+}
+
+bench::WrkFigures Load(const std::string& label, const std::string& url, const std::string& threads, int clients,
+                       const std::string& seconds, bool latency) {
+  const double before = ResidentMegabytes();
+  const std::string command = "wrk -t" + threads + " -c" + std::to_string(clients) + " -d" + seconds + "s" +
+                              (latency ? " --latency " : " ") + url;
+  const bench::WrkFigures figures = bench::RunWrk(command);
+  std::printf("%-34s %9.0f requests/s", label.c_str(), figures.requests_per_second);
+  if (latency) std::printf("   p99 %7.2f ms", figures.p99_ms);
+  std::printf("   resident %.0f -> %.0f MB\n", before, ResidentMegabytes());
+  return figures;
+}
+
+// nginx serving `folder` on kNginxPort in the foreground of a child process; stopped at the end.
+class Nginx {
+ public:
+  explicit Nginx(const fs::path& folder) : prefix_(folder / "nginx") {
+    fs::create_directories(prefix_ / "logs");
+    std::ofstream(prefix_ / "nginx.conf")
+        << "worker_processes 4;\ndaemon off;\nerror_log " << (prefix_ / "logs" / "error.log").string() << ";\n"
+        << "pid " << (prefix_ / "nginx.pid").string() << ";\nevents { worker_connections 4096; }\n"
+        << "http { access_log off; keepalive_requests 100000; types { text/html html; }\n"
+        << "  server { listen 127.0.0.1:" << kNginxPort << "; root " << folder.string() << "; } }\n";
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::execlp("nginx", "nginx", "-p", prefix_.c_str(), "-c", (prefix_ / "nginx.conf").c_str(), nullptr);
+      ::_exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  ~Nginx() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGQUIT);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+
+ private:
+  fs::path prefix_;
+  pid_t pid_ = -1;
+};
+
+int Connect(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string threads = argc > 1 ? argv[1] : "4";
-  const std::string connections = argc > 2 ? argv[2] : "64";
+  const std::string seconds = argc > 2 ? argv[2] : "5";
   if (std::system("wrk --version > /dev/null 2>&1") == -1) {
     std::puts("wrk not found; nothing measured");
     return 0;
   }
-  fs::path site = fs::temp_directory_path() / ("host_bench_" + std::to_string(::getpid()));
+
+  // 1. Template page against the same bytes as a static file, and nginx on that file.
+  const fs::path site = fs::temp_directory_path() / ("host_bench_" + std::to_string(::getpid()));
   fs::create_directories(site / "images");
   std::string page = R"(<% Set obj = Server.CreateObject("Pelko.cbench") : obj.Execcbench %>)";
   std::string bytes;
@@ -61,20 +157,52 @@ int main(int argc, char** argv) {
   }
   std::ofstream(site / "bench.asp") << page;
   std::ofstream(site / "images" / "bench.html") << bytes;
-
-  pelko::PageRegistry registry{std::span<const pelko::PageEntry>(kBenchPages)};
-  auto server = std::make_unique<testing_support::SiteServer>(site, registry);
-
-  const std::string base = "http://127.0.0.1:" + std::to_string(server->Port());
-  std::printf("body: %zu bytes in %d blocks; wrk -t%s -c%s -d5s, keep-alive\n", bytes.size(), kBlocks,
-              threads.c_str(), connections.c_str());
-  const double page_rate = WrkRate(base + "/bench.asp", threads, connections);
-  const double static_rate = WrkRate(base + "/images/bench.html", threads, connections);
-  std::printf("template page: %10.0f requests/s\n", page_rate);
-  std::printf("static file:   %10.0f requests/s\n", static_rate);
-  std::printf("ratio page/static: %.2f\n", static_rate > 0 ? page_rate / static_rate : 0.0);
-
-  server.reset();
+  std::printf("body: %zu bytes in %d blocks; wrk -t%s -d%ss, keep-alive\n", bytes.size(), kBlocks, threads.c_str(),
+              seconds.c_str());
+  {
+    pelko::PageRegistry registry{std::span<const pelko::PageEntry>(kBenchPages)};
+    auto server = std::make_unique<testing_support::SiteServer>(site, registry, OptionsOnPort(kHostPort));
+    const std::string base = "http://127.0.0.1:" + std::to_string(kHostPort);
+    const double page_rate = Load("template page, 64 clients", base + "/bench.asp", threads, 64, seconds, false).requests_per_second;
+    const double static_rate = Load("static file, 64 clients", base + "/images/bench.html", threads, 64, seconds, false).requests_per_second;
+    std::printf("ratio page/static: %.2f\n", static_rate > 0 ? page_rate / static_rate : 0.0);
+    if (std::system("nginx -v > /dev/null 2>&1") == 0) {
+      Nginx nginx(site / "images");
+      const double nginx_rate =
+          Load("nginx, same file, 64 clients", "http://127.0.0.1:" + std::to_string(kNginxPort) + "/bench.html", threads,
+               64, seconds, false).requests_per_second;
+      if (nginx_rate > 0) {
+        std::printf("host static/nginx: %.2f   host page/nginx: %.2f\n", static_rate / nginx_rate, page_rate / nginx_rate);
+      }
+    } else {
+      std::puts("nginx not installed; no side-by-side figure");
+    }
+  }
   fs::remove_all(site);
+
+  // 2. and 3. The sign-in page over a fixture database.
+  testing_support::FixtureSite fixture;
+  testing_support::CopySiteFiles(fixture.Root(), {"default.asp"});
+  std::ofstream(fixture.Root() / "pelko.conf") << "";
+  pelko::UseInstallation({.settings_file = fixture.Root() / "pelko.conf"});
+  auto server = std::make_unique<testing_support::SiteServer>(fixture.Root(), pelko::Pages(), OptionsOnPort(kSitePort));
+  const std::string url = "http://127.0.0.1:" + std::to_string(kSitePort) + "/default.asp";
+  Load("default.asp, 200 clients", url, threads, 200, seconds, true);
+
+  std::vector<int> open;
+  for (int i = 0; i < 2000; ++i) {
+    const int fd = Connect(kSitePort);
+    if (fd < 0) continue;
+    if (i % 2 == 1) {
+      const std::string begun = "GET /default.asp HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
+      (void)::send(fd, begun.data(), begun.size(), MSG_NOSIGNAL);
+    }
+    open.push_back(fd);
+  }
+  std::printf("open: %zu idle or slow connections\n", open.size());
+  Load("default.asp, 4 clients beside them", url, "1", 4, seconds, true);
+  for (int fd : open) ::close(fd);
+  server.reset();
+  pelko::UseInstallation({});
   return 0;
 }
