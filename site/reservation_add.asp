@@ -3,7 +3,7 @@
 <script>
 var bookingTexts = {name: '<%'13%>', end: '<%%>', comment: '<%%>', date: '<%%>', date2: '<%%>', date3: '<%%>', date4: '<%%>', rule: '<%%>', rule2: '<%%>', rule3: '<%%>', rule4: '<%%>', until: '<%%>', until2: '<%%>', notes: '<%'26%>'};
 </script>
-<script src="js/booking.js" defer></script>
+<script src="scripts/booking.js" defer></script>
 <!--#include file="include/header.inc"-->
 <!--#include file="include/menu.inc"-->
 <section class="panel booking">

@@ -1,4 +1,4 @@
-// site/js/booking.js: the reservation form in the browser: the details of the chosen items,
+// site/scripts/booking.js: the reservation form in the browser: the details of the chosen items,
 // and the checks before posting (texts from the page: bookingTexts).
 document.addEventListener('DOMContentLoaded', function () {
   var form = document.getElementById('bookingForm');
