@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/strings.h"
+#include "reservations/reservation_form_rows.h"
 
 namespace pelko::reservations {
 namespace {
@@ -38,22 +39,6 @@ Requester FindRequester(Frame& frame) {
   return requester;
 }
 
-bool OfferedToGroup(const vb::Variant& disabled, std::string_view group) {
-  const std::string list = TrimBlanks(disabled.ToText());
-  if (list.empty()) return true;
-  std::string joined = "," + list + ",";
-  std::string collapsed;
-  for (std::size_t i = 0; i < joined.size(); ++i) {
-    if (joined.compare(i, 2, ",,") == 0) {
-      collapsed += ',';
-      ++i;
-    } else {
-      collapsed += joined[i];
-    }
-  }
-  return collapsed.find("," + std::string(group) + ",") == std::string::npos;
-}
-
 std::vector<std::string> ChoosablePersons(Frame& frame) {
   const SqlCondition filter = frame.OwnerRule(kUsersMenuItem, "S", "Login_Id", kUserNameExpression);
   db::Recordset rows = frame.Connection().ExecuteWith(
@@ -72,7 +57,7 @@ std::vector<EventChoice> EventChoices(Frame& frame, std::string_view group) {
   std::vector<EventChoice> events;
   for (; !rows.Eof(); rows.MoveNext()) {
     events.push_back({TrimBlanks(rows.Field("Event").ToText()), TrimBlanks(rows.Field("Color").ToText()),
-                      OfferedToGroup(rows.Field("Disabled"), group)});
+                      GroupDisabledFilter(rows.Field("Disabled"), group)});
   }
   return events;
 }
@@ -94,7 +79,7 @@ std::vector<ItemChoice> ItemChoices(Frame& frame, std::string_view group) {
     item.sign = rows.Field("Sign").ToText();
     item.value = item.sign + "; " + rows.Field("Type").ToText();
     for (const DetailColumn& detail : kDetailColumns) item.details.push_back(rows.Field(detail.column));
-    item.offered = OfferedToGroup(rows.Field("Disabled"), group);
+    item.offered = GroupDisabledFilter(rows.Field("Disabled"), group);
     items.push_back(std::move(item));
   }
   return items;

@@ -35,9 +35,6 @@ struct Requester {
 };
 Requester FindRequester(Frame& frame);
 
-// GroupDisabledFilter: false when `group` is named, whole between commas, in the `disabled` list.
-bool OfferedToGroup(const vb::Variant& disabled, std::string_view group);
-
 // The SQL expression of a user's display name, Null parts as empty (before the right trim).
 inline constexpr std::string_view kUserNameExpression =
     "(ifnull(Lastname, '') || ', ' || ifnull(Firstname, '') || ' ' || ifnull(Middlename, ''))";

@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/value/runtime_error.h"
+#include "reservations/form_choices.h"
 #include "reservations/reservation_form_rows.h"
 
 namespace pelko {
@@ -48,7 +49,7 @@ void creservation_edit::Execcreservation_edit() {
   const int kind = RecordKind();
   frame_.PageHeader();
   frame_.NavMenu();
-  editor_group_ = EditorGroupOf(frame_);
+  editor_group_ = reservations::FindRequester(frame_).group;
   frame_.Blocks.Next(kFormsStart);
   if (kind == kReservationForm) ReservationForm();
   frame_.Blocks.JumpTo(kBetweenForms);

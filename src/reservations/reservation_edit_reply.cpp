@@ -15,6 +15,7 @@
 #include "reservations/item_limits.h"
 #include "reservations/period_input.h"
 #include "reservations/queue_promotion.h"
+#include "reservations/form_choices.h"
 #include "reservations/reservation_form_rows.h"
 
 namespace pelko {
@@ -139,7 +140,7 @@ creservation_edit_reply::StoredReservation creservation_edit_reply::FindReservat
 
 // The person, event and item must be what the form offers this user, or the stored ones.
 void creservation_edit_reply::CheckOffered(const StoredReservation& stored) {
-  const std::string group = EditorGroupOf(frame_);
+  const std::string group = reservations::FindRequester(frame_).group;
   const std::string name = Posted("Reservation_Name");
   const std::string event = Posted("Event");
   const bool person_ok = name == stored.name.ToText() || !IsYes(frame_.Setting("Restrict_Reservation")) ||

@@ -87,18 +87,6 @@ void WriteSelect(Frame& frame, Part part, vb::DateTime when) {
 
 }  // namespace
 
-std::string EditorGroupOf(Frame& frame) {
-  const std::string admin_id = Frame::SessionValue(session_names::kAdminId).ToText();
-  const std::string user_id = Frame::SessionValue(session_names::kUserId).ToText();
-  if (admin_id.empty() && user_id.empty()) return "";
-  db::Recordset rows = frame.Connection().Execute(
-      "SELECT UserGroup FROM Users WHERE (Login_Id = ? AND ? <> '') OR (Login_Id = ? AND ? <> '')", admin_id, admin_id,
-      user_id, user_id);
-  std::string group = rows.Eof() ? "" : TrimBlanks(rows.Field("UserGroup").ToText());
-  rows.Close();
-  return group;
-}
-
 bool IsYes(const vb::Variant& flag) { return !flag.IsNull() && !flag.IsEmpty() && vb::CBool(flag); }
 
 namespace {

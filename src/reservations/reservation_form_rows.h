@@ -24,10 +24,6 @@ namespace pelko {
 
 class Frame;
 
-// The trimmed UserGroup of the Users row whose Login_Id is the session's Admin_ID or User_ID (an
-// empty session value matches nothing); "" when there is none.
-std::string EditorGroupOf(Frame& frame);
-
 // A yes/no value is yes: not Null or Empty and true.
 bool IsYes(const vb::Variant& flag);
 
