@@ -32,7 +32,11 @@ std::string SignInWelcomeText(const vb::Variant& supporter) {
   text = RemoveAll(text, "\\(\\)");
   text = RemoveAll(text, "\\([^a-z&&^A-Z&&^0-9^\\.^-^_]*\\)$");
   text = platform::RegExp("bienvenida.*!").Replace(text, "bienvenida!");
-  return RemoveAll(text, "<a([^>])*>");
+  text = RemoveAll(text, "<a([^>])*>");
+  // Nobody is signed in here: the link around the name goes with its opening tag, and a greeting
+  // whose name was removed ends at its last word ("Welcome, %username" reads "Welcome").
+  text = RemoveAll(text, "</a>");
+  return RemoveAll(text, "[\\s,;:]+$");
 }
 
 void cdefault::Execcdefault() {

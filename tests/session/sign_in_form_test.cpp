@@ -78,8 +78,8 @@ TEST_F(SignInForm, WelcomeTextCleanUps) {
     std::string written;
   } const rows[] = {
       {vb::Variant("Word %username (%login_id)!"), "Word  !"},
-      {vb::Variant("Word %USERNAME (%id, %login_id)"), "Word  "},
-      {vb::Variant("See @:@a href=\"x.asp\"\xC2\xAC:\xC2\xACus@:@/a\xC2\xAC:\xC2\xAC"), "See us</a>"},
+      {vb::Variant("Word %USERNAME (%id, %login_id)"), "Word"},  // no bare separator left at the end
+      {vb::Variant("See @:@a href=\"x.asp\"\xC2\xAC:\xC2\xACus@:@/a\xC2\xAC:\xC2\xAC"), "See us"},  // no stray closing tag
       {vb::Variant("Bienvenida al club de %username!"), "bienvenida!"},
       {vb::Variant::Null(), ""},
   };
@@ -165,8 +165,12 @@ TEST_F(SignInForm, DatabaseWithoutVersionColumnOrRowIsHandedOffAs2x) {
 }
 
 TEST(SignInWelcomeText, PlaceholdersAndLinksRemoved) {
-  EXPECT_EQ(pelko::SignInWelcomeText(vb::Variant("Hello %login_id (%id)")), "Hello  ");
+  EXPECT_EQ(pelko::SignInWelcomeText(vb::Variant("Hello %login_id (%id)")), "Hello");
   EXPECT_EQ(pelko::SignInWelcomeText(vb::Variant("Hi (ok)")), "Hi (ok)");
+  // The stored greeting of a new installation: no stray closing tag, no bare comma.
+  EXPECT_EQ(pelko::SignInWelcomeText(
+                vb::Variant("Welcome, @:@a href=\"user_edit.asp?ID=%id\"\u00ac:\u00ac%username@:@/a\u00ac:\u00ac (%login_id)")),
+            "Welcome");
 }
 
 // ---- logout.asp, loggedout.asp, loggedin.asp ----
