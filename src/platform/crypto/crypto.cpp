@@ -1,18 +1,16 @@
 // src/platform/crypto/crypto.cpp: the password, secret and token functions on libsodium.
 //
-// Owns the one-time libsodium start-up and the gate that bounds the password hashes running at
-// once. Secrets are sealed with crypto_secretbox (XSalsa20 and
-// Poly1305) under a 32-byte key and a random nonce per value. Layer: platform (Tessel).
+// Owns the one-time libsodium start-up; the password hashes pass the process's hash gate
+// (hash_gate.h). Secrets are sealed with crypto_secretbox (XSalsa20 and Poly1305) under a
+// 32-byte key and a random nonce per value. Layer: platform (Tessel).
 #include "platform/crypto/crypto.h"
 
 #include <sodium.h>
 
-#include <algorithm>
-#include <condition_variable>
 #include <mutex>
-#include <thread>
 #include <vector>
 
+#include "platform/crypto/hash_gate.h"
 #include "platform/value/runtime_error.h"
 
 namespace platform {
@@ -50,45 +48,6 @@ std::vector<unsigned char> KeyFromHex(std::string_view key_hex) {
   return key;
 }
 
-// At most about one password hash per core runs at once; the others queue here, so that many
-// sign-ins at the same moment cost waiting time, not 32 MiB each (the process's one hash gate).
-class HashGate {
- public:
-  HashGate() : free_(std::max(2u, std::thread::hardware_concurrency())) {}
-  void Enter() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return free_ > 0; });
-    --free_;
-  }
-  void Leave() {
-    {
-      const std::lock_guard lock(mutex_);
-      ++free_;
-    }
-    changed_.notify_one();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  unsigned free_;
-};
-
-// One pass through the gate for the length of a scope.
-class HashTurn {
- public:
-  HashTurn() { Gate().Enter(); }
-  ~HashTurn() { Gate().Leave(); }
-  HashTurn(const HashTurn&) = delete;
-  HashTurn& operator=(const HashTurn&) = delete;
-
- private:
-  static HashGate& Gate() {
-    static HashGate gate;
-    return gate;
-  }
-};
-
 // Wipes the key bytes when it goes out of scope.
 struct KeyBytes {
   std::vector<unsigned char> bytes;
@@ -100,7 +59,7 @@ struct KeyBytes {
 std::string HashPassword(std::string_view plain) {
   StartOnce();
   char hash[crypto_pwhash_STRBYTES];
-  const HashTurn turn;
+  const HashTurn turn(PasswordHashGate());
   if (crypto_pwhash_str_alg(hash, plain.data(), plain.size(), kPasswordHashOpsLimit, kPasswordHashMemLimit,
                             crypto_pwhash_ALG_ARGON2ID13) != 0) {
     Fail("The password could not be hashed (out of memory)");
@@ -112,7 +71,7 @@ bool VerifyPassword(std::string_view hash, std::string_view plain) {
   StartOnce();
   if (!LooksLikePasswordHash(hash) || hash.size() >= crypto_pwhash_STRBYTES) return false;
   const std::string terminated(hash);
-  const HashTurn turn;
+  const HashTurn turn(PasswordHashGate());
   return crypto_pwhash_str_verify(terminated.c_str(), plain.data(), plain.size()) == 0;
 }
 
