@@ -5,6 +5,7 @@
 #include "frame/frame.h"
 
 #include "frame/frame_host.h"
+#include "frame/installation.h"
 #include "frame/page.h"
 #include "frame/page_rows.h"
 #include "frame/session_names.h"
@@ -159,6 +160,13 @@ vb::Variant Frame::Setting(std::string_view column) const {
 db::Recordset* Frame::SettingsRecord() { return settings_record_.get(); }
 
 db::Recordset* Frame::RightsRecord() { return rights_record_.get(); }
+
+platform::mail::MailSettings Frame::PageMailSettings() {
+  platform::mail::MailSettings settings = CurrentInstallation().mail;
+  if (!mail_deadline_) mail_deadline_ = std::make_shared<platform::mail::HandOverDeadline>(settings.page_wait);
+  settings.deadline = mail_deadline_;
+  return settings;
+}
 
 // ---- Standard orders ----
 

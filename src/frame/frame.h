@@ -24,6 +24,11 @@ class Connection;
 class Recordset;
 }  // namespace db
 
+namespace platform::mail {
+class HandOverDeadline;
+struct MailSettings;
+}  // namespace platform::mail
+
 namespace pelko {
 
 // Writes a page's template blocks in ascending order. One step's code serves every page although
@@ -130,6 +135,10 @@ class Frame {
   vb::Variant Setting(std::string_view column) const;  // settings row column; raises without a row
   db::Recordset* SettingsRecord();        // the settings record set (null when none is open)
   db::Recordset* RightsRecord();          // the rights record set (null before RightsLookup)
+  // The installation's mail values with this page's one deadline for mail: it starts at the
+  // page's first SMTP call and bounds all of them together (mail_page_wait_seconds), so that a
+  // relay that stalls holds the page once, not once per mail; what cannot go by then is queued.
+  platform::mail::MailSettings PageMailSettings();
 
   // ---- Rights (RightString letters are case-sensitive substrings) ----
   // The right string of menu item n (1..16): "" when the group has no Group_Rights row, the
@@ -228,6 +237,7 @@ class Frame {
   std::unique_ptr<db::Recordset> settings_record_;
   std::unique_ptr<db::Recordset> rights_record_;
   std::vector<std::unique_ptr<db::Recordset>> text_records_;
+  std::shared_ptr<platform::mail::HandOverDeadline> mail_deadline_;
   bool texts_loaded_ = false;
   bool rights_looked_up_ = false;
 };

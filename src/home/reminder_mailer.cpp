@@ -116,7 +116,7 @@ bool ReminderMailer::Send(const Reminder& reminder) {
   block_(2);
   bool handed_over = false;
   if (reminder.way == mail::MailWay::Cdonts && vb::Len(reminder.receivers) > 3) {
-    platform::mail::NewMail message = mail::NewCdontsMail();
+    platform::mail::NewMail message = mail::NewCdontsMail(frame_.PageMailSettings());
     if (account && SenderLongEnough(*account, 3)) {
       const std::string address = Trimmed(account->FromAdress);
       message.From = platform::mail::FormatAddress({Trimmed(account->FromName), address});
@@ -134,7 +134,7 @@ bool ReminderMailer::Send(const Reminder& reminder) {
 
   const bool sender = SenderLongEnough(*account, 4);
   if (reminder.way == mail::MailWay::SmtpQueue) {
-    platform::mail::WebMailMan manager = mail::MailManFor(*account);
+    platform::mail::WebMailMan manager = mail::MailManFor(*account, frame_.PageMailSettings());
     platform::mail::WebEmail email;
     if (sender) {
       email.FromName = Trimmed(account->FromName);

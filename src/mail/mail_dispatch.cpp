@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "frame/frame.h"
-#include "frame/installation.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "mail/informed_users.h"
@@ -40,9 +39,17 @@ void Call(const std::function<void(int)>& block, int point) {
   if (block) block(point);
 }
 
+// Runs a hand-over now, or holds it for the page's commit when the run holds its mails. Gives
+// whether the mail is out (sent or queued); a held mail counts as out.
+bool HandOver(SendRun& run, std::function<bool()> hand_over) {
+  if (run.held == nullptr) return hand_over();
+  run.held->Hold([hand_over = std::move(hand_over)] { hand_over(); });
+  return true;
+}
+
 void SendThroughCdonts(db::Connection& connection, const FinishedMail& mail, SendRun& run,
                        const std::function<void(int)>& block) {
-  platform::mail::NewMail message = NewCdontsMail();
+  platform::mail::NewMail message = NewCdontsMail(run.settings);
   const std::string reply_to = Trimmed(mail.account.ReplyTo);
   if (!reply_to.empty()) message.Value("Reply-To", reply_to);
   message.From = Trimmed(mail.account.FromAdress);
@@ -60,27 +67,14 @@ void SendThroughCdonts(db::Connection& connection, const FinishedMail& mail, Sen
   if (vb::Len(TrimBlanks(bcc)) > 3) message.Bcc = bcc;
   Call(block, 2);
   if (MayAttempt(mail.to.ToText() + mail.cc.ToText() + bcc, run, mail.account)) {
-    run.MailSent = true;
-    try {
-      message.Send();
-    } catch (const vb::RuntimeError& refused) {
-      // Never lost: a mail the relay does not take now waits in the queue folder for the worker.
-      platform::LogEvent("mail \"" + message.Subject + "\": the local relay did not take it (" + refused.what() +
-                         "); it is queued for another try");
-      try {
-        message.Queue();
-      } catch (const vb::RuntimeError& unqueued) {
-        platform::LogEvent("mail \"" + message.Subject + "\" is lost: it could not be queued either (" +
-                           unqueued.what() + ")");
-        run.MailSent = false;  // a mail neither sent nor queued counts as not sent
-      }
-    }
+    // A mail neither sent nor queued counts as not sent.
+    run.MailSent = HandOver(run, [message]() mutable { return SendOrQueue(message); });
   }
 }
 
 void SendThroughSmtpQueue(db::Connection& connection, const FinishedMail& mail, SendRun& run,
                           const std::function<void(int)>& block) {
-  platform::mail::WebMailMan manager = MailManFor(mail.account);
+  platform::mail::WebMailMan manager = MailManFor(mail.account, run.settings);
   platform::mail::WebEmail email;
   email.FromName = Trimmed(mail.account.FromName);
   email.FromAddress = Trimmed(mail.account.FromAdress);
@@ -100,18 +94,7 @@ void SendThroughSmtpQueue(db::Connection& connection, const FinishedMail& mail, 
   if (vb::Len(bcc) > 3) email.AddMultipleBcc(bcc);
   Call(block, 7);
   if (MayAttempt(mail.to.ToText() + mail.cc.ToText() + mail.bcc.ToText() + run.informed, run, mail.account)) {
-    run.MailSent = false;
-    // A server that is down now does not lose the mail: it is queued all the same, and the
-    // worker retries it.
-    if (manager.VerifySMTPLogin() != 1) {
-      platform::LogEvent("mail \"" + email.Subject + "\": the SMTP login at " + manager.SmtpHost +
-                         " failed now; the mail is queued for the worker's retries");
-    }
-    if (manager.SendQ(email) == 1) {
-      run.MailSent = true;
-    } else {
-      platform::LogEvent("mail \"" + email.Subject + "\" is lost: it could not be written into the queue folder");
-    }
+    run.MailSent = HandOver(run, [manager, email]() mutable { return CheckLoginAndQueue(manager, email); });
   }
 }
 
@@ -125,16 +108,15 @@ MailWay MailWayOf(const vb::Variant& mail_component) {
   return MailWay::None;
 }
 
-platform::mail::NewMail NewCdontsMail() {
-  platform::mail::NewMail message(CurrentInstallation().mail);
+platform::mail::NewMail NewCdontsMail(const platform::mail::MailSettings& settings) {
+  platform::mail::NewMail message(settings);
   message.Importance = 1;
   message.MailFormat = 0;
   message.BodyFormat = 1;
   return message;
 }
 
-platform::mail::WebMailMan MailManFor(const HostAccount& account) {
-  const platform::mail::MailSettings settings = CurrentInstallation().mail;
+platform::mail::WebMailMan MailManFor(const HostAccount& account, const platform::mail::MailSettings& settings) {
   platform::mail::WebMailMan manager(settings);
   manager.SmtpHost = Trimmed(account.SMTPHost);
   const std::string port = Trimmed(account.SMTPPort);
@@ -152,6 +134,37 @@ platform::mail::WebMailMan MailManFor(const HostAccount& account) {
   manager.SmtpLoginDomain = Trimmed(account.SMTPLoginDomain);
   manager.SmtpAuthMethod = Trimmed(account.SMTPAuthMethod);
   return manager;
+}
+
+bool SendOrQueue(platform::mail::NewMail& message) {
+  try {
+    message.Send();
+    return true;
+  } catch (const vb::RuntimeError& refused) {
+    // Never lost: a mail the relay does not take now waits in the queue folder for the worker.
+    platform::LogEvent("mail \"" + message.Subject + "\": the local relay did not take it (" + refused.what() +
+                       "); it is queued for another try");
+  }
+  try {
+    message.Queue();
+    return true;
+  } catch (const vb::RuntimeError& unqueued) {
+    platform::LogEvent("mail \"" + message.Subject + "\" is lost: it could not be queued either (" + unqueued.what() +
+                       ")");
+    return false;
+  }
+}
+
+bool CheckLoginAndQueue(platform::mail::WebMailMan& manager, platform::mail::WebEmail& email) {
+  // A server that is down now does not lose the mail: it is queued all the same, and the worker
+  // retries it.
+  if (manager.VerifySMTPLogin() != 1) {
+    platform::LogEvent("mail \"" + email.Subject + "\": the SMTP login at " + manager.SmtpHost +
+                       " failed now; the mail is queued for the worker's retries");
+  }
+  if (manager.SendQ(email) == 1) return true;
+  platform::LogEvent("mail \"" + email.Subject + "\" is lost: it could not be written into the queue folder");
+  return false;
 }
 
 HostAccount HostAccount::FromRow(const db::Recordset& row) {

@@ -4,13 +4,16 @@
 // through the local relay (NewMail); a value holding "ChilkatSmtpQ" (any case) checks the host
 // row's SMTP login and writes the mail into the queue folder (WebMailMan::SendQ); any other value
 // holding "Chilkat" stores a Mailqueue row; anything else sends nothing. The run's MailSent flag
-// makes a host row marked ApplyIfPrimaryHostDown a fallback. Failed sends are silent.
+// makes a host row marked ApplyIfPrimaryHostDown a fallback. A mail that cannot be handed over
+// within the page's time for mail is queued, never lost; every failure is logged, the page goes
+// on. A run may hold its sends and queue writes for the page's commit (PendingMails).
 // Layer: mail subsystem (Pelko).
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "mail/pending_mails.h"
 #include "mail/template_expansion.h"
 #include "platform/mail/cdonts_mail.h"
 #include "platform/mail/web_mail.h"
@@ -44,6 +47,8 @@ struct FinishedMail {
 struct SendRun {
   bool MailSent = false;
   std::string informed;  // the informed-users list of the latest InformedUsersBcc
+  platform::mail::MailSettings settings;  // the page's mail values, its deadline for mail included
+  PendingMails* held = nullptr;  // set: sends and queue writes wait there (a held mail counts as sent)
 };
 
 // The way of delivery a MailComponent value names: trimmed, exactly "MS CDONTS"; else holding
@@ -52,12 +57,23 @@ enum class MailWay { None, Cdonts, SmtpQueue, QueueRow };
 MailWay MailWayOf(const vb::Variant& mail_component);
 
 // The CDONTS mail object as every mail of the system starts it: Importance 1 (normal),
-// MailFormat 0 (MIME), BodyFormat 1 (plain text); sent to the installation's local relay.
-platform::mail::NewMail NewCdontsMail();
+// MailFormat 0 (MIME), BodyFormat 1 (plain text); sent to the local relay of `settings` (the
+// page's: Frame::PageMailSettings).
+platform::mail::NewMail NewCdontsMail(const platform::mail::MailSettings& settings);
 
 // The WebMail manager of a host row: its trimmed host, port (when given; raises when it is no
 // port number), user, password (recovered from its protected form), login domain and method.
-platform::mail::WebMailMan MailManFor(const HostAccount& account);
+platform::mail::WebMailMan MailManFor(const HostAccount& account, const platform::mail::MailSettings& settings);
+
+// The local relay's hand-over: sends the mail now, within the page's time for mail; a mail the
+// relay does not take then goes into the queue folder for the queue worker. Failures are logged
+// with their reason. False only when the mail is lost (neither sent nor queued).
+bool SendOrQueue(platform::mail::NewMail& message);
+
+// The queue service's hand-over: checks the SMTP login (a failure is logged: the server may be
+// down only now) and writes the mail into the queue folder all the same. False when it could not
+// be written (logged).
+bool CheckLoginAndQueue(platform::mail::WebMailMan& manager, platform::mail::WebEmail& email);
 
 // The body of the mail by the session's TypeOfChange: "" for "$1", the joined parts followed by
 // the session's Change for "$3", the joined parts otherwise.

@@ -43,12 +43,12 @@ void Notifier::InsertPoint(std::string_view category, Ending ending) {
   if (!category.empty() && ending == Ending::AfterCondition) SetSession("InformOthersAbout", kAboutNobody);
 }
 
-void Notifier::DeletePoint(std::string_view category, std::string_view deleted_id, bool series) {
+void Notifier::DeletePoint(std::string_view category, std::string_view deleted_id, bool series, PendingMails* held) {
   const MailRule rule = Lookup();
   if (Condition(rule, 'D')) {
     SetHandOver(series ? kSeriesDeleted : kDeleted, category, TrimBlanks(deleted_id));
     frame_.Blocks.Next();
-    sender_.MailNotifySend();
+    sender_.MailNotifySend(held);
     if (!category.empty()) SetSession("InformOthersAbout", kAboutNobody);
   } else {
     frame_.Blocks.Skip(1 + kSenderBlocks);

@@ -63,8 +63,10 @@ class Notifier {
   // report runner); otherwise InformOthersAbout is cleared to "nobody" first.
   void InsertPoint(std::string_view category, Ending ending = Ending::InsideCondition);
   // Delete point ("D", "$4", or "$5" for a series), run before the row is deleted.
-  // `deleted_id`: the record id (the series' RecurrRefId for "$5"), trimmed here.
-  void DeletePoint(std::string_view category, std::string_view deleted_id, bool series = false);
+  // `deleted_id`: the record id (the series' RecurrRefId for "$5"), trimmed here. With `held`,
+  // the mails are composed now and handed over when the page sends them after its commit.
+  void DeletePoint(std::string_view category, std::string_view deleted_id, bool series = false,
+                   PendingMails* held = nullptr);
   // Update point ("U", "$3"): `change_list` builds the Change lines (each ended by "\n"); the
   // sender runs only when it is not empty. Category "" sets none (the settings pages).
   void UpdatePoint(std::string_view category, const std::function<std::string()>& change_list);

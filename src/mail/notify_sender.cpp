@@ -93,13 +93,15 @@ void MailSender::BuildLists(const vb::Variant& add_to, const vb::Variant& cc_to,
   }
 }
 
-void MailSender::MailNotifySend() {
+void MailSender::MailNotifySend(PendingMails* held) {
   const auto block = [this](int offset) { frame_.Blocks.WriteAhead(offset); };
   db::Connection& connection = frame_.Connection();
 
   const std::string page_name = PageNameFromScript(Frame::ServerVariable("script_name").ToText());
   block(kAfterPageName);
   SendRun run;
+  run.settings = frame_.PageMailSettings();
+  run.held = held;
   const std::string menu_item = MenuItemOfPage(connection, page_name, true);
   block(kAfterLookup);
   ReadActorAddresses();

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "mail/pending_mails.h"
 #include "platform/value/variant.h"
 
 namespace pelko {
@@ -27,8 +28,10 @@ class MailSender {
 
   // Sends the notifications of the page's menu item. Writes its blocks at the frame's block
   // cursor (blocks inside the host-row loop once per pass) and leaves the cursor after them.
-  // Failed sends are silent; database failures raise (the request ends, stored rows stay).
-  void MailNotifySend();
+  // Failed sends are logged and queued, the page goes on; database failures raise (the request
+  // ends, stored rows stay). With `held`, the sends and queue writes wait there for the page's
+  // commit (the composition, its queries and blocks happen now).
+  void MailNotifySend(PendingMails* held = nullptr);
 
  private:
   void ReadActorAddresses();

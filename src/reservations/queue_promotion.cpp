@@ -13,7 +13,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/fs/file_system.h"
-#include "platform/value/runtime_error.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/encoding.h"
 #include "platform/vb/regional.h"
@@ -112,14 +111,15 @@ void PromotionLogEntry(const mail::HostAccount& account, const std::string& to, 
 }
 
 // Sends one host row's mail through the configured way; a mail is handed over only when the
-// host's three lists together are longer than 5 characters.
-void SendHostRow(db::Connection& connection, const vb::Variant& component, const mail::HostAccount& account,
+// host's three lists together are longer than 5 characters. A mail that cannot go now is queued
+// (SendOrQueue, CheckLoginAndQueue): the promotion stands and its mail is not lost.
+void SendHostRow(Frame& frame, const vb::Variant& component, const mail::HostAccount& account,
                  const std::string& subject, const std::string& body, const std::string& to, const std::string& cc,
                  const std::string& bcc, const std::function<void(int)>& block) {
   const bool has_recipients = (to + cc + bcc).size() > kListThreshold;
   const mail::MailWay way = mail::MailWayOf(component);
   if (way == mail::MailWay::Cdonts) {
-    platform::mail::NewMail message = mail::NewCdontsMail();
+    platform::mail::NewMail message = mail::NewCdontsMail(frame.PageMailSettings());
     const std::string reply_to = Trimmed(account.ReplyTo);
     if (!reply_to.empty()) message.Value("Reply-To", reply_to);
     message.From = Trimmed(account.FromAdress);
@@ -129,18 +129,13 @@ void SendHostRow(db::Connection& connection, const vb::Variant& component, const
     message.To = Usable(to);
     message.Cc = Usable(cc);
     message.Bcc = Usable(bcc);
-    if (has_recipients) {
-      try {
-        message.Send();
-      } catch (const vb::RuntimeError&) {  // the relay did not take it: the promotion stands all the same
-      }
-    }
+    if (has_recipients) mail::SendOrQueue(message);
   }
   block(kAfterCdonts);
   if (way != mail::MailWay::SmtpQueue && way != mail::MailWay::QueueRow) return;
   block(kChilkat);
   if (way == mail::MailWay::SmtpQueue) {
-    platform::mail::WebMailMan manager = mail::MailManFor(account);
+    platform::mail::WebMailMan manager = mail::MailManFor(account, frame.PageMailSettings());
     platform::mail::WebEmail email;
     email.FromName = Trimmed(account.FromName);
     email.FromAddress = Trimmed(account.FromAdress);
@@ -152,14 +147,14 @@ void SendHostRow(db::Connection& connection, const vb::Variant& component, const
     if (!Usable(cc).empty()) email.AddMultipleCC(Usable(cc));
     if (!Usable(bcc).empty()) email.AddMultipleBcc(Usable(bcc));
     block(kBeforeLogin);
-    if (has_recipients && manager.VerifySMTPLogin() == 1) manager.SendQ(email);
+    if (has_recipients) mail::CheckLoginAndQueue(manager, email);
     return;
   }
   block(kBeforeQueueRow);
   if (!has_recipients) return;
   mail::HostAccount queued = account;
   queued.ApplyIfPrimaryHostDown = vb::Variant(false);
-  mail::AppendMailqueueRow(connection, queued, vb::Variant(subject), vb::Variant(body), vb::Variant(Usable(to)),
+  mail::AppendMailqueueRow(frame.Connection(), queued, vb::Variant(subject), vb::Variant(body), vb::Variant(Usable(to)),
                            vb::Variant(Usable(cc)), vb::Variant(Usable(bcc)));
 }
 
@@ -236,7 +231,7 @@ void PromotionMail(Frame& frame, long long id, const PromotionRequest& request, 
     const std::size_t h = host >= 0 && host <= 2 ? static_cast<std::size_t>(host) : 0;
     const mail::HostAccount account = mail::HostAccount::FromRow(rows);
     block(kHostRowStart);
-    SendHostRow(connection, component, account, subject, body, lists.to[h], lists.cc[h], lists.bcc[h], block);
+    SendHostRow(frame, component, account, subject, body, lists.to[h], lists.cc[h], lists.bcc[h], block);
     block(kHostRowEnd);
     if (actor != "Administrator") PromotionLogEntry(account, lists.to[h], lists.cc[h], lists.bcc[h], body);
   }

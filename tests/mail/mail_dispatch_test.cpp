@@ -2,7 +2,8 @@
 //
 // One Mailqueue row per host row with recipients, the password in its protected form, the Bcc
 // merge; then a failing section query, a relay that refuses or does not answer, junk addresses and
-// an unwritable queue folder, each after the page stored its row.
+// an unwritable queue folder, each after the page stored its row; a relay that stalls holds a page
+// once for all its mails.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -147,6 +148,35 @@ TEST_F(Dispatch, FailuresKeepTheStoredChange) {
     EXPECT_EQ(queue.List().size(), row.queued);
     for (const auto& file : queue.List()) queue.Remove(file);
     sink_.SetMode(testing_support::SmtpSink::Mode::Accept);
+  }
+}
+
+// A relay that accepts connections and never answers: the page's mails share one deadline, so
+// two notification points with two host rows each (four hand-overs, four time-outs one after
+// another) hold the page for the page's bound once; every mail waits in the queue folder.
+TEST_F(Dispatch, AStalledRelayHoldsThePageOnceForAllItsMails) {
+  testing_support::SilentServer silent;
+  for (const char* component : {"MS CDONTS", "ChilkatSmtpQ"}) {
+    SCOPED_TRACE(component);
+    platform::mail::MailSettings settings = settings_;
+    settings.local_relay_port = silent.Port();
+    settings.timeout = std::chrono::milliseconds(3000);
+    settings.page_wait = std::chrono::milliseconds(500);
+    pelko::UseInstallation({.mail = settings});
+    SetComponent(component);
+    SetHost(3, 1, "to1@club.test", "", "", "First", "");
+    SetHost(3, 2, "to2@club.test", "", "", "Second", "");
+    site_.Execute("UPDATE Mail_Configuration SET SMTPPort = ? WHERE MenuItemNumber = 3", std::to_string(silent.Port()));
+
+    const auto start = std::chrono::steady_clock::now();
+    const PageRun run = Run(Probe("twice"));
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_GE(took, settings.page_wait);
+    EXPECT_LT(took, settings.timeout) << "the page waited longer than one time-out";
+    const platform::mail::MailQueueFolder queue(settings.queue_dir, settings.secret_key);
+    EXPECT_EQ(queue.List().size(), 4u);
+    for (const auto& file : queue.List()) queue.Remove(file);
   }
 }
 

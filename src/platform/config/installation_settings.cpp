@@ -208,6 +208,10 @@ const std::vector<Setting>& Settings() {
                      [](S& s) -> std::string& { return s.mail_queue_dir; }, true));
     t.push_back(Whole("smtp_timeout_seconds", "Longest wait, in seconds, for an SMTP server.",
                       [](S& s) -> int& { return s.smtp_timeout_seconds; }, 1, 600));
+    t.push_back(Whole("mail_page_wait_seconds",
+                      "Longest wait, in seconds, of one page for all its mail together; mail not handed over by then "
+                      "is queued and sent by the queue worker.",
+                      [](S& s) -> int& { return s.mail_page_wait_seconds; }, 1, 600));
     Setting key = Text("secret_key", "Key (64 hex digits) that protects secrets stored in the database and here; keep it private.",
                        [](S& s) -> std::string& { return s.secret_key; }, false, true);
     key.read = [](S& s, const std::string& text) {

@@ -71,7 +71,10 @@ SmtpAccount LocalRelay(const MailSettings& settings) {
 }  // namespace
 
 void NewMail::Send() {
-  const SmtpOutcome outcome = SmtpSend(LocalRelay(settings_), Build(), settings_.timeout);
+  const BuiltMessage mail = Build();
+  const std::optional<std::chrono::milliseconds> time = settings_.TimeForCall();
+  if (!time) throw vb::RuntimeError(vb::kErrMail, kPageWaitPassed);
+  const SmtpOutcome outcome = SmtpSend(LocalRelay(settings_), mail, *time);
   if (!outcome.ok) throw vb::RuntimeError(vb::kErrMail, outcome.error);
 }
 

@@ -2,7 +2,8 @@
 //
 // A page fills the properties and calls Send, which hands the finished mail by SMTP to the
 // installation's local relay (no login, no TLS: the relay is the machine's own) within the SMTP
-// time-out. The mail is always a MIME mail in UTF-8. Layer: platform (Tessel).
+// time-out, cut to the page's deadline when the settings carry one. The mail is always a MIME
+// mail in UTF-8. Layer: platform (Tessel).
 #pragma once
 
 #include <string>

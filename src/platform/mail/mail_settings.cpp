@@ -16,7 +16,20 @@ MailSettings MailSettings::FromInstallation(const InstallationSettings& settings
   mail.queue_dir = MailQueueDir(settings);
   mail.secret_key = settings.secret_key;
   mail.timeout = std::chrono::seconds(std::max(1, settings.smtp_timeout_seconds));
+  mail.page_wait = std::chrono::seconds(std::max(1, settings.mail_page_wait_seconds));
   return mail;
+}
+
+std::optional<std::chrono::milliseconds> HandOverDeadline::TimeForCall(std::chrono::milliseconds timeout) {
+  const auto now = std::chrono::steady_clock::now();
+  if (!end_) end_ = now + bound_;
+  if (now >= *end_) return std::nullopt;
+  return std::min(timeout, std::chrono::ceil<std::chrono::milliseconds>(*end_ - now));
+}
+
+std::optional<std::chrono::milliseconds> MailSettings::TimeForCall() const {
+  if (!deadline) return timeout;
+  return deadline->TimeForCall(timeout);
 }
 
 }  // namespace platform::mail

@@ -109,7 +109,12 @@ int WebMailMan::VerifySMTPLogin() {
     Log("VerifySMTPLogin: no SMTP host is set");
     return 0;
   }
-  const SmtpOutcome outcome = SmtpVerifyLogin(Account(), settings_.timeout);
+  const std::optional<std::chrono::milliseconds> time = settings_.TimeForCall();
+  if (!time) {
+    Log(std::string("VerifySMTPLogin: ") + kPageWaitPassed);
+    return 0;
+  }
+  const SmtpOutcome outcome = SmtpVerifyLogin(Account(), *time);
   const std::string as = SmtpUsername.empty() ? " without login" : " as " + LoginName(Account());
   if (!outcome.ok) {
     Log("VerifySMTPLogin: " + outcome.error);
@@ -132,7 +137,12 @@ int WebMailMan::SendEmail(WebEmail& email) {
     Log(std::string("SendEmail: ") + e.what());
     return 0;
   }
-  const SmtpOutcome outcome = SmtpSend(Account(), mail, settings_.timeout);
+  const std::optional<std::chrono::milliseconds> time = settings_.TimeForCall();
+  if (!time) {
+    Log(std::string("SendEmail: ") + kPageWaitPassed);
+    return 0;
+  }
+  const SmtpOutcome outcome = SmtpSend(Account(), mail, *time);
   if (!outcome.ok) {
     Log("SendEmail: " + outcome.error);
     return 0;

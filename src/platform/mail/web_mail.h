@@ -5,7 +5,8 @@
 // writes it into the mail queue folder for the queue worker (SendQ), and keeps a log of what it
 // did (GetInstanceLog), which never holds the password. Methods answer 1 for success and 0 for
 // failure, as the pages test them; the reason goes to the instance log. Every call is bounded by
-// the SMTP time-out. Layer: platform (Tessel).
+// the SMTP time-out, cut to the page's deadline when the settings carry one.
+// Layer: platform (Tessel).
 #pragma once
 
 #include <chrono>
