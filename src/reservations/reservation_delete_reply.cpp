@@ -82,16 +82,18 @@ void creservation_delete_reply::Guard(int kind) {
   if (series && *series > 0 && Trimmed(row_series) == std::to_string(*series)) series_ = *series;
 }
 
-// The notification while the rows exist; then one write transaction for the snapshot, the
-// deletion, the recomputation of the items' queues and the promotion deadlines; the promotion
-// mails after the commit.
+// One write transaction: the notification composed while the rows exist (its mails held), the
+// snapshot, the deletion, the recomputation of the items' queues and the promotion deadlines.
+// After the commit the notification mails go, then the promotion mails; a failure before the
+// commit rolls all of it back and sends nothing.
 void creservation_delete_reply::DeleteReservations() {
   const bool series = series_ > 0;
   const std::string deleted = std::to_string(series ? series_ : id_);
-  notifier_.DeletePoint(mail::kAboutReservations, deleted, series);
-
   db::Connection& connection = frame_.Connection();
+  mail::PendingMails notification;
   db::Transaction transaction = connection.BeginTransaction();
+  notifier_.DeletePoint(mail::kAboutReservations, deleted, series, &notification);
+
   const std::string where = series ? "RecurrRefId = ?" : "ID = ?";
   const long long key = series ? series_ : id_;
   std::vector<std::string> items;
@@ -104,6 +106,7 @@ void creservation_delete_reply::DeleteReservations() {
   const std::vector<long long> promoted =
       reservations::PromoteWaiting(connection, snapshot, items, frame_.Actor().display_name);
   transaction.Commit();
+  notification.Send();
 
   frame_.Blocks.SkipTo(kPromotionStart);
   reservations::SendPromotionMails(frame_, promoted,

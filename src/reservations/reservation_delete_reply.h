@@ -4,10 +4,11 @@
 // delete links of the calendar and the list with ID, RecurrRefId, type (1 reservation, 0 calendar
 // comment) and the view state to return to. The row must exist and be the user's own unless the
 // group holds "V" and "D" on menu item 2. A reservation or its series is announced (rule "D",
-// "$4"/"$5") while it still exists; then, in one write transaction, the waiting reservations are
-// recorded, the rows deleted, the queues of their items recomputed and the reservations that now
-// hold their slot promoted; the promotion mails go after the commit. A comment or comment series
-// is deleted without notification. The result page links back to the calendar view or the list.
+// "$4"/"$5") while it still exists, in the same write transaction in which the waiting
+// reservations are recorded, the rows deleted, the queues of their items recomputed and the
+// reservations that now hold their slot promoted; the notification and promotion mails go only
+// after the commit. A comment or comment series is deleted without notification. The result page
+// links back to the calendar view or the list.
 // Layer: reservations (Pelko).
 #pragma once
 

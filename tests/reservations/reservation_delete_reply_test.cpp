@@ -1,11 +1,16 @@
 // tests/reservations/reservation_delete_reply_test.cpp: reservation_delete_reply.asp in-process.
 //
 // Who may delete which row, stale links, series by their key, comments, the queue upkeep with the
-// promotion of the next waiting reservation, and the return links. Marker template.
+// promotion of the next waiting reservation, the notification that goes only after the commit,
+// and the return links. Marker template.
+#include <filesystem>
 #include <string>
 
+#include "frame/installation.h"
+#include "platform/crypto/crypto.h"
 #include "platform/vb/dates.h"
 #include "reservation_fixture.h"
+#include "support/smtp_sink.h"
 
 namespace reservations_test {
 namespace {
@@ -21,6 +26,7 @@ class ReservationDelete : public ReservationSite {
     SetTexts({"Deleted", "Reservation deleted", "Back", "Comment deleted", "Nothing deleted"},
              "reservation_delete_reply");
   }
+  void TearDown() override { pelko::UseInstallation({}); }  // a test may point the mail at its sink
   PageRun Delete(const std::string& user, const std::string& name, const host::NameValueList& query) {
     PageRequest request = Signed("reservation_delete_reply", user, name);
     request.blocks = kDeleteBlocks;
@@ -126,6 +132,70 @@ TEST_F(ReservationDelete, QueueUpkeepPromotesTheNextWaiting) {
     EXPECT_EQ(Column("Reservations", third, "Confirm_Until"), "null");
     EXPECT_EQ(Rows("Mailqueue"), promoted ? 1 : 0);
     EXPECT_EQ(run.session.Get("ReservationId").ToText(), "");
+  }
+}
+
+// The notification is composed while the row exists but handed over only after the commit: a
+// failure between the two (here the delete statement) sends and queues nothing, whatever the
+// mail way; the same deletion that commits sends the mail, its section narrowed to the row.
+TEST_F(ReservationDelete, NotificationGoesOnlyAfterTheCommit) {
+  testing_support::SmtpSink sink;
+  testing_support::TempDir folder{"delete-mail"};
+  platform::mail::MailSettings settings;
+  settings.local_relay_port = sink.Port();
+  settings.queue_dir = folder.Path() / "queue";
+  settings.secret_key = platform::NewSecretKey();
+  pelko::UseInstallation({.mail = settings});
+  site_.Execute("UPDATE Mail_Settings SET Menuitem2 = 'D'");
+  site_.Execute("UPDATE Mail_Configuration SET AddTo = '', SMTPHost = '127.0.0.1', SMTPPort = ?, SMTPUsername = '', "
+                "FromAdress = 'club@club.test', Subject = 'Reservation %typeofchange(a,b,c,cancelled)', "
+                "Body = 'Gone: {SELECT Reservation_Name AS Result1 FROM Reservations ORDER BY ID}' "
+                "WHERE MenuItemNumber = 2",
+                std::to_string(sink.Port()));
+  site_.Execute("UPDATE Mail_Configuration SET AddTo = 'office@club.test' WHERE MenuItemNumber = 2 AND SMTPHostNumber = 1");
+  AddReservation("other", "Roe, Rick", "2030-05-20 10:00:00", "2030-05-20 12:00:00");
+  const auto queue_files = [&] {
+    std::size_t files = 0;
+    if (!std::filesystem::exists(settings.queue_dir)) return files;
+    for (const auto& entry : std::filesystem::directory_iterator(settings.queue_dir)) {
+      files += entry.path().extension() == ".mail" ? 1 : 0;
+    }
+    return files;
+  };
+  // What the committed deletion leaves: a mail at the relay, a file in the queue folder or a row.
+  struct Row {
+    const char* component;
+    std::size_t mails, files;
+    long long rows;
+  } const rows[] = {{"MS CDONTS", 1, 0, 0}, {"ChilkatSmtpQ", 0, 1, 0}, {"Chilkat", 0, 0, 1}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.component);
+    site_.Execute("UPDATE Program_Settings SET MailComponent = ?", row.component);
+    const std::size_t mails_before = sink.Messages().size();
+    const long long id = AddReservation("member", "Doe, Jane", "2030-05-14 10:00:00", "2030-05-14 12:00:00");
+    const host::NameValueList query = {{"ID", std::to_string(id)}, {"RecurrRefId", "0"}};
+
+    site_.Execute("CREATE TRIGGER refuse_delete BEFORE DELETE ON Reservations BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    EXPECT_TRUE(Delete("member", "Doe, Jane", query).failed());
+    EXPECT_EQ(Column("Reservations", id, "ID"), std::to_string(id));
+    EXPECT_EQ(sink.Messages().size(), mails_before);
+    EXPECT_EQ(queue_files(), 0u);
+    EXPECT_EQ(Rows("Mailqueue"), 0);
+
+    site_.Execute("DROP TRIGGER refuse_delete");
+    const PageRun run = Delete("member", "Doe, Jane", query);
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(Column("Reservations", id, "ID"), "missing");
+    EXPECT_EQ(sink.Messages().size() - mails_before, row.mails);
+    EXPECT_EQ(queue_files(), row.files);
+    EXPECT_EQ(Rows("Mailqueue"), row.rows);
+    if (row.mails == 1) {
+      EXPECT_EQ(sink.Messages().back().subject, "Reservation cancelled");
+      EXPECT_EQ(sink.Messages().back().body, "Gone: Doe, Jane");
+      EXPECT_EQ(sink.Messages().back().rcpt_to, std::vector<std::string>{"office@club.test"});
+    }
+    std::filesystem::remove_all(settings.queue_dir);
+    site_.Execute("DELETE FROM Mailqueue");
   }
 }
 
