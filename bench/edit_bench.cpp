@@ -1,11 +1,13 @@
 // bench/edit_bench.cpp: server time of the reservation update and deletion pages with 100,000
 // reservations stored: one reservation moved back and forth (re-queueing, recomputation and the
 // promotion of the reservation waiting behind it included), and a weekly series of 52
-// occurrences deleted (queue upkeep included). Runs the pages in-process; measures and prints.
+// occurrences deleted (queue upkeep and the promotion of the 52 reservations waiting behind them
+// included). Runs the pages in-process; measures and prints.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 
 #include "platform/db/connection.h"
@@ -91,6 +93,55 @@ void BM_MoveOneReservation(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MoveOneReservation)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// Stores a weekly series of 52 occurrences of the member on item D-E1, each with another
+// member's reservation waiting behind it, with their queue places; gives the series key.
+long long AddSeries(testing_support::FixtureSite& site) {
+  db::Connection connection = site.Connect();
+  db::Transaction transaction = connection.BeginTransaction();
+  const double first = vb::DateSerial(2027, 1, 4).serial + 8.0 / 24.0;
+  long long key = 0;
+  for (int week = 0; week < 52; ++week) {
+    const double start = first + 7.0 * week;
+    connection.Execute(
+        "INSERT INTO Reservations (Reservation_Name, Event, Date_Start, Date_End, Sign, Login_Id, QTimer, QueueNr, "
+        "QueueRefId, RecurrRefId) VALUES ('Doe, Jane', 'Flight', ?, ?, 'D-E1', 'member', 1, 0, 0, ?), "
+        "('Roe, Rick', 'Waiting', ?, ?, 'D-E1', 'other', 2, 0, 0, 0)",
+        vb::DateTime{start}, vb::DateTime{start + 2.0 / 24.0}, key, vb::DateTime{start + 1.0 / 24.0},
+        vb::DateTime{start + 3.0 / 24.0});
+    if (key == 0) {
+      db::Recordset last = connection.Execute("SELECT max(ID) - 1 AS Key FROM Reservations");
+      key = std::stoll(last.Field("Key").ToText());
+      last.Close();
+      connection.Execute("UPDATE Reservations SET RecurrRefId = ? WHERE ID = ?", key, key);
+    }
+  }
+  const std::string item = "D-E1";
+  pelko::reservations::QueueRecompute(connection, std::span<const std::string>(&item, 1));
+  transaction.Commit();
+  return key;
+}
+
+// The member deletes the whole series: the rows go, the queue of D-E1 is recomputed and the 52
+// reservations that waited behind the occurrences are promoted (no mail component set).
+void BM_DeleteSeriesOf52(benchmark::State& state) {
+  BookedSite& booked = Booked();
+  for (auto _ : state) {
+    state.PauseTiming();
+    const long long key = AddSeries(booked.Site());
+    PageRequest request = PageRequest::SignedIn("reservation_delete_reply", "member");
+    request.session.emplace_back("UserName", vb::Variant("Doe, Jane"));
+    request.blocks = 232;
+    request.query = {{"ID", std::to_string(key)}, {"RecurrRefId", std::to_string(key)}, {"type", "1"}};
+    state.ResumeTiming();
+    const testing_support::PageRun run = RunPage(booked.Site(), request);
+    state.PauseTiming();
+    if (run.failed()) state.SkipWithError(run.error.c_str());
+    booked.Site().Execute("DELETE FROM Reservations WHERE Event = 'Waiting'");
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DeleteSeriesOf52)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
