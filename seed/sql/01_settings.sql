@@ -2,7 +2,8 @@
 -- settings and the mail trigger row. Texts of the settings row are in the stored form: "@:@"
 -- stands for "<", "¬:¬" for ">", "#:#" for an apostrophe.
 
--- One skin, selected: a calm blue and grey palette.
+-- One skin, selected: a calm blue and grey palette. The title and the footer are one value for
+-- every language, so they hold a name that reads the same in all five.
 INSERT INTO Program_Settings (
   ID, Skin_Name, Skin_Selected, Version,
   Program_Title, Title_Color, Login_Image, Background_Image, URL_Prefix, URL_Postfix,
@@ -17,14 +18,14 @@ INSERT INTO Program_Settings (
   Single_Login, MailComponent, Copyright
 ) VALUES (
   1, 'Blue sky', 1, '3.2',
-  'Club reservations', '#1F3A5F', 'runway.svg', 'sky.svg', '', '',
+  'Aeroclub', '#1F3A5F', 'runway.svg', 'sky.svg', '', '',
   '#1F3A5F', '#DCE6F0', '#F4F7FA', '#E3EAF2',
   'Verdana, Arial, Helvetica, sans-serif', '2', '#1B2A3A',
   '#1F5FAD', '#4A6A8F', '#C0392B', '#2E86DE',
   datetime('now', 'localtime'), NULL,
   '12345', '365',
   'Welcome to the reservation system of the club.',
-  'Willkommen im Reservationssystem des Clubs.',
+  'Willkommen im Reservationssystem des Vereins.',
   'Bienvenue dans le système de réservation du club.',
   'Benvenuti nel sistema di prenotazione del club.',
   'Bienvenidos al sistema de reservas del club.',
@@ -35,7 +36,7 @@ INSERT INTO Program_Settings (
   'Bienvenido, @:@a href="user_edit.asp?ID=%id"¬:¬%username@:@/a¬:¬ (%login_id)',
   'The reservation system is offline for maintenance. Please try again later.',
   0, 0, 1, 1,
-  0, '', 'Club reservations'
+  0, '', '© Aeroclub'
 );
 
 -- The calendar page: the same palette; weeks start on Monday (2).

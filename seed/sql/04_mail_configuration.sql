@@ -12,7 +12,7 @@ INSERT INTO Mail_Configuration (
   Subject, Body, NoMailToActor, ApplyIfPrimaryHostDown, Notes, Update_Date
 )
 SELECT (n - 1) * 2 + h, n, h, '', '', '', '',
-       '', 'LOGIN', 'Club reservations', '', '', '', '', '',
+       '', 'LOGIN', 'Aeroclub', '', '', '', '', '',
        '', '', 0, CASE WHEN h = 2 THEN 1 ELSE 0 END, '', NULL
 FROM item, host
 ORDER BY n, h;
@@ -26,14 +26,14 @@ ORDER BY n, h;
 -- A page view leaves the sections out. An update's change list follows the body.
 
 UPDATE Mail_Configuration SET
-  Subject = 'Reservation %typeofchange(viewed,booked,changed,cancelled) / Reservierung %typeofchange(angesehen,gebucht,geändert,storniert)',
+  Subject = 'Reservation %typeofchange(viewed,booked,changed,cancelled) / Reservation %typeofchange(angesehen,gebucht,geändert,storniert)',
   Body = '%username (%login_id) has booked / hat gebucht:
 {SELECT Sign || '' '' || strftime(''%d.%m.%Y %H:%M'', Date_Start) || '' - '' || strftime(''%d.%m.%Y %H:%M'', Date_End) || '' '' || ifnull(Event, '''') || char(10) AS Result1 FROM Reservations WHERE login_id = ''%login_id'' AND DateDiff(''n'', Insert_Date, Now()) < 2 ORDER BY Date_Start}
 %date %time'
 WHERE MenuItemNumber = 1;
 
 UPDATE Mail_Configuration SET
-  Subject = 'Reservation %typeofchange(viewed,booked,changed,cancelled) / Reservierung %typeofchange(angesehen,gebucht,geändert,storniert)',
+  Subject = 'Reservation %typeofchange(viewed,booked,changed,cancelled) / Reservation %typeofchange(angesehen,gebucht,geändert,storniert)',
   Body = '%username (%login_id): %typeofchange(viewed,booked,changed,cancelled) / %typeofchange(angesehen,gebucht,geändert,storniert)
 {SELECT Sign || '' '' || strftime(''%d.%m.%Y %H:%M'', Date_Start) || '' - '' || strftime(''%d.%m.%Y %H:%M'', Date_End) || '' '' || ifnull(Reservation_Name, '''') || char(10) AS Result1 FROM Reservations WHERE login_id = ''%login_id'' AND DateDiff(''s'', Update_Date, Now()) < 60 ORDER BY Date_Start}
 %date %time

@@ -80,7 +80,7 @@ TEST_F(HomeHttp, SignInLeadsHomeWhereTheDueReminderIsMailed) {
 
   const testing_support::HttpReply home = browser.Get("/home.asp?origin=login", {{"Referer", "http://127.0.0.1/default.asp"}});
   ASSERT_EQ(home.status, 200) << home.body;
-  EXPECT_NE(home.body.find("<title>Club reservations</title>"), std::string::npos);
+  EXPECT_NE(home.body.find("<title>Aeroclub</title>"), std::string::npos);
   EXPECT_NE(home.body.find(">At a glance</h1>"), std::string::npos);
   EXPECT_NE(home.body.find("<span class=\"count-label\">Reservations</span><span class=\"count-value\">1</span>"),
             std::string::npos);
@@ -91,7 +91,7 @@ TEST_F(HomeHttp, SignInLeadsHomeWhereTheDueReminderIsMailed) {
   ASSERT_TRUE(sink_.WaitForMessages(1));
   const testing_support::ReceivedMail mail = sink_.Messages()[0];
   EXPECT_EQ(mail.rcpt_to, std::vector<std::string>{"jane@club.test"});
-  EXPECT_EQ(mail.subject, "Club reservations");
+  EXPECT_EQ(mail.subject, "Aeroclub");
   EXPECT_TRUE(mail.body.starts_with("Medical check ")) << mail.body;
   {
     db::Connection connection;
