@@ -92,7 +92,7 @@ struct WebServer::Impl {
         log(!options.log_requests ? RequestLogTarget::kOff
                                   : options.log_file.empty() ? RequestLogTarget::kStderr : RequestLogTarget::kFile,
             options.log_file),
-        workers(options.min_threads, options.max_threads) {}
+        workers(WorkerThreadCount(options.worker_threads)) {}
 
   ~Impl() {
     io.stop();
@@ -416,5 +416,7 @@ void WebServer::Stop() {
 bool WebServer::IsRunning() const { return impl_->running; }
 
 Application& WebServer::App() { return impl_->site.App(); }
+
+void WebServer::Log(std::string_view line) { impl_->log.Add(line); }
 
 }  // namespace host

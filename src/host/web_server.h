@@ -1,7 +1,7 @@
 // src/host/web_server.h: the page host: an HTTP/1.1 server for the page folder.
 //
 // Serves `<page>.asp` by running the page object that the template names (one page object per
-// request, on a bounded pool of worker threads), the static files of the allowed folders, and the
+// request, on a fixed pool of worker threads), the static files of the allowed folders, and the
 // sessions (cookie with a random token). Nothing else of the page folder is ever served.
 // Connections are read and written by a few I/O threads; a connection holds no worker thread
 // while it is idle or slow. Requests are bounded (line, header and body sizes, header count,
@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/application.h"
@@ -33,8 +34,7 @@ struct HostOptions {
   std::string address = "127.0.0.1";
   int port = 0;                     // 0: any free port
   int io_threads = 0;               // threads that read and write connections (0: 1 to 4 by processors)
-  int min_threads = 32;             // worker threads kept ready to run pages
-  int max_threads = 256;            // worker threads started while all are busy, at most
+  int worker_threads = 0;           // threads that run pages (0: twice the processors)
   // Limits of a request and a connection.
   int max_line_bytes = 8 * 1024;        // the request line and each header line
   int max_header_count = 100;
@@ -90,6 +90,10 @@ class WebServer {
 
   // The application object shared by all requests.
   Application& App();
+
+  // Adds a line of the server's own (an event, not a request) to the request log; nothing when
+  // the log is off.
+  void Log(std::string_view line);
 
   struct Impl;  // the server's parts, known only to web_server.cpp
 

@@ -1,77 +1,47 @@
-// src/host/worker_pool.cpp: the growing worker pool (see worker_pool.h).
+// src/host/worker_pool.cpp: the fixed worker pool (see worker_pool.h).
 #include "host/worker_pool.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
 namespace host {
 
-WorkerPool::WorkerPool(int min_threads, int max_threads, std::chrono::milliseconds idle_exit)
-    : min_threads_(min_threads < 1 ? 1 : min_threads),
-      max_threads_(max_threads < min_threads_ ? min_threads_ : max_threads),
-      idle_exit_(idle_exit) {
-  std::lock_guard lock(mutex_);
-  for (int i = 0; i < min_threads_; ++i) Start();
+int WorkerThreadCount(int configured) {
+  if (configured > 0) return configured;
+  return std::max(2, 2 * static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+WorkerPool::WorkerPool(int threads) {
+  threads_.reserve(static_cast<std::size_t>(std::max(threads, 1)));
+  for (int i = 0; i < std::max(threads, 1); ++i) threads_.emplace_back([this] { Work(); });
 }
 
 WorkerPool::~WorkerPool() { Shutdown(); }
 
-void WorkerPool::Start() {
-  std::thread thread([this] { Work(); });
-  std::thread::id id = thread.get_id();
-  threads_.emplace(id, std::move(thread));
-}
-
 void WorkerPool::Submit(std::function<void()> job) {
-  std::unique_lock lock(mutex_);
-  JoinFinished(lock);
-  jobs_.push_back(std::move(job));
-  if (static_cast<int>(jobs_.size()) > idle_ && static_cast<int>(threads_.size()) < max_threads_ && !stopping_) {
-    Start();
+  {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back(std::move(job));
   }
   wake_.notify_one();
 }
 
 void WorkerPool::Shutdown() {
-  std::unique_lock lock(mutex_);
-  stopping_ = true;
-  wake_.notify_all();
-  while (!threads_.empty()) {
-    auto it = threads_.begin();
-    std::thread thread = std::move(it->second);
-    threads_.erase(it);
-    lock.unlock();
-    if (thread.joinable()) thread.join();
-    lock.lock();
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    stopping_ = true;
   }
-  JoinFinished(lock);
-}
-
-int WorkerPool::ThreadCount() const {
-  std::lock_guard lock(mutex_);
-  return static_cast<int>(threads_.size());
-}
-
-void WorkerPool::JoinFinished(std::unique_lock<std::mutex>& lock) {
-  std::vector<std::thread> finished;
-  finished.swap(finished_);
-  if (finished.empty()) return;
-  lock.unlock();
-  for (std::thread& thread : finished) thread.join();
-  lock.lock();
+  wake_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
 }
 
 void WorkerPool::Work() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    if (jobs_.empty()) {
-      if (stopping_) break;
-      ++idle_;
-      bool woken = wake_.wait_for(lock, idle_exit_, [this] { return !jobs_.empty() || stopping_; });
-      --idle_;
-      if (!woken && static_cast<int>(threads_.size()) > min_threads_) break;
-      continue;
-    }
+    wake_.wait(lock, [this] { return !jobs_.empty() || stopping_; });
+    if (jobs_.empty()) return;  // stopping, and nothing left to run
     std::function<void()> job = std::move(jobs_.front());
     jobs_.pop_front();
     lock.unlock();
@@ -82,13 +52,8 @@ void WorkerPool::Work() {
     } catch (...) {
       std::fprintf(stderr, "worker: uncaught error\n");
     }
+    job = nullptr;  // what the job holds ends outside the lock
     lock.lock();
-  }
-  // Leave: hand our own thread object to the list that the next Submit or Shutdown joins.
-  auto self = threads_.find(std::this_thread::get_id());
-  if (self != threads_.end()) {
-    finished_.push_back(std::move(self->second));
-    threads_.erase(self);
   }
 }
 

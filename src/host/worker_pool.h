@@ -1,25 +1,27 @@
-// src/host/worker_pool.h: the host's worker threads: a pool that grows while all threads are busy.
+// src/host/worker_pool.h: the host's worker threads that run pages: a fixed number, one queue.
 //
-// Each open keep-alive connection holds a worker while it waits for its next request, so a fixed
-// pool would let idle browsers starve new ones. This pool keeps `min_threads` ready, starts
-// another thread whenever a job finds none idle (up to `max_threads`), and lets extra threads end
-// after a while without work. Layer: host (Tessel).
+// Connections wait in the I/O threads, so a worker is busy only while a page runs. More threads
+// than about twice the processors do not make pages faster: they contend for the same locks and
+// caches (SQLite's, the allocator's, the session store's) and each keeps its own database handle
+// and run-time object. So the pool starts its threads once and never grows; requests beyond them
+// wait in the queue in arrival order. Layer: host (Tessel).
 #pragma once
 
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 namespace host {
 
+// The pool size for a setting of `configured` threads: itself, or twice the processors when 0.
+int WorkerThreadCount(int configured);
+
 class WorkerPool {
  public:
-  WorkerPool(int min_threads, int max_threads, std::chrono::milliseconds idle_exit = std::chrono::seconds(30));
+  explicit WorkerPool(int threads);
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
@@ -27,23 +29,16 @@ class WorkerPool {
   void Submit(std::function<void()> job);
   // Runs the jobs already queued, then ends and joins every thread.
   void Shutdown();
-  int ThreadCount() const;
+  int ThreadCount() const { return static_cast<int>(threads_.size()); }
 
  private:
-  void Start();  // with mutex_ held
   void Work();
-  void JoinFinished(std::unique_lock<std::mutex>& lock);
 
-  const int min_threads_;
-  const int max_threads_;
-  const std::chrono::milliseconds idle_exit_;
-  mutable std::mutex mutex_;
+  std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::function<void()>> jobs_;
-  std::map<std::thread::id, std::thread> threads_;
-  std::vector<std::thread> finished_;
-  int idle_ = 0;
   bool stopping_ = false;
+  std::vector<std::thread> threads_;
 };
 
 }  // namespace host

@@ -3,7 +3,8 @@
 // Loads the installation settings, sets the regional settings, binds the host on the settings'
 // address and the --port (or the settings' port) for the --site folder (or the settings'
 // site_dir), holds the site database's serve lock, prints "listening on http://ADDRESS:PORT/" once
-// it accepts connections, and stops cleanly on SIGINT or SIGTERM. A port that another socket
+// it accepts connections, sends the event log where the request log goes, and stops cleanly on
+// SIGINT or SIGTERM. A port that another socket
 // holds gives "port N is already in use" and exit code 2. Layer: server.
 #include <pthread.h>
 #include <signal.h>
@@ -23,6 +24,7 @@
 #include "platform/config/installation_settings.h"
 #include "platform/crypto/crypto.h"
 #include "platform/db/serve_lock.h"
+#include "platform/log/event_log.h"
 #include "platform/mail/smtp_queue_worker.h"
 #include "platform/vb/regional.h"
 #include "server/commands.h"
@@ -40,6 +42,18 @@ std::string EnsureAdministratorPassword(const CommandLine& line, const platform:
   return password;
 }
 
+// While it lives, the server's event log (sign-in outcomes, mail failures) goes where the request
+// log goes: standard error, the log file, or nowhere when the log is off.
+class EventsIntoRequestLog {
+ public:
+  explicit EventsIntoRequestLog(host::WebServer& server) {
+    platform::SetEventLogSink([&server](const std::string& line) { server.Log("pelko: " + line); });
+  }
+  ~EventsIntoRequestLog() { platform::SetEventLogSink({}); }
+  EventsIntoRequestLog(const EventsIntoRequestLog&) = delete;
+  EventsIntoRequestLog& operator=(const EventsIntoRequestLog&) = delete;
+};
+
 }  // namespace
 
 int RunServe(const CommandLine& line) {
@@ -50,8 +64,7 @@ int RunServe(const CommandLine& line) {
   options.site_dir = line.site_dir ? *line.site_dir : platform::ResolveSettingPath(settings, settings.site_dir);
   options.address = settings.listen_address;
   options.port = line.port ? *line.port : settings.port;
-  options.min_threads = settings.worker_threads;
-  options.max_threads = std::max(options.max_threads, settings.worker_threads);
+  options.worker_threads = settings.worker_threads;
   options.session_timeout_minutes = settings.session_timeout_minutes;
   options.https = settings.https;
   options.max_body_bytes = settings.max_body_bytes;
@@ -109,6 +122,8 @@ int RunServe(const CommandLine& line) {
   }
   std::cout << "listening on http://" << options.address << ":" << port << "/" << std::endl;
 
+  const EventsIntoRequestLog events(server);
+
   std::atomic<bool> signalled = false;
   std::thread waiter([&] {
     int received = 0;
@@ -118,7 +133,7 @@ int RunServe(const CommandLine& line) {
   });
   // The worker that sends the queued mails.
   platform::mail::SmtpQueueWorkerOptions queue_options = platform::mail::SmtpQueueWorkerOptions::FromSettings(settings);
-  queue_options.log = [](const std::string& line) { std::cerr << "pelko: mail queue: " << line << "\n"; };
+  queue_options.log = [](const std::string& line) { platform::LogEvent("mail queue: " + line); };
   platform::mail::SmtpQueueWorker mail_worker(queue_options);
   mail_worker.Start();
   server.Listen();

@@ -1,6 +1,7 @@
 // tests/host/serve_command_test.cpp: `pelko serve` starts the host on --site and --port, prints
 // its one "listening on" line, serves, refuses a second serve on the same site and a port that
-// another socket holds, stops cleanly on SIGTERM, and creates its files for its owner only.
+// another socket holds, stops cleanly on SIGTERM, creates its files for its owner only, and writes
+// its events (sign-in outcomes) into the request log.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -15,10 +16,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -93,6 +96,25 @@ class ServeProcess {
   int out_ = -1;
 };
 
+// `pelko init` of a site in dir/site with the given pages, its settings changed to write the
+// request log to dir/requests.log; returns the settings file.
+std::string InitSiteWithLogFile(const fs::path& dir, std::initializer_list<std::string_view> pages) {
+  fs::create_directories(dir / "site");
+  testing_support::CopySiteFiles(dir / "site", pages);
+  const std::string config = (dir / "pelko.conf").string();
+  const testing_support::CommandResult init =
+      testing_support::RunPelko("init --config '" + config + "' --site '" + (dir / "site").string() + "'");
+  EXPECT_EQ(init.exit_code, 0) << init.output;
+  std::stringstream settings;
+  settings << std::ifstream(config).rdbuf();
+  std::string text = settings.str();
+  const std::size_t at = text.find("request_log = stderr");
+  EXPECT_NE(at, std::string::npos);
+  if (at != std::string::npos) text.replace(at, 20, "request_log = file");
+  std::ofstream(config) << text;  // rewrites in place: the file keeps its mode
+  return config;
+}
+
 int PortOf(const std::string& listening_line) {
   std::smatch match;
   if (!std::regex_match(listening_line, match, std::regex(R"(listening on http://127\.0\.0\.1:(\d+)/)"))) return 0;
@@ -157,21 +179,8 @@ TEST(ServeCommand, PortHeldByAnySocketIsRefusedWithExitCode2) {
 TEST(ServeCommand, FilesAreCreatedForTheOwnerOnly) {
   fs::path dir = fs::temp_directory_path() / ("serve_mode_test_" + std::to_string(::getpid()));
   fs::remove_all(dir);
-  fs::create_directories(dir / "site");
-  testing_support::CopySiteFiles(dir / "site", {"default.asp"});
-  const std::string config = (dir / "pelko.conf").string();
+  const std::string config = InitSiteWithLogFile(dir, {"default.asp"});
   const std::string site = (dir / "site").string();
-  const testing_support::CommandResult init = testing_support::RunPelko("init --config '" + config + "' --site '" + site + "'");
-  ASSERT_EQ(init.exit_code, 0) << init.output;
-  {
-    std::stringstream settings;
-    settings << std::ifstream(config).rdbuf();
-    std::string text = settings.str();
-    const std::size_t at = text.find("request_log = stderr");
-    ASSERT_NE(at, std::string::npos);
-    text.replace(at, 20, "request_log = file");
-    std::ofstream(config) << text;  // rewrites in place: the file keeps its mode
-  }
 
   ServeProcess server({"--config", config, "--site", site, "--port", "0"});
   const int port = PortOf(server.FirstLine());
@@ -186,6 +195,29 @@ TEST(ServeCommand, FilesAreCreatedForTheOwnerOnly) {
     EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
   }
   server.Stop();
+  fs::remove_all(dir);
+}
+
+TEST(ServeCommand, EventsGoToTheRequestLog) {
+  fs::path dir = fs::temp_directory_path() / ("serve_events_test_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  const std::string config = InitSiteWithLogFile(dir, {"default.asp", "login.asp"});
+
+  ServeProcess server({"--config", config, "--site", (dir / "site").string(), "--port", "0"});
+  const int port = PortOf(server.FirstLine());
+  ASSERT_NE(port, 0);
+  testing_support::Browser browser(port);
+  ASSERT_EQ(browser.Get("/default.asp").status, 200);
+  const testing_support::HttpReply refused = browser.Post(
+      "/login.asp", "ID=nobody&Password=wrong&http_referer=default.asp_x", {{"Referer", "http://127.0.0.1/default.asp"}});
+  EXPECT_EQ(refused.status, 302);
+  const auto [status, rest] = server.Stop();  // the log is written out as the server stops
+  EXPECT_EQ(status, 0);
+
+  std::stringstream log;
+  log << std::ifstream(dir / "requests.log").rdbuf();
+  EXPECT_NE(log.str().find("POST /login.asp 302"), std::string::npos) << log.str();
+  EXPECT_NE(log.str().find("pelko: sign-in of \"nobody\" from 127.0.0.1:"), std::string::npos) << log.str();
   fs::remove_all(dir);
 }
 

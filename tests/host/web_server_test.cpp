@@ -16,6 +16,7 @@
 
 #include "host/host_fixture.h"
 #include "host/test_pages.h"
+#include "host/worker_pool.h"
 #include "support/http_client.h"
 #include "support/site_server.h"
 
@@ -237,6 +238,7 @@ TEST_F(WebServerTest, NotFoundPageOffersHomeAndSignOutWhenSignedIn) {
   EXPECT_EQ(signed_in.status, 404);
   EXPECT_NE(signed_in.body.find("href=\"/home.asp\""), std::string::npos);
   EXPECT_NE(signed_in.body.find("href=\"/logout.asp\""), std::string::npos);
+  EXPECT_EQ(signed_in.body.find("default.asp"), std::string::npos);  // the sign-in page signs out
   EXPECT_EQ(signed_in.body.find("<!--#"), std::string::npos);
 }
 
@@ -326,7 +328,7 @@ TEST(WebServerConnections, IdleKeepAliveConnectionsDoNotStarveNewClients) {
   options.keep_alive_seconds = 30;  // so that only the pool, not the idle time-out, can serve the newcomer
   HostFixture fixture(options);
   std::vector<std::unique_ptr<HttpConnection>> idle;
-  const int open = options.min_threads + 16;
+  const int open = host::WorkerThreadCount(options.worker_threads) + 16;
   for (int i = 0; i < open; ++i) {
     idle.push_back(std::make_unique<HttpConnection>(fixture.Port()));
     ASSERT_EQ(idle.back()->Get("/probe.asp?do=end").status, 200);

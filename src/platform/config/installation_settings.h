@@ -31,7 +31,7 @@ struct InstallationSettings {
   std::string listen_address = "127.0.0.1";
   int port = 8080;
   std::string site_dir = "site";
-  int worker_threads = 32;
+  int worker_threads = 0;
   int session_timeout_minutes = 20;
   bool https = false;                      // the cookie is __Host- prefixed and Secure
   long long max_body_bytes = 10 * 1024 * 1024;

@@ -35,6 +35,14 @@ int OnStatementStart(unsigned /*event*/, void* file, void* /*statement*/, void* 
   return 0;
 }
 
+// SQLite keeps memory statistics under one process-wide lock that every allocation of every
+// handle takes; nothing here reads them, and under load the threads queue on that lock. Off before
+// SQLite starts (a call after the start changes nothing).
+void TurnOffMemoryStatistics() {
+  static const int result = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  (void)result;
+}
+
 [[noreturn]] void RaiseSqlite(sqlite3* db) { RaiseDatabase(std::string("Database error: ") + sqlite3_errmsg(db)); }
 
 bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || (c & 0x80); }
@@ -223,6 +231,7 @@ Handle::Handle(DatabaseFile& file, bool create) : file_(file) {
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
   if (create) flags |= SQLITE_OPEN_CREATE;
   const std::string path = file.Path().string();
+  TurnOffMemoryStatistics();
   if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
