@@ -243,11 +243,11 @@ void PromotionMail(Frame& frame, long long id, const PromotionRequest& request, 
 QueueSnapshot QueueSnapshot::Take(db::Connection& connection, std::span<const std::string> items) {
   QueueSnapshot snapshot;
   for (const std::string& item : items) {
-    db::Recordset rows = connection.Execute("SELECT ID, Sign FROM Reservations WHERE Sign = ? AND QueueNr > 1", item);
-    for (; !rows.Eof(); rows.MoveNext()) {
-      snapshot.waiting_[std::stoll(rows.Field("ID").ToText())] = Trimmed(rows.Field("Sign"));
-    }
-    rows.Close();
+    const vb::Variant parameters[] = {vb::Variant(item)};
+    connection.ForEachRow("SELECT ID, Sign FROM Reservations WHERE Sign = ? AND QueueNr > 1", parameters,
+                          [&](const db::RowView& row) {
+                            snapshot.waiting_[row.Integer(0)] = TrimBlanks(row.IsNull(1) ? "" : row.Text(1));
+                          });
   }
   return snapshot;
 }
@@ -262,19 +262,24 @@ std::vector<long long> PromoteWaiting(db::Connection& connection, const QueueSna
                                       std::span<const std::string> items, std::string_view actor_name) {
   std::vector<long long> promoted;
   if (snapshot.size() == 0) return promoted;
+  // The heads of each item's queue that waited before (read from the queue index alone); then
+  // the few of them that waited on this item and are not the actor's own.
+  std::vector<long long> waited;
   for (const std::string& item : items) {
-    db::Recordset rows = connection.Execute(
-        "SELECT ID, Sign, Reservation_Name FROM Reservations WHERE Sign = ? AND QueueNr = 1", item);
-    for (; !rows.Eof(); rows.MoveNext()) {
-      const long long id = std::stoll(rows.Field("ID").ToText());
-      const std::optional<std::string> waited_on = snapshot.WaitingItem(id);
-      const vb::Variant sign = rows.Field("Sign");
-      const vb::Variant name = rows.Field("Reservation_Name");
-      if (!waited_on || sign.IsNull() || name.IsNull()) continue;
-      if (*waited_on != Trimmed(sign) || Trimmed(name) == actor_name) continue;
-      promoted.push_back(id);
-    }
-    rows.Close();
+    const vb::Variant parameters[] = {vb::Variant(item)};
+    connection.ForEachRow("SELECT ID FROM Reservations WHERE Sign = ? AND QueueNr = 1", parameters,
+                          [&](const db::RowView& row) {
+                            if (snapshot.WaitingItem(row.Integer(0))) waited.push_back(row.Integer(0));
+                          });
+  }
+  for (long long id : waited) {
+    db::Recordset row = connection.Execute("SELECT Sign, Reservation_Name FROM Reservations WHERE ID = ?", id);
+    const vb::Variant sign = row.Field("Sign");
+    const vb::Variant name = row.Field("Reservation_Name");
+    row.Close();
+    if (sign.IsNull() || name.IsNull()) continue;
+    if (*snapshot.WaitingItem(id) != Trimmed(sign) || Trimmed(name) == actor_name) continue;
+    promoted.push_back(id);
   }
   std::sort(promoted.begin(), promoted.end());
   promoted.erase(std::unique(promoted.begin(), promoted.end()), promoted.end());

@@ -318,7 +318,11 @@ struct IndexDefinition {
 };
 
 constexpr IndexDefinition kIndexes[] = {
-    {"Reservations_Sign", "Reservations", "Sign"},
+    // The booking queue: an item's waiting rows and heads (Sign, QueueNr; also every lookup by
+    // Sign), and everything the recomputation of an item's queue reads, so that it reads the
+    // index alone.
+    {"Reservations_Sign_QueueNr", "Reservations", "Sign, QueueNr"},
+    {"Reservations_Queue_Places", "Reservations", "Sign, Date_Start, Date_End, QTimer, QueueNr, QueueRefId"},
     {"Reservations_QTimer", "Reservations", "QTimer"},
     {"Reservations_QueueRefId", "Reservations", "QueueRefId"},
     {"Reservations_RecurrRefId", "Reservations", "RecurrRefId"},

@@ -224,9 +224,10 @@ TEST_F(InitialisedSite, IndexesForTheFrequentLookUps) {
                                     {"Events", "Event"},          {"Users", "ReminderDate"},
                                     {"Reservations", "Confirm_Until"}};
   for (const auto& [table, column] : indexed) {
-    EXPECT_EQ(Count(std::string("SELECT count(*) FROM sqlite_master m, pragma_index_info(m.name) i WHERE m.type = "
+    // An index that leads with the column serves look-ups by it.
+    EXPECT_GE(Count(std::string("SELECT count(*) FROM sqlite_master m, pragma_index_info(m.name) i WHERE m.type = "
                                 "'index' AND m.tbl_name = '") +
-                    table + "' AND i.name = '" + column + "'"),
+                    table + "' AND i.name = '" + column + "' AND i.seqno = 0"),
               1)
         << table << "." << column;
   }
