@@ -80,11 +80,7 @@ bool SessionStore::Removed(const SessionEntry& entry) {
 
 std::shared_ptr<SessionEntry> SessionStore::Create() {
   auto entry = std::make_shared<SessionEntry>();
-  long id = 0;
-  {
-    std::lock_guard lock(mutex_);
-    id = next_id_++;
-  }
+  const long id = next_id_.fetch_add(1, std::memory_order_relaxed);
   entry->session = std::make_shared<Session>(id, ValueMap(), limits_.timeout_minutes, limits_.max_bytes);
   return entry;
 }

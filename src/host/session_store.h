@@ -11,6 +11,7 @@
 // The application value "SessionCounter" follows the number of live sessions. Layer: host (Tessel).
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <list>
@@ -90,7 +91,7 @@ class SessionStore {
   std::unordered_map<std::string, std::shared_ptr<SessionEntry>> sessions_;
   std::set<ExpiryKey> expiry_;              // every stored entry, by the time it ends
   std::list<SessionEntry*> anonymous_;      // stored anonymous entries, used longest ago first
-  long next_id_ = 0;
+  std::atomic<long> next_id_ = 0;  // taken without the lock: every request of a new visitor takes one
 };
 
 }  // namespace host
