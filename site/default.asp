@@ -25,12 +25,16 @@ window.location.href = "<%'4%>";
 <%'17%>        <input type="hidden" name="http_referer" value="<%'18 title%>">
         <h1 class="signin-title" style="font-family: <%'19%>; color: <%'20%>;"><%'21 captions%></h1>
         <div class="signin-fields" style="--panel: <%'22%>;">
-          <p class="signin-lead skin-text" style="font-family: <%'23%>; --fs: <%'24%>;"><%'25%></p>
-          <label class="field skin-text"><span class="field-label"><%'26%></span>
-            <input class="field-input" type="text" name="ID" autocomplete="username" autocapitalize="off" spellcheck="false" required autofocus></label>
-          <label class="field skin-text" style="font-family: <%'27%>; --fs: <%'28%>;"><span class="field-label"><%'29%></span>
-            <input class="field-input" type="password" name="Password" autocomplete="current-password"></label>
-          <button class="signin-button" type="submit"><%'30%></button>
+          <div class="signin-run skin-text" style="font-family: <%'23%>; --fs: <%'24%>;">
+            <p class="signin-lead"><%'25%></p>
+            <label class="field"><span class="field-label"><%'26%></span>
+              <input class="field-input" type="text" name="ID" autocomplete="username" autocapitalize="off" spellcheck="false" required autofocus></label>
+          </div>
+          <div class="signin-run skin-text" style="font-family: <%'27%>; --fs: <%'28%>;">
+            <label class="field"><span class="field-label"><%'29%></span>
+              <input class="field-input" type="password" name="Password" autocomplete="current-password"></label>
+            <button class="signin-button" type="submit"><%'30%></button>
+          </div>
         </div>
       </form>
       <div class="signin-help">
@@ -49,6 +53,9 @@ window.location.href = "<%'4%>";
 (function () {
   var title = document.querySelector('.signin-title');
   if (title && title.textContent.trim()) document.title = title.textContent.trim();
+  // One font in the card: the skin's, which the title carries, also for the texts without their own.
+  var card = document.querySelector('.signin-card');
+  if (card && title && title.style.fontFamily) card.style.fontFamily = title.style.fontFamily;
 })();
 </script>
 <%'46%><%'47%></body>

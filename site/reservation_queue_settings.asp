@@ -1,7 +1,7 @@
 <% Set obj = Server.CreateObject("Pelko.creservation_queue_settings") : obj.Execcreservation_queue_settings %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><!--#include file="include/head.inc"--><script>var queueTexts = {addresses: "<%'12%>", subject: "<%'13%>", confirm: "<%'14%>", chilkat: ["<%'15%>", "<%'16%>", "<%'17%>", "<%'18%>", "<%'19%>", "<%'20%>", "<%'21%>"], pad: "<%'22%>"};</script>
 <!--#include file="include/style.inc"--><link rel="stylesheet" href="css/reservation_form.css">
 <!--#include file="include/header.inc"-->
-<!--#include file="include/menu.inc"--><section class="panel res-form">
+<!--#include file="include/menu.inc"--><section class="panel res-form queue-form">
 <div class="panel-head"><span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><circle cx="12" cy="12" r="3"/><path d="M12 3v3M12 18v3M3 12h3M18 12h3M5.6 5.6l2.1 2.1M16.3 16.3l2.1 2.1M5.6 18.4l2.1-2.1M16.3 7.7l2.1-2.1"/></svg></span>
 <div><h1 class="panel-title skin-text" style="font-family: <%'166%>; --fs: <%'167%>;"><%'168%></h1>
 <p class="muted"><%'169%></p></div></div>
