@@ -27,6 +27,24 @@ class ReservationDelete : public ReservationSite {
              "reservation_delete_reply");
   }
   void TearDown() override { pelko::UseInstallation({}); }  // a test may point the mail at its sink
+  // The installation's mail goes to `sink` as the local relay, its queue folder under `folder`.
+  static platform::mail::MailSettings MailTo(const testing_support::SmtpSink& sink,
+                                             const testing_support::TempDir& folder) {
+    platform::mail::MailSettings settings;
+    settings.local_relay_port = sink.Port();
+    settings.queue_dir = folder.Path() / "queue";
+    settings.secret_key = platform::NewSecretKey();
+    pelko::UseInstallation({.mail = settings});
+    return settings;
+  }
+  static std::size_t QueueFiles(const platform::mail::MailSettings& settings) {
+    std::size_t files = 0;
+    if (!std::filesystem::exists(settings.queue_dir)) return files;
+    for (const auto& entry : std::filesystem::directory_iterator(settings.queue_dir)) {
+      files += entry.path().extension() == ".mail" ? 1 : 0;
+    }
+    return files;
+  }
   PageRun Delete(const std::string& user, const std::string& name, const host::NameValueList& query) {
     PageRequest request = Signed("reservation_delete_reply", user, name);
     request.blocks = kDeleteBlocks;
@@ -141,11 +159,7 @@ TEST_F(ReservationDelete, QueueUpkeepPromotesTheNextWaiting) {
 TEST_F(ReservationDelete, NotificationGoesOnlyAfterTheCommit) {
   testing_support::SmtpSink sink;
   testing_support::TempDir folder{"delete-mail"};
-  platform::mail::MailSettings settings;
-  settings.local_relay_port = sink.Port();
-  settings.queue_dir = folder.Path() / "queue";
-  settings.secret_key = platform::NewSecretKey();
-  pelko::UseInstallation({.mail = settings});
+  const platform::mail::MailSettings settings = MailTo(sink, folder);
   site_.Execute("UPDATE Mail_Settings SET Menuitem2 = 'D'");
   site_.Execute("UPDATE Mail_Configuration SET AddTo = '', SMTPHost = '127.0.0.1', SMTPPort = ?, SMTPUsername = '', "
                 "FromAdress = 'club@club.test', Subject = 'Reservation %typeofchange(a,b,c,cancelled)', "
@@ -154,14 +168,6 @@ TEST_F(ReservationDelete, NotificationGoesOnlyAfterTheCommit) {
                 std::to_string(sink.Port()));
   site_.Execute("UPDATE Mail_Configuration SET AddTo = 'office@club.test' WHERE MenuItemNumber = 2 AND SMTPHostNumber = 1");
   AddReservation("other", "Roe, Rick", "2030-05-20 10:00:00", "2030-05-20 12:00:00");
-  const auto queue_files = [&] {
-    std::size_t files = 0;
-    if (!std::filesystem::exists(settings.queue_dir)) return files;
-    for (const auto& entry : std::filesystem::directory_iterator(settings.queue_dir)) {
-      files += entry.path().extension() == ".mail" ? 1 : 0;
-    }
-    return files;
-  };
   // What the committed deletion leaves: a mail at the relay, a file in the queue folder or a row.
   struct Row {
     const char* component;
@@ -179,7 +185,7 @@ TEST_F(ReservationDelete, NotificationGoesOnlyAfterTheCommit) {
     EXPECT_TRUE(Delete("member", "Doe, Jane", query).failed());
     EXPECT_EQ(Column("Reservations", id, "ID"), std::to_string(id));
     EXPECT_EQ(sink.Messages().size(), mails_before);
-    EXPECT_EQ(queue_files(), 0u);
+    EXPECT_EQ(QueueFiles(settings), 0u);
     EXPECT_EQ(Rows("Mailqueue"), 0);
 
     site_.Execute("DROP TRIGGER refuse_delete");
@@ -187,7 +193,7 @@ TEST_F(ReservationDelete, NotificationGoesOnlyAfterTheCommit) {
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(Column("Reservations", id, "ID"), "missing");
     EXPECT_EQ(sink.Messages().size() - mails_before, row.mails);
-    EXPECT_EQ(queue_files(), row.files);
+    EXPECT_EQ(QueueFiles(settings), row.files);
     EXPECT_EQ(Rows("Mailqueue"), row.rows);
     if (row.mails == 1) {
       EXPECT_EQ(sink.Messages().back().subject, "Reservation cancelled");
@@ -197,6 +203,26 @@ TEST_F(ReservationDelete, NotificationGoesOnlyAfterTheCommit) {
     std::filesystem::remove_all(settings.queue_dir);
     site_.Execute("DELETE FROM Mailqueue");
   }
+}
+
+// A promotion mail that the relay refuses is not dropped: it waits in the queue folder.
+TEST_F(ReservationDelete, PromotionMailTheRelayRefusesIsQueued) {
+  testing_support::SmtpSink sink;
+  testing_support::TempDir folder{"promotion-mail"};
+  const platform::mail::MailSettings settings = MailTo(sink, folder);
+  sink.SetMode(testing_support::SmtpSink::Mode::Refuse);
+  site_.Execute("UPDATE Program_Settings SET MailComponent = 'MS CDONTS'");
+  site_.Execute("UPDATE Reservation_Queue_Settings SET Confir_Waiting_Time = 24, Subject = 'Now first', Email = 1");
+  site_.Execute("UPDATE Mail_Configuration SET FromAdress = 'club@club.test' WHERE MenuItemNumber = 2");
+  const long long holder = AddReservation("member", "Doe, Jane", "2030-05-14 10:00:00", "2030-05-14 12:00:00");
+  const long long waiting = AddReservation("other", "Roe, Rick", "2030-05-14 11:00:00", "2030-05-14 13:00:00");
+  site_.Execute("UPDATE Reservations SET QTimer = ID, QueueNr = CASE WHEN ID = ? THEN 1 ELSE 2 END", holder);
+
+  const PageRun run = Delete("member", "Doe, Jane", {{"ID", std::to_string(holder)}, {"RecurrRefId", "0"}});
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(Column("Reservations", waiting, "QueueNr"), "1");
+  EXPECT_TRUE(sink.Messages().empty());
+  EXPECT_EQ(QueueFiles(settings), 1u);
 }
 
 TEST_F(ReservationDelete, ReturnLinks) {
