@@ -13,8 +13,16 @@
 //                                     `count` in-process page runs (no HTTP) on each of `threads`
 //                                     threads (default 1), median time per page and pages/s; the
 //                                     run to give a profiler (callgrind, perf)
+//   frame_bench nginx [rounds] [seconds] [clients] [server CPUs] [load CPUs]
+//                                     the signed-in view_denied.asp and the sign-in page
+//                                     default.asp beside nginx serving the same bytes as static
+//                                     files, in interleaved rounds (default 5 rounds of 3 s, 32
+//                                     clients, servers on CPUs 2,3, clients on CPUs 4,5): rates,
+//                                     ratio, p50 and p99, and the statements per page
 // Measures and prints; never fails.
 #include <arpa/inet.h>
+#include <pthread.h>
+#include <sched.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -34,6 +42,7 @@
 #include <thread>
 #include <vector>
 
+#include "frame/installation.h"
 #include "frame/page_rows.h"
 #include "frame/pages/record_not_found.h"
 #include "frame/pages/view_denied.h"
@@ -44,6 +53,9 @@
 #include "host/server_object.h"
 #include "host/session.h"
 #include "host/template.h"
+#include "nginx.h"
+#include "pages/page_table.h"
+#include "platform/db/connection.h"
 #include "support/page_runner.h"
 #include "support/site_server.h"
 #include "wrk.h"
@@ -211,6 +223,17 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// Lets the started client threads run for `seconds` (they wait for `go` and end at `stop`);
+// returns the time they ran.
+double RunClients(std::vector<std::thread>& threads, std::atomic<bool>& go, std::atomic<bool>& stop, double seconds) {
+  const auto started = Clock::now();
+  go = true;
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  stop = true;
+  for (std::thread& thread : threads) thread.join();
+  return std::chrono::duration<double>(Clock::now() - started).count();
+}
+
 // `clients` threads, each on its own keep-alive connection and its own cookie, alternating the
 // two targets, for `seconds`.
 LoadResult Load(int port, const char* const (&targets)[2], const std::vector<std::string>& cookies, int clients,
@@ -242,12 +265,7 @@ LoadResult Load(int port, const char* const (&targets)[2], const std::vector<std
       }
     });
   }
-  const auto started = Clock::now();
-  go = true;
-  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-  stop = true;
-  for (std::thread& thread : threads) thread.join();
-  const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
+  const double elapsed = RunClients(threads, go, stop, seconds);
   std::vector<double> all;
   LoadResult result;
   for (int c = 0; c < clients; ++c) {
@@ -478,10 +496,224 @@ int RunInProcess(int count, int threads) {
   return 0;
 }
 
+// ---- Beside nginx: pinned CPUs, interleaved rounds, percentiles ----
+
+constexpr int kNginxPort = 18432;
+constexpr std::size_t kSessions = 64;
+
+std::vector<int> CpuList(const std::string& text) {
+  std::vector<int> cpus;
+  std::stringstream list(text);
+  std::string item;
+  while (std::getline(list, item, ',')) {
+    if (!item.empty()) cpus.push_back(std::atoi(item.c_str()));
+  }
+  return cpus;
+}
+
+std::string CpuText(const std::vector<int>& cpus) {
+  std::string text;
+  for (const int cpu : cpus) text += (text.empty() ? "" : ",") + std::to_string(cpu);
+  return text;
+}
+
+// Binds the calling thread (and the threads it starts afterwards) to `cpus`.
+void PinThisThread(const std::vector<int>& cpus) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  for (const int cpu : cpus) CPU_SET(cpu, &set);
+  pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+}
+
+struct RoundResult {
+  double rate = 0;
+  std::vector<double> latencies_ms;
+  long failures = 0;
+};
+
+// `clients` keep-alive clients on `target` for `seconds`. Client c takes the sessions c,
+// c + clients, c + 2 clients, ... in turn, so no two clients share a session (with more clients
+// than sessions, client c keeps session c modulo their number); no cookie when `sessions` is
+// empty.
+RoundResult Round(int port, const std::string& target, const std::vector<std::string>& sessions, int clients,
+                  double seconds) {
+  std::atomic<bool> go{false};
+  std::atomic<bool> stop{false};
+  std::vector<RoundResult> per_client(static_cast<std::size_t>(clients));
+  std::vector<std::thread> threads;
+  for (int c = 0; c < clients; ++c) {
+    threads.emplace_back([&, c] {
+      Connection connection(port);
+      RoundResult& mine = per_client[static_cast<std::size_t>(c)];
+      mine.latencies_ms.reserve(100000);
+      const std::size_t turns = sessions.empty() ? 1 : std::max<std::size_t>(1, sessions.size() / clients);
+      while (!go) std::this_thread::yield();
+      for (std::size_t n = 0; !stop; ++n) {
+        std::string cookie;
+        if (!sessions.empty())
+          cookie = sessions[(static_cast<std::size_t>(c) + static_cast<std::size_t>(clients) * (n % turns)) %
+                            sessions.size()];
+        const auto started = Clock::now();
+        auto reply = connection.Get(target, cookie);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+        if (!reply || reply->status != 200) {
+          if (mine.failures++ == 0)
+            std::printf("  %s: %s\n", target.c_str(),
+                        reply ? ("status " + std::to_string(reply->status)).c_str() : "no reply");
+          continue;
+        }
+        mine.latencies_ms.push_back(ms);
+      }
+    });
+  }
+  const double elapsed = RunClients(threads, go, stop, seconds);
+  RoundResult result;
+  for (RoundResult& mine : per_client) {
+    result.latencies_ms.insert(result.latencies_ms.end(), mine.latencies_ms.begin(), mine.latencies_ms.end());
+    result.failures += mine.failures;
+  }
+  result.rate = static_cast<double>(result.latencies_ms.size()) / elapsed;
+  return result;
+}
+
+double Percentile(std::vector<double>& sorted, double fraction) {
+  if (sorted.empty()) return 0;
+  return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(fraction * static_cast<double>(sorted.size())))];
+}
+
+// The rounds of one server and target: every round's rate and all latencies.
+struct Series {
+  std::string label;
+  int port = 0;
+  std::string target;
+  const std::vector<std::string>* sessions = nullptr;
+  std::vector<double> rates;
+  std::vector<double> latencies_ms;
+  long failures = 0;
+
+  void Add(RoundResult round) {
+    rates.push_back(round.rate);
+    latencies_ms.insert(latencies_ms.end(), round.latencies_ms.begin(), round.latencies_ms.end());
+    failures += round.failures;
+  }
+  double MedianRate() const { return Median(rates); }
+  void Print() {
+    std::sort(latencies_ms.begin(), latencies_ms.end());
+    std::printf("%-34s median %9.0f requests/s   p50 %6.3f ms   p99 %6.3f ms   failures %ld\n", label.c_str(),
+                MedianRate(), Percentile(latencies_ms, 0.50), Percentile(latencies_ms, 0.99), failures);
+  }
+};
+
+// A new session's cookie, from the first answer of `target` without one.
+std::string NewSession(int port, const std::string& target) {
+  Connection connection(port);
+  auto reply = connection.Get(target, "");
+  if (!reply || reply->status != 200) return {};
+  std::string cookie = reply->Header("Set-Cookie");
+  return cookie.substr(0, cookie.find(';'));
+}
+
+int RunBesideNginx(int rounds, double seconds, int clients, const std::vector<int>& server_cpus,
+                   const std::vector<int>& load_cpus) {
+  if (!bench::HaveNginx()) {
+    std::puts("nginx not installed; nothing measured");
+    return 0;
+  }
+  testing_support::FixtureSite site;
+  site.Execute(
+      "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage) "
+      "VALUES ('member', 'Doe', 'Jane', 'Member', '_Eng')");
+  testing_support::CopySiteFiles(site.Root(), {"view_denied.asp", "default.asp"});
+  testing_support::AddSignInHook(site.Root());
+  std::ofstream(site.Root() / "pelko.conf") << "";
+  pelko::UseInstallation({.settings_file = site.Root() / "pelko.conf"});
+  static std::vector<pelko::PageEntry> entries;
+  entries.assign(pelko::Pages().Entries().begin(), pelko::Pages().Entries().end());
+  entries.push_back(testing_support::kSignInHookPage);
+  const pelko::PageRegistry registry{std::span<const pelko::PageEntry>(entries)};
+
+  // The servers' threads start on the server CPUs; the clients' on the load CPUs.
+  PinThisThread(server_cpus);
+  auto host = std::make_unique<testing_support::SiteServer>(site.Root(), registry);
+  const fs::path statics = site.Root() / "static";
+  fs::create_directories(statics);
+  bench::Nginx nginx(statics, kNginxPort, site.Root() / "nginx", server_cpus);
+  PinThisThread(load_cpus);
+  const int port = host->Port();
+
+  std::vector<std::string> signed_in;
+  std::vector<std::string> signed_out;
+  for (std::size_t k = 0; k < kSessions; ++k) {
+    signed_in.push_back(SignIn(port));
+    signed_out.push_back(NewSession(port, "/default.asp"));
+    if (signed_in.back().empty() || signed_out.back().empty()) {
+      std::puts("no session; nothing measured");
+      return 0;
+    }
+  }
+  // The static copies: exactly the bytes each page sends; and the statements each page runs.
+  struct Page {
+    const char* target;
+    const char* file;
+    const std::vector<std::string>* sessions;
+  } const pages[] = {{"/view_denied.asp", "view_denied.html", &signed_in},
+                     {"/default.asp", "default.html", &signed_out}};
+  Connection connection(port);
+  for (const Page& page : pages) {
+    const long long before = db::StatementsStarted(site.DatabaseFile());
+    auto reply = connection.Get(page.target, page.sessions->front());
+    const long long statements = db::StatementsStarted(site.DatabaseFile()) - before;
+    if (!reply || reply->status != 200) {
+      std::printf("%s answered %d; nothing measured\n", page.target, reply ? reply->status : 0);
+      return 0;
+    }
+    std::ofstream(statics / page.file, std::ios::binary) << reply->body;
+    std::printf("%s: %zu bytes, %lld statements per request; nginx serves the same bytes as /%s\n", page.target,
+                reply->body.size(), statements, page.file);
+  }
+  std::printf("%d keep-alive clients over %zu sessions, %d rounds of %.1f s, interleaved; servers on CPUs %s, "
+              "clients on CPUs %s\n",
+              clients, kSessions, rounds, seconds, CpuText(server_cpus).c_str(), CpuText(load_cpus).c_str());
+
+  std::vector<Series> series = {
+      {"view_denied.asp (signed in)", port, pages[0].target, &signed_in},
+      {"nginx, same bytes", kNginxPort, std::string("/") + pages[0].file, nullptr},
+      {"default.asp (sign-in page)", port, pages[1].target, &signed_out},
+      {"nginx, same bytes", kNginxPort, std::string("/") + pages[1].file, nullptr},
+  };
+  const std::vector<std::string> none;
+  for (Series& one : series) Round(one.port, one.target, one.sessions ? *one.sessions : none, clients, 0.5);  // warm-up
+  for (int r = 0; r < rounds; ++r) {
+    // Each pair alternates which server goes first.
+    for (std::size_t pair = 0; pair < series.size(); pair += 2) {
+      for (std::size_t k = 0; k < 2; ++k) {
+        Series& one = series[pair + (r % 2 == 0 ? k : 1 - k)];
+        one.Add(Round(one.port, one.target, one.sessions ? *one.sessions : none, clients, seconds));
+      }
+    }
+    std::printf("round %d: view_denied %.0f/s, nginx %.0f/s; default %.0f/s, nginx %.0f/s\n", r + 1,
+                series[0].rates.back(), series[1].rates.back(), series[2].rates.back(), series[3].rates.back());
+  }
+  for (std::size_t pair = 0; pair < series.size(); pair += 2) {
+    series[pair].Print();
+    series[pair + 1].Print();
+    const double nginx_rate = series[pair + 1].MedianRate();
+    std::printf("%-34s %.3f\n", "ratio page/nginx:", nginx_rate > 0 ? series[pair].MedianRate() / nginx_rate : 0.0);
+  }
+  host.reset();
+  pelko::UseInstallation({});
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   try {
+    if (argc > 1 && std::string(argv[1]) == "nginx") {
+      return RunBesideNginx(argc > 2 ? std::max(1, std::atoi(argv[2])) : 5, argc > 3 ? std::max(0.5, std::atof(argv[3])) : 3.0,
+                            argc > 4 ? std::max(1, std::atoi(argv[4])) : 32, CpuList(argc > 5 ? argv[5] : "2,3"),
+                            CpuList(argc > 6 ? argv[6] : "4,5"));
+    }
     if (argc > 1 && std::string(argv[1]) == "inprocess") {
       return RunInProcess(argc > 2 ? std::max(2, std::atoi(argv[2])) : 2000,
                           argc > 3 ? std::max(1, std::atoi(argv[3])) : 1);

@@ -34,6 +34,7 @@
 #include "frame/page_rows.h"
 #include "pages/page_table.h"
 #include "support/page_runner.h"
+#include "nginx.h"
 #include "support/site_server.h"
 #include "wrk.h"
 
@@ -93,35 +94,6 @@ bench::WrkFigures Load(const std::string& label, const std::string& url, const s
   return figures;
 }
 
-// nginx serving `folder` on kNginxPort in the foreground of a child process; stopped at the end.
-class Nginx {
- public:
-  explicit Nginx(const fs::path& folder) : prefix_(folder / "nginx") {
-    fs::create_directories(prefix_ / "logs");
-    std::ofstream(prefix_ / "nginx.conf")
-        << "worker_processes 4;\ndaemon off;\nerror_log " << (prefix_ / "logs" / "error.log").string() << ";\n"
-        << "pid " << (prefix_ / "nginx.pid").string() << ";\nevents { worker_connections 4096; }\n"
-        << "http { access_log off; keepalive_requests 100000; types { text/html html; }\n"
-        << "  server { listen 127.0.0.1:" << kNginxPort << "; root " << folder.string() << "; } }\n";
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::execlp("nginx", "nginx", "-p", prefix_.c_str(), "-c", (prefix_ / "nginx.conf").c_str(), nullptr);
-      ::_exit(127);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  }
-  ~Nginx() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGQUIT);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-
- private:
-  fs::path prefix_;
-  pid_t pid_ = -1;
-};
-
 int Connect(int port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
@@ -167,7 +139,7 @@ int main(int argc, char** argv) {
     const double static_rate = Load("static file, 64 clients", base + "/images/bench.html", threads, 64, seconds, false).requests_per_second;
     std::printf("ratio page/static: %.2f\n", static_rate > 0 ? page_rate / static_rate : 0.0);
     if (std::system("nginx -v > /dev/null 2>&1") == 0) {
-      Nginx nginx(site / "images");
+      bench::Nginx nginx(site / "images", kNginxPort, site / "nginx");
       const double nginx_rate =
           Load("nginx, same file, 64 clients", "http://127.0.0.1:" + std::to_string(kNginxPort) + "/bench.html", threads,
                64, seconds, false).requests_per_second;

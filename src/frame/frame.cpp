@@ -4,6 +4,7 @@
 // use. The steps live in the frame_*.cpp files beside this one. Layer: frame (Pelko).
 #include "frame/frame.h"
 
+#include "frame/frame_cache.h"
 #include "frame/frame_host.h"
 #include "frame/installation.h"
 #include "frame/page.h"
@@ -145,21 +146,15 @@ db::Connection& Frame::Connection() {
   return *connection_;
 }
 
-bool Frame::HasSettingsRow() const {
-  return settings_record_ && settings_record_->IsOpen() && !settings_record_->Eof() && !settings_record_->Bof();
-}
+bool Frame::HasSettingsRow() const { return settings_ != nullptr; }
 
 vb::Variant Frame::Setting(std::string_view column) const {
-  if (!settings_record_ || !settings_record_->IsOpen()) {
+  if (!settings_) {
     throw vb::RuntimeError(vb::kErrObjectRequired, "Object required: no settings row is open (Program_Settings." +
                                                        std::string(column) + ")");
   }
-  return settings_record_->Field(column);
+  return settings_->Field(column);
 }
-
-db::Recordset* Frame::SettingsRecord() { return settings_record_.get(); }
-
-db::Recordset* Frame::RightsRecord() { return rights_record_.get(); }
 
 platform::mail::MailSettings Frame::PageMailSettings() {
   platform::mail::MailSettings settings = CurrentInstallation().mail;

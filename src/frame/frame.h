@@ -31,6 +31,8 @@ struct MailSettings;
 
 namespace pelko {
 
+class KeptRow;
+
 // Writes a page's template blocks in ascending order. One step's code serves every page although
 // its blocks stand at other numbers in each page: the step asks the cursor for "the next block".
 // A branch that does not run skips its blocks, so that later blocks keep their numbers.
@@ -133,8 +135,6 @@ class Frame {
   db::Connection& Connection();           // the open connection; raises when none is open
   bool HasSettingsRow() const;            // SkinSelect found the settings row and it is open
   vb::Variant Setting(std::string_view column) const;  // settings row column; raises without a row
-  db::Recordset* SettingsRecord();        // the settings record set (null when none is open)
-  db::Recordset* RightsRecord();          // the rights record set (null before RightsLookup)
   // The installation's mail values with this page's one deadline for mail: it starts at the
   // page's first SMTP call and bounds all of them together (mail_page_wait_seconds), so that a
   // relay that stalls holds the page once, not once per mail; what cannot go by then is queued.
@@ -233,10 +233,8 @@ class Frame {
   void FetchInto(std::string_view column, bool switch_buffering_on);
 
   std::unique_ptr<db::Connection> connection_;
-  std::unique_ptr<db::Recordset> selection_record_;
-  std::unique_ptr<db::Recordset> settings_record_;
-  std::unique_ptr<db::Recordset> rights_record_;
-  std::vector<std::unique_ptr<db::Recordset>> text_records_;
+  std::shared_ptr<const KeptRow> settings_;  // the settings row SkinSelect read (frame_cache.h)
+  std::shared_ptr<const KeptRow> rights_;    // the group's rights row; null when it has none
   std::shared_ptr<platform::mail::HandOverDeadline> mail_deadline_;
   bool texts_loaded_ = false;
   bool rights_looked_up_ = false;

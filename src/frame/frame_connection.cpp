@@ -5,12 +5,12 @@
 // The prefix and postfix fetches are trapped regions: a failing statement is skipped and the page
 // goes on. Layer: frame (Pelko).
 #include "frame/frame.h"
+#include "frame/frame_cache.h"
 #include "frame/frame_host.h"
 #include "frame/installation.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
-#include "platform/db/recordset.h"
 #include "platform/http/http_fetch.h"
 #include "platform/vb/date_text.h"
 
@@ -51,21 +51,14 @@ void Frame::NoCacheHeaders() {
 void Frame::SkinSelect() {
   if (DbUpgradePending == "true") return;
   db::Connection& connection = Connection();
-  selection_record_ =
-      std::make_unique<db::Recordset>(connection.Execute("Select id from Program_Settings where Skin_Selected = 1"));
-  if (selection_record_->Bof() || selection_record_->Eof()) {
+  settings_ = FrameCache::Of(connection).SelectedSettings(connection);
+  if (!settings_) {
     Out.Markup(kNoSkinMessage);
     return;
   }
-  auto settings = std::make_unique<db::Recordset>();
-  settings->Open("Program_Settings", connection, db::adOpenDynamic, db::adLockPessimistic);
-  settings->Find("Skin_Selected = 1");
-  settings_record_ = std::move(settings);
   // Date texts the pages build are read back in the order the settings row names.
-  if (!settings_record_->Eof()) {
-    const vb::Variant english = settings_record_->Field("English_Date_Format");
-    connection.SetDateOrder(vb::DateOrderFor(!english.IsNull() && vb::CBool(english)));
-  }
+  const vb::Variant& english = settings_->Field("English_Date_Format");
+  connection.SetDateOrder(vb::DateOrderFor(!english.IsNull() && vb::CBool(english)));
 }
 
 // One fetch of the prefix or postfix: a trapped region in which each failing statement is
@@ -99,11 +92,10 @@ void Frame::UrlPostfix() { FetchInto("URL_Postfix", false); }
 
 void Frame::SkinClose() {
   if (DbUpgradePending != "true") {
-    if (!settings_record_) {
+    if (!settings_) {
       throw vb::RuntimeError(vb::kErrObjectRequired, "Object required: no settings row is open to close");
     }
-    settings_record_->Close();
-    settings_record_.reset();
+    settings_.reset();
   }
   DbUpgradePending = "false";
 }

@@ -1,10 +1,11 @@
 // src/frame/frame_rights.cpp: the rights lookup, the right tests, the access guard and OwnerRule.
 //
-// RightsLookup finds the request's group once per request and opens its Group_Rights row as the
-// rights record; a right test is a case-sensitive substring test on one item's right string.
+// RightsLookup finds the request's group once per request and takes its Group_Rights row (kept
+// between requests, frame_cache.h) as the rights record; a right test is a case-sensitive substring test on one item's right string.
 // A group without a Group_Rights row holds no letter (guards refuse, the menu shows nothing).
 // Layer: frame (Pelko).
 #include "frame/frame.h"
+#include "frame/frame_cache.h"
 #include "frame/frame_host.h"
 #include "frame/page_rows.h"
 #include "frame/session_names.h"
@@ -16,9 +17,9 @@ namespace pelko {
 namespace {
 
 constexpr int kMenuItems = 16;
-
-// A Find criterion literal: the text in apostrophes, an apostrophe doubled.
-std::string QuotedLiteral(std::string_view text) { return "'" + ReplaceAll(text, "'", "''") + "'"; }
+constexpr std::string_view kMenuItemColumns[kMenuItems] = {
+    "Menuitem1", "Menuitem2",  "Menuitem3",  "Menuitem4",  "Menuitem5",  "Menuitem6",  "Menuitem7",  "Menuitem8",
+    "Menuitem9", "Menuitem10", "Menuitem11", "Menuitem12", "Menuitem13", "Menuitem14", "Menuitem15", "Menuitem16"};
 
 }  // namespace
 
@@ -59,18 +60,12 @@ void Frame::RightsLookup() {
   }
   Blocks.Next();
 
-  auto rights = std::make_unique<db::Recordset>();
-  rights->Open("Group_Rights", Connection(), db::adOpenDynamic, db::adLockPessimistic);
-  if (!rights->Eof()) rights->Find("UserGroup = " + QuotedLiteral(RequestGroup));
-  rights_record_ = std::move(rights);
+  rights_ = FrameCache::Of(Connection()).GroupRights(Connection(), RequestGroup);
   rights_looked_up_ = true;
 }
 
 void Frame::RightsClose() {
-  if (rights_record_) {
-    rights_record_->Close();
-    rights_record_.reset();
-  }
+  rights_.reset();
   rights_looked_up_ = false;
 }
 
@@ -78,8 +73,8 @@ std::string Frame::RightString(int item) const {
   if (item < 1 || item > kMenuItems) {
     throw vb::RuntimeError(vb::kErrSubscriptOutOfRange, "Menu item " + std::to_string(item) + " does not exist");
   }
-  if (!rights_record_ || !rights_record_->IsOpen() || rights_record_->Eof() || rights_record_->Bof()) return {};
-  return rights_record_->Field("Menuitem" + std::to_string(item)).ToText();
+  if (!rights_) return {};
+  return rights_->Field(kMenuItemColumns[item - 1]).ToText();
 }
 
 bool Frame::RightHolds(int item, std::string_view letters) const {

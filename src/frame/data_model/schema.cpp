@@ -8,6 +8,7 @@
 #include <array>
 #include <cctype>
 
+#include "frame/data_model/change_counters.h"
 #include "platform/db/connection.h"
 
 namespace data_model {
@@ -376,13 +377,16 @@ std::vector<std::string> SchemaStatements() {
     statements.push_back(std::string("CREATE INDEX ") + index.name + " ON " + index.table + " (" + index.column +
                          ")");
   }
+  for (std::string& statement : ChangeCounterStatements()) statements.push_back(std::move(statement));
   return statements;
 }
 
-void CreateSchema(db::Connection& connection) {
+void ExecuteInOneTransaction(db::Connection& connection, const std::vector<std::string>& statements) {
   db::Transaction transaction = connection.BeginTransaction();
-  for (const std::string& statement : SchemaStatements()) connection.Execute(statement);
+  for (const std::string& statement : statements) connection.Execute(statement);
   transaction.Commit();
 }
+
+void CreateSchema(db::Connection& connection) { ExecuteInOneTransaction(connection, SchemaStatements()); }
 
 }  // namespace data_model

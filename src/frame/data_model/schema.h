@@ -54,8 +54,12 @@ struct Table {
 // Every table of the database, in creation order.
 const std::vector<Table>& Tables();
 
-// The statements that create the tables and their indexes on an empty database.
+// The statements that create the tables, their indexes and the change counters
+// (change_counters.h) on an empty database.
 std::vector<std::string> SchemaStatements();
+
+// Runs the statements in one transaction (rolled back when one fails, which raises).
+void ExecuteInOneTransaction(db::Connection& connection, const std::vector<std::string>& statements);
 
 // Creates every table and index (in one transaction). Raises vb::RuntimeError on failure.
 void CreateSchema(db::Connection& connection);

@@ -90,12 +90,14 @@ Recordset Connection::ExecuteWith(std::string_view sql, std::span<const vb::Vari
   return Recordset(OpenQueryRecordset(lease_, sql, params, true));
 }
 
-void Connection::ForEachRow(std::string_view sql, std::span<const vb::Variant> params,
+bool Connection::ForEachRow(std::string_view sql, std::span<const vb::Variant> params,
                             const std::function<void(const RowView&)>& on_row) {
   internal::Handle& handle = SharedLease()->Use();
   internal::Statement statement = handle.Prepare(sql);
   BindAll(statement.Get(), params);
+  const int prepared_before = sqlite3_stmt_status(statement.Get(), SQLITE_STMTSTATUS_REPREPARE, 0);
   lease_->Run(statement.Get(), [&](sqlite3_stmt* row) { on_row(RowView(row)); });
+  return sqlite3_stmt_status(statement.Get(), SQLITE_STMTSTATUS_REPREPARE, 0) != prepared_before;
 }
 
 bool RowView::IsNull(int column) const {
@@ -117,6 +119,22 @@ std::optional<vb::DateTime> RowView::Date(int column) const {
   if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return vb::DateTime{sqlite3_column_double(stmt, column)};
   if (type != SQLITE_TEXT) return std::nullopt;
   return internal::ParseIso(Text(column));
+}
+
+vb::Variant RowView::Value(int column) const {
+  auto* stmt = static_cast<sqlite3_stmt*>(statement_);
+  return internal::ReadColumn(stmt, column, internal::KindFromDeclaredType(sqlite3_column_decltype(stmt, column)));
+}
+std::string_view RowView::Name(int column) const {
+  const char* name = sqlite3_column_name(static_cast<sqlite3_stmt*>(statement_), column);
+  return name == nullptr ? std::string_view() : std::string_view(name);
+}
+int RowView::ColumnCount() const { return sqlite3_column_count(static_cast<sqlite3_stmt*>(statement_)); }
+
+bool Connection::HasTable(std::string_view name) const {
+  const std::string table(name);
+  return sqlite3_table_column_metadata(SharedLease()->Raw().Db(), nullptr, table.c_str(), nullptr, nullptr, nullptr,
+                                       nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 long long Connection::RowsAffected() const { return SharedLease()->RowsAffected(); }
@@ -142,6 +160,11 @@ const std::filesystem::path& Connection::Path() const { return path_; }
 std::u32string NoCaseKey(std::string_view text) { return internal::FoldedCodePoints(text); }
 
 void CloseIdleHandles(const std::filesystem::path& path) { internal::FileFor(path)->CloseIdle(); }
+
+std::shared_ptr<void> internal::FileShared(const Connection& connection, const std::type_info& type,
+                                           const std::function<std::shared_ptr<void>()>& make) {
+  return connection.SharedLease()->File().Shared(type, make);
+}
 
 long long StatementsStarted(const std::filesystem::path& path) { return internal::FileFor(path)->StatementsStarted(); }
 

@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/db/recordset.h"
@@ -26,6 +27,13 @@ namespace db {
 
 namespace internal {
 class Lease;
+}
+
+class Connection;
+
+namespace internal {
+std::shared_ptr<void> FileShared(const Connection& connection, const std::type_info& type,
+                                 const std::function<std::shared_ptr<void>()>& make);
 }
 
 class Transaction;
@@ -41,6 +49,11 @@ class RowView {
   // A date/time column as the record sets read it (ISO text, or a serial number); nothing for
   // Null or a text that is no date.
   std::optional<vb::DateTime> Date(int column) const;
+  // A column as a record set reads it (by the kind its declared type names), its name, and the
+  // number of columns.
+  vb::Variant Value(int column) const;
+  std::string_view Name(int column) const;
+  int ColumnCount() const;
 
  private:
   friend class Connection;
@@ -81,9 +94,12 @@ class Connection {
   }
   Recordset ExecuteWith(std::string_view sql, std::span<const vb::Variant> params);
   // Runs one query with bound parameters and calls on_row for each row, reading nothing into
-  // values: the fast way through many rows.
-  void ForEachRow(std::string_view sql, std::span<const vb::Variant> params,
+  // values: the fast way through many rows. Returns true when the database's schema changed
+  // since the statement last ran on this handle (SQLite prepared it anew).
+  bool ForEachRow(std::string_view sql, std::span<const vb::Variant> params,
                   const std::function<void(const RowView&)>& on_row);
+  // Whether the database has a table (or view) of that name; runs no statement.
+  bool HasTable(std::string_view name) const;
   // Rows changed by the last insert, update or delete of this connection.
   long long RowsAffected() const;
 
@@ -119,6 +135,14 @@ std::u32string NoCaseKey(std::string_view text);
 
 // Closes the idle pooled handles of a database file (tests, and before a file is replaced).
 void CloseIdleHandles(const std::filesystem::path& path);
+
+// An object of type T kept with the database file for the life of the process and shared by
+// every connection to it (what a layer above caches of the file's rows), made on first use.
+// T must be safe to use from several threads at once.
+template <class T>
+T& SharedWithFile(const Connection& connection) {
+  return *std::static_pointer_cast<T>(internal::FileShared(connection, typeid(T), [] { return std::make_shared<T>(); }));
+}
 
 // Commits on Commit(); rolls back when destroyed uncommitted (an exception in between).
 class Transaction {

@@ -207,6 +207,14 @@ void DatabaseFile::CloseIdle() {
   closing.clear();
 }
 
+std::shared_ptr<void> DatabaseFile::Shared(const std::type_info& type,
+                                           const std::function<std::shared_ptr<void>()>& make) {
+  std::lock_guard<std::mutex> guard(shared_mutex_);
+  std::shared_ptr<void>& object = shared_[std::type_index(type)];
+  if (!object) object = make();
+  return object;
+}
+
 std::shared_ptr<DatabaseFile> FileFor(const std::filesystem::path& path) {
   // The pool registry: one entry per database file for the life of the process, found by the
   // path as given (fast) or by its canonical form (one entry however the path is spelt).

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -97,6 +98,9 @@ class DatabaseFile {
   void CountStatement() { statements_started_.fetch_add(1, std::memory_order_relaxed); }
   long long StatementsStarted() const { return statements_started_.load(std::memory_order_relaxed); }
 
+  // The object of `type` shared by the file's connections (SharedWithFile), made on first use.
+  std::shared_ptr<void> Shared(const std::type_info& type, const std::function<std::shared_ptr<void>()>& make);
+
  private:
   std::filesystem::path path_;
   std::atomic<long long> statements_started_{0};
@@ -105,6 +109,8 @@ class DatabaseFile {
   std::thread::id write_owner_;
   std::mutex pool_mutex_;
   std::vector<std::unique_ptr<Handle>> idle_;
+  std::mutex shared_mutex_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> shared_;
 };
 
 // The DatabaseFile of a path (one per file for the life of the process: the pool registry).
@@ -167,6 +173,7 @@ class Lease {
   // The handle; raises when the connection was closed.
   Handle& Use();
   Handle& Raw() { return *handle_; }
+  DatabaseFile& File() const { return *file_; }
   bool IsClosed() const { return closed_; }
   void MarkClosed() { closed_ = true; }
 

@@ -1,9 +1,10 @@
 // src/platform/db/table_recordset.cpp: the record set on a whole table, walked by row id.
 //
 // It delivers the rows in row-id order (the table's own order) and reads nothing when opened: a
-// page that only adds a row never reads the table. Moves ask for the next or previous row id,
-// the current row is read when a field is read, and Find runs as one indexed query from the
-// current row on. Rows added or deleted by others meanwhile are seen, as with a dynamic cursor.
+// page that only adds a row never reads the table. A move or a Find is one statement that reads
+// the row it lands on (Find runs as one indexed query from the current row on); that row is kept
+// until the record set moves, unless this connection writes meanwhile, and then it is read again
+// by its row id. Rows added or deleted by others meanwhile are seen, as with a dynamic cursor.
 // Layer: platform (Tessel), database layer.
 #include <sqlite3.h>
 
@@ -36,26 +37,26 @@ class TableRecordset final : public Recordset::Impl {
   bool Eof() override {
     Resolve();
     if (state_ == State::On) return false;
-    return state_ == State::AfterLast || !Edge("MIN");
+    return state_ == State::AfterLast || IsEmpty();
   }
   bool Bof() override {
     Resolve();
     if (state_ == State::On) return false;
-    return state_ == State::BeforeFirst || !Edge("MIN");
+    return state_ == State::BeforeFirst || IsEmpty();
   }
-  void MoveFirst() override { PlaceAt(Edge("MIN"), State::AfterLast); }
-  void MoveLast() override { PlaceAt(Edge("MAX"), State::BeforeFirst); }
+  void MoveFirst() override { PlaceOn(Edge("ASC"), State::AfterLast); }
+  void MoveLast() override { PlaceOn(Edge("DESC"), State::BeforeFirst); }
   void MoveNext() override {
     Resolve();
     if (state_ == State::AfterLast) RaiseNoCurrentRow();
     if (state_ == State::BeforeFirst) return MoveFirst();
-    PlaceAt(Neighbour(">", "ASC", 0), State::AfterLast);
+    PlaceOn(Neighbour(">", "ASC", 0), State::AfterLast);
   }
   void MovePrevious() override {
     Resolve();
     if (state_ == State::BeforeFirst) RaiseNoCurrentRow();
     if (state_ == State::AfterLast) return MoveLast();
-    PlaceAt(Neighbour("<", "DESC", 0), State::BeforeFirst);
+    PlaceOn(Neighbour("<", "DESC", 0), State::BeforeFirst);
   }
   void Move(long long rows) override {
     if (rows == 0) return;
@@ -66,12 +67,12 @@ class TableRecordset final : public Recordset::Impl {
       if (rows > 0) {
         MoveToOrdinal(rows - 1);
       } else {
-        PlaceAt(Neighbour("<", "DESC", -rows - 1, std::numeric_limits<long long>::max()), State::BeforeFirst);
+        PlaceOn(Neighbour("<", "DESC", -rows - 1, std::numeric_limits<long long>::max()), State::BeforeFirst);
       }
       return;
     }
-    if (rows > 0) PlaceAt(Neighbour(">", "ASC", rows - 1), State::AfterLast);
-    else PlaceAt(Neighbour("<", "DESC", -rows - 1), State::BeforeFirst);
+    if (rows > 0) PlaceOn(Neighbour(">", "ASC", rows - 1), State::AfterLast);
+    else PlaceOn(Neighbour("<", "DESC", -rows - 1), State::BeforeFirst);
   }
 
   void Find(const Criterion& criterion) override {
@@ -93,7 +94,7 @@ class TableRecordset final : public Recordset::Impl {
       condition = QuoteName(column.name) + " " + criterion.op + " ?";
     }
     const std::string sql =
-        "SELECT rowid FROM " + table_ + " WHERE rowid >= ? AND " + condition + " ORDER BY rowid LIMIT 1";
+        "SELECT rowid, * FROM " + table_ + " WHERE rowid >= ? AND " + condition + " ORDER BY rowid LIMIT 1";
     internal::Statement statement = lease_->Use().Prepare(sql);
     sqlite3_bind_int64(statement.Get(), 1, from);
     if (!value.IsNull()) {
@@ -108,7 +109,7 @@ class TableRecordset final : public Recordset::Impl {
       }
       internal::Bind(statement.Get(), 2, value);
     }
-    PlaceAt(FirstId(statement.Get()), State::AfterLast);
+    PlaceOn(std::move(statement), State::AfterLast);
   }
 
   long long RecordCount() override {
@@ -126,23 +127,19 @@ class TableRecordset final : public Recordset::Impl {
 
   void MoveToOrdinal(long long ordinal) override {
     internal::Statement statement =
-        lease_->Use().Prepare("SELECT rowid FROM " + table_ + " ORDER BY rowid LIMIT 1 OFFSET ?");
+        lease_->Use().Prepare("SELECT rowid, * FROM " + table_ + " ORDER BY rowid LIMIT 1 OFFSET ?");
     sqlite3_bind_int64(statement.Get(), 1, ordinal);
-    PlaceAt(FirstId(statement.Get()), State::AfterLast);
+    PlaceOn(std::move(statement), State::AfterLast);
   }
 
   const std::vector<vb::Variant>& CurrentRow() override {
     Resolve();
     if (state_ != State::On || deleted_) RaiseNoCurrentRow();
-    if (!row_) {
+    if (!row_ || row_writes_ != WritesSoFar()) {
+      row_.reset();
       internal::Statement statement = lease_->Use().Prepare(RowSql());
       sqlite3_bind_int64(statement.Get(), 1, rowid_);
-      lease_->Run(statement.Get(), [&](sqlite3_stmt* stmt) {
-        std::vector<vb::Variant> values;
-        for (std::size_t i = 0; i < columns_.size(); ++i)
-          values.push_back(internal::ReadColumn(stmt, static_cast<int>(i), columns_[i].kind));
-        row_ = std::move(values);
-      });
+      lease_->Run(statement.Get(), [&](sqlite3_stmt* stmt) { KeepRow(stmt, 0); });
       if (!row_) RaiseNoCurrentRow();  // deleted by another request meanwhile
     }
     return *row_;
@@ -179,9 +176,43 @@ class TableRecordset final : public Recordset::Impl {
 
   std::string RowSql() const { return "SELECT * FROM " + table_ + " WHERE rowid = ?"; }
 
-  // A record set is opened on its first row; that row id is looked up on first use.
+  // A record set is opened on its first row; that row is looked up on first use.
   void Resolve() {
-    if (state_ == State::Unresolved) PlaceAt(Edge("MIN"), State::AfterLast);
+    if (state_ == State::Unresolved) PlaceOn(Edge("ASC"), State::AfterLast);
+  }
+
+  bool IsEmpty() {
+    internal::Statement statement = lease_->Use().Prepare("SELECT rowid FROM " + table_ + " LIMIT 1");
+    return !FirstId(statement.Get());
+  }
+
+  // Rows inserted, changed or deleted through this connection so far: while it stays the same,
+  // nothing but another connection can have changed the row read, as if it had just been read.
+  long long WritesSoFar() const { return sqlite3_total_changes64(lease_->Raw().Db()); }
+
+  // Keeps the row whose first column is `first` as the current row's values.
+  void KeepRow(sqlite3_stmt* stmt, int first) {
+    std::vector<vb::Variant> values;
+    values.reserve(columns_.size());
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+      values.push_back(internal::ReadColumn(stmt, first + static_cast<int>(i), columns_[i].kind));
+    row_ = std::move(values);
+    row_writes_ = WritesSoFar();
+  }
+
+  // Runs a statement that gives "rowid, *" of at most one row and places the record set on that
+  // row, keeping its values; without a row, in state `otherwise`.
+  void PlaceOn(internal::Statement statement, State otherwise) {
+    std::optional<long long> rowid;
+    std::optional<std::vector<vb::Variant>> values;
+    lease_->Run(statement.Get(), [&](sqlite3_stmt* row) {
+      if (rowid) return;
+      rowid = sqlite3_column_int64(row, 0);
+      KeepRow(row, 1);
+      values = std::move(row_);
+    });
+    PlaceAt(rowid, otherwise);
+    row_ = std::move(values);
   }
 
   void PlaceAt(std::optional<long long> rowid, State otherwise) {
@@ -203,23 +234,22 @@ class TableRecordset final : public Recordset::Impl {
     return id;
   }
 
-  std::optional<long long> Edge(const char* aggregate) {
-    internal::Statement statement =
-        lease_->Use().Prepare(std::string("SELECT ") + aggregate + "(rowid) FROM " + table_);
-    return FirstId(statement.Get());
+  // The first row in the given direction.
+  internal::Statement Edge(const char* direction) {
+    return lease_->Use().Prepare("SELECT rowid, * FROM " + table_ + " ORDER BY rowid " + direction + " LIMIT 1");
   }
 
-  // The row id `skip` rows past the first one beyond `from` in the given direction.
-  std::optional<long long> Neighbour(const char* compare, const char* direction, long long skip) {
+  // The row `skip` rows past the first one beyond `from` in the given direction.
+  internal::Statement Neighbour(const char* compare, const char* direction, long long skip) {
     return Neighbour(compare, direction, skip, rowid_);
   }
-  std::optional<long long> Neighbour(const char* compare, const char* direction, long long skip, long long from) {
+  internal::Statement Neighbour(const char* compare, const char* direction, long long skip, long long from) {
     internal::Statement statement =
-        lease_->Use().Prepare("SELECT rowid FROM " + table_ + " WHERE rowid " + compare + " ? ORDER BY rowid " +
+        lease_->Use().Prepare("SELECT rowid, * FROM " + table_ + " WHERE rowid " + compare + " ? ORDER BY rowid " +
                               direction + " LIMIT 1 OFFSET ?");
     sqlite3_bind_int64(statement.Get(), 1, from);
     sqlite3_bind_int64(statement.Get(), 2, skip);
-    return FirstId(statement.Get());
+    return statement;
   }
 
   std::string table_;  // quoted
@@ -227,6 +257,7 @@ class TableRecordset final : public Recordset::Impl {
   long long rowid_ = 0;
   bool deleted_ = false;
   std::optional<std::vector<vb::Variant>> row_;
+  long long row_writes_ = 0;  // WritesSoFar() when row_ was read
 };
 
 }  // namespace

@@ -1,0 +1,46 @@
+// src/frame/data_model/change_counters.cpp: the change counters' table, row and triggers.
+// Layer: frame (Pelko).
+#include "frame/data_model/change_counters.h"
+
+#include <string_view>
+
+#include "frame/data_model/schema.h"
+
+namespace data_model {
+namespace {
+
+struct CountedTable {
+  std::string_view table;
+  std::string_view counter;
+};
+
+std::vector<CountedTable> CountedTables() {
+  std::vector<CountedTable> tables = {{"Program_Settings", "Settings"}, {"Group_Rights", "Rights"}};
+  for (const std::string_view texts : kTextTables) tables.push_back({texts, "Texts"});
+  return tables;
+}
+
+}  // namespace
+
+std::vector<std::string> ChangeCounterStatements() {
+  std::vector<std::string> statements = {
+      "CREATE TABLE IF NOT EXISTS Change_Counters (Settings INTEGER, Rights INTEGER, Texts INTEGER)",
+      "INSERT INTO Change_Counters (Settings, Rights, Texts) SELECT random() % 1000000000000, "
+      "random() % 1000000000000, random() % 1000000000000 WHERE NOT EXISTS (SELECT 1 FROM Change_Counters)",
+  };
+  for (const CountedTable& counted : CountedTables()) {
+    for (const std::string_view event : {"INSERT", "UPDATE", "DELETE"}) {
+      const std::string counter(counted.counter);
+      statements.push_back("CREATE TRIGGER IF NOT EXISTS Count_" + std::string(counted.table) + "_" +
+                           std::string(event) + " AFTER " + std::string(event) + " ON " + std::string(counted.table) +
+                           " BEGIN UPDATE Change_Counters SET " + counter + " = " + counter + " + 1; END");
+    }
+  }
+  return statements;
+}
+
+void EnsureChangeCounters(db::Connection& connection) {
+  ExecuteInOneTransaction(connection, ChangeCounterStatements());
+}
+
+}  // namespace data_model

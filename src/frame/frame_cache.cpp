@@ -1,0 +1,256 @@
+// src/frame/frame_cache.cpp: the kept settings row, rights rows and page texts.
+// Layer: frame (Pelko).
+#include "frame/frame_cache.h"
+
+#include <cctype>
+#include <functional>
+
+#include "frame/data_model/change_counters.h"
+#include "frame/data_model/schema.h"
+#include "frame/stored_text.h"
+#include "platform/db/connection.h"
+
+namespace pelko {
+namespace {
+
+constexpr int kMaxTexts = 500;
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// The join that gives the rows only when the kept counter (?1) is out of date. The condition
+// bounds the row id, so that a current counter costs one seek past the last row rather than a
+// scan of the table; the conditions on other columns carry a "+" so that SQLite builds no
+// automatic index for them, and the order "v.rowid, ..." is the order of the loops (no sort).
+constexpr std::string_view kCountersJoin = " FROM Change_Counters v LEFT JOIN ";
+std::string OutOfDate(std::string_view counter) {
+  return " ON t.rowid > CASE WHEN v." + std::string(counter) +
+         " IS ?1 THEN 9223372036854775807 ELSE -9223372036854775807 END";
+}
+
+// Runs `sql`, whose first column is the change counter and whose other columns hold rows only
+// when the counter bound as ?1 is out of date (further parameters follow). Returns the kept
+// value when it is current; otherwise passes every row to on_row and keeps what finish makes of
+// them. After a change of the schema (a table made anew, perhaps without its triggers) the
+// counters are made sure of and the rows read anew.
+template <class T>
+std::shared_ptr<const T> ReadFresh(std::mutex& mutex, FrameCache::Slot<T>& slot, db::Connection& connection,
+                                   const std::string& sql, std::vector<vb::Variant> params,
+                                   const std::function<void(const db::RowView&)>& on_row,
+                                   const std::function<std::shared_ptr<const T>()>& finish) {
+  FrameCache::Slot<T> kept;
+  {
+    std::lock_guard<std::mutex> guard(mutex);
+    kept = slot;
+  }
+  params.insert(params.begin(), kept.counter ? vb::Variant(*kept.counter) : vb::Variant::Null());
+  std::optional<long long> bound = kept.counter;
+  std::optional<long long> now;
+  bool current = false;
+  for (bool again = false;; again = true) {
+    now.reset();
+    const bool schema_changed = connection.ForEachRow(sql, params, [&](const db::RowView& row) {
+      if (!now) {
+        now = row.Integer(0);
+        current = bound == now;
+      }
+      if (!current) on_row(row);
+    });
+    if (!now) throw vb::RuntimeError(vb::kErrDatabase, "The table Change_Counters has no row");
+    if (!schema_changed || again) break;
+    data_model::EnsureChangeCounters(connection);
+    if (!current) break;
+    bound.reset();
+    params.front() = vb::Variant::Null();
+  }
+  if (current) return kept.value;
+  std::shared_ptr<const T> value = finish();
+  std::lock_guard<std::mutex> guard(mutex);
+  slot = FrameCache::Slot<T>{now, value};
+  return value;
+}
+
+// The row after the counter and the row id (column 1), or null when that row id is Null.
+std::shared_ptr<const KeptRow> RowAfterCounter(const db::RowView& row) {
+  if (row.IsNull(1)) return nullptr;
+  std::vector<std::string> names;
+  std::vector<vb::Variant> values;
+  for (int column = 2; column < row.ColumnCount(); ++column) {
+    names.emplace_back(row.Name(column));
+    values.push_back(row.Value(column));
+  }
+  return std::make_shared<const KeptRow>(std::move(names), std::move(values));
+}
+
+// The first row of `table` that satisfies `condition`, kept under `slot`.
+std::shared_ptr<const KeptRow> FirstRow(std::mutex& mutex, FrameCache::Slot<KeptRow>& slot,
+                                        db::Connection& connection, std::string_view counter,
+                                        std::string_view table, std::string_view condition,
+                                        std::vector<vb::Variant> params) {
+  const std::string sql = "SELECT v." + std::string(counter) + ", t.rowid, t.*" +
+                          std::string(kCountersJoin) + std::string(table) + " t" + OutOfDate(counter) + " AND " +
+                          std::string(condition) + " ORDER BY v.rowid, t.rowid LIMIT 1";
+  std::shared_ptr<const KeptRow> found;
+  return ReadFresh<KeptRow>(
+      mutex, slot, connection, sql, std::move(params), [&](const db::RowView& row) { found = RowAfterCounter(row); },
+      [&] { return found; });
+}
+
+// Reads a text list as the rows come (in Id order): its values into slots 1.. until its end row
+// (Null or exactly "¬"). A list without an end row, or of more than 500 texts, keeps its error.
+class TextListReader {
+ public:
+  // Takes no memory until the first row comes (a kept list reads none).
+  TextListReader(std::string_view column, std::string_view entity_prefix)
+      : column_(column), entity_prefix_(entity_prefix) {}
+
+  void Add(const vb::Variant& value) {
+    if (ended_) return;
+    if (list_.slots.empty()) list_.slots.resize(kMaxTexts + 1);
+    if (value.IsNull() || value.ToText() == kTextListEnd) {
+      ended_ = true;
+      return;
+    }
+    if (next_ > kMaxTexts) {
+      Fail(vb::kErrSubscriptOutOfRange, "Text column " + std::string(column_) + " holds more than 500 texts");
+      return;
+    }
+    list_.slots[static_cast<std::size_t>(next_++)] = DecodePageText(value.ToText(), entity_prefix_);
+  }
+
+  KeptTextList Finish() {
+    if (!ended_) Fail(vb::kErrDatabase, "Text column " + std::string(column_) + " has no end row");
+    list_.slots.resize(kMaxTexts + 1);
+    list_.count = static_cast<std::size_t>(next_ - 1);
+    return std::move(list_);
+  }
+
+ private:
+  void Fail(int number, std::string message) {
+    ended_ = true;
+    list_.error_number = number;
+    list_.error_message = std::move(message);
+  }
+
+  std::string_view column_;
+  std::string_view entity_prefix_;
+  KeptTextList list_;
+  int next_ = 1;
+  bool ended_ = false;
+};
+
+// Calendar rows first..last (by Id) into slots 1..; fewer rows than that keeps the error of a
+// read past the last row.
+class CalendarRowsReader {
+ public:
+  CalendarRowsReader(long long first, long long last) : first_(first), last_(last) {}
+  void Add(const db::RowView& row, int id_column, int calendar_column) {
+    if (row.IsNull(id_column)) return;
+    const long long id = row.Integer(id_column);
+    if (id < first_ || id > last_ || count_ > last_ - first_) return;
+    list_.slots.resize(static_cast<std::size_t>(last_ - first_ + 2));
+    list_.slots[static_cast<std::size_t>(++count_)] = DecodePageText(row.Value(calendar_column).ToText(), "&");
+  }
+  KeptTextList Finish() {
+    if (count_ < last_ - first_ + 1) {
+      list_.error_number = vb::kErrDatabase;
+      list_.error_message =
+          "There is no current record: the record set is at its beginning or end, or the record was deleted";
+    }
+    list_.slots.resize(static_cast<std::size_t>(last_ - first_ + 2));
+    list_.count = static_cast<std::size_t>(count_);
+    return std::move(list_);
+  }
+
+ private:
+  long long first_;
+  long long last_;
+  long long count_ = 0;
+  KeptTextList list_;
+};
+
+}  // namespace
+
+KeptRow::KeptRow(std::vector<std::string> names, std::vector<vb::Variant> values) : values_(std::move(values)) {
+  for (std::size_t i = 0; i < names.size(); ++i) index_.emplace(Lower(names[i]), i);
+}
+
+const vb::Variant& KeptRow::Field(std::string_view name) const {
+  const auto found = index_.find(Lower(name));
+  if (found == index_.end())
+    throw vb::RuntimeError(vb::kErrDatabase, "The record set has no field named " + std::string(name));
+  return values_[found->second];
+}
+
+void KeptTextList::CopyInto(std::vector<std::string>& into) const {
+  for (std::size_t n = 1; n <= count && n < into.size(); ++n) into[n] = slots[n];
+}
+
+void KeptTextList::RaiseIfFailed() const {
+  if (error_number) throw vb::RuntimeError(*error_number, error_message);
+}
+
+FrameCache& FrameCache::Of(const db::Connection& connection) {
+  return db::SharedWithFile<FrameCache>(connection);
+}
+
+std::shared_ptr<const KeptRow> FrameCache::SelectedSettings(db::Connection& connection) {
+  EnsureCounters(connection);
+  return FirstRow(mutex_, settings_, connection, "Settings", "Program_Settings", "+t.Skin_Selected = 1", {});
+}
+
+std::shared_ptr<const KeptRow> FrameCache::GroupRights(db::Connection& connection, const std::string& group) {
+  EnsureCounters(connection);
+  Slot<KeptRow>* slot = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(mutex_);
+    slot = &rights_[group];
+  }
+  return FirstRow(mutex_, *slot, connection, "Rights", "Group_Rights", "+t.UserGroup = ?2", {vb::Variant(group)});
+}
+
+std::shared_ptr<const KeptTexts> FrameCache::PageTexts(db::Connection& connection, const std::string& table,
+                                                       const std::string& column, const std::string& entity_prefix) {
+  EnsureCounters(connection);
+  Slot<KeptTexts>* slot = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(mutex_);
+    slot = &texts_[table + "\n" + Lower(column) + "\n" + entity_prefix];
+  }
+  const std::string sql = "SELECT v.Texts, t.Id, t." + data_model::QuotedName(column) +
+                          ", t.Menu, t.Calendar" + std::string(kCountersJoin) + table + " t" + OutOfDate("Texts") +
+                          " ORDER BY v.rowid, t.Id";
+  TextListReader page(column, entity_prefix);
+  TextListReader menu("Menu", "&");
+  CalendarRowsReader months(44, 67);
+  CalendarRowsReader weekdays(2, 15);
+  return ReadFresh<KeptTexts>(
+      mutex_, *slot, connection, sql, {},
+      [&](const db::RowView& row) {
+        if (row.IsNull(1)) return;  // no row: the table is empty
+        page.Add(row.Value(2));
+        menu.Add(row.Value(3));
+        months.Add(row, 1, 4);
+        weekdays.Add(row, 1, 4);
+      },
+      [&] {
+        return std::make_shared<const KeptTexts>(
+            KeptTexts{page.Finish(), menu.Finish(), months.Finish(), weekdays.Finish()});
+      });
+}
+
+void FrameCache::EnsureCounters(db::Connection& connection) {
+  {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (counters_present_) return;
+  }
+  // A database made before the counters existed gets them on its first request.
+  if (!connection.HasTable("Change_Counters")) data_model::EnsureChangeCounters(connection);
+  std::lock_guard<std::mutex> guard(mutex_);
+  counters_present_ = true;
+}
+
+}  // namespace pelko

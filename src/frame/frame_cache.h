@@ -1,0 +1,95 @@
+// src/frame/frame_cache.h: the settings row, the group rights rows and the page texts, kept
+// between requests and never stale.
+//
+// Every page reads the same few rows. FrameCache keeps them with the database file (one per
+// file, shared by the requests of every thread) together with the change counter they were read
+// at (data_model/change_counters.h). Each read is one statement that returns the current counter
+// and, only when it differs from the kept one, the rows themselves: a request costs one
+// statement per kind whether the rows were kept or not, and a write by any program to the file
+// is seen by the next request. A change of the schema (seen when SQLite prepares the statement
+// anew) makes sure of the counters' triggers and reads the rows anew.
+// Layer: frame (Pelko).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/value/variant.h"
+
+namespace db {
+class Connection;
+}
+
+namespace pelko {
+
+// One row as it was read: its values, found by column name without regard to letter case.
+class KeptRow {
+ public:
+  KeptRow(std::vector<std::string> names, std::vector<vb::Variant> values);
+  // Raises vb::RuntimeError (database error) for a column the row does not have.
+  const vb::Variant& Field(std::string_view name) const;
+
+ private:
+  std::vector<vb::Variant> values_;
+  std::unordered_map<std::string, std::size_t> index_;  // lower-case name -> position
+};
+
+// A list of texts decoded into slots (slot 0 unused), or the error that reading it raises.
+struct KeptTextList {
+  std::vector<std::string> slots;
+  std::size_t count = 0;  // the texts read: slots 1..count
+  // Writes slots 1..count over the same slots of `into` (the others stay as they are).
+  void CopyInto(std::vector<std::string>& into) const;
+  std::optional<int> error_number;
+  std::string error_message;
+  // Raises the kept error, if any.
+  void RaiseIfFailed() const;
+};
+
+// The texts a page loads from its language's text table.
+struct KeptTexts {
+  KeptTextList page;      // its page column, up to its end row
+  KeptTextList menu;      // the Menu column, up to its end row
+  KeptTextList months;    // Calendar rows 44..67
+  KeptTextList weekdays;  // Calendar rows 2..15
+};
+
+class FrameCache {
+ public:
+  // The cache of the connection's database file.
+  static FrameCache& Of(const db::Connection& connection);
+
+  // The first settings row with Skin_Selected = 1; null when there is none.
+  std::shared_ptr<const KeptRow> SelectedSettings(db::Connection& connection);
+  // The first Group_Rights row of `group` (compared as the database compares texts); null when
+  // there is none.
+  std::shared_ptr<const KeptRow> GroupRights(db::Connection& connection, const std::string& group);
+  // The texts of page column `column` (a known text column) of text table `table` (one of
+  // data_model::kTextTables), decoded with `entity_prefix` (page texts only).
+  std::shared_ptr<const KeptTexts> PageTexts(db::Connection& connection, const std::string& table,
+                                             const std::string& column, const std::string& entity_prefix);
+
+  // A kept value and the change counter it was read at.
+  template <class T>
+  struct Slot {
+    std::optional<long long> counter;
+    std::shared_ptr<const T> value;
+  };
+
+ private:
+  void EnsureCounters(db::Connection& connection);
+
+  std::mutex mutex_;
+  bool counters_present_ = false;
+  Slot<KeptRow> settings_;
+  std::map<std::string, Slot<KeptRow>> rights_;
+  std::map<std::string, Slot<KeptTexts>> texts_;
+};
+
+}  // namespace pelko

@@ -1,0 +1,145 @@
+// tests/frame/frame_cache_test.cpp: the settings row, rights rows and page texts the frame keeps
+// between requests: a write to the database file by another program is seen by the next request,
+// a database made before the change counters gets them, and a signed-in message page runs the
+// same few statements whether its rows were kept or not.
+#include <sqlite3.h>
+
+#include <span>
+#include <stdexcept>
+
+#include "frame/data_model/schema.h"
+#include "frame/frame.h"
+#include "frame/frame_fixture.h"
+#include "frame/page_rows.h"
+#include "platform/db/connection.h"
+
+namespace frame_test {
+
+// The standard opening with the guard of menu item 5, then page text 1 and the skin's menu
+// colour, then the closing.
+class cframe_cache_probe : public pelko::Page {
+ public:
+  void Execcframe_cache_probe() {
+    frame_.Opening(5);
+    frame_.Out.Markup("|" + frame_.Text(1) + "|" + frame_.Setting("Menu_Color").ToText() + "|");
+    frame_.Closing();
+  }
+
+ private:
+  pelko::Frame frame_;
+};
+
+namespace {
+
+const pelko::PageEntry kProbePages[] = {PELKO_PAGE(frame_cache_probe, false)};
+const pelko::PageRegistry kProbeRegistry{std::span<const pelko::PageEntry>(kProbePages)};
+
+// Another program on the database file: a plain SQLite connection of its own, outside the
+// page library's pool.
+class OtherProgram {
+ public:
+  explicit OtherProgram(const std::filesystem::path& file) {
+    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+      throw std::runtime_error("cannot open the database file");
+    sqlite3_busy_timeout(db_, 10000);
+  }
+  ~OtherProgram() { sqlite3_close(db_); }
+  OtherProgram(const OtherProgram&) = delete;
+  OtherProgram& operator=(const OtherProgram&) = delete;
+  void Run(const std::string& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+      const std::string message = error ? error : "error";
+      sqlite3_free(error);
+      throw std::runtime_error(message);
+    }
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+class KeptRows : public FrameSite {
+ protected:
+  void SetUp() override {
+    FrameSite::SetUp();
+    SetTexts("view_denied", {"Denied", "two", "three"});
+    site_.Execute("UPDATE Group_Rights SET Menuitem5 = 'V' WHERE UserGroup = 'Member'");
+  }
+  PageRun Probe() {
+    PageRequest request = Member("frame_cache_probe");
+    request.script_name = "/view_denied.asp";
+    return RunPage(site_, request, kProbeRegistry);
+  }
+};
+
+TEST_F(KeptRows, WritesOfAnotherProgramAreSeenByTheNextRequest) {
+  PageRun run = Probe();
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_NE(run.output.find("|Denied|MC|"), std::string::npos) << run.output;
+
+  OtherProgram other(site_.DatabaseFile());
+  other.Run("UPDATE Texts_Eng SET view_denied = 'Refused' WHERE Id = 1");
+  run = Probe();
+  EXPECT_NE(run.output.find("|Refused|MC|"), std::string::npos) << run.output;
+
+  other.Run("UPDATE Program_Settings SET Menu_Color = 'NC' WHERE Skin_Selected = 1");
+  run = Probe();
+  EXPECT_NE(run.output.find("|Refused|NC|"), std::string::npos) << run.output;
+
+  other.Run("UPDATE Group_Rights SET Menuitem5 = '' WHERE UserGroup = 'Member'");
+  run = Probe();
+  EXPECT_EQ(run.redirect, "view_denied.asp");
+
+  // A row added or removed counts as much as a row changed.
+  other.Run("DELETE FROM Group_Rights WHERE UserGroup = 'Member'");
+  other.Run("INSERT INTO Group_Rights (UserGroup, Menuitem5) VALUES ('Member', 'V')");
+  run = Probe();
+  EXPECT_EQ(run.redirect, "");
+  EXPECT_NE(run.output.find("|Refused|NC|"), std::string::npos) << run.output;
+}
+
+TEST_F(KeptRows, WritesThroughThisProcessAreSeenToo) {
+  ASSERT_NE(Probe().output.find("|Denied|MC|"), std::string::npos);
+  site_.Execute("UPDATE Texts_Eng SET view_denied = 'Refused' WHERE Id = 1");
+  site_.Execute("UPDATE Program_Settings SET Menu_Color = 'NC' WHERE Skin_Selected = 1");
+  EXPECT_NE(Probe().output.find("|Refused|NC|"), std::string::npos);
+}
+
+TEST_F(KeptRows, ADatabaseMadeBeforeTheCountersGetsThem) {
+  OtherProgram other(site_.DatabaseFile());
+  other.Run("DROP TABLE Change_Counters");
+  std::vector<std::string> tables = {"Program_Settings", "Group_Rights"};
+  for (const std::string_view texts : data_model::kTextTables) tables.emplace_back(texts);
+  for (const std::string& table : tables)
+    for (const char* event : {"INSERT", "UPDATE", "DELETE"}) other.Run("DROP TRIGGER Count_" + table + "_" + event);
+  db::CloseIdleHandles(site_.DatabaseFile());
+
+  PageRun run = Probe();
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_NE(run.output.find("|Denied|MC|"), std::string::npos) << run.output;
+  other.Run("UPDATE Texts_Eng SET view_denied = 'Refused' WHERE Id = 1");
+  EXPECT_NE(Probe().output.find("|Refused|MC|"), std::string::npos);
+
+  // A trigger lost later (a table made anew by another program) is made again by the next request.
+  other.Run("DROP TRIGGER Count_Texts_Eng_UPDATE");
+  EXPECT_NE(Probe().output.find("|Refused|MC|"), std::string::npos);
+  other.Run("UPDATE Texts_Eng SET view_denied = 'Gone' WHERE Id = 1");
+  EXPECT_NE(Probe().output.find("|Gone|MC|"), std::string::npos);
+}
+
+TEST_F(KeptRows, ASignedInMessagePageRunsTheSameFewStatementsColdOrWarm) {
+  const auto statements = [&] {
+    const long long before = db::StatementsStarted(site_.DatabaseFile());
+    const PageRun run = RunPage(site_, Member("view_denied"));
+    EXPECT_FALSE(run.failed()) << run.error;
+    EXPECT_NE(run.output.find("Denied"), std::string::npos);
+    return db::StatementsStarted(site_.DatabaseFile()) - before;
+  };
+  const long long cold = statements();
+  EXPECT_LE(cold, 3);
+  EXPECT_EQ(statements(), cold);
+}
+
+}  // namespace
+}  // namespace frame_test
