@@ -635,8 +635,11 @@ int RunBesideNginx(int rounds, double seconds, int clients, const std::vector<in
   // The servers' threads start on the server CPUs; the clients' on the load CPUs.
   PinThisThread(server_cpus);
   auto host = std::make_unique<testing_support::SiteServer>(site.Root(), registry);
-  const fs::path statics = site.Root() / "static";
+  // nginx's workers run as another user: the static copies lie in a folder that all can read.
+  const fs::path statics = fs::temp_directory_path() / ("frame_bench_static_" + std::to_string(::getpid()));
   fs::create_directories(statics);
+  fs::permissions(statics, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
   bench::Nginx nginx(statics, kNginxPort, site.Root() / "nginx", server_cpus);
   PinThisThread(load_cpus);
   const int port = host->Port();
@@ -668,6 +671,7 @@ int RunBesideNginx(int rounds, double seconds, int clients, const std::vector<in
       return 0;
     }
     std::ofstream(statics / page.file, std::ios::binary) << reply->body;
+    fs::permissions(statics / page.file, fs::perms::others_read, fs::perm_options::add);
     std::printf("%s: %zu bytes, %lld statements per request; nginx serves the same bytes as /%s\n", page.target,
                 reply->body.size(), statements, page.file);
   }
@@ -702,6 +706,7 @@ int RunBesideNginx(int rounds, double seconds, int clients, const std::vector<in
   }
   host.reset();
   pelko::UseInstallation({});
+  fs::remove_all(statics);
   return 0;
 }
 
