@@ -9,7 +9,8 @@ namespace host {
 
 int WorkerThreadCount(int configured) {
   if (configured > 0) return configured;
-  return std::max(2, 2 * static_cast<int>(std::thread::hardware_concurrency()));
+  constexpr int kFewestByDefault = 16;
+  return std::max(kFewestByDefault, 2 * static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 WorkerPool::WorkerPool(int threads) {

@@ -16,7 +16,9 @@
 
 namespace host {
 
-// The pool size for a setting of `configured` threads: itself, or twice the processors when 0.
+// The pool size for a setting of `configured` threads: itself, or twice the processors when 0,
+// and never fewer than 16 then: a few pages wait without working (a growing sign-in delay, a mail
+// relay that stalls until its deadline), and on a small machine they must not hold every thread.
 int WorkerThreadCount(int configured);
 
 class WorkerPool {

@@ -6,11 +6,14 @@
 namespace pelko {
 
 void cmail_settings_select::Execcmail_settings_select() {
-  // The lookup's own steps; the page never opened a connection, so the Menuitems walk fails.
+  // The lookup's own steps. Requested on its own the page has no connection of a frame around it,
+  // so it opens and closes one itself rather than fail.
   frame_.Blocks.Next();
   frame_.PageName = PageNameFromScript(Frame::ServerVariable("script_name").ToText());
   frame_.Blocks.Next();
+  frame_.DbConnect();
   mail::MenuItemOfPage(frame_.Connection(), frame_.PageName, false);
+  frame_.DbClose();
   frame_.Blocks.Next();
 }
 

@@ -43,7 +43,8 @@ std::string EnsureAdministratorPassword(const CommandLine& line, const platform:
 }
 
 // While it lives, the server's event log (sign-in outcomes, mail failures) goes where the request
-// log goes: standard error, the log file, or nowhere when the log is off.
+// log goes: standard error or the log file. With the request log off, events keep their default
+// place, standard error: a sign-in failure is never recorded nowhere.
 class EventsIntoRequestLog {
  public:
   explicit EventsIntoRequestLog(host::WebServer& server) {
@@ -122,7 +123,8 @@ int RunServe(const CommandLine& line) {
   }
   std::cout << "listening on http://" << options.address << ":" << port << "/" << std::endl;
 
-  const EventsIntoRequestLog events(server);
+  std::optional<EventsIntoRequestLog> events;
+  if (options.log_requests) events.emplace(server);
 
   std::atomic<bool> signalled = false;
   std::thread waiter([&] {

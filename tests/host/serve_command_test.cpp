@@ -6,6 +6,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -51,13 +52,17 @@ std::pair<int, std::string> RunServeBounded(const std::string& arguments) {
 // `pelko serve` running in the background until the object goes (SIGTERM).
 class ServeProcess {
  public:
-  explicit ServeProcess(std::vector<std::string> args) {
+  // Standard error goes to `stderr_file` when one is named, else where the test's goes.
+  explicit ServeProcess(std::vector<std::string> args, const std::string& stderr_file = "") {
     int out[2];
     if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
+    if (!stderr_file.empty()) {
+      posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderr_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     args.insert(args.begin(), {PELKO_BINARY, "serve"});
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
@@ -98,7 +103,8 @@ class ServeProcess {
 
 // `pelko init` of a site in dir/site with the given pages, its settings changed to write the
 // request log to dir/requests.log; returns the settings file.
-std::string InitSiteWithLogFile(const fs::path& dir, std::initializer_list<std::string_view> pages) {
+std::string InitSiteWithLogFile(const fs::path& dir, std::initializer_list<std::string_view> pages,
+                                std::string_view request_log = "file") {
   fs::create_directories(dir / "site");
   testing_support::CopySiteFiles(dir / "site", pages);
   const std::string config = (dir / "pelko.conf").string();
@@ -110,7 +116,7 @@ std::string InitSiteWithLogFile(const fs::path& dir, std::initializer_list<std::
   std::string text = settings.str();
   const std::size_t at = text.find("request_log = stderr");
   EXPECT_NE(at, std::string::npos);
-  if (at != std::string::npos) text.replace(at, 20, "request_log = file");
+  if (at != std::string::npos) text.replace(at, 20, "request_log = " + std::string(request_log));
   std::ofstream(config) << text;  // rewrites in place: the file keeps its mode
   return config;
 }
@@ -218,6 +224,29 @@ TEST(ServeCommand, EventsGoToTheRequestLog) {
   log << std::ifstream(dir / "requests.log").rdbuf();
   EXPECT_NE(log.str().find("POST /login.asp 302"), std::string::npos) << log.str();
   EXPECT_NE(log.str().find("pelko: sign-in of \"nobody\" from 127.0.0.1:"), std::string::npos) << log.str();
+  fs::remove_all(dir);
+}
+
+TEST(ServeCommand, EventsStayOnStandardErrorWithTheRequestLogOff) {
+  fs::path dir = fs::temp_directory_path() / ("serve_events_off_test_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  const std::string config = InitSiteWithLogFile(dir, {"default.asp", "login.asp"}, "off");
+
+  ServeProcess server({"--config", config, "--site", (dir / "site").string(), "--port", "0"},
+                      (dir / "stderr.txt").string());
+  const int port = PortOf(server.FirstLine());
+  ASSERT_NE(port, 0);
+  testing_support::Browser browser(port);
+  ASSERT_EQ(browser.Get("/default.asp").status, 200);
+  browser.Post("/login.asp", "ID=nobody&Password=wrong&http_referer=default.asp_x",
+               {{"Referer", "http://127.0.0.1/default.asp"}});
+  EXPECT_EQ(server.Stop().first, 0);
+
+  std::stringstream errors;
+  errors << std::ifstream(dir / "stderr.txt").rdbuf();
+  EXPECT_NE(errors.str().find("sign-in of \"nobody\" from 127.0.0.1"), std::string::npos) << errors.str();
+  EXPECT_EQ(errors.str().find("POST /login.asp"), std::string::npos) << errors.str();  // no request lines
+  EXPECT_FALSE(fs::exists(dir / "requests.log"));
   fs::remove_all(dir);
 }
 

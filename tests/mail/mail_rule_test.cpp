@@ -51,13 +51,13 @@ TEST(MailRule, TriggerLetters) {
   EXPECT_THROW(TriggerLettersOf(connection, "4"), vb::RuntimeError);
 }
 
-TEST(MailRule, PageRequestedDirectlyWritesTwoBlocksAndFails) {
+TEST(MailRule, PageRequestedDirectlyWritesItsBlocksWithoutFailing) {
   testing_support::FixtureSite site;
   testing_support::PageRequest request;
   request.page = "mail_settings_select";
   const testing_support::PageRun run = testing_support::RunPage(site, request);
-  EXPECT_TRUE(run.failed());
-  EXPECT_EQ(run.output, Blocks(0, 1));
+  EXPECT_FALSE(run.failed());
+  EXPECT_EQ(run.output, Blocks(0, 2));
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ const std::vector<Setting>& Settings() {
     t.push_back(Whole("port", "TCP port the server listens on (0: any free port).", [](S& s) -> int& { return s.port; }, 0, 65535));
     t.push_back(Text("site_dir", "The page folder (templates, pictures, database); relative to this file's folder.",
                      [](S& s) -> std::string& { return s.site_dir; }, true));
-    t.push_back(Whole("worker_threads", "Threads that run pages (0: twice the processors).",
+    t.push_back(Whole("worker_threads", "Threads that run pages (0: twice the processors, at least 16).",
                       [](S& s) -> int& { return s.worker_threads; }, 0, 1024));
     t.push_back(Whole("session_timeout_minutes", "Minutes without a request after which a session ends.",
                       [](S& s) -> int& { return s.session_timeout_minutes; }, 1, 10080));
