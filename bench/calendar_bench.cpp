@@ -7,13 +7,15 @@
 // signs in a member who sees every reservation, and times each view (p50 and p99 of the request
 // as the client sees it). Then loads the month by week view and the same bytes from Debian's
 // nginx with wrk (keep-alive clients) and prints both rates and their ratio. Measures and
-// prints; never fails. Usage: calendar_bench [wrk threads] [wrk connections] [nginx port]
+// prints; never fails. Usage: calendar_bench [wrk threads] [wrk connections] [nginx port] [runs per view] [view]
+// (one view only when named; the nginx comparison runs when no view is named or it is month_week)
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -113,12 +115,18 @@ int main(int argc, char** argv) {
   const std::string threads = argc > 1 ? argv[1] : "4";
   const std::string connections = argc > 2 ? argv[2] : "64";
   const std::string nginx_port = argc > 3 ? argv[3] : "18141";
+  const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 100;
+  const std::string only_view = argc > 5 ? argv[5] : "";
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
   testing_support::FixtureSite site;
   const auto filled = Clock::now();
   Fill(site);
   std::printf("filled %d reservations, %d items, %d members in %.1f s\n", kReservations, kItems, kMembers,
               std::chrono::duration<double>(Clock::now() - filled).count());
+  if (const char* keep = std::getenv("CALENDAR_BENCH_DATABASE")) {
+    fs::copy_file(site.DatabaseFile(), keep, fs::copy_options::overwrite_existing);  // for looking at query plans
+  }
   testing_support::CopySiteFiles(site.Root(), {"calendar.asp"});
   testing_support::AddSignInHook(site.Root());
   std::vector<pelko::PageEntry> entries(pelko::Pages().Entries().begin(), pelko::Pages().Entries().end());
@@ -133,13 +141,15 @@ int main(int argc, char** argv) {
                          "month_event", "month_sign", "month_queuenr", "day_reservation_name", "day_event",
                          "day_sign", "day_queuenr"};
   for (const char* view : views) {
+    if (!only_view.empty() && only_view != view) continue;
     const Timing timing = TimeView(browser, site.DatabaseFile(),
-                                   std::string("/calendar.asp?month=3&year=2026&calendardate=12/3/2026&yaxis=") + view, 100);
+                                   std::string("/calendar.asp?month=3&year=2026&calendardate=12/3/2026&yaxis=") + view, runs);
     std::printf("%-24s %9.2f %9.2f %11lld %9.1f\n", view, timing.p50_ms, timing.p99_ms, timing.statements,
                 static_cast<double>(timing.bytes) / 1024);
   }
 
   // The month by week view beside nginx serving the same bytes.
+  if (!only_view.empty() && only_view != "month_week") return 0;
   const std::string week_target = "/calendar.asp?month=3&year=2026&yaxis=month_week";
   const std::string body = browser.Get(week_target).body;
   const fs::path nginx_dir = fs::temp_directory_path() / ("calendar_bench_nginx_" + std::to_string(::getpid()));

@@ -204,7 +204,7 @@ void ccalendar::VisibilityAndRows() {
     page.comments = calendar::ReadComments(connection, shown);
   }
   page.marks = calendar::ReadMonthMarks(connection, owner, page.state.year_number, page.state.month_number,
-                                        page.state.month_length);
+                                        page.state.month_length, vb::Year(vb::Date()));
 }
 
 void ccalendar::HeaderAndDetailsSwitch() {

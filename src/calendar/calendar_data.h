@@ -81,15 +81,16 @@ class EventColours {
   std::vector<Row> rows_;
 };
 
-// The month marks of the navigation bar: months (year × 12 + month) touched by a visible
-// reservation, and whether one starts before or ends after the displayed month.
+// The month marks of the navigation bar: months (year × 12 + month) of the option years
+// (`option_year` ± 2) touched by a visible reservation, and whether one starts before or ends
+// after the displayed month.
 struct MonthMarks {
   std::set<int> months;
   bool earlier = false;
   bool later = false;
 };
 MonthMarks ReadMonthMarks(db::Connection& connection, const SqlCondition& owner, int year, int month,
-                          int month_length);
+                          int month_length, int option_year);
 
 // The 32 colours that tell reservations apart, by id.
 const std::string& PaletteColour(long long id);

@@ -311,11 +311,13 @@ std::vector<Table> BuildTables() {
   return tables;
 }
 
-// Indexes for the frequent look-ups: name, table, column.
+// Indexes for the frequent look-ups: name, table, column, and for a partial index the rows it
+// holds.
 struct IndexDefinition {
   const char* name;
   const char* table;
   const char* column;
+  const char* rows = "";
 };
 
 constexpr IndexDefinition kIndexes[] = {
@@ -337,6 +339,11 @@ constexpr IndexDefinition kIndexes[] = {
     {"Aircrafts_Class", "Aircrafts", "Class"},
     {"Aircrafts_In_Duty", "Aircrafts", "In_Duty"},
     {"Events_Event", "Events", "Event"},
+    // The calendar's period and month-mark reads: reservations by start and by end, and the
+    // few that run over more than one day (the only ones that can enclose a whole shown day).
+    {"Reservations_Date_Start", "Reservations", "Date_Start"},
+    {"Reservations_Date_End", "Reservations", "Date_End"},
+    {"Reservations_Multi_Day", "Reservations", "Date_End", "substr(Date_Start, 1, 10) < substr(Date_End, 1, 10)"},
 };
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
@@ -374,8 +381,9 @@ std::vector<std::string> SchemaStatements() {
     statements.push_back(std::move(sql));
   }
   for (const IndexDefinition& index : kIndexes) {
-    statements.push_back(std::string("CREATE INDEX ") + index.name + " ON " + index.table + " (" + index.column +
-                         ")");
+    std::string sql = std::string("CREATE INDEX ") + index.name + " ON " + index.table + " (" + index.column + ")";
+    if (*index.rows != '\0') sql += std::string(" WHERE ") + index.rows;
+    statements.push_back(std::move(sql));
   }
   for (std::string& statement : ChangeCounterStatements()) statements.push_back(std::move(statement));
   return statements;

@@ -1,0 +1,105 @@
+// tests/calendar/calendar_data_test.cpp: the date-bounded reads of the calendar: which
+// reservations a shown period reads (an entry that encloses the period among them), and the
+// month marks with the earlier and later marks, for a viewer who sees all and one who sees only
+// their own reservations.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "calendar/calendar_data.h"
+#include "calendar/calendar_fixture.h"
+#include "platform/db/connection.h"
+
+namespace calendar_test {
+namespace {
+
+using pelko::SqlCondition;
+using pelko::calendar::MonthMarks;
+using pelko::calendar::Period;
+using pelko::calendar::ReadMonthMarks;
+using pelko::calendar::ReadReservations;
+
+const SqlCondition kEveryone{"(1 = 1)", {}};
+const SqlCondition kMemberOnly{"(Login_Id = ?)", {vb::Variant("member")}};
+
+Period Days(int year, int month, int first, int last) {
+  return {vb::DateSerial(year, month, first), vb::DateTime{vb::DateSerial(year, month, last).serial + 86399.0 / 86400.0}};
+}
+
+class CalendarData : public CalendarSite {
+ protected:
+  std::set<long long> Read(const SqlCondition& owner, const Period& period) {
+    db::Connection connection = site_.Connect();
+    std::set<long long> ids;
+    for (const auto& reservation : ReadReservations(connection, owner, period)) ids.insert(reservation.id);
+    return ids;
+  }
+  MonthMarks Marks(const SqlCondition& owner, int year, int month, int length, int option_year = 2026) {
+    db::Connection connection = site_.Connect();
+    return ReadMonthMarks(connection, owner, year, month, length, option_year);
+  }
+};
+
+TEST_F(CalendarData, APeriodReadsWhatStartsEndsOrLiesAroundIt) {
+  const long long inside = AddReservation("Doe, Jane", "member", "HB-A", "Flight", "2026-03-10 08:00:00", "2026-03-10 09:00:00");
+  const long long from_before = AddReservation("Doe, Jane", "member", "HB-A", "Flight", "2026-03-09 22:00:00", "2026-03-10 01:00:00");
+  const long long into_after = AddReservation("Doe, Jane", "member", "HB-A", "Flight", "2026-03-10 23:00:00", "2026-03-11 02:00:00");
+  const long long around = AddReservation("Doe, Jane", "member", "HB-A", "Flight", "2026-02-20 10:00:00", "2026-04-02 10:00:00");
+  const long long at_midnight = AddReservation("Doe, Jane", "member", "HB-A", "Flight", "2026-03-11 00:00:00", "2026-03-11 01:00:00");
+  const long long day_before = AddReservation("Doe, Jane", "member", "HB-A", "Flight", "2026-03-09 10:00:00", "2026-03-09 23:59:59");
+  AddReservation("Doe, Jane", "member", "HB-A", "Flight", "2026-04-03 10:00:00", "2026-04-05 10:00:00");
+  const long long others = AddReservation("Boss, Bob", "boss", "HB-A", "Flight", "2026-03-10 12:00:00", "2026-03-10 13:00:00");
+
+  EXPECT_EQ(Read(kEveryone, Days(2026, 3, 10, 10)), (std::set<long long>{inside, from_before, into_after, around, others}));
+  EXPECT_EQ(Read(kMemberOnly, Days(2026, 3, 10, 10)), (std::set<long long>{inside, from_before, into_after, around}));
+  EXPECT_EQ(Read(kEveryone, Days(2026, 3, 11, 11)), (std::set<long long>{into_after, around, at_midnight}));
+  EXPECT_EQ(Read(kEveryone, Days(2026, 3, 1, 31)),
+            (std::set<long long>{inside, from_before, into_after, around, at_midnight, day_before, others}));
+  EXPECT_EQ(Read(kEveryone, Days(2026, 4, 6, 30)), std::set<long long>{});
+}
+
+TEST_F(CalendarData, MonthMarksCoverEveryMonthAVisibleReservationTouches) {
+  AddReservation("Doe, Jane", "member", "HB-A", "Flight", "2025-11-28 10:00:00", "2026-01-03 10:00:00");
+  AddReservation("Doe, Jane", "member", "HB-A", "Flight", "2026-03-10 10:00:00", "2026-03-10 12:00:00");
+  AddReservation("Boss, Bob", "boss", "HB-A", "Flight", "2026-06-30 22:00:00", "2026-07-01 02:00:00");
+  AddReservation("Boss, Bob", "boss", "HB-A", "Flight", "2023-05-05 10:00:00", "2023-05-05 11:00:00");
+  // Outside the option years of 2026: it marks no option but still tells of later months.
+  AddReservation("Doe, Jane", "member", "HB-A", "Flight", "2029-02-01 10:00:00", "2029-02-01 11:00:00");
+
+  const auto month = [](int year, int m) { return year * 12 + m; };
+  const MonthMarks all = Marks(kEveryone, 2026, 3, 31);
+  EXPECT_EQ(all.months, (std::set<int>{month(2025, 11), month(2025, 12), month(2026, 1), month(2026, 3),
+                                       month(2026, 6), month(2026, 7)}));
+  EXPECT_TRUE(all.earlier);
+  EXPECT_TRUE(all.later);
+
+  const MonthMarks own = Marks(kMemberOnly, 2026, 3, 31);
+  EXPECT_EQ(own.months, (std::set<int>{month(2025, 11), month(2025, 12), month(2026, 1), month(2026, 3)}));
+
+  // The marks beside the shown month: nothing of the member's before November 2025, nothing
+  // of anyone's after February 2029.
+  struct Case {
+    const SqlCondition* owner;
+    int year, month, length;
+    bool earlier, later;
+  };
+  const Case cases[] = {
+      {&kMemberOnly, 2025, 11, 30, false, true},
+      {&kMemberOnly, 2025, 12, 31, true, true},
+      {&kEveryone, 2023, 5, 31, false, true},
+      {&kEveryone, 2029, 2, 28, true, false},
+      {&kMemberOnly, 2029, 3, 31, true, false},
+  };
+  for (const Case& c : cases) {
+    const MonthMarks marks = Marks(*c.owner, c.year, c.month, c.length);
+    EXPECT_EQ(marks.earlier, c.earlier) << c.month << "/" << c.year;
+    EXPECT_EQ(marks.later, c.later) << c.month << "/" << c.year;
+  }
+
+  // The option years follow today's year, not the shown one: a month shown in 2029 still marks
+  // the months of 2025.
+  EXPECT_TRUE(Marks(kEveryone, 2029, 2, 28).months.count(month(2025, 12)) > 0);
+}
+
+}  // namespace
+}  // namespace calendar_test
