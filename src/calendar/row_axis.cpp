@@ -2,6 +2,9 @@
 #include "calendar/row_axis.h"
 
 #include <algorithm>
+#include <cctype>
+#include <utility>
+#include <unordered_set>
 
 #include "calendar/calendar_context.h"
 #include "frame/stored_text.h"
@@ -11,10 +14,6 @@
 
 namespace pelko::calendar {
 namespace {
-
-bool SameText(const vb::Variant& a, std::string_view b) {
-  return !a.IsNull() && vb::StrComp(a.ToText(), b, vb::CompareMode::Text) == 0;
-}
 
 std::vector<TableRow> ReadTable(db::Connection& connection, const std::string& select) {
   std::vector<TableRow> rows;
@@ -42,6 +41,13 @@ std::optional<std::string> HeadingName(const TableRow& user, bool month_view) {
   const std::string head = last.IsNull() ? std::string() : last.ToText() + ", ";
   const std::string tail = first.IsNull() || middle.IsNull() ? std::string() : first.ToText() + " " + middle.ToText();
   return head + tail;
+}
+
+const vb::Variant& ColumnOf(const Reservation& reservation, std::string_view kind) {
+  if (kind == "reservation_name") return reservation.name;
+  if (kind == "event") return reservation.event;
+  if (kind == "sign") return reservation.sign;
+  return reservation.queue_nr;
 }
 
 struct DetailField {
@@ -75,8 +81,14 @@ constexpr DetailField kUserDetails[] = {
 }  // namespace
 
 vb::Variant TableRow::Get(std::string_view column) const {
+  // Column names are ASCII: compared without regard to case, without copies.
+  const auto same = [column](std::string_view name) {
+    return name.size() == column.size() && std::equal(name.begin(), name.end(), column.begin(), [](char a, char b) {
+             return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+  };
   for (const auto& [name, value] : fields) {
-    if (vb::StrComp(name, column, vb::CompareMode::Text) == 0) return value;
+    if (same(name)) return value;
   }
   return vb::Variant::Null();
 }
@@ -87,82 +99,81 @@ RowAxis::RowAxis(const CalendarContext& page, std::string_view kind) : page_(pag
   caption_ = page.frame.Text(caption);
   if (kind == "reservation_name" || kind == "queuenr") users_ = ReadTable(connection, "SELECT * FROM Users ORDER BY ID");
   if (kind == "sign" || kind == "queuenr") items_ = ReadTable(connection, "SELECT * FROM Aircrafts ORDER BY ID");
-  if (kind != "reservation_name" && kind != "sign") return;
-  dropdowns_ = ReadTable(connection, "SELECT * FROM DropDownValues ORDER BY ID");
-  // The detail labels: the texts of the page user_add or item_add, read as a page's texts.
-  const std::string column = kind == "sign" ? "item_add" : "user_add";
-  db::Recordset texts = connection.Execute("SELECT " + column + " FROM Texts" + page.frame.Language() +
-                                           " ORDER BY Id LIMIT 500");
-  labels_.emplace_back();
-  for (; !texts.Eof(); texts.MoveNext()) {
-    const vb::Variant text = texts.Field(0);
-    if (text.IsNull() || text.ToText() == kTextListEnd) break;
-    labels_.push_back(DecodePageText(text.ToText()));
+  if (kind == "reservation_name" || kind == "sign") {
+    dropdowns_ = ReadTable(connection, "SELECT * FROM DropDownValues ORDER BY ID");
+    // The detail labels: the texts of the page user_add or item_add, read as a page's texts.
+    const std::string column = kind == "sign" ? "item_add" : "user_add";
+    db::Recordset texts = connection.Execute("SELECT " + column + " FROM Texts" + page.frame.Language() +
+                                             " ORDER BY Id LIMIT 500");
+    labels_.emplace_back();
+    for (; !texts.Eof(); texts.MoveNext()) {
+      const vb::Variant text = texts.Field(0);
+      if (text.IsNull() || text.ToText() == kTextListEnd) break;
+      labels_.push_back(DecodePageText(text.ToText()));
+    }
   }
+  IndexTables();
 }
 
-// The reservation pairs with a row of each table its kind pairs with (or, when none has its
-// value, with every row), and one such row, or its own name, lets the viewer see it.
-bool RowAxis::Pairs(const Reservation& reservation) const {
+void RowAxis::PairingIndex::Add(const vb::Variant& value, bool visible) {
+  any_.exists = true;
+  any_.visible |= visible;
+  if (value.IsNull()) return;
+  Pairing& pairing = by_value_[vb::LCase(value.ToText())];
+  pairing.exists = true;
+  pairing.visible |= visible;
+}
+
+RowAxis::Pairing RowAxis::PairingIndex::Of(const vb::Variant& value) const {
+  if (value.IsNull()) return any_;
+  const auto found = by_value_.find(vb::LCase(value.ToText()));
+  return found == by_value_.end() ? any_ : found->second;
+}
+
+void RowAxis::IndexTables() {
   const Viewer& viewer = page_.viewer;
   const auto passes = [&](Part part, const vb::Variant& login_id) {
     if (!viewer.Filters(part)) return true;
     const std::string login = login_id.IsNull() ? std::string() : login_id.ToText();
     return !login.empty() && (login == viewer.admin_id || login == viewer.user_id);
   };
-  // For one table: whether a paired row exists, and whether a paired row passes its filter.
-  struct Pairing {
-    bool exists = false;
-    bool visible = false;
-  };
-  const auto pair_with = [&](const auto& rows, auto matches, Part part, auto login_of) {
-    Pairing pairing;
-    bool any_match = false;
-    for (const auto& row : rows) any_match |= matches(row);
-    for (const auto& row : rows) {
-      if (any_match && !matches(row)) continue;
-      pairing.exists = true;
-      pairing.visible |= passes(part, login_of(row));
+  const auto key = [](const std::string& text) { return vb::LCase(vb::Trim(text)); };
+  for (const TableRow& user : users_) {
+    user_pairs_.Add(vb::Variant(vb::RTrim(DisplayName(user))), passes(Part::Name, user.Get("Login_Id")));
+    if (const auto name = HeadingName(user, true)) user_of_month_name_.emplace(key(*name), &user);
+    if (const auto name = HeadingName(user, false)) user_of_day_name_.emplace(key(*name), &user);
+  }
+  for (const EventColours::Row& event : page_.events.Rows()) event_pairs_.Add(event.event, passes(Part::Event, event.login_id));
+  for (const TableRow& item : items_) {
+    const vb::Variant sign = item.Get("Sign");
+    item_pairs_.Add(sign, passes(Part::Item, item.Get("Login_Id")));
+    if (!sign.IsNull()) item_of_sign_.emplace(vb::LCase(sign.ToText()), &item);
+  }
+  for (const Reservation& reservation : page_.reservations) {
+    const vb::Variant& column = ColumnOf(reservation, kind_);
+    if (column.IsNull()) continue;
+    if (kind_ == "queuenr") {
+      if (column.IsNumber()) by_number_[vb::CDbl(column)].push_back(&reservation);
+    } else {
+      by_text_[vb::LCase(column.ToText())].push_back(&reservation);
     }
-    return pairing;
-  };
-  const auto users = [&] {
-    return pair_with(users_, [&](const TableRow& u) { return SameText(reservation.name, vb::RTrim(DisplayName(u))); }, Part::Name,
-                     [](const TableRow& u) { return u.Get("Login_Id"); });
-  };
-  const auto events = [&] {
-    return pair_with(page_.events.Rows(), [&](const EventColours::Row& e) { return SameText(reservation.event, e.event.ToText()) && !e.event.IsNull(); },
-                     Part::Event, [](const EventColours::Row& e) { return e.login_id; });
-  };
-  const auto items = [&] {
-    return pair_with(items_, [&](const TableRow& a) { return SameText(reservation.sign, a.Get("Sign").ToText()) && !a.Get("Sign").IsNull(); },
-                     Part::Item, [](const TableRow& a) { return a.Get("Login_Id"); });
-  };
-  const bool own = viewer.IsOwnName(reservation.name);
-  if (kind_ == "reservation_name") {
-    const Pairing p = users();
-    return p.exists && (p.visible || own);
   }
-  if (kind_ == "event") {
-    const Pairing p = events();
-    return p.exists && (p.visible || own);
-  }
-  if (kind_ == "sign") {
-    const Pairing p = items();
-    return p.exists && (p.visible || own);
-  }
-  const Pairing u = users(), e = events(), a = items();
+}
+
+// The reservation pairs with a row of each table its kind pairs with (or, when none has its
+// value, with every row), and one such row, or its own name, lets the viewer see it.
+bool RowAxis::Pairs(const Reservation& reservation) const {
+  const bool own = page_.viewer.IsOwnName(reservation.name);
+  const auto pairs = [own](Pairing p) { return p.exists && (p.visible || own); };
+  if (kind_ == "reservation_name") return pairs(user_pairs_.Of(reservation.name));
+  if (kind_ == "event") return pairs(event_pairs_.Of(reservation.event));
+  if (kind_ == "sign") return pairs(item_pairs_.Of(reservation.sign));
+  const Pairing u = user_pairs_.Of(reservation.name), e = event_pairs_.Of(reservation.event),
+                a = item_pairs_.Of(reservation.sign);
   return u.exists && e.exists && a.exists && (u.visible || e.visible || a.visible || own);
 }
 
 namespace {
-
-const vb::Variant& ColumnOf(const Reservation& reservation, std::string_view kind) {
-  if (kind == "reservation_name") return reservation.name;
-  if (kind == "event") return reservation.event;
-  if (kind == "sign") return reservation.sign;
-  return reservation.queue_nr;
-}
 
 // The row order: Null first, then numbers, then texts without regard to case.
 bool RowBefore(const vb::Variant& a, const vb::Variant& b) {
@@ -172,34 +183,32 @@ bool RowBefore(const vb::Variant& a, const vb::Variant& b) {
   return vb::StrComp(a.ToText(), b.ToText(), vb::CompareMode::Text) < 0;
 }
 
-bool SameRow(const vb::Variant& a, const vb::Variant& b) { return !RowBefore(a, b) && !RowBefore(b, a); }
-
 }  // namespace
 
 std::vector<vb::Variant> RowAxis::Rows() const {
   std::vector<vb::Variant> rows;
+  // Values that compare equal share a row: the first one met stands for them.
+  std::unordered_set<std::string> seen;
+  bool null_seen = false;
   for (const Reservation& reservation : page_.reservations) {
     if (!Pairs(reservation)) continue;
     const vb::Variant& value = ColumnOf(reservation, kind_);
-    if (std::none_of(rows.begin(), rows.end(), [&](const vb::Variant& row) { return SameRow(row, value); })) {
-      rows.push_back(value);
-    }
+    const bool first = value.IsNull() ? !std::exchange(null_seen, true) : seen.insert(vb::LCase(value.ToText())).second;
+    if (first) rows.push_back(value);
   }
   std::stable_sort(rows.begin(), rows.end(), RowBefore);
   return rows;
 }
 
-bool RowAxis::InRow(const Reservation& reservation, const vb::Variant& value) const {
-  const vb::Variant& column = ColumnOf(reservation, kind_);
-  if (column.IsNull() || value.IsNull()) return false;
-  if (kind_ == "queuenr") return column.IsNumber() && vb::CDbl(column) == vb::Val(vb::Trim(value.ToText()));
-  return vb::StrComp(column.ToText(), vb::Trim(value.ToText()), vb::CompareMode::Text) == 0;
-}
-
 std::vector<const Reservation*> RowAxis::Entries(const vb::Variant& value) const {
   std::vector<const Reservation*> entries;
-  for (const Reservation& reservation : page_.reservations) {
-    if (InRow(reservation, value)) entries.push_back(&reservation);
+  if (value.IsNull()) return entries;
+  if (kind_ == "queuenr") {
+    const auto found = by_number_.find(vb::Val(vb::Trim(value.ToText())));
+    if (found != by_number_.end()) entries = found->second;
+  } else {
+    const auto found = by_text_.find(vb::LCase(vb::Trim(value.ToText())));
+    if (found != by_text_.end()) entries = found->second;
   }
   if (kind_ == "queuenr") {
     std::stable_sort(entries.begin(), entries.end(), [](const Reservation* a, const Reservation* b) {
@@ -264,8 +273,8 @@ void RowAxis::Heading(const vb::Variant& value, int first, bool month_view) cons
   if (kind_ == "event") return cell(first, nullptr, vb::Variant(page.events.LookupColour(value)), value);
   if (kind_ == "sign") {
     const vb::Variant colour(ValueColour("Sign", vb::Variant(trimmed)));
-    for (const TableRow& item : items_) {
-      if (!SameText(item.Get("Sign"), trimmed)) continue;
+    if (const auto found = item_of_sign_.find(vb::LCase(trimmed)); found != item_of_sign_.end()) {
+      const TableRow& item = *found->second;
       const std::string login = item.Get("Login_Id").ToText();
       const bool may_see = page.viewer.rights9.find('S') != std::string::npos ||
                            (!login.empty() && (login == page.viewer.user_id || login == page.viewer.admin_id));
@@ -280,9 +289,9 @@ void RowAxis::Heading(const vb::Variant& value, int first, bool month_view) cons
   const int user_missing = month_view ? first + 30 : first + 28;
   const int queue = month_view ? first + 36 : first + 34;
   if (kind_ == "queuenr") return cell(queue, nullptr, look.date_font_color, value);
-  for (const TableRow& user : users_) {
-    const std::optional<std::string> name = HeadingName(user, month_view);
-    if (!name || vb::StrComp(vb::Trim(*name), trimmed, vb::CompareMode::Text) != 0) continue;
+  const auto& user_of_name = month_view ? user_of_month_name_ : user_of_day_name_;
+  if (const auto found = user_of_name.find(vb::LCase(trimmed)); found != user_of_name.end()) {
+    const TableRow& user = *found->second;
     const std::string login = user.Get("Login_Id").ToText();
     const bool may_see = page.viewer.rights6.find('S') != std::string::npos ||
                          (!login.empty() && login == page.viewer.admin_id) ||

@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/value/variant.h"
@@ -35,14 +36,30 @@ class RowAxis {
   const std::string& Caption() const { return caption_; }
   // The rows, ordered by value (NOCASE texts, queue numbers as numbers; an empty value first).
   std::vector<vb::Variant> Rows() const;
-  // The reservation belongs in the row of `value`.
-  bool InRow(const Reservation& reservation, const vb::Variant& value) const;
   // The reservations of a row: in booking order; those of a queue row by start, item and name.
   std::vector<const Reservation*> Entries(const vb::Variant& value) const;
   // Writes the heading of a row from block `first` (711 in the month views, 875 in the day views).
   void Heading(const vb::Variant& value, int first, bool month_view) const;
 
  private:
+  // Whether a reservation pairs with a row of one table (member, event or item rows): a row
+  // whose value equals the reservation's (without regard to case), or, when none does, any row;
+  // and whether such a row passes the viewer's filter. Indexed by the value in lower case.
+  struct Pairing {
+    bool exists = false;
+    bool visible = false;
+  };
+  class PairingIndex {
+   public:
+    void Add(const vb::Variant& value, bool visible);  // a row; a Null value pairs by no value
+    Pairing Of(const vb::Variant& value) const;
+
+   private:
+    std::unordered_map<std::string, Pairing> by_value_;
+    Pairing any_;
+  };
+
+  void IndexTables();
   bool Pairs(const Reservation& reservation) const;
   std::string Details(const TableRow& row, bool user) const;
   std::string ValueColour(std::string_view column, const vb::Variant& value) const;
@@ -52,6 +69,13 @@ class RowAxis {
   std::string caption_;
   std::vector<TableRow> users_, items_, dropdowns_;
   std::vector<std::string> labels_;  // slot n = label text n of user_add or item_add
+  PairingIndex user_pairs_, event_pairs_, item_pairs_;
+  // The first item of a sign, and the first member of a heading name (month and day views'
+  // forms), by the value trimmed and in lower case.
+  std::unordered_map<std::string, const TableRow*> item_of_sign_, user_of_month_name_, user_of_day_name_;
+  // The reservations by their row column: in lower case (Null left out), or by queue number.
+  std::unordered_map<std::string, std::vector<const Reservation*>> by_text_;
+  std::unordered_map<double, std::vector<const Reservation*>> by_number_;
 };
 
 }  // namespace pelko::calendar
