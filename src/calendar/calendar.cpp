@@ -200,6 +200,7 @@ void ccalendar::VisibilityAndRows() {
   page.events.Read(connection);
   const calendar::Period shown = ShownPeriod(page.state);
   page.reservations = calendar::ReadReservations(connection, owner, shown);
+  page.facts = calendar::WorkOutEntryFacts(page);
   if (page.state.family != ViewFamily::MonthTime && page.state.family != ViewFamily::MonthTimeCompact) {
     page.comments = calendar::ReadComments(connection, shown);
   }

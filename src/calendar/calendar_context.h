@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calendar/calendar_data.h"
+#include "calendar/entry_facts.h"
 #include "calendar/request_state.h"
 #include "calendar/viewer.h"
 #include "frame/frame.h"
@@ -44,6 +45,7 @@ struct CalendarContext {
   CalendarLook look;
   bool english = false;  // the settings row's English_Date_Format
   std::vector<Reservation> reservations;
+  std::vector<EntryFacts> facts;  // of each reservation, in their order
   std::vector<Comment> comments;
   EventColours events;
   MonthMarks marks;
@@ -70,8 +72,12 @@ struct CalendarContext {
   const std::string& MonthName(int month, bool abbreviated) const;
   // Page text 37 for a viewer who may add, else "".
   std::string AddCaption() const;
+  // The facts of one of `reservations`.
+  const EntryFacts& Facts(const Reservation& reservation) const {
+    return facts[static_cast<std::size_t>(&reservation - reservations.data())];
+  }
   // The event colour of a reservation (EventColourMap).
-  std::string EventColour(const Reservation& reservation) const { return events.MapColour(reservation.event); }
+  const std::string& EventColour(const Reservation& reservation) const { return Facts(reservation).event_colour; }
 };
 
 }  // namespace pelko::calendar

@@ -114,23 +114,22 @@ class StackedLabel {
 
 void Entry(const CalendarContext& page, const Reservation& reservation, const Slot& slot, std::string_view kind) {
   const PageWriter& out = page.out;
-  const Viewer& viewer = page.viewer;
   const std::string& colour = PaletteColour(reservation.id);
-  const bool open = viewer.IsOpen(reservation.name);
+  const bool open = page.Facts(reservation).open;
   ReservationHead(page, reservation, 918);
   page.Block(926);
   const bool begun_before = open && slot.first && DayOfSeconds(reservation.start_s) < DayOfSeconds(slot.from);
   StackedLabel label(page, begun_before ? std::string(kStartMark) : std::string());
   page.Block(927);
-  if (open && IsWaiting(reservation) && kind != "queuenr") {
+  if (open && page.Facts(reservation).waiting && kind != "queuenr") {
     label.Lead();
     page.Run(928, {AsMarkup(page.look.reservation_font), AsMarkup(page.look.reservation_font_size), AsText(reservation.queue_nr)});
     page.Block(931);
   }
   EntryFont(page, 932);
-  const bool name = kind != "reservation_name" && viewer.Sees(Part::Name, reservation.name, reservation.name);
-  const bool item = kind != "sign" && viewer.Sees(Part::Item, reservation.sign, reservation.name);
-  const bool event = kind != "event" && viewer.Sees(Part::Event, reservation.event, reservation.name);
+  const bool name = kind != "reservation_name" && page.Facts(reservation).name;
+  const bool item = kind != "sign" && page.Facts(reservation).item;
+  const bool event = kind != "event" && page.Facts(reservation).event;
   const auto coloured_event = [&](int first) {
     label.Lead();
     page.Block(first);
@@ -143,7 +142,7 @@ void Entry(const CalendarContext& page, const Reservation& reservation, const Sl
     if (name) label.Part(reservation.name);
     if (item) label.Part(reservation.sign);
     if (event) coloured_event(939);
-    const std::string notes = NotesText(reservation.notes);
+    const std::string& notes = page.Facts(reservation).notes;
     if (open && !notes.empty()) label.Part(vb::Variant(notes));
   } else if (page.look.reservation_display) {
     if (name) label.Part(reservation.name);

@@ -59,12 +59,12 @@ void ReservationsOfRow(const CalendarContext& page, const Row& row) {
   for (const Reservation& reservation : page.reservations) {
     if (!Overlaps(reservation.start_s, reservation.end_s, row.from, row.to)) continue;
     const std::string& colour = PaletteColour(reservation.id);
-    const bool open = page.viewer.IsOpen(reservation.name);
+    const bool open = page.Facts(reservation).open;
     ReservationHead(page, reservation, 299);
     page.Block(307);
     if (open && row.first && DayOfSeconds(reservation.start_s) < DayOfSeconds(row.from)) page.Block(308);
     page.Block(309);
-    if (open && IsWaiting(reservation)) {
+    if (open && page.Facts(reservation).waiting) {
       page.Run(310, {AsMarkup(look.reservation_font), AsMarkup(look.reservation_font_size), AsText(reservation.queue_nr)});
       page.Block(313);
     }

@@ -38,13 +38,14 @@ void EntryFont(const CalendarContext& page, int first) {
 
 namespace {
 
-void Head(const CalendarContext& page, int first, const vb::Variant& colour, const std::string& detail, long long id,
-          const std::string& rights, const vb::Variant& recurr_ref_id) {
+// `detail_script` is escaped for the script string already.
+void Head(const CalendarContext& page, int first, const vb::Variant& colour, const std::string& detail_script,
+          long long id, const std::string& rights, const std::string& series) {
   const PageWriter& out = page.out;
   page.Block(first);
   out.Markup(colour);
   page.Block(first + 1);
-  out.Script(vb::Variant(detail));
+  out.Markup(vb::Variant(detail_script));
   page.Block(first + 2);
   out.Text(vb::Variant(rights));
   page.Block(first + 3);
@@ -54,20 +55,21 @@ void Head(const CalendarContext& page, int first, const vb::Variant& colour, con
   page.Block(first + 5);
   out.Text(vb::Variant(rights));
   page.Block(first + 6);
-  out.Text(vb::Variant(SeriesId(recurr_ref_id)));
+  out.Text(vb::Variant(series));
   page.Block(first + 7);
 }
 
 }  // namespace
 
 void ReservationHead(const CalendarContext& page, const Reservation& reservation, int first) {
-  Head(page, first, vb::Variant(PaletteColour(reservation.id)), ReservationDetailText(page.viewer, reservation),
-       reservation.id, page.viewer.ReservationRights(reservation.login_id, reservation.name), reservation.recurr_ref_id);
+  const EntryFacts& facts = page.Facts(reservation);
+  Head(page, first, vb::Variant(PaletteColour(reservation.id)), facts.detail_script, reservation.id, facts.rights,
+       facts.series);
 }
 
 void CommentHead(const CalendarContext& page, const Comment& comment, const vb::Variant& colour, int first) {
   Head(page, first, colour, std::string(), comment.id, page.viewer.CommentRights(comment.login_id),
-       comment.recurr_ref_id);
+       SeriesId(comment.recurr_ref_id));
 }
 
 }  // namespace pelko::calendar

@@ -8,7 +8,6 @@ namespace pelko::calendar {
 
 void WriteReservationLabel(const CalendarContext& page, const Reservation& reservation, std::string_view row_kind) {
   const PageWriter& out = page.out;
-  const Viewer& viewer = page.viewer;
   std::string separator;
   const auto part = [&](const vb::Variant& value) {
     out.Markup(vb::Variant(separator));
@@ -16,13 +15,13 @@ void WriteReservationLabel(const CalendarContext& page, const Reservation& reser
     separator = "; ";
   };
   const auto person = [&] {
-    if (row_kind != "reservation_name" && viewer.Sees(Part::Name, reservation.name, reservation.name)) part(reservation.name);
+    if (row_kind != "reservation_name" && page.Facts(reservation).name) part(reservation.name);
   };
   const auto item = [&] {
-    if (row_kind != "sign" && viewer.Sees(Part::Item, reservation.sign, reservation.name)) part(reservation.sign);
+    if (row_kind != "sign" && page.Facts(reservation).item) part(reservation.sign);
   };
   const auto event = [&](int first_block) {
-    if (row_kind == "event" || !viewer.Sees(Part::Event, reservation.event, reservation.name)) return;
+    if (row_kind == "event" || !page.Facts(reservation).event) return;
     out.Markup(vb::Variant(separator));
     page.OutOfOrderBlock(first_block);
     out.Text(vb::Variant(page.EventColour(reservation)));
@@ -35,8 +34,8 @@ void WriteReservationLabel(const CalendarContext& page, const Reservation& reser
     person();
     item();
     event(1052);
-    const std::string notes = NotesText(reservation.notes);
-    if (viewer.IsOpen(reservation.name) && !notes.empty()) part(vb::Variant(notes));
+    const std::string& notes = page.Facts(reservation).notes;
+    if (page.Facts(reservation).open && !notes.empty()) part(vb::Variant(notes));
   } else if (page.look.reservation_display) {
     person();
     item();

@@ -69,10 +69,9 @@ void CommentsRow(const CalendarContext& page) {
 
 void Label(const CalendarContext& page, const Reservation& reservation, int day_number, std::string_view kind) {
   const PageWriter& out = page.out;
-  const Viewer& viewer = page.viewer;
-  const bool name = kind != "reservation_name" && viewer.Sees(Part::Name, reservation.name, reservation.name);
-  const bool item = kind != "sign" && viewer.Sees(Part::Item, reservation.sign, reservation.name);
-  const bool event = kind != "event" && viewer.Sees(Part::Event, reservation.event, reservation.name);
+  const bool name = kind != "reservation_name" && page.Facts(reservation).name;
+  const bool item = kind != "sign" && page.Facts(reservation).item;
+  const bool event = kind != "event" && page.Facts(reservation).event;
   const auto coloured_event = [&](int first) {
     page.Block(first);
     out.Text(vb::Variant(page.EventColour(reservation)));
@@ -90,15 +89,15 @@ void Label(const CalendarContext& page, const Reservation& reservation, int day_
       page.Block(776);
     }
     if (event) coloured_event(777);
-    if (!viewer.IsOpen(reservation.name)) return;
-    if (reservation.start_day == day_number) out.Text(vb::Variant(ShortTime(reservation.start)));
+    if (!page.Facts(reservation).open) return;
+    if (reservation.start_day == day_number) out.Text(vb::Variant(page.Facts(reservation).start_time));
     if (day_number > reservation.start_day && day_number < reservation.end_day) {
       out.Markup(vb::Variant(page.frame.Text(36)));
     } else {
       page.Block(780);
     }
-    if (reservation.end_day == day_number) out.Text(vb::Variant(ShortTime(reservation.end)));
-    const std::string notes = NotesText(reservation.notes);
+    if (reservation.end_day == day_number) out.Text(vb::Variant(page.Facts(reservation).end_time));
+    const std::string& notes = page.Facts(reservation).notes;
     if (!notes.empty()) {
       page.Block(781);
       out.Text(vb::Variant(notes));
@@ -119,7 +118,7 @@ void Entry(const CalendarContext& page, const Reservation& reservation, int day_
   const PageWriter& out = page.out;
   const std::string& colour = PaletteColour(reservation.id);
   ReservationHead(page, reservation, 756);
-  if (page.viewer.IsOpen(reservation.name) && IsWaiting(reservation) && kind != "queuenr") {
+  if (page.Facts(reservation).open && page.Facts(reservation).waiting && kind != "queuenr") {
     page.Run(764, {AsMarkup(page.look.reservation_font), AsMarkup(page.look.reservation_font_size), AsText(reservation.queue_nr)});
     page.Block(767);
   }

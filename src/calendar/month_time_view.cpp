@@ -42,12 +42,12 @@ void QueueNumber(const CalendarContext& page, const Reservation& reservation, in
 
 void HalfHourEntry(const CalendarContext& page, const Reservation& reservation, long long from, long long to,
                    bool first_row, bool last_row) {
-  const bool open = page.viewer.IsOpen(reservation.name);
+  const bool open = page.Facts(reservation).open;
   ReservationHead(page, reservation, 397);
   page.Block(405);
   if (open && first_row && DayOfSeconds(reservation.start_s) < DayOfSeconds(from)) page.Block(406);
   page.Block(407);
-  if (open && IsWaiting(reservation)) QueueNumber(page, reservation, 408);
+  if (open && page.Facts(reservation).waiting) QueueNumber(page, reservation, 408);
   EntryFont(page, 412);
   WriteReservationLabel(page, reservation);
   page.Block(419);
@@ -60,18 +60,17 @@ void HalfHourEntry(const CalendarContext& page, const Reservation& reservation, 
 // The short label of the month by hour view: three characters a part.
 void ShortLabel(const CalendarContext& page, const Reservation& reservation, std::string separator) {
   const PageWriter& out = page.out;
-  const Viewer& viewer = page.viewer;
   const auto part = [&](const vb::Variant& value) {
     out.Markup(vb::Variant(separator));
     out.Text(vb::Variant(vb::Left(value.ToText(), 3)));
     separator = "<br>";
   };
   if (page.state.DetailsOn()) {
-    if (viewer.Sees(Part::Name, reservation.name, reservation.name)) part(reservation.name);
-    if (viewer.Sees(Part::Item, reservation.sign, reservation.name)) part(reservation.sign);
+    if (page.Facts(reservation).name) part(reservation.name);
+    if (page.Facts(reservation).item) part(reservation.sign);
   } else if (page.look.reservation_display) {
-    if (viewer.Sees(Part::Item, reservation.sign, reservation.name)) part(reservation.sign);
-  } else if (viewer.Sees(Part::Event, reservation.event, reservation.name)) {
+    if (page.Facts(reservation).item) part(reservation.sign);
+  } else if (page.Facts(reservation).event) {
     out.Markup(vb::Variant(separator));
     page.Block(515);
     out.Text(vb::Variant(page.EventColour(reservation)));
@@ -82,12 +81,12 @@ void ShortLabel(const CalendarContext& page, const Reservation& reservation, std
 }
 
 void HourEntry(const CalendarContext& page, const Reservation& reservation) {
-  const bool open = page.viewer.IsOpen(reservation.name);
+  const bool open = page.Facts(reservation).open;
   ReservationHead(page, reservation, 494);
   page.Block(502);
   page.Block(503);
   std::string separator;
-  if (open && IsWaiting(reservation)) {
+  if (open && page.Facts(reservation).waiting) {
     QueueNumber(page, reservation, 504);
     separator = "<br>";
   }

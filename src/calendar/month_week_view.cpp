@@ -40,13 +40,12 @@ void CommentEntry(const CalendarContext& page, const Comment& comment, const std
 // The label of a reservation in a day cell, closing the link that the entry's blocks opened.
 void Label(const CalendarContext& page, const Reservation& reservation, int day_number) {
   const PageWriter& out = page.out;
-  const Viewer& viewer = page.viewer;
   const CalendarLook& look = page.look;
-  const bool open = viewer.IsOpen(reservation.name);
-  const bool name = viewer.Sees(Part::Name, reservation.name, reservation.name);
-  const bool item = viewer.Sees(Part::Item, reservation.sign, reservation.name);
-  const bool event = viewer.Sees(Part::Event, reservation.event, reservation.name);
-  if (open && IsWaiting(reservation)) {
+  const bool open = page.Facts(reservation).open;
+  const bool name = page.Facts(reservation).name;
+  const bool item = page.Facts(reservation).item;
+  const bool event = page.Facts(reservation).event;
+  if (open && page.Facts(reservation).waiting) {
     out.Markup(vb::Variant("<font face="));
     out.Markup(look.reservation_font);
     out.Markup(vb::Variant(" size="));
@@ -71,14 +70,14 @@ void Label(const CalendarContext& page, const Reservation& reservation, int day_
     if (item) line(reservation.sign);
     if (event) coloured_event();
     if (open) {
-      if (reservation.start_day == day_number) out.Text(vb::Variant(ShortTime(reservation.start)));
+      if (reservation.start_day == day_number) out.Text(vb::Variant(page.Facts(reservation).start_time));
       if (reservation.start_day != day_number && reservation.end_day != day_number) {
         out.Markup(vb::Variant(page.frame.Text(36)));
       } else {
         out.Text(vb::Variant("-"));
       }
-      if (reservation.end_day == day_number) out.Text(vb::Variant(ShortTime(reservation.end)));
-      const std::string notes = NotesText(reservation.notes);
+      if (reservation.end_day == day_number) out.Text(vb::Variant(page.Facts(reservation).end_time));
+      const std::string& notes = page.Facts(reservation).notes;
       if (!notes.empty()) {
         out.Markup(vb::Variant("<br>"));
         out.Text(vb::Variant(notes));

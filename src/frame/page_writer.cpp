@@ -15,6 +15,8 @@ std::string EscapedText(std::string_view text) { return vb::HTMLEncode(text); }
 
 std::string EscapedUrl(std::string_view text) { return vb::URLEncode(text); }
 
+std::string EscapedScript(std::string_view text) { return vb::ScriptStringEscape(text); }
+
 void PageWriter::Text(const vb::Variant& value) const {
   if (!WritesNothing(value)) frame_host::Response().Write(vb::HTMLEncode(value.ToText()));
 }

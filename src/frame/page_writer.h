@@ -33,6 +33,9 @@ std::string EscapedText(std::string_view text);
 // Plain data URL-encoded as one query value, for an address built before it is written or
 // redirected to ("item_view.asp?sign=" + EscapedUrl(sign)).
 std::string EscapedUrl(std::string_view text);
+// Plain data escaped for a script string literal, for a value escaped once and written many
+// times (the calendar's detail texts).
+std::string EscapedScript(std::string_view text);
 
 class PageWriter {
  public:

@@ -1,0 +1,31 @@
+// src/calendar/entry_facts.h: what the views write of a reservation, worked out once per page.
+//
+// A reservation of a month shows in every cell it touches, up to some hundred times on one
+// page; its detail text, rights letters, event colour, visibility of its parts and times of day
+// are the same in each, so the page works them out once when it has read the rows.
+// Layer: calendar pages (Pelko).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace pelko::calendar {
+
+struct CalendarContext;
+
+struct EntryFacts {
+  std::string detail_script;  // the detail text, already escaped for a script string
+  std::string rights;         // "", "U", "D" or "UD"
+  std::string series;         // the series id
+  std::string event_colour;   // EventColourMap's colour of its event
+  bool open = false;          // OpenReservationRule
+  bool name = false, item = false, event = false;  // DetailVisibility of its parts
+  bool waiting = false;       // QueueNr above 1
+  std::string start_time, end_time;  // "HH:MM" of its start and end
+  std::string notes;          // its notes as plain text for a cell
+};
+
+// The facts of each of the page's reservations, in their order.
+std::vector<EntryFacts> WorkOutEntryFacts(const CalendarContext& page);
+
+}  // namespace pelko::calendar
