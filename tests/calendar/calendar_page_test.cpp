@@ -73,6 +73,36 @@ TEST_F(CalendarPage, TheClosingBlocksAndThePostfix) {
 }
 
 // Every view runs the same statements for a small and a large month: the lists are read once.
+TEST_F(CalendarPage, EnglishDateFormatWritesTheMonthBeforeTheDay) {
+  // The day 12 March 2026 in each view that writes a day's date: its add link's date value
+  // (and the month by half-hour view's heading) between the blocks around it.
+  struct Case {
+    const char* view;
+    const char* before;
+    const char* after;
+    const char* day_first;
+    const char* month_first;
+  };
+  const Case cases[] = {
+      {"month_week", "[578]", "[579]", "12%2F3%2F2026", "3%2F12%2F2026"},
+      {"month_event", "[681]", "[682]", "12%2F3%2F2026", "3%2F12%2F2026"},
+      {"month_time", "[374]", "[375]", "12%2F3%2F2026", "3%2F12%2F2026"},
+      {"month_time", "[381]", "[382]", "12/3/2026", "3/12/2026"},
+      {"month_time_compact", "[473]", "[474]", "12%2F3%2F2026", "3%2F12%2F2026"},
+  };
+  for (const int english : {0, 1}) {
+    site_.Execute("UPDATE Program_Settings SET English_Date_Format = ?", english);
+    for (const Case& c : cases) {
+      const PageRun run = Run(Member({{"yaxis", c.view}}));
+      const std::string date = english ? c.month_first : c.day_first;
+      EXPECT_NE(run.output.find(c.before + date + c.after), std::string::npos) << c.view << " " << c.before << " " << english;
+      // and never in the other order.
+      const std::string other = english ? c.day_first : c.month_first;
+      EXPECT_EQ(run.output.find(c.before + other + c.after), std::string::npos) << c.view << " " << c.before << " " << english;
+    }
+  }
+}
+
 TEST_F(CalendarPage, StatementsPerViewDoNotGrowWithTheRows) {
   const char* views[] = {"month_week", "month_time", "month_time_compact", "day_time_left", "month_reservation_name",
                          "month_event", "month_sign", "month_queuenr", "day_reservation_name", "day_event",
