@@ -29,6 +29,11 @@ std::string DecodedOption(const vb::Variant& stored) {
   return ReplaceAll(text, kMarkGreater, ">");
 }
 
+// The colour values of the value lists, in the order of their leading number.
+db::Recordset OpenColourValues(db::Connection& connection) {
+  return connection.Execute("SELECT COLOR FROM DropDownValues WHERE COLOR  <> '' AND COLOR IS NOT NULL ORDER BY val(COLOR)");
+}
+
 class FormWriter {
  public:
   FormWriter(Frame& frame, const EventFormValues& values) : frame_(frame), values_(values), cells_(frame) {}
@@ -69,8 +74,7 @@ class FormWriter {
     if (frame_.Text(3).empty()) return frame_.Blocks.Skip(kColourRowBlocks);
     Start(3);
     bool matched = false;
-    db::Recordset colours = frame_.Connection().Execute(
-        "SELECT COLOR FROM DropDownValues WHERE COLOR  <> '' AND COLOR IS NOT NULL ORDER BY val(COLOR)");
+    db::Recordset colours = OpenColourValues(frame_.Connection());
     for (; !colours.Eof(); colours.MoveNext()) {
       bool marked = false;
       frame_.Blocks.WriteAhead(0);
@@ -141,6 +145,16 @@ void WriteEventForm(Frame& frame, const EventFormValues& values, bool may_submit
     frame.Blocks.Skip(2);
   }
   frame.Blocks.Next();
+}
+
+bool ColourOffered(db::Connection& connection, std::string_view colour) {
+  db::Recordset colours = OpenColourValues(connection);
+  for (; !colours.Eof(); colours.MoveNext()) {
+    bool matched = false;
+    MarkStoredColour(DecodedOption(colours.Field(0)), colour, matched);
+    if (matched) return true;
+  }
+  return false;
 }
 
 std::string MarkStoredColour(std::string_view option, std::string_view colour, bool& matched) {

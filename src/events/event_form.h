@@ -10,6 +10,10 @@
 #include <string>
 #include <string_view>
 
+namespace db {
+class Connection;
+}
+
 namespace pelko {
 class Frame;
 }
@@ -33,6 +37,9 @@ void HeadScriptTexts(Frame& frame);
 void Heading(Frame& frame);
 // The rows, page text 5, the submit part when `may_submit`, the form's end.
 void WriteEventForm(Frame& frame, const EventFormValues& values, bool may_submit);
+
+// Whether one option of the colour list has the value `colour` (as MarkStoredColour matches it).
+bool ColourOffered(db::Connection& connection, std::string_view colour);
 
 // The option element `option` of the colour list with " SELECTED" after its value when that value
 // is `colour` (letter case, blanks and quotes around the value do not count); `matched` tells

@@ -168,6 +168,12 @@ platform::mail::MailSettings Frame::PageMailSettings() {
 void Frame::Opening() { Opening(CurrentPageRow().guard_item); }
 
 void Frame::Opening(int item) {
+  OpeningBeforeGuard();
+  AccessGuard(item);
+  HeadAndMenu();
+}
+
+void Frame::OpeningBeforeGuard() {
   LoginGuard();
   DbConnect();
   SkinSelect();
@@ -175,7 +181,9 @@ void Frame::Opening(int item) {
   RightsLookup();
   LanguagePick();
   TextLoad();
-  AccessGuard(item);
+}
+
+void Frame::HeadAndMenu() {
   TitleWrite();
   StyleSheet();
   PageHeader();

@@ -166,6 +166,11 @@ class Frame {
   void Opening(int item);
   // The same with the guard item of the page's row (page table).
   void Opening();
+  // The two halves of Opening around the guard, for the pages that check their own way in
+  // between (the reply pages): LoginGuard, DbConnect, SkinSelect, UrlPrefix, RightsLookup,
+  // LanguagePick, TextLoad; and TitleWrite, StyleSheet, PageHeader, NavMenu.
+  void OpeningBeforeGuard();
+  void HeadAndMenu();
   // The opening of a page without rights lookup and menu (the message pages):
   // LoginGuard, DbConnect, SkinSelect, UrlPrefix, LanguagePick, TextLoad, TitleWrite,
   // StyleSheet, PageHeader.
@@ -206,6 +211,9 @@ class Frame {
   // One line in the skin's font, as the message and result boxes write it (3 blocks): block,
   // the settings row's Font, block, its Font_Size, block.
   void FontRun();
+  // The head of a reply page's result box (5 blocks): block, the settings row's Menu_Color,
+  // block, page text `title`, FontRun, page text `line`.
+  void ResultHead(int title, int line);
   void NavMenu();           // 138 blocks
   void WelcomeLine();       // 8 blocks
   void PresentUsers();      // no block

@@ -101,4 +101,13 @@ void Frame::FontRun() {
   ValuesThenBlocks({AsMarkup(Setting("Font")), AsMarkup(Setting("Font_Size"))});
 }
 
+void Frame::ResultHead(int title, int line) {
+  Blocks.Next();
+  Out.Text(Setting("Menu_Color"));
+  Blocks.Next();
+  Out.Markup(Text(title));
+  FontRun();
+  Out.Markup(Text(line));
+}
+
 }  // namespace pelko

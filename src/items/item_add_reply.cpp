@@ -46,12 +46,7 @@ void citem_add_reply::StoreItem() { items::InsertItem(frame_.Connection(), items
 
 // Page texts 1 to 3 in the skin's font.
 void citem_add_reply::ResultBox() {
-  frame_.Blocks.Next();
-  frame_.Out.Text(frame_.Setting("Menu_Color"));
-  frame_.Blocks.Next();
-  frame_.Out.Markup(frame_.Text(1));
-  frame_.FontRun();
-  frame_.Out.Markup(frame_.Text(2));
+  frame_.ResultHead(1, 2);
   frame_.FontRun();
   frame_.Out.Markup(frame_.Text(3));
 }

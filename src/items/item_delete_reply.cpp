@@ -22,21 +22,12 @@ long long ItemId(db::Connection& connection, const vb::Variant& id) {
 }  // namespace
 
 void citem_delete_reply::Execcitem_delete_reply() {
-  frame_.LoginGuard();
-  frame_.DbConnect();
-  frame_.SkinSelect();
-  frame_.UrlPrefix();
-  frame_.RightsLookup();
-  frame_.LanguagePick();
-  frame_.TextLoad();
+  frame_.OpeningBeforeGuard();
   DeleteGuard();
   frame_.Blocks.Next();
   notifier_.DeletePoint(mail::kAboutItems, std::to_string(id_));
   DeleteItem();
-  frame_.TitleWrite();
-  frame_.StyleSheet();
-  frame_.PageHeader();
-  frame_.NavMenu();
+  frame_.HeadAndMenu();
   ResultBox();
   frame_.Closing();
 }
@@ -58,12 +49,7 @@ void citem_delete_reply::DeleteItem() { items::DeleteItem(frame_.Connection(), i
 
 // Page texts 1 to 3 with the way back to the same page of the list.
 void citem_delete_reply::ResultBox() {
-  frame_.Blocks.Next();
-  frame_.Out.Text(frame_.Setting("Menu_Color"));
-  frame_.Blocks.Next();
-  frame_.Out.Markup(frame_.Text(1));
-  frame_.FontRun();
-  frame_.Out.Markup(frame_.Text(2));
+  frame_.ResultHead(1, 2);
   for (std::string_view name : {"orderby", "intPage", "SearchFor", "SearchWhere"}) {
     frame_.Blocks.Next();
     frame_.Out.Url(TrimBlanks(Frame::RequestValue(name).ToText()));

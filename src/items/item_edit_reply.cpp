@@ -16,13 +16,7 @@ constexpr std::string_view kNotFound = "record_not_found.asp?what=aircraft";
 }  // namespace
 
 void citem_edit_reply::Execcitem_edit_reply() {
-  frame_.LoginGuard();
-  frame_.DbConnect();
-  frame_.SkinSelect();
-  frame_.UrlPrefix();
-  frame_.RightsLookup();
-  frame_.LanguagePick();
-  frame_.TextLoad();
+  frame_.OpeningBeforeGuard();
   frame_.RefererGuard("item_edit.asp_x", kItemsMenuItem, "V");
   FindItem();
   ChangeRight();
@@ -32,10 +26,7 @@ void citem_edit_reply::Execcitem_edit_reply() {
   notifier_.UpdatePoint(mail::kAboutItems, [&] {
     return items::ChangeLines(kept_, items::ReadStoredRow(frame_.Connection(), "Aircrafts", items::kStoredColumns, id_));
   });
-  frame_.TitleWrite();
-  frame_.StyleSheet();
-  frame_.PageHeader();
-  frame_.NavMenu();
+  frame_.HeadAndMenu();
   ResultBox();
   frame_.Closing();
 }
@@ -78,12 +69,7 @@ void citem_edit_reply::StoreItem() {
 
 // Page texts 1 to 3 with the item's ID in the skin's font.
 void citem_edit_reply::ResultBox() {
-  frame_.Blocks.Next();
-  frame_.Out.Text(frame_.Setting("Menu_Color"));
-  frame_.Blocks.Next();
-  frame_.Out.Markup(frame_.Text(1));
-  frame_.FontRun();
-  frame_.Out.Markup(frame_.Text(2));
+  frame_.ResultHead(1, 2);
   frame_.Blocks.Next();
   frame_.Out.Text(id_text_);
   frame_.FontRun();

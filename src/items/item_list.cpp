@@ -175,15 +175,7 @@ class ListWriter {
 
   // The rows of the page, one pass over the row's blocks each, in alternating cell colours.
   void Rows(ListPage& list) {
-    const int first = frame_.Blocks.Position();
-    bool dark = false;
-    for (; !list.rows.Eof(); list.rows.MoveNext()) {
-      BlockCursor pass;
-      pass.JumpTo(first);
-      Row(pass, list, dark);
-      dark = !dark;
-    }
-    frame_.Blocks.Skip(kRowBlocks);
+    WriteListRows(frame_, list, kRowBlocks, [&](BlockCursor& pass, bool dark) { Row(pass, list, dark); });
   }
 
   // A row: its open link and delete link as the rights and ownership allow, then its cells.

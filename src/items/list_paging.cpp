@@ -75,4 +75,17 @@ ListPage OpenListPage(db::Connection& connection, std::string_view table, std::s
   return list;
 }
 
+void WriteListRows(Frame& frame, ListPage& list, int row_blocks,
+                   const std::function<void(BlockCursor& pass, bool dark)>& row) {
+  const int first = frame.Blocks.Position();
+  bool dark = false;
+  for (; !list.rows.Eof(); list.rows.MoveNext()) {
+    BlockCursor pass;
+    pass.JumpTo(first);
+    row(pass, dark);
+    dark = !dark;
+  }
+  frame.Blocks.Skip(row_blocks);
+}
+
 }  // namespace pelko::items

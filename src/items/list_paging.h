@@ -7,6 +7,7 @@
 // the search text is always a bound value. Layer: items subsystem (Pelko).
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,5 +58,11 @@ struct ListPage {
 ListPage OpenListPage(db::Connection& connection, std::string_view table, std::string_view columns,
                       const SqlCondition& where, std::string_view order_clause, long long requested,
                       long long page_size = kListPageSize);
+
+// Writes the rows of `list` in order, each by `row` with a cursor of its own that has written
+// the row's first block (the row's blocks repeat on every pass) and whether the row is dark (rows
+// alternate from bright on every page); then moves the page's cursor past the row's `row_blocks`.
+void WriteListRows(Frame& frame, ListPage& list, int row_blocks,
+                   const std::function<void(BlockCursor& pass, bool dark)>& row);
 
 }  // namespace pelko::items

@@ -12,21 +12,12 @@ constexpr int kEventMenuItem = 3;
 }  // namespace
 
 void cevent_add_reply::Execcevent_add_reply() {
-  frame_.LoginGuard();
-  frame_.DbConnect();
-  frame_.SkinSelect();
-  frame_.UrlPrefix();
-  frame_.RightsLookup();
-  frame_.LanguagePick();
-  frame_.TextLoad();
+  frame_.OpeningBeforeGuard();
   frame_.Blocks.Next();
   frame_.RefererGuard("event_add.asp_x", kEventMenuItem, "VI");
   StoreEvent();
   notifier_.InsertPoint(mail::kAboutEvents);
-  frame_.TitleWrite();
-  frame_.StyleSheet();
-  frame_.PageHeader();
-  frame_.NavMenu();
+  frame_.HeadAndMenu();
   ResultBox();
   frame_.Closing();
 }

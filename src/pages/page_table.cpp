@@ -9,7 +9,10 @@
 
 #include "calendar/calendar.h"
 #include "events/event_add.h"
+#include "events/event_delete_reply.h"
 #include "events/event_edit.h"
+#include "events/event_edit_reply.h"
+#include "events/event_view.h"
 #include "frame/pages/delete_denied.h"
 #include "frame/pages/record_not_found.h"
 #include "frame/pages/view_denied.h"
@@ -48,6 +51,9 @@ const std::array kPages = {
     PELKO_PAGE(delete_denied, {.blocks = 37}),
     PELKO_PAGE(event_add, {.guard_item = 3, .blocks = 216}),
     PELKO_PAGE(event_edit, {.guard_item = 4, .blocks = 219}),
+    PELKO_PAGE(event_edit_reply, {.refuses_cross_site = true, .guard_item = 4, .blocks = 217, .post_only = true}),
+    PELKO_PAGE(event_delete_reply, {.refuses_cross_site = true, .guard_item = 4, .blocks = 206}),
+    PELKO_PAGE(event_view, {.guard_item = 4, .blocks = 239}),
     PELKO_PAGE(event_add_reply, {.refuses_cross_site = true, .guard_item = 3, .blocks = 203, .post_only = true}),
     PELKO_PAGE(mail_settings_select, {.blocks = 3}),
     PELKO_PAGE(record_not_found, {.blocks = 39}),

@@ -36,12 +36,8 @@ class ItemsHttp : public ::testing::Test {
         pelko::PasswordStoredForm("Cub Pilot"));
     site_.Execute("UPDATE Group_Rights SET Menuitem8 = 'VI', Menuitem9 = 'VSUD' WHERE UserGroup = 'Member'");
     site_.Execute("UPDATE Program_Settings SET Referential_Integrity = 1 WHERE Skin_Selected = 1");
-    db::CloseIdleHandles(site_.DatabaseFile());
     root_ = parent_.Path() / "club";
-    fs::create_directories(root_ / "database");
-    for (const auto& entry : fs::directory_iterator(site_.DatabaseFile().parent_path())) {
-      fs::copy_file(entry.path(), root_ / "database" / entry.path().filename());
-    }
+    testing_support::CopyDatabaseFolder(site_.DatabaseFile(), root_);
     testing_support::CopySiteFiles(root_, {"default.asp", "login.asp", "view_denied.asp", "record_not_found.asp",
                                            "item_add.asp", "item_add_reply.asp", "item_edit.asp", "item_edit_reply.asp",
                                            "item_view.asp", "item_delete_reply.asp"});

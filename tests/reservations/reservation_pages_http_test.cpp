@@ -30,12 +30,8 @@ class ReservationPagesHttp : public ::testing::Test {
         "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, Password) "
         "VALUES ('jane', 'Doe', 'Jane', '', 'Member', '_Eng', ?)",
         pelko::PasswordStoredForm("Cub Pilot"));
-    db::CloseIdleHandles(site_.DatabaseFile());
     root_ = parent_.Path() / "club";
-    fs::create_directories(root_ / "database");
-    for (const auto& entry : fs::directory_iterator(site_.DatabaseFile().parent_path())) {
-      fs::copy_file(entry.path(), root_ / "database" / entry.path().filename());
-    }
+    testing_support::CopyDatabaseFolder(site_.DatabaseFile(), root_);
     testing_support::CopySiteFiles(root_, {"default.asp", "login.asp", "view_denied.asp", "reservation_check_date.asp",
                                            "reservation_view.asp", "reservation_delete_old.asp"});
     const fs::path settings = parent_.Path() / "pelko.conf";

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/db/connection.h"
+
 namespace testing_support {
 
 namespace fs = std::filesystem;
@@ -16,6 +18,14 @@ void CopySiteFiles(const fs::path& root, std::initializer_list<std::string_view>
     fs::copy(source / folder, root / folder, fs::copy_options::recursive);
   }
   for (std::string_view page : pages) fs::copy_file(source / page, root / page);
+}
+
+void CopyDatabaseFolder(const fs::path& database_file, const fs::path& root) {
+  db::CloseIdleHandles(database_file);
+  fs::create_directories(root / "database");
+  for (const auto& entry : fs::directory_iterator(database_file.parent_path())) {
+    fs::copy_file(entry.path(), root / "database" / entry.path().filename());
+  }
 }
 
 void ctest_signin::Execctest_signin() {

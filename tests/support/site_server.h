@@ -30,6 +30,10 @@ std::filesystem::path SourceSite();
 void CopySiteFiles(const std::filesystem::path& root, std::initializer_list<std::string_view> pages,
                    const std::filesystem::path& source = SourceSite());
 
+// Copies the database folder of `database_file` (a fixture site's, with the rows a test set up)
+// into `root`/database, after closing the idle handles on it, so that a host can serve `root`.
+void CopyDatabaseFolder(const std::filesystem::path& database_file, const std::filesystem::path& root);
+
 // Test hook: signs the session in as the request value "user" (UserName "Doe, Jane", "_Eng").
 class ctest_signin : public pelko::Page {
  public:

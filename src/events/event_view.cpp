@@ -1,0 +1,140 @@
+// src/events/event_view.cpp: the execute method of event_view.asp.
+#include "events/event_view.h"
+
+#include "frame/stored_text.h"
+
+namespace pelko {
+namespace {
+
+constexpr int kEventsMenuItem = 4;
+
+// Blocks of the list's parts: its lead line, one row, the page links, the message of an empty list.
+constexpr int kLeadBlocks = 5;
+constexpr int kRowBlocks = 14;
+constexpr int kPageLinkBlocks = 5;
+constexpr int kListBlocks = kLeadBlocks + kRowBlocks + 1 + 2 * kPageLinkBlocks + 1;
+constexpr int kEmptyBlocks = 4;
+
+}  // namespace
+
+void cevent_view::Execcevent_view() {
+  frame_.OpeningBeforeGuard();
+  frame_.NoCacheHeaders();
+  frame_.AccessGuard(kEventsMenuItem);
+  frame_.TitleWrite();
+  ScriptTexts();
+  frame_.StyleSheet();
+  frame_.PageHeader();
+  frame_.NavMenu();
+  Heading();
+  EventList();
+  notifier_.PageViewMailOnce();
+  frame_.Closing();
+}
+
+// Page text 11 for the list's script: the question before an event is deleted.
+void cevent_view::ScriptTexts() {
+  frame_.Blocks.Next();
+  frame_.Out.Script(EscapeNewlines(vb::Variant(frame_.Text(11))));
+}
+
+// Page text 1 and, for groups that may change or delete events, page text 2, else 3.
+void cevent_view::Heading() {
+  const bool changes = frame_.RightHolds(kEventsMenuItem, "U") || frame_.RightHolds(kEventsMenuItem, "D");
+  frame_.Blocks.Next();
+  frame_.Out.Text(frame_.Setting("Menu_Color"));
+  frame_.FontRun();
+  frame_.Out.Markup(frame_.Text(1));
+  frame_.Blocks.Next();
+  frame_.Out.Markup(frame_.Text(changes ? 2 : 3));
+  frame_.Blocks.Next();
+}
+
+// The events the owner rule admits, by name, the requested page of twenty.
+void cevent_view::EventList() {
+  items::ListPage list = items::OpenListPage(
+      frame_.Connection(), "Events", "ID, Event, Color, Login_Id", frame_.OwnerRule(kEventsMenuItem, "S", "Login_Id"),
+      " ORDER BY Event", items::RequestedPage(Frame::QueryStringValue("page")));
+  if (list.record_count > 0) {
+    frame_.FontRun();
+    frame_.Out.Text(frame_.Setting("Font_Color"));
+    frame_.Blocks.Next();
+    frame_.Out.Markup(frame_.Text(4));
+    frame_.Blocks.Next();
+    Rows(list);
+    PageLinks(list);
+    frame_.Blocks.Skip(kEmptyBlocks);
+  } else {
+    frame_.Blocks.Skip(kListBlocks);
+    EmptyMessage();
+  }
+  list.rows.Close();
+  frame_.Blocks.Next();
+}
+
+// The rows of the page, one pass over the row's blocks each, starting bright on every page.
+void cevent_view::Rows(items::ListPage& list) {
+  items::WriteListRows(frame_, list, kRowBlocks, [&](BlockCursor& pass, bool dark) { Row(pass, list, dark); });
+}
+
+// A row: its change link and delete link as the rights and ownership allow, then the event in its colour.
+void cevent_view::Row(BlockCursor& pass, const items::ListPage& list, bool dark) {
+  const bool own = frame_.IsOwnRow(list.rows.Field("Login_Id"));
+  const bool changes = frame_.RightHolds(kEventsMenuItem, "U") || own;
+  const vb::Variant id = list.rows.Field("ID");
+  frame_.Out.Text(frame_.Setting(dark ? "Dark_Cell_Color" : "Bright_Cell_Color"));
+  pass.Next();
+  if (changes || frame_.RightHolds(kEventsMenuItem, "S")) {
+    pass.Next();
+    frame_.Out.Url(id.ToText());
+    pass.Next();
+    frame_.Out.Markup(frame_.Text(changes ? 6 : 5));
+    pass.Next();
+  } else {
+    pass.Skip(3);
+  }
+  if (own || frame_.RightHolds(kEventsMenuItem, "D")) {
+    pass.Next();
+    frame_.Out.Url(id.ToText());
+    pass.Next();
+    frame_.Out.Url(std::to_string(list.page));
+    pass.Next();
+    frame_.Out.Markup(frame_.Text(7));
+    pass.Next();
+  } else {
+    pass.Skip(4);
+  }
+  pass.Next();
+  frame_.Out.Markup(frame_.Setting("Font"));
+  pass.Next();
+  frame_.Out.Markup(frame_.Setting("Font_Size"));
+  pass.Next();
+  frame_.Out.Text(list.rows.Field("Color"));
+  pass.Next();
+  frame_.Out.Text(list.rows.Field("Event"));
+  pass.Next();
+}
+
+void cevent_view::PageLinks(const items::ListPage& list) {
+  frame_.Blocks.Next();
+  PageLink(list.page > 1, list.page - 1, 8);
+  PageLink(list.page < list.page_count, list.page + 1, 9);
+  frame_.Blocks.Next();
+}
+
+void cevent_view::PageLink(bool shown, long long page, int caption) {
+  if (!shown) return frame_.Blocks.Skip(kPageLinkBlocks);
+  frame_.Blocks.Next();
+  frame_.Out.Url(std::to_string(page));
+  frame_.FontRun();
+  frame_.Out.Markup(frame_.Text(caption));
+  frame_.Blocks.Next();
+}
+
+void cevent_view::EmptyMessage() {
+  frame_.FontRun();
+  frame_.Out.Markup(frame_.Text(10));
+  frame_.Blocks.Next();
+}
+
+}  // namespace pelko
