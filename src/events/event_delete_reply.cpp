@@ -5,6 +5,8 @@
 #include "events/event_store.h"
 #include "frame/stored_text.h"
 #include "items/item_store.h"
+#include "mail/pending_mails.h"
+#include "platform/db/connection.h"
 
 namespace pelko {
 namespace {
@@ -16,7 +18,6 @@ constexpr int kEventsMenuItem = 4;
 void cevent_delete_reply::Execcevent_delete_reply() {
   frame_.OpeningBeforeGuard();
   DeleteGuard();
-  notifier_.DeletePoint(mail::kAboutEvents, std::to_string(id_));
   DeleteEvent();
   frame_.HeadAndMenu();
   ResultBox();
@@ -34,8 +35,16 @@ void cevent_delete_reply::DeleteGuard() {
   frame_.ExitRedirectWhen(!may, "view_denied.asp");
 }
 
+// One transaction: the notification composed while the event exists (its mails held), the event
+// and its future reservations deleted; the mails go after the commit, none after a failure.
 void cevent_delete_reply::DeleteEvent() {
-  events::DeleteEvent(frame_.Connection(), id_, items::ReferentialIntegrity(frame_));
+  db::Connection& connection = frame_.Connection();
+  mail::PendingMails notification;
+  db::Transaction transaction = connection.BeginTransaction();
+  notifier_.DeletePoint(mail::kAboutEvents, std::to_string(id_), false, &notification);
+  events::DeleteEvent(connection, id_, items::ReferentialIntegrity(frame_));
+  transaction.Commit();
+  notification.Send();
 }
 
 // Page texts 1 and 2, and page text 3 as the way back to the list's page that the link came from.

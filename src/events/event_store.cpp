@@ -115,7 +115,6 @@ void UpdateEvent(db::Connection& connection, long long id, const EventValues& va
 }
 
 bool DeleteEvent(db::Connection& connection, long long id, bool delete_reservations) {
-  db::Transaction transaction = connection.BeginTransaction();
   db::Recordset row = connection.Execute("SELECT Event FROM Events WHERE ID = ?", id);
   if (row.Eof()) return false;
   const std::string name = TrimBlanks(row.Field(0).ToText());
@@ -124,7 +123,6 @@ bool DeleteEvent(db::Connection& connection, long long id, bool delete_reservati
   if (delete_reservations && !name.empty() && !NameOfAnother(connection, name, id)) {
     connection.Execute("DELETE FROM Reservations WHERE Event = ? AND Date_Start > ?", name, vb::Now());
   }
-  transaction.Commit();
   return true;
 }
 

@@ -4,7 +4,7 @@
 // name that another event carries (in any letter case) or a colour that no value list offers is
 // refused; a colour or group list that differs from the stored one only in its spelling keeps the
 // stored one, so that a form saved unchanged changes nothing. The update with the rename of the
-// event's future reservations, and the deletion with their deletion, are one transaction each;
+// event's future reservations is one transaction, and so is the deletion with theirs (the page's);
 // names are compared as the database compares them (without regard to letter case), and a name
 // that another event shares leaves the reservations alone, since they cannot be told apart.
 // Layer: events subsystem (Pelko).
@@ -48,7 +48,7 @@ void UpdateEvent(db::Connection& connection, long long id, const EventValues& va
                  const std::string& kept_name, bool rename_reservations);
 
 // Deletes the row `id` and, when `delete_reservations`, the reservations of its name that start
-// after now. One transaction. False when no row had that ID.
+// after now, inside the caller's transaction. False when no row had that ID.
 bool DeleteEvent(db::Connection& connection, long long id, bool delete_reservations);
 
 }  // namespace pelko::events
