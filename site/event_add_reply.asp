@@ -11,4 +11,14 @@
     </div>
   </div>
 </section>
-<!--#include file="include/footer.inc"-->
+<%'189%><section class="panel message-box" role="alert" style="background-color: <%'190%>;">
+  <div class="panel-head">
+    <span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><circle cx="12" cy="12" r="9"/><path d="M12 7v6M12 16.5v.5"/></svg></span>
+    <div>
+    <h1 class="panel-title"><%'191%></h1>
+    <p class="skin-text" style="font-family: <%'192%>; --fs: <%'193%>;"><%'194%></p>
+    <p><a class="button-link back-link" href="event_add.asp"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M15 6l-6 6 6 6"/></svg><span class="skin-text" style="font-family: <%'195%>; --fs: <%'196%>;"><%'197%></span></a></p>
+    </div>
+  </div>
+</section>
+<%'198%><!--#include file="include/footer.inc"-->

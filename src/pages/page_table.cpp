@@ -54,7 +54,7 @@ const std::array kPages = {
     PELKO_PAGE(event_edit_reply, {.refuses_cross_site = true, .guard_item = 4, .blocks = 217, .post_only = true}),
     PELKO_PAGE(event_delete_reply, {.refuses_cross_site = true, .guard_item = 4, .blocks = 206}),
     PELKO_PAGE(event_view, {.guard_item = 4, .blocks = 239}),
-    PELKO_PAGE(event_add_reply, {.refuses_cross_site = true, .guard_item = 3, .blocks = 203, .post_only = true}),
+    PELKO_PAGE(event_add_reply, {.refuses_cross_site = true, .guard_item = 3, .blocks = 213, .post_only = true}),
     PELKO_PAGE(mail_settings_select, {.blocks = 3}),
     PELKO_PAGE(record_not_found, {.blocks = 39}),
     PELKO_PAGE(view_denied, {.blocks = 37}),

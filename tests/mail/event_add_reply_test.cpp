@@ -84,19 +84,52 @@ TEST_F(EventAddReply, StoresTrimmedValuesAndTheWriter) {
 }
 
 // The result box after the menu (blocks 43 to 180): page texts 1 to 3 in the skin's font; the
-// page's template holds 203 blocks (0 to 202).
+// page's template holds 213 blocks (0 to 212), the refusal box (189 to 197) skipped.
 TEST_F(EventAddReply, ResultTextsAfterTheMenu) {
   site_.Execute("UPDATE Program_Settings SET Font = 'FF', Font_Size = '2' WHERE Skin_Selected = 1");
   PageRequest request = Post("member", "http://club.test/event_add.asp", "");
-  request.blocks = 203;
+  request.blocks = 213;
   const PageRun run = RunPage(site_, request);
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_NE(run.output.find("[180][181]The event has been added[182]FF[183]2[184]The new event is stored and can "
                             "now be chosen for reservations.[185]FF[186]2[187]You can add another event from the "
-                            "menu.[188]"),
+                            "menu.[188][198]"),
             std::string::npos)
       << run.output;
-  EXPECT_TRUE(run.output.ends_with("[202]")) << run.output;
+  EXPECT_TRUE(run.output.ends_with("[212]")) << run.output;
+}
+
+// Bad input stores nothing and sends nothing: the refusal box names the reason and leads back.
+TEST_F(EventAddReply, BadInputIsRefusedWithItsReason) {
+  site_.Execute("UPDATE Program_Settings SET Font = 'FF', Font_Size = '2', Menu_Color = 'MC' WHERE Skin_Selected = 1");
+  site_.Execute("INSERT INTO Events (Login_Id, Event) VALUES ('boss', 'Glider Camp')");
+  struct Row {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> form;
+    const char* reason;
+  } const rows[] = {
+      {"empty name", {{"Event", "   "}}, "Please enter the event's name."},
+      {"name taken in another letter case", {{"Event", " glider camp "}},
+       "Another event already has this name; please choose another one."},
+      {"colour no value list offers", {{"Event", "Tow plane"}, {"Event_Color", "#ABCDEF"}},
+       "Please choose a colour from the list."},
+      {"colour without a colour", {{"Event", "Tow plane"}, {"Event_Color", "green-ish"}},
+       "Please choose a colour from the list."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PageRequest request = Post("member", "http://club.test/event_add.asp", "");
+    request.form = row.form;
+    request.blocks = 213;
+    const PageRun run = RunPage(site_, request);
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(StoredEvents().size(), 1u);
+    EXPECT_NE(run.output.find("[180][189]MC[190]The event has not been saved[191]FF[192]2[193]" + std::string(row.reason) +
+                              "[194]FF[195]2[196]Back to the event form[197][198]"),
+              std::string::npos)
+        << run.output;
+  }
+  EXPECT_FALSE(sink_.WaitForMessages(1, std::chrono::milliseconds(300)));
 }
 
 class EventAddReplyHttp : public MailSite {

@@ -84,6 +84,11 @@ class MailSite : public ::testing::Test {
     site_.Execute("UPDATE Mail_Configuration SET Subject = '', Body = ''");  // the initial templates aside
     SetTriggers(3, "I");
     SetStandardHostRow();
+    // The colours the tests' event posts choose, as the colour value list offers them.
+    for (const char* colour : {"#FF0000", "#00FF00", "#123456"}) {
+      site_.Execute("INSERT INTO DropDownValues (COLOR) VALUES (?)",
+                    std::string("@:@option value=\"") + colour + "\"\xC2\xAC:\xC2\xAC" + colour + "@:@/option\xC2\xAC:\xC2\xAC");
+    }
   }
 
   // Host row 1 of menu item 3 as the tests start with it.
