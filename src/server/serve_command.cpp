@@ -17,12 +17,14 @@
 #include <thread>
 #include <vector>
 
+#include "frame/data_model/schema.h"
 #include "frame/installation.h"
 #include "frame/page_rows.h"
 #include "host/web_server.h"
 #include "pages/page_table.h"
 #include "platform/config/installation_settings.h"
 #include "platform/crypto/crypto.h"
+#include "platform/db/connection.h"
 #include "platform/db/serve_lock.h"
 #include "platform/log/event_log.h"
 #include "platform/mail/smtp_queue_worker.h"
@@ -54,6 +56,14 @@ class EventsIntoRequestLog {
   EventsIntoRequestLog(const EventsIntoRequestLog&) = delete;
   EventsIntoRequestLog& operator=(const EventsIntoRequestLog&) = delete;
 };
+
+// A database made by an earlier version gets the indexes that pages now rely on for their speed.
+void AddMissingIndexes(const std::filesystem::path& database) {
+  db::Connection connection;
+  connection.OpenFile(database, false);
+  data_model::EnsureIndexes(connection);
+  connection.Close();
+}
 
 }  // namespace
 
@@ -94,6 +104,7 @@ int RunServe(const CommandLine& line) {
   std::optional<db::ServeLock> serve_lock;
   const std::filesystem::path database = options.site_dir / "database" / "Reservation.mdb";
   if (std::filesystem::is_directory(database.parent_path())) serve_lock.emplace(db::AcquireServeLock(database));
+  if (std::filesystem::exists(database)) AddMissingIndexes(database);
 
   // SIGINT and SIGTERM are taken by one waiting thread; every other thread blocks them.
   sigset_t stop_signals;

@@ -26,6 +26,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 #include "support/http_client.h"
 #include "support/pelko_command.h"
 #include "support/site_server.h"
@@ -247,6 +249,36 @@ TEST(ServeCommand, EventsStayOnStandardErrorWithTheRequestLogOff) {
   EXPECT_NE(errors.str().find("sign-in of \"nobody\" from 127.0.0.1"), std::string::npos) << errors.str();
   EXPECT_EQ(errors.str().find("POST /login.asp"), std::string::npos) << errors.str();  // no request lines
   EXPECT_FALSE(fs::exists(dir / "requests.log"));
+  fs::remove_all(dir);
+}
+
+TEST(ServeCommand, DatabaseOfAnEarlierVersionGetsTheMissingIndexes) {
+  fs::path dir = fs::temp_directory_path() / ("serve_indexes_test_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  const std::string config = InitSiteWithLogFile(dir, {"default.asp"});
+  const fs::path database = dir / "site" / "database" / "Reservation.mdb";
+  const auto index_count = [&] {
+    db::Connection connection;
+    connection.OpenFile(database);
+    const long long count =
+        connection.Execute("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'Reservations_Date_Start'")
+            .Field(0)
+            .LongValue();
+    connection.Close();
+    return count;
+  };
+  {
+    db::Connection connection;
+    connection.OpenFile(database);
+    connection.Execute("DROP INDEX Reservations_Date_Start");
+    connection.Close();
+  }
+  ASSERT_EQ(index_count(), 0);
+
+  ServeProcess server({"--config", config, "--site", (dir / "site").string(), "--port", "0"});
+  ASSERT_NE(PortOf(server.FirstLine()), 0);
+  EXPECT_EQ(server.Stop().first, 0);
+  EXPECT_EQ(index_count(), 1);
   fs::remove_all(dir);
 }
 

@@ -397,4 +397,15 @@ void ExecuteInOneTransaction(db::Connection& connection, const std::vector<std::
 
 void CreateSchema(db::Connection& connection) { ExecuteInOneTransaction(connection, SchemaStatements()); }
 
+void EnsureIndexes(db::Connection& connection) {
+  std::vector<std::string> statements;
+  for (const IndexDefinition& index : kIndexes) {
+    std::string sql =
+        std::string("CREATE INDEX IF NOT EXISTS ") + index.name + " ON " + index.table + " (" + index.column + ")";
+    if (*index.rows != '\0') sql += std::string(" WHERE ") + index.rows;
+    statements.push_back(std::move(sql));
+  }
+  ExecuteInOneTransaction(connection, statements);
+}
+
 }  // namespace data_model

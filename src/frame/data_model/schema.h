@@ -64,4 +64,8 @@ void ExecuteInOneTransaction(db::Connection& connection, const std::vector<std::
 // Creates every table and index (in one transaction). Raises vb::RuntimeError on failure.
 void CreateSchema(db::Connection& connection);
 
+// Adds the indexes that a database made by an earlier version lacks (those present are left as
+// they are), in one transaction. Raises vb::RuntimeError on failure.
+void EnsureIndexes(db::Connection& connection);
+
 }  // namespace data_model
