@@ -1,13 +1,16 @@
 // src/platform/regex/regexp.cpp: the regular-expression object on PCRE2.
 //
-// Owns the PCRE2 calls and the process-wide cache of compiled patterns (keyed by pattern text,
-// guarded by a mutex; compiled code is shared read-only, match data is made per call).
+// Owns the PCRE2 calls and the caches of compiled patterns: a process-wide one keyed by pattern
+// text and guarded by a mutex, and in front of it a small one per thread that is read without a
+// lock or an allocation. Compiled code is shared read-only; each thread keeps one match-data
+// block for its matches.
 // Layer: platform (Tessel).
 #include "platform/regex/regexp.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <functional>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -50,9 +53,40 @@ std::size_t CountCharacters(std::string_view text, std::size_t from, std::size_t
   return count;
 }
 
-// The cache of compiled patterns. Patterns are fixed texts of the pages, so it stays small;
-// should something build patterns without end, it is emptied when it reaches its bound.
+// The caches of compiled patterns. Patterns are fixed texts of the pages, so they stay small;
+// should something build patterns without end, a cache is emptied when it reaches its bound.
 constexpr std::size_t kCacheBound = 1024;
+constexpr std::size_t kThreadCacheBound = 64;
+
+// Looks a pattern up by its text without making a string of it.
+struct PatternHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+template <class Value>
+using PatternMap = std::unordered_map<std::string, Value, PatternHash, std::equal_to<>>;
+
+// The thread's match-data block, grown to the largest pattern it has run. A match run inside
+// another on the same thread (none does today) gets a block of its own.
+class ThreadMatchData {
+ public:
+  pcre2_match_data* Take(std::uint32_t pairs) {
+    if (in_use_) return nullptr;
+    if (!data_ || pairs_ < pairs) {
+      data_.reset(pcre2_match_data_create(pairs, nullptr));
+      pairs_ = data_ ? pairs : 0;
+    }
+    in_use_ = data_ != nullptr;
+    return data_.get();
+  }
+  void Give() { in_use_ = false; }
+
+ private:
+  std::unique_ptr<pcre2_match_data, MatchDataDeleter> data_;
+  std::uint32_t pairs_ = 0;
+  bool in_use_ = false;
+};
 
 }  // namespace
 
@@ -83,21 +117,34 @@ class CompiledPattern {
   // stands still.
   template <class OnMatch>
   void ForEachMatch(std::string_view text, OnMatch&& on_match) const {
-    std::unique_ptr<pcre2_match_data, MatchDataDeleter> data(pcre2_match_data_create_from_pattern(code_.get(), nullptr));
+    thread_local ThreadMatchData kept;
+    std::unique_ptr<pcre2_match_data, MatchDataDeleter> own;
+    pcre2_match_data* data = kept.Take(capture_count_ + 1);
+    if (data == nullptr) {
+      own.reset(pcre2_match_data_create_from_pattern(code_.get(), nullptr));
+      data = own.get();
+    }
+    struct GiveBack {
+      ThreadMatchData& kept;
+      bool taken;
+      ~GiveBack() {
+        if (taken) kept.Give();
+      }
+    } give_back{kept, own == nullptr};
     static const char kNoText[] = "";
     const auto* subject = reinterpret_cast<PCRE2_SPTR>(text.data() != nullptr ? text.data() : kNoText);
     std::size_t start = 0;
     while (start <= text.size()) {
-      int rc = pcre2_match(code_.get(), subject, text.size(), start, 0, data.get(), nullptr);
+      int rc = pcre2_match(code_.get(), subject, text.size(), start, 0, data, nullptr);
       if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
-        rc = pcre2_match(code_.get(), subject, text.size(), start, PCRE2_NO_JIT, data.get(), nullptr);
+        rc = pcre2_match(code_.get(), subject, text.size(), start, PCRE2_NO_JIT, data, nullptr);
       }
       if (rc == PCRE2_ERROR_NOMATCH) return;
       if (rc < 0) {
         throw vb::RuntimeError(vb::kErrInvalidProcedureCall,
                                "Regular expression \"" + pattern_ + "\" could not finish its match: " + ErrorText(rc));
       }
-      const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
+      const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
       if (!on_match(ovector)) return;
       const std::size_t begin = ovector[0];
       const std::size_t end = ovector[1] < begin ? begin : ovector[1];
@@ -113,19 +160,28 @@ class CompiledPattern {
 
 namespace {
 
-std::shared_ptr<const CompiledPattern> Compile(std::string_view pattern) {
+std::shared_ptr<const CompiledPattern> CompileShared(std::string_view pattern) {
   static std::mutex mutex;
-  static std::unordered_map<std::string, std::shared_ptr<const CompiledPattern>> cache;
-  std::string key(pattern);
+  static PatternMap<std::shared_ptr<const CompiledPattern>> cache;
   {
     std::lock_guard<std::mutex> lock(mutex);
-    auto found = cache.find(key);
+    auto found = cache.find(pattern);
     if (found != cache.end()) return found->second;
   }
-  auto compiled = std::make_shared<const CompiledPattern>(key);
+  auto compiled = std::make_shared<const CompiledPattern>(std::string(pattern));
   std::lock_guard<std::mutex> lock(mutex);
   if (cache.size() >= kCacheBound) cache.clear();
-  cache.emplace(std::move(key), compiled);
+  cache.emplace(std::string(pattern), compiled);
+  return compiled;
+}
+
+std::shared_ptr<const CompiledPattern> Compile(std::string_view pattern) {
+  thread_local PatternMap<std::shared_ptr<const CompiledPattern>> cache;
+  auto found = cache.find(pattern);
+  if (found != cache.end()) return found->second;
+  auto compiled = CompileShared(pattern);
+  if (cache.size() >= kThreadCacheBound) cache.clear();
+  cache.emplace(std::string(pattern), compiled);
   return compiled;
 }
 

@@ -8,7 +8,7 @@
 // "\w", "\d" and "\b" know ASCII letters and digits only, as in the original.
 // In a replacement "$1".."$99" stand for a group ("" when the group took no part in the match),
 // "$&" for the whole match, "$`" and "$'" for the text before and after it, "$$" for "$".
-// Layer: platform (Tessel). Built on PCRE2; each pattern is compiled once per process.
+// Layer: platform (Tessel). Built on PCRE2; each pattern is compiled once per process and kept.
 #pragma once
 
 #include <cstddef>

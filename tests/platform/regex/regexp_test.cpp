@@ -164,5 +164,27 @@ TEST(RegExpTest, SamePatternFromManyThreads) {
   EXPECT_EQ(RegExp("(b)").Pattern(), "(b)");
 }
 
+// A thread keeps its patterns and one match block: a pattern with more groups than the block was
+// made for, and more patterns than the thread keeps, still give every group and the right pattern.
+TEST(RegExpTest, ThreadKeptPatternsStayRight) {
+  std::vector<std::string> results;
+  std::thread([&results] {
+    results.push_back(RegExp("(b)").Replace("abc", "[$1]"));
+    results.push_back(RegExp("(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)(l)").Replace("abcdefghijkl", "$12$11$1"));
+    for (int i = 0; i < 150; ++i) {
+      const std::string digits = std::to_string(i);
+      results.push_back(RegExp("x(" + digits + ")y").Replace("x" + digits + "y", "<$1>"));
+    }
+    results.push_back(RegExp("(b)").Replace("abc", "[$1]"));
+    results.push_back(RegExp("x(7)y").Execute("-x7y").front().sub_matches.front());
+  }).join();
+  ASSERT_EQ(results.size(), 154u);
+  EXPECT_EQ(results[0], "a[b]c");
+  EXPECT_EQ(results[1], "lka");
+  for (int i = 0; i < 150; ++i) EXPECT_EQ(results[2 + i], "<" + std::to_string(i) + ">");
+  EXPECT_EQ(results[152], "a[b]c");
+  EXPECT_EQ(results[153], "7");
+}
+
 }  // namespace
 }  // namespace platform
