@@ -61,10 +61,8 @@ void Frame::SessionLog() {
     const std::string entry = "Session: " + std::to_string(frame_host::Session().SessionID()) + " used at " +
                               vb::FormatGeneralDate(vb::Now()) + " -> User " + EscapedText(LogEntryValue(log_user)) +
                               " entered page " + EscapedText(LogEntryValue(PageName));
-    platform::TextWriter writer = platform::TextWriter::OpenForAppending(log_file, true);
     // Both lines in one write, so that concurrent appends do not interleave inside an entry.
-    writer.Write("<br>\r\n" + entry + "\r\n");
-    writer.Close();
+    platform::AppendText(log_file, "<br>\r\n" + entry + "\r\n");
   } catch (const std::exception&) {
   }
 }

@@ -176,6 +176,24 @@ TextWriter::TextWriter(std::filesystem::path path, std::ios::openmode mode) : pa
   if (!stream_.is_open()) Raise(errno ? errno : EACCES, "open for writing", path_);
 }
 
+void AppendText(const std::filesystem::path& path, std::string_view text) {
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (descriptor < 0) Raise(errno ? errno : EACCES, "open for writing", path);
+  std::size_t written = 0;
+  int error = 0;
+  while (written < text.size()) {
+    const ssize_t count = ::write(descriptor, text.data() + written, text.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      error = count < 0 ? errno : EIO;
+      break;
+    }
+    written += static_cast<std::size_t>(count);
+  }
+  if (::close(descriptor) != 0 && error == 0) error = errno;
+  if (error != 0) Raise(error, "write to", path);
+}
+
 TextWriter TextWriter::OpenForAppending(const std::filesystem::path& path, bool create) {
   if (!create) StatOf(path, "open for appending");
   return TextWriter(path, std::ios::out | std::ios::app);

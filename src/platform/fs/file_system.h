@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/value/variant.h"
@@ -36,6 +37,9 @@ void MoveFile(const std::filesystem::path& from, const std::filesystem::path& to
 // Puts a file in the place of another in one step (same file system): the destination is
 // either the old file or the new one, never missing.
 void ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// Adds the text at the end of a file (made when missing) in one write, so that appends of other
+// threads or processes never land inside it.
+void AppendText(const std::filesystem::path& path, std::string_view text);
 
 // The names (not paths) of the files and of the sub-folders of a folder, each sorted by name.
 struct FolderListing {

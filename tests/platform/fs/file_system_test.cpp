@@ -15,7 +15,10 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "platform/value/runtime_error.h"
 
@@ -113,6 +116,7 @@ TEST_F(FileSystemTest, ErrorsNameThePath) {
   ExpectError(vb::kErrFileNotFound, "missing.txt", [&] { MoveFile(dir_ / "missing.txt", dir_ / "x.txt"); });
   ExpectError(vb::kErrPathNotFound, "nofolder", [&] { TextWriter::OpenForAppending(dir_ / "nofolder" / "log.txt"); });
   ExpectError(vb::kErrPathNotFound, "nofolder", [&] { ListFolder(dir_ / "nofolder"); });
+  ExpectError(vb::kErrPathNotFound, "nofolder", [&] { AppendText(dir_ / "nofolder" / "log.txt", "x"); });
   ExpectError(vb::kErrFileNotFound, "absent.txt", [&] { TextWriter::OpenForAppending(dir_ / "absent.txt", false); });
   ExpectError(kErrFileAlreadyExists, "there.txt", [&] {
     Put("there.txt", "");
@@ -164,6 +168,31 @@ TEST_F(FileSystemTest, AppendCreatesAndWritesCrLf) {
   created.WriteLine("new");
   created.Close();
   EXPECT_EQ(Content(file), "new\r\n");
+}
+
+// Entries appended from several threads at once each land whole, in each thread's order.
+TEST_F(FileSystemTest, AppendTextKeepsEachEntryWhole) {
+  const fs::path file = dir_ / "log.html";
+  AppendText(file, "first\r\n");
+  std::vector<std::thread> threads;
+  for (char name = 'a'; name < 'e'; ++name) {
+    threads.emplace_back([&file, name] {
+      for (int i = 0; i < 200; ++i) AppendText(file, std::string("<br>\r\n") + name + std::to_string(i) + "\r\n");
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  std::istringstream lines(Content(file));
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "first\r");
+  std::map<char, int> next;
+  while (std::getline(lines, line)) {
+    ASSERT_EQ(line, "<br>\r");
+    ASSERT_TRUE(std::getline(lines, line));
+    ASSERT_GE(line.size(), 3u);
+    EXPECT_EQ(line.substr(1), std::to_string(next[line[0]]++) + "\r");
+  }
+  EXPECT_EQ(next, (std::map<char, int>{{'a', 200}, {'b', 200}, {'c', 200}, {'d', 200}}));
 }
 
 }  // namespace
