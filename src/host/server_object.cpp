@@ -16,11 +16,35 @@ bool IsBelow(const std::filesystem::path& path, const std::filesystem::path& roo
   }
   return true;
 }
+
+// True when every segment of a relative path (separators "/") is a plain name: no empty
+// segment, no "." and no "..". Such a path added to a normal folder stays normal.
+bool IsPlainRelative(std::string_view relative) {
+  if (relative.empty() || relative.front() == '/') return false;
+  std::size_t start = 0;
+  while (start <= relative.size()) {
+    std::size_t end = relative.find('/', start);
+    if (end == std::string_view::npos) end = relative.size();
+    const std::string_view segment = relative.substr(start, end - start);
+    if (segment.empty() || segment == "." || segment == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+// A lexically normal folder as text without its trailing separator ("/" stays "/").
+std::string FolderText(const std::filesystem::path& folder) {
+  std::string text = folder.string();
+  if (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
+}
 }  // namespace
 
 Server::Server(std::filesystem::path site_root, std::filesystem::path page_folder)
     : site_root_(std::filesystem::absolute(site_root).lexically_normal()),
-      page_folder_(std::filesystem::absolute(page_folder).lexically_normal()) {}
+      page_folder_(std::filesystem::absolute(page_folder).lexically_normal()),
+      page_folder_text_(FolderText(page_folder_)),
+      page_folder_below_root_(IsBelow(page_folder_, site_root_)) {}
 
 std::string Server::MapPath(std::string_view path) const {
   std::string relative(path);
@@ -29,6 +53,13 @@ std::string Server::MapPath(std::string_view path) const {
   }
   if (relative.find('\0') != std::string::npos) {
     throw vb::RuntimeError(vb::kErrInvalidProcedureCall, "MapPath: invalid path");
+  }
+  // The common case, a plain path below the page's folder: joined as text, already normal.
+  if (page_folder_below_root_ && IsPlainRelative(relative)) {
+    std::string text = page_folder_text_;
+    if (text.back() != '/') text += '/';
+    text += relative;
+    return text;
   }
   std::filesystem::path base = page_folder_;
   if (!relative.empty() && relative.front() == '/') {

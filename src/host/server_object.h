@@ -27,6 +27,8 @@ class Server {
  private:
   std::filesystem::path site_root_;
   std::filesystem::path page_folder_;
+  std::string page_folder_text_;         // page_folder_ without a trailing separator
+  bool page_folder_below_root_ = false;  // so a plain name under it stays under the root
 };
 
 }  // namespace host

@@ -147,6 +147,20 @@ TEST(HostServer, MapPathStaysBelowThePageFolder) {
       EXPECT_EQ(server.MapPath(c.path), c.expected) << c.path;
     }
   }
+  // A page in a sub-folder (roots given with and without a trailing separator), and a page
+  // folder outside the root, which maps nothing.
+  const host::Server sub("/srv/site/", "/srv/site/admin/");
+  const host::Server sub_plain("/srv/site", "/srv/site/admin");
+  for (const host::Server* server_in_sub : {&sub, &sub_plain}) {
+    EXPECT_EQ(server_in_sub->MapPath("database\\x.mdb"), "/srv/site/admin/database/x.mdb");
+    EXPECT_EQ(server_in_sub->MapPath("..\\Session.html"), "/srv/site/Session.html");
+    EXPECT_EQ(server_in_sub->MapPath("a//b"), "/srv/site/admin/a/b");
+    EXPECT_EQ(server_in_sub->MapPath("a/"), "/srv/site/admin/a");
+    EXPECT_EQ(server_in_sub->MapPath("/images/a.png"), "/srv/site/images/a.png");
+    EXPECT_THROW(server_in_sub->MapPath("../../x"), vb::RuntimeError);
+  }
+  EXPECT_THROW(host::Server("/srv/site", "/srv/other").MapPath("x.txt"), vb::RuntimeError);
+  EXPECT_EQ(host::Server("/", "/").MapPath("x.txt"), "/x.txt");
   EXPECT_EQ(server.HTMLEncode("<a href=\"x\">&'"), "&lt;a href=&quot;x&quot;&gt;&amp;&#39;");
   EXPECT_EQ(server.URLEncode("a b&c"), "a+b%26c");
 }
