@@ -46,13 +46,14 @@ void Frame::SessionLog() {
     SetApplicationValue("SessionLogfile", vb::Variant(MapPath("Session.html")));
   }
   const std::filesystem::path log_file = ApplicationValue("SessionLogfile").ToText();
-  if (platform::FileExists(log_file) && platform::FileSize(log_file) > kSessionLogLimitBytes) {
-    // Another request may be appending or deleting at this moment: losing that race costs
-    // nothing but the deletion, so a failure here is ignored.
-    try {
+  // Another request may be appending or deleting at this moment (the file can vanish between
+  // the look at its size and the deletion): losing that race costs nothing but the deletion,
+  // so a failure here is ignored.
+  try {
+    if (platform::FileExists(log_file) && platform::FileSize(log_file) > kSessionLogLimitBytes) {
       platform::DeleteFile(log_file);
-    } catch (const std::exception&) {
     }
+  } catch (const std::exception&) {
   }
   PageName = PageNameFromScript(ServerVariable("script_name").ToText());
 
