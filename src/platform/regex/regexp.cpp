@@ -273,11 +273,16 @@ bool RegExp::Test(std::string_view text) const {
 }
 
 std::string RegExp::Replace(std::string_view text, std::string_view replacement) const {
-  const std::vector<ReplacementPart> parts = ParseReplacement(replacement, compiled_->CaptureCount());
+  std::vector<ReplacementPart> parts;  // parsed at the first match: most texts have none
+  bool parsed = false;
   std::string result;
-  result.reserve(text.size());
   std::size_t copied = 0;
   compiled_->ForEachMatch(text, [&](const PCRE2_SIZE* ovector) {
+    if (!parsed) {
+      parts = ParseReplacement(replacement, compiled_->CaptureCount());
+      parsed = true;
+      result.reserve(text.size());
+    }
     const std::size_t begin = ovector[0];
     const std::size_t end = ovector[1] < begin ? begin : ovector[1];
     result.append(text.substr(copied, begin - copied));
