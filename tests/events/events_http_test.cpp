@@ -36,30 +36,17 @@ class EventsHttp : public ::testing::Test {
         pelko::PasswordStoredForm("Cub Pilot"));
     site_.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES ('D-EABC', 'C172', 'chief')");
     site_.Execute("UPDATE Program_Settings SET Referential_Integrity = 1 WHERE Skin_Selected = 1");
-    root_ = parent_.Path() / "club";
-    testing_support::CopyDatabaseFolder(site_.DatabaseFile(), root_);
-    testing_support::CopySiteFiles(
-        root_, {"default.asp", "login.asp", "view_denied.asp", "record_not_found.asp", "calendar.asp",
-                "reservation_add.asp", "reservation_add_reply.asp", "reservation_check_date.asp", "event_add.asp",
-                "event_add_reply.asp", "event_edit.asp", "event_edit_reply.asp", "event_view.asp",
-                "event_delete_reply.asp"});
-    settings_file_ = parent_.Path() / "pelko.conf";
-    std::ofstream(settings_file_) << "secret_key = " << platform::NewSecretKey() << "\n";
-    pelko::UseInstallation({.settings_file = settings_file_});
-    server_ = std::make_unique<testing_support::SiteServer>(root_, pelko::Pages());
+    const std::initializer_list<std::string_view> pages = {
+        "default.asp", "login.asp", "view_denied.asp", "record_not_found.asp", "calendar.asp", "reservation_add.asp",
+        "reservation_add_reply.asp", "reservation_check_date.asp", "event_add.asp", "event_add_reply.asp",
+        "event_edit.asp", "event_edit_reply.asp", "event_view.asp", "event_delete_reply.asp"};
+    served_ = std::make_unique<testing_support::ServedCopy>(site_.DatabaseFile(), "events-http", pages);
   }
-  void TearDown() override {
-    server_.reset();
-    pelko::UseInstallation({});
-  }
+  void TearDown() override { served_.reset(); }
 
-  db::Connection Connect() {
-    db::Connection connection;
-    connection.OpenFile(root_ / "database" / "Reservation.mdb");
-    return connection;
-  }
+  db::Connection Connect() { return served_->Connect(); }
   std::string Referer(const std::string& page) const {
-    return "http://127.0.0.1:" + std::to_string(server_->Port()) + "/" + page;
+    return "http://127.0.0.1:" + std::to_string(served_->Port()) + "/" + page;
   }
 
   void SignIn(Browser& browser) {
@@ -70,14 +57,11 @@ class EventsHttp : public ::testing::Test {
   }
 
   testing_support::FixtureSite site_;
-  testing_support::TempDir parent_{"events-http"};
-  fs::path root_;
-  fs::path settings_file_;
-  std::unique_ptr<testing_support::SiteServer> server_;
+  std::unique_ptr<testing_support::ServedCopy> served_;
 };
 
 TEST_F(EventsHttp, AnEventsBookingsShowInItsColour) {
-  Browser browser(server_->Port());
+  Browser browser(served_->Port());
   SignIn(browser);
 
   const HttpReply form = browser.Get("/event_add.asp");

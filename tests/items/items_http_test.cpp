@@ -36,27 +36,15 @@ class ItemsHttp : public ::testing::Test {
         pelko::PasswordStoredForm("Cub Pilot"));
     site_.Execute("UPDATE Group_Rights SET Menuitem8 = 'VI', Menuitem9 = 'VSUD' WHERE UserGroup = 'Member'");
     site_.Execute("UPDATE Program_Settings SET Referential_Integrity = 1 WHERE Skin_Selected = 1");
-    root_ = parent_.Path() / "club";
-    testing_support::CopyDatabaseFolder(site_.DatabaseFile(), root_);
-    testing_support::CopySiteFiles(root_, {"default.asp", "login.asp", "view_denied.asp", "record_not_found.asp",
-                                           "item_add.asp", "item_add_reply.asp", "item_edit.asp", "item_edit_reply.asp",
-                                           "item_view.asp", "item_delete_reply.asp"});
-    settings_file_ = parent_.Path() / "pelko.conf";
-    std::ofstream(settings_file_) << "secret_key = " << platform::NewSecretKey() << "\n";
-    pelko::UseInstallation({.settings_file = settings_file_});
-    server_ = std::make_unique<testing_support::SiteServer>(root_, pelko::Pages());
+    const std::initializer_list<std::string_view> pages = {
+        "default.asp", "login.asp", "view_denied.asp", "record_not_found.asp", "item_add.asp", "item_add_reply.asp",
+        "item_edit.asp", "item_edit_reply.asp", "item_view.asp", "item_delete_reply.asp"};
+    served_ = std::make_unique<testing_support::ServedCopy>(site_.DatabaseFile(), "items-http", pages);
   }
-  void TearDown() override {
-    server_.reset();
-    pelko::UseInstallation({});
-  }
+  void TearDown() override { served_.reset(); }
 
-  db::Connection Connect() {
-    db::Connection connection;
-    connection.OpenFile(root_ / "database" / "Reservation.mdb");
-    return connection;
-  }
-  std::string Referer(const std::string& page) const { return "http://127.0.0.1:" + std::to_string(server_->Port()) + "/" + page; }
+  db::Connection Connect() { return served_->Connect(); }
+  std::string Referer(const std::string& page) const { return "http://127.0.0.1:" + std::to_string(served_->Port()) + "/" + page; }
 
   void SignIn(Browser& browser) {
     ASSERT_EQ(browser.Get("/default.asp").status, 200);
@@ -67,14 +55,11 @@ class ItemsHttp : public ::testing::Test {
   }
 
   testing_support::FixtureSite site_;
-  testing_support::TempDir parent_{"items-http"};
-  fs::path root_;
-  fs::path settings_file_;
-  std::unique_ptr<testing_support::SiteServer> server_;
+  std::unique_ptr<testing_support::ServedCopy> served_;
 };
 
 TEST_F(ItemsHttp, AddRenameAndDeleteAnAircraft) {
-  Browser browser(server_->Port());
+  Browser browser(served_->Port());
   SignIn(browser);
 
   const HttpReply form = browser.Get("/item_add.asp");
@@ -131,7 +116,7 @@ TEST_F(ItemsHttp, AddRenameAndDeleteAnAircraft) {
 
 // A refused input comes back on the form with its message and the values as entered.
 TEST_F(ItemsHttp, RefusedInputShowsTheFormAgain) {
-  Browser browser(server_->Port());
+  Browser browser(served_->Port());
   SignIn(browser);
   ASSERT_EQ(browser.Get("/item_add.asp").status, 200);
   const HttpReply refused = browser.Post("/item_add_reply.asp", "http_referer=item_add.asp_x&Sign=+&Type=Ro%3Cbin",

@@ -30,27 +30,17 @@ class ReservationPagesHttp : public ::testing::Test {
         "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, Password) "
         "VALUES ('jane', 'Doe', 'Jane', '', 'Member', '_Eng', ?)",
         pelko::PasswordStoredForm("Cub Pilot"));
-    root_ = parent_.Path() / "club";
-    testing_support::CopyDatabaseFolder(site_.DatabaseFile(), root_);
-    testing_support::CopySiteFiles(root_, {"default.asp", "login.asp", "view_denied.asp", "reservation_check_date.asp",
-                                           "reservation_view.asp", "reservation_delete_old.asp"});
-    const fs::path settings = parent_.Path() / "pelko.conf";
-    std::ofstream(settings) << "admin_password_hash = " << platform::HashPassword("Tail-Wind 7") << "\n"
-                            << "secret_key = " << platform::NewSecretKey() << "\n";
-    pelko::UseInstallation({.settings_file = settings});
-    server_ = std::make_unique<testing_support::SiteServer>(root_, pelko::Pages());
-    port_ = server_->Port();
+    const std::initializer_list<std::string_view> pages = {
+        "default.asp", "login.asp", "view_denied.asp", "reservation_check_date.asp", "reservation_view.asp",
+        "reservation_delete_old.asp"};
+    const std::string administrator = "admin_password_hash = " + platform::HashPassword("Tail-Wind 7") + "\n";
+    served_ = std::make_unique<testing_support::ServedCopy>(site_.DatabaseFile(), "reservations-http", pages,
+                                                            administrator);
+    port_ = served_->Port();
   }
-  void TearDown() override {
-    server_.reset();
-    pelko::UseInstallation({});
-  }
+  void TearDown() override { served_.reset(); }
 
-  db::Connection Connect() {
-    db::Connection connection;
-    connection.OpenFile(root_ / "database" / "Reservation.mdb");
-    return connection;
-  }
+  db::Connection Connect() { return served_->Connect(); }
   std::string Origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
   // The sign-in form's token and the browser's referer, as a browser posts the form.
   HttpReply SignIn(Browser& browser, const std::string& id, const std::string& password) {
@@ -61,9 +51,7 @@ class ReservationPagesHttp : public ::testing::Test {
   }
 
   testing_support::FixtureSite site_;
-  testing_support::TempDir parent_{"reservations-http"};
-  fs::path root_;
-  std::unique_ptr<testing_support::SiteServer> server_;
+  std::unique_ptr<testing_support::ServedCopy> served_;
   int port_ = 0;
 };
 

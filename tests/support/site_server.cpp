@@ -5,6 +5,9 @@
 #include <fstream>
 #include <string>
 
+#include "frame/installation.h"
+#include "pages/page_table.h"
+#include "platform/crypto/crypto.h"
 #include "platform/db/connection.h"
 
 namespace testing_support {
@@ -61,6 +64,27 @@ SiteServer::SiteServer(const fs::path& root, const host::PageFactory& pages, hos
 SiteServer::~SiteServer() {
   server_->Stop();
   thread_.join();
+}
+
+ServedCopy::ServedCopy(const fs::path& database_file, std::string_view name,
+                       std::initializer_list<std::string_view> pages, const std::string& extra_settings)
+    : parent_(name), root_(parent_.Path() / "club"), settings_file_(parent_.Path() / "pelko.conf") {
+  CopyDatabaseFolder(database_file, root_);
+  CopySiteFiles(root_, pages);
+  std::ofstream(settings_file_) << extra_settings << "secret_key = " << platform::NewSecretKey() << "\n";
+  pelko::UseInstallation({.settings_file = settings_file_});
+  server_ = std::make_unique<SiteServer>(root_, pelko::Pages());
+}
+
+ServedCopy::~ServedCopy() {
+  server_.reset();
+  pelko::UseInstallation({});
+}
+
+db::Connection ServedCopy::Connect() const {
+  db::Connection connection;
+  connection.OpenFile(root_ / "database" / "Reservation.mdb");
+  return connection;
 }
 
 }  // namespace testing_support

@@ -18,7 +18,9 @@
 #include "frame/page.h"
 #include "frame/page_rows.h"
 #include "host/web_server.h"
+#include "platform/db/connection.h"
 #include "support/http_client.h"
+#include "support/smtp_sink.h"
 
 namespace testing_support {
 
@@ -66,6 +68,30 @@ class SiteServer {
   std::unique_ptr<host::WebServer> server_;
   std::thread thread_;
   int port_ = 0;
+};
+
+// The real host serving a copy of a fixture site: its database folder (with the rows the test set
+// up) and the page templates `pages`, under a settings file of its own holding a new secret key and
+// `extra_settings` lines, the library's page table. The installation is reset when it goes.
+class ServedCopy {
+ public:
+  ServedCopy(const std::filesystem::path& database_file, std::string_view name,
+             std::initializer_list<std::string_view> pages, const std::string& extra_settings = "");
+  ~ServedCopy();
+  ServedCopy(const ServedCopy&) = delete;
+  ServedCopy& operator=(const ServedCopy&) = delete;
+
+  int Port() const { return server_->Port(); }
+  const std::filesystem::path& Root() const { return root_; }
+  const std::filesystem::path& SettingsFile() const { return settings_file_; }
+  // A new connection to the served database.
+  db::Connection Connect() const;
+
+ private:
+  TempDir parent_;
+  std::filesystem::path root_;
+  std::filesystem::path settings_file_;
+  std::unique_ptr<SiteServer> server_;
 };
 
 }  // namespace testing_support
