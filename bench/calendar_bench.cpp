@@ -4,22 +4,32 @@
 //
 // Fills a fixture site with 50,000 reservations over 20 items and 200 members spread over two
 // years, serves the site's own calendar template with the page host in-process on loopback,
-// signs in a member who sees every reservation, and times each view (p50 and p99 of the request
-// as the client sees it). Then loads the month by week view and the same bytes from Debian's
-// nginx with wrk (keep-alive clients) and prints both rates and their ratio. Measures and
-// prints; never fails. Usage: calendar_bench [wrk threads] [wrk connections] [nginx port] [runs per view] [view]
-// (one view only when named; the nginx comparison runs when no view is named or it is month_week)
+// signs in a member who sees every reservation, and times each view: the server time (request
+// sent to the first byte of the answer; the host sends a page only once it is written whole) and
+// the whole request as the client sees it, p50 and p99. Then loads the month by week view and the
+// same bytes from Debian's nginx with wrk, side by side in interleaved rounds: keep-alive
+// clients, each a wrk thread with a signed-in session of its own (a session serves one request
+// at a time), server and nginx on the server CPUs, wrk on the client CPUs; prints both rates and
+// their ratio. Measures and prints; never fails.
+// Usage: calendar_bench [clients] [rounds] [nginx port] [runs per view] [view] [server CPUs] [client CPUs]
+// (one view only when named, "-" for all; the nginx comparison runs when no view is named or it
+// is month_week; CPU lists as taskset takes them, e.g. 0-3 and 4-7)
+#include <netinet/in.h>
+#include <sched.h>
+#include <sys/socket.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pages/page_table.h"
@@ -85,38 +95,102 @@ void Fill(testing_support::FixtureSite& site) {
 }
 
 struct Timing {
-  double p50_ms = 0, p99_ms = 0;
+  double server_p50_ms = 0, server_p99_ms = 0;  // request sent .. first byte of the answer
+  double whole_p50_ms = 0, whole_p99_ms = 0;    // request sent .. last byte
   long long statements = 0;
   std::size_t bytes = 0;
 };
 
-Timing TimeView(testing_support::Browser& browser, const fs::path& database, const std::string& target, int runs) {
-  for (int i = 0; i < 5; ++i) browser.Get(target);
-  std::vector<double> times;
+struct TimedReply {
+  double first_byte_ms = 0, whole_ms = 0;
+  std::size_t bytes = 0;  // the whole answer, head and body
+  bool ok = false;
+};
+
+// One GET on a fresh loopback connection, timed to the first and the last byte of the answer.
+TimedReply TimedGet(int port, const std::string& target, const std::string& cookie) {
+  TimedReply timed;
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    return timed;
+  }
+  const std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: " + cookie +
+                              "\r\nConnection: close\r\n\r\n";
+  std::vector<char> buffer(1 << 20);
+  const auto start = Clock::now();
+  if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+    ssize_t n;
+    while ((n = ::recv(fd, buffer.data(), buffer.size(), 0)) > 0) {
+      if (timed.bytes == 0) timed.first_byte_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      if (timed.bytes == 0) timed.ok = std::string_view(buffer.data(), static_cast<std::size_t>(n)).find(" 200 ") < 12;
+      timed.bytes += static_cast<std::size_t>(n);
+    }
+  }
+  timed.whole_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  ::close(fd);
+  return timed;
+}
+
+double Percentile(std::vector<double> values, int percent) {
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1, values.size() * static_cast<std::size_t>(percent) / 100)];
+}
+
+Timing TimeView(int port, const std::string& cookie, const fs::path& database, const std::string& target, int runs) {
+  for (int i = 0; i < 5; ++i) TimedGet(port, target, cookie);
+  std::vector<double> first_byte, whole;
   Timing timing;
   for (int i = 0; i < runs; ++i) {
     const long long before = db::StatementsStarted(database);
-    const auto start = Clock::now();
-    const testing_support::HttpReply reply = browser.Get(target);
-    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    const TimedReply reply = TimedGet(port, target, cookie);
     timing.statements = db::StatementsStarted(database) - before;
-    timing.bytes = reply.body.size();
-    if (reply.status != 200) std::printf("  %s answered %d\n", target.c_str(), reply.status);
+    first_byte.push_back(reply.first_byte_ms);
+    whole.push_back(reply.whole_ms);
+    timing.bytes = reply.bytes;
+    if (!reply.ok) std::printf("  %s did not answer 200\n", target.c_str());
   }
-  std::sort(times.begin(), times.end());
-  timing.p50_ms = times[times.size() / 2];
-  timing.p99_ms = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+  timing.server_p50_ms = Percentile(first_byte, 50);
+  timing.server_p99_ms = Percentile(first_byte, 99);
+  timing.whole_p50_ms = Percentile(whole, 50);
+  timing.whole_p99_ms = Percentile(whole, 99);
   return timing;
+}
+
+// Pins this process (the in-process server's threads are started after it) to `cpus`
+// ("0-3" or "0,2,4"); nothing when empty.
+void PinTo(const std::string& cpus) {
+  if (cpus.empty()) return;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  std::size_t at = 0;
+  while (at < cpus.size()) {
+    std::size_t end = cpus.find(',', at);
+    if (end == std::string::npos) end = cpus.size();
+    const std::string part = cpus.substr(at, end - at);
+    const std::size_t dash = part.find('-');
+    const int first = std::atoi(part.c_str());
+    const int last = dash == std::string::npos ? first : std::atoi(part.c_str() + dash + 1);
+    for (int cpu = first; cpu <= last; ++cpu) CPU_SET(cpu, &set);
+    at = end + 1;
+  }
+  sched_setaffinity(0, sizeof set, &set);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string threads = argc > 1 ? argv[1] : "4";
-  const std::string connections = argc > 2 ? argv[2] : "64";
+  const int clients = argc > 1 ? std::max(1, std::atoi(argv[1])) : 8;
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
   const std::string nginx_port = argc > 3 ? argv[3] : "18141";
   const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 100;
-  const std::string only_view = argc > 5 ? argv[5] : "";
+  const std::string only_view = argc > 5 && std::string(argv[5]) != "-" ? argv[5] : "";
+  const std::string server_cpus = argc > 6 ? argv[6] : "";
+  const std::string client_cpus = argc > 7 ? argv[7] : "";
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
   testing_support::FixtureSite site;
@@ -132,26 +206,37 @@ int main(int argc, char** argv) {
   std::vector<pelko::PageEntry> entries(pelko::Pages().Entries().begin(), pelko::Pages().Entries().end());
   entries.push_back(testing_support::kSignInHookPage);
   const pelko::PageRegistry registry{std::span<const pelko::PageEntry>(entries)};
+  PinTo(server_cpus);
   auto server = std::make_unique<testing_support::SiteServer>(site.Root(), registry);
-  testing_support::Browser browser(server->Port());
-  testing_support::SignInThroughHook(browser, "m1");
+  // One signed-in session per client; they all see every reservation.
+  std::vector<std::string> cookies;
+  for (int c = 0; c < std::max(1, clients); ++c) {
+    testing_support::Browser browser(server->Port());
+    testing_support::SignInThroughHook(browser, "m" + std::to_string(1 + c));
+    cookies.push_back(browser.Cookie());
+  }
 
-  std::printf("%-24s %9s %9s %11s %9s\n", "view (March 2026)", "p50 ms", "p99 ms", "statements", "KB");
+  std::printf("%-24s %16s %16s %11s %9s\n", "view (March 2026)", "server p50/p99", "whole p50/p99", "statements",
+              "KB");
   const char* views[] = {"month_week", "month_time", "month_time_compact", "day_time_left", "month_reservation_name",
                          "month_event", "month_sign", "month_queuenr", "day_reservation_name", "day_event",
                          "day_sign", "day_queuenr"};
   for (const char* view : views) {
     if (!only_view.empty() && only_view != view) continue;
-    const Timing timing = TimeView(browser, site.DatabaseFile(),
-                                   std::string("/calendar.asp?month=3&year=2026&calendardate=12/3/2026&yaxis=") + view, runs);
-    std::printf("%-24s %9.2f %9.2f %11lld %9.1f\n", view, timing.p50_ms, timing.p99_ms, timing.statements,
-                static_cast<double>(timing.bytes) / 1024);
+    const Timing timing =
+        TimeView(server->Port(), cookies.front(), site.DatabaseFile(),
+                 std::string("/calendar.asp?month=3&year=2026&calendardate=12/3/2026&yaxis=") + view, runs);
+    std::printf("%-24s %7.2f %7.2f ms %7.2f %7.2f ms %11lld %9.1f\n", view, timing.server_p50_ms, timing.server_p99_ms,
+                timing.whole_p50_ms, timing.whole_p99_ms, timing.statements, static_cast<double>(timing.bytes) / 1024);
   }
 
   // The month by week view beside nginx serving the same bytes.
   if (!only_view.empty() && only_view != "month_week") return 0;
   const std::string week_target = "/calendar.asp?month=3&year=2026&yaxis=month_week";
-  const std::string body = browser.Get(week_target).body;
+  const std::string body = [&] {
+    testing_support::HttpConnection connection(server->Port());
+    return connection.Get(week_target, {{"Cookie", cookies.front()}}).body;
+  }();
   const fs::path nginx_dir = fs::temp_directory_path() / ("calendar_bench_nginx_" + std::to_string(::getpid()));
   fs::create_directories(nginx_dir / "www");
   std::ofstream(nginx_dir / "www" / "week.html") << body;
@@ -163,18 +248,34 @@ int main(int argc, char** argv) {
       << "; uwsgi_temp_path " << nginx_dir.string() << "; scgi_temp_path " << nginx_dir.string()
       << ";\n  server { listen 127.0.0.1:" << nginx_port << "; root " << (nginx_dir / "www").string()
       << "; location / { } } }\n";
+  // wrk thread k keeps cookie k: one session per client.
+  std::string lua = "cookies = {";
+  for (const std::string& cookie : cookies) lua += "\"" + cookie + "\",";
+  lua += "}\nlocal n = 0\nfunction setup(thread) n = n + 1; thread:set(\"id\", n) end\n"
+         "function init(args) wrk.headers[\"Cookie\"] = cookies[((id - 1) % #cookies) + 1] end\n";
+  std::ofstream(nginx_dir / "sessions.lua") << lua;
   const std::string conf = (nginx_dir / "nginx.conf").string();
-  const bool nginx = std::system(("nginx -c " + conf + " -p " + nginx_dir.string() + " 2>/dev/null").c_str()) == 0;
-  const std::string wrk = "wrk -t" + threads + " -c" + connections + " -d5s ";
-  std::printf("month by week: %zu bytes; wrk -t%s -c%s -d5s, keep-alive\n", body.size(), threads.c_str(),
-              connections.c_str());
-  const double page_rate = bench::WrkRequestsPerSecond(wrk + "-H 'Cookie: " + browser.Cookie() + "' 'http://127.0.0.1:" +
-                                                       std::to_string(server->Port()) + week_target + "'");
-  const double nginx_rate =
-      nginx ? bench::WrkRequestsPerSecond(wrk + "http://127.0.0.1:" + nginx_port + "/week.html") : 0;
-  std::printf("calendar.asp (month_week): %10.0f requests/s\n", page_rate);
-  std::printf("nginx, same bytes:         %10.0f requests/s%s\n", nginx_rate, nginx ? "" : " (nginx did not start)");
-  std::printf("ratio calendar/nginx: %.3f\n", nginx_rate > 0 ? page_rate / nginx_rate : 0.0);
+  const std::string pin_server = server_cpus.empty() ? "" : "taskset -c " + server_cpus + " ";
+  const std::string pin_client = client_cpus.empty() ? "" : "taskset -c " + client_cpus + " ";
+  const bool nginx = std::system((pin_server + "nginx -c " + conf + " -p " + nginx_dir.string() + " 2>/dev/null").c_str()) == 0;
+  const std::string wrk = pin_client + "wrk --latency -t" + std::to_string(clients) + " -c" + std::to_string(clients) + " -d3s ";
+  std::printf("month by week: %zu bytes; %d keep-alive clients (wrk), one session each, %d interleaved rounds of 3 s; "
+              "server CPUs %s, client CPUs %s\n",
+              body.size(), clients, rounds, server_cpus.empty() ? "any" : server_cpus.c_str(),
+              client_cpus.empty() ? "any" : client_cpus.c_str());
+  std::vector<double> ratios;
+  for (int round = 0; round < rounds; ++round) {
+    const bench::WrkFigures page = bench::RunWrk(wrk + "-s " + (nginx_dir / "sessions.lua").string() +
+                                                 " 'http://127.0.0.1:" + std::to_string(server->Port()) + week_target + "'");
+    const bench::WrkFigures static_file =
+        nginx ? bench::RunWrk(wrk + "http://127.0.0.1:" + nginx_port + "/week.html") : bench::WrkFigures{};
+    const double ratio = static_file.requests_per_second > 0 ? page.requests_per_second / static_file.requests_per_second : 0;
+    ratios.push_back(ratio);
+    std::printf("round %d: calendar.asp %8.0f/s (p99 %.1f ms)   nginx %8.0f/s (p99 %.1f ms)%s   ratio %.3f\n", round + 1,
+                page.requests_per_second, page.p99_ms, static_file.requests_per_second, static_file.p99_ms,
+                nginx ? "" : " (nginx did not start)", ratio);
+  }
+  std::printf("ratio calendar/nginx, median of %d rounds: %.3f\n", rounds, Percentile(ratios, 50));
   if (nginx) std::system(("nginx -c " + conf + " -p " + nginx_dir.string() + " -s quit 2>/dev/null").c_str());
   server.reset();
   fs::remove_all(nginx_dir);
