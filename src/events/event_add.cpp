@@ -11,20 +11,7 @@ constexpr int kNewEventMenuItem = 3;
 }  // namespace
 
 void cevent_add::Execcevent_add() {
-  frame_.LoginGuard();
-  frame_.DbConnect();
-  frame_.SkinSelect();
-  frame_.UrlPrefix();
-  frame_.RightsLookup();
-  frame_.LanguagePick();
-  frame_.TextLoad();
-  frame_.AccessGuard(kNewEventMenuItem);
-  frame_.TitleWrite();
-  events::HeadScriptTexts(frame_);
-  frame_.StyleSheet();
-  frame_.PageHeader();
-  frame_.NavMenu();
-  events::Heading(frame_);
+  events::FormOpening(frame_, kNewEventMenuItem);
   frame_.RefererToken("event_add.asp_x");
   Form();
   frame_.Closing();

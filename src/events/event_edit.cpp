@@ -13,20 +13,7 @@ constexpr int kEventsMenuItem = 4;
 }  // namespace
 
 void cevent_edit::Execcevent_edit() {
-  frame_.LoginGuard();
-  frame_.DbConnect();
-  frame_.SkinSelect();
-  frame_.UrlPrefix();
-  frame_.RightsLookup();
-  frame_.LanguagePick();
-  frame_.TextLoad();
-  frame_.AccessGuard(kEventsMenuItem);
-  frame_.TitleWrite();
-  events::HeadScriptTexts(frame_);
-  frame_.StyleSheet();
-  frame_.PageHeader();
-  frame_.NavMenu();
-  events::Heading(frame_);
+  events::FormOpening(frame_, kEventsMenuItem);
   FindEvent();
   ViewRight();
   HiddenValues();

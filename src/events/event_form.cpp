@@ -118,14 +118,17 @@ class FormWriter {
 
 }  // namespace
 
-void HeadScriptTexts(Frame& frame) {
+void FormOpening(Frame& frame, int menu_item) {
+  frame.OpeningBeforeGuard();
+  frame.AccessGuard(menu_item);
+  frame.TitleWrite();
   for (int text : {7, 8}) {
     frame.Blocks.Next();
     frame.Out.Script(EscapeNewlines(vb::Variant(frame.Text(text))));
   }
-}
-
-void Heading(Frame& frame) {
+  frame.StyleSheet();
+  frame.PageHeader();
+  frame.NavMenu();
   frame.Blocks.Next();
   frame.ValuesThenBlocks({AsMarkup(frame.Setting("Menu_Color")), AsMarkup(frame.Setting("Font")),
                           AsMarkup(frame.Setting("Font_Size"))});

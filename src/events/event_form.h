@@ -31,10 +31,10 @@ struct EventFormValues {
   std::string disabled;
 };
 
-// Page texts 7 and 8 as script strings (2 blocks).
-void HeadScriptTexts(Frame& frame);
-// The heading: Menu_Color, Font, Font_Size, page text 1 (4 blocks).
-void Heading(Frame& frame);
+// The opening of both event forms, up to and with the heading: the frame's steps before the
+// guard, the access guard of `menu_item`, the head with page texts 7 and 8 as script strings, the
+// menu, and the heading (Menu_Color, Font, Font_Size, page text 1).
+void FormOpening(Frame& frame, int menu_item);
 // The rows, page text 5, the submit part when `may_submit`, the form's end.
 void WriteEventForm(Frame& frame, const EventFormValues& values, bool may_submit);
 
