@@ -60,15 +60,17 @@ void ListRows::Write(db::Recordset& rows) {
 
 void ListRows::Block(int number) const { WriteLoopBlock(frame_.Blocks, number); }
 
+void ListRows::BlocksAround(int first, std::initializer_list<FormedValue> values) {
+  Block(first);
+  for (const FormedValue& value : values) {
+    frame_.Out.Write(value);
+    Block(++first);
+  }
+}
+
 // block `first`, the row colour, block, Font, block, Font_Size, block: a cell's start.
 void ListRows::CellStart(int first, const vb::Variant& row_colour) {
-  Block(first);
-  frame_.Out.Markup(row_colour);
-  Block(first + 1);
-  frame_.Out.Markup(frame_.Setting("Font"));
-  Block(first + 2);
-  frame_.Out.Markup(frame_.Setting("Font_Size"));
-  Block(first + 3);
+  BlocksAround(first, {AsMarkup(row_colour), AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size"))});
 }
 
 // A date's short date, block `between`, its time on the 24-hour clock (nothing for a Null date).
@@ -110,45 +112,18 @@ void ListRows::ActionLinks(const db::Recordset& row) {
   const bool may_change = frame_.RightHolds(kListMenuItem, "U") || own;
   const vb::Variant id = row.Field("ID");
   if (frame_.RightHolds(kListMenuItem, "S") || may_change) {
-    Block(340);
-    frame_.Out.Url(id);
-    Block(341);
-    frame_.Out.Url(vb::Variant(state_.orderby));
-    Block(342);
-    frame_.Out.Url(vb::Variant(page_));
-    Block(343);
-    frame_.Out.Url(vb::Variant(state_.search_for));
-    Block(344);
-    frame_.Out.Url(vb::Variant(state_.search_where));
-    Block(345);
-    frame_.Out.Markup(frame_.Setting("Font"));
-    Block(346);
-    frame_.Out.Markup(frame_.Setting("Font_Size"));
-    Block(347);
-    frame_.Out.Markup(frame_.Text(may_change ? kTextEditCaption : kTextShowCaption));
-    Block(348);
+    BlocksAround(340, {AsUrl(id), AsUrl(vb::Variant(state_.orderby)), AsUrl(vb::Variant(page_)),
+                       AsUrl(vb::Variant(state_.search_for)), AsUrl(vb::Variant(state_.search_where)),
+                       AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
+                       AsMarkup(frame_.Text(may_change ? kTextEditCaption : kTextShowCaption))});
   }
   if (frame_.RightHolds(kListMenuItem, "D") || own) {
     const std::string series = TrimBlanks(row.Field("RecurrRefId").ToText());
-    Block(349);
-    frame_.Out.Url(id);
-    Block(350);
-    frame_.Out.Url(vb::Variant(state_.orderby));
-    Block(351);
-    frame_.Out.Url(vb::Variant(page_));
-    Block(352);
-    frame_.Out.Url(vb::Variant(state_.search_for));
-    Block(353);
-    frame_.Out.Url(vb::Variant(state_.search_where));
-    Block(354);
-    frame_.Out.Url(vb::Variant(series.empty() ? std::string("0") : series));
-    Block(355);
-    frame_.Out.Markup(frame_.Setting("Font"));
-    Block(356);
-    frame_.Out.Markup(frame_.Setting("Font_Size"));
-    Block(357);
-    frame_.Out.Markup(frame_.Text(kTextDeleteCaption));
-    Block(358);
+    BlocksAround(349, {AsUrl(id), AsUrl(vb::Variant(state_.orderby)), AsUrl(vb::Variant(page_)),
+                       AsUrl(vb::Variant(state_.search_for)), AsUrl(vb::Variant(state_.search_where)),
+                       AsUrl(vb::Variant(series.empty() ? std::string("0") : series)),
+                       AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
+                       AsMarkup(frame_.Text(kTextDeleteCaption))});
   }
 }
 

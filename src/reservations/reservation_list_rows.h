@@ -8,9 +8,11 @@
 // Layer: reservations subsystem (Pelko).
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 
+#include "frame/page_writer.h"
 #include "reservations/reservation_list_query.h"
 
 namespace pelko::reservations {
@@ -40,6 +42,8 @@ class ListRows {
   void EventCell(const vb::Variant& event, const Cells& cells);
   void FontAttributes();
   void Block(int number) const;
+  // Block `first`, then each value followed by the next block (first + 1, first + 2, ...).
+  void BlocksAround(int first, std::initializer_list<FormedValue> values);
   void CellStart(int first, const vb::Variant& row_colour);
   void DateAndTime(const vb::Variant& date, int between);
 
