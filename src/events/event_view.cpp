@@ -42,7 +42,7 @@ void cevent_view::ScriptTexts() {
 void cevent_view::Heading() {
   const bool changes = frame_.RightHolds(kEventsMenuItem, "U") || frame_.RightHolds(kEventsMenuItem, "D");
   frame_.Blocks.Next();
-  frame_.Out.Text(frame_.Setting("Menu_Color"));
+  frame_.Out.Markup(frame_.Setting("Menu_Color"));
   frame_.FontRun();
   frame_.Out.Markup(frame_.Text(1));
   frame_.Blocks.Next();
@@ -57,7 +57,7 @@ void cevent_view::EventList() {
       " ORDER BY Event", items::RequestedPage(Frame::QueryStringValue("page")));
   if (list.record_count > 0) {
     frame_.FontRun();
-    frame_.Out.Text(frame_.Setting("Font_Color"));
+    frame_.Out.Markup(frame_.Setting("Font_Color"));
     frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(4));
     frame_.Blocks.Next();
@@ -82,7 +82,7 @@ void cevent_view::Row(BlockCursor& pass, const items::ListPage& list, bool dark)
   const bool own = frame_.IsOwnRow(list.rows.Field("Login_Id"));
   const bool changes = frame_.RightHolds(kEventsMenuItem, "U") || own;
   const vb::Variant id = list.rows.Field("ID");
-  frame_.Out.Text(frame_.Setting(dark ? "Dark_Cell_Color" : "Bright_Cell_Color"));
+  frame_.Out.Markup(frame_.Setting(dark ? "Dark_Cell_Color" : "Bright_Cell_Color"));
   pass.Next();
   if (changes || frame_.RightHolds(kEventsMenuItem, "S")) {
     pass.Next();

@@ -103,7 +103,7 @@ void Frame::FontRun() {
 
 void Frame::ResultHead(int title, int line) {
   Blocks.Next();
-  Out.Text(Setting("Menu_Color"));
+  Out.Markup(Setting("Menu_Color"));
   Blocks.Next();
   Out.Markup(Text(title));
   FontRun();

@@ -39,11 +39,11 @@ class FormWriter {
     frame_.Blocks.Next();
     frame_.Out.Text(cells_.NextRow());
     frame_.Blocks.Next();
-    frame_.Out.Text(frame_.Setting("Font"));
+    frame_.Out.Markup(frame_.Setting("Font"));
     frame_.Blocks.Next();
-    frame_.Out.Text(frame_.Setting("Font_Size"));
+    frame_.Out.Markup(frame_.Setting("Font_Size"));
     frame_.Blocks.Next();
-    frame_.Out.Text(frame_.Setting("Font_Color"));
+    frame_.Out.Markup(frame_.Setting("Font_Color"));
     frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(row));
     frame_.Blocks.Next();
@@ -198,9 +198,9 @@ std::array<std::string, kFieldTypeSlots> ItemFieldTypes(Frame& frame, std::strin
 
 void FormHeading(Frame& frame) {
   frame.Blocks.Next();
-  frame.Out.Text(frame.Setting("Font"));
+  frame.Out.Markup(frame.Setting("Font"));
   frame.Blocks.Next();
-  frame.Out.Text(frame.Setting("Font_Size"));
+  frame.Out.Markup(frame.Setting("Font_Size"));
   frame.Blocks.Next();
   frame.Out.Markup(frame.Text(1));
   frame.Blocks.Next();

@@ -80,9 +80,9 @@ class ListWriter {
   void Value(const vb::Variant& value) { frame_.Out.Text(value); }
   // The skin's font face and size, each followed by its block.
   void Font(BlockCursor& blocks) {
-    frame_.Out.Text(frame_.Setting("Font"));
+    frame_.Out.Markup(frame_.Setting("Font"));
     blocks.Next();
-    frame_.Out.Text(frame_.Setting("Font_Size"));
+    frame_.Out.Markup(frame_.Setting("Font_Size"));
     blocks.Next();
   }
   void Font() { Font(frame_.Blocks); }
