@@ -72,10 +72,11 @@ struct CalendarContext {
   const std::string& MonthName(int month, bool abbreviated) const;
   // Page text 37 for a viewer who may add, else "".
   std::string AddCaption() const;
-  // The facts of one of `reservations`.
-  const EntryFacts& Facts(const Reservation& reservation) const {
-    return facts[static_cast<std::size_t>(&reservation - reservations.data())];
+  // The place of one of `reservations` in their list, and its facts.
+  std::size_t Index(const Reservation& reservation) const {
+    return static_cast<std::size_t>(&reservation - reservations.data());
   }
+  const EntryFacts& Facts(const Reservation& reservation) const { return facts[Index(reservation)]; }
   // The event colour of a reservation (EventColourMap).
   const std::string& EventColour(const Reservation& reservation) const { return Facts(reservation).event_colour; }
 };

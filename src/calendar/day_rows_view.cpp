@@ -31,17 +31,17 @@ void TimeHeader(const CalendarContext& page, const SlotRange& range) {
     page.Block(829);
     if (add) {
       page.Block(830);
-      out.Url(vb::Variant(page.state.calendar_date));
+      out.Url(page.state.calendar_date);
       page.Block(831);
-      out.Url(vb::Variant(HalfHourLabel(slot)));
+      out.Url(HalfHourLabel(slot));
       page.Block(832);
     }
     if (slot == range.first) page.Block(833);
     page.Block(834);
     if (hour < 10) page.Block(835);
-    out.Text(vb::Variant(hour));
+    out.Text(hour);
     page.Block(836);
-    out.Text(vb::Variant(minute));
+    out.Text(minute);
     if (minute == 0) page.Block(837);
     page.Block(838);
     if (add) page.Block(839);
@@ -51,9 +51,9 @@ void TimeHeader(const CalendarContext& page, const SlotRange& range) {
   page.Block(844);
   if (add) {
     page.Block(845);
-    out.Url(vb::Variant(page.state.calendar_date));
+    out.Url(page.state.calendar_date);
     page.Block(846);
-    out.Url(vb::Variant(HalfHourLabel(range.last)));
+    out.Url(HalfHourLabel(range.last));
     page.Block(847);
   }
   page.Block(848);
@@ -80,8 +80,8 @@ void CommentsRow(const CalendarContext& page, const std::vector<Slot>& slots) {
       EntryFont(page, 863);
       const std::string notes = NotesText(comment.notes);
       if (details && !notes.empty()) {
-        if (begun_before) out.Markup(vb::Variant(kStartMark));
-        out.Text(vb::Variant(notes));
+        if (begun_before) out.Markup(kStartMark);
+        out.Text(notes);
       }
       if (details && slot.last && DayOfSeconds(comment.end_s) > DayOfSeconds(slot.to)) page.Block(870);
       page.Block(871);
@@ -96,8 +96,8 @@ class StackedLabel {
  public:
   StackedLabel(const CalendarContext& page, std::string start_mark) : page_(page), start_mark_(std::move(start_mark)) {}
   void Lead() {
-    page_.out.Markup(vb::Variant(separator_));
-    page_.out.Markup(vb::Variant(start_mark_));
+    page_.out.Markup(separator_);
+    page_.out.Markup(start_mark_);
     start_mark_.clear();
     separator_ = "<br>";
   }
@@ -112,13 +112,12 @@ class StackedLabel {
   std::string separator_;
 };
 
-void Entry(const CalendarContext& page, const Reservation& reservation, const Slot& slot, std::string_view kind) {
+void EntryOnce(const CalendarContext& page, const Reservation& reservation, bool begun_before, bool goes_on,
+               std::string_view kind) {
   const PageWriter& out = page.out;
-  const std::string& colour = PaletteColour(reservation.id);
   const bool open = page.Facts(reservation).open;
   ReservationHead(page, reservation, 918);
   page.Block(926);
-  const bool begun_before = open && slot.first && DayOfSeconds(reservation.start_s) < DayOfSeconds(slot.from);
   StackedLabel label(page, begun_before ? std::string(kStartMark) : std::string());
   page.Block(927);
   if (open && page.Facts(reservation).waiting && kind != "queuenr") {
@@ -133,7 +132,7 @@ void Entry(const CalendarContext& page, const Reservation& reservation, const Sl
   const auto coloured_event = [&](int first) {
     label.Lead();
     page.Block(first);
-    out.Text(vb::Variant(page.EventColour(reservation)));
+    out.Text(page.EventColour(reservation));
     page.Block(first + 1);
     out.Text(reservation.event);
     page.Block(first + 2);
@@ -152,10 +151,19 @@ void Entry(const CalendarContext& page, const Reservation& reservation, const Sl
     if (item) label.Part(reservation.sign);
   }
   page.Block(945);
-  if (open && slot.last && DayOfSeconds(reservation.end_s) > DayOfSeconds(slot.to)) page.Block(946);
+  if (goes_on) page.Block(946);
   page.Block(947);
-  out.Markup(vb::Variant(colour));
+  out.Markup(PaletteColour(reservation.id));
   page.Block(948);
+}
+
+void Entry(const CalendarContext& page, EntryReplay& replay, const Reservation& reservation, const Slot& slot,
+           std::string_view kind) {
+  const bool open = page.Facts(reservation).open;
+  const bool begun_before = open && slot.first && DayOfSeconds(reservation.start_s) < DayOfSeconds(slot.from);
+  const bool goes_on = open && slot.last && DayOfSeconds(reservation.end_s) > DayOfSeconds(slot.to);
+  replay.Entry(page.Index(reservation) * 4 + (begun_before ? 2 : 0) + (goes_on ? 1 : 0),
+               [&] { EntryOnce(page, reservation, begun_before, goes_on, kind); });
 }
 
 }  // namespace
@@ -181,6 +189,7 @@ void DayRowsView(const CalendarContext& page) {
   TimeHeader(page, range);
   CommentsRow(page, slots);
   page.Block(874);
+  EntryReplay replay(page);
   for (const vb::Variant& value : axis.Rows()) {
     axis.Heading(value, 875, false);
     const std::vector<const Reservation*> entries = axis.Entries(value);
@@ -192,7 +201,7 @@ void DayRowsView(const CalendarContext& page) {
       page.Block(917);
       for (const Reservation* reservation : entries) {
         if (Overlaps(reservation->start_s, reservation->end_s, slot.from, slot.to)) {
-          Entry(page, *reservation, slot, axis.Kind());
+          Entry(page, replay, *reservation, slot, axis.Kind());
         }
       }
       page.Block(949);

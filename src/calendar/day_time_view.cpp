@@ -37,8 +37,8 @@ void CommentsOfRow(const CalendarContext& page, const Row& row) {
     EntryFont(page, 285);
     const std::string notes = NotesText(comment.notes);
     if (page.state.DetailsOn() && !notes.empty()) {
-      if (begun_before) out.Markup(vb::Variant("&lt;-&nbsp;"));
-      out.Text(vb::Variant(notes));
+      if (begun_before) out.Markup("&lt;-&nbsp;");
+      out.Text(notes);
     }
     page.Block(292);
     if (page.state.DetailsOn() && row.last && DayOfSeconds(comment.end_s) > DayOfSeconds(row.to)) page.Block(293);
@@ -48,7 +48,7 @@ void CommentsOfRow(const CalendarContext& page, const Row& row) {
   }
 }
 
-void ReservationsOfRow(const CalendarContext& page, const Row& row) {
+void ReservationsOfRow(const CalendarContext& page, EntryReplay& replay, const Row& row) {
   const PageWriter& out = page.out;
   const CalendarLook& look = page.look;
   page.Block(296);
@@ -58,23 +58,26 @@ void ReservationsOfRow(const CalendarContext& page, const Row& row) {
   page.Block(298);
   for (const Reservation& reservation : page.reservations) {
     if (!Overlaps(reservation.start_s, reservation.end_s, row.from, row.to)) continue;
-    const std::string& colour = PaletteColour(reservation.id);
     const bool open = page.Facts(reservation).open;
-    ReservationHead(page, reservation, 299);
-    page.Block(307);
-    if (open && row.first && DayOfSeconds(reservation.start_s) < DayOfSeconds(row.from)) page.Block(308);
-    page.Block(309);
-    if (open && page.Facts(reservation).waiting) {
-      page.Run(310, {AsMarkup(look.reservation_font), AsMarkup(look.reservation_font_size), AsText(reservation.queue_nr)});
-      page.Block(313);
-    }
-    EntryFont(page, 314);
-    WriteReservationLabel(page, reservation);
-    page.Block(321);
-    if (open && row.last && DayOfSeconds(reservation.end_s) > DayOfSeconds(row.to)) page.Block(322);
-    page.Block(323);
-    out.Markup(vb::Variant(colour));
-    page.Block(324);
+    const bool begun_before = open && row.first && DayOfSeconds(reservation.start_s) < DayOfSeconds(row.from);
+    const bool goes_on = open && row.last && DayOfSeconds(reservation.end_s) > DayOfSeconds(row.to);
+    replay.Entry(page.Index(reservation) * 4 + (begun_before ? 2 : 0) + (goes_on ? 1 : 0), [&] {
+      ReservationHead(page, reservation, 299);
+      page.Block(307);
+      if (begun_before) page.Block(308);
+      page.Block(309);
+      if (open && page.Facts(reservation).waiting) {
+        page.Run(310, {AsMarkup(look.reservation_font), AsMarkup(look.reservation_font_size), AsText(reservation.queue_nr)});
+        page.Block(313);
+      }
+      EntryFont(page, 314);
+      WriteReservationLabel(page, reservation);
+      page.Block(321);
+      if (goes_on) page.Block(322);
+      page.Block(323);
+      out.Markup(PaletteColour(reservation.id));
+      page.Block(324);
+    });
   }
   page.Block(325);
 }
@@ -90,11 +93,11 @@ void TimeCell(const CalendarContext& page, const Row& row, const std::string& da
     page.Run(263, {AsUrl(vb::Variant(day_text)), AsUrl(vb::Variant(label)), AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size)});
     page.Block(267);
   }
-  if (row.first) out.Markup(vb::Variant("00:00...<br>"));
+  if (row.first) out.Markup("00:00...<br>");
   page.Block(268);
-  out.Text(vb::Variant(label));
+  out.Text(label);
   page.Block(269);
-  if (row.last) out.Markup(vb::Variant("...<br>23:59"));
+  if (row.last) out.Markup("...<br>23:59");
   page.Block(270);
   if (add) page.Block(271);
   page.Block(272);
@@ -107,27 +110,27 @@ void DayNavigation(const CalendarContext& page, int n) {
   const RequestState& state = page.state;
   const auto link = [&](int first, int month, int year, double day_offset, int text) {
     page.Block(first);
-    out.Text(vb::Variant(month));
+    out.Text(month);
     page.Block(first + 1);
-    out.Text(vb::Variant(year));
+    out.Text(year);
     page.Block(first + 2);
-    out.Url(vb::Variant(vb::FormatShortDate(vb::DateTime{state.day.serial + day_offset})));
+    out.Url(vb::FormatShortDate(vb::DateTime{state.day.serial + day_offset}));
     page.Block(first + 3);
-    out.Url(vb::Variant(state.details));
+    out.Url(state.details);
     page.Block(first + 4);
-    out.Url(vb::Variant(state.view));
+    out.Url(state.view);
     page.Block(first + 5);
     page.SettingMarkup("Font");
     page.Block(first + 6);
     page.SettingMarkup("Font_Size");
     page.Block(first + 7);
-    out.Markup(vb::Variant(page.frame.Text(text)));
+    out.Markup(page.frame.Text(text));
   };
   link(n, state.previous_month, state.previous_year, -1, 27);
   page.Block(n + 8);
-  out.Text(vb::Variant(state.calendar_date));
+  out.Text(state.calendar_date);
   page.Block(n + 9);
-  out.Text(vb::Variant(vb::CDbl(page.Setting("Font_Size")) + 11));
+  out.Text(vb::CDbl(page.Setting("Font_Size")) + 11);
   page.Block(n + 10);
   page.SettingMarkup("Font");
   link(n + 11, state.next_month, state.next_year, 1, 28);
@@ -159,12 +162,13 @@ void DayTimeView(const CalendarContext& page) {
                                                   std::to_string(fields.year)
                                             : std::to_string(fields.day) + "/" + std::to_string(fields.month) + "/" +
                                                   std::to_string(fields.year);
+  EntryReplay replay(page);
   for (int slot = range.first; slot <= range.last; ++slot) {
     const long long from = day * 86400 + HalfHourStart(slot);
     const Row row{slot, from, from + 29 * 60, slot == range.first, slot == range.last};
     TimeCell(page, row, day_text);
     CommentsOfRow(page, row);
-    ReservationsOfRow(page, row);
+    ReservationsOfRow(page, replay, row);
   }
   page.Block(326);
 }

@@ -45,17 +45,17 @@ void Head(const CalendarContext& page, int first, const vb::Variant& colour, con
   page.Block(first);
   out.Markup(colour);
   page.Block(first + 1);
-  out.Markup(vb::Variant(detail_script));
+  out.Markup(detail_script);
   page.Block(first + 2);
-  out.Text(vb::Variant(rights));
+  out.Text(rights);
   page.Block(first + 3);
   if (rights.empty()) return;
   page.Block(first + 4);
-  out.Text(vb::Variant(id));
+  out.Text(id);
   page.Block(first + 5);
-  out.Text(vb::Variant(rights));
+  out.Text(rights);
   page.Block(first + 6);
-  out.Text(vb::Variant(series));
+  out.Text(series);
   page.Block(first + 7);
 }
 
@@ -71,5 +71,11 @@ void CommentHead(const CalendarContext& page, const Comment& comment, const vb::
   Head(page, first, colour, std::string(), comment.id, page.viewer.CommentRights(comment.login_id),
        SeriesId(comment.recurr_ref_id));
 }
+
+void EntryReplay::Again(const std::string& bytes) const { page_.out.Markup(bytes); }
+
+std::size_t EntryReplay::Length() const { return page_.out.Length(); }
+
+std::string EntryReplay::Since(std::size_t from) const { return page_.out.WrittenSince(from); }
 
 }  // namespace pelko::calendar

@@ -5,7 +5,9 @@
 // Layer: calendar pages (Pelko).
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <unordered_map>
 
 #include "platform/value/variant.h"
 
@@ -27,5 +29,29 @@ void EntryFont(const CalendarContext& page, int first);
 // series id).
 void ReservationHead(const CalendarContext& page, const Reservation& reservation, int first);
 void CommentHead(const CalendarContext& page, const Comment& comment, const vb::Variant& colour, int first);
+
+// The entries of a time grid, each written once and then copied: a reservation stands in every
+// slot it touches, in the same bytes but for the blocks that depend on the slot, which make part
+// of the key (reservation index times four plus those blocks' flags). Its first writing leaves
+// the block cursor past every block of an entry, so that a copy writes them as they were written.
+class EntryReplay {
+ public:
+  explicit EntryReplay(const CalendarContext& page) : page_(page) {}
+  template <class Write>
+  void Entry(std::size_t key, const Write& write) {
+    if (const auto found = written_.find(key); found != written_.end()) return Again(found->second);
+    const std::size_t from = Length();
+    write();
+    written_.emplace(key, Since(from));
+  }
+
+ private:
+  void Again(const std::string& bytes) const;
+  std::size_t Length() const;
+  std::string Since(std::size_t from) const;
+
+  const CalendarContext& page_;
+  std::unordered_map<std::size_t, std::string> written_;
+};
 
 }  // namespace pelko::calendar

@@ -9,8 +9,8 @@ namespace pelko::calendar {
 void WriteReservationLabel(const CalendarContext& page, const Reservation& reservation, std::string_view row_kind) {
   const PageWriter& out = page.out;
   std::string separator;
-  const auto part = [&](const vb::Variant& value) {
-    out.Markup(vb::Variant(separator));
+  const auto part = [&](const auto& value) {
+    out.Markup(separator);
     out.Text(value);
     separator = "; ";
   };
@@ -22,9 +22,9 @@ void WriteReservationLabel(const CalendarContext& page, const Reservation& reser
   };
   const auto event = [&](int first_block) {
     if (row_kind == "event" || !page.Facts(reservation).event) return;
-    out.Markup(vb::Variant(separator));
+    out.Markup(separator);
     page.OutOfOrderBlock(first_block);
-    out.Text(vb::Variant(page.EventColour(reservation)));
+    out.Text(page.EventColour(reservation));
     page.OutOfOrderBlock(first_block + 1);
     out.Text(reservation.event);
     page.OutOfOrderBlock(first_block + 2);
@@ -35,7 +35,7 @@ void WriteReservationLabel(const CalendarContext& page, const Reservation& reser
     item();
     event(1052);
     const std::string& notes = page.Facts(reservation).notes;
-    if (page.Facts(reservation).open && !notes.empty()) part(vb::Variant(notes));
+    if (page.Facts(reservation).open && !notes.empty()) part(notes);
   } else if (page.look.reservation_display) {
     person();
     item();

@@ -10,13 +10,13 @@ namespace {
 void MonthLinkValues(const CalendarContext& page, int n, int month, int year) {
   const PageWriter& out = page.out;
   page.Block(n);
-  out.Text(vb::Variant(month));
+  out.Text(month);
   page.Block(n + 1);
-  out.Text(vb::Variant(year));
+  out.Text(year);
   page.Block(n + 2);
-  out.Url(vb::Variant(page.state.details));
+  out.Url(page.state.details);
   page.Block(n + 3);
-  out.Url(vb::Variant(page.state.view));
+  out.Url(page.state.view);
   page.Block(n + 4);
   page.SettingMarkup("Font");
   page.Block(n + 5);
@@ -30,10 +30,10 @@ void MonthNavigationBar(const CalendarContext& page, int n) {
   const RequestState& state = page.state;
   MonthLinkValues(page, n, state.previous_month, state.previous_year);
   page.Block(n + 6);
-  out.Markup(vb::Variant(page.MonthName(state.previous_month, page.look.abbreviate_months)));
-  if (page.marks.earlier) out.Text(vb::Variant(" <<"));
+  out.Markup(page.MonthName(state.previous_month, page.look.abbreviate_months));
+  if (page.marks.earlier) out.Text(" <<");
   page.Block(n + 7);
-  out.Text(vb::Variant(vb::CDbl(page.Setting("Font_Size")) + 11));
+  out.Text(vb::CDbl(page.Setting("Font_Size")) + 11);
   page.Block(n + 8);
   page.SettingMarkup("Font");
   page.Block(n + 9);
@@ -44,21 +44,21 @@ void MonthNavigationBar(const CalendarContext& page, int n) {
       const bool chosen = std::to_string(month) == state.month && std::to_string(year) == state.year;
       const int first = chosen ? n + 10 : n + 15;
       page.Block(first);
-      out.Text(vb::Variant(month));
+      out.Text(month);
       page.Block(first + 1);
-      out.Text(vb::Variant(year));
+      out.Text(year);
       page.Block(first + 2);
-      out.Markup(vb::Variant(marked ? "&gt; " : "&nbsp;&nbsp;&nbsp;&nbsp;"));
-      out.Markup(vb::Variant(page.MonthName(month, false)));
+      out.Markup(marked ? "&gt; " : "&nbsp;&nbsp;&nbsp;&nbsp;");
+      out.Markup(page.MonthName(month, false));
       page.Block(first + 3);
-      out.Text(vb::Variant(year));
+      out.Text(year);
       page.Block(first + 4);
     }
   }
   MonthLinkValues(page, n + 20, state.next_month, state.next_year);
   page.Block(n + 26);
-  if (page.marks.later) out.Text(vb::Variant(">> "));
-  out.Markup(vb::Variant(page.MonthName(state.next_month, page.look.abbreviate_months)));
+  if (page.marks.later) out.Text(">> ");
+  out.Markup(page.MonthName(state.next_month, page.look.abbreviate_months));
   page.Block(n + 27);
 }
 

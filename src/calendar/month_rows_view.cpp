@@ -29,15 +29,15 @@ void DayHeadings(const CalendarContext& page) {
     page.Block(679);
     if (add) {
       page.Block(680);
-      out.Text(vb::Variant(page.state.DayNumber(d) == page.state.today_number ? "caltoday" : "cal"));
+      out.Text(page.state.DayNumber(d) == page.state.today_number ? "caltoday" : "cal");
       page.Block(681);
-      out.Url(vb::Variant(DayText(page.state, d, page.english)));
+      out.Url(DayText(page.state, d, page.english));
       page.Block(682);
     }
     page.Block(683);
-    out.Markup(vb::Variant(page.WeekdayName(vb::Weekday(date))));
+    out.Markup(page.WeekdayName(vb::Weekday(date)));
     page.Block(684);
-    out.Text(vb::Variant(d));
+    out.Text(d);
     if (add) page.Block(685);
     page.Block(686);
   }
@@ -58,7 +58,7 @@ void CommentsRow(const CalendarContext& page) {
       if (!Touches(comment.start_day, comment.end_day, day_number)) continue;
       CommentHead(page, comment, shade, 692);
       EntryFont(page, 700);
-      if (page.state.DetailsOn()) out.Text(vb::Variant(NotesText(comment.notes)));
+      if (page.state.DetailsOn()) out.Text(NotesText(comment.notes));
       page.Block(707);
       out.Markup(shade);
       page.Block(708);
@@ -74,7 +74,7 @@ void Label(const CalendarContext& page, const Reservation& reservation, int day_
   const bool event = kind != "event" && page.Facts(reservation).event;
   const auto coloured_event = [&](int first) {
     page.Block(first);
-    out.Text(vb::Variant(page.EventColour(reservation)));
+    out.Text(page.EventColour(reservation));
     page.Block(first + 1);
     out.Text(reservation.event);
     page.Block(first + 2);
@@ -90,17 +90,17 @@ void Label(const CalendarContext& page, const Reservation& reservation, int day_
     }
     if (event) coloured_event(777);
     if (!page.Facts(reservation).open) return;
-    if (reservation.start_day == day_number) out.Text(vb::Variant(page.Facts(reservation).start_time));
+    if (reservation.start_day == day_number) out.Text(page.Facts(reservation).start_time);
     if (day_number > reservation.start_day && day_number < reservation.end_day) {
-      out.Markup(vb::Variant(page.frame.Text(36)));
+      out.Markup(page.frame.Text(36));
     } else {
       page.Block(780);
     }
-    if (reservation.end_day == day_number) out.Text(vb::Variant(page.Facts(reservation).end_time));
+    if (reservation.end_day == day_number) out.Text(page.Facts(reservation).end_time);
     const std::string& notes = page.Facts(reservation).notes;
     if (!notes.empty()) {
       page.Block(781);
-      out.Text(vb::Variant(notes));
+      out.Text(notes);
     }
   } else if (page.look.reservation_display) {
     if (name) {
@@ -125,7 +125,7 @@ void Entry(const CalendarContext& page, const Reservation& reservation, int day_
   EntryFont(page, 768);
   Label(page, reservation, day_number, kind);
   page.Block(786);
-  out.Markup(vb::Variant(colour));
+  out.Markup(colour);
   page.Block(787);
 }
 
@@ -136,7 +136,7 @@ void MonthRowsView(const CalendarContext& page) {
   const CalendarLook& look = page.look;
   const RequestState& state = page.state;
   MonthNavigationBar(page, 635);
-  out.Text(vb::Variant(state.details));
+  out.Text(state.details);
   page.Run(663, {AsText(vb::Variant(state.view)), AsMarkup(look.border_color), AsMarkup(look.border_size)});
   page.Block(666);
   const RowAxis axis(page, state.row_kind);

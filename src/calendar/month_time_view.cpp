@@ -40,29 +40,33 @@ void QueueNumber(const CalendarContext& page, const Reservation& reservation, in
   page.Block(first + 3);
 }
 
-void HalfHourEntry(const CalendarContext& page, const Reservation& reservation, long long from, long long to,
-                   bool first_row, bool last_row) {
+void HalfHourEntry(const CalendarContext& page, EntryReplay& replay, const Reservation& reservation, long long from,
+                   long long to, bool first_row, bool last_row) {
   const bool open = page.Facts(reservation).open;
-  ReservationHead(page, reservation, 397);
-  page.Block(405);
-  if (open && first_row && DayOfSeconds(reservation.start_s) < DayOfSeconds(from)) page.Block(406);
-  page.Block(407);
-  if (open && page.Facts(reservation).waiting) QueueNumber(page, reservation, 408);
-  EntryFont(page, 412);
-  WriteReservationLabel(page, reservation);
-  page.Block(419);
-  if (open && last_row && DayOfSeconds(reservation.end_s) > DayOfSeconds(to)) page.Block(420);
-  page.Block(421);
-  page.out.Markup(vb::Variant(PaletteColour(reservation.id)));
-  page.Block(422);
+  const bool begun_before = open && first_row && DayOfSeconds(reservation.start_s) < DayOfSeconds(from);
+  const bool goes_on = open && last_row && DayOfSeconds(reservation.end_s) > DayOfSeconds(to);
+  replay.Entry(page.Index(reservation) * 4 + (begun_before ? 2 : 0) + (goes_on ? 1 : 0), [&] {
+    ReservationHead(page, reservation, 397);
+    page.Block(405);
+    if (begun_before) page.Block(406);
+    page.Block(407);
+    if (open && page.Facts(reservation).waiting) QueueNumber(page, reservation, 408);
+    EntryFont(page, 412);
+    WriteReservationLabel(page, reservation);
+    page.Block(419);
+    if (goes_on) page.Block(420);
+    page.Block(421);
+    page.out.Markup(PaletteColour(reservation.id));
+    page.Block(422);
+  });
 }
 
 // The short label of the month by hour view: three characters a part.
 void ShortLabel(const CalendarContext& page, const Reservation& reservation, std::string separator) {
   const PageWriter& out = page.out;
   const auto part = [&](const vb::Variant& value) {
-    out.Markup(vb::Variant(separator));
-    out.Text(vb::Variant(vb::Left(value.ToText(), 3)));
+    out.Markup(separator);
+    out.Text(vb::Left(value.ToText(), 3));
     separator = "<br>";
   };
   if (page.state.DetailsOn()) {
@@ -71,16 +75,16 @@ void ShortLabel(const CalendarContext& page, const Reservation& reservation, std
   } else if (page.look.reservation_display) {
     if (page.Facts(reservation).item) part(reservation.sign);
   } else if (page.Facts(reservation).event) {
-    out.Markup(vb::Variant(separator));
+    out.Markup(separator);
     page.Block(515);
-    out.Text(vb::Variant(page.EventColour(reservation)));
+    out.Text(page.EventColour(reservation));
     page.Block(516);
-    out.Text(vb::Variant(vb::Left(reservation.event.ToText(), 3)));
+    out.Text(vb::Left(reservation.event.ToText(), 3));
     page.Block(517);
   }
 }
 
-void HourEntry(const CalendarContext& page, const Reservation& reservation) {
+void HourEntryOnce(const CalendarContext& page, const Reservation& reservation) {
   const bool open = page.Facts(reservation).open;
   ReservationHead(page, reservation, 494);
   page.Block(502);
@@ -94,8 +98,12 @@ void HourEntry(const CalendarContext& page, const Reservation& reservation) {
   ShortLabel(page, reservation, separator);
   page.Block(518);
   page.Block(519);
-  page.out.Markup(vb::Variant(PaletteColour(reservation.id)));
+  page.out.Markup(PaletteColour(reservation.id));
   page.Block(520);
+}
+
+void HourEntry(const CalendarContext& page, EntryReplay& replay, const Reservation& reservation) {
+  replay.Entry(page.Index(reservation), [&] { HourEntryOnce(page, reservation); });
 }
 
 // The weekday name of day d and its text.
@@ -125,9 +133,9 @@ void MonthTimeView(const CalendarContext& page) {
   MonthNavigationBar(page, 328);
   const SlotRange range = HalfHourRange(page.reservations, {}, [&](long long s) { return InMonth(page, s); });
   page.Block(356);
-  out.Text(vb::Variant(state.details));
+  out.Text(state.details);
   page.Block(357);
-  out.Text(vb::Variant(state.view));
+  out.Text(state.view);
   page.Run(358, {AsMarkup(look.border_color), AsMarkup(look.border_size), AsMarkup(look.cell_width), AsMarkup(look.weekday_background_color), AsMarkup(look.weekday_font), AsMarkup(look.reservation_font_size), AsMarkup(look.weekday_font_color), AsMarkup(vb::Variant(page.frame.Text(26)))});
   page.Block(366);
   const bool add = page.viewer.CanAdd();
@@ -136,14 +144,14 @@ void MonthTimeView(const CalendarContext& page) {
     page.Block(367);
     out.Markup(look.weekday_background_color);
     page.Block(368);
-    out.Text(vb::Variant(page.AddCaption()));
+    out.Text(page.AddCaption());
     page.Run(369, {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
     page.Block(372);
     if (add) {
       page.Block(373);
-      out.Text(vb::Variant(heading.link_class));
+      out.Text(heading.link_class);
       page.Block(374);
-      out.Url(vb::Variant(heading.day_text));
+      out.Url(heading.day_text);
       page.Block(375);
       page.Run(376, {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size)});
       page.Block(378);
@@ -157,29 +165,35 @@ void MonthTimeView(const CalendarContext& page) {
 
   const long long first_day = DayOfSeconds(Seconds(vb::DateSerial(state.year_number, state.month_number, 1)));
   const auto days = ByDay(page, first_day);
+  // Each day's column: white in odd weeks of the year, else the date background.
+  std::vector<vb::Variant> shades(static_cast<std::size_t>(state.month_length) + 1);
+  for (int d = 1; d <= state.month_length; ++d) {
+    const bool odd_week = vb::DatePart("ww", vb::DateSerial(state.year_number, state.month_number, d)) % 2 == 1;
+    shades[static_cast<std::size_t>(d)] = odd_week ? vb::Variant("#FFFFFF") : look.date_background_color;
+  }
+  EntryReplay replay(page);
   for (int slot = range.first; slot <= range.last; ++slot) {
     page.Block(386);
     out.Markup(look.cell_height);
     page.Run(387, {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
     page.Block(390);
-    if (slot == range.first) out.Markup(vb::Variant("00:00...<br>"));
+    if (slot == range.first) out.Markup("00:00...<br>");
     page.Block(391);
-    out.Text(vb::Variant(HalfHourLabel(slot)));
+    out.Text(HalfHourLabel(slot));
     page.Block(392);
-    if (slot == range.last) out.Markup(vb::Variant("...<br>23:59"));
+    if (slot == range.last) out.Markup("...<br>23:59");
     page.Block(393);
     for (int d = 1; d <= state.month_length; ++d) {
       const long long from = (first_day + d - 1) * 86400 + HalfHourStart(slot);
       const long long to = from + 29 * 60;
-      const bool odd_week = vb::DatePart("ww", vb::DateSerial(state.year_number, state.month_number, d)) % 2 == 1;
       page.Block(394);
-      out.Markup(odd_week ? vb::Variant("#FFFFFF") : look.date_background_color);
+      out.Markup(shades[static_cast<std::size_t>(d)]);
       page.Block(395);
       out.Markup(look.cell_height);
       page.Block(396);
       for (const Reservation* reservation : days[static_cast<std::size_t>(d)]) {
         if (Overlaps(reservation->start_s, reservation->end_s, from, to)) {
-          HalfHourEntry(page, *reservation, from, to, slot == range.first, slot == range.last);
+          HalfHourEntry(page, replay, *reservation, from, to, slot == range.first, slot == range.last);
         }
       }
       page.Block(423);
@@ -196,9 +210,9 @@ void MonthHourView(const CalendarContext& page) {
   MonthNavigationBar(page, 427);
   const SlotRange range = HourRange(page.reservations, [&](long long s) { return InMonth(page, s); });
   page.Block(455);
-  out.Text(vb::Variant(state.details));
+  out.Text(state.details);
   page.Block(456);
-  out.Text(vb::Variant(state.view));
+  out.Text(state.view);
   page.Run(457, {AsMarkup(look.border_color), AsMarkup(look.border_size), AsMarkup(look.weekday_background_color), AsMarkup(look.weekday_font), AsMarkup(look.reservation_font_size), AsMarkup(look.weekday_font_color), AsMarkup(vb::Variant(page.frame.Text(26)))});
   page.Block(464);
   const bool add = page.viewer.CanAdd();
@@ -206,14 +220,14 @@ void MonthHourView(const CalendarContext& page) {
     const DayHeading heading = HeadingOf(page, d);
     page.Run(465, {AsMarkup(look.weekday_background_color), AsMarkup(look.cell_width)});
     page.Block(467);
-    out.Text(vb::Variant(page.AddCaption()));
+    out.Text(page.AddCaption());
     page.Run(468, {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
     page.Block(471);
     if (add) {
       page.Block(472);
-      out.Text(vb::Variant(heading.link_class));
+      out.Text(heading.link_class);
       page.Block(473);
-      out.Url(vb::Variant(heading.day_text));
+      out.Url(heading.day_text);
       page.Block(474);
       page.Block(475);
     }
@@ -226,17 +240,18 @@ void MonthHourView(const CalendarContext& page) {
 
   const long long first_day = DayOfSeconds(Seconds(vb::DateSerial(state.year_number, state.month_number, 1)));
   const auto days = ByDay(page, first_day);
+  EntryReplay replay(page);
   for (int slot = range.first; slot <= range.last; ++slot) {
     const int hour = slot - 1;
     page.Block(483);
     out.Markup(look.cell_height);
     page.Run(484, {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
     page.Block(487);
-    if (slot == range.first) out.Markup(vb::Variant("&nbsp;00..<br>"));
+    if (slot == range.first) out.Markup("&nbsp;00..<br>");
     page.Block(488);
-    out.Text(vb::Variant((hour < 10 ? "0" : "") + std::to_string(hour)));
+    out.Text((hour < 10 ? "0" : "") + std::to_string(hour));
     page.Block(489);
-    if (slot == range.last) out.Markup(vb::Variant("..<br>&nbsp;23"));
+    if (slot == range.last) out.Markup("..<br>&nbsp;23");
     page.Block(490);
     for (int d = 1; d <= state.month_length; ++d) {
       const long long from = (first_day + d - 1) * 86400 + hour * 3600;
@@ -246,7 +261,7 @@ void MonthHourView(const CalendarContext& page) {
       out.Markup(look.date_background_color);
       page.Block(493);
       for (const Reservation* reservation : days[static_cast<std::size_t>(d)]) {
-        if (Overlaps(reservation->start_s, reservation->end_s, from, from + 59 * 60)) HourEntry(page, *reservation);
+        if (Overlaps(reservation->start_s, reservation->end_s, from, from + 59 * 60)) HourEntry(page, replay, *reservation);
       }
       page.Block(521);
     }

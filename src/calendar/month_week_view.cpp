@@ -31,9 +31,9 @@ void CommentEntry(const CalendarContext& page, const Comment& comment, const std
   page.Block(590);
   CommentHead(page, comment, vb::Variant(colour), 591);
   EntryFont(page, 599);
-  if (page.state.DetailsOn()) out.Text(vb::Variant(NotesText(comment.notes)));
+  if (page.state.DetailsOn()) out.Text(NotesText(comment.notes));
   page.Block(606);
-  out.Markup(vb::Variant(colour));
+  out.Markup(colour);
   page.Block(607);
 }
 
@@ -46,41 +46,41 @@ void Label(const CalendarContext& page, const Reservation& reservation, int day_
   const bool item = page.Facts(reservation).item;
   const bool event = page.Facts(reservation).event;
   if (open && page.Facts(reservation).waiting) {
-    out.Markup(vb::Variant("<font face="));
+    out.Markup("<font face=");
     out.Markup(look.reservation_font);
-    out.Markup(vb::Variant(" size="));
+    out.Markup(" size=");
     out.Markup(look.reservation_font_size);
-    out.Markup(vb::Variant(" color=FF0000>"));
+    out.Markup(" color=FF0000>");
     out.Text(reservation.queue_nr);
-    out.Markup(vb::Variant("&nbsp;</font>"));
+    out.Markup("&nbsp;</font>");
   }
   const auto line = [&](const vb::Variant& value) {
     out.Text(value);
-    out.Markup(vb::Variant("<br>"));
+    out.Markup("<br>");
   };
   const auto coloured_event = [&] {
-    out.Markup(vb::Variant("<font color="));
-    out.Text(vb::Variant(page.EventColour(reservation)));
-    out.Markup(vb::Variant(">"));
+    out.Markup("<font color=");
+    out.Text(page.EventColour(reservation));
+    out.Markup(">");
     out.Text(reservation.event);
-    out.Markup(vb::Variant("</font><br>"));
+    out.Markup("</font><br>");
   };
   if (page.state.DetailsOn()) {
     if (name) line(reservation.name);
     if (item) line(reservation.sign);
     if (event) coloured_event();
     if (open) {
-      if (reservation.start_day == day_number) out.Text(vb::Variant(page.Facts(reservation).start_time));
+      if (reservation.start_day == day_number) out.Text(page.Facts(reservation).start_time);
       if (reservation.start_day != day_number && reservation.end_day != day_number) {
-        out.Markup(vb::Variant(page.frame.Text(36)));
+        out.Markup(page.frame.Text(36));
       } else {
-        out.Text(vb::Variant("-"));
+        out.Text("-");
       }
-      if (reservation.end_day == day_number) out.Text(vb::Variant(page.Facts(reservation).end_time));
+      if (reservation.end_day == day_number) out.Text(page.Facts(reservation).end_time);
       const std::string& notes = page.Facts(reservation).notes;
       if (!notes.empty()) {
-        out.Markup(vb::Variant("<br>"));
-        out.Text(vb::Variant(notes));
+        out.Markup("<br>");
+        out.Text(notes);
       }
     }
   } else if (look.reservation_display) {
@@ -90,7 +90,7 @@ void Label(const CalendarContext& page, const Reservation& reservation, int day_
     if (event) coloured_event();
     if (item) line(reservation.sign);
   }
-  out.Markup(vb::Variant("</a>"));
+  out.Markup("</a>");
 }
 
 void ReservationEntry(const CalendarContext& page, const Reservation& reservation, int day_number) {
@@ -105,7 +105,7 @@ void ReservationEntry(const CalendarContext& page, const Reservation& reservatio
   EntryFont(page, 622);
   Label(page, reservation, day_number);
   page.Block(629);
-  out.Markup(vb::Variant(colour));
+  out.Markup(colour);
   page.Block(630);
 }
 
@@ -120,17 +120,17 @@ void DayCell(const CalendarContext& page, int day) {
   page.Block(576);
   if (page.viewer.CanAdd()) {
     page.Block(577);
-    out.Text(vb::Variant(page.frame.Text(37)));
+    out.Text(page.frame.Text(37));
     page.Block(578);
-    out.Url(vb::Variant(DayText(page.state, day, page.english)));
+    out.Url(DayText(page.state, day, page.english));
     page.Block(579);
     if (today) page.Block(580);
-    out.Text(vb::Variant(day));
+    out.Text(day);
     if (today) page.Block(581);
     page.Block(582);
   } else {
     if (today) page.Block(583);
-    out.Text(vb::Variant(day));
+    out.Text(day);
     if (today) page.Block(584);
   }
   page.Block(585);
@@ -152,7 +152,7 @@ void MonthWeekView(const CalendarContext& page) {
   const CalendarLook& look = page.look;
   const RequestState& state = page.state;
   MonthNavigationBar(page, 525);
-  out.Text(vb::Variant(state.details));
+  out.Text(state.details);
   page.Run(553, {AsText(vb::Variant(state.view)), AsMarkup(look.border_color), AsMarkup(look.border_size)});
   page.Block(556);
   WeekdayHeadings(page);

@@ -1,7 +1,8 @@
 // src/frame/frame.cpp: the page state, the block cursor, host access and the standard orders.
 //
 // Host objects are reached through the thread's run-time object (ThreadKestrel) at every
-// use. The steps live in the frame_*.cpp files beside this one. Layer: frame (Pelko).
+// use; the block cursor keeps the response from its first block on (ResponseRef). The steps
+// live in the frame_*.cpp files beside this one. Layer: frame (Pelko).
 #include "frame/frame.h"
 
 #include "frame/frame_cache.h"
@@ -36,8 +37,7 @@ const std::string kNoText;
 // ---- BlockCursor ----
 
 void BlockCursor::Next() {
-  int number = next_;
-  ThreadKestrel().ASPKestrelGo(number);
+  response_.Get().WriteBlock(next_);
   ++next_;
 }
 
@@ -71,7 +71,7 @@ void BlockCursor::JumpTo(int number) {
 
 void BlockCursor::WriteAhead(int offset) const { WriteAt(next_ + offset); }
 
-void BlockCursor::WriteAt(int number) const { ThreadKestrel().ASPKestrelGo(number); }
+void BlockCursor::WriteAt(int number) const { response_.Get().WriteBlock(number); }
 
 void BlockCursor::Skip(int count) {
   if (count > 0) next_ += count;

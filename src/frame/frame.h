@@ -4,7 +4,8 @@
 // (connection, settings row, rights record, page name, texts, the block cursor) and offers every
 // step under its own name, so that a page's execute method reads as the order of its steps: the
 // standard Opening()/Closing() for the common order, or the single steps for a page-specific one.
-// Host objects are reached through the thread's run-time object at each use (never kept).
+// Host objects are reached through the thread's run-time object at each use; the writer and the
+// block cursor keep the request's response from their first write on.
 // Layer: frame (Pelko). Includes only the value type; the database types are declared here and
 // defined in platform/db.
 #pragma once
@@ -61,6 +62,7 @@ class BlockCursor {
   void WriteThrough(int last);  // writes every block up to and including `last`
 
  private:
+  ResponseRef response_;
   int next_ = 0;
 };
 

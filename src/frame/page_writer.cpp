@@ -9,7 +9,22 @@ namespace {
 
 bool WritesNothing(const vb::Variant& value) { return value.IsNull() || value.IsEmpty(); }
 
+// Writes the text of `value` through `write` (a string's own text without a copy).
+template <class Write>
+void WithText(const vb::Variant& value, Write write) {
+  if (value.IsText()) {
+    write(std::string_view(value.TextValue()));
+  } else if (!WritesNothing(value)) {
+    write(std::string_view(value.ToText()));
+  }
+}
+
 }  // namespace
+
+host::Response& ResponseRef::Get() const {
+  if (response_ == nullptr) response_ = &frame_host::Response();
+  return *response_;
+}
 
 std::string EscapedText(std::string_view text) { return vb::HTMLEncode(text); }
 
@@ -17,16 +32,30 @@ std::string EscapedUrl(std::string_view text) { return vb::URLEncode(text); }
 
 std::string EscapedScript(std::string_view text) { return vb::ScriptStringEscape(text); }
 
+void PageWriter::Text(std::string_view text) const { vb::AppendHTMLEncoded(response_.Get().Output(), text); }
+
+void PageWriter::Script(std::string_view text) const {
+  vb::AppendScriptStringEscaped(response_.Get().Output(), text);
+}
+
+void PageWriter::Url(std::string_view text) const { vb::AppendURLEncoded(response_.Get().Output(), text); }
+
+void PageWriter::Markup(std::string_view text) const { response_.Get().Write(text); }
+
 void PageWriter::Text(const vb::Variant& value) const {
-  if (!WritesNothing(value)) frame_host::Response().Write(vb::HTMLEncode(value.ToText()));
+  WithText(value, [this](std::string_view text) { Text(text); });
 }
 
 void PageWriter::Script(const vb::Variant& value) const {
-  if (!WritesNothing(value)) frame_host::Response().Write(vb::ScriptStringEscape(value.ToText()));
+  WithText(value, [this](std::string_view text) { Script(text); });
 }
 
 void PageWriter::Url(const vb::Variant& value) const {
-  if (!WritesNothing(value)) frame_host::Response().Write(vb::URLEncode(value.ToText()));
+  WithText(value, [this](std::string_view text) { Url(text); });
+}
+
+void PageWriter::Markup(const vb::Variant& value) const {
+  WithText(value, [this](std::string_view text) { Markup(text); });
 }
 
 void PageWriter::Write(const FormedValue& value) const {
@@ -38,6 +67,8 @@ void PageWriter::Write(const FormedValue& value) const {
   }
 }
 
-void PageWriter::Markup(const vb::Variant& value) const { frame_host::Response().Write(value); }
+std::size_t PageWriter::Length() const { return response_.Get().Body().size(); }
+
+std::string PageWriter::WrittenSince(std::size_t length) const { return response_.Get().Body().substr(length); }
 
 }  // namespace pelko

@@ -4,7 +4,9 @@
 // default: Text for HTML and attribute values, Script inside a script string literal, Url as one
 // URL query value. Markup the system stores (settings and skin values, page texts, value-list
 // markup, templates) goes through Markup, the only unescaped write: one search for ".Markup("
-// lists every unescaped write. Null and Empty write nothing. Layer: frame (Pelko).
+// lists every unescaped write. Null and Empty write nothing. Text (std::string, string_view,
+// a literal) is written as it stands, without a Variant; escapes go straight into the body.
+// Layer: frame (Pelko).
 #pragma once
 
 #include <string>
@@ -13,7 +15,21 @@
 
 #include "platform/value/variant.h"
 
+namespace host {
+class Response;
+}
+
 namespace pelko {
+
+// The current request's response, asked of the thread's run-time object at its first use and
+// kept: a page object, with its writer and block cursor, serves one request.
+class ResponseRef {
+ public:
+  host::Response& Get() const;
+
+ private:
+  mutable host::Response* response_ = nullptr;
+};
 
 // A value with the form it is written in, for the runs of Frame::ValuesThenBlocks:
 // AsText(v), AsScript(v), AsUrl(v), AsMarkup(v) (the last as stored, like PageWriter::Markup).
@@ -44,6 +60,28 @@ class PageWriter {
   void Script(const vb::Variant& value) const;  // plain data inside a script string literal
   void Url(const vb::Variant& value) const;     // plain data as one URL query value
   void Markup(const vb::Variant& value) const;  // stored markup, written as stored
+
+  void Text(std::string_view text) const;
+  void Script(std::string_view text) const;
+  void Url(std::string_view text) const;
+  void Markup(std::string_view text) const;
+  void Text(const std::string& text) const { Text(std::string_view(text)); }
+  void Script(const std::string& text) const { Script(std::string_view(text)); }
+  void Url(const std::string& text) const { Url(std::string_view(text)); }
+  void Markup(const std::string& text) const { Markup(std::string_view(text)); }
+  void Text(const char* text) const { Text(std::string_view(text)); }
+  void Script(const char* text) const { Script(std::string_view(text)); }
+  void Url(const char* text) const { Url(std::string_view(text)); }
+  void Markup(const char* text) const { Markup(std::string_view(text)); }
+
+  // For a part of a page written once and then again unchanged (a calendar entry shown in many
+  // cells): the length of the output so far, and what was written since such a length. The part
+  // is written again with Markup, as the escaped markup it is.
+  std::size_t Length() const;
+  std::string WrittenSince(std::size_t length) const;
+
+ private:
+  ResponseRef response_;
 };
 
 }  // namespace pelko

@@ -14,8 +14,11 @@ void RejectLineBreaks(std::string_view text, std::string_view what) {
 }  // namespace
 
 void Response::Write(const vb::Variant& value) {
-  if (value.IsEmpty() || value.IsNull()) return;
-  body_ += value.ToText();
+  if (value.IsText()) {
+    body_ += value.TextValue();
+  } else if (!value.IsEmpty() && !value.IsNull()) {
+    body_ += value.ToText();
+  }
 }
 
 void Response::WriteBlock(int block_number) {

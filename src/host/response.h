@@ -47,8 +47,13 @@ class Response {
   void SetStatus(int status) { status_ = status; }
   void SetContentType(std::string_view type) { content_type_ = type; }
 
+  // The body as written so far, for a writer that adds escaped text to it in place.
+  std::string& Output() { return body_; }
+
   // What the host sends.
   const std::string& Body() const { return body_; }
+  // Hands the body over to the host's answer (the response holds none afterwards).
+  std::string TakeBody() { return std::move(body_); }
   int Status() const { return status_; }
   const std::string& ContentType() const { return content_type_; }
   const std::string& RedirectLocation() const { return redirect_; }

@@ -226,7 +226,7 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
     } else {
       out.status = response->Status();
       out.Set("Content-Type", response->ContentType());
-      out.body = response->Body();
+      out.body = response->TakeBody();
     }
   }
   if (!new_token.empty()) out.headers.emplace_back("Set-Cookie", CookieHeader(new_token));

@@ -40,5 +40,15 @@ TEST(EncodingTest, ScriptStringEscape) {
   EXPECT_EQ(ScriptStringEscape(std::string("\x01") + "é\u2028"), "\\x01é\\u2028");
 }
 
+// The append forms add to what the string holds; escapes at either end, next to each other and
+// between plain runs, and a three-byte character that is no line separator (the euro sign).
+TEST(EncodingTest, AppendFormsAddEscapedTextAfterWhatIsThere) {
+  std::string out = "<b>";
+  AppendHTMLEncoded(out, "'a'&&b<");
+  AppendScriptStringEscaped(out, "\"\u20ac x\u2029\xE2");
+  AppendURLEncoded(out, " /");
+  EXPECT_EQ(out, "<b>&#39;a&#39;&amp;&amp;b&lt;\\\"\u20ac x\\u2029\xE2+%2F");
+}
+
 }  // namespace
 }  // namespace vb
