@@ -102,5 +102,20 @@ TEST_F(TimeViews, MonthByHalfHourAndByHour) {
   EXPECT_NE(run.output.find("[514][515]#123456[516]Fli[517][518]"), std::string::npos);
 }
 
+// An entry over midnight stands in many cells, written alike but for the marks: the start mark
+// only in the first row of the day after its start, the end mark only in the last row of its
+// first day.
+TEST_F(TimeViews, MonthByHalfHourMarksOnlyTheEdgesOfAnEntryOverMidnight) {
+  AddReservation("Doe, Jane", "member", "HB-ABC", "Flight", "2026-03-12 20:00:00", "2026-03-13 09:00:00");
+  const PageRun run = Run(Boss({{"yaxis", "month_time"}}));
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(Count(run.output, "[386]"), 32);  // 08:00 to 23:30
+  EXPECT_EQ(Count(run.output, "[406]"), 1);
+  EXPECT_EQ(Count(run.output, "[420]"), 1);
+  EXPECT_NE(run.output.find("[405][406][407]"), std::string::npos);
+  EXPECT_NE(run.output.find("[419][420][421]"), std::string::npos);
+  EXPECT_GT(Count(run.output, "[405][407]"), 8);
+}
+
 }  // namespace
 }  // namespace calendar_test
