@@ -31,12 +31,19 @@ void BindOverlap(std::vector<vb::Variant>& parameters, const Period& period) {
   }
 }
 
-bool ReadDates(const db::Recordset& rows, vb::DateTime& start, vb::DateTime& end) {
-  const vb::Variant from = rows.Field("Date_Start");
-  const vb::Variant to = rows.Field("Date_End");
-  if (from.Type() != vb::VarType::Date || to.Type() != vb::VarType::Date) return false;
-  start = from.DateValue();
-  end = to.DateValue();
+// Date_Start and Date_End of a row (columns `first` and `first` + 1) into the entry's dates, days
+// and seconds; false when either is no date.
+template <class Entry>
+bool ReadPeriod(const db::RowView& row, int first, Entry& entry) {
+  const std::optional<vb::DateTime> start = row.Date(first);
+  const std::optional<vb::DateTime> end = row.Date(first + 1);
+  if (!start || !end) return false;
+  entry.start = *start;
+  entry.end = *end;
+  entry.start_day = DayNumberOf(entry.start);
+  entry.end_day = DayNumberOf(entry.end);
+  entry.start_s = Seconds(entry.start);
+  entry.end_s = Seconds(entry.end);
   return true;
 }
 
@@ -84,56 +91,44 @@ std::vector<Reservation> ReadReservations(db::Connection& connection, const SqlC
                                           const Period& period) {
   std::vector<vb::Variant> parameters = owner.parameters;
   BindOverlap(parameters, period);
-  db::Recordset rows = connection.ExecuteWith(
+  std::vector<Reservation> result;
+  connection.ForEachRow(
       "SELECT ID, Login_Id, Reservation_Name, Sign, Event, Notes, QueueNr, RecurrRefId, QTimer, Date_Start, "
       "Date_End FROM Reservations WHERE " +
           owner.text + " AND " + std::string(kOverlapSql) + " ORDER BY QTimer, Date_Start, Sign, Reservation_Name",
-      parameters);
-  std::vector<Reservation> result;
-  result.reserve(static_cast<std::size_t>(rows.RecordCount()));
-  for (; !rows.Eof(); rows.MoveNext()) {
-    Reservation row;
-    if (!ReadDates(rows, row.start, row.end)) continue;
-    row.id = static_cast<long long>(vb::CDbl(rows.Field(0)));
-    row.login_id = rows.Field(1);
-    row.name = rows.Field(2);
-    row.sign = rows.Field(3);
-    row.event = rows.Field(4);
-    row.notes = rows.Field(5);
-    row.queue_nr = rows.Field(6);
-    row.recurr_ref_id = rows.Field(7);
-    const vb::Variant qtimer = rows.Field(8);
-    row.qtimer = qtimer.IsNumber() ? vb::CDbl(qtimer) : 0;
-    row.start_day = DayNumberOf(row.start);
-    row.end_day = DayNumberOf(row.end);
-    row.start_s = Seconds(row.start);
-    row.end_s = Seconds(row.end);
-    result.push_back(std::move(row));
-  }
+      parameters, [&](const db::RowView& row) {
+        Reservation reservation;
+        if (!ReadPeriod(row, 9, reservation)) return;
+        reservation.id = static_cast<long long>(vb::CDbl(row.Value(0)));
+        reservation.login_id = row.Value(1);
+        reservation.name = row.Value(2);
+        reservation.sign = row.Value(3);
+        reservation.event = row.Value(4);
+        reservation.notes = row.Value(5);
+        reservation.queue_nr = row.Value(6);
+        reservation.recurr_ref_id = row.Value(7);
+        const vb::Variant qtimer = row.Value(8);
+        reservation.qtimer = qtimer.IsNumber() ? vb::CDbl(qtimer) : 0;
+        result.push_back(std::move(reservation));
+      });
   return result;
 }
 
 std::vector<Comment> ReadComments(db::Connection& connection, const Period& period) {
   std::vector<vb::Variant> parameters;
   BindOverlap(parameters, period);
-  db::Recordset rows = connection.ExecuteWith(
-      "SELECT ID, Login_Id, Notes, RecurrRefId, Date_Start, Date_End FROM Comments WHERE " + std::string(kOverlapSql) +
-          " ORDER BY Date_Start, Update_Date",
-      parameters);
   std::vector<Comment> result;
-  for (; !rows.Eof(); rows.MoveNext()) {
-    Comment row;
-    if (!ReadDates(rows, row.start, row.end)) continue;
-    row.id = static_cast<long long>(vb::CDbl(rows.Field(0)));
-    row.login_id = rows.Field(1);
-    row.notes = rows.Field(2);
-    row.recurr_ref_id = rows.Field(3);
-    row.start_day = DayNumberOf(row.start);
-    row.end_day = DayNumberOf(row.end);
-    row.start_s = Seconds(row.start);
-    row.end_s = Seconds(row.end);
-    result.push_back(std::move(row));
-  }
+  connection.ForEachRow("SELECT ID, Login_Id, Notes, RecurrRefId, Date_Start, Date_End FROM Comments WHERE " +
+                            std::string(kOverlapSql) + " ORDER BY Date_Start, Update_Date",
+                        parameters, [&](const db::RowView& row) {
+                          Comment comment;
+                          if (!ReadPeriod(row, 4, comment)) return;
+                          comment.id = static_cast<long long>(vb::CDbl(row.Value(0)));
+                          comment.login_id = row.Value(1);
+                          comment.notes = row.Value(2);
+                          comment.recurr_ref_id = row.Value(3);
+                          result.push_back(std::move(comment));
+                        });
   return result;
 }
 

@@ -12,23 +12,43 @@
 namespace pelko::calendar {
 
 std::string ReservationDetailText(const Viewer& viewer, const Reservation& reservation) {
-  std::string text;
-  std::string separator;
-  const auto add = [&](const std::string& part) {
-    text += separator;
-    text += part;
-    separator = "<br>";
-  };
-  if (viewer.Sees(Part::Name, reservation.name, reservation.name)) add(vb::HTMLEncode(reservation.name.ToText()));
-  if (viewer.Sees(Part::Item, reservation.sign, reservation.name)) add(vb::HTMLEncode(reservation.sign.ToText()));
-  add(vb::HTMLEncode(vb::FormatGeneralDate(reservation.start) + " - " + vb::FormatGeneralDate(reservation.end)));
-  if (viewer.Sees(Part::Event, reservation.event, reservation.name)) add(vb::HTMLEncode(reservation.event.ToText()));
-  text = ReplaceAll(text, "00:00", "00");
+  const std::string notes = NotesText(reservation.notes);
+  return ReservationDetailText(reservation, {.name = viewer.Sees(Part::Name, reservation.name, reservation.name),
+                                             .item = viewer.Sees(Part::Item, reservation.sign, reservation.name),
+                                             .event = viewer.Sees(Part::Event, reservation.event, reservation.name),
+                                             .notes = notes});
+}
 
-  const std::string notes = vb::Trim(reservation.notes.ToText());
-  if (!notes.empty()) text += "<br>" + vb::HTMLEncode(NotesText(vb::Variant(notes)));
+std::string ReservationDetailText(const Reservation& reservation, const DetailFacts& facts) {
+  std::string text;
+  text.reserve(128);
+  bool first = true;
+  const auto line = [&](const std::string& escaped) {
+    if (!first) text += "<br>";
+    first = false;
+    text += escaped;
+  };
+  if (facts.name) line(vb::HTMLEncode(reservation.name.ToText()));
+  if (facts.item) line(vb::HTMLEncode(reservation.sign.ToText()));
+  std::string period = vb::FormatGeneralDate(reservation.start);
+  period += " - ";
+  period += vb::FormatGeneralDate(reservation.end);
+  line(vb::HTMLEncode(period));
+  if (facts.event) line(vb::HTMLEncode(reservation.event.ToText()));
+  // Full hours read short ("10:00:00" as "10:00"), wherever the lines so far hold them.
+  if (text.find("00:00") != std::string::npos) text = ReplaceAll(text, "00:00", "00");
+
+  // The notes trimmed: NotesText changes no blank, so its trimmed text is that of the trimmed notes.
+  const std::string notes = vb::Trim(facts.notes);
+  if (!notes.empty()) {
+    text += "<br>";
+    text += vb::HTMLEncode(notes);
+  }
   const vb::Variant& queue = reservation.queue_nr;
-  if (!(queue.IsNumber() && vb::CDbl(queue) == 1)) text += "<br>-&gt; " + vb::HTMLEncode(queue.ToText());
+  if (!(queue.IsNumber() && vb::CDbl(queue) == 1)) {
+    text += "<br>-&gt; ";
+    text += vb::HTMLEncode(queue.ToText());
+  }
   return text;
 }
 

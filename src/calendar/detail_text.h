@@ -15,4 +15,12 @@ struct Viewer;
 
 std::string ReservationDetailText(const Viewer& viewer, const Reservation& reservation);
 
+// The same from what the page has already worked out of the reservation: which of its name,
+// item and event the viewer sees, and its notes as plain text (NotesText).
+struct DetailFacts {
+  bool name = false, item = false, event = false;
+  const std::string& notes;
+};
+std::string ReservationDetailText(const Reservation& reservation, const DetailFacts& facts);
+
 }  // namespace pelko::calendar

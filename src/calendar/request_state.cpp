@@ -38,7 +38,10 @@ bool IsKnownView(std::string_view view, std::string& row_kind, ViewFamily& famil
 
 }  // namespace
 
-int DayNumberOf(vb::DateTime date) { return vb::Year(date) * 10000 + vb::Month(date) * 100 + vb::Day(date); }
+int DayNumberOf(vb::DateTime date) {
+  const vb::DateFields fields = vb::ToFields(date);
+  return fields.year * 10000 + fields.month * 100 + fields.day;
+}
 
 RequestState ReadRequestState(const RequestValues& values, vb::DateTime today) {
   RequestState state;

@@ -96,7 +96,8 @@ bool Connection::ForEachRow(std::string_view sql, std::span<const vb::Variant> p
   internal::Statement statement = handle.Prepare(sql);
   BindAll(statement.Get(), params);
   const int prepared_before = sqlite3_stmt_status(statement.Get(), SQLITE_STMTSTATUS_REPREPARE, 0);
-  lease_->Run(statement.Get(), [&](sqlite3_stmt* row) { on_row(RowView(row)); });
+  std::vector<int> kinds(static_cast<std::size_t>(sqlite3_column_count(statement.Get())), -1);
+  lease_->Run(statement.Get(), [&](sqlite3_stmt* row) { on_row(RowView(row, kinds)); });
   return sqlite3_stmt_status(statement.Get(), SQLITE_STMTSTATUS_REPREPARE, 0) != prepared_before;
 }
 
@@ -123,7 +124,11 @@ std::optional<vb::DateTime> RowView::Date(int column) const {
 
 vb::Variant RowView::Value(int column) const {
   auto* stmt = static_cast<sqlite3_stmt*>(statement_);
-  return internal::ReadColumn(stmt, column, internal::KindFromDeclaredType(sqlite3_column_decltype(stmt, column)));
+  if (column < 0 || column >= static_cast<int>(kinds_->size()))
+    return internal::ReadColumn(stmt, column, internal::KindFromDeclaredType(sqlite3_column_decltype(stmt, column)));
+  int& kind = (*kinds_)[static_cast<std::size_t>(column)];
+  if (kind < 0) kind = static_cast<int>(internal::KindFromDeclaredType(sqlite3_column_decltype(stmt, column)));
+  return internal::ReadColumn(stmt, column, static_cast<internal::ColumnKind>(kind));
 }
 std::string_view RowView::Name(int column) const {
   const char* name = sqlite3_column_name(static_cast<sqlite3_stmt*>(statement_), column);

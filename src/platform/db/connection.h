@@ -49,16 +49,17 @@ class RowView {
   // A date/time column as the record sets read it (ISO text, or a serial number); nothing for
   // Null or a text that is no date.
   std::optional<vb::DateTime> Date(int column) const;
-  // A column as a record set reads it (by the kind its declared type names), its name, and the
-  // number of columns.
+  // A column as a record set reads it (by the kind its declared type names, looked up once per
+  // column of the query), its name, and the number of columns.
   vb::Variant Value(int column) const;
   std::string_view Name(int column) const;
   int ColumnCount() const;
 
  private:
   friend class Connection;
-  explicit RowView(void* statement) : statement_(statement) {}
+  RowView(void* statement, std::vector<int>& kinds) : statement_(statement), kinds_(&kinds) {}
   void* statement_;
+  std::vector<int>* kinds_;  // each column's kind once Value read it (-1 before), for the whole query
 };
 
 // The database file named by a connection text: the value of its DBQ part, "\" read as "/".

@@ -90,10 +90,9 @@ std::optional<vb::DateTime> ParseIso(std::string_view text) {
   if (f.month < 1 || f.month > 12 || f.day < 1 || f.day > 31 || f.hour > 23 || f.minute > 59 || f.second > 59)
     return std::nullopt;
   if (f.year < 100) return std::nullopt;
+  if (f.day > vb::DaysInMonth(f.year, f.month)) return std::nullopt;  // 31 April and the like
   try {
-    const vb::DateTime date = vb::FromFields(f);
-    if (vb::Day(date) != f.day) return std::nullopt;  // 31 April and the like
-    return date;
+    return vb::FromFields(f);
   } catch (const vb::RuntimeError&) {
     return std::nullopt;
   }

@@ -5,6 +5,7 @@
 // ParseDateText share. Layer: platform (Tessel).
 #include "platform/vb/regional.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -15,17 +16,6 @@ namespace {
 
 // Set at start before requests are served; read-only afterwards (tests swap it in scope).
 Regional g_regional;
-
-std::string Pad2(int value) {
-  std::string text = std::to_string(value);
-  return text.size() < 2 ? "0" + text : text;
-}
-
-std::string Year4(int year) {
-  std::string text = std::to_string(year);
-  while (text.size() < 4) text.insert(text.begin(), '0');
-  return text;
-}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -206,39 +196,80 @@ ScopedRegionalOverride::ScopedRegionalOverride(const Regional& regional) : previ
 
 ScopedRegionalOverride::~ScopedRegionalOverride() { g_regional = previous_; }
 
-std::string FormatShortDate(DateTime date) { return FormatShortDate(date, g_regional); }
-
-std::string FormatShortDate(DateTime date, const Regional& regional) {
-  const DateFields f = ToFields(date);
-  const std::string& sep = regional.date_separator;
-  const std::string d = std::to_string(f.day);
-  const std::string m = std::to_string(f.month);
-  const std::string y = Year4(f.year);
-  switch (regional.date_order) {
-    case DateOrder::DMY: return d + sep + m + sep + y;
-    case DateOrder::MDY: return m + sep + d + sep + y;
-    case DateOrder::YMD: return y + sep + m + sep + d;
-  }
-  return d + sep + m + sep + y;
-}
-
 namespace {
 
-std::string FormatTime(DateTime date, const Regional& regional, bool seconds) {
-  const DateFields f = ToFields(date);
-  const std::string& sep = regional.time_separator;
-  std::string text;
-  if (regional.hours_24) {
-    text = Pad2(f.hour) + sep + Pad2(f.minute);
-  } else {
-    text = std::to_string(f.hour % 12 == 0 ? 12 : f.hour % 12) + sep + Pad2(f.minute);
+// Fields are never negative here (years 100..9999, times 0..59).
+void AppendNumber(std::string& text, int value) {
+  char digits[12];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  text.append(digits, end);
+}
+
+void AppendPadded(std::string& text, int value, int width) {
+  char digits[12];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  for (auto length = end - digits; length < width; ++length) text += '0';
+  text.append(digits, end);
+}
+
+void AppendShortDate(std::string& text, const DateFields& f, const Regional& regional) {
+  const std::string& sep = regional.date_separator;
+  switch (regional.date_order) {
+    case DateOrder::MDY:
+      AppendNumber(text, f.month);
+      text += sep;
+      AppendNumber(text, f.day);
+      text += sep;
+      AppendPadded(text, f.year, 4);
+      return;
+    case DateOrder::YMD:
+      AppendPadded(text, f.year, 4);
+      text += sep;
+      AppendNumber(text, f.month);
+      text += sep;
+      AppendNumber(text, f.day);
+      return;
+    case DateOrder::DMY:
+      break;
   }
-  if (seconds) text += sep + Pad2(f.second);
+  AppendNumber(text, f.day);
+  text += sep;
+  AppendNumber(text, f.month);
+  text += sep;
+  AppendPadded(text, f.year, 4);
+}
+
+void AppendTime(std::string& text, const DateFields& f, const Regional& regional, bool seconds) {
+  const std::string& sep = regional.time_separator;
+  if (regional.hours_24) {
+    AppendPadded(text, f.hour, 2);
+  } else {
+    AppendNumber(text, f.hour % 12 == 0 ? 12 : f.hour % 12);
+  }
+  text += sep;
+  AppendPadded(text, f.minute, 2);
+  if (seconds) {
+    text += sep;
+    AppendPadded(text, f.second, 2);
+  }
   if (!regional.hours_24) text += f.hour < 12 ? " AM" : " PM";
+}
+
+std::string FormatTime(DateTime date, const Regional& regional, bool seconds) {
+  std::string text;
+  AppendTime(text, ToFields(date), regional, seconds);
   return text;
 }
 
 }  // namespace
+
+std::string FormatShortDate(DateTime date) { return FormatShortDate(date, g_regional); }
+
+std::string FormatShortDate(DateTime date, const Regional& regional) {
+  std::string text;
+  AppendShortDate(text, ToFields(date), regional);
+  return text;
+}
 
 std::string FormatShortTime(DateTime date) { return FormatShortTime(date, g_regional); }
 
@@ -250,13 +281,19 @@ std::string FormatLongTime(DateTime date, const Regional& regional) { return For
 
 std::string FormatGeneralDate(DateTime date) { return FormatGeneralDate(date, g_regional); }
 
+// The fields are split once for both halves.
 std::string FormatGeneralDate(DateTime date, const Regional& regional) {
   const DateFields f = ToFields(date);
   const bool no_date = f.year == 1899 && f.month == 12 && f.day == 30;
   const bool no_time = f.hour == 0 && f.minute == 0 && f.second == 0;
-  if (no_date) return FormatLongTime(date, regional);
-  if (no_time) return FormatShortDate(date, regional);
-  return FormatShortDate(date, regional) + " " + FormatLongTime(date, regional);
+  std::string text;
+  text.reserve(32);
+  if (!no_date) AppendShortDate(text, f, regional);
+  if (no_date || !no_time) {
+    if (!no_date) text += ' ';
+    AppendTime(text, f, regional, true);
+  }
+  return text;
 }
 
 std::string FormatNumber(double value) { return FormatNumber(value, g_regional); }

@@ -242,6 +242,42 @@ TEST_F(ConnectionTest, AViewOpensLikeATable) {
 
 // flock locks belong to an open file description: a second open of the lock file, even in the
 // same process, is refused as another process would be.
+// Rows read one by one give each column as a record set on the same query reads it, in every row
+// (a column's kind is looked up once per query), and the dates the record set would.
+TEST_F(ConnectionTest, RowsReadOneByOneMatchTheRecordSet) {
+  const char* inserts[] = {
+      "INSERT INTO Users (Login, Age, Weight, Born, Active) VALUES ('ann', 41, 72.5, '2024-03-05 09:05:00', 1)",
+      "INSERT INTO Users (Login, Age, Weight, Born, Active) VALUES (NULL, NULL, NULL, NULL, NULL)",
+      "INSERT INTO Users (Login, Age, Weight, Born, Active) VALUES (7, '12', 3, 45356.5, 0)",
+      "INSERT INTO Users (Login, Age, Weight, Born, Active) VALUES ('bob', 'x', 'y', 'no date', 'z')",
+      "INSERT INTO Users (Login, Age, Weight, Born, Active) VALUES ('cy', 1, 2, '2024-04-31', 1)",
+  };
+  for (const char* insert : inserts) connection_.Execute(insert);
+  const std::string sql = "SELECT ID, Login, Age, Weight, Born, Active, Login || '!' FROM Users ORDER BY ID";
+  db::Recordset expected = connection_.Execute(sql);
+  int rows = 0;
+  connection_.ForEachRow(sql, {}, [&](const db::RowView& row) {
+    ASSERT_FALSE(expected.Eof());
+    ASSERT_EQ(row.ColumnCount(), expected.FieldCount());
+    for (int column = 0; column < row.ColumnCount(); ++column) {
+      const vb::Variant want = expected.Field(column);
+      const vb::Variant got = row.Value(column);
+      EXPECT_EQ(got.Type(), want.Type()) << "row " << rows << " column " << column;
+      EXPECT_EQ(got.ToText(), want.ToText()) << "row " << rows << " column " << column;
+    }
+    const vb::Variant born = expected.Field(4);
+    const std::optional<vb::DateTime> date = row.Date(4);
+    EXPECT_EQ(date.has_value(), born.Type() == vb::VarType::Date) << "row " << rows;
+    if (date) {
+      EXPECT_EQ(date->serial, born.DateValue().serial);
+    }
+    expected.MoveNext();
+    ++rows;
+  });
+  EXPECT_EQ(rows, 5);
+  EXPECT_TRUE(expected.Eof());
+}
+
 TEST(ServeLockTest, RefusesASecondHolderUntilTheFirstEnds) {
   TempDatabase database;
   {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 namespace vb {
@@ -218,6 +219,43 @@ TEST(DatesTest, FixedClockDrivesNowDateTimeTimer) {
   EXPECT_GT(Now().serial, At(2020, 1, 1).serial);
   EXPECT_GE(Timer(), 0.0);
   EXPECT_LT(Timer(), 86400.0);
+}
+
+// Fields of whole-second serials across the whole range agree with the civil calendar of the
+// standard library, both sides of 30 December 1899; serials a hair off a second round to it.
+TEST(DatesTest, FieldsAgreeWithTheCivilCalendarAcrossTheRange) {
+  using namespace std::chrono;
+  const sys_days origin = 1899y / December / 30;
+  const auto check = [&](long long day, long long second_of_day, double nudge) {
+    const double fraction = static_cast<double>(second_of_day) / 86400.0;
+    const double d = static_cast<double>(day);
+    const DateTime date{(day >= 0 ? d + fraction : d - fraction) + nudge};
+    const year_month_day civil{origin + days{day}};
+    const DateFields f = ToFields(date);
+    const std::string expected = std::to_string(static_cast<int>(civil.year())) + "-" +
+                                 std::to_string(static_cast<unsigned>(civil.month())) + "-" +
+                                 std::to_string(static_cast<unsigned>(civil.day())) + " " +
+                                 std::to_string(second_of_day / 3600) + ":" + std::to_string(second_of_day / 60 % 60) +
+                                 ":" + std::to_string(second_of_day % 60);
+    ASSERT_EQ(Show(date), expected) << "serial " << date.serial;
+    if (nudge == 0) {
+      ASSERT_EQ(FromFields(f).serial, date.serial) << expected;
+    }
+  };
+  check(-657434, 0, 0);  // 1 January 100, the first day, at midnight only (later on it is out of range)
+  const long long edge_days[] = {-657433, -2, -1, 0, 1, 2, 59, 60, 61, 36525, 36526, 45350, 2958464, 2958465};
+  const long long edge_seconds[] = {0, 1, 59, 60, 3599, 3600, 43199, 43200, 86340, 86399};
+  for (const long long day : edge_days)
+    for (const long long second : edge_seconds) check(day, second, 0);
+  for (long long day = -657433; day <= 2958465; day += 997)
+    for (long long second = (day % 7 + 7) % 7; second < 86400; second += 3607) check(day, second, 0);
+  for (long long day = 40000; day <= 50000; day += 13) {
+    check(day, 37 * day % 86400, 1e-9);
+    check(day, 37 * day % 86400, -1e-9);
+  }
+  // Just short of midnight rounds up into the next day.
+  EXPECT_EQ(Show(DateTime{45356.9999999}), "2024-3-6 0:0:0");
+  EXPECT_EQ(Show(DateTime{-1.9999999}), "1899-12-30 0:0:0");
 }
 
 }  // namespace

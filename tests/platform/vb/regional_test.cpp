@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "platform/vb/dates.h"
 
 namespace vb {
@@ -92,6 +96,56 @@ TEST(RegionalTest, ScopedOverrideRestores) {
   }
   EXPECT_EQ(CurrentRegional().date_order, before.date_order);
   EXPECT_EQ(CurrentRegional().hours_24, before.hours_24);
+}
+
+// The general, short and long forms of many dates and times in every order, separator and clock,
+// against texts built here from the fields.
+TEST(RegionalTest, FormatsAgreeWithTheirFieldsOverManyValues) {
+  const Regional regionals[] = {Make(DateOrder::DMY), Make(DateOrder::MDY, false), Make(DateOrder::YMD, true, "-"),
+                                Make(DateOrder::DMY, false, ". ")};
+  const auto expected_date = [](const DateFields& f, const Regional& r) {
+    const std::string d = std::to_string(f.day), m = std::to_string(f.month);
+    char y[8];
+    std::snprintf(y, sizeof y, "%04d", f.year);
+    const std::string& s = r.date_separator;
+    if (r.date_order == DateOrder::MDY) return m + s + d + s + y;
+    if (r.date_order == DateOrder::YMD) return y + s + m + s + d;
+    return d + s + m + s + y;
+  };
+  const auto expected_time = [](const DateFields& f, const Regional& r, bool seconds) {
+    char text[32];
+    const int hour = r.hours_24 ? f.hour : (f.hour % 12 == 0 ? 12 : f.hour % 12);
+    std::snprintf(text, sizeof text, r.hours_24 ? "%02d:%02d" : "%d:%02d", hour, f.minute);
+    std::string result = text;
+    if (seconds) {
+      std::snprintf(text, sizeof text, "%02d", f.second);
+      result += r.time_separator + text;
+    }
+    if (!r.hours_24) result += f.hour < 12 ? " AM" : " PM";
+    return result;
+  };
+  std::vector<DateTime> dates = {DateTime{0}, DateTime{0.5}, DateTime{-1.25}, DateTime{-1}, At(100, 1, 1),
+                                 At(100, 1, 2, 0, 0, 1), At(9999, 12, 31, 23, 59, 59), At(1899, 12, 30, 12),
+                                 At(2024, 2, 29, 12, 0, 0), At(2024, 12, 31, 0, 0, 1), DateTime{45356.9999999}};
+  for (int i = 0; i < 4000; ++i) {
+    const int second = i * 7919 % 86400;
+    dates.push_back(At(1900 + i * 37 % 200, 1 + i % 12, 1 + i % 28, second / 3600, second / 60 % 60, second % 60));
+    dates.push_back(At(2000 + i % 50, 1 + i * 5 % 12, 1 + i * 3 % 28, i % 24));
+  }
+  for (const Regional& regional : regionals) {
+    for (const DateTime date : dates) {
+      const DateFields f = ToFields(date);
+      const bool no_date = f.year == 1899 && f.month == 12 && f.day == 30;
+      const bool no_time = f.hour == 0 && f.minute == 0 && f.second == 0;
+      const std::string general = no_date   ? expected_time(f, regional, true)
+                                  : no_time ? expected_date(f, regional)
+                                            : expected_date(f, regional) + " " + expected_time(f, regional, true);
+      ASSERT_EQ(FormatGeneralDate(date, regional), general) << date.serial;
+      ASSERT_EQ(FormatShortDate(date, regional), expected_date(f, regional)) << date.serial;
+      ASSERT_EQ(FormatLongTime(date, regional), expected_time(f, regional, true)) << date.serial;
+      ASSERT_EQ(FormatShortTime(date, regional), expected_time(f, regional, false)) << date.serial;
+    }
+  }
 }
 
 }  // namespace
