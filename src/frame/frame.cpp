@@ -148,7 +148,7 @@ db::Connection& Frame::Connection() {
 
 bool Frame::HasSettingsRow() const { return settings_ != nullptr; }
 
-vb::Variant Frame::Setting(std::string_view column) const {
+const vb::Variant& Frame::Setting(std::string_view column) const {
   if (!settings_) {
     throw vb::RuntimeError(vb::kErrObjectRequired, "Object required: no settings row is open (Program_Settings." +
                                                        std::string(column) + ")");

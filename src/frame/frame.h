@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "frame/page_writer.h"
+#include "frame/text_slots.h"
 #include "platform/value/variant.h"
 
 namespace db {
@@ -79,11 +80,6 @@ struct ActingPerson {
   bool is_admin = false;     // Admin_ID is not empty
 };
 
-// Array sizes of the page texts (slots 0..500), month names (0..25), weekday names (0..15).
-inline constexpr int kPageTextSlots = 501;
-inline constexpr int kMonthNameSlots = 26;
-inline constexpr int kWeekdayNameSlots = 16;
-
 class Frame {
  public:
   Frame();
@@ -93,10 +89,10 @@ class Frame {
 
   // ---- Page state shared by the steps (names as the system names them) ----
   std::string PageName;                  // script name after its last "/", every ".asp" removed
-  std::vector<std::string> PageTexts;    // slot n = page text n (1..500), decoded; "" beyond the list
-  std::vector<std::string> MenuTexts;    // slot n = row n of the Menu column, decoded
-  std::vector<std::string> MonthNames;   // slots 1..24: full/abbreviated month names (month pages)
-  std::vector<std::string> WeekdayNames; // slots 1..14: abbreviated/full weekday names (weekday pages)
+  TextSlots PageTexts;                   // slot n = page text n (1..500), decoded; "" beyond the list
+  TextSlots MenuTexts;                   // slot n = row n of the Menu column, decoded
+  TextSlots MonthNames;                  // slots 1..24: full/abbreviated month names (month pages)
+  TextSlots WeekdayNames;                // slots 1..14: abbreviated/full weekday names (weekday pages)
   std::string RequestGroup;              // group of the request; "" before RightsLookup
   std::string DbUpgradePending;          // "true" only while the sign-in form hands over an upgrade
   std::string RefererText;               // the referer value RefererGuard computed
@@ -136,7 +132,8 @@ class Frame {
   // ---- Resources ----
   db::Connection& Connection();           // the open connection; raises when none is open
   bool HasSettingsRow() const;            // SkinSelect found the settings row and it is open
-  vb::Variant Setting(std::string_view column) const;  // settings row column; raises without a row
+  // A column of the settings row (kept until SkinClose); raises without a row.
+  const vb::Variant& Setting(std::string_view column) const;
   // The installation's mail values with this page's one deadline for mail: it starts at the
   // page's first SMTP call and bounds all of them together (mail_page_wait_seconds), so that a
   // relay that stalls holds the page once, not once per mail; what cannot go by then is queued.

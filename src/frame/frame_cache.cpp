@@ -8,16 +8,19 @@
 #include "frame/data_model/change_counters.h"
 #include "frame/data_model/schema.h"
 #include "frame/stored_text.h"
+#include "frame/text_slots.h"
 #include "platform/db/connection.h"
 
 namespace pelko {
 namespace {
 
-constexpr int kMaxTexts = 500;
+constexpr int kMaxTexts = kPageTextSlots - 1;
+
+char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string Lower(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : out) c = FoldAscii(c);
   return out;
 }
 
@@ -142,16 +145,16 @@ class TextListReader {
   bool ended_ = false;
 };
 
-// Calendar rows first..last (by Id) into slots 1..; fewer rows than that keeps the error of a
-// read past the last row.
+// Calendar rows first..last (by Id) into slots 1.. of a list of `slots` slots (more than the
+// rows); fewer rows than that keeps the error of a read past the last row.
 class CalendarRowsReader {
  public:
-  CalendarRowsReader(long long first, long long last) : first_(first), last_(last) {}
+  CalendarRowsReader(long long first, long long last, std::size_t slots) : first_(first), last_(last), slots_(slots) {}
   void Add(const db::RowView& row, int id_column, int calendar_column) {
     if (row.IsNull(id_column)) return;
     const long long id = row.Integer(id_column);
     if (id < first_ || id > last_ || count_ > last_ - first_) return;
-    list_.slots.resize(static_cast<std::size_t>(last_ - first_ + 2));
+    list_.slots.resize(slots_);
     list_.slots[static_cast<std::size_t>(++count_)] = DecodePageText(row.Value(calendar_column).ToText(), "&");
   }
   KeptTextList Finish() {
@@ -160,7 +163,7 @@ class CalendarRowsReader {
       list_.error_message =
           "There is no current record: the record set is at its beginning or end, or the record was deleted";
     }
-    list_.slots.resize(static_cast<std::size_t>(last_ - first_ + 2));
+    list_.slots.resize(slots_);
     list_.count = static_cast<std::size_t>(count_);
     return std::move(list_);
   }
@@ -168,6 +171,7 @@ class CalendarRowsReader {
  private:
   long long first_;
   long long last_;
+  std::size_t slots_;
   long long count_ = 0;
   KeptTextList list_;
 };
@@ -175,18 +179,31 @@ class CalendarRowsReader {
 }  // namespace
 
 KeptRow::KeptRow(std::vector<std::string> names, std::vector<vb::Variant> values) : values_(std::move(values)) {
-  for (std::size_t i = 0; i < names.size(); ++i) index_.emplace(Lower(names[i]), i);
+  for (std::size_t i = 0; i < names.size(); ++i) index_.emplace(std::move(names[i]), i);
+}
+
+std::size_t KeptRow::FoldedHash::operator()(std::string_view name) const {
+  std::size_t hash = 14695981039346656037ull;  // FNV-1a
+  for (const char c : name) {
+    hash ^= static_cast<unsigned char>(FoldAscii(c));
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+bool KeptRow::FoldedEqual::operator()(std::string_view a, std::string_view b) const {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+  }
+  return true;
 }
 
 const vb::Variant& KeptRow::Field(std::string_view name) const {
-  const auto found = index_.find(Lower(name));
+  const auto found = index_.find(name);
   if (found == index_.end())
     throw vb::RuntimeError(vb::kErrDatabase, "The record set has no field named " + std::string(name));
   return values_[found->second];
-}
-
-void KeptTextList::CopyInto(std::vector<std::string>& into) const {
-  for (std::size_t n = 1; n <= count && n < into.size(); ++n) into[n] = slots[n];
 }
 
 void KeptTextList::RaiseIfFailed() const {
@@ -225,8 +242,8 @@ std::shared_ptr<const KeptTexts> FrameCache::PageTexts(db::Connection& connectio
                           " ORDER BY v.rowid, t.Id";
   TextListReader page(column, entity_prefix);
   TextListReader menu("Menu", "&");
-  CalendarRowsReader months(44, 67);
-  CalendarRowsReader weekdays(2, 15);
+  CalendarRowsReader months(44, 67, kMonthNameSlots);
+  CalendarRowsReader weekdays(2, 15, kWeekdayNameSlots);
   return ReadFresh<KeptTexts>(
       mutex_, *slot, connection, sql, {},
       [&](const db::RowView& row) {

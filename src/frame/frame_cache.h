@@ -36,16 +36,26 @@ class KeptRow {
   const vb::Variant& Field(std::string_view name) const;
 
  private:
+  // Column names hashed and compared with ASCII letters folded, so that a name is found in any
+  // letter case without a lower-case copy of it.
+  struct FoldedHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const;
+  };
+  struct FoldedEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
+
   std::vector<vb::Variant> values_;
-  std::unordered_map<std::string, std::size_t> index_;  // lower-case name -> position
+  std::unordered_map<std::string, std::size_t, FoldedHash, FoldedEqual> index_;  // name -> position
 };
 
-// A list of texts decoded into slots (slot 0 unused), or the error that reading it raises.
+// A list of texts decoded into slots, or the error that reading it raises. Slot 0 and the slots
+// past `count` hold "", so that a page shares the list as it stands (text_slots.h).
 struct KeptTextList {
-  std::vector<std::string> slots;
-  std::size_t count = 0;  // the texts read: slots 1..count
-  // Writes slots 1..count over the same slots of `into` (the others stay as they are).
-  void CopyInto(std::vector<std::string>& into) const;
+  std::vector<std::string> slots;  // as many as the page's list of its kind has
+  std::size_t count = 0;           // the texts read: slots 1..count
   std::optional<int> error_number;
   std::string error_message;
   // Raises the kept error, if any.

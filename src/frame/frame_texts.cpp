@@ -75,20 +75,20 @@ void Frame::TextLoad() {
       FrameCache::Of(Connection()).PageTexts(Connection(), "Texts" + Language(), PageName, entity_prefix);
 
   texts->page.RaiseIfFailed();
-  texts->page.CopyInto(PageTexts);
+  PageTexts.Load(texts, texts->page.slots, texts->page.count);
   Blocks.Next();
   texts->menu.RaiseIfFailed();
-  texts->menu.CopyInto(MenuTexts);
+  MenuTexts.Load(texts, texts->menu.slots, texts->menu.count);
   Blocks.Next();
   const PageRow& row = CurrentPageRow();
   if (row.month_names) {
     texts->months.RaiseIfFailed();
-    texts->months.CopyInto(MonthNames);
+    MonthNames.Load(texts, texts->months.slots, texts->months.count);
   }
   Blocks.Next();
   if (row.weekday_names) {
     texts->weekdays.RaiseIfFailed();
-    texts->weekdays.CopyInto(WeekdayNames);
+    WeekdayNames.Load(texts, texts->weekdays.slots, texts->weekdays.count);
   }
 }
 

@@ -76,7 +76,10 @@ SiteHandler::SiteHandler(const HostOptions& options, const PageFactory& pages)
                                              static_cast<std::size_t>(options.max_anonymous_sessions),
                                              static_cast<std::size_t>(options.max_session_bytes)}),
       templates_(site_root_),
-      not_found_(site_root_) {}
+      not_found_(site_root_),
+      root_folder_(site_root_.has_relative_path() && !site_root_.has_filename() ? site_root_.parent_path()
+                                                                                : site_root_),
+      root_server_(std::make_shared<Server>(site_root_)) {}
 
 HttpResponse SiteHandler::Handle(const HttpRequest& request) {
   try {
@@ -160,6 +163,12 @@ bool SiteHandler::IsSignedIn(const Session& session) const {
   }
 }
 
+std::shared_ptr<Server> SiteHandler::ServerFor(const fs::path& file) const {
+  const fs::path folder = file.parent_path();
+  if (folder == root_folder_) return root_server_;
+  return std::make_shared<Server>(site_root_, folder);
+}
+
 HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& file) {
   std::shared_ptr<const Template> page_template = templates_.Get(file);
   std::unique_ptr<PageObject> page = pages_.Create(page_template->ProgId());
@@ -190,7 +199,7 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
   auto response = std::make_shared<Response>(page_template);
   auto context = std::make_shared<ScriptingContext>(std::make_shared<Request>(MakeRequestData(request, file)), response,
                                                     entry->session, application_,
-                                                    std::make_shared<Server>(site_root_, file.parent_path()));
+                                                    ServerFor(file));
   std::string failure;
   try {
     ExecutePage(*page, page_template->ExecMethod(), *context);

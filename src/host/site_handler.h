@@ -37,6 +37,9 @@ class SiteHandler {
   std::string SessionToken(const HttpRequest& request) const;
   std::string CookieHeader(const std::string& token) const;
   bool IsSignedIn(const Session& session) const;
+  // The path-mapping object of a page's folder: the one made for the page folder (where every
+  // page lies), else one made for this request.
+  std::shared_ptr<Server> ServerFor(const std::filesystem::path& file) const;
 
   const HostOptions& options_;
   const PageFactory& pages_;
@@ -46,6 +49,8 @@ class SiteHandler {
   SessionStore sessions_;
   TemplateCache templates_;
   NotFoundPage not_found_;
+  const std::filesystem::path root_folder_;     // site_root_ without a trailing separator
+  const std::shared_ptr<Server> root_server_;  // shared by the requests: it only maps paths
 };
 
 // Logs one line on standard error at once (failures; the request log is separate).

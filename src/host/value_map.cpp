@@ -21,8 +21,16 @@ bool NamesEqual(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::size_t ValueMap::FoldedHash::operator()(std::string_view name) const {
+  // The hash of the folded name, folded on the stack for the usual short names.
+  char folded[64];
+  if (name.size() > sizeof folded) return std::hash<std::string>{}(FoldName(name));
+  for (std::size_t i = 0; i < name.size(); ++i) folded[i] = LowerAscii(name[i]);
+  return std::hash<std::string_view>{}(std::string_view(folded, name.size()));
+}
+
 vb::Variant ValueMap::Get(std::string_view name) const {
-  auto found = values_.find(FoldName(name));
+  auto found = values_.find(name);
   return found == values_.end() ? vb::Variant() : found->second.value;
 }
 
@@ -31,9 +39,12 @@ void ValueMap::Set(std::string_view name, vb::Variant value) {
   it->second.value = std::move(value);
 }
 
-void ValueMap::Remove(std::string_view name) { values_.erase(FoldName(name)); }
+void ValueMap::Remove(std::string_view name) {
+  auto found = values_.find(name);
+  if (found != values_.end()) values_.erase(found);
+}
 
-bool ValueMap::Contains(std::string_view name) const { return values_.contains(FoldName(name)); }
+bool ValueMap::Contains(std::string_view name) const { return values_.contains(name); }
 
 std::size_t ValueMap::Bytes() const {
   constexpr std::size_t kPerValue = 96;  // the map node, the key and the variant

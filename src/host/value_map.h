@@ -39,7 +39,16 @@ class ValueMap {
     std::string name;
     vb::Variant value;
   };
-  std::unordered_map<std::string, Entry> values_;
+  // Keys are folded names; a name is looked up in any letter case without a folded copy of it.
+  struct FoldedHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const;
+  };
+  struct FoldedEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return NamesEqual(a, b); }
+  };
+  std::unordered_map<std::string, Entry, FoldedHash, FoldedEqual> values_;
 };
 
 }  // namespace host

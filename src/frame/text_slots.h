@@ -1,0 +1,42 @@
+// src/frame/text_slots.h: a page's list of texts by slot number, shared with the kept list it
+// was loaded from.
+//
+// TextLoad hands a page its page texts, menu texts, month and weekday names. The lists are kept
+// between requests (frame_cache.h) and never change once made, so a page shares the kept list
+// instead of copying its strings: a list before its load reads "" in every slot, and a load takes
+// the kept list as it stands. Read-only for pages: operator[], size() and, for code that takes
+// the slots as a vector, a const vector reference. Layer: frame (Pelko).
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pelko {
+
+// Array sizes of the page texts (slots 0..500), month names (0..25), weekday names (0..15).
+inline constexpr int kPageTextSlots = 501;
+inline constexpr int kMonthNameSlots = 26;
+inline constexpr int kWeekdayNameSlots = 16;
+
+class TextSlots {
+ public:
+  // `size` slots, each "".
+  explicit TextSlots(std::size_t size);
+
+  const std::string& operator[](std::size_t n) const { return (*slots_)[n]; }
+  std::size_t size() const { return slots_->size(); }
+  const std::vector<std::string>& Slots() const { return *slots_; }
+  operator const std::vector<std::string>&() const { return *slots_; }  // NOLINT: read as the vector it is
+
+  // Slots 1..count become those of `loaded` (the rest stay as they are). `loaded` lives as long
+  // as `owner` and holds "" in slot 0 and past `count`, so that a first load shares it.
+  void Load(const std::shared_ptr<const void>& owner, const std::vector<std::string>& loaded, std::size_t count);
+
+ private:
+  std::shared_ptr<const std::vector<std::string>> slots_;
+  bool pristine_ = true;  // no load yet: every slot ""
+};
+
+}  // namespace pelko
