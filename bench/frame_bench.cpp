@@ -9,10 +9,11 @@
 // It also runs wrk (one session per wrk thread) when wrk is installed.
 //
 //   frame_bench [clients] [seconds]   HTTP figures (default 64 clients, 5 s per run)
-//   frame_bench inprocess [count] [threads]
+//   frame_bench inprocess [count] [threads] [default]
 //                                     `count` in-process page runs (no HTTP) on each of `threads`
 //                                     threads (default 1), median time per page and pages/s; the
-//                                     run to give a profiler (callgrind, perf)
+//                                     run to give a profiler (callgrind, perf); with "default" the
+//                                     sign-in page default.asp on a session of its own instead
 //   frame_bench nginx [rounds] [seconds] [clients] [server CPUs] [load CPUs]
 //                                     the signed-in view_denied.asp and the sign-in page
 //                                     default.asp beside nginx serving the same bytes as static
@@ -55,6 +56,7 @@
 #include "host/template.h"
 #include "nginx.h"
 #include "pages/page_table.h"
+#include "session/default.h"
 #include "platform/db/connection.h"
 #include "support/page_runner.h"
 #include "support/site_server.h"
@@ -64,12 +66,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using pelko::cdefault;
 using pelko::crecord_not_found;
 using pelko::cview_denied;
 
 const pelko::PageEntry kPages[] = {
     PELKO_PAGE(view_denied, false),
     PELKO_PAGE(record_not_found, false),
+    PELKO_PAGE(default, false),
     testing_support::kSignInHookPage,
 };
 
@@ -85,7 +89,7 @@ class BenchSite {
     site_.Execute(
         "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage) "
         "VALUES ('member', 'Doe', 'Jane', 'Member', '_Eng')");
-    testing_support::CopySiteFiles(site_.Root(), {"view_denied.asp", "record_not_found.asp"});
+    testing_support::CopySiteFiles(site_.Root(), {"view_denied.asp", "record_not_found.asp", "default.asp"});
     testing_support::AddSignInHook(site_.Root());
   }
   const fs::path& Root() const { return site_.Root(); }
@@ -419,10 +423,11 @@ int RunHttp(int clients, double seconds) {
 
 // ---- In-process runs (no HTTP): the profiler's run ----
 
-int RunInProcess(int count, int threads) {
+int RunInProcess(int count, int threads, bool sign_in_page) {
   BenchSite site;
   const pelko::PageRegistry registry{std::span<const pelko::PageEntry>(kPages)};
   auto application = std::make_shared<host::Application>();
+  auto server = std::make_shared<host::Server>(site.Root());  // the host shares one per page folder
   struct Target {
     const char* file;
     const char* query_name;
@@ -430,6 +435,7 @@ int RunInProcess(int count, int threads) {
     std::shared_ptr<const host::Template> page_template;
   };
   Target targets[] = {{"view_denied.asp", nullptr, nullptr, nullptr}, {"record_not_found.asp", "what", "user", nullptr}};
+  if (sign_in_page) targets[0] = targets[1] = {"default.asp", nullptr, nullptr, nullptr};
   for (Target& target : targets) {
     target.page_template =
         std::make_shared<const host::Template>(host::Template::Load(site.Root() / target.file, site.Root()));
@@ -445,10 +451,12 @@ int RunInProcess(int count, int threads) {
   const auto run = [&](int thread) {
     Results& mine = results[static_cast<std::size_t>(thread)];
     host::ValueMap values;
-    values.Set("isLoggedIn", vb::Variant(true));
-    values.Set("User_ID", vb::Variant("member"));
-    values.Set("UserName", vb::Variant("Doe, Jane"));
-    values.Set("UserLanguage", vb::Variant("_Eng"));
+    if (!sign_in_page) {
+      values.Set("isLoggedIn", vb::Variant(true));
+      values.Set("User_ID", vb::Variant("member"));
+      values.Set("UserName", vb::Variant("Doe, Jane"));
+      values.Set("UserLanguage", vb::Variant("_Eng"));
+    }
     auto session = std::make_shared<host::Session>(thread + 1, values);
     for (int n = 0; n < count; ++n) {
       Target& target = targets[n % 2];
@@ -462,8 +470,7 @@ int RunInProcess(int count, int threads) {
       }
       auto response = std::make_shared<host::Response>(target.page_template);
       auto context = std::make_shared<host::ScriptingContext>(std::make_shared<host::Request>(std::move(data)),
-                                                              response, session, application,
-                                                              std::make_shared<host::Server>(site.Root()));
+                                                              response, session, application, server);
       try {
         std::unique_ptr<host::PageObject> page = registry.Create(target.page_template->ProgId());
         host::ExecutePage(*page, target.page_template->ExecMethod(), *context);
@@ -489,10 +496,10 @@ int RunInProcess(int count, int threads) {
     for (int k = 0; k < 2; ++k) all[k].insert(all[k].end(), mine.times[k].begin(), mine.times[k].end());
     failures += mine.failures;
   }
-  std::printf("%d in-process runs on %d thread(s): view_denied median %.1f us (%zu bytes), record_not_found median "
-              "%.1f us (%zu bytes), %.0f pages/s, failures %ld\n",
-              count * threads, threads, Median(all[0]), results[0].bytes[0], Median(all[1]), results[0].bytes[1],
-              count * threads / elapsed, failures);
+  std::printf("%d in-process runs on %d thread(s): %s median %.1f us (%zu bytes), %s median %.1f us (%zu bytes), "
+              "%.0f pages/s, failures %ld\n",
+              count * threads, threads, targets[0].file, Median(all[0]), results[0].bytes[0], targets[1].file,
+              Median(all[1]), results[0].bytes[1], count * threads / elapsed, failures);
   return 0;
 }
 
@@ -721,7 +728,7 @@ int main(int argc, char** argv) {
     }
     if (argc > 1 && std::string(argv[1]) == "inprocess") {
       return RunInProcess(argc > 2 ? std::max(2, std::atoi(argv[2])) : 2000,
-                          argc > 3 ? std::max(1, std::atoi(argv[3])) : 1);
+                          argc > 3 ? std::max(1, std::atoi(argv[3])) : 1, argc > 4 && std::string(argv[4]) == "default");
     }
     const int clients = argc > 1 ? std::max(1, std::atoi(argv[1])) : 64;
     const double seconds = argc > 2 ? std::max(0.5, std::atof(argv[2])) : 5.0;

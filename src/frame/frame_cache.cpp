@@ -182,17 +182,18 @@ KeptRow::KeptRow(std::vector<std::string> names, std::vector<vb::Variant> values
   for (std::size_t i = 0; i < names.size(); ++i) index_.emplace(std::move(names[i]), i);
 }
 
+// Few columns, looked up often: the length and three letters, folded, tell them apart well enough.
 std::size_t KeptRow::FoldedHash::operator()(std::string_view name) const {
-  std::size_t hash = 14695981039346656037ull;  // FNV-1a
-  for (const char c : name) {
-    hash ^= static_cast<unsigned char>(FoldAscii(c));
-    hash *= 1099511628211ull;
-  }
-  return hash;
+  if (name.empty()) return 0;
+  std::size_t hash = name.size();
+  hash = hash * 131 + static_cast<unsigned char>(FoldAscii(name.front()));
+  hash = hash * 131 + static_cast<unsigned char>(FoldAscii(name[name.size() / 2]));
+  return hash * 131 + static_cast<unsigned char>(FoldAscii(name.back()));
 }
 
 bool KeptRow::FoldedEqual::operator()(std::string_view a, std::string_view b) const {
   if (a.size() != b.size()) return false;
+  if (a == b) return true;  // the usual case: the name spelled as the column is
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
   }
@@ -208,6 +209,12 @@ const vb::Variant& KeptRow::Field(std::string_view name) const {
 
 void KeptTextList::RaiseIfFailed() const {
   if (error_number) throw vb::RuntimeError(*error_number, error_message);
+}
+
+void AddKeyPart(std::string& key, std::string_view part) {
+  key += std::to_string(part.size());
+  key += ':';
+  key += part;
 }
 
 FrameCache& FrameCache::Of(const db::Connection& connection) {

@@ -70,6 +70,36 @@ struct KeptTexts {
   KeptTextList weekdays;  // Calendar rows 2..15
 };
 
+// Texts worked out from kept values by a function of its key alone (the welcome line from the
+// stored text and who is signed in): each made once and then found by its key. A key holds
+// everything the text depends on, so nothing found here can be out of date. Bounded: when full it
+// starts anew. Safe from several threads.
+class TextMemo {
+ public:
+  // The text of `key`, made by make() when it is not kept.
+  template <class Make>
+  std::string Find(const std::string& key, const Make& make) {
+    {
+      std::lock_guard<std::mutex> guard(mutex_);
+      const auto found = texts_.find(key);
+      if (found != texts_.end()) return found->second;
+    }
+    std::string text = make();
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (texts_.size() >= kLimit) texts_.clear();
+    texts_.emplace(key, text);
+    return text;
+  }
+
+ private:
+  static constexpr std::size_t kLimit = 4096;
+  std::mutex mutex_;
+  std::unordered_map<std::string, std::string> texts_;
+};
+
+// A memo key: each part with its length before it, so that no two lists of parts give one key.
+void AddKeyPart(std::string& key, std::string_view part);
+
 class FrameCache {
  public:
   // The cache of the connection's database file.
@@ -84,6 +114,10 @@ class FrameCache {
   // data_model::kTextTables), decoded with `entity_prefix` (page texts only).
   std::shared_ptr<const KeptTexts> PageTexts(db::Connection& connection, const std::string& table,
                                              const std::string& column, const std::string& entity_prefix);
+
+  // The welcome lines of the page foot (frame_footer.cpp) and of the sign-in page (default.asp).
+  TextMemo& WelcomeLines() { return welcome_lines_; }
+  TextMemo& SignInWelcomes() { return sign_in_welcomes_; }
 
   // A kept value and the change counter it was read at.
   template <class T>
@@ -100,6 +134,8 @@ class FrameCache {
   Slot<KeptRow> settings_;
   std::map<std::string, Slot<KeptRow>> rights_;
   std::map<std::string, Slot<KeptTexts>> texts_;
+  TextMemo welcome_lines_;
+  TextMemo sign_in_welcomes_;
 };
 
 }  // namespace pelko

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "frame/frame.h"
+#include "frame/frame_cache.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/regex/regexp.h"
@@ -36,6 +37,36 @@ std::string ReadingOrderName(std::string_view display_name) {
   return vb::Trim(name);
 }
 
+// Who the welcome line greets, from the session's sign-in values.
+struct WelcomeIdentity {
+  std::string id;            // ID, trimmed
+  bool without_links = false;  // a shared account outside the administrator group: links removed
+  std::string user_name;
+  std::string admin_id;
+  std::string user_id;
+};
+
+// The skin's welcome text (`stored`, not Null) with the identity filled into its placeholders and
+// the clean-ups done. Depends on nothing else (the welcome lines are kept by it: frame_cache.h).
+std::string WelcomeText(const vb::Variant& stored, const WelcomeIdentity& who) {
+  std::string text = DecodeStoredTextUntrimmed(stored).ToText();
+  auto replace = [&](std::string_view pattern, std::string_view replacement) {
+    text = platform::RegExp(pattern).Replace(text, replacement);
+  };
+  replace("%id", Placeholder(who.id));
+  if (who.without_links) replace("<a([^>])*>", "");
+  replace("%username", vb::Trim(who.user_name).empty() ? std::string() : Placeholder(ReadingOrderName(who.user_name)));
+  if (!who.admin_id.empty()) replace("%login_id", Placeholder(vb::Trim(who.admin_id)));
+  if (!who.user_id.empty()) replace("%login_id", Placeholder(vb::Trim(who.user_id)));
+  if (who.admin_id.empty() && who.user_id.empty()) replace("%login_id", "");
+
+  replace("\\(\\)", "");
+  replace("[^a-z&&^A-Z&&^0-9^\\.]\\)$", ")");
+  replace("\\([^a-z&&^A-Z&&^0-9^\\.^-^_]*FreeCalendar*[^a-z&&^A-Z&&^0-9^\\.^-^_]*\\)$", "");
+  replace("bienvenida.*!", "bienvenida!");
+  return text;
+}
+
 struct PresentUsersForms {
   std::string_view language;
   std::string_view singular;
@@ -55,44 +86,32 @@ constexpr PresentUsersForms kPresentUsersForms[] = {
 void Frame::WelcomeLine() {
   Blocks.Next();
   Blocks.Next();
-
-  vb::Variant welcome = DecodeStoredTextUntrimmed(Setting("Supporter" + Language()));
-  const bool has_text = !welcome.IsNull();
-  std::string text = welcome.ToText();
-  auto replace = [&](std::string_view pattern, std::string_view replacement) {
-    if (has_text) text = platform::RegExp(pattern).Replace(text, replacement);
-  };
-
-  const std::string id = vb::Trim(SessionValue(session_names::kId).ToText());
-  replace("%id", Placeholder(id));
-
+  const vb::Variant& stored = Setting("Supporter" + Language());
   Blocks.Next();
-  if (SessionValue(session_names::kUserType).ToText() == "dummyuser" && RequestGroup != "Administrator") {
-    replace("<a([^>])*>", "");
-  }
-
   Blocks.Next();
-  const std::string user_name = SessionValue(session_names::kUserName).ToText();
-  replace("%username", vb::Trim(user_name).empty() ? std::string() : Placeholder(ReadingOrderName(user_name)));
-
   Blocks.Next();
-  const std::string admin_id = SessionValue(session_names::kAdminId).ToText();
-  const std::string user_id = SessionValue(session_names::kUserId).ToText();
-  if (!admin_id.empty()) replace("%login_id", Placeholder(vb::Trim(admin_id)));
-  if (!user_id.empty()) replace("%login_id", Placeholder(vb::Trim(user_id)));
-  if (admin_id.empty() && user_id.empty()) replace("%login_id", "");
-
-  replace("\\(\\)", "");
-  replace("[^a-z&&^A-Z&&^0-9^\\.]\\)$", ")");
-  replace("\\([^a-z&&^A-Z&&^0-9^\\.^-^_]*FreeCalendar*[^a-z&&^A-Z&&^0-9^\\.^-^_]*\\)$", "");
-  replace("bienvenida.*!", "bienvenida!");
-
   Blocks.Next();
   Blocks.Next();
   Out.Markup(Setting("Menu_Color"));
   Blocks.Next();
   // Nobody signed in (the sign-in and forgotten-password pages): no greeting with an empty name.
-  if (has_text && !Actor().login_id.empty()) Out.Markup(text);
+  if (stored.IsNull() || Actor().login_id.empty()) return;
+
+  WelcomeIdentity who;
+  who.id = vb::Trim(SessionValue(session_names::kId).ToText());
+  who.without_links =
+      SessionValue(session_names::kUserType).ToText() == "dummyuser" && RequestGroup != "Administrator";
+  who.user_name = SessionValue(session_names::kUserName).ToText();
+  who.admin_id = SessionValue(session_names::kAdminId).ToText();
+  who.user_id = SessionValue(session_names::kUserId).ToText();
+  const std::string stored_text = stored.ToText();
+  std::string key;
+  for (const std::string_view part : {std::string_view(stored_text), std::string_view(who.id),
+                                      std::string_view(who.without_links ? "1" : "0"), std::string_view(who.user_name),
+                                      std::string_view(who.admin_id), std::string_view(who.user_id)}) {
+    AddKeyPart(key, part);
+  }
+  Out.Markup(FrameCache::Of(Connection()).WelcomeLines().Find(key, [&] { return WelcomeText(stored, who); }));
 }
 
 void Frame::PresentUsers() {

@@ -5,6 +5,7 @@
 // as stored; the welcome text is cleaned of placeholders and links.
 #include "session/default.h"
 
+#include "frame/frame_cache.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
@@ -156,7 +157,12 @@ void cdefault::OfflineNotice() {
 }
 
 void cdefault::WelcomeAndCopyright() {
-  const std::string welcome = SignInWelcomeText(frame_.Setting("Supporter" + frame_.Language()));
+  const vb::Variant& supporter = frame_.Setting("Supporter" + frame_.Language());
+  const std::string welcome =
+      supporter.IsNull() ? std::string()
+                         : FrameCache::Of(frame_.Connection()).SignInWelcomes().Find(supporter.ToText(), [&] {
+                             return SignInWelcomeText(supporter);
+                           });
   frame_.Blocks.Next(41);
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")), AsMarkup(welcome),
                            AsMarkup(DecodeStoredText(frame_.Setting("Copyright")))});
