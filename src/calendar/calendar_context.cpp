@@ -3,6 +3,7 @@
 
 #include "calendar/script_text.h"
 #include "platform/db/recordset.h"
+#include "platform/vb/dates.h"
 
 namespace pelko::calendar {
 namespace {
@@ -72,6 +73,15 @@ const std::string& CalendarContext::MonthName(int month, bool abbreviated) const
   const int slot = abbreviated ? 2 * month : 2 * month - 1;
   if (slot < 1 || slot >= static_cast<int>(frame.MonthNames.size())) return kNone;
   return frame.MonthNames[static_cast<std::size_t>(slot)];
+}
+
+std::vector<vb::Variant> CalendarContext::WeekShades() const {
+  std::vector<vb::Variant> shades(static_cast<std::size_t>(state.month_length) + 1);
+  for (int d = 1; d <= state.month_length; ++d) {
+    const bool odd_week = vb::DatePart("ww", vb::DateSerial(state.year_number, state.month_number, d)) % 2 == 1;
+    shades[static_cast<std::size_t>(d)] = odd_week ? vb::Variant("#FFFFFF") : look.date_background_color;
+  }
+  return shades;
 }
 
 std::string CalendarContext::AddCaption() const { return viewer.CanAdd() ? frame.Text(37) : std::string(); }

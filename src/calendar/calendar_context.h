@@ -70,6 +70,9 @@ struct CalendarContext {
   const std::string& WeekdayName(int weekday) const;
   // Month m: month text 2m when `abbreviated`, else 2m − 1.
   const std::string& MonthName(int month, bool abbreviated) const;
+  // The shade of each day's column of the month (slot d for day d): white in the odd weeks of
+  // the year, else the date background.
+  std::vector<vb::Variant> WeekShades() const;
   // Page text 37 for a viewer who may add, else "".
   std::string AddCaption() const;
   // The place of one of `reservations` in their list, and its facts.

@@ -14,11 +14,6 @@ namespace {
 
 bool Touches(int start_day, int end_day, int day_number) { return start_day <= day_number && end_day >= day_number; }
 
-vb::Variant WeekShade(const CalendarContext& page, int day) {
-  const bool odd = vb::DatePart("ww", vb::DateSerial(page.state.year_number, page.state.month_number, day)) % 2 == 1;
-  return odd ? vb::Variant("#FFFFFF") : page.look.date_background_color;
-}
-
 void DayHeadings(const CalendarContext& page) {
   const PageWriter& out = page.out;
   const CalendarLook& look = page.look;
@@ -43,12 +38,12 @@ void DayHeadings(const CalendarContext& page) {
   }
 }
 
-void CommentsRow(const CalendarContext& page) {
+void CommentsRow(const CalendarContext& page, const std::vector<vb::Variant>& shades) {
   const PageWriter& out = page.out;
   page.Block(688);
   for (int d = 1; d <= page.state.month_length; ++d) {
     const int day_number = page.state.DayNumber(d);
-    const vb::Variant shade = WeekShade(page, d);
+    const vb::Variant& shade = shades[static_cast<std::size_t>(d)];
     page.Block(689);
     out.Markup(shade);
     page.Block(690);
@@ -145,7 +140,8 @@ void MonthRowsView(const CalendarContext& page) {
   DayHeadings(page);
   page.Block(687);
   out.Markup(look.cell_height);
-  CommentsRow(page);
+  const std::vector<vb::Variant> shades = page.WeekShades();
+  CommentsRow(page, shades);
   page.Block(710);
   for (const vb::Variant& value : axis.Rows()) {
     axis.Heading(value, 711, true);
@@ -153,7 +149,7 @@ void MonthRowsView(const CalendarContext& page) {
     for (int d = 1; d <= state.month_length; ++d) {
       const int day_number = state.DayNumber(d);
       page.Block(753);
-      out.Markup(WeekShade(page, d));
+      out.Markup(shades[static_cast<std::size_t>(d)]);
       page.Block(754);
       out.Markup(look.cell_height);
       page.Block(755);

@@ -165,12 +165,7 @@ void MonthTimeView(const CalendarContext& page) {
 
   const long long first_day = DayOfSeconds(Seconds(vb::DateSerial(state.year_number, state.month_number, 1)));
   const auto days = ByDay(page, first_day);
-  // Each day's column: white in odd weeks of the year, else the date background.
-  std::vector<vb::Variant> shades(static_cast<std::size_t>(state.month_length) + 1);
-  for (int d = 1; d <= state.month_length; ++d) {
-    const bool odd_week = vb::DatePart("ww", vb::DateSerial(state.year_number, state.month_number, d)) % 2 == 1;
-    shades[static_cast<std::size_t>(d)] = odd_week ? vb::Variant("#FFFFFF") : look.date_background_color;
-  }
+  const std::vector<vb::Variant> shades = page.WeekShades();
   EntryReplay replay(page);
   for (int slot = range.first; slot <= range.last; ++slot) {
     page.Block(386);

@@ -2,7 +2,6 @@
 #include "calendar/row_axis.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 #include <unordered_set>
 
@@ -82,10 +81,10 @@ constexpr DetailField kUserDetails[] = {
 
 vb::Variant TableRow::Get(std::string_view column) const {
   // Column names are ASCII: compared without regard to case, without copies.
-  const auto same = [column](std::string_view name) {
-    return name.size() == column.size() && std::equal(name.begin(), name.end(), column.begin(), [](char a, char b) {
-             return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
+  const auto same = [column, lower](std::string_view name) {
+    return name.size() == column.size() &&
+           std::equal(name.begin(), name.end(), column.begin(), [lower](char a, char b) { return lower(a) == lower(b); });
   };
   for (const auto& [name, value] : fields) {
     if (same(name)) return value;
@@ -222,12 +221,18 @@ std::vector<const Reservation*> RowAxis::Entries(const vb::Variant& value) const
 }
 
 std::string RowAxis::ValueColour(std::string_view column, const vb::Variant& value) const {
+  std::string key = std::string(column) + '\n' + value.ToText();
+  if (const auto found = colour_of_.find(key); found != colour_of_.end()) return found->second;
+  std::string colour = "#000000";
   const std::string sought = std::string(kMarkGreater) + value.ToText() + std::string(kMarkLess);
   for (const TableRow& row : dropdowns_) {
     const std::string markup = row.Get(column).ToText();
-    if (vb::InStr(markup, sought, vb::CompareMode::Text) > 0) return DropDownColourOfMarkup(markup);
+    if (vb::InStr(markup, sought, vb::CompareMode::Text) > 0) {
+      colour = DropDownColourOfMarkup(markup);
+      break;
+    }
   }
-  return "#000000";
+  return colour_of_.emplace(std::move(key), std::move(colour)).first->second;
 }
 
 std::string RowAxis::Details(const TableRow& row, bool user) const {

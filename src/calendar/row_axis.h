@@ -76,6 +76,8 @@ class RowAxis {
   // The reservations by their row column: in lower case (Null left out), or by queue number.
   std::unordered_map<std::string, std::vector<const Reservation*>> by_text_;
   std::unordered_map<double, std::vector<const Reservation*>> by_number_;
+  // ValueColour's answers by column and value: many rows share a title, a status or a sign.
+  mutable std::unordered_map<std::string, std::string> colour_of_;
 };
 
 }  // namespace pelko::calendar
