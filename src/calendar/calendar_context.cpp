@@ -53,7 +53,7 @@ void CalendarContext::Run(int first, std::initializer_list<FormedValue> values) 
   }
 }
 
-void CalendarContext::OutOfOrderBlock(int n) const { frame.Blocks.WriteAhead(n - frame.Blocks.Position()); }
+void CalendarContext::OutOfOrderBlock(int n) const { frame.Blocks.WriteAt(n); }
 
 void CalendarContext::SkipTo(int n) const {
   const int at = frame.Blocks.Position();

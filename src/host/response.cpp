@@ -21,17 +21,14 @@ void Response::Write(const vb::Variant& value) {
   }
 }
 
-void Response::WriteBlock(int block_number) {
+void Response::RaiseNoBlock(int block_number) const {
   if (!template_) {
     throw vb::RuntimeError(vb::kErrObjectRequired, "WriteBlock: the response has no page template");
   }
-  if (block_number < 0 || block_number >= template_->BlockCount()) {
-    throw vb::RuntimeError(vb::kErrSubscriptOutOfRange,
-                           "WriteBlock: block " + std::to_string(block_number) + " does not exist in " +
-                               template_->File().filename().string() + " (it has " +
-                               std::to_string(template_->BlockCount()) + " blocks)");
-  }
-  body_ += template_->Blocks()[static_cast<std::size_t>(block_number)];
+  throw vb::RuntimeError(vb::kErrSubscriptOutOfRange,
+                         "WriteBlock: block " + std::to_string(block_number) + " does not exist in " +
+                             template_->File().filename().string() + " (it has " +
+                             std::to_string(template_->BlockCount()) + " blocks)");
 }
 
 void Response::Redirect(std::string_view url) {

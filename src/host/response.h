@@ -33,7 +33,10 @@ class Response {
   void Write(const char* text) { body_.append(text); }
   // Writes static block `block_number` of the template; a number the template lacks raises
   // vb::RuntimeError naming the block and the template file.
-  void WriteBlock(int block_number);
+  void WriteBlock(int block_number) {
+    if (!template_ || block_number < 0 || block_number >= template_->BlockCount()) RaiseNoBlock(block_number);
+    body_ += template_->Blocks()[static_cast<std::size_t>(block_number)];
+  }
   // 302 to `url` as given; ends the request (throws ResponseEnded).
   [[noreturn]] void Redirect(std::string_view url);
   // Ends the request, sending what was written (throws ResponseEnded).
@@ -63,6 +66,8 @@ class Response {
   const std::shared_ptr<const Template>& PageTemplate() const { return template_; }
 
  private:
+  [[noreturn]] void RaiseNoBlock(int block_number) const;
+
   std::shared_ptr<const Template> template_;
   std::string body_;
   int status_ = 200;
