@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "calendar/kept_reservations.h"
 #include "calendar/request_state.h"
 #include "calendar/viewer.h"
 #include "frame/stored_text.h"
@@ -87,31 +88,24 @@ std::string SeriesId(const vb::Variant& recurr_ref_id) {
   return id.empty() ? "0" : id;
 }
 
+bool ReadReservationRow(const db::RowView& row, int first, Reservation& reservation) {
+  if (!ReadPeriod(row, first + 9, reservation)) return false;
+  reservation.id = static_cast<long long>(vb::CDbl(row.Value(first)));
+  reservation.login_id = row.Value(first + 1);
+  reservation.name = row.Value(first + 2);
+  reservation.sign = row.Value(first + 3);
+  reservation.event = row.Value(first + 4);
+  reservation.notes = row.Value(first + 5);
+  reservation.queue_nr = row.Value(first + 6);
+  reservation.recurr_ref_id = row.Value(first + 7);
+  const vb::Variant qtimer = row.Value(first + 8);
+  reservation.qtimer = qtimer.IsNumber() ? vb::CDbl(qtimer) : 0;
+  return true;
+}
+
 std::vector<Reservation> ReadReservations(db::Connection& connection, const SqlCondition& owner,
                                           const Period& period) {
-  std::vector<vb::Variant> parameters = owner.parameters;
-  BindOverlap(parameters, period);
-  std::vector<Reservation> result;
-  connection.ForEachRow(
-      "SELECT ID, Login_Id, Reservation_Name, Sign, Event, Notes, QueueNr, RecurrRefId, QTimer, Date_Start, "
-      "Date_End FROM Reservations WHERE " +
-          owner.text + " AND " + std::string(kOverlapSql) + " ORDER BY QTimer, Date_Start, Sign, Reservation_Name",
-      parameters, [&](const db::RowView& row) {
-        Reservation reservation;
-        if (!ReadPeriod(row, 9, reservation)) return;
-        reservation.id = static_cast<long long>(vb::CDbl(row.Value(0)));
-        reservation.login_id = row.Value(1);
-        reservation.name = row.Value(2);
-        reservation.sign = row.Value(3);
-        reservation.event = row.Value(4);
-        reservation.notes = row.Value(5);
-        reservation.queue_nr = row.Value(6);
-        reservation.recurr_ref_id = row.Value(7);
-        const vb::Variant qtimer = row.Value(8);
-        reservation.qtimer = qtimer.IsNumber() ? vb::CDbl(qtimer) : 0;
-        result.push_back(std::move(reservation));
-      });
-  return result;
+  return *KeptReservations::Of(connection).Read(connection, owner, period);
 }
 
 std::vector<Comment> ReadComments(db::Connection& connection, const Period& period) {

@@ -18,6 +18,7 @@
 
 namespace db {
 class Connection;
+class RowView;
 }
 
 namespace pelko::calendar {
@@ -58,9 +59,14 @@ bool Overlaps(long long start, long long end, long long from, long long to);
 std::string SeriesId(const vb::Variant& recurr_ref_id);
 
 // Reservations passing `owner` that overlap `period`, in booking order (QTimer, Date_Start,
-// Sign, Reservation_Name).
+// Sign, Reservation_Name); kept between requests while no reservation is written
+// (kept_reservations.h).
 std::vector<Reservation> ReadReservations(db::Connection& connection, const SqlCondition& owner,
                                           const Period& period);
+// A reservation from a row whose columns from `first` on are ID, Login_Id, Reservation_Name,
+// Sign, Event, Notes, QueueNr, RecurrRefId, QTimer, Date_Start and Date_End; false when either
+// date is missing or no date.
+bool ReadReservationRow(const db::RowView& row, int first, Reservation& reservation);
 // Comments overlapping `period`, ordered by Date_Start, Update_Date.
 std::vector<Comment> ReadComments(db::Connection& connection, const Period& period);
 

@@ -11,12 +11,15 @@ namespace {
 
 struct CountedTable {
   std::string_view table;
+  std::string_view counters;  // the table of the counter
   std::string_view counter;
 };
 
 std::vector<CountedTable> CountedTables() {
-  std::vector<CountedTable> tables = {{"Program_Settings", "Settings"}, {"Group_Rights", "Rights"}};
-  for (const std::string_view texts : kTextTables) tables.push_back({texts, "Texts"});
+  std::vector<CountedTable> tables = {{"Program_Settings", "Change_Counters", "Settings"},
+                                      {"Group_Rights", "Change_Counters", "Rights"},
+                                      {"Reservations", "Reservation_Changes", "Counter"}};
+  for (const std::string_view texts : kTextTables) tables.push_back({texts, "Change_Counters", "Texts"});
   return tables;
 }
 
@@ -27,13 +30,17 @@ std::vector<std::string> ChangeCounterStatements() {
       "CREATE TABLE IF NOT EXISTS Change_Counters (Settings INTEGER, Rights INTEGER, Texts INTEGER)",
       "INSERT INTO Change_Counters (Settings, Rights, Texts) SELECT random() % 1000000000000, "
       "random() % 1000000000000, random() % 1000000000000 WHERE NOT EXISTS (SELECT 1 FROM Change_Counters)",
+      "CREATE TABLE IF NOT EXISTS Reservation_Changes (Counter INTEGER)",
+      "INSERT INTO Reservation_Changes (Counter) SELECT random() % 1000000000000 "
+      "WHERE NOT EXISTS (SELECT 1 FROM Reservation_Changes)",
   };
   for (const CountedTable& counted : CountedTables()) {
     for (const std::string_view event : {"INSERT", "UPDATE", "DELETE"}) {
       const std::string counter(counted.counter);
       statements.push_back("CREATE TRIGGER IF NOT EXISTS Count_" + std::string(counted.table) + "_" +
                            std::string(event) + " AFTER " + std::string(event) + " ON " + std::string(counted.table) +
-                           " BEGIN UPDATE Change_Counters SET " + counter + " = " + counter + " + 1; END");
+                           " BEGIN UPDATE " + std::string(counted.counters) + " SET " + counter + " = " + counter +
+                           " + 1; END");
     }
   }
   return statements;

@@ -6,7 +6,8 @@
 // in the database keep them, so a write by any program that opens the file counts; each counter
 // starts at a random value, so a database made anew at the same place never repeats the counts
 // of the one before. The frame compares a counter with the one it read with the rows it keeps
-// (frame_cache.h). Layer: frame (Pelko).
+// (frame_cache.h). Reservation_Changes (one row, column Counter) counts the rows written to
+// Reservations the same way, for the calendar's kept periods. Layer: frame (Pelko).
 #pragma once
 
 #include <string>

@@ -1,0 +1,99 @@
+// tests/calendar/kept_reservations_test.cpp: the reservations of a period kept between requests:
+// a write to Reservations by another program or through this process is seen by the next
+// request, and a database made before the reservations' change counter gets it.
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "calendar/calendar_fixture.h"
+#include "platform/db/connection.h"
+
+namespace calendar_test {
+namespace {
+
+// Another program on the database file: a plain SQLite connection outside the page library's pool.
+class OtherProgram {
+ public:
+  explicit OtherProgram(const std::filesystem::path& file) {
+    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+      throw std::runtime_error("cannot open the database file");
+    sqlite3_busy_timeout(db_, 10000);
+  }
+  ~OtherProgram() { sqlite3_close(db_); }
+  OtherProgram(const OtherProgram&) = delete;
+  OtherProgram& operator=(const OtherProgram&) = delete;
+  void Run(const std::string& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+      const std::string message = error ? error : "error";
+      sqlite3_free(error);
+      throw std::runtime_error(message);
+    }
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+class KeptPeriods : public CalendarSite {
+ protected:
+  void SetUp() override {
+    CalendarSite::SetUp();
+    AddReservation("Doe, Jane", "member", "HB-ABC", "Flight", "2026-03-12 10:00:00", "2026-03-12 12:00:00");
+  }
+  // The month by week view of March 2026 for the administrator and for the member, who sees only
+  // her own reservations: two periods and owners kept apart.
+  std::string Boss() { return Run(CalendarSite::Boss({{"calendardate", "12/3/2026"}})).output; }
+  std::string Member() { return Run(CalendarSite::Member({{"calendardate", "12/3/2026"}})).output; }
+};
+
+TEST_F(KeptPeriods, WritesOfAnotherProgramAreSeenByTheNextRequest) {
+  ASSERT_NE(Boss().find("Doe, Jane"), std::string::npos);
+  ASSERT_NE(Member().find("Doe, Jane"), std::string::npos);
+  OtherProgram other(site_.DatabaseFile());
+
+  other.Run("UPDATE Reservations SET Reservation_Name = 'Roe, Rita', Login_Id = 'rita'");
+  std::string boss = Boss();
+  EXPECT_EQ(boss.find("Doe, Jane"), std::string::npos);
+  EXPECT_NE(boss.find("Roe, Rita"), std::string::npos);
+  EXPECT_EQ(Member().find("Roe, Rita"), std::string::npos);  // not hers any more
+
+  other.Run("INSERT INTO Reservations (Reservation_Name, Login_Id, Sign, Event, Date_Start, Date_End, QueueNr) "
+            "VALUES ('Doe, Jane', 'member', 'HB-XYZ', 'Flight', '2026-03-20 08:00:00', '2026-03-20 09:00:00', 1)");
+  EXPECT_NE(Member().find("HB-XYZ"), std::string::npos);
+  EXPECT_NE(Boss().find("HB-XYZ"), std::string::npos);
+
+  other.Run("DELETE FROM Reservations WHERE Sign = 'HB-XYZ'");
+  EXPECT_EQ(Member().find("HB-XYZ"), std::string::npos);
+  EXPECT_EQ(Boss().find("HB-XYZ"), std::string::npos);
+}
+
+TEST_F(KeptPeriods, WritesThroughThisProcessAreSeenToo) {
+  ASSERT_NE(Boss().find("HB-ABC"), std::string::npos);
+  site_.Execute("UPDATE Reservations SET Sign = 'HB-NEW'");
+  const std::string boss = Boss();
+  EXPECT_EQ(boss.find("HB-ABC"), std::string::npos);
+  EXPECT_NE(boss.find("HB-NEW"), std::string::npos);
+}
+
+TEST_F(KeptPeriods, ADatabaseMadeBeforeTheCounterGetsIt) {
+  OtherProgram other(site_.DatabaseFile());
+  other.Run("DROP TABLE Reservation_Changes");
+  for (const char* event : {"INSERT", "UPDATE", "DELETE"}) other.Run(std::string("DROP TRIGGER Count_Reservations_") + event);
+  db::CloseIdleHandles(site_.DatabaseFile());
+
+  ASSERT_NE(Boss().find("HB-ABC"), std::string::npos);
+  other.Run("UPDATE Reservations SET Sign = 'HB-NEW'");
+  EXPECT_NE(Boss().find("HB-NEW"), std::string::npos);
+
+  // A trigger lost later (a table made anew by another program) is made again by the next request.
+  other.Run("DROP TRIGGER Count_Reservations_UPDATE");
+  EXPECT_NE(Boss().find("HB-NEW"), std::string::npos);
+  other.Run("UPDATE Reservations SET Sign = 'HB-TWO'");
+  EXPECT_NE(Boss().find("HB-TWO"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace calendar_test
