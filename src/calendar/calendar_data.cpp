@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "calendar/entry_parts.h"
 #include "calendar/kept_reservations.h"
+#include "calendar/script_text.h"
 #include "calendar/request_state.h"
 #include "calendar/viewer.h"
 #include "frame/stored_text.h"
@@ -100,7 +102,13 @@ bool ReadReservationRow(const db::RowView& row, int first, Reservation& reservat
   reservation.recurr_ref_id = row.Value(first + 7);
   const vb::Variant qtimer = row.Value(first + 8);
   reservation.qtimer = qtimer.IsNumber() ? vb::CDbl(qtimer) : 0;
+  reservation.texts = std::make_shared<const ReservationTexts>(WorkOutTexts(reservation));
   return true;
+}
+
+ReservationTexts WorkOutTexts(const Reservation& reservation) {
+  return {ScriptDetailLines(ReservationDetailLines(reservation)), NotesText(reservation.notes),
+          SeriesId(reservation.recurr_ref_id), ShortTime(reservation.start), ShortTime(reservation.end)};
 }
 
 std::vector<Reservation> ReadReservations(db::Connection& connection, const SqlCondition& owner,

@@ -8,11 +8,13 @@
 // Layer: calendar pages (Pelko).
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "calendar/detail_text.h"
 #include "frame/frame.h"
 #include "platform/value/variant.h"
 
@@ -23,6 +25,15 @@ class RowView;
 
 namespace pelko::calendar {
 
+// What the views write of a reservation that depends on its row alone (and the regional
+// settings), worked out when the row is read and kept with it.
+struct ReservationTexts {
+  DetailLines detail;                // the detail text's lines, escaped for a script string
+  std::string notes;                 // NotesText of its notes
+  std::string series;                // SeriesId of its RecurrRefId
+  std::string start_time, end_time;  // ShortTime of its start and end
+};
+
 struct Reservation {
   long long id = 0;
   vb::Variant login_id, name, sign, event, notes, queue_nr, recurr_ref_id;
@@ -30,7 +41,11 @@ struct Reservation {
   double qtimer = 0;
   int start_day = 0, end_day = 0;  // yyyymmdd of Date_Start and Date_End
   long long start_s = 0, end_s = 0;  // Date_Start and Date_End in whole seconds (see Seconds)
+  std::shared_ptr<const ReservationTexts> texts;  // null for a reservation not read from a row
 };
+
+// The texts of a reservation as ReadReservationRow works them out.
+ReservationTexts WorkOutTexts(const Reservation& reservation);
 
 struct Comment {
   long long id = 0;

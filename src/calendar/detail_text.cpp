@@ -4,52 +4,75 @@
 #include "calendar/calendar_data.h"
 #include "calendar/script_text.h"
 #include "calendar/viewer.h"
+#include "frame/page_writer.h"
 #include "frame/stored_text.h"
 #include "platform/vb/encoding.h"
 #include "platform/vb/regional.h"
 #include "platform/vb/strings.h"
 
 namespace pelko::calendar {
+namespace {
 
-std::string ReservationDetailText(const Viewer& viewer, const Reservation& reservation) {
-  const std::string notes = NotesText(reservation.notes);
-  return ReservationDetailText(reservation, {.name = viewer.Sees(Part::Name, reservation.name, reservation.name),
-                                             .item = viewer.Sees(Part::Item, reservation.sign, reservation.name),
-                                             .event = viewer.Sees(Part::Event, reservation.event, reservation.name),
-                                             .notes = notes});
+// A line HTML-escaped with full hours shortened ("10:00:00" as "10:00"): a line holds no "<br>",
+// so shortening each line is shortening the joined text.
+std::string Line(std::string_view text) {
+  std::string line = vb::HTMLEncode(text);
+  if (line.find("00:00") != std::string::npos) line = ReplaceAll(line, "00:00", "00");
+  return line;
 }
 
-std::string ReservationDetailText(const Reservation& reservation, const DetailFacts& facts) {
-  std::string text;
-  text.reserve(128);
-  bool first = true;
-  const auto line = [&](const std::string& escaped) {
-    if (!first) text += "<br>";
-    first = false;
-    text += escaped;
-  };
-  if (facts.name) line(vb::HTMLEncode(reservation.name.ToText()));
-  if (facts.item) line(vb::HTMLEncode(reservation.sign.ToText()));
+}  // namespace
+
+DetailLines ReservationDetailLines(const Reservation& reservation) {
+  DetailLines lines;
+  lines.name = Line(reservation.name.ToText());
+  lines.item = Line(reservation.sign.ToText());
   std::string period = vb::FormatGeneralDate(reservation.start);
   period += " - ";
   period += vb::FormatGeneralDate(reservation.end);
-  line(vb::HTMLEncode(period));
-  if (facts.event) line(vb::HTMLEncode(reservation.event.ToText()));
-  // Full hours read short ("10:00:00" as "10:00"), wherever the lines so far hold them.
-  if (text.find("00:00") != std::string::npos) text = ReplaceAll(text, "00:00", "00");
-
-  // The notes trimmed: NotesText changes no blank, so its trimmed text is that of the trimmed notes.
-  const std::string notes = vb::Trim(facts.notes);
+  lines.period = Line(period);
+  lines.event = Line(reservation.event.ToText());
+  const std::string notes = vb::Trim(NotesText(reservation.notes));
   if (!notes.empty()) {
-    text += "<br>";
-    text += vb::HTMLEncode(notes);
+    lines.tail += "<br>";
+    lines.tail += vb::HTMLEncode(notes);
   }
   const vb::Variant& queue = reservation.queue_nr;
   if (!(queue.IsNumber() && vb::CDbl(queue) == 1)) {
-    text += "<br>-&gt; ";
-    text += vb::HTMLEncode(queue.ToText());
+    lines.tail += "<br>-&gt; ";
+    lines.tail += vb::HTMLEncode(queue.ToText());
   }
+  return lines;
+}
+
+DetailLines ScriptDetailLines(const DetailLines& lines) {
+  return {EscapedScript(lines.name), EscapedScript(lines.item), EscapedScript(lines.period),
+          EscapedScript(lines.event), EscapedScript(lines.tail)};
+}
+
+std::string JoinDetailLines(const DetailLines& lines, bool name, bool item, bool event, std::string_view separator) {
+  std::string text;
+  text.reserve(lines.name.size() + lines.item.size() + lines.period.size() + lines.event.size() + lines.tail.size() +
+               3 * separator.size());
+  bool first = true;
+  const auto add = [&](const std::string& line) {
+    if (!first) text += separator;
+    first = false;
+    text += line;
+  };
+  if (name) add(lines.name);
+  if (item) add(lines.item);
+  add(lines.period);
+  if (event) add(lines.event);
+  text += lines.tail;
   return text;
+}
+
+std::string ReservationDetailText(const Viewer& viewer, const Reservation& reservation) {
+  return JoinDetailLines(ReservationDetailLines(reservation),
+                         viewer.Sees(Part::Name, reservation.name, reservation.name),
+                         viewer.Sees(Part::Item, reservation.sign, reservation.name),
+                         viewer.Sees(Part::Event, reservation.event, reservation.name), "<br>");
 }
 
 }  // namespace pelko::calendar

@@ -3,10 +3,13 @@
 // The name, the item, the period and the event as far as the viewer may see them, one a line
 // ("<br>"), with full hours shortened ("10:00:00" reads "10:00"), then the notes and the queue
 // position of a waiting reservation. Plain values are HTML-escaped as they go in: the text is
-// markup for the pop-up, written into a script string by the views. Layer: calendar pages (Pelko).
+// markup for the pop-up, written into a script string by the views. The lines depend on the row
+// alone, so they are worked out when the row is read (DetailLines) and joined for each viewer.
+// Layer: calendar pages (Pelko).
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace pelko::calendar {
 
@@ -15,12 +18,17 @@ struct Viewer;
 
 std::string ReservationDetailText(const Viewer& viewer, const Reservation& reservation);
 
-// The same from what the page has already worked out of the reservation: which of its name,
-// item and event the viewer sees, and its notes as plain text (NotesText).
-struct DetailFacts {
-  bool name = false, item = false, event = false;
-  const std::string& notes;
+// The lines of a reservation's detail text: name, item, period and event, and the tail (notes
+// and queue lines, each with its "<br>" before it), full hours shortened.
+struct DetailLines {
+  std::string name, item, period, event, tail;
 };
-std::string ReservationDetailText(const Reservation& reservation, const DetailFacts& facts);
+DetailLines ReservationDetailLines(const Reservation& reservation);
+// The same lines escaped for a script string (no line break of the text falls inside a line, so
+// the joined lines are the escaped text).
+DetailLines ScriptDetailLines(const DetailLines& lines);
+// The detail text of the lines the viewer sees, joined by `separator` ("<br>", or its script form
+// for script lines).
+std::string JoinDetailLines(const DetailLines& lines, bool name, bool item, bool event, std::string_view separator);
 
 }  // namespace pelko::calendar

@@ -7,6 +7,7 @@
 #include "calendar/detail_text.h"
 #include "calendar/entry_parts.h"
 #include "calendar/script_text.h"
+#include "frame/page_writer.h"
 
 namespace pelko::calendar {
 
@@ -14,18 +15,20 @@ std::vector<EntryFacts> WorkOutEntryFacts(const CalendarContext& page) {
   const Viewer& viewer = page.viewer;
   std::vector<EntryFacts> all;
   all.reserve(page.reservations.size());
+  const std::string separator = EscapedScript("<br>");
   // A page shows many reservations of few events: each event's colour is looked up once.
   std::unordered_map<std::string, std::string> colours;
   for (const Reservation& reservation : page.reservations) {
+    const std::shared_ptr<const ReservationTexts> texts =
+        reservation.texts ? reservation.texts : std::make_shared<const ReservationTexts>(WorkOutTexts(reservation));
     EntryFacts facts;
     facts.name = viewer.Sees(Part::Name, reservation.name, reservation.name);
     facts.item = viewer.Sees(Part::Item, reservation.sign, reservation.name);
     facts.event = viewer.Sees(Part::Event, reservation.event, reservation.name);
-    facts.notes = NotesText(reservation.notes);
-    facts.detail_script = EscapedScript(ReservationDetailText(
-        reservation, {.name = facts.name, .item = facts.item, .event = facts.event, .notes = facts.notes}));
+    facts.notes = texts->notes;
+    facts.detail_script = JoinDetailLines(texts->detail, facts.name, facts.item, facts.event, separator);
     facts.rights = viewer.ReservationRights(reservation.login_id, reservation.name);
-    facts.series = SeriesId(reservation.recurr_ref_id);
+    facts.series = texts->series;
     if (reservation.event.IsNull()) {
       facts.event_colour = page.events.MapColour(reservation.event);
     } else {
@@ -35,8 +38,8 @@ std::vector<EntryFacts> WorkOutEntryFacts(const CalendarContext& page) {
     }
     facts.open = viewer.IsOpen(reservation.name);
     facts.waiting = IsWaiting(reservation);
-    facts.start_time = ShortTime(reservation.start);
-    facts.end_time = ShortTime(reservation.end);
+    facts.start_time = texts->start_time;
+    facts.end_time = texts->end_time;
     all.push_back(std::move(facts));
   }
   return all;

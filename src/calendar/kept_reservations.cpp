@@ -6,6 +6,7 @@
 #include "frame/data_model/change_counters.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
+#include "platform/vb/regional.h"
 
 namespace pelko::calendar {
 namespace {
@@ -34,6 +35,11 @@ std::string KeyOf(const SqlCondition& owner, const Period& period) {
     key += ':';
     key += value.ToText();
   }
+  // The kept texts of the rows follow the regional settings (tests change them in scope).
+  const vb::Regional& regional = vb::CurrentRegional();
+  key += '\x1f';
+  key += std::to_string(static_cast<int>(regional.date_order)) + regional.date_separator + '\x1f' +
+         regional.time_separator + (regional.hours_24 ? "1" : "0");
   for (const double bound : {period.from.serial, period.to.serial}) {
     char text[32];
     key += '\x1f';

@@ -9,6 +9,7 @@
 
 #include "calendar/calendar_fixture.h"
 #include "platform/db/connection.h"
+#include "platform/vb/regional.h"
 
 namespace calendar_test {
 namespace {
@@ -93,6 +94,18 @@ TEST_F(KeptPeriods, ADatabaseMadeBeforeTheCounterGetsIt) {
   EXPECT_NE(Boss().find("HB-NEW"), std::string::npos);
   other.Run("UPDATE Reservations SET Sign = 'HB-TWO'");
   EXPECT_NE(Boss().find("HB-TWO"), std::string::npos);
+}
+
+// The kept detail texts follow the regional settings they were written in.
+TEST_F(KeptPeriods, KeptTextsFollowTheRegionalSettings) {
+  EXPECT_NE(Boss().find("12/3/2026 10:00 - 12/3/2026 12:00"), std::string::npos);
+  vb::Regional dotted = vb::CurrentRegional();
+  dotted.time_separator = ".";
+  {
+    vb::ScopedRegionalOverride scoped(dotted);
+    EXPECT_NE(Boss().find("12/3/2026 10.00.00 - 12/3/2026 12.00.00"), std::string::npos);
+  }
+  EXPECT_NE(Boss().find("12/3/2026 10:00 - 12/3/2026 12:00"), std::string::npos);
 }
 
 }  // namespace
