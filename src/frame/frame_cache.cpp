@@ -88,14 +88,16 @@ std::shared_ptr<const KeptRow> RowAfterCounter(const db::RowView& row) {
   return std::make_shared<const KeptRow>(std::move(names), std::move(values));
 }
 
-// The first row of `table` that satisfies `condition`, kept under `slot`.
+// The statement that reads the first row of `table` that satisfies `condition`.
+std::string FirstRowSql(std::string_view counter, std::string_view table, std::string_view condition) {
+  return "SELECT v." + std::string(counter) + ", t.rowid, t.*" + std::string(kCountersJoin) + std::string(table) +
+         " t" + OutOfDate(counter) + " AND " + std::string(condition) + " ORDER BY v.rowid, t.rowid LIMIT 1";
+}
+
+// The first row that `sql` (made by FirstRowSql) reads, kept under `slot`.
 std::shared_ptr<const KeptRow> FirstRow(std::mutex& mutex, FrameCache::Slot<KeptRow>& slot,
-                                        db::Connection& connection, std::string_view counter,
-                                        std::string_view table, std::string_view condition,
+                                        db::Connection& connection, const std::string& sql,
                                         std::vector<vb::Variant> params) {
-  const std::string sql = "SELECT v." + std::string(counter) + ", t.rowid, t.*" +
-                          std::string(kCountersJoin) + std::string(table) + " t" + OutOfDate(counter) + " AND " +
-                          std::string(condition) + " ORDER BY v.rowid, t.rowid LIMIT 1";
   std::shared_ptr<const KeptRow> found;
   return ReadFresh<KeptRow>(
       mutex, slot, connection, sql, std::move(params), [&](const db::RowView& row) { found = RowAfterCounter(row); },
@@ -223,7 +225,8 @@ FrameCache& FrameCache::Of(const db::Connection& connection) {
 
 std::shared_ptr<const KeptRow> FrameCache::SelectedSettings(db::Connection& connection) {
   EnsureCounters(connection);
-  return FirstRow(mutex_, settings_, connection, "Settings", "Program_Settings", "+t.Skin_Selected = 1", {});
+  static const std::string kSql = FirstRowSql("Settings", "Program_Settings", "+t.Skin_Selected = 1");
+  return FirstRow(mutex_, settings_, connection, kSql, {});
 }
 
 std::shared_ptr<const KeptRow> FrameCache::GroupRights(db::Connection& connection, const std::string& group) {
@@ -233,26 +236,28 @@ std::shared_ptr<const KeptRow> FrameCache::GroupRights(db::Connection& connectio
     std::lock_guard<std::mutex> guard(mutex_);
     slot = &rights_[group];
   }
-  return FirstRow(mutex_, *slot, connection, "Rights", "Group_Rights", "+t.UserGroup = ?2", {vb::Variant(group)});
+  static const std::string kSql = FirstRowSql("Rights", "Group_Rights", "+t.UserGroup = ?2");
+  return FirstRow(mutex_, *slot, connection, kSql, {vb::Variant(group)});
 }
 
 std::shared_ptr<const KeptTexts> FrameCache::PageTexts(db::Connection& connection, const std::string& table,
                                                        const std::string& column, const std::string& entity_prefix) {
   EnsureCounters(connection);
-  Slot<KeptTexts>* slot = nullptr;
+  TextsEntry* entry = nullptr;
   {
     std::lock_guard<std::mutex> guard(mutex_);
-    slot = &texts_[table + "\n" + Lower(column) + "\n" + entity_prefix];
+    entry = &texts_[table + "\n" + Lower(column) + "\n" + entity_prefix];
+    if (entry->sql.empty()) {
+      entry->sql = "SELECT v.Texts, t.Id, t." + data_model::QuotedName(column) + ", t.Menu, t.Calendar" +
+                   std::string(kCountersJoin) + table + " t" + OutOfDate("Texts") + " ORDER BY v.rowid, t.Id";
+    }
   }
-  const std::string sql = "SELECT v.Texts, t.Id, t." + data_model::QuotedName(column) +
-                          ", t.Menu, t.Calendar" + std::string(kCountersJoin) + table + " t" + OutOfDate("Texts") +
-                          " ORDER BY v.rowid, t.Id";
   TextListReader page(column, entity_prefix);
   TextListReader menu("Menu", "&");
   CalendarRowsReader months(44, 67, kMonthNameSlots);
   CalendarRowsReader weekdays(2, 15, kWeekdayNameSlots);
   return ReadFresh<KeptTexts>(
-      mutex_, *slot, connection, sql, {},
+      mutex_, entry->slot, connection, entry->sql, {},
       [&](const db::RowView& row) {
         if (row.IsNull(1)) return;  // no row: the table is empty
         page.Add(row.Value(2));

@@ -133,7 +133,11 @@ class FrameCache {
   bool counters_present_ = false;
   Slot<KeptRow> settings_;
   std::map<std::string, Slot<KeptRow>> rights_;
-  std::map<std::string, Slot<KeptTexts>> texts_;
+  struct TextsEntry {
+    Slot<KeptTexts> slot;
+    std::string sql;  // the statement that reads them, made once
+  };
+  std::map<std::string, TextsEntry> texts_;
   TextMemo welcome_lines_;
   TextMemo sign_in_welcomes_;
 };

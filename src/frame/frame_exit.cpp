@@ -42,17 +42,17 @@ void Frame::SessionLog() {
   if (!admin_id.empty()) log_user = admin_id;
   if (log_user == "Administrator" || log_user.empty()) return;
 
-  if (ApplicationValue("SessionLogfile").ToText().empty()) {
+  std::string log_path = ApplicationValue("SessionLogfile").ToText();
+  if (log_path.empty()) {
     SetApplicationValue("SessionLogfile", vb::Variant(MapPath("Session.html")));
+    log_path = ApplicationValue("SessionLogfile").ToText();
   }
-  const std::filesystem::path log_file = ApplicationValue("SessionLogfile").ToText();
-  // Another request may be appending or deleting at this moment (the file can vanish between
-  // the look at its size and the deletion): losing that race costs nothing but the deletion,
-  // so a failure here is ignored.
+  const std::filesystem::path log_file = std::move(log_path);
+  // One look at the size, which fails when there is no file yet. Another request may be
+  // appending or deleting at this moment (the file can vanish between the look at its size and
+  // the deletion): losing that race costs nothing but the deletion, so a failure here is ignored.
   try {
-    if (platform::FileExists(log_file) && platform::FileSize(log_file) > kSessionLogLimitBytes) {
-      platform::DeleteFile(log_file);
-    }
+    if (platform::FileSize(log_file) > kSessionLogLimitBytes) platform::DeleteFile(log_file);
   } catch (const std::exception&) {
   }
   PageName = PageNameFromScript(ServerVariable("script_name").ToText());

@@ -16,17 +16,18 @@ std::string FoldName(std::string_view name) {
 bool NamesEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    if (a[i] != b[i] && LowerAscii(a[i]) != LowerAscii(b[i])) return false;
   }
   return true;
 }
 
 std::size_t ValueMap::FoldedHash::operator()(std::string_view name) const {
-  // The hash of the folded name, folded on the stack for the usual short names.
-  char folded[64];
-  if (name.size() > sizeof folded) return std::hash<std::string>{}(FoldName(name));
-  for (std::size_t i = 0; i < name.size(); ++i) folded[i] = LowerAscii(name[i]);
-  return std::hash<std::string_view>{}(std::string_view(folded, name.size()));
+  std::size_t hash = 14695981039346656037ull;  // FNV-1a of the folded name
+  for (const char c : name) {
+    hash ^= static_cast<unsigned char>(LowerAscii(c));
+    hash *= 1099511628211ull;
+  }
+  return hash;
 }
 
 vb::Variant ValueMap::Get(std::string_view name) const {
