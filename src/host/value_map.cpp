@@ -36,24 +36,29 @@ vb::Variant ValueMap::Get(std::string_view name) const {
 }
 
 void ValueMap::Set(std::string_view name, vb::Variant value) {
-  auto [it, inserted] = values_.try_emplace(FoldName(name), Entry{std::string(name), vb::Variant()});
+  auto it = values_.find(name);
+  if (it == values_.end()) {
+    it = values_.emplace(FoldName(name), Entry{std::string(name), vb::Variant()}).first;
+  } else {
+    bytes_ -= EntryBytes(it->first, it->second);
+  }
   it->second.value = std::move(value);
+  bytes_ += EntryBytes(it->first, it->second);
 }
 
 void ValueMap::Remove(std::string_view name) {
   auto found = values_.find(name);
-  if (found != values_.end()) values_.erase(found);
+  if (found == values_.end()) return;
+  bytes_ -= EntryBytes(found->first, found->second);
+  values_.erase(found);
 }
 
 bool ValueMap::Contains(std::string_view name) const { return values_.contains(name); }
 
-std::size_t ValueMap::Bytes() const {
+std::size_t ValueMap::EntryBytes(const std::string& key, const Entry& entry) {
   constexpr std::size_t kPerValue = 96;  // the map node, the key and the variant
-  std::size_t bytes = 0;
-  for (const auto& [key, entry] : values_) {
-    bytes += kPerValue + key.size() + entry.name.size();
-    if (entry.value.IsText()) bytes += entry.value.TextValue().size();
-  }
+  std::size_t bytes = kPerValue + key.size() + entry.name.size();
+  if (entry.value.IsText()) bytes += entry.value.TextValue().size();
   return bytes;
 }
 

@@ -26,11 +26,15 @@ class ValueMap {
   void Set(std::string_view name, vb::Variant value);
   void Remove(std::string_view name);
   bool Contains(std::string_view name) const;
-  void Clear() { values_.clear(); }
+  void Clear() {
+    values_.clear();
+    bytes_ = 0;
+  }
   bool IsEmpty() const { return values_.empty(); }
   std::size_t Size() const { return values_.size(); }
-  // About the memory the values take: names, texts and a fixed share per value.
-  std::size_t Bytes() const;
+  // About the memory the values take: names, texts and a fixed share per value (kept as the
+  // values change, not counted at each call).
+  std::size_t Bytes() const { return bytes_; }
   // The names as first given, in no particular order.
   std::vector<std::string> Names() const;
 
@@ -48,7 +52,10 @@ class ValueMap {
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const { return NamesEqual(a, b); }
   };
+  static std::size_t EntryBytes(const std::string& key, const Entry& entry);
+
   std::unordered_map<std::string, Entry, FoldedHash, FoldedEqual> values_;
+  std::size_t bytes_ = 0;
 };
 
 }  // namespace host
