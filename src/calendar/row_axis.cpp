@@ -14,13 +14,21 @@
 namespace pelko::calendar {
 namespace {
 
-std::vector<TableRow> ReadTable(db::Connection& connection, const std::string& select) {
+std::vector<TableRow> ReadTable(db::Connection& connection, std::string_view select) {
   std::vector<TableRow> rows;
-  for (db::Recordset records = connection.Execute(select); !records.Eof(); records.MoveNext()) {
-    TableRow row;
-    for (int i = 0; i < records.FieldCount(); ++i) row.fields.emplace_back(records.FieldName(i), records.Field(i));
+  std::shared_ptr<const std::vector<std::string>> names;
+  connection.ForEachRow(select, {}, [&](const db::RowView& record) {
+    const int count = record.ColumnCount();
+    if (!names) {
+      auto read = std::make_shared<std::vector<std::string>>();
+      for (int i = 0; i < count; ++i) read->emplace_back(record.Name(i));
+      names = std::move(read);
+    }
+    TableRow row{names, {}};
+    row.values.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) row.values.push_back(record.Value(i));
     rows.push_back(std::move(row));
-  }
+  });
   return rows;
 }
 
@@ -86,8 +94,10 @@ vb::Variant TableRow::Get(std::string_view column) const {
     return name.size() == column.size() &&
            std::equal(name.begin(), name.end(), column.begin(), [lower](char a, char b) { return lower(a) == lower(b); });
   };
-  for (const auto& [name, value] : fields) {
-    if (same(name)) return value;
+  if (names) {
+    for (std::size_t i = 0; i < names->size(); ++i) {
+      if (same((*names)[i])) return values[i];
+    }
   }
   return vb::Variant::Null();
 }
@@ -124,8 +134,11 @@ void RowAxis::PairingIndex::Add(const vb::Variant& value, bool visible) {
 }
 
 RowAxis::Pairing RowAxis::PairingIndex::Of(const vb::Variant& value) const {
-  if (value.IsNull()) return any_;
-  const auto found = by_value_.find(vb::LCase(value.ToText()));
+  return value.IsNull() ? any_ : OfKey(vb::LCase(value.ToText()));
+}
+
+RowAxis::Pairing RowAxis::PairingIndex::OfKey(const std::string& lower_case) const {
+  const auto found = by_value_.find(lower_case);
   return found == by_value_.end() ? any_ : found->second;
 }
 
@@ -148,25 +161,31 @@ void RowAxis::IndexTables() {
     item_pairs_.Add(sign, passes(Part::Item, item.Get("Login_Id")));
     if (!sign.IsNull()) item_of_sign_.emplace(vb::LCase(sign.ToText()), &item);
   }
+  keys_.reserve(page_.reservations.size());
   for (const Reservation& reservation : page_.reservations) {
     const vb::Variant& column = ColumnOf(reservation, kind_);
+    keys_.push_back(column.IsNull() || kind_ == "queuenr" ? std::string() : vb::LCase(column.ToText()));
     if (column.IsNull()) continue;
     if (kind_ == "queuenr") {
       if (column.IsNumber()) by_number_[vb::CDbl(column)].push_back(&reservation);
     } else {
-      by_text_[vb::LCase(column.ToText())].push_back(&reservation);
+      by_text_[keys_.back()].push_back(&reservation);
     }
   }
 }
 
 // The reservation pairs with a row of each table its kind pairs with (or, when none has its
 // value, with every row), and one such row, or its own name, lets the viewer see it.
-bool RowAxis::Pairs(const Reservation& reservation) const {
+bool RowAxis::Pairs(const Reservation& reservation, const std::string& key) const {
   const bool own = page_.viewer.IsOwnName(reservation.name);
   const auto pairs = [own](Pairing p) { return p.exists && (p.visible || own); };
-  if (kind_ == "reservation_name") return pairs(user_pairs_.Of(reservation.name));
-  if (kind_ == "event") return pairs(event_pairs_.Of(reservation.event));
-  if (kind_ == "sign") return pairs(item_pairs_.Of(reservation.sign));
+  // `key` is the row column in lower case (ColumnOf), so a lookup by it needs no case folding.
+  const auto of = [&key](const PairingIndex& index, const vb::Variant& value) {
+    return value.IsNull() ? index.Of(value) : index.OfKey(key);
+  };
+  if (kind_ == "reservation_name") return pairs(of(user_pairs_, reservation.name));
+  if (kind_ == "event") return pairs(of(event_pairs_, reservation.event));
+  if (kind_ == "sign") return pairs(of(item_pairs_, reservation.sign));
   const Pairing u = user_pairs_.Of(reservation.name), e = event_pairs_.Of(reservation.event),
                 a = item_pairs_.Of(reservation.sign);
   return u.exists && e.exists && a.exists && (u.visible || e.visible || a.visible || own);
@@ -189,10 +208,12 @@ std::vector<vb::Variant> RowAxis::Rows() const {
   // Values that compare equal share a row: the first one met stands for them.
   std::unordered_set<std::string> seen;
   bool null_seen = false;
-  for (const Reservation& reservation : page_.reservations) {
-    if (!Pairs(reservation)) continue;
+  for (std::size_t i = 0; i < page_.reservations.size(); ++i) {
+    const Reservation& reservation = page_.reservations[i];
+    if (!Pairs(reservation, keys_[i])) continue;
     const vb::Variant& value = ColumnOf(reservation, kind_);
-    const bool first = value.IsNull() ? !std::exchange(null_seen, true) : seen.insert(vb::LCase(value.ToText())).second;
+    const bool first = value.IsNull() ? !std::exchange(null_seen, true)
+                                      : seen.insert(kind_ == "queuenr" ? vb::LCase(value.ToText()) : keys_[i]).second;
     if (first) rows.push_back(value);
   }
   std::stable_sort(rows.begin(), rows.end(), RowBefore);

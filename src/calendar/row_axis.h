@@ -8,6 +8,7 @@
 // items, drop-down values and detail labels are read once. Layer: calendar pages (Pelko).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,10 +21,11 @@ namespace pelko::calendar {
 struct CalendarContext;
 struct Reservation;
 
-// A row of Users or Aircrafts, all columns by name.
+// A row of Users, Aircrafts or DropDownValues, all columns by name (the names held once per table).
 struct TableRow {
-  std::vector<std::pair<std::string, vb::Variant>> fields;
-  vb::Variant Get(std::string_view column) const;
+  std::shared_ptr<const std::vector<std::string>> names;
+  std::vector<vb::Variant> values;
+  vb::Variant Get(std::string_view column) const;  // Null for a column the table lacks
 };
 
 class RowAxis {
@@ -53,6 +55,7 @@ class RowAxis {
    public:
     void Add(const vb::Variant& value, bool visible);  // a row; a Null value pairs by no value
     Pairing Of(const vb::Variant& value) const;
+    Pairing OfKey(const std::string& lower_case) const;  // a value already in lower case, not Null
 
    private:
     std::unordered_map<std::string, Pairing> by_value_;
@@ -60,7 +63,8 @@ class RowAxis {
   };
 
   void IndexTables();
-  bool Pairs(const Reservation& reservation) const;
+  // `key`: the reservation's entry of keys_.
+  bool Pairs(const Reservation& reservation, const std::string& key) const;
   std::string Details(const TableRow& row, bool user) const;
   std::string ValueColour(std::string_view column, const vb::Variant& value) const;
 
@@ -75,6 +79,9 @@ class RowAxis {
   std::unordered_map<std::string, const TableRow*> item_of_sign_, user_of_month_name_, user_of_day_name_;
   // The reservations by their row column: in lower case (Null left out), or by queue number.
   std::unordered_map<std::string, std::vector<const Reservation*>> by_text_;
+  // Each reservation's row column in lower case, in the order of the page's reservations (empty
+  // for Null and in the queue view).
+  std::vector<std::string> keys_;
   std::unordered_map<double, std::vector<const Reservation*>> by_number_;
   // ValueColour's answers by column and value: many rows share a title, a status or a sign.
   mutable std::unordered_map<std::string, std::string> colour_of_;
