@@ -25,7 +25,10 @@ class Response {
  public:
   Response() = default;
   // A response that writes the blocks of `page_template` (null: WriteBlock raises).
-  explicit Response(std::shared_ptr<const Template> page_template) : template_(std::move(page_template)) {}
+  // Its body reserves what the template's pages wrote last time.
+  explicit Response(std::shared_ptr<const Template> page_template) : template_(std::move(page_template)) {
+    if (template_) body_.reserve(template_->OutputSize().Bytes());
+  }
 
   void Write(const vb::Variant& value);
   void Write(std::string_view text) { body_.append(text); }

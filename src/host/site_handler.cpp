@@ -236,6 +236,7 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
       out.status = response->Status();
       out.Set("Content-Type", response->ContentType());
       out.body = response->TakeBody();
+      page_template->OutputSize().Note(out.body.size() + out.body.size() / 8);  // room for a page that grew a little
     }
   }
   if (!new_token.empty()) out.headers.emplace_back("Set-Cookie", CookieHeader(new_token));

@@ -8,6 +8,8 @@
 // includes) changes. The format is described in src/host/README.md. Layer: host (Tessel).
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -28,6 +30,23 @@ class TemplateError : public std::runtime_error {
 
 class Template {
  public:
+  // What the pages of this template wrote last time, as the size a new response reserves, so that
+  // a page of a megabyte is not copied as its buffer doubles. A hint only: any size is right.
+  class OutputSizeHint {
+   public:
+    OutputSizeHint() = default;
+    OutputSizeHint(const OutputSizeHint& other) : bytes_(other.Bytes()) {}
+    OutputSizeHint& operator=(const OutputSizeHint& other) {
+      bytes_.store(other.Bytes(), std::memory_order_relaxed);
+      return *this;
+    }
+    std::size_t Bytes() const { return bytes_.load(std::memory_order_relaxed); }
+    void Note(std::size_t bytes) const { bytes_.store(bytes, std::memory_order_relaxed); }
+
+   private:
+    mutable std::atomic<std::size_t> bytes_{0};
+  };
+
   // Reads and parses `file`; raises TemplateError. Include files are looked up beside the file
   // that includes them and must lie below `root` (the page folder).
   static Template Load(const std::filesystem::path& file, const std::filesystem::path& root);
@@ -43,6 +62,7 @@ class Template {
   const std::filesystem::path& File() const { return file_; }
   // The files read to build it (the template first, then its includes), with their times.
   const std::vector<std::pair<std::filesystem::path, std::filesystem::file_time_type>>& Sources() const { return sources_; }
+  const OutputSizeHint& OutputSize() const { return output_size_; }
 
  private:
   std::string prog_id_;
@@ -50,6 +70,7 @@ class Template {
   std::vector<std::string> blocks_;
   std::filesystem::path file_;
   std::vector<std::pair<std::filesystem::path, std::filesystem::file_time_type>> sources_;
+  OutputSizeHint output_size_;
 };
 
 // Parsed templates by file, shared by all worker threads.
