@@ -30,10 +30,12 @@ void EntryFont(const CalendarContext& page, int first);
 void ReservationHead(const CalendarContext& page, const Reservation& reservation, int first);
 void CommentHead(const CalendarContext& page, const Comment& comment, const vb::Variant& colour, int first);
 
-// The entries of a time grid, each written once and then copied: a reservation stands in every
-// slot it touches, in the same bytes but for the blocks that depend on the slot, which make part
-// of the key (reservation index times four plus those blocks' flags). Its first writing leaves
-// the block cursor past every block of an entry, so that a copy writes them as they were written.
+// Output written once and then copied, by a key the caller chooses. The time grids key an entry
+// by reservation: a reservation stands in every slot it touches, in the same bytes but for the
+// blocks that depend on the slot, which make part of the key (reservation index times four plus
+// those blocks' flags). The month views key the runs every entry of the page writes alike (the
+// entry's opening blocks, its font). A first writing leaves the block cursor past every block of
+// an entry, so that a copy writes them as they were written.
 class EntryReplay {
  public:
   explicit EntryReplay(const CalendarContext& page) : page_(page) {}

@@ -109,7 +109,9 @@ void Label(const CalendarContext& page, const Reservation& reservation, int day_
   }
 }
 
-void Entry(const CalendarContext& page, const Reservation& reservation, int day_number, std::string_view kind) {
+// `font` copies the entry font, which every entry of the page writes alike.
+void Entry(const CalendarContext& page, EntryReplay& font, const Reservation& reservation, int day_number,
+           std::string_view kind) {
   const PageWriter& out = page.out;
   const std::string& colour = PaletteColour(reservation.id);
   ReservationHead(page, reservation, 756);
@@ -117,7 +119,7 @@ void Entry(const CalendarContext& page, const Reservation& reservation, int day_
     page.Run(764, {AsMarkup(page.look.reservation_font), AsMarkup(page.look.reservation_font_size), AsText(reservation.queue_nr)});
     page.Block(767);
   }
-  EntryFont(page, 768);
+  font.Entry(0, [&] { EntryFont(page, 768); });
   Label(page, reservation, day_number, kind);
   page.Block(786);
   out.Markup(colour);
@@ -143,6 +145,7 @@ void MonthRowsView(const CalendarContext& page) {
   const std::vector<vb::Variant> shades = page.WeekShades();
   CommentsRow(page, shades);
   page.Block(710);
+  EntryReplay font(page);
   for (const vb::Variant& value : axis.Rows()) {
     axis.Heading(value, 711, true);
     const std::vector<const Reservation*> entries = axis.Entries(value);
@@ -154,7 +157,7 @@ void MonthRowsView(const CalendarContext& page) {
       out.Markup(look.cell_height);
       page.Block(755);
       for (const Reservation* reservation : entries) {
-        if (Touches(reservation->start_day, reservation->end_day, day_number)) Entry(page, *reservation, day_number, axis.Kind());
+        if (Touches(reservation->start_day, reservation->end_day, day_number)) Entry(page, font, *reservation, day_number, axis.Kind());
       }
       page.Block(788);
     }

@@ -93,23 +93,25 @@ void Label(const CalendarContext& page, const Reservation& reservation, int day_
   out.Markup("</a>");
 }
 
-void ReservationEntry(const CalendarContext& page, const Reservation& reservation, int day_number) {
+// The runs that every entry of the page writes alike (blocks 609-613, the entry font), written
+// once and then copied.
+enum SameForEveryEntry : std::size_t { kEntryOpening, kEntryFont };
+
+void ReservationEntry(const CalendarContext& page, EntryReplay& same, const Reservation& reservation, int day_number) {
   const PageWriter& out = page.out;
-  page.Block(609);
-  page.Block(610);
-  page.Block(611);
-  page.Block(612);
-  page.Block(613);
+  same.Entry(kEntryOpening, [&] {
+    for (int block = 609; block <= 613; ++block) page.Block(block);
+  });
   const std::string& colour = PaletteColour(reservation.id);
   ReservationHead(page, reservation, 614);
-  EntryFont(page, 622);
+  same.Entry(kEntryFont, [&] { EntryFont(page, 622); });
   Label(page, reservation, day_number);
   page.Block(629);
   out.Markup(colour);
   page.Block(630);
 }
 
-void DayCell(const CalendarContext& page, int day) {
+void DayCell(const CalendarContext& page, EntryReplay& same, int day) {
   const PageWriter& out = page.out;
   const CalendarLook& look = page.look;
   const int day_number = page.state.DayNumber(day);
@@ -140,7 +142,7 @@ void DayCell(const CalendarContext& page, int day) {
   }
   page.Block(608);
   for (const Reservation& reservation : page.reservations) {
-    if (Touches(reservation.start_day, reservation.end_day, day_number)) ReservationEntry(page, reservation, day_number);
+    if (Touches(reservation.start_day, reservation.end_day, day_number)) ReservationEntry(page, same, reservation, day_number);
   }
   page.Block(631);
 }
@@ -160,6 +162,7 @@ void MonthWeekView(const CalendarContext& page) {
   int leading = state.first_weekday - look.first_day;
   if (leading < 0) leading += 7;
   int day = 1;
+  EntryReplay same(page);
   for (int cell = 1; cell <= 42; ++cell) {
     page.Block(565);
     page.Block(566);
@@ -170,7 +173,7 @@ void MonthWeekView(const CalendarContext& page) {
       out.Markup(look.cell_height);
       page.Block(569);
     } else {
-      DayCell(page, day);
+      DayCell(page, same, day);
       ++day;
     }
     if (cell % 7 == 0) {
