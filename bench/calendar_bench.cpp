@@ -30,6 +30,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "pages/page_table.h"
@@ -278,6 +279,7 @@ int main(int argc, char** argv) {
   std::printf("ratio calendar/nginx, median of %d rounds: %.3f\n", rounds, Percentile(ratios, 50));
   if (nginx) std::system(("nginx -c " + conf + " -p " + nginx_dir.string() + " -s quit 2>/dev/null").c_str());
   server.reset();
-  fs::remove_all(nginx_dir);
+  std::error_code ignored;  // nginx may still be removing its pid file
+  fs::remove_all(nginx_dir, ignored);
   return 0;
 }
