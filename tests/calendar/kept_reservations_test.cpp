@@ -1,42 +1,18 @@
 // tests/calendar/kept_reservations_test.cpp: the reservations of a period kept between requests:
 // a write to Reservations by another program or through this process is seen by the next
 // request, and a database made before the reservations' change counter gets it.
-#include <sqlite3.h>
-
-#include <stdexcept>
 
 #include <gtest/gtest.h>
 
 #include "calendar/calendar_fixture.h"
 #include "platform/db/connection.h"
 #include "platform/vb/regional.h"
+#include "support/other_program.h"
 
 namespace calendar_test {
 namespace {
 
-// Another program on the database file: a plain SQLite connection outside the page library's pool.
-class OtherProgram {
- public:
-  explicit OtherProgram(const std::filesystem::path& file) {
-    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-      throw std::runtime_error("cannot open the database file");
-    sqlite3_busy_timeout(db_, 10000);
-  }
-  ~OtherProgram() { sqlite3_close(db_); }
-  OtherProgram(const OtherProgram&) = delete;
-  OtherProgram& operator=(const OtherProgram&) = delete;
-  void Run(const std::string& sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-      const std::string message = error ? error : "error";
-      sqlite3_free(error);
-      throw std::runtime_error(message);
-    }
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-};
+using testing_support::OtherProgram;
 
 class KeptPeriods : public CalendarSite {
  protected:

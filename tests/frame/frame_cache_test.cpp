@@ -2,16 +2,15 @@
 // between requests: a write to the database file by another program is seen by the next request,
 // a database made before the change counters gets them, and a signed-in message page runs the
 // same few statements whether its rows were kept or not.
-#include <sqlite3.h>
 
 #include <span>
-#include <stdexcept>
 
 #include "frame/data_model/schema.h"
 #include "frame/frame.h"
 #include "frame/frame_fixture.h"
 #include "frame/page_rows.h"
 #include "platform/db/connection.h"
+#include "support/other_program.h"
 
 namespace frame_test {
 
@@ -34,30 +33,7 @@ namespace {
 const pelko::PageEntry kProbePages[] = {PELKO_PAGE(frame_cache_probe, false)};
 const pelko::PageRegistry kProbeRegistry{std::span<const pelko::PageEntry>(kProbePages)};
 
-// Another program on the database file: a plain SQLite connection of its own, outside the
-// page library's pool.
-class OtherProgram {
- public:
-  explicit OtherProgram(const std::filesystem::path& file) {
-    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-      throw std::runtime_error("cannot open the database file");
-    sqlite3_busy_timeout(db_, 10000);
-  }
-  ~OtherProgram() { sqlite3_close(db_); }
-  OtherProgram(const OtherProgram&) = delete;
-  OtherProgram& operator=(const OtherProgram&) = delete;
-  void Run(const std::string& sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-      const std::string message = error ? error : "error";
-      sqlite3_free(error);
-      throw std::runtime_error(message);
-    }
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-};
+using testing_support::OtherProgram;
 
 class KeptRows : public FrameSite {
  protected:
