@@ -20,6 +20,11 @@
 //                                     files, in interleaved rounds (default 5 rounds of 3 s, 32
 //                                     clients, servers on CPUs 2,3, clients on CPUs 4,5): rates,
 //                                     ratio, p50 and p99, and the statements per page
+//   frame_bench http [count] [clients] [default]
+//                                     `count` requests of the signed-in view_denied.asp (with
+//                                     "default": default.asp) over HTTP from `clients` keep-alive
+//                                     clients (default 4000 from 4): the run to give strace or a
+//                                     profiler for the host's share of a page
 // Measures and prints; never fails.
 #include <arpa/inet.h>
 #include <pthread.h>
@@ -620,28 +625,51 @@ std::string NewSession(int port, const std::string& target) {
   return cookie.substr(0, cookie.find(';'));
 }
 
+// The site of the runs beside nginx and the counted runs: a fixture database with one member,
+// the templates of view_denied.asp and default.asp, the sign-in hook, an empty settings file, and
+// the library's page table with the hook's row.
+class LibrarySite {
+ public:
+  LibrarySite() {
+    site_.Execute(
+        "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage) "
+        "VALUES ('member', 'Doe', 'Jane', 'Member', '_Eng')");
+    testing_support::CopySiteFiles(site_.Root(), {"view_denied.asp", "default.asp"});
+    testing_support::AddSignInHook(site_.Root());
+    std::ofstream(site_.Root() / "pelko.conf") << "";
+    pelko::UseInstallation({.settings_file = site_.Root() / "pelko.conf"});
+  }
+  ~LibrarySite() { pelko::UseInstallation({}); }
+  LibrarySite(const LibrarySite&) = delete;
+  LibrarySite& operator=(const LibrarySite&) = delete;
+
+  const fs::path& Root() const { return site_.Root(); }
+  fs::path DatabaseFile() const { return site_.DatabaseFile(); }
+  const pelko::PageRegistry& Registry() const { return registry_; }
+
+ private:
+  static std::vector<pelko::PageEntry> LibraryPagesAndHook() {
+    std::vector<pelko::PageEntry> entries(pelko::Pages().Entries().begin(), pelko::Pages().Entries().end());
+    entries.push_back(testing_support::kSignInHookPage);
+    return entries;
+  }
+
+  testing_support::FixtureSite site_;
+  const std::vector<pelko::PageEntry> entries_ = LibraryPagesAndHook();
+  const pelko::PageRegistry registry_{std::span<const pelko::PageEntry>(entries_)};
+};
+
 int RunBesideNginx(int rounds, double seconds, int clients, const std::vector<int>& server_cpus,
                    const std::vector<int>& load_cpus) {
   if (!bench::HaveNginx()) {
     std::puts("nginx not installed; nothing measured");
     return 0;
   }
-  testing_support::FixtureSite site;
-  site.Execute(
-      "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage) "
-      "VALUES ('member', 'Doe', 'Jane', 'Member', '_Eng')");
-  testing_support::CopySiteFiles(site.Root(), {"view_denied.asp", "default.asp"});
-  testing_support::AddSignInHook(site.Root());
-  std::ofstream(site.Root() / "pelko.conf") << "";
-  pelko::UseInstallation({.settings_file = site.Root() / "pelko.conf"});
-  static std::vector<pelko::PageEntry> entries;
-  entries.assign(pelko::Pages().Entries().begin(), pelko::Pages().Entries().end());
-  entries.push_back(testing_support::kSignInHookPage);
-  const pelko::PageRegistry registry{std::span<const pelko::PageEntry>(entries)};
+  LibrarySite site;
 
   // The servers' threads start on the server CPUs; the clients' on the load CPUs.
   PinThisThread(server_cpus);
-  auto host = std::make_unique<testing_support::SiteServer>(site.Root(), registry);
+  auto host = std::make_unique<testing_support::SiteServer>(site.Root(), site.Registry());
   // nginx's workers run as another user: the static copies lie in a folder that all can read.
   const fs::path statics = fs::temp_directory_path() / ("frame_bench_static_" + std::to_string(::getpid()));
   fs::create_directories(statics);
@@ -712,8 +740,49 @@ int RunBesideNginx(int rounds, double seconds, int clients, const std::vector<in
     std::printf("%-34s %.3f\n", "ratio page/nginx:", nginx_rate > 0 ? series[pair].MedianRate() / nginx_rate : 0.0);
   }
   host.reset();
-  pelko::UseInstallation({});
   fs::remove_all(statics);
+  return 0;
+}
+
+// ---- A counted run over HTTP: the run to give strace or a profiler ----
+
+// `count` requests of the signed-in view_denied.asp (the sign-in page default.asp with
+// `sign_in_page`), shared by `clients` keep-alive clients over 64 sessions; prints the time and
+// the statements per request. Run it twice with different counts under strace -f -c or callgrind:
+// the difference is the cost of the extra requests alone.
+int RunCounted(int count, int clients, bool sign_in_page) {
+  LibrarySite site;
+  testing_support::SiteServer host(site.Root(), site.Registry());
+  const int port = host.Port();
+  const std::string target = sign_in_page ? "/default.asp" : "/view_denied.asp";
+  std::vector<std::string> sessions;
+  for (std::size_t k = 0; k < kSessions; ++k) {
+    sessions.push_back(sign_in_page ? NewSession(port, target) : SignIn(port));
+    if (sessions.back().empty()) {
+      std::puts("no session; nothing measured");
+      return 0;
+    }
+  }
+  std::atomic<long> failures = 0;
+  const long long statements_before = db::StatementsStarted(site.DatabaseFile());
+  const auto started = Clock::now();
+  std::vector<std::thread> threads;
+  for (int c = 0; c < clients; ++c) {
+    threads.emplace_back([&, c] {
+      Connection connection(port);
+      for (int n = c; n < count; n += clients) {
+        auto reply = connection.Get(target, sessions[static_cast<std::size_t>(n) % sessions.size()]);
+        if (!reply || reply->status != 200) ++failures;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+  const long long statements = db::StatementsStarted(site.DatabaseFile()) - statements_before;
+  std::printf("%d requests of %s from %d client(s): %.3f s, %.0f requests/s, %.2f statements per request, "
+              "failures %ld\n",
+              count, target.c_str(), clients, seconds, count / seconds, static_cast<double>(statements) / count,
+              failures.load());
   return 0;
 }
 
@@ -725,6 +794,10 @@ int main(int argc, char** argv) {
       return RunBesideNginx(argc > 2 ? std::max(1, std::atoi(argv[2])) : 5, argc > 3 ? std::max(0.5, std::atof(argv[3])) : 3.0,
                             argc > 4 ? std::max(1, std::atoi(argv[4])) : 32, CpuList(argc > 5 ? argv[5] : "2,3"),
                             CpuList(argc > 6 ? argv[6] : "4,5"));
+    }
+    if (argc > 1 && std::string(argv[1]) == "http") {
+      return RunCounted(argc > 2 ? std::max(1, std::atoi(argv[2])) : 4000, argc > 3 ? std::max(1, std::atoi(argv[3])) : 4,
+                        argc > 4 && std::string(argv[4]) == "default");
     }
     if (argc > 1 && std::string(argv[1]) == "inprocess") {
       return RunInProcess(argc > 2 ? std::max(2, std::atoi(argv[2])) : 2000,

@@ -7,8 +7,8 @@
 #include "frame/frame.h"
 #include "frame/frame_host.h"
 #include "frame/page_writer.h"
+#include "frame/session_log_file.h"
 #include "frame/session_names.h"
-#include "platform/fs/file_system.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/regional.h"
 
@@ -48,13 +48,6 @@ void Frame::SessionLog() {
     log_path = ApplicationValue("SessionLogfile").ToText();
   }
   const std::filesystem::path log_file = std::move(log_path);
-  // One look at the size, which fails when there is no file yet. Another request may be
-  // appending or deleting at this moment (the file can vanish between the look at its size and
-  // the deletion): losing that race costs nothing but the deletion, so a failure here is ignored.
-  try {
-    if (platform::FileSize(log_file) > kSessionLogLimitBytes) platform::DeleteFile(log_file);
-  } catch (const std::exception&) {
-  }
   PageName = PageNameFromScript(ServerVariable("script_name").ToText());
 
   // Trapped region: a log that cannot be written costs the entry, never the page view.
@@ -62,8 +55,9 @@ void Frame::SessionLog() {
     const std::string entry = "Session: " + std::to_string(frame_host::Session().SessionID()) + " used at " +
                               vb::FormatGeneralDate(vb::Now()) + " -> User " + EscapedText(LogEntryValue(log_user)) +
                               " entered page " + EscapedText(LogEntryValue(PageName));
-    // Both lines in one write, so that concurrent appends do not interleave inside an entry.
-    platform::AppendText(log_file, "<br>\r\n" + entry + "\r\n");
+    // Both lines in one write, so that concurrent appends do not interleave inside an entry; a log
+    // past its bound is started anew first.
+    AppendToSessionLog(log_file, "<br>\r\n" + entry + "\r\n", kSessionLogLimitBytes);
   } catch (const std::exception&) {
   }
 }
