@@ -44,7 +44,7 @@ struct CalendarContext {
   Viewer viewer;
   CalendarLook look;
   bool english = false;  // the settings row's English_Date_Format
-  std::vector<Reservation> reservations;
+  ReservationList reservations;
   std::vector<EntryFacts> facts;  // of each reservation, in their order
   std::vector<Comment> comments;
   EventColours events;

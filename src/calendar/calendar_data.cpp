@@ -107,13 +107,21 @@ bool ReadReservationRow(const db::RowView& row, int first, Reservation& reservat
 }
 
 ReservationTexts WorkOutTexts(const Reservation& reservation) {
-  return {ScriptDetailLines(ReservationDetailLines(reservation)), NotesText(reservation.notes),
-          SeriesId(reservation.recurr_ref_id), ShortTime(reservation.start), ShortTime(reservation.end)};
+  const auto key = [](const vb::Variant& value) { return value.IsNull() ? std::string() : vb::LCase(value.ToText()); };
+  return {ScriptDetailLines(ReservationDetailLines(reservation)),
+          NotesText(reservation.notes),
+          SeriesId(reservation.recurr_ref_id),
+          ShortTime(reservation.start),
+          ShortTime(reservation.end),
+          key(reservation.name),
+          key(reservation.sign),
+          key(reservation.event)};
 }
 
-std::vector<Reservation> ReadReservations(db::Connection& connection, const SqlCondition& owner,
-                                          const Period& period) {
-  return *KeptReservations::Of(connection).Read(connection, owner, period);
+ReservationList::ReservationList() : rows_(std::make_shared<const std::vector<Reservation>>()) {}
+
+ReservationList ReadReservations(db::Connection& connection, const SqlCondition& owner, const Period& period) {
+  return ReservationList(KeptReservations::Of(connection).Read(connection, owner, period));
 }
 
 std::vector<Comment> ReadComments(db::Connection& connection, const Period& period) {

@@ -3,8 +3,8 @@
 // Each list is read with one statement and indexed in memory, so a view runs the same few
 // statements whatever the number of rows: the reservations that pass the owner filter and touch
 // the shown period (in booking order), the calendar comments of the period, the events with their
-// colours, and for the row views the users, items and drop-down values of their headings. The
-// months that hold visible reservations (the month marks) come from one statement too.
+// colours (the row views' users, items and drop-down values: heading_tables.h). The months that
+// hold visible reservations (the month marks) come from one statement too.
 // Layer: calendar pages (Pelko).
 #pragma once
 
@@ -32,6 +32,8 @@ struct ReservationTexts {
   std::string notes;                 // NotesText of its notes
   std::string series;                // SeriesId of its RecurrRefId
   std::string start_time, end_time;  // ShortTime of its start and end
+  // Reservation_Name, Sign and Event in lower case (Null as ""): the keys the row views group by.
+  std::string name_key, sign_key, event_key;
 };
 
 struct Reservation {
@@ -73,11 +75,30 @@ bool Overlaps(long long start, long long end, long long from, long long to);
 // The series id of an entry: RecurrRefId trimmed, "0" when Null or empty.
 std::string SeriesId(const vb::Variant& recurr_ref_id);
 
+// A period's reservations as a page holds them: the list kept between requests, shared
+// read-only (never copied into the page).
+class ReservationList {
+ public:
+  ReservationList();  // empty
+  explicit ReservationList(std::shared_ptr<const std::vector<Reservation>> rows) : rows_(std::move(rows)) {}
+  const std::vector<Reservation>& All() const { return *rows_; }
+  // Where a function takes the list whole.
+  operator const std::vector<Reservation>&() const { return *rows_; }
+  std::vector<Reservation>::const_iterator begin() const { return rows_->begin(); }
+  std::vector<Reservation>::const_iterator end() const { return rows_->end(); }
+  std::size_t size() const { return rows_->size(); }
+  bool empty() const { return rows_->empty(); }
+  const Reservation* data() const { return rows_->data(); }
+  const Reservation& operator[](std::size_t i) const { return (*rows_)[i]; }
+
+ private:
+  std::shared_ptr<const std::vector<Reservation>> rows_;
+};
+
 // Reservations passing `owner` that overlap `period`, in booking order (QTimer, Date_Start,
 // Sign, Reservation_Name); kept between requests while no reservation is written
 // (kept_reservations.h).
-std::vector<Reservation> ReadReservations(db::Connection& connection, const SqlCondition& owner,
-                                          const Period& period);
+ReservationList ReadReservations(db::Connection& connection, const SqlCondition& owner, const Period& period);
 // A reservation from a row whose columns from `first` on are ID, Login_Id, Reservation_Name,
 // Sign, Event, Notes, QueueNr, RecurrRefId, QTimer, Date_Start and Date_End; false when either
 // date is missing or no date.

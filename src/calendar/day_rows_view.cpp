@@ -190,15 +190,19 @@ void DayRowsView(const CalendarContext& page) {
   CommentsRow(page, slots);
   page.Block(874);
   EntryReplay replay(page);
+  // Every cell opens alike: written once, then copied.
+  EntryReplay cell_opening(page);
   for (const vb::Variant& value : axis.Rows()) {
     axis.Heading(value, 875, false);
     const std::vector<const Reservation*> entries = axis.Entries(value);
     for (const Slot& slot : slots) {
-      page.Block(915);
-      out.Markup(look.date_background_color);
-      page.Block(916);
-      out.Markup(look.cell_height);
-      page.Block(917);
+      cell_opening.Entry(0, [&] {
+        page.Block(915);
+        out.Markup(look.date_background_color);
+        page.Block(916);
+        out.Markup(look.cell_height);
+        page.Block(917);
+      });
       for (const Reservation* reservation : entries) {
         if (Overlaps(reservation->start_s, reservation->end_s, slot.from, slot.to)) {
           Entry(page, replay, *reservation, slot, axis.Kind());

@@ -3,7 +3,6 @@
 
 #include <charconv>
 
-#include "frame/data_model/change_counters.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/vb/regional.h"
@@ -15,9 +14,10 @@ namespace {
 // reservation) start the kept set afresh.
 constexpr std::size_t kMaxSlots = 32;
 
-// The period read of ReadReservations behind the counter: its bounds b.f and b.t are Null (no
-// row overlaps them, and the date indexes find none at once) when the counter equals the kept
-// one (?1), else the period's bounds (?2, ?3). The owner condition's values follow.
+// The period read of ReadReservations behind the counter (counted_read.h): its bounds b.f and
+// b.t are Null (no row overlaps them, and the date indexes find none at once) when the counter
+// equals the kept one (?1), else the period's bounds (?2, ?3). The owner condition's values
+// follow.
 constexpr std::string_view kKeptPeriodSql =
     "WITH b AS (SELECT Counter, CASE WHEN Counter = ?1 THEN NULL ELSE ?2 END AS f, "
     "CASE WHEN Counter = ?1 THEN NULL ELSE ?3 END AS t FROM Reservation_Changes LIMIT 1) "
@@ -54,66 +54,47 @@ KeptReservations& KeptReservations::Of(const db::Connection& connection) {
   return db::SharedWithFile<KeptReservations>(connection);
 }
 
-void KeptReservations::EnsureCounter(db::Connection& connection) {
-  {
-    std::lock_guard<std::mutex> guard(mutex_);
-    if (counter_present_) return;
-  }
-  // A database made before the counter existed gets it on its first calendar.
-  if (!connection.HasTable("Reservation_Changes")) data_model::EnsureChangeCounters(connection);
-  std::lock_guard<std::mutex> guard(mutex_);
-  counter_present_ = true;
-}
-
-void KeptReservations::Keep(const std::string& key, Slot slot) {
+void KeptReservations::Keep(const std::string& key, const Counted<std::vector<Reservation>>& read) {
   std::lock_guard<std::mutex> guard(mutex_);
   if (slots_.size() >= kMaxSlots && !slots_.contains(key)) slots_.clear();
-  slots_[key] = std::move(slot);
+  slots_[key] = read;
 }
+
+namespace {
+
+// The reservations of the rows after the counter.
+class ReservationsReader {
+ public:
+  void Add(const db::RowView& row) {
+    Reservation reservation;
+    if (ReadReservationRow(row, 1, reservation)) rows_.push_back(std::move(reservation));
+  }
+  std::shared_ptr<const std::vector<Reservation>> Finish() {
+    return std::make_shared<const std::vector<Reservation>>(std::move(rows_));
+  }
+
+ private:
+  std::vector<Reservation> rows_;
+};
+
+}  // namespace
 
 std::shared_ptr<const std::vector<Reservation>> KeptReservations::Read(db::Connection& connection,
                                                                         const SqlCondition& owner,
                                                                         const Period& period) {
-  EnsureCounter(connection);
   const std::string key = KeyOf(owner, period);
-  Slot kept;
+  Counted<std::vector<Reservation>> kept;
   {
     std::lock_guard<std::mutex> guard(mutex_);
     if (const auto found = slots_.find(key); found != slots_.end()) kept = found->second;
   }
-  std::vector<vb::Variant> parameters{kept.counter ? vb::Variant(*kept.counter) : vb::Variant::Null(),
-                                      vb::Variant(period.from), vb::Variant(period.to)};
+  std::vector<vb::Variant> parameters{vb::Variant(period.from), vb::Variant(period.to)};
   parameters.insert(parameters.end(), owner.parameters.begin(), owner.parameters.end());
   const std::string sql = ReplaceAll(kKeptPeriodSql, "{owner}", owner.text);
-  std::optional<long long> bound = kept.counter;
-  for (bool again = false;; again = true) {
-    bool seen = false, current = false;
-    std::optional<long long> now;
-    std::vector<Reservation> rows;
-    const bool schema_changed = connection.ForEachRow(sql, parameters, [&](const db::RowView& row) {
-      if (!seen) {
-        seen = true;
-        if (!row.IsNull(0)) now = row.Integer(0);
-        current = bound && now == bound;
-      }
-      if (current) return;
-      Reservation reservation;
-      if (ReadReservationRow(row, 1, reservation)) rows.push_back(std::move(reservation));
-    });
-    // A schema changed since (a table made anew, perhaps without its triggers), or a counter row
-    // gone: the counter is made sure of and the rows read anew, without the kept ones.
-    if ((schema_changed || !seen) && !again) {
-      data_model::EnsureChangeCounters(connection);
-      bound.reset();
-      parameters.front() = vb::Variant::Null();
-      continue;
-    }
-    if (!seen) throw vb::RuntimeError(vb::kErrDatabase, "The table Reservation_Changes has no row");
-    if (current) return kept.rows;
-    auto fresh = std::make_shared<const std::vector<Reservation>>(std::move(rows));
-    Keep(key, Slot{now, fresh});
-    return fresh;
-  }
+  const Counted<std::vector<Reservation>> read =
+      ReadCounted(connection, sql, kept, parameters, [] { return ReservationsReader(); });
+  if (read.value != kept.value || read.counter != kept.counter) Keep(key, read);
+  return read.value;
 }
 
 }  // namespace pelko::calendar

@@ -5,10 +5,10 @@
 // reservations read for a period and an owner condition are kept with the database file (shared
 // by the requests of every thread) together with the Reservation_Changes counter they were read
 // at, which triggers move on every write to Reservations by any program
-// (frame/data_model/change_counters.h). Each read is one statement that returns the current
-// counter and, only when it differs from the kept one, the rows themselves: a request costs one
-// statement whether the rows were kept or not, and a write to the file is seen by the next
-// request. Nothing kept depends on the time of day. Layer: calendar pages (Pelko).
+// (frame/data_model/change_counters.h). Each read is one counted statement
+// (frame/counted_read.h): a request costs one statement whether the rows were kept or not, and a
+// write to the file is seen by the next request. Nothing kept depends on the time of day.
+// Layer: calendar pages (Pelko).
 #pragma once
 
 #include <map>
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "calendar/calendar_data.h"
+#include "frame/counted_read.h"
 
 namespace pelko::calendar {
 
@@ -32,16 +33,10 @@ class KeptReservations {
                                                        const Period& period);
 
  private:
-  struct Slot {
-    std::optional<long long> counter;
-    std::shared_ptr<const std::vector<Reservation>> rows;
-  };
-  void EnsureCounter(db::Connection& connection);
-  void Keep(const std::string& key, Slot slot);
+  void Keep(const std::string& key, const Counted<std::vector<Reservation>>& read);
 
   std::mutex mutex_;
-  bool counter_present_ = false;
-  std::map<std::string, Slot> slots_;  // by owner condition, its values and the period
+  std::map<std::string, Counted<std::vector<Reservation>>> slots_;  // by owner condition, its values and the period
 };
 
 }  // namespace pelko::calendar

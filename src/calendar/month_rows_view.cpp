@@ -146,16 +146,20 @@ void MonthRowsView(const CalendarContext& page) {
   CommentsRow(page, shades);
   page.Block(710);
   EntryReplay font(page);
+  // A day's cell opens alike in every row: written once, then copied.
+  EntryReplay cell_opening(page);
   for (const vb::Variant& value : axis.Rows()) {
     axis.Heading(value, 711, true);
     const std::vector<const Reservation*> entries = axis.Entries(value);
     for (int d = 1; d <= state.month_length; ++d) {
       const int day_number = state.DayNumber(d);
-      page.Block(753);
-      out.Markup(shades[static_cast<std::size_t>(d)]);
-      page.Block(754);
-      out.Markup(look.cell_height);
-      page.Block(755);
+      cell_opening.Entry(static_cast<std::size_t>(d), [&] {
+        page.Block(753);
+        out.Markup(shades[static_cast<std::size_t>(d)]);
+        page.Block(754);
+        out.Markup(look.cell_height);
+        page.Block(755);
+      });
       for (const Reservation* reservation : entries) {
         if (Touches(reservation->start_day, reservation->end_day, day_number)) Entry(page, font, *reservation, day_number, axis.Kind());
       }

@@ -6,49 +6,13 @@
 #include <unordered_set>
 
 #include "calendar/calendar_context.h"
+#include "frame/frame_cache.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
-#include "platform/db/recordset.h"
 #include "platform/vb/strings.h"
 
 namespace pelko::calendar {
 namespace {
-
-std::vector<TableRow> ReadTable(db::Connection& connection, std::string_view select) {
-  std::vector<TableRow> rows;
-  std::shared_ptr<const std::vector<std::string>> names;
-  connection.ForEachRow(select, {}, [&](const db::RowView& record) {
-    const int count = record.ColumnCount();
-    if (!names) {
-      auto read = std::make_shared<std::vector<std::string>>();
-      for (int i = 0; i < count; ++i) read->emplace_back(record.Name(i));
-      names = std::move(read);
-    }
-    TableRow row{names, {}};
-    row.values.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) row.values.push_back(record.Value(i));
-    rows.push_back(std::move(row));
-  });
-  return rows;
-}
-
-// Lastname & ", " & Firstname & " " & Middlename, a Null part as empty, untrimmed.
-std::string DisplayName(const TableRow& user) {
-  return user.Get("Lastname").ToText() + ", " + user.Get("Firstname").ToText() + " " + user.Get("Middlename").ToText();
-}
-
-// The heading's name of a user row: the month views join with "+" (a Null part makes it Null),
-// the day views as (Lastname + ", ") & (Firstname + " " + Middlename).
-std::optional<std::string> HeadingName(const TableRow& user, bool month_view) {
-  const vb::Variant last = user.Get("Lastname"), first = user.Get("Firstname"), middle = user.Get("Middlename");
-  if (month_view) {
-    if (last.IsNull() || first.IsNull() || middle.IsNull()) return std::nullopt;
-    return last.ToText() + ", " + first.ToText() + " " + middle.ToText();
-  }
-  const std::string head = last.IsNull() ? std::string() : last.ToText() + ", ";
-  const std::string tail = first.IsNull() || middle.IsNull() ? std::string() : first.ToText() + " " + middle.ToText();
-  return head + tail;
-}
 
 const vb::Variant& ColumnOf(const Reservation& reservation, std::string_view kind) {
   if (kind == "reservation_name") return reservation.name;
@@ -87,41 +51,36 @@ constexpr DetailField kUserDetails[] = {
 
 }  // namespace
 
-vb::Variant TableRow::Get(std::string_view column) const {
-  // Column names are ASCII: compared without regard to case, without copies.
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
-  const auto same = [column, lower](std::string_view name) {
-    return name.size() == column.size() &&
-           std::equal(name.begin(), name.end(), column.begin(), [lower](char a, char b) { return lower(a) == lower(b); });
-  };
-  if (names) {
-    for (std::size_t i = 0; i < names->size(); ++i) {
-      if (same((*names)[i])) return values[i];
-    }
-  }
-  return vb::Variant::Null();
-}
-
-RowAxis::RowAxis(const CalendarContext& page, std::string_view kind) : page_(page), kind_(kind) {
+RowAxis::RowAxis(const CalendarContext& page, std::string_view kind)
+    : page_(page), kind_(kind), kept_(&KeptHeadingTables::Of(page.frame.Connection())) {
   db::Connection& connection = page.frame.Connection();
   const int caption = kind == "reservation_name" ? 20 : kind == "event" ? 21 : kind == "sign" ? 22 : 23;
   caption_ = page.frame.Text(caption);
-  if (kind == "reservation_name" || kind == "queuenr") users_ = ReadTable(connection, "SELECT * FROM Users ORDER BY ID");
-  if (kind == "sign" || kind == "queuenr") items_ = ReadTable(connection, "SELECT * FROM Aircrafts ORDER BY ID");
+  if (kind == "reservation_name" || kind == "queuenr") members_ = kept_->Members(connection);
+  if (kind == "sign" || kind == "queuenr") items_ = kept_->Items(connection);
   if (kind == "reservation_name" || kind == "sign") {
-    dropdowns_ = ReadTable(connection, "SELECT * FROM DropDownValues ORDER BY ID");
+    value_lists_ = kept_->ValueLists(connection);
     // The detail labels: the texts of the page user_add or item_add, read as a page's texts.
-    const std::string column = kind == "sign" ? "item_add" : "user_add";
-    db::Recordset texts = connection.Execute("SELECT " + column + " FROM Texts" + page.frame.Language() +
-                                             " ORDER BY Id LIMIT 500");
-    labels_.emplace_back();
-    for (; !texts.Eof(); texts.MoveNext()) {
-      const vb::Variant text = texts.Field(0);
-      if (text.IsNull() || text.ToText() == kTextListEnd) break;
-      labels_.push_back(DecodePageText(text.ToText()));
-    }
+    labels_ = FrameCache::Of(connection).PageTexts(connection, "Texts" + page.frame.Language(),
+                                                   kind == "sign" ? "item_add" : "user_add", "&");
+    if (members_) member_details_ = DetailColumns(kUserDetails, members_->table);
+    if (items_) item_details_ = DetailColumns(kItemDetails, items_->table);
+    if (kind == "sign") sign_colour_ = value_lists_->Column("Sign");
   }
   IndexTables();
+}
+
+template <class Fields>
+std::vector<RowAxis::DetailColumn> RowAxis::DetailColumns(const Fields& fields, const TableRows& table) const {
+  const bool public_account = page_.viewer.IsPublic();
+  std::vector<DetailColumn> columns;
+  for (const DetailField& field : fields) {
+    if (public_account && field.contact) continue;
+    columns.push_back({field.label, table.Column(field.column),
+                       *field.colour_column ? value_lists_->Column(field.colour_column) : std::nullopt,
+                       *field.colour_column != '\0', std::string_view(field.column) == "Notes"});
+  }
+  return columns;
 }
 
 void RowAxis::PairingIndex::Add(const vb::Variant& value, bool visible) {
@@ -137,34 +96,40 @@ RowAxis::Pairing RowAxis::PairingIndex::Of(const vb::Variant& value) const {
   return value.IsNull() ? any_ : OfKey(vb::LCase(value.ToText()));
 }
 
-RowAxis::Pairing RowAxis::PairingIndex::OfKey(const std::string& lower_case) const {
+RowAxis::Pairing RowAxis::PairingIndex::OfKey(std::string_view lower_case) const {
   const auto found = by_value_.find(lower_case);
   return found == by_value_.end() ? any_ : found->second;
 }
 
+void RowAxis::PairingIndex::AddKey(const std::string& lower_case, bool visible) {
+  any_.exists = true;
+  any_.visible |= visible;
+  Pairing& pairing = by_value_[lower_case];
+  pairing.exists = true;
+  pairing.visible |= visible;
+}
+
 void RowAxis::IndexTables() {
   const Viewer& viewer = page_.viewer;
-  const auto passes = [&](Part part, const vb::Variant& login_id) {
+  const auto passes = [&](Part part, const std::string& login) {
     if (!viewer.Filters(part)) return true;
-    const std::string login = login_id.IsNull() ? std::string() : login_id.ToText();
     return !login.empty() && (login == viewer.admin_id || login == viewer.user_id);
   };
-  const auto key = [](const std::string& text) { return vb::LCase(vb::Trim(text)); };
-  for (const TableRow& user : users_) {
-    user_pairs_.Add(vb::Variant(vb::RTrim(DisplayName(user))), passes(Part::Name, user.Get("Login_Id")));
-    if (const auto name = HeadingName(user, true)) user_of_month_name_.emplace(key(*name), &user);
-    if (const auto name = HeadingName(user, false)) user_of_day_name_.emplace(key(*name), &user);
+  if (members_) {
+    for (const HeadingMembers::Member& member : members_->members) {
+      user_pairs_.AddKey(member.pair_key, passes(Part::Name, member.login));
+    }
   }
-  for (const EventColours::Row& event : page_.events.Rows()) event_pairs_.Add(event.event, passes(Part::Event, event.login_id));
-  for (const TableRow& item : items_) {
-    const vb::Variant sign = item.Get("Sign");
-    item_pairs_.Add(sign, passes(Part::Item, item.Get("Login_Id")));
-    if (!sign.IsNull()) item_of_sign_.emplace(vb::LCase(sign.ToText()), &item);
+  for (const EventColours::Row& event : page_.events.Rows()) {
+    event_pairs_.Add(event.event, passes(Part::Event, event.login_id.IsNull() ? std::string() : event.login_id.ToText()));
+  }
+  if (items_) {
+    for (const HeadingItems::Item& item : items_->items) item_pairs_.Add(item.sign, passes(Part::Item, item.login));
   }
   keys_.reserve(page_.reservations.size());
   for (const Reservation& reservation : page_.reservations) {
     const vb::Variant& column = ColumnOf(reservation, kind_);
-    keys_.push_back(column.IsNull() || kind_ == "queuenr" ? std::string() : vb::LCase(column.ToText()));
+    keys_.push_back(column.IsNull() || kind_ == "queuenr" ? std::string_view() : KeyOf(reservation));
     if (column.IsNull()) continue;
     if (kind_ == "queuenr") {
       if (column.IsNumber()) by_number_[vb::CDbl(column)].push_back(&reservation);
@@ -174,50 +139,78 @@ void RowAxis::IndexTables() {
   }
 }
 
+const ReservationTexts& RowAxis::TextsOf(const Reservation& reservation) const {
+  return reservation.texts ? *reservation.texts : made_texts_.emplace_back(WorkOutTexts(reservation));
+}
+
+std::string_view RowAxis::KeyOf(const Reservation& reservation) const {
+  const ReservationTexts& texts = TextsOf(reservation);
+  return kind_ == "reservation_name" ? texts.name_key : kind_ == "event" ? texts.event_key : texts.sign_key;
+}
+
 // The reservation pairs with a row of each table its kind pairs with (or, when none has its
 // value, with every row), and one such row, or its own name, lets the viewer see it.
-bool RowAxis::Pairs(const Reservation& reservation, const std::string& key) const {
-  const bool own = page_.viewer.IsOwnName(reservation.name);
-  const auto pairs = [own](Pairing p) { return p.exists && (p.visible || own); };
-  // `key` is the row column in lower case (ColumnOf), so a lookup by it needs no case folding.
-  const auto of = [&key](const PairingIndex& index, const vb::Variant& value) {
+bool RowAxis::Pairs(const Reservation& reservation) const {
+  const auto own = [&] { return page_.viewer.IsOwnName(reservation.name); };
+  const auto pairs = [&](Pairing p) { return p.exists && (p.visible || own()); };
+  // The kept keys are the columns in lower case, so a lookup by them needs no case folding.
+  const ReservationTexts& keys = TextsOf(reservation);
+  const auto of = [](const PairingIndex& index, const vb::Variant& value, const std::string& key) {
     return value.IsNull() ? index.Of(value) : index.OfKey(key);
   };
-  if (kind_ == "reservation_name") return pairs(of(user_pairs_, reservation.name));
-  if (kind_ == "event") return pairs(of(event_pairs_, reservation.event));
-  if (kind_ == "sign") return pairs(of(item_pairs_, reservation.sign));
-  const Pairing u = user_pairs_.Of(reservation.name), e = event_pairs_.Of(reservation.event),
-                a = item_pairs_.Of(reservation.sign);
-  return u.exists && e.exists && a.exists && (u.visible || e.visible || a.visible || own);
+  const auto user = [&] { return of(user_pairs_, reservation.name, keys.name_key); };
+  const auto event = [&] { return of(event_pairs_, reservation.event, keys.event_key); };
+  const auto item = [&] { return of(item_pairs_, reservation.sign, keys.sign_key); };
+  if (kind_ == "reservation_name") return pairs(user());
+  if (kind_ == "event") return pairs(event());
+  if (kind_ == "sign") return pairs(item());
+  const Pairing u = user(), e = event(), a = item();
+  return u.exists && e.exists && a.exists && (u.visible || e.visible || a.visible || own());
 }
 
 namespace {
 
+// A row's value, with its text in lower case: texts compare so (StrComp's text mode).
+struct RowValue {
+  const vb::Variant* value;
+  std::string folded;
+};
+
 // The row order: Null first, then numbers, then texts without regard to case.
-bool RowBefore(const vb::Variant& a, const vb::Variant& b) {
-  if (a.IsNull() != b.IsNull()) return a.IsNull();
-  if (a.IsNull()) return false;
-  if (a.IsNumber() && b.IsNumber()) return vb::CDbl(a) < vb::CDbl(b);
-  return vb::StrComp(a.ToText(), b.ToText(), vb::CompareMode::Text) < 0;
+bool RowBefore(const RowValue& a, const RowValue& b) {
+  const vb::Variant &x = *a.value, &y = *b.value;
+  if (x.IsNull() != y.IsNull()) return x.IsNull();
+  if (x.IsNull()) return false;
+  if (x.IsNumber() && y.IsNumber()) return vb::CDbl(x) < vb::CDbl(y);
+  return a.folded < b.folded;
 }
 
 }  // namespace
 
 std::vector<vb::Variant> RowAxis::Rows() const {
-  std::vector<vb::Variant> rows;
+  std::vector<RowValue> rows;
   // Values that compare equal share a row: the first one met stands for them.
-  std::unordered_set<std::string> seen;
+  std::unordered_set<std::string> seen_numbers;
+  std::unordered_set<std::string_view> seen_texts;
   bool null_seen = false;
   for (std::size_t i = 0; i < page_.reservations.size(); ++i) {
     const Reservation& reservation = page_.reservations[i];
-    if (!Pairs(reservation, keys_[i])) continue;
+    if (!Pairs(reservation)) continue;
     const vb::Variant& value = ColumnOf(reservation, kind_);
-    const bool first = value.IsNull() ? !std::exchange(null_seen, true)
-                                      : seen.insert(kind_ == "queuenr" ? vb::LCase(value.ToText()) : keys_[i]).second;
-    if (first) rows.push_back(value);
+    if (value.IsNull()) {
+      if (!std::exchange(null_seen, true)) rows.push_back({&value, std::string()});
+    } else if (kind_ == "queuenr") {
+      std::string folded = vb::LCase(value.ToText());
+      if (seen_numbers.insert(folded).second) rows.push_back({&value, std::move(folded)});
+    } else if (seen_texts.insert(keys_[i]).second) {
+      rows.push_back({&value, std::string(keys_[i])});
+    }
   }
   std::stable_sort(rows.begin(), rows.end(), RowBefore);
-  return rows;
+  std::vector<vb::Variant> values;
+  values.reserve(rows.size());
+  for (const RowValue& row : rows) values.push_back(*row.value);
+  return values;
 }
 
 std::vector<const Reservation*> RowAxis::Entries(const vb::Variant& value) const {
@@ -241,13 +234,13 @@ std::vector<const Reservation*> RowAxis::Entries(const vb::Variant& value) const
   return entries;
 }
 
-std::string RowAxis::ValueColour(std::string_view column, const vb::Variant& value) const {
-  std::string key = std::string(column) + '\n' + value.ToText();
+std::string RowAxis::ValueColour(std::optional<std::size_t> column, const vb::Variant& value) const {
+  std::string key = std::to_string(column ? *column : value_lists_->names.size()) + '\n' + value.ToText();
   if (const auto found = colour_of_.find(key); found != colour_of_.end()) return found->second;
   std::string colour = "#000000";
   const std::string sought = std::string(kMarkGreater) + value.ToText() + std::string(kMarkLess);
-  for (const TableRow& row : dropdowns_) {
-    const std::string markup = row.Get(column).ToText();
+  for (const std::vector<vb::Variant>& row : value_lists_->rows) {
+    const std::string markup = TableRows::At(row, column).ToText();
     if (vb::InStr(markup, sought, vb::CompareMode::Text) > 0) {
       colour = DropDownColourOfMarkup(markup);
       break;
@@ -256,22 +249,27 @@ std::string RowAxis::ValueColour(std::string_view column, const vb::Variant& val
   return colour_of_.emplace(std::move(key), std::move(colour)).first->second;
 }
 
-std::string RowAxis::Details(const TableRow& row, bool user) const {
+std::string RowAxis::Details(const std::vector<vb::Variant>& row, const std::vector<DetailColumn>& columns) const {
   DetailTable table;
   table.entry = 0;
-  const bool public_account = page_.viewer.IsPublic();
-  for (const DetailField& field : user ? std::span<const DetailField>(kUserDetails) : std::span<const DetailField>(kItemDetails)) {
-    if (public_account && field.contact) continue;
-    const vb::Variant value = row.Get(field.column);
-    if (std::string_view(field.column) == "Notes" && (value.IsNull() || value.ToText().empty())) continue;
-    const std::string label = field.label < static_cast<int>(labels_.size()) ? labels_[static_cast<std::size_t>(field.label)] : "";
-    const std::string colour = *field.colour_column ? ValueColour(field.colour_column, value) : std::string();
-    AddDetailRowColoured(table, label, value.ToText(), colour);
+  for (const DetailColumn& field : columns) {
+    const vb::Variant& value = TableRows::At(row, field.column);
+    if (field.notes && (value.IsNull() || value.ToText().empty())) continue;
+    const std::string colour = field.coloured ? ValueColour(field.colour_column, value) : std::string();
+    AddDetailRowColoured(table, labels_->page.slots[static_cast<std::size_t>(field.label)], value.ToText(), colour);
   }
   return table.texts[0];
 }
 
+std::shared_ptr<const std::string> RowAxis::KeptDetailsOf(KeptDetails& kept, std::shared_ptr<const void> table,
+                                                          std::size_t row, const TableRows& rows,
+                                                          const std::vector<DetailColumn>& columns) const {
+  const KeptDetails::Sources sources{std::move(table), value_lists_, labels_, page_.viewer.IsPublic()};
+  return kept.Find(sources, row, [&] { return Details(rows.rows[row], columns); });
+}
+
 void RowAxis::Heading(const vb::Variant& value, int first, bool month_view) const {
+  static const std::string kNone;
   const CalendarContext& page = page_;
   const PageWriter& out = page.out;
   const CalendarLook& look = page.look;
@@ -283,7 +281,7 @@ void RowAxis::Heading(const vb::Variant& value, int first, bool month_view) cons
     out.Markup(look.cell_height);
     if (detail != nullptr) {
       page.Block(at++);
-      out.Script(vb::Variant(*detail));
+      out.Script(*detail);
     }
     page.Block(at++);
     out.Markup(look.date_font);
@@ -298,13 +296,14 @@ void RowAxis::Heading(const vb::Variant& value, int first, bool month_view) cons
   const bool short_value = vb::Len(value.ToText()) < 5;
   if (kind_ == "event") return cell(first, nullptr, vb::Variant(page.events.LookupColour(value)), value);
   if (kind_ == "sign") {
-    const vb::Variant colour(ValueColour("Sign", vb::Variant(trimmed)));
-    if (const auto found = item_of_sign_.find(vb::LCase(trimmed)); found != item_of_sign_.end()) {
-      const TableRow& item = *found->second;
-      const std::string login = item.Get("Login_Id").ToText();
+    const vb::Variant colour(ValueColour(sign_colour_, vb::Variant(trimmed)));
+    if (const auto found = items_->of_sign.find(vb::LCase(trimmed)); found != items_->of_sign.end()) {
+      const std::string& login = items_->items[found->second].login;
       const bool may_see = page.viewer.rights9.find('S') != std::string::npos ||
                            (!login.empty() && (login == page.viewer.user_id || login == page.viewer.admin_id));
-      const std::string detail = may_see ? Details(item, false) : std::string();
+      const std::shared_ptr<const std::string> kept =
+          may_see ? KeptDetailsOf(kept_->ItemDetails(), items_, found->second, items_->table, item_details_) : nullptr;
+      const std::string& detail = kept ? *kept : kNone;
       page.Block(first + 6);
       if (short_value) page.Block(first + 7);
       return cell(first + 8, &detail, colour, value);
@@ -315,14 +314,16 @@ void RowAxis::Heading(const vb::Variant& value, int first, bool month_view) cons
   const int user_missing = month_view ? first + 30 : first + 28;
   const int queue = month_view ? first + 36 : first + 34;
   if (kind_ == "queuenr") return cell(queue, nullptr, look.date_font_color, value);
-  const auto& user_of_name = month_view ? user_of_month_name_ : user_of_day_name_;
+  const auto& user_of_name = month_view ? members_->of_month_name : members_->of_day_name;
   if (const auto found = user_of_name.find(vb::LCase(trimmed)); found != user_of_name.end()) {
-    const TableRow& user = *found->second;
-    const std::string login = user.Get("Login_Id").ToText();
+    const HeadingMembers::Member& user = members_->members[found->second];
     const bool may_see = page.viewer.rights6.find('S') != std::string::npos ||
-                         (!login.empty() && login == page.viewer.admin_id) ||
-                         (!page.viewer.user_name.empty() && vb::RTrim(DisplayName(user)) == page.viewer.user_name);
-    const std::string detail = may_see ? Details(user, true) : std::string();
+                         (!user.login.empty() && user.login == page.viewer.admin_id) ||
+                         (!page.viewer.user_name.empty() && user.display_name == page.viewer.user_name);
+    const std::shared_ptr<const std::string> kept =
+        may_see ? KeptDetailsOf(kept_->MemberDetails(), members_, found->second, members_->table, member_details_)
+                : nullptr;
+    const std::string& detail = kept ? *kept : kNone;
     if (!month_view) return cell(user_found, &detail, look.date_font_color, value);
     page.Block(user_found);
     if (short_value) page.Block(user_found + 1);

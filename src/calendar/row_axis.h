@@ -5,28 +5,30 @@
 // member, event or item row the viewer may see (a reservation whose row is missing pairs with
 // every row, so it keeps its row). Each row opens with a heading: the event in its colour, the
 // item or the member with a detail table (shown as a pop-up), or the queue number. The users,
-// items, drop-down values and detail labels are read once. Layer: calendar pages (Pelko).
+// items and drop-down values are kept between requests (heading_tables.h), the detail labels with
+// the page texts (frame/frame_cache.h). Layer: calendar pages (Pelko).
 #pragma once
 
+#include <deque>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "calendar/calendar_data.h"
+#include "calendar/heading_tables.h"
 #include "platform/value/variant.h"
+
+namespace pelko {
+struct KeptTexts;
+}
 
 namespace pelko::calendar {
 
 struct CalendarContext;
-struct Reservation;
-
-// A row of Users, Aircrafts or DropDownValues, all columns by name (the names held once per table).
-struct TableRow {
-  std::shared_ptr<const std::vector<std::string>> names;
-  std::vector<vb::Variant> values;
-  vb::Variant Get(std::string_view column) const;  // Null for a column the table lacks
-};
 
 class RowAxis {
  public:
@@ -51,37 +53,67 @@ class RowAxis {
     bool exists = false;
     bool visible = false;
   };
+  // Hashes a text and a view of one alike, so that a view finds a text key without a copy.
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+  };
   class PairingIndex {
    public:
     void Add(const vb::Variant& value, bool visible);  // a row; a Null value pairs by no value
+    void AddKey(const std::string& lower_case, bool visible);  // a row of a value in lower case
     Pairing Of(const vb::Variant& value) const;
-    Pairing OfKey(const std::string& lower_case) const;  // a value already in lower case, not Null
+    Pairing OfKey(std::string_view lower_case) const;  // a value already in lower case, not Null
 
    private:
-    std::unordered_map<std::string, Pairing> by_value_;
+    std::unordered_map<std::string, Pairing, KeyHash, std::equal_to<>> by_value_;
     Pairing any_;
   };
 
+  // A detail row of a heading: its label (text number), its column in the member or item
+  // table, its colour column in DropDownValues, and whether it is one of the Notes.
+  struct DetailColumn {
+    int label;
+    std::optional<std::size_t> column;
+    std::optional<std::size_t> colour_column;
+    bool coloured;
+    bool notes;
+  };
+
   void IndexTables();
-  // `key`: the reservation's entry of keys_.
-  bool Pairs(const Reservation& reservation, const std::string& key) const;
-  std::string Details(const TableRow& row, bool user) const;
-  std::string ValueColour(std::string_view column, const vb::Variant& value) const;
+  // The detail rows that `fields` names, their columns found in `table`.
+  template <class Fields>
+  std::vector<DetailColumn> DetailColumns(const Fields& fields, const TableRows& table) const;
+  // The reservation's kept texts (made here for one read from no row), with its keys.
+  const ReservationTexts& TextsOf(const Reservation& reservation) const;
+  // The reservation's row column in lower case.
+  std::string_view KeyOf(const Reservation& reservation) const;
+  bool Pairs(const Reservation& reservation) const;
+  std::string Details(const std::vector<vb::Variant>& row, const std::vector<DetailColumn>& columns) const;
+  // The detail text of row `row` of `rows` (the table of `table`), kept between requests.
+  std::shared_ptr<const std::string> KeptDetailsOf(KeptDetails& kept, std::shared_ptr<const void> table,
+                                                   std::size_t row, const TableRows& rows,
+                                                   const std::vector<DetailColumn>& columns) const;
+  // The colour of `value` in the value-list column at `column` of DropDownValues.
+  std::string ValueColour(std::optional<std::size_t> column, const vb::Variant& value) const;
 
   const CalendarContext& page_;
   std::string kind_;
   std::string caption_;
-  std::vector<TableRow> users_, items_, dropdowns_;
-  std::vector<std::string> labels_;  // slot n = label text n of user_add or item_add
+  KeptHeadingTables* kept_;
+  std::shared_ptr<const HeadingMembers> members_;
+  std::shared_ptr<const HeadingItems> items_;
+  std::shared_ptr<const TableRows> value_lists_;
+  std::shared_ptr<const KeptTexts> labels_;  // page text n of user_add or item_add: detail label n
+  std::vector<DetailColumn> member_details_, item_details_;
+  std::optional<std::size_t> sign_colour_;  // the Sign column of DropDownValues
   PairingIndex user_pairs_, event_pairs_, item_pairs_;
-  // The first item of a sign, and the first member of a heading name (month and day views'
-  // forms), by the value trimmed and in lower case.
-  std::unordered_map<std::string, const TableRow*> item_of_sign_, user_of_month_name_, user_of_day_name_;
   // The reservations by their row column: in lower case (Null left out), or by queue number.
-  std::unordered_map<std::string, std::vector<const Reservation*>> by_text_;
+  std::unordered_map<std::string_view, std::vector<const Reservation*>> by_text_;
   // Each reservation's row column in lower case, in the order of the page's reservations (empty
   // for Null and in the queue view).
-  std::vector<std::string> keys_;
+  std::vector<std::string_view> keys_;
+  mutable std::deque<ReservationTexts> made_texts_;  // of reservations read from no row
   std::unordered_map<double, std::vector<const Reservation*>> by_number_;
   // ValueColour's answers by column and value: many rows share a title, a status or a sign.
   mutable std::unordered_map<std::string, std::string> colour_of_;

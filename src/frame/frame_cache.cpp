@@ -5,7 +5,7 @@
 #include <cctype>
 #include <functional>
 
-#include "frame/data_model/change_counters.h"
+#include "frame/counted_read.h"
 #include "frame/data_model/schema.h"
 #include "frame/stored_text.h"
 #include "frame/text_slots.h"
@@ -24,56 +24,15 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-// The join that gives the rows only when the kept counter (?1) is out of date. The condition
-// bounds the row id, so that a current counter costs one seek past the last row rather than a
-// scan of the table; the conditions on other columns carry a "+" so that SQLite builds no
-// automatic index for them, and the order "v.rowid, ..." is the order of the loops (no sort).
+// The join that gives the rows only when the kept counter (?1) is out of date (counted_read.h).
+// The condition bounds the row id, so that a current counter costs one seek past the last row
+// rather than a scan of the table; the conditions on other columns carry a "+" so that SQLite
+// builds no automatic index for them, and the order "v.rowid, ..." is the order of the loops (no
+// sort).
 constexpr std::string_view kCountersJoin = " FROM Change_Counters v LEFT JOIN ";
 std::string OutOfDate(std::string_view counter) {
   return " ON t.rowid > CASE WHEN v." + std::string(counter) +
-         " IS ?1 THEN 9223372036854775807 ELSE -9223372036854775807 END";
-}
-
-// Runs `sql`, whose first column is the change counter and whose other columns hold rows only
-// when the counter bound as ?1 is out of date (further parameters follow). Returns the kept
-// value when it is current; otherwise passes every row to on_row and keeps what finish makes of
-// them. After a change of the schema (a table made anew, perhaps without its triggers) the
-// counters are made sure of and the rows read anew.
-template <class T>
-std::shared_ptr<const T> ReadFresh(std::mutex& mutex, FrameCache::Slot<T>& slot, db::Connection& connection,
-                                   const std::string& sql, std::vector<vb::Variant> params,
-                                   const std::function<void(const db::RowView&)>& on_row,
-                                   const std::function<std::shared_ptr<const T>()>& finish) {
-  FrameCache::Slot<T> kept;
-  {
-    std::lock_guard<std::mutex> guard(mutex);
-    kept = slot;
-  }
-  params.insert(params.begin(), kept.counter ? vb::Variant(*kept.counter) : vb::Variant::Null());
-  std::optional<long long> bound = kept.counter;
-  std::optional<long long> now;
-  bool current = false;
-  for (bool again = false;; again = true) {
-    now.reset();
-    const bool schema_changed = connection.ForEachRow(sql, params, [&](const db::RowView& row) {
-      if (!now) {
-        now = row.Integer(0);
-        current = bound == now;
-      }
-      if (!current) on_row(row);
-    });
-    if (!now) throw vb::RuntimeError(vb::kErrDatabase, "The table Change_Counters has no row");
-    if (!schema_changed || again) break;
-    data_model::EnsureChangeCounters(connection);
-    if (!current) break;
-    bound.reset();
-    params.front() = vb::Variant::Null();
-  }
-  if (current) return kept.value;
-  std::shared_ptr<const T> value = finish();
-  std::lock_guard<std::mutex> guard(mutex);
-  slot = FrameCache::Slot<T>{now, value};
-  return value;
+         " = ?1 THEN 9223372036854775807 ELSE -9223372036854775807 END";
 }
 
 // The row after the counter and the row id (column 1), or null when that row id is Null.
@@ -94,14 +53,20 @@ std::string FirstRowSql(std::string_view counter, std::string_view table, std::s
          " t" + OutOfDate(counter) + " AND " + std::string(condition) + " ORDER BY v.rowid, t.rowid LIMIT 1";
 }
 
+// Keeps the one row that a statement made by FirstRowSql gives.
+class FirstRowReader {
+ public:
+  void Add(const db::RowView& row) { row_ = RowAfterCounter(row); }
+  std::shared_ptr<const KeptRow> Finish() { return std::move(row_); }
+
+ private:
+  std::shared_ptr<const KeptRow> row_;
+};
+
 // The first row that `sql` (made by FirstRowSql) reads, kept under `slot`.
-std::shared_ptr<const KeptRow> FirstRow(std::mutex& mutex, FrameCache::Slot<KeptRow>& slot,
-                                        db::Connection& connection, const std::string& sql,
-                                        std::vector<vb::Variant> params) {
-  std::shared_ptr<const KeptRow> found;
-  return ReadFresh<KeptRow>(
-      mutex, slot, connection, sql, std::move(params), [&](const db::RowView& row) { found = RowAfterCounter(row); },
-      [&] { return found; });
+std::shared_ptr<const KeptRow> FirstRow(std::mutex& mutex, Counted<KeptRow>& slot, db::Connection& connection,
+                                        const std::string& sql, std::span<const vb::Variant> params) {
+  return ReadKept(mutex, slot, connection, sql, params, [] { return FirstRowReader(); });
 }
 
 // Reads a text list as the rows come (in Id order): its values into slots 1.. until its end row
@@ -224,25 +189,52 @@ FrameCache& FrameCache::Of(const db::Connection& connection) {
 }
 
 std::shared_ptr<const KeptRow> FrameCache::SelectedSettings(db::Connection& connection) {
-  EnsureCounters(connection);
   static const std::string kSql = FirstRowSql("Settings", "Program_Settings", "+t.Skin_Selected = 1");
   return FirstRow(mutex_, settings_, connection, kSql, {});
 }
 
 std::shared_ptr<const KeptRow> FrameCache::GroupRights(db::Connection& connection, const std::string& group) {
-  EnsureCounters(connection);
-  Slot<KeptRow>* slot = nullptr;
+  Counted<KeptRow>* slot = nullptr;
   {
     std::lock_guard<std::mutex> guard(mutex_);
     slot = &rights_[group];
   }
   static const std::string kSql = FirstRowSql("Rights", "Group_Rights", "+t.UserGroup = ?2");
-  return FirstRow(mutex_, *slot, connection, kSql, {vb::Variant(group)});
+  const vb::Variant params[] = {vb::Variant(group)};
+  return FirstRow(mutex_, *slot, connection, kSql, params);
 }
+
+namespace {
+
+// The four lists of a page's texts from the rows Id, page column, Menu, Calendar (after the
+// counter).
+class PageTextsReader {
+ public:
+  PageTextsReader(std::string_view column, std::string_view entity_prefix)
+      : page_(column, entity_prefix), menu_("Menu", "&") {}
+  void Add(const db::RowView& row) {
+    if (row.IsNull(1)) return;  // no row: the table is empty
+    page_.Add(row.Value(2));
+    menu_.Add(row.Value(3));
+    months_.Add(row, 1, 4);
+    weekdays_.Add(row, 1, 4);
+  }
+  std::shared_ptr<const KeptTexts> Finish() {
+    return std::make_shared<const KeptTexts>(
+        KeptTexts{page_.Finish(), menu_.Finish(), months_.Finish(), weekdays_.Finish()});
+  }
+
+ private:
+  TextListReader page_;
+  TextListReader menu_;
+  CalendarRowsReader months_{44, 67, kMonthNameSlots};
+  CalendarRowsReader weekdays_{2, 15, kWeekdayNameSlots};
+};
+
+}  // namespace
 
 std::shared_ptr<const KeptTexts> FrameCache::PageTexts(db::Connection& connection, const std::string& table,
                                                        const std::string& column, const std::string& entity_prefix) {
-  EnsureCounters(connection);
   TextsEntry* entry = nullptr;
   {
     std::lock_guard<std::mutex> guard(mutex_);
@@ -252,34 +244,38 @@ std::shared_ptr<const KeptTexts> FrameCache::PageTexts(db::Connection& connectio
                    std::string(kCountersJoin) + table + " t" + OutOfDate("Texts") + " ORDER BY v.rowid, t.Id";
     }
   }
-  TextListReader page(column, entity_prefix);
-  TextListReader menu("Menu", "&");
-  CalendarRowsReader months(44, 67, kMonthNameSlots);
-  CalendarRowsReader weekdays(2, 15, kWeekdayNameSlots);
-  return ReadFresh<KeptTexts>(
-      mutex_, entry->slot, connection, entry->sql, {},
-      [&](const db::RowView& row) {
-        if (row.IsNull(1)) return;  // no row: the table is empty
-        page.Add(row.Value(2));
-        menu.Add(row.Value(3));
-        months.Add(row, 1, 4);
-        weekdays.Add(row, 1, 4);
-      },
-      [&] {
-        return std::make_shared<const KeptTexts>(
-            KeptTexts{page.Finish(), menu.Finish(), months.Finish(), weekdays.Finish()});
-      });
+  return ReadKept(mutex_, entry->slot, connection, entry->sql, {},
+                  [&] { return PageTextsReader(column, entity_prefix); });
 }
 
-void FrameCache::EnsureCounters(db::Connection& connection) {
-  {
-    std::lock_guard<std::mutex> guard(mutex_);
-    if (counters_present_) return;
+namespace {
+
+// The counter, then (only when it is out of date) the languages: the row id bound makes a
+// current counter cost one seek past the last row of Users.
+constexpr std::string_view kUserLanguagesSql =
+    "SELECT Users, NULL, NULL FROM Table_Changes UNION ALL "
+    "SELECT NULL, count(UserLanguage), UserLanguage FROM Users WHERE rowid > (SELECT CASE WHEN Users = ?1 "
+    "THEN 9223372036854775807 ELSE -9223372036854775807 END FROM Table_Changes) "
+    "AND ifnull(Login_Id, '') <> '' AND ifnull(UserLanguage, '') <> '' GROUP BY UserLanguage";
+
+class LanguagesReader {
+ public:
+  void Add(const db::RowView& row) {
+    if (row.IsNull(2)) return;  // the counter's row
+    languages_.push_back({static_cast<double>(row.Integer(1)), std::string(row.Text(2))});
   }
-  // A database made before the counters existed gets them on its first request.
-  if (!connection.HasTable("Change_Counters")) data_model::EnsureChangeCounters(connection);
-  std::lock_guard<std::mutex> guard(mutex_);
-  counters_present_ = true;
+  std::shared_ptr<const std::vector<LanguageCount>> Finish() {
+    return std::make_shared<const std::vector<LanguageCount>>(std::move(languages_));
+  }
+
+ private:
+  std::vector<LanguageCount> languages_;
+};
+
+}  // namespace
+
+std::shared_ptr<const std::vector<LanguageCount>> FrameCache::UserLanguages(db::Connection& connection) {
+  return ReadKept(mutex_, user_languages_, connection, kUserLanguagesSql, {}, [] { return LanguagesReader(); });
 }
 
 }  // namespace pelko

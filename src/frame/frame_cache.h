@@ -1,13 +1,11 @@
 // src/frame/frame_cache.h: the settings row, the group rights rows and the page texts, kept
 // between requests and never stale.
 //
-// Every page reads the same few rows. FrameCache keeps them with the database file (one per
+// Every page reads the same few rows (and the sign-in page the users' languages). FrameCache keeps them with the database file (one per
 // file, shared by the requests of every thread) together with the change counter they were read
-// at (data_model/change_counters.h). Each read is one statement that returns the current counter
-// and, only when it differs from the kept one, the rows themselves: a request costs one
-// statement per kind whether the rows were kept or not, and a write by any program to the file
-// is seen by the next request. A change of the schema (seen when SQLite prepares the statement
-// anew) makes sure of the counters' triggers and reads the rows anew.
+// at (data_model/change_counters.h). Each read is one counted statement (counted_read.h): a
+// request costs one statement per kind whether the rows were kept or not, and a write by any
+// program to the file is seen by the next request.
 // Layer: frame (Pelko).
 #pragma once
 
@@ -20,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "frame/counted_read.h"
 #include "platform/value/variant.h"
 
 namespace db {
@@ -97,6 +96,13 @@ class TextMemo {
   std::unordered_map<std::string, std::string> texts_;
 };
 
+// The users with a login who chose a language, counted per language (grouped and ordered as the
+// database compares texts).
+struct LanguageCount {
+  double count = 0;
+  std::string language;  // as one of its users spelled it
+};
+
 // A memo key: each part with its length before it, so that no two lists of parts give one key.
 void AddKeyPart(std::string& key, std::string_view part);
 
@@ -115,26 +121,20 @@ class FrameCache {
   std::shared_ptr<const KeptTexts> PageTexts(db::Connection& connection, const std::string& table,
                                              const std::string& column, const std::string& entity_prefix);
 
+  // The languages of the users (kept behind the Users counter of Table_Changes).
+  std::shared_ptr<const std::vector<LanguageCount>> UserLanguages(db::Connection& connection);
+
   // The welcome lines of the page foot (frame_footer.cpp) and of the sign-in page (default.asp).
   TextMemo& WelcomeLines() { return welcome_lines_; }
   TextMemo& SignInWelcomes() { return sign_in_welcomes_; }
 
-  // A kept value and the change counter it was read at.
-  template <class T>
-  struct Slot {
-    std::optional<long long> counter;
-    std::shared_ptr<const T> value;
-  };
-
  private:
-  void EnsureCounters(db::Connection& connection);
-
   std::mutex mutex_;
-  bool counters_present_ = false;
-  Slot<KeptRow> settings_;
-  std::map<std::string, Slot<KeptRow>> rights_;
+  Counted<KeptRow> settings_;
+  std::map<std::string, Counted<KeptRow>> rights_;
+  Counted<std::vector<LanguageCount>> user_languages_;
   struct TextsEntry {
-    Slot<KeptTexts> slot;
+    Counted<KeptTexts> slot;
     std::string sql;  // the statement that reads them, made once
   };
   std::map<std::string, TextsEntry> texts_;

@@ -14,7 +14,6 @@
 #include "frame/stored_text.h"
 #include "host/value_map.h"
 #include "platform/db/connection.h"
-#include "platform/db/recordset.h"
 
 namespace pelko {
 namespace {
@@ -41,21 +40,14 @@ void Frame::LanguagePick() {
   PageName = PageNameFromScript(ServerVariable("script_name").ToText());
   Blocks.Next();
   if (CanonicalLanguage(SessionValue(session_names::kUserLanguage).ToText()).empty()) {
-    db::Recordset counts;
-    counts.Open(
-        "SELECT count(UserLanguage) AS MostCommonLanguage, UserLanguage FROM Users "
-        "WHERE ifnull(Login_Id, '') <> '' AND ifnull(UserLanguage, '') <> '' GROUP BY UserLanguage",
-        Connection(), db::adOpenKeyset, db::adLockOptimistic);
+    // The users' most common language (the first of the most common in the database's order).
     double highest = 0;
-    while (!counts.Eof()) {
-      const double count = vb::CDbl(counts.Field("MostCommonLanguage"));
-      if (count > highest) {
-        SetSessionValue(session_names::kUserLanguage, vb::Variant(TrimBlanks(counts.Field("UserLanguage").ToText())));
-        highest = count;
+    for (const LanguageCount& language : *FrameCache::Of(Connection()).UserLanguages(Connection())) {
+      if (language.count > highest) {
+        SetSessionValue(session_names::kUserLanguage, vb::Variant(TrimBlanks(language.language)));
+        highest = language.count;
       }
-      counts.MoveNext();
     }
-    counts.Close();
   }
   if (CanonicalLanguage(SessionValue(session_names::kUserLanguage).ToText()).empty()) {
     SetSessionValue(session_names::kUserLanguage, vb::Variant("_Eng"));

@@ -104,6 +104,26 @@ TEST_F(KeptRows, ADatabaseMadeBeforeTheCountersGetsThem) {
   EXPECT_NE(Probe().output.find("|Gone|MC|"), std::string::npos);
 }
 
+// A session without a language takes the users' most common one, counted anew after any write.
+TEST_F(KeptRows, TheUsersLanguagesChangedByAnotherProgramAreSeen) {
+  SetTexts("view_denied", {"Verweigert"}, "Texts_Ger");
+  const auto without_language = [&] {
+    PageRequest request = Member("frame_cache_probe");
+    request.script_name = "/view_denied.asp";
+    request.session.emplace_back("UserLanguage", vb::Variant(""));
+    const PageRun run = RunPage(site_, request, kProbeRegistry);
+    EXPECT_FALSE(run.failed()) << run.error;
+    return run.output;
+  };
+  EXPECT_NE(without_language().find("|Denied|"), std::string::npos);
+  OtherProgram other(site_.DatabaseFile());
+  other.Run("INSERT INTO Users (Login_Id, UserGroup, UserLanguage) VALUES ('g1', 'Member', '_Ger'), "
+            "('g2', 'Member', '_Ger'), ('g3', 'Member', '_Ger')");
+  EXPECT_NE(without_language().find("|Verweigert|"), std::string::npos);
+  other.Run("UPDATE Users SET UserLanguage = '_Eng' WHERE Login_Id = 'g1'");
+  EXPECT_NE(without_language().find("|Denied|"), std::string::npos);
+}
+
 TEST_F(KeptRows, ASignedInMessagePageRunsTheSameFewStatementsColdOrWarm) {
   const auto statements = [&] {
     const long long before = db::StatementsStarted(site_.DatabaseFile());

@@ -18,7 +18,10 @@ struct CountedTable {
 std::vector<CountedTable> CountedTables() {
   std::vector<CountedTable> tables = {{"Program_Settings", "Change_Counters", "Settings"},
                                       {"Group_Rights", "Change_Counters", "Rights"},
-                                      {"Reservations", "Reservation_Changes", "Counter"}};
+                                      {"Reservations", "Reservation_Changes", "Counter"},
+                                      {"Users", "Table_Changes", "Users"},
+                                      {"Aircrafts", "Table_Changes", "Aircrafts"},
+                                      {"DropDownValues", "Table_Changes", "DropDownValues"}};
   for (const std::string_view texts : kTextTables) tables.push_back({texts, "Change_Counters", "Texts"});
   return tables;
 }
@@ -33,6 +36,9 @@ std::vector<std::string> ChangeCounterStatements() {
       "CREATE TABLE IF NOT EXISTS Reservation_Changes (Counter INTEGER)",
       "INSERT INTO Reservation_Changes (Counter) SELECT random() % 1000000000000 "
       "WHERE NOT EXISTS (SELECT 1 FROM Reservation_Changes)",
+      "CREATE TABLE IF NOT EXISTS Table_Changes (Users INTEGER, Aircrafts INTEGER, DropDownValues INTEGER)",
+      "INSERT INTO Table_Changes (Users, Aircrafts, DropDownValues) SELECT random() % 1000000000000, "
+      "random() % 1000000000000, random() % 1000000000000 WHERE NOT EXISTS (SELECT 1 FROM Table_Changes)",
   };
   for (const CountedTable& counted : CountedTables()) {
     for (const std::string_view event : {"INSERT", "UPDATE", "DELETE"}) {
@@ -44,6 +50,11 @@ std::vector<std::string> ChangeCounterStatements() {
     }
   }
   return statements;
+}
+
+const std::vector<std::string_view>& ChangeCounterTables() {
+  static const std::vector<std::string_view> tables = {"Change_Counters", "Reservation_Changes", "Table_Changes"};
+  return tables;
 }
 
 void EnsureChangeCounters(db::Connection& connection) {

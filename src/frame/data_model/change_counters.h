@@ -7,10 +7,13 @@
 // starts at a random value, so a database made anew at the same place never repeats the counts
 // of the one before. The frame compares a counter with the one it read with the rows it keeps
 // (frame_cache.h). Reservation_Changes (one row, column Counter) counts the rows written to
-// Reservations the same way, for the calendar's kept periods. Layer: frame (Pelko).
+// Reservations the same way, for the calendar's kept periods, and Table_Changes (columns Users,
+// Aircrafts, DropDownValues) those of the tables the calendar's row headings and the sign-in
+// page's language read. frame/counted_read.h reads rows behind a counter. Layer: frame (Pelko).
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace db {
@@ -22,6 +25,9 @@ namespace data_model {
 // The statements that create the table, its row and the triggers (part of SchemaStatements);
 // each may run again on a database that has them, changing nothing.
 std::vector<std::string> ChangeCounterStatements();
+
+// The tables that hold counters.
+const std::vector<std::string_view>& ChangeCounterTables();
 
 // Creates the table, its row and the triggers where a database made before them lacks them
 // (in one transaction). Raises vb::RuntimeError on failure.

@@ -1,0 +1,137 @@
+// src/calendar/heading_tables.h: the members, items and value lists of the row headings, kept
+// between requests and never stale.
+//
+// Every row view heads its rows with members (Users), items (Aircrafts) or their value lists
+// (DropDownValues) and pairs its reservations with them. Those tables change seldom, so each is
+// kept with the database file (shared by the requests of every thread) with its counter of
+// Table_Changes (frame/data_model/change_counters.h), read in one counted statement
+// (frame/counted_read.h): a request costs one statement per table whether its rows were kept or
+// not, and a write by any program to the file is seen by the next request. What the headings
+// look up in every row (names, logins, signs) is worked out once per read of the table.
+// Layer: calendar pages (Pelko).
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "frame/counted_read.h"
+#include "platform/value/variant.h"
+
+namespace db {
+class Connection;
+}
+
+namespace pelko::calendar {
+
+// A table as read (every column, by ID): its column names once and its rows' values.
+struct TableRows {
+  std::vector<std::string> names;
+  std::vector<std::vector<vb::Variant>> rows;
+  // The place of a column (ASCII letters compared without regard to case), or nothing.
+  std::optional<std::size_t> Column(std::string_view name) const;
+  // The value of a column found by Column; Null for nothing.
+  static const vb::Variant& At(const std::vector<vb::Variant>& row, std::optional<std::size_t> column);
+};
+
+// The members (Users rows) as the row headings use them.
+struct HeadingMembers {
+  struct Member {
+    std::string login;         // Login_Id as text
+    std::string display_name;  // Lastname & ", " & Firstname & " " & Middlename, right-trimmed
+    std::string pair_key;      // display_name in lower case
+  };
+  TableRows table;
+  std::vector<Member> members;  // one per row, in its order
+  // The first member of a heading name, by the name trimmed and in lower case: the month views
+  // join the name's parts with "+" (a Null part: no name), the day views with "&".
+  std::unordered_map<std::string, std::size_t> of_month_name, of_day_name;
+};
+
+// The items (Aircrafts rows) as the row headings use them.
+struct HeadingItems {
+  struct Item {
+    vb::Variant sign;
+    std::string login;  // Login_Id as text
+  };
+  TableRows table;
+  std::vector<Item> items;                          // one per row, in its order
+  std::unordered_map<std::string, std::size_t> of_sign;  // the first item of a sign in lower case
+};
+
+// The detail texts of heading rows, each made once for the kept table, value lists and labels it
+// was made from (and apart for the public account, which sees fewer details), then found again
+// by the row's place. Holding those sources keeps their addresses from being reused while their
+// texts are kept. Bounded: when full it starts anew. Safe from several threads.
+class KeptDetails {
+ public:
+  struct Sources {
+    std::shared_ptr<const void> table, value_lists, labels;
+    bool public_account = false;
+  };
+  // The text of row `row` of `sources`, made by make() when it is not kept.
+  template <class Make>
+  std::shared_ptr<const std::string> Find(const Sources& sources, std::size_t row, const Make& make) {
+    const Key key{sources.table.get(), sources.value_lists.get(), sources.labels.get(), sources.public_account, row};
+    {
+      std::lock_guard<std::mutex> guard(mutex_);
+      if (const auto found = texts_.find(key); found != texts_.end()) return found->second.text;
+    }
+    auto text = std::make_shared<const std::string>(make());
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (texts_.size() >= kLimit) texts_.clear();
+    texts_.emplace(key, Kept{sources, text});
+    return text;
+  }
+
+ private:
+  static constexpr std::size_t kLimit = 4096;
+  struct Key {
+    const void *table, *value_lists, *labels;
+    bool public_account;
+    std::size_t row;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& key) const {
+      std::size_t hash = std::hash<const void*>()(key.table);
+      for (const std::size_t part : {std::hash<const void*>()(key.value_lists), std::hash<const void*>()(key.labels),
+                                     key.row * 2 + (key.public_account ? 1 : 0)}) {
+        hash = hash * 1000003 ^ part;
+      }
+      return hash;
+    }
+  };
+  struct Kept {
+    Sources sources;
+    std::shared_ptr<const std::string> text;
+  };
+  std::mutex mutex_;
+  std::unordered_map<Key, Kept, KeyHash> texts_;
+};
+
+class KeptHeadingTables {
+ public:
+  // The kept tables of the connection's database file.
+  static KeptHeadingTables& Of(const db::Connection& connection);
+
+  std::shared_ptr<const HeadingMembers> Members(db::Connection& connection);
+  std::shared_ptr<const HeadingItems> Items(db::Connection& connection);
+  std::shared_ptr<const TableRows> ValueLists(db::Connection& connection);
+  // The detail texts of member and item headings.
+  KeptDetails& MemberDetails() { return member_details_; }
+  KeptDetails& ItemDetails() { return item_details_; }
+
+ private:
+  std::mutex mutex_;
+  Counted<HeadingMembers> members_;
+  Counted<HeadingItems> items_;
+  Counted<TableRows> value_lists_;
+  KeptDetails member_details_, item_details_;
+};
+
+}  // namespace pelko::calendar

@@ -1,0 +1,84 @@
+// src/frame/counted_read.h: rows kept between requests behind a trigger-kept change counter,
+// read in one statement that gives them only when the counter moved.
+//
+// What the frame and the calendar keep of the database file (the settings row, rights rows,
+// page texts, the calendar's reservations and heading tables) is kept with the change counter
+// it was read at (data_model/change_counters.h). ReadCounted runs one statement whose first
+// column is the counter now and whose rows carry the data only when that counter differs from
+// the kept one (bound as ?1; a Null on either side differs): a request costs one statement
+// whether the rows were kept or not, and a write by any program to the file is seen by the next
+// request. A database made before the counters gets them on first use; a change of the schema
+// (a table made anew, perhaps without its triggers) or a lost counter row makes sure of them and
+// reads the rows anew. Layer: frame (Pelko).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
+
+#include "platform/value/variant.h"
+
+namespace db {
+class Connection;
+class RowView;
+}
+
+namespace pelko {
+
+// A value kept with the change counter it was read at (none: never current).
+template <class T>
+struct Counted {
+  std::optional<long long> counter;
+  std::shared_ptr<const T> value;
+};
+
+// What one counted statement found: the counter now, and whether it equals the kept one.
+struct CounterRead {
+  std::optional<long long> counter;
+  bool current = false;
+};
+
+// Runs `sql` with `kept` bound as ?1 and `params` as ?2...; unless the counter is current, calls
+// start() before each pass over the rows (a pass may be repeated after a schema change) and
+// on_row for every row of it. Raises vb::RuntimeError when the counter's table has no row.
+CounterRead RunCounted(db::Connection& connection, std::string_view sql, std::optional<long long> kept,
+                       std::span<const vb::Variant> params, const std::function<void()>& start,
+                       const std::function<void(const db::RowView&)>& on_row);
+
+// The kept value when its counter is current, else what a fresh reader makes of the rows: the
+// reader (from make_reader()) takes every row by Add(const db::RowView&) and gives the value by
+// Finish() (a std::shared_ptr<const T>).
+template <class T, class MakeReader>
+Counted<T> ReadCounted(db::Connection& connection, std::string_view sql, const Counted<T>& kept,
+                       std::span<const vb::Variant> params, const MakeReader& make_reader) {
+  std::optional<decltype(make_reader())> reader;
+  const CounterRead read = RunCounted(
+      connection, sql, kept.counter, params, [&] { reader.emplace(make_reader()); },
+      [&](const db::RowView& row) { reader->Add(row); });
+  if (read.current) return kept;
+  return {read.counter, reader->Finish()};
+}
+
+// ReadCounted of a value kept in `slot` (guarded by `mutex`), which keeps what is read anew.
+template <class T, class MakeReader>
+std::shared_ptr<const T> ReadKept(std::mutex& mutex, Counted<T>& slot, db::Connection& connection,
+                                  std::string_view sql, std::span<const vb::Variant> params,
+                                  const MakeReader& make_reader) {
+  Counted<T> kept;
+  {
+    std::lock_guard<std::mutex> guard(mutex);
+    kept = slot;
+  }
+  Counted<T> read = ReadCounted(connection, sql, kept, params, make_reader);
+  if (read.value != kept.value || read.counter != kept.counter) {
+    std::lock_guard<std::mutex> guard(mutex);
+    slot = read;
+  }
+  return read.value;
+}
+
+}  // namespace pelko

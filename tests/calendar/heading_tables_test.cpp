@@ -1,0 +1,125 @@
+// tests/calendar/heading_tables_test.cpp: the members, items and value lists of the row headings
+// kept between requests: a write by another program or through this process is seen by the next
+// request, and a database made before their change counters gets them.
+
+#include <gtest/gtest.h>
+
+#include "calendar/calendar_fixture.h"
+#include "platform/db/connection.h"
+#include "support/other_program.h"
+
+namespace calendar_test {
+namespace {
+
+using testing_support::OtherProgram;
+
+class KeptHeadings : public CalendarSite {
+ protected:
+  void SetUp() override {
+    CalendarSite::SetUp();
+    site_.Execute("UPDATE Group_Rights SET Menuitem16 = 'VS', Menuitem6 = 'VS', Menuitem9 = 'VS' "
+                  "WHERE UserGroup = 'Administrator'");
+    // The detail labels of users and items: "L<n>" for text n; the user's private phone and the item's type named.
+    for (int n = 1; n <= 40; ++n) {
+      site_.Execute("UPDATE Texts_Eng SET user_add = ?, item_add = ? WHERE Id = ?", "L" + std::to_string(n),
+                    "L" + std::to_string(n), n);
+    }
+    site_.Execute("UPDATE Texts_Eng SET user_add = 'Phone' WHERE Id = 19");
+    site_.Execute("UPDATE Texts_Eng SET item_add = 'Type' WHERE Id = 4");
+    site_.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES ('HB-ABC', 'C172', 'boss')");
+    AddReservation("Doe, Jane", "member", "HB-ABC", "Flight", "2026-03-12 10:00:00", "2026-03-12 12:00:00");
+  }
+  std::string Members() { return Run(Boss({{"yaxis", "month_reservation_name"}})).output; }
+  std::string Items() { return Run(Boss({{"yaxis", "month_sign"}})).output; }
+  // The value list of signs that gives HB-ABC its colour.
+  static std::string SignColourSql(const std::string& colour) {
+    return "INSERT INTO DropDownValues (Sign) VALUES ('@:@option style=color:" + colour +
+           "\xC2\xAC:\xC2\xAC" "HB-ABC@:@/option\xC2\xAC:\xC2\xAC')";
+  }
+};
+
+TEST_F(KeptHeadings, WritesOfAnotherProgramAreSeenByTheNextRequest) {
+  ASSERT_NE(Members().find("Phone"), std::string::npos);
+  ASSERT_NE(Members().find("555"), std::string::npos);
+  ASSERT_NE(Items().find("C172"), std::string::npos);
+  OtherProgram other(site_.DatabaseFile());
+
+  other.Run("UPDATE Users SET Phone_Private = 'tel-777' WHERE Login_Id = 'member'");
+  std::string out = Members();
+  EXPECT_EQ(out.find("555"), std::string::npos);
+  EXPECT_NE(out.find("tel-777"), std::string::npos);
+
+  // A member removed: the reservation keeps its row, under a heading without details.
+  other.Run("DELETE FROM Users WHERE Login_Id = 'member'");
+  out = Members();
+  EXPECT_EQ(out.find("tel-777"), std::string::npos);
+  EXPECT_NE(out.find("Doe, Jane[746]"), std::string::npos);
+
+  other.Run("UPDATE Aircrafts SET Type = 'PA28'");
+  out = Items();
+  EXPECT_EQ(out.find("C172"), std::string::npos);
+  EXPECT_NE(out.find("PA28"), std::string::npos);
+
+  other.Run(SignColourSql("#FF0000"));
+  EXPECT_NE(Items().find("#FF0000"), std::string::npos);
+  other.Run("UPDATE DropDownValues SET Sign = replace(Sign, '#FF0000', '#00FF00')");
+  out = Items();
+  EXPECT_EQ(out.find("#FF0000"), std::string::npos);
+  EXPECT_NE(out.find("#00FF00"), std::string::npos);
+
+  // The detail labels are page texts, kept with them.
+  other.Run("UPDATE Texts_Eng SET user_add = 'Telephone' WHERE Id = 19");
+  other.Run("INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, Phone_Private) "
+            "VALUES ('member', 'Doe', 'Jane', '', 'Member', 'tel-888')");
+  out = Members();
+  EXPECT_NE(out.find("Telephone"), std::string::npos);
+  EXPECT_NE(out.find("tel-888"), std::string::npos);
+}
+
+TEST_F(KeptHeadings, WritesThroughThisProcessAreSeenToo) {
+  ASSERT_NE(Members().find("555"), std::string::npos);
+  ASSERT_EQ(Items().find("#FF0000"), std::string::npos);
+  site_.Execute("UPDATE Users SET Phone_Private = 'tel-777'");
+  site_.Execute(SignColourSql("#FF0000"));
+  EXPECT_NE(Members().find("tel-777"), std::string::npos);
+  EXPECT_NE(Items().find("#FF0000"), std::string::npos);
+}
+
+TEST_F(KeptHeadings, ADatabaseMadeBeforeTheCountersGetsThem) {
+  OtherProgram other(site_.DatabaseFile());
+  other.Run("DROP TABLE Table_Changes");
+  for (const char* table : {"Users", "Aircrafts", "DropDownValues"}) {
+    for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
+      other.Run(std::string("DROP TRIGGER Count_") + table + "_" + event);
+    }
+  }
+  db::CloseIdleHandles(site_.DatabaseFile());
+
+  ASSERT_NE(Members().find("555"), std::string::npos);
+  ASSERT_NE(Items().find("C172"), std::string::npos);
+  other.Run("UPDATE Users SET Phone_Private = 'tel-777'");
+  other.Run("UPDATE Aircrafts SET Type = 'PA28'");
+  EXPECT_NE(Members().find("tel-777"), std::string::npos);
+  EXPECT_NE(Items().find("PA28"), std::string::npos);
+
+  // A trigger lost later (a table made anew by another program) is made again by the next request.
+  other.Run("DROP TRIGGER Count_Users_UPDATE");
+  EXPECT_NE(Members().find("tel-777"), std::string::npos);
+  other.Run("UPDATE Users SET Phone_Private = 'tel-999'");
+  EXPECT_NE(Members().find("tel-999"), std::string::npos);
+}
+
+// A counter that another program set to Null keeps nothing: the rows are read at each request.
+TEST_F(KeptHeadings, ANullCounterKeepsNothing) {
+  ASSERT_NE(Members().find("555"), std::string::npos);
+  OtherProgram other(site_.DatabaseFile());
+  other.Run("UPDATE Table_Changes SET Users = NULL");
+  EXPECT_NE(Members().find("555"), std::string::npos);
+  other.Run("UPDATE Users SET Phone_Private = 'tel-777'");
+  EXPECT_NE(Members().find("tel-777"), std::string::npos);
+  other.Run("UPDATE Users SET Phone_Private = 'tel-999'");
+  EXPECT_NE(Members().find("tel-999"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace calendar_test
