@@ -1,6 +1,8 @@
 // src/calendar/day_rows_view.cpp: the day rows views.
 #include "calendar/day_rows_view.h"
 
+#include <algorithm>
+
 #include "calendar/calendar_context.h"
 #include "calendar/day_time_view.h"
 #include "calendar/detail_text.h"
@@ -190,23 +192,32 @@ void DayRowsView(const CalendarContext& page) {
   CommentsRow(page, slots);
   page.Block(874);
   EntryReplay replay(page);
-  // Every cell opens alike: written once, then copied.
-  EntryReplay cell_opening(page);
+  // Every cell opens alike, and an empty one is alike whole: written once, then copied.
+  EntryReplay cells(page);
+  const auto opening = [&] {
+    page.Block(915);
+    out.Markup(look.date_background_color);
+    page.Block(916);
+    out.Markup(look.cell_height);
+    page.Block(917);
+  };
   for (const vb::Variant& value : axis.Rows()) {
     axis.Heading(value, 875, false);
     const std::vector<const Reservation*> entries = axis.Entries(value);
     for (const Slot& slot : slots) {
-      cell_opening.Entry(0, [&] {
-        page.Block(915);
-        out.Markup(look.date_background_color);
-        page.Block(916);
-        out.Markup(look.cell_height);
-        page.Block(917);
-      });
+      const auto overlaps = [&slot](const Reservation* reservation) {
+        return Overlaps(reservation->start_s, reservation->end_s, slot.from, slot.to);
+      };
+      if (std::none_of(entries.begin(), entries.end(), overlaps)) {
+        cells.Entry(1, [&] {
+          opening();
+          page.Block(949);
+        });
+        continue;
+      }
+      cells.Entry(0, opening);
       for (const Reservation* reservation : entries) {
-        if (Overlaps(reservation->start_s, reservation->end_s, slot.from, slot.to)) {
-          Entry(page, replay, *reservation, slot, axis.Kind());
-        }
+        if (overlaps(reservation)) Entry(page, replay, *reservation, slot, axis.Kind());
       }
       page.Block(949);
     }

@@ -1,6 +1,8 @@
 // src/calendar/month_rows_view.cpp: the month rows views.
 #include "calendar/month_rows_view.h"
 
+#include <algorithm>
+
 #include "calendar/calendar_context.h"
 #include "calendar/detail_text.h"
 #include "calendar/entry_parts.h"
@@ -146,22 +148,35 @@ void MonthRowsView(const CalendarContext& page) {
   CommentsRow(page, shades);
   page.Block(710);
   EntryReplay font(page);
-  // A day's cell opens alike in every row: written once, then copied.
-  EntryReplay cell_opening(page);
+  // A day's cell opens alike in every row, and an empty one is alike whole: written once, then
+  // copied.
+  EntryReplay cells(page);
   for (const vb::Variant& value : axis.Rows()) {
     axis.Heading(value, 711, true);
     const std::vector<const Reservation*> entries = axis.Entries(value);
     for (int d = 1; d <= state.month_length; ++d) {
       const int day_number = state.DayNumber(d);
-      cell_opening.Entry(static_cast<std::size_t>(d), [&] {
+      const auto touches = [day_number](const Reservation* reservation) {
+        return Touches(reservation->start_day, reservation->end_day, day_number);
+      };
+      const auto opening = [&] {
         page.Block(753);
         out.Markup(shades[static_cast<std::size_t>(d)]);
         page.Block(754);
         out.Markup(look.cell_height);
         page.Block(755);
-      });
+      };
+      const auto day = static_cast<std::size_t>(d);
+      if (std::none_of(entries.begin(), entries.end(), touches)) {
+        cells.Entry(2 * day + 1, [&] {
+          opening();
+          page.Block(788);
+        });
+        continue;
+      }
+      cells.Entry(2 * day, opening);
       for (const Reservation* reservation : entries) {
-        if (Touches(reservation->start_day, reservation->end_day, day_number)) Entry(page, font, *reservation, day_number, axis.Kind());
+        if (touches(reservation)) Entry(page, font, *reservation, day_number, axis.Kind());
       }
       page.Block(788);
     }

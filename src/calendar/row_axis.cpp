@@ -224,11 +224,13 @@ std::vector<const Reservation*> RowAxis::Entries(const vb::Variant& value) const
     if (found != by_text_.end()) entries = found->second;
   }
   if (kind_ == "queuenr") {
-    std::stable_sort(entries.begin(), entries.end(), [](const Reservation* a, const Reservation* b) {
+    // Signs and names compare without regard to case: by their kept keys in lower case.
+    std::stable_sort(entries.begin(), entries.end(), [this](const Reservation* a, const Reservation* b) {
       if (a->start_s != b->start_s) return a->start_s < b->start_s;
-      const int sign = vb::StrComp(a->sign.ToText(), b->sign.ToText(), vb::CompareMode::Text);
+      const ReservationTexts &x = TextsOf(*a), &y = TextsOf(*b);
+      const int sign = x.sign_key.compare(y.sign_key);
       if (sign != 0) return sign < 0;
-      return vb::StrComp(a->name.ToText(), b->name.ToText(), vb::CompareMode::Text) < 0;
+      return x.name_key < y.name_key;
     });
   }
   return entries;
