@@ -167,52 +167,17 @@ std::string EventColours::LookupColour(const vb::Variant& event) const {
   return "#000000";
 }
 
-namespace {
-
-// The rows that decide the month marks, each (start month "YYYY-MM", end day "YYYY-MM-DD"),
-// read through the date indexes without passing every reservation: one row for each month of
-// the window in which a visible reservation starts (and does not end before it), the visible
-// multi-day reservations touching the window (the only ones that can reach into a later month),
-// and the visible reservations that start first and end last (they decide whether any starts
-// before or ends after the shown month). Each row stands for a reservation, so the marks are
-// those of all of them.
-constexpr std::string_view kMonthMarksSql =
-    "WITH RECURSIVE months(first) AS (SELECT ? UNION ALL SELECT date(first, '+1 month') FROM months "
-    "WHERE first < ?) "
-    "SELECT substr(first, 1, 7), first FROM months WHERE EXISTS (SELECT 1 FROM Reservations WHERE {owner} "
-    "AND Date_Start >= months.first AND Date_Start < date(months.first, '+1 month') AND Date_End >= months.first) "
-    "UNION ALL SELECT substr(Date_Start, 1, 7), substr(Date_End, 1, 10) FROM Reservations WHERE {owner} "
-    "AND substr(Date_Start, 1, 10) < substr(Date_End, 1, 10) AND Date_End >= ? AND Date_Start < ? "
-    "UNION ALL SELECT * FROM (SELECT substr(Date_Start, 1, 7), substr(Date_End, 1, 10) FROM Reservations "
-    "WHERE {owner} AND Date_Start IS NOT NULL AND Date_End IS NOT NULL ORDER BY Date_Start LIMIT 1) "
-    "UNION ALL SELECT * FROM (SELECT substr(Date_Start, 1, 7), substr(Date_End, 1, 10) FROM Reservations "
-    "WHERE {owner} AND Date_Start IS NOT NULL AND Date_End IS NOT NULL ORDER BY Date_End DESC LIMIT 1)";
-
-}  // namespace
-
 MonthMarks ReadMonthMarks(db::Connection& connection, const SqlCondition& owner, int year, int month,
                           int month_length, int option_year) {
   MonthMarks marks;
   // Only the months of the navigation's option years are kept.
   const int window_first = (option_year - 2) * 12 + 1;
   const int window_last = (option_year + 2) * 12 + 12;
-  const auto day = [](int y, int m, int d) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
-    return vb::Variant(std::string(text));
-  };
-  std::vector<vb::Variant> parameters{day(option_year - 2, 1, 1), day(option_year + 2, 12, 1)};
-  parameters.insert(parameters.end(), owner.parameters.begin(), owner.parameters.end());
-  parameters.insert(parameters.end(), owner.parameters.begin(), owner.parameters.end());
-  parameters.push_back(day(option_year - 2, 1, 1));
-  parameters.push_back(day(option_year + 3, 1, 1));
-  for (int i = 0; i < 2; ++i) parameters.insert(parameters.end(), owner.parameters.begin(), owner.parameters.end());
-  db::Recordset rows = connection.ExecuteWith(ReplaceAll(kMonthMarksSql, "{owner}", owner.text), parameters);
   const int shown = year * 12 + month;
   const int shown_last_day = year * 10000 + month * 100 + month_length;
-  for (; !rows.Eof(); rows.MoveNext()) {
-    const std::string start = rows.Field(0).ToText();
-    const std::string end = rows.Field(1).ToText();
+  for (const MonthMarkRow& row : *KeptReservations::Of(connection).MonthMarkRows(connection, owner, option_year)) {
+    const std::string& start = row.start_month;
+    const std::string& end = row.end_day;
     const int first = MonthIndexOf(start);
     const int last = MonthIndexOf(end);
     if (first < 0 || last < 0) continue;

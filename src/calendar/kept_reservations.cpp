@@ -2,6 +2,7 @@
 #include "calendar/kept_reservations.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
@@ -27,7 +28,34 @@ constexpr std::string_view kKeptPeriodSql =
     "(r.Date_Start < b.f AND r.Date_End > b.t AND substr(r.Date_Start, 1, 10) < substr(r.Date_End, 1, 10))) "
     "ORDER BY r.QTimer, r.Date_Start, r.Sign, r.Reservation_Name";
 
-std::string KeyOf(const SqlCondition& owner, const Period& period) {
+// The rows that decide the month marks (ReadMonthMarks) behind the counter: each bound that
+// leads a date index to its rows is Null when the counter equals the kept one (?1), so that a
+// current counter finds no row at once; the first row is the counter's. The months of the
+// window (from ?, while before ?) in which a visible reservation starts (and does not end before
+// it), the visible multi-day reservations touching the window (from ?, before ?), and the visible
+// reservations that start first and end last. The owner condition's values follow the window's
+// in each part.
+constexpr std::string_view kKeptMarksSql =
+    "WITH RECURSIVE months(first) AS (SELECT (SELECT CASE WHEN Counter = ?1 THEN NULL ELSE ? END "
+    "FROM Reservation_Changes LIMIT 1) UNION ALL SELECT date(first, '+1 month') FROM months WHERE first < ?) "
+    "SELECT Counter, NULL, NULL FROM Reservation_Changes "
+    "UNION ALL SELECT NULL, substr(first, 1, 7), first FROM months WHERE EXISTS (SELECT 1 FROM Reservations "
+    "WHERE {owner} AND Date_Start >= months.first AND Date_Start < date(months.first, '+1 month') "
+    "AND Date_End >= months.first) "
+    "UNION ALL SELECT NULL, substr(Date_Start, 1, 7), substr(Date_End, 1, 10) FROM Reservations WHERE {owner} "
+    "AND substr(Date_Start, 1, 10) < substr(Date_End, 1, 10) AND Date_End >= (SELECT CASE WHEN Counter = ?1 "
+    "THEN NULL ELSE ? END FROM Reservation_Changes LIMIT 1) AND Date_Start < ? "
+    "UNION ALL SELECT NULL, * FROM (SELECT substr(Date_Start, 1, 7), substr(Date_End, 1, 10) FROM Reservations "
+    "WHERE {owner} AND Date_Start >= (SELECT CASE WHEN Counter = ?1 THEN NULL ELSE -9e999 END "
+    "FROM Reservation_Changes LIMIT 1) AND Date_Start IS NOT NULL AND Date_End IS NOT NULL "
+    "ORDER BY Date_Start LIMIT 1) "
+    "UNION ALL SELECT NULL, * FROM (SELECT substr(Date_Start, 1, 7), substr(Date_End, 1, 10) FROM Reservations "
+    "WHERE {owner} AND Date_End >= (SELECT CASE WHEN Counter = ?1 THEN NULL ELSE -9e999 END "
+    "FROM Reservation_Changes LIMIT 1) AND Date_Start IS NOT NULL AND Date_End IS NOT NULL "
+    "ORDER BY Date_End DESC LIMIT 1)";
+
+// The owner condition and its values.
+std::string OwnerKey(const SqlCondition& owner) {
   std::string key = owner.text;
   for (const vb::Variant& value : owner.parameters) {
     key += '\x1f';
@@ -35,6 +63,11 @@ std::string KeyOf(const SqlCondition& owner, const Period& period) {
     key += ':';
     key += value.ToText();
   }
+  return key;
+}
+
+std::string KeyOf(const SqlCondition& owner, const Period& period) {
+  std::string key = OwnerKey(owner);
   // The kept texts of the rows follow the regional settings (tests change them in scope).
   const vb::Regional& regional = vb::CurrentRegional();
   key += '\x1f';
@@ -54,10 +87,25 @@ KeptReservations& KeptReservations::Of(const db::Connection& connection) {
   return db::SharedWithFile<KeptReservations>(connection);
 }
 
-void KeptReservations::Keep(const std::string& key, const Counted<std::vector<Reservation>>& read) {
+template <class Slots, class Value>
+void KeptReservations::Keep(Slots& slots, const std::string& key, const Value& read) {
   std::lock_guard<std::mutex> guard(mutex_);
-  if (slots_.size() >= kMaxSlots && !slots_.contains(key)) slots_.clear();
-  slots_[key] = read;
+  if (slots.size() >= kMaxSlots && !slots.contains(key)) slots.clear();
+  slots[key] = read;
+}
+
+template <class Slots, class MakeReader>
+auto KeptReservations::ReadInto(Slots& slots, const std::string& key, db::Connection& connection,
+                                std::string_view sql, std::span<const vb::Variant> parameters,
+                                const MakeReader& make_reader) {
+  typename Slots::mapped_type kept;
+  {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (const auto found = slots.find(key); found != slots.end()) kept = found->second;
+  }
+  const auto read = ReadCounted(connection, sql, kept, parameters, make_reader);
+  if (read.value != kept.value || read.counter != kept.counter) Keep(slots, key, read);
+  return read.value;
 }
 
 namespace {
@@ -82,19 +130,48 @@ class ReservationsReader {
 std::shared_ptr<const std::vector<Reservation>> KeptReservations::Read(db::Connection& connection,
                                                                         const SqlCondition& owner,
                                                                         const Period& period) {
-  const std::string key = KeyOf(owner, period);
-  Counted<std::vector<Reservation>> kept;
-  {
-    std::lock_guard<std::mutex> guard(mutex_);
-    if (const auto found = slots_.find(key); found != slots_.end()) kept = found->second;
-  }
   std::vector<vb::Variant> parameters{vb::Variant(period.from), vb::Variant(period.to)};
   parameters.insert(parameters.end(), owner.parameters.begin(), owner.parameters.end());
-  const std::string sql = ReplaceAll(kKeptPeriodSql, "{owner}", owner.text);
-  const Counted<std::vector<Reservation>> read =
-      ReadCounted(connection, sql, kept, parameters, [] { return ReservationsReader(); });
-  if (read.value != kept.value || read.counter != kept.counter) Keep(key, read);
-  return read.value;
+  return ReadInto(slots_, KeyOf(owner, period), connection, ReplaceAll(kKeptPeriodSql, "{owner}", owner.text),
+                  parameters, [] { return ReservationsReader(); });
+}
+
+namespace {
+
+// The month-mark rows after the counter's.
+class MarkRowsReader {
+ public:
+  void Add(const db::RowView& row) {
+    if (row.IsNull(1) && row.IsNull(2)) return;  // the counter's row
+    rows_.push_back({std::string(row.Text(1)), std::string(row.Text(2))});
+  }
+  std::shared_ptr<const std::vector<MonthMarkRow>> Finish() {
+    return std::make_shared<const std::vector<MonthMarkRow>>(std::move(rows_));
+  }
+
+ private:
+  std::vector<MonthMarkRow> rows_;
+};
+
+std::string Day(int year, int month, int day) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+  return text;
+}
+
+}  // namespace
+
+std::shared_ptr<const std::vector<MonthMarkRow>> KeptReservations::MonthMarkRows(db::Connection& connection,
+                                                                                 const SqlCondition& owner,
+                                                                                 int option_year) {
+  std::vector<vb::Variant> parameters{vb::Variant(Day(option_year - 2, 1, 1)), vb::Variant(Day(option_year + 2, 12, 1))};
+  parameters.insert(parameters.end(), owner.parameters.begin(), owner.parameters.end());
+  parameters.insert(parameters.end(), owner.parameters.begin(), owner.parameters.end());
+  parameters.emplace_back(Day(option_year - 2, 1, 1));
+  parameters.emplace_back(Day(option_year + 3, 1, 1));
+  for (int i = 0; i < 2; ++i) parameters.insert(parameters.end(), owner.parameters.begin(), owner.parameters.end());
+  return ReadInto(marks_, OwnerKey(owner) + '\x1f' + std::to_string(option_year), connection,
+                  ReplaceAll(kKeptMarksSql, "{owner}", owner.text), parameters, [] { return MarkRowsReader(); });
 }
 
 }  // namespace pelko::calendar

@@ -7,7 +7,8 @@
 // at, which triggers move on every write to Reservations by any program
 // (frame/data_model/change_counters.h). Each read is one counted statement
 // (frame/counted_read.h): a request costs one statement whether the rows were kept or not, and a
-// write to the file is seen by the next request. Nothing kept depends on the time of day.
+// write to the file is seen by the next request. The rows that decide the month marks are kept
+// the same way. Nothing kept depends on the time of day.
 // Layer: calendar pages (Pelko).
 #pragma once
 
@@ -15,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,13 @@
 #include "frame/counted_read.h"
 
 namespace pelko::calendar {
+
+// A row that decides the month marks: a reservation's start month ("YYYY-MM") and its end day
+// ("YYYY-MM-DD"), or a month of the window in which one starts (its first day twice over).
+struct MonthMarkRow {
+  std::string start_month;
+  std::string end_day;
+};
 
 class KeptReservations {
  public:
@@ -31,12 +40,22 @@ class KeptReservations {
   // What ReadReservations gives for `owner` and `period`, kept or read anew.
   std::shared_ptr<const std::vector<Reservation>> Read(db::Connection& connection, const SqlCondition& owner,
                                                        const Period& period);
+  // The rows that decide ReadMonthMarks for `owner` in the option years around `option_year`
+  // (two before, two after), kept or read anew.
+  std::shared_ptr<const std::vector<MonthMarkRow>> MonthMarkRows(db::Connection& connection, const SqlCondition& owner,
+                                                                 int option_year);
 
  private:
-  void Keep(const std::string& key, const Counted<std::vector<Reservation>>& read);
+  template <class Slots, class Value>
+  void Keep(Slots& slots, const std::string& key, const Value& read);
+  // The value kept in `slots` under `key` when current, else read by `sql` and kept.
+  template <class Slots, class MakeReader>
+  auto ReadInto(Slots& slots, const std::string& key, db::Connection& connection, std::string_view sql,
+                std::span<const vb::Variant> parameters, const MakeReader& make_reader);
 
   std::mutex mutex_;
   std::map<std::string, Counted<std::vector<Reservation>>> slots_;  // by owner condition, its values and the period
+  std::map<std::string, Counted<std::vector<MonthMarkRow>>> marks_;  // by owner condition, its values and the year
 };
 
 }  // namespace pelko::calendar

@@ -2,6 +2,7 @@
 #include "calendar/month_rows_view.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "calendar/calendar_context.h"
 #include "calendar/detail_text.h"
@@ -151,23 +152,27 @@ void MonthRowsView(const CalendarContext& page) {
   // A day's cell opens alike in every row, and an empty one is alike whole: written once, then
   // copied.
   EntryReplay cells(page);
+  // The entries of a row by the days they touch (slot d for day d), in the row's order.
+  std::vector<std::vector<const Reservation*>> by_day(static_cast<std::size_t>(state.month_length) + 1);
   for (const vb::Variant& value : axis.Rows()) {
     axis.Heading(value, 711, true);
-    const std::vector<const Reservation*> entries = axis.Entries(value);
+    for (std::vector<const Reservation*>& day : by_day) day.clear();
+    for (const Reservation* reservation : axis.Entries(value)) {
+      // Day d is day number DayNumber(0) + d: the days it touches are a run.
+      const int first = std::max(1, reservation->start_day - state.DayNumber(0));
+      const int last = std::min(state.month_length, reservation->end_day - state.DayNumber(0));
+      for (int d = first; d <= last; ++d) by_day[static_cast<std::size_t>(d)].push_back(reservation);
+    }
     for (int d = 1; d <= state.month_length; ++d) {
-      const int day_number = state.DayNumber(d);
-      const auto touches = [day_number](const Reservation* reservation) {
-        return Touches(reservation->start_day, reservation->end_day, day_number);
-      };
+      const auto day = static_cast<std::size_t>(d);
       const auto opening = [&] {
         page.Block(753);
-        out.Markup(shades[static_cast<std::size_t>(d)]);
+        out.Markup(shades[day]);
         page.Block(754);
         out.Markup(look.cell_height);
         page.Block(755);
       };
-      const auto day = static_cast<std::size_t>(d);
-      if (std::none_of(entries.begin(), entries.end(), touches)) {
+      if (by_day[day].empty()) {
         cells.Entry(2 * day + 1, [&] {
           opening();
           page.Block(788);
@@ -175,9 +180,7 @@ void MonthRowsView(const CalendarContext& page) {
         continue;
       }
       cells.Entry(2 * day, opening);
-      for (const Reservation* reservation : entries) {
-        if (touches(reservation)) Entry(page, font, *reservation, day_number, axis.Kind());
-      }
+      for (const Reservation* reservation : by_day[day]) Entry(page, font, *reservation, state.DayNumber(d), axis.Kind());
       page.Block(788);
     }
     page.Block(789);

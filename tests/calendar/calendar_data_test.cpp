@@ -9,6 +9,7 @@
 #include "calendar/calendar_data.h"
 #include "calendar/calendar_fixture.h"
 #include "platform/db/connection.h"
+#include "support/other_program.h"
 
 namespace calendar_test {
 namespace {
@@ -99,6 +100,34 @@ TEST_F(CalendarData, MonthMarksCoverEveryMonthAVisibleReservationTouches) {
   // The option years follow today's year, not the shown one: a month shown in 2029 still marks
   // the months of 2025.
   EXPECT_TRUE(Marks(kEveryone, 2029, 2, 28).months.count(month(2025, 12)) > 0);
+}
+
+// The rows behind the marks are kept between requests: writes of another program are seen by the
+// next read, for each owner condition.
+TEST_F(CalendarData, KeptMonthMarksFollowWritesOfAnotherProgram) {
+  AddReservation("Doe, Jane", "member", "HB-A", "Flight", "2026-03-10 10:00:00", "2026-03-10 12:00:00");
+  const auto month = [](int year, int m) { return year * 12 + m; };
+  ASSERT_EQ(Marks(kEveryone, 2026, 3, 31).months, std::set<int>{month(2026, 3)});
+  ASSERT_EQ(Marks(kMemberOnly, 2026, 3, 31).months, std::set<int>{month(2026, 3)});
+  testing_support::OtherProgram other(site_.DatabaseFile());
+
+  other.Run("INSERT INTO Reservations (Reservation_Name, Login_Id, Sign, Date_Start, Date_End, QueueNr) "
+            "VALUES ('Doe, Jane', 'member', 'HB-B', '2026-05-02 10:00:00', '2026-05-02 11:00:00', 1)");
+  MonthMarks marks = Marks(kMemberOnly, 2026, 3, 31);
+  EXPECT_EQ(marks.months, (std::set<int>{month(2026, 3), month(2026, 5)}));
+  EXPECT_FALSE(marks.earlier);
+  EXPECT_TRUE(marks.later);
+
+  other.Run("UPDATE Reservations SET Login_Id = 'boss', Date_Start = '2026-01-02 10:00:00', "
+            "Date_End = '2026-01-02 11:00:00' WHERE Sign = 'HB-B'");
+  EXPECT_EQ(Marks(kMemberOnly, 2026, 3, 31).months, std::set<int>{month(2026, 3)});
+  marks = Marks(kEveryone, 2026, 3, 31);
+  EXPECT_EQ(marks.months, (std::set<int>{month(2026, 1), month(2026, 3)}));
+  EXPECT_TRUE(marks.earlier);
+  EXPECT_FALSE(marks.later);
+
+  other.Run("DELETE FROM Reservations WHERE Sign = 'HB-B'");
+  EXPECT_EQ(Marks(kEveryone, 2026, 3, 31).months, std::set<int>{month(2026, 3)});
 }
 
 }  // namespace
