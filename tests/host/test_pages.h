@@ -1,11 +1,14 @@
 // tests/host/test_pages.h: page classes and a page registry used only by the host tests.
 //
 // `cprobe` does what its request value "do" says (echo request values, write blocks, redirect,
-// end, use the session, fail), so that one template exercises the whole host; `cguarded` is
+// end, use the session, fail, write a large body, wait at the gate), so that one template exercises the whole host; `cguarded` is
 // marked as refusing cross-site requests.
 #pragma once
 
 #include <array>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 
 #include "frame/page.h"
@@ -16,6 +19,45 @@ namespace host_test {
 
 inline std::string Shown(const vb::Variant& value) {
   return value.IsEmpty() ? std::string("<Empty>") : "<" + value.ToText() + ">";
+}
+
+// Holds the probe pages that ask for it ("do=wait") until a test opens it: a page as slow as the
+// test wants, without a clock. Waits at most a minute, so that a failing test cannot hang.
+class PageGate {
+ public:
+  void Close() {
+    std::lock_guard lock(mutex_);
+    open_ = false;
+    waiting_ = 0;
+  }
+  void Open() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  // In the page: until the gate opens.
+  void Pass() {
+    std::unique_lock lock(mutex_);
+    ++waiting_;
+    changed_.notify_all();
+    changed_.wait_for(lock, std::chrono::minutes(1), [this] { return open_; });
+  }
+  // In the test: until a page waits at the gate.
+  bool PageWaits() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::minutes(1), [this] { return waiting_ > 0; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool open_ = true;
+  int waiting_ = 0;
+};
+
+inline PageGate& Gate() {
+  static PageGate gate;
+  return gate;
 }
 
 class cprobe : public pelko::Page {
@@ -67,6 +109,11 @@ class cprobe : public pelko::Page {
     } else if (what == "header") {
       Response().AddHeader("X-Probe", "yes");
       Response().Write("with header");
+    } else if (what == "big") {
+      Response().Write(std::string(static_cast<std::size_t>(vb::CLng(Request()("n"))), 'x'));
+    } else if (what == "wait") {
+      Gate().Pass();
+      Response().Write("waited");
     } else if (what == "throw") {
       Response().Write("partial output");
       throw vb::RuntimeError(vb::kErrDatabase, "SQL failed: SELECT secret FROM Users in /srv/site/database");
