@@ -3,8 +3,11 @@
 //
 // A few I/O threads run the accept loop and every connection (one strand each); a connection
 // reads one request at a time with Beast's parser under the size limits and deadlines of the
-// options, hands the whole request to the worker pool, where the site handler answers it, and
-// writes the answer back on its strand. Idle and slow connections wait in Asio, not in a thread.
+// options and hands the whole request to the worker pool, where the site handler answers it. The
+// worker writes the answer itself as far as the socket takes it without waiting (nearly always
+// all of it) and starts the read of the next request, so that a page costs no second hand-over;
+// what the socket does not take at once is written on the strand, so a client that reads slowly
+// holds no worker. Idle and slow connections wait in Asio, not in a thread.
 // A request that passes a limit is answered with its status and the connection is closed after
 // the answer (reading on briefly, so that the client sees the answer and not a reset).
 #include "host/web_server.h"
@@ -20,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -116,7 +120,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
         options_(server.options),
         socket_(std::move(socket)),
         deadline_(socket_.get_executor()),
-        buffer_(static_cast<std::size_t>(options_.max_header_bytes) + kBodyWindow) {}
+        buffer_(static_cast<std::size_t>(options_.max_header_bytes) + kBodyWindow) {
+    beast::error_code ignored;
+    socket_.non_blocking(true, ignored);  // a write that would wait returns at once (WriteNow)
+  }
   ~Connection() { --server_.open_connections; }
 
   void Start() {
@@ -130,12 +137,18 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Refuse() { SendLast(StatusPage(503)); }
 
  private:
+  // Each deadline has its number; the handler of one that was moved or dropped since does nothing.
+  // The handler runs on the strand, a worker outside it (ContinueAfterAnswer): the handler takes
+  // deadline_mutex_, which the worker holds from arming the deadline until its read has started.
   void SetDeadline(Clock::time_point at) {
     timed_out_ = false;
+    const unsigned number = ++deadline_number_;
     deadline_.expires_at(at);
-    deadline_.async_wait([weak = weak_from_this()](beast::error_code error) {
+    deadline_.async_wait([weak = weak_from_this(), number](beast::error_code error) {
       auto self = weak.lock();
-      if (error || !self || self->deadline_.expiry() > Clock::now()) return;  // moved or cancelled
+      if (error || !self) return;
+      std::lock_guard lock(self->deadline_mutex_);
+      if (number != self->deadline_number_) return;  // moved or dropped
       self->timed_out_ = true;
       beast::error_code ignored;
       self->socket_.cancel(ignored);
@@ -224,7 +237,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void Dispatch() {
-    deadline_.cancel();  // the page's time is not the client's
+    // The page's time is not the client's.
+    ++deadline_number_;
+    deadline_.cancel();
     auto& message = parser_->get();
     HttpRequest request;
     request.method = std::string(message.method_string());
@@ -235,16 +250,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
     request.local_port = local_port_;
     keep_alive_ = message.keep_alive();
     head_ = message.method() == http::verb::head;
+    // Until the worker has written the answer and started the next read, nothing else runs for
+    // this connection: no read or write is pending and the deadline is dropped.
     server_.workers.Submit([self = shared_from_this(), request = std::move(request)] {
-      HttpResponse response = self->server_.site.Handle(request);
-      asio::post(self->socket_.get_executor(), [self, response = std::move(response)]() mutable {
-        self->Send(std::move(response), self->keep_alive_);
-      });
+      self->Send(self->server_.site.Handle(request), self->keep_alive_);
     });
   }
 
   void SendLast(HttpResponse response) { Send(std::move(response), false); }
 
+  // Called on the strand or, for a page's answer, on the worker that ran the page.
   void Send(HttpResponse response, bool keep_alive) {
     ++served_;
     keep_alive = keep_alive && served_ < options_.keep_alive_max_count;
@@ -266,14 +281,34 @@ class Connection : public std::enable_shared_from_this<Connection> {
       reply_.body() = std::move(response.body);
       reply_.prepare_payload();
     }
-    SetDeadline(std::chrono::seconds(options_.write_timeout_seconds) +
-                std::chrono::milliseconds(length * 1000 / static_cast<std::size_t>(options_.min_body_bytes_per_second)));
-    http::async_write(socket_, reply_, [self = shared_from_this(), keep_alive](beast::error_code error, std::size_t) {
-      if (error) return self->Close();
-      if (!keep_alive) return self->Linger();
-      self->head_ = false;
-      self->ReadRequest(std::chrono::seconds(self->options_.keep_alive_seconds));
+    write_time_ = std::chrono::seconds(options_.write_timeout_seconds) +
+                  std::chrono::milliseconds(length * 1000 / static_cast<std::size_t>(options_.min_body_bytes_per_second));
+    serializer_.emplace(reply_);
+    WriteNow(keep_alive);
+  }
+
+  // Writes what the socket takes without waiting; the rest, if any, is written on the strand.
+  void WriteNow(bool keep_alive) {
+    beast::error_code error;
+    while (!error && !serializer_->is_done()) http::write_some(socket_, *serializer_, error);
+    if (!error) return ContinueAfterAnswer(keep_alive);
+    const bool would_wait = error == asio::error::would_block || error == asio::error::try_again;
+    asio::post(socket_.get_executor(), [self = shared_from_this(), keep_alive, would_wait] {
+      if (!would_wait) return self->Close();
+      self->SetDeadline(self->write_time_);
+      http::async_write(self->socket_, *self->serializer_, [self, keep_alive](beast::error_code write_error, std::size_t) {
+        if (write_error) return self->Close();
+        self->ContinueAfterAnswer(keep_alive);
+      });
     });
+  }
+
+  // The answer is out: the next request, or the close.
+  void ContinueAfterAnswer(bool keep_alive) {
+    std::lock_guard lock(deadline_mutex_);
+    if (!keep_alive) return Linger();
+    head_ = false;
+    ReadRequest(std::chrono::seconds(options_.keep_alive_seconds));
   }
 
   // After a closing answer: no more sending, and what the client still sends is read and dropped
@@ -324,6 +359,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   http::response<http::string_body> reply_;
+  std::optional<http::response_serializer<http::string_body>> serializer_;
+  Clock::duration write_time_{};  // the time the client has to take the rest of an answer
+  std::mutex deadline_mutex_;
+  unsigned deadline_number_ = 0;
   std::string remote_addr_;
   int local_port_ = 0;
   int served_ = 0;
