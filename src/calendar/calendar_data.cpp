@@ -118,7 +118,14 @@ ReservationTexts WorkOutTexts(const Reservation& reservation) {
           key(reservation.event)};
 }
 
-ReservationList::ReservationList() : rows_(std::make_shared<const std::vector<Reservation>>()) {}
+const RowGroups& KeptPeriod::GroupsBy(std::string_view kind) const {
+  std::lock_guard<std::mutex> guard(mutex_);
+  auto found = groups_.find(kind);
+  if (found == groups_.end()) found = groups_.emplace(std::string(kind), GroupRows(rows_, kind)).first;
+  return *found->second;
+}
+
+ReservationList::ReservationList() : kept_(std::make_shared<const KeptPeriod>(std::vector<Reservation>())) {}
 
 ReservationList ReadReservations(db::Connection& connection, const SqlCondition& owner, const Period& period) {
   return ReservationList(KeptReservations::Of(connection).Read(connection, owner, period));

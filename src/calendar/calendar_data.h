@@ -8,13 +8,17 @@
 // Layer: calendar pages (Pelko).
 #pragma once
 
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calendar/detail_text.h"
+#include "calendar/row_groups.h"
 #include "frame/frame.h"
 #include "platform/value/variant.h"
 
@@ -75,24 +79,39 @@ bool Overlaps(long long start, long long end, long long from, long long to);
 // The series id of an entry: RecurrRefId trimmed, "0" when Null or empty.
 std::string SeriesId(const vb::Variant& recurr_ref_id);
 
+// A period's reservations as kept between requests, with their groups by each row kind's column
+// (row_groups.h), worked out when a row view first asks.
+class KeptPeriod {
+ public:
+  explicit KeptPeriod(std::vector<Reservation> rows) : rows_(std::move(rows)) {}
+  const std::vector<Reservation>& Rows() const { return rows_; }
+  const RowGroups& GroupsBy(std::string_view kind) const;
+
+ private:
+  std::vector<Reservation> rows_;
+  mutable std::mutex mutex_;
+  mutable std::map<std::string, std::shared_ptr<const RowGroups>, std::less<>> groups_;
+};
+
 // A period's reservations as a page holds them: the list kept between requests, shared
 // read-only (never copied into the page).
 class ReservationList {
  public:
   ReservationList();  // empty
-  explicit ReservationList(std::shared_ptr<const std::vector<Reservation>> rows) : rows_(std::move(rows)) {}
-  const std::vector<Reservation>& All() const { return *rows_; }
+  explicit ReservationList(std::shared_ptr<const KeptPeriod> kept) : kept_(std::move(kept)) {}
+  const std::vector<Reservation>& All() const { return kept_->Rows(); }
   // Where a function takes the list whole.
-  operator const std::vector<Reservation>&() const { return *rows_; }
-  std::vector<Reservation>::const_iterator begin() const { return rows_->begin(); }
-  std::vector<Reservation>::const_iterator end() const { return rows_->end(); }
-  std::size_t size() const { return rows_->size(); }
-  bool empty() const { return rows_->empty(); }
-  const Reservation* data() const { return rows_->data(); }
-  const Reservation& operator[](std::size_t i) const { return (*rows_)[i]; }
+  operator const std::vector<Reservation>&() const { return kept_->Rows(); }
+  std::vector<Reservation>::const_iterator begin() const { return All().begin(); }
+  std::vector<Reservation>::const_iterator end() const { return All().end(); }
+  std::size_t size() const { return All().size(); }
+  bool empty() const { return All().empty(); }
+  const Reservation* data() const { return All().data(); }
+  const Reservation& operator[](std::size_t i) const { return All()[i]; }
+  const RowGroups& GroupsBy(std::string_view kind) const { return kept_->GroupsBy(kind); }
 
  private:
-  std::shared_ptr<const std::vector<Reservation>> rows_;
+  std::shared_ptr<const KeptPeriod> kept_;
 };
 
 // Reservations passing `owner` that overlap `period`, in booking order (QTimer, Date_Start,

@@ -117,9 +117,7 @@ class ReservationsReader {
     Reservation reservation;
     if (ReadReservationRow(row, 1, reservation)) rows_.push_back(std::move(reservation));
   }
-  std::shared_ptr<const std::vector<Reservation>> Finish() {
-    return std::make_shared<const std::vector<Reservation>>(std::move(rows_));
-  }
+  std::shared_ptr<const KeptPeriod> Finish() { return std::make_shared<const KeptPeriod>(std::move(rows_)); }
 
  private:
   std::vector<Reservation> rows_;
@@ -127,9 +125,8 @@ class ReservationsReader {
 
 }  // namespace
 
-std::shared_ptr<const std::vector<Reservation>> KeptReservations::Read(db::Connection& connection,
-                                                                        const SqlCondition& owner,
-                                                                        const Period& period) {
+std::shared_ptr<const KeptPeriod> KeptReservations::Read(db::Connection& connection, const SqlCondition& owner,
+                                                         const Period& period) {
   std::vector<vb::Variant> parameters{vb::Variant(period.from), vb::Variant(period.to)};
   parameters.insert(parameters.end(), owner.parameters.begin(), owner.parameters.end());
   return ReadInto(slots_, KeyOf(owner, period), connection, ReplaceAll(kKeptPeriodSql, "{owner}", owner.text),

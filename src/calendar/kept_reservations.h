@@ -38,8 +38,7 @@ class KeptReservations {
   static KeptReservations& Of(const db::Connection& connection);
 
   // What ReadReservations gives for `owner` and `period`, kept or read anew.
-  std::shared_ptr<const std::vector<Reservation>> Read(db::Connection& connection, const SqlCondition& owner,
-                                                       const Period& period);
+  std::shared_ptr<const KeptPeriod> Read(db::Connection& connection, const SqlCondition& owner, const Period& period);
   // The rows that decide ReadMonthMarks for `owner` in the option years around `option_year`
   // (two before, two after), kept or read anew.
   std::shared_ptr<const std::vector<MonthMarkRow>> MonthMarkRows(db::Connection& connection, const SqlCondition& owner,
@@ -54,7 +53,7 @@ class KeptReservations {
                 std::span<const vb::Variant> parameters, const MakeReader& make_reader);
 
   std::mutex mutex_;
-  std::map<std::string, Counted<std::vector<Reservation>>> slots_;  // by owner condition, its values and the period
+  std::map<std::string, Counted<KeptPeriod>> slots_;  // by owner condition, its values and the period
   std::map<std::string, Counted<std::vector<MonthMarkRow>>> marks_;  // by owner condition, its values and the year
 };
 

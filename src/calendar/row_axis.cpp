@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <utility>
-#include <unordered_set>
 
 #include "calendar/calendar_context.h"
 #include "frame/frame_cache.h"
@@ -13,13 +12,6 @@
 
 namespace pelko::calendar {
 namespace {
-
-const vb::Variant& ColumnOf(const Reservation& reservation, std::string_view kind) {
-  if (kind == "reservation_name") return reservation.name;
-  if (kind == "event") return reservation.event;
-  if (kind == "sign") return reservation.sign;
-  return reservation.queue_nr;
-}
 
 struct DetailField {
   int label;
@@ -52,7 +44,10 @@ constexpr DetailField kUserDetails[] = {
 }  // namespace
 
 RowAxis::RowAxis(const CalendarContext& page, std::string_view kind)
-    : page_(page), kind_(kind), kept_(&KeptHeadingTables::Of(page.frame.Connection())) {
+    : page_(page),
+      kind_(kind),
+      kept_(&KeptHeadingTables::Of(page.frame.Connection())),
+      groups_(page.reservations.GroupsBy(kind)) {
   db::Connection& connection = page.frame.Connection();
   const int caption = kind == "reservation_name" ? 20 : kind == "event" ? 21 : kind == "sign" ? 22 : 23;
   caption_ = page.frame.Text(caption);
@@ -126,30 +121,17 @@ void RowAxis::IndexTables() {
   if (items_) {
     for (const HeadingItems::Item& item : items_->items) item_pairs_.Add(item.sign, passes(Part::Item, item.login));
   }
-  keys_.reserve(page_.reservations.size());
-  for (const Reservation& reservation : page_.reservations) {
-    const vb::Variant& column = ColumnOf(reservation, kind_);
-    keys_.push_back(column.IsNull() || kind_ == "queuenr" ? std::string_view() : KeyOf(reservation));
-    if (column.IsNull()) continue;
-    if (kind_ == "queuenr") {
-      if (column.IsNumber()) by_number_[vb::CDbl(column)].push_back(&reservation);
-    } else {
-      by_text_[keys_.back()].push_back(&reservation);
-    }
-  }
 }
 
 const ReservationTexts& RowAxis::TextsOf(const Reservation& reservation) const {
   return reservation.texts ? *reservation.texts : made_texts_.emplace_back(WorkOutTexts(reservation));
 }
 
-std::string_view RowAxis::KeyOf(const Reservation& reservation) const {
+std::string_view RowAxis::TextKey(const Reservation& reservation) const {
   const ReservationTexts& texts = TextsOf(reservation);
   return kind_ == "reservation_name" ? texts.name_key : kind_ == "event" ? texts.event_key : texts.sign_key;
 }
 
-// The reservation pairs with a row of each table its kind pairs with (or, when none has its
-// value, with every row), and one such row, or its own name, lets the viewer see it.
 bool RowAxis::Pairs(const Reservation& reservation) const {
   const auto own = [&] { return page_.viewer.IsOwnName(reservation.name); };
   const auto pairs = [&](Pairing p) { return p.exists && (p.visible || own()); };
@@ -188,24 +170,24 @@ bool RowBefore(const RowValue& a, const RowValue& b) {
 }  // namespace
 
 std::vector<vb::Variant> RowAxis::Rows() const {
-  std::vector<RowValue> rows;
-  // Values that compare equal share a row: the first one met stands for them.
-  std::unordered_set<std::string> seen_numbers;
-  std::unordered_set<std::string_view> seen_texts;
-  bool null_seen = false;
-  for (std::size_t i = 0; i < page_.reservations.size(); ++i) {
-    const Reservation& reservation = page_.reservations[i];
-    if (!Pairs(reservation)) continue;
-    const vb::Variant& value = ColumnOf(reservation, kind_);
-    if (value.IsNull()) {
-      if (!std::exchange(null_seen, true)) rows.push_back({&value, std::string()});
-    } else if (kind_ == "queuenr") {
-      std::string folded = vb::LCase(value.ToText());
-      if (seen_numbers.insert(folded).second) rows.push_back({&value, std::move(folded)});
-    } else if (seen_texts.insert(keys_[i]).second) {
-      rows.push_back({&value, std::string(keys_[i])});
+  // Values that compare equal share a row: the first reservation that pairs stands for them.
+  std::vector<std::pair<std::size_t, RowValue>> firsts;
+  for (const std::vector<const Reservation*>& group : groups_.rows) {
+    for (const Reservation* reservation : group) {
+      if (!Pairs(*reservation)) continue;
+      const vb::Variant& value = RowColumn(*reservation, kind_);
+      std::string folded = value.IsNull()       ? std::string()
+                           : kind_ == "queuenr" ? vb::LCase(value.ToText())
+                                                : std::string(TextKey(*reservation));
+      firsts.push_back({page_.Index(*reservation), {&value, std::move(folded)}});
+      break;
     }
   }
+  // The rows in the order their first reservations stand in, then by value.
+  std::sort(firsts.begin(), firsts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<RowValue> rows;
+  rows.reserve(firsts.size());
+  for (auto& first : firsts) rows.push_back(std::move(first.second));
   std::stable_sort(rows.begin(), rows.end(), RowBefore);
   std::vector<vb::Variant> values;
   values.reserve(rows.size());
@@ -217,11 +199,11 @@ std::vector<const Reservation*> RowAxis::Entries(const vb::Variant& value) const
   std::vector<const Reservation*> entries;
   if (value.IsNull()) return entries;
   if (kind_ == "queuenr") {
-    const auto found = by_number_.find(vb::Val(vb::Trim(value.ToText())));
-    if (found != by_number_.end()) entries = found->second;
+    const auto found = groups_.by_number.find(vb::Val(vb::Trim(value.ToText())));
+    if (found != groups_.by_number.end()) entries = found->second;
   } else {
-    const auto found = by_text_.find(vb::LCase(vb::Trim(value.ToText())));
-    if (found != by_text_.end()) entries = found->second;
+    const auto found = groups_.by_text.find(vb::LCase(vb::Trim(value.ToText())));
+    if (found != groups_.by_text.end()) entries = found->second;
   }
   if (kind_ == "queuenr") {
     // Signs and names compare without regard to case: by their kept keys in lower case.

@@ -86,8 +86,8 @@ class RowAxis {
   std::vector<DetailColumn> DetailColumns(const Fields& fields, const TableRows& table) const;
   // The reservation's kept texts (made here for one read from no row), with its keys.
   const ReservationTexts& TextsOf(const Reservation& reservation) const;
-  // The reservation's row column in lower case.
-  std::string_view KeyOf(const Reservation& reservation) const;
+  // The reservation's row column in lower case (a text kind's).
+  std::string_view TextKey(const Reservation& reservation) const;
   bool Pairs(const Reservation& reservation) const;
   std::string Details(const std::vector<vb::Variant>& row, const std::vector<DetailColumn>& columns) const;
   // The detail text of row `row` of `rows` (the table of `table`), kept between requests.
@@ -108,13 +108,8 @@ class RowAxis {
   std::vector<DetailColumn> member_details_, item_details_;
   std::optional<std::size_t> sign_colour_;  // the Sign column of DropDownValues
   PairingIndex user_pairs_, event_pairs_, item_pairs_;
-  // The reservations by their row column: in lower case (Null left out), or by queue number.
-  std::unordered_map<std::string_view, std::vector<const Reservation*>> by_text_;
-  // Each reservation's row column in lower case, in the order of the page's reservations (empty
-  // for Null and in the queue view).
-  std::vector<std::string_view> keys_;
+  const RowGroups& groups_;  // the page's reservations by the row column
   mutable std::deque<ReservationTexts> made_texts_;  // of reservations read from no row
-  std::unordered_map<double, std::vector<const Reservation*>> by_number_;
   // ValueColour's answers by column and value: many rows share a title, a status or a sign.
   mutable std::unordered_map<std::string, std::string> colour_of_;
 };
