@@ -63,7 +63,7 @@ struct HeadingItems {
   std::unordered_map<std::string, std::size_t> of_sign;  // the first item of a sign in lower case
 };
 
-// The detail texts of heading rows, each made once for the kept table, value lists and labels it
+// The detail texts of heading rows (as the heading writes them), each made once for the kept table, value lists and labels it
 // was made from (and apart for the public account, which sees fewer details), then found again
 // by the row's place. Holding those sources keeps their addresses from being reused while their
 // texts are kept. Bounded: when full it starts anew. Safe from several threads.

@@ -6,6 +6,7 @@
 
 #include "calendar/calendar_context.h"
 #include "frame/frame_cache.h"
+#include "frame/page_writer.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/vb/strings.h"
@@ -46,6 +47,7 @@ constexpr DetailField kUserDetails[] = {
 RowAxis::RowAxis(const CalendarContext& page, std::string_view kind)
     : page_(page),
       kind_(kind),
+      heading_size_(vb::Val(page.look.date_font_size.ToText()) + 1),
       kept_(&KeptHeadingTables::Of(page.frame.Connection())),
       groups_(page.reservations.GroupsBy(kind)) {
   db::Connection& connection = page.frame.Connection();
@@ -249,7 +251,7 @@ std::shared_ptr<const std::string> RowAxis::KeptDetailsOf(KeptDetails& kept, std
                                                           std::size_t row, const TableRows& rows,
                                                           const std::vector<DetailColumn>& columns) const {
   const KeptDetails::Sources sources{std::move(table), value_lists_, labels_, page_.viewer.IsPublic()};
-  return kept.Find(sources, row, [&] { return Details(rows.rows[row], columns); });
+  return kept.Find(sources, row, [&] { return EscapedScript(Details(rows.rows[row], columns)); });
 }
 
 void RowAxis::Heading(const vb::Variant& value, int first, bool month_view) const {
@@ -257,15 +259,16 @@ void RowAxis::Heading(const vb::Variant& value, int first, bool month_view) cons
   const CalendarContext& page = page_;
   const PageWriter& out = page.out;
   const CalendarLook& look = page.look;
-  const vb::Variant size(vb::Val(look.date_font_size.ToText()) + 1);
+  const vb::Variant& size = heading_size_;
   const std::string trimmed = vb::Trim(value.ToText());
-  // The cell height, detail text (optional), font, size, colour and value after blocks from `at`.
-  const auto cell = [&](int at, const std::string* detail, const vb::Variant& colour, const vb::Variant& shown) {
+  // The cell height, detail text (optional, kept escaped for the script string), font, size,
+  // colour and value after blocks from `at`.
+  const auto cell = [&](int at, const std::string* detail_script, const vb::Variant& colour, const vb::Variant& shown) {
     page.Block(at++);
     out.Markup(look.cell_height);
-    if (detail != nullptr) {
+    if (detail_script != nullptr) {
       page.Block(at++);
-      out.Script(*detail);
+      out.Markup(*detail_script);
     }
     page.Block(at++);
     out.Markup(look.date_font);

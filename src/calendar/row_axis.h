@@ -90,7 +90,8 @@ class RowAxis {
   std::string_view TextKey(const Reservation& reservation) const;
   bool Pairs(const Reservation& reservation) const;
   std::string Details(const std::vector<vb::Variant>& row, const std::vector<DetailColumn>& columns) const;
-  // The detail text of row `row` of `rows` (the table of `table`), kept between requests.
+  // The detail text of row `row` of `rows` (the table of `table`), escaped for a script string,
+  // kept between requests.
   std::shared_ptr<const std::string> KeptDetailsOf(KeptDetails& kept, std::shared_ptr<const void> table,
                                                    std::size_t row, const TableRows& rows,
                                                    const std::vector<DetailColumn>& columns) const;
@@ -99,6 +100,7 @@ class RowAxis {
 
   const CalendarContext& page_;
   std::string kind_;
+  vb::Variant heading_size_;  // the heading's font size: the date font's plus one
   std::string caption_;
   KeptHeadingTables* kept_;
   std::shared_ptr<const HeadingMembers> members_;
