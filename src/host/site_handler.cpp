@@ -91,7 +91,9 @@ HttpResponse SiteHandler::Handle(const HttpRequest& request) {
     }
     const auto names = SplitSafePath(request.path);
     if (names && names->size() == 1 && EndsWithAsp(names->front())) {
-      if (auto file = FindTemplate(site_root_, names->front())) return ServePage(request, *file);
+      const fs::path exact = site_root_ / names->front();
+      if (auto kept = templates_.Current(exact)) return ServePage(request, exact, std::move(kept));
+      if (auto file = FindTemplate(site_root_, names->front())) return ServePage(request, *file, templates_.Get(*file));
       return NotFound(request);
     }
     if (auto file = names ? ResolveStaticFile(site_root_, *names, options_.static_folders) : std::nullopt) {
@@ -169,8 +171,8 @@ std::shared_ptr<Server> SiteHandler::ServerFor(const fs::path& file) const {
   return std::make_shared<Server>(site_root_, folder);
 }
 
-HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& file) {
-  std::shared_ptr<const Template> page_template = templates_.Get(file);
+HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& file,
+                                    std::shared_ptr<const Template> page_template) {
   std::unique_ptr<PageObject> page = pages_.Create(page_template->ProgId());
   if (!page) {
     LogError("error: " + request.path + ": no page class registered as " + page_template->ProgId());

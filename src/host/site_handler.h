@@ -30,7 +30,8 @@ class SiteHandler {
   SessionStore& Sessions() { return sessions_; }
 
  private:
-  HttpResponse ServePage(const HttpRequest& request, const std::filesystem::path& file);
+  HttpResponse ServePage(const HttpRequest& request, const std::filesystem::path& file,
+                         std::shared_ptr<const Template> page_template);
   HttpResponse ServeStatic(const HttpRequest& request, const std::filesystem::path& file) const;
   HttpResponse NotFound(const HttpRequest& request);
   RequestData MakeRequestData(const HttpRequest& request, const std::filesystem::path& file) const;

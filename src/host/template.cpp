@@ -223,18 +223,47 @@ bool Unchanged(const Template& parsed) {
 }
 }  // namespace
 
+std::shared_ptr<const Template> TemplateCache::Current(const fs::path& file) {
+  std::lock_guard lock(mutex_);
+  const std::uint64_t changes = watch_.Changes();
+  auto found = templates_.find(file);
+  if (found == templates_.end() || !found->second.watched || found->second.checked_at != changes) return nullptr;
+  return found->second.parsed;
+}
+
+void TemplateCache::Keep(const fs::path& file, Kept kept) {
+  std::lock_guard lock(mutex_);
+  templates_[file] = std::move(kept);
+}
+
 std::shared_ptr<const Template> TemplateCache::Get(const fs::path& file) {
-  std::shared_ptr<const Template> cached;
+  Kept cached;
+  std::uint64_t changes = 0;
   {
     std::lock_guard lock(mutex_);
+    changes = watch_.Changes();  // before the look at the files: a change after it is counted
     auto found = templates_.find(file);
-    if (found != templates_.end()) cached = found->second;
+    if (found != templates_.end()) {
+      if (found->second.watched && found->second.checked_at == changes) return found->second.parsed;
+      cached = found->second;
+    }
   }
-  if (cached && Unchanged(*cached)) return cached;
-  auto parsed = std::make_shared<const Template>(Template::Load(file, root_));
-  std::lock_guard lock(mutex_);
-  templates_[file] = parsed;
-  return parsed;
+  if (cached.parsed && Unchanged(*cached.parsed)) {
+    cached.checked_at = changes;
+    Keep(file, cached);
+    return cached.parsed;
+  }
+  Kept loaded{std::make_shared<const Template>(Template::Load(file, root_))};
+  // Watched from now on; a change between the reading and the watch shows in the times.
+  {
+    std::lock_guard lock(mutex_);
+    loaded.watched = true;
+    for (const auto& [source, written] : loaded.parsed->Sources()) loaded.watched = watch_.Watch(source) && loaded.watched;
+    changes = watch_.Changes();
+  }
+  if (loaded.watched && Unchanged(*loaded.parsed)) loaded.checked_at = changes;
+  Keep(file, loaded);
+  return loaded.parsed;
 }
 
 }  // namespace host

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -18,6 +19,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "host/file_watch.h"
 
 namespace host {
 
@@ -73,17 +76,31 @@ class Template {
   OutputSizeHint output_size_;
 };
 
-// Parsed templates by file, shared by all worker threads.
+// Parsed templates by file, shared by all worker threads. A template whose files are all watched
+// (file_watch.h) is taken as it is while no change to them was seen: one system call per request
+// instead of a look at each file; otherwise the files' times are compared as before.
 class TemplateCache {
  public:
   explicit TemplateCache(std::filesystem::path root) : root_(std::move(root)) {}
   // The parsed template of `file`, parsed again when the file or an include changed since.
   std::shared_ptr<const Template> Get(const std::filesystem::path& file);
+  // The template of `file` when it is kept and none of its files changed since it was checked
+  // (so `file` is still there); null otherwise.
+  std::shared_ptr<const Template> Current(const std::filesystem::path& file);
 
  private:
+  static constexpr std::uint64_t kNotChecked = ~std::uint64_t{0};
+  struct Kept {
+    std::shared_ptr<const Template> parsed;
+    bool watched = false;                    // each of its files
+    std::uint64_t checked_at = kNotChecked;  // the watch's change count when its files were last found unchanged
+  };
+  void Keep(const std::filesystem::path& file, Kept kept);
+
   std::filesystem::path root_;
   std::mutex mutex_;
-  std::map<std::filesystem::path, std::shared_ptr<const Template>> templates_;
+  FileWatch watch_;
+  std::map<std::filesystem::path, Kept> templates_;
 };
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -117,6 +118,78 @@ TEST_F(TemplateTest, CacheParsesOnceAndReloadsWhenTheFileOrAnIncludeChanges) {
   Write("page.asp", std::string(kHead) + "two");
   fs::last_write_time(root_ / "page.asp", fs::last_write_time(root_ / "page.asp") + std::chrono::seconds(10));
   EXPECT_EQ(cache.Get(root_ / "page.asp")->Blocks(), std::vector<std::string>{"two"});
+}
+
+// However a file changes, the next Get sees it: in place, replaced by a rename, in another folder,
+// through a second hard link or behind a symbolic link; a file written beside them (the session
+// log) changes nothing.
+TEST_F(TemplateTest, CacheSeesEveryKindOfChangeAtTheNextGet) {
+  fs::create_directories(root_ / "elsewhere");
+  const auto later = [this](const std::string& name, int seconds) {
+    fs::last_write_time(root_ / name, fs::last_write_time(root_ / name) + std::chrono::seconds(seconds));
+  };
+  enum Setup { kPlain, kSecondLinkToInclude, kPageIsASymbolicLink };
+  struct Case {
+    const char* name;
+    Setup setup;
+    std::string page;  // page.asp, or its link target's text
+    std::function<void()> change;
+    std::vector<std::string> expected;
+  } const cases[] = {
+      {"include rewritten in place", kPlain, std::string(kHead) + "A<!--#include file=\"inc/part.inc\"-->",
+       [&] {
+         Write("inc/part.inc", "<%%>Z");
+         later("inc/part.inc", 5);
+       },
+       {"A", "Z"}},
+      {"page replaced by a rename", kPlain, std::string(kHead) + "A<!--#include file=\"inc/part.inc\"-->",
+       [&] {
+         Write("new.asp", std::string(kHead) + "B");
+         later("new.asp", 5);
+         fs::rename(root_ / "new.asp", root_ / "page.asp");
+       },
+       {"B"}},
+      {"include removed and made again", kPlain, std::string(kHead) + "A<!--#include file=\"inc/part.inc\"-->",
+       [&] {
+         fs::remove(root_ / "inc/part.inc");
+         Write("inc/part.inc", "<%%>Y<%%>X");
+         later("inc/part.inc", 5);
+       },
+       {"A", "Y", "X"}},
+      {"include changed through its second link", kSecondLinkToInclude, std::string(kHead) + "A<!--#include file=\"inc/part.inc\"-->",
+       [&] {
+         Write("elsewhere/link.inc", "<%%>H");
+         later("elsewhere/link.inc", 5);
+       },
+       {"A", "H"}},
+      {"page behind a symbolic link", kPageIsASymbolicLink, std::string(kHead) + "A",
+       [&] {
+         Write("elsewhere/real.asp", std::string(kHead) + "S");
+         later("elsewhere/real.asp", 5);
+       },
+       {"S"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(root_ / "page.asp");
+    fs::remove(root_ / "inc/part.inc");
+    fs::remove(root_ / "elsewhere/link.inc");
+    fs::remove(root_ / "elsewhere/real.asp");
+    Write("inc/part.inc", "<%%>P");
+    if (c.setup == kSecondLinkToInclude) fs::create_hard_link(root_ / "inc/part.inc", root_ / "elsewhere/link.inc");
+    if (c.setup == kPageIsASymbolicLink) {
+      Write("elsewhere/real.asp", c.page);
+      fs::create_symlink(root_ / "elsewhere/real.asp", root_ / "page.asp");
+    } else {
+      Write("page.asp", c.page);
+    }
+    host::TemplateCache cache(root_);
+    const auto first = cache.Get(root_ / "page.asp");
+    Write("Session.html", "a log line");  // beside the page: no reason to parse again
+    EXPECT_EQ(cache.Get(root_ / "page.asp"), first);
+    c.change();
+    EXPECT_EQ(cache.Get(root_ / "page.asp")->Blocks(), c.expected);
+  }
 }
 
 }  // namespace
