@@ -72,10 +72,8 @@ void CommentHead(const CalendarContext& page, const Comment& comment, const vb::
        SeriesId(comment.recurr_ref_id));
 }
 
-void EntryReplay::Again(const std::string& bytes) const { page_.out.Markup(bytes); }
+void EntryReplay::Again(const Written& part) const { page_.out.WriteAgain(part.from, part.length); }
 
 std::size_t EntryReplay::Length() const { return page_.out.Length(); }
-
-std::string EntryReplay::Since(std::size_t from) const { return page_.out.WrittenSince(from); }
 
 }  // namespace pelko::calendar

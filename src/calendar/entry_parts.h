@@ -7,7 +7,7 @@
 
 #include <cstddef>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/value/variant.h"
 
@@ -35,25 +35,31 @@ void CommentHead(const CalendarContext& page, const Comment& comment, const vb::
 // blocks that depend on the slot, which make part of the key (reservation index times four plus
 // those blocks' flags). The month views key the runs every entry of the page writes alike (the
 // entry's opening blocks, its font). A first writing leaves the block cursor past every block of
-// an entry, so that a copy writes them as they were written.
+// an entry, so that a copy writes them as they were written. A copy is taken from where the first
+// writing stands in the page's output; keys are small numbers (a place in a list of slots).
 class EntryReplay {
  public:
   explicit EntryReplay(const CalendarContext& page) : page_(page) {}
   template <class Write>
   void Entry(std::size_t key, const Write& write) {
-    if (const auto found = written_.find(key); found != written_.end()) return Again(found->second);
+    if (key >= written_.size()) written_.resize(key + 1);
+    Written& part = written_[key];
+    if (part.from != kNotWritten) return Again(part);
     const std::size_t from = Length();
     write();
-    written_.emplace(key, Since(from));
+    part = {from, Length() - from};
   }
 
  private:
-  void Again(const std::string& bytes) const;
+  static constexpr std::size_t kNotWritten = static_cast<std::size_t>(-1);
+  struct Written {
+    std::size_t from = kNotWritten, length = 0;
+  };
+  void Again(const Written& part) const;
   std::size_t Length() const;
-  std::string Since(std::size_t from) const;
 
   const CalendarContext& page_;
-  std::unordered_map<std::size_t, std::string> written_;
+  std::vector<Written> written_;
 };
 
 }  // namespace pelko::calendar

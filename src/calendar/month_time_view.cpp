@@ -13,21 +13,16 @@
 namespace pelko::calendar {
 namespace {
 
-// The reservations touching each day of the month (1-based), in booking order.
-std::vector<std::vector<const Reservation*>> ByDay(const CalendarContext& page, long long first_day) {
-  std::vector<std::vector<const Reservation*>> days(static_cast<std::size_t>(page.state.month_length) + 1);
-  for (const Reservation& reservation : page.reservations) {
-    for (int d = 1; d <= page.state.month_length; ++d) {
-      const long long from = (first_day + d - 1) * 86400;
-      if (Overlaps(reservation.start_s, reservation.end_s, from, from + 86399)) days[static_cast<std::size_t>(d)].push_back(&reservation);
-    }
-  }
-  return days;
+// The days of the shown month: the entries whose start or end lies in them widen the grid.
+InPeriod InMonth(long long first_day, int month_length) {
+  return [first_day, last_day = first_day + month_length - 1](long long seconds) {
+    const long long day = DayOfSeconds(seconds);
+    return day >= first_day && day <= last_day;
+  };
 }
 
-bool InMonth(const CalendarContext& page, long long seconds) {
-  const vb::DateTime date{static_cast<double>(DayOfSeconds(seconds))};
-  return vb::Year(date) == page.state.year_number && vb::Month(date) == page.state.month_number;
+long long FirstDayOf(const RequestState& state) {
+  return DayOfSeconds(Seconds(vb::DateSerial(state.year_number, state.month_number, 1)));
 }
 
 void QueueNumber(const CalendarContext& page, const Reservation& reservation, int first) {
@@ -131,7 +126,8 @@ void MonthTimeView(const CalendarContext& page) {
   const CalendarLook& look = page.look;
   const RequestState& state = page.state;
   MonthNavigationBar(page, 328);
-  const SlotRange range = HalfHourRange(page.reservations, {}, [&](long long s) { return InMonth(page, s); });
+  const long long first_day = FirstDayOf(state);
+  const SlotRange range = HalfHourRange(page.reservations, {}, InMonth(first_day, state.month_length));
   page.Block(356);
   out.Text(state.details);
   page.Block(357);
@@ -163,10 +159,10 @@ void MonthTimeView(const CalendarContext& page) {
   }
   page.Block(385);
 
-  const long long first_day = DayOfSeconds(Seconds(vb::DateSerial(state.year_number, state.month_number, 1)));
-  const auto days = ByDay(page, first_day);
+  const GridCells cells(PeriodsOf(page.reservations.All()), 1800, first_day, state.month_length, range);
   const std::vector<vb::Variant> shades = page.WeekShades();
   EntryReplay replay(page);
+  EntryReplay cell_openings(page);  // a day's cell opens alike in every row
   for (int slot = range.first; slot <= range.last; ++slot) {
     page.Block(386);
     out.Markup(look.cell_height);
@@ -181,15 +177,15 @@ void MonthTimeView(const CalendarContext& page) {
     for (int d = 1; d <= state.month_length; ++d) {
       const long long from = (first_day + d - 1) * 86400 + HalfHourStart(slot);
       const long long to = from + 29 * 60;
-      page.Block(394);
-      out.Markup(shades[static_cast<std::size_t>(d)]);
-      page.Block(395);
-      out.Markup(look.cell_height);
-      page.Block(396);
-      for (const Reservation* reservation : days[static_cast<std::size_t>(d)]) {
-        if (Overlaps(reservation->start_s, reservation->end_s, from, to)) {
-          HalfHourEntry(page, replay, *reservation, from, to, slot == range.first, slot == range.last);
-        }
+      cell_openings.Entry(static_cast<std::size_t>(d), [&] {
+        page.Block(394);
+        out.Markup(shades[static_cast<std::size_t>(d)]);
+        page.Block(395);
+        out.Markup(look.cell_height);
+        page.Block(396);
+      });
+      for (const std::uint32_t place : cells.At(slot, d - 1)) {
+        HalfHourEntry(page, replay, page.reservations[place], from, to, slot == range.first, slot == range.last);
       }
       page.Block(423);
     }
@@ -203,7 +199,8 @@ void MonthHourView(const CalendarContext& page) {
   const CalendarLook& look = page.look;
   const RequestState& state = page.state;
   MonthNavigationBar(page, 427);
-  const SlotRange range = HourRange(page.reservations, [&](long long s) { return InMonth(page, s); });
+  const long long first_day = FirstDayOf(state);
+  const SlotRange range = HourRange(page.reservations, InMonth(first_day, state.month_length));
   page.Block(455);
   out.Text(state.details);
   page.Block(456);
@@ -233,9 +230,9 @@ void MonthHourView(const CalendarContext& page) {
   }
   page.Block(482);
 
-  const long long first_day = DayOfSeconds(Seconds(vb::DateSerial(state.year_number, state.month_number, 1)));
-  const auto days = ByDay(page, first_day);
+  const GridCells cells(PeriodsOf(page.reservations.All()), 3600, first_day, state.month_length, range);
   EntryReplay replay(page);
+  EntryReplay cell_opening(page);  // every cell opens alike
   for (int slot = range.first; slot <= range.last; ++slot) {
     const int hour = slot - 1;
     page.Block(483);
@@ -249,15 +246,14 @@ void MonthHourView(const CalendarContext& page) {
     if (slot == range.last) out.Markup("..<br>&nbsp;23");
     page.Block(490);
     for (int d = 1; d <= state.month_length; ++d) {
-      const long long from = (first_day + d - 1) * 86400 + hour * 3600;
-      page.Block(491);
-      out.Markup(look.cell_width);
-      page.Block(492);
-      out.Markup(look.date_background_color);
-      page.Block(493);
-      for (const Reservation* reservation : days[static_cast<std::size_t>(d)]) {
-        if (Overlaps(reservation->start_s, reservation->end_s, from, from + 59 * 60)) HourEntry(page, replay, *reservation);
-      }
+      cell_opening.Entry(0, [&] {
+        page.Block(491);
+        out.Markup(look.cell_width);
+        page.Block(492);
+        out.Markup(look.date_background_color);
+        page.Block(493);
+      });
+      for (const std::uint32_t place : cells.At(slot, d - 1)) HourEntry(page, replay, page.reservations[place]);
       page.Block(521);
     }
     page.Block(522);

@@ -73,4 +73,64 @@ std::string HalfHourLabel(int slot) {
 
 long long HalfHourStart(int slot) { return static_cast<long long>(slot - 1) * 1800; }
 
+namespace {
+
+// The largest whole number not above numerator / denominator (denominator > 0).
+long long FloorOf(long long numerator, long long denominator) {
+  return numerator >= 0 ? numerator / denominator : -((-numerator + denominator - 1) / denominator);
+}
+
+}  // namespace
+
+// Cells are numbered from the serial origin: cell c covers [c·L, c·L + L − 60] for slot length L.
+// A period [start, end] overlaps cell c when start <= c·L + L − 60 and end >= c·L, that is from
+// cell ⌈(start − L + 60) / L⌉ = ⌊(start + 59) / L⌋ to cell ⌊end / L⌋. A period that ends before it
+// begins overlaps only the cells that hold its start or its end: Overlaps' third clause asks for
+// start < end.
+template <class Visit>
+void GridCells::ForEachCellOf(const EntryPeriod& entry, const Visit& visit) const {
+  const auto first_cell = [this](long long seconds) { return FloorOf(seconds + 59, slot_seconds_); };
+  const auto last_cell = [this](long long seconds) { return FloorOf(seconds, slot_seconds_); };
+  if (entry.start <= entry.end) return ForEachCellIn(first_cell(entry.start), last_cell(entry.end), visit);
+  const long long end_cell = last_cell(entry.end);
+  const bool end_in_cell = first_cell(entry.end) == end_cell;
+  if (end_in_cell) ForEachCellIn(end_cell, end_cell, visit);
+  const long long start_cell = last_cell(entry.start);
+  if (first_cell(entry.start) == start_cell && !(end_in_cell && start_cell == end_cell)) {
+    ForEachCellIn(start_cell, start_cell, visit);
+  }
+}
+
+// Visits the grid's cells among cells first..last, day by day, with the cell's number in the grid.
+template <class Visit>
+void GridCells::ForEachCellIn(long long first, long long last, const Visit& visit) const {
+  const long long first_day = std::max(FloorOf(first, slots_per_day_), first_day_);
+  const long long last_day = std::min(FloorOf(last, slots_per_day_), first_day_ + days_ - 1);
+  for (long long day = first_day; day <= last_day; ++day) {
+    const long long midnight = day * slots_per_day_;
+    const long long from = std::max<long long>(first - midnight + 1, rows_.first);
+    const long long to = std::min<long long>(last - midnight + 1, rows_.last);
+    for (long long slot = from; slot <= to; ++slot) {
+      visit(static_cast<std::size_t>(slot - rows_.first) * static_cast<std::size_t>(days_) +
+            static_cast<std::size_t>(day - first_day_));
+    }
+  }
+}
+
+GridCells::GridCells(const std::vector<EntryPeriod>& entries, long long slot_seconds, long long first_day, int days,
+                     SlotRange rows)
+    : slot_seconds_(slot_seconds), slots_per_day_(86400 / slot_seconds), first_day_(first_day), days_(days),
+      rows_(rows) {
+  const std::size_t cells = static_cast<std::size_t>(rows.last - rows.first + 1) * static_cast<std::size_t>(days);
+  // Counted first, then filled at each cell's offset: one array for every cell's list.
+  starts_.assign(cells + 1, 0);
+  for (const EntryPeriod& entry : entries) ForEachCellOf(entry, [this](std::size_t cell) { ++starts_[cell + 1]; });
+  for (std::size_t cell = 0; cell < cells; ++cell) starts_[cell + 1] += starts_[cell];
+  places_.resize(starts_[cells]);
+  std::vector<std::uint32_t> filled(starts_.begin(), starts_.end() - 1);
+  for (std::size_t place = 0; place < entries.size(); ++place) {
+    ForEachCellOf(entries[place], [&](std::size_t cell) { places_[filled[cell]++] = static_cast<std::uint32_t>(place); });
+  }
+}
+
 }  // namespace pelko::calendar

@@ -69,6 +69,9 @@ void PageWriter::Write(const FormedValue& value) const {
 
 std::size_t PageWriter::Length() const { return response_.Get().Body().size(); }
 
-std::string PageWriter::WrittenSince(std::size_t length) const { return response_.Get().Body().substr(length); }
+void PageWriter::WriteAgain(std::size_t from, std::size_t length) const {
+  std::string& body = response_.Get().Output();
+  body.append(body, from, length);
+}
 
 }  // namespace pelko

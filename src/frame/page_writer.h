@@ -75,10 +75,10 @@ class PageWriter {
   void Markup(const char* text) const { Markup(std::string_view(text)); }
 
   // For a part of a page written once and then again unchanged (a calendar entry shown in many
-  // cells): the length of the output so far, and what was written since such a length. The part
-  // is written again with Markup, as the escaped markup it is.
+  // cells): the length of the output so far, and a copy of the `length` bytes written from such
+  // a length on, as they were escaped, added where the output stands.
   std::size_t Length() const;
-  std::string WrittenSince(std::size_t length) const;
+  void WriteAgain(std::size_t from, std::size_t length) const;
 
  private:
   ResponseRef response_;
