@@ -54,17 +54,7 @@ std::string JoinDetailLines(const DetailLines& lines, bool name, bool item, bool
   std::string text;
   text.reserve(lines.name.size() + lines.item.size() + lines.period.size() + lines.event.size() + lines.tail.size() +
                3 * separator.size());
-  bool first = true;
-  const auto add = [&](const std::string& line) {
-    if (!first) text += separator;
-    first = false;
-    text += line;
-  };
-  if (name) add(lines.name);
-  if (item) add(lines.item);
-  add(lines.period);
-  if (event) add(lines.event);
-  text += lines.tail;
+  ForEachDetailPiece(lines, name, item, event, separator, [&text](std::string_view piece) { text += piece; });
   return text;
 }
 

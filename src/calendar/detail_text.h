@@ -27,8 +27,24 @@ DetailLines ReservationDetailLines(const Reservation& reservation);
 // The same lines escaped for a script string (no line break of the text falls inside a line, so
 // the joined lines are the escaped text).
 DetailLines ScriptDetailLines(const DetailLines& lines);
-// The detail text of the lines the viewer sees, joined by `separator` ("<br>", or its script form
-// for script lines).
+// The pieces of the detail text of the lines the viewer sees, in order, each given to `add`: the
+// lines joined by `separator` ("<br>", or its script form for script lines), then the tail.
+template <class Add>
+void ForEachDetailPiece(const DetailLines& lines, bool name, bool item, bool event, std::string_view separator,
+                        const Add& add) {
+  bool first = true;
+  const auto line = [&](const std::string& text) {
+    if (!first) add(separator);
+    first = false;
+    add(std::string_view(text));
+  };
+  if (name) line(lines.name);
+  if (item) line(lines.item);
+  line(lines.period);
+  if (event) line(lines.event);
+  add(std::string_view(lines.tail));
+}
+// The same pieces joined.
 std::string JoinDetailLines(const DetailLines& lines, bool name, bool item, bool event, std::string_view separator);
 
 }  // namespace pelko::calendar

@@ -15,7 +15,6 @@ std::vector<EntryFacts> WorkOutEntryFacts(const CalendarContext& page) {
   const Viewer& viewer = page.viewer;
   std::vector<EntryFacts> all;
   all.reserve(page.reservations.size());
-  const std::string separator = EscapedScript("<br>");
   // A page shows many reservations of few events: each event's colour is looked up once.
   std::unordered_map<std::string, std::string> colours;
   for (const Reservation& reservation : page.reservations) {
@@ -26,7 +25,6 @@ std::vector<EntryFacts> WorkOutEntryFacts(const CalendarContext& page) {
     facts.item = viewer.Sees(Part::Item, reservation.sign, reservation.name);
     facts.event = viewer.Sees(Part::Event, reservation.event, reservation.name);
     facts.notes = texts->notes;
-    facts.detail_script = JoinDetailLines(texts->detail, facts.name, facts.item, facts.event, separator);
     facts.rights = viewer.ReservationRights(reservation.login_id, reservation.name);
     facts.series = texts->series;
     if (reservation.event.IsNull()) {
@@ -40,6 +38,7 @@ std::vector<EntryFacts> WorkOutEntryFacts(const CalendarContext& page) {
     facts.waiting = IsWaiting(reservation);
     facts.start_time = texts->start_time;
     facts.end_time = texts->end_time;
+    facts.texts = texts;
     all.push_back(std::move(facts));
   }
   return all;

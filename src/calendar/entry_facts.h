@@ -6,15 +6,17 @@
 // Layer: calendar pages (Pelko).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace pelko::calendar {
 
 struct CalendarContext;
+struct ReservationTexts;
 
 struct EntryFacts {
-  std::string detail_script;  // the detail text, already escaped for a script string
+  std::shared_ptr<const ReservationTexts> texts;  // its detail lines (escaped for a script string)
   std::string rights;         // "", "U", "D" or "UD"
   std::string series;         // the series id
   std::string event_colour;   // EventColourMap's colour of its event

@@ -38,20 +38,21 @@ void EntryFont(const CalendarContext& page, int first) {
 
 namespace {
 
-// `detail_script` is escaped for the script string already.
-void Head(const CalendarContext& page, int first, const vb::Variant& colour, const std::string& detail_script,
+// `write_detail` writes the detail text, escaped for the script string.
+template <class WriteDetail>
+void Head(const CalendarContext& page, int first, const vb::Variant& colour, const WriteDetail& write_detail,
           long long id, const std::string& rights, const std::string& series) {
   const PageWriter& out = page.out;
   page.Block(first);
   out.Markup(colour);
   page.Block(first + 1);
-  out.Markup(detail_script);
+  write_detail();
   page.Block(first + 2);
   out.Text(rights);
   page.Block(first + 3);
   if (rights.empty()) return;
   page.Block(first + 4);
-  out.Text(id);
+  out.Text(std::to_string(id));
   page.Block(first + 5);
   out.Text(rights);
   page.Block(first + 6);
@@ -62,13 +63,17 @@ void Head(const CalendarContext& page, int first, const vb::Variant& colour, con
 }  // namespace
 
 void ReservationHead(const CalendarContext& page, const Reservation& reservation, int first) {
+  static const std::string kLineBreak = EscapedScript("<br>");
   const EntryFacts& facts = page.Facts(reservation);
-  Head(page, first, vb::Variant(PaletteColour(reservation.id)), facts.detail_script, reservation.id, facts.rights,
-       facts.series);
+  const auto detail = [&] {
+    ForEachDetailPiece(facts.texts->detail, facts.name, facts.item, facts.event, kLineBreak,
+                       [&page](std::string_view piece) { page.out.Markup(piece); });
+  };
+  Head(page, first, vb::Variant(PaletteColour(reservation.id)), detail, reservation.id, facts.rights, facts.series);
 }
 
 void CommentHead(const CalendarContext& page, const Comment& comment, const vb::Variant& colour, int first) {
-  Head(page, first, colour, std::string(), comment.id, page.viewer.CommentRights(comment.login_id),
+  Head(page, first, colour, [] {}, comment.id, page.viewer.CommentRights(comment.login_id),
        SeriesId(comment.recurr_ref_id));
 }
 

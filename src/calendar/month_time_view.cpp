@@ -35,18 +35,26 @@ void QueueNumber(const CalendarContext& page, const Reservation& reservation, in
   page.Block(first + 3);
 }
 
-void HalfHourEntry(const CalendarContext& page, EntryReplay& replay, const Reservation& reservation, long long from,
+// The copies a grid writes: each reservation's entry (by its place and marks), and the font that
+// every entry writes alike.
+struct GridCopies {
+  explicit GridCopies(const CalendarContext& page) : entries(page), font(page) {}
+  EntryReplay entries;
+  EntryReplay font;
+};
+
+void HalfHourEntry(const CalendarContext& page, GridCopies& copies, const Reservation& reservation, long long from,
                    long long to, bool first_row, bool last_row) {
   const bool open = page.Facts(reservation).open;
   const bool begun_before = open && first_row && DayOfSeconds(reservation.start_s) < DayOfSeconds(from);
   const bool goes_on = open && last_row && DayOfSeconds(reservation.end_s) > DayOfSeconds(to);
-  replay.Entry(page.Index(reservation) * 4 + (begun_before ? 2 : 0) + (goes_on ? 1 : 0), [&] {
+  copies.entries.Entry(page.Index(reservation) * 4 + (begun_before ? 2 : 0) + (goes_on ? 1 : 0), [&] {
     ReservationHead(page, reservation, 397);
     page.Block(405);
     if (begun_before) page.Block(406);
     page.Block(407);
     if (open && page.Facts(reservation).waiting) QueueNumber(page, reservation, 408);
-    EntryFont(page, 412);
+    copies.font.Entry(0, [&] { EntryFont(page, 412); });
     WriteReservationLabel(page, reservation);
     page.Block(419);
     if (goes_on) page.Block(420);
@@ -79,7 +87,7 @@ void ShortLabel(const CalendarContext& page, const Reservation& reservation, std
   }
 }
 
-void HourEntryOnce(const CalendarContext& page, const Reservation& reservation) {
+void HourEntryOnce(const CalendarContext& page, EntryReplay& font, const Reservation& reservation) {
   const bool open = page.Facts(reservation).open;
   ReservationHead(page, reservation, 494);
   page.Block(502);
@@ -89,7 +97,7 @@ void HourEntryOnce(const CalendarContext& page, const Reservation& reservation) 
     QueueNumber(page, reservation, 504);
     separator = "<br>";
   }
-  EntryFont(page, 508);
+  font.Entry(0, [&] { EntryFont(page, 508); });
   ShortLabel(page, reservation, separator);
   page.Block(518);
   page.Block(519);
@@ -97,8 +105,8 @@ void HourEntryOnce(const CalendarContext& page, const Reservation& reservation) 
   page.Block(520);
 }
 
-void HourEntry(const CalendarContext& page, EntryReplay& replay, const Reservation& reservation) {
-  replay.Entry(page.Index(reservation), [&] { HourEntryOnce(page, reservation); });
+void HourEntry(const CalendarContext& page, GridCopies& copies, const Reservation& reservation) {
+  copies.entries.Entry(page.Index(reservation), [&] { HourEntryOnce(page, copies.font, reservation); });
 }
 
 // The weekday name of day d and its text.
@@ -161,7 +169,7 @@ void MonthTimeView(const CalendarContext& page) {
 
   const GridCells cells(PeriodsOf(page.reservations.All()), 1800, first_day, state.month_length, range);
   const std::vector<vb::Variant> shades = page.WeekShades();
-  EntryReplay replay(page);
+  GridCopies copies(page);
   EntryReplay cell_openings(page);  // a day's cell opens alike in every row
   for (int slot = range.first; slot <= range.last; ++slot) {
     page.Block(386);
@@ -185,7 +193,7 @@ void MonthTimeView(const CalendarContext& page) {
         page.Block(396);
       });
       for (const std::uint32_t place : cells.At(slot, d - 1)) {
-        HalfHourEntry(page, replay, page.reservations[place], from, to, slot == range.first, slot == range.last);
+        HalfHourEntry(page, copies, page.reservations[place], from, to, slot == range.first, slot == range.last);
       }
       page.Block(423);
     }
@@ -231,7 +239,7 @@ void MonthHourView(const CalendarContext& page) {
   page.Block(482);
 
   const GridCells cells(PeriodsOf(page.reservations.All()), 3600, first_day, state.month_length, range);
-  EntryReplay replay(page);
+  GridCopies copies(page);
   EntryReplay cell_opening(page);  // every cell opens alike
   for (int slot = range.first; slot <= range.last; ++slot) {
     const int hour = slot - 1;
@@ -253,7 +261,7 @@ void MonthHourView(const CalendarContext& page) {
         out.Markup(look.date_background_color);
         page.Block(493);
       });
-      for (const std::uint32_t place : cells.At(slot, d - 1)) HourEntry(page, replay, page.reservations[place]);
+      for (const std::uint32_t place : cells.At(slot, d - 1)) HourEntry(page, copies, page.reservations[place]);
       page.Block(521);
     }
     page.Block(522);
