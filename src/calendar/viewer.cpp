@@ -6,6 +6,14 @@ namespace {
 
 bool HasLetter(const std::string& rights, char letter) { return rights.find(letter) != std::string::npos; }
 
+// Calls `use` with the text of a value: a text's own, without a copy (a page asks this of every
+// reservation it shows).
+template <class Use>
+bool WithText(const vb::Variant& value, const Use& use) {
+  if (value.IsText()) return use(value.TextValue());
+  return use(value.ToText());
+}
+
 }  // namespace
 
 const std::string& Viewer::RightsOf(Part part) const {
@@ -30,13 +38,13 @@ bool Viewer::Filters(Part part) const { return !HasLetter(RightsOf(part), 'S') &
 
 bool Viewer::IsOwnName(const vb::Variant& reservation_name) const {
   if (reservation_name.IsNull() || user_name.empty()) return false;
-  return reservation_name.ToText() == user_name;
+  return WithText(reservation_name, [this](const std::string& name) { return name == user_name; });
 }
 
 bool Viewer::IsOwnLogin(const vb::Variant& login_id) const {
-  const std::string login = login_id.IsNull() ? std::string() : login_id.ToText();
-  if (login.empty()) return false;
-  return login == admin_id || login == user_id;
+  return WithText(login_id, [this](const std::string& login) {
+    return !login.empty() && (login == admin_id || login == user_id);
+  });
 }
 
 bool Viewer::Sees(Part part, const vb::Variant& value, const vb::Variant& reservation_name) const {
