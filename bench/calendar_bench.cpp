@@ -6,11 +6,11 @@
 // years, serves the site's own calendar template with the page host in-process on loopback,
 // signs in a member who sees every reservation, and times each view: the server time (request
 // sent to the first byte of the answer; the host sends a page only once it is written whole) and
-// the whole request as the client sees it, p50 and p99. Then loads the month by week view and the
-// same bytes from Debian's nginx with wrk, side by side in interleaved rounds: keep-alive
-// clients, each a wrk thread with a signed-in session of its own (a session serves one request
-// at a time), server and nginx on the server CPUs, wrk on the client CPUs; prints both rates and
-// their ratio. Measures and prints; never fails.
+// the whole request as the client sees it, p50 and p99, after every worker thread has written the
+// view twice. Then loads the month by week view and the same bytes from Debian's nginx with wrk,
+// side by side in interleaved rounds: keep-alive clients, each a wrk thread with a signed-in
+// session of its own (a session serves one request at a time), server and nginx on the server
+// CPUs, wrk on the client CPUs; prints both rates and their ratio. Measures and prints; never fails.
 // Usage: calendar_bench [clients] [rounds] [nginx port] [runs per view] [view] [server CPUs] [client CPUs]
 // (one view only when named, "-" for all; the nginx comparison runs when no view is named or it
 // is month_week; CPU lists as taskset takes them, e.g. 0-3 and 4-7)
@@ -31,8 +31,10 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
 
+#include "host/worker_pool.h"
 #include "pages/page_table.h"
 #include "platform/db/connection.h"
 #include "support/page_runner.h"
@@ -142,8 +144,24 @@ double Percentile(std::vector<double> values, int percent) {
   return values[std::min(values.size() - 1, values.size() * static_cast<std::size_t>(percent) / 100)];
 }
 
-Timing TimeView(int port, const std::string& cookie, const fs::path& database, const std::string& target, int runs) {
+// Has every worker thread of the host write the view twice before it is timed. The first large
+// page a thread writes pays the first touch of each memory page of its answer and working set
+// (the allocator keeps an arena per thread; on a virtual machine a fault costs tens of
+// microseconds): 6 ms more for the month by week view here, 25 ms for the month by half-hour.
+// A running server pays that once per thread; the timings are of the server after it.
+void WarmEveryWorker(int port, const std::string& cookie, const std::string& target) {
+  for (int round = 0; round < 2; ++round) {
+    std::vector<std::thread> clients;
+    for (int i = 0; i < host::WorkerThreadCount(0); ++i) {
+      clients.emplace_back([&] { TimedGet(port, target, cookie); });
+    }
+    for (std::thread& client : clients) client.join();
+  }
   for (int i = 0; i < 5; ++i) TimedGet(port, target, cookie);
+}
+
+Timing TimeView(int port, const std::string& cookie, const fs::path& database, const std::string& target, int runs) {
+  WarmEveryWorker(port, cookie, target);
   std::vector<double> first_byte, whole;
   Timing timing;
   for (int i = 0; i < runs; ++i) {

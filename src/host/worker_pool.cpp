@@ -21,11 +21,20 @@ WorkerPool::WorkerPool(int threads) {
 WorkerPool::~WorkerPool() { Shutdown(); }
 
 void WorkerPool::Submit(std::function<void()> job) {
-  {
-    std::lock_guard lock(mutex_);
+  std::lock_guard lock(mutex_);
+  if (idle_.empty()) {
     jobs_.push_back(std::move(job));
+    return;
   }
-  wake_.notify_one();
+  IdleWorker* worker = idle_.back();
+  idle_.pop_back();
+  worker->job = std::move(job);
+  worker->wake.notify_one();  // under the lock: the worker cannot end and take its slot away meanwhile
+}
+
+int WorkerPool::IdleCount() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(idle_.size());
 }
 
 void WorkerPool::Shutdown() {
@@ -33,18 +42,32 @@ void WorkerPool::Shutdown() {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
     stopping_ = true;
+    for (IdleWorker* worker : idle_) {
+      worker->stop = true;
+      worker->wake.notify_one();
+    }
+    idle_.clear();
   }
-  wake_.notify_all();
   for (std::thread& thread : threads_) thread.join();
 }
 
 void WorkerPool::Work() {
+  IdleWorker slot;
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return !jobs_.empty() || stopping_; });
-    if (jobs_.empty()) return;  // stopping, and nothing left to run
-    std::function<void()> job = std::move(jobs_.front());
-    jobs_.pop_front();
+    std::function<void()> job;
+    if (!jobs_.empty()) {
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    } else if (stopping_) {
+      return;  // nothing left to run
+    } else {
+      idle_.push_back(&slot);
+      slot.wake.wait(lock, [&slot] { return slot.job || slot.stop; });
+      if (!slot.job) return;  // stopping
+      job = std::move(slot.job);
+      slot.job = nullptr;
+    }
     lock.unlock();
     try {
       job();
