@@ -31,6 +31,7 @@
 #include "host/request_log.h"
 #include "host/site_handler.h"
 #include "host/worker_pool.h"
+#include "platform/threads/usable_processors.h"
 
 namespace host {
 
@@ -64,10 +65,10 @@ void RaiseOpenFileLimit() {
   }
 }
 
+// Half the processors the process may run on, 1 to 4.
 int IoThreadCount(int configured) {
   if (configured > 0) return configured;
-  const int processors = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(processors / 2, 1, 4);
+  return std::clamp(platform::UsableProcessors() / 2, 1, 4);
 }
 
 bool IsGone(const beast::error_code& error) {
@@ -96,7 +97,7 @@ struct WebServer::Impl {
         log(!options.log_requests ? RequestLogTarget::kOff
                                   : options.log_file.empty() ? RequestLogTarget::kStderr : RequestLogTarget::kFile,
             options.log_file),
-        workers(WorkerThreadCount(options.worker_threads)) {}
+        workers(WorkerThreadCount(options.worker_threads), RunLimit(options.page_run_limit)) {}
 
   ~Impl() {
     io.stop();

@@ -1,10 +1,17 @@
-// src/host/worker_pool.h: the host's worker threads that run pages: a fixed number, one queue.
+// src/host/worker_pool.h: the host's worker threads that run pages: a fixed number, one queue,
+// and a bound on how many of them run a page at once.
 //
-// Connections wait in the I/O threads, so a worker is busy only while a page runs. More threads
-// than about twice the processors do not make pages faster: they contend for the same locks and
-// caches (SQLite's, the allocator's, the session store's) and each keeps its own database handle
-// and run-time object. So the pool starts its threads once and never grows; requests beyond them
-// wait in the queue in arrival order.
+// Connections wait in the I/O threads, so a worker is busy only while a page runs. Pages that
+// run at once beyond the processors the process may use do not finish sooner: they take turns on
+// the same processors, and every switch between them costs a wake-up and cold caches, which
+// lengthens the slowest answers most. So only `run_limit` workers (by default the usable
+// processors) run a page at a time; a request beyond them waits in the queue in arrival order,
+// and a worker that finishes a page takes the next one without sleeping. The pool still keeps
+// more threads than that (at least 16 by default), for pages that wait without working: a page
+// in a `platform::IdleWait` (a sign-in delay, an SMTP hand-over, an HTTP fetch) gives its turn
+// to a queued request and takes it back, without waiting, when its wait ends. A page that has
+// begun is therefore never held up by the bound, and a page holding a database lock always runs
+// on to release it. The threads start once and never grow.
 //
 // A request goes to the worker that became idle last. Its memory, database handle and processor
 // caches are the warmest: the allocator keeps a memory arena per thread, and the first large page
@@ -21,16 +28,22 @@
 #include <thread>
 #include <vector>
 
+#include "platform/threads/idle_wait.h"
+
 namespace host {
 
-// The pool size for a setting of `configured` threads: itself, or twice the processors when 0,
-// and never fewer than 16 then: a few pages wait without working (a growing sign-in delay, a mail
-// relay that stalls until its deadline), and on a small machine they must not hold every thread.
+// The pool size for a setting of `configured` threads: itself, or twice the usable processors
+// when 0, and never fewer than 16 then: a few pages wait without working (a growing sign-in
+// delay, a mail relay that stalls until its deadline), and they must not hold every thread.
 int WorkerThreadCount(int configured);
+// The pages that run at once for a setting of `configured`: itself, or the usable processors
+// when 0.
+int RunLimit(int configured);
 
 class WorkerPool {
  public:
-  explicit WorkerPool(int threads);
+  // `threads` workers, of which at most `run_limit` run a job at once (0: no bound).
+  explicit WorkerPool(int threads, int run_limit = 0);
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
@@ -39,6 +52,7 @@ class WorkerPool {
   // Runs the jobs already queued, then ends and joins every thread.
   void Shutdown();
   int ThreadCount() const { return static_cast<int>(threads_.size()); }
+  int Limit() const { return limit_; }
   // The workers waiting for a job now.
   int IdleCount() const;
 
@@ -49,12 +63,28 @@ class WorkerPool {
     std::function<void()> job;
     bool stop = false;
   };
+  // Hears a worker's IdleWait: its turn goes to a queued job meanwhile.
+  class TurnGiver : public platform::IdleWaitListener {
+   public:
+    explicit TurnGiver(WorkerPool& pool) : pool_(pool) {}
+    void BeginIdleWait() override;
+    void EndIdleWait() override;
+
+   private:
+    WorkerPool& pool_;
+  };
 
   void Work();
+  // Hands queued jobs to idle workers while turns are free; under the lock.
+  void HandOutQueued();
+  bool TurnFree() const { return running_ < limit_; }
 
+  const int limit_;
+  TurnGiver turn_giver_{*this};
   mutable std::mutex mutex_;
+  int running_ = 0;  // jobs holding a turn: running, and not in an IdleWait
   std::vector<IdleWorker*> idle_;  // the workers waiting, the one idle last at the back
-  std::deque<std::function<void()>> jobs_;  // jobs that found no idle worker, in arrival order
+  std::deque<std::function<void()>> jobs_;  // jobs waiting for a worker or a turn, in arrival order
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };

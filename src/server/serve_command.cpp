@@ -76,6 +76,7 @@ int RunServe(const CommandLine& line) {
   options.address = settings.listen_address;
   options.port = line.port ? *line.port : settings.port;
   options.worker_threads = settings.worker_threads;
+  options.page_run_limit = settings.page_run_limit;
   options.session_timeout_minutes = settings.session_timeout_minutes;
   options.https = settings.https;
   options.max_body_bytes = settings.max_body_bytes;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "platform/threads/idle_wait.h"
 #include "platform/vb/strings.h"
 
 namespace pelko {
@@ -81,7 +82,10 @@ void ResetAttemptLimits::Succeeded(long user_id) { by_user_.Clear(std::to_string
 
 SignInThrottle& SharedSignInThrottle() {
   static SignInThrottle throttle(&std::chrono::steady_clock::now,
-                                 [](std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); });
+                                 [](std::chrono::milliseconds wait) {
+                                   const platform::IdleWait idle;  // the page's turn goes to another request
+                                   std::this_thread::sleep_for(wait);
+                                 });
   return throttle;
 }
 

@@ -1,8 +1,11 @@
 // tests/host/worker_pool_test.cpp: the worker pool hands a job to the worker idle last, queues
-// what finds none in arrival order, and runs what is queued before it ends.
+// what finds none in arrival order, runs what is queued before it ends, lets only its run limit
+// of jobs run at once, and lets a job that waits without working give its turn away.
 #include "host/worker_pool.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <atomic>
 #include <chrono>
@@ -11,10 +14,21 @@
 #include <thread>
 #include <vector>
 
+#include "platform/threads/idle_wait.h"
+
 namespace {
 
+using std::chrono::milliseconds;
+
 void WaitUntilIdle(const host::WorkerPool& pool, int count) {
-  while (pool.IdleCount() != count) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (pool.IdleCount() != count) std::this_thread::sleep_for(milliseconds(1));
+}
+
+// Waits up to 10 s for `done`; false when it did not come (the test fails instead of hanging).
+bool Eventually(const std::atomic<bool>& done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(milliseconds(1));
+  return done;
 }
 
 TEST(WorkerPool, OneJobAtATimeGoesToTheSameWarmWorker) {
@@ -32,26 +46,32 @@ TEST(WorkerPool, OneJobAtATimeGoesToTheSameWarmWorker) {
   EXPECT_EQ(ran_on.size(), 1u);
 }
 
-TEST(WorkerPool, JobsBeyondTheWorkersRunInArrivalOrderAndAllRunBeforeShutdownEnds) {
-  std::vector<int> order;
-  std::mutex mutex;
-  std::atomic<bool> release{false};
-  {
-    host::WorkerPool pool(1);
-    WaitUntilIdle(pool, 1);
-    pool.Submit([&] {
-      while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    });
-    for (int i = 0; i < 5; ++i) {
-      pool.Submit([&, i] {
-        std::lock_guard lock(mutex);
-        order.push_back(i);
+TEST(WorkerPool, JobsBeyondTheWorkersOrTheRunLimitRunInArrivalOrderAndAllRunBeforeShutdownEnds) {
+  struct Case {
+    int threads;
+    int run_limit;
+  };
+  for (const Case c : {Case{1, 0}, Case{4, 1}}) {
+    std::vector<int> order;
+    std::mutex mutex;
+    std::atomic<bool> release{false};
+    {
+      host::WorkerPool pool(c.threads, c.run_limit);
+      WaitUntilIdle(pool, c.threads);
+      pool.Submit([&] {
+        while (!release) std::this_thread::sleep_for(milliseconds(1));
       });
+      for (int i = 0; i < 5; ++i) {
+        pool.Submit([&, i] {
+          std::lock_guard lock(mutex);
+          order.push_back(i);
+        });
+      }
+      release = true;
+      pool.Shutdown();
     }
-    release = true;
-    pool.Shutdown();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4})) << c.threads << " threads, limit " << c.run_limit;
   }
-  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
 TEST(WorkerPool, ConcurrentJobsEachFindAWorker) {
@@ -62,12 +82,96 @@ TEST(WorkerPool, ConcurrentJobsEachFindAWorker) {
   for (int i = 0; i < 3; ++i) {
     pool.Submit([&] {
       ++started;
-      while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      while (!release) std::this_thread::sleep_for(milliseconds(1));
     });
   }
-  while (started != 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));  // all three at once
+  while (started != 3) std::this_thread::sleep_for(milliseconds(1));  // all three at once
   release = true;
   WaitUntilIdle(pool, 3);
+}
+
+TEST(WorkerPool, NoMoreJobsRunAtOnceThanTheRunLimit) {
+  host::WorkerPool pool(8, 2);
+  WaitUntilIdle(pool, 8);
+  std::atomic<int> inside{0};
+  std::atomic<int> most{0};
+  std::atomic<int> finished{0};
+  for (int i = 0; i < 40; ++i) {
+    pool.Submit([&] {
+      const int now = ++inside;
+      for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+      }
+      std::this_thread::sleep_for(milliseconds(1));
+      --inside;
+      ++finished;
+    });
+  }
+  while (finished != 40) std::this_thread::sleep_for(milliseconds(1));
+  EXPECT_EQ(most, 2);
+}
+
+// Limit 1: the first job waits without working while holding a lock; the queued second job gets
+// the turn and blocks on that lock; the first job's wait ends and it must run on past the limit
+// (were it to wait for a turn, neither would finish: the second gives up after 10 s).
+TEST(WorkerPool, AJobThatWaitsWithoutWorkingLetsAQueuedJobRunAndResumesWithoutWaitingForATurn) {
+  host::WorkerPool pool(2, 1);
+  WaitUntilIdle(pool, 2);
+  std::timed_mutex held;
+  std::atomic<bool> second_started{false};
+  bool second_ran_during_wait = false;
+  bool second_got_lock = false;
+  pool.Submit([&] {
+    std::lock_guard lock(held);
+    const platform::IdleWait idle;
+    pool.Submit([&] {
+      second_started = true;
+      second_got_lock = held.try_lock_for(std::chrono::seconds(10));
+      if (second_got_lock) held.unlock();
+    });
+    second_ran_during_wait = Eventually(second_started);
+  });
+  WaitUntilIdle(pool, 2);  // both done (not Shutdown: it sends idle workers away)
+  EXPECT_TRUE(second_ran_during_wait) << "the waiting job kept its turn";
+  EXPECT_TRUE(second_got_lock) << "the job whose wait ended waited for a turn";
+}
+
+// Only the outermost of nested waits gives the turn away and takes it back.
+TEST(WorkerPool, NestedWaitsGiveTheTurnOnceUntilTheOutermostEnds) {
+  host::WorkerPool pool(2, 1);
+  WaitUntilIdle(pool, 2);
+  std::atomic<bool> second_ran{false};
+  bool second_ran_during_wait = false;
+  pool.Submit([&] {
+    const platform::IdleWait outer;
+    { const platform::IdleWait inner; }
+    pool.Submit([&] { second_ran = true; });
+    second_ran_during_wait = Eventually(second_ran);
+  });
+  WaitUntilIdle(pool, 2);
+  EXPECT_TRUE(second_ran_during_wait) << "the inner wait's end took the turn back";
+}
+
+// The defaults follow the processors the process may run on, not the machine's.
+TEST(WorkerPool, DefaultSizesFollowTheAffinityMask) {
+  cpu_set_t mine;
+  CPU_ZERO(&mine);
+  ASSERT_EQ(::sched_getaffinity(0, sizeof mine, &mine), 0);
+  int first = 0;
+  while (!CPU_ISSET(first, &mine)) ++first;
+  int workers = 0;
+  int run_limit = 0;
+  std::thread([&] {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    if (::pthread_setaffinity_np(::pthread_self(), sizeof one, &one) != 0) return;
+    workers = host::WorkerThreadCount(0);
+    run_limit = host::RunLimit(0);
+  }).join();
+  EXPECT_EQ(workers, 16);  // the floor: pages that wait must not hold every thread
+  EXPECT_EQ(run_limit, 1);
+  EXPECT_EQ(host::WorkerThreadCount(3), 3);
+  EXPECT_EQ(host::RunLimit(5), 5);
 }
 
 }  // namespace

@@ -140,8 +140,10 @@ const std::vector<Setting>& Settings() {
     t.push_back(Whole("port", "TCP port the server listens on (0: any free port).", [](S& s) -> int& { return s.port; }, 0, 65535));
     t.push_back(Text("site_dir", "The page folder (templates, pictures, database); relative to this file's folder.",
                      [](S& s) -> std::string& { return s.site_dir; }, true));
-    t.push_back(Whole("worker_threads", "Threads that run pages (0: twice the processors, at least 16).",
+    t.push_back(Whole("worker_threads", "Threads that run pages (0: twice the processors the server may use, at least 16).",
                       [](S& s) -> int& { return s.worker_threads; }, 0, 1024));
+    t.push_back(Whole("page_run_limit", "Pages that run at once; a page waiting on mail, a fetch or a sign-in delay lets another run (0: the processors the server may use).",
+                      [](S& s) -> int& { return s.page_run_limit; }, 0, 1024));
     t.push_back(Whole("session_timeout_minutes", "Minutes without a request after which a session ends.",
                       [](S& s) -> int& { return s.session_timeout_minutes; }, 1, 10080));
     t.push_back(Flag("https", "true when the site is reached over HTTPS (a proxy in front): the session cookie is __Host-PelkoSession and Secure.",

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/threads/idle_wait.h"
 #include "platform/value/runtime_error.h"
 
 namespace platform {
@@ -68,7 +69,10 @@ std::string HttpGet(const std::string& url, int timeout_seconds) {
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_text);
-  const CURLcode result = curl_easy_perform(curl);
+  const CURLcode result = [curl] {
+    const IdleWait idle;  // waiting on the other server: the page's turn goes to another request
+    return curl_easy_perform(curl);
+  }();
   if (result != CURLE_OK) {
     Fail(url, error_text[0] != '\0' ? std::string(error_text) : std::string(curl_easy_strerror(result)));
   }

@@ -12,6 +12,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/threads/idle_wait.h"
+
 namespace platform::mail {
 namespace {
 
@@ -96,7 +98,10 @@ EasyHandle OpenHandle(const SmtpAccount& account, std::chrono::milliseconds time
 }
 
 SmtpOutcome Perform(CURL* h, const char* error_buffer, const std::string& what) {
-  const CURLcode code = curl_easy_perform(h);
+  const CURLcode code = [h] {
+    const IdleWait idle;  // waiting on the relay: a page's turn goes to another request
+    return curl_easy_perform(h);
+  }();
   SmtpOutcome outcome;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &outcome.reply_code);
   if (code == CURLE_OK) {

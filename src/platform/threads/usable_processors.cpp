@@ -1,0 +1,18 @@
+// src/platform/threads/usable_processors.cpp: the affinity mask's processor count.
+#include "platform/threads/usable_processors.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <thread>
+
+namespace platform {
+
+int UsableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+}  // namespace platform
