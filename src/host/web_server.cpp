@@ -174,7 +174,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
     });
   }
 
+  // A header that is already whole in the buffer (nearly always: it came in one read) is parsed
+  // here and now; only a header still arriving is read through Beast's loop, which costs a round
+  // through the event loop.
   void ReadHeader() {
+    beast::error_code error;
+    buffer_.consume(parser_->put(buffer_.data(), error));
+    if (error != http::error::need_more) return OnHeader(error);
     SetDeadline(std::chrono::seconds(options_.header_timeout_seconds));
     http::async_read_header(socket_, buffer_, *parser_, [self = shared_from_this()](beast::error_code error, std::size_t) {
       self->OnHeader(error);

@@ -97,6 +97,35 @@ TEST_F(HttpLimitsTest, MalformedAndOverlongRequestsGetTheirStatusAndAClose) {
   ExpectStillServing();
 }
 
+// A header is parsed at once when it came whole, and read on when it did not: both are answered
+// alike, and so are two requests that came in one piece.
+TEST_F(HttpLimitsTest, RequestsInPiecesOrTogetherAreEachAnswered) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> pieces;  // sent 20 ms apart
+    int answers;
+  } cases[] = {
+      {"a header in three pieces", {"GET /probe.asp?do=end HTT", "P/1.1\r\nHost: h\r\nConn", "ection: close\r\n\r\n"}, 1},
+      {"the blank line apart", {std::string(kHead) + "Connection: close\r\n", "\r\n"}, 1},
+      {"a body after its header",
+       {"POST /probe.asp?do=end HTTP/1.1\r\nHost: h\r\nContent-Length: 3\r\nConnection: close\r\n\r\n", "a=b"}, 1},
+      {"two requests at once", {std::string(kHead) + "\r\n" + kHead + "Connection: close\r\n\r\n"}, 2},
+  };
+  for (const Case& c : cases) {
+    RawConnection client(Port());
+    for (const std::string& piece : c.pieces) {
+      client.Send(piece);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const std::string answer = client.ReadToClose();
+    int answers = 0;
+    for (std::size_t at = answer.find("HTTP/1.1 200 "); at != std::string::npos; at = answer.find("HTTP/1.1 200 ", at + 1)) {
+      ++answers;
+    }
+    EXPECT_EQ(answers, c.answers) << c.what;
+  }
+}
+
 TEST_F(HttpLimitsTest, LargeUrlEncodedPostAcceptedAndOversizedBodyRefused) {
   HttpConnection connection(Port());
   const std::string value(64 * 1024, 'v');
