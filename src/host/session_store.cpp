@@ -18,10 +18,17 @@ SessionStore::SessionStore(Application& application, SessionLimits limits)
   application_.Set("SessionCounter", 0);
 }
 
+// Twice per request: the entry's node moves to its new place without being freed and made again,
+// and the place at the end, where a renewed time nearly always goes, is tried first.
 void SessionStore::ScheduleLocked(SessionEntry& entry, Clock::time_point now) {
-  expiry_.erase({entry.expires, &entry});
+  auto node = expiry_.extract({entry.expires, &entry});
   entry.expires = now + std::chrono::minutes(entry.timeout_minutes);
-  expiry_.insert({entry.expires, &entry});
+  if (node.empty()) {
+    expiry_.emplace_hint(expiry_.end(), entry.expires, &entry);
+    return;
+  }
+  node.value() = {entry.expires, &entry};
+  expiry_.insert(expiry_.end(), std::move(node));
 }
 
 void SessionStore::SetSignedInLocked(SessionEntry& entry, bool signed_in) {
