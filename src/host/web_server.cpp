@@ -138,18 +138,39 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Refuse() { SendLast(StatusPage(503)); }
 
  private:
-  // Each deadline has its number; the handler of one that was moved or dropped since does nothing.
-  // The handler runs on the strand, a worker outside it (ContinueAfterAnswer): the handler takes
-  // deadline_mutex_, which the worker holds from arming the deadline until its read has started.
+  // The deadline in force is deadline_at_; the timer waits for it lazily. A deadline that moves
+  // later (each request moves it) leaves the pending wait alone, and that wait, when it ends,
+  // waits again for the deadline then in force: a request costs no timer operation. Only a deadline
+  // earlier than the pending wait replaces it. The handler runs on the strand, a worker outside it
+  // (ContinueAfterAnswer): both take deadline_mutex_, which the worker holds from arming the
+  // deadline until its read has started, so a time-out cannot fall between the two.
   void SetDeadline(Clock::time_point at) {
+    std::lock_guard lock(deadline_mutex_);
     timed_out_ = false;
-    const unsigned number = ++deadline_number_;
+    deadline_at_ = at;
+    if (!timer_waiting_ || at < timer_at_) WaitForDeadline(at);
+  }
+  // No deadline: the page's time is not the client's.
+  void DropDeadline() {
+    std::lock_guard lock(deadline_mutex_);
+    deadline_at_ = Clock::time_point::max();
+  }
+
+  // Under deadline_mutex_. Each wait has its number; the handler of one that was replaced does
+  // nothing.
+  void WaitForDeadline(Clock::time_point at) {
+    timer_waiting_ = true;
+    timer_at_ = at;
+    const unsigned number = ++timer_number_;
     deadline_.expires_at(at);
     deadline_.async_wait([weak = weak_from_this(), number](beast::error_code error) {
       auto self = weak.lock();
-      if (error || !self) return;
+      if (!self) return;
       std::lock_guard lock(self->deadline_mutex_);
-      if (number != self->deadline_number_) return;  // moved or dropped
+      if (number != self->timer_number_) return;  // replaced by an earlier deadline
+      self->timer_waiting_ = false;
+      if (error || self->deadline_at_ == Clock::time_point::max()) return;  // closed, or a page runs
+      if (Clock::now() < self->deadline_at_) return self->WaitForDeadline(self->deadline_at_);
       self->timed_out_ = true;
       beast::error_code ignored;
       self->socket_.cancel(ignored);
@@ -244,9 +265,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void Dispatch() {
-    // The page's time is not the client's.
-    ++deadline_number_;
-    deadline_.cancel();
+    DropDeadline();
     auto& message = parser_->get();
     HttpRequest request;
     request.method = std::string(message.method_string());
@@ -368,8 +387,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
   http::response<http::string_body> reply_;
   std::optional<http::response_serializer<http::string_body>> serializer_;
   Clock::duration write_time_{};  // the time the client has to take the rest of an answer
-  std::mutex deadline_mutex_;
-  unsigned deadline_number_ = 0;
+  std::recursive_mutex deadline_mutex_;  // SetDeadline takes it, also within ContinueAfterAnswer
+  Clock::time_point deadline_at_ = Clock::time_point::max();
+  bool timer_waiting_ = false;
+  Clock::time_point timer_at_;
+  unsigned timer_number_ = 0;
   std::string remote_addr_;
   int local_port_ = 0;
   int served_ = 0;

@@ -189,6 +189,26 @@ TEST(HttpConnections, IdleKeepAliveClosedAndConnectionsBeyondTheBoundRefused) {
   EXPECT_TRUE(idle.ClosedByPeer());
 }
 
+// Each request moves the idle deadline on: a connection in use outlives its idle time many times
+// over, and once idle it goes after it.
+TEST(HttpConnections, AConnectionInUseOutlivesItsIdleTimeAndGoesOnceIdle) {
+  host::HostOptions options;
+  options.keep_alive_seconds = 1;
+  HostFixture fixture(options);
+  HttpConnection busy(fixture.Port());
+  const auto started = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(2500)) {
+    ASSERT_EQ(busy.Get("/probe.asp?do=end").status, 200);
+    ASSERT_FALSE(busy.ClosedByPeer());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  const auto idle_from = std::chrono::steady_clock::now();
+  while (!busy.ClosedByPeer() && std::chrono::steady_clock::now() - idle_from < std::chrono::seconds(20)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(busy.ClosedByPeer());
+}
+
 TEST(HttpResponses, SecurityHeadersOnEveryStatus) {
   host::HostOptions options;
   options.max_body_bytes = 100;
