@@ -98,14 +98,14 @@ TEST_F(HttpLimitsTest, MalformedAndOverlongRequestsGetTheirStatusAndAClose) {
 }
 
 // A header is parsed at once when it came whole, and read on when it did not: both are answered
-// alike, and so are two requests that came in one piece.
-TEST_F(HttpLimitsTest, RequestsInPiecesOrTogetherAreEachAnswered) {
+// alike, and so are two requests that came in one send.
+TEST_F(HttpLimitsTest, RequestsInFragmentsOrTogetherAreEachAnswered) {
   struct Case {
     const char* what;
-    std::vector<std::string> pieces;  // sent 20 ms apart
+    std::vector<std::string> fragments;  // sent 20 ms apart
     int answers;
   } cases[] = {
-      {"a header in three pieces", {"GET /probe.asp?do=end HTT", "P/1.1\r\nHost: h\r\nConn", "ection: close\r\n\r\n"}, 1},
+      {"a header in three fragments", {"GET /probe.asp?do=end HTT", "P/1.1\r\nHost: h\r\nConn", "ection: close\r\n\r\n"}, 1},
       {"the blank line apart", {std::string(kHead) + "Connection: close\r\n", "\r\n"}, 1},
       {"a body after its header",
        {"POST /probe.asp?do=end HTTP/1.1\r\nHost: h\r\nContent-Length: 3\r\nConnection: close\r\n\r\n", "a=b"}, 1},
@@ -113,8 +113,8 @@ TEST_F(HttpLimitsTest, RequestsInPiecesOrTogetherAreEachAnswered) {
   };
   for (const Case& c : cases) {
     RawConnection client(Port());
-    for (const std::string& piece : c.pieces) {
-      client.Send(piece);
+    for (const std::string& fragment : c.fragments) {
+      client.Send(fragment);
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     const std::string answer = client.ReadToClose();
