@@ -1,8 +1,9 @@
 // src/platform/db/database_file.cpp: the per-file pool of SQLite handles, the write lock, the
 // statement cache and the checkout (Lease) that a Connection holds.
 //
-// Every handle is set up alike: WAL journal, synchronous=FULL, a busy time-out, no automatic
-// checkpoint and no checkpoint on close, the NOCASE collation and the run-time SQL functions.
+// Every handle is set up alike: WAL journal, synchronous=FULL, a busy time-out (its waits marked
+// as waits without work, platform/threads/idle_wait.h), no automatic checkpoint and no checkpoint
+// on close, the NOCASE collation and the run-time SQL functions.
 // Writes and checkpoints of the process run one at a time under the file's write lock; this
 // keeps two connections from resetting the write-ahead log at the same moment, which the SQLite
 // of this platform does not guard against. Layer: platform (Tessel), database layer.
@@ -10,8 +11,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <iterator>
 #include <map>
+#include <thread>
+
+#include "platform/threads/idle_wait.h"
 
 namespace db::internal {
 
@@ -23,6 +30,26 @@ constexpr int kBusyTimeoutMs = 10000;
 constexpr int kIdleHandlesPerFile = 16;
 constexpr int kStatementCacheSize = 200;
 constexpr int kCheckpointFrames = 1000;  // about 4 MB of log at the default page size
+
+// Waits for a lock held by another program as sqlite3_busy_timeout does (the same growing delays,
+// up to kBusyTimeoutMs in all; the process's own writers queue on the file's write lock instead),
+// each delay marked as a wait without work, so that the page's turn goes to another request.
+int WaitWhileBusy(void*, int count) {
+  static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+  static constexpr int kTotals[] = {0, 1, 3, 8, 18, 33, 53, 78, 103, 128, 178, 228};
+  constexpr int kSteps = static_cast<int>(std::size(kDelays));
+  int delay = kDelays[kSteps - 1];
+  int waited = kTotals[kSteps - 1] + delay * (count - (kSteps - 1));
+  if (count < kSteps) {
+    delay = kDelays[count];
+    waited = kTotals[count];
+  }
+  delay = std::min(delay, kBusyTimeoutMs - waited);
+  if (delay <= 0) return 0;  // SQLITE_BUSY
+  const platform::IdleWait idle;
+  std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+  return 1;
+}
 
 int OnWalCommit(void* user, sqlite3*, const char*, int frames) {
   static_cast<Handle*>(user)->wal_frames = frames;
@@ -248,7 +275,7 @@ Handle::Handle(DatabaseFile& file, bool create) : file_(file) {
   }
   try {
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_handler(db_, &WaitWhileBusy, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (!InWalMode()) {
       auto lock = file.LockWrites();

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
 #include "platform/db/serve_lock.h"
 #include "platform/db/db_fixture.h"
+#include "platform/threads/idle_wait.h"
+#include "support/other_program.h"
 
 namespace {
 
@@ -209,6 +212,29 @@ TEST_F(ConnectionTest, EightConcurrentWritersFinishWithoutLockErrors) {
   constexpr int kPerThread = (kRounds / 3) * (1 + 1 + 20);
   EXPECT_EQ(vb::CLng(Scalar(connection_, "SELECT count(*) FROM Users")), kThreads * kPerThread);
   EXPECT_EQ(Scalar(connection_, "PRAGMA integrity_check").ToText(), "ok");
+}
+
+// A write lock held by another program is waited for, and each wait is marked as one without
+// work, so that the host lets another page run meanwhile.
+TEST_F(ConnectionTest, AnotherProgramsLockIsWaitedForAsAWaitWithoutWork) {
+  struct Listener : platform::IdleWaitListener {
+    int begun = 0, ended = 0;
+    void BeginIdleWait() override { ++begun; }
+    void EndIdleWait() override { ++ended; }
+  } listener;
+  testing_support::OtherProgram other(database_.Path());
+  other.Run("BEGIN IMMEDIATE; INSERT INTO Users (Login) VALUES ('other')");
+  std::thread release([&other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    other.Run("COMMIT");
+  });
+  platform::SetIdleWaitListener(&listener);
+  connection_.Execute("INSERT INTO Users (Login) VALUES ('mine')");
+  platform::SetIdleWaitListener(nullptr);
+  release.join();
+  EXPECT_GT(listener.begun, 0);
+  EXPECT_EQ(listener.begun, listener.ended);
+  EXPECT_EQ(Scalar(connection_, "SELECT COUNT(*) FROM Users").ToText(), "2");
 }
 
 TEST_F(ConnectionTest, CheckpointsKeepTheWriteAheadLogBounded) {
