@@ -35,7 +35,7 @@ struct HostOptions {
   int port = 0;                     // 0: any free port
   int io_threads = 0;               // threads that read and write connections (0: 1 to 4 by processors)
   int worker_threads = 0;           // threads that run pages (0: twice the processors, at least 16)
-  int page_run_limit = 0;           // pages that run at once (0: the processors); see worker_pool.h
+  int page_run_limit = 0;           // pages that run at once (0: the processors + 1); see worker_pool.h
   // Limits of a request and a connection.
   int max_line_bytes = 8 * 1024;        // the request line and each header line
   int max_header_count = 100;

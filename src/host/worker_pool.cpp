@@ -16,7 +16,7 @@ int WorkerThreadCount(int configured) {
   return std::max(kFewestByDefault, 2 * platform::UsableProcessors());
 }
 
-int RunLimit(int configured) { return configured > 0 ? configured : platform::UsableProcessors(); }
+int RunLimit(int configured) { return configured > 0 ? configured : platform::UsableProcessors() + 1; }
 
 WorkerPool::WorkerPool(int threads, int run_limit) : limit_(run_limit > 0 ? run_limit : INT_MAX) {
   threads_.reserve(static_cast<std::size_t>(std::max(threads, 1)));

@@ -4,8 +4,9 @@
 // Connections wait in the I/O threads, so a worker is busy only while a page runs. Pages that
 // run at once beyond the processors the process may use do not finish sooner: they take turns on
 // the same processors, and every switch between them costs a wake-up and cold caches, which
-// lengthens the slowest answers most. So only `run_limit` workers (by default the usable
-// processors) run a page at a time; a request beyond them waits in the queue in arrival order,
+// lengthens the slowest answers most. So only `run_limit` workers (by default one more than the
+// usable processors: a page stopped a moment on a lock inside the database leaves no processor
+// idle) run a page at a time; a request beyond them waits in the queue in arrival order,
 // and a worker that finishes a page takes the next one without sleeping. The pool still keeps
 // more threads than that (at least 16 by default), for pages that wait without working: a page
 // in a `platform::IdleWait` (a sign-in delay, an SMTP hand-over, an HTTP fetch) gives its turn
@@ -36,8 +37,8 @@ namespace host {
 // when 0, and never fewer than 16 then: a few pages wait without working (a growing sign-in
 // delay, a mail relay that stalls until its deadline), and they must not hold every thread.
 int WorkerThreadCount(int configured);
-// The pages that run at once for a setting of `configured`: itself, or the usable processors
-// when 0.
+// The pages that run at once for a setting of `configured`: itself, or one more than the usable
+// processors when 0.
 int RunLimit(int configured);
 
 class WorkerPool {

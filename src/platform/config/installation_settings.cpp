@@ -142,7 +142,7 @@ const std::vector<Setting>& Settings() {
                      [](S& s) -> std::string& { return s.site_dir; }, true));
     t.push_back(Whole("worker_threads", "Threads that run pages (0: twice the processors the server may use, at least 16).",
                       [](S& s) -> int& { return s.worker_threads; }, 0, 1024));
-    t.push_back(Whole("page_run_limit", "Pages that run at once; a page waiting on mail, a fetch or a sign-in delay lets another run (0: the processors the server may use).",
+    t.push_back(Whole("page_run_limit", "Pages that run at once; a page waiting on mail, a fetch or a sign-in delay lets another run (0: one more than the processors the server may use).",
                       [](S& s) -> int& { return s.page_run_limit; }, 0, 1024));
     t.push_back(Whole("session_timeout_minutes", "Minutes without a request after which a session ends.",
                       [](S& s) -> int& { return s.session_timeout_minutes; }, 1, 10080));

@@ -32,7 +32,7 @@ struct InstallationSettings {
   int port = 8080;
   std::string site_dir = "site";
   int worker_threads = 0;
-  int page_run_limit = 0;                  // pages that run at once (0: the usable processors)
+  int page_run_limit = 0;                  // pages that run at once (0: the usable processors + 1)
   int session_timeout_minutes = 20;
   bool https = false;                      // the cookie is __Host- prefixed and Secure
   long long max_body_bytes = 10 * 1024 * 1024;
