@@ -9,10 +9,10 @@
 // idle) run a page at a time; a request beyond them waits in the queue in arrival order,
 // and a worker that finishes a page takes the next one without sleeping. The pool still keeps
 // more threads than that (at least 16 by default), for pages that wait without working: a page
-// in a `platform::IdleWait` (a sign-in delay, an SMTP hand-over, an HTTP fetch) gives its turn
-// to a queued request and takes it back, without waiting, when its wait ends. A page that has
-// begun is therefore never held up by the bound, and a page holding a database lock always runs
-// on to release it. The threads start once and never grow.
+// in a `platform::IdleWait` (a sign-in delay, an SMTP hand-over, an HTTP fetch, a database lock
+// held by another program) gives its turn to a queued request and takes it back, without
+// waiting, when its wait ends. A page that has begun is therefore never held up by the bound, and
+// a page holding a database lock always runs on to release it. The threads start once and never grow.
 //
 // A request goes to the worker that became idle last. Its memory, database handle and processor
 // caches are the warmest: the allocator keeps a memory arena per thread, and the first large page
