@@ -144,7 +144,8 @@ double Percentile(std::vector<double> values, int percent) {
   return values[std::min(values.size() - 1, values.size() * static_cast<std::size_t>(percent) / 100)];
 }
 
-// Has every worker thread of the host write the view twice before it is timed. The first large
+// Asks for the view as many times at once as the host has worker threads, twice over, before it
+// is timed, so that every worker that serves it afterwards has written it before. The first large
 // page a thread writes pays the first touch of each memory page of its answer and working set
 // (the allocator keeps an arena per thread; on a virtual machine a fault costs tens of
 // microseconds): 6 ms more for the month by week view here, 25 ms for the month by half-hour.

@@ -35,16 +35,11 @@ constexpr int kCheckpointFrames = 1000;  // about 4 MB of log at the default pag
 // up to kBusyTimeoutMs in all; the process's own writers queue on the file's write lock instead),
 // each delay marked as a wait without work, so that the page's turn goes to another request.
 int WaitWhileBusy(void*, int count) {
-  static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
-  static constexpr int kTotals[] = {0, 1, 3, 8, 18, 33, 53, 78, 103, 128, 178, 228};
-  constexpr int kSteps = static_cast<int>(std::size(kDelays));
-  int delay = kDelays[kSteps - 1];
-  int waited = kTotals[kSteps - 1] + delay * (count - (kSteps - 1));
-  if (count < kSteps) {
-    delay = kDelays[count];
-    waited = kTotals[count];
-  }
-  delay = std::min(delay, kBusyTimeoutMs - waited);
+  static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};  // then 100 each time
+  const auto delay_of = [](int step) { return kDelays[std::min<std::size_t>(step, std::size(kDelays) - 1)]; };
+  int waited = 0;
+  for (int step = 0; step < count; ++step) waited += delay_of(step);
+  const int delay = std::min(delay_of(count), kBusyTimeoutMs - waited);
   if (delay <= 0) return 0;  // SQLITE_BUSY
   const platform::IdleWait idle;
   std::this_thread::sleep_for(std::chrono::milliseconds(delay));
