@@ -8,6 +8,7 @@
 #include "frame/pages/view_denied.h"
 #include "mail/event_add_reply.h"
 #include "mail_fixture.h"
+#include "pages/page_table.h"
 #include "platform/db/recordset.h"
 #include "support/http_client.h"
 #include "support/site_server.h"
@@ -143,8 +144,10 @@ class EventAddReplyHttp : public MailSite {
   }
   void TearDown() override { server_.reset(); }
   static const pelko::PageRegistry& Registry() {
-    static const pelko::PageEntry pages[] = {PELKO_PAGE(event_add_reply, true), PELKO_PAGE(view_denied, false),
-                                             testing_support::kSignInHookPage};
+    // The page's own row: its guard (menu item 3, "VI") comes from it.
+    static const pelko::PageEntry pages[] = {
+        PELKO_PAGE(event_add_reply, pelko::Pages().Find("Pelko.cevent_add_reply")->row),
+        PELKO_PAGE(view_denied, false), testing_support::kSignInHookPage};
     static const pelko::PageRegistry registry{std::span<const pelko::PageEntry>(pages)};
     return registry;
   }
