@@ -318,8 +318,8 @@ TEST_F(FrameSteps, OwnerRuleFilterAndOwnRowTest) {
 
 TEST_F(FrameSteps, LanguagePick) {
   SetTexts("view_denied", {"english"});
-  SetTexts("view_denied", {"deutsch"}, "Texts_Ger");
-  SetTexts("view_denied", {"francais"}, "Texts_Fra");
+  SetTexts("view_denied", {"deutsch"}, "_Ger");
+  SetTexts("view_denied", {"francais"}, "_Fra");
   // Stored languages: member and boss "_Eng" (2); three "_Ger", two "_Fra", four "_Ita" without login id (not counted).
   for (const char* id : {"g1", "g2", "g3"}) AddUser(id, "Member", "_Ger");
   for (const char* id : {"f1", "f2"}) AddUser(id, "Member", "_Fra");
