@@ -42,6 +42,8 @@
 #include "session/login.h"
 #include "session/logout.h"
 #include "session/pw_reset.h"
+#include "settings/dropdownboxes_add_or_edit.h"
+#include "settings/dropdownboxes_add_or_edit_reply.h"
 
 namespace pelko {
 
@@ -84,6 +86,9 @@ const std::array kPages = {
     PELKO_PAGE(reservation_view, {.guard_item = 2, .blocks = 537}),
     PELKO_PAGE(reservation_queue_settings, {.guard_item = 12, .blocks = 294}),
     PELKO_PAGE(reservation_queue_settings_reply, {.refuses_cross_site = true, .guard_item = 12, .blocks = 178}),
+    PELKO_PAGE(dropdownboxes_add_or_edit, {.guard_item = 11, .blocks = 246}),
+    PELKO_PAGE(dropdownboxes_add_or_edit_reply,
+               {.refuses_cross_site = true, .guard_item = 11, .blocks = 189, .post_only = true}),
 };
 
 }  // namespace
