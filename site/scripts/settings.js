@@ -1,6 +1,7 @@
-// site/scripts/settings.js: the settings forms in the browser: the value-list chooser opens the
-// chosen list, a chosen value is copied into the field for its new text, and a deletion or change
-// is confirmed (texts from the page head's data attributes, line breaks written as \r\n).
+// site/scripts/settings.js: the settings forms in the browser: the program settings ask for a
+// language and confirm going offline; the value-list chooser opens the chosen list, a chosen
+// value is copied into the field for its new text, and a deletion or change is confirmed (texts
+// from the page head's data attributes, line breaks written as \r\n).
 document.addEventListener('DOMContentLoaded', function () {
   var texts = document.getElementById('pageTexts');
   function text(name) {
@@ -10,6 +11,16 @@ document.addEventListener('DOMContentLoaded', function () {
   document.querySelectorAll('select[data-auto-submit]').forEach(function (select) {
     select.addEventListener('change', function () { select.form.submit(); });
   });
+  var settings = document.getElementById('psForm');
+  if (settings) {
+    settings.addEventListener('submit', function (event) {
+      var boxes = ['English', 'German', 'French', 'Italian', 'Spain'];
+      var any = boxes.some(function (name) { return settings.elements[name] && settings.elements[name].checked; });
+      if (!any && text('confirm-languages')) { alert(text('confirm-languages')); event.preventDefault(); return; }
+      var offline = settings.elements.SetOffline;
+      if (offline && offline.checked && text('confirm-offline') && !confirm(text('confirm-offline'))) event.preventDefault();
+    });
+  }
   var form = document.getElementById('vlForm');
   if (!form) return;
   var values = form.elements.DropDownBoxNameValues;

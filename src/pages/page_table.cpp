@@ -44,6 +44,8 @@
 #include "session/pw_reset.h"
 #include "settings/dropdownboxes_add_or_edit.h"
 #include "settings/dropdownboxes_add_or_edit_reply.h"
+#include "settings/program_settings.h"
+#include "settings/program_settings_reply.h"
 
 namespace pelko {
 
@@ -89,6 +91,8 @@ const std::array kPages = {
     PELKO_PAGE(dropdownboxes_add_or_edit, {.guard_item = 11, .blocks = 246}),
     PELKO_PAGE(dropdownboxes_add_or_edit_reply,
                {.refuses_cross_site = true, .guard_item = 11, .blocks = 189, .post_only = true}),
+    PELKO_PAGE(program_settings, {.guard_item = 12, .blocks = 416}),
+    PELKO_PAGE(program_settings_reply, {.refuses_cross_site = true, .guard_item = 12, .blocks = 202, .post_only = true}),
 };
 
 }  // namespace
