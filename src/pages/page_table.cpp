@@ -42,6 +42,8 @@
 #include "session/login.h"
 #include "session/logout.h"
 #include "session/pw_reset.h"
+#include "settings/calendar_settings.h"
+#include "settings/calendar_settings_reply.h"
 #include "settings/dropdownboxes_add_or_edit.h"
 #include "settings/dropdownboxes_add_or_edit_reply.h"
 #include "settings/program_settings.h"
@@ -91,6 +93,9 @@ const std::array kPages = {
     PELKO_PAGE(dropdownboxes_add_or_edit, {.guard_item = 11, .blocks = 246}),
     PELKO_PAGE(dropdownboxes_add_or_edit_reply,
                {.refuses_cross_site = true, .guard_item = 11, .blocks = 189, .post_only = true}),
+    PELKO_PAGE(calendar_settings, {.guard_item = 13, .weekday_names = true, .blocks = 493}),
+    PELKO_PAGE(calendar_settings_reply,
+               {.refuses_cross_site = true, .guard_item = 13, .blocks = 205, .post_only = true}),
     PELKO_PAGE(program_settings, {.guard_item = 12, .blocks = 416}),
     PELKO_PAGE(program_settings_reply, {.refuses_cross_site = true, .guard_item = 12, .blocks = 202, .post_only = true}),
 };

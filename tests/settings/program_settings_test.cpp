@@ -130,6 +130,7 @@ TEST_F(ProgramSettings, StoreWritesEverySkin) {
   run = Save(form, "boss", "Administrator");
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Value("SELECT group_concat(DISTINCT Copyright) FROM Program_Settings"), "(c) club");
+  EXPECT_TRUE(run.output.ends_with(Block(kReplyBlocks - 1))) << run.output.substr(run.output.size() - 200);
 }
 
 // With "U" among the item's trigger letters the change list holds one line per changed setting in
