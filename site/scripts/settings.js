@@ -1,5 +1,6 @@
 // site/scripts/settings.js: the settings forms in the browser: the program settings ask for a
-// language and confirm going offline; the value-list chooser opens the chosen list, a chosen
+// language and confirm going offline; the skin chooser selects the chosen skin and a delete or
+// copy is confirmed; the value-list chooser opens the chosen list, a chosen
 // value is copied into the field for its new text, and a deletion or change is confirmed (texts
 // from the page head's data attributes, line breaks written as \r\n).
 document.addEventListener('DOMContentLoaded', function () {
@@ -19,6 +20,19 @@ document.addEventListener('DOMContentLoaded', function () {
       if (!any && text('confirm-languages')) { alert(text('confirm-languages')); event.preventDefault(); return; }
       var offline = settings.elements.SetOffline;
       if (offline && offline.checked && text('confirm-offline') && !confirm(text('confirm-offline'))) event.preventDefault();
+    });
+  }
+  var skins = document.getElementById('lsForm');
+  if (skins) {
+    var choose = skins.querySelector('select[data-choose-skin]');
+    var select = skins.querySelector('button[data-select-skin]');
+    if (choose && select) choose.addEventListener('change', function () { select.click(); });
+    skins.addEventListener('submit', function (event) {
+      if (!event.submitter || event.submitter.name !== 'SaveAs') return;
+      var name = skins.elements.New_Skin_Name ? skins.elements.New_Skin_Name.value.trim() : '';
+      var chosen = choose ? choose.value : '';
+      var question = name === '' ? text('confirm-delete') : (name !== chosen ? text('confirm-copy') : '');
+      if (question && !confirm(question)) event.preventDefault();
     });
   }
   var form = document.getElementById('vlForm');

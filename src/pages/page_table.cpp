@@ -46,6 +46,8 @@
 #include "settings/calendar_settings_reply.h"
 #include "settings/dropdownboxes_add_or_edit.h"
 #include "settings/dropdownboxes_add_or_edit_reply.h"
+#include "settings/layout_settings.h"
+#include "settings/layout_settings_reply.h"
 #include "settings/program_settings.h"
 #include "settings/program_settings_reply.h"
 
@@ -96,6 +98,8 @@ const std::array kPages = {
     PELKO_PAGE(calendar_settings, {.guard_item = 13, .weekday_names = true, .blocks = 493}),
     PELKO_PAGE(calendar_settings_reply,
                {.refuses_cross_site = true, .guard_item = 13, .blocks = 205, .post_only = true}),
+    PELKO_PAGE(layout_settings, {.guard_item = 12, .blocks = 382}),
+    PELKO_PAGE(layout_settings_reply, {.refuses_cross_site = true, .guard_item = 12, .blocks = 185, .post_only = true}),
     PELKO_PAGE(program_settings, {.guard_item = 12, .blocks = 416}),
     PELKO_PAGE(program_settings_reply, {.refuses_cross_site = true, .guard_item = 12, .blocks = 202, .post_only = true}),
 };
