@@ -34,15 +34,23 @@
 #include "reservations/reservation_delete_reply.h"
 #include "reservations/reservation_edit.h"
 #include "reservations/reservation_edit_reply.h"
-#include "reservations/reservation_view.h"
 #include "reservations/reservation_queue_settings.h"
 #include "reservations/reservation_queue_settings_reply.h"
+#include "reservations/reservation_view.h"
 #include "session/default.h"
 #include "session/loggedin.h"
 #include "session/loggedout.h"
 #include "session/login.h"
 #include "session/logout.h"
 #include "session/pw_reset.h"
+#include "settings/calendar_settings.h"
+#include "settings/calendar_settings_reply.h"
+#include "settings/dropdownboxes_add_or_edit.h"
+#include "settings/dropdownboxes_add_or_edit_reply.h"
+#include "settings/layout_settings.h"
+#include "settings/layout_settings_reply.h"
+#include "settings/program_settings.h"
+#include "settings/program_settings_reply.h"
 
 namespace pelko {
 
@@ -99,6 +107,16 @@ const std::array kPages = {
     PELKO_PAGE(reservation_queue_settings, {.guard_item = menu_items::kSettings, .blocks = 294}),
     PELKO_PAGE(reservation_queue_settings_reply,
                {.refuses_cross_site = true, .guard_item = menu_items::kSettings, .blocks = 178}),
+    PELKO_PAGE(dropdownboxes_add_or_edit, {.guard_item = 11, .blocks = 246}),
+    PELKO_PAGE(dropdownboxes_add_or_edit_reply,
+               {.refuses_cross_site = true, .guard_item = 11, .blocks = 189, .post_only = true}),
+    PELKO_PAGE(calendar_settings, {.guard_item = 13, .weekday_names = true, .blocks = 493}),
+    PELKO_PAGE(calendar_settings_reply,
+               {.refuses_cross_site = true, .guard_item = 13, .blocks = 205, .post_only = true}),
+    PELKO_PAGE(layout_settings, {.guard_item = 12, .blocks = 382}),
+    PELKO_PAGE(layout_settings_reply, {.refuses_cross_site = true, .guard_item = 12, .blocks = 185, .post_only = true}),
+    PELKO_PAGE(program_settings, {.guard_item = 12, .blocks = 416}),
+    PELKO_PAGE(program_settings_reply, {.refuses_cross_site = true, .guard_item = 12, .blocks = 202, .post_only = true}),
 };
 
 }  // namespace

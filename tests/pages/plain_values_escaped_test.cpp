@@ -3,7 +3,8 @@
 //
 // The pages that write such values: the forgotten-password dialogue (the datum typed back into
 // its field, the user's secret question) and every page with the frame's welcome line (the
-// display name and the login id filled into the skin's welcome text).
+// display name and the login id filled into the skin's welcome text), and the value-list form
+// (the values of a list, shown as text in its fields).
 #include <gtest/gtest.h>
 
 #include "session/session_fixture.h"
@@ -51,6 +52,15 @@ TEST_F(PlainValuesEscaped, WelcomeLineOfEveryFramedPage) {
     request.session.emplace_back("UserName", vb::Variant("Doe, <script>\"Jane"));
     ExpectEscaped(session_test::RunPage(site_, request), 2);  // the name and the login id
   }
+}
+
+TEST_F(PlainValuesEscaped, ValueListFormValues) {
+  site_.Execute("UPDATE Group_Rights SET Menuitem11 = 'V' WHERE UserGroup = 'Member'");
+  site_.Execute("INSERT INTO DropDownValues (TITLE) VALUES ('@:@script\xC2\xAC:\xC2\xAC\"')");
+  PageRequest request = PageRequest::SignedIn("dropdownboxes_add_or_edit", "member");
+  request.query = {{"DropDownBoxName", "Members\xC2\xACTitle"}};
+  request.blocks = 246;
+  ExpectEscaped(session_test::RunPage(site_, request), 2);  // the value and its caption
 }
 
 }  // namespace
