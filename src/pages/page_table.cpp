@@ -42,6 +42,8 @@
 #include "session/login.h"
 #include "session/logout.h"
 #include "session/pw_reset.h"
+#include "users/user_delete_reply.h"
+#include "users/user_main.h"
 
 namespace pelko {
 
@@ -74,6 +76,8 @@ const std::array kPages = {
     PELKO_PAGE(item_edit_reply, {.refuses_cross_site = true, .guard_item = 9, .blocks = 208, .post_only = true}),
     PELKO_PAGE(item_delete_reply, {.refuses_cross_site = true, .guard_item = 9, .blocks = 209}),
     PELKO_PAGE(item_view, {.guard_item = 9, .blocks = 331}),
+    PELKO_PAGE(user_delete_reply, {.refuses_cross_site = true, .guard_item = 6, .blocks = 230}),
+    PELKO_PAGE(user_main, {.guard_item = 6, .blocks = 1000}),
     PELKO_PAGE(reservation_edit, {.guard_item = 2, .month_names = true, .blocks = 624}),
     PELKO_PAGE(reservation_delete_reply, {.refuses_cross_site = true, .guard_item = 2, .blocks = 232}),
     PELKO_PAGE(reservation_edit_reply, {.refuses_cross_site = true, .guard_item = 2, .month_names = true, .blocks = 278, .post_only = true}),
