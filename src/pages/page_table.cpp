@@ -77,7 +77,7 @@ const std::array kPages = {
     PELKO_PAGE(item_delete_reply, {.refuses_cross_site = true, .guard_item = 9, .blocks = 209}),
     PELKO_PAGE(item_view, {.guard_item = 9, .blocks = 331}),
     PELKO_PAGE(user_delete_reply, {.refuses_cross_site = true, .guard_item = 6, .blocks = 230}),
-    PELKO_PAGE(user_main, {.guard_item = 6, .blocks = 1000}),
+    PELKO_PAGE(user_main, {.guard_item = 6, .blocks = 935}),
     PELKO_PAGE(reservation_edit, {.guard_item = 2, .month_names = true, .blocks = 624}),
     PELKO_PAGE(reservation_delete_reply, {.refuses_cross_site = true, .guard_item = 2, .blocks = 232}),
     PELKO_PAGE(reservation_edit_reply, {.refuses_cross_site = true, .guard_item = 2, .month_names = true, .blocks = 278, .post_only = true}),
