@@ -42,6 +42,8 @@
 #include "session/login.h"
 #include "session/logout.h"
 #include "session/pw_reset.h"
+#include "users/group_settings.h"
+#include "users/group_settings_reply.h"
 #include "users/user_delete_reply.h"
 #include "users/user_main.h"
 
@@ -78,6 +80,8 @@ const std::array kPages = {
     PELKO_PAGE(item_view, {.guard_item = 9, .blocks = 331}),
     PELKO_PAGE(user_delete_reply, {.refuses_cross_site = true, .guard_item = 6, .blocks = 230}),
     PELKO_PAGE(user_main, {.guard_item = 6, .blocks = 935}),
+    PELKO_PAGE(group_settings, {.refuses_cross_site = true, .guard_item = 7, .blocks = 400}),
+    PELKO_PAGE(group_settings_reply, {.guard_item = 7, .blocks = 182}),
     PELKO_PAGE(reservation_edit, {.guard_item = 2, .month_names = true, .blocks = 624}),
     PELKO_PAGE(reservation_delete_reply, {.refuses_cross_site = true, .guard_item = 2, .blocks = 232}),
     PELKO_PAGE(reservation_edit_reply, {.refuses_cross_site = true, .guard_item = 2, .month_names = true, .blocks = 278, .post_only = true}),
