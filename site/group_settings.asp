@@ -1,4 +1,5 @@
 <% Set obj = Server.CreateObject("Pelko.cgroup_settings") : obj.Execcgroup_settings %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><%'11%><%'12%><%'13%><%'14%><%'15%><%'16%><%'17%><%'18%><%'19%><%'20%><%'21%><%'22%><%'23%><%'24%><%'25%><%'26%><%'27%><%'28%><%'29%><%'30%><%'31%><%'32%><%'33%><%'34%><%'35%><%'36%><%'37%><%'38%><%'39%><%'40%><%'41%><!--#include file="include/head.inc"--><script src="scripts/group_settings.js" defer></script>
+<link rel="stylesheet" href="css/items.css">
 <link rel="stylesheet" href="css/users.css">
 <!--#include file="include/style.inc"-->
 <!--#include file="include/header.inc"-->

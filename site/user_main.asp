@@ -1,4 +1,5 @@
-<% Set obj = Server.CreateObject("Pelko.cuser_main") : obj.Execcuser_main %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><!--#include file="include/head.inc"--><link rel="stylesheet" href="css/users.css">
+<% Set obj = Server.CreateObject("Pelko.cuser_main") : obj.Execcuser_main %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><!--#include file="include/head.inc"--><link rel="stylesheet" href="css/items.css">
+<link rel="stylesheet" href="css/users.css">
 <!--#include file="include/style.inc"-->
 <!--#include file="include/header.inc"-->
 <!--#include file="include/menu.inc"--><section class="panel directory-panel">
