@@ -1,6 +1,7 @@
 // tests/users/user_main_test.cpp: user_main.asp: heading, filters, the three layouts and their row tests.
 #include <gtest/gtest.h>
 
+#include "users/user_directory_rows.h"
 #include "users/users_fixture.h"
 
 namespace users_test {
@@ -86,6 +87,60 @@ TEST_F(Directory, ListShowsTheRowsTheFiltersAndRightsAllow) {
     }
     EXPECT_EQ(shown, std::vector<std::string>(c.shown.begin(), c.shown.end())) << name_cell;
   }
+}
+
+
+// Only http:, https: and mailto: (or no scheme) become links; everything else is text.
+TEST(DirectoryLinks, OnlySafeSchemesBecomeLinks) {
+  const std::pair<const char*, bool> cases[] = {
+      {"https://club.example", true}, {"HTTP://club.example", true}, {"mailto:a@club.example", true},
+      {"a@club.example", true},       {"www.club.example", true},   {"docs/a:b", true},
+      {"javascript:alert(1)", false}, {" JavaScript:x", false},     {"java\tscript:x", false},
+      {"data:text/html,x", false},    {"vbscript:x", false},        {"file:///etc/passwd", false},
+  };
+  for (const auto& [address, linkable] : cases) {
+    EXPECT_EQ(pelko::users::LinkableAddress(address), linkable) << address;
+  }
+}
+
+// The cards: a web address with an unsafe scheme is written in the text form, a safe one as a
+// link; user data is escaped; a third card's half row is closed.
+TEST_F(Directory, CardsWriteUnsafeAddressesAsText) {
+  site_.Execute("UPDATE Users SET URL_1 = 'javascript:alert(1)', URL_2 = 'https://ok.example', "
+                "Lastname = 'Roe<script>\"' WHERE Login_Id = 'other'");
+  const PageRun run = View({{"format", "card"}});
+  EXPECT_NE(run.output.find(Block(415) + "FF" + Block(416) + "2" + Block(417) + "javascript:alert(1)" + Block(418)),
+            std::string::npos);
+  EXPECT_EQ(run.output.find(Block(410) + "javascript"), std::string::npos);
+  EXPECT_NE(run.output.find(Block(424) + "https://ok.example" + Block(425)), std::string::npos);
+  EXPECT_EQ(run.output.find("<script>"), std::string::npos);
+  EXPECT_NE(run.output.find("Roe&lt;script&gt;&quot;"), std::string::npos);
+  EXPECT_NE(run.output.find(Block(450) + Block(452)), std::string::npos);  // three cards: the last row closed
+}
+
+// The details: a missing, hidden or malformed ID gives the message; a shown row its record.
+TEST_F(Directory, DetailsOfOneUser) {
+  const long long dummy = AddPerson("dummy", "Dum", "My", "Member", "dummyuser");
+  site_.Execute("UPDATE Users SET Notes = ' a #:# @:@ \xC2\xAC:\xC2\xAC ?:? ' WHERE Login_Id = 'other'");
+  for (const std::string& id : std::vector<std::string>{"", "abc", "99999", "1 OR 1=1", std::to_string(dummy)}) {
+    SCOPED_TRACE(id);
+    const PageRun run = View({{"format", "details"}, {"ID", id}});
+    EXPECT_NE(run.output.find("t55"), std::string::npos);
+    EXPECT_EQ(run.output.find("t56"), std::string::npos);
+  }
+  const PageRun run = View({{"format", "details"}, {"ID", " " + std::to_string(UserId("other")) + " "}});
+  EXPECT_EQ(run.output.find("t55"), std::string::npos);
+  EXPECT_NE(run.output.find("a &#39; &amp;lt; &amp;gt; ?:?" + Block(887)), std::string::npos);
+  EXPECT_NE(View({{"format", "details"}, {"ID", std::to_string(dummy)}}, "boss", true).output.find("Dum"), std::string::npos);
+}
+
+// The search field and the links carry the request's values escaped.
+TEST_F(Directory, SearchValuesComeBackEscaped) {
+  const PageRun run =
+      View({{"format", "list"}, {"SearchWhere", "Usergroup"}, {"GroupBox", "Member"}, {"SearchFor", "<b>\"&"}});
+  EXPECT_NE(run.output.find(Block(281) + "&lt;b&gt;&quot;&amp;" + Block(282)), std::string::npos);
+  EXPECT_NE(run.output.find(Block(458) + "%3Cb%3E%22%26" + Block(459) + "Member" + Block(460) + "Usergroup"),
+            std::string::npos);
 }
 
 }  // namespace
