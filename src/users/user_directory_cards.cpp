@@ -28,8 +28,9 @@ constexpr ContactLine kContactLines[] = {
 
 class CardWriter {
  public:
-  CardWriter(Frame& frame, const DirectoryState& state, db::Recordset& row, BlockCursor& blocks)
-      : frame_(frame), state_(state), row_(row), pen_(frame, blocks) {}
+  CardWriter(Frame& frame, const DirectoryState& state, const DirectoryReader& reader, db::Recordset& row,
+             BlockCursor& blocks)
+      : state_(state), reader_(reader), row_(row), pen_(frame, blocks) {}
 
   void Card() {
     pen_.Block();
@@ -130,14 +131,12 @@ class CardWriter {
     }
   }
 
-  bool OwnRow() const { return frame_.IsOwnRow(row_.Field("Login_Id")); }
+  bool Own() const { return OwnRow(reader_, row_.Field("Login_Id")); }
 
   // Text 16 with "S", text 17 with "U" or on the own row (17 wins).
   void EditLink() {
-    const bool own = OwnRow();
-    const bool sees = frame_.RightHolds(kUsersMenuItem, "S");
-    const bool changes = frame_.RightHolds(kUsersMenuItem, "U") || own;
-    if (!sees && !changes) {
+    const bool changes = reader_.changes || Own();
+    if (!reader_.sees_all && !changes) {
       pen_.Skip(5);
       return;
     }
@@ -151,7 +150,7 @@ class CardWriter {
 
   // With "D" or on the own row: the deletion link with the directory's state.
   void DeleteLink() {
-    if (!frame_.RightHolds(kUsersMenuItem, "D") && !OwnRow()) {
+    if (!reader_.deletes && !Own()) {
       pen_.Skip(11);
       return;
     }
@@ -168,8 +167,8 @@ class CardWriter {
     pen_.Block();
   }
 
-  Frame& frame_;
   const DirectoryState& state_;
+  const DirectoryReader& reader_;
   db::Recordset& row_;
   RowPen pen_;
 };
@@ -179,8 +178,12 @@ class CardWriter {
 void CardLayout(Frame& frame, const DirectoryState& state) {
   const SqlCondition condition = DirectoryCondition(state);
   const std::string where = condition.text.empty() ? "" : " WHERE " + condition.text;
-  db::Recordset rows = frame.Connection().ExecuteWith("SELECT * FROM Users" + where + std::string(kAscendingOrder),
-                                                      condition.parameters);
+  db::Recordset rows = frame.Connection().ExecuteWith(
+      "SELECT ID, Login_Id, Lastname, Firstname, Middlename, UserType, Address_1, Address_2, Zip_Code, City, Canton, "
+      "Phone_Business, Phone_Private, Fax, Email_1, Email_2, URL_1, URL_2 FROM Users" +
+          where + std::string(kAscendingOrder),
+      condition.parameters);
+  const DirectoryReader reader = ReaderOf(frame);
   const bool empty = rows.Eof();
   const int first = frame.Blocks.Position();
   int column = 1;
@@ -194,8 +197,8 @@ void CardLayout(Frame& frame, const DirectoryState& state) {
       pass.Skip(1);
     }
     pass.Next();
-    if (!DirectoryRowShown(frame, rows)) continue;
-    CardWriter(frame, state, rows, pass).Card();
+    if (!DirectoryRowShown(reader, rows)) continue;
+    CardWriter(frame, state, reader, rows, pass).Card();
     if (column == 2) pass.Next();
     column = column == 1 ? 2 : 1;
   }

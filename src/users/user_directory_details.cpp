@@ -174,7 +174,7 @@ void DetailsLayout(Frame& frame) {
   const std::optional<long long> id = FindUserRow(frame.Connection(), Frame::RequestValue("ID"));
   db::Recordset row;
   if (id) row = frame.Connection().Execute("SELECT * FROM Users WHERE ID = ?", *id);
-  if (id && !row.Eof() && DirectoryRowShown(frame, row)) {
+  if (id && !row.Eof() && DirectoryRowShown(ReaderOf(frame), row)) {
     DetailsWriter(frame, row).Record();
     frame.Blocks.Skip(kMessageBlocks);
     return;

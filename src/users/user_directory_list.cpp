@@ -19,7 +19,8 @@ constexpr int kMailText = 23;
 
 class ListWriter {
  public:
-  ListWriter(Frame& frame, const DirectoryState& state) : frame_(frame), state_(state) {}
+  ListWriter(Frame& frame, const DirectoryState& state, const DirectoryReader& reader)
+      : frame_(frame), state_(state), reader_(reader) {}
 
   void Header() {
     RowPen pen(frame_, frame_.Blocks);
@@ -48,7 +49,7 @@ class ListWriter {
   void Row(BlockCursor& pass, const db::Recordset& row, bool dark) {
     RowPen pen(frame_, pass);
     const std::string_view colour = dark ? "Dark_Cell_Color" : "Bright_Cell_Color";
-    const bool own = frame_.IsOwnRow(row.Field("Login_Id"));
+    const bool own = OwnRow(reader_, row.Field("Login_Id"));
     pen.Block();
     pen.Font();
     EditLink(pen, row, own);
@@ -89,8 +90,8 @@ class ListWriter {
   }
 
   void EditLink(RowPen& pen, const db::Recordset& row, bool own) {
-    const bool changes = frame_.RightHolds(kUsersMenuItem, "U") || own;
-    if (!frame_.RightHolds(kUsersMenuItem, "S") && !changes) {
+    const bool changes = reader_.changes || own;
+    if (!reader_.sees_all && !changes) {
       pen.Skip(5);
       return;
     }
@@ -103,7 +104,7 @@ class ListWriter {
   }
 
   void DeleteLink(RowPen& pen, const db::Recordset& row, bool own) {
-    if (!frame_.RightHolds(kUsersMenuItem, "D") && !own) {
+    if (!reader_.deletes && !own) {
       pen.Skip(11);
       return;
     }
@@ -167,6 +168,7 @@ class ListWriter {
 
   Frame& frame_;
   const DirectoryState& state_;
+  const DirectoryReader& reader_;
 };
 
 }  // namespace
@@ -175,7 +177,10 @@ void ListLayout(Frame& frame, const DirectoryState& state) {
   const SqlCondition condition = DirectoryCondition(state);
   const std::string where = condition.text.empty() ? "" : " WHERE " + condition.text;
   db::Recordset rows = frame.Connection().ExecuteWith(
-      "SELECT * FROM Users" + where + std::string(DirectoryOrder(state)), condition.parameters);
+      "SELECT ID, Lastname, Firstname, Middlename, Login_Id, UserType, Phone_Private, Phone_Business, Email_1 "
+      "FROM Users" +
+          where + std::string(DirectoryOrder(state)),
+      condition.parameters);
   RowPen pen(frame, frame.Blocks);
   if (rows.Eof()) {
     rows.Close();
@@ -186,12 +191,13 @@ void ListLayout(Frame& frame, const DirectoryState& state) {
     pen.Block();
     return;
   }
-  ListWriter writer(frame, state);
+  const DirectoryReader reader = ReaderOf(frame);
+  ListWriter writer(frame, state, reader);
   writer.Header();
   const int first = frame.Blocks.Position();
   bool dark = false;
   for (; !rows.Eof(); rows.MoveNext()) {
-    if (!LetterFilter(state, rows.Field("Lastname")) || !DirectoryRowShown(frame, rows)) continue;
+    if (!LetterFilter(state, rows.Field("Lastname")) || !DirectoryRowShown(reader, rows)) continue;
     BlockCursor pass;
     pass.SkipTo(first);
     writer.Row(pass, rows, dark);

@@ -32,16 +32,28 @@ std::string DisplayNameOfRow(db::Connection& connection, long long id) {
   return UserDisplayName(last, first, middle);
 }
 
-bool DirectoryRowShown(const Frame& frame, const db::Recordset& row) {
-  const std::string admin_id = Frame::SessionValue(session_names::kAdminId).ToText();
-  const std::string user_name = Frame::SessionValue(session_names::kUserName).ToText();
-  const std::string name = UserDisplayName(row.Field("Lastname"), row.Field("Firstname"), row.Field("Middlename"));
-  const bool visible = frame.RightHolds(kUsersMenuItem, "S") ||
-                       (!admin_id.empty() && row.Field("Login_Id").ToText() == admin_id) ||
-                       (!user_name.empty() && name == user_name);
+DirectoryReader ReaderOf(const Frame& frame) {
+  return {.admin_id = Frame::SessionValue(session_names::kAdminId).ToText(),
+          .user_id = Frame::SessionValue(session_names::kUserId).ToText(),
+          .user_name = Frame::SessionValue(session_names::kUserName).ToText(),
+          .sees_all = frame.RightHolds(kUsersMenuItem, "S"),
+          .changes = frame.RightHolds(kUsersMenuItem, "U"),
+          .deletes = frame.RightHolds(kUsersMenuItem, "D")};
+}
+
+bool OwnRow(const DirectoryReader& reader, const vb::Variant& login_id) {
+  const std::string id = login_id.ToText();
+  return !id.empty() && (id == reader.admin_id || id == reader.user_id);
+}
+
+bool DirectoryRowShown(const DirectoryReader& reader, const db::Recordset& row) {
+  const bool visible =
+      reader.sees_all || (!reader.admin_id.empty() && row.Field("Login_Id").ToText() == reader.admin_id) ||
+      (!reader.user_name.empty() &&
+       UserDisplayName(row.Field("Lastname"), row.Field("Firstname"), row.Field("Middlename")) == reader.user_name);
   if (!visible) return false;
   const vb::Variant type = row.Field("UserType");
-  return !admin_id.empty() || (!type.IsNull() && type.ToText() != "dummyuser");
+  return !reader.admin_id.empty() || (!type.IsNull() && type.ToText() != "dummyuser");
 }
 
 bool LinkableAddress(std::string_view address) {

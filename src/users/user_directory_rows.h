@@ -41,11 +41,26 @@ std::optional<long long> FindUserRow(db::Connection& connection, const vb::Varia
 // blanks on the right cut); "" when no row has that ID or every name part is empty.
 std::string DisplayNameOfRow(db::Connection& connection, long long id);
 
+// Who reads the directory: the session's ids and name and the group's letters on menu item 6,
+// read once per page rather than once per row.
+struct DirectoryReader {
+  std::string admin_id;
+  std::string user_id;
+  std::string user_name;
+  bool sees_all = false;  // "S"
+  bool changes = false;   // "U"
+  bool deletes = false;   // "D"
+};
+DirectoryReader ReaderOf(const Frame& frame);
+
+// A row is the reader's own when its login id is not empty and equals Admin_ID or User_ID exactly.
+bool OwnRow(const DirectoryReader& reader, const vb::Variant& login_id);
+
 // The directory row test: the reader's group holds "S" on menu item 6, or the row's Login_Id
 // equals the session's Admin_ID, or its display name equals the session's UserName (letter case
 // counts, an empty session value equals no row); and the row's UserType is neither Null nor
 // "dummyuser" unless the session's Admin_ID is not empty.
-bool DirectoryRowShown(const Frame& frame, const db::Recordset& row);
+bool DirectoryRowShown(const DirectoryReader& reader, const db::Recordset& row);
 
 // Whether a stored e-mail or web address may be written as a link: it names no scheme, or the
 // scheme http:, https: or mailto: (letter case aside). "javascript:..." and the like are text.
