@@ -6,7 +6,7 @@
 // and the group editor) it saves the page's answer as a static file, then runs wrk on the page
 // and on nginx serving that file, and prints both rates and their ratio.
 //
-//   users_bench [seconds]     seconds per wrk run (default 5)
+//   users_bench [seconds [case]]   seconds per wrk run (default 5); only the cases whose name holds `case`
 // Measures and prints; never fails.
 #include <unistd.h>
 
@@ -72,6 +72,7 @@ double Rate(int port, const std::string& target, const std::vector<std::string>&
 
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 5.0;
+  const std::string only = argc > 2 ? argv[2] : "";
   if (!bench::HaveNginx() || std::system("command -v wrk > /dev/null 2>&1") != 0) {
     std::puts("nginx or wrk not installed; nothing measured");
     return 0;
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
     std::printf("%-28s %8s %10s %10s %7s\n", "case", "bytes", "page/s", "nginx/s", "ratio");
     int n = 0;
     for (const auto& [name, target] : cases) {
+      if (std::string(name).find(only) == std::string::npos) continue;
       const testing_support::HttpReply reply = browsers.front().Get(target);
       if (reply.status != 200) {
         std::printf("%-28s answered %d\n", name, reply.status);
