@@ -51,6 +51,10 @@
 #include "settings/layout_settings_reply.h"
 #include "settings/program_settings.h"
 #include "settings/program_settings_reply.h"
+#include "users/group_settings.h"
+#include "users/group_settings_reply.h"
+#include "users/user_delete_reply.h"
+#include "users/user_main.h"
 
 namespace pelko {
 
@@ -101,6 +105,10 @@ const std::array kPages = {
     PELKO_PAGE(reservation_add_reply,
                {.refuses_cross_site = true, .guard_item = menu_items::kNewReservation, .guard_letters = "VI",
                 .month_names = true, .blocks = 287, .post_only = true}),
+    PELKO_PAGE(user_delete_reply, {.refuses_cross_site = true, .guard_item = 6, .blocks = 230}),
+    PELKO_PAGE(user_main, {.guard_item = 6, .blocks = 935}),
+    PELKO_PAGE(group_settings, {.refuses_cross_site = true, .guard_item = 7, .blocks = 400}),
+    PELKO_PAGE(group_settings_reply, {.guard_item = 7, .blocks = 182}),
     PELKO_PAGE(reservation_check_date, {.blocks = 159}),
     PELKO_PAGE(reservation_delete_old, {.refuses_cross_site = true, .blocks = 1}),
     PELKO_PAGE(reservation_view, {.guard_item = menu_items::kReservations, .blocks = 537}),
