@@ -36,6 +36,9 @@
 #include "reservations/reservation_view.h"
 #include "reservations/reservation_queue_settings.h"
 #include "reservations/reservation_queue_settings_reply.h"
+#include "reports/report_file.h"
+#include "reports/report_gen.h"
+#include "reports/report_gen_result.h"
 #include "session/default.h"
 #include "session/loggedin.h"
 #include "session/loggedout.h"
@@ -84,6 +87,9 @@ const std::array kPages = {
     PELKO_PAGE(reservation_view, {.guard_item = 2, .blocks = 537}),
     PELKO_PAGE(reservation_queue_settings, {.guard_item = 12, .blocks = 294}),
     PELKO_PAGE(reservation_queue_settings_reply, {.refuses_cross_site = true, .guard_item = 12, .blocks = 178}),
+    PELKO_PAGE(report_gen, {.guard_item = 10, .blocks = 192}),
+    PELKO_PAGE(report_gen_result, {.refuses_cross_site = true, .guard_item = 10, .blocks = 227}),
+    PELKO_PAGE(report_file, {.blocks = 20}),
 };
 
 }  // namespace
