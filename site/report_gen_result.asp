@@ -2,7 +2,7 @@
 <!--#include file="include/style.inc"-->
 <!--#include file="include/header.inc"-->
 <!--#include file="include/main.inc"-->
-<section class="panel message-box report-outdated"><p class="skin-text"><%%></p></section>
+<%%><section class="panel message-box report-outdated"><p class="skin-text"><%%></p></section>
 <%%><section class="panel report-result">
   <div class="panel-head">
     <span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M5 3h10l4 4v14H5z"/><path d="M8 12h8M8 16h8M8 8h4"/></svg></span>

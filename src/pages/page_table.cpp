@@ -88,7 +88,7 @@ const std::array kPages = {
     PELKO_PAGE(reservation_queue_settings, {.guard_item = 12, .blocks = 294}),
     PELKO_PAGE(reservation_queue_settings_reply, {.refuses_cross_site = true, .guard_item = 12, .blocks = 178}),
     PELKO_PAGE(report_gen, {.guard_item = 10, .blocks = 192}),
-    PELKO_PAGE(report_gen_result, {.refuses_cross_site = true, .guard_item = 10, .blocks = 227}),
+    PELKO_PAGE(report_gen_result, {.refuses_cross_site = true, .guard_item = 10, .blocks = 228}),
     PELKO_PAGE(report_file, {.blocks = 20}),
 };
 

@@ -18,9 +18,9 @@ namespace {
 using reports::kReportsMenuItem;
 
 // Blocks where the paths part: the outdated-link message, the result, the page's closing block.
-constexpr int kOutdatedBlock = 16;
-constexpr int kResultBlock = 18;
-constexpr int kClosingBlock = 226;
+constexpr int kOutdatedBlock = 17;
+constexpr int kResultBlock = 19;
+constexpr int kClosingBlock = 227;
 
 constexpr int kOutdatedText = 16;
 constexpr int kFailedText = 17;
@@ -55,6 +55,7 @@ void creport_gen_result::Execcreport_gen_result() {
   frame_.TitleWrite();
   frame_.StyleSheet();
   frame_.PageHeader();
+  frame_.Blocks.Next();
   if (!ReportValues()) return OutdatedLinkExit();
   frame_.Blocks.JumpTo(kResultBlock);
   ReportRun();
