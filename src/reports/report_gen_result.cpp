@@ -184,14 +184,15 @@ void creport_gen_result::StoreStep() {
       frame_, notifier_, {report_name_, new_report_name_, report_sql_, report_notes_, language_});
 }
 
-// The report page file: the rows, the date, and the favourites link while the report is stored,
-// else the deleted-report message; then the files are written, each whole.
+// The report page file: the rows, the date, and the favourites link while the report is stored
+// (under its new name, else under the old one when the new name was not stored), else the
+// deleted-report message; then the files are written, each whole.
 void creport_gen_result::ReportPageFile() {
-  const std::string looked_up = new_report_name_.empty() ? report_name_ : new_report_name_;
   std::optional<long long> id;
-  if (!looked_up.empty()) {
+  for (const std::string& name : {new_report_name_, report_name_}) {
+    if (name.empty() || id) continue;
     db::Recordset row = frame_.Connection().Execute("SELECT ID FROM Reports WHERE ReportName" + language_ + " = ? ORDER BY ID",
-                                                    vb::Variant(looked_up));
+                                                    vb::Variant(name));
     if (!row.Eof()) id = static_cast<long long>(vb::CDbl(row.Field("ID")));
   }
   frame_.Blocks.Next();

@@ -147,6 +147,22 @@ TEST_F(ReportRunTest, ALinkRunsTheReportButStoresNothing) {
   EXPECT_EQ(StoredReports(), "R1|SELECT 'one'|n1");
 }
 
+// The report page file keeps the favourites link of the old name when a rename is not carried out,
+// and carries the deleted-report message once the report is gone.
+TEST_F(ReportRunTest, ReportPageFileLinkFollowsWhatIsStored) {
+  const long long id = AddReport("R1", "SELECT 1");
+  const auto page_of = [&](const std::string& stem) {
+    return pelko::reports::ReadReportPage(site_.Root() / "reports" / (stem + ".asp")).value();
+  };
+  SetRights("VS");
+  ASSERT_FALSE(RunPage(site_, Post("R1", "R2", "SELECT 1")).failed());
+  EXPECT_EQ(page_of("R2").page.report_id, id);
+  SetRights("VSD");
+  ASSERT_FALSE(RunPage(site_, Post("R1", "", "SELECT 1")).failed());
+  EXPECT_FALSE(page_of("R1").page.report_id.has_value());
+  EXPECT_EQ(page_of("R1").page.caption, "This report has been deleted and can thus not be updated.");
+}
+
 TEST_F(ReportRunTest, OutdatedLinks) {
   SetRights("VS");
   SetTexts("report_gen_result", std::vector<std::string>(15, "t") );
