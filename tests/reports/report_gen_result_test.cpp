@@ -2,6 +2,8 @@
 // copies, the store by letters, favourites and outdated links.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "reports/report_files.h"
 #include "reports_fixture.h"
 
@@ -61,6 +63,26 @@ TEST_F(ReportRunTest, RowsInEveryFileAndThePaddedTable) {
   ASSERT_TRUE(page.has_value());
   EXPECT_EQ(page->rows, (std::vector<std::string>{"a,bc", "Doe Jane", "l1 l2", "p," + x300}));
   EXPECT_FALSE(page->page.report_id.has_value());
+}
+
+// Beyond 10,000 rows or 99 parts: the request ends whole, the files hold every row, the table and
+// the fixed-width file stop at the bound, and the page says so.
+TEST_F(ReportRunTest, ResultsBeyondTheTableAreLeftOutOfItOnly) {
+  SetRights("VS");
+  const std::string hundred_parts = "SELECT 'x' || replace(hex(zeroblob(99)), '00', ',x')";
+  const std::string many_rows = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10001) SELECT i FROM n";
+  for (const std::string& sql : {many_rows, hundred_parts}) {
+    const PageRun run = RunPage(site_, Post("Big", "Big", sql));
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_NE(run.output.find(Block(kMessageBlock) + "Rows beyond 10,000"), std::string::npos) << sql;
+  }
+  const std::string fixed = File("Big.Rec.txt");
+  EXPECT_EQ(std::count(fixed.begin(), fixed.end(), 'x'), 99);
+  RunPage(site_, Post("Big", "Big", many_rows));
+  const std::string comma = File("Big_c.csv");
+  EXPECT_EQ(std::count(comma.begin(), comma.end(), '\n'), 10001);
+  const std::string padded = File("Big.Rec.txt");
+  EXPECT_EQ(std::count(padded.begin(), padded.end(), '\n'), 10000);
 }
 
 TEST_F(ReportRunTest, WithoutSOnlyTheUsersOwnRowsUnderEverySpelling) {
