@@ -149,6 +149,32 @@ TEST_F(ReportRunTest, StoreByLetters) {
   }
 }
 
+// Each stored change is notified (here as Mailqueue rows); a view is notified once per session.
+TEST_F(ReportRunTest, ChangesAndTheFirstViewAreNotified) {
+  site_.Execute("UPDATE Program_Settings SET MailComponent = 'Chilkat' WHERE Skin_Selected = 1");
+  site_.Execute("UPDATE Mail_Settings SET Menuitem10 = 'SIUD'");
+  site_.Execute("UPDATE Mail_Configuration SET AddTo = 'club@example.org' WHERE MenuItemNumber = 10");
+  SetRights("VSIUD");
+  const auto queued = [&] {
+    db::Connection connection = site_.Connect();
+    return connection.Execute("SELECT count(*) FROM Mailqueue").Field(0).LongValue();
+  };
+  const long long before = queued();
+  PageRequest post = Post("", "New", "SELECT 1");
+  PageRun run = RunPage(site_, post);
+  ASSERT_FALSE(run.failed()) << run.error;
+  const long long after_insert = queued();
+  EXPECT_GT(after_insert, before);
+  EXPECT_EQ(run.session.Get("TypeOfChange").ToText(), "abandon");
+  EXPECT_EQ(run.session.Get("report_gen_result_s").ToText(), "mailsent");
+  post = Post("New", "", "SELECT 1");
+  post.session.emplace_back("report_gen_result_s", vb::Variant("mailsent"));
+  run = RunPage(site_, post);
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(StoredReports(), "");
+  EXPECT_EQ(queued() - after_insert, (after_insert - before) / 2);  // the deletion, without a second view
+}
+
 TEST_F(ReportRunTest, ALinkRunsTheReportButStoresNothing) {
   SetRights("VSIUD");
   const long long id = AddReport("R1", "SELECT 'one'", "n1");
