@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/vb/dates.h"
@@ -121,7 +122,7 @@ void creport_gen_result::ReportRun() {
   sql = ReplaceAll(sql, "reportnotes", "reportnotes" + frame_.Language());
   std::optional<reports::OwnRows> own;
   if (own_rows_only_) {
-    own = reports::OwnRows{Frame::UserThenAdminId(), Frame::SessionValue("UserName").ToText(), frame_.RequestGroup};
+    own = reports::OwnRows{Frame::UserThenAdminId(), Frame::SessionValue(session_names::kUserName).ToText(), frame_.RequestGroup};
     folder_ = reports::RunFolder(own->login);
   }
   result_ = reports::RunReport(frame_.Connection(), sql, own ? &*own : nullptr);
