@@ -35,8 +35,11 @@ void creport_file::Execcreport_file() {
   const fs::path root = fs::path(Frame::MapPath("/reports")).lexically_normal();
   const fs::path file = fs::path(Frame::ServerVariable("PATH_TRANSLATED").ToText()).lexically_normal();
   const fs::path relative = file.lexically_relative(root);
-  if (relative.empty() || *relative.begin() == ".." || !fs::is_regular_file(file)) return NotFound();
   const bool signed_in = SignedIn();
+  if (relative.empty() || *relative.begin() == ".." || !fs::is_regular_file(file)) {
+    if (!signed_in) Response().Redirect(kSignIn);  // tells a stranger nothing of which files exist
+    return NotFound();
+  }
   auto part = relative.begin();
   if (signed_in && *part == "private") {
     ++part;
