@@ -96,6 +96,14 @@ HttpResponse SiteHandler::Handle(const HttpRequest& request) {
       if (auto file = FindTemplate(site_root_, names->front())) return ServePage(request, *file, templates_.Get(*file));
       return NotFound(request);
     }
+    if (names && names->size() >= 2) {
+      for (const HostOptions::FolderPage& folder_page : options_.folder_pages) {
+        if (!NamesEqual(names->front(), folder_page.folder)) continue;
+        fs::path file = site_root_;
+        for (const std::string& name : *names) file /= name;
+        return ServePage(request, file, templates_.Get(site_root_ / folder_page.template_file));
+      }
+    }
     if (auto file = names ? ResolveStaticFile(site_root_, *names, options_.static_folders) : std::nullopt) {
       return ServeStatic(request, *file);
     }

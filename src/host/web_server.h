@@ -56,6 +56,13 @@ struct HostOptions {
   std::string content_security_policy = kDefaultContentSecurityPolicy;
   // First path segments whose files are served as they stand.
   std::vector<std::string> static_folders = {"images", "css", "scripts"};
+  // First path segments whose every address runs one page: the template file (in the page
+  // folder) whose page object serves them; the page sees the file's path as path_translated.
+  struct FolderPage {
+    std::string folder;
+    std::string template_file;
+  };
+  std::vector<FolderPage> folder_pages;
   bool log_requests = true;
   std::filesystem::path log_file;   // the request log; empty: standard error
 };

@@ -27,6 +27,9 @@
 #include "items/item_edit_reply.h"
 #include "items/item_view.h"
 #include "mail/mail_settings_select.h"
+#include "reports/report_file.h"
+#include "reports/report_gen.h"
+#include "reports/report_gen_result.h"
 #include "reservations/reservation_add.h"
 #include "reservations/reservation_add_reply.h"
 #include "reservations/reservation_check_date.h"
@@ -125,6 +128,9 @@ const std::array kPages = {
     PELKO_PAGE(layout_settings_reply, {.refuses_cross_site = true, .guard_item = 12, .blocks = 185, .post_only = true}),
     PELKO_PAGE(program_settings, {.guard_item = 12, .blocks = 416}),
     PELKO_PAGE(program_settings_reply, {.refuses_cross_site = true, .guard_item = 12, .blocks = 202, .post_only = true}),
+    PELKO_PAGE(report_gen, {.guard_item = 10, .blocks = 192}),
+    PELKO_PAGE(report_gen_result, {.refuses_cross_site = true, .guard_item = 10, .blocks = 228}),
+    PELKO_PAGE(report_file, {.blocks = 20}),
 };
 
 }  // namespace

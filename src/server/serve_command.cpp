@@ -89,6 +89,7 @@ int RunServe(const CommandLine& line) {
   options.max_connections = settings.max_connections;
   options.max_anonymous_sessions = settings.max_anonymous_sessions;
   options.max_session_bytes = settings.max_session_bytes;
+  options.folder_pages = {{"reports", "report_file.asp"}};
   options.log_requests = settings.request_log != "off";
   if (settings.request_log == "file") options.log_file = platform::ResolveSettingPath(settings, settings.request_log_file);
   if (!std::filesystem::is_directory(options.site_dir)) {

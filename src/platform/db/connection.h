@@ -37,6 +37,7 @@ std::shared_ptr<void> FileShared(const Connection& connection, const std::type_i
 }
 
 class Transaction;
+class GuardedQuery;
 
 // One row of a query read by Connection::ForEachRow: its columns as the database holds them,
 // without conversion to values (for code that reads many rows). Valid only inside the call.
@@ -57,6 +58,7 @@ class RowView {
 
  private:
   friend class Connection;
+  friend class GuardedQuery;
   RowView(void* statement, std::vector<int>& kinds) : statement_(statement), kinds_(&kinds) {}
   void* statement_;
   std::vector<int>* kinds_;  // each column's kind once Value read it (-1 before), for the whole query

@@ -147,6 +147,9 @@ class Handle {
   // Prepares one statement (cached by its text); raises on a syntax error, a missing table or
   // column, or more than one statement.
   Statement Prepare(std::string_view sql);
+  // The same checks and rewrites without the cache: the statement is finalized when the borrow
+  // ends (statements prepared under an authorizer, see guarded_query.h).
+  Statement PrepareUncached(std::string_view sql);
   // Runs a statement that takes no parameters and gives no rows.
   void Exec(std::string_view sql);
   void FinalizeCache();
