@@ -26,6 +26,10 @@
 #include "items/item_view.h"
 #include "mail/event_add_reply.h"
 #include "mail/mail_settings_select.h"
+#include "mail_settings/mail_config.h"
+#include "mail_settings/mail_config_reply.h"
+#include "mail_settings/mail_settings.h"
+#include "mail_settings/mail_settings_reply.h"
 #include "reservations/reservation_add.h"
 #include "reservations/reservation_add_reply.h"
 #include "reservations/reservation_check_date.h"
@@ -84,6 +88,10 @@ const std::array kPages = {
     PELKO_PAGE(reservation_view, {.guard_item = 2, .blocks = 537}),
     PELKO_PAGE(reservation_queue_settings, {.guard_item = 12, .blocks = 294}),
     PELKO_PAGE(reservation_queue_settings_reply, {.refuses_cross_site = true, .guard_item = 12, .blocks = 178}),
+    PELKO_PAGE(mail_settings, {.guard_item = 12, .blocks = 269}),
+    PELKO_PAGE(mail_settings_reply, {.refuses_cross_site = true, .guard_item = 12, .blocks = 177, .post_only = true}),
+    PELKO_PAGE(mail_config, {.guard_item = 12, .blocks = 361}),
+    PELKO_PAGE(mail_config_reply, {.refuses_cross_site = true, .guard_item = 12, .blocks = 199, .post_only = true}),
 };
 
 }  // namespace
