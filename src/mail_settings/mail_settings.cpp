@@ -3,8 +3,8 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
-#include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 
