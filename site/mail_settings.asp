@@ -13,7 +13,7 @@
 <th scope="col" style="background-color: <%'173%>; font-family: <%'174%>; --fs: <%'175%>; color: <%'176%>;"><%'177%></th>
 <th scope="col" style="background-color: <%'178%>; font-family: <%'179%>; --fs: <%'180%>; color: <%'181%>;"><%'182%></th>
 <th scope="col" style="background-color: <%'183%>; font-family: <%'184%>; --fs: <%'185%>; color: <%'186%>;"><%'187%></th>
-<th scope="col" style="background-color: <%'188%>; font-family: <%'189%>; --fs: <%'190%>; color: <%'191%>;"><%'192%></th></tr></thead>
+<th scope="col" style="background-color: <%'188%>; font-family: <%'189%>; --fs: <%'190%>; color: <%'191%>;"><%'192%></th><td class="ms-host-head"></td></tr></thead>
 <tbody>
 <%'193%><tr style="background-color: <%'194%>;"><th scope="row" class="ms-caption" style="font-family: <%'195%>; --fs: <%'196%>;"><span class="ms-line"><%'197%></span><span class="ms-line"><%'198%></span></th>
 <td class="ms-box"><%'199%><input type="checkbox" name="C<%'200%>_View" value="ON"<%'201%> checked<%'202%>><%'203%><span class="ms-none" aria-hidden="true">&middot;</span><%'204%></td>
