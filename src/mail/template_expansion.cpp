@@ -205,11 +205,12 @@ class Output {
   BodyParts parts_;
 };
 
-// Step 10: runs the section and appends the values of its rows.
+// Step 10: runs the section and appends the values of its rows. A section only reads: a statement
+// that would write fails like a query with a fault.
 void RunSection(db::Connection& connection, const std::string& section, const ExpansionContext& context, Output& out) {
   std::vector<vb::Variant> values;
   const std::string sql = BindMarkers(section, context, values);
-  db::Recordset rows = connection.ExecuteWith(sql, values);
+  db::Recordset rows = connection.QueryReadOnly(sql, values);
   while (!rows.Eof()) {
     for (int n = 1; ContainsNoCase(section, "Result" + std::to_string(n)); ++n) {
       out.Piece(rows.Field("Result" + std::to_string(n)).ToText());

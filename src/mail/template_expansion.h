@@ -3,7 +3,8 @@
 // A template is mail text with placeholders ("%login_id", "%username", "%typeofchange(a,b,c,d)",
 // "%date", "%time") and query sections "{ SQL }" whose rows are written in their place (output
 // columns Result1, Result2, ...). For a deletion every section is narrowed to the deleted record.
-// The SQL of a section runs as stored; the login id, the user name, the reservation id and the
+// The SQL of a section runs as stored, read-only (a statement that would write fails as a faulty
+// query does); the login id, the user name, the reservation id and the
 // deleted record id reach it as bound parameters, never as query text. The subject form gives one
 // text, the body form four body parts (the 800-character part rule). Layer: mail subsystem (Pelko).
 #pragma once

@@ -27,6 +27,10 @@
 #include "items/item_edit_reply.h"
 #include "items/item_view.h"
 #include "mail/mail_settings_select.h"
+#include "mail_settings/mail_config.h"
+#include "mail_settings/mail_config_reply.h"
+#include "mail_settings/mail_settings.h"
+#include "mail_settings/mail_settings_reply.h"
 #include "reports/report_file.h"
 #include "reports/report_gen.h"
 #include "reports/report_gen_result.h"
@@ -131,6 +135,10 @@ const std::array kPages = {
     PELKO_PAGE(report_gen, {.guard_item = 10, .blocks = 192}),
     PELKO_PAGE(report_gen_result, {.refuses_cross_site = true, .guard_item = 10, .blocks = 228}),
     PELKO_PAGE(report_file, {.blocks = 20}),
+    PELKO_PAGE(mail_settings, {.guard_item = 12, .blocks = 269}),
+    PELKO_PAGE(mail_settings_reply, {.refuses_cross_site = true, .guard_item = 12, .blocks = 177, .post_only = true}),
+    PELKO_PAGE(mail_config, {.guard_item = 12, .blocks = 361}),
+    PELKO_PAGE(mail_config_reply, {.refuses_cross_site = true, .guard_item = 12, .blocks = 199, .post_only = true}),
 };
 
 }  // namespace

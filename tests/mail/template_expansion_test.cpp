@@ -196,6 +196,18 @@ TEST_F(Expansion, FailingSectionRaises) {
   EXPECT_EQ(ExpandSubject(connection_, vb::Variant::Null(), Context("$2")), " ");
 }
 
+// A section only reads: a statement that would write fails and changes nothing.
+TEST_F(Expansion, WritingSectionFailsAndChangesNothing) {
+  for (const char* text : {"{DELETE FROM Events}", "{UPDATE Events SET Event = 'x' RETURNING ID AS Result1}",
+                           "{INSERT INTO Events (Event) VALUES ('x') RETURNING ID AS Result1}",
+                           "{WITH e AS (SELECT 1) DELETE FROM Events}", "{PRAGMA user_version = 7}",
+                           "{ATTACH DATABASE ':memory:' AS other}"}) {
+    SCOPED_TRACE(text);
+    EXPECT_THROW(Subject(text, Context("$2")), vb::RuntimeError);
+  }
+  EXPECT_EQ(Subject("{SELECT count(*) AS Result1 FROM Events WHERE Event <> 'x'}", Context("$2")), "3");
+}
+
 }  // namespace
 }  // namespace mail_test
 
