@@ -19,6 +19,8 @@
 #include "frame/pages/record_not_found.h"
 #include "frame/pages/view_denied.h"
 #include "home/date_selection.h"
+#include "help/help.h"
+#include "help/language_selection.h"
 #include "home/home.h"
 #include "items/item_add.h"
 #include "items/item_add_reply.h"
@@ -82,6 +84,8 @@ const std::array kPages = {
     PELKO_PAGE(record_not_found, {.blocks = 39}),
     PELKO_PAGE(view_denied, {.blocks = 37}),
     PELKO_PAGE(home, {.blocks = 206}),
+    PELKO_PAGE(help, {.blocks = 26}),
+    PELKO_PAGE(language_selection, {.blocks = 25}),
     PELKO_PAGE(date_selection, {.month_names = true, .blocks = 90, .public_calendar = true}),
     PELKO_PAGE(default, {.blocks = 48}),
     PELKO_PAGE(login, {.blocks = 13, .post_only = true}),
