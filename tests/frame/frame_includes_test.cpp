@@ -70,7 +70,7 @@ TEST(FrameIncludes, ValuesStandInTheirRoles) {
       {71, "group_settings.asp"}, {78, "item_add.asp"},         {85, "item_view.asp"},
       {92, "report_gen.asp"},     {99, "dropdownboxes_add_or_edit.asp"},
       {106, "program_settings.asp"}, {113, "calendar_settings.asp"},
-      {120, "help.asp"},          {127, "language_selection.asp"}, {133, "logout.asp"},
+      {120, "help.asp"},          {127, "language_selection.asp?ID=Ask_For_Language"}, {133, "logout.asp"},
   };
   for (const Entry& entry : entries) {
     SCOPED_TRACE(entry.offset);

@@ -24,7 +24,7 @@ class ProgramSettings : public SettingsSite {
     std::vector<std::string> texts;
     for (int n = 1; n <= 34; ++n) texts.push_back("T" + std::to_string(n));
     SetTexts("program_settings", texts);
-    SetTexts("program_settings", {"G1"}, "Texts_Ger");
+    SetTexts("program_settings", {"G1"}, "_Ger");
     SetTexts("program_settings_reply", {"R1", "R2", "R3"});
   }
 
