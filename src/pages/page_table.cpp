@@ -42,6 +42,10 @@
 #include "session/login.h"
 #include "session/logout.h"
 #include "session/pw_reset.h"
+#include "users/user_add.h"
+#include "users/user_add_reply.h"
+#include "users/user_edit.h"
+#include "users/user_edit_reply.h"
 
 namespace pelko {
 
@@ -84,6 +88,10 @@ const std::array kPages = {
     PELKO_PAGE(reservation_view, {.guard_item = 2, .blocks = 537}),
     PELKO_PAGE(reservation_queue_settings, {.guard_item = 12, .blocks = 294}),
     PELKO_PAGE(reservation_queue_settings_reply, {.refuses_cross_site = true, .guard_item = 12, .blocks = 178}),
+    PELKO_PAGE(user_edit, {.guard_item = 6, .blocks = 245}),
+    PELKO_PAGE(user_add, {.guard_item = 5, .blocks = 240}),
+    PELKO_PAGE(user_edit_reply, {.refuses_cross_site = true, .guard_item = 6, .blocks = 235, .post_only = true}),
+    PELKO_PAGE(user_add_reply, {.refuses_cross_site = true, .guard_item = 5, .blocks = 232, .post_only = true}),
 };
 
 }  // namespace
