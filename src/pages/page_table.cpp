@@ -91,7 +91,7 @@ const std::array kPages = {
     PELKO_PAGE(user_edit, {.guard_item = 6, .blocks = 245}),
     PELKO_PAGE(user_add, {.guard_item = 5, .blocks = 240}),
     PELKO_PAGE(user_edit_reply, {.refuses_cross_site = true, .guard_item = 6, .blocks = 235, .post_only = true}),
-    PELKO_PAGE(user_add_reply, {.refuses_cross_site = true, .guard_item = 5, .blocks = 232, .post_only = true}),
+    PELKO_PAGE(user_add_reply, {.refuses_cross_site = true, .guard_item = 5, .blocks = 233, .post_only = true}),
 };
 
 }  // namespace

@@ -126,12 +126,18 @@ bool IsLanguageSuffix(std::string_view text) {
 
 PostedUser PostedUser::FromRequest() {
   PostedUser posted;
-  for (std::size_t i = 0; i < kPostedColumns.size(); ++i) posted.values[i] = Frame::RequestValue(kPostedColumns[i]).ToText();
+  for (std::size_t i = 0; i < kPostedColumns.size(); ++i) {
+    const vb::Variant value = Frame::RequestValue(kPostedColumns[i]);
+    posted.values[i] = value.ToText();
+    posted.posted[i] = !value.IsEmpty();
+  }
   posted.ut = Frame::RequestValue("ut").ToText();
   return posted;
 }
 
 const std::string& PostedUser::Value(std::string_view column) const { return values[IndexOf(column)]; }
+
+bool PostedUser::Posted(std::string_view column) const { return posted[IndexOf(column)]; }
 
 std::string PostedUser::Trimmed(std::string_view column) const { return TrimBlanks(Value(column)); }
 
@@ -189,7 +195,9 @@ UpdateResult UpdateUser(db::Connection& connection, long long id, const PostedUs
   for (std::string_view column : kPostedColumns) {
     const bool sign_in = column == "Login_Id" || column == "Password" || column == "Secret_Question" ||
                          column == "Secret_Answer";
-    if (sign_in && !sign_in_columns) continue;
+    // The account columns are an administrator's or the row's own user's; a post that does not
+    // carry one (the form hides them from others) keeps it.
+    if (sign_in && (!sign_in_columns || !posted.Posted(column))) continue;
     if (column == "Password") {
       if (!posted.Trimmed(column).empty()) set.Set(column, PasswordValue(posted.Value(column)));
     } else if (column == "Secret_Answer") {
@@ -229,8 +237,9 @@ UpdateResult UpdateUser(db::Connection& connection, long long id, const PostedUs
                          new_name, old_name, vb::Now());
     }
   }
-  result.new_login_id = sign_in_columns ? posted.Trimmed("Login_Id") : result.old_login_id;
-  if (sign_in_columns && !TrimBlanks(result.old_login_id).empty() &&
+  const bool login_written = sign_in_columns && posted.Posted("Login_Id");
+  result.new_login_id = login_written ? posted.Trimmed("Login_Id") : result.old_login_id;
+  if (login_written && !TrimBlanks(result.old_login_id).empty() &&
       result.new_login_id != TrimBlanks(result.old_login_id)) {
     CarryLoginId(connection, result.old_login_id, result.new_login_id);
   }

@@ -44,10 +44,12 @@ inline constexpr std::array<std::string_view, 28> kChangeListColumns = {
 
 struct PostedUser {
   std::array<std::string, kPostedColumns.size()> values;  // as posted; absent ones empty
+  std::array<bool, kPostedColumns.size()> posted{};        // whether the request carries the field
   std::string ut;                                           // the update's user type mark
 
   static PostedUser FromRequest();
   const std::string& Value(std::string_view column) const;
+  bool Posted(std::string_view column) const;
   std::string Trimmed(std::string_view column) const;
 };
 
