@@ -61,14 +61,14 @@ class RowWriter {
     SelectRow("Status", "STATUS", 10);
     TextRow("Company", 11);
     TextRow("Occupation", 12);
-    Part(kDivider);
+    WritePart(kDivider);
     group_shown_ = false;
     for (const auto& [column, label] : {std::pair{"Address_1", 13}, {"Address_2", 14}, {"Zip_Code", 15}, {"City", 16},
                                         {"Canton", 17}, {"Country", 18}}) {
       TextRow(column, label);
     }
     if (source_.kind == UserFormKind::Edit) {
-      Part(kSeam);
+      WritePart(kSeam);
       LanguageStep();
     }
     GroupEnd();
@@ -105,7 +105,7 @@ class RowWriter {
     BlockCursor cursor_;
   };
 
-  void Part(int offset) const { Pass(first_, offset); }
+  void WritePart(int offset) const { Pass(first_, offset); }
 
   const std::string& Label(int entry_label) const { return frame_.Text(FormLabel(source_.kind, entry_label)); }
   bool Labelled(int entry_label) const { return !Label(entry_label).empty(); }
@@ -204,7 +204,7 @@ class RowWriter {
       frame_.Out.Text(value);
       option.Next();
     }
-    Part(kSelectEnd);
+    WritePart(kSelectEnd);
   }
 
   // The edit form's language step: the colour flips and the group is marked whether or not the
@@ -216,7 +216,7 @@ class RowWriter {
     const vb::Variant size = frame_.Setting("Font_Size");
     const bool small = vb::IsNumeric(size) && vb::CDbl(size) == 1;
     LabelCell(colour, frame_.Text(53));
-    Part(kFlags);
+    WritePart(kFlags);
     for (const Flag& flag : kFlagsInOrder) {
       if (supported.find(flag.digit) == std::string::npos) continue;
       Pass link(first_, kFlag);
@@ -229,7 +229,7 @@ class RowWriter {
       frame_.Out.Text(flag.suffix);
       link.Next();
     }
-    Part(kFlagsEnd);
+    WritePart(kFlagsEnd);
   }
 
   // Date and message, shown together when both labels are set.
@@ -240,8 +240,8 @@ class RowWriter {
     frame_.Out.Text(Stored("ReminderDate"));
     date.Next();
     const std::string agent = Frame::ServerVariable("HTTP_User-Agent").ToText();
-    if (vb::InStr(agent, "Opera 6", vb::CompareMode::Text) == 0) Part(kDateField + 2);
-    Part(kDateField + 3);
+    if (vb::InStr(agent, "Opera 6", vb::CompareMode::Text) == 0) WritePart(kDateField + 2);
+    WritePart(kDateField + 3);
     LabelCell(colours_.NextRow(), Label(28));
     TextArea("ReminderMessage", Stored("ReminderMessage").ToText(), false);
   }
@@ -262,7 +262,7 @@ class RowWriter {
 
   void ChoiceRow(std::string_view column, int label, const std::string& query) {
     LabelCell(NextRow(), Label(label));
-    Part(kChoices);
+    WritePart(kChoices);
     const vb::Variant stored = Stored(column);
     db::Recordset items = frame_.Connection().Execute(query);
     for (; !items.Eof(); items.MoveNext()) {
@@ -277,7 +277,7 @@ class RowWriter {
       frame_.Out.Text(caption);
       choice.Next();
     }
-    Part(kChoicesEnd);
+    WritePart(kChoicesEnd);
   }
 
   // The notes: the stored notes with their markers turned back (edit form), or page text 37 as
@@ -296,7 +296,7 @@ class RowWriter {
   void GroupEnd() {
     if (!group_shown_) return;
     group_shown_ = false;
-    Part(kDivider);
+    WritePart(kDivider);
   }
 
   Frame& frame_;
