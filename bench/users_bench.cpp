@@ -40,8 +40,9 @@ long long Fill(FixtureSite& site, int reservations) {
       "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, UserType) "
       "VALUES ('member', 'Doe', 'Jane', '', 'Member', '_Eng', 'realuser')");
   for (int i = 0; i < 2000; ++i) {
-    connection.Execute("INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup) VALUES (?, ?, ?, '', 'Member')",
-                       "user" + std::to_string(i), "Last" + std::to_string(i), "First");
+    connection.Execute(
+        "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup) VALUES (?, ?, ?, '', 'Member')",
+        "user" + std::to_string(i), "Last" + std::to_string(i), "First");
   }
   for (int i = 0; i < reservations; ++i) {
     connection.Execute(
@@ -64,7 +65,8 @@ double PageRun(FixtureSite& site, long long id, const std::string& from, const s
   const Clock::time_point start = Clock::now();
   const testing_support::PageRun run = RunPage(site, request);
   const double ms = Millis(Clock::now() - start);
-  if (run.failed() || !run.redirect.empty()) std::printf("  page run failed: %s %s\n", run.error.c_str(), run.redirect.c_str());
+  if (run.failed() || !run.redirect.empty())
+    std::printf("  page run failed: %s %s\n", run.error.c_str(), run.redirect.c_str());
   return ms;
 }
 

@@ -20,7 +20,8 @@ void cuser_add::Execcuser_add() {
 // Page text 1 in the skin's font.
 void cuser_add::Heading() {
   frame_.Blocks.Next();
-  frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(1))});
+  frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
+                           AsMarkup(frame_.Text(1))});
 }
 
 // The form's check texts, the token, the empty rows, page text 38 and the submit part (page

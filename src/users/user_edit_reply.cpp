@@ -38,8 +38,8 @@ void cuser_edit_reply::FindUser() {
   const std::string id = TrimBlanks(Frame::RequestValue("ID").ToText());
   bool found = false;
   if (!id.empty() && vb::IsNumeric(vb::Variant(id))) {
-    db::Recordset row =
-        frame_.Connection().Execute("SELECT ID, Login_Id FROM Users WHERE ID = ?", vb::Variant(vb::CDbl(vb::Variant(id))));
+    db::Recordset row = frame_.Connection().Execute("SELECT ID, Login_Id FROM Users WHERE ID = ?",
+                                                    vb::Variant(vb::CDbl(vb::Variant(id))));
     if (!row.Eof()) {
       found = true;
       id_ = static_cast<long long>(vb::CDbl(row.Field("ID")));
@@ -69,7 +69,8 @@ void cuser_edit_reply::FollowOwnRow() const {
   if (!result_.stored || !result_.own_row) return;
   for (std::string_view name : {session_names::kUserId, session_names::kAdminId}) {
     const std::string current = Frame::SessionValue(name).ToText();
-    if (!current.empty() && current == result_.old_login_id) Frame::SetSessionValue(name, vb::Variant(result_.new_login_id));
+    if (!current.empty() && current == result_.old_login_id)
+      Frame::SetSessionValue(name, vb::Variant(result_.new_login_id));
   }
   Frame::SetSessionValue(session_names::kUserName, vb::Variant(result_.new_display_name));
 }
@@ -84,7 +85,8 @@ void cuser_edit_reply::Notify() {
   }
   notifier_.UpdatePoint(mail::kAboutUsers, [&] {
     std::vector<vb::Variant> kept = result_.kept;
-    std::vector<vb::Variant> stored = items::ReadStoredRow(frame_.Connection(), "Users", users::kChangeListColumns, id_);
+    std::vector<vb::Variant> stored =
+        items::ReadStoredRow(frame_.Connection(), "Users", users::kChangeListColumns, id_);
     if (!result_.language_written) {
       for (std::size_t i = 0; i < users::kChangeListColumns.size(); ++i) {
         if (users::kChangeListColumns[i] == "UserLanguage") kept[i] = stored[i] = vb::Variant::Null();

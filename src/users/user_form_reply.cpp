@@ -22,7 +22,8 @@ void Paragraphs(Frame& frame, std::initializer_list<int> texts) {
 
 void WriteOutcome(Frame& frame, const Outcome& outcome) {
   frame.Blocks.Next();
-  frame.ValuesThenBlocks({AsMarkup(frame.Setting("Font")), AsMarkup(frame.Setting("Font_Size")), AsMarkup(frame.Text(1))});
+  frame.ValuesThenBlocks({AsMarkup(frame.Setting("Font")), AsMarkup(frame.Setting("Font_Size")),
+                          AsMarkup(frame.Text(1))});
   const UserCheck& check = outcome.check;
   if (outcome.stored) {
     Paragraphs(frame, {2, 3});

@@ -15,15 +15,15 @@ namespace pelko::users {
 namespace {
 
 // Offsets of the row parts in site/include/user_form_rows.inc.
-constexpr int kLabelRun = 0;      // row start, colour, font, size, font colour, label (6 blocks)
-constexpr int kTextField = 6;     // name, value, row end
-constexpr int kSecretField = 9;   // name, row end
-constexpr int kSelect = 11;       // name, the empty option
+constexpr int kLabelRun = 0;     // row start, colour, font, size, font colour, label (6 blocks)
+constexpr int kTextField = 6;    // name, value, row end
+constexpr int kSecretField = 9;  // name, row end
+constexpr int kSelect = 11;      // name, the empty option
 constexpr int kChosenOption = 13;
 constexpr int kPlainOption = 16;
 constexpr int kSelectEnd = 19;
-constexpr int kDateField = 20;    // value, the part Opera 6 does not get, row end
-constexpr int kTextArea = 24;     // name, value, row end
+constexpr int kDateField = 20;  // value, the part Opera 6 does not get, row end
+constexpr int kTextArea = 24;   // name, value, row end
 constexpr int kChoices = 27;
 constexpr int kChosenChoice = 28;
 constexpr int kPlainChoice = 32;
@@ -63,8 +63,12 @@ class RowWriter {
     TextRow("Occupation", 12);
     WritePart(kDivider);
     group_shown_ = false;
-    for (const auto& [column, label] : {std::pair{"Address_1", 13}, {"Address_2", 14}, {"Zip_Code", 15}, {"City", 16},
-                                        {"Canton", 17}, {"Country", 18}}) {
+    for (const auto& [column, label] : {std::pair{"Address_1", 13},
+                                        {"Address_2", 14},
+                                        {"Zip_Code", 15},
+                                        {"City", 16},
+                                        {"Canton", 17},
+                                        {"Country", 18}}) {
       TextRow(column, label);
     }
     if (source_.kind == UserFormKind::Edit) {
@@ -194,8 +198,8 @@ class RowWriter {
     const vb::Variant stored = Stored(column);
     const std::string chosen = stored.IsNull() || stored.IsEmpty() ? std::string() : stored.ToText();
     const std::string l(list);
-    db::Recordset values = frame_.Connection().Execute("SELECT " + l + " FROM DropDownValues WHERE " + l + " <> '' GROUP BY " +
-                                                       l + " ORDER BY val(" + l + ")");
+    db::Recordset values = frame_.Connection().Execute("SELECT " + l + " FROM DropDownValues WHERE " + l +
+                                                       " <> '' GROUP BY " + l + " ORDER BY val(" + l + ")");
     for (; !values.Eof(); values.MoveNext()) {
       const std::string value = values.Field(0).ToText();
       Pass option(first_, !chosen.empty() && value == chosen ? kChosenOption : kPlainOption);
@@ -254,7 +258,8 @@ class RowWriter {
     if (!me && !others) return;
     const std::string language = frame_.Language();  // one of the five fixed suffixes
     const std::string query = "SELECT MENUITEMNUMBER, MENUITEMUPPER" + language + " as MenuItemUpper, MENUITEMLOWER" +
-                              language + " as MenuItemLower FROM Menuitems WHERE MENUITEMNUMBER IN (2,4,6,9) ORDER BY "
+                              language +
+                              " as MenuItemLower FROM Menuitems WHERE MENUITEMNUMBER IN (2,4,6,9) ORDER BY "
                               "MENUITEMNUMBER";
     if (me) ChoiceRow("InformMeAbout", 29, query);
     if (others) ChoiceRow("InformOthersAbout", 30, query);
@@ -318,9 +323,20 @@ void WriteUserFormTexts(Frame& frame, UserFormKind kind) {
     int shown_with;  // the entry form's label of the row the check needs; 0: always
   };
   static constexpr std::array<CheckText, 14> kTexts = {{
-      {40, 0}, {41, 0}, {42, 0}, {43, 0}, {44, 0}, {45, 0},
-      {46, 10}, {47, 13}, {48, 15}, {49, 16}, {50, 18}, {51, 19},
-      {52, 0}, {53, 0},
+      {40, 0},
+      {41, 0},
+      {42, 0},
+      {43, 0},
+      {44, 0},
+      {45, 0},
+      {46, 10},
+      {47, 13},
+      {48, 15},
+      {49, 16},
+      {50, 18},
+      {51, 19},
+      {52, 0},
+      {53, 0},
   }};
   for (const CheckText& text : kTexts) {
     if (text.shown_with != 0 && frame.Text(FormLabel(kind, text.shown_with)).empty()) {

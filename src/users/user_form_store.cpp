@@ -24,12 +24,15 @@ std::size_t IndexOf(std::string_view column) {
 
 std::string WithoutBlanks(std::string_view text) { return ReplaceAll(text, " ", ""); }
 
-std::string TextOf(const vb::Variant& value) { return value.IsNull() || value.IsEmpty() ? std::string() : value.ToText(); }
+std::string TextOf(const vb::Variant& value) {
+  return value.IsNull() || value.IsEmpty() ? std::string() : value.ToText();
+}
 
 // The value a store writes for a plain column of the form (every one but the account secrets,
 // the reminder and Notes, which have rules of their own).
 std::string PlainValue(const PostedUser& posted, std::string_view column) {
-  if (column == "InformMeAbout" || column == "InformOthersAbout") return TrimBlanks(WithoutBlanks(posted.Value(column)));
+  if (column == "InformMeAbout" || column == "InformOthersAbout")
+    return TrimBlanks(WithoutBlanks(posted.Value(column)));
   return posted.Trimmed(column);
 }
 
@@ -106,7 +109,8 @@ std::vector<vb::Variant> ChangeListValues(db::Connection& connection, long long 
   for (std::string_view column : kChangeListColumns) select += (select.empty() ? "" : ", ") + std::string(column);
   db::Recordset row = connection.Execute("SELECT " + select + " FROM Users WHERE ID = ?", id);
   std::vector<vb::Variant> values;
-  for (std::size_t i = 0; i < kChangeListColumns.size(); ++i) values.push_back(row.Eof() ? vb::Variant() : row.Field(static_cast<int>(i)));
+  for (std::size_t i = 0; i < kChangeListColumns.size(); ++i)
+    values.push_back(row.Eof() ? vb::Variant() : row.Field(static_cast<int>(i)));
   return values;
 }
 
@@ -156,7 +160,8 @@ UserCheck CheckUser(db::Connection& connection, const PostedUser& posted, std::o
   if (login_id == "administrator") check.login_unique = false;
   const std::string joined =
       vb::LCase(posted.Trimmed("Firstname") + posted.Trimmed("Middlename") + posted.Trimmed("Lastname"));
-  for (db::Recordset rows = ComparedRows(connection, "SELECT Firstname || Middlename || Lastname AS RESULT", exclude_id);
+  for (db::Recordset rows =
+           ComparedRows(connection, "SELECT Firstname || Middlename || Lastname AS RESULT", exclude_id);
        !rows.Eof(); rows.MoveNext()) {
     const vb::Variant result = rows.Field(0);
     if (!result.IsNull() && vb::LCase(result.ToText()) == joined) check.name_unique = false;
@@ -177,7 +182,8 @@ UpdateResult UpdateUser(db::Connection& connection, long long id, const PostedUs
   db::Transaction transaction = connection.BeginTransaction();
   result.check = CheckUser(connection, posted, id);
   db::Recordset row = connection.Execute(
-      "SELECT Login_Id, Firstname, Middlename, Lastname, UserType, UserGroup, ReminderDate FROM Users WHERE ID = ?", id);
+      "SELECT Login_Id, Firstname, Middlename, Lastname, UserType, UserGroup, ReminderDate FROM Users WHERE ID = ?",
+      id);
   if (!result.check.Passed() || row.Eof()) return result;
 
   const vb::Variant stored_login = row.Field("Login_Id");
@@ -186,15 +192,16 @@ UpdateResult UpdateUser(db::Connection& connection, long long id, const PostedUs
   // The sign-in columns: an administrator's, or the row's own user's (by User_ID).
   const bool sign_in_columns = editor.IsAdmin() || (!editor.user_id.empty() && result.old_login_id == editor.user_id);
   // The type is an administrator's to set; anybody else keeps the stored one.
-  const vb::Variant type = editor.IsAdmin() ? vb::Variant(posted.ut == "d" ? "dummyuser" : "realuser") : row.Field("UserType");
+  const vb::Variant type =
+      editor.IsAdmin() ? vb::Variant(posted.ut == "d" ? "dummyuser" : "realuser") : row.Field("UserType");
   const bool dummy = TextOf(type) == "dummyuser";
   result.language_written = result.own_row && (!dummy || TextOf(row.Field("UserGroup")) == "Administrator");
   result.kept = ChangeListValues(connection, id);
 
   Assignments set;
   for (std::string_view column : kPostedColumns) {
-    const bool sign_in = column == "Login_Id" || column == "Password" || column == "Secret_Question" ||
-                         column == "Secret_Answer";
+    const bool sign_in =
+        column == "Login_Id" || column == "Password" || column == "Secret_Question" || column == "Secret_Answer";
     // The account columns are an administrator's or the row's own user's; a post that does not
     // carry one (the form hides them from others) keeps it.
     if (sign_in && (!sign_in_columns || !posted.Posted(column))) continue;
@@ -227,8 +234,8 @@ UpdateResult UpdateUser(db::Connection& connection, long long id, const PostedUs
   connection.ExecuteWith(set.UpdateSql("Users"), set.Values());
 
   if (rename_reservations) {
-    const std::string old_name = ReservationName(TextOf(row.Field("Lastname")), TextOf(row.Field("Firstname")),
-                                                 TextOf(row.Field("Middlename")));
+    const std::string old_name =
+        ReservationName(TextOf(row.Field("Lastname")), TextOf(row.Field("Firstname")), TextOf(row.Field("Middlename")));
     const std::string new_name =
         ReservationName(posted.Value("Lastname"), posted.Value("Firstname"), posted.Value("Middlename"));
     if (new_name != old_name) {

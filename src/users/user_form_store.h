@@ -29,23 +29,53 @@ namespace pelko::users {
 bool IsLanguageSuffix(std::string_view text);
 
 // The user form's fields (their Users columns), in the order the stores write them.
-inline constexpr std::array<std::string_view, 35> kPostedColumns = {
-    "Login_Id", "Password", "Secret_Question", "Secret_Answer", "Firstname", "Middlename", "Lastname",
-    "Title", "Status", "Company", "Occupation", "Address_1", "Address_2", "Zip_Code", "City", "Canton",
-    "Country", "Phone_Business", "Phone_Private", "Fax", "Mobile", "Email_1", "Email_2", "URL_1", "URL_2",
-    "ReminderDate", "ReminderMessage", "InformMeAbout", "InformOthersAbout", "Misc_1", "Misc_2", "Misc_3",
-    "Misc_4", "Misc_5", "Notes"};
+inline constexpr std::array<std::string_view, 35> kPostedColumns = {"Login_Id",
+                                                                    "Password",
+                                                                    "Secret_Question",
+                                                                    "Secret_Answer",
+                                                                    "Firstname",
+                                                                    "Middlename",
+                                                                    "Lastname",
+                                                                    "Title",
+                                                                    "Status",
+                                                                    "Company",
+                                                                    "Occupation",
+                                                                    "Address_1",
+                                                                    "Address_2",
+                                                                    "Zip_Code",
+                                                                    "City",
+                                                                    "Canton",
+                                                                    "Country",
+                                                                    "Phone_Business",
+                                                                    "Phone_Private",
+                                                                    "Fax",
+                                                                    "Mobile",
+                                                                    "Email_1",
+                                                                    "Email_2",
+                                                                    "URL_1",
+                                                                    "URL_2",
+                                                                    "ReminderDate",
+                                                                    "ReminderMessage",
+                                                                    "InformMeAbout",
+                                                                    "InformOthersAbout",
+                                                                    "Misc_1",
+                                                                    "Misc_2",
+                                                                    "Misc_3",
+                                                                    "Misc_4",
+                                                                    "Misc_5",
+                                                                    "Notes"};
 
 // The columns of the update's change list, in the order of its lines.
 inline constexpr std::array<std::string_view, 28> kChangeListColumns = {
-    "Lastname", "Middlename", "Firstname", "Title", "Status", "Company", "Occupation", "Address_1", "Address_2",
-    "Zip_Code", "City", "Canton", "Country", "UserLanguage", "Phone_Business", "Phone_Private", "Fax", "Mobile",
-    "Email_1", "Email_2", "URL_1", "URL_2", "Misc_1", "Misc_2", "Misc_3", "Misc_4", "Misc_5", "Notes"};
+    "Lastname",       "Middlename",    "Firstname", "Title",  "Status",  "Company", "Occupation",
+    "Address_1",      "Address_2",     "Zip_Code",  "City",   "Canton",  "Country", "UserLanguage",
+    "Phone_Business", "Phone_Private", "Fax",       "Mobile", "Email_1", "Email_2", "URL_1",
+    "URL_2",          "Misc_1",        "Misc_2",    "Misc_3", "Misc_4",  "Misc_5",  "Notes"};
 
 struct PostedUser {
   std::array<std::string, kPostedColumns.size()> values;  // as posted; absent ones empty
-  std::array<bool, kPostedColumns.size()> posted{};        // whether the request carries the field
-  std::string ut;                                           // the update's user type mark
+  std::array<bool, kPostedColumns.size()> posted{};       // whether the request carries the field
+  std::string ut;                                         // the update's user type mark
 
   static PostedUser FromRequest();
   const std::string& Value(std::string_view column) const;
@@ -77,12 +107,12 @@ struct Editor {
 struct UpdateResult {
   UserCheck check;
   bool stored = false;
-  bool own_row = false;             // the editor's own row (by login id)
+  bool own_row = false;  // the editor's own row (by login id)
   bool language_written = false;
-  std::string old_login_id;         // the stored login id before the store
-  std::string new_login_id;         // the one stored (unchanged when the editor may not set it)
-  std::string new_display_name;     // "Lastname, Firstname Middlename" as stored
-  std::vector<vb::Variant> kept;    // kChangeListColumns before the store
+  std::string old_login_id;       // the stored login id before the store
+  std::string new_login_id;       // the one stored (unchanged when the editor may not set it)
+  std::string new_display_name;   // "Lastname, Firstname Middlename" as stored
+  std::vector<vb::Variant> kept;  // kChangeListColumns before the store
 };
 
 // Checks and, when they pass, stores the post into the row `id` with the rename cascade

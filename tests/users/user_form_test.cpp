@@ -83,7 +83,8 @@ TEST_F(UserForms, RightsDecideTheRecordHeadingAccountRowsAndSubmit) {
   EditTexts({{4, "Login"}, {39, "after"}, {40, "Save"}});
   site_.Execute("UPDATE Users SET Firstname = 'Jane', Lastname = 'Doe', Login_Id = 'MEMBER2' WHERE Login_Id = 'other'");
   const long long same_name = other_;
-  site_.Execute("INSERT INTO Users (Login_Id, Firstname, Lastname, UserGroup) VALUES ('third', 'Tom', 'Third', 'Member')");
+  site_.Execute(
+      "INSERT INTO Users (Login_Id, Firstname, Lastname, UserGroup) VALUES ('third', 'Tom', 'Third', 'Member')");
   const long long third = IdOf("third");
   struct Row {
     const char* name;
@@ -113,7 +114,8 @@ TEST_F(UserForms, RightsDecideTheRecordHeadingAccountRowsAndSubmit) {
     if (*row.redirect) continue;
     EXPECT_NE(run.output.find("Head" + Block(159) + row.heading + Block(160)), std::string::npos);
     EXPECT_EQ(run.output.find("[179]BR[180]FF[181]2[182]FC[183]Login[184]") != std::string::npos, row.account_rows);
-    EXPECT_EQ(run.output.find(Block(225) + "after" + Block(226) + Block(227) + "Save" + Block(228)) != std::string::npos,
+    EXPECT_EQ(run.output.find(Block(225) + "after" + Block(226) + Block(227) + "Save" + Block(228)) !=
+                  std::string::npos,
               row.submit);
     EXPECT_EQ(run.session.Get("http_referer"), vb::Variant("user_edit.asp_x"));
   }
@@ -133,9 +135,10 @@ TEST_F(UserForms, AnUnknownRecordIsNotFound) {
 }
 
 TEST_F(UserForms, LanguageSwitch) {
-  site_.Execute("INSERT INTO Users (Login_Id, Lastname, UserGroup, UserType, UserLanguage) VALUES "
-                "('shared', 'Shared', 'Member', 'dummyuser', '_Eng'), ('desk', 'Desk', 'Administrator', 'DummyUser', '_Eng'), "
-                "('nulltype', 'Null', 'Member', NULL, '_Eng')");
+  site_.Execute(
+      "INSERT INTO Users (Login_Id, Lastname, UserGroup, UserType, UserLanguage) VALUES "
+      "('shared', 'Shared', 'Member', 'dummyuser', '_Eng'), ('desk', 'Desk', 'Administrator', 'DummyUser', '_Eng'), "
+      "('nulltype', 'Null', 'Member', NULL, '_Eng')");
   site_.Execute("UPDATE Users SET UserType = 'realuser' WHERE Login_Id IN ('member', 'other')");
   struct Row {
     const char* name;
@@ -212,12 +215,14 @@ TEST_F(UserForms, StoredValuesChoicesAndNotes) {
   EditTexts({{8, "Title"}, {31, "Me"}, {32, "Others"}, {38, "Notes"}});
   site_.Execute("DELETE FROM DropDownValues WHERE TITLE <> ''");
   site_.Execute("INSERT INTO DropDownValues (TITLE) VALUES ('10 Dr'), ('2 Mr'), ('Ms'), ('2 Mr')");
-  site_.Execute("UPDATE Menuitems SET MenuitemUpper_Eng = 'It#:#s', MenuitemLower_Eng = '@:@b¬:¬ ?:?' WHERE MenuitemNumber = 2");
+  site_.Execute(
+      "UPDATE Menuitems SET MenuitemUpper_Eng = 'It#:#s', MenuitemLower_Eng = '@:@b¬:¬ ?:?' WHERE MenuitemNumber = 2");
   site_.Execute("UPDATE Menuitems SET MenuitemUpper_Eng = 'Ev', MenuitemLower_Eng = NULL WHERE MenuitemNumber = 4");
   site_.Execute("UPDATE Menuitems SET MenuitemUpper_Eng = 'Us', MenuitemLower_Eng = 'ers' WHERE MenuitemNumber = 6");
   site_.Execute("UPDATE Menuitems SET MenuitemUpper_Eng = 'It', MenuitemLower_Eng = 'ems' WHERE MenuitemNumber = 9");
-  site_.Execute("UPDATE Users SET Title = '2 Mr', InformMeAbout = ' ,,12,9,, ', InformOthersAbout = '2, 6', "
-                "Notes = ' it#:#s @:@b¬:¬ ?:? ' WHERE Login_Id = 'other'");
+  site_.Execute(
+      "UPDATE Users SET Title = '2 Mr', InformMeAbout = ' ,,12,9,, ', InformOthersAbout = '2, 6', "
+      "Notes = ' it#:#s @:@b¬:¬ ?:? ' WHERE Login_Id = 'other'");
   const PageRun run = RunPage(site_, Edit(other_));
   ASSERT_FALSE(run.failed()) << run.error;
   const int f = kEditRows;
@@ -241,7 +246,8 @@ TEST_F(UserForms, StoredValuesChoicesAndNotes) {
                              choice(false, "InformOthersAbout", "4", "Ev ") +
                              choice(false, "InformOthersAbout", "6", "Us ers") +
                              choice(false, "InformOthersAbout", "9", "It ems") + Block(f + 36);
-  EXPECT_NE(rows.find(LabelCell(f, "DK", "Me") + me + LabelCell(f, "BR", "Others") + others + Divider(f)), std::string::npos)
+  EXPECT_NE(rows.find(LabelCell(f, "DK", "Me") + me + LabelCell(f, "BR", "Others") + others + Divider(f)),
+            std::string::npos)
       << rows;
   EXPECT_NE(rows.find(LabelCell(f, "DK", "Notes") + Block(f + 24) + "Notes" + Block(f + 25) +
                       "it&#39;s &amp;lt;b&amp;gt; ?:?" + Block(f + 26)),
@@ -273,12 +279,12 @@ TEST_F(UserForms, EntryFormRowsAreEmptyAndSubmitNeedsI) {
       continue;
     }
     EXPECT_NE(run.output.find("New" + Block(157) + Block(158) + "need login" + Block(159)), std::string::npos);
-    EXPECT_EQ(RowsOf(run.output, f),
-              TextRow(f, "BR", "Login", "Login_Id") + SecretRow(f, "DK", "", "Password") +
-                  TextRow(f, "BR", "", "Secret_Question") + SecretRow(f, "DK", "", "Secret_Answer") +
-                  TextRow(f, "BR", "", "Firstname") + TextRow(f, "DK", "", "Middlename") + TextRow(f, "BR", "", "Lastname") +
-                  Divider(f) + LabelCell(f, "DK", "Notes") + Block(f + 24) + "Notes" + Block(f + 25) + "<b>preset</b>" +
-                  Block(f + 26));
+    EXPECT_EQ(RowsOf(run.output, f), TextRow(f, "BR", "Login", "Login_Id") + SecretRow(f, "DK", "", "Password") +
+                                         TextRow(f, "BR", "", "Secret_Question") +
+                                         SecretRow(f, "DK", "", "Secret_Answer") + TextRow(f, "BR", "", "Firstname") +
+                                         TextRow(f, "DK", "", "Middlename") + TextRow(f, "BR", "", "Lastname") +
+                                         Divider(f) + LabelCell(f, "DK", "Notes") + Block(f + 24) + "Notes" +
+                                         Block(f + 25) + "<b>preset</b>" + Block(f + 26));
     const bool submit = std::string(item5) == "VI";
     EXPECT_EQ(run.output.find(Block(f + 48) + "Add" + Block(f + 49)) != std::string::npos, submit);
     EXPECT_EQ(run.session.Get("http_referer"), vb::Variant("user_add.asp_x"));

@@ -34,7 +34,8 @@ class UserStores : public UserSite {
     SetRights("VI", "VS");
     member_ = IdOf("member");
     other_ = IdOf("other");
-    site_.Execute("UPDATE Users SET UserType = 'realuser', Middlename = '' WHERE Login_Id IN ('member', 'other', 'boss')");
+    site_.Execute(
+        "UPDATE Users SET UserType = 'realuser', Middlename = '' WHERE Login_Id IN ('member', 'other', 'boss')");
   }
 
   PageRequest Post(const std::string& page, const std::string& referer, host::NameValueList form,
@@ -108,8 +109,9 @@ TEST_F(UserStores, UpdateGuardRecordAndChangeRight) {
 }
 
 TEST_F(UserStores, LoginIdAndNameMustBeFree) {
-  site_.Execute("INSERT INTO Users (Login_Id, Firstname, Middlename, Lastname) VALUES "
-                "('Ann1', 'Ann', 'a', 'Smith'), ('nomid', 'Max', NULL, 'Null'), ('', 'Eve', '', 'Empty')");
+  site_.Execute(
+      "INSERT INTO Users (Login_Id, Firstname, Middlename, Lastname) VALUES "
+      "('Ann1', 'Ann', 'a', 'Smith'), ('nomid', 'Max', NULL, 'Null'), ('', 'Eve', '', 'Empty')");
   struct Row {
     const char* name;
     const char* login_id;
@@ -130,8 +132,10 @@ TEST_F(UserStores, LoginIdAndNameMustBeFree) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const PageRun run = RunPage(site_, Edit(member_, {{"Login_Id", row.login_id}, {"Firstname", row.first},
-                                                      {"Middlename", row.middle}, {"Lastname", row.last},
+    const PageRun run = RunPage(site_, Edit(member_, {{"Login_Id", row.login_id},
+                                                      {"Firstname", row.first},
+                                                      {"Middlename", row.middle},
+                                                      {"Lastname", row.last},
                                                       {"City", "Changed"}}));
     ASSERT_FALSE(run.failed()) << run.error;
     const bool stored = row.login_free && row.name_free;
@@ -144,13 +148,14 @@ TEST_F(UserStores, LoginIdAndNameMustBeFree) {
   }
   // Creation: the same checks without a row left out; a taken login id is the one refusal shown.
   SetRights("VI", "VS");
-  for (const auto& [login_id, first, last, section, rows_after] :
-       {std::tuple{"member", "Ann", "Smith", kLoginTaken, 1}, {"new1", "ann", "SMITH", kNameTaken, 0},
-        {"administrator", "New", "Person", kLoginTaken, 0}, {"new2", "New", "Person", kStored, 1}}) {
+  for (const auto& [login_id, first, last, section, rows_after] : {std::tuple{"member", "Ann", "Smith", kLoginTaken, 1},
+                                                                   {"new1", "ann", "SMITH", kNameTaken, 0},
+                                                                   {"administrator", "New", "Person", kLoginTaken, 0},
+                                                                   {"new2", "New", "Person", kStored, 1}}) {
     SCOPED_TRACE(login_id);
-    const PageRun run = RunPage(site_, Post("user_add_reply", kAddForm,
-                                            {{"Login_Id", login_id}, {"Firstname", first}, {"Middlename", "a"},
-                                             {"Lastname", last}}));
+    const PageRun run =
+        RunPage(site_, Post("user_add_reply", kAddForm,
+                            {{"Login_Id", login_id}, {"Firstname", first}, {"Middlename", "a"}, {"Lastname", last}}));
     ASSERT_FALSE(run.failed()) << run.error;
     for (Section shown : {kStored, kLoginTaken, kNameTaken, kTooLong}) {
       EXPECT_EQ(Shows(run, kAddOutcome, shown), shown == section) << shown;
@@ -178,9 +183,10 @@ TEST_F(UserStores, TooLongFieldsStoreNothing) {
 // The field rules of the update, and what an editor may set: the account columns (administrator
 // or own row), the type (administrator only), the language (own row only).
 TEST_F(UserStores, UpdateFieldRules) {
-  site_.Execute("UPDATE Users SET Password = ?, Secret_Answer = ?, UserGroup = 'Member', UserLanguage = '_Eng', "
-                "ReminderDate = '2030-01-02 10:00:00', ReminderMessage = 'old', remindersent = 3",
-                pelko::PasswordStoredForm("Old Pass"), pelko::AnswerStoredForm("old answer"));
+  site_.Execute(
+      "UPDATE Users SET Password = ?, Secret_Answer = ?, UserGroup = 'Member', UserLanguage = '_Eng', "
+      "ReminderDate = '2030-01-02 10:00:00', ReminderMessage = 'old', remindersent = 3",
+      pelko::PasswordStoredForm("Old Pass"), pelko::AnswerStoredForm("old answer"));
   PageRequest own = Edit(member_, {{"Login_Id", " member "},
                                    {"Password", " new pass "},
                                    {"Secret_Question", " Q? "},
@@ -230,7 +236,8 @@ TEST_F(UserStores, UpdateFieldRules) {
   EXPECT_EQ(Stored(other_, "UserLanguage"), "_Eng") << "the editor's language stays out of another's row";
 
   // An administrator sets the account columns and the type of another's row.
-  PageRequest by_admin = AsAdmin(Edit(other_, {{"Login_Id", "other"}, {"Password", ""}, {"Secret_Answer", ""}, {"ut", "d"}}));
+  PageRequest by_admin =
+      AsAdmin(Edit(other_, {{"Login_Id", "other"}, {"Password", ""}, {"Secret_Answer", ""}, {"ut", "d"}}));
   by_admin.session.emplace_back("UserLanguage", vb::Variant("_Ita"));
   run = RunPage(site_, by_admin);
   ASSERT_FALSE(run.failed()) << run.error;
@@ -242,19 +249,24 @@ TEST_F(UserStores, UpdateFieldRules) {
 TEST_F(UserStores, RenameCascadeAndTheSessionFollowing) {
   site_.Execute("UPDATE Program_Settings SET Referential_Integrity = 1 WHERE Skin_Selected = 1");
   site_.Execute("UPDATE Users SET Middlename = NULL WHERE ID = ?", member_);
-  site_.Execute("INSERT INTO Reservations (Reservation_Name, Login_Id, Date_Start, Date_End) VALUES "
-                "('Doe, Jane', 'member', datetime('now', 'localtime', '+1 day'), datetime('now', 'localtime', '+2 day')), "
-                "('Doe, Jane', 'MEMBER', datetime('now', 'localtime', '-2 day'), datetime('now', 'localtime', '-1 day')), "
-                "('Nobody', '', datetime('now', 'localtime', '+1 day'), datetime('now', 'localtime', '+2 day'))");
+  site_.Execute(
+      "INSERT INTO Reservations (Reservation_Name, Login_Id, Date_Start, Date_End) VALUES "
+      "('Doe, Jane', 'member', datetime('now', 'localtime', '+1 day'), datetime('now', 'localtime', '+2 day')), "
+      "('Doe, Jane', 'MEMBER', datetime('now', 'localtime', '-2 day'), datetime('now', 'localtime', '-1 day')), "
+      "('Nobody', '', datetime('now', 'localtime', '+1 day'), datetime('now', 'localtime', '+2 day'))");
   site_.Execute("INSERT INTO Events (Event, Login_Id) VALUES ('Flight', 'member'), ('Open', '')");
   site_.Execute("INSERT INTO Aircrafts (Sign, Login_Id) VALUES ('HB-ONE', 'member')");
   site_.Execute("INSERT INTO Comments (Login_Id) VALUES ('member')");
   const PageRun run =
-      RunPage(site_, Edit(member_, {{"Login_Id", " jane2 "}, {"Firstname", "Jane"}, {"Middlename", "M"}, {"Lastname", "Dow"}}));
+      RunPage(site_, Edit(member_,
+                          {{"Login_Id", " jane2 "}, {"Firstname", "Jane"}, {"Middlename", "M"}, {"Lastname", "Dow"}}));
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(Count("SELECT count(*) FROM Reservations WHERE Reservation_Name = 'Dow, Jane M' AND Date_Start > datetime('now')"), 1)
+  EXPECT_EQ(Count("SELECT count(*) FROM Reservations WHERE Reservation_Name = 'Dow, Jane M' AND Date_Start > "
+                  "datetime('now')"),
+            1)
       << "a Null middle name counts as empty text";
-  EXPECT_EQ(Count("SELECT count(*) FROM Reservations WHERE Reservation_Name = 'Doe, Jane'"), 1) << "past bookings keep it";
+  EXPECT_EQ(Count("SELECT count(*) FROM Reservations WHERE Reservation_Name = 'Doe, Jane'"), 1)
+      << "past bookings keep it";
   EXPECT_EQ(Count("SELECT count(*) FROM Reservations WHERE Login_Id = 'jane2'"), 2);
   EXPECT_EQ(Count("SELECT count(*) FROM Events WHERE Login_Id = 'jane2'"), 1);
   EXPECT_EQ(Count("SELECT count(*) FROM Aircrafts WHERE Login_Id = 'jane2'"), 1);
@@ -276,9 +288,14 @@ TEST_F(UserStores, RenameCascadeAndTheSessionFollowing) {
 
 TEST_F(UserStores, ChangeListOfTheUpdateNotification) {
   NotifyUpdates();
-  site_.Execute("UPDATE Users SET City = 'Bern', Notes = 'a#:#b', UserLanguage = '_Eng', Fax = NULL WHERE ID = ?", member_);
-  PageRequest request = Edit(member_, {{"Lastname", "Dow"}, {"City", "Bern"}, {"Notes", "a'b!"}, {"Fax", "123"},
-                                       {"Password", "secret"}, {"InformMeAbout", "2"}});
+  site_.Execute("UPDATE Users SET City = 'Bern', Notes = 'a#:#b', UserLanguage = '_Eng', Fax = NULL WHERE ID = ?",
+                member_);
+  PageRequest request = Edit(member_, {{"Lastname", "Dow"},
+                                       {"City", "Bern"},
+                                       {"Notes", "a'b!"},
+                                       {"Fax", "123"},
+                                       {"Password", "secret"},
+                                       {"InformMeAbout", "2"}});
   request.session.emplace_back("UserLanguage", vb::Variant("_Ger"));
   PageRun run = RunPage(site_, request);
   ASSERT_FALSE(run.failed()) << run.error;
@@ -306,7 +323,8 @@ TEST_F(UserStores, CreationStoresTheNewUser) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     SetRights(row.item5, "VS");
-    const PageRun run = RunPage(site_, Post("user_add_reply", row.referer, {{"Login_Id", "fresh"}, {"Lastname", "Fresh"}}));
+    const PageRun run =
+        RunPage(site_, Post("user_add_reply", row.referer, {{"Login_Id", "fresh"}, {"Lastname", "Fresh"}}));
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.redirect, row.stored ? "" : "view_denied.asp");
     EXPECT_EQ(Count("SELECT count(*) FROM Users WHERE Login_Id = 'fresh'"), row.stored ? 1 : 0);
@@ -314,9 +332,15 @@ TEST_F(UserStores, CreationStoresTheNewUser) {
   }
   SetRights("VI", "VS");
   PageRequest request = Post("user_add_reply", kAddForm,
-                             {{"Login_Id", " neu "}, {"Password", " Cub "}, {"Secret_Answer", ""}, {"Firstname", " Nina "},
-                              {"Lastname", "Neu"}, {"Notes", "it's &gt;"}, {"InformOthersAbout", "2, 6"},
-                              {"ReminderDate", "5.6.2031"}, {"ReminderMessage", " hi "}});
+                             {{"Login_Id", " neu "},
+                              {"Password", " Cub "},
+                              {"Secret_Answer", ""},
+                              {"Firstname", " Nina "},
+                              {"Lastname", "Neu"},
+                              {"Notes", "it's &gt;"},
+                              {"InformOthersAbout", "2, 6"},
+                              {"ReminderDate", "5.6.2031"},
+                              {"ReminderMessage", " hi "}});
   request.session.emplace_back("UserLanguage", vb::Variant("_Fra"));
   PageRun run = RunPage(site_, request);
   ASSERT_FALSE(run.failed()) << run.error;

@@ -25,7 +25,8 @@ class UserSite : public FrameSite {
  protected:
   void SetUp() override {
     FrameSite::SetUp();
-    site_.Execute("UPDATE Program_Settings SET Dark_Cell_Color = 'DK', Bright_Cell_Color = 'BR' WHERE Skin_Selected = 1");
+    site_.Execute(
+        "UPDATE Program_Settings SET Dark_Cell_Color = 'DK', Bright_Cell_Color = 'BR' WHERE Skin_Selected = 1");
     site_.Execute("UPDATE Users SET Firstname = 'Max', Lastname = 'Boss' WHERE Login_Id = 'boss'");
     AddUser("other", "Member", "_Eng");
     site_.Execute("UPDATE Users SET Firstname = 'Otto', Lastname = 'Other' WHERE Login_Id = 'other'");

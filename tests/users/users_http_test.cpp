@@ -31,8 +31,8 @@ class UsersHttp : public ::testing::Test {
         pelko::PasswordStoredForm("Chief Pilot"), pelko::PasswordStoredForm("Cub Pilot"),
         pelko::AnswerStoredForm("Piper Cub"));
     const std::initializer_list<std::string_view> pages = {
-        "default.asp", "login.asp",     "home.asp",          "view_denied.asp",    "record_not_found.asp", "pw_reset.asp",
-        "user_add.asp", "user_add_reply.asp", "user_edit.asp", "user_edit_reply.asp"};
+        "default.asp",  "login.asp",    "home.asp",           "view_denied.asp", "record_not_found.asp",
+        "pw_reset.asp", "user_add.asp", "user_add_reply.asp", "user_edit.asp",   "user_edit_reply.asp"};
     served_ = std::make_unique<testing_support::ServedCopy>(site_.DatabaseFile(), "users-http", pages);
   }
   void TearDown() override { served_.reset(); }
@@ -64,8 +64,9 @@ TEST_F(UsersHttp, AnAdministratorCreatesAMemberWhoKeepsTheirRecord) {
   EXPECT_NE(form.body.find("action=\"user_add_reply.asp\""), std::string::npos);
   EXPECT_NE(form.body.find("name=\"http_referer\" value=\"user_add.asp_x\""), std::string::npos);
   EXPECT_EQ(form.body.find(" onsubmit="), std::string::npos);
-  const std::string fields = "http_referer=user_add.asp_x&Login_Id=+tom+&Password=Glider+1&Firstname=Tom&Lastname=Tail"
-                             "&Secret_Question=Field&Secret_Answer=Grass&City=Bern&InformMeAbout=2&InformMeAbout=9";
+  const std::string fields =
+      "http_referer=user_add.asp_x&Login_Id=+tom+&Password=Glider+1&Firstname=Tom&Lastname=Tail"
+      "&Secret_Question=Field&Secret_Answer=Grass&City=Bern&InformMeAbout=2&InformMeAbout=9";
   const HttpReply cross_site = admin.Post("/user_add_reply.asp", fields, {{"Origin", "http://evil.test"}});
   EXPECT_NE(cross_site.status, 200);
   const HttpReply added = admin.Post("/user_add_reply.asp", fields, {{"Referer", Referer("user_add.asp")}});
@@ -84,7 +85,8 @@ TEST_F(UsersHttp, AnAdministratorCreatesAMemberWhoKeepsTheirRecord) {
   EXPECT_EQ(record.body.find("Glider"), std::string::npos);
   EXPECT_NE(record.body.find("user_edit.asp?ID=" + id + "&amp;language=_Ger"), std::string::npos);
 
-  const HttpReply german = tom.Get("/user_edit.asp?ID=" + id + "&language=_Ger", {{"Referer", Referer("user_edit.asp")}});
+  const HttpReply german =
+      tom.Get("/user_edit.asp?ID=" + id + "&language=_Ger", {{"Referer", Referer("user_edit.asp")}});
   ASSERT_EQ(german.status, 200);
   EXPECT_NE(german.body.find("Mitgliedsdaten"), std::string::npos);
   const HttpReply saved = tom.Post("/user_edit_reply.asp",
@@ -108,8 +110,10 @@ TEST_F(UsersHttp, AForgottenPasswordEndsOnTheOwnRecordWhereANewOneIsSet) {
   Browser browser(served_->Port());
   browser.Get("/default.asp");
   ASSERT_EQ(browser.Get("/pw_reset.asp?step=1", {{"Referer", Referer("default.asp")}}).status, 200);
-  ASSERT_EQ(browser.Post("/pw_reset.asp", "step=2&http_referer=pw_reset.asp_x&User_Info=jane%40club.example").status, 200);
-  const HttpReply answered = browser.Post("/pw_reset.asp", "step=3&http_referer=pw_reset.asp_x&Secret_Answer=piper+cub");
+  ASSERT_EQ(browser.Post("/pw_reset.asp", "step=2&http_referer=pw_reset.asp_x&User_Info=jane%40club.example").status,
+            200);
+  const HttpReply answered =
+      browser.Post("/pw_reset.asp", "step=3&http_referer=pw_reset.asp_x&Secret_Answer=piper+cub");
   ASSERT_EQ(answered.status, 302);
   const std::string id = std::to_string(IdOf("jane"));
   ASSERT_EQ(answered.Header("Location"), "user_edit.asp?ID=" + id);
