@@ -1,17 +1,12 @@
 // src/users/user_add.cpp: the execute method of user_add.asp.
 #include "users/user_add.h"
 
+#include "frame/menu_items.h"
 #include "users/user_form_rows.h"
 
 namespace pelko {
-namespace {
-
-constexpr int kNewUserMenuItem = 5;
-
-}  // namespace
-
 void cuser_add::Execcuser_add() {
-  frame_.Opening(kNewUserMenuItem);
+  frame_.Opening(menu_items::kNewUser);
   Heading();
   Form();
   frame_.Closing();
@@ -33,7 +28,7 @@ void cuser_add::Form() {
   frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Text(38));
   frame_.Blocks.Next();
-  if (frame_.RightHolds(kNewUserMenuItem, "I")) {
+  if (frame_.RightHolds(menu_items::kNewUser, "I")) {
     frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(39));
     frame_.Blocks.Next();

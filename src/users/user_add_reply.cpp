@@ -1,20 +1,15 @@
 // src/users/user_add_reply.cpp: the execute method of user_add_reply.asp.
 #include "users/user_add_reply.h"
 
+#include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "platform/db/connection.h"
 #include "users/user_form_reply.h"
 
 namespace pelko {
-namespace {
-
-constexpr int kNewUserMenuItem = 5;
-
-}  // namespace
-
 void cuser_add_reply::Execcuser_add_reply() {
   frame_.OpeningBeforeGuard();
-  frame_.RefererGuard("user_add.asp_x", kNewUserMenuItem, "VI");
+  frame_.RefererGuard("user_add.asp_x", menu_items::kNewUser, "VI");
   check_ = users::InsertUser(frame_.Connection(), users::PostedUser::FromRequest(), frame_.Language());
   frame_.Blocks.Next();
   frame_.HeadAndMenu();

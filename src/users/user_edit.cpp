@@ -1,6 +1,7 @@
 // src/users/user_edit.cpp: the execute method of user_edit.asp.
 #include "users/user_edit.h"
 
+#include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
@@ -9,12 +10,6 @@
 #include "users/user_form_store.h"
 
 namespace pelko {
-namespace {
-
-constexpr int kUsersMenuItem = 6;
-
-}  // namespace
-
 // The guard comes before the language switch (a refused request switches nothing), and the
 // switch before the texts, so that the answering page is already in the chosen language.
 void cuser_edit::Execcuser_edit() {
@@ -23,7 +18,7 @@ void cuser_edit::Execcuser_edit() {
   frame_.SkinSelect();
   frame_.UrlPrefix();
   frame_.RightsLookup();
-  frame_.AccessGuard(kUsersMenuItem);
+  frame_.AccessGuard(menu_items::kUsers);
   frame_.NoCacheHeaders();
   LanguageSwitch();
   frame_.LanguagePick();
@@ -43,7 +38,7 @@ bool cuser_edit::AccountRowsRule(const vb::Variant& login_id) const {
 }
 
 bool cuser_edit::UserChangeRule() const {
-  return frame_.RightHolds(kUsersMenuItem, "U") || frame_.IsOwnRow(user_.Field("Login_Id"));
+  return frame_.RightHolds(menu_items::kUsers, "U") || frame_.IsOwnRow(user_.Field("Login_Id"));
 }
 
 // A language link: the session's language follows it; the row keeps it when the row is the
@@ -77,7 +72,7 @@ void cuser_edit::FindUser() {
 // Groups with "S" see every row; others their own, by login id or by name.
 void cuser_edit::RecordRule() {
   const vb::Variant name(UserDisplayName(user_.Field("Lastname"), user_.Field("Firstname"), user_.Field("Middlename")));
-  const bool sees = frame_.RightHolds(kUsersMenuItem, "S") || frame_.IsOwnRow(user_.Field("Login_Id"), name);
+  const bool sees = frame_.RightHolds(menu_items::kUsers, "S") || frame_.IsOwnRow(user_.Field("Login_Id"), name);
   frame_.ExitRedirectWhen(!sees, "view_denied.asp");
 }
 

@@ -1,6 +1,7 @@
 // src/users/user_edit_reply.cpp: the execute method of user_edit_reply.asp.
 #include "users/user_edit_reply.h"
 
+#include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "items/change_list.h"
@@ -9,8 +10,6 @@
 
 namespace pelko {
 namespace {
-
-constexpr int kUsersMenuItem = 6;
 
 // The settings row's referential-integrity switch: renames reach the future reservations.
 bool ReferentialIntegrity(const Frame& frame) {
@@ -22,7 +21,7 @@ bool ReferentialIntegrity(const Frame& frame) {
 
 void cuser_edit_reply::Execcuser_edit_reply() {
   frame_.OpeningBeforeGuard();
-  frame_.RefererGuard("user_edit.asp_x", kUsersMenuItem, "V");
+  frame_.RefererGuard("user_edit.asp_x", menu_items::kUsers, "V");
   FindUser();
   ChangeRight();
   Store();
@@ -51,7 +50,7 @@ void cuser_edit_reply::FindUser() {
 
 // The row's own user may always change it; another user needs "U" on menu item 6.
 void cuser_edit_reply::ChangeRight() {
-  const bool may = frame_.IsOwnRow(login_id_) || frame_.RightHolds(kUsersMenuItem, "U");
+  const bool may = frame_.IsOwnRow(login_id_) || frame_.RightHolds(menu_items::kUsers, "U");
   frame_.ExitRedirectWhen(!may, "view_denied.asp");
 }
 
