@@ -18,9 +18,9 @@
 #include "frame/pages/delete_denied.h"
 #include "frame/pages/record_not_found.h"
 #include "frame/pages/view_denied.h"
-#include "home/date_selection.h"
 #include "help/help.h"
 #include "help/language_selection.h"
+#include "home/date_selection.h"
 #include "home/home.h"
 #include "items/item_add.h"
 #include "items/item_add_reply.h"
@@ -62,7 +62,11 @@
 #include "settings/program_settings_reply.h"
 #include "users/group_settings.h"
 #include "users/group_settings_reply.h"
+#include "users/user_add.h"
+#include "users/user_add_reply.h"
 #include "users/user_delete_reply.h"
+#include "users/user_edit.h"
+#include "users/user_edit_reply.h"
 #include "users/user_main.h"
 
 namespace pelko {
@@ -143,6 +147,13 @@ const std::array kPages = {
     PELKO_PAGE(mail_settings_reply, {.refuses_cross_site = true, .guard_item = 12, .blocks = 177, .post_only = true}),
     PELKO_PAGE(mail_config, {.guard_item = 12, .blocks = 361}),
     PELKO_PAGE(mail_config_reply, {.refuses_cross_site = true, .guard_item = 12, .blocks = 199, .post_only = true}),
+    PELKO_PAGE(user_edit, {.guard_item = menu_items::kUsers, .blocks = 245}),
+    PELKO_PAGE(user_add, {.guard_item = menu_items::kNewUser, .blocks = 240}),
+    PELKO_PAGE(user_edit_reply,
+               {.refuses_cross_site = true, .guard_item = menu_items::kUsers, .blocks = 235, .post_only = true}),
+    PELKO_PAGE(user_add_reply,
+               {.refuses_cross_site = true, .guard_item = menu_items::kNewUser, .guard_letters = "VI", .blocks = 233,
+                .post_only = true}),
 };
 
 }  // namespace
