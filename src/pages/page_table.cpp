@@ -42,6 +42,8 @@
 #include "session/login.h"
 #include "session/logout.h"
 #include "session/pw_reset.h"
+#include "texts/text_edit.h"
+#include "texts/text_edit_reply.h"
 
 namespace pelko {
 
@@ -84,6 +86,8 @@ const std::array kPages = {
     PELKO_PAGE(reservation_view, {.guard_item = 2, .blocks = 537}),
     PELKO_PAGE(reservation_queue_settings, {.guard_item = 12, .blocks = 294}),
     PELKO_PAGE(reservation_queue_settings_reply, {.refuses_cross_site = true, .guard_item = 12, .blocks = 178}),
+    PELKO_PAGE(text_edit, {.guard_item = 12, .blocks = 265, .texts_as_source = true}),
+    PELKO_PAGE(text_edit_reply, {.refuses_cross_site = true, .guard_item = 12, .blocks = 179, .post_only = true}),
 };
 
 }  // namespace

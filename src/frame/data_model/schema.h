@@ -64,6 +64,12 @@ void ExecuteInOneTransaction(db::Connection& connection, const std::vector<std::
 // Creates every table and index (in one transaction). Raises vb::RuntimeError on failure.
 void CreateSchema(db::Connection& connection);
 
+// Adds the columns that a database made by an earlier version lacks (such as the column Menu of
+// Pages, which the text store writes the menu's explanation into): every column of a table that
+// exists, but for keys and columns with a computed default, added empty, in one transaction.
+// Raises vb::RuntimeError on failure.
+void EnsureColumns(db::Connection& connection);
+
 // Adds the indexes that a database made by an earlier version lacks (those present are left as
 // they are), in one transaction. Raises vb::RuntimeError on failure.
 void EnsureIndexes(db::Connection& connection);
