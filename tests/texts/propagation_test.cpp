@@ -113,6 +113,7 @@ TEST_F(Propagation, ItemTexts) {
     site_.Execute(std::string("UPDATE ") + table + " SET Menu = ? WHERE Id = 18", prefix);
   }
   site_.Execute("UPDATE Texts_Ita SET Menu = NULL WHERE Id = 18");
+  site_.Execute("UPDATE Texts_Ger SET item_edit = 'kept' WHERE Id IN (1, 19)");
   site_.Execute("UPDATE Texts_Eng SET item_add = '<i>Sign</i>' WHERE Id = 3");
   site_.Execute("UPDATE Texts_Fra SET item_add = NULL WHERE Id = 3");
   site_.Execute("UPDATE Texts_Ita SET item_add = 'Sigla:' WHERE Id = 3");
@@ -143,7 +144,7 @@ TEST_F(Propagation, ItemTexts) {
   EXPECT_EQ(Text("Texts_Ger", "item_edit", 3), "<b>Kenn\r\nzeichen</b> #:#a#:#");
   EXPECT_EQ(Text("Texts_Ger", "item_edit", 18), "#");
   EXPECT_EQ(Text("Texts_Ger", "item_edit", 17), "K17");
-  EXPECT_EQ(Text("Texts_Ger", "item_edit", 19), Text("Texts_Eng", "item_edit", 19) == "none" ? "none" : Text("Texts_Ger", "item_edit", 19));
+  EXPECT_EQ(Text("Texts_Ger", "item_edit", 1) + "|" + Text("Texts_Ger", "item_edit", 19), "kept|kept");
   EXPECT_EQ(Text("Texts_Ger", "item_view", 8), "Typ *");
   EXPECT_EQ(Text("Texts_Ger", "item_view", 9), "Klasse ");
   EXPECT_EQ(Text("Texts_Ger", "item_view", 10), "#");
