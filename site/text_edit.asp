@@ -16,7 +16,7 @@
 <%%></select>
   <noscript><button class="inputSubmit" type="submit">&#8594;</button></noscript>
 </form>
-<nav aria-label="Languages" style="background-color: <%%>;" class="texts-flags<%%> ua-ie<%%> ua-gecko<%%>">
+<nav aria-label="Languages" style="background-color: <%%>;" data-edited="<%%>" class="texts-flags<%%> ua-ie<%%> ua-gecko<%%>">
 <a href="text_edit.asp?ProgramPage=<%%>&amp;language=_Eng" hreflang="en"><img src="<%%>" alt="English" width="32" height="21"></a>
 <a href="text_edit.asp?ProgramPage=<%%>&amp;language=_Ger" hreflang="de"><img src="<%%>" alt="Deutsch" width="32" height="21"></a>
 <a href="text_edit.asp?ProgramPage=<%%>&amp;language=_Fra" hreflang="fr"><img src="<%%>" alt="Fran&ccedil;ais" width="32" height="21"></a>
@@ -28,7 +28,8 @@
 <input type="hidden" name="http_referer" value="<%%>">
 <div class="texts-explain" style="background-color: <%%>;"><textarea class="inputBox" name="ExplainPage" rows="5" style="font-family: <%%>; --fs: <%%>;">
 <%%></textarea></div>
-<div class="table-wrap"><table class="texts-table">
+<div class="texts-table-wrap"><table class="texts-table">
+<colgroup><col class="texts-col-number"><col><col class="texts-col-settings"></colgroup>
 <thead><tr><th colspan="3" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th></tr></thead>
 <tbody>
 <%%><tr class="texts-row"><th scope="row" class="texts-number" style="background-color: <%%>; font-family: <%%>;"><%%></th><td class="texts-text" style="background-color: <%%>;"><textarea class="inputBox" name="<%%>" rows="<%%>" style="font-family: <%%>; --fs: <%%>;">

@@ -86,7 +86,7 @@ const std::array kPages = {
     PELKO_PAGE(reservation_view, {.guard_item = 2, .blocks = 537}),
     PELKO_PAGE(reservation_queue_settings, {.guard_item = 12, .blocks = 294}),
     PELKO_PAGE(reservation_queue_settings_reply, {.refuses_cross_site = true, .guard_item = 12, .blocks = 178}),
-    PELKO_PAGE(text_edit, {.guard_item = 12, .blocks = 265, .texts_as_source = true}),
+    PELKO_PAGE(text_edit, {.guard_item = 12, .blocks = 266, .texts_as_source = true}),
     PELKO_PAGE(text_edit_reply, {.refuses_cross_site = true, .guard_item = 12, .blocks = 179, .post_only = true}),
 };
 

@@ -91,11 +91,11 @@ void ctext_edit::Chooser() {
   frame_.Blocks.Skip(2 * kEntryBlocks);
 }
 
-// Markup for browsers whose identification holds "IE", and for those that hold "Gecko".
+// The flags' row, which names the edited language for the page's script to mark its flag; markup
+// for browsers whose identification holds "IE", and for those that hold "Gecko".
 void ctext_edit::BrowserSwitch() {
   frame_.Blocks.Next();
-  frame_.Out.Markup(frame_.Setting("Bright_Cell_Color"));
-  frame_.Blocks.Next();
+  frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Bright_Cell_Color")), AsText(language_)});
   const std::string agent = vb::UCase(Frame::ServerVariable("HTTP_User-Agent").ToText());
   if (agent.find("IE") != std::string::npos) {
     frame_.Blocks.Next();

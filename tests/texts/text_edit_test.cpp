@@ -12,8 +12,8 @@
 namespace texts_test {
 namespace {
 
-constexpr int kFirstRowBlock = 202;
-constexpr int kColNrBlock = 242;
+constexpr int kFirstRowBlock = 203;
+constexpr int kColNrBlock = 243;
 
 class TextEditor : public TextSite {
  protected:
@@ -50,9 +50,9 @@ TEST_F(TextEditor, GuardAndSendingPartFollowTheRightsOfMenuItem12) {
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.redirect, row.redirect);
     if (*row.redirect) continue;
-    const std::string end = Stretch(run.output, 243, 250);
-    EXPECT_EQ(end, row.sends ? Blocks(243, 245) + "E4" + Block(246) + Block(247) + "E5" + Blocks(248, 249)
-                             : Block(243) + Block(245) + "E4" + Block(246) + Block(249));
+    const std::string end = Stretch(run.output, 244, 251);
+    EXPECT_EQ(end, row.sends ? Blocks(244, 246) + "E4" + Block(247) + Block(248) + "E5" + Blocks(249, 250)
+                             : Block(244) + Block(246) + "E4" + Block(247) + Block(250));
   }
 }
 
@@ -77,6 +77,7 @@ TEST_F(TextEditor, EditedLanguageIsKeptInTheSession) {
     const PageRun run = RunPage(site_, request);
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.session.Get("TextLanguage").ToText(), row.edited);
+    EXPECT_NE(run.output.find(Block(173) + row.edited + Block(174)), std::string::npos);  // the flags name it
   }
 }
 
@@ -93,7 +94,7 @@ TEST_F(TextEditor, ChosenPageIsOneTheChooserLists) {
     ASSERT_FALSE(run.failed()) << run.error;
     const std::string chosen = row.chosen;
     EXPECT_NE(run.output.find(Block(169) + chosen + Block(170) + chosen + Block(171)), std::string::npos);
-    EXPECT_NE(run.output.find(Block(189) + "E10" + Block(190) + chosen + Block(191)), std::string::npos);
+    EXPECT_NE(run.output.find(Block(190) + "E10" + Block(191) + chosen + Block(192)), std::string::npos);
   }
 }
 
@@ -115,29 +116,29 @@ TEST_F(TextEditor, FlagsLeadToTheChosenPageInTheirLanguage) {
   const PageRun run = RunPage(site_, Editor({{"ProgramPage", "user_main"}}));
   ASSERT_FALSE(run.failed()) << run.error;
   std::string flags;
-  int block = 176;
+  int block = 177;
   for (const char* word : {"english", "german", "french", "italian", "spanish"}) {
     flags += Block(block) + "user%5Fmain" + Block(block + 1) + "images/languages/png/" + word + "_small.png";
     block += 2;
   }
-  EXPECT_EQ(Stretch(run.output, 176, 186), flags);
+  EXPECT_EQ(Stretch(run.output, 177, 187), flags);
 }
 
 TEST_F(TextEditor, BrowserSwitch) {
   struct Row {
     const char* agent;
     std::string blocks;
-  } const rows[] = {{"Mozilla/4.0 (compatible; MSIE 6.0)", Block(174)},
-                    {"Mozilla/5.0 Gecko/20100101 Firefox/120.0", Block(175)},
+  } const rows[] = {{"Mozilla/4.0 (compatible; MSIE 6.0)", Block(175)},
+                    {"Mozilla/5.0 Gecko/20100101 Firefox/120.0", Block(176)},
                     {"Mozilla/5.0 (iPhone) Mobile/15E148", ""},
-                    {"Mozilla/5.0 (Trident; rv:11.0; ie) like gecko", Block(174) + Block(175)}};
+                    {"Mozilla/5.0 (Trident; rv:11.0; ie) like gecko", Block(175) + Block(176)}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.agent);
     PageRequest request = Editor();
     request.headers = {{"User-Agent", row.agent}};
     const PageRun run = RunPage(site_, request);
     ASSERT_FALSE(run.failed()) << run.error;
-    EXPECT_EQ(Stretch(run.output, 173, 176), Block(173) + row.blocks);
+    EXPECT_EQ(Stretch(run.output, 174, 177), Block(174) + row.blocks);
   }
 }
 
@@ -148,11 +149,11 @@ TEST_F(TextEditor, FieldsShowStoredTextsSoThatTheyPostBackUnchanged) {
   SetTexts("event_add", {"A \"q\" & B", "#:#@:@¬:¬?:?", "", "<b>bold</b></textarea>"});
   const PageRun run = RunPage(site_, Editor({{"ProgramPage", "event_add"}}));
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(Stretch(run.output, 195, 196),
-            Block(195) + "it&#39;s &amp;lt;b&amp;gt; &amp; &amp;nbsp; &lt;/textarea&gt;");
-  EXPECT_EQ(Rows(run), RowHead("1", "A &quot;q&quot; &amp; B") + Block(241) +
-                           RowHead("2", "&#39;&amp;lt;&amp;gt;&amp;nbsp;") + Block(241) + RowHead("3", "") + Block(241) +
-                           RowHead("4", "&lt;b&gt;bold&lt;/b&gt;&lt;/textarea&gt;") + Block(241));
+  EXPECT_EQ(Stretch(run.output, 196, 197),
+            Block(196) + "it&#39;s &amp;lt;b&amp;gt; &amp; &amp;nbsp; &lt;/textarea&gt;");
+  EXPECT_EQ(Rows(run), RowHead("1", "A &quot;q&quot; &amp; B") + Block(242) +
+                           RowHead("2", "&#39;&amp;lt;&amp;gt;&amp;nbsp;") + Block(242) + RowHead("3", "") + Block(242) +
+                           RowHead("4", "&lt;b&gt;bold&lt;/b&gt;&lt;/textarea&gt;") + Block(242));
   EXPECT_EQ(ColNr(run), "4");
 }
 
@@ -178,7 +179,7 @@ TEST_F(TextEditor, RowsEndAtTheColumnsEndRow) {
 TEST_F(TextEditor, HelpTextsGetTallFields) {
   SetTexts("help", {"topic"});
   const PageRun run = RunPage(site_, Editor({{"ProgramPage", "help"}}));
-  EXPECT_EQ(Rows(run), RowHead("1", "topic", "10") + Block(241));
+  EXPECT_EQ(Rows(run), RowHead("1", "topic", "10") + Block(242));
 }
 
 // Rows with a one-letter field type in Pages get the field type list and the limit list; the
@@ -206,9 +207,9 @@ TEST_F(TextEditor, ItemRowsOfferFieldTypeAndLimitLists) {
     out += Block(r + 26) + (max_time ? Block(r + 27) : "") + Block(r + 28) + "E8" + Block(r + 29);      // MaxTime
     return out + Block(r + 38) + Block(r + 39);
   };
-  EXPECT_EQ(Rows(run), RowHead("1", "Title") + lists("1", false, true, false, true) + RowHead("2", "Reg") + Block(241) +
+  EXPECT_EQ(Rows(run), RowHead("1", "Title") + lists("1", false, true, false, true) + RowHead("2", "Reg") + Block(242) +
                            RowHead("3", "Sign") + lists("3", true, false, true, false) + RowHead("4", "Type") +
-                           lists("4", false, false, false, false) + RowHead("5", "Seats") + Block(241));
+                           lists("4", false, false, false, false) + RowHead("5", "Seats") + Block(242));
 }
 
 TEST_F(TextEditor, EditPagesGetNoLists) {
@@ -216,8 +217,8 @@ TEST_F(TextEditor, EditPagesGetNoLists) {
   site_.Execute("UPDATE Pages SET item_edit = 'D' WHERE Mark = '3'");
   const PageRun run = RunPage(site_, Editor({{"ProgramPage", "item_edit"}}));
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(Rows(run), RowHead("1", "Title") + Block(241) + RowHead("2", "Reg") + Block(241) + RowHead("3", "Sign") +
-                           Block(241));
+  EXPECT_EQ(Rows(run), RowHead("1", "Title") + Block(242) + RowHead("2", "Reg") + Block(242) + RowHead("3", "Sign") +
+                           Block(242));
 }
 
 // The editor's own texts show their markers as entity texts; its script's captions go into data
@@ -227,7 +228,7 @@ TEST_F(TextEditor, OwnTextsShowMarkersAsEntityTexts) {
   const PageRun run = RunPage(site_, Editor());
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Stretch(run.output, 156, 157), Block(156) + "Edit &amp;lt;texts&amp;gt;");
-  EXPECT_EQ(Stretch(run.output, 187, 188), Block(187) + "Max &quot;long&quot;");
+  EXPECT_EQ(Stretch(run.output, 188, 189), Block(188) + "Max &quot;long&quot;");
 }
 
 }  // namespace
