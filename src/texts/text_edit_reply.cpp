@@ -77,7 +77,7 @@ void ctext_edit_reply::Store(long long count) {
 void ctext_edit_reply::ResultBox(bool stored) {
   frame_.ResultHead(1, stored ? kStoredLine : kNothingStored);
   if (!stored) return frame_.Blocks.Skip(5);
-  frame_.Blocks.Next();
+  frame_.Blocks.Next(159);
   frame_.Out.Text(page_);
   frame_.FontRun();
   frame_.Out.Markup(frame_.Text(kStoredLine + 1));

@@ -3,7 +3,7 @@
 //
 // The pages that write such values: the forgotten-password dialogue (the datum typed back into
 // its field, the user's secret question) and every page with the frame's welcome line (the
-// display name and the login id filled into the skin's welcome text).
+// display name and the login id filled into the skin's welcome text), and the text editor's fields.
 #include <gtest/gtest.h>
 
 #include "session/session_fixture.h"
@@ -51,6 +51,18 @@ TEST_F(PlainValuesEscaped, WelcomeLineOfEveryFramedPage) {
     request.session.emplace_back("UserName", vb::Variant("Doe, <script>\"Jane"));
     ExpectEscaped(session_test::RunPage(site_, request), 2);  // the name and the login id
   }
+}
+
+// The text editor shows stored texts in its fields as plain text (escaped once), so that stored
+// markup never breaks the form.
+TEST_F(PlainValuesEscaped, TextEditorFields) {
+  site_.Execute("UPDATE Texts_Eng SET event_add = '<script>\"' WHERE Id = 1");
+  site_.Execute("UPDATE Pages SET event_add = '<script>\"' WHERE Mark = '_Eng'");
+  PageRequest request = PageRequest::SignedIn("text_edit", "member");
+  request.session.emplace_back("Admin_ID", vb::Variant("Administrator"));
+  request.query = {{"ProgramPage", "event_add"}};
+  request.blocks = 266;
+  ExpectEscaped(session_test::RunPage(site_, request), 2);  // the explanation and text 1
 }
 
 }  // namespace
