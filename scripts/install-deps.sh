@@ -7,6 +7,7 @@ packages=(
   libsqlite3-dev libboost1.81-dev libcurl4-openssl-dev libpcre2-dev libsodium-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   python3-aiosmtpd wrk sqlite3 curl
+  clang-format
 )
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi

@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # scripts/test.sh: sets up a fresh machine, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs every test. This is the README's test command and what CI runs.
+# checks the tree's conventions (scripts/lint.sh) and runs every test. This is the README's test
+# command and what CI runs; it fails when the build, the lint step or a test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRESERVATIONS_SANITIZE=ON -DRESERVATIONS_BENCHMARKS=OFF
 cmake --build build-test
+lint=0
+./scripts/lint.sh || lint=$?
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-test --output-on-failure -j "$(nproc)"
+if [ "$lint" -ne 0 ]; then
+  echo "scripts/lint.sh: the violations above break the tree's conventions" >&2
+  exit "$lint"
+fi

@@ -10,6 +10,8 @@
 #include "calendar/month_rows_view.h"
 #include "calendar/month_time_view.h"
 #include "calendar/month_week_view.h"
+#include "frame/menu_items.h"
+#include "frame/session_names.h"
 #include "mail/notification_point.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -64,8 +66,8 @@ void ccalendar::Opening() {
   frame_.LanguagePick();
   frame_.TextLoad();
   frame_.NoCacheHeaders();
-  if (!frame_.RightHolds(16, "V")) CloseCalendarSettings();
-  frame_.AccessGuard(16);
+  if (!frame_.RightHolds(menu_items::kCalendar, "V")) CloseCalendarSettings();
+  frame_.AccessGuard();
 
   page_ = std::make_unique<CalendarContext>(frame_);
   page_->look = calendar::ReadCalendarLook(*calendar_settings_);
@@ -73,7 +75,7 @@ void ccalendar::Opening() {
   frame_.StyleSheet();
   frame_.PageHeader();
   page_->Block(22);
-  if (Frame::SessionValue("User_Id").ToText() == calendar::kPublicAccount) {
+  if (Frame::SessionValue(session_names::kUserId).ToText() == calendar::kPublicAccount) {
     page_->SkipTo(161);
   } else {
     frame_.NavMenu();
@@ -140,15 +142,15 @@ void ccalendar::Prologue() {
 
 void ccalendar::ReadViewer() {
   calendar::Viewer& viewer = page_->viewer;
-  viewer.user_id = Frame::SessionValue("User_ID").ToText();
-  viewer.admin_id = Frame::SessionValue("Admin_ID").ToText();
-  viewer.user_name = Frame::SessionValue("UserName").ToText();
-  viewer.rights1 = frame_.RightString(1);
-  viewer.rights2 = frame_.RightString(2);
-  viewer.rights4 = frame_.RightString(4);
-  viewer.rights6 = frame_.RightString(6);
-  viewer.rights9 = frame_.RightString(9);
-  viewer.rights16 = frame_.RightString(16);
+  viewer.user_id = Frame::SessionValue(session_names::kUserId).ToText();
+  viewer.admin_id = Frame::SessionValue(session_names::kAdminId).ToText();
+  viewer.user_name = Frame::SessionValue(session_names::kUserName).ToText();
+  viewer.rights1 = frame_.RightString(menu_items::kNewReservation);
+  viewer.rights2 = frame_.RightString(menu_items::kReservations);
+  viewer.rights4 = frame_.RightString(menu_items::kEvents);
+  viewer.rights6 = frame_.RightString(menu_items::kUsers);
+  viewer.rights9 = frame_.RightString(menu_items::kItems);
+  viewer.rights16 = frame_.RightString(menu_items::kCalendar);
 
 }
 
@@ -183,7 +185,7 @@ void ccalendar::VisibilityAndRows() {
   CalendarContext& page = *page_;
   calendar::Viewer& viewer = page.viewer;
   db::Connection& connection = frame_.Connection();
-  const SqlCondition owner = frame_.OwnerRule(16, "S", "Login_Id", "Reservation_Name");
+  const SqlCondition owner = frame_.OwnerRule(menu_items::kCalendar, "S", "Login_Id", "Reservation_Name");
   const calendar::Period month = MonthPeriod(page.state);
   struct ListOf {
     Part part;
@@ -312,7 +314,7 @@ void ccalendar::ViewChooserAndFooter() {
 
 void ccalendar::Closing() {
   const CalendarContext& page = *page_;
-  if (Frame::SessionValue("calendar_s").ToText() == "mailsent") {
+  if (Frame::SessionValue(session_names::kCalendarState).ToText() == "mailsent") {
     page.Block(1008);
     page.SkipTo(1035);
   } else {

@@ -2,15 +2,11 @@
 #include "calendar/calendar_context.h"
 
 #include "calendar/script_text.h"
+#include "frame/yes_no.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/dates.h"
 
 namespace pelko::calendar {
-namespace {
-
-bool IsTrue(const vb::Variant& value) { return !value.IsNull() && !value.IsEmpty() && vb::CBool(value); }
-
-}  // namespace
 
 CalendarLook ReadCalendarLook(const db::Recordset& row) {
   CalendarLook look;
@@ -34,9 +30,9 @@ CalendarLook ReadCalendarLook(const db::Recordset& row) {
   const vb::Variant first_day = row.Field("First_Day");
   const double day = first_day.IsNumber() ? vb::CDbl(first_day) : 1;
   look.first_day = day >= 1 && day <= 7 ? static_cast<int>(day) : 1;
-  look.abbreviate_days = IsTrue(row.Field("Abbreviate_Days"));
-  look.abbreviate_months = IsTrue(row.Field("Abbreviate_Months"));
-  look.reservation_display = IsTrue(row.Field("Reservation_Display"));
+  look.abbreviate_days = IsYes(row.Field("Abbreviate_Days"));
+  look.abbreviate_months = IsYes(row.Field("Abbreviate_Months"));
+  look.reservation_display = IsYes(row.Field("Reservation_Display"));
   return look;
 }
 

@@ -10,6 +10,7 @@
 #include "calendar/script_text.h"
 #include "calendar/request_state.h"
 #include "calendar/viewer.h"
+#include "frame/colours.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -151,7 +152,10 @@ std::vector<Comment> ReadComments(db::Connection& connection, const Period& peri
 
 void EventColours::Read(db::Connection& connection) {
   db::Recordset rows = connection.Execute("SELECT Event, Color, Login_Id FROM Events ORDER BY ID");
-  for (; !rows.Eof(); rows.MoveNext()) rows_.push_back({rows.Field(0), rows.Field(1), rows.Field(2)});
+  for (; !rows.Eof(); rows.MoveNext()) {
+    const vb::Variant colour = rows.Field(1);
+    rows_.push_back({rows.Field(0), colour.IsNull() ? colour : vb::Variant(ValidColour(colour.ToText())), rows.Field(2)});
+  }
 }
 
 std::string EventColours::MapColour(const vb::Variant& event) const {

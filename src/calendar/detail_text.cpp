@@ -6,7 +6,6 @@
 #include "calendar/viewer.h"
 #include "frame/page_writer.h"
 #include "frame/stored_text.h"
-#include "platform/vb/encoding.h"
 #include "platform/vb/regional.h"
 #include "platform/vb/strings.h"
 
@@ -16,7 +15,7 @@ namespace {
 // A line HTML-escaped with full hours shortened ("10:00:00" as "10:00"): a line holds no "<br>",
 // so shortening each line is shortening the joined text.
 std::string Line(std::string_view text) {
-  std::string line = vb::HTMLEncode(text);
+  std::string line = EscapedText(text);
   if (line.find("00:00") != std::string::npos) line = ReplaceAll(line, "00:00", "00");
   return line;
 }
@@ -35,12 +34,12 @@ DetailLines ReservationDetailLines(const Reservation& reservation) {
   const std::string notes = vb::Trim(NotesText(reservation.notes));
   if (!notes.empty()) {
     lines.tail += "<br>";
-    lines.tail += vb::HTMLEncode(notes);
+    lines.tail += EscapedText(notes);
   }
   const vb::Variant& queue = reservation.queue_nr;
   if (!(queue.IsNumber() && vb::CDbl(queue) == 1)) {
     lines.tail += "<br>-&gt; ";
-    lines.tail += vb::HTMLEncode(queue.ToText());
+    lines.tail += EscapedText(queue.ToText());
   }
   return lines;
 }

@@ -3,9 +3,9 @@
 
 #include <charconv>
 
+#include "frame/page_writer.h"
 #include "frame/stored_text.h"
 #include "platform/vb/dates.h"
-#include "platform/vb/encoding.h"
 #include "platform/vb/regional.h"
 
 namespace pelko::calendar {
@@ -106,10 +106,10 @@ RequestState ReadRequestState(const RequestValues& values, vb::DateTime today) {
 }
 
 std::string LinkStateSuffix(const RequestState& state) {
-  return "&yaxis=" + vb::URLEncode(state.view) + "&_yaxis=" + vb::URLEncode(state.view) +
-         "&Details=" + vb::URLEncode(state.details) + "&navmonth=" + vb::URLEncode(state.month) +
-         "&navyear=" + vb::URLEncode(state.year) + "&calendardate=" + vb::URLEncode(state.calendar_date) +
-         "&dropdownboxmonth=" + vb::URLEncode(state.month_choice);
+  return "&yaxis=" + EscapedUrl(state.view) + "&_yaxis=" + EscapedUrl(state.view) +
+         "&Details=" + EscapedUrl(state.details) + "&navmonth=" + EscapedUrl(state.month) +
+         "&navyear=" + EscapedUrl(state.year) + "&calendardate=" + EscapedUrl(state.calendar_date) +
+         "&dropdownboxmonth=" + EscapedUrl(state.month_choice);
 }
 
 std::string DayText(const RequestState& state, int day_of_month, bool english) {

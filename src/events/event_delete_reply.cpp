@@ -3,17 +3,13 @@
 
 #include "events/event_row.h"
 #include "events/event_store.h"
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "items/item_store.h"
 #include "mail/pending_mails.h"
 #include "platform/db/connection.h"
 
 namespace pelko {
-namespace {
-
-constexpr int kEventsMenuItem = 4;
-
-}  // namespace
 
 void cevent_delete_reply::Execcevent_delete_reply() {
   frame_.OpeningBeforeGuard();
@@ -30,7 +26,7 @@ void cevent_delete_reply::DeleteGuard() {
   const bool found = events::FindEventRow(frame_, Frame::QueryStringValue("ID"), row);
   frame_.ExitRedirectWhen(!found, events::kEventNotFound);
   id_ = static_cast<long long>(vb::CDbl(row.Field("ID")));
-  const bool may = frame_.RightHolds(kEventsMenuItem, "D") || frame_.IsOwnRow(row.Field("Login_Id"));
+  const bool may = frame_.RightHolds(menu_items::kEvents, "D") || frame_.IsOwnRow(row.Field("Login_Id"));
   row.Close();
   frame_.ExitRedirectWhen(!may, "view_denied.asp");
 }

@@ -3,17 +3,13 @@
 
 #include "events/event_form.h"
 #include "events/event_row.h"
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 
 namespace pelko {
-namespace {
-
-constexpr int kEventsMenuItem = 4;
-
-}  // namespace
 
 void cevent_edit::Execcevent_edit() {
-  events::FormOpening(frame_, kEventsMenuItem);
+  events::FormOpening(frame_);
   FindEvent();
   ViewRight();
   HiddenValues();
@@ -27,7 +23,7 @@ void cevent_edit::FindEvent() {
 }
 
 void cevent_edit::ViewRight() {
-  const bool sees = frame_.RightHolds(kEventsMenuItem, "S") || frame_.IsOwnRow(event_.Field("Login_Id"));
+  const bool sees = frame_.RightHolds(menu_items::kEvents, "S") || frame_.IsOwnRow(event_.Field("Login_Id"));
   frame_.ExitRedirectWhen(!sees, "view_denied.asp");
 }
 
@@ -42,7 +38,7 @@ void cevent_edit::Form() {
   const events::EventFormValues values{.name = event_.Field("Event").ToText(),
                                        .colour = TrimBlanks(event_.Field("Color").ToText()),
                                        .disabled = event_.Field("Disabled").ToText()};
-  const bool may_change = frame_.RightHolds(kEventsMenuItem, "U") || frame_.IsOwnRow(event_.Field("Login_Id"));
+  const bool may_change = frame_.RightHolds(menu_items::kEvents, "U") || frame_.IsOwnRow(event_.Field("Login_Id"));
   events::WriteEventForm(frame_, values, may_change);
   event_.Close();
 }

@@ -2,6 +2,7 @@
 #include "events/event_edit_reply.h"
 
 #include "events/event_row.h"
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "items/change_list.h"
 #include "items/item_store.h"
@@ -10,7 +11,6 @@
 namespace pelko {
 namespace {
 
-constexpr int kEventsMenuItem = 4;
 // Blocks of the result box and of the refusal box.
 constexpr int kResultBlocks = 10;
 constexpr int kRefusalBlocks = 10;
@@ -19,7 +19,7 @@ constexpr int kRefusalBlocks = 10;
 
 void cevent_edit_reply::Execcevent_edit_reply() {
   frame_.OpeningBeforeGuard();
-  frame_.RefererGuard("event_edit.asp_x", kEventsMenuItem, "V");
+  frame_.RefererGuard("event_edit.asp_x");
   FindEvent();
   ChangeRight();
   CheckInput();
@@ -45,7 +45,7 @@ void cevent_edit_reply::FindEvent() {
 
 // The owner may always change the event; another user's event needs "S" and "U" on menu item 4.
 void cevent_edit_reply::ChangeRight() {
-  const bool may = frame_.IsOwnRow(login_id_) || frame_.RightHoldsEach(kEventsMenuItem, "SU");
+  const bool may = frame_.IsOwnRow(login_id_) || frame_.RightHoldsEach(menu_items::kEvents, "SU");
   frame_.ExitRedirectWhen(!may, "view_denied.asp");
 }
 

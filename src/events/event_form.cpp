@@ -118,9 +118,9 @@ class FormWriter {
 
 }  // namespace
 
-void FormOpening(Frame& frame, int menu_item) {
+void FormOpening(Frame& frame) {
   frame.OpeningBeforeGuard();
-  frame.AccessGuard(menu_item);
+  frame.AccessGuard();
   frame.TitleWrite();
   for (int text : {7, 8}) {
     frame.Blocks.Next();

@@ -32,9 +32,9 @@ struct EventFormValues {
 };
 
 // The opening of both event forms, up to and with the heading: the frame's steps before the
-// guard, the access guard of `menu_item`, the head with page texts 7 and 8 as script strings, the
+// guard, the access guard of the page's row, the head with page texts 7 and 8 as script strings, the
 // menu, and the heading (Menu_Color, Font, Font_Size, page text 1).
-void FormOpening(Frame& frame, int menu_item);
+void FormOpening(Frame& frame);
 // The rows, page text 5, the submit part when `may_submit`, the form's end.
 void WriteEventForm(Frame& frame, const EventFormValues& values, bool may_submit);
 

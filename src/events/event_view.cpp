@@ -1,12 +1,12 @@
 // src/events/event_view.cpp: the execute method of event_view.asp.
 #include "events/event_view.h"
 
+#include "frame/colours.h"
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 
 namespace pelko {
 namespace {
-
-constexpr int kEventsMenuItem = 4;
 
 // Blocks of the list's parts: its lead line, one row, the page links, the message of an empty list.
 constexpr int kLeadBlocks = 5;
@@ -20,7 +20,7 @@ constexpr int kEmptyBlocks = 4;
 void cevent_view::Execcevent_view() {
   frame_.OpeningBeforeGuard();
   frame_.NoCacheHeaders();
-  frame_.AccessGuard(kEventsMenuItem);
+  frame_.AccessGuard();
   frame_.TitleWrite();
   ScriptTexts();
   frame_.StyleSheet();
@@ -40,7 +40,7 @@ void cevent_view::ScriptTexts() {
 
 // Page text 1 and, for groups that may change or delete events, page text 2, else 3.
 void cevent_view::Heading() {
-  const bool changes = frame_.RightHolds(kEventsMenuItem, "U") || frame_.RightHolds(kEventsMenuItem, "D");
+  const bool changes = frame_.RightHolds(menu_items::kEvents, "U") || frame_.RightHolds(menu_items::kEvents, "D");
   frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Setting("Menu_Color"));
   frame_.FontRun();
@@ -53,7 +53,7 @@ void cevent_view::Heading() {
 // The events the owner rule admits, by name, the requested page of twenty.
 void cevent_view::EventList() {
   items::ListPage list = items::OpenListPage(
-      frame_.Connection(), "Events", "ID, Event, Color, Login_Id", frame_.OwnerRule(kEventsMenuItem, "S", "Login_Id"),
+      frame_.Connection(), "Events", "ID, Event, Color, Login_Id", frame_.OwnerRule(menu_items::kEvents, "S", "Login_Id"),
       " ORDER BY Event", items::RequestedPage(Frame::QueryStringValue("page")));
   if (list.record_count > 0) {
     frame_.FontRun();
@@ -80,11 +80,11 @@ void cevent_view::Rows(items::ListPage& list) {
 // A row: its change link and delete link as the rights and ownership allow, then the event in its colour.
 void cevent_view::Row(BlockCursor& pass, const items::ListPage& list, bool dark) {
   const bool own = frame_.IsOwnRow(list.rows.Field("Login_Id"));
-  const bool changes = frame_.RightHolds(kEventsMenuItem, "U") || own;
+  const bool changes = frame_.RightHolds(menu_items::kEvents, "U") || own;
   const vb::Variant id = list.rows.Field("ID");
   frame_.Out.Markup(frame_.Setting(dark ? "Dark_Cell_Color" : "Bright_Cell_Color"));
   pass.Next();
-  if (changes || frame_.RightHolds(kEventsMenuItem, "S")) {
+  if (changes || frame_.RightHolds(menu_items::kEvents, "S")) {
     pass.Next();
     frame_.Out.Url(id.ToText());
     pass.Next();
@@ -93,7 +93,7 @@ void cevent_view::Row(BlockCursor& pass, const items::ListPage& list, bool dark)
   } else {
     pass.Skip(3);
   }
-  if (own || frame_.RightHolds(kEventsMenuItem, "D")) {
+  if (own || frame_.RightHolds(menu_items::kEvents, "D")) {
     pass.Next();
     frame_.Out.Url(id.ToText());
     pass.Next();
@@ -109,7 +109,7 @@ void cevent_view::Row(BlockCursor& pass, const items::ListPage& list, bool dark)
   pass.Next();
   frame_.Out.Markup(frame_.Setting("Font_Size"));
   pass.Next();
-  frame_.Out.Text(list.rows.Field("Color"));
+  frame_.Out.Text(ValidColour(list.rows.Field("Color").ToText()));
   pass.Next();
   frame_.Out.Text(list.rows.Field("Event"));
   pass.Next();

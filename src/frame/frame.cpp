@@ -47,13 +47,40 @@ void BlockCursor::Next(int number) {
 }
 
 void BlockCursor::Expect(int number) const {
-#ifndef NDEBUG
   if (number != next_) {
     throw vb::RuntimeError(vb::kErrSubscriptOutOfRange, "Block " + std::to_string(number) + " written where block " +
                                                             std::to_string(next_) + " is next");
   }
-#endif
-  (void)number;
+}
+
+int BlockCursor::Find(std::string_view name) const {
+  const std::shared_ptr<const host::Template>& page_template = response_.Get().PageTemplate();
+  const int found = page_template ? page_template->FindBlock(name, next_) : -1;
+  if (found < 0) {
+    throw vb::RuntimeError(vb::kErrSubscriptOutOfRange,
+                           "No block named \"" + std::string(name) + "\" from block " + std::to_string(next_) + " on");
+  }
+  return found;
+}
+
+void BlockCursor::Expect(std::string_view name) const {
+  const std::shared_ptr<const host::Template>& page_template = response_.Get().PageTemplate();
+  if (!page_template || page_template->BlockName(next_) != name) {
+    throw vb::RuntimeError(vb::kErrSubscriptOutOfRange, "Block \"" + std::string(name) + "\" written where block " +
+                                                            std::to_string(next_) + " is next");
+  }
+}
+
+void BlockCursor::Next(std::string_view name) {
+  Expect(name);
+  Next();
+}
+
+void BlockCursor::SkipTo(std::string_view name) { next_ = Find(name); }
+
+void BlockCursor::JumpTo(std::string_view name) {
+  SkipTo(name);
+  Next();
 }
 
 void BlockCursor::SkipTo(int number) {
@@ -165,7 +192,11 @@ platform::mail::MailSettings Frame::PageMailSettings() {
 
 // ---- Standard orders ----
 
-void Frame::Opening() { Opening(CurrentPageRow().guard_item); }
+void Frame::Opening() {
+  OpeningBeforeGuard();
+  AccessGuard();
+  HeadAndMenu();
+}
 
 void Frame::Opening(int item) {
   OpeningBeforeGuard();

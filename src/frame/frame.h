@@ -42,7 +42,7 @@ class BlockCursor {
  public:
   void Next();                  // writes the next block and moves past it
   // Writes the next block, which must be block `number`: a mismatch raises vb::RuntimeError in
-  // debug builds (and so in every test), where a comment stating the number could only lie.
+  // every build (one integer compare), where a comment stating the number could only lie.
   void Next(int number);
   // A branch: skips forward to block `number` and writes it. A number behind the cursor raises.
   void JumpTo(int number);
@@ -50,9 +50,23 @@ class BlockCursor {
   // Moves past the blocks of the paths not taken so that block `number` is next (a step such as
   // the early exit writes it). A number behind the cursor raises.
   void SkipTo(int number);
-  // States that block `number` is next, before a step that writes it (the early exit): raises in
-  // debug builds when it is not, like Next(number).
+  // States that block `number` is next, before a step that writes it (the early exit): raises
+  // when it is not, like Next(number).
   void Expect(int number) const;
+  // The same by the block's name in the template ("<%'7 title%>" names block 7 "title"):
+  // Next(name) writes the next block, which must carry `name`; JumpTo(name) and SkipTo(name)
+  // move forward to the first block from the cursor on that carries it; Expect(name) states that
+  // the next block carries it. A name not found there raises vb::RuntimeError.
+  void Next(std::string_view name);
+  void JumpTo(std::string_view name);
+  void SkipTo(std::string_view name);
+  void Expect(std::string_view name) const;
+  // A cursor of its own for one pass of a loop whose body's blocks repeat on every pass: it
+  // starts where this cursor stands, which stays there; after the loop, Skip (or SkipTo) moves
+  // this cursor past the body.
+  //   for (...) { BlockCursor pass = frame_.Blocks.Pass(); pass.Next(); ...; pass.Next("cell"); }
+  //   frame_.Blocks.SkipTo("after rows");
+  BlockCursor Pass() const { return *this; }
   // The blocks of a loop's body, written once per pass: writes the block `offset` places after
   // the cursor and leaves the cursor where it stands; Skip passes the run after the loop.
   void WriteAhead(int offset) const;
@@ -63,6 +77,8 @@ class BlockCursor {
   void WriteThrough(int last);  // writes every block up to and including `last`
 
  private:
+  int Find(std::string_view name) const;  // the first block from the cursor on named `name`
+
   ResponseRef response_;
   int next_ = 0;
 };
@@ -159,12 +175,12 @@ class Frame {
   bool IsOwnRow(const vb::Variant& login_id, const vb::Variant& second_match = {}) const;
 
   // ---- Standard orders ----
-  // Steps 1-12 for a page with a rights lookup, its access guard on menu `item` and the menu:
-  // LoginGuard, DbConnect, SkinSelect, UrlPrefix, RightsLookup, LanguagePick, TextLoad,
-  // AccessGuard(item), TitleWrite, StyleSheet, PageHeader, NavMenu.
-  void Opening(int item);
-  // The same with the guard item of the page's row (page table).
+  // Steps 1-12 for a page with a rights lookup, its access guard and the menu: LoginGuard,
+  // DbConnect, SkinSelect, UrlPrefix, RightsLookup, LanguagePick, TextLoad, AccessGuard() (the
+  // guard of the page's row), TitleWrite, StyleSheet, PageHeader, NavMenu.
   void Opening();
+  // The same with the guard on menu `item` ("V") in place of the row's.
+  void Opening(int item);
   // The two halves of Opening around the guard, for the pages that check their own way in
   // between (the reply pages): LoginGuard, DbConnect, SkinSelect, UrlPrefix, RightsLookup,
   // LanguagePick, TextLoad; and TitleWrite, StyleSheet, PageHeader, NavMenu.
@@ -187,7 +203,11 @@ class Frame {
   void SkinSelect();
   void UrlPrefix();
   void RightsLookup();      // 3 blocks
-  void AccessGuard(int item);  // 1 block: the early exit's, skipped when the guard passes
+  // 1 block: the early exit's, skipped when the guard passes. AccessGuard() guards the page's
+  // row (guard_item and guard_letters); AccessGuard(item) asks "V" of `item`. Item 0
+  // (menu_items::kNoGuard) lets every signed-in request pass.
+  void AccessGuard();
+  void AccessGuard(int item);
   void LanguagePick();      // 3 blocks
   void TextLoad();          // 3 blocks
   // Reply side of the referer token: refuses (early exit to `target`, 1 block, skipped when the
@@ -196,6 +216,8 @@ class Frame {
   // condition) and `extra` holds.
   void RefererGuard(std::string_view sought, int item, std::string_view letters,
                     std::string_view target = "view_denied.asp", bool extra = true);
+  // The same with the item and letters of the page's row (guard_item, guard_letters).
+  void RefererGuard(std::string_view sought, std::string_view target = "view_denied.asp", bool extra = true);
   // Computes RefererText: HTTP_REFERER trimmed with ".asp" read as ".asp_x"; when that holds no
   // ".asp_x", the request value http_referer trimmed.
   void ComputeRefererText();
@@ -210,6 +232,8 @@ class Frame {
   // One line in the skin's font, as the message and result boxes write it (3 blocks): block,
   // the settings row's Font, block, its Font_Size, block.
   void FontRun();
+  // The same from block `first` on, skipping forward to it (a branch's font line).
+  void FontRun(int first);
   // The head of a reply page's result box (5 blocks): block, the settings row's Menu_Color,
   // block, page text `title`, FontRun, page text `line`.
   void ResultHead(int title, int line);
@@ -222,6 +246,10 @@ class Frame {
   void UrlPostfix();
   void SkinClose();
   void SessionLog();
+  // Appends `entry` as it stands to the session log (the application's SessionLogfile, set to
+  // Session.html of the page folder when empty), in one write, after starting a log past its
+  // bound anew. Raises vb::RuntimeError when it cannot be written.
+  static void AppendSessionLogEntry(std::string_view entry);
   void DbClose();
   // The early exit: closes texts, rights record and settings row, writes its block, logs the
   // view, closes the connection, redirects, clears and ends the response. Never returns.

@@ -8,7 +8,6 @@
 #include "frame/frame_host.h"
 #include "frame/page_writer.h"
 #include "frame/session_log_file.h"
-#include "frame/session_names.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/regional.h"
 
@@ -37,17 +36,9 @@ std::string LogEntryValue(std::string_view value) {
 }  // namespace
 
 void Frame::SessionLog() {
-  std::string log_user = SessionValue(session_names::kUserId).ToText();
-  const std::string admin_id = SessionValue(session_names::kAdminId).ToText();
-  if (!admin_id.empty()) log_user = admin_id;
+  const std::string log_user = AdminThenUserId();
   if (log_user == "Administrator" || log_user.empty()) return;
 
-  std::string log_path = ApplicationValue("SessionLogfile").ToText();
-  if (log_path.empty()) {
-    SetApplicationValue("SessionLogfile", vb::Variant(MapPath("Session.html")));
-    log_path = ApplicationValue("SessionLogfile").ToText();
-  }
-  const std::filesystem::path log_file = std::move(log_path);
   PageName = PageNameFromScript(ServerVariable("script_name").ToText());
 
   // Trapped region: a log that cannot be written costs the entry, never the page view.
@@ -55,11 +46,19 @@ void Frame::SessionLog() {
     const std::string entry = "Session: " + std::to_string(frame_host::Session().SessionID()) + " used at " +
                               vb::FormatGeneralDate(vb::Now()) + " -> User " + EscapedText(LogEntryValue(log_user)) +
                               " entered page " + EscapedText(LogEntryValue(PageName));
-    // Both lines in one write, so that concurrent appends do not interleave inside an entry; a log
-    // past its bound is started anew first.
-    AppendToSessionLog(log_file, "<br>\r\n" + entry + "\r\n", kSessionLogLimitBytes);
+    // Both lines in one write, so that concurrent appends do not interleave inside an entry.
+    AppendSessionLogEntry("<br>\r\n" + entry + "\r\n");
   } catch (const std::exception&) {
   }
+}
+
+void Frame::AppendSessionLogEntry(std::string_view entry) {
+  std::string log_path = ApplicationValue("SessionLogfile").ToText();
+  if (log_path.empty()) {
+    SetApplicationValue("SessionLogfile", vb::Variant(MapPath("Session.html")));
+    log_path = ApplicationValue("SessionLogfile").ToText();
+  }
+  AppendToSessionLog(std::filesystem::path(std::move(log_path)), entry, kSessionLogLimitBytes);
 }
 
 void Frame::ExitRedirect(std::string_view target) {

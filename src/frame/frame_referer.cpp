@@ -6,6 +6,8 @@
 // group holds the form's right letters. A post whose Origin header (or, without one, Referer)
 // names another site than the request's Host is refused whatever its token. Layer: frame (Pelko).
 #include "frame/frame.h"
+#include "frame/menu_items.h"
+#include "frame/page_rows.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/vb/strings.h"
@@ -51,9 +53,14 @@ void Frame::RefererGuard(std::string_view sought, int item, std::string_view let
                          bool extra) {
   ComputeRefererText();
   bool refuse = RefererText.find(sought) == std::string::npos || PostFromAnotherSite();
-  if (item != 0 && !RightHoldsEach(item, letters)) refuse = true;
+  if (item != menu_items::kNoGuard && !RightHoldsEach(item, letters)) refuse = true;
   if (!extra) refuse = true;
   ExitRedirectWhen(refuse, target);
+}
+
+void Frame::RefererGuard(std::string_view sought, std::string_view target, bool extra) {
+  const PageRow& row = CurrentPageRow();
+  RefererGuard(sought, row.guard_item, row.guard_letters, target, extra);
 }
 
 void Frame::RefererToken(std::string_view token) {

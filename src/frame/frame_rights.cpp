@@ -5,6 +5,7 @@
 // A group without a Group_Rights row holds no letter (guards refuse, the menu shows nothing).
 // Layer: frame (Pelko).
 #include "frame/frame.h"
+#include "frame/menu_items.h"
 #include "frame/frame_cache.h"
 #include "frame/frame_host.h"
 #include "frame/page_rows.h"
@@ -16,8 +17,7 @@
 namespace pelko {
 namespace {
 
-constexpr int kMenuItems = 16;
-constexpr std::string_view kMenuItemColumns[kMenuItems] = {
+constexpr std::string_view kMenuItemColumns[menu_items::kCount] = {
     "Menuitem1", "Menuitem2",  "Menuitem3",  "Menuitem4",  "Menuitem5",  "Menuitem6",  "Menuitem7",  "Menuitem8",
     "Menuitem9", "Menuitem10", "Menuitem11", "Menuitem12", "Menuitem13", "Menuitem14", "Menuitem15", "Menuitem16"};
 
@@ -70,7 +70,7 @@ void Frame::RightsClose() {
 }
 
 std::string Frame::RightString(int item) const {
-  if (item < 1 || item > kMenuItems) {
+  if (item < 1 || item > menu_items::kCount) {
     throw vb::RuntimeError(vb::kErrSubscriptOutOfRange, "Menu item " + std::to_string(item) + " does not exist");
   }
   if (!rights_) return {};
@@ -89,7 +89,15 @@ bool Frame::RightHoldsEach(int item, std::string_view letters) const {
   return true;
 }
 
-void Frame::AccessGuard(int item) { ExitRedirectWhen(!RightHolds(item, "V"), "view_denied.asp"); }
+void Frame::AccessGuard() {
+  const PageRow& row = CurrentPageRow();
+  ExitRedirectWhen(row.guard_item != menu_items::kNoGuard && !RightHoldsEach(row.guard_item, row.guard_letters),
+                   "view_denied.asp");
+}
+
+void Frame::AccessGuard(int item) {
+  ExitRedirectWhen(item != menu_items::kNoGuard && !RightHolds(item, "V"), "view_denied.asp");
+}
 
 SqlCondition Frame::OwnerRule(int item, std::string_view letter, std::string_view login_column,
                               std::string_view name_column) const {

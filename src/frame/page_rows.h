@@ -20,10 +20,15 @@
 namespace pelko {
 
 // The facts the frame needs of a page, declared in its row (designated initialisers, in this
-// order): PELKO_PAGE(reservation_add, {.guard_item = 1, .month_names = true, .blocks = 412}).
+// order): PELKO_PAGE(item_add_reply, {.refuses_cross_site = true, .guard_item = menu_items::kNewItem,
+// .guard_letters = "VI", .blocks = 205, .post_only = true}).
 struct PageRow {
   bool refuses_cross_site = false;  // data-changing pages and links are refused cross-site
-  int guard_item = 0;               // menu item of the page's access guard (0: none)
+  // Menu item of the page's guard (frame/menu_items.h): Opening(), AccessGuard() and
+  // RefererGuard(token) let the page in only when that item's right string holds each of
+  // `guard_letters`. menu_items::kNoGuard (0): no rights condition, the guard's block is skipped.
+  int guard_item = 0;
+  std::string_view guard_letters = "V";
   bool month_names = false;         // TextLoad loads the month names of Calendar
   bool weekday_names = false;       // TextLoad loads the weekday names of Calendar
   int blocks = 0;                   // the template's block count, checked at start-up

@@ -31,5 +31,7 @@ inline constexpr std::string_view kReportRequestTime = "ReportRequestTime";
 inline constexpr std::string_view kReservationDeleteOld = "Reservation_Delete_Old";
 inline constexpr std::string_view kReminderMessage = "ReminderMessage";    // the reminder being mailed
 inline constexpr std::string_view kReminderReceiver = "ReminderReceiver";  // its receivers, as joined
+inline constexpr std::string_view kReservationId = "ReservationId";    // the promoted reservation's id
+inline constexpr std::string_view kCalendarState = "calendar_s";       // "mailsent" after the calendar's mail
 
 }  // namespace pelko::session_names

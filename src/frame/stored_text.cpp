@@ -4,6 +4,7 @@
 // Layer: frame (Pelko).
 #include "frame/stored_text.h"
 
+#include "frame/colours.h"
 #include "frame/data_model/schema.h"
 #include "frame/page_writer.h"
 #include "platform/db/connection.h"
@@ -118,7 +119,7 @@ std::string DropDownColour(db::Connection& connection, std::string_view column, 
 std::string DropDownColourOfMarkup(std::string_view markup, std::string_view fallback) {
   static const platform::RegExp kColour(".*color[=:](#......).*");
   const std::string colour = kColour.Replace(TrimBlanks(markup), "$1");
-  if (vb::Len(colour) == 7) return colour;
+  if (vb::Len(colour) == 7) return ValidColour(colour);
   return std::string(fallback);
 }
 

@@ -8,6 +8,8 @@
 // Entries repeat blocks 28-80, written ahead of the cursor; the cursor resumes at 81.
 #include "home/date_selection.h"
 
+#include "frame/colours.h"
+#include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "home/day_entry.h"
@@ -121,7 +123,7 @@ void cdate_selection::Heading() {
 // The statement reads only the rows whose span reaches the day; the day test decides.
 void cdate_selection::DayList() {
   if (day_) {
-    const SqlCondition owner = frame_.OwnerRule(16, "S", "Login_Id", "Reservation_Name");
+    const SqlCondition owner = frame_.OwnerRule(menu_items::kCalendar, "S", "Login_Id", "Reservation_Name");
     std::vector<vb::Variant> values = owner.parameters;
     values.emplace_back(vb::DateAdd("d", 1, *day_));
     values.emplace_back(*day_);
@@ -189,7 +191,7 @@ cdate_selection::Cells cdate_selection::LookUps(const db::Recordset& row) {
   Cells cells;
   if (IsTrue(frame_.Setting("Restrict_Reservation"))) {
     db::Recordset users = LookUp(connection, "SELECT ID FROM Users WHERE " + std::string(kDisplayName) + " = ?",
-                                 row.Field("Reservation_Name"), frame_.OwnerRule(6, "S", "Login_Id", kDisplayName));
+                                 row.Field("Reservation_Name"), frame_.OwnerRule(menu_items::kUsers, "S", "Login_Id", kDisplayName));
     if (!users.Eof()) {
       cells.person = true;
       cells.person_id = users.Field("ID").ToText();
@@ -199,17 +201,17 @@ cdate_selection::Cells cdate_selection::LookUps(const db::Recordset& row) {
   }
 
   db::Recordset items = LookUp(connection, "SELECT ID FROM Aircrafts WHERE Sign = ?", row.Field("Sign"),
-                               frame_.OwnerRule(9, "S", "Login_Id"));
+                               frame_.OwnerRule(menu_items::kItems, "S", "Login_Id"));
   if (!items.Eof()) {
     cells.item_id = items.Field("ID");
     cells.item_colour = DropDownColour(connection, "SIGN", row.Field("Sign"), look_.Reservation_Font_Color.ToText());
   }
 
   db::Recordset events = LookUp(connection, "SELECT ID, Color FROM Events WHERE Event = ?", row.Field("Event"),
-                                frame_.OwnerRule(4, "S", "Login_Id"));
+                                frame_.OwnerRule(menu_items::kEvents, "S", "Login_Id"));
   if (!events.Eof()) {
     cells.event_id = events.Field("ID");
-    cells.event_colour = events.Field("Color");
+    cells.event_colour = vb::Variant(ValidColour(events.Field("Color").ToText()));
   }
   return cells;
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "home/queue_confirm_redirect.h"
@@ -191,7 +192,7 @@ void chome::CountsTable() {
 void chome::NoticesLine() {
   frame_.Out.Markup(vb::Variant(DecodeStoredText(frame_.Setting("Notifications" + frame_.Language()))));
   frame_.Blocks.Next(187);
-  if (frame_.RightHolds(16, "V")) {
+  if (frame_.RightHolds(menu_items::kCalendar, "V")) {
     frame_.Blocks.Next(188);
   } else {
     frame_.Blocks.Skip(1);

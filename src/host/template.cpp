@@ -1,6 +1,7 @@
 // src/host/template.cpp: template parsing, include expansion and the template cache.
 #include "host/template.h"
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -76,7 +77,13 @@ struct Parser {
   std::string prog_id;
   std::string exec_method;
   std::vector<std::string> blocks;
+  std::vector<std::string> names;  // per block; "" for a block without a name
   std::vector<std::pair<fs::path, fs::file_time_type>> sources;
+
+  void StartBlock(std::string_view name = {}) {
+    blocks.emplace_back();
+    names.emplace_back(name);
+  }
 
   [[noreturn]] static void Fail(const fs::path& file, int line, const std::string& what) {
     throw TemplateError(file.string() + ":" + std::to_string(line) + ": " + what);
@@ -104,12 +111,12 @@ struct Parser {
       prog_id = match[2].str();
       exec_method = match[5].str();
       seen_object = true;
-      blocks.emplace_back();
+      StartBlock();
       return;
     }
     std::string_view code = Trim(content);
     if (code.empty()) {
-      blocks.emplace_back();
+      StartBlock();
       return;
     }
     if (code.front() != '\'') Fail(file, line, "unrecognised script section <%" + std::string(content) + "%>");
@@ -123,7 +130,7 @@ struct Parser {
                              std::to_string(blocks.size()));
       }
     }
-    blocks.emplace_back();
+    StartBlock(Trim(comment.substr(digits)));
   }
 
   void Include(std::string_view directive, const fs::path& file, int line, int depth) {
@@ -199,18 +206,35 @@ Template Template::Parse(std::string_view text, const fs::path& file, const fs::
   result.prog_id_ = std::move(parser.prog_id);
   result.exec_method_ = std::move(parser.exec_method);
   result.blocks_ = std::move(parser.blocks);
+  result.names_ = std::move(parser.names);
   result.file_ = absolute_file;
   result.sources_ = std::move(parser.sources);
   return result;
 }
 
-Template Template::FromBlocks(std::vector<std::string> blocks, std::string prog_id, std::string exec_method) {
+Template Template::FromBlocks(std::vector<std::string> blocks, std::string prog_id, std::string exec_method,
+                              std::vector<std::string> names) {
   Template result;
+  names.resize(blocks.size());
   result.blocks_ = std::move(blocks);
+  result.names_ = std::move(names);
   result.prog_id_ = std::move(prog_id);
   result.exec_method_ = std::move(exec_method);
   result.file_ = "(in memory)";
   return result;
+}
+
+int Template::FindBlock(std::string_view name, int from) const {
+  for (int n = std::max(from, 0); n < BlockCount(); ++n) {
+    if (names_[static_cast<std::size_t>(n)] == name) return n;
+  }
+  return -1;
+}
+
+const std::string& Template::BlockName(int number) const {
+  static const std::string kNone;
+  if (number < 0 || number >= BlockCount()) return kNone;
+  return names_[static_cast<std::size_t>(number)];
 }
 
 namespace {

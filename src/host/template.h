@@ -2,9 +2,9 @@
 //
 // The template's first script section names the page object and its execute method:
 //   <% Set obj = Server.CreateObject("Pelko.c<page>") : obj.Exec<class> %>
-// The static text after it is cut at every later script section ("<%%>" or a numbered
-// comment "<%'7%>", whose number the parser checks) into blocks 0..N-1; <!--#include file="X"-->
-// is expanded first. TemplateCache parses each file once and reloads it when it (or one of its
+// The static text after it is cut at every later script section ("<%%>" or a comment "<%'7%>",
+// whose number the parser checks, or "<%'7 title%>", which also names the block it starts) into
+// blocks 0..N-1; <!--#include file="X"--> is expanded first. TemplateCache parses each file once and reloads it when it (or one of its
 // includes) changes. The format is described in src/host/README.md. Layer: host (Tessel).
 #pragma once
 
@@ -55,13 +55,21 @@ class Template {
   static Template Load(const std::filesystem::path& file, const std::filesystem::path& root);
   // Parses template text (includes resolved below `root`, relative to `file`'s folder).
   static Template Parse(std::string_view text, const std::filesystem::path& file, const std::filesystem::path& root);
-  // A template made of given blocks (in-process runners and tests).
-  static Template FromBlocks(std::vector<std::string> blocks, std::string prog_id = {}, std::string exec_method = {});
+  // A template made of given blocks (in-process runners and tests), with the blocks' names
+  // (`names[n]` names block n; missing or "" : no name).
+  static Template FromBlocks(std::vector<std::string> blocks, std::string prog_id = {}, std::string exec_method = {},
+                             std::vector<std::string> names = {});
 
   const std::string& ProgId() const { return prog_id_; }          // "Pelko.cview_denied"
   const std::string& ExecMethod() const { return exec_method_; }  // "Execcview_denied"
   const std::vector<std::string>& Blocks() const { return blocks_; }
   int BlockCount() const { return static_cast<int>(blocks_.size()); }
+  // The name of block `number`: the text after the number of the comment that starts it
+  // ("<%'7 title%>" names block 7 "title"), blanks around it removed; "" when it has none.
+  const std::string& BlockName(int number) const;
+  const std::vector<std::string>& BlockNames() const { return names_; }
+  // The first block from `from` on named `name`; -1 when there is none.
+  int FindBlock(std::string_view name, int from = 0) const;
   const std::filesystem::path& File() const { return file_; }
   // The files read to build it (the template first, then its includes), with their times.
   const std::vector<std::pair<std::filesystem::path, std::filesystem::file_time_type>>& Sources() const { return sources_; }
@@ -71,6 +79,7 @@ class Template {
   std::string prog_id_;
   std::string exec_method_;
   std::vector<std::string> blocks_;
+  std::vector<std::string> names_;
   std::filesystem::path file_;
   std::vector<std::pair<std::filesystem::path, std::filesystem::file_time_type>> sources_;
   OutputSizeHint output_size_;

@@ -1,25 +1,19 @@
 // src/items/item_add.cpp: the execute method of item_add.asp.
 #include "items/item_add.h"
 
+#include "frame/menu_items.h"
 #include "items/item_form.h"
 
 namespace pelko {
 namespace {
 
-constexpr int kNewItemMenuItem = 8;
 constexpr int kPresetNotesText = 23;
 
 }  // namespace
 
 void citem_add::Execcitem_add() {
-  frame_.LoginGuard();
-  frame_.DbConnect();
-  frame_.SkinSelect();
-  frame_.UrlPrefix();
-  frame_.RightsLookup();
-  frame_.LanguagePick();
-  frame_.TextLoad();
-  frame_.AccessGuard(kNewItemMenuItem);
+  frame_.OpeningBeforeGuard();
+  frame_.AccessGuard();
   frame_.TitleWrite();
   ScriptTexts();
   frame_.StyleSheet();
@@ -44,7 +38,7 @@ void citem_add::Form() {
     values.notes_are_page_text = true;
   }
   items::WriteItemForm(frame_, "item_add", items::OptionColour::ByOwnMarkup, values);
-  items::FormEnd(frame_, frame_.RightHolds(kNewItemMenuItem, "I"));
+  items::FormEnd(frame_, frame_.RightHolds(menu_items::kNewItem, "I"));
 }
 
 }  // namespace pelko

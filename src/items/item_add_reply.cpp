@@ -5,29 +5,15 @@
 #include "platform/db/connection.h"
 
 namespace pelko {
-namespace {
-
-constexpr int kNewItemMenuItem = 8;
-
-}  // namespace
 
 void citem_add_reply::Execcitem_add_reply() {
-  frame_.LoginGuard();
-  frame_.DbConnect();
-  frame_.SkinSelect();
-  frame_.UrlPrefix();
-  frame_.RightsLookup();
-  frame_.LanguagePick();
-  frame_.TextLoad();
-  frame_.RefererGuard("item_add.asp_x", kNewItemMenuItem, "VI");
+  frame_.OpeningBeforeGuard();
+  frame_.RefererGuard("item_add.asp_x");
   CheckInput();
   StoreItem();
   frame_.Blocks.Next();
   notifier_.InsertPoint(mail::kAboutItems);
-  frame_.TitleWrite();
-  frame_.StyleSheet();
-  frame_.PageHeader();
-  frame_.NavMenu();
+  frame_.HeadAndMenu();
   ResultBox();
   frame_.Closing();
 }

@@ -1,6 +1,7 @@
 // src/items/item_delete_reply.cpp: the execute method of item_delete_reply.asp.
 #include "items/item_delete_reply.h"
 
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "items/item_store.h"
 #include "platform/db/connection.h"
@@ -8,7 +9,6 @@
 namespace pelko {
 namespace {
 
-constexpr int kItemsMenuItem = 9;
 constexpr std::string_view kNotFound = "record_not_found.asp?what=aircraft";
 
 // The item's ID from `id`: a number naming a row, else 0.
@@ -36,7 +36,7 @@ void citem_delete_reply::Execcitem_delete_reply() {
 void citem_delete_reply::DeleteGuard() {
   id_ = ItemId(frame_.Connection(), Frame::RequestValue("ID"));
   frame_.ExitRedirectWhen(id_ == 0, kNotFound);
-  bool may = frame_.RightHoldsEach(kItemsMenuItem, "VD");
+  bool may = frame_.RightHoldsEach(menu_items::kItems, "VD");
   if (!may) {
     const long long own_id = ItemId(frame_.Connection(), Frame::QueryStringValue("ID"));
     db::Recordset row = frame_.Connection().Execute("SELECT Login_Id FROM Aircrafts WHERE ID = ?", own_id);

@@ -1,6 +1,7 @@
 // src/items/item_edit.cpp: the execute method of item_edit.asp.
 #include "items/item_edit.h"
 
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "items/item_form.h"
 #include "platform/db/connection.h"
@@ -8,7 +9,6 @@
 namespace pelko {
 namespace {
 
-constexpr int kItemsMenuItem = 9;
 constexpr std::string_view kNotFound = "record_not_found.asp?what=aircraft";
 
 // The notes as the form shows them for editing: the apostrophe marker as the character, the
@@ -24,14 +24,8 @@ std::string NotesForEditing(const vb::Variant& notes) {
 }  // namespace
 
 void citem_edit::Execcitem_edit() {
-  frame_.LoginGuard();
-  frame_.DbConnect();
-  frame_.SkinSelect();
-  frame_.UrlPrefix();
-  frame_.RightsLookup();
-  frame_.LanguagePick();
-  frame_.TextLoad();
-  frame_.AccessGuard(kItemsMenuItem);
+  frame_.OpeningBeforeGuard();
+  frame_.AccessGuard();
   frame_.TitleWrite();
   ScriptTexts();
   frame_.StyleSheet();
@@ -61,11 +55,11 @@ void citem_edit::FindItem() {
 }
 
 bool citem_edit::MayChange() const {
-  return frame_.RightHolds(kItemsMenuItem, "U") || frame_.IsOwnRow(item_.Field("Login_Id"));
+  return frame_.RightHolds(menu_items::kItems, "U") || frame_.IsOwnRow(item_.Field("Login_Id"));
 }
 
 void citem_edit::ViewRight() {
-  const bool sees = frame_.RightHolds(kItemsMenuItem, "S") || frame_.IsOwnRow(item_.Field("Login_Id"));
+  const bool sees = frame_.RightHolds(menu_items::kItems, "S") || frame_.IsOwnRow(item_.Field("Login_Id"));
   frame_.ExitRedirectWhen(!sees, "view_denied.asp");
 }
 

@@ -1,6 +1,7 @@
 // src/items/item_edit_reply.cpp: the execute method of item_edit_reply.asp.
 #include "items/item_edit_reply.h"
 
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "items/change_list.h"
 #include "items/item_input.h"
@@ -10,14 +11,13 @@
 namespace pelko {
 namespace {
 
-constexpr int kItemsMenuItem = 9;
 constexpr std::string_view kNotFound = "record_not_found.asp?what=aircraft";
 
 }  // namespace
 
 void citem_edit_reply::Execcitem_edit_reply() {
   frame_.OpeningBeforeGuard();
-  frame_.RefererGuard("item_edit.asp_x", kItemsMenuItem, "V");
+  frame_.RefererGuard("item_edit.asp_x");
   FindItem();
   ChangeRight();
   CheckInput();
@@ -50,7 +50,7 @@ void citem_edit_reply::FindItem() {
 
 // The owner may always change the row; another user needs "U" on menu item 9.
 void citem_edit_reply::ChangeRight() {
-  const bool may = frame_.IsOwnRow(login_id_) || frame_.RightHolds(kItemsMenuItem, "U");
+  const bool may = frame_.IsOwnRow(login_id_) || frame_.RightHolds(menu_items::kItems, "U");
   frame_.ExitRedirectWhen(!may, "view_denied.asp");
 }
 

@@ -2,10 +2,10 @@
 #include "items/item_input.h"
 
 #include "frame/frame.h"
+#include "frame/page_writer.h"
 #include "frame/stored_text.h"
 #include "host/request.h"
 #include "platform/db/connection.h"
-#include "platform/vb/encoding.h"
 #include "platform/vb/strings.h"
 
 namespace pelko::items {
@@ -101,12 +101,12 @@ InputFault CheckItemInput(db::Connection& connection, const PostedItem& posted, 
 
 void KeepForRetry(std::string_view form_page, std::string_view item_id, const PostedItem& posted,
                   const InputFault& fault) {
-  std::string kept = "page=" + vb::URLEncode(form_page) + "&id=" + vb::URLEncode(TrimBlanks(item_id)) +
-                     "&text=" + std::to_string(fault.text) + "&column=" + vb::URLEncode(fault.column);
+  std::string kept = "page=" + EscapedUrl(form_page) + "&id=" + EscapedUrl(TrimBlanks(item_id)) +
+                     "&text=" + std::to_string(fault.text) + "&column=" + EscapedUrl(fault.column);
   if (posted.groups_shown) kept += "&shown=1";
   for (std::size_t i = 0; i < kStoredColumns.size(); ++i) {
     if (posted.values[i].IsEmpty()) continue;
-    kept += "&" + std::string(kStoredColumns[i]) + "=" + vb::URLEncode(posted.Text(i));
+    kept += "&" + std::string(kStoredColumns[i]) + "=" + EscapedUrl(posted.Text(i));
   }
   Frame::SetSessionValue(kRetrySession, vb::Variant(kept));
 }

@@ -6,14 +6,13 @@
 #include <utility>
 
 #include "frame/frame.h"
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "items/list_paging.h"
 #include "platform/db/connection.h"
 
 namespace pelko::items {
 namespace {
-
-constexpr int kItemsMenuItem = 9;
 
 constexpr std::array<SortKey, 8> kSortKeys = {{
     {"Sign_Up", " ORDER BY Sign DESC"},
@@ -88,7 +87,7 @@ class ListWriter {
   void Font() { Font(frame_.Blocks); }
 
   void Title() {
-    const bool changes = frame_.RightHolds(kItemsMenuItem, "U") || frame_.RightHolds(kItemsMenuItem, "D");
+    const bool changes = frame_.RightHolds(menu_items::kItems, "U") || frame_.RightHolds(menu_items::kItems, "D");
     frame_.Blocks.Next();
     Value(frame_.Setting("Menu_Color"));
     frame_.Blocks.Next();
@@ -133,7 +132,7 @@ class ListWriter {
   }
 
   ListPage Open() {
-    SqlCondition where = frame_.OwnerRule(kItemsMenuItem, "S", "Login_Id");
+    SqlCondition where = frame_.OwnerRule(menu_items::kItems, "S", "Login_Id");
     if (!state_.search_for.empty()) {
       SqlCondition search = SearchCondition(state_.search_where, state_.search_for, kOffered, kAllSearched);
       search.text += " AND " + where.text;
@@ -181,11 +180,11 @@ class ListWriter {
   // A row: its open link and delete link as the rights and ownership allow, then its cells.
   void Row(BlockCursor& pass, const ListPage& list, bool dark) {
     const bool own = frame_.IsOwnRow(list.rows.Field("Login_Id"));
-    const bool changes = frame_.RightHolds(kItemsMenuItem, "U") || own;
+    const bool changes = frame_.RightHolds(menu_items::kItems, "U") || own;
     const vb::Variant id = list.rows.Field("ID");
     Value(frame_.Setting(dark ? "Dark_Cell_Color" : "Bright_Cell_Color"));
     pass.Next();
-    if (frame_.RightHolds(kItemsMenuItem, "S") || changes) {
+    if (frame_.RightHolds(menu_items::kItems, "S") || changes) {
       pass.Next();
       Value(id);
       pass.Next();
@@ -194,7 +193,7 @@ class ListWriter {
     } else {
       pass.Skip(3);
     }
-    if (frame_.RightHolds(kItemsMenuItem, "D") || own) {
+    if (frame_.RightHolds(menu_items::kItems, "D") || own) {
       pass.Next();
       Value(id);
       for (const std::string& value : {std::string(key_.key), std::to_string(list.page), state_.search_for,

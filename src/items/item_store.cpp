@@ -27,9 +27,7 @@ void InsertItem(db::Connection& connection, const PostedItem& posted) {
     marks += "?, ";
     values.emplace_back(StoredValue(StoreKind::Creation, i, posted.values[i]));
   }
-  std::string writer = Frame::SessionValue("Admin_ID").ToText();
-  if (writer.empty()) writer = Frame::SessionValue("User_ID").ToText();
-  values.emplace_back(writer);
+  values.emplace_back(Frame::AdminThenUserId());
   connection.ExecuteWith("INSERT INTO Aircrafts (" + columns + "Login_Id) VALUES (" + marks + "?)", values);
 }
 
@@ -42,9 +40,7 @@ void UpdateItem(db::Connection& connection, long long id, const PostedItem& post
     assignments += std::string(kStoredColumns[i]) + " = ?, ";
     values.emplace_back(StoredValue(StoreKind::Update, i, posted.values[i]));
   }
-  std::string writer = TrimBlanks(Frame::SessionValue("Admin_ID").ToText());
-  if (writer.empty()) writer = TrimBlanks(Frame::SessionValue("User_ID").ToText());
-  values.emplace_back(writer);
+  values.emplace_back(TrimBlanks(Frame::AdminThenUserId()));
   values.emplace_back(vb::Now());
   values.emplace_back(id);
   db::Transaction transaction = connection.BeginTransaction();

@@ -5,22 +5,11 @@
 #include "items/item_list.h"
 
 namespace pelko {
-namespace {
-
-constexpr int kItemsMenuItem = 9;
-
-}  // namespace
 
 void citem_view::Execcitem_view() {
-  frame_.LoginGuard();
-  frame_.DbConnect();
-  frame_.SkinSelect();
-  frame_.UrlPrefix();
-  frame_.RightsLookup();
-  frame_.LanguagePick();
-  frame_.TextLoad();
+  frame_.OpeningBeforeGuard();
   frame_.NoCacheHeaders();
-  frame_.AccessGuard(kItemsMenuItem);
+  frame_.AccessGuard();
   frame_.TitleWrite();
   ScriptTexts();
   frame_.StyleSheet();

@@ -77,11 +77,10 @@ ListPage OpenListPage(db::Connection& connection, std::string_view table, std::s
 
 void WriteListRows(Frame& frame, ListPage& list, int row_blocks,
                    const std::function<void(BlockCursor& pass, bool dark)>& row) {
-  const int first = frame.Blocks.Position();
   bool dark = false;
   for (; !list.rows.Eof(); list.rows.MoveNext()) {
-    BlockCursor pass;
-    pass.JumpTo(first);
+    BlockCursor pass = frame.Blocks.Pass();
+    pass.Next();
     row(pass, dark);
     dark = !dark;
   }

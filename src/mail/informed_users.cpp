@@ -11,8 +11,7 @@
 namespace pelko::mail {
 
 InformedUsers InformedUsersBcc(db::Connection& connection) {
-  std::string actor = Frame::SessionValue(session_names::kAdminId).ToText();
-  if (actor.empty()) actor = Frame::SessionValue(session_names::kUserId).ToText();
+  const std::string actor = Frame::AdminThenUserId();
   if (Frame::SessionValue(session_names::kInformOthersAbout).ToText().empty()) {
     Frame::SetSessionValue(session_names::kInformOthersAbout, vb::Variant("nobody"));
   }

@@ -1,7 +1,7 @@
 // src/pages/page_table.cpp: the page library's table of pages, one row per page.
 //
 // A page's issue adds its row (and its header include). The row declares what the frame needs to
-// know of the page (frame/page_rows.h): cross-site mark, the menu item of its guard, whether
+// know of the page (frame/page_rows.h): cross-site mark, the menu item and letters of its guard, whether
 // TextLoad loads month or weekday names, the template's block count (checked at start-up).
 #include "pages/page_table.h"
 
@@ -9,10 +9,12 @@
 
 #include "calendar/calendar.h"
 #include "events/event_add.h"
+#include "events/event_add_reply.h"
 #include "events/event_delete_reply.h"
 #include "events/event_edit.h"
 #include "events/event_edit_reply.h"
 #include "events/event_view.h"
+#include "frame/menu_items.h"
 #include "frame/pages/delete_denied.h"
 #include "frame/pages/record_not_found.h"
 #include "frame/pages/view_denied.h"
@@ -24,7 +26,6 @@
 #include "items/item_edit.h"
 #include "items/item_edit_reply.h"
 #include "items/item_view.h"
-#include "mail/event_add_reply.h"
 #include "mail/mail_settings_select.h"
 #include "reservations/reservation_add.h"
 #include "reservations/reservation_add_reply.h"
@@ -51,12 +52,15 @@ namespace {
 
 const std::array kPages = {
     PELKO_PAGE(delete_denied, {.blocks = 37}),
-    PELKO_PAGE(event_add, {.guard_item = 3, .blocks = 216}),
-    PELKO_PAGE(event_edit, {.guard_item = 4, .blocks = 219}),
-    PELKO_PAGE(event_edit_reply, {.refuses_cross_site = true, .guard_item = 4, .blocks = 217, .post_only = true}),
-    PELKO_PAGE(event_delete_reply, {.refuses_cross_site = true, .guard_item = 4, .blocks = 206}),
-    PELKO_PAGE(event_view, {.guard_item = 4, .blocks = 239}),
-    PELKO_PAGE(event_add_reply, {.refuses_cross_site = true, .guard_item = 3, .blocks = 213, .post_only = true}),
+    PELKO_PAGE(event_add, {.guard_item = menu_items::kNewEvent, .blocks = 216}),
+    PELKO_PAGE(event_edit, {.guard_item = menu_items::kEvents, .blocks = 219}),
+    PELKO_PAGE(event_edit_reply,
+               {.refuses_cross_site = true, .guard_item = menu_items::kEvents, .blocks = 217, .post_only = true}),
+    PELKO_PAGE(event_delete_reply, {.refuses_cross_site = true, .guard_item = menu_items::kEvents, .blocks = 206}),
+    PELKO_PAGE(event_view, {.guard_item = menu_items::kEvents, .blocks = 239}),
+    PELKO_PAGE(event_add_reply,
+               {.refuses_cross_site = true, .guard_item = menu_items::kNewEvent, .guard_letters = "VI", .blocks = 213,
+                .post_only = true}),
     PELKO_PAGE(mail_settings_select, {.blocks = 3}),
     PELKO_PAGE(record_not_found, {.blocks = 39}),
     PELKO_PAGE(view_denied, {.blocks = 37}),
@@ -69,25 +73,38 @@ const std::array kPages = {
     PELKO_PAGE(loggedin, {.blocks = 1}),
     PELKO_PAGE(pw_reset, {.blocks = 92}),
     PELKO_PAGE(calendar,
-               {.guard_item = 16, .month_names = true, .blocks = 1058, .calendar_styles = true, .public_calendar = true}),
-    PELKO_PAGE(item_add, {.guard_item = 8, .blocks = 525}),
-    PELKO_PAGE(item_add_reply, {.refuses_cross_site = true, .guard_item = 8, .blocks = 205, .post_only = true}),
-    PELKO_PAGE(item_edit, {.guard_item = 9, .blocks = 528}),
-    PELKO_PAGE(item_edit_reply, {.refuses_cross_site = true, .guard_item = 9, .blocks = 208, .post_only = true}),
-    PELKO_PAGE(item_delete_reply, {.refuses_cross_site = true, .guard_item = 9, .blocks = 209}),
-    PELKO_PAGE(item_view, {.guard_item = 9, .blocks = 331}),
-    PELKO_PAGE(reservation_edit, {.guard_item = 2, .month_names = true, .blocks = 624}),
-    PELKO_PAGE(reservation_delete_reply, {.refuses_cross_site = true, .guard_item = 2, .blocks = 232}),
-    PELKO_PAGE(reservation_edit_reply, {.refuses_cross_site = true, .guard_item = 2, .month_names = true, .blocks = 278, .post_only = true}),
-    PELKO_PAGE(reservation_add, {.guard_item = 1, .month_names = true, .weekday_names = true, .blocks = 492}),
-    PELKO_PAGE(reservation_add_reply, {.refuses_cross_site = true, .guard_item = 1, .month_names = true, .blocks = 287, .post_only = true}),
+               {.guard_item = menu_items::kCalendar, .month_names = true, .blocks = 1058, .calendar_styles = true,
+                .public_calendar = true}),
+    PELKO_PAGE(item_add, {.guard_item = menu_items::kNewItem, .blocks = 525}),
+    PELKO_PAGE(item_add_reply,
+               {.refuses_cross_site = true, .guard_item = menu_items::kNewItem, .guard_letters = "VI", .blocks = 205,
+                .post_only = true}),
+    PELKO_PAGE(item_edit, {.guard_item = menu_items::kItems, .blocks = 528}),
+    PELKO_PAGE(item_edit_reply,
+               {.refuses_cross_site = true, .guard_item = menu_items::kItems, .blocks = 208, .post_only = true}),
+    PELKO_PAGE(item_delete_reply, {.refuses_cross_site = true, .guard_item = menu_items::kItems, .blocks = 209}),
+    PELKO_PAGE(item_view, {.guard_item = menu_items::kItems, .blocks = 331}),
+    PELKO_PAGE(reservation_edit, {.guard_item = menu_items::kReservations, .month_names = true, .blocks = 624}),
+    PELKO_PAGE(reservation_delete_reply,
+               {.refuses_cross_site = true, .guard_item = menu_items::kReservations, .blocks = 232}),
+    PELKO_PAGE(reservation_edit_reply,
+               {.refuses_cross_site = true, .guard_item = menu_items::kReservations, .month_names = true,
+                .blocks = 278, .post_only = true}),
+    PELKO_PAGE(reservation_add,
+               {.guard_item = menu_items::kNewReservation, .month_names = true, .weekday_names = true, .blocks = 492}),
+    PELKO_PAGE(reservation_add_reply,
+               {.refuses_cross_site = true, .guard_item = menu_items::kNewReservation, .guard_letters = "VI",
+                .month_names = true, .blocks = 287, .post_only = true}),
     PELKO_PAGE(reservation_check_date, {.blocks = 159}),
     PELKO_PAGE(reservation_delete_old, {.refuses_cross_site = true, .blocks = 1}),
-    PELKO_PAGE(reservation_view, {.guard_item = 2, .blocks = 537}),
-    PELKO_PAGE(reservation_queue_settings, {.guard_item = 12, .blocks = 294}),
-    PELKO_PAGE(reservation_queue_settings_reply, {.refuses_cross_site = true, .guard_item = 12, .blocks = 178}),
-    PELKO_PAGE(text_edit, {.guard_item = 12, .blocks = 266, .texts_as_source = true}),
-    PELKO_PAGE(text_edit_reply, {.refuses_cross_site = true, .guard_item = 12, .blocks = 179, .post_only = true}),
+    PELKO_PAGE(reservation_view, {.guard_item = menu_items::kReservations, .blocks = 537}),
+    PELKO_PAGE(reservation_queue_settings, {.guard_item = menu_items::kSettings, .blocks = 294}),
+    PELKO_PAGE(reservation_queue_settings_reply,
+               {.refuses_cross_site = true, .guard_item = menu_items::kSettings, .blocks = 178}),
+    PELKO_PAGE(text_edit, {.guard_item = menu_items::kSettings, .blocks = 266, .texts_as_source = true}),
+    PELKO_PAGE(text_edit_reply,
+               {.refuses_cross_site = true, .guard_item = menu_items::kSettings, .guard_letters = "VU", .blocks = 179,
+                .post_only = true}),
 };
 
 }  // namespace

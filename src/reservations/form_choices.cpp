@@ -1,7 +1,9 @@
 // src/reservations/form_choices.cpp: the requester and the choices of the reservation forms.
 #include "reservations/form_choices.h"
 
+#include "frame/colours.h"
 #include "frame/frame.h"
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -10,10 +12,6 @@
 
 namespace pelko::reservations {
 namespace {
-
-constexpr int kEventsMenuItem = 4;
-constexpr int kUsersMenuItem = 6;
-constexpr int kItemsMenuItem = 9;
 
 std::string RightTrimmed(const vb::Variant& value) { return vb::RTrim(value.ToText()); }
 
@@ -40,7 +38,7 @@ Requester FindRequester(Frame& frame) {
 }
 
 std::vector<std::string> ChoosablePersons(Frame& frame) {
-  const SqlCondition filter = frame.OwnerRule(kUsersMenuItem, "S", "Login_Id", kUserNameExpression);
+  const SqlCondition filter = frame.OwnerRule(menu_items::kUsers, "S", "Login_Id", kUserNameExpression);
   db::Recordset rows = frame.Connection().ExecuteWith(
       "SELECT " + std::string(kUserNameExpression) + " AS Name FROM Users WHERE UserType = 'realuser' AND " +
           filter.text + " ORDER BY " + std::string(kUserNameExpression) + " COLLATE NOCASE",
@@ -51,25 +49,19 @@ std::vector<std::string> ChoosablePersons(Frame& frame) {
 }
 
 std::vector<EventChoice> EventChoices(Frame& frame, std::string_view group) {
-  const SqlCondition filter = frame.OwnerRule(kEventsMenuItem, "S", "Login_Id");
+  const SqlCondition filter = frame.OwnerRule(menu_items::kEvents, "S", "Login_Id");
   db::Recordset rows = frame.Connection().ExecuteWith(
       "SELECT Event, Color, Disabled FROM Events WHERE " + filter.text + " ORDER BY Event", filter.parameters);
   std::vector<EventChoice> events;
   for (; !rows.Eof(); rows.MoveNext()) {
-    events.push_back({TrimBlanks(rows.Field("Event").ToText()), TrimBlanks(rows.Field("Color").ToText()),
+    events.push_back({TrimBlanks(rows.Field("Event").ToText()), ValidColour(TrimBlanks(rows.Field("Color").ToText())),
                       GroupDisabledFilter(rows.Field("Disabled"), group)});
   }
   return events;
 }
 
-std::string EventColour(db::Connection& connection, std::string_view event, std::string_view fallback) {
-  db::Recordset row = connection.Execute("SELECT Color FROM Events WHERE Event = ?", event);
-  if (row.Eof() || row.Field("Color").IsNull()) return std::string(fallback);
-  return TrimBlanks(row.Field("Color").ToText());
-}
-
 std::vector<ItemChoice> ItemChoices(Frame& frame, std::string_view group) {
-  const SqlCondition filter = frame.OwnerRule(kItemsMenuItem, "S", "Login_Id");
+  const SqlCondition filter = frame.OwnerRule(menu_items::kItems, "S", "Login_Id");
   db::Recordset rows = frame.Connection().ExecuteWith(
       "SELECT * FROM Aircrafts WHERE Sign <> '' AND " + filter.text + " ORDER BY Sign, Type, Disabled, Notes",
       filter.parameters);

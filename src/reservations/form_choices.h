@@ -45,15 +45,11 @@ std::vector<std::string> ChoosablePersons(Frame& frame);
 
 struct EventChoice {
   std::string name;    // Event, trimmed
-  std::string colour;  // Color, trimmed
+  std::string colour;  // Color, trimmed, as a valid colour ("" when it is none)
   bool offered = true;  // not hidden from the requester's group
 };
 // Every event the requester may see, in name order, hidden ones marked.
 std::vector<EventChoice> EventChoices(Frame& frame, std::string_view group);
-
-// EventColourLookup: the trimmed Color of the event named `event` (compared as the database
-// compares text), or `fallback` when there is no such event or its Color is Null.
-std::string EventColour(db::Connection& connection, std::string_view event, std::string_view fallback);
 
 // The item columns that the item details show, in their order, with the drop-down box of each
 // ("" none) and the number of the item text that labels it.

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "frame/data_model/schema.h"
+#include "frame/page_writer.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/dates.h"
-#include "platform/vb/encoding.h"
 #include "platform/vb/strings.h"
 
 namespace pelko::reservations {
@@ -40,7 +40,7 @@ std::optional<int> LimitValue(const vb::Variant& stored) {
 std::string LimitBreach::CheckPageAddress() const {
   const char* restriction = kind == LimitKind::MaxTime ? "maxtime" : kind == LimitKind::MinTime ? "mintime" : "maxres";
   const char* value_name = kind == LimitKind::MaxNrRes ? "&resnr=" : "&time=";
-  return std::string("reservation_check_date.asp?restriction=") + restriction + "&sign=" + vb::URLEncode(sign) +
+  return std::string("reservation_check_date.asp?restriction=") + restriction + "&sign=" + EscapedUrl(sign) +
          value_name + std::to_string(limit);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "frame/frame.h"
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -15,7 +16,6 @@
 namespace pelko::reservations {
 namespace {
 
-constexpr int kListMenuItem = 2;
 constexpr int kMostIndent = 10;
 // Page texts of the check page.
 constexpr int kTextFoundByLogin = 8;
@@ -40,7 +40,7 @@ void OverlapListing::Write(const std::string& sign, vb::DateTime start, vb::Date
   db::Recordset rows = connection.ExecuteWith(
       "SELECT * FROM Reservations WHERE Sign = ? AND " + overlap.text + " ORDER BY QTimer", parameters);
 
-  const bool sees_all = frame_.RightHolds(kListMenuItem, "S");
+  const bool sees_all = frame_.RightHolds(menu_items::kReservations, "S");
   const vb::Variant font = frame_.Setting("Font");
   const vb::Variant font_size = frame_.Setting("Font_Size");
   const auto block = [&](int offset) { WriteLoopBlock(frame_.Blocks, first_block + offset); };
@@ -73,7 +73,7 @@ void OverlapListing::Write(const std::string& sign, vb::DateTime start, vb::Date
 
     const std::string row_sign = TrimBlanks(rows.Field("Sign").ToText());
     font_run(6);
-    frame_.Out.Markup(DropDownColour(connection, "sign", vb::Variant(row_sign)));
+    frame_.Out.Text(DropDownColour(connection, "sign", vb::Variant(row_sign)));
     block(9);
     frame_.Out.Text(row_sign);
 
@@ -81,7 +81,7 @@ void OverlapListing::Write(const std::string& sign, vb::DateTime start, vb::Date
     frame_.Out.Text(period);
 
     font_run(13);
-    frame_.Out.Markup(event_colour);
+    frame_.Out.Text(event_colour);
     block(16);
     frame_.Out.Text(event);
 

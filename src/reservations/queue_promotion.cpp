@@ -6,15 +6,15 @@
 
 #include "frame/frame.h"
 #include "frame/page.h"
+#include "frame/session_names.h"
 #include "frame/stored_text.h"
+#include "frame/yes_no.h"
 #include "mail/mail_dispatch.h"
 #include "mail/mailqueue_row.h"
 #include "mail/template_expansion.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-#include "platform/fs/file_system.h"
 #include "platform/vb/dates.h"
-#include "platform/vb/encoding.h"
 #include "platform/vb/regional.h"
 #include "platform/vb/strings.h"
 
@@ -22,8 +22,6 @@ namespace pelko::reservations {
 namespace {
 
 std::string Trimmed(const vb::Variant& value) { return TrimBlanks(value.ToText()); }
-
-bool IsTrue(const vb::Variant& flag) { return !flag.IsNull() && !flag.IsEmpty() && vb::CBool(flag); }
 
 // A list is given to a mail way only when it is longer than 5 characters.
 constexpr std::size_t kListThreshold = 5;
@@ -80,9 +78,6 @@ std::string Usable(const std::string& list) {
 // PromotionLogEntry: three lines in the session log (addresses and body escaped for the HTML log).
 void PromotionLogEntry(const mail::HostAccount& account, const std::string& to, const std::string& cc,
                        const std::string& bcc, const std::string& body) {
-  if (Frame::ApplicationValue("SessionLogfile").ToText().empty()) {
-    Frame::SetApplicationValue("SessionLogfile", vb::Variant(Frame::MapPath("Session.html")));
-  }
   std::string joined = to + "," + cc + "," + bcc;
   std::string recipients;
   std::size_t at = 0;
@@ -99,13 +94,11 @@ void PromotionLogEntry(const mail::HostAccount& account, const std::string& to, 
   while (!recipients.empty() && (recipients.back() == ',' || recipients.back() == ' ')) recipients.pop_back();
   // Trapped region: a log that cannot be written costs the entry, never the mail.
   try {
-    platform::TextWriter writer =
-        platform::TextWriter::OpenForAppending(Frame::ApplicationValue("SessionLogfile").ToText(), true);
-    writer.Write("<br><font color=##CC9966>\r\nSession: " + std::to_string(Page::Session().SessionID()) +
-                 " used at " + vb::FormatGeneralDate(vb::Now()) + " -> Users " + vb::HTMLEncode(recipients) +
-                 " got mail via: " + vb::HTMLEncode(Trimmed(account.SMTPHost)) + ":<br><br>'\r\n" +
-                 vb::HTMLEncode(body) + "'<br></font>\r\n");
-    writer.Close();
+    Frame::AppendSessionLogEntry("<br><font color=##CC9966>\r\nSession: " +
+                                 std::to_string(Page::Session().SessionID()) + " used at " +
+                                 vb::FormatGeneralDate(vb::Now()) + " -> Users " + EscapedText(recipients) +
+                                 " got mail via: " + EscapedText(Trimmed(account.SMTPHost)) + ":<br><br>'\r\n" +
+                                 EscapedText(body) + "'<br></font>\r\n");
   } catch (const std::exception&) {
   }
 }
@@ -185,8 +178,8 @@ void PromotionMail(Frame& frame, long long id, const PromotionRequest& request, 
   if (settings.Eof()) return;
   block(kSettingsFound);
   std::vector<long long> hosts;
-  if (IsTrue(settings.Field("Email"))) hosts.push_back(1);
-  if (IsTrue(settings.Field("Sms"))) hosts.push_back(2);
+  if (IsYes(settings.Field("Email"))) hosts.push_back(1);
+  if (IsYes(settings.Field("Sms"))) hosts.push_back(2);
   if (hosts.empty()) hosts.push_back(0);
   block(kAfterHostSelection);
   const struct {
@@ -301,9 +294,9 @@ void SendPromotionMails(Frame& frame, std::span<const long long> promoted, const
   const auto block = [&frame](int offset) { frame.Blocks.WriteAhead(offset); };
   const bool mail_way = !frame.Setting("MailComponent").ToText().empty();
   for (long long id : promoted) {
-    Frame::SetSessionValue("ReservationId", vb::Variant(std::to_string(id)));
+    Frame::SetSessionValue(session_names::kReservationId, vb::Variant(std::to_string(id)));
     if (mail_way) PromotionMail(frame, id, request, block);
-    Frame::SetSessionValue("ReservationId", vb::Variant(""));
+    Frame::SetSessionValue(session_names::kReservationId, vb::Variant(""));
   }
   frame.Blocks.Skip(kPromotionMailBlocks);
   frame.Blocks.Next();

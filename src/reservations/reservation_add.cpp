@@ -1,6 +1,7 @@
 // src/reservations/reservation_add.cpp: the execute method of reservation_add.asp.
 #include "reservations/reservation_add.h"
 
+#include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
@@ -13,7 +14,6 @@
 namespace pelko {
 namespace {
 
-constexpr int kReservationMenuItem = 1;
 constexpr std::string_view kRefererToken = "reservation_add.asp_x";
 constexpr int kRecurrenceLineBlocks = 85;  // the three recurrence lines, shown on request
 
@@ -30,14 +30,8 @@ std::string Padded(const std::string& value) {
 }  // namespace
 
 void creservation_add::Execcreservation_add() {
-  frame_.LoginGuard();
-  frame_.DbConnect();
-  frame_.SkinSelect();
-  frame_.UrlPrefix();
-  frame_.RightsLookup();
-  frame_.LanguagePick();
-  frame_.TextLoad();
-  frame_.AccessGuard(kReservationMenuItem);
+  frame_.OpeningBeforeGuard();
+  frame_.AccessGuard();
   frame_.NoCacheHeaders();
   repeat_shown_ = Trimmed("repeat") == "true";
   frame_.TitleWrite();
@@ -366,7 +360,7 @@ void creservation_add::ItemList() {
                            AsMarkup(row_colour_b_), AsMarkup(font), AsMarkup(size), AsMarkup(row_colour_b_),
                            AsMarkup(font), AsMarkup(size)});
   frame_.Blocks.Next();
-  const bool sees_all = frame_.RightHolds(9, "S");
+  const bool sees_all = frame_.RightHolds(menu_items::kItems, "S");
   std::vector<std::string> details;
   for (const reservations::ItemChoice& item : reservations::ItemChoices(frame_, requester_.group)) {
     frame_.Blocks.WriteAhead(0);
@@ -410,7 +404,7 @@ void creservation_add::FormFoot() {
                            AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Text(24)),
                            AsMarkup(row_colour_a_), AsMarkup(font), AsMarkup(size), AsMarkup(row_colour_a_),
                            AsText(default_notes_), AsMarkup(frame_.Text(25))});
-  if (frame_.RightHolds(kReservationMenuItem, "I")) {
+  if (frame_.RightHolds(menu_items::kNewReservation, "I")) {
     frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(26));
     frame_.Blocks.Next();

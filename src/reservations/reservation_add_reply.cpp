@@ -1,17 +1,18 @@
 // src/reservations/reservation_add_reply.cpp: the execute method of reservation_add_reply.asp.
 #include "reservations/reservation_add_reply.h"
 
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/dates.h"
 #include "reservations/booking_queue.h"
+#include "reservations/event_colour.h"
 #include "reservations/form_choices.h"
 
 namespace pelko {
 namespace {
 
-constexpr int kReservationMenuItem = 1;
 constexpr std::string_view kRefererToken = "reservation_add.asp_x";
 // Blocks of the rejected parts and of the details of the result.
 constexpr int kAcceptedBlocks = 7;
@@ -25,15 +26,9 @@ vb::Variant Posted(std::string_view name) { return Frame::RequestValue(name); }
 }  // namespace
 
 void creservation_add_reply::Execcreservation_add_reply() {
-  frame_.LoginGuard();
-  frame_.DbConnect();
-  frame_.SkinSelect();
-  frame_.UrlPrefix();
-  frame_.RightsLookup();
-  frame_.LanguagePick();
-  frame_.TextLoad();
+  frame_.OpeningBeforeGuard();
   ReadPost();
-  frame_.RefererGuard(kRefererToken, kReservationMenuItem, "VI", "view_denied.asp", PostOffered());
+  frame_.RefererGuard(kRefererToken, "view_denied.asp", PostOffered());
   StoreBooking();
   if (stored_reservations_) {
     notifier_.InsertPoint(mail::kAboutReservations, mail::Ending::AfterCondition);
@@ -41,10 +36,7 @@ void creservation_add_reply::Execcreservation_add_reply() {
     frame_.Blocks.Skip(mail::kPointBlocks);
   }
   frame_.ExitRedirectWhen(waits_, "reservation_check_date.asp?res_id=" + new_id_list_ + "&add_or_change=add");
-  frame_.TitleWrite();
-  frame_.StyleSheet();
-  frame_.PageHeader();
-  frame_.NavMenu();
+  frame_.HeadAndMenu();
   PageTitleCell();
   ReservationResultOutput();
   frame_.Closing();
@@ -64,7 +56,7 @@ void creservation_add_reply::ReadPost() {
 
 // The person, the event and every item are ones the form offers this requester.
 bool creservation_add_reply::PostOffered() {
-  if (!frame_.RightHoldsEach(kReservationMenuItem, "VI")) return false;  // refused by the guard anyway
+  if (!frame_.RightHoldsEach(menu_items::kNewReservation, "VI")) return false;  // refused by the guard anyway
   const reservations::Requester requester = reservations::FindRequester(frame_);
   const vb::Variant restrict = frame_.Setting("Restrict_Reservation");
   if (!restrict.IsNull() && vb::CBool(restrict)) {

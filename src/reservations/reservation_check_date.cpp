@@ -1,6 +1,7 @@
 // src/reservations/reservation_check_date.cpp: the execute method of reservation_check_date.asp.
 #include "reservations/reservation_check_date.h"
 
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -11,7 +12,6 @@
 namespace pelko {
 namespace {
 
-constexpr int kListMenuItem = 2;
 constexpr std::string_view kGoneTarget = "reservation_view.asp?SearchWhere=QueueNr";
 constexpr std::string_view kRemote = "remote";
 
@@ -68,7 +68,7 @@ std::string RequestText(std::string_view name) { return Frame::RequestValue(name
 
 // The examined reservation, when it exists and the user may see it.
 db::Recordset ReadExamined(Frame& frame, long long id, std::string_view columns) {
-  const SqlCondition owner = frame.OwnerRule(kListMenuItem, "S", "Login_Id", "Reservation_Name");
+  const SqlCondition owner = frame.OwnerRule(menu_items::kReservations, "S", "Login_Id", "Reservation_Name");
   std::vector<vb::Variant> parameters{vb::Variant(id)};
   parameters.insert(parameters.end(), owner.parameters.begin(), owner.parameters.end());
   return frame.Connection().ExecuteWith(
@@ -106,24 +106,10 @@ void creservation_check_date::ReadRequest() {
 // The frame's opening without access guard and menu; the rights lookup decides what the user
 // may see of other members' reservations.
 void creservation_check_date::Opening() {
-  frame_.LoginGuard();
-  frame_.DbConnect();
-  frame_.SkinSelect();
-  frame_.UrlPrefix();
-  frame_.RightsLookup();
-  frame_.LanguagePick();
-  frame_.TextLoad();
+  frame_.OpeningBeforeGuard();
   frame_.TitleWrite();
   frame_.StyleSheet();
   frame_.PageHeader();
-}
-
-void creservation_check_date::FontRunAt(int first) {
-  frame_.Blocks.JumpTo(first);
-  frame_.Out.Markup(frame_.Setting("Font"));
-  frame_.Blocks.Next(first + 1);
-  frame_.Out.Markup(frame_.Setting("Font_Size"));
-  frame_.Blocks.Next(first + 2);
 }
 
 // The content's start in the menu colour and the skin font, then the heading of the mode.
@@ -149,7 +135,7 @@ void creservation_check_date::LimitMessage() {
   frame_.Blocks.Next(22);
   for (const LimitKind& kind : kLimitKinds) {
     if (restriction != kind.restriction) continue;
-    FontRunAt(kind.first_block);
+    frame_.FontRun(kind.first_block);
     frame_.Out.Markup(frame_.Text(kind.opening_text));
     frame_.Out.Markup(" ");
     frame_.Out.Markup(frame_.Text(kind.second_text));
@@ -176,13 +162,13 @@ void creservation_check_date::IntroSentence() {
   frame_.Blocks.Next(37);
   if (confirm_) {
     if (res_id.size() > 2) {
-      FontRunAt(38);
+      frame_.FontRun(38);
       frame_.Out.Markup(frame_.Text(kTextConfirmIntroStart));
       frame_.Blocks.Next(41);
       frame_.Out.Markup(frame_.Text(kTextConfirmIntroEnd));
     }
   } else {
-    FontRunAt(42);
+    frame_.FontRun(42);
     frame_.Out.Markup(frame_.Text(kTextIntroStart));
     frame_.Blocks.Next(45);
     frame_.Out.Markup(frame_.Text(mode_ == "add" ? kTextModeAdd : kTextModeOther));
@@ -269,12 +255,12 @@ void creservation_check_date::CheckReservation(std::optional<long long> id) {
 void creservation_check_date::ClosingText() {
   frame_.Blocks.JumpTo(kAfterChecks);
   if (off_res_id_.size() <= 2 && restriction_.empty()) {
-    FontRunAt(99);
+    frame_.FontRun(99);
     frame_.Out.Markup(frame_.Text(kTextClosing));
     frame_.Blocks.Next(102);
   }
   if (!restriction_.empty()) {
-    FontRunAt(103);
+    frame_.FontRun(103);
     frame_.Out.Markup(frame_.Text(kTextAfterLimit));
     frame_.Blocks.Next(106);
   }
@@ -293,13 +279,13 @@ void creservation_check_date::ReleaseNewMarks() {
 // Confirmation mode: the user's reservations whose confirmation has lapsed, with their overlaps.
 void creservation_check_date::LapsedList() {
   if (!(TrimBlanks(off_res_id_).size() > 2 && confirm_)) return;
-  FontRunAt(109);
+  frame_.FontRun(109);
   frame_.Out.Markup(frame_.Text(kTextLapsedHeading));
   frame_.Blocks.Next(112);
   for (const std::optional<long long>& id : reservations::ReadIdList(off_res_id_)) ListLapsed(id);
   frame_.Blocks.JumpTo(kAfterLapsed);
   if (TrimBlanks(restriction_).empty()) {
-    FontRunAt(139);
+    frame_.FontRun(139);
     frame_.Out.Markup(frame_.Text(kTextClosing));
     frame_.Blocks.Next(142);
   }

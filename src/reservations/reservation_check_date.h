@@ -34,8 +34,6 @@ class creservation_check_date : public Page {
   void ReleaseNewMarks();
   void LapsedList();
   void ListLapsed(std::optional<long long> id);
-  // block `first`, the skin's font, block, its font size, block: the start of a text line.
-  void FontRunAt(int first);
 
   Frame frame_;
   reservations::OverlapListing listing_{frame_};

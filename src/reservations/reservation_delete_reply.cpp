@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -14,7 +15,6 @@
 namespace pelko {
 namespace {
 
-constexpr int kReservationsItem = 2;
 constexpr int kReservation = 1;
 constexpr int kComment = 0;
 // Template blocks: the notification point and the promotion follow the guard's exit block; the
@@ -28,23 +28,14 @@ std::string Trimmed(const vb::Variant& value) { return TrimBlanks(value.ToText()
 }  // namespace
 
 void creservation_delete_reply::Execcreservation_delete_reply() {
-  frame_.LoginGuard();
-  frame_.DbConnect();
-  frame_.SkinSelect();
-  frame_.UrlPrefix();
-  frame_.RightsLookup();
-  frame_.LanguagePick();
-  frame_.TextLoad();
+  frame_.OpeningBeforeGuard();
   const int kind = RecordKind();
   if (kind == kReservation || kind == kComment) Guard(kind);
   frame_.Blocks.SkipTo(kNotificationStart);
   if (kind == kReservation) DeleteReservations();
   frame_.Blocks.SkipTo(kTitleStart);
   if (kind == kComment) DeleteComments();
-  frame_.TitleWrite();
-  frame_.StyleSheet();
-  frame_.PageHeader();
-  frame_.NavMenu();
+  frame_.HeadAndMenu();
   ResultPage(kind);
   frame_.Closing();
 }
@@ -74,7 +65,7 @@ void creservation_delete_reply::Guard(int kind) {
   const vb::Variant name = kind == kReservation ? row.Field("Reservation_Name") : vb::Variant();
   const vb::Variant row_series = row.Field("RecurrRefId");
   row.Close();
-  if (!frame_.RightHoldsEach(kReservationsItem, "VD") && !frame_.IsOwnRow(login_id, name)) {
+  if (!frame_.RightHoldsEach(menu_items::kReservations, "VD") && !frame_.IsOwnRow(login_id, name)) {
     frame_.ExitRedirect("view_denied.asp");
   }
   // A series key counts only when the row named by ID carries it.

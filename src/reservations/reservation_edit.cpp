@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "frame/colours.h"
+#include "frame/menu_items.h"
+#include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -14,9 +17,6 @@
 namespace pelko {
 namespace {
 
-constexpr int kReservationsItem = 2;
-constexpr int kEventsItem = 4;
-constexpr int kItemsItem = 9;
 constexpr std::string_view kEditToken = "reservation_edit.asp_x";
 constexpr int kReservationForm = 1;
 constexpr int kCommentForm = 0;
@@ -34,14 +34,8 @@ creservation_edit::creservation_edit() = default;
 creservation_edit::~creservation_edit() = default;
 
 void creservation_edit::Execcreservation_edit() {
-  frame_.LoginGuard();
-  frame_.DbConnect();
-  frame_.SkinSelect();
-  frame_.UrlPrefix();
-  frame_.RightsLookup();
-  frame_.LanguagePick();
-  frame_.TextLoad();
-  frame_.AccessGuard(kReservationsItem);
+  frame_.OpeningBeforeGuard();
+  frame_.AccessGuard();
   frame_.TitleWrite();
   ScriptTexts();
   frame_.StyleSheet();
@@ -95,9 +89,9 @@ void creservation_edit::ReservationForm() {
   const vb::Variant login_id = edited_row_->Field("Login_Id");
   const vb::Variant name = edited_row_->Field("Reservation_Name");
   const bool own_row = frame_.IsOwnRow(login_id, name);
-  frame_.ExitRedirectWhen(!frame_.RightHolds(kReservationsItem, "S") && !own_row, "view_denied.asp");
+  frame_.ExitRedirectWhen(!frame_.RightHolds(menu_items::kReservations, "S") && !own_row, "view_denied.asp");
   frame_.Blocks.Next();
-  const bool change_right = frame_.RightHolds(kReservationsItem, "U") || own_row;
+  const bool change_right = frame_.RightHolds(menu_items::kReservations, "U") || own_row;
   FormHeader(change_right);
   frame_.RefererToken(kEditToken);
   HiddenFields();
@@ -118,10 +112,10 @@ void creservation_edit::ReservationForm() {
 void creservation_edit::CommentForm() {
   OpenEditedRow("SELECT * FROM Comments WHERE ID = ?", "record_not_found.asp?what=comment");
   const bool change_right =
-      frame_.RightHolds(kReservationsItem, "U") || frame_.IsOwnRow(edited_row_->Field("Login_Id"));
+      frame_.RightHolds(menu_items::kReservations, "U") || frame_.IsOwnRow(edited_row_->Field("Login_Id"));
   FormHeader(change_right);
   // The comment's post carries the pair's token too (the template holds its hidden field).
-  Frame::SetSessionValue("http_referer", vb::Variant(kEditToken));
+  Frame::SetSessionValue(session_names::kHttpReferer, vb::Variant(kEditToken));
   HiddenFields();
   WritePeriodRow(frame_, edited_row_->Field("Date_Start"), 5);
   WritePeriodRow(frame_, edited_row_->Field("Date_End"), 12);
@@ -215,11 +209,11 @@ void creservation_edit::EventRow() {
   const vb::Variant stored = edited_row_->Field("Event");
   const std::string stored_event = stored.ToText();
   bool chosen = false;
-  const SqlCondition owner = frame_.OwnerRule(kEventsItem, "S", "Login_Id");
+  const SqlCondition owner = frame_.OwnerRule(menu_items::kEvents, "S", "Login_Id");
   db::Recordset events = frame_.Connection().ExecuteWith(
       "SELECT Event, Color, Disabled FROM Events WHERE " + owner.text + " ORDER BY Event", owner.parameters);
   for (; !events.Eof(); events.MoveNext()) {
-    const std::string colour = Trimmed(events.Field("Color"));
+    const std::string colour = ValidColour(Trimmed(events.Field("Color")));
     frame_.Blocks.WriteAhead(row_block - frame_.Blocks.Position());
     if (!GroupDisabledFilter(events.Field("Disabled"), editor_group_)) continue;
     const vb::Variant event = events.Field("Event");
@@ -259,9 +253,9 @@ void creservation_edit::ItemRow() {
   const vb::Variant stored = edited_row_->Field("Sign");
   const std::string stored_sign = stored.ToText();
   bool chosen = false;
-  const bool sees_all = frame_.RightHolds(kItemsItem, "S");
+  const bool sees_all = frame_.RightHolds(menu_items::kItems, "S");
   DetailTable details;
-  const SqlCondition owner = frame_.OwnerRule(kItemsItem, "S", "Login_Id");
+  const SqlCondition owner = frame_.OwnerRule(menu_items::kItems, "S", "Login_Id");
   db::Recordset items = connection.ExecuteWith("SELECT * FROM Aircrafts WHERE Sign <> '' AND " + owner.text +
                                                    " ORDER BY Sign, Type, Disabled, Notes",
                                                owner.parameters);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 
+#include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
@@ -12,6 +13,7 @@
 #include "platform/vb/dates.h"
 #include "platform/vb/date_text.h"
 #include "reservations/booking_queue.h"
+#include "reservations/event_colour.h"
 #include "reservations/item_limits.h"
 #include "reservations/period_input.h"
 #include "reservations/queue_promotion.h"
@@ -21,15 +23,12 @@
 namespace pelko {
 namespace {
 
-constexpr int kReservationsItem = 2;
 constexpr std::string_view kEditToken = "reservation_edit.asp_x";
 // Template blocks: the notification point and the promotion stand between the guard and the
 // result page, which begins with the title.
 constexpr int kNotificationStart = 10;
 constexpr int kPromotionStart = kNotificationStart + mail::kPointBlocks;
 constexpr int kTitleStart = kPromotionStart + reservations::kPromotionBlocks;
-// The result section's blocks: the confirmation or the rejection, the detail rows, the last block.
-constexpr int kResultBlocks = 64;
 
 std::string Trimmed(const vb::Variant& value) { return TrimBlanks(value.ToText()); }
 std::string Posted(std::string_view name) { return Trimmed(Frame::RequestValue(name)); }
@@ -62,14 +61,8 @@ creservation_edit_reply::creservation_edit_reply() = default;
 creservation_edit_reply::~creservation_edit_reply() = default;
 
 void creservation_edit_reply::Execcreservation_edit_reply() {
-  frame_.LoginGuard();
-  frame_.DbConnect();
-  frame_.SkinSelect();
-  frame_.UrlPrefix();
-  frame_.RightsLookup();
-  frame_.LanguagePick();
-  frame_.TextLoad();
-  frame_.RefererGuard(kEditToken, kReservationsItem, "V");
+  frame_.OpeningBeforeGuard();
+  frame_.RefererGuard(kEditToken);
   ReadPost();
   if (!posted_sign_.empty() && period_->Ordered()) {
     ReservationPath();
@@ -77,10 +70,7 @@ void creservation_edit_reply::Execcreservation_edit_reply() {
     CommentPath();
   }
   frame_.Blocks.SkipTo(kTitleStart);
-  frame_.TitleWrite();
-  frame_.StyleSheet();
-  frame_.PageHeader();
-  frame_.NavMenu();
+  frame_.HeadAndMenu();
   ResultSection();
   frame_.Closing();
 }
@@ -132,7 +122,7 @@ creservation_edit_reply::StoredReservation creservation_edit_reply::FindReservat
   stored.login_id = row.Field("Login_Id");
   stored.queue_nr = row.Field("QueueNr");
   row.Close();
-  if (!frame_.RightHolds(kReservationsItem, "U") && !frame_.IsOwnRow(stored.login_id, stored.name)) {
+  if (!frame_.RightHolds(menu_items::kReservations, "U") && !frame_.IsOwnRow(stored.login_id, stored.name)) {
     frame_.ExitRedirect("view_denied.asp");
   }
   return stored;
@@ -220,7 +210,7 @@ void creservation_edit_reply::CommentPath() {
   if (row.Eof()) frame_.ExitRedirect("record_not_found.asp?what=comment");
   const vb::Variant owner = row.Field("Login_Id");
   row.Close();
-  if (!frame_.RightHolds(kReservationsItem, "U") && !frame_.IsOwnRow(owner)) frame_.ExitRedirect("view_denied.asp");
+  if (!frame_.RightHolds(menu_items::kReservations, "U") && !frame_.IsOwnRow(owner)) frame_.ExitRedirect("view_denied.asp");
   connection.Execute(
       "UPDATE Comments SET Notes = ?, Date_Start = ?, Date_End = ?, Login_Id = ?, Update_Date = ? WHERE ID = ?",
       TrimBlanks(NotesEscaping(Frame::RequestValue("Notes"))), vb::Variant(*period_->start_moment),
@@ -229,15 +219,14 @@ void creservation_edit_reply::CommentPath() {
 
 // The result: the confirmation with the posted values, or the rejected period with the way back.
 void creservation_edit_reply::ResultSection() {
-  const int start = frame_.Blocks.Position();
   if (period_->Ordered()) {
     Confirmation();
   } else {
     Rejection();
   }
-  frame_.Blocks.Next();
+  frame_.Blocks.Next("details");
   if (period_->Ordered()) DetailRows();
-  frame_.Blocks.JumpTo(start + kResultBlocks - 1);
+  frame_.Blocks.JumpTo("result end");
 }
 
 void creservation_edit_reply::Confirmation() {
@@ -246,11 +235,11 @@ void creservation_edit_reply::Confirmation() {
   frame_.FontRun();
   frame_.Out.Markup(frame_.Text(3));
   frame_.Blocks.Next();
-  frame_.Blocks.Skip(25);
+  frame_.Blocks.SkipTo("details");
 }
 
 void creservation_edit_reply::Rejection() {
-  frame_.Blocks.Skip(7);
+  frame_.Blocks.SkipTo("rejection");
   frame_.Blocks.Next();
   frame_.FontRun();
   PeriodParts();
@@ -294,10 +283,10 @@ void creservation_edit_reply::PeriodParts() {
 // insertion time of the edited reservation. Each row's blocks are written only when it has a value.
 void creservation_edit_reply::DetailRows() {
   db::Connection& connection = frame_.Connection();
-  const auto row = [&](int blocks, bool present, const std::function<void()>& body) {
-    const int start = frame_.Blocks.Position();
+  // A row's blocks, written only when it has a value; `next` names the block after them.
+  const auto row = [&](std::string_view next, bool present, const std::function<void()>& body) {
     if (present) body();
-    frame_.Blocks.SkipTo(start + blocks);
+    frame_.Blocks.SkipTo(next);
   };
   const auto part = [&](const std::string& value) {
     frame_.Blocks.Next();
@@ -321,37 +310,33 @@ void creservation_edit_reply::DetailRows() {
     }
     stored.Close();
   }
-  row(2, !name.empty(), [&] {
+  row("period row", !name.empty(), [&] {
     part(name);
     frame_.Blocks.Next();
   });
-  row(12, !period_->start_day.empty(), [&] {
+  row("event row", !period_->start_day.empty(), [&] {
     frame_.Blocks.Next();
     PeriodParts();
     frame_.Blocks.Next();
   });
   const std::string event = Posted("Event");
-  row(4, !event.empty(), [&] {
+  row("item row", !event.empty(), [&] {
     frame_.Blocks.Next();
-    std::string colour;  // EventColourLookup
-    db::Recordset events = connection.Execute("SELECT Color FROM Events WHERE Event = ?", event);
-    if (!events.Eof() && !events.Field("Color").IsNull()) colour = Trimmed(events.Field("Color"));
-    events.Close();
-    part(colour);
+    part(reservations::EventColour(connection, event, ""));
     part(event);
     frame_.Blocks.Next();
   });
-  row(3, !posted_sign_.empty(), [&] {
+  row("notes row", !posted_sign_.empty(), [&] {
     part(DropDownColour(connection, "SIGN", vb::Variant(new_item_)));
     part(posted_sign_);
     frame_.Blocks.Next();
   });
   const std::string notes = Posted("Notes");
-  row(2, !notes.empty(), [&] {
+  row("time row", !notes.empty(), [&] {
     part(notes);
     frame_.Blocks.Next();
   });
-  row(3, !kept_id.empty(), [&] {
+  row("rows end", !kept_id.empty(), [&] {
     part(insert_time);
     part(kept_id);
     frame_.Blocks.Next();

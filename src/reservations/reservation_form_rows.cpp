@@ -85,12 +85,6 @@ void WriteSelect(Frame& frame, Part part, vb::DateTime when) {
   frame.Blocks.Next();  // after the last option
 }
 
-}  // namespace
-
-bool IsYes(const vb::Variant& flag) { return !flag.IsNull() && !flag.IsEmpty() && vb::CBool(flag); }
-
-namespace {
-
 // Whether a row of `sql` (the owner condition appended, its parameters after `name`) is offered.
 bool AnyOffered(Frame& frame, const std::string& sql, std::string_view name, int item, std::string_view group) {
   const SqlCondition owner = frame.OwnerRule(item, "S", "Login_Id");

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/value/variant.h"
+#include "frame/yes_no.h"
 
 namespace db {
 class Connection;
@@ -23,9 +24,6 @@ class Connection;
 namespace pelko {
 
 class Frame;
-
-// A yes/no value is yes: not Null or Empty and true.
-bool IsYes(const vb::Variant& flag);
 
 // What the reservation forms offer, checked again on the reply side. An event: an Events row of
 // that name visible under OwnerRule of menu item 4 and not disabled for `group`. An item: an

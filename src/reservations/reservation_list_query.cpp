@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 
@@ -137,7 +138,7 @@ ListState ReadListState() {
 }
 
 SqlCondition ListWhereClause(const Frame& frame, const ListState& state) {
-  const SqlCondition owner = frame.OwnerRule(kListMenuItem, "S", "Login_Id", "Reservation_Name");
+  const SqlCondition owner = frame.OwnerRule(menu_items::kReservations, "S", "Login_Id", "Reservation_Name");
   SqlCondition search = SearchCondition(state);
   if (search.text.empty()) return {" WHERE " + owner.text, owner.parameters};
   search.text = " WHERE " + search.text + " AND " + owner.text;

@@ -15,7 +15,6 @@
 
 namespace pelko::reservations {
 
-inline constexpr int kListMenuItem = 2;
 inline constexpr long long kListPageSize = 20;
 inline constexpr std::string_view kQueueColumn = "QueueNr";
 inline constexpr std::string_view kDefaultQueueSearch = "1,2,3,4,5,6,7,8,9";

@@ -1,6 +1,7 @@
 // src/reservations/reservation_list_rows.cpp: the list's rows, links and cells.
 #include "reservations/reservation_list_rows.h"
 
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/vb/regional.h"
@@ -11,9 +12,6 @@
 namespace pelko::reservations {
 namespace {
 
-constexpr int kEventsMenuItem = 4;
-constexpr int kUsersMenuItem = 6;
-constexpr int kItemsMenuItem = 9;
 constexpr int kTextShowCaption = 14;
 constexpr int kTextEditCaption = 15;
 constexpr int kTextDeleteCaption = 16;
@@ -89,17 +87,17 @@ ListRows::Cells ListRows::LookUp(const db::Recordset& row) {
   Cells cells;
   const vb::Variant restricted = frame_.Setting("Restrict_Reservation");
   const bool names_are_members = !restricted.IsNull() && !restricted.IsEmpty() && vb::CBool(restricted);
-  if (frame_.RightHolds(kUsersMenuItem, "V") && names_are_members) {
+  if (frame_.RightHolds(menu_items::kUsers, "V") && names_are_members) {
     cells.user_id = UserIdByDisplayName(connection, row.Field("Reservation_Name").ToText());
   }
   const vb::Variant sign = row.Field("Sign");
   cells.item_colour = DropDownColour(connection, "sign", sign);
-  if (frame_.RightHolds(kItemsMenuItem, "V")) {
+  if (frame_.RightHolds(menu_items::kItems, "V")) {
     cells.item_id = IdOfFirst(connection, "SELECT ID FROM Aircrafts WHERE Sign = ? ORDER BY ID LIMIT 1", sign);
   }
   const vb::Variant event = row.Field("Event");
   cells.event_colour = EventColourOrBlack(connection, TrimBlanks(event.ToText()));
-  if (frame_.RightHolds(kEventsMenuItem, "V")) {
+  if (frame_.RightHolds(menu_items::kEvents, "V")) {
     cells.event_id = IdOfFirst(connection, "SELECT ID FROM Events WHERE Event = ? ORDER BY ID LIMIT 1", event);
   }
   return cells;
@@ -109,15 +107,15 @@ ListRows::Cells ListRows::LookUp(const db::Recordset& row) {
 // user's own row), each carrying the list state back.
 void ListRows::ActionLinks(const db::Recordset& row) {
   const bool own = frame_.IsOwnRow(row.Field("Login_Id"), row.Field("Reservation_Name"));
-  const bool may_change = frame_.RightHolds(kListMenuItem, "U") || own;
+  const bool may_change = frame_.RightHolds(menu_items::kReservations, "U") || own;
   const vb::Variant id = row.Field("ID");
-  if (frame_.RightHolds(kListMenuItem, "S") || may_change) {
+  if (frame_.RightHolds(menu_items::kReservations, "S") || may_change) {
     BlocksAround(340, {AsUrl(id), AsUrl(vb::Variant(state_.orderby)), AsUrl(vb::Variant(page_)),
                        AsUrl(vb::Variant(state_.search_for)), AsUrl(vb::Variant(state_.search_where)),
                        AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
                        AsMarkup(frame_.Text(may_change ? kTextEditCaption : kTextShowCaption))});
   }
-  if (frame_.RightHolds(kListMenuItem, "D") || own) {
+  if (frame_.RightHolds(menu_items::kReservations, "D") || own) {
     const std::string series = TrimBlanks(row.Field("RecurrRefId").ToText());
     BlocksAround(349, {AsUrl(id), AsUrl(vb::Variant(state_.orderby)), AsUrl(vb::Variant(page_)),
                        AsUrl(vb::Variant(state_.search_for)), AsUrl(vb::Variant(state_.search_where)),
@@ -207,7 +205,7 @@ void ListRows::ItemCell(const vb::Variant& sign, const Cells& cells) {
   }
   FontAttributes();
   frame_.Out.Markup(" color=\"");
-  frame_.Out.Markup(cells.item_colour);
+  frame_.Out.Text(cells.item_colour);  // a checked colour (frame/colours.h)
   frame_.Out.Markup("\">");
   frame_.Out.Text(sign);
   frame_.Out.Markup(cells.item_id ? "</font></a>" : "</font>");
@@ -217,7 +215,7 @@ void ListRows::ItemCell(const vb::Variant& sign, const Cells& cells) {
 void ListRows::EventCell(const vb::Variant& event, const Cells& cells) {
   if (!cells.event_id) {
     frame_.Out.Markup("<font color=\"");
-    frame_.Out.Markup(cells.event_colour);
+    frame_.Out.Text(cells.event_colour);
     frame_.Out.Markup("\">");
     frame_.Out.Text(event);
     frame_.Out.Markup("</font>");
@@ -228,7 +226,7 @@ void ListRows::EventCell(const vb::Variant& event, const Cells& cells) {
   frame_.Out.Markup("\">");
   FontAttributes();
   frame_.Out.Markup(" color=\"");
-  frame_.Out.Markup(cells.event_colour);
+  frame_.Out.Text(cells.event_colour);
   frame_.Out.Markup("\">");
   frame_.Out.Text(event);
   frame_.Out.Markup("</font></a>");

@@ -1,6 +1,7 @@
 // src/reservations/reservation_queue_settings.cpp: the execute method of reservation_queue_settings.asp.
 #include "reservations/reservation_queue_settings.h"
 
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -10,7 +11,6 @@
 namespace pelko {
 namespace {
 
-constexpr int kSettingsItem = 12;
 constexpr std::string_view kDark = "Dark_Cell_Color";
 constexpr std::string_view kBright = "Bright_Cell_Color";
 // Blocks of the Chilkat part: its heading line (3), four rows (8 each) and the waiting time's end.
@@ -25,14 +25,8 @@ bool IsChilkatComponent(const vb::Variant& mail_component) {
 }
 
 void creservation_queue_settings::Execcreservation_queue_settings() {
-  frame_.LoginGuard();
-  frame_.DbConnect();
-  frame_.SkinSelect();
-  frame_.UrlPrefix();
-  frame_.RightsLookup();
-  frame_.LanguagePick();
-  frame_.TextLoad();
-  frame_.AccessGuard(kSettingsItem);
+  frame_.OpeningBeforeGuard();
+  frame_.AccessGuard();
   frame_.NoCacheHeaders();
   frame_.TitleWrite();
   const bool chilkat = IsChilkatComponent(frame_.Setting("MailComponent"));
@@ -72,7 +66,7 @@ void creservation_queue_settings::Execcreservation_queue_settings() {
   frame_.Out.Markup(frame_.Text(19));
   frame_.Blocks.Next();
   settings.Close();
-  if (frame_.RightHolds(kSettingsItem, "U")) {
+  if (frame_.RightHolds(menu_items::kSettings, "U")) {
     frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(20));
     frame_.Blocks.Next();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "frame/installation.h"
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "platform/crypto/crypto.h"
 #include "platform/db/connection.h"
@@ -13,7 +14,6 @@
 namespace pelko {
 namespace {
 
-constexpr int kSettingsItem = 12;
 constexpr std::string_view kToken = "reservation_queue_settings.asp_x";
 
 std::string Posted(std::string_view name) { return TrimBlanks(Frame::RequestValue(name).ToText()); }
@@ -22,21 +22,12 @@ bool SwitchOn(std::string_view name) { return Frame::RequestValue(name).ToText()
 }  // namespace
 
 void creservation_queue_settings_reply::Execcreservation_queue_settings_reply() {
-  frame_.LoginGuard();
-  frame_.DbConnect();
-  frame_.SkinSelect();
-  frame_.UrlPrefix();
-  frame_.RightsLookup();
-  frame_.LanguagePick();
-  frame_.TextLoad();
+  frame_.OpeningBeforeGuard();
   const bool submitted = !Frame::RequestValue("submit").ToText().empty();
-  frame_.RefererGuard(kToken, kSettingsItem, "V", "view_denied.asp",
-                      !submitted || frame_.RightHolds(kSettingsItem, "U"));
+  frame_.RefererGuard(kToken, "view_denied.asp",
+                      !submitted || frame_.RightHolds(menu_items::kSettings, "U"));
   const Outcome outcome = submitted ? Store() : Outcome::NotSubmitted;
-  frame_.TitleWrite();
-  frame_.StyleSheet();
-  frame_.PageHeader();
-  frame_.NavMenu();
+  frame_.HeadAndMenu();
   frame_.FontRun();
   frame_.Out.Markup(frame_.Text(1));
   frame_.FontRun();

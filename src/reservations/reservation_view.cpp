@@ -1,6 +1,7 @@
 // src/reservations/reservation_view.cpp: the execute method of reservation_view.asp.
 #include "reservations/reservation_view.h"
 
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "reservations/reservation_list_header.h"
@@ -9,7 +10,6 @@
 namespace pelko {
 namespace {
 
-using reservations::kListMenuItem;
 
 constexpr std::string_view kCheckPageToken = "reservation_check_date.asp_x";
 
@@ -42,10 +42,7 @@ void creservation_view::Execcreservation_view() {
   Opening();
   ScriptTexts();
   ConfirmPromoted();
-  frame_.TitleWrite();
-  frame_.StyleSheet();
-  frame_.PageHeader();
-  frame_.NavMenu();
+  frame_.HeadAndMenu();
   Heading();
   state_ = reservations::ReadListState();
   SearchForm();
@@ -55,24 +52,10 @@ void creservation_view::Execcreservation_view() {
 }
 
 void creservation_view::Opening() {
-  frame_.LoginGuard();
-  frame_.DbConnect();
-  frame_.SkinSelect();
-  frame_.UrlPrefix();
-  frame_.RightsLookup();
-  frame_.LanguagePick();
-  frame_.TextLoad();
+  frame_.OpeningBeforeGuard();
   frame_.NoCacheHeaders();
   frame_.Blocks.Next(9);
-  frame_.AccessGuard(kListMenuItem);
-}
-
-void creservation_view::FontRunAt(int first) {
-  frame_.Blocks.JumpTo(first);
-  frame_.Out.Markup(frame_.Setting("Font"));
-  frame_.Blocks.Next(first + 1);
-  frame_.Out.Markup(frame_.Setting("Font_Size"));
-  frame_.Blocks.Next(first + 2);
+  frame_.AccessGuard();
 }
 
 // The texts of the deletion question, for the page's script.
@@ -107,7 +90,7 @@ void creservation_view::ConfirmPromoted() {
 
 // Page text 1 and the heading of the user's rights: text 2 with "U" or "D" on the list's item.
 void creservation_view::Heading() {
-  const bool changes = frame_.RightHolds(kListMenuItem, "U") || frame_.RightHolds(kListMenuItem, "D");
+  const bool changes = frame_.RightHolds(menu_items::kReservations, "U") || frame_.RightHolds(menu_items::kReservations, "D");
   frame_.Blocks.Next(158);
   frame_.Out.Markup(frame_.Setting("Menu_Color"));
   frame_.Blocks.Next(159);
@@ -214,7 +197,7 @@ void creservation_view::Navigation(const reservations::ListPage& page) {
 // Text 19 when the user sees no reservation at all, text 20 when the search found none.
 void creservation_view::EmptyListText() {
   const bool searched = !state_.search_for.empty();
-  FontRunAt(searched ? 490 : 486);
+  frame_.FontRun(searched ? 490 : 486);
   frame_.Out.Markup(frame_.Text(searched ? kTextNothingFound : kTextNothingVisible));
   frame_.Blocks.Next(searched ? 493 : 489);
 }

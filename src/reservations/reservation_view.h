@@ -28,7 +28,6 @@ class creservation_view : public Page {
   void List();
   void Navigation(const reservations::ListPage& page);
   void EmptyListText();
-  void FontRunAt(int first);
 
   Frame frame_;
   mail::Notifier notifier_{frame_};

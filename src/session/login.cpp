@@ -32,7 +32,7 @@ void clogin::Execclogin() {
   frame_.DbConnect();
   frame_.SkinSelect();
   frame_.Blocks.Expect(0);  // the refusal's block
-  frame_.RefererGuard("default.asp_x", 0, "", "default.asp");
+  frame_.RefererGuard("default.asp_x", "default.asp");
   frame_.Blocks.Next(1);
   IdentityReset();
   frame_.Blocks.Next(2);

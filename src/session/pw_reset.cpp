@@ -74,7 +74,7 @@ void cpw_reset::Execcpw_reset() {
   frame_.LanguagePick();
   frame_.TextLoad();
   frame_.Blocks.Expect(6);  // the refusal's block
-  frame_.RefererGuard("asp_x", 0, "", "default.asp");
+  frame_.RefererGuard("asp_x", "default.asp");
   frame_.TitleWrite();
   frame_.StyleSheet();
   frame_.PageHeader();

@@ -16,9 +16,10 @@ void Empty(std::initializer_list<std::string_view> names) {
 
 void Reset(bool with_report_link) {
   Frame::SetSessionValue(session_names::kIsLoggedIn, vb::Variant(false));
-  Empty({"Admin_ID", "User_ID", "ID", "UserName", "UserType"});
-  if (with_report_link) Empty({"ReportSession", "ReportRequestTime"});
-  Empty({"Reservation_Delete_Old", "UserLanguage", "UserLanguage_Is_Set", "TextLanguage"});
+  using namespace session_names;
+  Empty({kAdminId, kUserId, kId, kUserName, kUserType});
+  if (with_report_link) Empty({kReportSession, kReportRequestTime});
+  Empty({kReservationDeleteOld, kUserLanguage, kUserLanguageIsSet, kTextLanguage});
   Frame::SetSessionValue(session_names::kInformOthersAbout, vb::Variant("nobody"));
 }
 

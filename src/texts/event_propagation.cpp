@@ -18,7 +18,8 @@ constexpr int kColourBox = 14;
 
 void EventTexts(const StoreScope& scope) {
   const std::string prefix = TrimBlanks(StoredText(scope, scope.table, "Menu", kMenuCaptionOfNewEvents));
-  scope.connection.Execute("UPDATE DropDownValues SET DropDownBoxName" + scope.language + " = ? WHERE DropDownBoxId = ?",
+  scope.connection.Execute("UPDATE DropDownValues SET DropDownBoxName" + scope.language +
+                               " = ? WHERE DropDownBoxId = ?",
                            prefix + std::string(kTextListEnd) + PostedText(3), kColourBox);
   // event_edit row: event_add text. The two script texts change places.
   constexpr std::array<std::array<int, 2>, 6> kRows = {{{2, 2}, {3, 3}, {4, 4}, {5, 5}, {8, 7}, {7, 8}}};

@@ -7,9 +7,10 @@ namespace pelko::texts {
 namespace {
 
 constexpr int kFirstRow = 2;
-constexpr std::array<std::string_view, 17> kColumns = {
-    "Immatriculation", "Sign",     "Type",     "Seats",   "Class",  "Oxygen",  "GPS",    "Engine", "Insurance",
-    "In_Duty",         "Disabled", "Misc_1",   "Misc_2",  "Misc_3", "Misc_4",  "Misc_5", "Notes"};
+constexpr std::array<std::string_view, 17> kColumns = {"Immatriculation", "Sign",   "Type",   "Seats",     "Class",
+                                                       "Oxygen",          "GPS",    "Engine", "Insurance", "In_Duty",
+                                                       "Disabled",        "Misc_1", "Misc_2", "Misc_3",    "Misc_4",
+                                                       "Misc_5",          "Notes"};
 
 }  // namespace
 

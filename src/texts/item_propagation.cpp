@@ -23,9 +23,21 @@ struct BoxRow {
   int box;
   int row;
 };
-constexpr std::array<BoxRow, 15> kBoxRows = {{{1, 3},   {2, 4},   {3, 5},   {4, 6},   {5, 7},
-                                              {6, 8},   {7, 9},   {8, 10},  {9, 11},  {15, 2},
-                                              {16, 13}, {17, 14}, {18, 15}, {19, 16}, {20, 17}}};
+constexpr std::array<BoxRow, 15> kBoxRows = {{{1, 3},
+                                              {2, 4},
+                                              {3, 5},
+                                              {4, 6},
+                                              {5, 7},
+                                              {6, 8},
+                                              {7, 9},
+                                              {8, 10},
+                                              {9, 11},
+                                              {15, 2},
+                                              {16, 13},
+                                              {17, 14},
+                                              {18, 15},
+                                              {19, 16},
+                                              {20, 17}}};
 
 constexpr int kMenuCaptionOfNewItems = 18;
 

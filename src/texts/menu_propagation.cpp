@@ -20,8 +20,8 @@ struct CaptionLines {
   int lower;
 };
 constexpr CaptionLines kCaptions[] = {
-    {1, 2, 3},    {2, 4, 5},    {3, 6, 7},    {4, 8, 9},    {5, 10, 11},  {6, 12, 13},  {7, 16, 17}, {8, 18, 19},
-    {9, 20, 21},  {10, 22, 23}, {11, 24, 25}, {12, 26, 27}, {13, 28, 29}, {14, 30, 0},  {15, 31, 0}, {16, 33, 0},
+    {1, 2, 3},   {2, 4, 5},    {3, 6, 7},    {4, 8, 9},    {5, 10, 11},  {6, 12, 13}, {7, 16, 17}, {8, 18, 19},
+    {9, 20, 21}, {10, 22, 23}, {11, 24, 25}, {12, 26, 27}, {13, 28, 29}, {14, 30, 0}, {15, 31, 0}, {16, 33, 0},
 };
 
 // A group of box rows whose label prefix is a menu item's upper caption (a menu text).
@@ -40,7 +40,8 @@ constexpr int kRemainderLength = 100;
 std::string LabelColumn(const StoreScope& scope) { return "DropDownBoxName" + scope.language; }
 
 void SetBoxLabel(const StoreScope& scope, int box, const std::string& label) {
-  scope.connection.Execute("UPDATE DropDownValues SET " + LabelColumn(scope) + " = ? WHERE DropDownBoxId = ?", label, box);
+  scope.connection.Execute("UPDATE DropDownValues SET " + LabelColumn(scope) + " = ? WHERE DropDownBoxId = ?", label,
+                           box);
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ void Propagate(const StoreScope& scope, std::string_view posted_page) {
 }
 
 std::string StoredText(const StoreScope& scope, const std::string& table, std::string_view column, long long id) {
-  db::Recordset row = scope.connection.Execute("SELECT " + std::string(column) + " FROM " + table + " WHERE Id = ?", id);
+  db::Recordset row =
+      scope.connection.Execute("SELECT " + std::string(column) + " FROM " + table + " WHERE Id = ?", id);
   if (row.Eof()) return {};
   return row.Field(0).ToText();
 }

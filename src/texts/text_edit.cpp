@@ -18,7 +18,6 @@
 namespace pelko {
 namespace {
 
-constexpr int kTextsMenuItem = 12;
 constexpr std::string_view kDefaultPage = "item_add";
 // The flags' image names, in the order of the language suffixes.
 constexpr std::array<std::string_view, 5> kFlagWords = {"english", "german", "french", "italian", "spanish"};
@@ -28,7 +27,7 @@ constexpr std::array<std::string_view, 5> kFlagWords = {"english", "german", "fr
 void ctext_edit::Execctext_edit() {
   frame_.OpeningBeforeGuard();
   frame_.NoCacheHeaders();
-  frame_.AccessGuard(kTextsMenuItem);
+  frame_.AccessGuard();
   EditedLanguage();
   ChosenPage();
   frame_.HeadAndMenu();
@@ -79,10 +78,10 @@ void ctext_edit::Chooser() {
                            AsMarkup(frame_.Text(2)), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Setting("Font_Color"))});
   constexpr int kEntryBlocks = 3;
-  const int first = frame_.Blocks.Position();
   for (const std::string& name : offered_) {
-    BlockCursor pass;
-    pass.JumpTo(first + (name == chosen_ ? kEntryBlocks : 0));
+    BlockCursor pass = frame_.Blocks.Pass();
+    if (name == chosen_) pass.Skip(kEntryBlocks);
+    pass.Next();
     frame_.Out.Text(name);
     pass.Next();
     frame_.Out.Text(name);
@@ -137,9 +136,10 @@ void ctext_edit::FormHead() {
 void ctext_edit::Explanation() {
   std::string text;
   const std::string column = data_model::QuotedName(column_);
-  db::Recordset row = frame_.Connection().Execute("SELECT " + column + " AS ExplainPageText FROM Pages WHERE Mark = ? AND length(" +
-                                                      column + ") > 1",
-                                                  vb::Variant(language_));
+  db::Recordset row =
+      frame_.Connection().Execute("SELECT " + column + " AS ExplainPageText FROM Pages WHERE Mark = ? AND length(" +
+                                      column + ") > 1",
+                                  vb::Variant(language_));
   if (!row.Eof() && !row.Field(0).IsNull()) text = texts::EditorFieldText(TrimBlanks(row.Field(0).ToText()));
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Bright_Cell_Color")), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size")), AsText(text)});

@@ -37,8 +37,8 @@ class ctext_edit : public Page {
   std::string language_;  // the edited language, one of the five suffixes
   std::string table_;     // its text table
   std::vector<std::string> offered_;
-  std::string chosen_;    // the chosen page as the list names it
-  std::string column_;    // its column in the text tables and Pages
+  std::string chosen_;  // the chosen page as the list names it
+  std::string column_;  // its column in the text tables and Pages
 };
 
 }  // namespace pelko

@@ -14,9 +14,8 @@
 namespace pelko {
 namespace {
 
-constexpr int kTextsMenuItem = 12;
-constexpr int kStoredLine = 2;      // page texts 2 and 3 stand around the stored page's name
-constexpr int kNothingStored = 4;   // the line of a post whose number of texts is unusable
+constexpr int kStoredLine = 2;     // page texts 2 and 3 stand around the stored page's name
+constexpr int kNothingStored = 4;  // the line of a post whose number of texts is unusable
 constexpr std::size_t kLongestCount = 9;
 
 bool IsWholeNumber(std::string_view text) {
@@ -47,7 +46,7 @@ void ctext_edit_reply::Guard() {
   table_ = texts::TextTableOf(language_);
   page_ = TrimBlanks(Frame::RequestValue("ProgramPage").ToText());
   if (!table_.empty()) column_ = texts::OfferedColumn(frame_.Connection(), table_, page_);
-  frame_.RefererGuard("text_edit.asp_x", kTextsMenuItem, "VU", "view_denied.asp", !column_.empty());
+  frame_.RefererGuard("text_edit.asp_x", "view_denied.asp", !column_.empty());
 }
 
 // Col_Nr: empty or absent counts as 0; a whole number below the text table's last row. None

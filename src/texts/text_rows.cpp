@@ -7,6 +7,7 @@
 
 #include "frame/data_model/schema.h"
 #include "frame/frame.h"
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -16,7 +17,6 @@
 namespace pelko::texts {
 namespace {
 
-constexpr int kTextsMenuItem = 12;
 constexpr int kRowBlocks = 40;
 
 // A limit row of Pages: its mark and, in the edited column, the item column it names.
@@ -43,14 +43,14 @@ class RowWriter {
 
   // Every row up to the column's end row; returns the last row's Id ("" when none is shown).
   std::string Rows() {
-    const int first = frame_.Blocks.Position();
     std::string last;
-    db::Recordset rows = frame_.Connection().Execute("SELECT Id, " + column_ + " FROM " + edited_.table + " ORDER BY Id");
+    db::Recordset rows =
+        frame_.Connection().Execute("SELECT Id, " + column_ + " FROM " + edited_.table + " ORDER BY Id");
     for (; !rows.Eof(); rows.MoveNext()) {
       const vb::Variant text = rows.Field(1);
       if (text.IsNull() || text.ToText() == kTextListEnd) break;
       last = TrimBlanks(rows.Field(0).ToText());
-      Row(first, last, text.ToText());
+      Row(last, text.ToText());
     }
     frame_.Blocks.Skip(kRowBlocks);
     return last;
@@ -65,9 +65,9 @@ class RowWriter {
   }
 
   void ReadLimitRows() {
-    db::Recordset rows = frame_.Connection().Execute(
-        "SELECT " + column_ +
-        " AS LimitColumn, Mark FROM Pages WHERE Mark = 'MinTime' OR Mark = 'MaxTime' OR Mark = 'MaxNrRes' ORDER BY Id");
+    db::Recordset rows = frame_.Connection().Execute("SELECT " + column_ +
+                                                     " AS LimitColumn, Mark FROM Pages WHERE Mark = 'MinTime' OR Mark "
+                                                     "= 'MaxTime' OR Mark = 'MaxNrRes' ORDER BY Id");
     for (; !rows.Eof(); rows.MoveNext()) {
       LimitRow limit{TrimBlanks(rows.Field(1).ToText()), std::nullopt};
       if (!rows.Field(0).IsNull()) limit.column = TrimBlanks(rows.Field(0).ToText());
@@ -80,9 +80,10 @@ class RowWriter {
     pass.Next();
   }
 
-  void Row(int first, const std::string& number, const std::string& text) {
-    BlockCursor pass;
-    pass.JumpTo(first);
+  void Row(const std::string& number, const std::string& text) {
+    BlockCursor pass = frame_.Blocks.Pass();
+    const int first = pass.Position();
+    pass.Next();
     const vb::Variant& dark = frame_.Setting("Dark_Cell_Color");
     Value(pass, AsMarkup(dark));
     Value(pass, AsMarkup(frame_.Setting("Font")));
@@ -158,7 +159,7 @@ void FormEnd(Frame& frame, const std::string& last) {
   frame.Blocks.Next();
   frame.Out.Text(last);
   frame.Blocks.Next();
-  const bool may_save = frame.RightHolds(kTextsMenuItem, "U");
+  const bool may_save = frame.RightHolds(menu_items::kSettings, "U");
   if (may_save) {
     frame.Blocks.Next();
   } else {
@@ -179,8 +180,6 @@ void FormEnd(Frame& frame, const std::string& last) {
 
 }  // namespace
 
-void WriteTextRows(Frame& frame, const EditedColumn& edited) {
-  FormEnd(frame, RowWriter(frame, edited).Rows());
-}
+void WriteTextRows(Frame& frame, const EditedColumn& edited) { FormEnd(frame, RowWriter(frame, edited).Rows()); }
 
 }  // namespace pelko::texts

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/vb/dates.h"
+#include "support/page_kit.h"
 #include "support/page_runner.h"
 
 namespace calendar_test {
@@ -31,11 +32,7 @@ class CalendarSite : public ::testing::Test {
   CalendarSite() : clock_(vb::DateTime{vb::DateSerial(2026, 3, 10).serial + 0.5}), clock_override_(clock_) {}
 
   void SetUp() override {
-    site_.Execute(
-        "UPDATE Program_Settings SET Program_Title = 'Club', Link_Color = 'LC', Visited_Link_Color = 'VC', "
-        "Active_Link_Color = 'AC', Hover_Link_Color = 'HC', Background_Image = 'sky.jpg', Font = 'FF', "
-        "Title_Color = 'TC', Menu_Color = 'MC', Font_Size = '2', Supporter_Eng = 'Hi', Copyright = 'Copy', "
-        "URL_Prefix = '', URL_Postfix = '', Single_Login = 0, English_Date_Format = 0 WHERE Skin_Selected = 1");
+    testing_support::PlainSkinWithLinks().Set("Supporter_Eng", "Hi").Set("English_Date_Format", 0).WriteTo(site_);
     site_.Execute(
         "UPDATE Calendar_Settings SET Page_Title = 'PT', Weekday_Font = 'WF', Weekday_Font_Size = 'WS', "
         "Weekday_Font_Color = 'WC', Weekday_Background_Color = 'WB', Date_Font = 'DF', Date_Font_Size = '2', "
@@ -43,20 +40,17 @@ class CalendarSite : public ::testing::Test {
         "Reservation_Font_Color = 'RC', Font_Color = 'FC', Cell_Width = '20', Cell_Height = 'CH', "
         "Cell_Background_Color = 'CB', Border_Size = 'BS', Border_Color = 'BC', Header_Eng = 'Head', "
         "Footer_Eng = 'Foot', Abbreviate_Days = 1, Abbreviate_Months = 0, Reservation_Display = 1, First_Day = 1");
-    site_.Execute("UPDATE Group_Rights SET Menuitem1 = 'VI', Menuitem2 = 'V', Menuitem4 = 'V', Menuitem6 = 'V', "
-                  "Menuitem9 = 'V', Menuitem16 = 'V' WHERE UserGroup = 'Member'");
+    testing_support::SetGroupRights(site_, "Member", {{1, "VI"}, {2, "V"}, {4, "V"}, {6, "V"}, {9, "V"}, {16, "V"}});
     AddUser("member", "Doe", "Jane", "Member");
     AddUser("boss", "Boss", "Bob", "Administrator");
     AddUser("FreeCalendar", "Calendar", "Free", "Member");
   }
 
   void AddUser(const std::string& login_id, const std::string& last, const std::string& first,
-               const std::string& group, const std::string& created_by = "") {
-    site_.Execute(
-        "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, Phone_Private) "
-        "VALUES (?, ?, ?, '', ?, '_Eng', '555')",
-        login_id, last, first, group);
-    (void)created_by;
+               const std::string& group) {
+    testing_support::NewUser user = testing_support::Person(login_id, last, first, group);
+    user.phone_private = "555";
+    testing_support::AddUser(site_, user);
   }
 
   // A reservation; dates as "YYYY-MM-DD HH:MM:SS". Returns its ID.

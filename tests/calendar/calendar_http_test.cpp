@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "pages/page_table.h"
-#include "session/credentials.h"
 #include "support/http_client.h"
+#include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/site_server.h"
 
@@ -21,12 +21,11 @@ class CalendarHttp : public ::testing::Test {
   void SetUp() override {
     for (const auto& [login, last, group] : {std::tuple{"boss", "Boss", "Administrator"}, {"jane", "Doe", "Member"},
                                              {"FreeCalendar", "Calendar", "Member"}}) {
-      site_.Execute(
-          "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, Password) "
-          "VALUES (?, ?, 'Jo', '', ?, '_Eng', ?)",
-          login, last, group, pelko::PasswordStoredForm("Cub Pilot 7"));
+      testing_support::NewUser user = testing_support::Person(login, last, "Jo", group);
+      user.password = "Cub Pilot 7";
+      testing_support::AddUser(site_, user);
     }
-    site_.Execute("UPDATE Group_Rights SET Menuitem16 = 'VS', Menuitem1 = 'VI' WHERE UserGroup = 'Member'");
+    testing_support::SetGroupRights(site_, "Member", {{1, "VI"}, {16, "VS"}});
     site_.Execute(
         "INSERT INTO Reservations (Reservation_Name, Login_Id, Sign, Event, Date_Start, Date_End, QueueNr, QTimer) "
         "VALUES ('Doe, Jo', 'jane', 'HB-<ABC>', 'Flight', '2026-03-12 08:00:00', '2026-03-12 10:00:00', 1, 1)");

@@ -27,7 +27,7 @@ class EventSite : public items_test::ItemSite {
 
   // The Member group's right strings on menu items 3 (new event) and 4 (events).
   void SetEventRights(const std::string& item3, const std::string& item4) {
-    site_.Execute("UPDATE Group_Rights SET Menuitem3 = ?, Menuitem4 = ? WHERE UserGroup = 'Member'", item3, item4);
+    testing_support::SetGroupRights(site_, "Member", {{3, item3}, {4, item4}});
   }
 
   // A new event; returns its ID.

@@ -15,8 +15,8 @@
 #include "pages/page_table.h"
 #include "platform/crypto/crypto.h"
 #include "platform/db/connection.h"
-#include "session/credentials.h"
 #include "support/http_client.h"
+#include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/site_server.h"
 #include "support/smtp_sink.h"
@@ -30,12 +30,12 @@ using testing_support::HttpReply;
 class EventsHttp : public ::testing::Test {
  protected:
   void SetUp() override {
-    site_.Execute(
-        "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserType, UserLanguage, Password) "
-        "VALUES ('chief', 'Chief', 'Pat', '', 'Administrator', 'realuser', '_Eng', ?)",
-        pelko::PasswordStoredForm("Cub Pilot"));
+    testing_support::NewUser chief = testing_support::Person("chief", "Chief", "Pat", "Administrator");
+    chief.user_type = "realuser";
+    chief.password = "Cub Pilot";
+    testing_support::AddUser(site_, chief);
     site_.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES ('D-EABC', 'C172', 'chief')");
-    site_.Execute("UPDATE Program_Settings SET Referential_Integrity = 1 WHERE Skin_Selected = 1");
+    testing_support::Settings().Set("Referential_Integrity", 1).WriteTo(site_);
     const std::initializer_list<std::string_view> pages = {
         "default.asp", "login.asp", "view_denied.asp", "record_not_found.asp", "calendar.asp", "reservation_add.asp",
         "reservation_add_reply.asp", "reservation_check_date.asp", "event_add.asp", "event_add_reply.asp",

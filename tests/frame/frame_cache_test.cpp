@@ -106,7 +106,7 @@ TEST_F(KeptRows, ADatabaseMadeBeforeTheCountersGetsThem) {
 
 // A session without a language takes the users' most common one, counted anew after any write.
 TEST_F(KeptRows, TheUsersLanguagesChangedByAnotherProgramAreSeen) {
-  SetTexts("view_denied", {"Verweigert"}, "Texts_Ger");
+  SetTexts("view_denied", {"Verweigert"}, "_Ger");
   const auto without_language = [&] {
     PageRequest request = Member("frame_cache_probe");
     request.script_name = "/view_denied.asp";

@@ -1,8 +1,9 @@
 // tests/frame/frame_fixture.h: a fixture site with a plain skin for exact page outputs.
 //
-// The selected skin gets short values (so expected outputs stay readable), a member "member" of
-// the group "Member" and an administrator-group member "boss"; helpers give the expected style
-// element and the texts of one page column. Shared by the frame tests.
+// The kit's plain skin with short link, title and footer values (so expected outputs stay
+// readable), a member "member" of the group "Member" and an administrator-group member "boss";
+// helpers give the expected style element and the texts of one page. Shared by the frame tests
+// and the fixtures built on this one.
 #pragma once
 
 #include <string>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/page_kit.h"
 #include "support/page_runner.h"
 
 namespace frame_test {
@@ -42,27 +44,24 @@ inline std::string StyleElement() {
 class FrameSite : public ::testing::Test {
  protected:
   void SetUp() override {
-    site_.Execute(
-        "UPDATE Program_Settings SET Program_Title = 'Club', Link_Color = 'LC', Visited_Link_Color = 'VC', "
-        "Active_Link_Color = 'AC', Hover_Link_Color = 'HC', Background_Image = 'sky.jpg', Font = 'FF', "
-        "Title_Color = 'TC', Menu_Color = 'MC', Menuframe_Color = 'FR', Font_Size = '2', Font_Color = 'FC', "
-        "Supporter_Eng = 'Hi %username', Supporter_Ger = 'Hallo %username', Copyright = 'Copy', "
-        "URL_Prefix = '', URL_Postfix = '', Single_Login = 0 WHERE Skin_Selected = 1");
+    testing_support::PlainSkinWithLinks()
+        .Set("Menuframe_Color", "FR")
+        .Set("Font_Color", "FC")
+        .Set("Supporter_Eng", "Hi %username")
+        .Set("Supporter_Ger", "Hallo %username")
+        .WriteTo(site_);
     AddUser("member", "Member", "_Eng");
     AddUser("boss", "Administrator", "_Eng");
   }
 
+  // A user "Doe, Jane".
   void AddUser(const std::string& login_id, const std::string& group, const std::string& language) {
-    site_.Execute("INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage) VALUES (?, ?, ?, ?, ?)",
-                  login_id, "Doe", "Jane", group, language);
+    testing_support::AddUser(site_, {.login_id = login_id, .group = group, .language = language});
   }
 
-  // Sets the texts of a page column in Texts_Eng: row n+1 holds texts[n], the next row the end.
-  void SetTexts(const std::string& column, const std::vector<std::string>& texts, const std::string& table = "Texts_Eng") {
-    for (std::size_t n = 0; n < texts.size(); ++n) {
-      site_.Execute("UPDATE " + table + " SET " + column + " = ? WHERE Id = ?", texts[n], static_cast<int>(n + 1));
-    }
-    site_.Execute("UPDATE " + table + " SET " + column + " = ? WHERE Id = ?", "\xC2\xAC", static_cast<int>(texts.size() + 1));
+  // The texts of a page in a language (row n+1 holds texts[n], the next row the end).
+  void SetTexts(const std::string& page, const std::vector<std::string>& texts, const std::string& language = "_Eng") {
+    testing_support::WritePageTexts(site_, page, texts, language);
   }
 
   // A signed-in member with its display name.

@@ -27,6 +27,10 @@ class cframe_probe : public pelko::Page {
       frame_.Opening(item);
       frame_.Out.Markup("|own|");
       frame_.Closing();
+    } else if (mode == "row") {
+      frame_.Opening();
+      frame_.Out.Markup("|own|");
+      frame_.Closing();
     } else if (mode == "exit_after_texts") {
       OpenThroughTexts();
       frame_.Out.Markup("written");
@@ -175,6 +179,28 @@ TEST_F(FrameSteps, AccessGuardRefusesWithoutV) {
   }
 }
 
+// Opening() guards with the item and letters of the page's row; item 0 is no guard at all.
+TEST_F(FrameSteps, OpeningGuardsWithTheRowsItemAndLetters) {
+  struct Row {
+    pelko::PageRow page_row;
+    const char* redirect;
+  } const rows[] = {
+      {{.guard_item = 0}, ""},
+      {{.guard_item = 0, .guard_letters = "VSIUD"}, ""},
+      {{.guard_item = 16, .guard_letters = "IS"}, ""},  // member holds VSI
+      {{.guard_item = 16, .guard_letters = "VU"}, "view_denied.asp"},
+      {{.guard_item = 12}, "view_denied.asp"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.page_row.guard_item) + " " + std::string(row.page_row.guard_letters));
+    const pelko::PageEntry pages[] = {PELKO_PAGE(frame_probe, row.page_row)};
+    const PageRun run = RunPage(site_, Probe("row"), pelko::PageRegistry{std::span<const pelko::PageEntry>(pages)});
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(run.redirect, row.redirect);
+    EXPECT_EQ(run.output.find("|own|") != std::string::npos, std::string(row.redirect).empty()) << run.output;
+  }
+}
+
 TEST_F(FrameSteps, NullRightStringAndMissingGroupRowHoldNoLetter) {
   site_.Execute("UPDATE Group_Rights SET Menuitem12 = NULL WHERE UserGroup = 'Member'");
   AddUser("ghost", "Ghosts", "_Eng");  // no Group_Rights row
@@ -292,8 +318,8 @@ TEST_F(FrameSteps, OwnerRuleFilterAndOwnRowTest) {
 
 TEST_F(FrameSteps, LanguagePick) {
   SetTexts("view_denied", {"english"});
-  SetTexts("view_denied", {"deutsch"}, "Texts_Ger");
-  SetTexts("view_denied", {"francais"}, "Texts_Fra");
+  SetTexts("view_denied", {"deutsch"}, "_Ger");
+  SetTexts("view_denied", {"francais"}, "_Fra");
   // Stored languages: member and boss "_Eng" (2); three "_Ger", two "_Fra", four "_Ita" without login id (not counted).
   for (const char* id : {"g1", "g2", "g3"}) AddUser(id, "Member", "_Ger");
   for (const char* id : {"f1", "f2"}) AddUser(id, "Member", "_Fra");

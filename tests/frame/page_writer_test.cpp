@@ -10,7 +10,7 @@
 namespace frame_test {
 
 // mode "write": one value through each form, blocks between; "cursor": Next(n), JumpTo(n) and a
-// wrong Next(n); "back": a jump backwards; "actor": the acting person and the language.
+// wrong Next(n); "names": the same by block names with a loop's passes; "back": a jump backwards; "actor": the acting person and the language.
 class cwriter_probe : public pelko::Page {
  public:
   void Execcwriter_probe() {
@@ -34,6 +34,17 @@ class cwriter_probe : public pelko::Page {
       frame_.Blocks.Skip(2);
       frame_.Blocks.Next(6);
       frame_.Blocks.Next(9);
+    } else if (mode == "names") {
+      frame_.Blocks.Next("head");
+      frame_.Blocks.SkipTo("row");
+      for (int pass = 0; pass < 2; ++pass) {
+        pelko::BlockCursor cells = frame_.Blocks.Pass();
+        cells.Next("row");
+        cells.Next("cell");
+      }
+      frame_.Blocks.SkipTo("after rows");
+      frame_.Blocks.Next("after rows");
+      frame_.Blocks.Next("head");
     } else if (mode == "back") {
       frame_.Blocks.JumpTo(2);
       frame_.Blocks.JumpTo(1);
@@ -66,6 +77,7 @@ class PageWriter : public testing::Test {
     request.page = "writer_probe";
     request.query = {{"mode", mode}, {"value", value}};
     request.session = std::move(session);
+    request.block_names = {"head", "", "row", "cell", "after rows", "tail"};
     return testing_support::RunPage(site_, request, kWriterRegistry);
   }
   testing_support::FixtureSite site_;
@@ -89,6 +101,12 @@ TEST_F(PageWriter, CheckedCursorJumpsForwardAndRaisesOnAWrongNumber) {
   run = Run("back");
   EXPECT_EQ(run.output, Block(2));
   EXPECT_NE(run.error.find("Jump back to block 1 from block 3"), std::string::npos) << run.error;
+}
+
+TEST_F(PageWriter, CursorFindsBlocksByNameAndRaisesOnAWrongName) {
+  const PageRun run = Run("names");
+  EXPECT_EQ(run.output, Block(0) + Block(2) + Block(3) + Block(2) + Block(3) + Block(4));
+  EXPECT_NE(run.error.find("Block \"head\" written where block 5 is next"), std::string::npos) << run.error;
 }
 
 TEST_F(PageWriter, ActorAndLanguageFollowTheSession) {

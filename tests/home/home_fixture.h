@@ -15,6 +15,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/dates.h"
+#include "support/page_kit.h"
 #include "support/page_runner.h"
 
 namespace home_test {
@@ -46,11 +47,14 @@ inline std::string DayAt(int days, int hour = 0, int minute = 0) {
 class HomeSite : public ::testing::Test {
  protected:
   void SetUp() override {
-    site_.Execute(
-        "UPDATE Program_Settings SET Program_Title = ' Club ', Menu_Color = 'MC', Font = 'FF', Font_Size = '2', "
-        "Delete_Reservations = '30', Notifications_Eng = 'News @:@b¬:¬', LanguageSupport = '12345', "
-        "MailComponent = '', Restrict_Reservation = 1, Single_Login = 0, URL_Prefix = '', URL_Postfix = '' "
-        "WHERE Skin_Selected = 1");
+    testing_support::PlainSkin()
+        .Set("Program_Title", " Club ")
+        .Set("Delete_Reservations", "30")
+        .Set("Notifications_Eng", "News @:@b¬:¬")
+        .Set("LanguageSupport", "12345")
+        .Set("MailComponent", "")
+        .Set("Restrict_Reservation", 1)
+        .WriteTo(site_);
     SetTexts("home", {"T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8"});
     SetTexts("date_selection", {"L1", "L2", "L3", "L4", "", "", "L7", "L8", "L9", "L10", "L11"});
     AddUser("member", "Member", "Doe", "Jane", "_Ger");
@@ -59,17 +63,14 @@ class HomeSite : public ::testing::Test {
 
   void AddUser(const std::string& login_id, const std::string& group, const std::string& last,
                const std::string& first, const std::string& language) {
-    site_.Execute(
-        "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage) VALUES (?, ?, ?, '', ?, ?)",
-        login_id, last, first, group, language);
+    testing_support::NewUser user = testing_support::Person(login_id, last, first, group);
+    user.language = language;
+    testing_support::AddUser(site_, user);
   }
 
-  // Sets the texts of a page column in Texts_Eng: row n+1 holds texts[n], the next row the end.
-  void SetTexts(const std::string& column, const std::vector<std::string>& texts) {
-    for (std::size_t n = 0; n < texts.size(); ++n) {
-      site_.Execute("UPDATE Texts_Eng SET " + column + " = ? WHERE Id = ?", texts[n], static_cast<int>(n + 1));
-    }
-    site_.Execute("UPDATE Texts_Eng SET " + column + " = ? WHERE Id = ?", "\xC2\xAC", static_cast<int>(texts.size() + 1));
+  // The texts of a page in Texts_Eng (row n+1 holds texts[n], the next row the end).
+  void SetTexts(const std::string& page, const std::vector<std::string>& texts) {
+    testing_support::WritePageTexts(site_, page, texts);
   }
 
   // Inserts a reservation and gives its id.

@@ -56,6 +56,19 @@ TEST_F(TemplateTest, BlocksAreCutAtEachDelimiterInFileOrder) {
   EXPECT_EQ(Parse(std::string(kHead)).Blocks(), std::vector<std::string>{""});
 }
 
+TEST_F(TemplateTest, TheTextAfterABlocksNumberNamesIt) {
+  Write("inc/menu.inc", "<%' menu %>M<%%>");
+  host::Template parsed = Parse(std::string(kHead) +
+                                "A<%'1 title%>T<%'2%>B<!--#include file=\"inc/menu.inc\"--><%'5 signed in %>S<%'6 title%>");
+  EXPECT_EQ(parsed.BlockNames(), (std::vector<std::string>{"", "title", "", "menu", "", "signed in", "title"}));
+  EXPECT_EQ(parsed.BlockName(5), "signed in");
+  EXPECT_EQ(parsed.BlockName(99), "");
+  EXPECT_EQ(parsed.FindBlock("title"), 1);
+  EXPECT_EQ(parsed.FindBlock("title", 2), 6);
+  EXPECT_EQ(parsed.FindBlock("menu", 4), -1);
+  EXPECT_EQ(parsed.FindBlock("missing"), -1);
+}
+
 TEST_F(TemplateTest, IncludesAreExpandedBeforeNumbering) {
   Write("inc/head.inc", "<head><%%>H1<!--#include file=\"nested.inc\"-->");
   Write("inc/nested.inc", "<%%>N");

@@ -26,13 +26,13 @@ class ItemSite : public FrameSite {
  protected:
   void SetUp() override {
     FrameSite::SetUp();
-    site_.Execute("UPDATE Program_Settings SET Dark_Cell_Color = 'DK', Bright_Cell_Color = 'BR' WHERE Skin_Selected = 1");
+    testing_support::Settings().Set("Dark_Cell_Color", "DK").Set("Bright_Cell_Color", "BR").WriteTo(site_);
     AddUser("other", "Member", "_Eng");
   }
 
   // The Member group's right strings on menu items 8 (new item) and 9 (items).
   void SetRights(const std::string& item8, const std::string& item9) {
-    site_.Execute("UPDATE Group_Rights SET Menuitem8 = ?, Menuitem9 = ? WHERE UserGroup = 'Member'", item8, item9);
+    testing_support::SetGroupRights(site_, "Member", {{8, item8}, {9, item9}});
   }
 
   // A new item; returns its ID.

@@ -15,8 +15,8 @@
 #include "pages/page_table.h"
 #include "platform/crypto/crypto.h"
 #include "platform/db/connection.h"
-#include "session/credentials.h"
 #include "support/http_client.h"
+#include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/site_server.h"
 #include "support/smtp_sink.h"
@@ -30,12 +30,9 @@ using testing_support::HttpReply;
 class ItemsHttp : public ::testing::Test {
  protected:
   void SetUp() override {
-    site_.Execute(
-        "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage, Password) "
-        "VALUES ('jane', 'Doe', 'Jane', 'Member', '_Eng', ?)",
-        pelko::PasswordStoredForm("Cub Pilot"));
-    site_.Execute("UPDATE Group_Rights SET Menuitem8 = 'VI', Menuitem9 = 'VSUD' WHERE UserGroup = 'Member'");
-    site_.Execute("UPDATE Program_Settings SET Referential_Integrity = 1 WHERE Skin_Selected = 1");
+    testing_support::AddUser(site_, {.login_id = "jane", .password = "Cub Pilot"});
+    testing_support::SetGroupRights(site_, "Member", {{8, "VI"}, {9, "VSUD"}});
+    testing_support::Settings().Set("Referential_Integrity", 1).WriteTo(site_);
     const std::initializer_list<std::string_view> pages = {
         "default.asp", "login.asp", "view_denied.asp", "record_not_found.asp", "item_add.asp", "item_add_reply.asp",
         "item_edit.asp", "item_edit_reply.asp", "item_view.asp", "item_delete_reply.asp"};

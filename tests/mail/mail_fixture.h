@@ -19,6 +19,7 @@
 #include "frame/page_rows.h"
 #include "mail/notification_point.h"
 #include "platform/crypto/crypto.h"
+#include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/smtp_sink.h"
 
@@ -76,7 +77,7 @@ class MailSite : public ::testing::Test {
     settings_ = settings;
 
     SetComponent("MS CDONTS");
-    site_.Execute("UPDATE Group_Rights SET Menuitem3 = 'VI' WHERE UserGroup = 'Member'");
+    testing_support::SetGroupRights(site_, "Member", {{3, "VI"}});
     AddUser("member", "Member", "member@club.test", "", "", "4");
     AddUser("anna", "Member", "Anna@Club.test", "", "4", "");
     AddUser("bert", "Member", "0791234567", "bert@club.test", "2,4", "");
@@ -98,17 +99,19 @@ class MailSite : public ::testing::Test {
   }
 
   void SetComponent(const std::string& component) {
-    site_.Execute("UPDATE Program_Settings SET MailComponent = ? WHERE Skin_Selected = 1", component);
+    testing_support::Settings().Set("MailComponent", component).WriteTo(site_);
   }
   void SetTriggers(int item, const std::string& letters) {
     site_.Execute("UPDATE Mail_Settings SET Menuitem" + std::to_string(item) + " = ?", letters);
   }
   void AddUser(const std::string& login, const std::string& group, const std::string& email_1,
                const std::string& email_2, const std::string& inform_me, const std::string& inform_others) {
-    site_.Execute(
-        "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage, Email_1, Email_2, "
-        "InformMeAbout, InformOthersAbout) VALUES (?, 'Doe', 'Jane', ?, '_Eng', ?, ?, ?, ?)",
-        login, group, email_1, email_2, inform_me, inform_others);
+    testing_support::AddUser(site_, {.login_id = login,
+                                     .group = group,
+                                     .email_1 = email_1,
+                                     .email_2 = email_2,
+                                     .inform_me_about = inform_me,
+                                     .inform_others_about = inform_others});
   }
   // Fills host row `host` of menu item `item` (the other columns as the initial database has them).
   void SetHost(int item, int host, const std::string& to, const std::string& cc, const std::string& bcc,

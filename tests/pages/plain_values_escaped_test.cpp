@@ -31,8 +31,9 @@ class PlainValuesEscaped : public session_test::SessionSite {
 };
 
 TEST_F(PlainValuesEscaped, ForgottenPasswordDialogue) {
-  site_.Execute("UPDATE Users SET Email_1 = 'a<script>\"b@club.example', Secret_Question = '<script>\"Plane' "
-                "WHERE Login_Id = 'member'");
+  site_.Execute(
+      "UPDATE Users SET Email_1 = 'a<script>\"b@club.example', Secret_Question = '<script>\"Plane' "
+      "WHERE Login_Id = 'member'");
   PageRequest request;
   request.page = "pw_reset";
   request.blocks = 92;

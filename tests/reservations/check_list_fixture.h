@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/recordset.h"
+#include "support/page_kit.h"
 #include "support/page_runner.h"
 
 namespace check_list_test {
@@ -39,21 +40,25 @@ struct Booking {
 class CheckListSite : public ::testing::Test {
  protected:
   void SetUp() override {
-    site_.Execute(
-        "UPDATE Program_Settings SET Program_Title = 'Club', Background_Image = 'sky.jpg', Font = 'FF', "
-        "Title_Color = 'TC', Menu_Color = 'MC', Font_Size = '2', Font_Color = 'FC', Bright_Cell_Color = 'BC', "
-        "Dark_Cell_Color = 'DC', Supporter_Eng = '', Copyright = '', URL_Prefix = '', URL_Postfix = '', "
-        "Single_Login = 0, Restrict_Reservation = 1, MailComponent = '' WHERE Skin_Selected = 1");
-    site_.Execute("INSERT INTO Group_Rights (UserGroup, Menuitem2) VALUES ('Own', 'V')");
+    testing_support::PlainSkin()
+        .Set("Background_Image", "sky.jpg")
+        .Set("Title_Color", "TC")
+        .Set("Font_Color", "FC")
+        .Set("Bright_Cell_Color", "BC")
+        .Set("Dark_Cell_Color", "DC")
+        .Set("Supporter_Eng", "")
+        .Set("Copyright", "")
+        .Set("Restrict_Reservation", 1)
+        .Set("MailComponent", "")
+        .WriteTo(site_);
+    testing_support::SetGroupRights(site_, "Own", {{2, "V"}});
     AddUser("member", "Doe", "Jane", "Member");
     AddUser("own", "Roe", "Rick", "Own");
     AddUser("boss", "Boss", "Bea", "Administrator");
   }
 
   void AddUser(const std::string& login_id, const std::string& last, const std::string& first, const std::string& group) {
-    site_.Execute("INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage) "
-                  "VALUES (?, ?, ?, '', ?, '_Eng')",
-                  login_id, last, first, group);
+    testing_support::AddUser(site_, testing_support::Person(login_id, last, first, group));
   }
 
   void Add(const Booking& b) {
@@ -65,11 +70,8 @@ class CheckListSite : public ::testing::Test {
   }
 
   // The page's texts "t1" to "t<count>" in Texts_Eng.
-  void NumberTexts(const std::string& column, int count) {
-    for (int n = 1; n <= count; ++n) {
-      site_.Execute("UPDATE Texts_Eng SET " + column + " = ? WHERE Id = ?", "t" + std::to_string(n), n);
-    }
-    site_.Execute("UPDATE Texts_Eng SET " + column + " = ? WHERE Id = ?", "\xC2\xAC", count + 1);
+  void NumberTexts(const std::string& page, int count) {
+    testing_support::WritePageTexts(site_, page, testing_support::MarkerTexts("t", count));
   }
 
   // A signed-in user with the display name of its Users row.

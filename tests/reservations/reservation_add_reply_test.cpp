@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "booking_fixture.h"
+#include "reservation_fixture.h"
 #include "pages/page_table.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/dates.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "booking_fixture.h"
+#include "reservation_fixture.h"
 #include "platform/vb/dates.h"
 
 namespace reservations_test {

@@ -1,8 +1,10 @@
 // tests/reservations/reservation_fixture.h: a fixture site for the reservation pages.
 //
-// Short skin values (so expected outputs stay readable), the members "member" (Doe, Jane) and
-// "other" (Roe, Rick) of the group "Member" and "boss" of "Administrator", an item and an event,
-// and helpers that add reservations and comments and read a slice of a marker-template output.
+// ReservationSite: short skin values (so expected outputs stay readable), the members "member"
+// (Doe, Jane) and "other" (Roe, Rick) of the group "Member" and "boss" of "Administrator", an item
+// and an event, and helpers that add reservations and comments and read a slice of a
+// marker-template output. BookingSite: the same for the booking form and its reply, with a
+// slightly different cast (below).
 #pragma once
 
 #include <string>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/recordset.h"
+#include "support/page_kit.h"
 #include "support/page_runner.h"
 
 namespace reservations_test {
@@ -22,27 +25,40 @@ using testing_support::PageRequest;
 using testing_support::PageRun;
 using testing_support::RunPage;
 
+// The skin of the reservation pages: the plain skin with font colour "FC", the cell colours
+// given, no booking limits, dates day first and no mail component.
+inline testing_support::Settings ReservationSkin(const std::string& bright, const std::string& dark) {
+  return testing_support::PlainSkin()
+      .Set("Font_Color", "FC")
+      .Set("Bright_Cell_Color", bright)
+      .Set("Dark_Cell_Color", dark)
+      .Set("Restrict_Reservation", 0)
+      .Set("English_Date_Format", 0)
+      .Set("MailComponent", "");
+}
+
 class ReservationSite : public ::testing::Test {
  protected:
   void SetUp() override {
-    site_.Execute(
-        "UPDATE Program_Settings SET Program_Title = 'Club', Font = 'FF', Font_Size = '2', Font_Color = 'FC', "
-        "Menu_Color = 'MC', Bright_Cell_Color = 'BC', Dark_Cell_Color = 'DC', Restrict_Reservation = 0, "
-        "English_Date_Format = 0, URL_Prefix = '', URL_Postfix = '', Single_Login = 0, MailComponent = '' "
-        "WHERE Skin_Selected = 1");
+    ReservationSkin("BC", "DC").WriteTo(site_);
     AddUser("member", "Doe", "Jane", "Member");
     AddUser("other", "Roe", "Rick", "Member");
     AddUser("boss", "Boss", "Bea", "Administrator");
     site_.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES ('D-EABC', 'C172', 'boss')");
-    site_.Execute("INSERT INTO Events (Event, Color, Login_Id) VALUES ('Flight', '#00FF00', 'boss')");
+    AddFlightEvent();
   }
 
+  // A person the booking forms offer, with the mail address "<login_id>@club.test".
   void AddUser(const std::string& login_id, const std::string& last, const std::string& first,
                const std::string& group) {
-    site_.Execute(
-        "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, usertype, Email_1) "
-        "VALUES (?, ?, ?, '', ?, '_Eng', 'realuser', ?)",
-        login_id, last, first, group, login_id + "@club.test");
+    testing_support::NewUser user = testing_support::Person(login_id, last, first, group);
+    user.user_type = "realuser";
+    user.email_1 = login_id + "@club.test";
+    testing_support::AddUser(site_, user);
+  }
+
+  void AddFlightEvent() {
+    site_.Execute("INSERT INTO Events (Event, Color, Login_Id) VALUES ('Flight', '#00FF00', 'boss')");
   }
 
   // A reservation row; gives its ID. Dates as "YYYY-MM-DD HH:MM:SS".
@@ -62,12 +78,9 @@ class ReservationSite : public ::testing::Test {
     return LastId("Comments");
   }
 
-  // Page texts 1.. of a page column in Texts_Eng, the next row ending the list.
-  void SetTexts(const std::vector<std::string>& texts, const std::string& column = "reservation_edit") {
-    for (std::size_t n = 0; n < texts.size(); ++n) {
-      site_.Execute("UPDATE Texts_Eng SET " + column + " = ? WHERE Id = ?", texts[n], static_cast<int>(n + 1));
-    }
-    site_.Execute("UPDATE Texts_Eng SET " + column + " = ? WHERE Id = ?", "\xC2\xAC", static_cast<int>(texts.size() + 1));
+  // Page texts 1.. of a page in Texts_Eng, the next row ending the list.
+  void SetTexts(const std::vector<std::string>& texts, const std::string& page = "reservation_edit") {
+    testing_support::WritePageTexts(site_, page, texts);
   }
 
   long long LastId(const std::string& table) {
@@ -123,5 +136,29 @@ inline int Count(const std::string& text, const std::string& needle) {
   for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size())) ++count;
   return count;
 }
+
+// The site of the booking form and its reply: the reservation pages' skin with the cell colours
+// "BR" and "DK", the members "member" (Doe, Jane, group Member) and "boss" (Boss, Big, group
+// Administrator) without mail addresses, the aircraft D-EABC and D-EXYZ and the event "Flight".
+class BookingSite : public ReservationSite {
+ protected:
+  void SetUp() override {
+    ReservationSkin("BR", "DK").WriteTo(site_);
+    using testing_support::Person;
+    for (testing_support::NewUser user :
+         {Person("member", "Doe", "Jane"), Person("boss", "Boss", "Big", "Administrator")}) {
+      user.user_type = "realuser";
+      testing_support::AddUser(site_, user);
+    }
+    site_.Execute(
+        "INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES ('D-EABC', 'C172', 'boss'), ('D-EXYZ', 'PA28', 'boss')");
+    AddFlightEvent();
+  }
+
+  // Texts "T1" to "T<count>" of a page in Texts_Eng.
+  void MarkTexts(const std::string& page, int count) {
+    testing_support::WritePageTexts(site_, page, testing_support::MarkerTexts("T", count));
+  }
+};
 
 }  // namespace reservations_test

@@ -13,6 +13,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "support/http_client.h"
+#include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/site_server.h"
 #include "support/smtp_sink.h"
@@ -26,10 +27,7 @@ using testing_support::HttpReply;
 class ReservationPagesHttp : public ::testing::Test {
  protected:
   void SetUp() override {
-    site_.Execute(
-        "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, Password) "
-        "VALUES ('jane', 'Doe', 'Jane', '', 'Member', '_Eng', ?)",
-        pelko::PasswordStoredForm("Cub Pilot"));
+    testing_support::AddUser(site_, {.login_id = "jane", .middlename = "", .password = "Cub Pilot"});
     const std::initializer_list<std::string_view> pages = {
         "default.asp", "login.asp", "view_denied.asp", "reservation_check_date.asp", "reservation_view.asp",
         "reservation_delete_old.asp"};

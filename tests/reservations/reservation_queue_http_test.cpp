@@ -15,8 +15,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "reservations/booking_queue.h"
-#include "session/credentials.h"
 #include "support/http_client.h"
+#include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/site_server.h"
 #include "support/smtp_sink.h"
@@ -33,9 +33,11 @@ class ReservationQueueHttp : public ::testing::Test {
                   "WHERE MenuItemNumber = 2");
     site_.Execute("UPDATE Reservation_Queue_Settings SET Email = 1, Sms = 0, Confir_Waiting_Time = 24");
     for (const auto& [login, last, first] : {std::tuple{"jane", "Doe", "Jane"}, std::tuple{"rick", "Roe", "Rick"}}) {
-      site_.Execute("INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, Password, "
-                    "usertype, Email_1) VALUES (?, ?, ?, '', 'Member', '_Eng', ?, 'realuser', ?)",
-                    login, last, first, pelko::PasswordStoredForm("Cub Pilot"), std::string(login) + "@club.test");
+      testing_support::NewUser user = testing_support::Person(login, last, first);
+      user.user_type = "realuser";
+      user.password = "Cub Pilot";
+      user.email_1 = std::string(login) + "@club.test";
+      testing_support::AddUser(site_, user);
     }
     site_.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES ('D-EABC', 'C172', 'jane')");
     site_.Execute("INSERT INTO Events (Event, Color, Login_Id) VALUES ('Flight', '#00FF00', 'jane')");

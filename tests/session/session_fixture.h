@@ -39,7 +39,7 @@ class SessionSite : public FrameSite {
                   "OfflineText = 'Off @:@b\xC2\xAC:\xC2\xACline@:@/b\xC2\xAC:\xC2\xAC' WHERE Skin_Selected = 1");
     site_.Execute("UPDATE Users SET Password = ?, UserType = 'realuser' WHERE Login_Id = 'member'",
                   pelko::PasswordStoredForm("pw"));
-    SetTexts("[default]", {"T1", "T2", "T3", "T4", "T5", "T6", "T7"});
+    SetTexts("default", {"T1", "T2", "T3", "T4", "T5", "T6", "T7"});
     SetTexts("logout", {"O1", "O2", "O3"});
     SetTexts("loggedout", {"L1", "L2", "L3"});
     SetTexts("pw_reset", {"P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9"});
@@ -49,13 +49,14 @@ class SessionSite : public FrameSite {
   }
   void TearDown() override { pelko::UseInstallation({}); }
 
-  // A Users row; returns its ID.
+  // A Users row with a password value as stored (any form, Null included); returns its ID.
   long AddMember(const std::string& login_id, const std::string& group, const vb::Variant& password,
                  const std::string& lastname = "Roe", const std::string& firstname = "Rick") {
-    site_.Execute("INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage, Password, UserType) "
-                  "VALUES (?, ?, ?, ?, '_Eng', ?, 'realuser')",
-                  login_id, lastname, firstname, group, password);
-    return LastId();
+    const long long id = testing_support::AddUser(
+        site_,
+        {.login_id = login_id, .lastname = lastname, .firstname = firstname, .group = group, .user_type = "realuser"});
+    site_.Execute("UPDATE Users SET Password = ? WHERE ID = ?", password, id);
+    return static_cast<long>(id);
   }
   long LastId() {
     db::Connection connection = site_.Connect();

@@ -176,7 +176,7 @@ TEST(SignInWelcomeText, PlaceholdersAndLinksRemoved) {
 // ---- logout.asp, loggedout.asp, loggedin.asp ----
 
 TEST_F(SignInForm, LogoutSpeaksTheSessionLanguageThenSignsOutAndAbandons) {
-  SetTexts("logout", {"G1", "G2", "G3"}, "Texts_Ger");
+  SetTexts("logout", {"G1", "G2", "G3"}, "_Ger");
   PageRequest request = Member("logout");
   request.blocks = 23;
   request.session.emplace_back("UserLanguage", vb::Variant("_Ger"));

@@ -55,6 +55,20 @@ std::string Blocks(int first, int last) {
   return text;
 }
 
+namespace {
+
+// The block names of the page's template in the source tree's site folder (none for a page
+// without one, such as a test's own page), so that the cursor finds named blocks in the markers.
+std::vector<std::string> SiteBlockNames(const std::string& page) {
+  const std::filesystem::path site = std::filesystem::path(SOURCE_DIR) / "site";
+  const std::filesystem::path file = site / (page + ".asp");
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return {};
+  return host::Template::Load(file, site).BlockNames();
+}
+
+}  // namespace
+
 PageRun RunPage(FixtureSite& site, const PageRequest& request) { return RunPage(site, request, pelko::Pages()); }
 
 PageRun RunPage(FixtureSite& site, const PageRequest& request, const pelko::PageRegistry& registry) {
@@ -64,8 +78,9 @@ PageRun RunPage(FixtureSite& site, const PageRequest& request, const pelko::Page
 
   std::vector<std::string> markers;
   for (int n = 0; n < request.blocks; ++n) markers.push_back(Block(n));
-  auto page_template = std::make_shared<const host::Template>(
-      host::Template::FromBlocks(std::move(markers), prog_id, std::string(entry->exec_method)));
+  auto page_template = std::make_shared<const host::Template>(host::Template::FromBlocks(
+      std::move(markers), prog_id, std::string(entry->exec_method),
+      request.block_names.empty() ? SiteBlockNames(request.page) : request.block_names));
 
   host::RequestData data;
   data.method = !request.method.empty() ? request.method : request.form.empty() ? "GET" : "POST";

@@ -62,6 +62,9 @@ struct PageRequest {
   std::vector<std::pair<std::string, vb::Variant>> session;  // session values before the run
   long session_id = 4711;
   int blocks = 1000;                // blocks of the marker template ("[0]" .. "[blocks-1]")
+  // Names of the marker blocks (block_names[n] names block n); empty: those of the page's
+  // template in the source tree's site/ folder, when it has one.
+  std::vector<std::string> block_names;
 
   // A signed-in member: isLoggedIn True, User_ID, UserLanguage "_Eng".
   static PageRequest SignedIn(std::string page, std::string user_id = "member");

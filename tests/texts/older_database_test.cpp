@@ -16,8 +16,8 @@ class OlderDatabase : public TextSite {
     site_.Execute("ALTER TABLE Pages DROP COLUMN Menu");
   }
   PageRun PostMenu() {
-    return RunPage(site_, Post({{"ProgramPage", "menu"}, {"ExplainPage", "The menu"}, {"Col_Nr", "2"},
-                                {"PageText2", "Book"}}));
+    return RunPage(
+        site_, Post({{"ProgramPage", "menu"}, {"ExplainPage", "The menu"}, {"Col_Nr", "2"}, {"PageText2", "Book"}}));
   }
 };
 

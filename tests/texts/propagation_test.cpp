@@ -27,7 +27,8 @@ class Propagation : public TextSite {
     host::NameValueList form = {{"ProgramPage", page}, {"Col_Nr", std::to_string(count)}};
     for (int n = 1; n <= count; ++n) {
       const std::string name = "PageText" + std::to_string(n);
-      const bool given = std::any_of(extra.begin(), extra.end(), [&](const auto& value) { return value.first == name; });
+      const bool given =
+          std::any_of(extra.begin(), extra.end(), [&](const auto& value) { return value.first == name; });
       if (!given) form.emplace_back(name, prefix + std::to_string(n));
     }
     for (auto& value : extra) form.push_back(std::move(value));
@@ -43,7 +44,7 @@ TEST_F(Propagation, MenuCaptions) {
     int item;
     const char* upper;
     const char* lower;
-  } const rows[] = {{1, "M2", "M3"},    {6, "M12", "M13"},  {7, "M16", "M17"},   {8, "M18", "M19"},
+  } const rows[] = {{1, "M2", "M3"},    {6, "M12", "M13"},   {7, "M16", "M17"},   {8, "M18", "M19"},
                     {13, "M28", "M29"}, {14, "M30", "kept"}, {15, "M31", "kept"}, {16, "", "kept"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.item);
@@ -117,7 +118,7 @@ TEST_F(Propagation, ItemTexts) {
   site_.Execute("UPDATE Texts_Eng SET item_add = '<i>Sign</i>' WHERE Id = 3");
   site_.Execute("UPDATE Texts_Fra SET item_add = NULL WHERE Id = 3");
   site_.Execute("UPDATE Texts_Ita SET item_add = 'Sigla:' WHERE Id = 3");
-  site_.Execute("UPDATE Texts_Esp SET item_add = ? WHERE Id = 2",  " Matrícula\r\n2 ");
+  site_.Execute("UPDATE Texts_Esp SET item_add = ? WHERE Id = 2", " Matrícula\r\n2 ");
   const PageRun run = PostTexts("item_add", 19, "K",
                                 {{"PageText3", "<b>Kenn\r\nzeichen</b> 'a'"},
                                  {"PageText4", "Typ **"},
@@ -138,7 +139,7 @@ TEST_F(Propagation, ItemTexts) {
   EXPECT_EQ(Label(15, "_Esp"), "Aeronaves¬Matrícula 2");
   for (const char* language : {"_Eng", "_Ger", "_Fra", "_Esp"}) {
     SCOPED_TRACE(language);
-    EXPECT_EQ(Label(2, language).find("\xC2\xAC") + 2, Label(2, language).size());  // "T": prefix and "¬" alone
+    EXPECT_EQ(Label(2, language).find("\xC2\xAC") + 2, Label(2, language).size());    // "T": prefix and "¬" alone
     EXPECT_EQ(Label(16, language).find("\xC2\xAC") + 2, Label(16, language).size());  // "d" is no drop-down
   }
   EXPECT_EQ(Text("Texts_Ger", "item_edit", 3), "<b>Kenn\r\nzeichen</b> #:#a#:#");
@@ -154,7 +155,8 @@ TEST_F(Propagation, ItemTexts) {
 TEST_F(Propagation, EventTexts) {
   site_.Execute("UPDATE Texts_Eng SET event_edit = 'kept' WHERE Id IN (1, 6, 9)");
   site_.Execute("UPDATE Texts_Eng SET Menu = ' New event ' WHERE Id = 6");
-  const PageRun run = PostTexts("event_add", 9, "V", {{"PageText3", "<b>Colour</b>\r\n'x'"}, {"PageText5", "\xC2\xAC"}});
+  const PageRun run =
+      PostTexts("event_add", 9, "V", {{"PageText3", "<b>Colour</b>\r\n'x'"}, {"PageText5", "\xC2\xAC"}});
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Label(14), "New event¬<b>Colour</b>\r\n#:#x#:#");
   const char* const expected[] = {"kept", "V2", "<b>Colour</b>\r\n#:#x#:#", "V4", "#", "kept", "V8", "V7", "kept"};
@@ -176,7 +178,7 @@ TEST_F(Propagation, UserFormTexts) {
   struct Row {
     int row;
     const char* text;
-  } const rows[] = {{1, "kept"},  {3, "kept"},  {4, "U2"},   {8, "Title*"}, {12, "#"},    {37, "U35"},
+  } const rows[] = {{1, "kept"},  {3, "kept"},  {4, "U2"},   {8, "Title*"}, {12, "#"},   {37, "U35"},
                     {38, "kept"}, {40, "kept"}, {41, "U40"}, {52, "U51"},   {53, "kept"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.row);
@@ -207,10 +209,10 @@ TEST_F(Propagation, UserDirectoryCaptions) {
     int row;
     const char* caption;
   } const rows[] = {
-      {8, "#"},           {9, "Work:"},     {10, "Phone:"}, {11, "Fax*:"},   {12, "Mail:"},    {15, "Web::"},
-      {21, "Phone"},      {22, "Work"},     {23, "Mail"},   {27, "First:"},  {29, "Last*:"},   {30, "it#:#s:"},
-      {33, "a:b:"},       {35, "Phone:"},   {37, ":"},      {43, "\xC2\xAC:"},     {44, ""},         {48, "Web::"},
-      {49, ""},           {1, "kept"},      {7, "kept"},    {38, "kept"},    {54, "kept"},     {55, "kept"},
+      {8, "#"},      {9, "Work:"},   {10, "Phone:"}, {11, "Fax*:"},     {12, "Mail:"},  {15, "Web::"},
+      {21, "Phone"}, {22, "Work"},   {23, "Mail"},   {27, "First:"},    {29, "Last*:"}, {30, "it#:#s:"},
+      {33, "a:b:"},  {35, "Phone:"}, {37, ":"},      {43, "\xC2\xAC:"}, {44, ""},       {48, "Web::"},
+      {49, ""},      {1, "kept"},    {7, "kept"},    {38, "kept"},      {54, "kept"},   {55, "kept"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.row);

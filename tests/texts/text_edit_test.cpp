@@ -20,9 +20,9 @@ class TextEditor : public TextSite {
   // The first part of a text row, up to its settings cell, for row n holding `shown`.
   static std::string RowHead(const std::string& n, const std::string& shown, const std::string& size = "3") {
     const int r = kFirstRowBlock;
-    return Block(r) + "DK" + Block(r + 1) + "FF" + Block(r + 2) + n + Block(r + 3) + "DK" + Block(r + 4) + "PageText" + n +
-           Block(r + 5) + size + Block(r + 6) + "FF" + Block(r + 7) + "2" + Block(r + 8) + shown + Block(r + 9) + "DK" +
-           Block(r + 10);
+    return Block(r) + "DK" + Block(r + 1) + "FF" + Block(r + 2) + n + Block(r + 3) + "DK" + Block(r + 4) + "PageText" +
+           n + Block(r + 5) + size + Block(r + 6) + "FF" + Block(r + 7) + "2" + Block(r + 8) + shown + Block(r + 9) +
+           "DK" + Block(r + 10);
   }
   // The rows' part of the output: from the first row to the block before Col_Nr.
   static std::string Rows(const PageRun& run) { return Stretch(run.output, kFirstRowBlock, kColNrBlock); }
@@ -41,8 +41,11 @@ TEST_F(TextEditor, GuardAndSendingPartFollowTheRightsOfMenuItem12) {
     const char* right;
     const char* redirect;
     bool sends;
-  } const rows[] = {{"", "view_denied.asp", false}, {"U", "view_denied.asp", false}, {"V", "", false},
-                    {"VU", "", true},               {"vu", "view_denied.asp", false}};
+  } const rows[] = {{"", "view_denied.asp", false},
+                    {"U", "view_denied.asp", false},
+                    {"V", "", false},
+                    {"VU", "", true},
+                    {"vu", "view_denied.asp", false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.right);
     SetRight(row.right);
@@ -86,7 +89,7 @@ TEST_F(TextEditor, ChosenPageIsOneTheChooserLists) {
   struct Row {
     const char* requested;
     const char* chosen;
-  } const rows[] = {{"", "item_add"},         {"event_add", "event_add"}, {" event_add ", "event_add"},
+  } const rows[] = {{"", "item_add"},          {"event_add", "event_add"}, {" event_add ", "event_add"},
                     {"Event_Add", "item_add"}, {"no_page", "item_add"},    {"menu", "menu"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.requested);
@@ -106,9 +109,9 @@ TEST_F(TextEditor, ChooserEntriesComeFromTheEditedLanguagesList) {
   site_.Execute("UPDATE Texts_Ger SET PROGRAMPAGE = 'no_column' WHERE Id = 5");
   const PageRun run = RunPage(site_, Editor({{"language", "_Ger"}, {"ProgramPage", "menu"}}));
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(Stretch(run.output, 166, 172), Block(166) + "event_add" + Block(167) + "event_add" + Block(168) + Block(166) +
-                                               "event_add" + Block(167) + "event_add" + Block(168) + Block(169) + "menu" +
-                                               Block(170) + "menu" + Block(171));
+  EXPECT_EQ(Stretch(run.output, 166, 172), Block(166) + "event_add" + Block(167) + "event_add" + Block(168) +
+                                               Block(166) + "event_add" + Block(167) + "event_add" + Block(168) +
+                                               Block(169) + "menu" + Block(170) + "menu" + Block(171));
 }
 
 TEST_F(TextEditor, FlagsLeadToTheChosenPageInTheirLanguage) {
@@ -152,8 +155,8 @@ TEST_F(TextEditor, FieldsShowStoredTextsSoThatTheyPostBackUnchanged) {
   EXPECT_EQ(Stretch(run.output, 196, 197),
             Block(196) + "it&#39;s &amp;lt;b&amp;gt; &amp; &amp;nbsp; &lt;/textarea&gt;");
   EXPECT_EQ(Rows(run), RowHead("1", "A &quot;q&quot; &amp; B") + Block(242) +
-                           RowHead("2", "&#39;&amp;lt;&amp;gt;&amp;nbsp;") + Block(242) + RowHead("3", "") + Block(242) +
-                           RowHead("4", "&lt;b&gt;bold&lt;/b&gt;&lt;/textarea&gt;") + Block(242));
+                           RowHead("2", "&#39;&amp;lt;&amp;gt;&amp;nbsp;") + Block(242) + RowHead("3", "") +
+                           Block(242) + RowHead("4", "&lt;b&gt;bold&lt;/b&gt;&lt;/textarea&gt;") + Block(242));
   EXPECT_EQ(ColNr(run), "4");
 }
 
@@ -198,13 +201,13 @@ TEST_F(TextEditor, ItemRowsOfferFieldTypeAndLimitLists) {
   ASSERT_FALSE(run.failed()) << run.error;
   const int r = kFirstRowBlock;
   auto lists = [&](const std::string& n, bool d, bool t, bool max_time, bool max_nr_res) {
-    std::string out = Block(r + 11) + "FieldType" + n + Block(r + 12) + "FF" + Block(r + 13) + "2" + Block(r + 14) + "FC" +
-                      Block(r + 15) + (d ? Block(r + 16) : "") + Block(r + 17) + "E6" + Block(r + 18) +
-                      (t ? Block(r + 19) : "") + Block(r + 20) + "E7" + Block(r + 21) + "RestrField" + n + Block(r + 22) +
-                      "FF" + Block(r + 23) + "2" + Block(r + 24) + "FC" + Block(r + 25);
-    out += Block(r + 30) + Block(r + 32) + "E9" + Block(r + 33);                                        // MinTime (Null)
+    std::string out = Block(r + 11) + "FieldType" + n + Block(r + 12) + "FF" + Block(r + 13) + "2" + Block(r + 14) +
+                      "FC" + Block(r + 15) + (d ? Block(r + 16) : "") + Block(r + 17) + "E6" + Block(r + 18) +
+                      (t ? Block(r + 19) : "") + Block(r + 20) + "E7" + Block(r + 21) + "RestrField" + n +
+                      Block(r + 22) + "FF" + Block(r + 23) + "2" + Block(r + 24) + "FC" + Block(r + 25);
+    out += Block(r + 30) + Block(r + 32) + "E9" + Block(r + 33);                                       // MinTime (Null)
     out += Block(r + 34) + (max_nr_res ? Block(r + 35) : "") + Block(r + 36) + "E10" + Block(r + 37);  // MaxNrRes ("")
-    out += Block(r + 26) + (max_time ? Block(r + 27) : "") + Block(r + 28) + "E8" + Block(r + 29);      // MaxTime
+    out += Block(r + 26) + (max_time ? Block(r + 27) : "") + Block(r + 28) + "E8" + Block(r + 29);     // MaxTime
     return out + Block(r + 38) + Block(r + 39);
   };
   EXPECT_EQ(Rows(run), RowHead("1", "Title") + lists("1", false, true, false, true) + RowHead("2", "Reg") + Block(242) +
@@ -217,8 +220,8 @@ TEST_F(TextEditor, EditPagesGetNoLists) {
   site_.Execute("UPDATE Pages SET item_edit = 'D' WHERE Mark = '3'");
   const PageRun run = RunPage(site_, Editor({{"ProgramPage", "item_edit"}}));
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(Rows(run), RowHead("1", "Title") + Block(242) + RowHead("2", "Reg") + Block(242) + RowHead("3", "Sign") +
-                           Block(242));
+  EXPECT_EQ(Rows(run),
+            RowHead("1", "Title") + Block(242) + RowHead("2", "Reg") + Block(242) + RowHead("3", "Sign") + Block(242));
 }
 
 // The editor's own texts show their markers as entity texts; its script's captions go into data

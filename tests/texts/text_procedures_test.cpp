@@ -14,10 +14,17 @@ TEST(ItemFieldOfText, OnlyItemAddRowsTwoToEighteen) {
     const char* page;
     long long number;
     const char* column;
-  } const rows[] = {{"item_add", 2, "Immatriculation"}, {"item_add", 3, "Sign"}, {"item_add", 12, "Disabled"},
-                    {"item_add", 13, "Misc_1"},         {"item_add", 18, "Notes"}, {"item_add", 1, ""},
-                    {"item_add", 19, ""},               {"item_add", -3, ""},     {"item_edit", 3, ""},
-                    {"Item_add", 3, ""},                {"item_add ", 3, ""}};
+  } const rows[] = {{"item_add", 2, "Immatriculation"},
+                    {"item_add", 3, "Sign"},
+                    {"item_add", 12, "Disabled"},
+                    {"item_add", 13, "Misc_1"},
+                    {"item_add", 18, "Notes"},
+                    {"item_add", 1, ""},
+                    {"item_add", 19, ""},
+                    {"item_add", -3, ""},
+                    {"item_edit", 3, ""},
+                    {"Item_add", 3, ""},
+                    {"item_add ", 3, ""}};
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.page) + " " + std::to_string(row.number));
     EXPECT_EQ(ItemFieldOfText(row.page, row.number), row.column);

@@ -27,13 +27,16 @@ TEST_F(TextStore, GuardRefusesBeforeAnythingIsStored) {
       {"the form's post", "VU", "http://club.test/text_edit.asp", "", "_Eng", "event_add", "new|old"},
       {"letters in any order", "UVI", "http://club.test/text_edit.asp", "", "_Eng", "event_add", "new|old"},
       {"hidden field without referer", "VU", "", "text_edit.asp_x", "_Ger", "event_add", "old|new"},
-      {"page name in other case names its column", "VU", "http://club.test/text_edit.asp", "", "_Eng", "Event_Add", "new|old"},
+      {"page name in other case names its column", "VU", "http://club.test/text_edit.asp", "", "_Eng", "Event_Add",
+       "new|old"},
       {"V without U", "V", "http://club.test/text_edit.asp", "", "_Eng", "event_add", "old|old"},
       {"U without V", "U", "http://club.test/text_edit.asp", "", "_Eng", "event_add", "old|old"},
       {"lower-case letters", "vu", "http://club.test/text_edit.asp", "", "_Eng", "event_add", "old|old"},
-      {"another form's referer", "VU", "http://club.test/item_add.asp", "text_edit.asp_x", "_Eng", "event_add", "old|old"},
+      {"another form's referer", "VU", "http://club.test/item_add.asp", "text_edit.asp_x", "_Eng", "event_add",
+       "old|old"},
       {"no edited language", "VU", "http://club.test/text_edit.asp", "", "", "event_add", "old|old"},
-      {"a language that is no suffix", "VU", "http://club.test/text_edit.asp", "", "_Eng; DROP", "event_add", "old|old"},
+      {"a language that is no suffix", "VU", "http://club.test/text_edit.asp", "", "_Eng; DROP", "event_add",
+       "old|old"},
       {"a suffix in other case", "VU", "http://club.test/text_edit.asp", "", "_eng", "event_add", "old|old"},
       {"a page the editor does not offer", "VU", "http://club.test/text_edit.asp", "", "_Eng", "Users", "old|old"},
       {"a column name with SQL", "VU", "http://club.test/text_edit.asp", "", "_Eng", "event_add = 'x' --", "old|old"},
@@ -43,7 +46,8 @@ TEST_F(TextStore, GuardRefusesBeforeAnythingIsStored) {
     site_.Execute("UPDATE Pages SET event_add = 'old' WHERE Mark IN ('_Eng', '_Ger')");
     SetRight(row.right);
     PageRequest request =
-        Post({{"ProgramPage", row.page}, {"ExplainPage", "new"}, {"Col_Nr", ""}, {"http_referer", row.field}}, row.language);
+        Post({{"ProgramPage", row.page}, {"ExplainPage", "new"}, {"Col_Nr", ""}, {"http_referer", row.field}},
+             row.language);
     request.headers.clear();
     if (*row.referer) request.headers = {{"Referer", row.referer}};
     const PageRun run = RunPage(site_, request);
@@ -75,7 +79,10 @@ TEST_F(TextStore, TextsAreStoredInTheirStoredForm) {
       {"line\r\nbreak", "line\r\nbreak"},
       {"\xC2\xAC", "#"},
       {"  \xC2\xAC ", "#"},
-      {"a\xC2\xAC" "b", "a\xC2\xAC" "b"},
+      {"a\xC2\xAC"
+       "b",
+       "a\xC2\xAC"
+       "b"},
       {"", ""},
       {nullptr, ""},
   };
@@ -102,8 +109,8 @@ TEST_F(TextStore, NumberOfTexts) {
     bool stored;
     const char* text1;
   } const rows[] = {
-      {nullptr, true, "old"}, {"", true, "old"},    {" 0 ", true, "old"},     {"-1", true, "old"},
-      {"1", true, "new"},     {"x", false, "old"},  {"1.5", false, "old"},    {"1e1", false, "old"},
+      {nullptr, true, "old"}, {"", true, "old"},     {" 0 ", true, "old"},          {"-1", true, "old"},
+      {"1", true, "new"},     {"x", false, "old"},   {"1.5", false, "old"},         {"1e1", false, "old"},
       {"199", true, "new"},   {"200", false, "old"}, {"99999999999", false, "old"},
   };
   for (const Row& row : rows) {
@@ -116,11 +123,11 @@ TEST_F(TextStore, NumberOfTexts) {
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(Explanation(), row.stored ? "new" : "old");
     EXPECT_EQ(Text("Texts_Eng", "event_add", 1), row.text1);
-    EXPECT_EQ(Stretch(run.output, 154, 164),
-              Block(154) + "MC" + Block(155) + "R1" + Block(156) + "FF" + Block(157) + "2" + Block(158) +
-                  (row.stored ? "R2" + Block(159) + "event_add" + Block(160) + "FF" + Block(161) + "2" + Block(162) +
-                                    "R3" + Block(163)
-                              : std::string("R4")));
+    EXPECT_EQ(Stretch(run.output, 154, 164), Block(154) + "MC" + Block(155) + "R1" + Block(156) + "FF" + Block(157) +
+                                                 "2" + Block(158) +
+                                                 (row.stored ? "R2" + Block(159) + "event_add" + Block(160) + "FF" +
+                                                                   Block(161) + "2" + Block(162) + "R3" + Block(163)
+                                                             : std::string("R4")));
   }
 }
 
@@ -129,11 +136,15 @@ TEST_F(TextStore, HelpText40OnlyForTheBuiltInAdministrator) {
     const char* admin_id;
     const char* page;
     const char* text40;
-  } const rows[] = {{"", "help", "old"}, {"boss", "help", "old"}, {"Administrator", "help", "new"}, {"", "event_view", "new"}};
+  } const rows[] = {{"", "help", "old"},
+                    {"boss", "help", "old"},
+                    {"Administrator", "help", "new"},
+                    {"", "event_view", "new"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.page) + " " + row.admin_id);
     site_.Execute("UPDATE Texts_Eng SET help = 'old', event_view = 'old' WHERE Id IN (39, 40)");
-    PageRequest request = Post({{"ProgramPage", row.page}, {"Col_Nr", "40"}, {"PageText39", "new"}, {"PageText40", "new"}});
+    PageRequest request =
+        Post({{"ProgramPage", row.page}, {"Col_Nr", "40"}, {"PageText39", "new"}, {"PageText40", "new"}});
     if (*row.admin_id) request.session.emplace_back("Admin_ID", vb::Variant(row.admin_id));
     const PageRun run = RunPage(site_, request);
     ASSERT_FALSE(run.failed()) << run.error;
@@ -163,8 +174,9 @@ TEST_F(TextStore, FieldTypesAndLimitRows) {
   EXPECT_EQ(PagesValue("item_add", "MaxNrRes"), "Misc_2");
 
   // Another page's field types and limits go into its own column only.
-  const PageRun other = RunPage(site_, Post({{"ProgramPage", "event_add"}, {"Col_Nr", "3"}, {"FieldType3", "T"},
-                                             {"RestrField3", "MaxTime"}}));
+  const PageRun other =
+      RunPage(site_,
+              Post({{"ProgramPage", "event_add"}, {"Col_Nr", "3"}, {"FieldType3", "T"}, {"RestrField3", "MaxTime"}}));
   ASSERT_FALSE(other.failed()) << other.error;
   EXPECT_EQ(PagesValue("event_add", "3") + "|" + PagesValue("item_edit", "3"), "T|D");
   EXPECT_EQ(PagesValue("event_add", "MaxTime") + "|" + PagesValue("item_add", "MaxTime"), "Sign|Seats");
@@ -173,8 +185,11 @@ TEST_F(TextStore, FieldTypesAndLimitRows) {
 // One post is one transaction: a statement that fails part-way leaves every earlier one undone.
 TEST_F(TextStore, FailurePartWayStoresNothing) {
   site_.Execute("DROP TABLE Menuitems");
-  const PageRun run = RunPage(site_, Post({{"ProgramPage", "menu"}, {"ExplainPage", "new"}, {"Col_Nr", "2"},
-                                           {"PageText1", "new"}, {"PageText2", "new"}}));
+  const PageRun run = RunPage(site_, Post({{"ProgramPage", "menu"},
+                                           {"ExplainPage", "new"},
+                                           {"Col_Nr", "2"},
+                                           {"PageText1", "new"},
+                                           {"PageText2", "new"}}));
   EXPECT_TRUE(run.failed());
   EXPECT_NE(PagesValue("Menu", "_Eng"), "new");
   EXPECT_NE(Text("Texts_Eng", "Menu", 1), "new");
@@ -186,7 +201,8 @@ TEST_F(TextStore, NextPageShowsTheStoredTexts) {
   const PageRun before = RunPage(site_, Editor());
   ASSERT_FALSE(before.failed()) << before.error;
   ASSERT_NE(before.output.find(Block(156) + "E1" + Block(157)), std::string::npos);
-  ASSERT_FALSE(RunPage(site_, Post({{"ProgramPage", "text_edit"}, {"Col_Nr", "1"}, {"PageText1", "Texts, new"}})).failed());
+  ASSERT_FALSE(
+      RunPage(site_, Post({{"ProgramPage", "text_edit"}, {"Col_Nr", "1"}, {"PageText1", "Texts, new"}})).failed());
   ASSERT_FALSE(RunPage(site_, Post({{"ProgramPage", "menu"}, {"Col_Nr", "1"}, {"PageText1", "Menu, new"}})).failed());
   const PageRun after = RunPage(site_, Editor());
   EXPECT_NE(after.output.find(Block(156) + "Texts, new" + Block(157)), std::string::npos);

@@ -31,7 +31,8 @@ class TextSite : public FrameSite {
  protected:
   void SetUp() override {
     FrameSite::SetUp();
-    site_.Execute("UPDATE Program_Settings SET Dark_Cell_Color = 'DK', Bright_Cell_Color = 'BR' WHERE Skin_Selected = 1");
+    site_.Execute(
+        "UPDATE Program_Settings SET Dark_Cell_Color = 'DK', Bright_Cell_Color = 'BR' WHERE Skin_Selected = 1");
     SetRight("VU");
     SetTexts("text_edit", {"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9", "E10"});
     SetTexts("text_edit_reply", {"R1", "R2", "R3", "R4"});
@@ -71,7 +72,8 @@ class TextSite : public FrameSite {
     return Stored("SELECT " + column + " FROM " + table + " WHERE Id = ?", vb::Variant(id));
   }
   std::string Label(int box, const std::string& language = "_Eng") {
-    return Stored("SELECT DropDownBoxName" + language + " FROM DropDownValues WHERE DropDownBoxId = ?", vb::Variant(box));
+    return Stored("SELECT DropDownBoxName" + language + " FROM DropDownValues WHERE DropDownBoxId = ?",
+                  vb::Variant(box));
   }
   std::string PagesValue(const std::string& column, const std::string& mark) {
     return Stored("SELECT " + column + " FROM Pages WHERE Mark = ?", vb::Variant(mark));

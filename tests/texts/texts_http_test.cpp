@@ -116,8 +116,9 @@ TEST_F(TextsHttp, GermanMenuCaptionAndItemLabelShowOnTheNextPage) {
   EXPECT_NE(next.body.find("Flieger neu"), std::string::npos);
   EXPECT_NE(next.body.find("Rufzeichen:"), std::string::npos);
   db::Connection connection = served_->Connect();
-  EXPECT_EQ(connection.Execute("SELECT DropDownBoxName_Ger FROM DropDownValues WHERE DropDownBoxId = 1").Field(0).ToText(),
-            "Flieger neu\xC2\xAC");  // the sign is a text field: the label keeps its prefix alone
+  EXPECT_EQ(
+      connection.Execute("SELECT DropDownBoxName_Ger FROM DropDownValues WHERE DropDownBoxId = 1").Field(0).ToText(),
+      "Flieger neu\xC2\xAC");  // the sign is a text field: the label keeps its prefix alone
 }
 
 }  // namespace

@@ -25,8 +25,7 @@ namespace data_model {
 inline constexpr std::string_view kLanguageSuffixes[] = {"_Eng", "_Ger", "_Fra", "_Ita", "_Esp"};
 
 // The text tables, one per language: "Texts" followed by a suffix.
-inline constexpr std::string_view kTextTables[] = {"Texts_Eng", "Texts_Ger", "Texts_Fra", "Texts_Ita",
-                                                   "Texts_Esp"};
+inline constexpr std::string_view kTextTables[] = {"Texts_Eng", "Texts_Ger", "Texts_Fra", "Texts_Ita", "Texts_Esp"};
 
 // The 56 page columns of the text tables and of Pages: one per page that loads texts. The
 // column "calendar" is also the column "Calendar" of the weekday and month names (column names

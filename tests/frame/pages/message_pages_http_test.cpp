@@ -10,6 +10,7 @@
 #include "frame/pages/record_not_found.h"
 #include "frame/pages/view_denied.h"
 #include "support/http_client.h"
+#include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/site_server.h"
 
@@ -33,8 +34,7 @@ class MessagePagesHttp : public ::testing::Test {
   void SetUp() override {
     testing_support::CopySiteFiles(site_.Root(), {"view_denied.asp", "delete_denied.asp", "record_not_found.asp"});
     testing_support::AddSignInHook(site_.Root());
-    site_.Execute("INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage) "
-                  "VALUES ('member', 'Doe', 'Jane', 'Member', '_Eng')");
+    testing_support::AddUser(site_, {.login_id = "member"});
     server_ = std::make_unique<testing_support::SiteServer>(site_.Root(), kRegistry);
     port_ = server_->Port();
   }

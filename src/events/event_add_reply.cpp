@@ -1,5 +1,5 @@
-// src/mail/event_add_reply.cpp: the execute method of event_add_reply.asp.
-#include "mail/event_add_reply.h"
+// src/events/event_add_reply.cpp: the execute method of event_add_reply.asp.
+#include "events/event_add_reply.h"
 
 #include "frame/stored_text.h"
 #include "platform/db/recordset.h"
@@ -7,7 +7,6 @@
 namespace pelko {
 namespace {
 
-constexpr int kEventMenuItem = 3;
 // Blocks of the result box and of the refusal box.
 constexpr int kResultBlocks = 8;
 constexpr int kRefusalBlocks = 9;
@@ -17,7 +16,7 @@ constexpr int kRefusalBlocks = 9;
 void cevent_add_reply::Execcevent_add_reply() {
   frame_.OpeningBeforeGuard();
   frame_.Blocks.Next();
-  frame_.RefererGuard("event_add.asp_x", kEventMenuItem, "VI");
+  frame_.RefererGuard("event_add.asp_x");
   CheckInput();
   StoreEvent();
   Notify();

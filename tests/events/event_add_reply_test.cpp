@@ -1,4 +1,4 @@
-// tests/mail/event_add_reply_test.cpp: event_add_reply.asp in-process and end to end over HTTP.
+// tests/events/event_add_reply_test.cpp: event_add_reply.asp in-process and end to end over HTTP.
 //
 // The referer token and the rights decide whether the post is stored; a stored event is written
 // trimmed with its writer, notified and answered with page texts 1 to 3 in the frame.
@@ -6,8 +6,9 @@
 #include <memory>
 
 #include "frame/pages/view_denied.h"
-#include "mail/event_add_reply.h"
-#include "mail_fixture.h"
+#include "events/event_add_reply.h"
+#include "mail/mail_fixture.h"
+#include "pages/page_table.h"
 #include "platform/db/recordset.h"
 #include "support/http_client.h"
 #include "support/site_server.h"
@@ -143,8 +144,10 @@ class EventAddReplyHttp : public MailSite {
   }
   void TearDown() override { server_.reset(); }
   static const pelko::PageRegistry& Registry() {
-    static const pelko::PageEntry pages[] = {PELKO_PAGE(event_add_reply, true), PELKO_PAGE(view_denied, false),
-                                             testing_support::kSignInHookPage};
+    // The page's own row: its guard (menu item 3, "VI") comes from it.
+    static const pelko::PageEntry pages[] = {
+        PELKO_PAGE(event_add_reply, pelko::Pages().Find("Pelko.cevent_add_reply")->row),
+        PELKO_PAGE(view_denied, false), testing_support::kSignInHookPage};
     static const pelko::PageRegistry registry{std::span<const pelko::PageEntry>(pages)};
     return registry;
   }

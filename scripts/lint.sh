@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# scripts/lint.sh: checks the conventions of the tree and prints each violation as
+# "file:line: rule"; exits 1 when there is one. Run by scripts/test.sh after the build.
+#
+# Rules: pages (src/ outside the frame, the platform, the host and the run time) neither encode
+# output themselves (HTMLEncode/URLEncode) nor spell session value names (src/frame/session_names.h)
+# as literals; every source and script file starts with its header comment naming its own path;
+# every source folder has a README.md; C++ files are formatted as .clang-format says. It checks
+# conventions only, never amounts. Needs bash, coreutils, grep, sed, awk and clang-format (git when
+# the tree is a checkout: then only the files git tracks or would track are read).
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+found=0
+report() {  # file line rule
+  echo "$1:$2: $3"
+  found=1
+}
+
+# The files of the tree: those git tracks or would track; every file when this is no checkout.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  mapfile -t files < <(git ls-files --cached --others --exclude-standard | while read -r f; do [ -f "$f" ] && echo "$f"; done)
+else
+  mapfile -t files < <(find . -type f -not -path './build*' -not -path './.git/*' | sed 's|^\./||')
+fi
+
+# --- Pages: no encoding of their own, no session value names as literals -------------------
+mapfile -t pages < <(printf '%s\n' "${files[@]}" | grep -E '^src/.*\.(h|cpp)$' |
+  grep -vE '^src/(frame|platform|host|runtime)/')
+session_names=$(sed -n 's/^inline constexpr std::string_view k[A-Za-z0-9]* = "\([^"]*\)";.*/\1/p' \
+  src/frame/session_names.h | paste -sd'|')
+# A literal session name as the first argument of a session accessor (SessionValue,
+# SetSessionValue or a page's own wrapper with "Session" in its name), or two or more of them in
+# one braced list (a list of names handed to such a call). Comment lines are passed over.
+session_call="Session[A-Za-z_]*\\([[:space:]]*\"($session_names)\""
+session_list="\\{[^}]*\"($session_names)\"[^}]*\"($session_names)\"[^}]*\\}"
+code_lines() { grep -vE '^[^:]+:[0-9]+:[[:space:]]*(//|\*)'; }
+if [ "${#pages[@]}" -gt 0 ]; then
+  findings=$(
+    grep -nHE '(HTML|URL)Encode\(' "${pages[@]}" | code_lines | cut -d: -f1-2 |
+      sed 's/$/: encoding in a page (write through Out.Text\/Script\/Url or EscapedText\/EscapedUrl)/'
+    grep -nHiE "$session_call|$session_list" "${pages[@]}" | code_lines | cut -d: -f1-2 |
+      sed 's/$/: session value name as a literal (name it through frame\/session_names.h)/'
+  )
+  if [ -n "$findings" ]; then
+    echo "$findings" | sort -t: -k1,1 -k2,2n
+    found=1
+  fi
+fi
+
+# --- Header comments ---------------------------------------------------------------------------
+# The comment that opens a file names its path and what it holds: "// path: ..." in C++ and
+# JavaScript ("/* path: ..." in JavaScript and CSS), "# path: ..." in CMake, "-- path: ..." in SQL,
+# and in scripts the same "# path: ..." on the line after the "#!" line.
+mapfile -t headed < <(printf '%s\n' "${files[@]}" |
+  grep -E '\.(h|cpp|js|css|cmake|sql|sh|py)$|(^|/)CMakeLists\.txt$|^\.ci/')
+if [ "${#headed[@]}" -gt 0 ]; then
+  findings=$(awk '
+    function prefixes(f) {
+      if (f ~ /\.(h|cpp)$/) return "// "
+      if (f ~ /\.js$/) return "// |/* "
+      if (f ~ /\.css$/) return "/* "
+      if (f ~ /\.sql$/) return "-- "
+      return "# "
+    }
+    function check(f, n, text,   list, count, i) {
+      count = split(prefixes(f), list, "|")
+      for (i = 1; i <= count; i++) if (index(text, list[i] f ": ") == 1 && length(text) > length(list[i] f ": ")) return
+      printf "%s:%d: header comment \"%s%s: <what it holds>\" missing\n", f, n, list[1], f
+    }
+    FNR == 1 { shebang = substr($0, 1, 2) == "#!"; if (!shebang) check(FILENAME, 1, $0); next }
+    FNR == 2 { if (shebang) check(FILENAME, 2, $0); nextfile }
+  ' "${headed[@]}")
+  if [ -n "$findings" ]; then
+    echo "$findings"
+    found=1
+  fi
+fi
+
+# --- A README in every source folder --------------------------------------------------------
+# Source folders: the folders of src/ that hold C++ files, each folder of tests/, and bench/.
+mapfile -t folders < <(printf '%s\n' "${files[@]}" |
+  sed -nE 's|^(src/.*)/[^/]+\.(h\|cpp)$|\1|p; s|^(tests/[^/]+)/.*|\1|p; s|^(bench)/.*|\1|p' | sort -u)
+for d in "${folders[@]}"; do
+  [ -f "$d/README.md" ] || report "$d/README.md" 1 "missing: every source folder says in a README what it holds"
+done
+
+# --- Format ---------------------------------------------------------------------------------
+if ! command -v clang-format >/dev/null 2>&1; then
+  report .clang-format 1 "clang-format not installed (scripts/install-deps.sh installs it)"
+else
+  mapfile -t cxx < <(printf '%s\n' "${files[@]}" | grep -E '\.(h|cpp)$')
+  formatted=$(clang-format --style=file --dry-run --Werror "${cxx[@]}" 2>&1 |
+    sed -n 's/^\(.*\):\([0-9]*\):[0-9]*: \(error\|warning\): code should be clang-formatted.*/\1:\2: format (clang-format -i \1)/p' |
+    sed "s|^$PWD/||" | sort -u -t: -k1,1 -k2,2n)
+  if [ -n "$formatted" ]; then
+    echo "$formatted"
+    found=1
+  fi
+fi
+
+exit "$found"

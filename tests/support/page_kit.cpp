@@ -1,0 +1,190 @@
+// tests/support/page_kit.cpp: the page-test kit's writers of texts, users, rights and settings.
+#include "support/page_kit.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+#include "frame/data_model/schema.h"
+#include "platform/db/recordset.h"
+#include "session/credentials.h"
+
+namespace testing_support {
+
+namespace {
+
+constexpr std::string_view kEndMark = "\xC2\xAC";  // "¬": the row after a page's last text
+
+bool SameName(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+// "Texts<language>" when the language is one of the five; raises otherwise.
+std::string TextTable(std::string_view language) {
+  const std::string table = "Texts" + std::string(language);
+  const auto& tables = data_model::kTextTables;
+  if (std::find(std::begin(tables), std::end(tables), table) == std::end(tables)) {
+    throw std::invalid_argument("no text table for the language \"" + std::string(language) + "\"");
+  }
+  return table;
+}
+
+// The page column in brackets; raises when it is no page column.
+std::string PageColumn(std::string_view page) {
+  if (!data_model::IsTextColumn(page)) throw std::invalid_argument("no page column \"" + std::string(page) + "\"");
+  return data_model::QuotedName(page);
+}
+
+// The column `name` of `table` as the schema spells it; raises when the table has none.
+std::string SchemaColumn(std::string_view table, std::string_view name) {
+  for (const data_model::Table& t : data_model::Tables()) {
+    if (t.name != table) continue;
+    for (const data_model::Column& column : t.columns) {
+      if (SameName(column.name, name)) return column.name;
+    }
+  }
+  throw std::invalid_argument("no column \"" + std::string(name) + "\" in " + std::string(table));
+}
+
+// Writes `text` at row `n` of a page column, adding the row when the table has none yet.
+void WriteTextRow(db::Connection& connection, const std::string& table, const std::string& column, int n,
+                  std::string_view text) {
+  connection.Execute("INSERT OR IGNORE INTO " + table + " (Id) VALUES (?)", n);
+  connection.Execute("UPDATE " + table + " SET " + column + " = ? WHERE Id = ?", std::string(text), n);
+}
+
+}  // namespace
+
+void WritePageTexts(const FixtureSite& site, std::string_view page, const std::vector<std::string>& texts,
+                    std::string_view language) {
+  const std::string table = TextTable(language);
+  const std::string column = PageColumn(page);
+  db::Connection connection = site.Connect();
+  int n = 1;
+  for (const std::string& text : texts) WriteTextRow(connection, table, column, n++, text);
+  WriteTextRow(connection, table, column, n, kEndMark);
+  connection.Close();
+}
+
+void WritePageText(const FixtureSite& site, std::string_view page, int n, std::string_view text,
+                   std::string_view language) {
+  db::Connection connection = site.Connect();
+  WriteTextRow(connection, TextTable(language), PageColumn(page), n, text);
+  connection.Close();
+}
+
+std::vector<std::string> MarkerTexts(std::string_view prefix, int count) {
+  std::vector<std::string> texts;
+  for (int n = 1; n <= count; ++n) texts.push_back(std::string(prefix) + std::to_string(n));
+  return texts;
+}
+
+NewUser Person(std::string login_id, std::string last, std::string first, std::string group) {
+  NewUser user{.login_id = std::move(login_id)};
+  user.lastname = std::move(last);
+  user.firstname = std::move(first);
+  user.middlename = "";
+  user.group = std::move(group);
+  return user;
+}
+
+long long AddUser(const FixtureSite& site, const NewUser& user) {
+  const std::pair<const char*, const std::optional<std::string>&> optional_columns[] = {
+      {"Lastname", user.lastname},
+      {"Firstname", user.firstname},
+      {"Middlename", user.middlename},
+      {"UserGroup", user.group},
+      {"UserLanguage", user.language},
+      {"UserType", user.user_type},
+      {"Email_1", user.email_1},
+      {"Email_2", user.email_2},
+      {"Phone_Private", user.phone_private},
+      {"InformMeAbout", user.inform_me_about},
+      {"InformOthersAbout", user.inform_others_about},
+  };
+  std::string columns = "Login_Id";
+  std::vector<vb::Variant> values = {vb::Variant(user.login_id)};
+  for (const auto& [column, value] : optional_columns) {
+    if (!value) continue;
+    columns += std::string(", ") + column;
+    values.emplace_back(*value);
+  }
+  if (user.password) {
+    columns += ", Password";
+    values.emplace_back(pelko::PasswordStoredForm(*user.password));
+  }
+  std::string placeholders = "?";
+  for (std::size_t n = 1; n < values.size(); ++n) placeholders += ", ?";
+  db::Connection connection = site.Connect();
+  connection.ExecuteWith("INSERT INTO Users (" + columns + ") VALUES (" + placeholders + ")", values);
+  const long long id = connection.Execute("SELECT max(ID) FROM Users").Field(0).LongValue();
+  connection.Close();
+  return id;
+}
+
+void SetGroupRights(const FixtureSite& site, std::string_view group, const MenuRights& rights) {
+  db::Connection connection = site.Connect();
+  const std::string name(group);
+  if (connection.Execute("SELECT count(*) FROM Group_Rights WHERE UserGroup = ?", name).Field(0).LongValue() == 0) {
+    connection.Execute("INSERT INTO Group_Rights (UserGroup) VALUES (?)", name);
+  }
+  for (const auto& [item, letters] : rights) {
+    if (item < 1 || item > 16) throw std::invalid_argument("no menu item " + std::to_string(item));
+    connection.Execute("UPDATE Group_Rights SET Menuitem" + std::to_string(item) + " = ? WHERE UserGroup = ?", letters,
+                       name);
+  }
+  connection.Close();
+}
+
+Settings& Settings::Set(std::string_view column, vb::Variant value) {
+  const std::string name = SchemaColumn("Program_Settings", column);
+  const auto same =
+      std::find_if(values_.begin(), values_.end(), [&](const auto& entry) { return entry.first == name; });
+  if (same != values_.end()) {
+    same->second = std::move(value);
+  } else {
+    values_.emplace_back(name, std::move(value));
+  }
+  return *this;
+}
+
+void Settings::WriteTo(const FixtureSite& site) const {
+  if (values_.empty()) return;
+  std::string assignments;
+  std::vector<vb::Variant> values;
+  for (const auto& [column, value] : values_) {
+    assignments += (assignments.empty() ? "" : ", ") + column + " = ?";
+    values.push_back(value);
+  }
+  db::Connection connection = site.Connect();
+  connection.ExecuteWith("UPDATE Program_Settings SET " + assignments + " WHERE Skin_Selected = 1", values);
+  connection.Close();
+}
+
+Settings PlainSkin() {
+  Settings skin;
+  skin.Set("Program_Title", "Club")
+      .Set("Font", "FF")
+      .Set("Font_Size", "2")
+      .Set("Menu_Color", "MC")
+      .Set("URL_Prefix", "")
+      .Set("URL_Postfix", "")
+      .Set("Single_Login", 0);
+  return skin;
+}
+
+Settings PlainSkinWithLinks() {
+  Settings skin = PlainSkin();
+  skin.Set("Link_Color", "LC")
+      .Set("Visited_Link_Color", "VC")
+      .Set("Active_Link_Color", "AC")
+      .Set("Hover_Link_Color", "HC")
+      .Set("Title_Color", "TC")
+      .Set("Background_Image", "sky.jpg")
+      .Set("Copyright", "Copy");
+  return skin;
+}
+
+}  // namespace testing_support
