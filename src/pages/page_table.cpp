@@ -60,6 +60,8 @@
 #include "settings/layout_settings_reply.h"
 #include "settings/program_settings.h"
 #include "settings/program_settings_reply.h"
+#include "texts/text_edit.h"
+#include "texts/text_edit_reply.h"
 #include "users/group_settings.h"
 #include "users/group_settings_reply.h"
 #include "users/user_add.h"
@@ -153,6 +155,7 @@ const std::array kPages = {
                {.refuses_cross_site = true, .guard_item = menu_items::kUsers, .blocks = 235, .post_only = true}),
     PELKO_PAGE(user_add_reply,
                {.refuses_cross_site = true, .guard_item = menu_items::kNewUser, .guard_letters = "VI", .blocks = 233,
+    PELKO_PAGE(text_edit, {.guard_item = menu_items::kSettings, .blocks = 266, .texts_as_source = true}),
                 .post_only = true}),
 };
 

@@ -57,10 +57,12 @@ class EventsIntoRequestLog {
   EventsIntoRequestLog& operator=(const EventsIntoRequestLog&) = delete;
 };
 
-// A database made by an earlier version gets the indexes that pages now rely on for their speed.
+// A database made by an earlier version gets the columns that pages now write and the indexes
+// that they rely on for their speed.
 void AddMissingIndexes(const std::filesystem::path& database) {
   db::Connection connection;
   connection.OpenFile(database, false);
+  data_model::EnsureColumns(connection);
   data_model::EnsureIndexes(connection);
   connection.Close();
 }

@@ -397,6 +397,27 @@ void ExecuteInOneTransaction(db::Connection& connection, const std::vector<std::
 
 void CreateSchema(db::Connection& connection) { ExecuteInOneTransaction(connection, SchemaStatements()); }
 
+void EnsureColumns(db::Connection& connection) {
+  std::vector<std::string> statements;
+  for (const Table& table : Tables()) {
+    if (!connection.HasTable(table.name)) continue;
+    std::vector<std::string> present;
+    db::Recordset columns = connection.Execute("SELECT name FROM pragma_table_info(?)", table.name);
+    for (; !columns.Eof(); columns.MoveNext()) present.push_back(columns.Field(0).ToText());
+    for (const Column& column : table.columns) {
+      const bool added_later = column.declaration.find("PRIMARY KEY") == std::string::npos &&
+                               column.declaration.find("DEFAULT") == std::string::npos;
+      const bool missing = std::none_of(present.begin(), present.end(),
+                                        [&](const std::string& name) { return EqualNoCase(name, column.name); });
+      if (added_later && missing) {
+        statements.push_back("ALTER TABLE " + table.name + " ADD COLUMN " + QuotedName(column.name) + " " +
+                             column.declaration);
+      }
+    }
+  }
+  if (!statements.empty()) ExecuteInOneTransaction(connection, statements);
+}
+
 void EnsureIndexes(db::Connection& connection) {
   std::vector<std::string> statements;
   for (const IndexDefinition& index : kIndexes) {
