@@ -155,7 +155,10 @@ const std::array kPages = {
                {.refuses_cross_site = true, .guard_item = menu_items::kUsers, .blocks = 235, .post_only = true}),
     PELKO_PAGE(user_add_reply,
                {.refuses_cross_site = true, .guard_item = menu_items::kNewUser, .guard_letters = "VI", .blocks = 233,
+                .post_only = true}),
     PELKO_PAGE(text_edit, {.guard_item = menu_items::kSettings, .blocks = 266, .texts_as_source = true}),
+    PELKO_PAGE(text_edit_reply,
+               {.refuses_cross_site = true, .guard_item = menu_items::kSettings, .guard_letters = "VU", .blocks = 179,
                 .post_only = true}),
 };
 
