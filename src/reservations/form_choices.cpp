@@ -4,6 +4,7 @@
 #include "frame/colours.h"
 #include "frame/frame.h"
 #include "frame/menu_items.h"
+#include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -21,7 +22,7 @@ Requester FindRequester(Frame& frame) {
   Requester requester;
   std::vector<vb::Variant> ids;
   std::string condition;
-  for (const char* name : {"Admin_ID", "User_ID"}) {
+  for (const std::string_view name : {session_names::kAdminId, session_names::kUserId}) {
     const std::string id = Frame::SessionValue(name).ToText();
     if (id.empty()) continue;
     condition += condition.empty() ? "Login_Id = ?" : " OR Login_Id = ?";
