@@ -269,7 +269,8 @@ void creservation_edit::ItemRow() {
       std::string& text = details.texts[static_cast<std::size_t>(details.entry)];
       text.clear();
       const auto row = [&](int label, std::string_view column, std::string_view colour) {
-        AddDetailRow(details, connection, labels[static_cast<std::size_t>(label)], items.Field(column).ToText(), colour);
+        AddDetailRow(details, connection, labels[static_cast<std::size_t>(label)], DecodeStoredText(items.Field(column)),
+                     colour);
       };
       row(2, "Immatriculation", "");
       int label = 3;
@@ -281,9 +282,6 @@ void creservation_edit::ItemRow() {
       for (std::string_view column : {"Misc_1", "Misc_2", "Misc_3", "Misc_4", "Misc_5"}) row(label++, column, column);
       const vb::Variant notes = items.Field("Notes");
       if (!notes.IsNull() && !notes.ToText().empty()) row(18, "Notes", "");
-      text = ReplaceAll(text, kMarkApostrophe, "'");
-      text = ReplaceAll(text, kMarkLess, "&amp;lt;");
-      text = ReplaceAll(text, kMarkGreater, "&amp;gt;");
     }
     const bool match = !stored.IsNull() && sign.ToText() == stored_sign;
     chosen = chosen || match;
