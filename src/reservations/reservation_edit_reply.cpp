@@ -15,6 +15,7 @@
 #include "reservations/booking_queue.h"
 #include "reservations/event_colour.h"
 #include "reservations/item_limits.h"
+#include "reservations/queue_upkeep.h"
 #include "reservations/period_input.h"
 #include "reservations/queue_promotion.h"
 #include "reservations/form_choices.h"
@@ -151,7 +152,7 @@ std::optional<reservations::LimitBreach> creservation_edit_reply::StoreAndRequeu
   for (const std::string& item : {new_item_, Trimmed(stored.sign)}) {
     if (!item.empty() && std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
   }
-  const reservations::QueueSnapshot snapshot = reservations::QueueSnapshot::Take(connection, items);
+  const auto upkeep = reservations::QueueUpkeep::Before(connection, items);
 
   // The reservations the old period met on the new item, at or ahead of the row's old place.
   const std::set<long long> before =
@@ -174,8 +175,7 @@ std::optional<reservations::LimitBreach> creservation_edit_reply::StoreAndRequeu
     reservations::BookingStamps stamps(connection);
     connection.Execute("UPDATE Reservations SET QTimer = ? WHERE ID = ?", stamps.Next(), stored.id);
   }
-  if (!items.empty()) reservations::QueueRecompute(connection, items);
-  promoted_ = reservations::PromoteWaiting(connection, snapshot, items, frame_.Actor().display_name);
+  promoted_ = upkeep.Settle(connection, frame_.Actor().display_name);
 
   db::Recordset place = connection.Execute("SELECT QueueNr FROM Reservations WHERE ID = ?", stored.id);
   waits_ = !place.Eof() && vb::Val(place.Field("QueueNr").ToText()) > 1;
