@@ -171,19 +171,13 @@ void creservation_edit::NameRow() {
   const int plain = selected + 3;
   const std::string stored_name = stored.ToText();
   bool chosen = false;
-  db::Recordset users = frame_.Connection().Execute(
-      "SELECT lastname || ', ' || firstname || ' ' || middlename AS RESULT FROM Users WHERE usertype = 'realuser' "
-      "ORDER BY trim(lastname || ', ' || firstname || ' ' || middlename)");
-  for (; !users.Eof(); users.MoveNext()) {
-    const vb::Variant result = users.Field("RESULT");
-    const std::string candidate = vb::Variant(result).ToText();
-    const bool match = !result.IsNull() && candidate.substr(0, candidate.find_last_not_of(' ') + 1) == stored_name;
+  // The persons the booking form offers (reservations::ChoosablePersons), a Null name part as empty.
+  for (const std::string& name : reservations::ChoosablePersons(frame_)) {
+    const bool match = name == stored_name;
     chosen = chosen || match;
-    const vb::Variant shown = match ? stored : result;
-    WriteBlockRun(frame_, {match ? selected : plain, (match ? selected : plain) + 1, (match ? selected : plain) + 2},
-                  [&](std::size_t) { frame_.Out.Text(shown); });
+    const int first = match ? selected : plain;
+    WriteBlockRun(frame_, {first, first + 1, first + 2}, [&](std::size_t) { frame_.Out.Text(name); });
   }
-  users.Close();
   if (!chosen) WriteBlockRun(frame_, {selected, selected + 1, selected + 2}, [&](std::size_t) { frame_.Out.Text(stored); });
   frame_.Blocks.Skip(6);
   frame_.Blocks.Next();

@@ -132,12 +132,15 @@ TEST_F(ReservationEdit, NameFieldFreeTextAndUsersList) {
 
   site_.Execute("UPDATE Program_Settings SET Restrict_Reservation = 1");
   site_.Execute("UPDATE Users SET usertype = 'dummyuser' WHERE Login_Id = 'boss'");
+  // A real user without a middle name (Null) is offered by name, as on the booking form.
+  testing_support::AddUser(site_, {.login_id = "beta", .lastname = "Beta", .firstname = "Bert", .user_type = "realuser"});
   site_.Execute("UPDATE Reservations SET Reservation_Name = 'Doe, Jane' WHERE ID = ?", id);
   run = Open("member", "Doe, Jane", std::to_string(id));
   ASSERT_FALSE(run.failed()) << run.error;
-  // Chosen: the stored name without the query's trailing blank; others keep it.
-  EXPECT_EQ(Slice(run.output, 195, 203), Block(195) + Block(196) + "Doe, Jane" + Block(197) + "Doe, Jane" +
-                                             Block(198) + Block(199) + "Roe, Rick " + Block(200) + "Roe, Rick " +
+  // Chosen: the stored name; every name as the booking form lists it, without trailing blanks.
+  EXPECT_EQ(Slice(run.output, 195, 203), Block(195) + Block(199) + "Beta, Bert" + Block(200) + "Beta, Bert" +
+                                             Block(201) + Block(196) + "Doe, Jane" + Block(197) + "Doe, Jane" +
+                                             Block(198) + Block(199) + "Roe, Rick" + Block(200) + "Roe, Rick" +
                                              Blocks(201, 202));
 
   // A stored name that no real user bears stays offered and chosen, after the users.
