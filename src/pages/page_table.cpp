@@ -9,6 +9,7 @@
 
 #include "calendar/calendar.h"
 #include "events/event_add.h"
+#include "events/event_add_reply.h"
 #include "events/event_delete_reply.h"
 #include "events/event_edit.h"
 #include "events/event_edit_reply.h"
@@ -25,7 +26,6 @@
 #include "items/item_edit.h"
 #include "items/item_edit_reply.h"
 #include "items/item_view.h"
-#include "mail/event_add_reply.h"
 #include "mail/mail_settings_select.h"
 #include "reservations/reservation_add.h"
 #include "reservations/reservation_add_reply.h"

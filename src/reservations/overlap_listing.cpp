@@ -73,7 +73,7 @@ void OverlapListing::Write(const std::string& sign, vb::DateTime start, vb::Date
 
     const std::string row_sign = TrimBlanks(rows.Field("Sign").ToText());
     font_run(6);
-    frame_.Out.Markup(DropDownColour(connection, "sign", vb::Variant(row_sign)));
+    frame_.Out.Text(DropDownColour(connection, "sign", vb::Variant(row_sign)));
     block(9);
     frame_.Out.Text(row_sign);
 
@@ -81,7 +81,7 @@ void OverlapListing::Write(const std::string& sign, vb::DateTime start, vb::Date
     frame_.Out.Text(period);
 
     font_run(13);
-    frame_.Out.Markup(event_colour);
+    frame_.Out.Text(event_colour);
     block(16);
     frame_.Out.Text(event);
 

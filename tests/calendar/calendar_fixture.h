@@ -48,12 +48,9 @@ class CalendarSite : public ::testing::Test {
 
   void AddUser(const std::string& login_id, const std::string& last, const std::string& first,
                const std::string& group) {
-    testing_support::AddUser(site_, {.login_id = login_id,
-                                     .lastname = last,
-                                     .firstname = first,
-                                     .middlename = "",
-                                     .group = group,
-                                     .phone_private = "555"});
+    testing_support::NewUser user = testing_support::Person(login_id, last, first, group);
+    user.phone_private = "555";
+    testing_support::AddUser(site_, user);
   }
 
   // A reservation; dates as "YYYY-MM-DD HH:MM:SS". Returns its ID.

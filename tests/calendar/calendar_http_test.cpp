@@ -21,12 +21,9 @@ class CalendarHttp : public ::testing::Test {
   void SetUp() override {
     for (const auto& [login, last, group] : {std::tuple{"boss", "Boss", "Administrator"}, {"jane", "Doe", "Member"},
                                              {"FreeCalendar", "Calendar", "Member"}}) {
-      testing_support::AddUser(site_, {.login_id = login,
-                                       .lastname = last,
-                                       .firstname = "Jo",
-                                       .middlename = "",
-                                       .group = group,
-                                       .password = "Cub Pilot 7"});
+      testing_support::NewUser user = testing_support::Person(login, last, "Jo", group);
+      user.password = "Cub Pilot 7";
+      testing_support::AddUser(site_, user);
     }
     testing_support::SetGroupRights(site_, "Member", {{1, "VI"}, {16, "VS"}});
     site_.Execute(

@@ -30,13 +30,10 @@ using testing_support::HttpReply;
 class EventsHttp : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing_support::AddUser(site_, {.login_id = "chief",
-                                     .lastname = "Chief",
-                                     .firstname = "Pat",
-                                     .middlename = "",
-                                     .group = "Administrator",
-                                     .user_type = "realuser",
-                                     .password = "Cub Pilot"});
+    testing_support::NewUser chief = testing_support::Person("chief", "Chief", "Pat", "Administrator");
+    chief.user_type = "realuser";
+    chief.password = "Cub Pilot";
+    testing_support::AddUser(site_, chief);
     site_.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES ('D-EABC', 'C172', 'chief')");
     testing_support::Settings().Set("Referential_Integrity", 1).WriteTo(site_);
     const std::initializer_list<std::string_view> pages = {

@@ -58,8 +58,7 @@ class CheckListSite : public ::testing::Test {
   }
 
   void AddUser(const std::string& login_id, const std::string& last, const std::string& first, const std::string& group) {
-    testing_support::AddUser(
-        site_, {.login_id = login_id, .lastname = last, .firstname = first, .middlename = "", .group = group});
+    testing_support::AddUser(site_, testing_support::Person(login_id, last, first, group));
   }
 
   void Add(const Booking& b) {

@@ -33,13 +33,11 @@ class ReservationQueueHttp : public ::testing::Test {
                   "WHERE MenuItemNumber = 2");
     site_.Execute("UPDATE Reservation_Queue_Settings SET Email = 1, Sms = 0, Confir_Waiting_Time = 24");
     for (const auto& [login, last, first] : {std::tuple{"jane", "Doe", "Jane"}, std::tuple{"rick", "Roe", "Rick"}}) {
-      testing_support::AddUser(site_, {.login_id = login,
-                                       .lastname = last,
-                                       .firstname = first,
-                                       .middlename = "",
-                                       .user_type = "realuser",
-                                       .password = "Cub Pilot",
-                                       .email_1 = std::string(login) + "@club.test"});
+      testing_support::NewUser user = testing_support::Person(login, last, first);
+      user.user_type = "realuser";
+      user.password = "Cub Pilot";
+      user.email_1 = std::string(login) + "@club.test";
+      testing_support::AddUser(site_, user);
     }
     site_.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES ('D-EABC', 'C172', 'jane')");
     site_.Execute("INSERT INTO Events (Event, Color, Login_Id) VALUES ('Flight', '#00FF00', 'jane')");

@@ -1,5 +1,5 @@
-// src/mail/event_add_reply.cpp: the execute method of event_add_reply.asp.
-#include "mail/event_add_reply.h"
+// src/events/event_add_reply.cpp: the execute method of event_add_reply.asp.
+#include "events/event_add_reply.h"
 
 #include "frame/stored_text.h"
 #include "platform/db/recordset.h"

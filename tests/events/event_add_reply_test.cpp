@@ -1,4 +1,4 @@
-// tests/mail/event_add_reply_test.cpp: event_add_reply.asp in-process and end to end over HTTP.
+// tests/events/event_add_reply_test.cpp: event_add_reply.asp in-process and end to end over HTTP.
 //
 // The referer token and the rights decide whether the post is stored; a stored event is written
 // trimmed with its writer, notified and answered with page texts 1 to 3 in the frame.
@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "frame/pages/view_denied.h"
-#include "mail/event_add_reply.h"
-#include "mail_fixture.h"
+#include "events/event_add_reply.h"
+#include "mail/mail_fixture.h"
 #include "pages/page_table.h"
 #include "platform/db/recordset.h"
 #include "support/http_client.h"
