@@ -245,6 +245,9 @@ TEST_F(ReservationDelete, PromotionMailTheRelayRefusesIsQueued) {
   const PageRun run = Delete("member", "Doe, Jane", {{"ID", std::to_string(holder)}, {"RecurrRefId", "0"}});
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Column("Reservations", waiting, "QueueNr"), "1");
+  // The deadline is set inside the deletion's transaction, before any mail: a relay that is down
+  // leaves it set.
+  EXPECT_NE(Column("Reservations", waiting, "Confirm_Until"), "null");
   EXPECT_TRUE(sink.Messages().empty());
   EXPECT_EQ(QueueFiles(settings), 1u);
 }
