@@ -5,6 +5,7 @@
 #include "frame/stored_text.h"
 #include "items/item_store.h"
 #include "platform/db/connection.h"
+#include "reservations/queue_promotion.h"
 
 namespace pelko {
 namespace {
@@ -45,7 +46,13 @@ void citem_delete_reply::DeleteGuard() {
   frame_.ExitRedirectWhen(!may, "view_denied.asp");
 }
 
-void citem_delete_reply::DeleteItem() { items::DeleteItem(frame_.Connection(), id_, items::ReferentialIntegrity(frame_)); }
+// The item and, with referential integrity, its future reservations; the promotion mails of the
+// reservations that waited behind them go after the deletion's commit.
+void citem_delete_reply::DeleteItem() {
+  const std::vector<long long> promoted = items::DeleteItem(frame_.Connection(), id_, items::ReferentialIntegrity(frame_),
+                                                            frame_.Actor().display_name);
+  reservations::MailPromoted(frame_, promoted, {.type_of_change = std::string(mail::kDeleted)});
+}
 
 // Page texts 1 to 3 with the way back to the same page of the list.
 void citem_delete_reply::ResultBox() {

@@ -66,9 +66,11 @@ bool ContainsNoCase(std::string_view text, std::string_view part) {
   return vb::InStr(text, part, vb::CompareMode::Text) > 0;
 }
 
+// A deletion's notification, whose sections read the deleted record or series. The promotion
+// mail that a deletion sends reads the promoted reservation (%reservation_id) instead.
 bool IsDeletion(const ExpansionContext& context) {
-  if (context.type_of_change == "$4") return true;
-  return context.variant == TemplateVariant::Notification && context.type_of_change == "$5";
+  return context.variant == TemplateVariant::Notification &&
+         (context.type_of_change == "$4" || context.type_of_change == "$5");
 }
 
 // Step 1 and the markers, applied inside every section of the template ("{" to the next "}").
@@ -130,7 +132,7 @@ std::string NarrowSection(std::string section, const ExpansionContext& context) 
     section = Replace(section, "and[^a-z^0-9]+(group)[^a-z^0-9]+by", " group by ");
     section = Replace(section, "and[^a-z^0-9]*$", "");
   }
-  if (context.on_block && context.variant != TemplateVariant::Promotion) context.on_block(SectionPoint::DatediffPlace);
+  if (context.on_block) context.on_block(SectionPoint::DatediffPlace);
   return section;
 }
 

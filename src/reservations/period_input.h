@@ -54,9 +54,11 @@ struct PostedPeriod {
 
 PostedPeriod ReadPostedPeriod(const RequestLookup& request, vb::DateOrder order);
 
-// The elements of a posted item list ("<Sign>; <Type>" joined by commas): split at each comma,
-// the last element cut to 255 characters.
-std::vector<std::string> ItemElements(std::string_view item_list);
+// The elements of a posted item list (the chosen "<Sign>; <Type>" values joined by ", "). At each
+// place the longest of the known values that stands there, followed by a comma or the list's
+// end, is one element, so that a sign or type holding a comma comes back whole; other text is
+// split at the next comma, the last element cut to 255 characters.
+std::vector<std::string> ItemElements(std::string_view item_list, const std::vector<std::string>& known = {});
 // The Sign of one element: the text before its first ";", trimmed; nothing when it holds no ";".
 std::optional<std::string> ItemSignOf(std::string_view element);
 

@@ -290,16 +290,36 @@ std::vector<long long> PromoteWaiting(db::Connection& connection, const QueueSna
   return promoted;
 }
 
-void SendPromotionMails(Frame& frame, std::span<const long long> promoted, const PromotionRequest& request) {
-  const auto block = [&frame](int offset) { frame.Blocks.WriteAhead(offset); };
+void QueueSnapshot::FollowSignChange(db::Connection& connection, std::string_view from, std::string_view to) {
+  for (auto& [id, item] : waiting_) {
+    if (item != from) continue;
+    db::Recordset row = connection.Execute("SELECT Sign FROM Reservations WHERE ID = ?", id);
+    if (!row.Eof() && row.Field("Sign").ToText() == to) item = std::string(to);
+  }
+}
+
+namespace {
+
+void EachPromotionMail(Frame& frame, std::span<const long long> promoted, const PromotionRequest& request,
+                       const std::function<void(int)>& block) {
   const bool mail_way = !frame.Setting("MailComponent").ToText().empty();
   for (long long id : promoted) {
     Frame::SetSessionValue(session_names::kReservationId, vb::Variant(std::to_string(id)));
     if (mail_way) PromotionMail(frame, id, request, block);
     Frame::SetSessionValue(session_names::kReservationId, vb::Variant(""));
   }
+}
+
+}  // namespace
+
+void SendPromotionMails(Frame& frame, std::span<const long long> promoted, const PromotionRequest& request) {
+  EachPromotionMail(frame, promoted, request, [&frame](int offset) { frame.Blocks.WriteAhead(offset); });
   frame.Blocks.Skip(kPromotionMailBlocks);
   frame.Blocks.Next();
+}
+
+void MailPromoted(Frame& frame, std::span<const long long> promoted, const PromotionRequest& request) {
+  EachPromotionMail(frame, promoted, request, [](int) {});
 }
 
 void RecipientSplit(std::string_view value, std::string& mail_list, std::string& sms_list) {

@@ -73,7 +73,10 @@ bool creservation_add_reply::PostOffered() {
   }
   if (sign_list_.empty()) return true;
   const auto items = reservations::ItemChoices(frame_, requester.group);
-  for (const std::string& element : reservations::ItemElements(sign_list_)) {
+  std::vector<std::string> known;
+  for (const reservations::ItemChoice& item : items) known.push_back(item.value);
+  item_elements_ = reservations::ItemElements(sign_list_, known);
+  for (const std::string& element : item_elements_) {
     const std::string wanted = TrimBlanks(element);
     if (std::none_of(items.begin(), items.end(), [&](const reservations::ItemChoice& item) {
           return item.offered && TrimBlanks(item.value) == wanted;
@@ -126,7 +129,7 @@ std::optional<reservations::LimitBreach> creservation_add_reply::StoreReservatio
   const std::string notes = NotesEscaping(Posted("Notes"));
   const std::string event = Trimmed("Event");
   for (const reservations::Occurrence& occurrence : plan_.occurrences) {
-    for (const std::string& element : reservations::ItemElements(sign_list_)) {
+    for (const std::string& element : item_elements_) {
       const std::string sign = reservations::ItemSignOf(element).value_or("");
       if (auto breach = limits.Check(sign, occurrence.start, occurrence.end)) return breach;
       connection.Execute(

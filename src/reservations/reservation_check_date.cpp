@@ -251,10 +251,11 @@ void creservation_check_date::CheckReservation(std::optional<long long> id) {
   block(trailer + 10);
 }
 
-// Text 11 when no limit refused the booking and no lapsed list follows; text 23 after a limit.
+// Text 11 (the reservation is stored) when reservations were checked, no limit refused the
+// booking and no lapsed list follows; text 23 after a limit.
 void creservation_check_date::ClosingText() {
   frame_.Blocks.JumpTo(kAfterChecks);
-  if (off_res_id_.size() <= 2 && restriction_.empty()) {
+  if (!reservations::ReadIdList(res_id_).empty() && off_res_id_.size() <= 2 && restriction_.empty()) {
     frame_.FontRun(99);
     frame_.Out.Markup(frame_.Text(kTextClosing));
     frame_.Blocks.Next(102);

@@ -37,7 +37,7 @@ void creservation_queue_settings_reply::Execcreservation_queue_settings_reply() 
   frame_.Closing();
 }
 
-// The single row (ID 1) in one update. Under a Chilkat mail component also the POP3 account and
+// The single row (ID 1) in one update; a missing row stores nothing. Under a Chilkat mail component also the POP3 account and
 // the waiting time, which must be a whole number of hours, else nothing is stored.
 creservation_queue_settings_reply::Outcome creservation_queue_settings_reply::Store() {
   db::Connection& connection = frame_.Connection();
@@ -62,6 +62,8 @@ creservation_queue_settings_reply::Outcome creservation_queue_settings_reply::St
       "Email = ?, Sms = ?, Notes = ?, Update_Date = ? WHERE ID = 1",
       Posted("AddTo"), Posted("CCTo"), Posted("BccTo"), Posted("ReplyTo"), Posted("Subject"), Posted("Body"),
       SwitchOn("Email"), SwitchOn("Sms"), NotesEscaping(Frame::RequestValue("Notes")), vb::Variant(vb::Now()));
+  // Without its row nothing was stored, and the page says so.
+  if (connection.RowsAffected() == 0) return Outcome::NotSubmitted;
   transaction.Commit();
   return Outcome::Stored;
 }

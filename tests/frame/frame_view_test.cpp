@@ -376,7 +376,7 @@ TEST_F(FrameFoot, LoginIdPlaceholder) {
     const char* user_id;
     const char* shown;
   } const rows[] = {
-      {"fixed administrator", "Administrator", "", "Hi  (Administrator)"},
+      {"fixed administrator: no user row, the login id as the name", "Administrator", "", "Hi Administrator "},
       {"member", "", " member ", "Hi  (member)"},
       {"nobody signed in: no greeting with an empty name", "", "", ""},
       {"public calendar account", "", "FreeCalendar", "Hi  "},
@@ -391,6 +391,17 @@ TEST_F(FrameFoot, LoginIdPlaceholder) {
     request.query = {{"rights", "0"}};
     EXPECT_EQ(Welcome(Foot(request)), row.shown);
   }
+}
+
+// The fixed administrator has no user row: the seeded welcome text links to none and names the
+// administrator by login id.
+TEST_F(FrameFoot, FixedAdministratorWithoutUserRow) {
+  SetWelcome("Welcome, @:@a href=\"user_edit.asp?ID=%id\"¬:¬%username@:@/a¬:¬ (%login_id)");
+  PageRequest request;
+  request.session = {{"isLoggedIn", vb::Variant(true)}, {"UserLanguage", vb::Variant("_Eng")},
+                     {"User_ID", vb::Variant("")}, {"Admin_ID", vb::Variant("Administrator")}};
+  request.query = {{"rights", "0"}};
+  EXPECT_EQ(Welcome(Foot(request)), "Welcome, Administrator ");
 }
 
 TEST_F(FrameFoot, SharedAccountsLoseTheirLinkTags) {

@@ -169,6 +169,34 @@ TEST_F(ItemStores, SignRenameCarriesFutureReservations) {
   EXPECT_EQ(Stored(id, "Sign"), "HB-N#:#EW");
 }
 
+// A sign change moves the item's future reservations: one that waited behind a reservation that
+// stays (already begun) is alone on the new sign, so it holds its slot, gets its confirmation
+// deadline and its promotion mail (a Mailqueue row through this mail way).
+TEST_F(ItemStores, SignRenamePromotesWhoNoLongerWaits) {
+  site_.Execute("UPDATE Program_Settings SET MailComponent = 'Chilkat', Referential_Integrity = 1 WHERE Skin_Selected = 1");
+  site_.Execute("UPDATE Reservation_Queue_Settings SET Confir_Waiting_Time = 48, Subject = 'Now first', Email = 1");
+  testing_support::AddUser(site_, {.login_id = "waiter", .lastname = "Roe", .firstname = "Rick",
+                                   .user_type = "realuser", .email_1 = "waiter@club.test"});
+  const long long id = AddItem("HB-OLD", "member");
+  site_.Execute("INSERT INTO Reservations (ID, Sign, Login_Id, Reservation_Name, QTimer, QueueNr, QueueRefId, "
+                "Date_Start, Date_End) VALUES "
+                "(1, 'HB-OLD', 'member', 'Doe, Jane', 1, 1, 0, datetime('now', 'localtime', '-1 hour'), "
+                "datetime('now', 'localtime', '+1 day')), "
+                "(2, 'HB-OLD', 'waiter', 'Roe, Rick', 2, 2, 1, datetime('now', 'localtime', '+2 hours'), "
+                "datetime('now', 'localtime', '+5 hours'))");
+  const PageRun run = RunPage(site_, Post("item_edit_reply", kEditForm, {{"ID", std::to_string(id)}, {"Sign", "HB-NEW"}}));
+  ASSERT_FALSE(run.failed()) << run.error;
+  db::Connection connection = site_.Connect();
+  db::Recordset waiter =
+      connection.Execute("SELECT Sign, QueueNr, QueueRefId, Confirm_Until FROM Reservations WHERE ID = 2");
+  ASSERT_FALSE(waiter.Eof());
+  EXPECT_EQ(waiter.Field("Sign").ToText() + " " + waiter.Field("QueueNr").ToText() + " " +
+                waiter.Field("QueueRefId").ToText(),
+            "HB-NEW 1 2");
+  EXPECT_FALSE(waiter.Field("Confirm_Until").IsNull());
+  EXPECT_EQ(connection.Execute("SELECT count(*) FROM Mailqueue").Field(0).LongValue(), 1);
+}
+
 TEST_F(ItemStores, ChangeListOfAnUpdate) {
   NotifyUpdates();
   const long long id = AddItem("HB-ABC", "member", "C172");

@@ -106,6 +106,19 @@ TEST(ItemList, ElementsAndSigns) {
   EXPECT_EQ(ItemElements("D-EABC; C172, D-EXYZ; PA28"), (std::vector<std::string>{"D-EABC; C172", " D-EXYZ; PA28"}));
   EXPECT_EQ(ItemElements("A; T,"), (std::vector<std::string>{"A; T", ""}));
   EXPECT_EQ(ItemElements(std::string(300, 'x')).back().size(), 255u);
+  // Known values keep their commas; the longest one that stands before a comma or the end wins.
+  const std::vector<std::string> known = {"HB; Cessna", "HB; Cessna, 172", "A,B; T", "D-EABC; C172"};
+  struct Row {
+    const char* list;
+    std::vector<std::string> elements;
+  } const rows[] = {
+      {"HB; Cessna, 172", {"HB; Cessna, 172"}},
+      {"HB; Cessna, D-EABC; C172", {"HB; Cessna", " D-EABC; C172"}},
+      {"A,B; T, HB; Cessna, 172", {"A,B; T", " HB; Cessna, 172"}},
+      {"HB; Cessna, 17", {"HB; Cessna", " 17"}},
+      {"X; Y, A,B; T", {"X; Y", " A,B; T"}},
+  };
+  for (const Row& row : rows) EXPECT_EQ(ItemElements(row.list, known), row.elements) << row.list;
   EXPECT_EQ(ItemSignOf(" D-EXYZ ; PA28"), "D-EXYZ");
   EXPECT_EQ(ItemSignOf("; PA28"), "");
   EXPECT_EQ(ItemSignOf("D-EXYZ"), std::nullopt);

@@ -77,6 +77,30 @@ class ReservationAddReply : public BookingSite {
   }
 };
 
+// A sign or type holding a comma: what the form offers, posted as the browser joins several
+// chosen items (", "), is booked item by item.
+TEST_F(ReservationAddReply, ItemsWithCommasAreBooked) {
+  site_.Execute("INSERT INTO Aircrafts (Sign, Type) VALUES ('HB-CMA', 'Cessna, 172'), ('HB,X', 'C152')");
+  struct Row {
+    const char* name;
+    const char* sign;
+    std::vector<std::string> stored;
+  } const rows[] = {
+      {"a type with a comma", "HB-CMA; Cessna, 172", {"HB-CMA 3.4 10:00-3.4 12:00"}},
+      {"a sign with a comma", "HB,X; C152", {"HB,X 3.4 10:00-3.4 12:00"}},
+      {"three items", "HB-CMA; Cessna, 172, HB,X; C152, D-EABC; C172",
+       {"HB-CMA 3.4 10:00-3.4 12:00", "HB,X 3.4 10:00-3.4 12:00", "D-EABC 3.4 10:00-3.4 12:00"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    site_.Execute("DELETE FROM Reservations");
+    const PageRun run = Post({{"Sign", row.sign}});
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(run.redirect, "");
+    EXPECT_EQ(Stored(), row.stored);
+  }
+}
+
 TEST_F(ReservationAddReply, WhoMayPost) {
   site_.Execute("INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserType) VALUES ('viewer', 'V', 'V', 'Viewer', 'realuser')");
   site_.Execute("INSERT INTO Group_Rights (UserGroup, Menuitem1, Menuitem4, Menuitem9) VALUES ('Viewer', 'V', 'VS', 'VS')");

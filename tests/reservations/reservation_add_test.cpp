@@ -105,6 +105,33 @@ TEST_F(ReservationAdd, PeriodDefaults) {
   EXPECT_EQ(Period(Open()), day + " 08:00 - " + day + " 20:00");
 }
 
+// The calendar's day links are written in the settings row's date order and read back in it; a
+// past day keeps its year, offered among the years so that the form posts it.
+TEST_F(ReservationAdd, LinkDayReadInTheSettingsOrder) {
+  const std::string next = std::to_string(vb::Year(vb::Date()) + 1);
+  const std::string past = std::to_string(vb::Year(vb::Date()) - 2);
+  struct Row {
+    const char* name;
+    bool english;
+    std::string date;
+    std::string day;
+  } const rows[] = {
+      {"day first", false, "12/5/" + next, "12.5." + next},
+      {"month first", true, "12/5/" + next, "5.12." + next},
+      {"month first, a day past the twelfth", true, "12/20/" + next, "20.12." + next},
+      {"a past year, day first", false, "3/4/" + past, "3.4." + past},
+      {"a past year, month first", true, "4/3/" + past, "3.4." + past},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    site_.Execute("UPDATE Program_Settings SET English_Date_Format = ?", row.english ? 1 : 0);
+    const PageRun run = Open({{"date", row.date}, {"day_time", "10:00"}});
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(After(run, kStartDay) + "." + After(run, kStartMonth) + "." + After(run, kStartYear), row.day);
+    EXPECT_EQ(After(run, kEndYear), row.day.substr(row.day.rfind('.') + 1));
+  }
+}
+
 TEST_F(ReservationAdd, LatestReservationGivesItemAndEvent) {
   site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Training', '#0000FF')");
   site_.Execute(

@@ -58,12 +58,13 @@ TEST_F(CheckPage, HeadingsAndLimitMessages) {
       {"other kind",
        {{"restriction", "often"}},
        "[15]MC[16]FF[17]t16" + Blocks(18, 22) + "[35][36][49][98][103]FF[104]2[105]t23[106][107][108]"},
-      {"no reservation to check",
-       {},
-       "[15]MC[16]FF[17]t1" + Blocks(18, 21) + "[36][49][98][99]FF[100]2[101]t11[102][107][108]"},
+      // Without ids nothing was checked or stored: no closing text that says so.
+      {"no reservation to check", {}, "[15]MC[16]FF[17]t1" + Blocks(18, 21) + "[36][49][98][107][108]"},
+      {"an empty id list", {{"res_id", "()"}},
+       "[15]MC[16]FF[17]t1" + Blocks(18, 21) + "[36][37][42]FF[43]2[44]t2[45]t4[46]t5[47]t6[48][49][98][107][108]"},
       {"confirmation without ids",
        {{"add_or_change", "confirm"}, {"res_id", "()"}, {"off_res_id", "()"}},
-       "[15]MC[16]FF[17]t12" + Blocks(18, 21) + "[36][37][48][49][98][99]FF[100]2[101]t11[102][107][108]"},
+       "[15]MC[16]FF[17]t12" + Blocks(18, 21) + "[36][37][48][49][98][107][108]"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -77,6 +77,18 @@ TEST_F(DeleteOld, CountsCalendarDaysWhateverTheTime) {
   }
 }
 
+// A reservation that waited behind a purged one holds its slot after the purge.
+TEST_F(DeleteOld, RequeuesWhoWaitedBehindAPurgedReservation) {
+  site_.Execute("DELETE FROM Reservations");
+  Add({1, "ended", "member", "HB-A", DayText(-1, 72000), DayText(-1, 86340)});
+  Add({2, "waiting", "member", "HB-A", DayText(-1, 75600), DayText(0, 86340)});
+  site_.Execute("UPDATE Reservations SET QTimer = ID, QueueNr = ID, QueueRefId = 1");
+  const PageRun run = Purge("0");
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(Reservations(), std::vector<std::string>{"waiting"});
+  EXPECT_EQ(Column("SELECT QueueNr FROM Reservations"), std::vector<std::string>{"1"});
+}
+
 // Without an administrator nothing is deleted; an age limit that is no whole number of 0 or more
 // (a negative one would reach into the future) deletes nothing and shows the page's block.
 TEST_F(DeleteOld, RefusesNonAdministratorsAndBadLimits) {

@@ -153,6 +153,30 @@ TEST_F(ReservationDelete, QueueUpkeepPromotesTheNextWaiting) {
   }
 }
 
+// The promotion mail's sections read the promoted reservation, whether one reservation or a
+// series was deleted.
+TEST_F(ReservationDelete, PromotionMailReadsThePromotedReservation) {
+  site_.Execute("UPDATE Program_Settings SET MailComponent = 'Chilkat'");
+  site_.Execute("UPDATE Reservation_Queue_Settings SET Confir_Waiting_Time = 48, Subject = 'Now first', Email = 1, "
+                "Body = 'When: {SELECT Date_Start AS Result1 FROM Reservations WHERE Reservations.ID = %reservation_id}.'");
+  for (const bool series : {false, true}) {
+    SCOPED_TRACE(series ? "a series" : "one reservation");
+    site_.Execute("DELETE FROM Reservations");
+    site_.Execute("DELETE FROM Mailqueue");
+    const long long holder = AddReservation("member", "Doe, Jane", "2030-05-14 10:00:00", "2030-05-14 12:00:00");
+    AddReservation("other", "Roe, Rick", "2030-05-14 11:00:00", "2030-05-14 13:00:00");
+    site_.Execute("UPDATE Reservations SET QTimer = ID, QueueNr = CASE WHEN ID = ? THEN 1 ELSE 2 END", holder);
+    if (series) site_.Execute("UPDATE Reservations SET RecurrRefId = ? WHERE ID = ?", holder, holder);
+    const PageRun run = Delete("member", "Doe, Jane",
+                               {{"ID", std::to_string(holder)}, {"RecurrRefId", series ? std::to_string(holder) : "0"}});
+    ASSERT_FALSE(run.failed()) << run.error;
+    db::Connection connection = site_.Connect();
+    db::Recordset mail = connection.Execute("SELECT Body FROM Mailqueue");
+    ASSERT_FALSE(mail.Eof());
+    EXPECT_NE(mail.Field("Body").ToText().find("2030"), std::string::npos) << mail.Field("Body").ToText();
+  }
+}
+
 // The notification is composed while the row exists but handed over only after the commit: a
 // failure between the two (here the delete statement) sends and queues nothing, whatever the
 // mail way; the same deletion that commits sends the mail, its section narrowed to the row.
@@ -221,6 +245,9 @@ TEST_F(ReservationDelete, PromotionMailTheRelayRefusesIsQueued) {
   const PageRun run = Delete("member", "Doe, Jane", {{"ID", std::to_string(holder)}, {"RecurrRefId", "0"}});
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Column("Reservations", waiting, "QueueNr"), "1");
+  // The deadline is set inside the deletion's transaction, before any mail: a relay that is down
+  // leaves it set.
+  EXPECT_NE(Column("Reservations", waiting, "Confirm_Until"), "null");
   EXPECT_TRUE(sink.Messages().empty());
   EXPECT_EQ(QueueFiles(settings), 1u);
 }

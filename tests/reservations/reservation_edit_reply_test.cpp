@@ -4,7 +4,9 @@
 // re-queueing rule (a fresh stamp only when the moved reservation newly meets one at or ahead of
 // its place), the promotion with its deadline and mail, the hand-over of a waiting reservation,
 // the comment path and the result section. Marker template.
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/vb/dates.h"
 #include "reservation_fixture.h"
@@ -270,6 +272,32 @@ TEST_F(ReservationEditReply, ItemLimitRefusesAndStoresNothing) {
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(run.redirect, "reservation_check_date.asp?restriction=maxres&sign=D%2DEFGH&resnr=1");
   EXPECT_EQ(Column("Reservations", second, "Sign"), "D-EABC");
+}
+
+// The limits are read inside the write transaction: a move that waits for another writer sees
+// what that writer stored. Here the item is filled while the move waits for the write lock.
+TEST_F(ReservationEditReply, ItemLimitCheckedInsideTheWrite) {
+  site_.Execute("UPDATE Pages SET item_add = 'Seats' WHERE Mark = 'MaxNrRes'");
+  site_.Execute("UPDATE Aircrafts SET Seats = '1' WHERE Sign = 'D-EFGH'");
+  const long long id = AddReservation("member", "Doe, Jane", "2030-05-14 10:00:00", "2030-05-14 12:00:00");
+  PageRequest request = Post(id);
+  Set(request, "Sign", "D-EFGH; PA28");
+  db::Connection other = site_.Connect();
+  PageRun run;
+  {
+    db::Transaction filling = other.BeginTransaction();
+    std::thread move([&] { run = RunPage(site_, request); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    other.Execute(
+        "INSERT INTO Reservations (Login_Id, Reservation_Name, Date_Start, Date_End, Sign, Event, QTimer, QueueNr, "
+        "QueueRefId) VALUES ('other', 'Roe, Rick', '2030-06-01 10:00:00', '2030-06-01 12:00:00', 'D-EFGH', 'Flight', "
+        "1, 1, 0)");
+    filling.Commit();
+    move.join();
+  }
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(run.redirect, "reservation_check_date.asp?restriction=maxres&sign=D%2DEFGH&resnr=1");
+  EXPECT_EQ(Column("Reservations", id, "Sign"), "D-EABC");
 }
 
 TEST_F(ReservationEditReply, CommentPathAndRejectedPeriod) {

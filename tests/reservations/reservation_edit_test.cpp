@@ -132,12 +132,15 @@ TEST_F(ReservationEdit, NameFieldFreeTextAndUsersList) {
 
   site_.Execute("UPDATE Program_Settings SET Restrict_Reservation = 1");
   site_.Execute("UPDATE Users SET usertype = 'dummyuser' WHERE Login_Id = 'boss'");
+  // A real user without a middle name (Null) is offered by name, as on the booking form.
+  testing_support::AddUser(site_, {.login_id = "beta", .lastname = "Beta", .firstname = "Bert", .user_type = "realuser"});
   site_.Execute("UPDATE Reservations SET Reservation_Name = 'Doe, Jane' WHERE ID = ?", id);
   run = Open("member", "Doe, Jane", std::to_string(id));
   ASSERT_FALSE(run.failed()) << run.error;
-  // Chosen: the stored name without the query's trailing blank; others keep it.
-  EXPECT_EQ(Slice(run.output, 195, 203), Block(195) + Block(196) + "Doe, Jane" + Block(197) + "Doe, Jane" +
-                                             Block(198) + Block(199) + "Roe, Rick " + Block(200) + "Roe, Rick " +
+  // Chosen: the stored name; every name as the booking form lists it, without trailing blanks.
+  EXPECT_EQ(Slice(run.output, 195, 203), Block(195) + Block(199) + "Beta, Bert" + Block(200) + "Beta, Bert" +
+                                             Block(201) + Block(196) + "Doe, Jane" + Block(197) + "Doe, Jane" +
+                                             Block(198) + Block(199) + "Roe, Rick" + Block(200) + "Roe, Rick" +
                                              Blocks(201, 202));
 
   // A stored name that no real user bears stays offered and chosen, after the users.
@@ -154,7 +157,7 @@ TEST_F(ReservationEdit, EventsAndItemsOfferedToTheGroup) {
   site_.Execute("INSERT INTO Events (Event, Color, Disabled, Login_Id) VALUES ('Training', ' #FF0000 ', 'Pilots,Member', 'boss'), "
                 "('Tow', NULL, 'Pilots, Member', 'boss'), ('Club', '', 'member,Guests', 'boss')");
   site_.Execute("INSERT INTO Aircrafts (Sign, Type, Disabled, Login_Id, Immatriculation, Seats) VALUES "
-                "('D-HIDE', 'X', 'Member', 'boss', '', ''), ('D-MINE', NULL, '', 'member', 'D-MINE-I', '2#:#x'), ('', 'empty', '', 'boss', '', '')");
+                "('D-HIDE', 'X', 'Member', 'boss', '', ''), ('D-MINE', NULL, '', 'member', 'D-MINE-I', '2#:#x @:@y¬:¬'), ('', 'empty', '', 'boss', '', '')");
   SetTexts({"Item", "Registration", "Sign", "Type", "Seats"}, "item_add");
   const long long id = AddReservation("member", "Doe, Jane", "2030-05-14 10:00:00", "2030-05-14 12:00:00", "D-MINE");
   site_.Execute("UPDATE Reservations SET Event = 'Tow', Notes = 'it#:#s @:@b¬:¬ ?:? <i>' WHERE ID = ?", id);
@@ -174,11 +177,12 @@ TEST_F(ReservationEdit, EventsAndItemsOfferedToTheGroup) {
             std::string::npos);
   EXPECT_NE(items.find(Block(392) + "#000000" + Block(393) + "D-MINE; " + Block(394) + "D-MINE; " + Block(395)),
             std::string::npos);
-  // Details of both offered items (S on item 9); the stored-text markers decoded for the page.
+  // Details of both offered items (S on item 9); the stored-text markers decoded, then escaped
+  // once, as the booking form writes them.
   EXPECT_NE(items.find(Block(401) + "2" + Block(402) +
                        "<tr><td Class=Comment>Registration:</td><td Class=Comment>D-MINE-I</td></tr>"),
             std::string::npos);
-  EXPECT_NE(items.find("Seats:</td><td Class=Comment><font color=#000000>2'x</font></td></tr>" + Block(403)),
+  EXPECT_NE(items.find("Seats:</td><td Class=Comment><font color=#000000>2&#39;x &lt;y&gt;</font></td></tr>" + Block(403)),
             std::string::npos);
   // Notes: markers decoded so that an unchanged post stores them unchanged; markup escaped.
   EXPECT_EQ(Slice(run.output, 413, 415), Block(413) + "BC" + Block(414) + "it&#39;s &amp;lt;b&amp;gt; ?:? &lt;i&gt;");

@@ -117,6 +117,12 @@ TEST_F(QueueSettings, StoreGuardAndStoredForms) {
   EXPECT_NE(run.output.find(Block(kReplyMessage + 2) + "Stored"), std::string::npos);
   EXPECT_EQ(Setting("Confir_Waiting_Time"), "48");
   EXPECT_EQ(Setting("AddTo"), "c@club.test");
+
+  // Without the settings row nothing is stored, and the page says so.
+  site_.Execute("DELETE FROM Reservation_Queue_Settings");
+  run = Store("keeper", again);
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_NE(run.output.find(Block(kReplyMessage + 2) + "Nothing stored"), std::string::npos);
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ TEST_F(MessagePages, AdministratorSeesTheTextEditorLink) {
   request.blocks = 37;
   const PageRun run = RunPage(site_, request);
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_TRUE(run.output.ends_with("C" + Closing(22, "view_denied", true, "Hi "))) << run.output;
+  // The fixed administrator has no user row: greeted by login id.
+  EXPECT_TRUE(run.output.ends_with("C" + Closing(22, "view_denied", true, "Hi Administrator"))) << run.output;
 }
 
 TEST_F(MessagePages, TextsEndingEarlyLeaveTheLinesEmpty) {
