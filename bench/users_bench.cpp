@@ -46,8 +46,9 @@ void FillUsers(testing_support::FixtureSite& site, int count) {
         "user" + std::to_string(i), std::string(last[i % 8]) + std::to_string(i), "First" + std::to_string(i),
         cities[i % 5], "user" + std::to_string(i) + "@club.example");
   }
-  connection.Execute("INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, UserType) "
-                     "VALUES ('member', 'Doe', 'Jane', '', 'Member', '_Eng', 'realuser')");
+  connection.Execute(
+      "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, UserType) "
+      "VALUES ('member', 'Doe', 'Jane', '', 'Member', '_Eng', 'realuser')");
   connection.Execute("UPDATE Group_Rights SET Menuitem6 = 'VSUD', Menuitem7 = 'VSU' WHERE UserGroup = 'Member'");
   transaction.Commit();
 }
@@ -59,13 +60,14 @@ double Rate(int port, const std::string& target, const std::vector<std::string>&
   for (const std::string& cookie : cookies) script << "\"" << cookie << "\",";
   script << "}\nlocal counter = 0\n"
             "function setup(thread)\n  counter = counter + 1\n  thread:set(\"id\", counter)\nend\n"
-            "function init(args)\n  if #cookies > 0 then wrk.headers[\"Cookie\"] = cookies[((id - 1) % #cookies) + 1] end\nend\n"
+            "function init(args)\n  if #cookies > 0 then wrk.headers[\"Cookie\"] = cookies[((id - 1) % #cookies) + 1] "
+            "end\nend\n"
             "function request()\n  return wrk.format(nil, \""
          << target << "\")\nend\n";
   script.close();
   return bench::WrkRequestsPerSecond("wrk -t" + std::to_string(kThreads) + " -c" + std::to_string(kConnections) +
-                                     " -d" + std::to_string(static_cast<int>(seconds)) + "s -s " + script_file.string() +
-                                     " http://127.0.0.1:" + std::to_string(port) + "/");
+                                     " -d" + std::to_string(static_cast<int>(seconds)) + "s -s " +
+                                     script_file.string() + " http://127.0.0.1:" + std::to_string(port) + "/");
 }
 
 }  // namespace
@@ -99,7 +101,8 @@ int main(int argc, char** argv) {
       cookies.push_back(browsers.back().Cookie());
     }
     db::Connection connection = site.Connect();
-    const std::string some_id = connection.Execute("SELECT ID FROM Users WHERE Login_Id = 'user1000'").Field(0).ToText();
+    const std::string some_id =
+        connection.Execute("SELECT ID FROM Users WHERE Login_Id = 'user1000'").Field(0).ToText();
     const std::pair<const char*, std::string> cases[] = {
         {"directory, cards", "/user_main.asp?format=card"},
         {"directory, list", "/user_main.asp?format=list"},

@@ -42,7 +42,8 @@ void cevent_add_reply::StoreEvent() {
   events.SetField("Login_Id", vb::Variant(writer));
   events.SetField("Event", vb::Variant(TrimBlanks(Frame::RequestValue("Event").ToText())));
   events.SetField("Color", vb::Variant(TrimBlanks(Frame::RequestValue("Event_Color").ToText())));
-  events.SetField("Disabled", vb::Variant(TrimBlanks(ReplaceAll(Frame::RequestValue("Disable_Event").ToText(), " ", ""))));
+  events.SetField("Disabled",
+                  vb::Variant(TrimBlanks(ReplaceAll(Frame::RequestValue("Disable_Event").ToText(), " ", ""))));
   events.Update();
   events.Close();
 }

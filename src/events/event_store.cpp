@@ -48,8 +48,9 @@ std::set<std::string> TickedGroups(db::Connection& connection, std::string_view 
 
 // Another event than `id` whose name, trimmed, is `name` in any letter case.
 bool NameOfAnother(db::Connection& connection, std::string_view name, long long id) {
-  return connection.Execute("SELECT count(*) FROM Events WHERE trim(Event) = ? COLLATE NOCASE AND ID <> ?",
-                            std::string(name), id)
+  return connection
+             .Execute("SELECT count(*) FROM Events WHERE trim(Event) = ? COLLATE NOCASE AND ID <> ?", std::string(name),
+                      id)
              .Field(0)
              .LongValue() > 0;
 }
@@ -109,8 +110,8 @@ void UpdateEvent(db::Connection& connection, long long id, const EventValues& va
                      values.name, values.colour, values.disabled, login_id, vb::Now(), id);
   if (rename_reservations && values.name != kept_name && !TrimBlanks(kept_name).empty() &&
       !NameOfAnother(connection, TrimBlanks(kept_name), id)) {
-    connection.Execute("UPDATE Reservations SET Event = ? WHERE Event = ? AND Date_Start > ?", values.name, TrimBlanks(kept_name),
-                       vb::Now());
+    connection.Execute("UPDATE Reservations SET Event = ? WHERE Event = ? AND Date_Start > ?", values.name,
+                       TrimBlanks(kept_name), vb::Now());
   }
   transaction.Commit();
 }

@@ -39,7 +39,7 @@ std::string ReadingOrderName(std::string_view display_name) {
 
 // Who the welcome line greets, from the session's sign-in values.
 struct WelcomeIdentity {
-  std::string id;            // ID, trimmed
+  std::string id;              // ID, trimmed
   bool without_links = false;  // a shared account outside the administrator group: links removed
   std::string user_name;
   std::string admin_id;
@@ -106,16 +106,15 @@ void Frame::WelcomeLine() {
 
   WelcomeIdentity who;
   who.id = vb::Trim(SessionValue(session_names::kId).ToText());
-  who.without_links =
-      SessionValue(session_names::kUserType).ToText() == "dummyuser" && RequestGroup != "Administrator";
+  who.without_links = SessionValue(session_names::kUserType).ToText() == "dummyuser" && RequestGroup != "Administrator";
   who.user_name = SessionValue(session_names::kUserName).ToText();
   who.admin_id = SessionValue(session_names::kAdminId).ToText();
   who.user_id = SessionValue(session_names::kUserId).ToText();
   const std::string stored_text = stored.ToText();
   std::string key;
-  for (const std::string_view part : {std::string_view(stored_text), std::string_view(who.id),
-                                      std::string_view(who.without_links ? "1" : "0"), std::string_view(who.user_name),
-                                      std::string_view(who.admin_id), std::string_view(who.user_id)}) {
+  for (const std::string_view part :
+       {std::string_view(stored_text), std::string_view(who.id), std::string_view(who.without_links ? "1" : "0"),
+        std::string_view(who.user_name), std::string_view(who.admin_id), std::string_view(who.user_id)}) {
     AddKeyPart(key, part);
   }
   Out.Markup(FrameCache::Of(Connection()).WelcomeLines().Find(key, [&] { return WelcomeText(stored, who); }));

@@ -72,9 +72,9 @@ SiteHandler::SiteHandler(const HostOptions& options, const PageFactory& pages)
       pages_(pages),
       site_root_(fs::absolute(options.site_dir).lexically_normal()),
       cookie_name_(options.https ? "__Host-PelkoSession" : "PelkoSession"),
-      sessions_(*application_, SessionLimits{options.session_timeout_minutes,
-                                             static_cast<std::size_t>(options.max_anonymous_sessions),
-                                             static_cast<std::size_t>(options.max_session_bytes)}),
+      sessions_(*application_,
+                SessionLimits{options.session_timeout_minutes, static_cast<std::size_t>(options.max_anonymous_sessions),
+                              static_cast<std::size_t>(options.max_session_bytes)}),
       templates_(site_root_),
       not_found_(site_root_),
       root_folder_(site_root_.has_relative_path() && !site_root_.has_filename() ? site_root_.parent_path()
@@ -208,8 +208,7 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
 
   auto response = std::make_shared<Response>(page_template);
   auto context = std::make_shared<ScriptingContext>(std::make_shared<Request>(MakeRequestData(request, file)), response,
-                                                    entry->session, application_,
-                                                    ServerFor(file));
+                                                    entry->session, application_, ServerFor(file));
   std::string failure;
   try {
     ExecutePage(*page, page_template->ExecMethod(), *context);

@@ -25,7 +25,8 @@ void citem_edit_reply::Execcitem_edit_reply() {
   StoreItem();
   frame_.Blocks.Next();
   notifier_.UpdatePoint(mail::kAboutItems, [&] {
-    return items::ChangeLines(kept_, items::ReadStoredRow(frame_.Connection(), "Aircrafts", items::kStoredColumns, id_));
+    return items::ChangeLines(kept_,
+                              items::ReadStoredRow(frame_.Connection(), "Aircrafts", items::kStoredColumns, id_));
   });
   reservations::MailPromoted(frame_, promoted_, {.type_of_change = std::string(mail::kChanged)});
   frame_.HeadAndMenu();
@@ -66,7 +67,7 @@ void citem_edit_reply::CheckInput() {
 
 void citem_edit_reply::StoreItem() {
   promoted_ = items::UpdateItem(frame_.Connection(), id_, items::PostedItem::FromRequest(), kept_.front(),
-                               items::ReferentialIntegrity(frame_), frame_.Actor().display_name);
+                                items::ReferentialIntegrity(frame_), frame_.Actor().display_name);
 }
 
 // Page texts 1 to 3 with the item's ID in the skin's font.

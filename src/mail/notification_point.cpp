@@ -19,7 +19,8 @@ bool MailTriggerCheck(const MailRule& rule, const vb::Variant& mail_component, c
   return letter_set && component_set;
 }
 
-void SetHandOver(std::string_view type_of_change, std::string_view inform_others_about, std::string_view delete_record) {
+void SetHandOver(std::string_view type_of_change, std::string_view inform_others_about,
+                 std::string_view delete_record) {
   SetSession(session_names::kTypeOfChange, type_of_change);
   if (!inform_others_about.empty()) SetSession(session_names::kInformOthersAbout, inform_others_about);
   if (!delete_record.empty()) SetSession(session_names::kDeleteRecord, delete_record);
@@ -36,11 +37,13 @@ void Notifier::InsertPoint(std::string_view category, Ending ending) {
     SetHandOver(kAdded, category);
     frame_.Blocks.Next();
     sender_.MailNotifySend();
-    if (!category.empty() && ending == Ending::InsideCondition) SetSession(session_names::kInformOthersAbout, kAboutNobody);
+    if (!category.empty() && ending == Ending::InsideCondition)
+      SetSession(session_names::kInformOthersAbout, kAboutNobody);
   } else {
     frame_.Blocks.Skip(1 + kSenderBlocks);
   }
-  if (!category.empty() && ending == Ending::AfterCondition) SetSession(session_names::kInformOthersAbout, kAboutNobody);
+  if (!category.empty() && ending == Ending::AfterCondition)
+    SetSession(session_names::kInformOthersAbout, kAboutNobody);
 }
 
 void Notifier::DeletePoint(std::string_view category, std::string_view deleted_id, bool series, PendingMails* held) {
@@ -93,4 +96,3 @@ void Notifier::PageViewMailOnce() {
 }
 
 }  // namespace pelko::mail
-

@@ -31,9 +31,9 @@ enum class TemplateVariant {
 
 // Where inside a query section the sender writes its template blocks.
 enum class SectionPoint {
-  SectionCut,      // after the section's text is cut out and cleaned
-  Narrowed,        // deletions: after the deletion narrowing
-  DatediffPlace,   // deletions: after the place of the datediff removal (not in the promotion mail)
+  SectionCut,     // after the section's text is cut out and cleaned
+  Narrowed,       // deletions: after the deletion narrowing
+  DatediffPlace,  // deletions: after the place of the datediff removal (not in the promotion mail)
 };
 
 struct ExpansionContext {
@@ -50,7 +50,8 @@ struct ExpansionContext {
 using BodyParts = std::array<std::string, 4>;
 
 // The subject form: one text (the caller trims it). A Null template counts as one blank.
-std::string ExpandSubject(db::Connection& connection, const vb::Variant& template_text, const ExpansionContext& context);
+std::string ExpandSubject(db::Connection& connection, const vb::Variant& template_text,
+                          const ExpansionContext& context);
 // The body form: body parts 1 to 4 (the caller trims each and joins them in order).
 BodyParts ExpandBody(db::Connection& connection, const vb::Variant& template_text, const ExpansionContext& context);
 

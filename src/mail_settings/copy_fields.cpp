@@ -46,8 +46,9 @@ std::vector<CopyChoice> FieldChoices(db::Connection& connection, std::string_vie
     marks += marks.empty() ? "?" : ", ?";
     numbers.emplace_back(field.number);
   }
-  db::Recordset rows = connection.ExecuteWith(
-      "SELECT ID, Mail_Config FROM Texts" + std::string(language) + " WHERE ID IN (" + marks + ") ORDER BY ID", numbers);
+  db::Recordset rows = connection.ExecuteWith("SELECT ID, Mail_Config FROM Texts" + std::string(language) +
+                                                  " WHERE ID IN (" + marks + ") ORDER BY ID",
+                                              numbers);
   std::vector<CopyChoice> choices;
   for (; !rows.Eof(); rows.MoveNext()) {
     const vb::Variant label = rows.Field("Mail_Config");

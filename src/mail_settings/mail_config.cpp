@@ -68,14 +68,15 @@ void cmail_config::FindRow() {
     host_ = *host;
     item_ = *item;
     const std::string suffix = frame_.Language();
-    db::Recordset captions = frame_.Connection().Execute("SELECT MenuitemUpper" + suffix + " AS MenuItemUpper, MenuitemLower" +
-                                                             suffix + " AS MenuItemLower FROM Menuitems WHERE MenuitemNumber = ?",
-                                                         item_);
+    db::Recordset captions =
+        frame_.Connection().Execute("SELECT MenuitemUpper" + suffix + " AS MenuItemUpper, MenuitemLower" + suffix +
+                                        " AS MenuItemLower FROM Menuitems WHERE MenuitemNumber = ?",
+                                    item_);
     if (!captions.Eof()) {
       upper_ = captions.Field("MenuItemUpper");
       lower_ = captions.Field("MenuItemLower");
-      row_ = frame_.Connection().Execute("SELECT * FROM Mail_Configuration WHERE MenuItemNumber = ? AND SMTPHostNumber = ?",
-                                         item_, host_);
+      row_ = frame_.Connection().Execute(
+          "SELECT * FROM Mail_Configuration WHERE MenuItemNumber = ? AND SMTPHostNumber = ?", item_, host_);
       found = !row_.Eof();
     }
     captions.Close();
@@ -177,7 +178,8 @@ void cmail_config::AccountRows() {
   const int first = frame_.Blocks.Position();
   const vb::Variant chosen = row_.Field("SMTPAuthMethod");
   db::Recordset methods = frame_.Connection().Execute(
-      "SELECT SMTPAuthMethod FROM DropDownValues WHERE SMTPAuthMethod <> '' GROUP BY SMTPAuthMethod ORDER BY Val(SMTPAuthMethod)");
+      "SELECT SMTPAuthMethod FROM DropDownValues WHERE SMTPAuthMethod <> '' GROUP BY SMTPAuthMethod ORDER BY "
+      "Val(SMTPAuthMethod)");
   for (; !methods.Eof(); methods.MoveNext()) {
     const std::string method = methods.Field("SMTPAuthMethod").ToText();
     const bool selected = !chosen.IsNull() && chosen.ToText() == method;

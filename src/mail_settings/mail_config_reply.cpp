@@ -56,7 +56,8 @@ void cmail_config_reply::FindRow() {
     host_ = *host;
     item_ = *item;
     db::Recordset row = frame_.Connection().Execute(
-        "SELECT ID, SMTPPassword FROM Mail_Configuration WHERE SMTPHostNumber = ? AND MenuItemNumber = ? ORDER BY ID", host_, item_);
+        "SELECT ID, SMTPPassword FROM Mail_Configuration WHERE SMTPHostNumber = ? AND MenuItemNumber = ? ORDER BY ID",
+        host_, item_);
     if (!row.Eof()) {
       found = true;
       id_ = static_cast<long long>(vb::CDbl(row.Field("ID")));
@@ -72,8 +73,8 @@ void cmail_config_reply::Save() {
   db::Connection& connection = frame_.Connection();
   const std::string key = CurrentInstallation().mail.secret_key;
   db::Transaction transaction = connection.BeginTransaction();
-  mail_settings::MailConfigStore(connection, id_, mail_settings::IsChilkat(frame_.Setting("MailComponent")), stored_password_,
-                                 key);
+  mail_settings::MailConfigStore(connection, id_, mail_settings::IsChilkat(frame_.Setting("MailComponent")),
+                                 stored_password_, key);
   mail_settings::MailConfigFieldCopy(connection, stored_password_, key);
   transaction.Commit();
   outcome_ = Outcome::Saved;

@@ -18,7 +18,8 @@ bool SwitchOn(std::string_view name) { return Posted(name) == "ON"; }
 std::string Trimmed(std::string_view name) { return TrimBlanks(Posted(name)); }
 
 bool AllDigits(std::string_view text) {
-  return !text.empty() && text.size() <= 9 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !text.empty() && text.size() <= 9 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // The password to store: a typed one protected; a blank post keeps the stored one (protected on
@@ -41,16 +42,11 @@ vb::Variant CopiedValue(const CopyField& field, const vb::Variant& stored_passwo
       while (!value.empty() && value.back() == ' ') value.pop_back();
       return vb::Variant(value);
     }
-    case CopyForm::Trimmed:
-      return vb::Variant(Trimmed(field.column));
-    case CopyForm::Password:
-      return vb::Variant(PasswordToStore(stored_password, secret_key));
-    case CopyForm::ReplyTo:
-      return vb::Variant(ReplyAddress());
-    case CopyForm::Switch:
-      return vb::Variant(SwitchOn(field.column));
-    case CopyForm::Notes:
-      return vb::Variant(NotesEscaping(Frame::RequestValue(field.column)));
+    case CopyForm::Trimmed: return vb::Variant(Trimmed(field.column));
+    case CopyForm::Password: return vb::Variant(PasswordToStore(stored_password, secret_key));
+    case CopyForm::ReplyTo: return vb::Variant(ReplyAddress());
+    case CopyForm::Switch: return vb::Variant(SwitchOn(field.column));
+    case CopyForm::Notes: return vb::Variant(NotesEscaping(Frame::RequestValue(field.column)));
   }
   return vb::Variant();
 }
@@ -63,13 +59,15 @@ void MailConfigStore(db::Connection& connection, long long id, bool chilkat, con
                      std::string_view secret_key) {
   if (chilkat) {
     connection.Execute(
-        "UPDATE Mail_Configuration SET SMTPHost = ?, SMTPPort = ?, SMTPUsername = ?, SMTPPassword = ?, SMTPLoginDomain = ?, "
+        "UPDATE Mail_Configuration SET SMTPHost = ?, SMTPPort = ?, SMTPUsername = ?, SMTPPassword = ?, SMTPLoginDomain "
+        "= ?, "
         "SMTPAuthMethod = ?, FromName = ? WHERE ID = ?",
         Trimmed("SMTPHost"), Trimmed("SMTPPort"), Trimmed("SMTPUsername"), PasswordToStore(stored_password, secret_key),
         Trimmed("SMTPLoginDomain"), Trimmed("SMTPAuthMethod"), Trimmed("FromName"), id);
   }
   connection.Execute(
-      "UPDATE Mail_Configuration SET FromAdress = ?, ReplyTo = ?, AddTo = ?, CCTo = ?, BccTo = ?, Subject = ?, Body = ?, "
+      "UPDATE Mail_Configuration SET FromAdress = ?, ReplyTo = ?, AddTo = ?, CCTo = ?, BccTo = ?, Subject = ?, Body = "
+      "?, "
       "NoMailToActor = ?, ApplyIfPrimaryHostDown = ?, Notes = ?, Update_Date = ? WHERE ID = ?",
       Trimmed("FromAdress"), ReplyAddress(), Trimmed("AddTo"), Trimmed("CCTo"), Trimmed("BccTo"), Trimmed("Subject"),
       Trimmed("Body"), SwitchOn("NoMailToActor"), SwitchOn("ApplyIfPrimaryHostDown"),
@@ -90,7 +88,8 @@ std::vector<long long> ChosenMenuItems(std::string_view posted) {
   std::size_t at = 0;
   while (at <= posted.size()) {
     const std::size_t comma = posted.find(',', at);
-    const std::string element = TrimBlanks(posted.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at));
+    const std::string element =
+        TrimBlanks(posted.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at));
     if (AllDigits(element)) items.push_back(std::stoll(element));
     if (comma == std::string_view::npos) break;
     at = comma + 1;
@@ -108,7 +107,8 @@ void MailConfigFieldCopy(db::Connection& connection, const vb::Variant& stored_p
   std::string assignments;
   std::vector<vb::Variant> values;
   for (const int number : ChosenCopyFields(Posted("ApplyMailConfigFields"))) {
-    const auto field = std::find_if(kCopyFields.begin(), kCopyFields.end(), [&](const CopyField& f) { return f.number == number; });
+    const auto field =
+        std::find_if(kCopyFields.begin(), kCopyFields.end(), [&](const CopyField& f) { return f.number == number; });
     assignments += std::string(field->column) + " = ?, ";
     values.push_back(CopiedValue(*field, stored_password, secret_key));
   }
@@ -118,9 +118,9 @@ void MailConfigFieldCopy(db::Connection& connection, const vb::Variant& stored_p
   for (const long long item : items) {
     std::vector<vb::Variant> selection = hosts;
     selection.emplace_back(item);
-    db::Recordset rows = connection.ExecuteWith(
-        "SELECT ID FROM Mail_Configuration WHERE SMTPHostNumber IN (" + host_marks + ") AND MenuItemNumber = ? ORDER BY SMTPHostNumber, ID",
-        selection);
+    db::Recordset rows = connection.ExecuteWith("SELECT ID FROM Mail_Configuration WHERE SMTPHostNumber IN (" +
+                                                    host_marks + ") AND MenuItemNumber = ? ORDER BY SMTPHostNumber, ID",
+                                                selection);
     std::vector<vb::Variant> ids;
     for (; !rows.Eof(); rows.MoveNext()) ids.push_back(rows.Field("ID"));
     rows.Close();

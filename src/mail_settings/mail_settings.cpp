@@ -71,7 +71,8 @@ void cmail_settings::Grid() {
   for (int n = 1; n <= 16 && !rules.Eof(); ++n) stored[n] = rules.Field("Menuitem" + std::to_string(n)).ToText();
   rules.Close();
   bool dark = true;
-  for (const mail_settings::CaptionedItem& item : mail_settings::CaptionedItems(frame_.Connection(), frame_.Language())) {
+  for (const mail_settings::CaptionedItem& item :
+       mail_settings::CaptionedItems(frame_.Connection(), frame_.Language())) {
     GridRow(item, stored[static_cast<std::size_t>(item.number)], dark);
     dark = !dark;
   }
@@ -139,7 +140,8 @@ void cmail_settings::Notes() {
   mail_settings::SettingValues(frame_, frame_.Blocks, {"Dark_Cell_Color", "Font", "Font_Size", "Font_Color"});
   frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Text(14));
-  db::Recordset notes = frame_.Connection().Execute("SELECT MailSettingsNotes FROM Mail_Settings ORDER BY rowid LIMIT 1");
+  db::Recordset notes =
+      frame_.Connection().Execute("SELECT MailSettingsNotes FROM Mail_Settings ORDER BY rowid LIMIT 1");
   frame_.Blocks.Next();
   if (!notes.Eof()) frame_.Out.Text(mail_settings::FieldText(notes.Field("MailSettingsNotes")));
   notes.Close();

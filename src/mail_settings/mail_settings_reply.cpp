@@ -43,8 +43,10 @@ void cmail_settings_reply::Execcmail_settings_reply() {
 void cmail_settings_reply::Store() {
   db::Connection& connection = frame_.Connection();
   db::Transaction transaction = connection.BeginTransaction();
-  connection.Execute("INSERT INTO Mail_Settings (MailSettingsNotes) SELECT '' WHERE NOT EXISTS (SELECT 1 FROM Mail_Settings)");
-  connection.Execute("UPDATE Mail_Settings SET MailSettingsNotes = ?", NotesEscaping(Frame::RequestValue("MailSettingsNotes")));
+  connection.Execute(
+      "INSERT INTO Mail_Settings (MailSettingsNotes) SELECT '' WHERE NOT EXISTS (SELECT 1 FROM Mail_Settings)");
+  connection.Execute("UPDATE Mail_Settings SET MailSettingsNotes = ?",
+                     NotesEscaping(Frame::RequestValue("MailSettingsNotes")));
   std::string assignments;
   std::vector<vb::Variant> letters;
   for (const mail_settings::CaptionedItem& item : mail_settings::CaptionedItems(connection, frame_.Language())) {
@@ -52,7 +54,8 @@ void cmail_settings_reply::Store() {
     letters.emplace_back(PostedLetters(item.number));
   }
   if (!assignments.empty()) {
-    connection.ExecuteWith("UPDATE Mail_Settings SET " + assignments + " WHERE rowid = (SELECT min(rowid) FROM Mail_Settings)",
+    connection.ExecuteWith("UPDATE Mail_Settings SET " + assignments +
+                               " WHERE rowid = (SELECT min(rowid) FROM Mail_Settings)",
                            letters);
   }
   transaction.Commit();

@@ -36,14 +36,16 @@ std::string CaptionLine(const vb::Variant& stored) { return DecodePageText(store
 
 std::vector<CaptionedItem> CaptionedItems(db::Connection& connection, std::string_view language) {
   const std::string suffix(language);
-  db::Recordset rows = connection.Execute("SELECT MenuitemNumber, MenuitemUpper" + suffix + " AS MenuItemUpper, MenuitemLower" +
-                                          suffix + " AS MenuItemLower, MailType FROM Menuitems WHERE MenuitemUpper" + suffix +
-                                          " <> '' ORDER BY MenuitemNumber");
+  db::Recordset rows =
+      connection.Execute("SELECT MenuitemNumber, MenuitemUpper" + suffix + " AS MenuItemUpper, MenuitemLower" + suffix +
+                         " AS MenuItemLower, MailType FROM Menuitems WHERE MenuitemUpper" + suffix +
+                         " <> '' ORDER BY MenuitemNumber");
   std::vector<CaptionedItem> items;
   for (; !rows.Eof(); rows.MoveNext()) {
     const std::optional<int> number = WholeNumber(rows.Field("MenuitemNumber"), 16);
     if (!number) continue;
-    items.push_back({*number, rows.Field("MenuItemUpper"), rows.Field("MenuItemLower"), rows.Field("MailType").ToText()});
+    items.push_back({*number, rows.Field("MenuItemUpper"), rows.Field("MenuItemLower"),
+                     rows.Field("MailType").ToText()});
   }
   rows.Close();
   return items;

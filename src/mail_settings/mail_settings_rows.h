@@ -43,10 +43,10 @@ std::string CaptionLine(const vb::Variant& stored);
 
 // A menu item that has a first caption line in the language.
 struct CaptionedItem {
-  int number = 0;        // MenuitemNumber, 1..16
-  vb::Variant upper;     // first caption line (stored form)
-  vb::Variant lower;     // second caption line (stored form, may be Null)
-  std::string mail_type; // the trigger letters the item offers ("" for Null)
+  int number = 0;         // MenuitemNumber, 1..16
+  vb::Variant upper;      // first caption line (stored form)
+  vb::Variant lower;      // second caption line (stored form, may be Null)
+  std::string mail_type;  // the trigger letters the item offers ("" for Null)
 };
 
 // The items whose MenuitemUpper<language> is neither empty nor Null, in MenuitemNumber order;

@@ -73,7 +73,8 @@ TestMailOutcome TestMailSend(Frame& frame, const vb::Variant& stored_password) {
   context.deleted_record = Frame::SessionValue(session_names::kDeleteRecord).ToText();
   try {
     outcome.subject = mail::ExpandSubject(frame.Connection(), vb::Variant(TrimBlanks(Posted("Subject"))), context);
-    outcome.body = mail::JoinBodyParts(mail::ExpandBody(frame.Connection(), vb::Variant(TrimBlanks(Posted("Body"))), context));
+    outcome.body =
+        mail::JoinBodyParts(mail::ExpandBody(frame.Connection(), vb::Variant(TrimBlanks(Posted("Body"))), context));
   } catch (const std::exception& fault) {
     outcome.kind = TestMailOutcome::Kind::TemplateFault;
     outcome.reason = fault.what();

@@ -91,8 +91,8 @@ void creport_file::ShowReportPage(const fs::path& file, bool signed_in) {
   frame_.ValuesThenBlocks({AsMarkup(page.font), AsMarkup(page.small_size), AsText(page.date)});
   if (page.report_id) {
     frame_.Blocks.Next();
-    frame_.ValuesThenBlocks({AsUrl(vb::Variant(static_cast<double>(*page.report_id))), AsUrl(page.language), AsMarkup(page.font),
-                             AsMarkup(page.small_size), AsMarkup(page.caption)});
+    frame_.ValuesThenBlocks({AsUrl(vb::Variant(static_cast<double>(*page.report_id))), AsUrl(page.language),
+                             AsMarkup(page.font), AsMarkup(page.small_size), AsMarkup(page.caption)});
     frame_.Blocks.Skip(4);
   } else {
     frame_.Blocks.Skip(6);

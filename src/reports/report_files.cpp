@@ -56,7 +56,8 @@ void WriteWhole(const fs::path& file, const std::string& content) {
     if (!out) {
       std::error_code ignored;
       fs::remove(temporary, ignored);
-      throw vb::RuntimeError(vb::kErrFileNotFound, "The report file " + file.filename().string() + " cannot be written");
+      throw vb::RuntimeError(vb::kErrFileNotFound,
+                             "The report file " + file.filename().string() + " cannot be written");
     }
   }
   fs::rename(temporary, file);

@@ -32,15 +32,15 @@ std::string PrivateKey(std::string_view login);
 
 // What the report page file shows.
 struct ReportPage {
-  std::string title;          // the settings row's Program_Title
+  std::string title;  // the settings row's Program_Title
   std::string stem;
-  std::string font;           // the settings row's Font
-  std::string small_size;     // Font_Size less 1 (at least 1)
-  std::string size;           // Font_Size
-  std::string date;           // "<date>,<time>" of the run
+  std::string font;                    // the settings row's Font
+  std::string small_size;              // Font_Size less 1 (at least 1)
+  std::string size;                    // Font_Size
+  std::string date;                    // "<date>,<time>" of the run
   std::optional<long long> report_id;  // while the report is stored
-  std::string language;       // the report language of the favourites link
-  std::string caption;        // the favourites text, or the deleted-report message
+  std::string language;                // the report language of the favourites link
+  std::string caption;                 // the favourites text, or the deleted-report message
 };
 
 // Writes the five result files and the report page file of `lines` into `folder` (made when

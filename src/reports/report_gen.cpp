@@ -58,20 +58,19 @@ void creport_gen::ReportChoice() {
 // One entry per distinct name of the language; the chosen one marked.
 void creport_gen::ReportList() {
   const int first = frame_.Blocks.Position();
-  frame_.Connection().ForEachRow(
-      "SELECT ReportName" + language_ + " FROM Reports WHERE ReportName" + language_ + " <> '' GROUP BY ReportName" +
-          language_ + " ORDER BY ReportName" + language_,
-      {}, [&](const db::RowView& row) {
-        const std::string stored(row.Text(0));
-        BlockCursor pass;
-        pass.SkipTo(first);
-        if (stored == chosen_name_) pass.Skip(3);
-        pass.Next();
-        frame_.Out.Text(stored);
-        pass.Next();
-        frame_.Out.Text(reports::ReportNameShown(stored));
-        pass.Next();
-      });
+  frame_.Connection().ForEachRow("SELECT ReportName" + language_ + " FROM Reports WHERE ReportName" + language_ +
+                                     " <> '' GROUP BY ReportName" + language_ + " ORDER BY ReportName" + language_,
+                                 {}, [&](const db::RowView& row) {
+                                   const std::string stored(row.Text(0));
+                                   BlockCursor pass;
+                                   pass.SkipTo(first);
+                                   if (stored == chosen_name_) pass.Skip(3);
+                                   pass.Next();
+                                   frame_.Out.Text(stored);
+                                   pass.Next();
+                                   frame_.Out.Text(reports::ReportNameShown(stored));
+                                   pass.Next();
+                                 });
   frame_.Blocks.Skip(6);
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Text(12))});
@@ -80,10 +79,10 @@ void creport_gen::ReportList() {
 // The chosen report's query, name and notes (an empty form when no row bears the name), then the
 // hint of the actions the group may take.
 void creport_gen::ReportFields() {
-  db::Recordset row = frame_.Connection().Execute(
-      "SELECT ReportName" + language_ + " AS Name, SQL, ReportNotes" + language_ + " AS Notes FROM Reports WHERE ReportName" +
-          language_ + " = ?",
-      vb::Variant(chosen_name_));
+  db::Recordset row =
+      frame_.Connection().Execute("SELECT ReportName" + language_ + " AS Name, SQL, ReportNotes" + language_ +
+                                      " AS Notes FROM Reports WHERE ReportName" + language_ + " = ?",
+                                  vb::Variant(chosen_name_));
   const bool found = !row.Eof();
   frame_.Out.Text(found ? chosen_name_ : std::string());
   frame_.Blocks.Next();

@@ -72,7 +72,8 @@ void creport_gen_result::Execcreport_gen_result() {
 // "V" on menu item 10, and no "password" or "secret" in the posted query (any letter case).
 void creport_gen_result::ReportGuard() {
   const std::string posted = Frame::RequestValue("ReportSQL").ToText();
-  const bool refused = !frame_.RightHolds(kReportsMenuItem, "V") || HoldsWord(posted, "password") || HoldsWord(posted, "secret");
+  const bool refused =
+      !frame_.RightHolds(kReportsMenuItem, "V") || HoldsWord(posted, "password") || HoldsWord(posted, "secret");
   frame_.ExitRedirectWhen(refused, "view_denied.asp");
   own_rows_only_ = !frame_.RightHolds(kReportsMenuItem, "S");
 }
@@ -95,8 +96,8 @@ bool creport_gen_result::ReportValues() {
   const std::optional<std::string> language = reports::LanguageSuffix(lng);
   if (!language || !vb::IsNumeric(vb::Variant(rep_id_))) return false;
   language_ = *language;
-  db::Recordset row = frame_.Connection().Execute("SELECT ReportName" + language_ + " AS Name, SQL, ReportNotes" + language_ +
-                                                      " AS Notes FROM Reports WHERE ID = ?",
+  db::Recordset row = frame_.Connection().Execute("SELECT ReportName" + language_ + " AS Name, SQL, ReportNotes" +
+                                                      language_ + " AS Notes FROM Reports WHERE ID = ?",
                                                   vb::Variant(vb::CDbl(vb::Variant(rep_id_))));
   if (row.Eof()) return false;
   report_name_ = row.Field("Name").ToText();
@@ -122,7 +123,8 @@ void creport_gen_result::ReportRun() {
   sql = ReplaceAll(sql, "reportnotes", "reportnotes" + frame_.Language());
   std::optional<reports::OwnRows> own;
   if (own_rows_only_) {
-    own = reports::OwnRows{Frame::UserThenAdminId(), Frame::SessionValue(session_names::kUserName).ToText(), frame_.RequestGroup};
+    own = reports::OwnRows{Frame::UserThenAdminId(), Frame::SessionValue(session_names::kUserName).ToText(),
+                           frame_.RequestGroup};
     folder_ = reports::RunFolder(own->login);
   }
   result_ = reports::RunReport(frame_.Connection(), sql, own ? &*own : nullptr);
@@ -161,14 +163,16 @@ void creport_gen_result::FileLinks() {
     std::string_view suffix;
     int text;
   };
-  static constexpr Link kLinks[] = {{reports::kCommaSuffix, 1}, {reports::kSemicolonSuffix, 2}, {reports::kFixedSuffix, 3},
-                                    {reports::kPageSuffix, 6},  {reports::kTabSuffix, 4},       {reports::kTextSuffix, 5}};
+  static constexpr Link kLinks[] = {{reports::kCommaSuffix, 1}, {reports::kSemicolonSuffix, 2},
+                                    {reports::kFixedSuffix, 3}, {reports::kPageSuffix, 6},
+                                    {reports::kTabSuffix, 4},   {reports::kTextSuffix, 5}};
   const std::string base = "reports/" + (folder_.empty() ? std::string() : folder_ + "/") + stem_;
   frame_.Blocks.Next();
   for (const Link& link : kLinks) {
     frame_.Out.Text(base + std::string(link.suffix));
     frame_.Blocks.Next();
-    frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(link.text))});
+    frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
+                             AsMarkup(frame_.Text(link.text))});
   }
 }
 
@@ -181,8 +185,8 @@ void creport_gen_result::StoreStep() {
     frame_.Blocks.Skip(reports::kStoreBlocks);
     return;
   }
-  store_message_ = reports::ReportStore(
-      frame_, notifier_, {report_name_, new_report_name_, report_sql_, report_notes_, language_});
+  store_message_ =
+      reports::ReportStore(frame_, notifier_, {report_name_, new_report_name_, report_sql_, report_notes_, language_});
 }
 
 // The report page file: the rows, the date, and the favourites link while the report is stored
@@ -192,8 +196,9 @@ void creport_gen_result::ReportPageFile() {
   std::optional<long long> id;
   for (const std::string& name : {new_report_name_, report_name_}) {
     if (name.empty() || id) continue;
-    db::Recordset row = frame_.Connection().Execute("SELECT ID FROM Reports WHERE ReportName" + language_ + " = ? ORDER BY ID",
-                                                    vb::Variant(name));
+    db::Recordset row =
+        frame_.Connection().Execute("SELECT ID FROM Reports WHERE ReportName" + language_ + " = ? ORDER BY ID",
+                                    vb::Variant(name));
     if (!row.Eof()) id = static_cast<long long>(vb::CDbl(row.Field("ID")));
   }
   frame_.Blocks.Next();
@@ -215,7 +220,8 @@ void creport_gen_result::ReportPageFile() {
   page.date = vb::Variant(vb::Date()).ToText() + "," + vb::Variant(vb::Time()).ToText();
   page.report_id = id;
   page.language = language_;
-  page.caption = id ? TextOr(frame_, kFavouritesText, kFavouritesBuiltIn) : TextOr(frame_, kDeletedReportText, kDeletedBuiltIn);
+  page.caption =
+      id ? TextOr(frame_, kFavouritesText, kFavouritesBuiltIn) : TextOr(frame_, kDeletedReportText, kDeletedBuiltIn);
   reports::WriteReportFiles(std::filesystem::path(Frame::MapPath("reports")) / folder_, stem_, result_.lines,
                             result_.fixed_lines, page);
 }
@@ -224,8 +230,9 @@ void creport_gen_result::ReportPageFile() {
 void creport_gen_result::PageEnd() {
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
-                           AsMarkup(store_message_ > 0 ? frame_.Text(store_message_) : std::string()), AsText(new_report_name_),
-                           AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(13))});
+                           AsMarkup(store_message_ > 0 ? frame_.Text(store_message_) : std::string()),
+                           AsText(new_report_name_), AsMarkup(frame_.Setting("Font")),
+                           AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(13))});
 }
 
 }  // namespace pelko

@@ -29,7 +29,9 @@ std::string AnglesShown(std::string text) {
 
 std::string ReportNameEscaping(std::string_view name) { return AnglesStored(ReplaceAll(name, "'", kNameApostrophe)); }
 
-std::string ReportNotesEscaping(std::string_view notes) { return AnglesStored(ReplaceAll(notes, "'", kNotesApostrophe)); }
+std::string ReportNotesEscaping(std::string_view notes) {
+  return AnglesStored(ReplaceAll(notes, "'", kNotesApostrophe));
+}
 
 std::string ReportNameShown(std::string_view stored) { return AnglesShown(ReplaceAll(stored, kNameApostrophe, "'")); }
 
@@ -46,7 +48,8 @@ std::string FileStem(std::string_view name) {
   std::string stem;
   for (std::size_t i = 0; i < name.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(name[i]);
-    const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '^' || c == '-';
+    const bool kept =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '^' || c == '-';
     if (kept) {
       stem += static_cast<char>(c);
       continue;

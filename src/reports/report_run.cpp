@@ -15,9 +15,8 @@ constexpr std::size_t kMostPadding = 254;
 constexpr std::string_view kEndMarker = "\xC2\xAC";  // "¬": a part that ends its row's padded line
 
 std::size_t CharacterCount(std::string_view text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(),
+                                                [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 std::string FirstCharacters(std::string_view text, std::size_t count) {

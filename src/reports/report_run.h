@@ -26,12 +26,12 @@ struct OwnRows {
 };
 
 struct ReportResult {
-  std::vector<std::string> lines;         // one per row, as the comma file holds them
-  std::vector<std::string> fixed_lines;   // the padded parts of the rows in the table
-  std::size_t rows_left_out = 0;          // rows beyond the table
-  std::size_t rows_cut = 0;               // rows with parts beyond the table
-  bool gave_rows = true;                  // false: the statement returned no result columns
-  std::string failure;                    // the database's message when the query failed
+  std::vector<std::string> lines;        // one per row, as the comma file holds them
+  std::vector<std::string> fixed_lines;  // the padded parts of the rows in the table
+  std::size_t rows_left_out = 0;         // rows beyond the table
+  std::size_t rows_cut = 0;              // rows with parts beyond the table
+  bool gave_rows = true;                 // false: the statement returned no result columns
+  std::string failure;                   // the database's message when the query failed
 };
 
 // A row's values joined and tidied as the result files hold it.

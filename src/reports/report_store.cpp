@@ -23,13 +23,15 @@ struct StoredReport {
   std::string notes;
 };
 
-std::optional<StoredReport> FindByName(db::Connection& connection, const std::string& language, const std::string& name) {
+std::optional<StoredReport> FindByName(db::Connection& connection, const std::string& language,
+                                       const std::string& name) {
   if (name.empty()) return std::nullopt;
-  db::Recordset row = connection.Execute("SELECT ID, SQL, ReportNotes" + language + " AS Notes FROM Reports WHERE ReportName" +
-                                             language + " = ? ORDER BY ID",
+  db::Recordset row = connection.Execute("SELECT ID, SQL, ReportNotes" + language +
+                                             " AS Notes FROM Reports WHERE ReportName" + language + " = ? ORDER BY ID",
                                          vb::Variant(name));
   if (row.Eof()) return std::nullopt;
-  return StoredReport{static_cast<long long>(vb::CDbl(row.Field("ID"))), row.Field("SQL").ToText(), row.Field("Notes").ToText()};
+  return StoredReport{static_cast<long long>(vb::CDbl(row.Field("ID"))), row.Field("SQL").ToText(),
+                      row.Field("Notes").ToText()};
 }
 
 // The update notification ("U", "$3") with an empty change list.
@@ -66,7 +68,8 @@ int ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValues& v) {
       message = kNameTakenText;
       frame.Blocks.Skip(mail::kPointBlocks);
     } else {
-      connection.Execute("INSERT INTO Reports (ReportName" + v.language + ", SQL, ReportNotes" + v.language + ") VALUES (?, ?, ?)",
+      connection.Execute("INSERT INTO Reports (ReportName" + v.language + ", SQL, ReportNotes" + v.language +
+                             ") VALUES (?, ?, ?)",
                          vb::Variant(v.new_name), vb::Variant(v.query), vb::Variant(v.notes));
       notifier.InsertPoint("");
       message = kStoredText;
@@ -82,7 +85,8 @@ int ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValues& v) {
       message = kNameTakenText;
       frame.Blocks.Skip(mail::kPointBlocks);
     } else {
-      connection.Execute("UPDATE Reports SET ReportName" + v.language + " = ?, ReportNotes" + v.language + " = ? WHERE ID = ?",
+      connection.Execute("UPDATE Reports SET ReportName" + v.language + " = ?, ReportNotes" + v.language +
+                             " = ? WHERE ID = ?",
                          vb::Variant(v.new_name), vb::Variant(v.notes), vb::Variant(old_row->id));
       UpdateNotification(frame, notifier);
       message = kRenamedText;
@@ -94,8 +98,8 @@ int ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValues& v) {
 
   // Query change: the same name with a new query.
   if (holds("U") && old_row && same_name && !v.query.empty() && v.query != stored_query) {
-    connection.Execute("UPDATE Reports SET SQL = ?, ReportNotes" + v.language + " = ? WHERE ID = ?", vb::Variant(v.query),
-                       vb::Variant(v.notes), vb::Variant(old_row->id));
+    connection.Execute("UPDATE Reports SET SQL = ?, ReportNotes" + v.language + " = ? WHERE ID = ?",
+                       vb::Variant(v.query), vb::Variant(v.notes), vb::Variant(old_row->id));
     UpdateNotification(frame, notifier);
     message = kQueryChangedText;
   } else {

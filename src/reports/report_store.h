@@ -20,11 +20,11 @@ namespace pelko::reports {
 inline constexpr int kStoreBlocks = 2 + 5 * mail::kPointBlocks + 4;
 
 struct StoreValues {
-  std::string old_name;   // ReportName as posted (stored form)
-  std::string new_name;   // NewReportName in stored form
-  std::string query;      // ReportSQL
-  std::string notes;      // ReportNotes in stored form
-  std::string language;   // one of the five suffixes
+  std::string old_name;  // ReportName as posted (stored form)
+  std::string new_name;  // NewReportName in stored form
+  std::string query;     // ReportSQL
+  std::string notes;     // ReportNotes in stored form
+  std::string language;  // one of the five suffixes
 };
 
 // Runs the store step; writes its template blocks (two, then for each of the five operations its

@@ -37,8 +37,9 @@ void OverlapListing::Write(const std::string& sign, vb::DateTime start, vb::Date
   const SqlCondition overlap = OverlapCondition(start, end);
   std::vector<vb::Variant> parameters{vb::Variant(sign)};
   parameters.insert(parameters.end(), overlap.parameters.begin(), overlap.parameters.end());
-  db::Recordset rows = connection.ExecuteWith(
-      "SELECT * FROM Reservations WHERE Sign = ? AND " + overlap.text + " ORDER BY QTimer", parameters);
+  db::Recordset rows =
+      connection.ExecuteWith("SELECT * FROM Reservations WHERE Sign = ? AND " + overlap.text + " ORDER BY QTimer",
+                             parameters);
 
   const bool sees_all = frame_.RightHolds(menu_items::kReservations, "S");
   const vb::Variant font = frame_.Setting("Font");

@@ -21,9 +21,7 @@ std::optional<int> WholeWithin(std::string_view text, int highest) {
   return value;
 }
 
-std::string Posted(const RequestLookup& request, std::string_view name) {
-  return TrimBlanks(request(name).ToText());
-}
+std::string Posted(const RequestLookup& request, std::string_view name) { return TrimBlanks(request(name).ToText()); }
 
 // The moment of a day text and a time, when both are valid.
 std::optional<vb::DateTime> MomentOf(std::string_view day_text, std::string_view hour, std::string_view minute,
@@ -51,8 +49,8 @@ std::string DayText(std::string_view day, std::string_view month, std::string_vi
          std::string(year);
 }
 
-std::string DateTimeText(std::string_view day, std::string_view month, std::string_view year,
-                         std::string_view hour, std::string_view minute, vb::DateOrder order) {
+std::string DateTimeText(std::string_view day, std::string_view month, std::string_view year, std::string_view hour,
+                         std::string_view minute, vb::DateOrder order) {
   return DayText(day, month, year, order) + " " + std::string(hour) + ":" + std::string(minute) + ":00 ";
 }
 

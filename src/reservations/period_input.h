@@ -25,8 +25,8 @@ using RequestLookup = std::function<vb::Variant(std::string_view)>;
 // "<d>/<m>/<y>", or "<m>/<d>/<y>" in the month-first order, the parts joined as they stand.
 std::string DayText(std::string_view day, std::string_view month, std::string_view year, vb::DateOrder order);
 // "<day text> <h>:<m>:00 ": the date text of a moment built from its parts (one trailing blank).
-std::string DateTimeText(std::string_view day, std::string_view month, std::string_view year,
-                         std::string_view hour, std::string_view minute, vb::DateOrder order);
+std::string DateTimeText(std::string_view day, std::string_view month, std::string_view year, std::string_view hour,
+                         std::string_view minute, vb::DateOrder order);
 
 // A time part made two-digit for display: one character gets a leading "0", any other length
 // stays as it is.

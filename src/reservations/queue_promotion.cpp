@@ -216,8 +216,10 @@ void PromotionMail(Frame& frame, long long id, const PromotionRequest& request, 
   std::string selection;
   for (long long host : hosts) selection += (selection.empty() ? "" : ",") + std::to_string(host);
   // The selection is built from fixed numbers above, never from stored text.
-  db::Recordset rows = connection.Execute("SELECT * FROM Mail_Configuration WHERE MenuItemNumber = 2 AND "
-                                          "SMTPHostNumber IN (" + selection + ") ORDER BY SMTPHostNumber");
+  db::Recordset rows = connection.Execute(
+      "SELECT * FROM Mail_Configuration WHERE MenuItemNumber = 2 AND "
+      "SMTPHostNumber IN (" +
+      selection + ") ORDER BY SMTPHostNumber");
   const vb::Variant component = frame.Setting("MailComponent");
   for (; !rows.Eof(); rows.MoveNext()) {
     const long long host = static_cast<long long>(vb::Val(Trimmed(rows.Field("SMTPHostNumber"))));
@@ -278,7 +280,8 @@ std::vector<long long> PromoteWaiting(db::Connection& connection, const QueueSna
   promoted.erase(std::unique(promoted.begin(), promoted.end()), promoted.end());
   if (promoted.empty()) return promoted;
 
-  db::Recordset settings = connection.Execute("SELECT Confir_Waiting_Time FROM Reservation_Queue_Settings ORDER BY ID LIMIT 1");
+  db::Recordset settings =
+      connection.Execute("SELECT Confir_Waiting_Time FROM Reservation_Queue_Settings ORDER BY ID LIMIT 1");
   if (settings.Eof()) return promoted;  // no settings row: no deadline
   const vb::Variant hours = settings.Field("Confir_Waiting_Time");
   settings.Close();

@@ -28,8 +28,9 @@ std::vector<long long> QueueUpkeep::Settle(db::Connection& connection, std::stri
 std::vector<std::string> ItemsOfReservations(db::Connection& connection, std::string_view where,
                                              const std::vector<vb::Variant>& values) {
   std::vector<std::string> items;
-  db::Recordset signs = connection.ExecuteWith(
-      "SELECT DISTINCT Sign FROM Reservations WHERE " + std::string(where) + " AND Sign <> ''", values);
+  db::Recordset signs =
+      connection.ExecuteWith("SELECT DISTINCT Sign FROM Reservations WHERE " + std::string(where) + " AND Sign <> ''",
+                             values);
   for (; !signs.Eof(); signs.MoveNext()) items.push_back(signs.Field("Sign").ToText());
   signs.Close();
   return items;

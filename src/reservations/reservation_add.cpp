@@ -141,9 +141,9 @@ void creservation_add::EndDefault() {
   const vb::DateOrder order = vb::DateOrderFor(vb::CBool(frame_.Setting("English_Date_Format").IsNull()
                                                              ? vb::Variant(false)
                                                              : frame_.Setting("English_Date_Format")));
-  const auto start = vb::TryParseDateText(
-      reservations::DayText(start_day_, start_month_, start_year_, order) + " " + start_hour_ + ":" + start_minute_,
-      order);
+  const auto start = vb::TryParseDateText(reservations::DayText(start_day_, start_month_, start_year_, order) + " " +
+                                              start_hour_ + ":" + start_minute_,
+                                          order);
   if (!start) {
     end_day_ = start_day_;
     end_month_ = start_month_;
@@ -317,7 +317,8 @@ void creservation_add::RecurrenceRows() {
   plain_options(1, 5);
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsMarkup(size)});
-  const vb::Variant first_day = frame_.Connection().Execute("Select First_Day from Calendar_Settings").Field("First_Day");
+  const vb::Variant first_day =
+      frame_.Connection().Execute("Select First_Day from Calendar_Settings").Field("First_Day");
   const int first = first_day.IsNull() || first_day.ToText().empty() ? 1 : static_cast<int>(vb::CDbl(first_day));
   for (int k = first; k <= first + 6; ++k) {
     const int day = k % 7 == 0 ? 7 : k % 7;
@@ -349,8 +350,8 @@ void creservation_add::EventList() {
   const vb::Variant size = frame_.Setting("Font_Size");
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(row_colour_a_), AsMarkup(font), AsMarkup(size),
-                           AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Text(22)),
-                           AsMarkup(row_colour_a_), AsMarkup(font), AsMarkup(size), AsMarkup(row_colour_a_)});
+                           AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Text(22)), AsMarkup(row_colour_a_),
+                           AsMarkup(font), AsMarkup(size), AsMarkup(row_colour_a_)});
   frame_.Blocks.Next();
   for (const reservations::EventChoice& event : reservations::EventChoices(frame_, requester_.group)) {
     frame_.Blocks.WriteAhead(0);
@@ -377,9 +378,8 @@ void creservation_add::ItemList() {
   const vb::Variant size = frame_.Setting("Font_Size");
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(row_colour_b_), AsMarkup(font), AsMarkup(size),
-                           AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Text(23)),
-                           AsMarkup(row_colour_b_), AsMarkup(font), AsMarkup(size), AsMarkup(row_colour_b_),
-                           AsMarkup(font), AsMarkup(size)});
+                           AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Text(23)), AsMarkup(row_colour_b_),
+                           AsMarkup(font), AsMarkup(size), AsMarkup(row_colour_b_), AsMarkup(font), AsMarkup(size)});
   frame_.Blocks.Next();
   const bool sees_all = frame_.RightHolds(menu_items::kItems, "S");
   std::vector<std::string> details;
@@ -422,9 +422,9 @@ void creservation_add::FormFoot() {
   const vb::Variant size = frame_.Setting("Font_Size");
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(row_colour_a_), AsMarkup(font), AsMarkup(size),
-                           AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Text(24)),
-                           AsMarkup(row_colour_a_), AsMarkup(font), AsMarkup(size), AsMarkup(row_colour_a_),
-                           AsText(default_notes_), AsMarkup(frame_.Text(25))});
+                           AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Text(24)), AsMarkup(row_colour_a_),
+                           AsMarkup(font), AsMarkup(size), AsMarkup(row_colour_a_), AsText(default_notes_),
+                           AsMarkup(frame_.Text(25))});
   if (frame_.RightHolds(menu_items::kNewReservation, "I")) {
     frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(26));

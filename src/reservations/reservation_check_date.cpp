@@ -71,8 +71,9 @@ db::Recordset ReadExamined(Frame& frame, long long id, std::string_view columns)
   const SqlCondition owner = frame.OwnerRule(menu_items::kReservations, "S", "Login_Id", "Reservation_Name");
   std::vector<vb::Variant> parameters{vb::Variant(id)};
   parameters.insert(parameters.end(), owner.parameters.begin(), owner.parameters.end());
-  return frame.Connection().ExecuteWith(
-      "SELECT " + std::string(columns) + " FROM Reservations WHERE ID = ? AND " + owner.text, parameters);
+  return frame.Connection().ExecuteWith("SELECT " + std::string(columns) + " FROM Reservations WHERE ID = ? AND " +
+                                            owner.text,
+                                        parameters);
 }
 
 bool HasPeriod(const db::Recordset& row) {
@@ -214,7 +215,8 @@ void creservation_check_date::CheckReservation(std::optional<long long> id) {
   count_sql += overlap.text + " AND Sign = ?";
   parameters.insert(parameters.end(), overlap.parameters.begin(), overlap.parameters.end());
   parameters.push_back(row.Field("Sign"));
-  const long long counts = static_cast<long long>(vb::CDbl(frame_.Connection().ExecuteWith(count_sql, parameters).Field("Counts")));
+  const long long counts =
+      static_cast<long long>(vb::CDbl(frame_.Connection().ExecuteWith(count_sql, parameters).Field("Counts")));
   block(55);
   if (counts <= 0) return;
 

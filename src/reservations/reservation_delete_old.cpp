@@ -57,7 +57,8 @@ void creservation_delete_old::DeleteOlderThan(long long days) {
   db::Transaction transaction = connection.BeginTransaction();
   const std::vector<vb::Variant> ended = {vb::Variant(before)};
   const auto upkeep =
-      reservations::QueueUpkeep::Before(connection, reservations::ItemsOfReservations(connection, "Date_End < ?", ended));
+      reservations::QueueUpkeep::Before(connection,
+                                        reservations::ItemsOfReservations(connection, "Date_End < ?", ended));
   connection.ExecuteWith("DELETE FROM Reservations WHERE Date_End < ?", ended);
   connection.Execute("DELETE FROM Comments WHERE Date_End < ?", before);
   // The purge opens no settings row and so sends no mail: the promoted get their deadline only.

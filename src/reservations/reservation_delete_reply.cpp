@@ -88,8 +88,9 @@ void creservation_delete_reply::DeleteReservations() {
 
   const std::string where = series ? "RecurrRefId = ?" : "ID = ?";
   const long long key = series ? series_ : id_;
-  const auto upkeep = reservations::QueueUpkeep::Before(
-      connection, reservations::ItemsOfReservations(connection, where, {vb::Variant(key)}));
+  const auto upkeep =
+      reservations::QueueUpkeep::Before(connection,
+                                        reservations::ItemsOfReservations(connection, where, {vb::Variant(key)}));
   connection.Execute("DELETE FROM Reservations WHERE " + where, key);
   const std::vector<long long> promoted = upkeep.Settle(connection, frame_.Actor().display_name);
   transaction.Commit();
@@ -130,12 +131,9 @@ void creservation_delete_reply::ReturnLink() {
   const std::string yaxis = Trimmed(Frame::RequestValue("yaxis"));
   if (!yaxis.empty()) {
     frame_.Blocks.Next();
-    const std::pair<const char*, const char*> values[] = {{"yaxis=", "yaxis"},
-                                                          {"&Details=", "Details"},
-                                                          {"&navmonth=", "navmonth"},
-                                                          {"&navyear=", "navyear"},
-                                                          {"&calendardate=", "calendardate"},
-                                                          {"&dropdownboxmonth=", "DropDownBoxMonth"}};
+    const std::pair<const char*, const char*> values[] = {
+        {"yaxis=", "yaxis"},      {"&Details=", "Details"},           {"&navmonth=", "navmonth"},
+        {"&navyear=", "navyear"}, {"&calendardate=", "calendardate"}, {"&dropdownboxmonth=", "DropDownBoxMonth"}};
     for (const auto& [name, request_name] : values) {
       frame_.Out.Text(name);
       frame_.Out.Url(Trimmed(Frame::RequestValue(request_name)));

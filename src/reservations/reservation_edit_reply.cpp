@@ -42,8 +42,9 @@ std::set<long long> OverlapIds(db::Connection& connection, const std::string& it
   const SqlCondition overlap = reservations::OverlapCondition(start, end);
   std::vector<vb::Variant> parameters = {vb::Variant(item), queue_nr};
   parameters.insert(parameters.end(), overlap.parameters.begin(), overlap.parameters.end());
-  db::Recordset rows = connection.ExecuteWith(
-      "SELECT ID FROM Reservations WHERE Sign = ? AND QueueNr <= ? AND " + overlap.text, parameters);
+  db::Recordset rows =
+      connection.ExecuteWith("SELECT ID FROM Reservations WHERE Sign = ? AND QueueNr <= ? AND " + overlap.text,
+                             parameters);
   for (; !rows.Eof(); rows.MoveNext()) ids.insert(std::stoll(rows.Field("ID").ToText()));
   rows.Close();
   return ids;
@@ -212,7 +213,8 @@ void creservation_edit_reply::CommentPath() {
   if (row.Eof()) frame_.ExitRedirect("record_not_found.asp?what=comment");
   const vb::Variant owner = row.Field("Login_Id");
   row.Close();
-  if (!frame_.RightHolds(menu_items::kReservations, "U") && !frame_.IsOwnRow(owner)) frame_.ExitRedirect("view_denied.asp");
+  if (!frame_.RightHolds(menu_items::kReservations, "U") && !frame_.IsOwnRow(owner))
+    frame_.ExitRedirect("view_denied.asp");
   connection.Execute(
       "UPDATE Comments SET Notes = ?, Date_Start = ?, Date_End = ?, Login_Id = ?, Update_Date = ? WHERE ID = ?",
       TrimBlanks(NotesEscaping(Frame::RequestValue("Notes"))), vb::Variant(*period_->start_moment),

@@ -119,9 +119,8 @@ void ListRows::ActionLinks(const db::Recordset& row) {
     const std::string series = TrimBlanks(row.Field("RecurrRefId").ToText());
     BlocksAround(349, {AsUrl(id), AsUrl(vb::Variant(state_.orderby)), AsUrl(vb::Variant(page_)),
                        AsUrl(vb::Variant(state_.search_for)), AsUrl(vb::Variant(state_.search_where)),
-                       AsUrl(vb::Variant(series.empty() ? std::string("0") : series)),
-                       AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
-                       AsMarkup(frame_.Text(kTextDeleteCaption))});
+                       AsUrl(vb::Variant(series.empty() ? std::string("0") : series)), AsMarkup(frame_.Setting("Font")),
+                       AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(kTextDeleteCaption))});
   }
 }
 

@@ -24,8 +24,7 @@ bool SwitchOn(std::string_view name) { return Frame::RequestValue(name).ToText()
 void creservation_queue_settings_reply::Execcreservation_queue_settings_reply() {
   frame_.OpeningBeforeGuard();
   const bool submitted = !Frame::RequestValue("submit").ToText().empty();
-  frame_.RefererGuard(kToken, "view_denied.asp",
-                      !submitted || frame_.RightHolds(menu_items::kSettings, "U"));
+  frame_.RefererGuard(kToken, "view_denied.asp", !submitted || frame_.RightHolds(menu_items::kSettings, "U"));
   const Outcome outcome = submitted ? Store() : Outcome::NotSubmitted;
   frame_.HeadAndMenu();
   frame_.FontRun();
@@ -48,9 +47,10 @@ creservation_queue_settings_reply::Outcome creservation_queue_settings_reply::St
   if (chilkat && !whole_hours) return Outcome::BadWaitingTime;
   db::Transaction transaction = connection.BeginTransaction();
   if (chilkat) {
-    connection.Execute("UPDATE Reservation_Queue_Settings SET POP3Host = ?, POP3Username = ?, Confir_Waiting_Time = ? "
-                       "WHERE ID = 1",
-                       Posted("POP3Host"), Posted("POP3Username"), std::stoll(hours));
+    connection.Execute(
+        "UPDATE Reservation_Queue_Settings SET POP3Host = ?, POP3Username = ?, Confir_Waiting_Time = ? "
+        "WHERE ID = 1",
+        Posted("POP3Host"), Posted("POP3Username"), std::stoll(hours));
     const std::string password = Posted("POP3Password");
     if (!password.empty()) {
       connection.Execute("UPDATE Reservation_Queue_Settings SET POP3Password = ? WHERE ID = 1",

@@ -93,7 +93,8 @@ int RunServe(const CommandLine& line) {
   options.max_session_bytes = settings.max_session_bytes;
   options.folder_pages = {{"reports", "report_file.asp"}};
   options.log_requests = settings.request_log != "off";
-  if (settings.request_log == "file") options.log_file = platform::ResolveSettingPath(settings, settings.request_log_file);
+  if (settings.request_log == "file")
+    options.log_file = platform::ResolveSettingPath(settings, settings.request_log_file);
   if (!std::filesystem::is_directory(options.site_dir)) {
     std::cerr << "pelko: the page folder " << options.site_dir.string() << " does not exist\n";
     return 2;

@@ -102,7 +102,8 @@ void ccalendar_settings::Rows(const db::Recordset& row) {
   const vb::Variant& font = frame_.Setting("Font");
   const vb::Variant& size = frame_.Setting("Font_Size");
   const vb::Variant& colour = frame_.Setting("Font_Color");
-  CheckRow(kDark, {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(2))}, value("Abbreviate_Days"));
+  CheckRow(kDark, {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(2))},
+           value("Abbreviate_Days"));
   CheckRow(kBright, {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(3))},
            value("Abbreviate_Months"));
   CheckRow(kDark,
@@ -116,8 +117,8 @@ void ccalendar_settings::Rows(const db::Recordset& row) {
   frame_.Out.Markup(frame_.Setting(kBright));
   frame_.Blocks.Next();
   const std::string agent = Frame::ServerVariable("HTTP_User-Agent").ToText();
-  const bool old_explorer = vb::InStr(agent, "MSIE", vb::CompareMode::Text) > 0 &&
-                            vb::InStr(agent, "Opera", vb::CompareMode::Text) == 0;
+  const bool old_explorer =
+      vb::InStr(agent, "MSIE", vb::CompareMode::Text) > 0 && vb::InStr(agent, "Opera", vb::CompareMode::Text) == 0;
   if (old_explorer) {
     frame_.Blocks.Next();
     frame_.Blocks.Skip();
@@ -136,7 +137,8 @@ void ccalendar_settings::Rows(const db::Recordset& row) {
   bool dark = true;
   for (const Plain& plain : {Plain{"Font_Color", 9}, Plain{"Weekday_Font", 10}, Plain{"Weekday_Font_Size", 11},
                              Plain{"Weekday_Font_Color", 12}}) {
-    ValueRow(dark ? kDark : kBright, {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(plain.text))},
+    ValueRow(dark ? kDark : kBright,
+             {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(plain.text))},
              value(plain.column));
     dark = !dark;
   }
@@ -146,22 +148,25 @@ void ccalendar_settings::Rows(const db::Recordset& row) {
   dark = false;
   for (const Plain& plain : {Plain{"Date_Font", 15}, Plain{"Date_Font_Size", 16}, Plain{"Date_Font_Color", 17},
                              Plain{"Date_Background_Color", 18}, Plain{"Reservation_Font", 19}}) {
-    ValueRow(dark ? kDark : kBright, {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(plain.text))},
+    ValueRow(dark ? kDark : kBright,
+             {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(plain.text))},
              value(plain.column));
     dark = !dark;
   }
   ValueRow(kDark, {AsMarkup(font), AsMarkup(size), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(20))},
            value("Reservation_Font_Size"));
   ValueRow(kBright,
-           {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(21))},
+           {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(size), AsMarkup(colour),
+            AsMarkup(frame_.Text(21))},
            value("Reservation_Font_Color"));
   ValueRow(kDark,
            {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(22)), AsMarkup(frame_.Text(23))},
            value("Cell_Background_Color"));
   dark = false;
-  for (const Plain& plain : {Plain{"Cell_Width", 24}, Plain{"Cell_Height", 25}, Plain{"Border_Size", 26},
-                             Plain{"Border_Color", 27}}) {
-    ValueRow(dark ? kDark : kBright, {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(plain.text))},
+  for (const Plain& plain :
+       {Plain{"Cell_Width", 24}, Plain{"Cell_Height", 25}, Plain{"Border_Size", 26}, Plain{"Border_Color", 27}}) {
+    ValueRow(dark ? kDark : kBright,
+             {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(plain.text))},
              value(plain.column));
     dark = !dark;
   }

@@ -68,7 +68,8 @@ void cdropdownboxes_add_or_edit::ChooseBox() {
   chosen_ = settings::BoxNameFromRequest(Frame::RequestValue("DropDownBoxName").ToText());
   frame_.Blocks.Next(165);
   if (!chosen_.empty() &&
-      connection.Execute("SELECT ID FROM DropDownValues WHERE " + name_column + " = ?", settings::BoxNameLookupForm(chosen_))
+      connection
+          .Execute("SELECT ID FROM DropDownValues WHERE " + name_column + " = ?", settings::BoxNameLookupForm(chosen_))
           .Eof()) {
     chosen_.clear();
   }
@@ -125,10 +126,10 @@ void cdropdownboxes_add_or_edit::Chooser() {
 // The first row that carries the chosen name gives the value column and the box number; a
 // column that is no value column of the data model counts as none.
 void cdropdownboxes_add_or_edit::ReadBoxRow() {
-  db::Recordset row = frame_.Connection().Execute(
-      "SELECT DropDownBoxColumn, DropDownBoxId FROM DropDownValues WHERE DropDownBoxName" + frame_.Language() +
-          " = ? ORDER BY ID LIMIT 1",
-      settings::BoxNameLookupForm(chosen_));
+  db::Recordset row =
+      frame_.Connection().Execute("SELECT DropDownBoxColumn, DropDownBoxId FROM DropDownValues WHERE DropDownBoxName" +
+                                      frame_.Language() + " = ? ORDER BY ID LIMIT 1",
+                                  settings::BoxNameLookupForm(chosen_));
   if (row.Eof()) return;
   column_ = settings::ValueColumn(row.Field(0).ToText()).value_or("");
   box_number_ = row.Field(1).ToText();
@@ -173,9 +174,9 @@ void cdropdownboxes_add_or_edit::ValueList() {
 // The notes field, when a box carries the chosen name.
 void cdropdownboxes_add_or_edit::Notes() {
   frame_.Blocks.Next(224);
-  db::Recordset row = frame_.Connection().Execute(
-      "SELECT DropDownBoxNotes FROM DropDownValues WHERE DropDownBoxName" + frame_.Language() + " = ? ORDER BY ID LIMIT 1",
-      settings::BoxNameLookupForm(chosen_));
+  db::Recordset row = frame_.Connection().Execute("SELECT DropDownBoxNotes FROM DropDownValues WHERE DropDownBoxName" +
+                                                      frame_.Language() + " = ? ORDER BY ID LIMIT 1",
+                                                  settings::BoxNameLookupForm(chosen_));
   if (row.Eof()) {
     frame_.Blocks.Skip(2);
   } else {

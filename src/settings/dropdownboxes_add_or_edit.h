@@ -31,9 +31,9 @@ class cdropdownboxes_add_or_edit : public Page {
   std::vector<int> Caption() const;
 
   Frame frame_;
-  std::string chosen_;        // the name of the box shown
-  std::string column_;        // its value column ("" when no box carries the name)
-  std::string box_number_;    // its DropDownBoxId as text
+  std::string chosen_;      // the name of the box shown
+  std::string column_;      // its value column ("" when no box carries the name)
+  std::string box_number_;  // its DropDownBoxId as text
 };
 
 }  // namespace pelko

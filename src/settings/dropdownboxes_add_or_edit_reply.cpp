@@ -40,8 +40,8 @@ void cdropdownboxes_add_or_edit_reply::ReadPost() {
   column_ = settings::ValueColumn(posted_column_);
   box_name_ = settings::StoredBoxText(Frame::RequestValue("DropDownBoxName"));
   old_value_ = settings::StoredValue(Frame::RequestValue("DropDownBoxNameValues"));
-  new_value_ = settings::OptionToFont(settings::StoredValue(Frame::RequestValue("DropDownBoxAdd_or_Update")),
-                                      posted_column_);
+  new_value_ =
+      settings::OptionToFont(settings::StoredValue(Frame::RequestValue("DropDownBoxAdd_or_Update")), posted_column_);
   notes_ = settings::StoredBoxText(Frame::RequestValue("DropDownBoxNotes"));
   if (old_value_.empty()) {
     outcome_ = new_value_.empty() ? Outcome::NotesOnly : Outcome::Added;
@@ -56,8 +56,7 @@ bool cdropdownboxes_add_or_edit_reply::ActionAllowed() const {
     case Outcome::Added: return frame_.RightHolds(kValueListsItem, "I");
     case Outcome::Changed: return frame_.RightHolds(kValueListsItem, "U");
     case Outcome::Deleted: return frame_.RightHolds(kValueListsItem, "D");
-    default:
-      return frame_.RightString(kValueListsItem).find_first_of("IUD") != std::string::npos;
+    default: return frame_.RightString(kValueListsItem).find_first_of("IUD") != std::string::npos;
   }
 }
 
@@ -78,7 +77,8 @@ void cdropdownboxes_add_or_edit_reply::Store() {
   const bool value_stored = column_.has_value() && StoreValue();
   frame_.Blocks.Next(12);
   if (value_stored) {
-    connection.Execute("UPDATE DropDownValues SET DropDownBoxNotes = ? WHERE DropDownBoxName" + frame_.Language() + " = ?",
+    connection.Execute("UPDATE DropDownValues SET DropDownBoxNotes = ? WHERE DropDownBoxName" + frame_.Language() +
+                           " = ?",
                        notes_, box_name_);
   }
   frame_.Blocks.Next(13);
@@ -127,8 +127,7 @@ bool cdropdownboxes_add_or_edit_reply::StoreValue() {
         return false;
       }
       return true;
-    default:
-      return true;
+    default: return true;
   }
 }
 
@@ -141,9 +140,9 @@ void cdropdownboxes_add_or_edit_reply::Cascade(const std::string& table_list) {
     return;
   }
   db::Connection& connection = frame_.Connection();
-  const std::vector<settings::CascadeTarget> targets =
-      old_value_.empty() || !column_ ? std::vector<settings::CascadeTarget>{}
-                                     : settings::CascadeTargets(table_list, *column_);
+  const std::vector<settings::CascadeTarget> targets = old_value_.empty() || !column_
+                                                           ? std::vector<settings::CascadeTarget>{}
+                                                           : settings::CascadeTargets(table_list, *column_);
   const vb::Variant now(vb::Now());
   const auto carry = [&](const std::string& from, const std::string& to) {
     for (const settings::CascadeTarget& target : targets) {
@@ -174,7 +173,8 @@ void cdropdownboxes_add_or_edit_reply::Cascade(const std::string& table_list) {
 // Users whose group is the empty text join the standard group.
 void cdropdownboxes_add_or_edit_reply::StandardGroupFallback() {
   db::Connection& connection = frame_.Connection();
-  db::Recordset standard = connection.Execute("SELECT UserGroup FROM Group_Rights WHERE StandardGroup <> 0 ORDER BY rowid");
+  db::Recordset standard =
+      connection.Execute("SELECT UserGroup FROM Group_Rights WHERE StandardGroup <> 0 ORDER BY rowid");
   if (standard.Eof()) return;
   connection.Execute("UPDATE Users SET UserGroup = ? WHERE UserGroup = ''", standard.Field(0));
 }

@@ -36,8 +36,8 @@ class cdropdownboxes_add_or_edit_reply : public Page {
   int OutcomeText() const;
 
   Frame frame_;
-  std::string posted_column_;           // Column as posted, trimmed
-  std::optional<std::string> column_;   // the data model's value column it names
+  std::string posted_column_;          // Column as posted, trimmed
+  std::optional<std::string> column_;  // the data model's value column it names
   std::string box_name_;
   std::string old_value_;
   std::string new_value_;

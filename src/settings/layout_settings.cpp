@@ -54,8 +54,8 @@ void clayout_settings::HeadTexts() {
 // colours, and the stored value, escaped once for its field.
 void clayout_settings::ValueRow(std::string_view colour, std::initializer_list<int> texts, std::string_view column) {
   const vb::Variant& cell = frame_.Setting(colour);
-  frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Setting("Font_Color")),
-                           AsMarkup(frame_.Setting("Font"))});
+  frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font_Size")),
+                           AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Setting("Font"))});
   for (int text : texts) frame_.ValuesThenBlocks({AsMarkup(frame_.Text(text))});
   if (column == "URL_Postfix") {
     frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(cell), AsText(frame_.Setting(column))});
@@ -77,8 +77,8 @@ void clayout_settings::SkinFormRows() {
   frame_.Out.Markup(bright);
   frame_.Blocks.Next();
   const std::string agent = Frame::ServerVariable("HTTP_User-Agent").ToText();
-  const bool old_explorer = vb::InStr(agent, "MSIE", vb::CompareMode::Text) > 0 &&
-                            vb::InStr(agent, "Opera", vb::CompareMode::Text) == 0;
+  const bool old_explorer =
+      vb::InStr(agent, "MSIE", vb::CompareMode::Text) > 0 && vb::InStr(agent, "Opera", vb::CompareMode::Text) == 0;
   if (old_explorer) {
     frame_.Blocks.Next();
     frame_.Blocks.Skip();
@@ -89,7 +89,8 @@ void clayout_settings::SkinFormRows() {
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Text(5)), AsMarkup(bright), AsMarkup(frame_.Setting("Font")),
-                           AsMarkup(frame_.Setting("Font_Size")), AsMarkup(bright), AsText(frame_.Setting("Title_Color"))});
+                           AsMarkup(frame_.Setting("Font_Size")), AsMarkup(bright),
+                           AsText(frame_.Setting("Title_Color"))});
 
   ValueRow(kDark, {6, 7}, "");
   PictureList("images/login", "Login_Image");
@@ -100,11 +101,11 @@ void clayout_settings::SkinFormRows() {
     std::string_view column;
   };
   bool dark = true;
-  for (const Row& row : {Row{{10}, "URL_Prefix"}, Row{{11}, "URL_Postfix"}, Row{{12, 13}, "Menuframe_Color"},
-                         Row{{14, 15}, "Menu_Color"}, Row{{16}, "Bright_Cell_Color"}, Row{{17}, "Dark_Cell_Color"},
-                         Row{{18}, "Font"}, Row{{19}, "Font_Size"}, Row{{20}, "Font_Color"}, Row{{21}, "Link_Color"},
-                         Row{{22}, "Hover_Link_Color"}, Row{{23}, "Visited_Link_Color"},
-                         Row{{24}, "Active_Link_Color"}}) {
+  for (const Row& row :
+       {Row{{10}, "URL_Prefix"}, Row{{11}, "URL_Postfix"}, Row{{12, 13}, "Menuframe_Color"},
+        Row{{14, 15}, "Menu_Color"}, Row{{16}, "Bright_Cell_Color"}, Row{{17}, "Dark_Cell_Color"}, Row{{18}, "Font"},
+        Row{{19}, "Font_Size"}, Row{{20}, "Font_Color"}, Row{{21}, "Link_Color"}, Row{{22}, "Hover_Link_Color"},
+        Row{{23}, "Visited_Link_Color"}, Row{{24}, "Active_Link_Color"}}) {
     ValueRow(dark ? kDark : kBright, row.texts, row.column);
     dark = !dark;
   }

@@ -83,7 +83,8 @@ void clayout_settings_reply::Select() {
 
 std::optional<long long> clayout_settings_reply::SourceSkin() {
   db::Recordset row =
-      frame_.Connection().Execute("SELECT ID FROM Program_Settings WHERE Skin_Name = ? ORDER BY ID LIMIT 1", skin_name_);
+      frame_.Connection().Execute("SELECT ID FROM Program_Settings WHERE Skin_Name = ? ORDER BY ID LIMIT 1",
+                                  skin_name_);
   if (row.Eof()) return std::nullopt;
   return static_cast<long long>(vb::CDbl(row.Field(0)));
 }
@@ -98,8 +99,9 @@ void clayout_settings_reply::MarkOnly(long long id) {
 // table); returns its ID.
 long long clayout_settings_reply::CopySkin(long long source) {
   db::Connection& connection = frame_.Connection();
-  const long long id =
-      static_cast<long long>(vb::CDbl(connection.Execute("SELECT coalesce(max(ID), 0) FROM Program_Settings").Field(0))) + 1;
+  const long long id = static_cast<long long>(
+                           vb::CDbl(connection.Execute("SELECT coalesce(max(ID), 0) FROM Program_Settings").Field(0))) +
+                       1;
   const std::string columns = ColumnsAfterId();  // fixed names of the data model
   connection.Execute("INSERT INTO Program_Settings (ID, " + columns + ") SELECT ?, " + columns +
                          " FROM Program_Settings WHERE ID = ?",
@@ -128,7 +130,8 @@ void clayout_settings_reply::SaveSkin(long long target) {
 // marked skin. False when the last named skin was kept.
 bool clayout_settings_reply::DeleteSkin() {
   db::Connection& connection = frame_.Connection();
-  const double named = vb::CDbl(connection.Execute("SELECT count(*) FROM Program_Settings WHERE Skin_Name <> ''").Field(0));
+  const double named =
+      vb::CDbl(connection.Execute("SELECT count(*) FROM Program_Settings WHERE Skin_Name <> ''").Field(0));
   const bool deletes = named > 1;
   if (deletes) connection.Execute("DELETE FROM Program_Settings WHERE Skin_Name = ?", skin_name_);
   db::Recordset first = connection.Execute("SELECT ID FROM Program_Settings ORDER BY ID LIMIT 1");

@@ -79,18 +79,18 @@ void cprogram_settings::HeaderRow(std::string_view colour, int first_text) {
   const vb::Variant& cell = frame_.Setting(colour);
   frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Text(first_text)), AsMarkup(cell), AsMarkup(frame_.Setting("Font")),
-                           AsMarkup(frame_.Setting("Font_Size")), AsMarkup(cell),
-                           AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Setting("Font")),
-                           AsMarkup(frame_.Text(first_text + 1))});
+                           AsMarkup(frame_.Setting("Font_Size")), AsMarkup(cell), AsMarkup(frame_.Setting("Font_Size")),
+                           AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Text(first_text + 1))});
 }
 
 // The five language check boxes with their flags, ticked by the digits of LanguageSupport; the
 // two browser blocks by the user agent.
 void cprogram_settings::LanguageRow() {
   const vb::Variant& cell = frame_.Setting(kBright);
-  frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Setting("Font_Color")),
-                           AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Text(4)), AsMarkup(cell),
-                           AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")), AsMarkup(cell)});
+  frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font_Size")),
+                           AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Setting("Font")),
+                           AsMarkup(frame_.Text(4)), AsMarkup(cell), AsMarkup(frame_.Setting("Font")),
+                           AsMarkup(frame_.Setting("Font_Size")), AsMarkup(cell)});
   frame_.Blocks.Next();
   const std::string agent = Frame::ServerVariable("HTTP_User-Agent").ToText();
   const std::string languages = TrimBlanks(frame_.Setting("LanguageSupport").ToText());
@@ -118,8 +118,8 @@ void cprogram_settings::LanguageRow() {
 // The stored mail components, the setting's one selected.
 void cprogram_settings::MailComponentRow() {
   const vb::Variant& cell = frame_.Setting(kBright);
-  frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Setting("Font_Color")),
-                           AsMarkup(frame_.Setting("Font"))});
+  frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font_Size")),
+                           AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Setting("Font"))});
   const vb::Variant& setting = frame_.Setting("MailComponent");
   const std::string selected = setting.IsNull() ? std::string() : TrimBlanks(setting.ToText());
   const int first = frame_.Blocks.Position();
@@ -200,16 +200,17 @@ void cprogram_settings::TextRows() {
   }
   frame_.Blocks.Next();
   const std::string language = frame_.Language();
-  frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(25)),
-                           AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(colour),
-                           AsMarkup(frame_.Text(26)), AsMarkup(bright), AsMarkup(font), AsMarkup(size),
-                           AsMarkup(bright), shown("Notifications" + language)});
+  frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsMarkup(size), AsMarkup(colour),
+                           AsMarkup(frame_.Text(25)), AsMarkup(font), AsMarkup(size), AsMarkup(colour),
+                           AsMarkup(colour), AsMarkup(frame_.Text(26)), AsMarkup(bright), AsMarkup(font),
+                           AsMarkup(size), AsMarkup(bright), shown("Notifications" + language)});
   frame_.ValuesThenBlocks({AsMarkup(dark), AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(27)),
-                           AsMarkup(colour), AsMarkup(frame_.Text(28)), AsMarkup(dark), AsMarkup(font),
-                           AsMarkup(size), AsMarkup(dark), shown("Supporter" + language)});
-  frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(29)),
-                           AsMarkup(colour), AsMarkup(frame_.Text(30)), AsMarkup(bright), AsMarkup(font),
-                           AsMarkup(size), AsMarkup(bright), shown("Copyright"), AsMarkup(frame_.Text(31))});
+                           AsMarkup(colour), AsMarkup(frame_.Text(28)), AsMarkup(dark), AsMarkup(font), AsMarkup(size),
+                           AsMarkup(dark), shown("Supporter" + language)});
+  frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsMarkup(size), AsMarkup(colour),
+                           AsMarkup(frame_.Text(29)), AsMarkup(colour), AsMarkup(frame_.Text(30)), AsMarkup(bright),
+                           AsMarkup(font), AsMarkup(size), AsMarkup(bright), shown("Copyright"),
+                           AsMarkup(frame_.Text(31))});
 }
 
 // The submit part with text 32 only for a group holding "U"; the block that ends the form.

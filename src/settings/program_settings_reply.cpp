@@ -37,11 +37,13 @@ void cprogram_settings_reply::Execcprogram_settings_reply() {
 // store) or of the settings row (after it).
 std::vector<vb::Variant> cprogram_settings_reply::ReadSettings(bool selected_row) {
   const std::string language = frame_.Language();  // one of the five suffixes
-  db::Recordset row = frame_.Connection().Execute(
-      "SELECT LanguageSupport, Delete_Reservations, Notifications" + language +
-      ", MailComponent, English_Date_Format, Referential_Integrity, Restrict_Reservation, Single_Login, SetOffline, "
-      "OfflineText, Supporter" + language + ", Copyright FROM Program_Settings" +
-      (selected_row ? " WHERE Skin_Selected = 1" : "") + " ORDER BY rowid LIMIT 1");
+  db::Recordset row =
+      frame_.Connection().Execute("SELECT LanguageSupport, Delete_Reservations, Notifications" + language +
+                                  ", MailComponent, English_Date_Format, Referential_Integrity, Restrict_Reservation, "
+                                  "Single_Login, SetOffline, "
+                                  "OfflineText, Supporter" +
+                                  language + ", Copyright FROM Program_Settings" +
+                                  (selected_row ? " WHERE Skin_Selected = 1" : "") + " ORDER BY rowid LIMIT 1");
   std::vector<vb::Variant> values;
   if (row.Eof()) return values;
   for (int i = 0; i < 12; ++i) values.push_back(row.Field(i));
@@ -78,8 +80,6 @@ void cprogram_settings_reply::ProgramSettingsStore() {
 }
 
 // The first row's values before the store against the settings row's after it.
-std::string cprogram_settings_reply::ChangeList() {
-  return settings::ChangeLines(old_settings_, ReadSettings(true));
-}
+std::string cprogram_settings_reply::ChangeList() { return settings::ChangeLines(old_settings_, ReadSettings(true)); }
 
 }  // namespace pelko

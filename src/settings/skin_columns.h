@@ -10,10 +10,22 @@
 
 namespace pelko::settings {
 
-inline constexpr std::array<std::string_view, 17> kSkinColumns = {
-    "Program_Title",   "Title_Color",      "Login_Image",        "Background_Image",  "URL_Prefix",
-    "URL_Postfix",     "Menuframe_Color",  "Menu_Color",         "Bright_Cell_Color", "Dark_Cell_Color",
-    "Font",            "Font_Size",        "Font_Color",         "Link_Color",        "Hover_Link_Color",
-    "Visited_Link_Color", "Active_Link_Color"};
+inline constexpr std::array<std::string_view, 17> kSkinColumns = {"Program_Title",
+                                                                  "Title_Color",
+                                                                  "Login_Image",
+                                                                  "Background_Image",
+                                                                  "URL_Prefix",
+                                                                  "URL_Postfix",
+                                                                  "Menuframe_Color",
+                                                                  "Menu_Color",
+                                                                  "Bright_Cell_Color",
+                                                                  "Dark_Cell_Color",
+                                                                  "Font",
+                                                                  "Font_Size",
+                                                                  "Font_Color",
+                                                                  "Link_Color",
+                                                                  "Hover_Link_Color",
+                                                                  "Visited_Link_Color",
+                                                                  "Active_Link_Color"};
 
 }  // namespace pelko::settings

@@ -49,13 +49,15 @@ std::optional<std::string> ValueColumn(std::string_view column) {
 
 std::string BoxNamePlaceholders(std::string_view name) {
   std::string text(name);
-  for (const Placeholder& placeholder : kPlaceholders) text = ReplaceAll(text, placeholder.character, placeholder.written);
+  for (const Placeholder& placeholder : kPlaceholders)
+    text = ReplaceAll(text, placeholder.character, placeholder.written);
   return text;
 }
 
 std::string BoxNameFromRequest(std::string_view requested) {
   std::string text = TrimBlanks(requested);
-  for (const Placeholder& placeholder : kPlaceholders) text = ReplaceAll(text, placeholder.written, placeholder.character);
+  for (const Placeholder& placeholder : kPlaceholders)
+    text = ReplaceAll(text, placeholder.written, placeholder.character);
   return text;
 }
 
@@ -84,7 +86,8 @@ std::string OptionToFont(const std::string& value, std::string_view posted_colum
   if (posted_column == "Color") return value;
   if (vb::InStr(value, std::string(kMarkLess) + "option STYLE=Color:", vb::CompareMode::Text) == 0) return value;
   static const platform::RegExp kOption(
-      ".*@:@option STYLE=Color:(#[1234567890abcdefABCDEF]*).*value=.*\xC2\xAC:\xC2\xAC(.*)@:@/option\xC2\xAC:\xC2\xAC.*");
+      ".*@:@option "
+      "STYLE=Color:(#[1234567890abcdefABCDEF]*).*value=.*\xC2\xAC:\xC2\xAC(.*)@:@/option\xC2\xAC:\xC2\xAC.*");
   return kOption.Replace(value, "@:@font color=$1\xC2\xAC:\xC2\xAC$2@:@/font\xC2\xAC:\xC2\xAC");
 }
 

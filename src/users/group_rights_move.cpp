@@ -66,8 +66,8 @@ std::string MovedUsers(db::Connection& connection, const GroupSnapshot& snapshot
     if (old_group == snapshot.end()) continue;  // a row added meanwhile was moved by nobody here
     const vb::Variant& old = old_group->second;
     if (now.IsNull() || old.IsNull() || Trimmed(now) == old.ToText()) continue;
-    change += rows.Field(1).ToText() + ", " + rows.Field(2).ToText() + " " + rows.Field(3).ToText() + ": " + old.ToText() +
-              " -> " + now.ToText() + "\n";
+    change += rows.Field(1).ToText() + ", " + rows.Field(2).ToText() + " " + rows.Field(3).ToText() + ": " +
+              old.ToText() + " -> " + now.ToText() + "\n";
   }
   return change;
 }

@@ -11,7 +11,8 @@
 namespace pelko::users {
 
 bool SeesEveryGroup(const Frame& frame) {
-  return frame.RightHolds(kGroupsMenuItem, "S") || Frame::SessionValue(session_names::kAdminId).ToText() == "Administrator";
+  return frame.RightHolds(kGroupsMenuItem, "S") ||
+         Frame::SessionValue(session_names::kAdminId).ToText() == "Administrator";
 }
 
 std::vector<std::string> OfferedGroups(Frame& frame) {

@@ -22,8 +22,8 @@ struct RightBox {
   char letter;
   std::string_view suffix;
 };
-constexpr std::array<RightBox, 5> kRightBoxes = {{{'V', "_Visible"}, {'S', "_View"}, {'I', "_Add"}, {'U', "_Edit"},
-                                                  {'D', "_Delete"}}};
+constexpr std::array<RightBox, 5> kRightBoxes = {
+    {{'V', "_Visible"}, {'S', "_View"}, {'I', "_Add"}, {'U', "_Edit"}, {'D', "_Delete"}}};
 
 std::string Trimmed(const vb::Variant& value) { return TrimBlanks(value.ToText()); }
 
@@ -36,8 +36,8 @@ bool GroupExists(db::Connection& connection, std::string_view group) {
 
 // What the group held before the save, for the change list and the rights it may not grant.
 struct GroupBefore {
-  std::string standard;                   // the old standard group, trimmed
-  vb::Variant notes;                      // UserGroupNotes as stored
+  std::string standard;                        // the old standard group, trimmed
+  vb::Variant notes;                           // UserGroupNotes as stored
   std::array<vb::Variant, kMenuItems> rights;  // Menuitem1..16 as stored
 };
 
@@ -91,7 +91,8 @@ std::string ChangeList(db::Connection& connection, std::string_view group, const
     const vb::Variant now = row.Field(Column(item));
     const vb::Variant& old = before.rights[item - 1];
     if (now.IsNull() || old.IsNull() || now.ToText() == old.ToText()) continue;
-    change += std::string(group) + "-Menuitem" + std::to_string(item) + ": " + old.ToText() + " -> " + now.ToText() + "\n";
+    change +=
+        std::string(group) + "-Menuitem" + std::to_string(item) + ": " + old.ToText() + " -> " + now.ToText() + "\n";
   }
   return change;
 }

@@ -127,8 +127,9 @@ void cgroup_settings::GroupSelectionLists() {
 void cgroup_settings::StandardOptions() {
   db::Recordset rows =
       users::SeesEveryGroup(frame_)
-          ? frame_.Connection().Execute("SELECT UserGroup, StandardGroup FROM Group_Rights WHERE UserGroup <> '' "
-                                        "AND UserGroup IS NOT NULL ORDER BY UserGroup")
+          ? frame_.Connection().Execute(
+                "SELECT UserGroup, StandardGroup FROM Group_Rights WHERE UserGroup <> '' "
+                "AND UserGroup IS NOT NULL ORDER BY UserGroup")
           : frame_.Connection().Execute(
                 "SELECT UserGroup, StandardGroup FROM Group_Rights WHERE UserGroup = ? AND UserGroup <> '' ORDER BY "
                 "UserGroup",
@@ -155,10 +156,11 @@ void cgroup_settings::UserOptions(std::string_view group, bool without_empty_las
   std::vector<vb::Variant> parameters{vb::Variant(std::string(group))};
   parameters.insert(parameters.end(), condition.parameters.begin(), condition.parameters.end());
   const std::string lastname_test = without_empty_lastname ? " AND Lastname <> ''" : "";
-  db::Recordset rows = frame_.Connection().ExecuteWith(
-      "SELECT ID, Lastname, Firstname, Middlename FROM Users WHERE UserGroup = ?" + lastname_test + " AND " +
-          condition.text + " ORDER BY Lastname, Firstname, Middlename",
-      parameters);
+  db::Recordset rows =
+      frame_.Connection().ExecuteWith("SELECT ID, Lastname, Firstname, Middlename FROM Users WHERE UserGroup = ?" +
+                                          lastname_test + " AND " + condition.text +
+                                          " ORDER BY Lastname, Firstname, Middlename",
+                                      parameters);
   const int first = frame_.Blocks.Position();
   for (; !rows.Eof(); rows.MoveNext()) {
     BlockCursor pass;

@@ -63,7 +63,8 @@ void cuser_delete_reply::DeleteUser() {
     const vb::DateTime now = vb::Now();
     std::vector<std::string> items;
     db::Recordset signs = connection.Execute(
-        "SELECT DISTINCT Sign FROM Reservations WHERE Reservation_Name = ? AND Date_Start > ? AND Sign <> ''", name, now);
+        "SELECT DISTINCT Sign FROM Reservations WHERE Reservation_Name = ? AND Date_Start > ? AND Sign <> ''", name,
+        now);
     for (; !signs.Eof(); signs.MoveNext()) items.push_back(Trimmed(signs.Field(0)));
     signs.Close();
     const reservations::QueueSnapshot snapshot = reservations::QueueSnapshot::Take(connection, items);
@@ -77,16 +78,17 @@ void cuser_delete_reply::DeleteUser() {
   notification.Send();
   frame_.Blocks.Next();
   reservations::SendPromotionMails(frame_, promoted_,
-                                   {.type_of_change = std::string(mail::kDeleted), .deleted_record = std::to_string(id_)});
+                                   {.type_of_change = std::string(mail::kDeleted),
+                                    .deleted_record = std::to_string(id_)});
 }
 
 // A user whose own row is gone signs in again; the fixed administrator id has no row to lose.
 void cuser_delete_reply::SelfDeleteLogout() {
   const std::string user_id = Frame::SessionValue(session_names::kUserId).ToText();
   const std::string admin_id = Frame::SessionValue(session_names::kAdminId).ToText();
-  db::Recordset rows = frame_.Connection().Execute(
-      "SELECT ID FROM Users WHERE (Login_Id = ? AND ? <> '') OR (Login_Id = ? AND ? <> '')", user_id, user_id,
-      admin_id, admin_id);
+  db::Recordset rows =
+      frame_.Connection().Execute("SELECT ID FROM Users WHERE (Login_Id = ? AND ? <> '') OR (Login_Id = ? AND ? <> '')",
+                                  user_id, user_id, admin_id, admin_id);
   const bool row_left = !rows.Eof();
   rows.Close();
   frame_.ExitRedirectWhen(!row_left && admin_id != "Administrator", "default.asp");

@@ -156,8 +156,8 @@ class CardWriter {
     }
     pen_.Block();
     pen_.Url(row_.Field("ID"));
-    for (const std::string* value : {&state_.format, &state_.orderby, &state_.search_for, &state_.group_box,
-                                     &state_.search_where, &state_.view}) {
+    for (const std::string* value :
+         {&state_.format, &state_.orderby, &state_.search_for, &state_.group_box, &state_.search_where, &state_.view}) {
       pen_.Block();
       pen_.Url(*value);
     }

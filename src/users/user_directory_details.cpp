@@ -16,9 +16,9 @@ struct PlainRow {
   int label;
   std::string_view column;
 };
-constexpr PlainRow kPersonRows[] = {{27, "Firstname"}, {28, "Middlename"}, {29, "Lastname"}, {30, "Title"},
-                                    {31, "Status"},    {32, "Company"},    {33, "Occupation"}, {34, "Phone_Business"},
-                                    {35, "Phone_Private"}};
+constexpr PlainRow kPersonRows[] = {{27, "Firstname"},  {28, "Middlename"},     {29, "Lastname"},
+                                    {30, "Title"},      {31, "Status"},         {32, "Company"},
+                                    {33, "Occupation"}, {34, "Phone_Business"}, {35, "Phone_Private"}};
 constexpr PlainRow kPhoneRows[] = {{36, "Fax"}, {37, "Mobile"}};
 constexpr PlainRow kAddressRows[] = {{39, "Address_1"}, {40, "Address_2"}, {41, "Zip_Code"},
                                      {42, "City"},      {43, "Canton"},    {44, "Country"}};

@@ -110,8 +110,8 @@ class ListWriter {
     }
     pen.Block();
     pen.Url(row.Field("ID"));
-    for (const std::string* value : {&state_.format, &state_.orderby, &state_.search_for, &state_.group_box,
-                                     &state_.search_where, &state_.view}) {
+    for (const std::string* value :
+         {&state_.format, &state_.orderby, &state_.search_for, &state_.group_box, &state_.search_where, &state_.view}) {
       pen.Block();
       pen.Url(*value);
     }

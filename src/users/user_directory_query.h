@@ -19,14 +19,14 @@ namespace pelko::users {
 // The 27 columns a search over "All" looks in, in this order; a single-column search names one of
 // them (compared without regard to letter case, as the database compares column names).
 inline constexpr std::array<std::string_view, 27> kSearchedColumns = {
-    "UserGroup", "Title",          "Lastname",      "Firstname", "Status", "Company", "City",
-    "Canton",    "Address_1",      "Address_2",     "Middlename", "Country", "Zip_Code", "Phone_Business",
-    "Phone_Private", "Fax",        "Mobile",        "Email_1",   "Email_2", "URL_1",   "URL_2",
-    "Misc_1",    "Misc_2",         "Misc_3",        "Misc_4",    "Misc_5", "Notes"};
+    "UserGroup",     "Title",     "Lastname",  "Firstname",  "Status",  "Company",  "City",
+    "Canton",        "Address_1", "Address_2", "Middlename", "Country", "Zip_Code", "Phone_Business",
+    "Phone_Private", "Fax",       "Mobile",    "Email_1",    "Email_2", "URL_1",    "URL_2",
+    "Misc_1",        "Misc_2",    "Misc_3",    "Misc_4",     "Misc_5",  "Notes"};
 
 struct DirectoryState {
-  std::string view = "ALLE";     // the initial letter, "ALLE" for every user
-  std::string format;            // "card", "list", "details" or anything else (no layout)
+  std::string view = "ALLE";          // the initial letter, "ALLE" for every user
+  std::string format;                 // "card", "list", "details" or anything else (no layout)
   std::string orderby = "Name_Down";  // "Name_Up" (descending) or "Name_Down" (ascending)
   std::string search_where;
   std::string search_for;

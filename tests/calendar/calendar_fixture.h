@@ -55,8 +55,8 @@ class CalendarSite : public ::testing::Test {
 
   // A reservation; dates as "YYYY-MM-DD HH:MM:SS". Returns its ID.
   long long AddReservation(const std::string& name, const std::string& login_id, const std::string& sign,
-                           const std::string& event, const std::string& start, const std::string& end,
-                           int queue_nr = 1, double qtimer = 0, const std::string& notes = "") {
+                           const std::string& event, const std::string& start, const std::string& end, int queue_nr = 1,
+                           double qtimer = 0, const std::string& notes = "") {
     site_.Execute(
         "INSERT INTO Reservations (Reservation_Name, Login_Id, Sign, Event, Date_Start, Date_End, QueueNr, QTimer, "
         "Notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",

@@ -30,7 +30,8 @@ class EventAddReply : public MailSite {
   }
   std::vector<std::string> StoredEvents() {
     db::Connection connection = site_.Connect();
-    db::Recordset rows = connection.Execute("SELECT Login_Id, Event, Color, Disabled, Update_Date FROM Events ORDER BY ID");
+    db::Recordset rows =
+        connection.Execute("SELECT Login_Id, Event, Color, Disabled, Update_Date FROM Events ORDER BY ID");
     std::vector<std::string> events;
     for (; !rows.Eof(); rows.MoveNext()) {
       events.push_back(rows.Field("Login_Id").ToText() + "|" + rows.Field("Event").ToText() + "|" +
@@ -78,7 +79,8 @@ TEST_F(EventAddReply, StoresTrimmedValuesAndTheWriter) {
   SetTriggers(3, "");
   const PageRun run = RunPage(site_, admin);
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(StoredEvents(), (std::vector<std::string>{"member|Tow  plane|#00FF00|Guest,Member|null", "boss|Solo|||null"}));
+  EXPECT_EQ(StoredEvents(),
+            (std::vector<std::string>{"member|Tow  plane|#00FF00|Guest,Member|null", "boss|Solo|||null"}));
   // Without the trigger letter the point's block and the sender's blocks are skipped.
   EXPECT_EQ(run.output.find("[14]"), std::string::npos);
   EXPECT_NE(run.output.find("[13][37]"), std::string::npos);
@@ -110,11 +112,14 @@ TEST_F(EventAddReply, BadInputIsRefusedWithItsReason) {
     const char* reason;
   } const rows[] = {
       {"empty name", {{"Event", "   "}}, "Please enter the event's name."},
-      {"name taken in another letter case", {{"Event", " glider camp "}},
+      {"name taken in another letter case",
+       {{"Event", " glider camp "}},
        "Another event already has this name; please choose another one."},
-      {"colour no value list offers", {{"Event", "Tow plane"}, {"Event_Color", "#ABCDEF"}},
+      {"colour no value list offers",
+       {{"Event", "Tow plane"}, {"Event_Color", "#ABCDEF"}},
        "Please choose a colour from the list."},
-      {"colour without a colour", {{"Event", "Tow plane"}, {"Event_Color", "green-ish"}},
+      {"colour without a colour",
+       {{"Event", "Tow plane"}, {"Event_Color", "green-ish"}},
        "Please choose a colour from the list."},
   };
   for (const Row& row : rows) {
@@ -125,8 +130,8 @@ TEST_F(EventAddReply, BadInputIsRefusedWithItsReason) {
     const PageRun run = RunPage(site_, request);
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(StoredEvents().size(), 1u);
-    EXPECT_NE(run.output.find("[180][189]MC[190]The event has not been saved[191]FF[192]2[193]" + std::string(row.reason) +
-                              "[194]FF[195]2[196]Back to the event form[197][198]"),
+    EXPECT_NE(run.output.find("[180][189]MC[190]The event has not been saved[191]FF[192]2[193]" +
+                              std::string(row.reason) + "[194]FF[195]2[196]Back to the event form[197][198]"),
               std::string::npos)
         << run.output;
   }
@@ -145,9 +150,9 @@ class EventAddReplyHttp : public MailSite {
   void TearDown() override { server_.reset(); }
   static const pelko::PageRegistry& Registry() {
     // The page's own row: its guard (menu item 3, "VI") comes from it.
-    static const pelko::PageEntry pages[] = {
-        PELKO_PAGE(event_add_reply, pelko::Pages().Find("Pelko.cevent_add_reply")->row),
-        PELKO_PAGE(view_denied, false), testing_support::kSignInHookPage};
+    static const pelko::PageEntry pages[] = {PELKO_PAGE(event_add_reply,
+                                                        pelko::Pages().Find("Pelko.cevent_add_reply")->row),
+                                             PELKO_PAGE(view_denied, false), testing_support::kSignInHookPage};
     static const pelko::PageRegistry registry{std::span<const pelko::PageEntry>(pages)};
     return registry;
   }
@@ -162,11 +167,12 @@ TEST_F(EventAddReplyHttp, StoresNotifiesAndRefuses) {
   testing_support::Browser member(port_);
   ASSERT_EQ(testing_support::SignInThroughHook(member, "member").status, 200);
   const testing_support::HttpReply stored = member.Post("/event_add_reply.asp", "Event=Glider&Event_Color=%23123456",
-                                             {{"Referer", "http://127.0.0.1/event_add.asp"}});
+                                                        {{"Referer", "http://127.0.0.1/event_add.asp"}});
   ASSERT_EQ(stored.status, 200) << stored.body;
   EXPECT_TRUE(stored.body.starts_with("<!DOCTYPE html>"));
   EXPECT_NE(stored.body.find("The event has been added"), std::string::npos);
-  EXPECT_NE(stored.body.find("</body>"), std::string::npos) << stored.body.substr(stored.body.size() > 600 ? stored.body.size() - 600 : 0);
+  EXPECT_NE(stored.body.find("</body>"), std::string::npos)
+      << stored.body.substr(stored.body.size() > 600 ? stored.body.size() - 600 : 0);
   ASSERT_TRUE(sink_.WaitForMessages(1));
   EXPECT_EQ(sink_.Messages()[0].body, "New event:Glider (#123456).");
 
@@ -176,7 +182,8 @@ TEST_F(EventAddReplyHttp, StoresNotifiesAndRefuses) {
 
   testing_support::Browser viewer(port_);
   ASSERT_EQ(testing_support::SignInThroughHook(viewer, "viewer").status, 200);
-  const testing_support::HttpReply no_right = viewer.Post("/event_add_reply.asp", "Event=Sneaky&http_referer=event_add.asp_x");
+  const testing_support::HttpReply no_right =
+      viewer.Post("/event_add_reply.asp", "Event=Sneaky&http_referer=event_add.asp_x");
   EXPECT_EQ(no_right.Header("Location"), "view_denied.asp");
 
   db::Connection connection = site_.Connect();

@@ -33,8 +33,8 @@ class HelpHttp : public ::testing::Test {
     for (const auto& entry : fs::directory_iterator(site_.DatabaseFile().parent_path())) {
       fs::copy_file(entry.path(), root_ / "database" / entry.path().filename());
     }
-    testing_support::CopySiteFiles(
-        root_, {"default.asp", "login.asp", "home.asp", "logout.asp", "help.asp", "language_selection.asp"});
+    testing_support::CopySiteFiles(root_, {"default.asp", "login.asp", "home.asp", "logout.asp", "help.asp",
+                                           "language_selection.asp"});
     server_ = std::make_unique<testing_support::SiteServer>(root_, pelko::Pages());
   }
 

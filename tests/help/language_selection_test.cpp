@@ -62,15 +62,12 @@ TEST_F(LanguageSelection, AChosenLanguageGoesToTheSessionAndTheSignedInRow) {
     const char* stored;  // the row's language afterwards ("" when the row is not checked)
   };
   const Row rows[] = {
-      {"User_ID", "member", " _Ger ", true, "_Ger"},
-      {"User_ID", "member", "_ger", false, "_Eng"},
-      {"User_ID", "member", "   ", false, "_Eng"},
-      {"User_ID", "member", "German", false, "_Eng"},
-      {"User_ID", "shared", "_Ita", true, "_Eng"},        // a dummy account keeps its row
-      {"User_ID", "deskadmin", "_Ita", true, "_Ita"},     // unless it is in the administrators' group
-      {"User_ID", "untyped", "_Fra", true, "_Eng"},
-      {"User_ID", "untypedadmin", "_Fra", true, "_Fra"},
-      {"Admin_ID", "Administrator", "_Esp", true, ""},    // the fixed administrator has no row
+      {"User_ID", "member", " _Ger ", true, "_Ger"},   {"User_ID", "member", "_ger", false, "_Eng"},
+      {"User_ID", "member", "   ", false, "_Eng"},     {"User_ID", "member", "German", false, "_Eng"},
+      {"User_ID", "shared", "_Ita", true, "_Eng"},     // a dummy account keeps its row
+      {"User_ID", "deskadmin", "_Ita", true, "_Ita"},  // unless it is in the administrators' group
+      {"User_ID", "untyped", "_Fra", true, "_Eng"},    {"User_ID", "untypedadmin", "_Fra", true, "_Fra"},
+      {"Admin_ID", "Administrator", "_Esp", true, ""},  // the fixed administrator has no row
   };
   for (const Row& row : rows) {
     const PageRun run = Run({{row.session_name, vb::Variant(row.login_id)}}, {{"language", row.language}});

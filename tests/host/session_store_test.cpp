@@ -18,7 +18,8 @@ TEST(SessionStore, AnonymousSessionsBoundedOldestUseFirstSignedInNeverEvicted) {
   host::Application application;
   SessionStore store(application, {.timeout_minutes = 20, .max_anonymous = 3});
   std::map<std::string, std::string> token;
-  for (const char* name : {"a", "b", "signed", "c"}) token[name] = store.Insert(store.Create(), std::string(name) == "signed");
+  for (const char* name : {"a", "b", "signed", "c"})
+    token[name] = store.Insert(store.Create(), std::string(name) == "signed");
   store.Touch(*store.Find(token["a"]), false);  // a is now used later than b
   token["d"] = store.Insert(store.Create(), false);
   EXPECT_EQ(store.Find(token["b"]), nullptr);

@@ -29,8 +29,10 @@ class MailServerReply : public MailSettingsSite {
  protected:
   void SetUp() override {
     MailSettingsSite::SetUp();
-    site_.Execute("UPDATE Mail_Configuration SET SMTPPassword = ?, SMTPHost = 'old', FromName = 'Old' WHERE MenuItemNumber IN (2, 4)",
-                  platform::ProtectSecret("stored-secret", key_));
+    site_.Execute(
+        "UPDATE Mail_Configuration SET SMTPPassword = ?, SMTPHost = 'old', FromName = 'Old' WHERE MenuItemNumber IN "
+        "(2, 4)",
+        platform::ProtectSecret("stored-secret", key_));
   }
 
   PageRun Post(const std::string& user, host::NameValueList form, bool token = true) {
@@ -41,15 +43,27 @@ class MailServerReply : public MailSettingsSite {
     return RunPage(site_, request);
   }
   static bool Has(const PageRun& run, const std::string& piece) { return run.output.find(piece) != std::string::npos; }
-  std::string Password(int item, int host) { return platform::RecoverSecret(ConfigValue(item, host, "SMTPPassword"), key_); }
+  std::string Password(int item, int host) {
+    return platform::RecoverSecret(ConfigValue(item, host, "SMTPPassword"), key_);
+  }
 };
 
 host::NameValueList SaveOf(int item, int host) {
-  return {{"submit", "save"},         {"menuitem", std::to_string(item)}, {"hostnumber", std::to_string(host)},
-          {"SMTPHost", "  mx.test "}, {"SMTPPort", " 2525 "},             {"SMTPUsername", " user "},
-          {"SMTPPassword", ""},       {"FromName", " Club "},             {"FromAdress", " club@test "},
-          {"ReplyTo", ""},            {"AddTo", " a@test "},              {"Subject", " it's {x} "},
-          {"NoMailToActor", "ON"},    {"ApplyIfPrimaryHostDown", "on"},   {"Notes", " it's &lt;n&gt; "}};
+  return {{"submit", "save"},
+          {"menuitem", std::to_string(item)},
+          {"hostnumber", std::to_string(host)},
+          {"SMTPHost", "  mx.test "},
+          {"SMTPPort", " 2525 "},
+          {"SMTPUsername", " user "},
+          {"SMTPPassword", ""},
+          {"FromName", " Club "},
+          {"FromAdress", " club@test "},
+          {"ReplyTo", ""},
+          {"AddTo", " a@test "},
+          {"Subject", " it's {x} "},
+          {"NoMailToActor", "ON"},
+          {"ApplyIfPrimaryHostDown", "on"},
+          {"Notes", " it's &lt;n&gt; "}};
 }
 
 TEST_F(MailServerReply, GuardRefusesWithoutTokenOrChangeRight) {
@@ -96,7 +110,8 @@ TEST_F(MailServerReply, StoreByComponent) {
 }
 
 TEST_F(MailServerReply, FieldCopyToChosenMenuItemsAndHosts) {
-  site_.Execute("UPDATE Mail_Configuration SET SMTPPassword = 'clear-one' WHERE ID = 3");  // item 2, host 1: in the clear
+  site_.Execute(
+      "UPDATE Mail_Configuration SET SMTPPassword = 'clear-one' WHERE ID = 3");  // item 2, host 1: in the clear
   host::NameValueList post = SaveOf(2, 1);
   post.push_back({"ApplyMailConfigFields", "5, 8 ,12,05,5.0,13,22"});
   post.push_back({"ApplyToMenus", "4, x,, 6 ,99"});
@@ -112,7 +127,7 @@ TEST_F(MailServerReply, FieldCopyToChosenMenuItemsAndHosts) {
     EXPECT_EQ(ConfigValue(item, 1, "ReplyTo"), "club@test");
     EXPECT_EQ(ConfigValue(item, 1, "ApplyIfPrimaryHostDown"), "False");
     EXPECT_EQ(ConfigValue(item, 1, "SMTPPort"), "");  // not chosen ("05" chooses nothing)
-    EXPECT_EQ(Password(item, 1), "clear-one");          // blank: the form row's stored password, protected
+    EXPECT_EQ(Password(item, 1), "clear-one");        // blank: the form row's stored password, protected
     EXPECT_NE(ConfigValue(item, 1, "Update_Date"), "");
     EXPECT_EQ(ConfigValue(item, 2, "FromAdress"), "");  // host 2 was not chosen exactly "ON"
   }
@@ -129,7 +144,8 @@ TEST_F(MailServerReply, FieldCopyToChosenMenuItemsAndHosts) {
 }
 
 TEST_F(MailServerReply, RowsThatDoNotExistStoreNothing) {
-  for (const auto& [item, host] : {std::pair{"2", "3"}, std::pair{"x", "1"}, std::pair{"", ""}, std::pair{"2", "1 OR 1=1"}}) {
+  for (const auto& [item, host] :
+       {std::pair{"2", "3"}, std::pair{"x", "1"}, std::pair{"", ""}, std::pair{"2", "1 OR 1=1"}}) {
     SCOPED_TRACE(std::string(item) + "/" + host);
     host::NameValueList post = SaveOf(2, 1);
     post[1].second = item;
@@ -147,7 +163,8 @@ class TestMail : public MailServerReply {
     MailServerReply::SetUp();
     site_.Execute("UPDATE Program_Settings SET MailComponent = 'ChilkatSmtpQ'");
   }
-  host::NameValueList TestOf(int port, const std::string& password, const std::string& subject, const std::string& body) {
+  host::NameValueList TestOf(int port, const std::string& password, const std::string& subject,
+                             const std::string& body) {
     return {{"menuitem", "2"},
             {"hostnumber", "1"},
             {"SMTPHost", " 127.0.0.1 "},
@@ -175,8 +192,8 @@ TEST_F(TestMail, SentWithTheStoredPasswordAndTheExpandedTemplates) {
   EXPECT_EQ(sink.AuthLog().front().substr(sink.AuthLog().front().size() - 2), "ok");
   EXPECT_TRUE(Has(run, Block(kHeading) + "T1" + Block(157)));
   EXPECT_TRUE(Has(run, Block(kSent) + "T3" + Block(kSent + 1)));
-  EXPECT_TRUE(Has(run, Block(kSent + 5) + "Booking new/changed/deleted/removed" + Block(kSent + 6) + "T7" + Block(kSent + 7) +
-                           "Users: 2done" + Block(kSent + 8)));
+  EXPECT_TRUE(Has(run, Block(kSent + 5) + "Booking new/changed/deleted/removed" + Block(kSent + 6) + "T7" +
+                           Block(kSent + 7) + "Users: 2done" + Block(kSent + 8)));
   EXPECT_TRUE(Has(run, "SendEmail: "));
   EXPECT_FALSE(Has(run, "stored-secret"));
   EXPECT_FALSE(Has(run, "AUTH"));
@@ -210,7 +227,8 @@ TEST_F(TestMail, WritingSectionBadPortAndNoChilkat) {
 }
 
 TEST_F(TestMail, ServerThatNeverAnswersHoldsThePageOnlyForTheMailBound) {
-  pelko::UseInstallation({.mail = {.secret_key = key_, .timeout = std::chrono::seconds(20), .page_wait = std::chrono::milliseconds(700)}});
+  pelko::UseInstallation(
+      {.mail = {.secret_key = key_, .timeout = std::chrono::seconds(20), .page_wait = std::chrono::milliseconds(700)}});
   testing_support::SilentServer silent;
   const auto start = std::chrono::steady_clock::now();
   const PageRun run = Post("keeper", TestOf(silent.Port(), "", "S", "B"));

@@ -33,8 +33,10 @@ class MailServerForm : public MailSettingsSite {
         "ApplyIfPrimaryHostDown = 1, Notes = 'n#:#1' WHERE MenuItemNumber = 2",
         platform::ProtectSecret("stored-secret", key_));
     site_.Execute("UPDATE Menuitems SET MenuitemUpper_Eng = '', MenuitemLower_Eng = NULL");
-    site_.Execute("UPDATE Menuitems SET MenuitemUpper_Eng = 'Book-', MenuitemLower_Eng = 'ings' WHERE MenuitemNumber = 2");
-    site_.Execute("UPDATE Menuitems SET MenuitemUpper_Eng = '<b>Items</b>', MenuitemLower_Eng = 'list' WHERE MenuitemNumber = 9");
+    site_.Execute(
+        "UPDATE Menuitems SET MenuitemUpper_Eng = 'Book-', MenuitemLower_Eng = 'ings' WHERE MenuitemNumber = 2");
+    site_.Execute(
+        "UPDATE Menuitems SET MenuitemUpper_Eng = '<b>Items</b>', MenuitemLower_Eng = 'list' WHERE MenuitemNumber = 9");
   }
 
   PageRun Form(const std::string& user, const std::string& item, const std::string& host) {
@@ -48,7 +50,8 @@ class MailServerForm : public MailSettingsSite {
 
 std::string Choices(int first, const std::vector<std::pair<int, std::string>>& choices) {
   std::string text;
-  for (const auto& [number, label] : choices) text += Block(first) + std::to_string(number) + Block(first + 1) + label + Block(first + 2);
+  for (const auto& [number, label] : choices)
+    text += Block(first) + std::to_string(number) + Block(first + 1) + label + Block(first + 2);
   return text;
 }
 
@@ -67,7 +70,8 @@ TEST_F(MailServerForm, RowsAndCopyChoicesByComponentAndHost) {
     ASSERT_EQ(run.redirect, "");
     const bool host2 = std::string(c.host) == " 2 " || std::string(c.host) == "2";
     EXPECT_TRUE(Has(run, Block(158) + (host2 ? "T2" : "T1") + Block(159) + "T3" + Block(160)));
-    EXPECT_TRUE(Has(run, Block(170) + "mail_config.asp_x" + Block(171) + (host2 ? "2" : "1") + Block(172) + "2" + Block(173)));
+    EXPECT_TRUE(Has(run, Block(170) + "mail_config.asp_x" + Block(171) + (host2 ? "2" : "1") + Block(172) + "2" +
+                             Block(173)));
     EXPECT_EQ(Has(run, Block(kChilkatScript) + "T30"), c.chilkat);
     EXPECT_EQ(Has(run, Block(kAccountRows) + "BC"), c.chilkat);
     EXPECT_EQ(Has(run, Block(kTestRow) + "BC"), c.chilkat);
@@ -107,15 +111,15 @@ TEST_F(MailServerForm, FieldValuesAndTheEmptyPasswordField) {
     return selected ? Block(kOptions) + v + Block(216) + v + Block(217) : Block(218) + v + Block(219) + v + Block(220);
   };
   EXPECT_TRUE(Has(run, Block(214) + option("CRAM-MD5", false) + option("LOGIN", false) + option("NONE", false) +
-                           option("NTLM", false) + option("PLAIN", true) + option("2 two", false) + option("10 ten", false) +
-                           Block(221)))
+                           option("NTLM", false) + option("PLAIN", true) + option("2 two", false) +
+                           option("10 ten", false) + Block(221)))
       << run.output.substr(run.output.find(Block(214)), 600);
 }
 
 TEST_F(MailServerForm, RightsChooseHeadingSaveAndTestControl) {
   site_.Execute("UPDATE Program_Settings SET MailComponent = 'Chilkat'");
   for (const auto& [letters, heading, changes] : {std::tuple{"VD", "T3", false}, std::tuple{"V", "T4", false},
-                                                 std::tuple{"Vu", "T4", false}, std::tuple{"VSU", "T3", true}}) {
+                                                  std::tuple{"Vu", "T4", false}, std::tuple{"VSU", "T3", true}}) {
     SCOPED_TRACE(letters);
     SetRight("Viewer", letters);
     const PageRun run = Form("viewer", "2", "1");
@@ -130,8 +134,8 @@ TEST_F(MailServerForm, RightsChooseHeadingSaveAndTestControl) {
 }
 
 TEST_F(MailServerForm, RowsThatDoNotExistAreNotFound) {
-  for (const auto& [item, host] : {std::pair{"2", "3"}, std::pair{"17", "1"}, std::pair{"x", "1"}, std::pair{"2", "1.5"},
-                                   std::pair{"2", "-1"}, std::pair{"2", "1;DROP"}}) {
+  for (const auto& [item, host] : {std::pair{"2", "3"}, std::pair{"17", "1"}, std::pair{"x", "1"},
+                                   std::pair{"2", "1.5"}, std::pair{"2", "-1"}, std::pair{"2", "1;DROP"}}) {
     SCOPED_TRACE(std::string(item) + "/" + host);
     const PageRun run = Form("keeper", item, host);
     EXPECT_FALSE(run.failed()) << run.error;
@@ -153,7 +157,8 @@ TEST_F(MailServerForm, CaptionOfTheHeading) {
         std::tuple{"Book", "ings", Block(160) + "Book" + Block(161) + Block(162) + "ings"},
         std::tuple{"", "", Block(160) + Block(161) + Block(162)}}) {
     SCOPED_TRACE(caption);
-    site_.Execute("UPDATE Menuitems SET MenuitemUpper_Eng = ?, MenuitemLower_Eng = ? WHERE MenuitemNumber = 2", upper, lower);
+    site_.Execute("UPDATE Menuitems SET MenuitemUpper_Eng = ?, MenuitemLower_Eng = ? WHERE MenuitemNumber = 2", upper,
+                  lower);
     const PageRun run = Form("keeper", "2", "1");
     EXPECT_TRUE(Has(run, caption + Block(163))) << run.output.substr(run.output.find(Block(160)), 100);
   }

@@ -60,7 +60,8 @@ class MailSettingsSite : public ::testing::Test {
 
   // Page texts "T1".."T<count>" of a page column of Texts_Eng, the next row ending the list.
   void NumberedTexts(const std::string& column, int count) {
-    for (int n = 1; n <= count; ++n) site_.Execute("UPDATE Texts_Eng SET " + column + " = ? WHERE Id = ?", "T" + std::to_string(n), n);
+    for (int n = 1; n <= count; ++n)
+      site_.Execute("UPDATE Texts_Eng SET " + column + " = ? WHERE Id = ?", "T" + std::to_string(n), n);
     site_.Execute("UPDATE Texts_Eng SET " + column + " = ? WHERE Id = ?", "\xC2\xAC", count + 1);
   }
 

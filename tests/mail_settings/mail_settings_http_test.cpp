@@ -38,10 +38,11 @@ class MailSettingsHttp : public ::testing::Test {
   void SetUp() override {
     site_.Execute("UPDATE Program_Settings SET MailComponent = 'ChilkatSmtpQ', Restrict_Reservation = 0");
     site_.Execute("UPDATE Mail_Settings SET Menuitem1 = ''");
-    site_.Execute("INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, Password, "
-                  "usertype, Email_1) VALUES ('boss', 'Boss', 'Bea', '', 'Administrator', '_Eng', ?, 'realuser', "
-                  "'boss@club.test')",
-                  pelko::PasswordStoredForm("Cub Pilot"));
+    site_.Execute(
+        "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, Password, "
+        "usertype, Email_1) VALUES ('boss', 'Boss', 'Bea', '', 'Administrator', '_Eng', ?, 'realuser', "
+        "'boss@club.test')",
+        pelko::PasswordStoredForm("Cub Pilot"));
     site_.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES ('D-EABC', 'C172', 'boss')");
     site_.Execute("INSERT INTO Events (Event, Color, Login_Id) VALUES ('Flight', '#00FF00', 'boss')");
     db::CloseIdleHandles(site_.DatabaseFile());
@@ -50,9 +51,10 @@ class MailSettingsHttp : public ::testing::Test {
     for (const auto& entry : fs::directory_iterator(site_.DatabaseFile().parent_path())) {
       fs::copy_file(entry.path(), root_ / "database" / entry.path().filename());
     }
-    testing_support::CopySiteFiles(root_, {"default.asp", "login.asp", "view_denied.asp", "record_not_found.asp",
-                                           "mail_settings.asp", "mail_settings_reply.asp", "mail_config.asp",
-                                           "mail_config_reply.asp", "reservation_add.asp", "reservation_add_reply.asp"});
+    testing_support::CopySiteFiles(root_,
+                                   {"default.asp", "login.asp", "view_denied.asp", "record_not_found.asp",
+                                    "mail_settings.asp", "mail_settings_reply.asp", "mail_config.asp",
+                                    "mail_config_reply.asp", "reservation_add.asp", "reservation_add_reply.asp"});
     const fs::path settings_file = parent_.Path() / "pelko.conf";
     key_ = platform::NewSecretKey();
     std::ofstream(settings_file) << "secret_key = " << key_ << "\n";
@@ -79,15 +81,24 @@ class MailSettingsHttp : public ::testing::Test {
   }
 
   Fields ServerForm(const std::string& password) const {
-    return {{"http_referer", "mail_config.asp_x"}, {"hostnumber", "1"},
-            {"menuitem", "1"},                     {"SMTPHost", "127.0.0.1"},
-            {"SMTPPort", std::to_string(sink_.Port())}, {"SMTPUsername", "clubuser"},
-            {"SMTPPassword", password},            {"SMTPLoginDomain", ""},
-            {"SMTPAuthMethod", "PLAIN"},           {"FromName", "Club"},
-            {"FromAdress", "club@club.test"},      {"ReplyTo", ""},
-            {"AddTo", "office@club.test"},         {"CCTo", ""},
-            {"BccTo", ""},                         {"Subject", "Booking by %login_id"},
-            {"Body", "New booking"},               {"Notes", ""}};
+    return {{"http_referer", "mail_config.asp_x"},
+            {"hostnumber", "1"},
+            {"menuitem", "1"},
+            {"SMTPHost", "127.0.0.1"},
+            {"SMTPPort", std::to_string(sink_.Port())},
+            {"SMTPUsername", "clubuser"},
+            {"SMTPPassword", password},
+            {"SMTPLoginDomain", ""},
+            {"SMTPAuthMethod", "PLAIN"},
+            {"FromName", "Club"},
+            {"FromAdress", "club@club.test"},
+            {"ReplyTo", ""},
+            {"AddTo", "office@club.test"},
+            {"CCTo", ""},
+            {"BccTo", ""},
+            {"Subject", "Booking by %login_id"},
+            {"Body", "New booking"},
+            {"Notes", ""}};
   }
 
   testing_support::FixtureSite site_;
@@ -112,7 +123,8 @@ TEST_F(MailSettingsHttp, TriggersAccountTestMailAndABookingsNotification) {
   ASSERT_NE(triggers.body.find("name=\"C1_Add\" value=\"ON\""), std::string::npos);
   ASSERT_NE(triggers.body.find("name=\"http_referer\" value=\"mail_settings.asp_x\""), std::string::npos);
   const testing_support::HttpReply stored_triggers =
-      boss.Post("/mail_settings_reply.asp", Body({{"http_referer", "mail_settings.asp_x"}, {"C1_Add", "ON"}, {"MailSettingsNotes", ""}}),
+      boss.Post("/mail_settings_reply.asp",
+                Body({{"http_referer", "mail_settings.asp_x"}, {"C1_Add", "ON"}, {"MailSettingsNotes", ""}}),
                 {{"Referer", "http://127.0.0.1/mail_settings.asp"}});
   ASSERT_EQ(stored_triggers.status, 200) << stored_triggers.body;
   EXPECT_EQ(Stored("SELECT Menuitem1 FROM Mail_Settings"), "I");
@@ -146,13 +158,24 @@ TEST_F(MailSettingsHttp, TriggersAccountTestMailAndABookingsNotification) {
 
   // A booking's notification logs in with the stored password.
   ASSERT_EQ(boss.Get("/reservation_add.asp?date=3/4/2030&day_time=10:00").status, 200);
-  const Fields booking = {{"http_referer", "reservation_add.asp_x"}, {"Reservation_Name", "Boss, Bea"},
-                          {"Date_Day_Start", "3"},    {"Date_Month_Start", "4"}, {"Date_Year_Start", "2030"},
-                          {"Time_Hour_Start", "10"},  {"Time_Minute_Start", "00"}, {"Date_Day_End", "Tag"},
-                          {"Date_Month_End", "Monat"}, {"Date_Year_End", "Jahr"}, {"Time_Hour_End", "12"},
-                          {"Time_Minute_End", "00"},  {"Event", "Flight"},      {"Sign", "D-EABC; C172"}, {"Notes", ""}};
-  const testing_support::HttpReply booked = boss.Post("/reservation_add_reply.asp", Body(booking),
-                                                      {{"Referer", "http://127.0.0.1/reservation_add.asp?date=3/4/2030"}});
+  const Fields booking = {{"http_referer", "reservation_add.asp_x"},
+                          {"Reservation_Name", "Boss, Bea"},
+                          {"Date_Day_Start", "3"},
+                          {"Date_Month_Start", "4"},
+                          {"Date_Year_Start", "2030"},
+                          {"Time_Hour_Start", "10"},
+                          {"Time_Minute_Start", "00"},
+                          {"Date_Day_End", "Tag"},
+                          {"Date_Month_End", "Monat"},
+                          {"Date_Year_End", "Jahr"},
+                          {"Time_Hour_End", "12"},
+                          {"Time_Minute_End", "00"},
+                          {"Event", "Flight"},
+                          {"Sign", "D-EABC; C172"},
+                          {"Notes", ""}};
+  const testing_support::HttpReply booked =
+      boss.Post("/reservation_add_reply.asp", Body(booking),
+                {{"Referer", "http://127.0.0.1/reservation_add.asp?date=3/4/2030"}});
   ASSERT_TRUE(booked.status == 200 || booked.status == 302) << booked.status << booked.body;
   EXPECT_EQ(Stored("SELECT count(*) FROM Reservations"), "1");
   const std::vector<std::string> logins = sink_.AuthLog();

@@ -21,10 +21,16 @@ class MailTriggers : public MailSettingsSite {
   void SetUp() override {
     MailSettingsSite::SetUp();
     site_.Execute("UPDATE Menuitems SET MenuitemUpper_Eng = '', MenuitemLower_Eng = NULL, MailType = 'SIUD'");
-    site_.Execute("UPDATE Menuitems SET MenuitemUpper_Eng = 'Book', MenuitemLower_Eng = 'it#:#s', MailType = 'SIUD' WHERE MenuitemNumber = 1");
+    site_.Execute(
+        "UPDATE Menuitems SET MenuitemUpper_Eng = 'Book', MenuitemLower_Eng = 'it#:#s', MailType = 'SIUD' WHERE "
+        "MenuitemNumber = 1");
     site_.Execute("UPDATE Menuitems SET MenuitemUpper_Eng = '', MailType = 'SIUD' WHERE MenuitemNumber = 3");
-    site_.Execute("UPDATE Menuitems SET MenuitemUpper_Eng = 'Items', MenuitemLower_Eng = NULL, MailType = 'SUD' WHERE MenuitemNumber = 5");
-    site_.Execute("UPDATE Mail_Settings SET Menuitem1 = 'SI', Menuitem3 = 'IU', Menuitem5 = 'SDs', MailSettingsNotes = ' it#:#s @:@b¬:¬ ?:? '");
+    site_.Execute(
+        "UPDATE Menuitems SET MenuitemUpper_Eng = 'Items', MenuitemLower_Eng = NULL, MailType = 'SUD' WHERE "
+        "MenuitemNumber = 5");
+    site_.Execute(
+        "UPDATE Mail_Settings SET Menuitem1 = 'SI', Menuitem3 = 'IU', Menuitem5 = 'SDs', MailSettingsNotes = ' it#:#s "
+        "@:@b¬:¬ ?:? '");
   }
 
   PageRun Form(const std::string& user) {
@@ -46,7 +52,8 @@ class MailTriggers : public MailSettingsSite {
 // item's number, ticked or not, or the cell without a box), then the host cell.
 std::string Row(const std::string& colour, int number, const std::string& upper, const std::string& lower,
                 const std::string& boxes, const std::string& ticked, const std::string& hosts) {
-  std::string row = Block(kRowStart) + colour + Block(194) + "FF" + Block(195) + "2" + Block(196) + upper + Block(197) + lower;
+  std::string row =
+      Block(kRowStart) + colour + Block(194) + "FF" + Block(195) + "2" + Block(196) + upper + Block(197) + lower;
   int cell = 198;
   for (const char letter : std::string("SIUD")) {
     row += Block(cell);
@@ -64,11 +71,11 @@ std::string Row(const std::string& colour, int number, const std::string& upper,
 
 std::string HostLinks(int number) {
   const std::string n = std::to_string(number);
-  return Block(223) + n + Block(224) + "T11" + Block(225) + "FF" + Block(226) + "2" + Block(227) + "T10" + Block(228) + n +
-         Block(229) + "T13" + Block(230) + "FF" + Block(231) + "2" + Block(232) + "T12" + Block(233);
+  return Block(223) + n + Block(224) + "T11" + Block(225) + "FF" + Block(226) + "2" + Block(227) + "T10" + Block(228) +
+         n + Block(229) + "T13" + Block(230) + "FF" + Block(231) + "2" + Block(232) + "T12" + Block(233);
 }
-const std::string kPlainHosts =
-    Block(234) + "FF" + Block(235) + "2" + Block(236) + "T10" + Block(237) + "FF" + Block(238) + "2" + Block(239) + "T12" + Block(240);
+const std::string kPlainHosts = Block(234) + "FF" + Block(235) + "2" + Block(236) + "T10" + Block(237) + "FF" +
+                                Block(238) + "2" + Block(239) + "T12" + Block(240);
 
 TEST_F(MailTriggers, GridByMailTypeAndStoredLettersNumberedByMenuItem) {
   for (const char* component : {"", "MS CDONTS"}) {
@@ -78,8 +85,9 @@ TEST_F(MailTriggers, GridByMailTypeAndStoredLettersNumberedByMenuItem) {
     ASSERT_FALSE(run.failed()) << run.error;
     const bool links = std::string(component) != "";
     // Item 3 has no caption: not listed, and item 5 keeps its own number. Lower-case "s" ticks nothing.
-    const std::string grid = Block(192) + Row("DC", 1, "Book", "it's", "SIUD", "SI", links ? HostLinks(1) : kPlainHosts) +
-                             Row("BC", 5, "Items", "", "SUD", "SD", links ? HostLinks(5) : kPlainHosts) + Block(kGridEnd);
+    const std::string grid =
+        Block(192) + Row("DC", 1, "Book", "it's", "SIUD", "SI", links ? HostLinks(1) : kPlainHosts) +
+        Row("BC", 5, "Items", "", "SUD", "SD", links ? HostLinks(5) : kPlainHosts) + Block(kGridEnd);
     EXPECT_NE(run.output.find(grid), std::string::npos) << run.output.substr(run.output.find(Block(192)), 1500);
   }
   // An item that offers no letter shows the plain host cell even with a mail component.
@@ -94,12 +102,14 @@ TEST_F(MailTriggers, HeadingSubmitPartAndNotesByRight) {
     const char* heading;
     bool submit;
   };
-  for (const Case& c : {Case{"VU", "T2", true}, Case{"VD", "T2", false}, Case{"VSI", "T3", false}, Case{"Vud", "T3", false}}) {
+  for (const Case& c :
+       {Case{"VU", "T2", true}, Case{"VD", "T2", false}, Case{"VSI", "T3", false}, Case{"Vud", "T3", false}}) {
     SCOPED_TRACE(c.letters);
     SetRight("Viewer", c.letters);
     const PageRun run = Form("viewer");
     ASSERT_FALSE(run.failed()) << run.error;
-    EXPECT_NE(run.output.find(Block(157) + "T1" + Block(158) + c.heading + Block(159) + "mail_settings.asp_x" + Block(160)),
+    EXPECT_NE(run.output.find(Block(157) + "T1" + Block(158) + c.heading + Block(159) + "mail_settings.asp_x" +
+                              Block(160)),
               std::string::npos);
     EXPECT_EQ(run.output.find(Block(kSubmit) + "T16"), c.submit ? run.output.find(Block(kSubmit)) : std::string::npos);
     EXPECT_NE(run.output.find(Block(247) + "it&#39;s &amp;lt;b&amp;gt; ?:?" + Block(248)), std::string::npos);
@@ -117,9 +127,10 @@ TEST_F(MailTriggers, NoCaptionInTheLanguageGivesAnEmptyGrid) {
 }
 
 TEST_F(MailTriggers, StoreWritesLettersInOrderAndKeepsUnlistedItems) {
-  const host::NameValueList post = {{"C1_Delete", "ON"}, {"C1_Add", "ON"},  {"C5_View", "on"},  {"C5_Edit", " ON"},
-                                    {"C5_Delete", "ON"}, {"C3_View", "ON"}, {"C17_View", "ON"}, {"C05_Add", "ON"},
-                                    {"MailSettingsNotes", " it's &lt;b&gt; <i> "}};
+  const host::NameValueList post = {
+      {"C1_Delete", "ON"}, {"C1_Add", "ON"},    {"C5_View", "on"},
+      {"C5_Edit", " ON"},  {"C5_Delete", "ON"}, {"C3_View", "ON"},
+      {"C17_View", "ON"},  {"C05_Add", "ON"},   {"MailSettingsNotes", " it's &lt;b&gt; <i> "}};
   // Refused: no token, a group without "U" (it sees the form without its submit part).
   EXPECT_EQ(Store("keeper", post, false).redirect, "view_denied.asp");
   EXPECT_EQ(Store("viewer", post).redirect, "view_denied.asp");
@@ -128,8 +139,8 @@ TEST_F(MailTriggers, StoreWritesLettersInOrderAndKeepsUnlistedItems) {
   const PageRun run = Store("keeper", post);
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(run.redirect, "");
-  EXPECT_NE(run.output.find("T1" + Block(156) + "FF" + Block(157) + "2" + Block(158) + "T2" + Block(159) + "FF" + Block(160) +
-                            "2" + Block(161) + "T3" + Block(162)),
+  EXPECT_NE(run.output.find("T1" + Block(156) + "FF" + Block(157) + "2" + Block(158) + "T2" + Block(159) + "FF" +
+                            Block(160) + "2" + Block(161) + "T3" + Block(162)),
             std::string::npos);
   EXPECT_EQ(Letters(1), "ID");  // I before D, whatever the order posted
   EXPECT_EQ(Letters(5), "D");   // "on" and " ON" count for nothing

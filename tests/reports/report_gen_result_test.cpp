@@ -17,17 +17,20 @@ constexpr int kStoreMessageBlock = 221;
 class ReportRunTest : public ReportSite {
  protected:
   void AddReservation(const std::string& login, const std::string& name) {
-    site_.Execute("INSERT INTO Reservations (Login_Id, Reservation_Name, Sign, Date_Start, Date_End) VALUES (?, ?, 'HB-X', "
-                  "'2024-05-01 08:00:00', '2024-05-01 10:00:00')",
-                  login, name);
+    site_.Execute(
+        "INSERT INTO Reservations (Login_Id, Reservation_Name, Sign, Date_Start, Date_End) VALUES (?, ?, 'HB-X', "
+        "'2024-05-01 08:00:00', '2024-05-01 10:00:00')",
+        login, name);
   }
   static std::string Between(int block, const std::string& value) { return Block(block) + value + Block(block + 1); }
 };
 
 TEST_F(ReportRunTest, GuardRefusesWithoutVAndQueriesNamingSecrets) {
   AddReport("R1", "SELECT 1");
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"VSIUD", "SELECT PassWord FROM Users"}, {"VSIUD", "SELECT 1 AS mysecrets"}, {"SIUD", "SELECT 2"}, {"", "SELECT 2"}};
+  const std::vector<std::pair<std::string, std::string>> cases = {{"VSIUD", "SELECT PassWord FROM Users"},
+                                                                  {"VSIUD", "SELECT 1 AS mysecrets"},
+                                                                  {"SIUD", "SELECT 2"},
+                                                                  {"", "SELECT 2"}};
   for (const auto& [letters, sql] : cases) {
     SetRights(letters);
     const PageRun run = RunPage(site_, Post("R1", "R2", sql));
@@ -42,7 +45,8 @@ TEST_F(ReportRunTest, RowsInEveryFileAndThePaddedTable) {
   const std::string x300(300, 'x');
   const std::string sql =
       "SELECT 'a,b', 'c' UNION ALL SELECT 'Doe, Jane', NULL UNION ALL SELECT 'l1' || char(13, 10) || 'l2', '' "
-      "UNION ALL SELECT 'p,' || '" + x300 + "', ''";
+      "UNION ALL SELECT 'p,' || '" +
+      x300 + "', ''";
   const PageRun run = RunPage(site_, Post("My report/1.0", "My report/1.0", sql));
   ASSERT_FALSE(run.failed()) << run.error;
   const std::string rows = "a,bc\r\nDoe Jane\r\nl1 l2\r\np," + x300 + "\r\n";
@@ -56,8 +60,10 @@ TEST_F(ReportRunTest, RowsInEveryFileAndThePaddedTable) {
   const std::vector<std::string> fixed = {"a" + std::string(10, ' ') + "bc" + std::string(255, ' '),
                                           "Doe Jane" + std::string(3, ' '), "l1 l2" + std::string(6, ' '),
                                           "p" + std::string(10, ' ') + x255 + std::string(3, ' ')};
-  EXPECT_EQ(File("My_report_1_0.Rec.txt"), fixed[0] + "\r\n" + fixed[1] + "\r\n" + fixed[2] + "\r\n" + fixed[3] + "\r\n");
-  for (const std::string& line : fixed) EXPECT_NE(run.output.find(Between(kLineBlock + 1, line)), std::string::npos) << line;
+  EXPECT_EQ(File("My_report_1_0.Rec.txt"),
+            fixed[0] + "\r\n" + fixed[1] + "\r\n" + fixed[2] + "\r\n" + fixed[3] + "\r\n");
+  for (const std::string& line : fixed)
+    EXPECT_NE(run.output.find(Between(kLineBlock + 1, line)), std::string::npos) << line;
   EXPECT_NE(run.output.find("reports/My_report_1_0.asp"), std::string::npos);
   const auto page = pelko::reports::ReadReportPage(site_.Root() / "reports" / "My_report_1_0.asp");
   ASSERT_TRUE(page.has_value());
@@ -70,7 +76,8 @@ TEST_F(ReportRunTest, RowsInEveryFileAndThePaddedTable) {
 TEST_F(ReportRunTest, ResultsBeyondTheTableAreLeftOutOfItOnly) {
   SetRights("VS");
   const std::string hundred_parts = "SELECT 'x' || replace(hex(zeroblob(99)), '00', ',x')";
-  const std::string many_rows = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10001) SELECT i FROM n";
+  const std::string many_rows =
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10001) SELECT i FROM n";
   for (const std::string& sql : {many_rows, hundred_parts}) {
     const PageRun run = RunPage(site_, Post("Big", "Big", sql));
     ASSERT_FALSE(run.failed()) << run.error;
@@ -107,7 +114,8 @@ TEST_F(ReportRunTest, WithoutSOnlyTheUsersOwnRowsUnderEverySpelling) {
   for (const std::string sql : {"SELECT * FROM main.Reservations", "DELETE FROM main.Users"}) {
     const PageRun run = RunPage(site_, Post("R1", "Leak", sql));
     ASSERT_FALSE(run.failed()) << run.error;
-    EXPECT_NE(run.output.find(Block(kMessageBlock) + "The report could not run: Database error: "), std::string::npos) << sql;
+    EXPECT_NE(run.output.find(Block(kMessageBlock) + "The report could not run: Database error: "), std::string::npos)
+        << sql;
     EXPECT_EQ(File(pelko::reports::RunFolder("member") + "/Leak_c.csv"), "<missing>");
   }
   EXPECT_EQ(StoredReports(), "R1|SELECT 1|");
@@ -125,9 +133,11 @@ TEST_F(ReportRunTest, StoreByLetters) {
   const std::vector<Case> cases = {
       {"VSI", "R1", "R2", "SELECT 2", "n2", "R1|SELECT 1|n1;R2|SELECT 2|n2", "The report has been stored."},
       {"VSU", "R1", "R2", "SELECT 2", "n2", "R1|SELECT 1|n1", ""},
-      {"VSU", "R1", "R 2'<b>", "SELECT 1", "m", "R 2@;@@:@b\xC2\xAC:\xC2\xAC|SELECT 1|m", "The report has been renamed."},
+      {"VSU", "R1", "R 2'<b>", "SELECT 1", "m", "R 2@;@@:@b\xC2\xAC:\xC2\xAC|SELECT 1|m",
+       "The report has been renamed."},
       {"VSU", "R1", "r1", "SELECT 1", "n1", "r1|SELECT 1|n1", "The report has been renamed."},
-      {"VSIU", "R1", "taken", "SELECT 1", "n1", "R1|SELECT 1|n1;Taken|SELECT 9|", "A report of this name exists already"},
+      {"VSIU", "R1", "taken", "SELECT 1", "n1", "R1|SELECT 1|n1;Taken|SELECT 9|",
+       "A report of this name exists already"},
       {"VSU", "R1", "R1", "SELECT 3", "n3", "R1|SELECT 3|n3", "The report's query has been changed."},
       {"VSU", "R1", "R1", "", "n3", "R1|SELECT 1|n1", ""},
       {"VSU", "R1", "R1", "SELECT 1", "it's", "R1|SELECT 1|it#:#s", "The report's notes have been changed."},
@@ -145,7 +155,8 @@ TEST_F(ReportRunTest, StoreByLetters) {
     EXPECT_EQ(StoredReports(), c.stored_after) << c.letters << " " << c.new_name;
     const std::size_t at = run.output.find(Block(kStoreMessageBlock));
     ASSERT_NE(at, std::string::npos);
-    EXPECT_EQ(run.output.substr(at + Block(kStoreMessageBlock).size(), c.message.size()), c.message) << c.letters << " " << c.new_name;
+    EXPECT_EQ(run.output.substr(at + Block(kStoreMessageBlock).size(), c.message.size()), c.message)
+        << c.letters << " " << c.new_name;
   }
 }
 
@@ -179,7 +190,10 @@ TEST_F(ReportRunTest, ALinkRunsTheReportButStoresNothing) {
   SetRights("VSIUD");
   const long long id = AddReport("R1", "SELECT 'one'", "n1");
   PageRequest link = PageRequest::SignedIn("report_gen_result", "member");
-  link.query = {{"RepId", " " + std::to_string(id) + " "}, {"lng", "_Eng"}, {"NewReportName", ""}, {"ReportSQL", "SELECT 2"}};
+  link.query = {{"RepId", " " + std::to_string(id) + " "},
+                {"lng", "_Eng"},
+                {"NewReportName", ""},
+                {"ReportSQL", "SELECT 2"}};
   PageRun run = RunPage(site_, link);
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(File("R1_c.csv"), "one\r\n");
@@ -213,7 +227,7 @@ TEST_F(ReportRunTest, ReportPageFileLinkFollowsWhatIsStored) {
 
 TEST_F(ReportRunTest, OutdatedLinks) {
   SetRights("VS");
-  SetTexts("report_gen_result", std::vector<std::string>(15, "t") );
+  SetTexts("report_gen_result", std::vector<std::string>(15, "t"));
   for (const std::vector<std::pair<std::string, std::string>>& query :
        {std::vector<std::pair<std::string, std::string>>{{"RepId", "999"}, {"lng", "_Eng"}},
         {{"RepId", "abc"}, {"lng", "_Eng"}},
@@ -224,8 +238,9 @@ TEST_F(ReportRunTest, OutdatedLinks) {
     for (const auto& [name, value] : query) request.query.emplace_back(name, value);
     const PageRun run = RunPage(site_, request);
     ASSERT_FALSE(run.failed()) << run.error;
-    EXPECT_NE(run.output.find(Block(17) + "This link is outdated. Restart the report in the program and recreate the favorites "
-                                          "entry.\\n\\nDieser Link"),
+    EXPECT_NE(run.output.find(Block(17) +
+                              "This link is outdated. Restart the report in the program and recreate the favorites "
+                              "entry.\\n\\nDieser Link"),
               std::string::npos)
         << run.output.substr(0, 400);
     EXPECT_EQ(run.output.find(Block(19)), std::string::npos);

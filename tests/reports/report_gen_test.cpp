@@ -34,7 +34,8 @@ TEST_F(ReportGenTest, ChoiceByExactNameElseTheFirstBelowZzz) {
     const PageRun run = Open(c.requested, c.with_name);
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_NE(run.output.find(Block(162) + c.marked + Block(163) + c.marked + Block(164)), std::string::npos)
-        << c.requested << "\n" << run.output;
+        << c.requested << "\n"
+        << run.output;
     EXPECT_NE(run.output.find(Block(168) + c.query + Block(169)), std::string::npos) << c.requested;
     EXPECT_EQ(run.session.Get("ReportSession").ToText(), "");
     EXPECT_EQ(run.session.Get("ReportRequestTime").ToText(), "");
@@ -56,7 +57,8 @@ TEST_F(ReportGenTest, NameNotesAndQueryRoundTripEscaped) {
   AddReport("O@;@Brien @:@b\xC2\xAC:\xC2\xAC", "SELECT '<a>' & 1", "it#:#s @:@x\xC2\xAC:\xC2\xAC");
   const PageRun run = Open();
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_NE(run.output.find(Block(162) + "O@;@Brien @:@b\xC2\xAC:\xC2\xAC" + Block(163) + "O&#39;Brien &lt;b&gt;"), std::string::npos)
+  EXPECT_NE(run.output.find(Block(162) + "O@;@Brien @:@b\xC2\xAC:\xC2\xAC" + Block(163) + "O&#39;Brien &lt;b&gt;"),
+            std::string::npos)
       << run.output;
   EXPECT_NE(run.output.find("SELECT &#39;&lt;a&gt;&#39; &amp; 1" + Block(169)), std::string::npos);
   EXPECT_NE(run.output.find(Block(170) + "O&#39;Brien &lt;b&gt;" + Block(171)), std::string::npos);
@@ -66,7 +68,8 @@ TEST_F(ReportGenTest, NameNotesAndQueryRoundTripEscaped) {
 TEST_F(ReportGenTest, ActionHintByLetters) {
   SetTexts("report_gen", {"t1", "t2", "t3", "t4", "t5", "t6", "h7", "h8", "h9", "h10", "h11", "t12", "t13"});
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"VSIUD", "h7 h8 h9 h10 h11"}, {"VS", "h7"}, {"VI", "h7 h8 h9"}, {"VU", "h7 h8 h9"}, {"VD", "h7 h10 h11"}, {"Vsiud", "h7"}};
+      {"VSIUD", "h7 h8 h9 h10 h11"}, {"VS", "h7"},   {"VI", "h7 h8 h9"}, {"VU", "h7 h8 h9"},
+      {"VD", "h7 h10 h11"},          {"Vsiud", "h7"}};
   for (const auto& [letters, hint] : cases) {
     SetRights(letters);
     const PageRun run = Open();

@@ -45,8 +45,8 @@ class ReportSite : public FrameSite {
   std::string StoredReports() {
     db::Connection connection = site_.Connect();
     std::string out;
-    for (db::Recordset rs = connection.Execute("SELECT ReportName_Eng, SQL, ReportNotes_Eng FROM Reports ORDER BY ID"); !rs.Eof();
-         rs.MoveNext()) {
+    for (db::Recordset rs = connection.Execute("SELECT ReportName_Eng, SQL, ReportNotes_Eng FROM Reports ORDER BY ID");
+         !rs.Eof(); rs.MoveNext()) {
       if (!out.empty()) out += ";";
       out += rs.Field(0).ToText() + "|" + rs.Field(1).ToText() + "|" + rs.Field(2).ToText();
     }

@@ -39,19 +39,24 @@ class ReportsHttp : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* login : {"jane", "otto"}) {
-      site_.Execute("INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage, Password) "
-                    "VALUES (?, 'Doe', ?, 'Member', '_Eng', ?)",
-                    login, login, pelko::PasswordStoredForm("Cub Pilot 12"));
+      site_.Execute(
+          "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage, Password) "
+          "VALUES (?, 'Doe', ?, 'Member', '_Eng', ?)",
+          login, login, pelko::PasswordStoredForm("Cub Pilot 12"));
     }
-    site_.Execute("INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage, Password) "
-                  "VALUES ('boss', 'Boss', 'Bea', 'Administrator', '_Eng', ?)",
-                  pelko::PasswordStoredForm("Cub Pilot 12"));
+    site_.Execute(
+        "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage, Password) "
+        "VALUES ('boss', 'Boss', 'Bea', 'Administrator', '_Eng', ?)",
+        pelko::PasswordStoredForm("Cub Pilot 12"));
     site_.Execute("UPDATE Group_Rights SET Menuitem10 = 'VIUD' WHERE UserGroup = 'Member'");
     site_.Execute("DELETE FROM Reports");
-    site_.Execute("INSERT INTO Reports (ReportName_Eng, SQL) VALUES ('Mine', 'SELECT Login_Id, Sign FROM Reservations ORDER BY Sign')");
-    site_.Execute("INSERT INTO Reservations (Login_Id, Sign, Date_Start, Date_End) VALUES "
-                  "('jane', 'HB-ONE', '2024-05-01 08:00:00', '2024-05-01 10:00:00'), "
-                  "('otto', 'HB-TWO', '2024-05-02 08:00:00', '2024-05-02 10:00:00')");
+    site_.Execute(
+        "INSERT INTO Reports (ReportName_Eng, SQL) VALUES ('Mine', 'SELECT Login_Id, Sign FROM Reservations ORDER BY "
+        "Sign')");
+    site_.Execute(
+        "INSERT INTO Reservations (Login_Id, Sign, Date_Start, Date_End) VALUES "
+        "('jane', 'HB-ONE', '2024-05-01 08:00:00', '2024-05-01 10:00:00'), "
+        "('otto', 'HB-TWO', '2024-05-02 08:00:00', '2024-05-02 10:00:00')");
     served_ = std::make_unique<testing_support::ServedCopy>(
         site_.DatabaseFile(), "reports-http",
         std::initializer_list<std::string_view>{"default.asp", "login.asp", "logout.asp", "home.asp", "view_denied.asp",
@@ -59,7 +64,9 @@ class ReportsHttp : public ::testing::Test {
   }
   void TearDown() override { served_.reset(); }
 
-  std::string Referer(const std::string& page) const { return "http://127.0.0.1:" + std::to_string(served_->Port()) + "/" + page; }
+  std::string Referer(const std::string& page) const {
+    return "http://127.0.0.1:" + std::to_string(served_->Port()) + "/" + page;
+  }
 
   HttpReply SignIn(Browser& browser, const std::string& login) {
     browser.Get("/default.asp");
@@ -69,8 +76,8 @@ class ReportsHttp : public ::testing::Test {
 
   HttpReply Run(Browser& browser, const std::string& name, const std::string& new_name, const std::string& sql) {
     return browser.Post("/report_gen_result.asp",
-                        "ReportName=" + FormValue(name) + "&NewReportName=" + FormValue(new_name) + "&ReportSQL=" + FormValue(sql) +
-                            "&ReportNotes=",
+                        "ReportName=" + FormValue(name) + "&NewReportName=" + FormValue(new_name) +
+                            "&ReportSQL=" + FormValue(sql) + "&ReportNotes=",
                         {{"Referer", Referer("report_gen.asp")}});
   }
 

@@ -31,9 +31,12 @@ class DeleteOld : public CheckListSite {
     site_.Execute("DELETE FROM Reservations");
     site_.Execute("DELETE FROM Comments");
     const std::pair<const char*, std::string> ends[] = {
-        {"today 00:00", DayText(0, 0)},          {"yesterday 23:59", DayText(-1, 86340)},
-        {"30 days ago 00:00", DayText(-30, 0)},  {"30 days ago 23:59", DayText(-30, 86340)},
-        {"31 days ago 23:59", DayText(-31, 86340)}, {"later today", DayText(0, 86340)},
+        {"today 00:00", DayText(0, 0)},
+        {"yesterday 23:59", DayText(-1, 86340)},
+        {"30 days ago 00:00", DayText(-30, 0)},
+        {"30 days ago 23:59", DayText(-30, 86340)},
+        {"31 days ago 23:59", DayText(-31, 86340)},
+        {"later today", DayText(0, 86340)},
     };
     long long id = 1;
     for (const auto& [name, end] : ends) {
@@ -61,8 +64,9 @@ TEST_F(DeleteOld, CountsCalendarDaysWhateverTheTime) {
   } const rows[] = {
       {"30", {"today 00:00", "yesterday 23:59", "30 days ago 00:00", "30 days ago 23:59", "later today", "null"}},
       {" 30 ", {"today 00:00", "yesterday 23:59", "30 days ago 00:00", "30 days ago 23:59", "later today", "null"}},
-      {"99999", {"today 00:00", "yesterday 23:59", "30 days ago 00:00", "30 days ago 23:59", "31 days ago 23:59",
-                 "later today", "null"}},
+      {"99999",
+       {"today 00:00", "yesterday 23:59", "30 days ago 00:00", "30 days ago 23:59", "31 days ago 23:59", "later today",
+        "null"}},
       {"0", {"today 00:00", "later today", "null"}},
   };
   for (const Row& row : rows) {

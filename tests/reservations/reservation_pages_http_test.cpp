@@ -28,12 +28,16 @@ class ReservationPagesHttp : public ::testing::Test {
  protected:
   void SetUp() override {
     testing_support::AddUser(site_, {.login_id = "jane", .middlename = "", .password = "Cub Pilot"});
-    const std::initializer_list<std::string_view> pages = {
-        "default.asp", "login.asp", "view_denied.asp", "reservation_check_date.asp", "reservation_view.asp",
-        "reservation_delete_old.asp", "reservation_delete_reply.asp"};
+    const std::initializer_list<std::string_view> pages = {"default.asp",
+                                                           "login.asp",
+                                                           "view_denied.asp",
+                                                           "reservation_check_date.asp",
+                                                           "reservation_view.asp",
+                                                           "reservation_delete_old.asp",
+                                                           "reservation_delete_reply.asp"};
     const std::string administrator = "admin_password_hash = " + platform::HashPassword("Tail-Wind 7") + "\n";
-    served_ = std::make_unique<testing_support::ServedCopy>(site_.DatabaseFile(), "reservations-http", pages,
-                                                            administrator);
+    served_ =
+        std::make_unique<testing_support::ServedCopy>(site_.DatabaseFile(), "reservations-http", pages, administrator);
     port_ = served_->Port();
   }
   void TearDown() override { served_.reset(); }
@@ -115,8 +119,9 @@ TEST_F(ReservationPagesHttp, DeletionFromTheListLeadsBackToItsPage) {
 TEST_F(ReservationPagesHttp, PurgeByTheAdministratorOnly) {
   {
     db::Connection connection = Connect();
-    connection.Execute("INSERT INTO Reservations (Reservation_Name, Date_End) VALUES ('old', '2001-01-01 10:00:00'), "
-                       "('new', '2099-01-01 10:00:00')");
+    connection.Execute(
+        "INSERT INTO Reservations (Reservation_Name, Date_End) VALUES ('old', '2001-01-01 10:00:00'), "
+        "('new', '2099-01-01 10:00:00')");
     connection.Close();
   }
   const auto count = [this] {

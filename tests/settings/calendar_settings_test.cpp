@@ -30,9 +30,10 @@ class CalendarSettings : public SettingsSite {
     for (std::string_view field : pelko::settings::kCalendarTextFields) {
       site_.Execute("UPDATE Calendar_Settings SET " + std::string(field) + " = ''");
     }
-    site_.Execute("UPDATE Calendar_Settings SET Page_Title = 'Cal #:#x <b>', First_Day = 2, Abbreviate_Days = 1, "
-                  "Abbreviate_Months = 0, Reservation_Display = NULL, Header_Eng = 'He \"q\"', Header_Ger = 'Kopf', "
-                  "Footer_Eng = NULL WHERE ID = 1");
+    site_.Execute(
+        "UPDATE Calendar_Settings SET Page_Title = 'Cal #:#x <b>', First_Day = 2, Abbreviate_Days = 1, "
+        "Abbreviate_Months = 0, Reservation_Display = NULL, Header_Eng = 'He \"q\"', Header_Ger = 'Kopf', "
+        "Footer_Eng = NULL WHERE ID = 1");
   }
 
   PageRun Form(const std::string& agent = "Mozilla/5.0") {
@@ -44,7 +45,9 @@ class CalendarSettings : public SettingsSite {
 
   // Every field as the form posts it, with `changes` in place of the values of their names.
   static host::NameValueList Fields(const host::NameValueList& changes) {
-    host::NameValueList form = {{"Page_Title", "Cal #:#x <b>"}, {"First_Day", "2"}, {"Abbreviate_Days", "On"},
+    host::NameValueList form = {{"Page_Title", "Cal #:#x <b>"},
+                                {"First_Day", "2"},
+                                {"Abbreviate_Days", "On"},
                                 {"Header", "He \"q\""}};
     for (const auto& change : changes) {
       bool replaced = false;
@@ -84,8 +87,8 @@ TEST_F(CalendarSettings, FormShowsTheRowAsStored) {
   EXPECT_EQ(Stretch(run.output, 212, 219), days);
   EXPECT_EQ(Stretch(run.output, 228, 229), Block(228) + "Cal #:#x &lt;b&gt;");
   EXPECT_EQ(Stretch(run.output, 429, 430), Block(429) + "He &quot;q&quot;");
-  EXPECT_EQ(Stretch(run.output, 444, 451), Block(444) + Block(445) + "T32" + Block(446) + Block(447) + "T33" + Block(448) +
-                                               Block(449) + Block(450));
+  EXPECT_EQ(Stretch(run.output, 444, 451),
+            Block(444) + Block(445) + "T32" + Block(446) + Block(447) + "T33" + Block(448) + Block(449) + Block(450));
 
   SetRight(13, "Vu");
   run = Form("Mozilla/4.0 (compatible; msie 6.0)");
@@ -123,8 +126,11 @@ TEST_F(CalendarSettings, StoreAndChangeList) {
   EXPECT_EQ(run.session.Get("InformOthersAbout").ToText(), "nobody");
   EXPECT_EQ(Stretch(run.output, 186, 187), Block(186) + "R2");
 
-  run = Save(Fields({{"Page_Title", "Bookings"}, {"First_Day", "3"}, {"Abbreviate_Days", "on"},
-                     {"Abbreviate_Months", "On"}, {"Header", "Neu"}}));
+  run = Save(Fields({{"Page_Title", "Bookings"},
+                     {"First_Day", "3"},
+                     {"Abbreviate_Days", "on"},
+                     {"Abbreviate_Months", "On"},
+                     {"Header", "Neu"}}));
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(run.session.Get("Change").ToText(),
             "Cal #:#x <b> -> Bookings\nHe \"q\" -> Neu\nTrue -> False\nFalse -> True\n2 -> 3\n");

@@ -70,15 +70,16 @@ TEST_F(ProgramSettings, FormShowsTheStoredSettings) {
   ASSERT_FALSE(run.failed()) << run.error;
   const std::string languages = Stretch(run.output, 185, 200);
   for (const char* flag : {"english", "french", "spanish"}) EXPECT_NE(languages.find(flag), std::string::npos);
-  EXPECT_EQ(Stretch(run.output, 182, 186), Block(182) + Block(184) + Block(185) + "images/languages/png/english_small.png");
+  EXPECT_EQ(Stretch(run.output, 182, 186),
+            Block(182) + Block(184) + Block(185) + "images/languages/png/english_small.png");
   std::string ticks;
   for (int block : {187, 190, 193, 196, 199, 259, 271, 283, 295, 329}) {
     ticks += run.output.find(Block(block)) == std::string::npos ? "-" : "x";
   }
   EXPECT_EQ(ticks, "x-x-xx--xx");
-  EXPECT_EQ(Stretch(run.output, 227, 233),
-            Block(227) + "Chilkat" + Block(228) + "Chilkat" + Block(229) + Block(230) + "ChilkatSmtpQ" + Block(231) +
-                "ChilkatSmtpQ" + Block(232) + Block(230) + "MS CDONTS" + Block(231) + "MS CDONTS" + Block(232));
+  EXPECT_EQ(Stretch(run.output, 227, 233), Block(227) + "Chilkat" + Block(228) + "Chilkat" + Block(229) + Block(230) +
+                                               "ChilkatSmtpQ" + Block(231) + "ChilkatSmtpQ" + Block(232) + Block(230) +
+                                               "MS CDONTS" + Block(231) + "MS CDONTS" + Block(232));
   EXPECT_EQ(Stretch(run.output, 308, 309), Block(308) + "30");
   EXPECT_EQ(Stretch(run.output, 327, 328), Block(327) + "it&#39;s &amp;nbsp; &lt;b&gt;");
   EXPECT_EQ(Stretch(run.output, 370, 374), Block(370) + Block(371) + "T32" + Block(372) + Block(373));
@@ -96,7 +97,10 @@ TEST_F(ProgramSettings, StoreNeedsTheTokenAndBothLetters) {
     const char* right;
     const char* form_page;
     bool stored;
-  } const rows[] = {{"VU", kForm, true}, {"V", kForm, false}, {"U", kForm, false}, {"VU", "home.asp", false},
+  } const rows[] = {{"VU", kForm, true},
+                    {"V", kForm, false},
+                    {"U", kForm, false},
+                    {"VU", "home.asp", false},
                     {"VU", "Program_Settings.asp", false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.right) + " " + row.form_page);
@@ -114,10 +118,12 @@ TEST_F(ProgramSettings, StoreNeedsTheTokenAndBothLetters) {
 // Every skin row gets the same program-wide values; the skin's own columns and the other
 // languages' texts stay; "on" is no tick; the footer only from the fixed administrator id.
 TEST_F(ProgramSettings, StoreWritesEverySkin) {
-  site_.Execute("INSERT INTO Program_Settings (Skin_Name, Skin_Selected, Menu_Color, Copyright, Supporter_Eng) "
-                "VALUES ('Second', 0, 'M2', 'Copy', 'x'), ('Third', 0, 'M3', 'Copy', 'y')");
-  const host::NameValueList form = {{"German", "On"}, {"Italian", "On"}, {"English", "on"}, {"Single_Login", "On"},
-                                    {"SetOffline", "ON"}, {"Supporter", "  it's <b>us</b>  "},
+  site_.Execute(
+      "INSERT INTO Program_Settings (Skin_Name, Skin_Selected, Menu_Color, Copyright, Supporter_Eng) "
+      "VALUES ('Second', 0, 'M2', 'Copy', 'x'), ('Third', 0, 'M3', 'Copy', 'y')");
+  const host::NameValueList form = {{"German", "On"},          {"Italian", "On"},
+                                    {"English", "on"},         {"Single_Login", "On"},
+                                    {"SetOffline", "ON"},      {"Supporter", "  it's <b>us</b>  "},
                                     {"Copyright", "(c) club"}, {"MailComponent", " Chilkat "}};
   PageRun run = Save(form);
   ASSERT_FALSE(run.failed()) << run.error;
@@ -137,12 +143,17 @@ TEST_F(ProgramSettings, StoreWritesEverySkin) {
 // the fixed order, yes/no as True/False, and the notification names nobody; the next page shows
 // the stored welcome text.
 TEST_F(ProgramSettings, ChangeListAndTheNextPage) {
-  site_.Execute("UPDATE Program_Settings SET MailComponent = 'Chilkat', Single_Login = 0, Delete_Reservations = '30', "
-                "LanguageSupport = '12', Notifications_Eng = '', OfflineText = '', English_Date_Format = 0, "
-                "Referential_Integrity = 0, Restrict_Reservation = 0, SetOffline = 0");
+  site_.Execute(
+      "UPDATE Program_Settings SET MailComponent = 'Chilkat', Single_Login = 0, Delete_Reservations = '30', "
+      "LanguageSupport = '12', Notifications_Eng = '', OfflineText = '', English_Date_Format = 0, "
+      "Referential_Integrity = 0, Restrict_Reservation = 0, SetOffline = 0");
   site_.Execute("UPDATE Mail_Settings SET Menuitem12 = 'SU'");
-  const PageRun run = Save({{"English", "On"}, {"German", "On"}, {"MailComponent", "Chilkat"}, {"Single_Login", "On"},
-                            {"Delete_Reservations", "60"}, {"Supporter", "Welcome back %username"},
+  const PageRun run = Save({{"English", "On"},
+                            {"German", "On"},
+                            {"MailComponent", "Chilkat"},
+                            {"Single_Login", "On"},
+                            {"Delete_Reservations", "60"},
+                            {"Supporter", "Welcome back %username"},
                             {"Copyright", "Copy"}});
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(run.session.Get("Change").ToText(), "30 -> 60\nFalse -> True\nHi %username -> Welcome back %username\n");

@@ -27,12 +27,14 @@ class SettingsSite : public FrameSite {
  protected:
   void SetUp() override {
     FrameSite::SetUp();
-    site_.Execute("UPDATE Program_Settings SET Dark_Cell_Color = 'DK', Bright_Cell_Color = 'BR' WHERE Skin_Selected = 1");
+    site_.Execute(
+        "UPDATE Program_Settings SET Dark_Cell_Color = 'DK', Bright_Cell_Color = 'BR' WHERE Skin_Selected = 1");
   }
 
   // The Member group's right string on menu item `item`.
   void SetRight(int item, const std::string& letters) {
-    site_.Execute("UPDATE Group_Rights SET Menuitem" + std::to_string(item) + " = ? WHERE UserGroup = 'Member'", letters);
+    site_.Execute("UPDATE Group_Rights SET Menuitem" + std::to_string(item) + " = ? WHERE UserGroup = 'Member'",
+                  letters);
   }
 
   // A post of `form` to `page` with the Referer of the form page `form_page`.

@@ -67,7 +67,8 @@ Fields FormFields(const std::string& html, const std::string& id) {
       if (op->str().find(" selected") != std::string::npos) break;
       first = false;
     }
-    if ((*it)[0].str().find(" size=") == std::string::npos || !value.empty()) fields.emplace_back((*it)[1].str(), value);
+    if ((*it)[0].str().find(" size=") == std::string::npos || !value.empty())
+      fields.emplace_back((*it)[1].str(), value);
   }
   return fields;
 }
@@ -100,16 +101,26 @@ class SettingsHttp : public ::testing::Test {
         "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage, Password) "
         "VALUES ('jane', 'Doe', 'Jane', 'Member', '_Eng', ?)",
         pelko::PasswordStoredForm("Cub Pilot"));
-    site_.Execute("UPDATE Group_Rights SET Menuitem11 = 'VSIUD', Menuitem12 = 'VSIUD', Menuitem13 = 'VU' "
-                  "WHERE UserGroup = 'Member'");
-    site_.Execute("UPDATE Program_Settings SET Referential_Integrity = 1, "
-                  "OfflineText = 'It#:#s \"off\" @:@/textarea¬:¬ a?:?b', Supporter_Eng = 'Hi %username' "
-                  "WHERE Skin_Selected = 1");
+    site_.Execute(
+        "UPDATE Group_Rights SET Menuitem11 = 'VSIUD', Menuitem12 = 'VSIUD', Menuitem13 = 'VU' "
+        "WHERE UserGroup = 'Member'");
+    site_.Execute(
+        "UPDATE Program_Settings SET Referential_Integrity = 1, "
+        "OfflineText = 'It#:#s \"off\" @:@/textarea¬:¬ a?:?b', Supporter_Eng = 'Hi %username' "
+        "WHERE Skin_Selected = 1");
     site_.Execute("UPDATE Calendar_Settings SET Header_Eng = 'Top \"x\" </textarea> #:#', Page_Title = 'It''s'");
-    const std::initializer_list<std::string_view> pages = {
-        "default.asp", "login.asp", "view_denied.asp", "delete_denied.asp", "dropdownboxes_add_or_edit.asp",
-        "dropdownboxes_add_or_edit_reply.asp", "program_settings.asp", "program_settings_reply.asp",
-        "calendar_settings.asp", "calendar_settings_reply.asp", "layout_settings.asp", "layout_settings_reply.asp"};
+    const std::initializer_list<std::string_view> pages = {"default.asp",
+                                                           "login.asp",
+                                                           "view_denied.asp",
+                                                           "delete_denied.asp",
+                                                           "dropdownboxes_add_or_edit.asp",
+                                                           "dropdownboxes_add_or_edit_reply.asp",
+                                                           "program_settings.asp",
+                                                           "program_settings_reply.asp",
+                                                           "calendar_settings.asp",
+                                                           "calendar_settings_reply.asp",
+                                                           "layout_settings.asp",
+                                                           "layout_settings_reply.asp"};
     served_ = std::make_unique<testing_support::ServedCopy>(site_.DatabaseFile(), "settings-http", pages);
     browser_ = std::make_unique<Browser>(served_->Port());
     ASSERT_EQ(browser_->Get("/default.asp").status, 200);
@@ -161,8 +172,9 @@ TEST_F(SettingsHttp, RenamedValueReachesTheBookings) {
   db::Connection connection = served_->Connect();
   connection.Execute("INSERT INTO Aircrafts (Sign) VALUES ('HB-ONE')");
   connection.Execute("INSERT INTO DropDownValues (SIGN) VALUES ('HB-ONE')");
-  connection.Execute("INSERT INTO Reservations (Sign, Date_Start, Date_End) VALUES ('HB-ONE', "
-                     "datetime('now', 'localtime', '-1 day'), datetime('now', 'localtime', '-1 day', '+1 hours'))");
+  connection.Execute(
+      "INSERT INTO Reservations (Sign, Date_Start, Date_End) VALUES ('HB-ONE', "
+      "datetime('now', 'localtime', '-1 day'), datetime('now', 'localtime', '-1 day', '+1 hours'))");
   const HttpReply form = browser_->Get("/dropdownboxes_add_or_edit.asp?DropDownBoxName=Aircraft%C2%ACSign");
   ASSERT_EQ(form.status, 200);
   EXPECT_NE(form.body.find("<option value=\"HB-ONE\">HB-ONE</option>"), std::string::npos);

@@ -19,8 +19,8 @@ class ValueListForm : public SettingsSite {
   void SetUp() override {
     SettingsSite::SetUp();
     SetRight(11, "VSIUD");
-    SetTexts("dropdownboxes_add_or_edit",
-             {"T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8", "Use", "add", "and", "change", "or", "delete", "Q1", "Q2"});
+    SetTexts("dropdownboxes_add_or_edit", {"T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8", "Use", "add", "and",
+                                           "change", "or", "delete", "Q1", "Q2"});
     site_.Execute("DELETE FROM DropDownValues");
     AddBox(1, "apple", "TITLE", "fruit notes");
     AddBox(2, "Banana", "STATUS", "");
@@ -32,9 +32,10 @@ class ValueListForm : public SettingsSite {
   }
 
   void AddBox(int number, const std::string& name, const std::string& column, const std::string& notes) {
-    site_.Execute("INSERT INTO DropDownValues (DropDownBoxId, DropDownBoxName_Eng, DropDownBoxColumn, DropDownBoxNotes) "
-                  "VALUES (?, ?, ?, ?)",
-                  number, name, column, notes);
+    site_.Execute(
+        "INSERT INTO DropDownValues (DropDownBoxId, DropDownBoxName_Eng, DropDownBoxColumn, DropDownBoxNotes) "
+        "VALUES (?, ?, ?, ?)",
+        number, name, column, notes);
   }
 
   PageRun Show(const std::string& requested, bool with_name = true) {

@@ -21,15 +21,18 @@ class ValueListStore : public SettingsSite {
   void SetUp() override {
     SettingsSite::SetUp();
     SetRight(11, "VSIUD");
-    SetTexts("dropdownboxes_add_or_edit_reply", {"T1", "T2", "added", "changed", "deleted", "notes", "back", "nomatch",
-                                                  "exists", "nolist"});
+    SetTexts("dropdownboxes_add_or_edit_reply",
+             {"T1", "T2", "added", "changed", "deleted", "notes", "back", "nomatch", "exists", "nolist"});
   }
 
   PageRun Store(const std::string& column, const std::string& box, const std::string& old_value,
                 const std::string& new_value, const std::string& notes = "n") {
     PageRequest request = Post("dropdownboxes_add_or_edit_reply", kForm,
-                               {{"Column", column}, {"DropDownBoxName", box}, {"DropDownBoxNameValues", old_value},
-                                {"DropDownBoxAdd_or_Update", new_value}, {"DropDownBoxNotes", notes}});
+                               {{"Column", column},
+                                {"DropDownBoxName", box},
+                                {"DropDownBoxNameValues", old_value},
+                                {"DropDownBoxAdd_or_Update", new_value},
+                                {"DropDownBoxNotes", notes}});
     request.blocks = kBlocks;
     return RunPage(site_, request);
   }
@@ -48,25 +51,30 @@ TEST_F(ValueListStore, NeedsTheTokenAndTheActionsLetter) {
     bool referer;
     bool stored;
   } const rows[] = {
-      {"VI", "", "Dr", true, true},       {"VUD", "", "Dr", true, false},   {"VI", "", "Dr", false, false},
-      {"VU", "Mr", "Sir", true, true},    {"VID", "Mr", "Sir", true, false}, {"VD", "Mr", "", true, true},
-      {"VIU", "Mr", "", true, false},     {"VD", "", "", true, true},       {"VS", "", "", true, false},
+      {"VI", "", "Dr", true, true},    {"VUD", "", "Dr", true, false},    {"VI", "", "Dr", false, false},
+      {"VU", "Mr", "Sir", true, true}, {"VID", "Mr", "Sir", true, false}, {"VD", "Mr", "", true, true},
+      {"VIU", "Mr", "", true, false},  {"VD", "", "", true, true},        {"VS", "", "", true, false},
       {"ID", "", "", true, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.right) + " '" + row.old_value + "' -> '" + row.new_value + "'");
     site_.Execute("DELETE FROM DropDownValues WHERE TITLE <> '' OR DropDownBoxId = 10");
-    site_.Execute("INSERT INTO DropDownValues (DropDownBoxId, DropDownBoxName_Eng, DropDownBoxColumn) VALUES (10, 'T', 'TITLE')");
+    site_.Execute(
+        "INSERT INTO DropDownValues (DropDownBoxId, DropDownBoxName_Eng, DropDownBoxColumn) VALUES (10, 'T', 'TITLE')");
     site_.Execute("INSERT INTO DropDownValues (TITLE) VALUES ('Mr')");
     SetRight(11, row.right);
     PageRequest request = Post("dropdownboxes_add_or_edit_reply", row.referer ? kForm : "home.asp",
-                               {{"Column", "TITLE"}, {"DropDownBoxName", "T"}, {"DropDownBoxNameValues", row.old_value},
-                                {"DropDownBoxAdd_or_Update", row.new_value}, {"DropDownBoxNotes", "seen"}});
+                               {{"Column", "TITLE"},
+                                {"DropDownBoxName", "T"},
+                                {"DropDownBoxNameValues", row.old_value},
+                                {"DropDownBoxAdd_or_Update", row.new_value},
+                                {"DropDownBoxNotes", "seen"}});
     request.blocks = kBlocks;
     const PageRun run = RunPage(site_, request);
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.redirect, row.stored ? "" : "view_denied.asp");
-    EXPECT_EQ(Value("SELECT DropDownBoxNotes FROM DropDownValues WHERE DropDownBoxId = 10"), row.stored ? "seen" : "null");
+    EXPECT_EQ(Value("SELECT DropDownBoxNotes FROM DropDownValues WHERE DropDownBoxId = 10"),
+              row.stored ? "seen" : "null");
   }
 }
 
@@ -106,8 +114,8 @@ TEST_F(ValueListStore, ChangesAndWhatNothingMatched) {
   EXPECT_EQ(Value("SELECT DropDownBoxNotes FROM DropDownValues WHERE DropDownBoxId = 10"), "new notes");
   EXPECT_EQ(Outcome(run), Block(169) + "changed" + Block(170) + "Members%C2%ACTitle");
 
-  for (const auto& [column, text] : {std::pair{"TITLE", "nomatch"}, std::pair{"DropDownBoxNotes", "nolist"},
-                                     std::pair{"Sign; x", "nolist"}}) {
+  for (const auto& [column, text] :
+       {std::pair{"TITLE", "nomatch"}, std::pair{"DropDownBoxNotes", "nolist"}, std::pair{"Sign; x", "nolist"}}) {
     SCOPED_TRACE(column);
     run = Store(column, "Members¬Title", "Nobody", "", "other notes");
     ASSERT_FALSE(run.failed()) << run.error;
@@ -149,10 +157,12 @@ TEST_F(ValueListStore, CarriesChangesIntoTheListedTables) {
   site_.Execute("INSERT INTO Reservations (Sign, Event) VALUES ('HB-ABC', 'Flight')");
   site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Flight', '#FF0000')");
   site_.Execute("INSERT INTO DropDownValues (SIGN) VALUES ('HB-ABC')");
-  site_.Execute("INSERT INTO DropDownValues (COLOR) VALUES ('@:@option STYLE=Color:#FF0000 value=Red¬:¬Red@:@/option¬:¬')");
+  site_.Execute(
+      "INSERT INTO DropDownValues (COLOR) VALUES ('@:@option STYLE=Color:#FF0000 value=Red¬:¬Red@:@/option¬:¬')");
   site_.Execute("INSERT INTO DropDownValues (TYPE) VALUES ('@:@font color=#123456¬:¬Piper@:@/font¬:¬')");
-  site_.Execute("UPDATE DropDownValues SET DropDownBoxTable = 'Aircrafts, Reservations, Nowhere, Users' "
-                "WHERE DropDownBoxId = 1");
+  site_.Execute(
+      "UPDATE DropDownValues SET DropDownBoxTable = 'Aircrafts, Reservations, Nowhere, Users' "
+      "WHERE DropDownBoxId = 1");
 
   site_.Execute("UPDATE Program_Settings SET Referential_Integrity = 0");
   PageRun run = Store("SIGN", "Aircraft¬Sign", "HB-ABC", "HB-XYZ");

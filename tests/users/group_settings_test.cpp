@@ -14,8 +14,8 @@ class GroupEditor : public UserSite {
  protected:
   void SetUp() override {
     UserSite::SetUp();
-    SetTexts("group_settings", {"g1", "g2", "g3", "g4", "g5", "g6", "g7", "g8", "g9", "g10", "g11", "g12", "g13",
-                                "g14", "g15", "g16"});
+    SetTexts("group_settings",
+             {"g1", "g2", "g3", "g4", "g5", "g6", "g7", "g8", "g9", "g10", "g11", "g12", "g13", "g14", "g15", "g16"});
   }
 
   // A request of the fixed administrator id (full view) or of the member "member".
@@ -39,7 +39,9 @@ class GroupEditor : public UserSite {
   }
   std::string Standard() {
     db::Connection connection = site_.Connect();
-    return connection.Execute("SELECT group_concat(UserGroup) FROM Group_Rights WHERE StandardGroup = 1").Field(0).ToText();
+    return connection.Execute("SELECT group_concat(UserGroup) FROM Group_Rights WHERE StandardGroup = 1")
+        .Field(0)
+        .ToText();
   }
   std::string GroupOf(const std::string& login_id) {
     db::Connection connection = site_.Connect();
@@ -111,19 +113,23 @@ TEST_F(GroupEditor, SaveWithoutFullViewCannotEscalate) {
     EXPECT_EQ(Run(form, false).redirect, target);
   }
   SetRight(7, "VS");
-  EXPECT_EQ(Run({{"BenutzergruppeAnpassen", "1"}, {"GroupBox", "Member"}, {"StandardGroupBox", "Member"}}, false).redirect,
-            "view_denied.asp");
+  EXPECT_EQ(
+      Run({{"BenutzergruppeAnpassen", "1"}, {"GroupBox", "Member"}, {"StandardGroupBox", "Member"}}, false).redirect,
+      "view_denied.asp");
   EXPECT_EQ(Rights("Administrator", 1), "VSIUD");
   EXPECT_EQ(Rights("Member", 2), "V");
 }
 
 // A GroupBox or StandardGroupBox naming no group stores nothing; one standard group remains.
 TEST_F(GroupEditor, SaveNamingNoGroupStoresNothing) {
-  const std::pair<const char*, const char*> cases[] = {{"Nobody", "Administrator"}, {"Administrator", "Nobody"},
-                                                       {"", "Administrator"}, {"Administrator", ""}};
+  const std::pair<const char*, const char*> cases[] = {{"Nobody", "Administrator"},
+                                                       {"Administrator", "Nobody"},
+                                                       {"", "Administrator"},
+                                                       {"Administrator", ""}};
   for (const auto& [group, standard] : cases) {
     SCOPED_TRACE(std::string(group) + " / " + standard);
-    const PageRun run = Run({{"BenutzergruppeAnpassen", "1"}, {"GroupBox", group}, {"StandardGroupBox", standard}}, true);
+    const PageRun run =
+        Run({{"BenutzergruppeAnpassen", "1"}, {"GroupBox", group}, {"StandardGroupBox", standard}}, true);
     EXPECT_EQ(run.redirect, "record_not_found.asp?what=group");
     EXPECT_EQ(Standard(), "Member");
     EXPECT_EQ(Rights("Administrator", 1), "VSIUD");
@@ -134,12 +140,13 @@ TEST_F(GroupEditor, SaveNamingNoGroupStoresNothing) {
 TEST_F(GroupEditor, SaveListsItsChanges) {
   site_.Execute("UPDATE Program_Settings SET MailComponent = 'Chilkat'");
   site_.Execute("UPDATE Mail_Settings SET Menuitem7 = 'U'");
-  const PageRun run = Run({{"BenutzergruppeAnpassen", "1"},
-                           {"GroupBox", "Member"},
-                           {"StandardGroupBox", "Administrator"},
-                           {"GroupRightNotes", "Club members: book, see the calendar and the lists, change their own reservations."},
-                           {"C1_Visible", "ON"}},
-                          true);
+  const PageRun run =
+      Run({{"BenutzergruppeAnpassen", "1"},
+           {"GroupBox", "Member"},
+           {"StandardGroupBox", "Administrator"},
+           {"GroupRightNotes", "Club members: book, see the calendar and the lists, change their own reservations."},
+           {"C1_Visible", "ON"}},
+          true);
   ASSERT_EQ(run.redirect, "group_settings_reply.asp?UserGroup=Member");
   const std::string change = run.session.Get("Change").ToText();
   EXPECT_EQ(change,
@@ -155,7 +162,8 @@ TEST_F(GroupEditor, SaveListsItsChanges) {
 TEST_F(GroupEditor, MoveUsersBetweenGroups) {
   const std::string other = std::to_string(UserId("other"));
   const std::string member = std::to_string(UserId("member"));
-  Run({{"Assign", "1"}, {"GroupBox", "Administrator"}, {"UserBox", other + ", " + member}, {"GroupUserBox", member}}, true);
+  Run({{"Assign", "1"}, {"GroupBox", "Administrator"}, {"UserBox", other + ", " + member}, {"GroupUserBox", member}},
+      true);
   EXPECT_EQ(GroupOf("other"), "Administrator");
   EXPECT_EQ(GroupOf("member"), "Member");
 
@@ -193,12 +201,12 @@ TEST_F(GroupEditor, GridOffersAndChecks) {
   const PageRun run = Run({}, false);
   const std::size_t from = run.output.find(Block(kGridRow));
   const std::string first_row = run.output.substr(from, run.output.find(Block(kGridRow), from + 1) - from);
-  const std::string expected = Block(304) + "DK" + Block(305) + "FF" + Block(306) + "2" + Block(307) + "New" + Block(308) +
-                               "reservation" + Block(309) + "DK" + Block(310) + Block(311) + "1" + Block(312) +
-                               Block(313) + Block(314) + Block(316) + "DK" + Block(317) + Block(318) + "1" + Block(319) +
-                               Block(321) + Block(323) + "DK" + Block(324) + Block(325) + "1" + Block(326) + Block(327) +
-                               Block(328) + Block(330) + "DK" + Block(331) + Block(336) + Block(337) + "DK" + Block(338) +
-                               Block(343) + Block(344);
+  const std::string expected = Block(304) + "DK" + Block(305) + "FF" + Block(306) + "2" + Block(307) + "New" +
+                               Block(308) + "reservation" + Block(309) + "DK" + Block(310) + Block(311) + "1" +
+                               Block(312) + Block(313) + Block(314) + Block(316) + "DK" + Block(317) + Block(318) +
+                               "1" + Block(319) + Block(321) + Block(323) + "DK" + Block(324) + Block(325) + "1" +
+                               Block(326) + Block(327) + Block(328) + Block(330) + "DK" + Block(331) + Block(336) +
+                               Block(337) + "DK" + Block(338) + Block(343) + Block(344);
   EXPECT_EQ(first_row, expected);
   EXPECT_NE(run.output.find(Block(kGridRow) + "BR"), std::string::npos);
   EXPECT_EQ(run.output.find("g16"), std::string::npos);
@@ -215,7 +223,8 @@ TEST_F(GroupEditor, ConfirmationNamesTheGroup) {
   SetRight(7, "V");
   PageRun run = RunPage(site_, request);
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_NE(run.output.find("r2" + Block(161) + "&lt;b&gt;&amp;&quot;" + Block(162) + "&lt;b&gt;&amp;&quot;" + Block(163)),
+  EXPECT_NE(run.output.find("r2" + Block(161) + "&lt;b&gt;&amp;&quot;" + Block(162) + "&lt;b&gt;&amp;&quot;" +
+                            Block(163)),
             std::string::npos)
       << run.output.substr(run.output.find(Block(154)));
   SetRight(7, "v");

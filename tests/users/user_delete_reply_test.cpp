@@ -35,8 +35,8 @@ TEST_F(UserDelete, RightOrOwnRowDecides) {
     bool deleted;
   };
   const Case cases[] = {
-      {"VSIUD", "other", true}, {"VD", "other", true},     {"VSIU", "other", false}, {"SIUD", "other", false},
-      {"vd", "other", false},   {"", "other", false},      {"VSIU", "member", true}, {"", "member", true},
+      {"VSIUD", "other", true}, {"VD", "other", true}, {"VSIU", "other", false}, {"SIUD", "other", false},
+      {"vd", "other", false},   {"", "other", false},  {"VSIU", "member", true}, {"", "member", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.rights) + " deletes " + c.target);
@@ -63,7 +63,9 @@ TEST_F(UserDelete, OwnRowNeedsTheExactLoginId) {
     const PageRun run = Delete("member2", {{"ID", std::to_string(id)}});
     EXPECT_EQ(run.redirect, "view_denied.asp");
   }
-  EXPECT_EQ(Count("SELECT count(*) FROM Users WHERE ID IN (" + std::to_string(upper) + "," + std::to_string(empty) + ")"), 2);
+  EXPECT_EQ(Count("SELECT count(*) FROM Users WHERE ID IN (" + std::to_string(upper) + "," + std::to_string(empty) +
+                  ")"),
+            2);
 }
 
 // An ID that is no number or names no row: the not-found page, nothing deleted.
@@ -111,7 +113,8 @@ TEST_F(UserDelete, CascadeRecomputesTheQueueAndPromotes) {
   const auto add = [&](const std::string& name, const std::string& start, const std::string& end, int queue) {
     db::Connection connection = site_.Connect();
     connection.Execute(
-        "INSERT INTO Reservations (Login_Id, Reservation_Name, Date_Start, Date_End, Sign, QTimer, QueueNr, QueueRefId) "
+        "INSERT INTO Reservations (Login_Id, Reservation_Name, Date_Start, Date_End, Sign, QTimer, QueueNr, "
+        "QueueRefId) "
         "VALUES ('x', ?, ?, ?, 'D-EABC', ?, ?, 0)",
         name, start, end, static_cast<double>(queue), queue);
     return connection.Execute("SELECT max(ID) FROM Reservations").Field(0).LongValue();
@@ -143,9 +146,7 @@ TEST_F(UserDelete, SelfDeletionSignsOut) {
   EXPECT_EQ(run.redirect, "default.asp");
 }
 
-TEST(UserDeleteRow, IsRefusedCrossSite) {
-  EXPECT_TRUE(pelko::Pages().RefusesCrossSite("Pelko.cuser_delete_reply"));
-}
+TEST(UserDeleteRow, IsRefusedCrossSite) { EXPECT_TRUE(pelko::Pages().RefusesCrossSite("Pelko.cuser_delete_reply")); }
 
 }  // namespace
 }  // namespace users_test

@@ -81,7 +81,8 @@ TEST_F(Directory, ListShowsTheRowsTheFiltersAndRightsAllow) {
     const PageRun run = View(c.query, c.admin ? "boss" : "member", c.admin);
     std::vector<std::string> shown;
     const std::string name_cell = Block(512);  // the last name follows the name cell's font size
-    for (std::size_t at = run.output.find(Block(512)); at != std::string::npos; at = run.output.find(Block(512), at + 1)) {
+    for (std::size_t at = run.output.find(Block(512)); at != std::string::npos;
+         at = run.output.find(Block(512), at + 1)) {
       const std::size_t from = at + Block(512).size();
       shown.push_back(run.output.substr(from, run.output.find('[', from) - from));
     }
@@ -89,14 +90,13 @@ TEST_F(Directory, ListShowsTheRowsTheFiltersAndRightsAllow) {
   }
 }
 
-
 // Only http:, https: and mailto: (or no scheme) become links; everything else is text.
 TEST(DirectoryLinks, OnlySafeSchemesBecomeLinks) {
   const std::pair<const char*, bool> cases[] = {
       {"https://club.example", true}, {"HTTP://club.example", true}, {"mailto:a@club.example", true},
-      {"a@club.example", true},       {"www.club.example", true},   {"docs/a:b", true},
-      {"javascript:alert(1)", false}, {" JavaScript:x", false},     {"java\tscript:x", false},
-      {"data:text/html,x", false},    {"vbscript:x", false},        {"file:///etc/passwd", false},
+      {"a@club.example", true},       {"www.club.example", true},    {"docs/a:b", true},
+      {"javascript:alert(1)", false}, {" JavaScript:x", false},      {"java\tscript:x", false},
+      {"data:text/html,x", false},    {"vbscript:x", false},         {"file:///etc/passwd", false},
   };
   for (const auto& [address, linkable] : cases) {
     EXPECT_EQ(pelko::users::LinkableAddress(address), linkable) << address;
@@ -106,8 +106,9 @@ TEST(DirectoryLinks, OnlySafeSchemesBecomeLinks) {
 // The cards: a web address with an unsafe scheme is written in the text form, a safe one as a
 // link; user data is escaped; a third card's half row is closed.
 TEST_F(Directory, CardsWriteUnsafeAddressesAsText) {
-  site_.Execute("UPDATE Users SET URL_1 = 'javascript:alert(1)', URL_2 = 'https://ok.example', "
-                "Lastname = 'Roe<script>\"' WHERE Login_Id = 'other'");
+  site_.Execute(
+      "UPDATE Users SET URL_1 = 'javascript:alert(1)', URL_2 = 'https://ok.example', "
+      "Lastname = 'Roe<script>\"' WHERE Login_Id = 'other'");
   const PageRun run = View({{"format", "card"}});
   EXPECT_NE(run.output.find(Block(415) + "FF" + Block(416) + "2" + Block(417) + "javascript:alert(1)" + Block(418)),
             std::string::npos);
@@ -131,7 +132,8 @@ TEST_F(Directory, DetailsOfOneUser) {
   const PageRun run = View({{"format", "details"}, {"ID", " " + std::to_string(UserId("other")) + " "}});
   EXPECT_EQ(run.output.find("t55"), std::string::npos);
   EXPECT_NE(run.output.find("a &#39; &amp;lt; &amp;gt; ?:?" + Block(887)), std::string::npos);
-  EXPECT_NE(View({{"format", "details"}, {"ID", std::to_string(dummy)}}, "boss", true).output.find("Dum"), std::string::npos);
+  EXPECT_NE(View({{"format", "details"}, {"ID", std::to_string(dummy)}}, "boss", true).output.find("Dum"),
+            std::string::npos);
 }
 
 // The search field and the links carry the request's values escaped.

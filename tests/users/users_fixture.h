@@ -24,8 +24,9 @@ class UserSite : public FrameSite {
  protected:
   void SetUp() override {
     FrameSite::SetUp();
-    site_.Execute("UPDATE Program_Settings SET Dark_Cell_Color = 'DK', Bright_Cell_Color = 'BR', MailComponent = '' "
-                  "WHERE Skin_Selected = 1");
+    site_.Execute(
+        "UPDATE Program_Settings SET Dark_Cell_Color = 'DK', Bright_Cell_Color = 'BR', MailComponent = '' "
+        "WHERE Skin_Selected = 1");
     site_.Execute("UPDATE Users SET UserType = 'realuser'");
     AddPerson("other", "Roe", "Rick", "Member");
   }
@@ -48,7 +49,8 @@ class UserSite : public FrameSite {
 
   // The Member group's right string on menu item n.
   void SetRight(int item, const std::string& letters) {
-    site_.Execute("UPDATE Group_Rights SET Menuitem" + std::to_string(item) + " = ? WHERE UserGroup = 'Member'", letters);
+    site_.Execute("UPDATE Group_Rights SET Menuitem" + std::to_string(item) + " = ? WHERE UserGroup = 'Member'",
+                  letters);
   }
 
   long long Count(const std::string& sql) {

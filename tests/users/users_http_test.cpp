@@ -29,14 +29,17 @@ class UsersHttp : public ::testing::Test {
     site_.Execute(
         "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, UserType) "
         "VALUES ('rick', 'Roe', 'Rick', '', 'Member', '_Eng', 'realuser')");
-    site_.Execute("INSERT INTO Reservations (Reservation_Name, Login_Id, Sign, Date_Start, Date_End, QueueNr) "
-                  "VALUES ('Roe, Rick', 'rick', 'HB-ONE', '2099-05-14 10:00:00', '2099-05-14 12:00:00', 1)");
-    site_.Execute("UPDATE Group_Rights SET Menuitem6 = 'VSUD', Menuitem7 = 'VSU', Menuitem9 = 'VS' "
-                  "WHERE UserGroup = 'Member'");
+    site_.Execute(
+        "INSERT INTO Reservations (Reservation_Name, Login_Id, Sign, Date_Start, Date_End, QueueNr) "
+        "VALUES ('Roe, Rick', 'rick', 'HB-ONE', '2099-05-14 10:00:00', '2099-05-14 12:00:00', 1)");
+    site_.Execute(
+        "UPDATE Group_Rights SET Menuitem6 = 'VSUD', Menuitem7 = 'VSU', Menuitem9 = 'VS' "
+        "WHERE UserGroup = 'Member'");
     site_.Execute("UPDATE Program_Settings SET Referential_Integrity = 1 WHERE Skin_Selected = 1");
-    const std::initializer_list<std::string_view> pages = {
-        "default.asp",       "login.asp",         "view_denied.asp",   "record_not_found.asp",
-        "user_main.asp",     "user_delete_reply.asp", "group_settings.asp", "group_settings_reply.asp"};
+    const std::initializer_list<std::string_view> pages = {"default.asp",        "login.asp",
+                                                           "view_denied.asp",    "record_not_found.asp",
+                                                           "user_main.asp",      "user_delete_reply.asp",
+                                                           "group_settings.asp", "group_settings_reply.asp"};
     served_ = std::make_unique<testing_support::ServedCopy>(site_.DatabaseFile(), "users-http", pages);
   }
   void TearDown() override { served_.reset(); }
@@ -73,13 +76,15 @@ TEST_F(UsersHttp, DirectoryDeletionAndGroupRights) {
   EXPECT_NE(list.body.find("Roe"), std::string::npos);
   EXPECT_EQ(list.body.find("<script>var"), std::string::npos);
 
-  const std::string target = "/user_delete_reply.asp?ID=" + rick + "&format=list&orderby=Name_Down&SearchFor=&GroupBox=&SearchWhere=&view=ALLE";
+  const std::string target = "/user_delete_reply.asp?ID=" + rick +
+                             "&format=list&orderby=Name_Down&SearchFor=&GroupBox=&SearchWhere=&view=ALLE";
   const HttpReply cross_site = browser.Get(target, {{"Sec-Fetch-Site", "cross-site"}});
   EXPECT_EQ(cross_site.Header("Location"), "view_denied.asp");
   EXPECT_EQ(Count("SELECT count(*) FROM Users WHERE Login_Id = 'rick'"), 1);
   const HttpReply deleted = browser.Get(target, {{"Referer", Referer("user_main.asp")}});
   ASSERT_EQ(deleted.status, 200);
-  EXPECT_NE(deleted.body.find("href=\"user_main.asp?format=list&amp;orderby=Name%5FDown&amp;SearchFor=&amp;SearchWhere=&amp;view=ALLE\""),
+  EXPECT_NE(deleted.body.find("href=\"user_main.asp?format=list&amp;orderby=Name%5FDown&amp;SearchFor=&amp;SearchWhere="
+                              "&amp;view=ALLE\""),
             std::string::npos);
   EXPECT_EQ(Count("SELECT count(*) FROM Users WHERE Login_Id = 'rick'"), 0);
   EXPECT_EQ(Count("SELECT count(*) FROM Reservations"), 0);

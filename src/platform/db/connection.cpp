@@ -136,7 +136,8 @@ double RowView::Real(int column) const { return sqlite3_column_double(static_cas
 std::string_view RowView::Text(int column) const {
   auto* stmt = static_cast<sqlite3_stmt*>(statement_);
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-  return text == nullptr ? std::string_view() : std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+  return text == nullptr ? std::string_view()
+                         : std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
 }
 
 std::optional<vb::DateTime> RowView::Date(int column) const {

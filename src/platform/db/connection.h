@@ -148,7 +148,8 @@ void CloseIdleHandles(const std::filesystem::path& path);
 // T must be safe to use from several threads at once.
 template <class T>
 T& SharedWithFile(const Connection& connection) {
-  return *std::static_pointer_cast<T>(internal::FileShared(connection, typeid(T), [] { return std::make_shared<T>(); }));
+  return *std::static_pointer_cast<T>(internal::FileShared(connection, typeid(T),
+                                                           [] { return std::make_shared<T>(); }));
 }
 
 // Commits on Commit(); rolls back when destroyed uncommitted (an exception in between).

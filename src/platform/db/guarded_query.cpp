@@ -64,21 +64,18 @@ int Authorize(void* data, int action, const char* first, const char* second, con
       return SQLITE_OK;
     case SQLITE_SELECT:
     case SQLITE_FUNCTION:
-    case SQLITE_RECURSIVE:
-      return SQLITE_OK;
+    case SQLITE_RECURSIVE: return SQLITE_OK;
     case SQLITE_ATTACH:
     case SQLITE_DETACH:
     case SQLITE_PRAGMA:
     case SQLITE_TRANSACTION:
-    case SQLITE_SAVEPOINT:
-      return SQLITE_DENY;
+    case SQLITE_SAVEPOINT: return SQLITE_DENY;
     case SQLITE_INSERT:
     case SQLITE_UPDATE:
     case SQLITE_DELETE:
       if (!own_rows) return SQLITE_OK;
       return Is(database, "temp") && state.IsCopied(first) ? SQLITE_OK : SQLITE_DENY;
-    default:
-      return own_rows ? SQLITE_DENY : SQLITE_OK;
+    default: return own_rows ? SQLITE_DENY : SQLITE_OK;
   }
 }
 
@@ -155,8 +152,12 @@ std::vector<std::string> GuardedQuery::CopiesPresent() const {
   internal::Handle& handle = lease->Use();
   sqlite3_set_authorizer(handle.Db(), nullptr, nullptr);
   {
-    internal::Statement list = handle.PrepareUncached("SELECT name FROM temp.sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite@_%' ESCAPE '@' ORDER BY name");
-    lease->Run(list.Get(), [&](sqlite3_stmt* row) { present.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(row, 0))); });
+    internal::Statement list = handle.PrepareUncached(
+        "SELECT name FROM temp.sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite@_%' ESCAPE '@' ORDER BY "
+        "name");
+    lease->Run(list.Get(), [&](sqlite3_stmt* row) {
+      present.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
+    });
   }
   if (state_->authorizer_installed) sqlite3_set_authorizer(handle.Db(), &Authorize, state_.get());
   return present;

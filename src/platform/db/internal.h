@@ -46,8 +46,7 @@ vb::Variant ReadColumn(sqlite3_stmt* stmt, int column, ColumnKind kind);
 
 // The record set's conversion of an assigned value for a column of that kind (raises, naming the
 // column, when the value does not fit).
-vb::Variant ConvertForColumn(const vb::Variant& value, ColumnKind kind, std::string_view column,
-                             vb::DateOrder order);
+vb::Variant ConvertForColumn(const vb::Variant& value, ColumnKind kind, std::string_view column, vb::DateOrder order);
 
 // Case-insensitive comparison of UTF-8 texts (ASCII, Latin-1 and Latin Extended-A letters):
 // the NOCASE collation of every handle.
