@@ -1,6 +1,7 @@
 // tests/help/help_http_test.cpp: help and the language chooser end to end over HTTP against the
 // real host: a visitor opens a help topic and the chooser without signing in; a member signs in
-// through the sign-in form, picks Italian, sees the next page in Italian, and after signing out
+// through the sign-in form, opens help from the booking form's help link, picks Italian from
+// the language topic, sees the next page in Italian, and after signing out
 // and in again lands on an Italian home page.
 #include <filesystem>
 #include <memory>
@@ -34,7 +35,7 @@ class HelpHttp : public ::testing::Test {
       fs::copy_file(entry.path(), root_ / "database" / entry.path().filename());
     }
     testing_support::CopySiteFiles(root_, {"default.asp", "login.asp", "home.asp", "logout.asp", "help.asp",
-                                           "language_selection.asp"});
+                                           "language_selection.asp", "reservation_add.asp"});
     server_ = std::make_unique<testing_support::SiteServer>(root_, pelko::Pages());
   }
 
@@ -70,6 +71,13 @@ TEST_F(HelpHttp, MemberPicksItalianAndKeepsItAcrossSignIns) {
   SignIn(browser);
   ASSERT_NE(browser.Get("/home.asp?origin=login").body.find(">At a glance</h1>"), std::string::npos);
 
+  // The booking form's help link beside the name leads to its topic; the language topic's
+  // Italian flag leads to the chooser, which takes the choice.
+  const std::string form = browser.Get("/reservation_add.asp").body;
+  ASSERT_NE(form.find("href=\"help.asp?ID=Reservation_Name\""), std::string::npos);
+  EXPECT_NE(browser.Get("/help.asp?ID=Reservation_Name").body.find("<b>Name</b>"), std::string::npos);
+  const std::string language_topic = browser.Get("/help.asp?ID=Ask_For_Language").body;
+  ASSERT_NE(language_topic.find("href=\"language_selection.asp?language=_Ita\""), std::string::npos);
   ASSERT_EQ(browser.Get("/language_selection.asp?language=_Ita").status, 200);
   const testing_support::HttpReply italian = browser.Get("/home.asp");
   EXPECT_NE(italian.body.find(">In sintesi</h1>"), std::string::npos) << italian.body.substr(0, 400);
