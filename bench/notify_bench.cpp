@@ -24,7 +24,7 @@
 
 #include "frame/installation.h"
 #include "frame/page_rows.h"
-#include "mail/event_add_reply.h"
+#include "events/event_add_reply.h"
 #include "platform/crypto/crypto.h"
 #include "support/http_client.h"
 #include "support/page_runner.h"
