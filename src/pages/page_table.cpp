@@ -131,6 +131,7 @@ const std::array kPages = {
                                        .guard_item = menu_items::kNewReservation,
                                        .guard_letters = "VI",
                                        .month_names = true,
+                                       .weekday_names = true,
                                        .blocks = 287,
                                        .post_only = true}),
     PELKO_PAGE(user_delete_reply, {.refuses_cross_site = true, .guard_item = 6, .blocks = 230}),

@@ -184,6 +184,36 @@ TEST_F(ReservationAddReply, OneBookingIsStoredAndShown) {
                 insert_date + "[269]1[270][271]");
 }
 
+// The series line names its unit and weekday in words (page texts 13 to 15, the weekday names),
+// never the form's codes "ww" or "4".
+TEST_F(ReservationAddReply, SeriesLineShowsUnitAndWeekdayInWords) {
+  MarkTexts("reservation_add_reply", 15);
+  const Fields until = {{"Repeat_Date_Day_End", "30"},
+                        {"Repeat_Date_Month_End", "6"},
+                        {"Repeat_Date_Year_End", "2030"}};
+  struct Row {
+    Fields rule;
+    std::string shown, code;
+  } const rows[] = {
+      {{{"Repeat_Period", "d"}, {"Repeat_Interval", "3"}}, "]3[", "]T13["},
+      {{{"Repeat_Period", "ww"}, {"Repeat_Interval", "1"}}, "]1[", "]T14["},
+      {{{"Repeat_Period", "m"}, {"Repeat_Interval", "1"}}, "]1[", "]T15["},
+      {{{"Weekday_Repeat_Period", "4"}, {"Weekday_Repeat_Interval", "2"}}, "]2[", "]Wednesday["},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.code);
+    Fields fields = until;
+    fields.insert(fields.end(), row.rule.begin(), row.rule.end());
+    const PageRun run = Post(fields);
+    ASSERT_FALSE(run.failed()) << run.error;
+    const std::size_t line = run.output.find(row.shown);
+    ASSERT_NE(line, std::string::npos);
+    EXPECT_NE(run.output.find(row.code, line), std::string::npos) << run.output.substr(line, 80);
+    EXPECT_EQ(run.output.find("]ww["), std::string::npos);
+    site_.Execute("DELETE FROM Reservations");
+  }
+}
+
 TEST_F(ReservationAddReply, SeriesOfTwoItemsInBookingOrder) {
   const PageRun run = Post({{"Sign", "D-EABC; C172, D-EXYZ; PA28"},
                             {"Repeat_Period", "ww"},

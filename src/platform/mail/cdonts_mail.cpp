@@ -63,7 +63,8 @@ void NewMail::Send() {
   const BuiltMessage mail = Build();
   const std::optional<std::chrono::milliseconds> time = settings_.TimeForCall();
   if (!time) throw vb::RuntimeError(vb::kErrMail, kPageWaitPassed);
-  const SmtpOutcome outcome = SmtpSend(LocalRelayAccount(settings_.local_relay_host, settings_.local_relay_port), mail, *time);
+  const SmtpOutcome outcome =
+      SmtpSend(LocalRelayAccount(settings_.local_relay_host, settings_.local_relay_port), mail, *time);
   if (!outcome.ok) throw vb::RuntimeError(vb::kErrMail, outcome.error);
 }
 
