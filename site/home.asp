@@ -38,11 +38,11 @@ var pkPurge = {question: "<%'17%>", note: "<%'18%>", days: "<%'19%>"};
   <span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M4 10v4h3l6 4V6L7 10z"/><path d="M16.5 9a4 4 0 0 1 0 6M19 6.5a7.5 7.5 0 0 1 0 11"/></svg></span>
   <div class="home-notice-text skin-text" style="font-family: <%'185%>; --fs: <%'186%>;"><%'187%></div>
 </section>
-<%'188 the calendar block%><section class="panel home-month" aria-label="Calendar">
+<%'188 the calendar block%><section class="panel home-month" aria-label="<%'189 month names%>" data-months="<%'190 weekday names%>" data-weekdays="<%'191 previous month%>">
   <div class="month-head">
-    <button class="month-step" type="button" data-step="-1" aria-label="Previous month"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M15 5l-7 7 7 7"/></svg></button>
+    <button class="month-step" type="button" data-step="-1" aria-label="<%'192 next month%>"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M15 5l-7 7 7 7"/></svg></button>
     <a class="month-title" href="calendar.asp"></a>
-    <button class="month-step" type="button" data-step="1" aria-label="Next month"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M9 5l7 7-7 7"/></svg></button>
+    <button class="month-step" type="button" data-step="1" aria-label="<%'193 the month view%>"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M9 5l7 7-7 7"/></svg></button>
   </div>
   <div class="month-grid"></div>
 </section>
@@ -51,17 +51,18 @@ var pkPurge = {question: "<%'17%>", note: "<%'18%>", days: "<%'19%>"};
   var box = document.querySelector('.home-month');
   var title = box.querySelector('.month-title');
   var grid = box.querySelector('.month-grid');
-  var locale = navigator.language || 'en';
+  var months = box.dataset.months.split('|');
+  var weekdays = box.dataset.weekdays.split('|');
   var today = new Date();
   var shown = new Date(today.getFullYear(), today.getMonth(), 1);
   function two(n) { return (n < 10 ? '0' : '') + n; }
   function draw() {
-    title.textContent = shown.toLocaleDateString(locale, {month: 'long', year: 'numeric'});
+    title.textContent = months[shown.getMonth()] + ' ' + shown.getFullYear();
     grid.textContent = '';
     for (var w = 0; w < 7; w++) {
       var head = document.createElement('span');
       head.className = 'month-weekday';
-      head.textContent = new Date(2024, 0, 1 + w).toLocaleDateString(locale, {weekday: 'narrow'});
+      head.textContent = weekdays[w];
       grid.appendChild(head);
     }
     var lead = (shown.getDay() + 6) % 7;
@@ -87,7 +88,7 @@ var pkPurge = {question: "<%'17%>", note: "<%'18%>", days: "<%'19%>"};
   draw();
 })();
 </script>
-<%'189%></div>
+<%'194%></div>
 <script>
 (function () {
   var home = document.querySelector('.home');
@@ -108,4 +109,4 @@ var pkPurge = {question: "<%'17%>", note: "<%'18%>", days: "<%'19%>"};
   });
 })();
 </script>
-<%'190 WelcomeLine%><!--#include file="include/footer.inc"--><%'205%>
+<%'195 WelcomeLine%><!--#include file="include/footer.inc"--><%'210%>

@@ -4,8 +4,8 @@
 // 8 before and 15 after the reminder run, whose blocks 9-14 repeat per mailed user; 16-19 around
 // the purge question; 20; 21 the hand-over's block before its session log line; 22; 23 TitleWrite;
 // 24 StyleSheet; 25-28 PageHeader; 29-31 RightsLookup; 32-169 NavMenu; 170-186 the counts table;
-// 187-189 around the calendar block (188); 190-197 WelcomeLine; 198-203 PageFooter; 204 the
-// closing's block; 205 the end.
+// 187 and 194 around the calendar block (188-193, with the names its month view shows between);
+// 195-202 WelcomeLine; 203-208 PageFooter; 209 the closing's block; 210 the end.
 #include "home/home.h"
 
 #include <algorithm>
@@ -69,7 +69,7 @@ void chome::Execchome() {
   CountsTable();
   NoticesLine();
   frame_.Closing();
-  frame_.Blocks.Next(205);
+  frame_.Blocks.Next(210);
 }
 
 bool chome::FromSignIn() const { return Frame::RequestValue("origin").ToText() == "login"; }
@@ -194,10 +194,37 @@ void chome::NoticesLine() {
   frame_.Blocks.Next(187);
   if (frame_.RightHolds(menu_items::kCalendar, "V")) {
     frame_.Blocks.Next(188);
+    CalendarBlockNames();
   } else {
-    frame_.Blocks.Skip(1);
+    frame_.Blocks.Skip(6);
   }
+  frame_.Blocks.Next(194);
+}
+
+namespace {
+constexpr std::size_t kCalendarCaption = 33;  // the menu text that names the calendar (item 16)
+}  // namespace
+
+// The month view of the calendar block speaks the session's language: its label (the calendar's
+// menu caption), the month names and the short weekday names (Monday first), each name followed by
+// "|" for the script that draws the month, and the labels of its two buttons (page texts 9, 10).
+void chome::CalendarBlockNames() {
+  frame_.Out.Markup(frame_.MenuTexts[kCalendarCaption]);
   frame_.Blocks.Next(189);
+  for (std::size_t month = 1; month <= 12; ++month) {
+    frame_.Out.Markup(frame_.MonthNames[2 * month - 1]);
+    if (month < 12) frame_.Out.Markup("|");
+  }
+  frame_.Blocks.Next(190);
+  for (std::size_t day : {2, 3, 4, 5, 6, 7, 1}) {  // 1 is Sunday
+    frame_.Out.Markup(frame_.WeekdayNames[2 * day - 1]);
+    if (day != 1) frame_.Out.Markup("|");
+  }
+  frame_.Blocks.Next(191);
+  frame_.Out.Markup(frame_.Text(9));
+  frame_.Blocks.Next(192);
+  frame_.Out.Markup(frame_.Text(10));
+  frame_.Blocks.Next(193);
 }
 
 }  // namespace pelko

@@ -91,7 +91,7 @@ const std::array kPages = {
     PELKO_PAGE(mail_settings_select, {.blocks = 3}),
     PELKO_PAGE(record_not_found, {.blocks = 39}),
     PELKO_PAGE(view_denied, {.blocks = 37}),
-    PELKO_PAGE(home, {.blocks = 206}),
+    PELKO_PAGE(home, {.month_names = true, .weekday_names = true, .blocks = 211}),
     PELKO_PAGE(help, {.blocks = 26}),
     PELKO_PAGE(language_selection, {.blocks = 25}),
     PELKO_PAGE(date_selection, {.month_names = true, .blocks = 90, .public_calendar = true}),
