@@ -18,23 +18,23 @@ var bookingTexts = {name: '<%'13%>', end: '<%%>', comment: '<%%>', date: '<%%>',
     <div class="bk-field" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; --cell: <%'181%>;"><%%><input class="inputBox" type="text" id="bkName" name="Reservation_Name" maxlength="100" value="<%%>"><%'184%><select class="inputBox" id="bkName" name="Reservation_Name"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select><%'192%></div>
   </div>
   <div class="bk-row" style="background-color: <%%>;">
-    <span class="bk-label" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%><a class="help-link" href="help.asp?ID=Reservation_Date_Start" target="help" aria-label="?">?</a></span>
+    <span class="bk-label" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><span id="bk-from"><%%></span><a class="help-link" href="help.asp?ID=Reservation_Date_Start" target="help" aria-label="?">?</a></span>
     <div class="bk-field bk-when" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Day_Start" aria-label="Day"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Month_Start" aria-label="Month"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Year_Start" aria-label="Year"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-time" style="background-color: <%%>; border-color: <%%>; outline-color: <%%>; --c4: <%%>; --c5: <%%>;"><select class="inputBox" name="Time_Hour_Start" aria-label="Hour"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select><span class="bk-colon" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">:</span><select class="inputBox" name="Time_Minute_Start" aria-label="Minute"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Day_Start" aria-labelledby="bk-from bk-day"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Month_Start" aria-labelledby="bk-from bk-month"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Year_Start" aria-labelledby="bk-from bk-year"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-time" style="background-color: <%%>; border-color: <%%>; outline-color: <%%>; --c4: <%%>; --c5: <%%>;"><select class="inputBox" name="Time_Hour_Start" aria-labelledby="bk-from"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select><span class="bk-colon" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">:</span><select class="inputBox" name="Time_Minute_Start" aria-labelledby="bk-from"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
       <span class="bk-note" style="background-color: <%%>; font-family: <%%>; color: <%%>;"><%%></span>
     </div>
   </div>
   <i class="bk-gap" style="background-color: <%%>; border-color: <%%>;"></i>
   <div class="bk-row" style="background-color: <%%>;">
-    <span class="bk-label" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%><a class="help-link" href="help.asp?ID=Reservation_Date_End" target="help" aria-label="?">?</a></span>
+    <span class="bk-label" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><span id="bk-until"><%%></span><a class="help-link" href="help.asp?ID=Reservation_Date_End" target="help" aria-label="?">?</a></span>
     <div class="bk-field bk-when" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Day_End" aria-label="Day"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Month_End" aria-label="Month"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Year_End" aria-label="Year"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-time" style="background-color: <%%>; border-color: <%%>; outline-color: <%%>; --c4: <%%>; --c5: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Time_Hour_End" aria-label="Hour"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select><span class="bk-colon" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">:</span><select class="inputBox" name="Time_Minute_End" aria-label="Minute"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Day_End" aria-labelledby="bk-until bk-day"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Month_End" aria-labelledby="bk-until bk-month"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Year_End" aria-labelledby="bk-until bk-year"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-time" style="background-color: <%%>; border-color: <%%>; outline-color: <%%>; --c4: <%%>; --c5: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Time_Hour_End" aria-labelledby="bk-until"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select><span class="bk-colon" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">:</span><select class="inputBox" name="Time_Minute_End" aria-labelledby="bk-until"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
       <span class="bk-note" style="background-color: <%%>; font-family: <%%>; color: <%%>;"><%%></span>
     </div>
   </div>
@@ -43,24 +43,24 @@ var bookingTexts = {name: '<%'13%>', end: '<%%>', comment: '<%%>', date: '<%%>',
 <%'329%>    <span class="bk-spacer" style="border-color: <%%>;"></span>
   </div>
 <%'331%>  <div class="bk-row bk-lines" style="background-color: <%%>;">
-    <span class="bk-label" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%><a class="help-link" href="help.asp?ID=Reservation_Repeat" target="help" aria-label="?">?</a></span>
+    <span class="bk-label" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><span id="bk-repeat"><%%></span><a class="help-link" href="help.asp?ID=Reservation_Repeat" target="help" aria-label="?">?</a></span>
     <div class="bk-field" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Interval" aria-label="Interval"><%%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Period" aria-label="Period"><option value="">&ndash;</option><option value="d"><%%></option><option value="ww"><%%></option><option value="m"><%%></option></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Interval" aria-labelledby="bk-repeat"><%%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Period" aria-labelledby="bk-repeat"><option value="">&ndash;</option><option value="d"><%%></option><option value="ww"><%%></option><option value="m"><%%></option></select></span>
       <span class="bk-note" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></span>
     </div>
     <div class="bk-field bk-offset" style="background-color: <%%>; border-color: <%%>; outline-color: <%%>; --c4: <%%>; --c5: <%%>; font-family: <%%>; --fs: <%%>;">
-      <span class="bk-part"><select class="inputBox" name="Weekday_Repeat_Interval" aria-label="Which"><option value="">&ndash;</option><%%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Weekday_Repeat_Period" aria-label="Weekday"><option value="">&ndash;</option><%%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part"><select class="inputBox" name="Weekday_Repeat_Interval" aria-labelledby="bk-repeat"><option value="">&ndash;</option><%%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Weekday_Repeat_Period" aria-labelledby="bk-repeat"><option value="">&ndash;</option><%%><option value="<%%>"><%%></option><%%></select></span>
       <span class="bk-note" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></span>
     </div>
   </div>
   <div class="bk-row bk-lines" style="background-color: <%%>; border-color: <%%>;">
-    <span class="bk-label" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></span>
+    <span class="bk-label" id="bk-repeat-end" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></span>
     <div class="bk-field" style="background-color: <%%>; border-color: <%%>; font-family: <%%>; --fs: <%%>;">
-      <span class="bk-part"><select class="inputBox" name="Repeat_Date_Day_End" aria-label="Day"><option value=""><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Date_Month_End" aria-label="Month"><option value=""><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Date_Year_End" aria-label="Year"><option value=""><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part"><select class="inputBox" name="Repeat_Date_Day_End" aria-labelledby="bk-repeat-end bk-day"><option value="" id="bk-day"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Date_Month_End" aria-labelledby="bk-repeat-end bk-month"><option value="" id="bk-month"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Date_Year_End" aria-labelledby="bk-repeat-end bk-year"><option value="" id="bk-year"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
       <span class="bk-note" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; border-color: <%%>;"></span>
     </div>
   </div>
