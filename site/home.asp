@@ -15,12 +15,11 @@
   </div>
 </section>
 </template>
-<%'2 LanguagePick%><%'3%><%'4%><%'5 TextLoad%><%'6%><%'7%><%'8 before the reminders%><%'9 reminders, per mailed user%><%'10%><%'11%><%'12%><%'13%><%'14%><%'15 after the reminders%><%'16 the purge question%><script>
-var pkPurge = {question: "<%'17%>", note: "<%'18%>", days: "<%'19%>"};
-</script>
+<%'2 LanguagePick%><%'3%><%'4%><%'5 TextLoad%><%'6%><%'7%><%'8 before the reminders%><%'9 reminders, per mailed user%><%'10%><%'11%><%'12%><%'13%><%'14%><%'15 after the reminders%><%'16 the purge question%><meta name="page-texts" id="purgeQuestion" data-question="<%'17%>" data-note="<%'18%>" data-days="<%'19%>">
 <%'20%><%'21 the hand-over%><%'22%><%'23 TitleWrite%><title><%'24 StyleSheet%></title>
 <link rel="stylesheet" href="css/home.css">
 <!--#include file="include/style.inc"-->
+<script src="scripts/home.js" defer></script>
 <!--#include file="include/header.inc"--><%'30 RightsLookup%><%'31%><%'32 NavMenu%><!--#include file="include/menu.inc"--><div class="home">
 <section class="panel home-counts" style="--tile: <%'171%>;">
   <div class="panel-head">
@@ -46,67 +45,5 @@ var pkPurge = {question: "<%'17%>", note: "<%'18%>", days: "<%'19%>"};
   </div>
   <div class="month-grid"></div>
 </section>
-<script>
-(function () {
-  var box = document.querySelector('.home-month');
-  var title = box.querySelector('.month-title');
-  var grid = box.querySelector('.month-grid');
-  var months = box.dataset.months.split('|');
-  var weekdays = box.dataset.weekdays.split('|');
-  var today = new Date();
-  var shown = new Date(today.getFullYear(), today.getMonth(), 1);
-  function two(n) { return (n < 10 ? '0' : '') + n; }
-  function draw() {
-    title.textContent = months[shown.getMonth()] + ' ' + shown.getFullYear();
-    grid.textContent = '';
-    for (var w = 0; w < 7; w++) {
-      var head = document.createElement('span');
-      head.className = 'month-weekday';
-      head.textContent = weekdays[w];
-      grid.appendChild(head);
-    }
-    var lead = (shown.getDay() + 6) % 7;
-    var days = new Date(shown.getFullYear(), shown.getMonth() + 1, 0).getDate();
-    for (var i = 0; i < lead; i++) grid.appendChild(document.createElement('span'));
-    for (var d = 1; d <= days; d++) {
-      var link = document.createElement('a');
-      link.className = 'month-day';
-      link.textContent = d;
-      link.href = 'date_selection.asp?date=' + shown.getFullYear() + '-' + two(shown.getMonth() + 1) + '-' + two(d);
-      if (shown.getFullYear() === today.getFullYear() && shown.getMonth() === today.getMonth() && d === today.getDate()) {
-        link.setAttribute('aria-current', 'date');
-      }
-      grid.appendChild(link);
-    }
-  }
-  box.querySelectorAll('.month-step').forEach(function (button) {
-    button.addEventListener('click', function () {
-      shown = new Date(shown.getFullYear(), shown.getMonth() + Number(button.dataset.step), 1);
-      draw();
-    });
-  });
-  draw();
-})();
-</script>
 <%'194%></div>
-<script>
-(function () {
-  var home = document.querySelector('.home');
-  var ask = document.getElementById('language-prompt');
-  if (ask && home) home.insertBefore(ask.content.cloneNode(true), home.firstChild);
-  if (typeof pkPurge === 'undefined') return;
-  function plain(markup) {
-    var holder = document.createElement('div');
-    holder.innerHTML = markup;
-    return holder.textContent;
-  }
-  window.addEventListener('load', function () {
-    window.setTimeout(function () {
-      if (window.confirm(plain(pkPurge.question) + '\n\n' + plain(pkPurge.note))) {
-        window.location.href = 'reservation_delete_old.asp?days=' + encodeURIComponent(pkPurge.days);
-      }
-    }, 200);
-  });
-})();
-</script>
 <%'195 WelcomeLine%><!--#include file="include/footer.inc"--><%'210%>

@@ -1,8 +1,6 @@
 <% Set obj = Server.CreateObject("Pelko.creservation_add") : obj.Execcreservation_add %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><!--#include file="include/head.inc"--><!--#include file="include/style.inc"-->
 <link rel="stylesheet" href="css/booking.css">
-<script>
-var bookingTexts = {name: '<%'13%>', end: '<%%>', comment: '<%%>', date: '<%%>', date2: '<%%>', date3: '<%%>', date4: '<%%>', rule: '<%%>', rule2: '<%%>', rule3: '<%%>', rule4: '<%%>', until: '<%%>', until2: '<%%>', notes: '<%'26%>'};
-</script>
+<meta name="page-texts" id="pageTexts" data-name="<%'13%>" data-end="<%%>" data-comment="<%%>" data-date="<%%>" data-date2="<%%>" data-date3="<%%>" data-date4="<%%>" data-rule="<%%>" data-rule2="<%%>" data-rule3="<%%>" data-rule4="<%%>" data-until="<%%>" data-until2="<%%>" data-notes="<%'26%>">
 <script src="scripts/booking.js" defer></script>
 <!--#include file="include/header.inc"-->
 <!--#include file="include/menu.inc"-->

@@ -1,4 +1,6 @@
-<% Set obj = Server.CreateObject("Pelko.creservation_edit") : obj.Execcreservation_edit %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><!--#include file="include/head.inc"--><script>var resEditTexts = {endBeforeStart: "<%'12%>", noItem: "<%'13%>", noEvent: "<%'14%>", badDate: ["<%'15%>", "<%'16%>", "<%'17%>", "<%'18%>"]};</script>
+<% Set obj = Server.CreateObject("Pelko.creservation_edit") : obj.Execcreservation_edit %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><!--#include file="include/head.inc"-->
+<meta name="page-texts" id="pageTexts" data-end-before-start="<%'12%>" data-no-item="<%'13%>" data-no-event="<%'14%>" data-bad-date="<%'15%>" data-bad-date-2="<%'16%>" data-bad-date-3="<%'17%>" data-bad-date-4="<%'18%>">
+<script src="scripts/reservation_edit.js" defer></script>
 <!--#include file="include/style.inc"--><link rel="stylesheet" href="css/reservation_form.css">
 <%'20%><!--#include file="include/header.inc"-->
 <!--#include file="include/menu.inc"-->
@@ -6,7 +8,7 @@
 <div class="panel-head"><span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><rect x="3.5" y="5" width="17" height="15" rx="2"/><path d="M3.5 9.5h17M8 3v4M16 3v4"/><path d="M9 14.5l2 2 4-4"/></svg></span>
 <div><h1 class="panel-title skin-text" style="font-family: <%'170%>; --fs: <%'171%>;"><%'172%></h1>
 <p class="muted"><%'173%></p></div></div>
-<form class="res-form-body" method="post" action="reservation_edit_reply.asp" onsubmit="return resFormCheck(this)">
+<form class="res-form-body" method="post" action="reservation_edit_reply.asp" data-reservation-form>
 <table class="form-table skin-text" style="font-family: <%'174%>; --fs: <%'175%>;">
 <%'176%><input type="hidden" name="http_referer" value="<%'177%>">
 <input type="hidden" name="ID" value="<%'178%>">
@@ -25,7 +27,7 @@
 <tr><th scope="row" class="skin-text" style="background-color: <%'358%>; font-family: <%'359%>; --fs: <%'360%>; color: <%'361%>;"><label for="res-event"><%'362%></label><a class="help-link" href="help.asp?ID=Reservation_Event" target="help" aria-label="?">?</a></th>
 <td class="skin-text" style="background-color: <%'363%>; font-family: <%'364%>; --fs: <%'365%>;"><span class="field" style="background-color: <%'366%>; font-family: <%'367%>; --fs: <%'368%>;"><select class="inputBox" id="res-event" name="Event"><%'369%><%'370%><option style="color: <%'371%>" value="<%'372%>"><%'373%></option><%'374%><option selected style="color: <%'375%>" value="<%'376%>"><%'377%></option><%'378%></select></span></td></tr>
 <%'379%><tr><th scope="row" class="skin-text" style="background-color: <%'380%>; font-family: <%'381%>; --fs: <%'382%>; color: <%'383%>;"><label for="res-item"><%'384%></label><a class="help-link" href="help.asp?ID=Reservation_Sign_Edit" target="help" aria-label="?">?</a></th>
-<td class="skin-text" style="background-color: <%'385%>; font-family: <%'386%>; --fs: <%'387%>;"><span class="field" style="background-color: <%'388%>; font-family: <%'389%>; --fs: <%'390%>;"><select class="inputBox" id="res-item" name="Sign" onchange="resShowItem(this)"><%'391%><%'392%><option selected style="color: <%'393%>" value="<%'394%>"><%'395%></option><%'396%><option style="color: <%'397%>" value="<%'398%>"><%'399%></option><%'400%></select></span>
+<td class="skin-text" style="background-color: <%'385%>; font-family: <%'386%>; --fs: <%'387%>;"><span class="field" style="background-color: <%'388%>; font-family: <%'389%>; --fs: <%'390%>;"><select class="inputBox" id="res-item" name="Sign"><%'391%><%'392%><option selected style="color: <%'393%>" value="<%'394%>"><%'395%></option><%'396%><option style="color: <%'397%>" value="<%'398%>"><%'399%></option><%'400%></select></span>
 <div class="item-details"><%'401%><table class="item-detail" data-item="<%'402%>" hidden><%'403%></table><%'404%></div></td></tr>
 <%'405%><tr><th scope="row" class="skin-text" style="background-color: <%'406%>; font-family: <%'407%>; --fs: <%'408%>; color: <%'409%>;"><label for="res-notes"><%'410%></label><a class="help-link" href="help.asp?ID=Reservation_Description" target="help" aria-label="?">?</a></th>
 <td class="skin-text" style="background-color: <%'411%>; font-family: <%'412%>; --fs: <%'413%>;"><textarea class="inputBox" id="res-notes" name="Notes" rows="4" data-cell="<%'414%>"><%'415%></textarea><p class="muted field-note"><%'416%></p></td></tr>
@@ -37,7 +39,7 @@
 <div class="panel-head"><span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><rect x="3.5" y="5" width="17" height="15" rx="2"/><path d="M3.5 9.5h17M8 3v4M16 3v4"/><path d="M9 14.5l2 2 4-4"/></svg></span>
 <div><h1 class="panel-title skin-text" style="font-family: <%'427%>; --fs: <%'428%>;"><%'429%></h1>
 <p class="muted"><%'430%></p></div></div>
-<form class="res-form-body" method="post" action="reservation_edit_reply.asp" onsubmit="return resFormCheck(this)">
+<form class="res-form-body" method="post" action="reservation_edit_reply.asp" data-reservation-form>
 <table class="form-table skin-text" style="font-family: <%'431%>; --fs: <%'432%>;">
 <input type="hidden" name="http_referer" value="reservation_edit.asp_x">
 <input type="hidden" name="ID" value="<%'433%>">
@@ -56,25 +58,4 @@
 <div class="form-actions"><%'605%><button class="inputSubmit" type="submit"><%'606%></button><%'607%></div>
 </form>
 <%'608%></section>
-<%'609%><script>
-function resShowItem(select) {
-  var chosen = String(select.selectedIndex + 1);
-  document.querySelectorAll('.item-detail').forEach(function (t) { t.hidden = t.getAttribute('data-item') !== chosen; });
-}
-function resFormCheck(form) {
-  function when(which) {
-    var part = function (name) { var s = form.elements[name + which]; return s ? Number(s.value) : NaN; };
-    var d = new Date(part('Date_Year_'), part('Date_Month_') - 1, part('Date_Day_'), part('Time_Hour_'), part('Time_Minute_'));
-    return d.getDate() === part('Date_Day_') ? d : null;
-  }
-  var start = when('Start'), end = when('End');
-  if (!start || !end) { alert(resEditTexts.badDate[0]); return false; }
-  if (end <= start) { alert(resEditTexts.endBeforeStart); return false; }
-  if (form.elements.Event && !form.elements.Event.value) { alert(resEditTexts.noEvent); return false; }
-  if (form.elements.Sign && !form.elements.Sign.value) { alert(resEditTexts.noItem); return false; }
-  return true;
-}
-var resItem = document.getElementById('res-item');
-if (resItem) resShowItem(resItem);
-</script>
-<!--#include file="include/footer.inc"-->
+<%'609%><!--#include file="include/footer.inc"-->

@@ -116,7 +116,8 @@ void chome::Reminders() {
 }
 
 // Once per session, for an administrator coming from the sign-in while reservations ended more
-// than the purge age ago: the question of the purge dialogue (blocks 16-19).
+// than the purge age ago: the question of the purge dialogue (blocks 16-19), data attributes
+// for the page's script.
 void chome::OldReservationPrompt() {
   const std::string days = PurgeAge(frame_.Setting("Delete_Reservations"));
   const std::string question = frame_.Text(6) + " " + days + " " + frame_.Text(7);
@@ -135,11 +136,11 @@ void chome::OldReservationPrompt() {
     return;
   }
   frame_.Blocks.Next(16);
-  frame_.Out.Markup(vb::Variant(EscapeNewlines(vb::Variant(question))));
+  frame_.Out.Text(EscapeNewlines(vb::Variant(question)));
   frame_.Blocks.Next(17);
-  frame_.Out.Markup(vb::Variant(EscapeNewlines(vb::Variant(frame_.Text(8)))));
+  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.Text(8))));
   frame_.Blocks.Next(18);
-  frame_.Out.Markup(vb::Variant(days));
+  frame_.Out.Text(days);
   frame_.Blocks.Next(19);
   Frame::SetSessionValue(session_names::kReservationDeleteOld, vb::Variant(true));
 }

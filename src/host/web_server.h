@@ -22,11 +22,12 @@
 
 namespace host {
 
-// The content security policy that the site's own templates satisfy: their scripts and styles
-// come from the site or stand inline (the sign-in page's message, the menu's toggle, style
-// attributes with skin values); nothing may frame the site, embed plug-ins or move its base.
+// The content security policy that the site's own templates satisfy: their scripts come from the
+// site's files only (no inline script, handler attribute or javascript: address runs), their
+// styles from the site or inline (style attributes with skin values); nothing may frame the
+// site, embed plug-ins or move its base.
 inline constexpr const char* kDefaultContentSecurityPolicy =
-    "default-src 'self'; script-src 'self' 'unsafe-inline'; style-src 'self' 'unsafe-inline'; "
+    "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
     "img-src 'self' data:; object-src 'none'; base-uri 'self'; frame-ancestors 'self'";
 
 struct HostOptions {

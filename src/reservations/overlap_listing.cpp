@@ -116,12 +116,12 @@ void OverlapListing::PersonCell(const vb::Variant& name, const vb::Variant& logi
   frame_.Out.Markup("Reservator not found");
 }
 
-// The link that opens a user's record: <a href="javascript:open_show_User('id');"> and the
-// text in the skin's font (closed by the caller).
+// The link that opens a user's record: <a href="user_edit.asp?ID=id"> and the text in the skin's
+// font (closed by the caller).
 void OverlapListing::UserLink(const vb::Variant& user_id, const std::string& text) {
-  frame_.Out.Markup("<a href=\"javascript:open_show_User('");
-  frame_.Out.Script(user_id);
-  frame_.Out.Markup("');\"><font face=\"");
+  frame_.Out.Markup("<a href=\"user_edit.asp?ID=");
+  frame_.Out.Url(user_id);
+  frame_.Out.Markup("\"><font face=\"");
   frame_.Out.Markup(frame_.Setting("Font"));
   frame_.Out.Markup("\" size=\"");
   frame_.Out.Markup(frame_.Setting("Font_Size"));

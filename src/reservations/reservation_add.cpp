@@ -54,23 +54,23 @@ void creservation_add::Execcreservation_add() {
   frame_.Closing();
 }
 
-// Page texts 27 to 33 for the head script's checks and the notes field; 31 and 32 only with the
-// recurrence rows.
+// Page texts 27 to 33 for the form script's checks and the notes field, data attributes of the
+// page head; 31 and 32 only with the recurrence rows.
 void creservation_add::HeadScriptTexts() {
   for (int text : {27, 28, 29, 30, 30, 30, 30}) {
     frame_.Blocks.Next();
-    frame_.Out.Script(frame_.Text(text));
+    frame_.Out.Text(frame_.Text(text));
   }
   if (repeat_shown_) {
     for (int text : {31, 31, 31, 31, 32, 32}) {
       frame_.Blocks.Next();
-      frame_.Out.Script(frame_.Text(text));
+      frame_.Out.Text(frame_.Text(text));
     }
   } else {
     frame_.Blocks.Skip(6);
   }
   frame_.Blocks.Next();
-  frame_.Out.Script(frame_.Text(33));
+  frame_.Out.Text(frame_.Text(33));
 }
 
 // The requester, the latest reservation's item and event, the period and the notes.

@@ -97,8 +97,8 @@ void cdefault::UpgradeHandOff() {
   const std::string message = "Your old database Reservation.mdb will be upgraded to version " + version +
                               ". This takes about 70secs.\\nMake sure to have a backup copy of your old database!";
   frame_.Blocks.Next(2);
-  // The page's own script text around the version the database states of itself.
-  frame_.ValuesThenBlocks({AsMarkup(message), AsMarkup(link)});
+  // The hand-off's message and target, data attributes for the page's script.
+  frame_.ValuesThenBlocks({AsText(message), AsText(link)});
   frame_.DbUpgradePending = "true";
 }
 

@@ -87,7 +87,7 @@ TEST_F(HomeHttp, SignInLeadsHomeWhereTheDueReminderIsMailed) {
             std::string::npos);
   EXPECT_NE(home.body.find("Welcome to the reservation system of the club."), std::string::npos);
   EXPECT_NE(home.body.find("class=\"panel home-month\""), std::string::npos);
-  EXPECT_EQ(home.body.find("pkPurge = "), std::string::npos);
+  EXPECT_EQ(home.body.find("id=\"purgeQuestion\""), std::string::npos);
 
   ASSERT_TRUE(sink_.WaitForMessages(1));
   const testing_support::ReceivedMail mail = sink_.Messages()[0];

@@ -117,10 +117,10 @@ TEST_F(SignInForm, SessionResetClearsTheIdentityAndKeepsTheDialogueAndReportValu
 std::string HandOff(const std::string& database_version) {
   return Blocks(0, 2) +
          "Your old database Reservation.mdb will be upgraded to version 3.2. This takes about 70secs.\\nMake sure "
-         "to have a backup copy of your old database![3]db_upgrade_process.asp?lng=eng&old_database=database/"
-         "Reservation.mdb&new_database=database/Reservation.Upgraded.mdb&migration_file=db_upgrade_" +
+         "to have a backup copy of your old database![3]db_upgrade_process.asp?lng=eng&amp;old_database=database/"
+         "Reservation.mdb&amp;new_database=database/Reservation.Upgraded.mdb&amp;migration_file=db_upgrade_" +
          database_version +
-         "_to_3.2.ini&template_database=database/Reservation.3.2.mdb&provider=MSJet&diff_mode=-y "
+         "_to_3.2.ini&amp;template_database=database/Reservation.3.2.mdb&amp;provider=MSJet&amp;diff_mode=-y "
          "--suppress-common-lines -d[4][5][46][47]";
 }
 

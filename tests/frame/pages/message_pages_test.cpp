@@ -105,11 +105,11 @@ TEST_F(MessagePages, RecordNotFoundBackLinks) {
       {"user", "R4", "user_main.asp"},
       {" user ", "R4", "user_main.asp"},
       {"aircraft", "R5", "item_view.asp"},
-      {"comment", "R6", "javascript: history.back()"},
-      {"Reservation", "", "javascript: history.back()"},
-      {"", "", "javascript: history.back()"},
-      {"anything", "", "javascript: history.back()"},
-      {nullptr, "", "javascript: history.back()"},
+      {"comment", "R6", "#back"},
+      {"Reservation", "", "#back"},
+      {"", "", "#back"},
+      {"anything", "", "#back"},
+      {nullptr, "", "#back"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what ? row.what : "(none)");
