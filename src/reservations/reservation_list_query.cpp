@@ -8,6 +8,7 @@
 #include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
+#include "platform/vb/regional.h"
 
 namespace pelko::reservations {
 namespace {
@@ -32,6 +33,21 @@ constexpr std::string_view kDefaultClause = "Date_End DESC, Reservation_Name";
 
 // The columns one search column names; "All" searches these five.
 constexpr std::string_view kSearchColumns[] = {"Reservation_Name", "Date_Start", "Date_End", "Sign", "Event"};
+
+// The page's rows with what their cells show besides their fields, each look-up as its own
+// correlated subquery so that it keeps the order and the first-row choice of a single look-up.
+// The value-list marks around the sign are those of frame/stored_text.h.
+constexpr std::string_view kPageRowsSelect =
+    "SELECT R.*, "
+    "(SELECT U.ID FROM Users U WHERE trim(ifnull(U.Lastname, '') || ', ' || ifnull(U.Firstname, '') || ' ' || "
+    "ifnull(U.Middlename, '')) = R.Reservation_Name COLLATE NOCASE ORDER BY U.ID LIMIT 1) AS List_User_Id, "
+    "(SELECT A.ID FROM Aircrafts A WHERE A.Sign = R.Sign ORDER BY A.ID LIMIT 1) AS List_Item_Id, "
+    "(SELECT D.sign FROM DropDownValues D WHERE instr(D.sign, '\xC2\xAC:\xC2\xAC' || ifnull(R.Sign, '') || '@:@') > 0 "
+    "ORDER BY D.rowid LIMIT 1) AS List_Item_Markup, "
+    "(SELECT E.Color FROM Events E WHERE E.Event = trim(ifnull(R.Event, ''), ' ') ORDER BY E.ID LIMIT 1) "
+    "AS List_Event_Colour, "
+    "(SELECT E.ID FROM Events E WHERE E.Event = R.Event ORDER BY E.ID LIMIT 1) AS List_Event_Id "
+    "FROM Reservations R WHERE R.ID IN (SELECT ID FROM Reservations";
 
 std::string Trimmed(const vb::Variant& value) { return TrimBlanks(value.ToText()); }
 
@@ -73,25 +89,53 @@ SqlCondition QueueCondition(std::string_view search_for) {
   return condition;
 }
 
+bool IsDateColumn(std::string_view column) { return column == "Date_Start" || column == "Date_End"; }
+
+// A date column's value as the list shows it: the short date in the installation's order and
+// separator (day and month without a leading zero), a blank, the time on the 24-hour clock. Null
+// for a Null or unreadable value. `column` is one of kSearchColumns; the separators are bound.
+SqlCondition ShownDate(std::string_view column) {
+  const std::string c(column);
+  const std::string day = "CAST(strftime('%d', " + c + ") AS INTEGER)";
+  const std::string month = "CAST(strftime('%m', " + c + ") AS INTEGER)";
+  const std::string year = "strftime('%Y', " + c + ")";
+  const vb::Regional& regional = vb::CurrentRegional();
+  std::string date;
+  switch (regional.date_order) {
+    case vb::DateOrder::MDY: date = month + " || ? || " + day + " || ? || " + year; break;
+    case vb::DateOrder::YMD: date = year + " || ? || " + month + " || ? || " + day; break;
+    case vb::DateOrder::DMY: date = day + " || ? || " + month + " || ? || " + year; break;
+  }
+  return {date + " || ' ' || strftime('%H', " + c + ") || ? || strftime('%M', " + c + ")",
+          {vb::Variant(regional.date_separator), vb::Variant(regional.date_separator),
+           vb::Variant(regional.time_separator)}};
+}
+
+// One column's search test: the column LIKE the pattern; a date column also as the list shows it,
+// so that a date typed as shown finds its rows.
+void AddColumnTest(SqlCondition& condition, std::string_view column, const std::string& pattern) {
+  if (!condition.text.empty()) condition.text += " OR ";
+  condition.text += std::string(column) + " LIKE ? ESCAPE '\\'";
+  condition.parameters.emplace_back(pattern);
+  if (!IsDateColumn(column)) return;
+  SqlCondition shown = ShownDate(column);
+  condition.text += " OR " + shown.text + " LIKE ? ESCAPE '\\'";
+  condition.parameters.insert(condition.parameters.end(), shown.parameters.begin(), shown.parameters.end());
+  condition.parameters.emplace_back(pattern);
+}
+
 // The search part of the condition; empty text when the search narrows nothing.
 SqlCondition SearchCondition(const ListState& state) {
   if (state.search_for.empty()) return {};
   if (state.QueueMode()) return QueueCondition(state.search_for);
   const std::string pattern = ContainsPattern(state.search_for);
-  if (state.search_where == "All") {
-    SqlCondition condition{"(", {}};
-    for (const std::string_view column : kSearchColumns) {
-      if (condition.parameters.size() > 0) condition.text += " OR ";
-      condition.text += std::string(column) + " LIKE ? ESCAPE '\\'";
-      condition.parameters.emplace_back(pattern);
-    }
-    condition.text += ")";
-    return condition;
-  }
+  SqlCondition condition;
   for (const std::string_view column : kSearchColumns) {
-    if (state.search_where == column) return {std::string(column) + " LIKE ? ESCAPE '\\'", {vb::Variant(pattern)}};
+    if (state.search_where == "All" || state.search_where == column) AddColumnTest(condition, column, pattern);
   }
-  return {};  // a search column that is none of the seven searches nothing
+  if (condition.text.empty()) return {};  // a search column that is none of the seven searches nothing
+  condition.text = "(" + condition.text + ")";
+  return condition;
 }
 
 // Whether the text, with its commas removed, is a number (the queue search's test).
@@ -167,8 +211,8 @@ ListPage ReadListPage(db::Connection& connection, const SqlCondition& where, con
   std::vector<vb::Variant> parameters = where.parameters;
   parameters.emplace_back(kListPageSize);
   parameters.emplace_back((page.page - 1) * kListPageSize);
-  page.rows =
-      connection.ExecuteWith("SELECT * FROM Reservations" + where.text + order + " LIMIT ? OFFSET ?", parameters);
+  page.rows = connection.ExecuteWith(std::string(kPageRowsSelect) + where.text + order + " LIMIT ? OFFSET ?)" + order,
+                                     parameters);
   return page;
 }
 

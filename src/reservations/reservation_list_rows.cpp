@@ -1,13 +1,11 @@
 // src/reservations/reservation_list_rows.cpp: the list's rows, links and cells.
 #include "reservations/reservation_list_rows.h"
 
+#include "frame/colours.h"
 #include "frame/menu_items.h"
 #include "frame/stored_text.h"
-#include "platform/db/connection.h"
 #include "platform/vb/regional.h"
-#include "reservations/event_colour.h"
 #include "reservations/loop_blocks.h"
-#include "reservations/person_names.h"
 
 namespace pelko::reservations {
 namespace {
@@ -17,11 +15,10 @@ constexpr int kTextEditCaption = 15;
 constexpr int kTextDeleteCaption = 16;
 constexpr int kQueueCells = 9;  // positions 1 to 9 have a cell each; 10 and beyond share one
 
-std::optional<long long> IdOfFirst(db::Connection& connection, std::string_view sql, const vb::Variant& value) {
-  if (value.IsNull()) return std::nullopt;
-  db::Recordset rows = connection.Execute(sql, value);
-  if (rows.Eof()) return std::nullopt;
-  return static_cast<long long>(vb::CDbl(rows.Field("ID")));
+// A looked-up record's id; nothing when the look-up found none.
+std::optional<long long> IdOf(const vb::Variant& id) {
+  if (id.IsNull()) return std::nullopt;
+  return static_cast<long long>(vb::CDbl(id));
 }
 
 // A queue position as a whole number; 0 (no cell) for Null or anything that is no number.
@@ -81,25 +78,19 @@ void ListRows::DateAndTime(const vb::Variant& date, int between) {
   if (known) frame_.Out.Text(vb::FormatShortTime(date.DateValue(), clock));
 }
 
-// The records a row links to, each looked up only where the user may open it, and its colours.
+// The records a row links to, each only where the user may open it, and its colours: read from
+// the columns that the page statement adds to the row.
 ListRows::Cells ListRows::LookUp(const db::Recordset& row) {
-  db::Connection& connection = frame_.Connection();
   Cells cells;
   const vb::Variant restricted = frame_.Setting("Restrict_Reservation");
   const bool names_are_members = !restricted.IsNull() && !restricted.IsEmpty() && vb::CBool(restricted);
-  if (frame_.RightHolds(menu_items::kUsers, "V") && names_are_members) {
-    cells.user_id = UserIdByDisplayName(connection, row.Field("Reservation_Name").ToText());
-  }
-  const vb::Variant sign = row.Field("Sign");
-  cells.item_colour = DropDownColour(connection, "sign", sign);
-  if (frame_.RightHolds(menu_items::kItems, "V")) {
-    cells.item_id = IdOfFirst(connection, "SELECT ID FROM Aircrafts WHERE Sign = ? ORDER BY ID LIMIT 1", sign);
-  }
-  const vb::Variant event = row.Field("Event");
-  cells.event_colour = EventColourOrBlack(connection, TrimBlanks(event.ToText()));
-  if (frame_.RightHolds(menu_items::kEvents, "V")) {
-    cells.event_id = IdOfFirst(connection, "SELECT ID FROM Events WHERE Event = ? ORDER BY ID LIMIT 1", event);
-  }
+  if (frame_.RightHolds(menu_items::kUsers, "V") && names_are_members) cells.user_id = IdOf(row.Field(kListUserId));
+  const vb::Variant item_markup = row.Field(kListItemMarkup);
+  cells.item_colour = item_markup.IsNull() ? std::string("#000000") : DropDownColourOfMarkup(item_markup.ToText());
+  if (frame_.RightHolds(menu_items::kItems, "V")) cells.item_id = IdOf(row.Field(kListItemId));
+  const vb::Variant event_colour = row.Field(kListEventColour);
+  cells.event_colour = event_colour.IsNull() ? std::string("#000000") : ValidColour(TrimBlanks(event_colour.ToText()));
+  if (frame_.RightHolds(menu_items::kEvents, "V")) cells.event_id = IdOf(row.Field(kListEventId));
   return cells;
 }
 

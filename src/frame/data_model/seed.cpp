@@ -84,6 +84,17 @@ void RunSqlFiles(db::Connection& connection) {
   }
 }
 
+// Whether a statement only adds to the schema and may run again: CREATE ... IF NOT EXISTS.
+bool IsRepeatableSchemaStatement(std::string_view statement) {
+  std::string head;
+  for (const char c : statement.substr(0, 80)) head += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const bool creates =
+      StartsWith(head, "CREATE INDEX IF NOT EXISTS ") || StartsWith(head, "CREATE UNIQUE INDEX IF NOT EXISTS ") ||
+      StartsWith(head, "CREATE TRIGGER IF NOT EXISTS ") || StartsWith(head, "CREATE VIRTUAL TABLE IF NOT EXISTS ") ||
+      StartsWith(head, "CREATE TABLE IF NOT EXISTS ");
+  return creates;
+}
+
 // texts[language index][column] = the texts of that column
 using LanguageTexts = std::array<std::map<std::string, std::vector<std::string>>, kLanguages.size()>;
 
@@ -271,6 +282,20 @@ std::vector<std::string> ParseTextLines(std::string_view content) {
     start = end + 1;
   }
   return lines;
+}
+
+void EnsureSchemaScripts(db::Connection& connection) {
+  std::vector<std::string> statements;
+  for (const SeedFile& file : SeedFiles()) {
+    if (!StartsWith(file.path, "sql/") || !EndsWith(file.path, ".sql")) continue;
+    const std::vector<std::string> script = SplitSqlScript(file.content);
+    if (script.empty() || !std::all_of(script.begin(), script.end(), IsRepeatableSchemaStatement)) continue;
+    statements.insert(statements.end(), script.begin(), script.end());
+  }
+  if (statements.empty()) return;
+  db::Transaction transaction = connection.BeginTransaction();
+  for (const std::string& statement : statements) connection.Execute(statement);
+  transaction.Commit();
 }
 
 void SeedInitialData(db::Connection& connection) {
