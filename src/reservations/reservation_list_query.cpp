@@ -1,7 +1,9 @@
 // src/reservations/reservation_list_query.cpp: list state, WHERE and ORDER BY clauses, one page.
 #include "reservations/reservation_list_query.h"
 
+#include <algorithm>
 #include <charconv>
+#include <vector>
 #include <cmath>
 #include <limits>
 
@@ -111,8 +113,7 @@ SqlCondition ShownDate(std::string_view column) {
            vb::Variant(regional.time_separator)}};
 }
 
-// One column's search test: the column LIKE the pattern; a date column also as the list shows it,
-// so that a date typed as shown finds its rows.
+// The LIKE test of a column (a date column also as the list shows it), OR-joined to `condition`.
 void AddColumnTest(SqlCondition& condition, std::string_view column, const std::string& pattern) {
   if (!condition.text.empty()) condition.text += " OR ";
   condition.text += std::string(column) + " LIKE ? ESCAPE '\\'";
@@ -124,16 +125,68 @@ void AddColumnTest(SqlCondition& condition, std::string_view column, const std::
   condition.parameters.emplace_back(pattern);
 }
 
+// The number of characters of a UTF-8 text.
+std::size_t Characters(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(),
+                                                [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Whether the text can stand in a date as stored or as the list shows it: digits, blanks and the
+// separators only. A text with anything else matches no date column.
+bool MayStandInADate(std::string_view text) {
+  const vb::Regional& regional = vb::CurrentRegional();
+  const std::string allowed = "0123456789-: " + regional.date_separator + regional.time_separator;
+  return std::all_of(text.begin(), text.end(), [&](char c) { return allowed.find(c) != std::string::npos; });
+}
+
+// The search index's query for a text in the columns named (the index holds the three text
+// columns): the text as one phrase, its quotes doubled.
+std::string IndexQuery(const std::vector<std::string_view>& columns, std::string_view text) {
+  std::string query = "{";
+  for (const std::string_view column : columns) query += std::string(column) + (column == columns.back() ? "" : " ");
+  query += "} : \"";
+  for (const char c : text) query += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return query + "\"";
+}
+
+// The search over text columns: their LIKE tests; from three characters on, only among the rows
+// that the search index gives for the text (every row whose LIKE holds is among them: the index
+// folds at least the letters that LIKE folds).
+SqlCondition TextColumnsCondition(const std::vector<std::string_view>& columns, const std::string& search_for,
+                                  const std::string& pattern) {
+  SqlCondition likes;
+  for (const std::string_view column : columns) AddColumnTest(likes, column, pattern);
+  if (Characters(search_for) < 3) return likes;
+  SqlCondition condition{"ID IN (SELECT rowid FROM Reservations_Search WHERE Reservations_Search MATCH ?) AND (" +
+                             likes.text + ")",
+                         {vb::Variant(IndexQuery(columns, search_for))}};
+  condition.parameters.insert(condition.parameters.end(), likes.parameters.begin(), likes.parameters.end());
+  return condition;
+}
+
 // The search part of the condition; empty text when the search narrows nothing.
 SqlCondition SearchCondition(const ListState& state) {
   if (state.search_for.empty()) return {};
   if (state.QueueMode()) return QueueCondition(state.search_for);
   const std::string pattern = ContainsPattern(state.search_for);
-  SqlCondition condition;
+  std::vector<std::string_view> text_columns;
+  std::vector<std::string_view> date_columns;
   for (const std::string_view column : kSearchColumns) {
-    if (state.search_where == "All" || state.search_where == column) AddColumnTest(condition, column, pattern);
+    if (state.search_where != "All" && state.search_where != column) continue;
+    (IsDateColumn(column) ? date_columns : text_columns).push_back(column);
   }
-  if (condition.text.empty()) return {};  // a search column that is none of the seven searches nothing
+  if (text_columns.empty() && date_columns.empty()) return {};  // none of the seven: searches nothing
+  SqlCondition condition;
+  if (!text_columns.empty()) condition = TextColumnsCondition(text_columns, state.search_for, pattern);
+  if (MayStandInADate(state.search_for)) {
+    SqlCondition dates;
+    for (const std::string_view column : date_columns) AddColumnTest(dates, column, pattern);
+    if (!dates.text.empty()) {
+      condition.text = condition.text.empty() ? dates.text : "(" + condition.text + ") OR " + dates.text;
+      condition.parameters.insert(condition.parameters.end(), dates.parameters.begin(), dates.parameters.end());
+    }
+  }
+  if (condition.text.empty()) return {"(1 = 0)", {}};
   condition.text = "(" + condition.text + ")";
   return condition;
 }

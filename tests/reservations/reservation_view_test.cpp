@@ -148,6 +148,40 @@ TEST_F(ListSearch, DatesAsTheListShowsThem) {
   }
 }
 
+// Searches over names, items and events find what the LIKE finds, letter case folded as the
+// database folds it, also after rows were changed by plain statements (the search index follows
+// every writer), for texts shorter than the index's pieces and for quotes.
+TEST_F(ListSearch, TextSearchesFollowEveryChange) {
+  site_.Execute("UPDATE Reservations SET Reservation_Name = 'Müller, Ève', Event = 'Tour \"A\"' WHERE ID = 3");
+  struct Row {
+    const char* where;
+    const char* what;
+    std::vector<std::string> ids;
+  } const rows[] = {
+      {"All", "MÜLLER, ève", {"3"}},
+      {"Reservation_Name", "ül", {"3"}},
+      {"Reservation_Name", "smith", {}},
+      {"Event", "tour \"a", {"3"}},
+      {"Sign", "efg", {"3"}},
+      {"Sign", "Roe", {}},
+      {"All", "Roe, R", {"2", "4"}},
+      {"All", "oe,", {"2", "1", "4"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.where) + " / " + row.what);
+    const PageRun run = List({{"SearchWhere", row.where}, {"SearchFor", row.what}});
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(Ids(run.output), row.ids);
+  }
+  site_.Execute("UPDATE Reservations SET Sign = 'HB-ZZZ' WHERE ID = 1");
+  site_.Execute("DELETE FROM Reservations WHERE ID = 4");
+  site_.Execute(
+      "INSERT INTO Reservations (ID, Reservation_Name, Login_Id, Sign, Date_Start, Date_End, Event) "
+      "VALUES (9, 'Zed, Zoe', 'member', 'HB-ZZY', '2026-07-01 08:00:00', '2026-07-01 09:00:00', 'Solo')");
+  EXPECT_EQ(Ids(List({{"SearchWhere", "Sign"}, {"SearchFor", "hb-zz"}}).output), (std::vector<std::string>{"9", "1"}));
+  EXPECT_EQ(Ids(List({{"SearchWhere", "All"}, {"SearchFor", "Roe, R"}}).output), (std::vector<std::string>{"2"}));
+}
+
 // A page runs the same few statements for 3 rows and for 60, with every cell's link and colour
 // shown: the look-ups travel with the page's rows.
 TEST_F(ListPage, StatementsPerPageDoNotGrowWithTheRows) {
