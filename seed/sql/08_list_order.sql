@@ -14,3 +14,5 @@ CREATE INDEX IF NOT EXISTS Reservations_List_Sign_Up ON Reservations (Sign DESC,
 CREATE INDEX IF NOT EXISTS Reservations_List_Sign_Down ON Reservations (Sign, Reservation_Name);
 CREATE INDEX IF NOT EXISTS Reservations_List_Event_Up ON Reservations (Event DESC, Reservation_Name);
 CREATE INDEX IF NOT EXISTS Reservations_List_Event_Down ON Reservations (Event, Reservation_Name);
+-- The queue mode's order: item, queue, position and booking stamp lead every sort key there.
+CREATE INDEX IF NOT EXISTS Reservations_List_Queue ON Reservations (Sign, QueueRefId, QueueNr, QTimer);

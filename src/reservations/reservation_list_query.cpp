@@ -94,13 +94,15 @@ SqlCondition QueueCondition(std::string_view search_for) {
 bool IsDateColumn(std::string_view column) { return column == "Date_Start" || column == "Date_End"; }
 
 // A date column's value as the list shows it: the short date in the installation's order and
-// separator (day and month without a leading zero), a blank, the time on the 24-hour clock. Null
-// for a Null or unreadable value. `column` is one of kSearchColumns; the separators are bound.
+// separator (day and month without a leading zero), a blank, the time on the 24-hour clock; read
+// from the stored text "YYYY-MM-DD HH:MM:SS" by position (cheaper than a date function on every
+// row of a search). Null for a Null value. `column` is one of kSearchColumns; the separators are
+// bound.
 SqlCondition ShownDate(std::string_view column) {
   const std::string c(column);
-  const std::string day = "CAST(strftime('%d', " + c + ") AS INTEGER)";
-  const std::string month = "CAST(strftime('%m', " + c + ") AS INTEGER)";
-  const std::string year = "strftime('%Y', " + c + ")";
+  const std::string day = "CAST(substr(" + c + ", 9, 2) AS INTEGER)";
+  const std::string month = "CAST(substr(" + c + ", 6, 2) AS INTEGER)";
+  const std::string year = "substr(" + c + ", 1, 4)";
   const vb::Regional& regional = vb::CurrentRegional();
   std::string date;
   switch (regional.date_order) {
@@ -108,7 +110,7 @@ SqlCondition ShownDate(std::string_view column) {
     case vb::DateOrder::YMD: date = year + " || ? || " + month + " || ? || " + day; break;
     case vb::DateOrder::DMY: date = day + " || ? || " + month + " || ? || " + year; break;
   }
-  return {date + " || ' ' || strftime('%H', " + c + ") || ? || strftime('%M', " + c + ")",
+  return {date + " || ' ' || substr(" + c + ", 12, 2) || ? || substr(" + c + ", 15, 2)",
           {vb::Variant(regional.date_separator), vb::Variant(regional.date_separator),
            vb::Variant(regional.time_separator)}};
 }

@@ -422,7 +422,7 @@ TEST_F(InitialisedSite, OlderDatabaseGetsTheListIndexesAndSearchIndex) {
   data_model::EnsureSchemaScripts(connection);
   data_model::EnsureSchemaScripts(connection);
   const auto count = [&](const std::string& sql) { return connection.Execute(sql).Field(0).LongValue(); };
-  EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE name LIKE 'Reservations_List_%' AND type = 'index'"), 10);
+  EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE name LIKE 'Reservations_List_%' AND type = 'index'"), 11);
   EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE name LIKE 'Reservations_Search_%' AND type = 'trigger'"),
             3);
   EXPECT_EQ(count("SELECT count(*) FROM Reservations_Search WHERE Reservations_Search MATCH '\"olga\"'"), 1);
