@@ -32,21 +32,21 @@ long long QueuePosition(const vb::Variant& queue_nr) {
 void ListRows::Write(db::Recordset& rows) {
   bool dark_next = false;
   for (long long shown = 0; shown < kListPageSize && !rows.Eof(); ++shown, rows.MoveNext()) {
-    const vb::Variant row_colour = frame_.Setting(dark_next ? "Dark_Cell_Color" : "Bright_Cell_Color");
+    row_colour_ = dark_next ? "Dark_Cell_Color" : "Bright_Cell_Color";
     const Cells cells = LookUp(rows);
     Block(339);
     ActionLinks(rows);
     Block(359);
     Block(360);
-    PersonCells(rows, cells, row_colour);
+    PersonCells(rows, cells);
 
-    CellStart(447, row_colour);
+    CellStart(447);
     DateAndTime(rows.Field("Date_Start"), 451);
-    CellStart(452, row_colour);
+    CellStart(452);
     DateAndTime(rows.Field("Date_End"), 456);
-    CellStart(457, row_colour);
+    CellStart(457);
     ItemCell(rows.Field("Sign"), cells);
-    CellStart(461, row_colour);
+    CellStart(461);
     EventCell(rows.Field("Event"), cells);
     Block(465);
     dark_next = !dark_next;
@@ -64,8 +64,9 @@ void ListRows::BlocksAround(int first, std::initializer_list<FormedValue> values
 }
 
 // block `first`, the row colour, block, Font, block, Font_Size, block: a cell's start.
-void ListRows::CellStart(int first, const vb::Variant& row_colour) {
-  BlocksAround(first, {AsMarkup(row_colour), AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size"))});
+void ListRows::CellStart(int first) {
+  BlocksAround(first, {AsMarkup(frame_.Setting(row_colour_)), AsMarkup(frame_.Setting("Font")),
+                       AsMarkup(frame_.Setting("Font_Size"))});
 }
 
 // A date's short date, block `between`, its time on the 24-hour clock (nothing for a Null date).
@@ -118,7 +119,7 @@ void ListRows::ActionLinks(const db::Recordset& row) {
 // Queue mode: a leading cell and one cell per queue position, the name in the cell of the row's
 // position (positions 10 and beyond share the last). Sort mode: the name, then nine cells that
 // only carry the row colour.
-void ListRows::PersonCells(const db::Recordset& row, const Cells& cells, const vb::Variant& row_colour) {
+void ListRows::PersonCells(const db::Recordset& row, const Cells& cells) {
   const vb::Variant name = row.Field("Reservation_Name");
   const auto name_in_font = [&](int first) {
     Block(first);
@@ -133,16 +134,16 @@ void ListRows::PersonCells(const db::Recordset& row, const Cells& cells, const v
   };
   if (!state_.QueueMode()) {
     Block(432);
-    frame_.Out.Markup(row_colour);
+    frame_.Out.Markup(frame_.Setting(row_colour_));
     name_in_font(433);
     for (int cell = 0; cell < kQueueCells; ++cell) {
-      frame_.Out.Markup(row_colour);
+      frame_.Out.Markup(frame_.Setting(row_colour_));
       Block(438 + cell);
     }
     return;
   }
   Block(361);
-  frame_.Out.Markup(row_colour);
+  frame_.Out.Markup(frame_.Setting(row_colour_));
   Block(362);
   const long long position = QueuePosition(row.Field("QueueNr"));
   for (int n = 1; n <= kQueueCells; ++n) {
@@ -151,7 +152,7 @@ void ListRows::PersonCells(const db::Recordset& row, const Cells& cells, const v
       name_in_font(first);
     } else {
       Block(first + 5);
-      frame_.Out.Markup(row_colour);
+      frame_.Out.Markup(frame_.Setting(row_colour_));
       Block(first + 6);
     }
   }
