@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "frame/data_model/schema.h"
+#include "frame/data_model/seed.h"
 #include "frame/installation.h"
 #include "frame/page_rows.h"
 #include "host/web_server.h"
@@ -64,6 +65,7 @@ void AddMissingIndexes(const std::filesystem::path& database) {
   connection.OpenFile(database, false);
   data_model::EnsureColumns(connection);
   data_model::EnsureIndexes(connection);
+  data_model::EnsureSchemaScripts(connection);
   connection.Close();
 }
 

@@ -84,6 +84,33 @@ void RunSqlFiles(db::Connection& connection) {
   }
 }
 
+std::string UpperHead(std::string_view text, std::size_t length) {
+  std::string head;
+  for (const char c : text.substr(0, length)) head += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return head;
+}
+
+// Whether a ";" ends the statement read so far: not inside the body of a CREATE TRIGGER, whose
+// statements end with ";" and whose body ends with END.
+bool InsideTriggerBody(std::string_view statement) {
+  const auto first = statement.find_first_not_of(" \t\r\n");
+  const auto last = statement.find_last_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return false;
+  const std::string_view text = statement.substr(first, last - first + 1);
+  if (UpperHead(text, 15) != "CREATE TRIGGER ") return false;
+  return text.size() < 3 || UpperHead(text.substr(text.size() - 3), 3) != "END";
+}
+
+// Whether a statement only adds to the schema and may run again: CREATE ... IF NOT EXISTS.
+bool IsRepeatableSchemaStatement(std::string_view statement) {
+  const std::string head = UpperHead(statement, 80);
+  const bool creates =
+      StartsWith(head, "CREATE INDEX IF NOT EXISTS ") || StartsWith(head, "CREATE UNIQUE INDEX IF NOT EXISTS ") ||
+      StartsWith(head, "CREATE TRIGGER IF NOT EXISTS ") || StartsWith(head, "CREATE VIRTUAL TABLE IF NOT EXISTS ") ||
+      StartsWith(head, "CREATE TABLE IF NOT EXISTS ");
+  return creates;
+}
+
 // texts[language index][column] = the texts of that column
 using LanguageTexts = std::array<std::map<std::string, std::vector<std::string>>, kLanguages.size()>;
 
@@ -237,7 +264,7 @@ std::vector<std::string> SplitSqlScript(std::string_view script) {
     } else if (c == '-' && i + 1 < script.size() && script[i + 1] == '-') {  // comment to the line end
       while (i < script.size() && script[i] != '\n') ++i;
       current += '\n';
-    } else if (c == ';') {
+    } else if (c == ';' && !InsideTriggerBody(current)) {
       flush();
     } else {
       current += c;
@@ -271,6 +298,33 @@ std::vector<std::string> ParseTextLines(std::string_view content) {
     start = end + 1;
   }
   return lines;
+}
+
+void EnsureSchemaScripts(db::Connection& connection) {
+  std::vector<std::string> statements;
+  for (const SeedFile& file : SeedFiles()) {
+    if (!StartsWith(file.path, "sql/") || !EndsWith(file.path, ".sql")) continue;
+    const std::vector<std::string> script = SplitSqlScript(file.content);
+    if (script.empty() || !std::all_of(script.begin(), script.end(), IsRepeatableSchemaStatement)) continue;
+    statements.insert(statements.end(), script.begin(), script.end());
+  }
+  if (statements.empty()) return;
+  // A full-text table made here over rows that exist already is filled from them.
+  constexpr std::string_view kVirtualTable = "CREATE VIRTUAL TABLE IF NOT EXISTS ";
+  std::vector<std::string> new_tables;
+  for (const std::string& statement : statements) {
+    if (UpperHead(statement, kVirtualTable.size()) != kVirtualTable) continue;
+    const std::string rest = statement.substr(kVirtualTable.size());
+    const std::string name = rest.substr(0, rest.find_first_of(" \t\r\n("));
+    if (!connection.HasTable(name)) new_tables.push_back(name);
+  }
+  db::Transaction transaction = connection.BeginTransaction();
+  for (const std::string& statement : statements) connection.Execute(statement);
+  // The table names come from the seed files, never from a request.
+  for (const std::string& name : new_tables) {
+    connection.Execute("INSERT INTO " + name + " (" + name + ") VALUES ('rebuild')");
+  }
+  transaction.Commit();
 }
 
 void SeedInitialData(db::Connection& connection) {
