@@ -201,8 +201,9 @@ std::vector<vb::Variant> RowAxis::Rows() const {
 
 std::vector<const Reservation*> RowAxis::Entries(const vb::Variant& value) const {
   std::vector<const Reservation*> entries;
-  if (value.IsNull()) return entries;
-  if (kind_ == "queuenr") {
+  if (value.IsNull()) {
+    entries = groups_.by_null;  // the row under the empty heading
+  } else if (kind_ == "queuenr") {
     const auto found = groups_.by_number.find(vb::Val(vb::Trim(value.ToText())));
     if (found != groups_.by_number.end()) entries = found->second;
   } else {
