@@ -125,9 +125,7 @@ void EntryOnce(const CalendarContext& page, const Reservation& reservation, bool
   page.Block(927);
   if (open && page.Facts(reservation).waiting && kind != "queuenr") {
     label.Lead();
-    page.Run(928, {AsMarkup(page.look.reservation_font), AsMarkup(page.look.reservation_font_size),
-                   AsText(reservation.queue_nr)});
-    page.Block(931);
+    QueueNumber(page, reservation, 928);
   }
   EntryFont(page, 932);
   const bool name = kind != "reservation_name" && page.Facts(reservation).name;

@@ -67,9 +67,7 @@ void ReservationsOfRow(const CalendarContext& page, EntryReplay& replay, const R
       if (begun_before) page.Block(308);
       page.Block(309);
       if (open && page.Facts(reservation).waiting) {
-        page.Run(310,
-                 {AsMarkup(look.reservation_font), AsMarkup(look.reservation_font_size), AsText(reservation.queue_nr)});
-        page.Block(313);
+        QueueNumber(page, reservation, 310);
       }
       EntryFont(page, 314);
       WriteReservationLabel(page, reservation);

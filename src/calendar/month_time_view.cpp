@@ -25,16 +25,6 @@ long long FirstDayOf(const RequestState& state) {
   return DayOfSeconds(Seconds(vb::DateSerial(state.year_number, state.month_number, 1)));
 }
 
-void QueueNumber(const CalendarContext& page, const Reservation& reservation, int first) {
-  page.Block(first);
-  page.out.Markup(page.look.reservation_font);
-  page.Block(first + 1);
-  page.out.Markup(page.look.reservation_font_size);
-  page.Block(first + 2);
-  page.out.Text(reservation.queue_nr);
-  page.Block(first + 3);
-}
-
 // The copies a grid writes: each reservation's entry (by its place and marks), and the font that
 // every entry writes alike.
 struct GridCopies {

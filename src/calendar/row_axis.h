@@ -91,7 +91,7 @@ class RowAxis {
   std::string_view TextKey(const Reservation& reservation) const;
   bool Pairs(const Reservation& reservation) const;
   std::string Details(const std::vector<vb::Variant>& row, const std::vector<DetailColumn>& columns) const;
-  // The detail text of row `row` of `rows` (the table of `table`), escaped for a script string,
+  // The detail text of row `row` of `rows` (the table of `table`), markup for the pop-up,
   // kept between requests.
   std::shared_ptr<const std::string> KeptDetailsOf(KeptDetails& kept, std::shared_ptr<const void> table,
                                                    std::size_t row, const TableRows& rows,

@@ -32,7 +32,7 @@ TEST_F(RowViews, RowsPerKindForAnAdministrator) {
   // Items: a deleted item keeps its row (heading without details); a sign of 4 characters writes 718.
   std::string out = Run(Boss({{"yaxis", "month_sign"}})).output;
   EXPECT_NE(out.find("[717][718][719]CH[720]"), std::string::npos);  // D-EF: found, short
-  EXPECT_NE(out.find("[717][719]CH[720]\\x3Ctr\\x3E\\x3Ctd Class=Comment\\x3E"),
+  EXPECT_NE(out.find("[717][719]CH[720]&lt;tr&gt;&lt;td Class=Comment&gt;"),
             std::string::npos);  // HB-ABC with details
   EXPECT_NE(out.find("[726]CH[727]DF[728]3[729]#000000[730]HB-GONE[731]"), std::string::npos);
   EXPECT_LT(out.find("D-EF[725]"), out.find("HB-ABC[725]"));  // ordered by value
@@ -63,9 +63,9 @@ TEST_F(RowViews, ANullRowValueShowsItsReservationsUnderTheEmptyHeading) {
     SCOPED_TRACE(c.column);
     site_.Execute(std::string("UPDATE Reservations SET ") + c.column + " = NULL WHERE ID = 3");
     const std::string month = Run(Boss({{"yaxis", std::string("month_") + c.kind}})).output;
-    EXPECT_NE(month.find("[760]3[761]"), std::string::npos) << "month view";
+    EXPECT_NE(month.find("[757]3[758]"), std::string::npos) << "month view";
     const std::string day = Run(Boss({{"yaxis", std::string("day_") + c.kind}, {"calendardate", "14/3/2026"}})).output;
-    EXPECT_NE(day.find("[922]3[923]"), std::string::npos) << "day view";
+    EXPECT_NE(day.find("[919]3[920]"), std::string::npos) << "day view";
     site_.Execute(std::string("UPDATE Reservations SET ") + c.column + " = " + c.stored + " WHERE ID = 3");
   }
 }
@@ -105,7 +105,7 @@ TEST_F(RowViews, DayRowsColumnsMarksAndLabels) {
   EXPECT_NE(out.find("[869]&lt;-&nbsp;first[871]"), std::string::npos);
   EXPECT_NE(out.find("[869]second[871]"), std::string::npos);
   // The waiting reservation begun the day before: its number carries the start mark.
-  EXPECT_NE(out.find("[926][927]&lt;-&nbsp;[928]RF[929]RS[930]2[931][936]RF[937]RS[938]<br>HB-ABC<br>[939]#123456"),
+  EXPECT_NE(out.find("[926][927]&lt;-&nbsp;[928][929][930]2[931][936][937][938]<br>HB-ABC<br>[939]#123456"),
             std::string::npos)
       << Between(out, "[926]", "[945]");
   // Only the first column carries the mark.
