@@ -173,6 +173,24 @@
     box.scrollLeft = Math.max(0, heads[day - 1].offsetLeft - (corner ? corner.offsetWidth : 0));
   }
 
+  // In the time grids a reservation's label is written in the first cell that shows it; its
+  // further cells show the same label (their own start and end marks stay).
+  function repeatLabels() {
+    var first = {};
+    document.querySelectorAll('table.cal-day .ce:not(.ce--comment), table.cal-month-time .ce, ' +
+                              'table.cal-month-hour .ce').forEach(function (el) {
+      var id = el.getAttribute('data-d');
+      var label = el.querySelector('.ce-l');
+      if (!id || !label) return;
+      if (!first[id]) { first[id] = label; return; }
+      var mark = label.querySelector('.cal-mark');
+      Array.prototype.forEach.call(first[id].childNodes, function (node) {
+        if (node.nodeType === 1 && node.classList.contains('cal-mark')) return;
+        label.insertBefore(node.cloneNode(true), mark);
+      });
+    });
+  }
+
   // Entries are reachable by keyboard; on small screens a week day cell names its weekday.
   document.addEventListener('DOMContentLoaded', function () {
     readTexts();
@@ -188,6 +206,7 @@
         });
       });
     });
+    repeatLabels();
     scrollToDay();
   });
 })();

@@ -44,7 +44,8 @@ void Head(const CalendarContext& page, int first, const vb::Variant& colour, lon
   page.Block(first + 2);
   out.Text(rights);
   page.Block(first + 3);
-  if (rights.empty()) return;
+  // The series id goes with the action links; an entry of no series (0) leaves it out.
+  if (rights.empty() || series == "0") return;
   page.Block(first + 4);
   page.Block(first + 5);
   page.Block(first + 6);

@@ -29,7 +29,7 @@ void EntryFont(const CalendarContext& page, int first);
 // page's style sheet, like the entries').
 void QueueNumber(const CalendarContext& page, const Reservation& reservation, int first);
 // An entry's opening, blocks first..first+7: its colour, its ID (by which a reservation finds its
-// detail text), its rights letters, and when there are any its series id. A reservation is marked
+// detail text), its rights letters, and when there are any its series id unless it is 0 (none). A reservation is marked
 // shown, so that the page writes its detail text once (WriteShownDetails).
 void ReservationHead(const CalendarContext& page, const Reservation& reservation, int first);
 void CommentHead(const CalendarContext& page, const Comment& comment, const vb::Variant& colour, int first);

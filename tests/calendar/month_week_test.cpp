@@ -51,7 +51,7 @@ TEST_F(MonthWeek, AnOvernightReservationInEachDayCellItTouches) {
   site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Flight', '#123456')");
   const PageRun run = Run(Member());
   const std::string entry_head = "[609][610][611][612][613][614]#CCFF66[615]" + std::to_string(id) +
-                                 "[616]UD[617][618][619][620]0[621][626][627][628]"
+                                 "[616]UD[617][626][627][628]"
                                  "Doe, Jane<br>HB-ABC<br><font color=#123456>Flight</font><br>";
   const std::string entry_tail = "<br>Bring &lt;map&gt;</a>[629]#CCFF66[630][631]";
   EXPECT_EQ(DayCell(run.output, 3), "[578]3%2F3%2F2026[579]3[582][585][586][608]" + entry_head + "22:00-" + entry_tail);
@@ -112,12 +112,11 @@ TEST_F(MonthWeek, CommentsAndTheirRights) {
   AddComment("member", "2026-03-20 08:00:00", "2026-03-20 09:00:00", "mine");
   const long long other = AddComment("other", "2026-03-20 10:00:00", "2026-03-20 11:00:00", "theirs");
   std::string cell = DayCell(Run(Member()).output, 20);
-  EXPECT_NE(cell.find("[593]UD[594][595][596][597]0[598]"), std::string::npos);
+  EXPECT_NE(cell.find("[593]UD[594][603]"), std::string::npos);  // no series: no series id
   EXPECT_NE(cell.find("[593][594][603][604][605]theirs"), std::string::npos) << cell;
   site_.Execute("UPDATE Group_Rights SET Menuitem2 = 'VUD' WHERE UserGroup = 'Member'");
   cell = DayCell(Run(Member()).output, 20);
-  EXPECT_NE(cell.find("[592]" + std::to_string(other) + "[593]UD[594][595][596][597]0[598]"), std::string::npos)
-      << cell;
+  EXPECT_NE(cell.find("[592]" + std::to_string(other) + "[593]UD[594][603]"), std::string::npos) << cell;
 }
 
 TEST_F(MonthWeek, TodayIsMarkedOnlyInItsMonth) {

@@ -60,12 +60,14 @@ TEST_F(TimeViews, DayRowsLabelsAndMarks) {
                             "[265]WF[266]WS[267]00:00...<br>[268]08:00[269][270][271][272]"),
             std::string::npos);
   // Begun the day before and ending the day after: the range stays at its default; the first row
-  // carries the start mark, the last the end mark; the queue number leads the label.
+  // carries the start mark, the last the end mark; the queue number leads the label, which the
+  // first row writes (the further rows show it through the page's script).
   const std::string label =
       "[309][310][311][312]2[313][318][319][320]Doe, Jane; HB-ABC; [1052]#123456[1053]Flight"
       "[1054]; Fuel[321]";
   EXPECT_NE(run.output.find("[307][308]" + label), std::string::npos);
-  EXPECT_NE(run.output.find(label + "[322][323]"), std::string::npos);
+  EXPECT_NE(run.output.find("[309][310][311][312]2[313][318][319][320][321][322][323]"), std::string::npos);
+  EXPECT_EQ(Count(run.output, "Doe, Jane; HB-ABC"), 1);
   EXPECT_EQ(Count(run.output, "[308]"), 1);
   EXPECT_EQ(Count(run.output, "[322]"), 1);
   // The chooser carries the day's month and year.
