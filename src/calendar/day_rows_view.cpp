@@ -197,10 +197,10 @@ void DayRowsView(const CalendarContext& page) {
   // Every cell opens alike, and an empty one is alike whole: written once, then copied.
   EntryReplay cells(page);
   const auto opening = [&] {
+    // The row's heading gives the row its height; a cell takes only its colour.
     page.Block(915);
     out.Markup(look.date_background_color);
     page.Block(916);
-    out.Markup(look.cell_height);
     page.Block(917);
   };
   for (const vb::Variant& value : axis.Rows()) {

@@ -168,10 +168,10 @@ void MonthRowsView(const CalendarContext& page) {
     for (int d = 1; d <= state.month_length; ++d) {
       const auto day = static_cast<std::size_t>(d);
       const auto opening = [&] {
+        // The row's heading gives the row its height; a cell takes only its shade.
         page.Block(753);
         out.Markup(shades[day]);
         page.Block(754);
-        out.Markup(look.cell_height);
         page.Block(755);
       };
       if (by_day[day].empty()) {
