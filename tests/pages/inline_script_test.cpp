@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,11 +14,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Templates whose scripts have not moved into site/scripts/ yet (drop a line when its page's move lands).
-const std::set<std::string> kTemplatesStillInline = {
-    "site/calendar.asp",
-};
 
 std::string FileText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -81,7 +75,6 @@ TEST(InlineScript, NoTemplateHoldsInlineScript) {
     const std::string extension = entry.path().extension().string();
     if (!entry.is_regular_file() || (extension != ".asp" && extension != ".inc" && extension != ".htm")) continue;
     const std::string name = entry.path().lexically_relative(source).generic_string();
-    if (kTemplatesStillInline.contains(name)) continue;
     ++templates;
     const std::vector<std::string> found = InlineScript(FileText(entry.path()));
     EXPECT_TRUE(found.empty()) << name << ": " << testing::PrintToString(found);
