@@ -7,7 +7,7 @@
 <link rel="stylesheet" href="css/site.css">
 <link rel="icon" type="image/svg+xml" href="images/favicon.svg">
 </head>
-<body class="pk">
+<body class="pk unskinned">
 <header class="topbar">
   <a class="brand" href="home.asp">
     <img class="brand-logo" src="images/logo.svg" alt="" width="44" height="44">
