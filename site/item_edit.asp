@@ -2,6 +2,7 @@
 <meta name="page-texts" id="pageTexts" data-need-name="<%%>" data-leave="<%%>" data-leave-2="<%%>" data-leave-3="<%%>" data-notes="<%%>">
 <script src="scripts/record_form.js" defer></script>
 <link rel="stylesheet" href="css/items.css">
+<script src="scripts/read_only_form.js" defer></script>
 <!--#include file="include/style.inc"-->
 <!--#include file="include/header.inc"-->
 <!--#include file="include/menu.inc"-->

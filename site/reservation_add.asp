@@ -37,10 +37,10 @@
     </div>
   </div>
   <div class="bk-row bk-repeat" style="background-color: <%%>;">
-<%'326%>    <button class="inputSubmit bk-switch" type="submit" name="repeat" value="true" formaction="reservation_add.asp" formnovalidate title="Repeat" aria-label="Repeat" aria-expanded="false" style="font-family: <%%>; --fs: <%%>;"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M4 12a8 8 0 0 1 13.7-5.6L20 8.7M20 4v4.7h-4.7M20 12a8 8 0 0 1-13.7 5.6L4 15.3M4 20v-4.7h4.7"/></svg></button>
-<%'329%>    <span class="bk-spacer" style="border-color: <%%>;"></span>
+<%'326%>    <button class="inputSubmit bk-switch" type="submit" name="repeat" value="true" formaction="reservation_add.asp" formnovalidate aria-expanded="false" style="font-family: <%%>; --fs: <%%>;"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M4 12a8 8 0 0 1 13.7-5.6L20 8.7M20 4v4.7h-4.7M20 12a8 8 0 0 1-13.7 5.6L4 15.3M4 20v-4.7h4.7"/></svg><span class="bk-switch-text"><%%></span></button>
+<%'330%>    <span class="bk-spacer" style="border-color: <%%>;"></span>
   </div>
-<%'331%>  <div class="bk-row bk-lines" style="background-color: <%%>;">
+<%'332%>  <div class="bk-row bk-lines" style="background-color: <%%>;">
     <span class="bk-label" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><span id="bk-repeat"><%%></span><a class="help-link" href="help.asp?ID=Reservation_Repeat" target="help" aria-label="?">?</a></span>
     <div class="bk-field" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">
       <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Interval" aria-labelledby="bk-repeat"><%%><option value="<%%>"><%%></option><%%></select></span>
@@ -62,28 +62,28 @@
       <span class="bk-note" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; border-color: <%%>;"></span>
     </div>
   </div>
-<%'416%>  <div class="bk-row" style="background-color: <%%>;">
+<%'417%>  <div class="bk-row" style="background-color: <%%>;">
     <label class="bk-label" for="bkEvent" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%><a class="help-link" href="help.asp?ID=Reservation_Event" target="help" aria-label="?">?</a></label>
     <div class="bk-field" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; --cell: <%%>;"><select class="inputBox" id="bkEvent" name="Event"><%%><option value=""></option>
 <%%><%%><option style="color: <%%>;" value="<%%>"><%%></option><%%>
 <option selected style="color: <%%>;" value="<%%>"><%%></option><%%>
 </select></div>
   </div>
-<%'437%>  <div class="bk-row" style="background-color: <%%>;">
+<%'438%>  <div class="bk-row" style="background-color: <%%>;">
     <label class="bk-label" for="bkItem" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%><a class="help-link" href="help.asp?ID=Reservation_Sign" target="help" aria-label="?">?</a></label>
     <div class="bk-field bk-items" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; --cell: <%%>;">
       <div class="bk-item-pick" style="font-family: <%%>; --fs: <%%>;"><select class="inputBox" id="bkItem" name="Sign" multiple size="5"><%%>
 <%%><%%><option selected style="color: <%%>;" value="<%%>"><%%></option><%%>
 <option style="color: <%%>;" value="<%%>"><%%></option><%%>
 </select></div>
-      <div class="bk-details"><%%><table class="bk-detail" data-item="<%%>" hidden><%%></table><%'463%></div>
+      <div class="bk-details"><%%><table class="bk-detail" data-item="<%%>" hidden><%%></table><%'464%></div>
     </div>
   </div>
   <div class="bk-row" style="background-color: <%%>;">
     <label class="bk-label" for="bkNotes" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%><a class="help-link" href="help.asp?ID=Reservation_Description" target="help" aria-label="?">?</a></label>
     <div class="bk-field" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; --cell: <%%>;"><textarea class="inputBox" id="bkNotes" name="Notes" rows="3" maxlength="2000"><%%></textarea><span class="bk-note"><%%></span></div>
   </div>
-<%'475%>  <div class="bk-actions"><button class="inputSubmit bk-submit" type="submit"><%%></button></div>
-<%'477%>  </form>
+<%'476%>  <div class="bk-actions"><button class="inputSubmit bk-submit" type="submit"><%%></button></div>
+<%'478%>  </form>
 </section>
 <!--#include file="include/footer.inc"-->

@@ -18,7 +18,7 @@
     <div class="overlap"><%'57%>
       <p class="ov-position"><span class="skin-text" style="font-family: <%'58%>; --fs: <%'59%>;"><%'60%> <strong><%'61%></strong></span></p><%'62%>
       <div class="table-scroll">
-      <table class="overlap-table">
+      <table class="overlap-table row-cards">
         <tbody><%'63%>
         <tr class="ov-row"><%'64%><%'65%><%'66%>
           <td class="ov-person"><span class="skin-text" style="font-family: <%'67%>; --fs: <%'68%>;"><%'69%></span></td>
@@ -38,7 +38,7 @@
     <p class="check-next"><a class="button-link" href="#back"><span class="skin-text" style="font-family: <%'104%>; --fs: <%'105%>;"><%'106%></span></a></p><%'107%><%'108%><%'109%>
     <h2 class="check-lapsed"><span class="skin-text" style="font-family: <%'110%>; --fs: <%'111%>;"><%'112%></span></h2>
     <div class="table-scroll">
-    <table class="overlap-table overlap-table--lapsed">
+    <table class="overlap-table overlap-table--lapsed row-cards">
       <tbody><%'113%>
         <tr class="ov-gap"><td colspan="6"></td></tr><%'114%>
         <tr class="ov-row"><%'115%><%'116%><%'117%>

@@ -31,7 +31,7 @@
     </div>
   </form>
   <%'203%><div class="table-scroll">
-  <table class="list-table">
+  <table class="list-table row-cards">
     <thead><%'204%>
       <tr class="list-head list-head--sort">
         <th class="row-actions"></th>

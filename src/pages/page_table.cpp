@@ -126,7 +126,7 @@ const std::array kPages = {
                                         .blocks = 278,
                                         .post_only = true}),
     PELKO_PAGE(reservation_add,
-               {.guard_item = menu_items::kNewReservation, .month_names = true, .weekday_names = true, .blocks = 492}),
+               {.guard_item = menu_items::kNewReservation, .month_names = true, .weekday_names = true, .blocks = 493}),
     PELKO_PAGE(reservation_add_reply, {.refuses_cross_site = true,
                                        .guard_item = menu_items::kNewReservation,
                                        .guard_letters = "VI",

@@ -20,6 +20,7 @@ namespace {
 
 constexpr std::string_view kRefererToken = "reservation_add.asp_x";
 constexpr int kRecurrenceLineBlocks = 85;  // the three recurrence lines, shown on request
+constexpr int kTextRepeatSwitch = 34;      // the visible caption of the switch that shows them
 
 std::string Trimmed(std::string_view name) { return TrimBlanks(Frame::RequestValue(name).ToText()); }
 
@@ -283,11 +284,11 @@ void creservation_add::RecurrenceRows() {
   frame_.ValuesThenBlocks({AsMarkup(dark)});
   if (!repeat_shown_) {
     frame_.Blocks.Next();
-    frame_.ValuesThenBlocks({AsMarkup(font), AsMarkup(size)});
+    frame_.ValuesThenBlocks({AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(kTextRepeatSwitch))});
     row_colour_a_ = bright;
     row_colour_b_ = dark;
   } else {
-    frame_.Blocks.Skip(3);
+    frame_.Blocks.Skip(4);
   }
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(dark)});
