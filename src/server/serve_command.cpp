@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "frame/data_model/queue_changes.h"
 #include "frame/data_model/schema.h"
 #include "frame/installation.h"
 #include "frame/page_rows.h"
@@ -57,13 +58,14 @@ class EventsIntoRequestLog {
   EventsIntoRequestLog& operator=(const EventsIntoRequestLog&) = delete;
 };
 
-// A database made by an earlier version gets the columns that pages now write and the indexes
-// that they rely on for their speed.
+// A database made by an earlier version gets the columns that pages now write, the indexes
+// that they rely on for their speed and the record of changed queues.
 void AddMissingIndexes(const std::filesystem::path& database) {
   db::Connection connection;
   connection.OpenFile(database, false);
   data_model::EnsureColumns(connection);
   data_model::EnsureIndexes(connection);
+  data_model::EnsureQueueChanges(connection);
   connection.Close();
 }
 
