@@ -300,7 +300,7 @@ QueueRecomputation RecomputeQueues(db::Connection& connection, std::span<const s
   std::optional<db::Transaction> own;
   if (!connection.InTransaction()) own.emplace(connection.BeginTransaction());
   QueueRecomputation result;
-  if (!connection.HasTable(data_model::kQueueChangesTable)) {
+  if (!data_model::HasQueueChanges(connection)) {
     // A database made before the record: every queue.
     RecomputeRows(connection, std::string(kQueueRowsSql), {}, result);
   } else {

@@ -18,12 +18,20 @@ constexpr std::string_view kScript = "sql/08_queue_changes.sql";
 
 }  // namespace
 
+bool HasQueueChanges(db::Connection& connection) {
+  bool found = false;
+  const vb::Variant name[] = {vb::Variant(std::string(kQueueChangesTable))};
+  connection.ForEachRow("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", name,
+                        [&found](const db::RowView&) { found = true; });
+  return found;
+}
+
 void EnsureQueueChanges(db::Connection& connection) {
   const auto files = SeedFiles();
   const auto script = std::find_if(files.begin(), files.end(), [](const SeedFile& file) { return file.path == kScript; });
   if (script == files.end()) throw vb::RuntimeError(vb::kErrDatabase, "seed/" + std::string(kScript) + " is missing");
   std::vector<std::string> statements = SplitSqlScript(script->content);
-  if (!connection.HasTable(kQueueChangesTable) && connection.HasTable("Reservations")) {
+  if (!HasQueueChanges(connection) && connection.HasTable("Reservations")) {
     statements.emplace_back(
         "INSERT INTO Queue_Changes (Sign) SELECT DISTINCT Sign FROM Reservations WHERE Sign IS NOT NULL");
   }

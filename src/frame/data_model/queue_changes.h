@@ -18,6 +18,10 @@ namespace data_model {
 // The table of the record.
 inline constexpr std::string_view kQueueChangesTable = "Queue_Changes";
 
+// Whether the database holds the record, asked by a statement (which sees a table that another
+// program added or dropped since the handle last read the schema).
+bool HasQueueChanges(db::Connection& connection);
+
 // Creates the table and its triggers where a database made before them lacks them (in one
 // transaction). A record made anew names every item that has reservations, so that the first
 // recomputation after it covers every queue. Raises vb::RuntimeError on failure.
