@@ -8,15 +8,19 @@
 -- One row per item (Sign as the database compares it); rows without an item queue with none.
 CREATE TABLE IF NOT EXISTS Queue_Changes (Sign TEXT COLLATE NOCASE PRIMARY KEY) WITHOUT ROWID;
 
--- The inserts test for the row themselves rather than rely on a conflict clause, which the
--- statement that fires the trigger could override ("INSERT OR REPLACE INTO Reservations ...").
-CREATE TRIGGER IF NOT EXISTS Queue_Change_Insert AFTER INSERT ON Reservations WHEN NEW.Sign IS NOT NULL
+-- Each trigger asks the record first, in its WHEN clause, so that a statement that writes many
+-- rows of one item does the insert once. The inserts test for the row again rather than rely on a
+-- conflict clause, which the statement that fires the trigger could override ("INSERT OR REPLACE
+-- INTO Reservations ...").
+CREATE TRIGGER IF NOT EXISTS Queue_Change_Insert AFTER INSERT ON Reservations
+  WHEN NEW.Sign IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Queue_Changes WHERE Sign = NEW.Sign)
 BEGIN
   INSERT INTO Queue_Changes (Sign) SELECT NEW.Sign
     WHERE NOT EXISTS (SELECT 1 FROM Queue_Changes WHERE Sign = NEW.Sign);
 END;
 
-CREATE TRIGGER IF NOT EXISTS Queue_Change_Delete AFTER DELETE ON Reservations WHEN OLD.Sign IS NOT NULL
+CREATE TRIGGER IF NOT EXISTS Queue_Change_Delete AFTER DELETE ON Reservations
+  WHEN OLD.Sign IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Queue_Changes WHERE Sign = OLD.Sign)
 BEGIN
   INSERT INTO Queue_Changes (Sign) SELECT OLD.Sign
     WHERE NOT EXISTS (SELECT 1 FROM Queue_Changes WHERE Sign = OLD.Sign);
@@ -26,9 +30,11 @@ END;
 -- counts; the names, notes, events and marks of a row do not.
 CREATE TRIGGER IF NOT EXISTS Queue_Change_Update
   AFTER UPDATE OF ID, Sign, Date_Start, Date_End, QTimer, QueueNr, QueueRefId ON Reservations
-  WHEN OLD.ID IS NOT NEW.ID OR OLD.Sign IS NOT NEW.Sign OR OLD.Date_Start IS NOT NEW.Date_Start
-    OR OLD.Date_End IS NOT NEW.Date_End OR OLD.QTimer IS NOT NEW.QTimer OR OLD.QueueNr IS NOT NEW.QueueNr
-    OR OLD.QueueRefId IS NOT NEW.QueueRefId
+  WHEN (OLD.ID IS NOT NEW.ID OR OLD.Sign IS NOT NEW.Sign OR OLD.Date_Start IS NOT NEW.Date_Start
+      OR OLD.Date_End IS NOT NEW.Date_End OR OLD.QTimer IS NOT NEW.QTimer OR OLD.QueueNr IS NOT NEW.QueueNr
+      OR OLD.QueueRefId IS NOT NEW.QueueRefId)
+    AND ((OLD.Sign IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Queue_Changes WHERE Sign = OLD.Sign))
+      OR (NEW.Sign IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Queue_Changes WHERE Sign = NEW.Sign)))
 BEGIN
   INSERT INTO Queue_Changes (Sign) SELECT OLD.Sign
     WHERE OLD.Sign IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Queue_Changes WHERE Sign = OLD.Sign);
