@@ -83,14 +83,15 @@ class RenameSite {
   }
   double SignBare() {
     const std::string next = NextSign();
-    const double seconds = bench::Sqlite3Seconds(
-        site_.DatabaseFile(),
-        WriteStatements(site_, "sign.sql",
-                        "BEGIN;\nUPDATE Aircrafts SET Sign = '" + next +
-                            "', Login_Id = 'boss', Update_Date = datetime('now', 'localtime') WHERE ID = 1;\n"
-                            "UPDATE Reservations SET Sign = '" +
-                            next + "' WHERE Sign = '" + sign_ +
-                            "' AND Date_Start > datetime('now', 'localtime');\nCOMMIT;\n"));
+    const double seconds =
+        bench::Sqlite3Seconds(site_.DatabaseFile(),
+                              WriteStatements(site_, "sign.sql",
+                                              "BEGIN;\nUPDATE Aircrafts SET Sign = '" + next +
+                                                  "', Login_Id = 'boss', Update_Date = datetime('now', 'localtime') "
+                                                  "WHERE ID = 1;\n"
+                                                  "UPDATE Reservations SET Sign = '" +
+                                                  next + "' WHERE Sign = '" + sign_ +
+                                                  "' AND Date_Start > datetime('now', 'localtime');\nCOMMIT;\n"));
     sign_ = next;
     return seconds;
   }
@@ -103,14 +104,15 @@ class RenameSite {
   }
   double EventBare() {
     const std::string next = NextEvent();
-    const double seconds = bench::Sqlite3Seconds(
-        site_.DatabaseFile(),
-        WriteStatements(site_, "event.sql",
-                        "BEGIN;\nUPDATE Events SET Event = '" + next +
-                            "', Login_Id = 'boss', Update_Date = datetime('now', 'localtime') WHERE ID = 1;\n"
-                            "UPDATE Reservations SET Event = '" +
-                            next + "' WHERE Event = '" + event_ +
-                            "' AND Date_Start > datetime('now', 'localtime');\nCOMMIT;\n"));
+    const double seconds =
+        bench::Sqlite3Seconds(site_.DatabaseFile(),
+                              WriteStatements(site_, "event.sql",
+                                              "BEGIN;\nUPDATE Events SET Event = '" + next +
+                                                  "', Login_Id = 'boss', Update_Date = datetime('now', 'localtime') "
+                                                  "WHERE ID = 1;\n"
+                                                  "UPDATE Reservations SET Event = '" +
+                                                  next + "' WHERE Event = '" + event_ +
+                                                  "' AND Date_Start > datetime('now', 'localtime');\nCOMMIT;\n"));
     event_ = next;
     return seconds;
   }
@@ -162,10 +164,10 @@ class SeriesSite {
   }
   double Bare() {
     const long long key = AddSeries();
-    const double seconds = bench::Sqlite3Seconds(
-        site_.DatabaseFile(),
-        WriteStatements(site_, "series.sql", "DELETE FROM Reservations WHERE RecurrRefId = " + std::to_string(key) +
-                                                 ";\n"));
+    const double seconds =
+        bench::Sqlite3Seconds(site_.DatabaseFile(), WriteStatements(site_, "series.sql",
+                                                                    "DELETE FROM Reservations WHERE RecurrRefId = " +
+                                                                        std::to_string(key) + ";\n"));
     Clear();
     return seconds;
   }

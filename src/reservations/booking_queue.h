@@ -4,8 +4,9 @@
 // reservation carries its booking stamp `QTimer` and, after QueueRecompute, its queue position
 // `QueueNr` (1 holds the slot, more waits) and `QueueRefId` (the earliest-booked reservation it
 // waits behind, or itself). The pages that create, change and delete reservations call
-// QueueRecompute after their writes (through QueueUpkeep where reservations may be promoted); the check page, the calendar and the lists use
-// OverlapCondition. Layer: reservations subsystem (Pelko); database access through platform/db.
+// QueueRecompute after their writes (through QueueUpkeep where reservations may be promoted);
+// the check page, the calendar and the lists use OverlapCondition. Layer: reservations subsystem
+// (Pelko); database access through platform/db.
 #pragma once
 
 #include <optional>

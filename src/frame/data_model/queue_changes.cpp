@@ -28,7 +28,8 @@ bool HasQueueChanges(db::Connection& connection) {
 
 void EnsureQueueChanges(db::Connection& connection) {
   const auto files = SeedFiles();
-  const auto script = std::find_if(files.begin(), files.end(), [](const SeedFile& file) { return file.path == kScript; });
+  const auto script =
+      std::find_if(files.begin(), files.end(), [](const SeedFile& file) { return file.path == kScript; });
   if (script == files.end()) throw vb::RuntimeError(vb::kErrDatabase, "seed/" + std::string(kScript) + " is missing");
   std::vector<std::string> statements = SplitSqlScript(script->content);
   if (!HasQueueChanges(connection) && connection.HasTable("Reservations")) {

@@ -96,9 +96,8 @@ bool OpenTriggerBody(std::string_view statement) {
   const std::size_t kind = temporary ? 2 : 1;
   if (words.size() <= kind || words[kind] != "TRIGGER") return false;
   const auto last = statement.find_last_not_of(" \t\r\n");
-  const bool ends_with_end =
-      last != std::string_view::npos && words.back() == "END" &&
-      (std::isalnum(static_cast<unsigned char>(statement[last])) || statement[last] == '_');
+  const bool ends_with_end = last != std::string_view::npos && words.back() == "END" &&
+                             (std::isalnum(static_cast<unsigned char>(statement[last])) || statement[last] == '_');
   return !ends_with_end;
 }
 
