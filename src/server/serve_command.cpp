@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "frame/data_model/queue_changes.h"
 #include "frame/data_model/schema.h"
 #include "frame/data_model/seed.h"
 #include "frame/installation.h"
@@ -58,13 +59,15 @@ class EventsIntoRequestLog {
   EventsIntoRequestLog& operator=(const EventsIntoRequestLog&) = delete;
 };
 
-// A database made by an earlier version gets the columns that pages now write and the indexes
-// that they rely on for their speed.
+// A database made by an earlier version gets the columns that pages now write, the indexes
+// that they rely on for their speed and the record of changed queues.
 void AddMissingIndexes(const std::filesystem::path& database) {
   db::Connection connection;
   connection.OpenFile(database, false);
   data_model::EnsureColumns(connection);
   data_model::EnsureIndexes(connection);
+  // The record of changed queues first: made here on an older database, it then holds every item.
+  data_model::EnsureQueueChanges(connection);
   data_model::EnsureSchemaScripts(connection);
   connection.Close();
 }

@@ -16,6 +16,7 @@
 #include "platform/vb/encoding.h"
 #include "reservations/booking_queue.h"
 #include "support/http_client.h"
+#include "support/other_program.h"
 #include "support/site_server.h"
 
 namespace reservations_test {
@@ -385,6 +386,60 @@ TEST_F(ReservationAddReply, BadInputStoresNothingAndSaysWhy) {
                             "09"
                             "[207]05[208]T5[209]FF[210]2[211]T7[212]"),
             std::string::npos);
+}
+
+// Rows another program wrote on other items, however it wrote them, are placed by the next
+// booking; an item whose rows nobody changed keeps its stored places, even wrong ones.
+TEST_F(ReservationAddReply, TheNextBookingPlacesWhatOtherProgramsWrote) {
+  auto add = [&](long long id, const char* sign, const char* start, const char* end, double stamp) {
+    site_.Execute("INSERT INTO Reservations (ID, Sign, Date_Start, Date_End, QTimer) VALUES (?, ?, ?, ?, ?)", id, sign,
+                  std::string("2030-05-01 ") + start, std::string("2030-05-01 ") + end, stamp);
+  };
+  add(1, "D-EONE", "10:00:00", "12:00:00", 1);  // 2 waits behind it
+  add(2, "D-EONE", "11:00:00", "13:00:00", 2);
+  add(3, "D-ETWO", "10:00:00", "12:00:00", 3);  // 4 waits behind it
+  add(4, "D-ETWO", "11:00:00", "12:00:00", 4);
+  add(5, "D-ETRI", "10:00:00", "12:00:00", 5);
+  add(6, "D-EFOR", "10:00:00", "12:00:00", 6);
+  add(7, "D-EFOR", "14:00:00", "15:00:00", 7);
+  add(8, "D-EFIV", "10:00:00", "12:00:00", 8);  // nobody touches it
+  {
+    db::Connection connection = site_.Connect();
+    pelko::reservations::QueueRecompute(connection);
+  }
+  auto places = [&] {
+    db::Connection connection = site_.Connect();
+    db::Recordset rows = connection.Execute("SELECT ID, QueueNr, QueueRefId FROM Reservations ORDER BY ID");
+    std::string text;
+    for (; !rows.Eof(); rows.MoveNext()) {
+      text += rows.Field(0).ToText() + ":" + rows.Field(1).ToText() + "/" + rows.Field(2).ToText() + " ";
+    }
+    return text;
+  };
+  ASSERT_EQ(places(), "1:1/1 2:2/1 3:1/3 4:2/3 5:1/5 6:1/6 7:1/7 8:1/8 ");
+
+  {
+    testing_support::OtherProgram other(site_.DatabaseFile());
+    // A row booked earlier than the head, inserted without places: it takes the slot.
+    other.Run(
+        "INSERT INTO Reservations (ID, Sign, Date_Start, Date_End, QTimer, QueueNr, QueueRefId) VALUES "
+        "(9, 'D-EONE', '2030-05-01 09:00:00', '2030-05-01 10:30:00', 0.5, 0, 0)");
+    // The head deleted: the one behind it moves up.
+    other.Run("DELETE FROM Reservations WHERE ID = 3");
+    // Places written wrong, by a statement with a conflict clause of its own.
+    other.Run("UPDATE OR FAIL Reservations SET QueueNr = 7, QueueRefId = 99 WHERE Sign = 'D-ETRI'");
+    // A row moved into its neighbour's period, rewritten whole.
+    other.Run(
+        "INSERT OR REPLACE INTO Reservations (ID, Sign, Date_Start, Date_End, QTimer, QueueNr, QueueRefId) VALUES "
+        "(7, 'D-EFOR', '2030-05-01 11:00:00', '2030-05-01 15:00:00', 7, 1, 7)");
+    // A wrong place on an item that the record then forgets: only a recorded change counts.
+    other.Run("UPDATE Reservations SET QueueNr = 3 WHERE ID = 8");
+    other.Run("DELETE FROM Queue_Changes WHERE Sign = 'D-EFIV'");
+  }
+  const PageRun run = Post({});
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(run.redirect, "");
+  EXPECT_EQ(places(), "1:2/9 2:2/1 4:1/4 5:1/5 6:1/6 7:2/6 8:3/8 9:1/9 10:1/10 ");
 }
 
 // Twelve members book the same item for the same period at the same moment through the real

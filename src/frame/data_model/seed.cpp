@@ -71,6 +71,36 @@ std::string CanonicalTextColumn(std::string_view name) {
   return {};
 }
 
+// The words of a statement's text, in capitals; a word is a run of letters, digits and "_".
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : text) {
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+      word += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    } else if (!word.empty()) {
+      words.push_back(std::move(word));
+      word.clear();
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
+}
+
+// A CREATE TRIGGER statement whose body has not reached its END yet: the semicolons inside the
+// body end its statements, not the trigger.
+bool OpenTriggerBody(std::string_view statement) {
+  const std::vector<std::string> words = Words(statement);
+  if (words.size() < 2 || words[0] != "CREATE") return false;
+  const bool temporary = words[1] == "TEMP" || words[1] == "TEMPORARY";
+  const std::size_t kind = temporary ? 2 : 1;
+  if (words.size() <= kind || words[kind] != "TRIGGER") return false;
+  const auto last = statement.find_last_not_of(" \t\r\n");
+  const bool ends_with_end = last != std::string_view::npos && words.back() == "END" &&
+                             (std::isalnum(static_cast<unsigned char>(statement[last])) || statement[last] == '_');
+  return !ends_with_end;
+}
+
 void RunSqlFiles(db::Connection& connection) {
   for (const SeedFile& file : SeedFiles()) {
     if (!StartsWith(file.path, "sql/") || !EndsWith(file.path, ".sql")) continue;
@@ -88,17 +118,6 @@ std::string UpperHead(std::string_view text, std::size_t length) {
   std::string head;
   for (const char c : text.substr(0, length)) head += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return head;
-}
-
-// Whether a ";" ends the statement read so far: not inside the body of a CREATE TRIGGER, whose
-// statements end with ";" and whose body ends with END.
-bool InsideTriggerBody(std::string_view statement) {
-  const auto first = statement.find_first_not_of(" \t\r\n");
-  const auto last = statement.find_last_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return false;
-  const std::string_view text = statement.substr(first, last - first + 1);
-  if (UpperHead(text, 15) != "CREATE TRIGGER ") return false;
-  return text.size() < 3 || UpperHead(text.substr(text.size() - 3), 3) != "END";
 }
 
 // Whether a statement only adds to the schema and may run again: CREATE ... IF NOT EXISTS.
@@ -264,7 +283,9 @@ std::vector<std::string> SplitSqlScript(std::string_view script) {
     } else if (c == '-' && i + 1 < script.size() && script[i + 1] == '-') {  // comment to the line end
       while (i < script.size() && script[i] != '\n') ++i;
       current += '\n';
-    } else if (c == ';' && !InsideTriggerBody(current)) {
+    } else if (c == ';' && OpenTriggerBody(current)) {  // a statement of the trigger's body
+      current += c;
+    } else if (c == ';') {
       flush();
     } else {
       current += c;

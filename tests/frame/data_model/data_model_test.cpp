@@ -615,6 +615,14 @@ TEST(SeedFormats, SplitSqlScript) {
       {"SELECT '--not a comment';", {"SELECT '--not a comment'"}},
       {";;  ;\n", {}},
       {"SELECT \"a;b\" FROM t", {"SELECT \"a;b\" FROM t"}},
+      // A trigger's body keeps its semicolons; the statement ends after its END.
+      {"CREATE TRIGGER x AFTER INSERT ON t BEGIN INSERT INTO u VALUES (1); DELETE FROM v; END;\nSELECT 1;",
+       {"CREATE TRIGGER x AFTER INSERT ON t BEGIN INSERT INTO u VALUES (1); DELETE FROM v; END", "SELECT 1"}},
+      {"create temp trigger y after delete on t begin select 'end;'; end ;",
+       {"create temp trigger y after delete on t begin select 'end;'; end"}},
+      {"CREATE TRIGGER z AFTER INSERT ON t BEGIN UPDATE u SET weekend = 1; END;",
+       {"CREATE TRIGGER z AFTER INSERT ON t BEGIN UPDATE u SET weekend = 1; END"}},
+      {"CREATE TABLE t (a); SELECT 'CREATE TRIGGER';", {"CREATE TABLE t (a)", "SELECT 'CREATE TRIGGER'"}},
       {"CREATE TRIGGER IF NOT EXISTS x AFTER INSERT ON t BEGIN\n  DELETE FROM u;\n  DELETE FROM v;\nEND;\nSELECT 1;",
        {"CREATE TRIGGER IF NOT EXISTS x AFTER INSERT ON t BEGIN\n  DELETE FROM u;\n  DELETE FROM v;\nEND", "SELECT 1"}},
   };
