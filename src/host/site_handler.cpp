@@ -8,8 +8,10 @@
 #include <optional>
 #include <sstream>
 
+#include "host/request_origin.h"
 #include "host/static_files.h"
 #include "host/value_map.h"
+#include "platform/log/event_log.h"
 
 namespace host {
 
@@ -165,6 +167,17 @@ bool SiteHandler::IsSignedIn(const Session& session) const {
   }
 }
 
+void SiteHandler::LogRefusal(const Session* session, const fs::path& file, std::string_view reason) const {
+  std::string login;
+  for (const std::string& name : options_.login_id_values) {
+    if (!session || !login.empty()) break;
+    const vb::Variant value = session->Get(name);
+    if (!value.IsEmpty() && !value.IsNull()) login = value.ToText();
+  }
+  platform::LogEvent("refused " + file.filename().string() + " for \"" + login.substr(0, 200) + "\": " +
+                     std::string(reason));
+}
+
 std::shared_ptr<Server> SiteHandler::ServerFor(const fs::path& file) const {
   const fs::path folder = file.parent_path();
   if (folder == root_folder_) return root_server_;
@@ -178,8 +191,15 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
     LogError("error: " + request.path + ": no page class registered as " + page_template->ProgId());
     return NotFound(request);
   }
-  if (NamesEqual(request.Header("Sec-Fetch-Site"), "cross-site") && pages_.RefusesCrossSite(page_template->ProgId())) {
-    return Redirect("view_denied.asp");
+  std::string_view foreign;
+  if (pages_.RefusesCrossSite(page_template->ProgId())) {
+    const std::string fetch_site = request.Header("Sec-Fetch-Site");
+    const std::string origin = request.Header("Origin");
+    const std::string referer = request.Header("Referer");
+    const std::string host = request.Header("Host");
+    const bool typed_allowed = request.method != "POST";  // a typed address never posts
+    foreign = ForeignRequestReason({fetch_site, origin, referer, host, options_.https}, EvidenceRule::kRequired,
+                                   typed_allowed);
   }
 
   // The session: the cookie's, locked for this request, or a new one.
@@ -191,6 +211,11 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
       session_lock.unlock();
       entry = nullptr;
     }
+  }
+  if (!foreign.empty()) {
+    // Refused as the pages' guard refuses, before the page runs: the session stays as it was.
+    LogRefusal(entry ? entry->session.get() : nullptr, file, foreign);
+    return Redirect("view_denied.asp");
   }
   const bool is_new = entry == nullptr;
   if (is_new) entry = sessions_.Create();

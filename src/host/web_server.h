@@ -27,7 +27,7 @@ namespace host {
 // attributes with skin values); nothing may frame the site, embed plug-ins or move its base.
 inline constexpr const char* kDefaultContentSecurityPolicy =
     "default-src 'self'; script-src 'self' 'unsafe-inline'; style-src 'self' 'unsafe-inline'; "
-    "img-src 'self' data:; object-src 'none'; base-uri 'self'; frame-ancestors 'self'";
+    "img-src 'self' data:; object-src 'none'; base-uri 'none'; frame-ancestors 'self'";
 
 struct HostOptions {
   std::filesystem::path site_dir;   // the page folder
@@ -52,6 +52,8 @@ struct HostOptions {
   int max_anonymous_sessions = 10000;   // the anonymous sessions used longest ago go first
   long long max_session_bytes = 64 * 1024;
   std::string signed_in_value = "isLoggedIn";  // the session value that is true when signed in
+  // The session values that name the login in a refusal's log line: the first that is not empty.
+  std::vector<std::string> login_id_values = {"Admin_ID", "User_ID"};
   bool https = false;               // the cookie is named __Host-PelkoSession and gets Secure
   std::string content_security_policy = kDefaultContentSecurityPolicy;
   // First path segments whose files are served as they stand.

@@ -233,7 +233,7 @@ TEST(HttpResponses, SecurityHeadersOnEveryStatus) {
     ASSERT_EQ(StatusOf(answer), c.status) << c.request;
     for (const char* header :
          {"\r\nX-Content-Type-Options: nosniff\r\n", "\r\nReferrer-Policy: same-origin\r\n", "\r\nX-Frame-Options: SAMEORIGIN\r\n",
-          "\r\nContent-Security-Policy: ", "frame-ancestors 'self'", "object-src 'none'", "base-uri 'self'"}) {
+          "\r\nContent-Security-Policy: ", "frame-ancestors 'self'", "object-src 'none'", "base-uri 'none'"}) {
       EXPECT_NE(answer.find(header), std::string::npos) << c.status << " lacks " << header;
     }
   }

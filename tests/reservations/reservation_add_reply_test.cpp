@@ -298,7 +298,7 @@ TEST(ReservationAddReplyHttp, TwelveMembersBookOneItemAtOnce) {
   for (int i = 0; i < 12; ++i) {
     posts.emplace_back([&, i] {
       statuses[i] = browsers[i]->Post("/reservation_add_reply.asp", body,
-                                      {{"Referer", "http://127.0.0.1/reservation_add.asp?date=3/4/2030"}}).status;
+                                      {{"Referer", browsers[i]->Address("/reservation_add.asp?date=3/4/2030")}}).status;
     });
   }
   for (std::thread& post : posts) post.join();
