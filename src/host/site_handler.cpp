@@ -76,7 +76,8 @@ SiteHandler::SiteHandler(const HostOptions& options, const PageFactory& pages)
       cookie_name_(options.https ? "__Host-PelkoSession" : "PelkoSession"),
       sessions_(*application_, SessionLimits{options.session_timeout_minutes,
                                              static_cast<std::size_t>(options.max_anonymous_sessions),
-                                             static_cast<std::size_t>(options.max_session_bytes)}),
+                                             static_cast<std::size_t>(options.max_session_bytes),
+                                             std::chrono::minutes(options.session_absolute_minutes)}),
       templates_(site_root_),
       not_found_(site_root_),
       root_folder_(site_root_.has_relative_path() && !site_root_.has_filename() ? site_root_.parent_path()
@@ -167,13 +168,16 @@ bool SiteHandler::IsSignedIn(const Session& session) const {
   }
 }
 
-void SiteHandler::LogRefusal(const Session* session, const fs::path& file, std::string_view reason) const {
-  std::string login;
+std::string SiteHandler::LoginOf(const Session& session) const {
   for (const std::string& name : options_.login_id_values) {
-    if (!session || !login.empty()) break;
-    const vb::Variant value = session->Get(name);
-    if (!value.IsEmpty() && !value.IsNull()) login = value.ToText();
+    const vb::Variant value = session.Get(name);
+    if (!value.IsEmpty() && !value.IsNull() && !value.ToText().empty()) return value.ToText();
   }
+  return {};
+}
+
+void SiteHandler::LogRefusal(const Session* session, const fs::path& file, std::string_view reason) const {
+  const std::string login = session ? LoginOf(*session) : std::string();
   platform::LogEvent("refused " + file.filename().string() + " for \"" + login.substr(0, 200) + "\": " +
                      std::string(reason));
 }
@@ -240,13 +244,14 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
 
   // Session bookkeeping, whatever the page did.
   const bool signed_in_after = !session.Abandoned() && IsSignedIn(session);
+  const bool bounded = signed_in_after && LoginOf(session) != options_.public_login_id;
   std::string new_token;
   if (session.Abandoned()) {
     if (!is_new) sessions_.Remove(entry);
   } else if (is_new) {
-    if (!session.Values().IsEmpty() || session.IdWasRead()) new_token = sessions_.Insert(entry, signed_in_after);
+    if (!session.Values().IsEmpty() || session.IdWasRead()) new_token = sessions_.Insert(entry, signed_in_after, bounded);
   } else {
-    sessions_.Touch(*entry, signed_in_after);
+    sessions_.Touch(*entry, signed_in_after, bounded);
     if (session.RenewRequested()) new_token = sessions_.Renew(entry);
   }
 

@@ -49,6 +49,8 @@ struct HostOptions {
   int max_connections = 10000;          // open connections; more are answered 503 and closed
   // Sessions.
   int session_timeout_minutes = 20;
+  int session_absolute_minutes = 720;   // a signed-in session's lifetime from its sign-in (0: none)
+  std::string public_login_id = "FreeCalendar";  // the public account: kept by the idle time-out only
   int max_anonymous_sessions = 10000;   // the anonymous sessions used longest ago go first
   long long max_session_bytes = 64 * 1024;
   std::string signed_in_value = "isLoggedIn";  // the session value that is true when signed in

@@ -146,6 +146,8 @@ const std::vector<Setting>& Settings() {
                       [](S& s) -> int& { return s.page_run_limit; }, 0, 1024));
     t.push_back(Whole("session_timeout_minutes", "Minutes without a request after which a session ends.",
                       [](S& s) -> int& { return s.session_timeout_minutes; }, 1, 10080));
+    t.push_back(Whole("session_absolute_minutes", "Minutes after signing in after which a member signs in again, however busy the session (0: never).",
+                      [](S& s) -> int& { return s.session_absolute_minutes; }, 0, 525600));
     t.push_back(Flag("https", "true when the site is reached over HTTPS (a proxy in front): the session cookie is __Host-PelkoSession and Secure.",
                      [](S& s) -> bool& { return s.https; }));
     t.push_back(Whole("max_body_bytes", "Largest request body accepted, in bytes (413 above it).",
