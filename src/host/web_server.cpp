@@ -228,6 +228,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
       return SendLast(std::move(refused));
     }
     if (parser_->is_done()) return Dispatch();
+    if (IsSmallFormPage(request.target())) {
+      const auto length = parser_->content_length();
+      const auto bound = static_cast<std::uint64_t>(options_.small_form_max_body_bytes);
+      if (length && *length > bound) return SendLast(StatusPage(413));
+      parser_->body_limit(bound);
+    }
     body_started_ = Clock::now();
     body_read_ = 0;
     if (beast::iequals(request[http::field::expect], "100-continue")) {
@@ -239,6 +245,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
       return;
     }
     ReadBody();
+  }
+
+  // Whether the target's page (its path's last name, any letter case) takes only a small form.
+  bool IsSmallFormPage(std::string_view target) const {
+    target = target.substr(0, target.find('?'));
+    const std::string_view name = target.substr(target.rfind('/') + 1);
+    for (const std::string& page : options_.small_form_pages) {
+      if (beast::iequals(name, page)) return true;
+    }
+    return false;
   }
 
   // Reads the body a part at a time; a client must keep up the floor rate (after a grace time).

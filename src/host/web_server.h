@@ -41,6 +41,9 @@ struct HostOptions {
   int max_header_count = 100;
   int max_header_bytes = 32 * 1024;     // the whole header
   long long max_body_bytes = 10 * 1024 * 1024;
+  // Pages whose forms are small (the sign-in form) and the bound of their bodies.
+  std::vector<std::string> small_form_pages = {"login.asp"};
+  long long small_form_max_body_bytes = 4 * 1024;
   int header_timeout_seconds = 10;      // a request's header must arrive within this
   long long min_body_bytes_per_second = 4096;  // a body arriving slower ends the connection (408)
   int write_timeout_seconds = 10;       // a reply not taken within this ends the connection

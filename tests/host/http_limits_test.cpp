@@ -141,6 +141,15 @@ TEST_F(HttpLimitsTest, LargeUrlEncodedPostAcceptedAndOversizedBodyRefused) {
                            "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
   EXPECT_EQ(StatusOf(client.ReadToClose()), 413);
 
+  // The sign-in form's bound is a few KB: a larger body is refused on its header, chunked or not.
+  RawConnection sign_in(Port());
+  sign_in.SendUntilAnswered("POST /Login.asp?x=1 HTTP/1.1\r\nHost: h\r\nContent-Length: 5000\r\n\r\n");
+  EXPECT_EQ(StatusOf(sign_in.ReadToClose()), 413);
+  RawConnection sign_in_chunked(Port());
+  sign_in_chunked.SendUntilAnswered("POST /login.asp HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n1400\r\n" +
+                                    std::string(0x1400, 'y') + "\r\n0\r\n\r\n");
+  EXPECT_EQ(StatusOf(sign_in_chunked.ReadToClose()), 413);
+
   // A chunked body over the bound is cut off as it arrives.
   host::HostOptions small;
   small.max_body_bytes = 1000;
