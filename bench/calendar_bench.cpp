@@ -55,15 +55,18 @@ std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 void Fill(testing_support::FixtureSite& site) {
   db::Connection connection = site.Connect();
   db::Transaction transaction = connection.BeginTransaction();
-  connection.Execute("UPDATE Group_Rights SET Menuitem1 = 'VI', Menuitem2 = 'VUD', Menuitem4 = 'VS', Menuitem6 = 'VS', "
-                     "Menuitem9 = 'VS', Menuitem16 = 'VS' WHERE UserGroup = 'Member'");
+  connection.Execute(
+      "UPDATE Group_Rights SET Menuitem1 = 'VI', Menuitem2 = 'VUD', Menuitem4 = 'VS', Menuitem6 = 'VS', "
+      "Menuitem9 = 'VS', Menuitem16 = 'VS' WHERE UserGroup = 'Member'");
   for (int m = 0; m < kMembers; ++m) {
-    connection.Execute("INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, Phone_Private) "
-                       "VALUES (?, ?, ?, '', 'Member', '_Eng', '555 0101')",
-                       "m" + std::to_string(m), "Member" + std::to_string(m), "Pilot");
+    connection.Execute(
+        "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, Phone_Private) "
+        "VALUES (?, ?, ?, '', 'Member', '_Eng', '555 0101')",
+        "m" + std::to_string(m), "Member" + std::to_string(m), "Pilot");
   }
   for (int i = 0; i < kItems; ++i) {
-    connection.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES (?, 'C172', 'm0')", "HB-" + std::to_string(100 + i));
+    connection.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES (?, 'C172', 'm0')",
+                       "HB-" + std::to_string(100 + i));
   }
   const char* events[] = {"Flight", "Training", "Maintenance"};
   const char* colours[] = {"#1F6FD1", "#2E8B57", "#C0392B"};
@@ -89,9 +92,10 @@ void Fill(testing_support::FixtureSite& site) {
     connection.Execute(
         "INSERT INTO Reservations (Reservation_Name, Login_Id, Sign, Event, Date_Start, Date_End, QueueNr, QTimer, "
         "Notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        "Member" + std::to_string(member) + ", Pilot", "m" + std::to_string(member), "HB-" + std::to_string(100 + next(kItems)),
-        events[next(3)], date + Two(hour) + ":00:00", date + Two(std::min(hour + length, 23)) + ":30:00",
-        next(10) == 0 ? 2 : 1, static_cast<double>(r), next(4) == 0 ? "Cross-country" : "");
+        "Member" + std::to_string(member) + ", Pilot", "m" + std::to_string(member),
+        "HB-" + std::to_string(100 + next(kItems)), events[next(3)], date + Two(hour) + ":00:00",
+        date + Two(std::min(hour + length, 23)) + ":30:00", next(10) == 0 ? 2 : 1, static_cast<double>(r),
+        next(4) == 0 ? "Cross-country" : "");
   }
   transaction.Commit();
   connection.Close();
@@ -122,14 +126,15 @@ TimedReply TimedGet(int port, const std::string& target, const std::string& cook
     ::close(fd);
     return timed;
   }
-  const std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: " + cookie +
-                              "\r\nConnection: close\r\n\r\n";
+  const std::string request =
+      "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: " + cookie + "\r\nConnection: close\r\n\r\n";
   std::vector<char> buffer(1 << 20);
   const auto start = Clock::now();
   if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
     ssize_t n;
     while ((n = ::recv(fd, buffer.data(), buffer.size(), 0)) > 0) {
-      if (timed.bytes == 0) timed.first_byte_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      if (timed.bytes == 0)
+        timed.first_byte_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       if (timed.bytes == 0) timed.ok = std::string_view(buffer.data(), static_cast<std::size_t>(n)).find(" 200 ") < 12;
       timed.bytes += static_cast<std::size_t>(n);
     }
@@ -236,11 +241,11 @@ int main(int argc, char** argv) {
     cookies.push_back(browser.Cookie());
   }
 
-  std::printf("%-24s %16s %16s %11s %9s\n", "view (March 2026)", "server p50/p99", "whole p50/p99", "statements",
-              "KB");
-  const char* views[] = {"month_week", "month_time", "month_time_compact", "day_time_left", "month_reservation_name",
-                         "month_event", "month_sign", "month_queuenr", "day_reservation_name", "day_event",
-                         "day_sign", "day_queuenr"};
+  std::printf("%-24s %16s %16s %11s %9s\n", "view (March 2026)", "server p50/p99", "whole p50/p99", "statements", "KB");
+  const char* views[] = {
+      "month_week",  "month_time", "month_time_compact", "day_time_left",        "month_reservation_name",
+      "month_event", "month_sign", "month_queuenr",      "day_reservation_name", "day_event",
+      "day_sign",    "day_queuenr"};
   for (const char* view : views) {
     if (!only_view.empty() && only_view != view) continue;
     const Timing timing =
@@ -271,28 +276,34 @@ int main(int argc, char** argv) {
   // wrk thread k keeps cookie k: one session per client.
   std::string lua = "cookies = {";
   for (const std::string& cookie : cookies) lua += "\"" + cookie + "\",";
-  lua += "}\nlocal n = 0\nfunction setup(thread) n = n + 1; thread:set(\"id\", n) end\n"
-         "function init(args) wrk.headers[\"Cookie\"] = cookies[((id - 1) % #cookies) + 1] end\n";
+  lua +=
+      "}\nlocal n = 0\nfunction setup(thread) n = n + 1; thread:set(\"id\", n) end\n"
+      "function init(args) wrk.headers[\"Cookie\"] = cookies[((id - 1) % #cookies) + 1] end\n";
   std::ofstream(nginx_dir / "sessions.lua") << lua;
   const std::string conf = (nginx_dir / "nginx.conf").string();
   const std::string pin_server = server_cpus.empty() ? "" : "taskset -c " + server_cpus + " ";
   const std::string pin_client = client_cpus.empty() ? "" : "taskset -c " + client_cpus + " ";
-  const bool nginx = std::system((pin_server + "nginx -c " + conf + " -p " + nginx_dir.string() + " 2>/dev/null").c_str()) == 0;
-  const std::string wrk = pin_client + "wrk --latency -t" + std::to_string(clients) + " -c" + std::to_string(clients) + " -d3s ";
-  std::printf("month by week: %zu bytes; %d keep-alive clients (wrk), one session each, %d interleaved rounds of 3 s; "
-              "server CPUs %s, client CPUs %s\n",
-              body.size(), clients, rounds, server_cpus.empty() ? "any" : server_cpus.c_str(),
-              client_cpus.empty() ? "any" : client_cpus.c_str());
+  const bool nginx =
+      std::system((pin_server + "nginx -c " + conf + " -p " + nginx_dir.string() + " 2>/dev/null").c_str()) == 0;
+  const std::string wrk =
+      pin_client + "wrk --latency -t" + std::to_string(clients) + " -c" + std::to_string(clients) + " -d3s ";
+  std::printf(
+      "month by week: %zu bytes; %d keep-alive clients (wrk), one session each, %d interleaved rounds of 3 s; "
+      "server CPUs %s, client CPUs %s\n",
+      body.size(), clients, rounds, server_cpus.empty() ? "any" : server_cpus.c_str(),
+      client_cpus.empty() ? "any" : client_cpus.c_str());
   std::vector<double> ratios;
   for (int round = 0; round < rounds; ++round) {
-    const bench::WrkFigures page = bench::RunWrk(wrk + "-s " + (nginx_dir / "sessions.lua").string() +
-                                                 " 'http://127.0.0.1:" + std::to_string(server->Port()) + week_target + "'");
+    const bench::WrkFigures page =
+        bench::RunWrk(wrk + "-s " + (nginx_dir / "sessions.lua").string() +
+                      " 'http://127.0.0.1:" + std::to_string(server->Port()) + week_target + "'");
     const bench::WrkFigures static_file =
         nginx ? bench::RunWrk(wrk + "http://127.0.0.1:" + nginx_port + "/week.html") : bench::WrkFigures{};
-    const double ratio = static_file.requests_per_second > 0 ? page.requests_per_second / static_file.requests_per_second : 0;
+    const double ratio =
+        static_file.requests_per_second > 0 ? page.requests_per_second / static_file.requests_per_second : 0;
     ratios.push_back(ratio);
-    std::printf("round %d: calendar.asp %8.0f/s (p99 %.1f ms)   nginx %8.0f/s (p99 %.1f ms)%s   ratio %.3f\n", round + 1,
-                page.requests_per_second, page.p99_ms, static_file.requests_per_second, static_file.p99_ms,
+    std::printf("round %d: calendar.asp %8.0f/s (p99 %.1f ms)   nginx %8.0f/s (p99 %.1f ms)%s   ratio %.3f\n",
+                round + 1, page.requests_per_second, page.p99_ms, static_file.requests_per_second, static_file.p99_ms,
                 nginx ? "" : " (nginx did not start)", ratio);
   }
   std::printf("ratio calendar/nginx, median of %d rounds: %.3f\n", rounds, Percentile(ratios, 50));

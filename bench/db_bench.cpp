@@ -46,9 +46,7 @@ class BenchDatabase {
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
   }
-  std::string ConnectionText() const {
-    return "DBQ=" + path_.string() + ";Driver={Microsoft Access Driver (*.mdb)};";
-  }
+  std::string ConnectionText() const { return "DBQ=" + path_.string() + ";Driver={Microsoft Access Driver (*.mdb)};"; }
 
  private:
   std::filesystem::path dir_;

@@ -25,9 +25,10 @@ using testing_support::RunPage;
 class BookedSite {
  public:
   explicit BookedSite(long long count) {
-    site_.Execute("INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, usertype, "
-                  "Email_1) VALUES ('member', 'Doe', 'Jane', '', 'Member', '_Eng', 'realuser', 'member@club.test'), "
-                  "('other', 'Roe', 'Rick', '', 'Member', '_Eng', 'realuser', 'other@club.test')");
+    site_.Execute(
+        "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, usertype, "
+        "Email_1) VALUES ('member', 'Doe', 'Jane', '', 'Member', '_Eng', 'realuser', 'member@club.test'), "
+        "('other', 'Roe', 'Rick', '', 'Member', '_Eng', 'realuser', 'other@club.test')");
     site_.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES ('D-E1', 'C172', 'boss')");
     site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Flight', '#00FF00')");
     db::Connection connection = site_.Connect();
@@ -72,12 +73,22 @@ PageRequest Move(long long id, const std::string& day) {
   PageRequest request = PageRequest::SignedIn("reservation_edit_reply", "member");
   request.session.emplace_back("UserName", vb::Variant("Doe, Jane"));
   request.blocks = 278;
-  request.form = {{"http_referer", "reservation_edit.asp_x"}, {"ID", std::to_string(id)},
-                  {"Reservation_Name", "Doe, Jane"}, {"Event", "Flight"}, {"Sign", "D-E1; C172"},
-                  {"Date_Day_Start", day}, {"Date_Month_Start", "5"}, {"Date_Year_Start", "2030"},
-                  {"Time_Hour_Start", "10"}, {"Time_Minute_Start", "0"}, {"Date_Day_End", day},
-                  {"Date_Month_End", "5"}, {"Date_Year_End", "2030"}, {"Time_Hour_End", "12"},
-                  {"Time_Minute_End", "0"}, {"type", "1"}};
+  request.form = {{"http_referer", "reservation_edit.asp_x"},
+                  {"ID", std::to_string(id)},
+                  {"Reservation_Name", "Doe, Jane"},
+                  {"Event", "Flight"},
+                  {"Sign", "D-E1; C172"},
+                  {"Date_Day_Start", day},
+                  {"Date_Month_Start", "5"},
+                  {"Date_Year_Start", "2030"},
+                  {"Time_Hour_Start", "10"},
+                  {"Time_Minute_Start", "0"},
+                  {"Date_Day_End", day},
+                  {"Date_Month_End", "5"},
+                  {"Date_Year_End", "2030"},
+                  {"Time_Hour_End", "12"},
+                  {"Time_Minute_End", "0"},
+                  {"type", "1"}};
   return request;
 }
 

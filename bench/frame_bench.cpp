@@ -221,9 +221,9 @@ std::string SignIn(int port) {
 // ---- Load ----
 
 struct LoadResult {
-  double rate = 0;            // completed requests per second
-  double median_ms = 0;       // clients' median latency
-  long failures = 0;          // failed or not-200 replies
+  double rate = 0;       // completed requests per second
+  double median_ms = 0;  // clients' median latency
+  long failures = 0;     // failed or not-200 replies
 };
 
 double Median(std::vector<double> values) {
@@ -255,7 +255,8 @@ LoadResult Load(int port, const char* const (&targets)[2], const std::vector<std
   for (int c = 0; c < clients; ++c) {
     threads.emplace_back([&, c] {
       Connection connection(port);
-      const std::string cookie = cookies.empty() ? std::string() : cookies[static_cast<std::size_t>(c) % cookies.size()];
+      const std::string cookie =
+          cookies.empty() ? std::string() : cookies[static_cast<std::size_t>(c) % cookies.size()];
       auto& mine = latencies[static_cast<std::size_t>(c)];
       mine.reserve(200000);
       while (!go) std::this_thread::yield();
@@ -298,13 +299,13 @@ double WrkRate(int port, const char* const (&targets)[2], const std::vector<std:
   for (const std::string& cookie : cookies) script << "\"" << cookie << "\",";
   script << "}\nlocal counter = 0\n"
             "function setup(thread)\n  counter = counter + 1\n  thread:set(\"id\", counter)\nend\n"
-            "function init(args)\n  n = 0\n  if #cookies > 0 then wrk.headers[\"Cookie\"] = cookies[((id - 1) % #cookies) + 1] end\nend\n"
+            "function init(args)\n  n = 0\n  if #cookies > 0 then wrk.headers[\"Cookie\"] = cookies[((id - 1) % "
+            "#cookies) + 1] end\nend\n"
             "function request()\n  n = n + 1\n  if n % 2 == 0 then return wrk.format(nil, \""
          << targets[0] << "\") end\n  return wrk.format(nil, \"" << targets[1] << "\")\nend\n";
   script.close();
-  const std::string command = "wrk -t" + std::to_string(threads) + " -c" + std::to_string(connections) +
-                              " -d5s -s " + script_file.string() + " http://127.0.0.1:" + std::to_string(port) +
-                              "/";
+  const std::string command = "wrk -t" + std::to_string(threads) + " -c" + std::to_string(connections) + " -d5s -s " +
+                              script_file.string() + " http://127.0.0.1:" + std::to_string(port) + "/";
   return bench::WrkRequestsPerSecond(command);
 }
 
@@ -387,8 +388,8 @@ int RunHttp(int clients, double seconds) {
 
     const LoadResult pages = Load(port, kPageTargets, cookies, clients, seconds);
     const LoadResult statics = Load(port, kStaticTargets, {}, clients, seconds);
-    std::printf("framed pages: %10.0f requests/s  client median %.3f ms  failures %ld\n", pages.rate,
-                pages.median_ms, pages.failures);
+    std::printf("framed pages: %10.0f requests/s  client median %.3f ms  failures %ld\n", pages.rate, pages.median_ms,
+                pages.failures);
     std::printf("static files: %10.0f requests/s  client median %.3f ms  failures %ld\n", statics.rate,
                 statics.median_ms, statics.failures);
     std::printf("ratio page/static: %.3f\n", statics.rate > 0 ? pages.rate / statics.rate : 0.0);
@@ -416,10 +417,11 @@ int RunHttp(int clients, double seconds) {
       StderrTo run_log(log);
       Load(host.Port(), kPageTargets, logged_cookies, run_clients, run_seconds);
     }
-    std::printf("host log median time per page, %2d client(s) (log steps of 0.1 ms): view_denied %.1f ms, "
-                "record_not_found %.1f ms\n",
-                run_clients, HostMedian(log, "view_denied.asp").value_or(0),
-                HostMedian(log, "record_not_found.asp").value_or(0));
+    std::printf(
+        "host log median time per page, %2d client(s) (log steps of 0.1 ms): view_denied %.1f ms, "
+        "record_not_found %.1f ms\n",
+        run_clients, HostMedian(log, "view_denied.asp").value_or(0),
+        HostMedian(log, "record_not_found.asp").value_or(0));
   };
   logged_run("host-load.log", clients, std::min(seconds, 2.0));
   logged_run("host-single.log", 1, 1.0);
@@ -439,7 +441,8 @@ int RunInProcess(int count, int threads, bool sign_in_page) {
     const char* query_value;
     std::shared_ptr<const host::Template> page_template;
   };
-  Target targets[] = {{"view_denied.asp", nullptr, nullptr, nullptr}, {"record_not_found.asp", "what", "user", nullptr}};
+  Target targets[] = {{"view_denied.asp", nullptr, nullptr, nullptr},
+                      {"record_not_found.asp", "what", "user", nullptr}};
   if (sign_in_page) targets[0] = targets[1] = {"default.asp", nullptr, nullptr, nullptr};
   for (Target& target : targets) {
     target.page_template =
@@ -501,10 +504,11 @@ int RunInProcess(int count, int threads, bool sign_in_page) {
     for (int k = 0; k < 2; ++k) all[k].insert(all[k].end(), mine.times[k].begin(), mine.times[k].end());
     failures += mine.failures;
   }
-  std::printf("%d in-process runs on %d thread(s): %s median %.1f us (%zu bytes), %s median %.1f us (%zu bytes), "
-              "%.0f pages/s, failures %ld\n",
-              count * threads, threads, targets[0].file, Median(all[0]), results[0].bytes[0], targets[1].file,
-              Median(all[1]), results[0].bytes[1], count * threads / elapsed, failures);
+  std::printf(
+      "%d in-process runs on %d thread(s): %s median %.1f us (%zu bytes), %s median %.1f us (%zu bytes), "
+      "%.0f pages/s, failures %ld\n",
+      count * threads, threads, targets[0].file, Median(all[0]), results[0].bytes[0], targets[1].file, Median(all[1]),
+      results[0].bytes[1], count * threads / elapsed, failures);
   return 0;
 }
 
@@ -710,9 +714,10 @@ int RunBesideNginx(int rounds, double seconds, int clients, const std::vector<in
     std::printf("%s: %zu bytes, %lld statements per request; nginx serves the same bytes as /%s\n", page.target,
                 reply->body.size(), statements, page.file);
   }
-  std::printf("%d keep-alive clients over %zu sessions, %d rounds of %.1f s, interleaved; servers on CPUs %s, "
-              "clients on CPUs %s\n",
-              clients, kSessions, rounds, seconds, CpuText(server_cpus).c_str(), CpuText(load_cpus).c_str());
+  std::printf(
+      "%d keep-alive clients over %zu sessions, %d rounds of %.1f s, interleaved; servers on CPUs %s, "
+      "clients on CPUs %s\n",
+      clients, kSessions, rounds, seconds, CpuText(server_cpus).c_str(), CpuText(load_cpus).c_str());
 
   std::vector<Series> series = {
       {"view_denied.asp (signed in)", port, pages[0].target, &signed_in},
@@ -779,10 +784,11 @@ int RunCounted(int count, int clients, bool sign_in_page) {
   for (std::thread& thread : threads) thread.join();
   const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
   const long long statements = db::StatementsStarted(site.DatabaseFile()) - statements_before;
-  std::printf("%d requests of %s from %d client(s): %.3f s, %.0f requests/s, %.2f statements per request, "
-              "failures %ld\n",
-              count, target.c_str(), clients, seconds, count / seconds, static_cast<double>(statements) / count,
-              failures.load());
+  std::printf(
+      "%d requests of %s from %d client(s): %.3f s, %.0f requests/s, %.2f statements per request, "
+      "failures %ld\n",
+      count, target.c_str(), clients, seconds, count / seconds, static_cast<double>(statements) / count,
+      failures.load());
   return 0;
 }
 
@@ -791,17 +797,19 @@ int RunCounted(int count, int clients, bool sign_in_page) {
 int main(int argc, char** argv) {
   try {
     if (argc > 1 && std::string(argv[1]) == "nginx") {
-      return RunBesideNginx(argc > 2 ? std::max(1, std::atoi(argv[2])) : 5, argc > 3 ? std::max(0.5, std::atof(argv[3])) : 3.0,
+      return RunBesideNginx(argc > 2 ? std::max(1, std::atoi(argv[2])) : 5,
+                            argc > 3 ? std::max(0.5, std::atof(argv[3])) : 3.0,
                             argc > 4 ? std::max(1, std::atoi(argv[4])) : 32, CpuList(argc > 5 ? argv[5] : "2,3"),
                             CpuList(argc > 6 ? argv[6] : "4,5"));
     }
     if (argc > 1 && std::string(argv[1]) == "http") {
-      return RunCounted(argc > 2 ? std::max(1, std::atoi(argv[2])) : 4000, argc > 3 ? std::max(1, std::atoi(argv[3])) : 4,
-                        argc > 4 && std::string(argv[4]) == "default");
+      return RunCounted(argc > 2 ? std::max(1, std::atoi(argv[2])) : 4000,
+                        argc > 3 ? std::max(1, std::atoi(argv[3])) : 4, argc > 4 && std::string(argv[4]) == "default");
     }
     if (argc > 1 && std::string(argv[1]) == "inprocess") {
       return RunInProcess(argc > 2 ? std::max(2, std::atoi(argv[2])) : 2000,
-                          argc > 3 ? std::max(1, std::atoi(argv[3])) : 1, argc > 4 && std::string(argv[4]) == "default");
+                          argc > 3 ? std::max(1, std::atoi(argv[3])) : 1,
+                          argc > 4 && std::string(argv[4]) == "default");
     }
     const int clients = argc > 1 ? std::max(1, std::atoi(argv[1])) : 64;
     const double seconds = argc > 2 ? std::max(0.5, std::atof(argv[2])) : 5.0;

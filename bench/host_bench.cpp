@@ -135,16 +135,20 @@ int main(int argc, char** argv) {
     pelko::PageRegistry registry{std::span<const pelko::PageEntry>(kBenchPages)};
     auto server = std::make_unique<testing_support::SiteServer>(site, registry, OptionsOnPort(kHostPort));
     const std::string base = "http://127.0.0.1:" + std::to_string(kHostPort);
-    const double page_rate = Load("template page, 64 clients", base + "/bench.asp", threads, 64, seconds, false).requests_per_second;
-    const double static_rate = Load("static file, 64 clients", base + "/images/bench.html", threads, 64, seconds, false).requests_per_second;
+    const double page_rate =
+        Load("template page, 64 clients", base + "/bench.asp", threads, 64, seconds, false).requests_per_second;
+    const double static_rate =
+        Load("static file, 64 clients", base + "/images/bench.html", threads, 64, seconds, false).requests_per_second;
     std::printf("ratio page/static: %.2f\n", static_rate > 0 ? page_rate / static_rate : 0.0);
     if (std::system("nginx -v > /dev/null 2>&1") == 0) {
       bench::Nginx nginx(site / "images", kNginxPort, site / "nginx");
       const double nginx_rate =
-          Load("nginx, same file, 64 clients", "http://127.0.0.1:" + std::to_string(kNginxPort) + "/bench.html", threads,
-               64, seconds, false).requests_per_second;
+          Load("nginx, same file, 64 clients", "http://127.0.0.1:" + std::to_string(kNginxPort) + "/bench.html",
+               threads, 64, seconds, false)
+              .requests_per_second;
       if (nginx_rate > 0) {
-        std::printf("host static/nginx: %.2f   host page/nginx: %.2f\n", static_rate / nginx_rate, page_rate / nginx_rate);
+        std::printf("host static/nginx: %.2f   host page/nginx: %.2f\n", static_rate / nginx_rate,
+                    page_rate / nginx_rate);
       }
     } else {
       std::puts("nginx not installed; no side-by-side figure");

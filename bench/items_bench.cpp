@@ -55,7 +55,7 @@ void FillItems(FixtureSite& site, int count) {
 }
 
 void ListCases(FixtureSite& site, int runs) {
-  const char* const orders[] = {"Sign_Up",     "Sign_Down",     "Type_Up",  "Type_Down",
+  const char* const orders[] = {"Sign_Up",    "Sign_Down",    "Type_Up",  "Type_Down",
                                 "In_Duty_Up", "In_Duty_Down", "Class_Up", "Class_Down"};
   struct Case {
     std::string name;

@@ -24,7 +24,7 @@
 
 #include "frame/installation.h"
 #include "frame/page_rows.h"
-#include "mail/event_add_reply.h"
+#include "events/event_add_reply.h"
 #include "platform/crypto/crypto.h"
 #include "support/http_client.h"
 #include "support/page_runner.h"
@@ -134,8 +134,8 @@ void Measure(const char* component, const testing_support::FixtureSite& site, in
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   std::sort(times.begin(), times.end());
-  std::printf("%-12s %4d requests  %8.1f requests/s  median %6.2f ms  p90 %6.2f ms  failed %d\n", component,
-              kRequests, kRequests / seconds, times[times.size() / 2], times[times.size() * 9 / 10], failures);
+  std::printf("%-12s %4d requests  %8.1f requests/s  median %6.2f ms  p90 %6.2f ms  failed %d\n", component, kRequests,
+              kRequests / seconds, times[times.size() / 2], times[times.size() * 9 / 10], failures);
 }
 
 }  // namespace
@@ -149,10 +149,12 @@ int main() {
   testing_support::AddSignInHook(root);
 
   SmtpSink sink;
-  site.Execute("INSERT INTO Users (Login_Id, UserGroup, UserLanguage, Email_1, InformOthersAbout) "
-               "VALUES ('boss', 'Administrator', '_Eng', 'boss@club.test', '4')");
-  site.Execute("INSERT INTO Users (Login_Id, UserGroup, Email_1, InformMeAbout) VALUES "
-               "('anna', 'Member', 'anna@club.test', '4'), ('bert', 'Member', 'bert@club.test', '4')");
+  site.Execute(
+      "INSERT INTO Users (Login_Id, UserGroup, UserLanguage, Email_1, InformOthersAbout) "
+      "VALUES ('boss', 'Administrator', '_Eng', 'boss@club.test', '4')");
+  site.Execute(
+      "INSERT INTO Users (Login_Id, UserGroup, Email_1, InformMeAbout) VALUES "
+      "('anna', 'Member', 'anna@club.test', '4'), ('bert', 'Member', 'bert@club.test', '4')");
   site.Execute("UPDATE Mail_Settings SET Menuitem3 = 'I'");
   site.Execute(
       "UPDATE Mail_Configuration SET SMTPHost = '127.0.0.1', SMTPPort = ?, FromAdress = 'club@club.test', "

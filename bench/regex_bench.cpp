@@ -11,7 +11,8 @@
 namespace {
 
 std::string TenKilobytes() {
-  const std::string line = "Dear %username, your booking of Aircraft D-EABC on %date is CONFIRMED (Queue 1). Grüße!\r\n";
+  const std::string line =
+      "Dear %username, your booking of Aircraft D-EABC on %date is CONFIRMED (Queue 1). Grüße!\r\n";
   std::string text;
   while (text.size() < 10 * 1024) text += line;
   return text;

@@ -69,9 +69,10 @@ int main(int argc, char** argv) {
   testing_support::FixtureSite site;
   const fs::path& root = site.Root();
   testing_support::CopySiteFiles(root, {"default.asp", "login.asp", "loggedin.asp"}, source);
-  site.Execute("INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage, Password) "
-               "VALUES ('pilot', 'Doe', 'Jane', 'Member', '_Eng', ?)",
-               pelko::PasswordStoredForm("Cub Pilot"));
+  site.Execute(
+      "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage, Password) "
+      "VALUES ('pilot', 'Doe', 'Jane', 'Member', '_Eng', ?)",
+      pelko::PasswordStoredForm("Cub Pilot"));
   std::ofstream(root / "pelko.conf") << "admin_password_hash = " << platform::HashPassword("unused") << "\n";
   pelko::UseInstallation({.settings_file = root / "pelko.conf"});
   auto server = std::make_unique<testing_support::SiteServer>(root, pelko::Pages());
@@ -110,7 +111,9 @@ int main(int argc, char** argv) {
   server.reset();
 
   std::sort(times.begin(), times.end());
-  const auto at = [&](double q) { return times.empty() ? 0.0 : times[static_cast<std::size_t>(q * (times.size() - 1))]; };
+  const auto at = [&](double q) {
+    return times.empty() ? 0.0 : times[static_cast<std::size_t>(q * (times.size() - 1))];
+  };
   std::printf("password hash: Argon2id, ops limit %llu, memory %zu MiB; one check %.1f ms\n",
               platform::kPasswordHashOpsLimit, platform::kPasswordHashMemLimit / (1024 * 1024), hash_ms);
   std::printf("clients %d, %d s: %zu full sign-ins (form, post, redirect target), %.1f per second\n", clients, seconds,

@@ -78,9 +78,9 @@ if [ "${#headed[@]}" -gt 0 ]; then
 fi
 
 # --- A README in every source folder --------------------------------------------------------
-# Source folders: the folders of src/ that hold C++ files, and each folder of tests/.
+# Source folders: the folders of src/ that hold C++ files, each folder of tests/, and bench/.
 mapfile -t folders < <(printf '%s\n' "${files[@]}" |
-  sed -nE 's|^(src/.*)/[^/]+\.(h\|cpp)$|\1|p; s|^(tests/[^/]+)/.*|\1|p' | sort -u)
+  sed -nE 's|^(src/.*)/[^/]+\.(h\|cpp)$|\1|p; s|^(tests/[^/]+)/.*|\1|p; s|^(bench)/.*|\1|p' | sort -u)
 for d in "${folders[@]}"; do
   [ -f "$d/README.md" ] || report "$d/README.md" 1 "missing: every source folder says in a README what it holds"
 done

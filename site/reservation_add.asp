@@ -14,11 +14,11 @@ var bookingTexts = {name: '<%'13%>', end: '<%%>', comment: '<%%>', date: '<%%>',
   <form class="bk-form skin-text" id="bookingForm" method="post" action="reservation_add_reply.asp" style="font-family: <%%>; --fs: <%%>;">
   <input type="hidden" name="http_referer" value="<%'172%>">
   <div class="bk-row" style="background-color: <%%>;">
-    <label class="bk-label" for="bkName" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></label>
+    <label class="bk-label" for="bkName" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%><a class="help-link" href="help.asp?ID=Reservation_Name" target="help" aria-label="?">?</a></label>
     <div class="bk-field" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; --cell: <%'181%>;"><%%><input class="inputBox" type="text" id="bkName" name="Reservation_Name" maxlength="100" value="<%%>"><%'184%><select class="inputBox" id="bkName" name="Reservation_Name"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select><%'192%></div>
   </div>
   <div class="bk-row" style="background-color: <%%>;">
-    <span class="bk-label" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></span>
+    <span class="bk-label" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%><a class="help-link" href="help.asp?ID=Reservation_Date_Start" target="help" aria-label="?">?</a></span>
     <div class="bk-field bk-when" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">
       <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Day_Start" aria-label="Day"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
       <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Month_Start" aria-label="Month"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
@@ -29,7 +29,7 @@ var bookingTexts = {name: '<%'13%>', end: '<%%>', comment: '<%%>', date: '<%%>',
   </div>
   <i class="bk-gap" style="background-color: <%%>; border-color: <%%>;"></i>
   <div class="bk-row" style="background-color: <%%>;">
-    <span class="bk-label" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></span>
+    <span class="bk-label" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%><a class="help-link" href="help.asp?ID=Reservation_Date_End" target="help" aria-label="?">?</a></span>
     <div class="bk-field bk-when" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">
       <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Day_End" aria-label="Day"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
       <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Month_End" aria-label="Month"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
@@ -43,7 +43,7 @@ var bookingTexts = {name: '<%'13%>', end: '<%%>', comment: '<%%>', date: '<%%>',
 <%'329%>    <span class="bk-spacer" style="border-color: <%%>;"></span>
   </div>
 <%'331%>  <div class="bk-row bk-lines" style="background-color: <%%>;">
-    <span class="bk-label" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></span>
+    <span class="bk-label" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%><a class="help-link" href="help.asp?ID=Reservation_Repeat" target="help" aria-label="?">?</a></span>
     <div class="bk-field" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">
       <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Interval" aria-label="Interval"><%%><option value="<%%>"><%%></option><%%></select></span>
       <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Period" aria-label="Period"><option value="">&ndash;</option><option value="d"><%%></option><option value="ww"><%%></option><option value="m"><%%></option></select></span>
@@ -65,14 +65,14 @@ var bookingTexts = {name: '<%'13%>', end: '<%%>', comment: '<%%>', date: '<%%>',
     </div>
   </div>
 <%'416%>  <div class="bk-row" style="background-color: <%%>;">
-    <label class="bk-label" for="bkEvent" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></label>
+    <label class="bk-label" for="bkEvent" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%><a class="help-link" href="help.asp?ID=Reservation_Event" target="help" aria-label="?">?</a></label>
     <div class="bk-field" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; --cell: <%%>;"><select class="inputBox" id="bkEvent" name="Event"><%%><option value=""></option>
 <%%><%%><option style="color: <%%>;" value="<%%>"><%%></option><%%>
 <option selected style="color: <%%>;" value="<%%>"><%%></option><%%>
 </select></div>
   </div>
 <%'437%>  <div class="bk-row" style="background-color: <%%>;">
-    <label class="bk-label" for="bkItem" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></label>
+    <label class="bk-label" for="bkItem" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%><a class="help-link" href="help.asp?ID=Reservation_Sign" target="help" aria-label="?">?</a></label>
     <div class="bk-field bk-items" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; --cell: <%%>;">
       <div class="bk-item-pick" style="font-family: <%%>; --fs: <%%>;"><select class="inputBox" id="bkItem" name="Sign" multiple size="5"><%%>
 <%%><%%><option selected style="color: <%%>;" value="<%%>"><%%></option><%%>
@@ -82,7 +82,7 @@ var bookingTexts = {name: '<%'13%>', end: '<%%>', comment: '<%%>', date: '<%%>',
     </div>
   </div>
   <div class="bk-row" style="background-color: <%%>;">
-    <label class="bk-label" for="bkNotes" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></label>
+    <label class="bk-label" for="bkNotes" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%><a class="help-link" href="help.asp?ID=Reservation_Description" target="help" aria-label="?">?</a></label>
     <div class="bk-field" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; --cell: <%%>;"><textarea class="inputBox" id="bkNotes" name="Notes" rows="3" maxlength="2000"><%%></textarea><span class="bk-note"><%%></span></div>
   </div>
 <%'475%>  <div class="bk-actions"><button class="inputSubmit bk-submit" type="submit"><%%></button></div>

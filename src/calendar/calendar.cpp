@@ -29,7 +29,8 @@ using calendar::ViewFamily;
 calendar::Period ShownPeriod(const calendar::RequestState& state) {
   const bool day_view = state.family == ViewFamily::DayTime || state.family == ViewFamily::DayRows;
   const vb::DateTime first = day_view ? state.day : vb::DateSerial(state.year_number, state.month_number, 1);
-  const vb::DateTime last = day_view ? state.day : vb::DateSerial(state.year_number, state.month_number, state.month_length);
+  const vb::DateTime last =
+      day_view ? state.day : vb::DateSerial(state.year_number, state.month_number, state.month_length);
   return {first, vb::DateTime{last.serial + (86399.0 / 86400.0)}};
 }
 
@@ -120,10 +121,9 @@ void ccalendar::Prologue() {
   CalendarContext& page = *page_;
   page.Block(166);
   page.Block(167);
-  page.state = calendar::ReadRequestState(
-      {[](std::string_view name) { return Frame::QueryStringValue(name); },
-       [](std::string_view name) { return Frame::RequestValue(name); }},
-      vb::Date());
+  page.state = calendar::ReadRequestState({[](std::string_view name) { return Frame::QueryStringValue(name); },
+                                           [](std::string_view name) { return Frame::RequestValue(name); }},
+                                          vb::Date());
   const vb::Variant english = frame_.Setting("English_Date_Format");
   page.english = !english.IsNull() && !english.IsEmpty() && vb::CBool(english);
   page.Block(168);
@@ -151,7 +151,6 @@ void ccalendar::ReadViewer() {
   viewer.rights6 = frame_.RightString(menu_items::kUsers);
   viewer.rights9 = frame_.RightString(menu_items::kItems);
   viewer.rights16 = frame_.RightString(menu_items::kCalendar);
-
 }
 
 void ccalendar::ScriptTexts() {
@@ -192,10 +191,12 @@ void ccalendar::VisibilityAndRows() {
     int item;
     std::string* list;
   };
-  for (const ListOf& list : {ListOf{Part::Name, 6, &viewer.users_list}, {Part::Item, 9, &viewer.items_list},
+  for (const ListOf& list : {ListOf{Part::Name, 6, &viewer.users_list},
+                             {Part::Item, 9, &viewer.items_list},
                              {Part::Event, 4, &viewer.events_list}}) {
     if (viewer.Filters(list.part)) {
-      *list.list = calendar::ReadVisibilityList(connection, list.part, frame_.OwnerRule(list.item, "S", "Login_Id"), month);
+      *list.list =
+          calendar::ReadVisibilityList(connection, list.part, frame_.OwnerRule(list.item, "S", "Login_Id"), month);
     }
   }
   page.Block(191);
@@ -284,10 +285,18 @@ void ccalendar::ViewChooserAndFooter() {
     int second_text;
   };
   static constexpr Option kOptions[] = {
-      {"day_time_left", 954, 0, 18},          {"day_reservation_name", 957, 19, 20}, {"day_event", 961, 19, 21},
-      {"day_sign", 965, 19, 22},              {"day_queuenr", 969, 19, 23},          {"month_week", 973, 0, 24},
-      {"month_reservation_name", 976, 19, 20}, {"month_event", 980, 19, 21},          {"month_sign", 984, 19, 22},
-      {"month_queuenr", 988, 19, 23},         {"month_time", 992, 19, 25},           {"month_time_compact", 996, 19, 38},
+      {"day_time_left", 954, 0, 18},
+      {"day_reservation_name", 957, 19, 20},
+      {"day_event", 961, 19, 21},
+      {"day_sign", 965, 19, 22},
+      {"day_queuenr", 969, 19, 23},
+      {"month_week", 973, 0, 24},
+      {"month_reservation_name", 976, 19, 20},
+      {"month_event", 980, 19, 21},
+      {"month_sign", 984, 19, 22},
+      {"month_queuenr", 988, 19, 23},
+      {"month_time", 992, 19, 25},
+      {"month_time_compact", 996, 19, 38},
   };
   for (const Option& option : kOptions) {
     int block = option.marking_block;
@@ -301,7 +310,9 @@ void ccalendar::ViewChooserAndFooter() {
     page.Block(++block);
   }
   out.Text(vb::Variant(state.details));
-  page.Run(1000, {AsText(vb::Variant(state.calendar_date)), AsText(vb::Variant(state.month)), AsText(vb::Variant(state.year)), AsText(vb::Variant(state.month_choice)), AsMarkup(page.look.border_size)});
+  page.Run(1000,
+           {AsText(vb::Variant(state.calendar_date)), AsText(vb::Variant(state.month)), AsText(vb::Variant(state.year)),
+            AsText(vb::Variant(state.month_choice)), AsMarkup(page.look.border_size)});
   page.Block(1005);
   page.SettingMarkup("Font");
   page.Block(1006);

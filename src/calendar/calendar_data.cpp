@@ -154,7 +154,8 @@ void EventColours::Read(db::Connection& connection) {
   db::Recordset rows = connection.Execute("SELECT Event, Color, Login_Id FROM Events ORDER BY ID");
   for (; !rows.Eof(); rows.MoveNext()) {
     const vb::Variant colour = rows.Field(1);
-    rows_.push_back({rows.Field(0), colour.IsNull() ? colour : vb::Variant(ValidColour(colour.ToText())), rows.Field(2)});
+    rows_.push_back({rows.Field(0), colour.IsNull() ? colour : vb::Variant(ValidColour(colour.ToText())),
+                     rows.Field(2)});
   }
 }
 
@@ -178,8 +179,8 @@ std::string EventColours::LookupColour(const vb::Variant& event) const {
   return "#000000";
 }
 
-MonthMarks ReadMonthMarks(db::Connection& connection, const SqlCondition& owner, int year, int month,
-                          int month_length, int option_year) {
+MonthMarks ReadMonthMarks(db::Connection& connection, const SqlCondition& owner, int year, int month, int month_length,
+                          int option_year) {
   MonthMarks marks;
   // Only the months of the navigation's option years are kept.
   const int window_first = (option_year - 2) * 12 + 1;
@@ -211,8 +212,7 @@ const std::string& PaletteColour(long long id) {
 
 namespace pelko::calendar {
 
-std::string ReadVisibilityList(db::Connection& connection, Part part, const SqlCondition& filter,
-                               const Period& month) {
+std::string ReadVisibilityList(db::Connection& connection, Part part, const SqlCondition& filter, const Period& month) {
   std::string select;
   switch (part) {
     case Part::Name:

@@ -25,7 +25,7 @@
 namespace db {
 class Connection;
 class RowView;
-}
+}  // namespace db
 
 namespace pelko::calendar {
 
@@ -45,8 +45,8 @@ struct Reservation {
   vb::Variant login_id, name, sign, event, notes, queue_nr, recurr_ref_id;
   vb::DateTime start, end;  // both present: rows without a date are not read
   double qtimer = 0;
-  int start_day = 0, end_day = 0;  // yyyymmdd of Date_Start and Date_End
-  long long start_s = 0, end_s = 0;  // Date_Start and Date_End in whole seconds (see Seconds)
+  int start_day = 0, end_day = 0;                 // yyyymmdd of Date_Start and Date_End
+  long long start_s = 0, end_s = 0;               // Date_Start and Date_End in whole seconds (see Seconds)
   std::shared_ptr<const ReservationTexts> texts;  // null for a reservation not read from a row
 };
 
@@ -150,8 +150,8 @@ struct MonthMarks {
   bool earlier = false;
   bool later = false;
 };
-MonthMarks ReadMonthMarks(db::Connection& connection, const SqlCondition& owner, int year, int month,
-                          int month_length, int option_year);
+MonthMarks ReadMonthMarks(db::Connection& connection, const SqlCondition& owner, int year, int month, int month_length,
+                          int option_year);
 
 // The 32 colours that tell reservations apart, by id.
 const std::string& PaletteColour(long long id);
@@ -164,7 +164,6 @@ enum class Part;
 
 // A detail-visibility list: "," then each name, sign or event (trimmed) the `filter` lets pass
 // that a reservation touching `month` carries, each followed by ",".
-std::string ReadVisibilityList(db::Connection& connection, Part part, const SqlCondition& filter,
-                               const Period& month);
+std::string ReadVisibilityList(db::Connection& connection, Part part, const SqlCondition& filter, const Period& month);
 
 }  // namespace pelko::calendar

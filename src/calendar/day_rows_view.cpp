@@ -29,7 +29,8 @@ void TimeHeader(const CalendarContext& page, const SlotRange& range) {
   for (int slot = range.first; slot <= range.last; ++slot) {
     const int hour = (slot - 1) / 2;
     const int minute = slot % 2 == 1 ? 0 : 30;
-    page.Run(824, {AsMarkup(look.weekday_background_color), AsText(vb::Variant(page.AddCaption())), AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
+    page.Run(824, {AsMarkup(look.weekday_background_color), AsText(vb::Variant(page.AddCaption())),
+                   AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
     page.Block(829);
     if (add) {
       page.Block(830);
@@ -124,7 +125,8 @@ void EntryOnce(const CalendarContext& page, const Reservation& reservation, bool
   page.Block(927);
   if (open && page.Facts(reservation).waiting && kind != "queuenr") {
     label.Lead();
-    page.Run(928, {AsMarkup(page.look.reservation_font), AsMarkup(page.look.reservation_font_size), AsText(reservation.queue_nr)});
+    page.Run(928, {AsMarkup(page.look.reservation_font), AsMarkup(page.look.reservation_font_size),
+                   AsText(reservation.queue_nr)});
     page.Block(931);
   }
   EntryFont(page, 932);
@@ -178,7 +180,9 @@ void DayRowsView(const CalendarContext& page) {
   page.Run(813, {AsText(vb::Variant(state.details)), AsText(vb::Variant(state.view)), AsMarkup(look.border_color)});
   page.Block(816);
   const RowAxis axis(page, state.row_kind);
-  page.Run(817, {AsMarkup(look.border_size), AsMarkup(look.weekday_background_color), AsMarkup(look.reservation_font), AsMarkup(look.reservation_font_size), AsMarkup(look.font_color), AsMarkup(vb::Variant(axis.Caption()))});
+  page.Run(817,
+           {AsMarkup(look.border_size), AsMarkup(look.weekday_background_color), AsMarkup(look.reservation_font),
+            AsMarkup(look.reservation_font_size), AsMarkup(look.font_color), AsMarkup(vb::Variant(axis.Caption()))});
   page.Block(823);
   const long long day = DayOfSeconds(Seconds(state.day));
   const SlotRange range = HalfHourRange(page.reservations, page.comments,

@@ -67,7 +67,8 @@ void ReservationsOfRow(const CalendarContext& page, EntryReplay& replay, const R
       if (begun_before) page.Block(308);
       page.Block(309);
       if (open && page.Facts(reservation).waiting) {
-        page.Run(310, {AsMarkup(look.reservation_font), AsMarkup(look.reservation_font_size), AsText(reservation.queue_nr)});
+        page.Run(310,
+                 {AsMarkup(look.reservation_font), AsMarkup(look.reservation_font_size), AsText(reservation.queue_nr)});
         page.Block(313);
       }
       EntryFont(page, 314);
@@ -86,11 +87,13 @@ void TimeCell(const CalendarContext& page, const Row& row, const std::string& da
   const PageWriter& out = page.out;
   const CalendarLook& look = page.look;
   const std::string label = HalfHourLabel(row.slot);
-  page.Run(257, {AsMarkup(look.cell_height), AsText(vb::Variant(page.AddCaption())), AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
+  page.Run(257, {AsMarkup(look.cell_height), AsText(vb::Variant(page.AddCaption())), AsMarkup(look.weekday_font),
+                 AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
   page.Block(262);
   const bool add = page.viewer.CanAdd();
   if (add) {
-    page.Run(263, {AsUrl(vb::Variant(day_text)), AsUrl(vb::Variant(label)), AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size)});
+    page.Run(263, {AsUrl(vb::Variant(day_text)), AsUrl(vb::Variant(label)), AsMarkup(look.weekday_font),
+                   AsMarkup(look.weekday_font_size)});
     page.Block(267);
   }
   if (row.first) out.Markup("00:00...<br>");
@@ -143,7 +146,10 @@ void DayTimeView(const CalendarContext& page) {
   const CalendarLook& look = page.look;
   const RequestState& state = page.state;
   DayNavigation(page, 217);
-  page.Run(238, {AsText(vb::Variant(state.details)), AsText(vb::Variant(state.view)), AsMarkup(look.border_color), AsMarkup(look.border_size), AsMarkup(look.cell_width), AsMarkup(look.weekday_background_color), AsMarkup(look.weekday_font), AsMarkup(look.reservation_font_size), AsMarkup(look.weekday_font_color), AsMarkup(vb::Variant(page.frame.Text(26)))});
+  page.Run(238, {AsText(vb::Variant(state.details)), AsText(vb::Variant(state.view)), AsMarkup(look.border_color),
+                 AsMarkup(look.border_size), AsMarkup(look.cell_width), AsMarkup(look.weekday_background_color),
+                 AsMarkup(look.weekday_font), AsMarkup(look.reservation_font_size), AsMarkup(look.weekday_font_color),
+                 AsMarkup(vb::Variant(page.frame.Text(26)))});
   page.Block(248);
 
   const long long day = DayOfSeconds(Seconds(state.day));
@@ -154,14 +160,17 @@ void DayTimeView(const CalendarContext& page) {
   const bool today = DayNumberOf(state.day) == state.today_number;
   const vb::Variant width = look.cell_width;
   const double width_number = width.IsNumber() || width.IsText() ? vb::Val(width.ToText()) : 0;
-  page.Run(250, {AsMarkup(width_number < 30 ? vb::Variant(30) : width), AsMarkup(look.weekday_background_color), AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(today ? vb::Variant("#FFFFFF") : look.weekday_font_color), AsMarkup(vb::Variant(page.WeekdayName(weekday)))});
+  page.Run(250, {AsMarkup(width_number < 30 ? vb::Variant(30) : width), AsMarkup(look.weekday_background_color),
+                 AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size),
+                 AsMarkup(today ? vb::Variant("#FFFFFF") : look.weekday_font_color),
+                 AsMarkup(vb::Variant(page.WeekdayName(weekday)))});
   page.Block(256);
 
   const vb::DateFields fields = vb::ToFields(state.day);
-  const std::string day_text = page.english ? std::to_string(fields.month) + "/" + std::to_string(fields.day) + "/" +
-                                                  std::to_string(fields.year)
-                                            : std::to_string(fields.day) + "/" + std::to_string(fields.month) + "/" +
-                                                  std::to_string(fields.year);
+  const std::string day_text =
+      page.english
+          ? std::to_string(fields.month) + "/" + std::to_string(fields.day) + "/" + std::to_string(fields.year)
+          : std::to_string(fields.day) + "/" + std::to_string(fields.month) + "/" + std::to_string(fields.year);
   EntryReplay replay(page);
   for (int slot = range.first; slot <= range.last; ++slot) {
     const long long from = day * 86400 + HalfHourStart(slot);

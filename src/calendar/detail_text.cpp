@@ -45,8 +45,8 @@ DetailLines ReservationDetailLines(const Reservation& reservation) {
 }
 
 DetailLines ScriptDetailLines(const DetailLines& lines) {
-  return {EscapedScript(lines.name), EscapedScript(lines.item), EscapedScript(lines.period),
-          EscapedScript(lines.event), EscapedScript(lines.tail)};
+  return {EscapedScript(lines.name), EscapedScript(lines.item), EscapedScript(lines.period), EscapedScript(lines.event),
+          EscapedScript(lines.tail)};
 }
 
 std::string JoinDetailLines(const DetailLines& lines, bool name, bool item, bool event, std::string_view separator) {

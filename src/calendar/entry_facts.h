@@ -16,15 +16,15 @@ struct CalendarContext;
 struct ReservationTexts;
 
 struct EntryFacts {
-  std::shared_ptr<const ReservationTexts> texts;  // its detail lines (escaped for a script string)
-  std::string rights;         // "", "U", "D" or "UD"
-  std::string series;         // the series id
-  std::string event_colour;   // EventColourMap's colour of its event
-  bool open = false;          // OpenReservationRule
+  std::shared_ptr<const ReservationTexts> texts;   // its detail lines (escaped for a script string)
+  std::string rights;                              // "", "U", "D" or "UD"
+  std::string series;                              // the series id
+  std::string event_colour;                        // EventColourMap's colour of its event
+  bool open = false;                               // OpenReservationRule
   bool name = false, item = false, event = false;  // DetailVisibility of its parts
-  bool waiting = false;       // QueueNr above 1
-  std::string start_time, end_time;  // "HH:MM" of its start and end
-  std::string notes;          // its notes as plain text for a cell
+  bool waiting = false;                            // QueueNr above 1
+  std::string start_time, end_time;                // "HH:MM" of its start and end
+  std::string notes;                               // its notes as plain text for a cell
 };
 
 // The facts of each of the page's reservations, in their order.

@@ -73,8 +73,9 @@ void ReservationHead(const CalendarContext& page, const Reservation& reservation
 }
 
 void CommentHead(const CalendarContext& page, const Comment& comment, const vb::Variant& colour, int first) {
-  Head(page, first, colour, [] {}, comment.id, page.viewer.CommentRights(comment.login_id),
-       SeriesId(comment.recurr_ref_id));
+  Head(
+      page, first, colour, [] {}, comment.id, page.viewer.CommentRights(comment.login_id),
+      SeriesId(comment.recurr_ref_id));
 }
 
 void EntryReplay::Again(const Written& part) const { page_.out.WriteAgain(part.from, part.length); }

@@ -59,7 +59,7 @@ struct HeadingItems {
     std::string login;  // Login_Id as text
   };
   TableRows table;
-  std::vector<Item> items;                          // one per row, in its order
+  std::vector<Item> items;                               // one per row, in its order
   std::unordered_map<std::string, std::size_t> of_sign;  // the first item of a sign in lower case
 };
 

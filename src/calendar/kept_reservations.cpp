@@ -95,9 +95,8 @@ void KeptReservations::Keep(Slots& slots, const std::string& key, const Value& r
 }
 
 template <class Slots, class MakeReader>
-auto KeptReservations::ReadInto(Slots& slots, const std::string& key, db::Connection& connection,
-                                std::string_view sql, std::span<const vb::Variant> parameters,
-                                const MakeReader& make_reader) {
+auto KeptReservations::ReadInto(Slots& slots, const std::string& key, db::Connection& connection, std::string_view sql,
+                                std::span<const vb::Variant> parameters, const MakeReader& make_reader) {
   typename Slots::mapped_type kept;
   {
     std::lock_guard<std::mutex> guard(mutex_);
@@ -161,7 +160,8 @@ std::string Day(int year, int month, int day) {
 std::shared_ptr<const std::vector<MonthMarkRow>> KeptReservations::MonthMarkRows(db::Connection& connection,
                                                                                  const SqlCondition& owner,
                                                                                  int option_year) {
-  std::vector<vb::Variant> parameters{vb::Variant(Day(option_year - 2, 1, 1)), vb::Variant(Day(option_year + 2, 12, 1))};
+  std::vector<vb::Variant> parameters{vb::Variant(Day(option_year - 2, 1, 1)),
+                                      vb::Variant(Day(option_year + 2, 12, 1))};
   parameters.insert(parameters.end(), owner.parameters.begin(), owner.parameters.end());
   parameters.insert(parameters.end(), owner.parameters.begin(), owner.parameters.end());
   parameters.emplace_back(Day(option_year - 2, 1, 1));

@@ -53,7 +53,7 @@ class KeptReservations {
                 std::span<const vb::Variant> parameters, const MakeReader& make_reader);
 
   std::mutex mutex_;
-  std::map<std::string, Counted<KeptPeriod>> slots_;  // by owner condition, its values and the period
+  std::map<std::string, Counted<KeptPeriod>> slots_;                 // by owner condition, its values and the period
   std::map<std::string, Counted<std::vector<MonthMarkRow>>> marks_;  // by owner condition, its values and the year
 };
 

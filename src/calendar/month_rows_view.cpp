@@ -23,7 +23,8 @@ void DayHeadings(const CalendarContext& page) {
   const bool add = page.viewer.CanAdd();
   for (int d = 1; d <= page.state.month_length; ++d) {
     const vb::DateTime date = vb::DateSerial(page.state.year_number, page.state.month_number, d);
-    page.Run(674, {AsMarkup(look.weekday_background_color), AsText(vb::Variant(page.AddCaption())), AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
+    page.Run(674, {AsMarkup(look.weekday_background_color), AsText(vb::Variant(page.AddCaption())),
+                   AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
     page.Block(679);
     if (add) {
       page.Block(680);
@@ -119,7 +120,8 @@ void Entry(const CalendarContext& page, EntryReplay& font, const Reservation& re
   const std::string& colour = PaletteColour(reservation.id);
   ReservationHead(page, reservation, 756);
   if (page.Facts(reservation).open && page.Facts(reservation).waiting && kind != "queuenr") {
-    page.Run(764, {AsMarkup(page.look.reservation_font), AsMarkup(page.look.reservation_font_size), AsText(reservation.queue_nr)});
+    page.Run(764, {AsMarkup(page.look.reservation_font), AsMarkup(page.look.reservation_font_size),
+                   AsText(reservation.queue_nr)});
     page.Block(767);
   }
   font.Entry(0, [&] { EntryFont(page, 768); });
@@ -140,7 +142,9 @@ void MonthRowsView(const CalendarContext& page) {
   page.Run(663, {AsText(vb::Variant(state.view)), AsMarkup(look.border_color), AsMarkup(look.border_size)});
   page.Block(666);
   const RowAxis axis(page, state.row_kind);
-  page.Run(667, {AsMarkup(look.cell_width), AsMarkup(look.weekday_background_color), AsMarkup(look.reservation_font), AsMarkup(look.reservation_font_size), AsMarkup(look.font_color), AsMarkup(vb::Variant(axis.Caption()))});
+  page.Run(667,
+           {AsMarkup(look.cell_width), AsMarkup(look.weekday_background_color), AsMarkup(look.reservation_font),
+            AsMarkup(look.reservation_font_size), AsMarkup(look.font_color), AsMarkup(vb::Variant(axis.Caption()))});
   page.Block(673);
   DayHeadings(page);
   page.Block(687);
@@ -180,7 +184,8 @@ void MonthRowsView(const CalendarContext& page) {
         continue;
       }
       cells.Entry(2 * day, opening);
-      for (const Reservation* reservation : by_day[day]) Entry(page, font, *reservation, state.DayNumber(d), axis.Kind());
+      for (const Reservation* reservation : by_day[day])
+        Entry(page, font, *reservation, state.DayNumber(d), axis.Kind());
       page.Block(788);
     }
     page.Block(789);

@@ -140,7 +140,10 @@ void MonthTimeView(const CalendarContext& page) {
   out.Text(state.details);
   page.Block(357);
   out.Text(state.view);
-  page.Run(358, {AsMarkup(look.border_color), AsMarkup(look.border_size), AsMarkup(look.cell_width), AsMarkup(look.weekday_background_color), AsMarkup(look.weekday_font), AsMarkup(look.reservation_font_size), AsMarkup(look.weekday_font_color), AsMarkup(vb::Variant(page.frame.Text(26)))});
+  page.Run(358,
+           {AsMarkup(look.border_color), AsMarkup(look.border_size), AsMarkup(look.cell_width),
+            AsMarkup(look.weekday_background_color), AsMarkup(look.weekday_font), AsMarkup(look.reservation_font_size),
+            AsMarkup(look.weekday_font_color), AsMarkup(vb::Variant(page.frame.Text(26)))});
   page.Block(366);
   const bool add = page.viewer.CanAdd();
   for (int d = 1; d <= state.month_length; ++d) {
@@ -160,7 +163,8 @@ void MonthTimeView(const CalendarContext& page) {
       page.Run(376, {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size)});
       page.Block(378);
     }
-    page.Run(379, {AsMarkup(HeadingSize(look)), AsMarkup(vb::Variant(heading.name)), AsText(vb::Variant(heading.day_text))});
+    page.Run(379,
+             {AsMarkup(HeadingSize(look)), AsMarkup(vb::Variant(heading.name)), AsText(vb::Variant(heading.day_text))});
     page.Block(382);
     if (add) page.Block(383);
     page.Block(384);
@@ -213,7 +217,9 @@ void MonthHourView(const CalendarContext& page) {
   out.Text(state.details);
   page.Block(456);
   out.Text(state.view);
-  page.Run(457, {AsMarkup(look.border_color), AsMarkup(look.border_size), AsMarkup(look.weekday_background_color), AsMarkup(look.weekday_font), AsMarkup(look.reservation_font_size), AsMarkup(look.weekday_font_color), AsMarkup(vb::Variant(page.frame.Text(26)))});
+  page.Run(457, {AsMarkup(look.border_color), AsMarkup(look.border_size), AsMarkup(look.weekday_background_color),
+                 AsMarkup(look.weekday_font), AsMarkup(look.reservation_font_size), AsMarkup(look.weekday_font_color),
+                 AsMarkup(vb::Variant(page.frame.Text(26)))});
   page.Block(464);
   const bool add = page.viewer.CanAdd();
   for (int d = 1; d <= state.month_length; ++d) {
@@ -231,7 +237,8 @@ void MonthHourView(const CalendarContext& page) {
       page.Block(474);
       page.Block(475);
     }
-    page.Run(476, {AsMarkup(HeadingSize(look)), AsMarkup(vb::Variant(vb::Left(heading.name, 2))), AsText(vb::Variant(d))});
+    page.Run(476,
+             {AsMarkup(HeadingSize(look)), AsMarkup(vb::Variant(vb::Left(heading.name, 2))), AsText(vb::Variant(d))});
     page.Block(479);
     if (add) page.Block(480);
     page.Block(481);

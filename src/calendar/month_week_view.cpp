@@ -17,7 +17,9 @@ void WeekdayHeadings(const CalendarContext& page) {
   const CalendarLook& look = page.look;
   for (int i = look.first_day; i <= look.first_day + 6; ++i) {
     const int weekday = i % 7 == 0 ? 7 : i % 7;
-    page.Run(557, {AsMarkup(look.cell_width), AsMarkup(look.weekday_background_color), AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color), AsMarkup(vb::Variant(page.WeekdayName(weekday)))});
+    page.Run(557, {AsMarkup(look.cell_width), AsMarkup(look.weekday_background_color), AsMarkup(look.weekday_font),
+                   AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color),
+                   AsMarkup(vb::Variant(page.WeekdayName(weekday)))});
     page.Block(563);
   }
   page.Block(564);
@@ -118,7 +120,8 @@ void DayCell(const CalendarContext& page, EntryReplay& same, int day) {
   const bool today = day_number == page.state.today_number;
   const vb::Variant colour = today ? vb::Variant("#FFFFFF") : look.date_background_color;
   page.Block(570);
-  page.Run(571, {AsMarkup(colour), AsMarkup(look.cell_height), AsMarkup(look.date_font), AsMarkup(look.date_font_size), AsMarkup(look.date_font_color)});
+  page.Run(571, {AsMarkup(colour), AsMarkup(look.cell_height), AsMarkup(look.date_font), AsMarkup(look.date_font_size),
+                 AsMarkup(look.date_font_color)});
   page.Block(576);
   if (page.viewer.CanAdd()) {
     page.Block(577);
@@ -142,7 +145,8 @@ void DayCell(const CalendarContext& page, EntryReplay& same, int day) {
   }
   page.Block(608);
   for (const Reservation& reservation : page.reservations) {
-    if (Touches(reservation.start_day, reservation.end_day, day_number)) ReservationEntry(page, same, reservation, day_number);
+    if (Touches(reservation.start_day, reservation.end_day, day_number))
+      ReservationEntry(page, same, reservation, day_number);
   }
   page.Block(631);
 }

@@ -60,8 +60,8 @@ RequestState ReadRequestState(const RequestValues& values, vb::DateTime today) {
   if (state.month.empty() && !state.month_choice.empty()) {
     const std::size_t semicolon = state.month_choice.find(';');
     state.month = TrimBlanks(state.month_choice.substr(0, semicolon));
-    state.year = semicolon == std::string::npos ? std::string()
-                                                : TrimBlanks(state.month_choice.substr(semicolon + 1, 50));
+    state.year =
+        semicolon == std::string::npos ? std::string() : TrimBlanks(state.month_choice.substr(semicolon + 1, 50));
   }
   state.details = Trimmed(values.request("Details"));
   state.view = Trimmed(values.request("yaxis"));

@@ -27,21 +27,21 @@ inline constexpr std::string_view kRowKinds[] = {"reservation_name", "event", "s
 enum class ViewFamily { MonthWeek, MonthTime, MonthTimeCompact, DayTime, MonthRows, DayRows };
 
 struct RequestState {
-  std::string month;         // as the request gave it, trimmed (a leading zero stays)
+  std::string month;  // as the request gave it, trimmed (a leading zero stays)
   std::string year;
-  std::string calendar_date; // the day of the day views, as held
-  std::string month_choice;  // "<month>;<year>"
-  std::string details;       // "true" (the default) or any other text
-  std::string view;          // one of the twelve names
-  std::string row_kind;      // the row views' kind, "" for the others
+  std::string calendar_date;  // the day of the day views, as held
+  std::string month_choice;   // "<month>;<year>"
+  std::string details;        // "true" (the default) or any other text
+  std::string view;           // one of the twelve names
+  std::string row_kind;       // the row views' kind, "" for the others
   ViewFamily family = ViewFamily::MonthWeek;
 
-  int month_number = 1;      // the month and the year as numbers
+  int month_number = 1;  // the month and the year as numbers
   int year_number = 2000;
-  vb::DateTime day;          // the calendar date as a date
-  int today_number = 0;      // yyyymmdd of today
+  vb::DateTime day;      // the calendar date as a date
+  int today_number = 0;  // yyyymmdd of today
   int month_length = 31;
-  int first_weekday = 1;     // of the month's first day, 1 = Sunday
+  int first_weekday = 1;  // of the month's first day, 1 = Sunday
   int previous_month = 12, previous_year = 1999;
   int next_month = 2, next_year = 2000;
 

@@ -22,24 +22,24 @@ struct DetailField {
 };
 
 constexpr DetailField kItemDetails[] = {
-    {2, "Immatriculation", "", false}, {3, "Sign", "Sign", false},         {4, "Type", "Type", false},
-    {5, "Seats", "Seats", false},      {6, "Class", "Class", false},       {7, "Oxygen", "Oxygen", false},
-    {8, "GPS", "Gps", false},          {9, "Engine", "Engine", false},     {10, "Insurance", "Insurance", false},
-    {11, "In_Duty", "In_Duty", false}, {13, "Misc_1", "Misc_1", false},    {14, "Misc_2", "Misc_2", false},
-    {15, "Misc_3", "Misc_3", false},   {16, "Misc_4", "Misc_4", false},    {17, "Misc_5", "Misc_5", false},
+    {2, "Immatriculation", "", false}, {3, "Sign", "Sign", false},      {4, "Type", "Type", false},
+    {5, "Seats", "Seats", false},      {6, "Class", "Class", false},    {7, "Oxygen", "Oxygen", false},
+    {8, "GPS", "Gps", false},          {9, "Engine", "Engine", false},  {10, "Insurance", "Insurance", false},
+    {11, "In_Duty", "In_Duty", false}, {13, "Misc_1", "Misc_1", false}, {14, "Misc_2", "Misc_2", false},
+    {15, "Misc_3", "Misc_3", false},   {16, "Misc_4", "Misc_4", false}, {17, "Misc_5", "Misc_5", false},
     {18, "Notes", "", false},
 };
 
 constexpr DetailField kUserDetails[] = {
-    {6, "Title", "Title", false},      {7, "Lastname", "", false},        {8, "Middlename", "", false},
-    {9, "Firstname", "", false},       {10, "Status", "Status", false},   {11, "Company", "", false},
-    {12, "Occupation", "", false},     {13, "Address_1", "", true},       {14, "Address_2", "", true},
-    {15, "Zip_Code", "", true},        {16, "City", "", true},            {17, "Canton", "", true},
-    {18, "Country", "", true},         {19, "Phone_Private", "", true},   {20, "Phone_Business", "", true},
-    {21, "Fax", "", true},             {22, "Mobile", "", true},          {23, "Email_1", "", true},
-    {24, "Email_2", "", true},         {25, "URL_1", "", true},           {26, "URL_2", "", true},
-    {31, "Misc_1", "", true},          {32, "Misc_2", "", true},          {33, "Misc_3", "", true},
-    {34, "Misc_4", "", true},          {35, "Misc_5", "", true},          {36, "Notes", "", true},
+    {6, "Title", "Title", false},  {7, "Lastname", "", false},      {8, "Middlename", "", false},
+    {9, "Firstname", "", false},   {10, "Status", "Status", false}, {11, "Company", "", false},
+    {12, "Occupation", "", false}, {13, "Address_1", "", true},     {14, "Address_2", "", true},
+    {15, "Zip_Code", "", true},    {16, "City", "", true},          {17, "Canton", "", true},
+    {18, "Country", "", true},     {19, "Phone_Private", "", true}, {20, "Phone_Business", "", true},
+    {21, "Fax", "", true},         {22, "Mobile", "", true},        {23, "Email_1", "", true},
+    {24, "Email_2", "", true},     {25, "URL_1", "", true},         {26, "URL_2", "", true},
+    {31, "Misc_1", "", true},      {32, "Misc_2", "", true},        {33, "Misc_3", "", true},
+    {34, "Misc_4", "", true},      {35, "Misc_5", "", true},        {36, "Notes", "", true},
 };
 
 }  // namespace
@@ -58,8 +58,9 @@ RowAxis::RowAxis(const CalendarContext& page, std::string_view kind)
   if (kind == "reservation_name" || kind == "sign") {
     value_lists_ = kept_->ValueLists(connection);
     // The detail labels: the texts of the page user_add or item_add, read as a page's texts.
-    labels_ = FrameCache::Of(connection).PageTexts(connection, "Texts" + page.frame.Language(),
-                                                   kind == "sign" ? "item_add" : "user_add", "&");
+    labels_ =
+        FrameCache::Of(connection)
+            .PageTexts(connection, "Texts" + page.frame.Language(), kind == "sign" ? "item_add" : "user_add", "&");
     if (members_) member_details_ = DetailColumns(kUserDetails, members_->table);
     if (items_) item_details_ = DetailColumns(kItemDetails, items_->table);
     if (kind == "sign") sign_colour_ = value_lists_->Column("Sign");
@@ -118,7 +119,8 @@ void RowAxis::IndexTables() {
     }
   }
   for (const EventColours::Row& event : page_.events.Rows()) {
-    event_pairs_.Add(event.event, passes(Part::Event, event.login_id.IsNull() ? std::string() : event.login_id.ToText()));
+    event_pairs_.Add(event.event,
+                     passes(Part::Event, event.login_id.IsNull() ? std::string() : event.login_id.ToText()));
   }
   if (items_) {
     for (const HeadingItems::Item& item : items_->items) item_pairs_.Add(item.sign, passes(Part::Item, item.login));

@@ -60,7 +60,7 @@ class RowAxis {
   };
   class PairingIndex {
    public:
-    void Add(const vb::Variant& value, bool visible);  // a row; a Null value pairs by no value
+    void Add(const vb::Variant& value, bool visible);          // a row; a Null value pairs by no value
     void AddKey(const std::string& lower_case, bool visible);  // a row of a value in lower case
     Pairing Of(const vb::Variant& value) const;
     Pairing OfKey(std::string_view lower_case) const;  // a value already in lower case, not Null
@@ -110,7 +110,7 @@ class RowAxis {
   std::vector<DetailColumn> member_details_, item_details_;
   std::optional<std::size_t> sign_colour_;  // the Sign column of DropDownValues
   PairingIndex user_pairs_, event_pairs_, item_pairs_;
-  const RowGroups& groups_;  // the page's reservations by the row column
+  const RowGroups& groups_;                          // the page's reservations by the row column
   mutable std::deque<ReservationTexts> made_texts_;  // of reservations read from no row
   // ValueColour's answers by column and value: many rows share a title, a status or a sign.
   mutable std::unordered_map<std::string, std::string> colour_of_;

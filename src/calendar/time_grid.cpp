@@ -38,7 +38,8 @@ int Floor(int numerator, int denominator) {
 void Widen(const Extremes& extremes, SlotRange& range) {
   if (extremes.min_start && *extremes.min_start / 30 + 1 < range.first) range.first = *extremes.min_start / 30 + 1;
   if (extremes.min_end && *extremes.min_end / 30 + 1 < range.first) range.first = 1;
-  if (extremes.max_end && Floor(*extremes.max_end - 1, 30) + 1 > range.last) range.last = Floor(*extremes.max_end - 1, 30) + 1;
+  if (extremes.max_end && Floor(*extremes.max_end - 1, 30) + 1 > range.last)
+    range.last = Floor(*extremes.max_end - 1, 30) + 1;
   if (extremes.max_start && *extremes.max_start / 30 + 1 > range.last) range.last = 48;
 }
 
@@ -119,7 +120,10 @@ void GridCells::ForEachCellIn(long long first, long long last, const Visit& visi
 
 GridCells::GridCells(const std::vector<EntryPeriod>& entries, long long slot_seconds, long long first_day, int days,
                      SlotRange rows)
-    : slot_seconds_(slot_seconds), slots_per_day_(86400 / slot_seconds), first_day_(first_day), days_(days),
+    : slot_seconds_(slot_seconds),
+      slots_per_day_(86400 / slot_seconds),
+      first_day_(first_day),
+      days_(days),
       rows_(rows) {
   const std::size_t cells = static_cast<std::size_t>(rows.last - rows.first + 1) * static_cast<std::size_t>(days);
   // Counted first, then filled at each cell's offset: one array for every cell's list.
@@ -129,7 +133,8 @@ GridCells::GridCells(const std::vector<EntryPeriod>& entries, long long slot_sec
   places_.resize(starts_[cells]);
   std::vector<std::uint32_t> filled(starts_.begin(), starts_.end() - 1);
   for (std::size_t place = 0; place < entries.size(); ++place) {
-    ForEachCellOf(entries[place], [&](std::size_t cell) { places_[filled[cell]++] = static_cast<std::uint32_t>(place); });
+    ForEachCellOf(entries[place],
+                  [&](std::size_t cell) { places_[filled[cell]++] = static_cast<std::uint32_t>(place); });
   }
 }
 

@@ -8,6 +8,7 @@
 #include "items/item_store.h"
 #include "mail/pending_mails.h"
 #include "platform/db/connection.h"
+#include "reservations/queue_promotion.h"
 
 namespace pelko {
 
@@ -32,15 +33,18 @@ void cevent_delete_reply::DeleteGuard() {
 }
 
 // One transaction: the notification composed while the event exists (its mails held), the event
-// and its future reservations deleted; the mails go after the commit, none after a failure.
+// and its future reservations deleted, the queues they stood in recomputed and the reservations
+// that waited behind them promoted; the mails go after the commit, none after a failure.
 void cevent_delete_reply::DeleteEvent() {
   db::Connection& connection = frame_.Connection();
   mail::PendingMails notification;
   db::Transaction transaction = connection.BeginTransaction();
   notifier_.DeletePoint(mail::kAboutEvents, std::to_string(id_), false, &notification);
-  events::DeleteEvent(connection, id_, items::ReferentialIntegrity(frame_));
+  const std::vector<long long> promoted =
+      events::DeleteEvent(connection, id_, items::ReferentialIntegrity(frame_), frame_.Actor().display_name);
   transaction.Commit();
   notification.Send();
+  reservations::MailPromoted(frame_, promoted, {.type_of_change = std::string(mail::kDeleted)});
 }
 
 // Page texts 1 and 2, and page text 3 as the way back to the list's page that the link came from.

@@ -31,7 +31,8 @@ std::string DecodedOption(const vb::Variant& stored) {
 
 // The colour values of the value lists, in the order of their leading number.
 db::Recordset OpenColourValues(db::Connection& connection) {
-  return connection.Execute("SELECT COLOR FROM DropDownValues WHERE COLOR  <> '' AND COLOR IS NOT NULL ORDER BY val(COLOR)");
+  return connection.Execute(
+      "SELECT COLOR FROM DropDownValues WHERE COLOR  <> '' AND COLOR IS NOT NULL ORDER BY val(COLOR)");
 }
 
 class FormWriter {

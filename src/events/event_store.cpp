@@ -11,6 +11,7 @@
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/vb/dates.h"
+#include "reservations/queue_upkeep.h"
 
 namespace pelko::events {
 namespace {
@@ -47,8 +48,9 @@ std::set<std::string> TickedGroups(db::Connection& connection, std::string_view 
 
 // Another event than `id` whose name, trimmed, is `name` in any letter case.
 bool NameOfAnother(db::Connection& connection, std::string_view name, long long id) {
-  return connection.Execute("SELECT count(*) FROM Events WHERE trim(Event) = ? COLLATE NOCASE AND ID <> ?",
-                            std::string(name), id)
+  return connection
+             .Execute("SELECT count(*) FROM Events WHERE trim(Event) = ? COLLATE NOCASE AND ID <> ?", std::string(name),
+                      id)
              .Field(0)
              .LongValue() > 0;
 }
@@ -108,22 +110,25 @@ void UpdateEvent(db::Connection& connection, long long id, const EventValues& va
                      values.name, values.colour, values.disabled, login_id, vb::Now(), id);
   if (rename_reservations && values.name != kept_name && !TrimBlanks(kept_name).empty() &&
       !NameOfAnother(connection, TrimBlanks(kept_name), id)) {
-    connection.Execute("UPDATE Reservations SET Event = ? WHERE Event = ? AND Date_Start > ?", values.name, TrimBlanks(kept_name),
-                       vb::Now());
+    connection.Execute("UPDATE Reservations SET Event = ? WHERE Event = ? AND Date_Start > ?", values.name,
+                       TrimBlanks(kept_name), vb::Now());
   }
   transaction.Commit();
 }
 
-bool DeleteEvent(db::Connection& connection, long long id, bool delete_reservations) {
+std::vector<long long> DeleteEvent(db::Connection& connection, long long id, bool delete_reservations,
+                                   std::string_view actor_name) {
   db::Recordset row = connection.Execute("SELECT Event FROM Events WHERE ID = ?", id);
-  if (row.Eof()) return false;
+  if (row.Eof()) return {};
   const std::string name = TrimBlanks(row.Field(0).ToText());
   row.Close();
   connection.Execute("DELETE FROM Events WHERE ID = ?", id);
-  if (delete_reservations && !name.empty() && !NameOfAnother(connection, name, id)) {
-    connection.Execute("DELETE FROM Reservations WHERE Event = ? AND Date_Start > ?", name, vb::Now());
-  }
-  return true;
+  if (!delete_reservations || name.empty() || NameOfAnother(connection, name, id)) return {};
+  const std::vector<vb::Variant> future = {vb::Variant(name), vb::Variant(vb::Now())};
+  const auto upkeep = reservations::QueueUpkeep::Before(
+      connection, reservations::ItemsOfReservations(connection, "Event = ? AND Date_Start > ?", future));
+  connection.ExecuteWith("DELETE FROM Reservations WHERE Event = ? AND Date_Start > ?", future);
+  return upkeep.Settle(connection, actor_name);
 }
 
 }  // namespace pelko::events

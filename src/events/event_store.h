@@ -11,6 +11,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/value/variant.h"
 
@@ -48,7 +50,10 @@ void UpdateEvent(db::Connection& connection, long long id, const EventValues& va
                  const std::string& kept_name, bool rename_reservations);
 
 // Deletes the row `id` and, when `delete_reservations`, the reservations of its name that start
-// after now, inside the caller's transaction. False when no row had that ID.
-bool DeleteEvent(db::Connection& connection, long long id, bool delete_reservations);
+// after now, inside the caller's transaction; the queues of their items are then recomputed and
+// the reservations that waited behind them promoted (reservations::QueueUpkeep). Gives the
+// promoted ids, whose mails the caller sends after the commit; none when no row had that ID.
+std::vector<long long> DeleteEvent(db::Connection& connection, long long id, bool delete_reservations,
+                                   std::string_view actor_name);
 
 }  // namespace pelko::events

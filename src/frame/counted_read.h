@@ -25,7 +25,7 @@
 namespace db {
 class Connection;
 class RowView;
-}
+}  // namespace db
 
 namespace pelko {
 
@@ -65,9 +65,8 @@ Counted<T> ReadCounted(db::Connection& connection, std::string_view sql, const C
 
 // ReadCounted of a value kept in `slot` (guarded by `mutex`), which keeps what is read anew.
 template <class T, class MakeReader>
-std::shared_ptr<const T> ReadKept(std::mutex& mutex, Counted<T>& slot, db::Connection& connection,
-                                  std::string_view sql, std::span<const vb::Variant> params,
-                                  const MakeReader& make_reader) {
+std::shared_ptr<const T> ReadKept(std::mutex& mutex, Counted<T>& slot, db::Connection& connection, std::string_view sql,
+                                  std::span<const vb::Variant> params, const MakeReader& make_reader) {
   Counted<T> kept;
   {
     std::lock_guard<std::mutex> guard(mutex);

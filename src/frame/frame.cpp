@@ -85,8 +85,8 @@ void BlockCursor::JumpTo(std::string_view name) {
 
 void BlockCursor::SkipTo(int number) {
   if (number < next_) {
-    throw vb::RuntimeError(vb::kErrSubscriptOutOfRange, "Jump back to block " + std::to_string(number) +
-                                                            " from block " + std::to_string(next_));
+    throw vb::RuntimeError(vb::kErrSubscriptOutOfRange,
+                           "Jump back to block " + std::to_string(number) + " from block " + std::to_string(next_));
   }
   next_ = number;
 }
@@ -111,7 +111,9 @@ void BlockCursor::WriteThrough(int last) {
 // ---- Frame ----
 
 Frame::Frame()
-    : PageTexts(kPageTextSlots), MenuTexts(kPageTextSlots), MonthNames(kMonthNameSlots),
+    : PageTexts(kPageTextSlots),
+      MenuTexts(kPageTextSlots),
+      MonthNames(kMonthNameSlots),
       WeekdayNames(kWeekdayNameSlots) {}
 
 Frame::~Frame() = default;
@@ -177,8 +179,8 @@ bool Frame::HasSettingsRow() const { return settings_ != nullptr; }
 
 const vb::Variant& Frame::Setting(std::string_view column) const {
   if (!settings_) {
-    throw vb::RuntimeError(vb::kErrObjectRequired, "Object required: no settings row is open (Program_Settings." +
-                                                       std::string(column) + ")");
+    throw vb::RuntimeError(vb::kErrObjectRequired,
+                           "Object required: no settings row is open (Program_Settings." + std::string(column) + ")");
   }
   return settings_->Field(column);
 }

@@ -40,13 +40,13 @@ class KeptRow;
 // A branch that does not run skips its blocks, so that later blocks keep their numbers.
 class BlockCursor {
  public:
-  void Next();                  // writes the next block and moves past it
+  void Next();  // writes the next block and moves past it
   // Writes the next block, which must be block `number`: a mismatch raises vb::RuntimeError in
   // every build (one integer compare), where a comment stating the number could only lie.
   void Next(int number);
   // A branch: skips forward to block `number` and writes it. A number behind the cursor raises.
   void JumpTo(int number);
-  void Skip(int count = 1);     // moves past blocks of a branch not taken, writing nothing
+  void Skip(int count = 1);  // moves past blocks of a branch not taken, writing nothing
   // Moves past the blocks of the paths not taken so that block `number` is next (a step such as
   // the early exit writes it). A number behind the cursor raises.
   void SkipTo(int number);
@@ -74,7 +74,7 @@ class BlockCursor {
   // loop's body written again on a later pass, behind the cursor.
   void WriteAt(int number) const;
   int Position() const { return next_; }  // number of the next block
-  void WriteThrough(int last);  // writes every block up to and including `last`
+  void WriteThrough(int last);            // writes every block up to and including `last`
 
  private:
   int Find(std::string_view name) const;  // the first block from the cursor on named `name`
@@ -104,17 +104,17 @@ class Frame {
   Frame& operator=(const Frame&) = delete;
 
   // ---- Page state shared by the steps (names as the system names them) ----
-  std::string PageName;                  // script name after its last "/", every ".asp" removed
-  TextSlots PageTexts;                   // slot n = page text n (1..500), decoded; "" beyond the list
-  TextSlots MenuTexts;                   // slot n = row n of the Menu column, decoded
-  TextSlots MonthNames;                  // slots 1..24: full/abbreviated month names (month pages)
-  TextSlots WeekdayNames;                // slots 1..14: abbreviated/full weekday names (weekday pages)
-  std::string RequestGroup;              // group of the request; "" before RightsLookup
-  std::string DbUpgradePending;          // "true" only while the sign-in form hands over an upgrade
-  std::string RefererText;               // the referer value RefererGuard computed
-  std::string ConnectionText;            // "DBQ=<path>;Driver=...;" as DbConnect built it
-  BlockCursor Blocks;                    // the page's template blocks
-  PageWriter Out;                        // the page's output: Text, Script, Url, Markup
+  std::string PageName;          // script name after its last "/", every ".asp" removed
+  TextSlots PageTexts;           // slot n = page text n (1..500), decoded; "" beyond the list
+  TextSlots MenuTexts;           // slot n = row n of the Menu column, decoded
+  TextSlots MonthNames;          // slots 1..24: full/abbreviated month names (month pages)
+  TextSlots WeekdayNames;        // slots 1..14: abbreviated/full weekday names (weekday pages)
+  std::string RequestGroup;      // group of the request; "" before RightsLookup
+  std::string DbUpgradePending;  // "true" only while the sign-in form hands over an upgrade
+  std::string RefererText;       // the referer value RefererGuard computed
+  std::string ConnectionText;    // "DBQ=<path>;Driver=...;" as DbConnect built it
+  BlockCursor Blocks;            // the page's template blocks
+  PageWriter Out;                // the page's output: Text, Script, Url, Markup
 
   // Page text n ("" when n lies outside 1..500).
   const std::string& Text(int n) const;
@@ -140,14 +140,14 @@ class Frame {
   static void SetSessionValue(std::string_view name, const vb::Variant& value);
   static vb::Variant ApplicationValue(std::string_view name);
   static void SetApplicationValue(std::string_view name, const vb::Variant& value);
-  static vb::Variant RequestValue(std::string_view name);       // query string, then posted form
+  static vb::Variant RequestValue(std::string_view name);  // query string, then posted form
   static vb::Variant QueryStringValue(std::string_view name);
   static vb::Variant ServerVariable(std::string_view name);
   static std::string MapPath(std::string_view relative_path);
 
   // ---- Resources ----
-  db::Connection& Connection();           // the open connection; raises when none is open
-  bool HasSettingsRow() const;            // SkinSelect found the settings row and it is open
+  db::Connection& Connection();  // the open connection; raises when none is open
+  bool HasSettingsRow() const;   // SkinSelect found the settings row and it is open
   // A column of the settings row (kept until SkinClose); raises without a row.
   const vb::Variant& Setting(std::string_view column) const;
   // The installation's mail values with this page's one deadline for mail: it starts at the
@@ -197,21 +197,21 @@ class Frame {
   void CloseResources();
 
   // ---- The steps ----
-  void LoginGuard();        // not signed in: redirect to loggedout.asp (request ends)
+  void LoginGuard();  // not signed in: redirect to loggedout.asp (request ends)
   void DbConnect();
   void NoCacheHeaders();
   // The same with "cache-control: no-store": a form that takes a password is kept nowhere.
   void NoStoreHeaders();
   void SkinSelect();
   void UrlPrefix();
-  void RightsLookup();      // 3 blocks
+  void RightsLookup();  // 3 blocks
   // 1 block: the early exit's, skipped when the guard passes. AccessGuard() guards the page's
   // row (guard_item and guard_letters); AccessGuard(item) asks "V" of `item`. Item 0
   // (menu_items::kNoGuard) lets every signed-in request pass.
   void AccessGuard();
   void AccessGuard(int item);
-  void LanguagePick();      // 3 blocks
-  void TextLoad();          // 3 blocks
+  void LanguagePick();  // 3 blocks
+  void TextLoad();      // 3 blocks
   // Reply side of the referer token: refuses (early exit to `target`, 1 block, skipped when the
   // post is accepted) unless RefererText contains `sought`, the post comes from this site (see
   // PostFromAnotherSite), menu `item` holds each letter of `letters` (item 0: no rights
@@ -236,9 +236,9 @@ class Frame {
   static void LogRefusal(std::string_view reason);
   // Form side: session value http_referer := token; block; the token; block.
   void RefererToken(std::string_view token);
-  void TitleWrite();        // 1 block
-  void StyleSheet();        // 1 block
-  void PageHeader();        // 4 blocks
+  void TitleWrite();  // 1 block
+  void StyleSheet();  // 1 block
+  void PageHeader();  // 4 blocks
   // One line in the skin's font, as the message and result boxes write it (3 blocks): block,
   // the settings row's Font, block, its Font_Size, block.
   void FontRun();
@@ -247,10 +247,10 @@ class Frame {
   // The head of a reply page's result box (5 blocks): block, the settings row's Menu_Color,
   // block, page text `title`, FontRun, page text `line`.
   void ResultHead(int title, int line);
-  void NavMenu();           // 138 blocks
-  void WelcomeLine();       // 8 blocks
-  void PresentUsers();      // no block
-  void PageFooter();        // 6 blocks
+  void NavMenu();       // 138 blocks
+  void WelcomeLine();   // 8 blocks
+  void PresentUsers();  // no block
+  void PageFooter();    // 6 blocks
   void TextClose();
   void RightsClose();
   void UrlPostfix();

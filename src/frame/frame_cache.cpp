@@ -184,9 +184,7 @@ void AddKeyPart(std::string& key, std::string_view part) {
   key += part;
 }
 
-FrameCache& FrameCache::Of(const db::Connection& connection) {
-  return db::SharedWithFile<FrameCache>(connection);
-}
+FrameCache& FrameCache::Of(const db::Connection& connection) { return db::SharedWithFile<FrameCache>(connection); }
 
 std::shared_ptr<const KeptRow> FrameCache::SelectedSettings(db::Connection& connection) {
   static const std::string kSql = FirstRowSql("Settings", "Program_Settings", "+t.Skin_Selected = 1");
@@ -220,8 +218,8 @@ class PageTextsReader {
     weekdays_.Add(row, 1, 4);
   }
   std::shared_ptr<const KeptTexts> Finish() {
-    return std::make_shared<const KeptTexts>(
-        KeptTexts{page_.Finish(), menu_.Finish(), months_.Finish(), weekdays_.Finish()});
+    return std::make_shared<const KeptTexts>(KeptTexts{page_.Finish(), menu_.Finish(), months_.Finish(),
+                                                       weekdays_.Finish()});
   }
 
  private:

@@ -39,7 +39,7 @@ std::string ReadingOrderName(std::string_view display_name) {
 
 // Who the welcome line greets, from the session's sign-in values.
 struct WelcomeIdentity {
-  std::string id;            // ID, trimmed
+  std::string id;              // ID, trimmed
   bool without_links = false;  // a shared account outside the administrator group: links removed
   std::string user_name;
   std::string admin_id;
@@ -55,6 +55,13 @@ std::string WelcomeText(const vb::Variant& stored, const WelcomeIdentity& who) {
   };
   replace("%id", Placeholder(who.id));
   if (who.without_links) replace("<a([^>])*>", "");
+  // The fixed administrator has no user row: no link to one, and the login id in the name's place.
+  const bool fixed_administrator = who.id.empty() && !vb::Trim(who.admin_id).empty() && vb::Trim(who.user_name).empty();
+  if (fixed_administrator) {
+    replace("<a([^>])*>|</a>", "");
+    replace("%username", Placeholder(vb::Trim(who.admin_id)));
+    replace("%login_id", "");
+  }
   replace("%username", vb::Trim(who.user_name).empty() ? std::string() : Placeholder(ReadingOrderName(who.user_name)));
   if (!who.admin_id.empty()) replace("%login_id", Placeholder(vb::Trim(who.admin_id)));
   if (!who.user_id.empty()) replace("%login_id", Placeholder(vb::Trim(who.user_id)));
@@ -99,16 +106,15 @@ void Frame::WelcomeLine() {
 
   WelcomeIdentity who;
   who.id = vb::Trim(SessionValue(session_names::kId).ToText());
-  who.without_links =
-      SessionValue(session_names::kUserType).ToText() == "dummyuser" && RequestGroup != "Administrator";
+  who.without_links = SessionValue(session_names::kUserType).ToText() == "dummyuser" && RequestGroup != "Administrator";
   who.user_name = SessionValue(session_names::kUserName).ToText();
   who.admin_id = SessionValue(session_names::kAdminId).ToText();
   who.user_id = SessionValue(session_names::kUserId).ToText();
   const std::string stored_text = stored.ToText();
   std::string key;
-  for (const std::string_view part : {std::string_view(stored_text), std::string_view(who.id),
-                                      std::string_view(who.without_links ? "1" : "0"), std::string_view(who.user_name),
-                                      std::string_view(who.admin_id), std::string_view(who.user_id)}) {
+  for (const std::string_view part :
+       {std::string_view(stored_text), std::string_view(who.id), std::string_view(who.without_links ? "1" : "0"),
+        std::string_view(who.user_name), std::string_view(who.admin_id), std::string_view(who.user_id)}) {
     AddKeyPart(key, part);
   }
   Out.Markup(FrameCache::Of(Connection()).WelcomeLines().Find(key, [&] { return WelcomeText(stored, who); }));

@@ -92,7 +92,8 @@ void Frame::StyleSheet() {
 
 void Frame::PageHeader() {
   Blocks.Next();
-  ValuesThenBlocks({AsMarkup(Setting("Background_Image")), AsMarkup(Setting("Font")), AsMarkup(Setting("Title_Color"))});
+  ValuesThenBlocks({AsMarkup(Setting("Background_Image")), AsMarkup(Setting("Font")),
+                    AsMarkup(Setting("Title_Color"))});
   Out.Markup(Setting("Program_Title"));
 }
 

@@ -98,10 +98,10 @@ void Frame::NavMenu() {
   menu.Block();
 
   // Group (1, 2, 16).
-  menu.Entry(v(1), 2, 3);              // m+7 .. m+11
-  menu.Single(v(1) || v(2));           // m+12
-  menu.Single(true);                   // m+13
-  if (v(2)) {                          // m+14 .. m+20
+  menu.Entry(v(1), 2, 3);     // m+7 .. m+11
+  menu.Single(v(1) || v(2));  // m+12
+  menu.Single(true);          // m+13
+  if (v(2)) {                 // m+14 .. m+20
     menu.CellOpening();
     menu.Block();
     menu.Caption(4, 5);
@@ -113,8 +113,8 @@ void Frame::NavMenu() {
   } else {
     Blocks.Skip(7);
   }
-  menu.Single(true);                   // m+21
-  if (v(16)) {                         // m+22 .. m+29
+  menu.Single(true);  // m+21
+  if (v(16)) {        // m+22 .. m+29
     menu.CellOpening();
     menu.Block();
     menu.Setting("Font_Color");
@@ -132,18 +132,18 @@ void Frame::NavMenu() {
   menu.Single(true);                   // m+31
 
   // Group (3, 4).
-  menu.Entry(v(3), 6, 7);              // m+32 .. m+36
-  menu.Single(v(3) || v(4));           // m+37
-  menu.Single(true);                   // m+38
-  menu.Entry(v(4), 8, 9);              // m+39 .. m+43
-  menu.Single(v(3) || v(4));           // m+44
-  menu.Single(true);                   // m+45
+  menu.Entry(v(3), 6, 7);     // m+32 .. m+36
+  menu.Single(v(3) || v(4));  // m+37
+  menu.Single(true);          // m+38
+  menu.Entry(v(4), 8, 9);     // m+39 .. m+43
+  menu.Single(v(3) || v(4));  // m+44
+  menu.Single(true);          // m+45
 
   // Group (5, 6, 7).
-  menu.Entry(v(5), 10, 11);            // m+46 .. m+50
-  menu.Single(v(5) || v(6));           // m+51
-  menu.Single(true);                   // m+52
-  if (v(6)) {                          // m+53 .. m+58
+  menu.Entry(v(5), 10, 11);   // m+46 .. m+50
+  menu.Single(v(5) || v(6));  // m+51
+  menu.Single(true);          // m+52
+  if (v(6)) {                 // m+53 .. m+58
     menu.CellOpening();
     menu.Block();
     menu.Setting("Font_Color");
@@ -155,11 +155,11 @@ void Frame::NavMenu() {
   }
   menu.SingleLineEntry(v(6) && !menu.Slot(14).empty(), 14);  // m+59 .. m+63
   menu.SingleLineEntry(v(6) && !menu.Slot(15).empty(), 15);  // m+64 .. m+68
-  menu.Single(v(6) || (v(7) && !v(5)));                       // m+69
-  menu.Single(true);                                          // m+70
-  menu.Entry(v(7) || fixed_admin, 16, 17);                    // m+71 .. m+75
-  menu.Single(v(5) || v(6) || v(7) || fixed_admin);           // m+76
-  menu.Single(true);                                          // m+77
+  menu.Single(v(6) || (v(7) && !v(5)));                      // m+69
+  menu.Single(true);                                         // m+70
+  menu.Entry(v(7) || fixed_admin, 16, 17);                   // m+71 .. m+75
+  menu.Single(v(5) || v(6) || v(7) || fixed_admin);          // m+76
+  menu.Single(true);                                         // m+77
 
   // Groups (8, 9), (10, 11), (12, 13): two two-line entries each.
   for (int first = 8; first <= 12; first += 2) {
@@ -174,11 +174,11 @@ void Frame::NavMenu() {
   }
 
   // Group (14, 15): single-line entries.
-  menu.SingleLineEntry(v(14), 30);     // m+120 .. m+124
-  menu.Single(v(14) || v(15));         // m+125
-  menu.Single(true);                   // m+126
-  menu.SingleLineEntry(v(15), 31);     // m+127 .. m+131
-  menu.Single(v(14) || v(15));         // m+132
+  menu.SingleLineEntry(v(14), 30);  // m+120 .. m+124
+  menu.Single(v(14) || v(15));      // m+125
+  menu.Single(true);                // m+126
+  menu.SingleLineEntry(v(15), 31);  // m+127 .. m+131
+  menu.Single(v(14) || v(15));      // m+132
 
   // Closing line: m+133 .. m+137.
   menu.SingleLineEntry(true, 32);

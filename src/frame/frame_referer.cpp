@@ -30,9 +30,7 @@ std::string_view ForeignReason(host::EvidenceRule rule, bool typed_allowed) {
 
 }  // namespace
 
-bool Frame::PostFromAnotherSite() {
-  return !ForeignReason(host::EvidenceRule::kOptional, false).empty();
-}
+bool Frame::PostFromAnotherSite() { return !ForeignReason(host::EvidenceRule::kOptional, false).empty(); }
 
 bool Frame::RequestFromThisSite() {
   return ForeignReason(host::EvidenceRule::kRequired, ServerVariable("REQUEST_METHOD").ToText() != "POST").empty();

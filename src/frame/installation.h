@@ -25,8 +25,7 @@ struct Installation {
   platform::mail::MailSettings mail;
 
   // The values of `settings`, which were read from `file`.
-  static Installation FromSettings(const platform::InstallationSettings& settings,
-                                   const std::filesystem::path& file);
+  static Installation FromSettings(const platform::InstallationSettings& settings, const std::filesystem::path& file);
 };
 
 // Replaces the installation values (`serve` at start; tests).

@@ -22,7 +22,7 @@ inline constexpr int kReports = 10;
 inline constexpr int kDropDownBoxes = 11;
 inline constexpr int kSettings = 12;
 inline constexpr int kCalendarSettings = 13;
-inline constexpr int kHelp = 14;              // a menu entry only: no page guards it
+inline constexpr int kHelp = 14;               // a menu entry only: no page guards it
 inline constexpr int kLanguageSelection = 15;  // a menu entry only: no page guards it
 inline constexpr int kCalendar = 16;
 

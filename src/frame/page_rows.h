@@ -29,9 +29,9 @@ struct PageRow {
   // `guard_letters`. menu_items::kNoGuard (0): no rights condition, the guard's block is skipped.
   int guard_item = 0;
   std::string_view guard_letters = "V";
-  bool month_names = false;         // TextLoad loads the month names of Calendar
-  bool weekday_names = false;       // TextLoad loads the weekday names of Calendar
-  int blocks = 0;                   // the template's block count, checked at start-up
+  bool month_names = false;    // TextLoad loads the month names of Calendar
+  bool weekday_names = false;  // TextLoad loads the weekday names of Calendar
+  int blocks = 0;              // the template's block count, checked at start-up
   // TextLoad decodes the entity markers of the page's own texts as "&amp;" so that the page
   // shows them as written (the text editor); other pages get the entities themselves.
   bool texts_as_source = false;
@@ -46,10 +46,10 @@ struct PageRow {
 };
 
 struct PageEntry {
-  std::string_view prog_id;                 // "Pelko.cview_denied"
-  std::unique_ptr<Page> (*create)();        // a new page object
-  std::string_view exec_method;             // "Execcview_denied"
-  void (*exec)(Page& page);                 // runs the execute method on a page from create()
+  std::string_view prog_id;           // "Pelko.cview_denied"
+  std::unique_ptr<Page> (*create)();  // a new page object
+  std::string_view exec_method;       // "Execcview_denied"
+  void (*exec)(Page& page);           // runs the execute method on a page from create()
   PageRow row;
 
   // The page's name, "view_denied" (the ProgID after "Pelko.c").
@@ -68,10 +68,10 @@ void RunExec(Page& page) {
 
 // One table row for page class c<name>: PELKO_PAGE(view_denied, {.blocks = 200}). The row may
 // also be given as the bare cross-site mark (PELKO_PAGE(probe, true)), as test tables do.
-#define PELKO_PAGE(name, ...)                                                                  \
-  ::pelko::PageEntry {                                                                         \
-    "Pelko.c" #name, &::pelko::NewPage<c##name>, "Execc" #name,                                \
-        &::pelko::RunExec<c##name, &c##name::Execc##name>, __VA_ARGS__                         \
+#define PELKO_PAGE(name, ...)                                                                                      \
+  ::pelko::PageEntry {                                                                                             \
+    "Pelko.c" #name, &::pelko::NewPage<c##name>, "Execc" #name, &::pelko::RunExec<c##name, &c##name::Execc##name>, \
+        __VA_ARGS__                                                                                                \
   }
 
 // The row of the page the thread is running (a row of defaults outside a registered page).

@@ -34,9 +34,7 @@ std::string EscapedScript(std::string_view text) { return vb::ScriptStringEscape
 
 void PageWriter::Text(std::string_view text) const { vb::AppendHTMLEncoded(response_.Get().Output(), text); }
 
-void PageWriter::Script(std::string_view text) const {
-  vb::AppendScriptStringEscaped(response_.Get().Output(), text);
-}
+void PageWriter::Script(std::string_view text) const { vb::AppendScriptStringEscaped(response_.Get().Output(), text); }
 
 void PageWriter::Url(std::string_view text) const { vb::AppendURLEncoded(response_.Get().Output(), text); }
 

@@ -98,8 +98,8 @@ OpenLogs& KeptLogs() {
 void AppendToSessionLog(const std::filesystem::path& file, std::string_view entry, std::uintmax_t limit_bytes) {
   const std::shared_ptr<const OpenLog> log = KeptLogs().For(file, limit_bytes);
   if (const int error = log->Write(entry); error != 0) {
-    throw vb::RuntimeError(kErrFileWrite, "The session log " + file.string() + " cannot be written: " +
-                                              std::strerror(error));
+    throw vb::RuntimeError(kErrFileWrite,
+                           "The session log " + file.string() + " cannot be written: " + std::strerror(error));
   }
 }
 

@@ -109,9 +109,9 @@ std::string DropDownColour(db::Connection& connection, std::string_view column, 
   }
   const std::string name(column);
   // The column name comes from the fixed list above; the value is bound.
-  db::Recordset rows = connection.Execute("SELECT " + name + " AS \"column\" FROM DropDownValues WHERE instr(" +
-                                              name + ", ?) > 0",
-                                          std::string(kMarkGreater) + value.ToText() + std::string(kMarkLess));
+  db::Recordset rows =
+      connection.Execute("SELECT " + name + " AS \"column\" FROM DropDownValues WHERE instr(" + name + ", ?) > 0",
+                         std::string(kMarkGreater) + value.ToText() + std::string(kMarkLess));
   if (rows.Eof()) return std::string(fallback);
   return DropDownColourOfMarkup(rows.Field(0).ToText(), fallback);
 }

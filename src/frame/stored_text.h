@@ -69,8 +69,8 @@ struct DetailTable {
 // a non-empty `column` shows the value in its drop-down colour. The label is a page text (markup,
 // written as stored); the value is plain data, looked up as given and written HTML-escaped.
 // An entry outside 0..99 adds nothing.
-void AddDetailRow(DetailTable& table, db::Connection& connection, std::string_view label,
-                  std::string_view value, std::string_view column);
+void AddDetailRow(DetailTable& table, db::Connection& connection, std::string_view label, std::string_view value,
+                  std::string_view column);
 // The same with the value's colour already known ("" for none): for pages that read the value
 // lists once.
 void AddDetailRowColoured(DetailTable& table, std::string_view label, std::string_view value, std::string_view colour);

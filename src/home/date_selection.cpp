@@ -65,8 +65,7 @@ void cdate_selection::Opening() {
   frame_.LanguagePick();
   frame_.TextLoad();
   frame_.Blocks.Next(11);
-  frame_.ExitRedirectWhen(Frame::SessionValue(session_names::kUserId).ToText() == kPublicAccount,
-                          "view_denied.asp");
+  frame_.ExitRedirectWhen(Frame::SessionValue(session_names::kUserId).ToText() == kPublicAccount, "view_denied.asp");
 }
 
 void cdate_selection::ReadLook() {
@@ -97,10 +96,9 @@ void cdate_selection::Heading() {
   const vb::Variant requested = Frame::RequestValue("date");
   if (!requested.IsNull() && !requested.IsEmpty() && vb::IsDate(requested)) day_ = vb::DateOnly(vb::CDate(requested));
 
-  const vb::Variant* opening[] = {&look_.Background_Color,         &look_.Font_Color,   &look_.Border_Color,
-                                  &look_.Border_Size,              &look_.Weekday_Background_Color,
-                                  &look_.Weekday_Font,             &look_.Weekday_Font_Size,
-                                  &look_.Weekday_Font_Color};
+  const vb::Variant* opening[] = {
+      &look_.Background_Color,         &look_.Font_Color,   &look_.Border_Color,      &look_.Border_Size,
+      &look_.Weekday_Background_Color, &look_.Weekday_Font, &look_.Weekday_Font_Size, &look_.Weekday_Font_Color};
   for (const vb::Variant* value : opening) {
     frame_.Blocks.Next();
     frame_.Out.Markup(*value);
@@ -145,7 +143,8 @@ void cdate_selection::DayList() {
 
 void cdate_selection::Entry(const db::Recordset& row) {
   empty_day_ = false;
-  const std::optional<std::string> time = TimeOnDay(vb::CDate(row.Field("Date_Start")), vb::CDate(row.Field("Date_End")), *day_);
+  const std::optional<std::string> time =
+      TimeOnDay(vb::CDate(row.Field("Date_Start")), vb::CDate(row.Field("Date_End")), *day_);
   EntryBlock(28);
   const Cells cells = LookUps(row);
   EntryBlock(29);
@@ -160,7 +159,8 @@ void cdate_selection::Entry(const db::Recordset& row) {
     });
   }
   if (cells.item_id) {
-    Section(38, 2, false, [&] { Link("item_edit.asp", *cells.item_id, row.Field("Sign"), vb::Variant(cells.item_colour)); });
+    Section(38, 2, false,
+            [&] { Link("item_edit.asp", *cells.item_id, row.Field("Sign"), vb::Variant(cells.item_colour)); });
   }
   if (cells.event_id) {
     Section(46, 3, true, [&] { Link("event_edit.asp", *cells.event_id, row.Field("Event"), cells.event_colour); });
@@ -190,8 +190,9 @@ cdate_selection::Cells cdate_selection::LookUps(const db::Recordset& row) {
   db::Connection& connection = frame_.Connection();
   Cells cells;
   if (IsTrue(frame_.Setting("Restrict_Reservation"))) {
-    db::Recordset users = LookUp(connection, "SELECT ID FROM Users WHERE " + std::string(kDisplayName) + " = ?",
-                                 row.Field("Reservation_Name"), frame_.OwnerRule(menu_items::kUsers, "S", "Login_Id", kDisplayName));
+    db::Recordset users =
+        LookUp(connection, "SELECT ID FROM Users WHERE " + std::string(kDisplayName) + " = ?",
+               row.Field("Reservation_Name"), frame_.OwnerRule(menu_items::kUsers, "S", "Login_Id", kDisplayName));
     if (!users.Eof()) {
       cells.person = true;
       cells.person_id = users.Field("ID").ToText();

@@ -37,9 +37,8 @@ bool IsTrueValue(const vb::Variant& value) {
 // The settings' purge age as the days text: its trimmed digits, else "99999".
 std::string PurgeAge(const vb::Variant& stored) {
   const std::string days = TrimBlanks(stored.ToText());
-  const bool digits = !days.empty() && days.size() <= 9 && std::all_of(days.begin(), days.end(), [](char c) {
-    return c >= '0' && c <= '9';
-  });
+  const bool digits = !days.empty() && days.size() <= 9 &&
+                      std::all_of(days.begin(), days.end(), [](char c) { return c >= '0' && c <= '9'; });
   return digits ? days : std::string(kNoPurgeAge);
 }
 
@@ -84,8 +83,9 @@ void chome::UserLanguageOnce() {
   }
   vb::Variant stored;
   if (!login_id_.empty()) {
-    db::Recordset rows = frame_.Connection().Execute(
-        "SELECT UserLanguage FROM Users WHERE Login_Id = ? AND UserLanguage <> ''", login_id_);
+    db::Recordset rows =
+        frame_.Connection().Execute("SELECT UserLanguage FROM Users WHERE Login_Id = ? AND UserLanguage <> ''",
+                                    login_id_);
     if (!rows.Eof()) stored = rows.Field("UserLanguage");
     rows.Close();
   }

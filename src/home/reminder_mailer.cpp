@@ -69,12 +69,14 @@ ReminderMailer::ReminderMailer(Frame& frame, std::function<void(int)> block)
 void ReminderMailer::Run() {
   db::Connection& connection = frame_.Connection();
   const vb::DateTime today = vb::Date();
-  db::Recordset users = connection.Execute(kDueReminderSelection, vb::DateAdd("d", -kLastDueDay, today), vb::DateAdd("d", kLastDueDay + 1, today));
+  db::Recordset users = connection.Execute(kDueReminderSelection, vb::DateAdd("d", -kLastDueDay, today),
+                                           vb::DateAdd("d", kLastDueDay + 1, today));
   const vb::Variant component = frame_.Setting("MailComponent");
   for (; !users.Eof(); users.MoveNext()) {
     const vb::Variant date = users.Field("ReminderDate");
     if (!vb::IsDate(date)) continue;
-    const std::optional<int> point = DuePoint(vb::DateDiff("d", vb::Now(), vb::CDate(date)), users.Field("remindersent"));
+    const std::optional<int> point =
+        DuePoint(vb::DateDiff("d", vb::Now(), vb::CDate(date)), users.Field("remindersent"));
     if (!point || vb::Len(component.ToText()) == 0) continue;
 
     Reminder reminder;

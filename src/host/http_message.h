@@ -12,11 +12,11 @@
 namespace host {
 
 struct HttpRequest {
-  std::string method;       // "GET", "HEAD" or "POST"
-  std::string target;       // as received: path and query
-  std::string path;         // the target's path, percent-decoded
-  std::string query;        // the target's query, raw, without "?"
-  NameValueList headers;    // as received, in order
+  std::string method;     // "GET", "HEAD" or "POST"
+  std::string target;     // as received: path and query
+  std::string path;       // the target's path, percent-decoded
+  std::string query;      // the target's query, raw, without "?"
+  NameValueList headers;  // as received, in order
   std::string body;
   std::string remote_addr;
   int local_port = 0;
@@ -29,7 +29,7 @@ struct HttpRequest {
 
 struct HttpResponse {
   int status = 200;
-  NameValueList headers;    // in order; Content-Type among them when there is a body
+  NameValueList headers;  // in order; Content-Type among them when there is a body
   std::string body;
 
   // Replaces every header of that name (any letter case) by one with `value`.

@@ -21,7 +21,8 @@ RequestLog::RequestLog(RequestLogTarget target, const std::filesystem::path& fil
   if (target_ == RequestLogTarget::kOff) return;
   if (target_ == RequestLogTarget::kFile) {
     fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd_ < 0) throw std::runtime_error("the request log " + file.string() + " cannot be opened: " + std::strerror(errno));
+    if (fd_ < 0)
+      throw std::runtime_error("the request log " + file.string() + " cannot be opened: " + std::strerror(errno));
   } else {
     fd_ = STDERR_FILENO;
   }

@@ -25,10 +25,10 @@ void Response::RaiseNoBlock(int block_number) const {
   if (!template_) {
     throw vb::RuntimeError(vb::kErrObjectRequired, "WriteBlock: the response has no page template");
   }
-  throw vb::RuntimeError(vb::kErrSubscriptOutOfRange,
-                         "WriteBlock: block " + std::to_string(block_number) + " does not exist in " +
-                             template_->File().filename().string() + " (it has " +
-                             std::to_string(template_->BlockCount()) + " blocks)");
+  throw vb::RuntimeError(vb::kErrSubscriptOutOfRange, "WriteBlock: block " + std::to_string(block_number) +
+                                                          " does not exist in " +
+                                                          template_->File().filename().string() + " (it has " +
+                                                          std::to_string(template_->BlockCount()) + " blocks)");
 }
 
 void Response::Redirect(std::string_view url) {

@@ -22,8 +22,11 @@ class ScriptingContext : public std::enable_shared_from_this<ScriptingContext> {
   ScriptingContext(std::shared_ptr<host::Request> request, std::shared_ptr<host::Response> response,
                    std::shared_ptr<host::Session> session, std::shared_ptr<host::Application> application,
                    std::shared_ptr<host::Server> server)
-      : request_(std::move(request)), response_(std::move(response)), session_(std::move(session)),
-        application_(std::move(application)), server_(std::move(server)) {}
+      : request_(std::move(request)),
+        response_(std::move(response)),
+        session_(std::move(session)),
+        application_(std::move(application)),
+        server_(std::move(server)) {}
   virtual ~ScriptingContext() = default;
 
   virtual std::shared_ptr<host::Response> Response() const { return response_; }

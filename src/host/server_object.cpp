@@ -65,7 +65,7 @@ std::string Server::MapPath(std::string_view path) const {
   if (!relative.empty() && relative.front() == '/') {
     base = site_root_;
     relative.erase(0, relative.find_first_not_of('/') == std::string::npos ? relative.size()
-                                                                          : relative.find_first_not_of('/'));
+                                                                           : relative.find_first_not_of('/'));
   }
   std::filesystem::path mapped = (base / relative).lexically_normal();
   if (!IsBelow(mapped, site_root_)) {

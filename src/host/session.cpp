@@ -25,8 +25,8 @@ void Session::Set(std::string_view name, vb::Variant value) {
   } else {
     values_.Remove(name);
   }
-  throw vb::RuntimeError(kErrOutOfMemory, "Out of memory: the session's values would pass " +
-                                              std::to_string(max_bytes_) + " bytes");
+  throw vb::RuntimeError(kErrOutOfMemory,
+                         "Out of memory: the session's values would pass " + std::to_string(max_bytes_) + " bytes");
 }
 
 }  // namespace host

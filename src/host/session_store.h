@@ -33,9 +33,9 @@ namespace host {
 std::string NewSessionToken();
 
 struct SessionLimits {
-  int timeout_minutes = 20;             // a new session's Timeout
-  std::size_t max_anonymous = 10000;    // anonymous sessions kept at most
-  std::size_t max_bytes = 64 * 1024;    // values of one session at most (Session::Set refuses more)
+  int timeout_minutes = 20;           // a new session's Timeout
+  std::size_t max_anonymous = 10000;  // anonymous sessions kept at most
+  std::size_t max_bytes = 64 * 1024;  // values of one session at most (Session::Set refuses more)
   // How long a session bounded in lifetime (a member's, signed in) lives from its sign-in, however
   // often it is used; zero: no bound.
   std::chrono::milliseconds absolute_lifetime{0};
@@ -46,12 +46,12 @@ struct SessionEntry {
   std::mutex request_mutex;  // held for the whole of each request of the session
   std::shared_ptr<Session> session;
   // The rest is guarded by the store's mutex.
-  std::string token;         // empty until stored
+  std::string token;  // empty until stored
   Clock::time_point expires;
   int timeout_minutes = 20;  // the session's Timeout as of its last request
   bool signed_in = false;
   bool removed = false;
-  std::optional<Clock::time_point> lifetime_ends;  // set while the session is bounded in lifetime
+  std::optional<Clock::time_point> lifetime_ends;      // set while the session is bounded in lifetime
   std::list<SessionEntry*>::iterator anonymous_place;  // its place among the anonymous ones
 };
 
@@ -98,9 +98,9 @@ class SessionStore {
   const SessionLimits limits_;
   std::mutex mutex_;
   std::unordered_map<std::string, std::shared_ptr<SessionEntry>> sessions_;
-  std::set<ExpiryKey> expiry_;              // every stored entry, by the time it ends
-  std::list<SessionEntry*> anonymous_;      // stored anonymous entries, used longest ago first
-  std::atomic<long> next_id_ = 0;  // taken without the lock: every request of a new visitor takes one
+  std::set<ExpiryKey> expiry_;          // every stored entry, by the time it ends
+  std::list<SessionEntry*> anonymous_;  // stored anonymous entries, used longest ago first
+  std::atomic<long> next_id_ = 0;       // taken without the lock: every request of a new visitor takes one
 };
 
 }  // namespace host

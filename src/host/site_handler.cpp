@@ -74,10 +74,10 @@ SiteHandler::SiteHandler(const HostOptions& options, const PageFactory& pages)
       pages_(pages),
       site_root_(fs::absolute(options.site_dir).lexically_normal()),
       cookie_name_(options.https ? "__Host-PelkoSession" : "PelkoSession"),
-      sessions_(*application_, SessionLimits{options.session_timeout_minutes,
-                                             static_cast<std::size_t>(options.max_anonymous_sessions),
-                                             static_cast<std::size_t>(options.max_session_bytes),
-                                             std::chrono::minutes(options.session_absolute_minutes)}),
+      sessions_(*application_,
+                SessionLimits{options.session_timeout_minutes, static_cast<std::size_t>(options.max_anonymous_sessions),
+                              static_cast<std::size_t>(options.max_session_bytes),
+                              std::chrono::minutes(options.session_absolute_minutes)}),
       templates_(site_root_),
       not_found_(site_root_),
       root_folder_(site_root_.has_relative_path() && !site_root_.has_filename() ? site_root_.parent_path()
@@ -98,6 +98,14 @@ HttpResponse SiteHandler::Handle(const HttpRequest& request) {
       if (auto kept = templates_.Current(exact)) return ServePage(request, exact, std::move(kept));
       if (auto file = FindTemplate(site_root_, names->front())) return ServePage(request, *file, templates_.Get(*file));
       return NotFound(request);
+    }
+    if (names && names->size() >= 2) {
+      for (const HostOptions::FolderPage& folder_page : options_.folder_pages) {
+        if (!NamesEqual(names->front(), folder_page.folder)) continue;
+        fs::path file = site_root_;
+        for (const std::string& name : *names) file /= name;
+        return ServePage(request, file, templates_.Get(site_root_ / folder_page.template_file));
+      }
     }
     if (auto file = names ? ResolveStaticFile(site_root_, *names, options_.static_folders) : std::nullopt) {
       return ServeStatic(request, *file);
@@ -178,8 +186,8 @@ std::string SiteHandler::LoginOf(const Session& session) const {
 
 void SiteHandler::LogRefusal(const Session* session, const fs::path& file, std::string_view reason) const {
   const std::string login = session ? LoginOf(*session) : std::string();
-  platform::LogEvent("refused " + file.filename().string() + " for \"" + login.substr(0, 200) + "\": " +
-                     std::string(reason));
+  platform::LogEvent("refused " + file.filename().string() + " for \"" + login.substr(0, 200) +
+                     "\": " + std::string(reason));
 }
 
 std::shared_ptr<Server> SiteHandler::ServerFor(const fs::path& file) const {
@@ -229,8 +237,7 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
 
   auto response = std::make_shared<Response>(page_template);
   auto context = std::make_shared<ScriptingContext>(std::make_shared<Request>(MakeRequestData(request, file)), response,
-                                                    entry->session, application_,
-                                                    ServerFor(file));
+                                                    entry->session, application_, ServerFor(file));
   std::string failure;
   try {
     ExecutePage(*page, page_template->ExecMethod(), *context);
@@ -249,7 +256,8 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
   if (session.Abandoned()) {
     if (!is_new) sessions_.Remove(entry);
   } else if (is_new) {
-    if (!session.Values().IsEmpty() || session.IdWasRead()) new_token = sessions_.Insert(entry, signed_in_after, bounded);
+    if (!session.Values().IsEmpty() || session.IdWasRead())
+      new_token = sessions_.Insert(entry, signed_in_after, bounded);
   } else {
     sessions_.Touch(*entry, signed_in_after, bounded);
     if (session.RenewRequested()) new_token = sessions_.Renew(entry);

@@ -55,7 +55,7 @@ class SiteHandler {
   SessionStore sessions_;
   TemplateCache templates_;
   NotFoundPage not_found_;
-  const std::filesystem::path root_folder_;     // site_root_ without a trailing separator
+  const std::filesystem::path root_folder_;    // site_root_ without a trailing separator
   const std::shared_ptr<Server> root_server_;  // shared by the requests: it only maps paths
 };
 

@@ -126,8 +126,9 @@ struct Parser {
     if (digits > 0) {
       std::string written(comment.substr(0, digits));
       if (written.size() > 6 || std::stoi(written) != static_cast<int>(blocks.size())) {
-        Fail(file, line, "block number " + written + " marked here, but the block that starts here is block " +
-                             std::to_string(blocks.size()));
+        Fail(file, line,
+             "block number " + written + " marked here, but the block that starts here is block " +
+                 std::to_string(blocks.size()));
       }
     }
     StartBlock(Trim(comment.substr(digits)));
@@ -282,7 +283,8 @@ std::shared_ptr<const Template> TemplateCache::Get(const fs::path& file) {
   {
     std::lock_guard lock(mutex_);
     loaded.watched = true;
-    for (const auto& [source, written] : loaded.parsed->Sources()) loaded.watched = watch_.Watch(source) && loaded.watched;
+    for (const auto& [source, written] : loaded.parsed->Sources())
+      loaded.watched = watch_.Watch(source) && loaded.watched;
     changes = watch_.Changes();
   }
   if (loaded.watched && Unchanged(*loaded.parsed)) loaded.checked_at = changes;

@@ -72,7 +72,9 @@ class Template {
   int FindBlock(std::string_view name, int from = 0) const;
   const std::filesystem::path& File() const { return file_; }
   // The files read to build it (the template first, then its includes), with their times.
-  const std::vector<std::pair<std::filesystem::path, std::filesystem::file_time_type>>& Sources() const { return sources_; }
+  const std::vector<std::pair<std::filesystem::path, std::filesystem::file_time_type>>& Sources() const {
+    return sources_;
+  }
   const OutputSizeHint& OutputSize() const { return output_size_; }
 
  private:

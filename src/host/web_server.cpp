@@ -43,9 +43,9 @@ namespace http = beast::http;
 using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kLingerTime = std::chrono::seconds(2);       // reading on after a closing answer
+constexpr auto kLingerTime = std::chrono::seconds(2);  // reading on after a closing answer
 constexpr auto kSweepEvery = std::chrono::milliseconds(250);
-constexpr std::size_t kSweepBatch = 256;                    // sessions dropped per lock hold
+constexpr std::size_t kSweepBatch = 256;  // sessions dropped per lock hold
 constexpr int kSweepBatchesPerTick = 4;
 constexpr std::size_t kBodyWindow = 64 * 1024;
 
@@ -72,9 +72,9 @@ int IoThreadCount(int configured) {
 }
 
 bool IsGone(const beast::error_code& error) {
-  return error == http::error::end_of_stream || error == asio::error::eof ||
-         error == asio::error::connection_reset || error == asio::error::operation_aborted ||
-         error == asio::error::broken_pipe || error == http::error::partial_message;
+  return error == http::error::end_of_stream || error == asio::error::eof || error == asio::error::connection_reset ||
+         error == asio::error::operation_aborted || error == asio::error::broken_pipe ||
+         error == http::error::partial_message;
 }
 
 }  // namespace
@@ -94,8 +94,9 @@ struct WebServer::Impl {
   Impl(HostOptions host_options, const PageFactory& pages)
       : options(std::move(host_options)),
         site(options, pages),
-        log(!options.log_requests ? RequestLogTarget::kOff
-                                  : options.log_file.empty() ? RequestLogTarget::kStderr : RequestLogTarget::kFile,
+        log(!options.log_requests      ? RequestLogTarget::kOff
+            : options.log_file.empty() ? RequestLogTarget::kStderr
+                                       : RequestLogTarget::kFile,
             options.log_file),
         workers(WorkerThreadCount(options.worker_threads), RunLimit(options.page_run_limit)) {}
 
@@ -203,9 +204,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
     buffer_.consume(parser_->put(buffer_.data(), error));
     if (error != http::error::need_more) return OnHeader(error);
     SetDeadline(std::chrono::seconds(options_.header_timeout_seconds));
-    http::async_read_header(socket_, buffer_, *parser_, [self = shared_from_this()](beast::error_code error, std::size_t) {
-      self->OnHeader(error);
-    });
+    http::async_read_header(socket_, buffer_, *parser_,
+                            [self = shared_from_this()](beast::error_code error, std::size_t) {
+                              self->OnHeader(error);
+                            });
   }
 
   void OnHeader(const beast::error_code& error) {
@@ -263,12 +265,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
                          std::chrono::milliseconds((body_read_ + kBodyWindow) * 1000 /
                                                    static_cast<std::size_t>(options_.min_body_bytes_per_second));
     SetDeadline(body_started_ + allowed);
-    http::async_read_some(socket_, buffer_, *parser_, [self = shared_from_this()](beast::error_code error, std::size_t n) {
-      if (error) return self->RefuseRequest(error);
-      self->body_read_ += n;
-      if (self->parser_->is_done()) return self->Dispatch();
-      self->ReadBody();
-    });
+    http::async_read_some(socket_, buffer_, *parser_,
+                          [self = shared_from_this()](beast::error_code error, std::size_t n) {
+                            if (error) return self->RefuseRequest(error);
+                            self->body_read_ += n;
+                            if (self->parser_->is_done()) return self->Dispatch();
+                            self->ReadBody();
+                          });
   }
 
   // A request that could not be read whole: its status, or a plain close when the client left.
@@ -323,8 +326,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
       reply_.body() = std::move(response.body);
       reply_.prepare_payload();
     }
-    write_time_ = std::chrono::seconds(options_.write_timeout_seconds) +
-                  std::chrono::milliseconds(length * 1000 / static_cast<std::size_t>(options_.min_body_bytes_per_second));
+    write_time_ =
+        std::chrono::seconds(options_.write_timeout_seconds) +
+        std::chrono::milliseconds(length * 1000 / static_cast<std::size_t>(options_.min_body_bytes_per_second));
     serializer_.emplace(reply_);
     WriteNow(keep_alive);
   }
@@ -338,10 +342,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
     asio::post(socket_.get_executor(), [self = shared_from_this(), keep_alive, would_wait] {
       if (!would_wait) return self->Close();
       self->SetDeadline(self->write_time_);
-      http::async_write(self->socket_, *self->serializer_, [self, keep_alive](beast::error_code write_error, std::size_t) {
-        if (write_error) return self->Close();
-        self->ContinueAfterAnswer(keep_alive);
-      });
+      http::async_write(self->socket_, *self->serializer_,
+                        [self, keep_alive](beast::error_code write_error, std::size_t) {
+                          if (write_error) return self->Close();
+                          self->ContinueAfterAnswer(keep_alive);
+                        });
     });
   }
 
@@ -402,7 +407,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::optional<http::request_parser<http::string_body>> parser_;
   http::response<http::string_body> reply_;
   std::optional<http::response_serializer<http::string_body>> serializer_;
-  Clock::duration write_time_{};  // the time the client has to take the rest of an answer
+  Clock::duration write_time_{};         // the time the client has to take the rest of an answer
   std::recursive_mutex deadline_mutex_;  // SetDeadline takes it, also within ContinueAfterAnswer
   Clock::time_point deadline_at_ = Clock::time_point::max();
   bool timer_waiting_ = false;

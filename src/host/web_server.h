@@ -30,41 +30,48 @@ inline constexpr const char* kDefaultContentSecurityPolicy =
     "img-src 'self' data:; object-src 'none'; base-uri 'none'; frame-ancestors 'self'";
 
 struct HostOptions {
-  std::filesystem::path site_dir;   // the page folder
+  std::filesystem::path site_dir;  // the page folder
   std::string address = "127.0.0.1";
-  int port = 0;                     // 0: any free port
-  int io_threads = 0;               // threads that read and write connections (0: 1 to 4 by processors)
-  int worker_threads = 0;           // threads that run pages (0: twice the processors, at least 16)
-  int page_run_limit = 0;           // pages that run at once (0: the processors + 1); see worker_pool.h
+  int port = 0;            // 0: any free port
+  int io_threads = 0;      // threads that read and write connections (0: 1 to 4 by processors)
+  int worker_threads = 0;  // threads that run pages (0: twice the processors, at least 16)
+  int page_run_limit = 0;  // pages that run at once (0: the processors + 1); see worker_pool.h
   // Limits of a request and a connection.
-  int max_line_bytes = 8 * 1024;        // the request line and each header line
+  int max_line_bytes = 8 * 1024;  // the request line and each header line
   int max_header_count = 100;
-  int max_header_bytes = 32 * 1024;     // the whole header
+  int max_header_bytes = 32 * 1024;  // the whole header
   long long max_body_bytes = 10 * 1024 * 1024;
   // Pages whose forms are small (the sign-in form) and the bound of their bodies.
   std::vector<std::string> small_form_pages = {"login.asp"};
   long long small_form_max_body_bytes = 4 * 1024;
-  int header_timeout_seconds = 10;      // a request's header must arrive within this
+  int header_timeout_seconds = 10;             // a request's header must arrive within this
   long long min_body_bytes_per_second = 4096;  // a body arriving slower ends the connection (408)
-  int write_timeout_seconds = 10;       // a reply not taken within this ends the connection
-  int keep_alive_seconds = 5;           // idle time after which a keep-alive connection is closed
-  int keep_alive_max_count = 1000;      // requests per connection
-  int max_connections = 10000;          // open connections; more are answered 503 and closed
+  int write_timeout_seconds = 10;              // a reply not taken within this ends the connection
+  int keep_alive_seconds = 5;                  // idle time after which a keep-alive connection is closed
+  int keep_alive_max_count = 1000;             // requests per connection
+  int max_connections = 10000;                 // open connections; more are answered 503 and closed
   // Sessions.
   int session_timeout_minutes = 20;
-  int session_absolute_minutes = 720;   // a signed-in session's lifetime from its sign-in (0: none)
+  int session_absolute_minutes = 720;            // a signed-in session's lifetime from its sign-in (0: none)
   std::string public_login_id = "FreeCalendar";  // the public account: kept by the idle time-out only
-  int max_anonymous_sessions = 10000;   // the anonymous sessions used longest ago go first
+  int max_anonymous_sessions = 10000;            // the anonymous sessions used longest ago go first
   long long max_session_bytes = 64 * 1024;
   std::string signed_in_value = "isLoggedIn";  // the session value that is true when signed in
   // The session values that name the login in a refusal's log line: the first that is not empty.
   std::vector<std::string> login_id_values = {"Admin_ID", "User_ID"};
-  bool https = false;               // the cookie is named __Host-PelkoSession and gets Secure
+  bool https = false;  // the cookie is named __Host-PelkoSession and gets Secure
   std::string content_security_policy = kDefaultContentSecurityPolicy;
   // First path segments whose files are served as they stand.
   std::vector<std::string> static_folders = {"images", "css", "scripts"};
+  // First path segments whose every address runs one page: the template file (in the page
+  // folder) whose page object serves them; the page sees the file's path as path_translated.
+  struct FolderPage {
+    std::string folder;
+    std::string template_file;
+  };
+  std::vector<FolderPage> folder_pages;
   bool log_requests = true;
-  std::filesystem::path log_file;   // the request log; empty: standard error
+  std::filesystem::path log_file;  // the request log; empty: standard error
 };
 
 // The listening port is held by another socket (a pelko or any other program).

@@ -83,8 +83,8 @@ class WorkerPool {
   const int limit_;
   TurnGiver turn_giver_{*this};
   mutable std::mutex mutex_;
-  int running_ = 0;  // jobs holding a turn: running, and not in an IdleWait
-  std::vector<IdleWorker*> idle_;  // the workers waiting, the one idle last at the back
+  int running_ = 0;                         // jobs holding a turn: running, and not in an IdleWait
+  std::vector<IdleWorker*> idle_;           // the workers waiting, the one idle last at the back
   std::deque<std::function<void()>> jobs_;  // jobs waiting for a worker or a turn, in arrival order
   bool stopping_ = false;
   std::vector<std::thread> threads_;

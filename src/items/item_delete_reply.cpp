@@ -5,6 +5,7 @@
 #include "frame/stored_text.h"
 #include "items/item_store.h"
 #include "platform/db/connection.h"
+#include "reservations/queue_promotion.h"
 
 namespace pelko {
 namespace {
@@ -15,7 +16,8 @@ constexpr std::string_view kNotFound = "record_not_found.asp?what=aircraft";
 long long ItemId(db::Connection& connection, const vb::Variant& id) {
   const std::string text = TrimBlanks(id.ToText());
   if (text.empty() || !vb::IsNumeric(vb::Variant(text))) return 0;
-  db::Recordset row = connection.Execute("SELECT ID FROM Aircrafts WHERE ID = ?", vb::Variant(vb::CDbl(vb::Variant(text))));
+  db::Recordset row =
+      connection.Execute("SELECT ID FROM Aircrafts WHERE ID = ?", vb::Variant(vb::CDbl(vb::Variant(text))));
   return row.Eof() ? 0 : static_cast<long long>(vb::CDbl(row.Field(0)));
 }
 
@@ -45,7 +47,13 @@ void citem_delete_reply::DeleteGuard() {
   frame_.ExitRedirectWhen(!may, "view_denied.asp");
 }
 
-void citem_delete_reply::DeleteItem() { items::DeleteItem(frame_.Connection(), id_, items::ReferentialIntegrity(frame_)); }
+// The item and, with referential integrity, its future reservations; the promotion mails of the
+// reservations that waited behind them go after the deletion's commit.
+void citem_delete_reply::DeleteItem() {
+  const std::vector<long long> promoted =
+      items::DeleteItem(frame_.Connection(), id_, items::ReferentialIntegrity(frame_), frame_.Actor().display_name);
+  reservations::MailPromoted(frame_, promoted, {.type_of_change = std::string(mail::kDeleted)});
+}
 
 // Page texts 1 to 3 with the way back to the same page of the list.
 void citem_delete_reply::ResultBox() {

@@ -49,7 +49,8 @@ void citem_edit::FindItem() {
   id_ = TrimBlanks(Frame::RequestValue("ID").ToText());
   const bool numeric = !id_.empty() && vb::IsNumeric(vb::Variant(id_));
   if (numeric) {
-    item_ = frame_.Connection().Execute("SELECT * FROM Aircrafts WHERE ID = ?", vb::Variant(vb::CDbl(vb::Variant(id_))));
+    item_ =
+        frame_.Connection().Execute("SELECT * FROM Aircrafts WHERE ID = ?", vb::Variant(vb::CDbl(vb::Variant(id_))));
   }
   frame_.ExitRedirectWhen(!numeric || item_.Eof(), kNotFound);
 }

@@ -7,6 +7,7 @@
 #include "items/item_input.h"
 #include "items/item_store.h"
 #include "platform/db/connection.h"
+#include "reservations/queue_promotion.h"
 
 namespace pelko {
 namespace {
@@ -24,8 +25,10 @@ void citem_edit_reply::Execcitem_edit_reply() {
   StoreItem();
   frame_.Blocks.Next();
   notifier_.UpdatePoint(mail::kAboutItems, [&] {
-    return items::ChangeLines(kept_, items::ReadStoredRow(frame_.Connection(), "Aircrafts", items::kStoredColumns, id_));
+    return items::ChangeLines(kept_,
+                              items::ReadStoredRow(frame_.Connection(), "Aircrafts", items::kStoredColumns, id_));
   });
+  reservations::MailPromoted(frame_, promoted_, {.type_of_change = std::string(mail::kChanged)});
   frame_.HeadAndMenu();
   ResultBox();
   frame_.Closing();
@@ -63,8 +66,8 @@ void citem_edit_reply::CheckInput() {
 }
 
 void citem_edit_reply::StoreItem() {
-  items::UpdateItem(frame_.Connection(), id_, items::PostedItem::FromRequest(), kept_.front(),
-                    items::ReferentialIntegrity(frame_));
+  promoted_ = items::UpdateItem(frame_.Connection(), id_, items::PostedItem::FromRequest(), kept_.front(),
+                                items::ReferentialIntegrity(frame_), frame_.Actor().display_name);
 }
 
 // Page texts 1 to 3 with the item's ID in the skin's font.

@@ -32,6 +32,7 @@ class citem_edit_reply : public Page {
   std::string id_text_;
   vb::Variant login_id_;
   std::vector<vb::Variant> kept_;
+  std::vector<long long> promoted_;  // the reservations the sign change promoted
   Frame frame_;
   mail::Notifier notifier_{frame_};
 };

@@ -22,9 +22,7 @@ const ItemFormField* FormFieldOf(std::string_view column) {
   return nullptr;
 }
 
-std::string_view PostedNameOf(std::string_view column) {
-  return SameName(column, "Disabled") ? kGroupsPosted : column;
-}
+std::string_view PostedNameOf(std::string_view column) { return SameName(column, "Disabled") ? kGroupsPosted : column; }
 
 int LabelRowOf(std::string_view column) {
   if (SameName(column, "Disabled")) return kGroupRow;

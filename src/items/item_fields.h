@@ -37,16 +37,16 @@ inline constexpr std::array<ItemFormField, 15> kFormFields = {{
     {17, "Misc_5", "Misc_5"},
 }};
 
-inline constexpr int kGroupRow = 12;     // the user groups the item is not offered to
-inline constexpr int kNotesRow = 18;     // the notes
+inline constexpr int kGroupRow = 12;  // the user groups the item is not offered to
+inline constexpr int kNotesRow = 18;  // the notes
 inline constexpr std::string_view kGroupsPosted = "Disable_Item";
 // Posted beside the group list so that a post with no group chosen still says the list was shown.
 inline constexpr std::string_view kGroupsShownPosted = "Disable_Item_Shown";
 
 // The 17 stored item columns in store order; also the order of the change list.
 inline constexpr std::array<std::string_view, 17> kStoredColumns = {
-    "Sign",   "Immatriculation", "Type",   "Seats",  "Class",  "Oxygen", "GPS",    "Engine", "Insurance",
-    "In_Duty", "Disabled",       "Misc_1", "Misc_2", "Misc_3", "Misc_4", "Misc_5", "Notes",
+    "Sign",    "Immatriculation", "Type",   "Seats",  "Class",  "Oxygen", "GPS",    "Engine", "Insurance",
+    "In_Duty", "Disabled",        "Misc_1", "Misc_2", "Misc_3", "Misc_4", "Misc_5", "Notes",
 };
 
 // The widest text a text column of Aircrafts takes (Notes is a memo and takes any length).

@@ -186,8 +186,8 @@ std::array<std::string, kFieldTypeSlots> ItemFieldTypes(Frame& frame, std::strin
   }
   const std::string column(page_column);
   std::array<std::string, kFieldTypeSlots> types;
-  db::Recordset rows = frame.Connection().Execute("Select mark, " + column + " as FieldType from Pages where len(trim(" +
-                                                  column + ")) = 1");
+  db::Recordset rows = frame.Connection().Execute("Select mark, " + column +
+                                                  " as FieldType from Pages where len(trim(" + column + ")) = 1");
   for (; !rows.Eof(); rows.MoveNext()) {
     const long n = vb::CLng(vb::Variant(TrimBlanks(rows.Field("mark").ToText())));
     if (n < 0 || n >= kFieldTypeSlots) throw vb::RuntimeError(vb::kErrSubscriptOutOfRange, "Subscript out of range");

@@ -39,8 +39,9 @@ std::vector<std::string> LimitColumns(db::Connection& connection) {
 }
 
 bool SignTaken(db::Connection& connection, const std::string& sign, std::optional<long long> item_id) {
-  db::Recordset rows = item_id ? connection.Execute("SELECT ID FROM Aircrafts WHERE Sign = ? AND ID <> ?", sign, *item_id)
-                               : connection.Execute("SELECT ID FROM Aircrafts WHERE Sign = ?", sign);
+  db::Recordset rows = item_id
+                           ? connection.Execute("SELECT ID FROM Aircrafts WHERE Sign = ? AND ID <> ?", sign, *item_id)
+                           : connection.Execute("SELECT ID FROM Aircrafts WHERE Sign = ?", sign);
   return !rows.Eof();
 }
 
@@ -124,7 +125,8 @@ std::optional<RetryInput> TakeRetry(std::string_view form_page, std::string_view
     else if (name == "text") retry.fault.text = static_cast<int>(vb::Val(value));
     else if (name == "column") retry.fault.column = value;
     else if (name == "shown") retry.entered.groups_shown = true;
-    else if (const std::size_t i = IndexOf(name); i < kStoredColumns.size()) retry.entered.values[i] = vb::Variant(value);
+    else if (const std::size_t i = IndexOf(name); i < kStoredColumns.size())
+      retry.entered.values[i] = vb::Variant(value);
   }
   if (page != form_page || id != TrimBlanks(item_id)) return std::nullopt;
   return retry;

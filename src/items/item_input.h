@@ -27,15 +27,15 @@ namespace pelko::items {
 enum class StoreKind { Creation, Update };
 
 // Messages of the item forms for a refused input (their page texts, the same on both forms).
-inline constexpr int kSignMissingText = 24;   // the sign is empty
-inline constexpr int kSignTakenText = 25;     // another item carries the sign
-inline constexpr int kNotANumberText = 26;    // a limit column holds no number ("%field")
-inline constexpr int kTooLongText = 27;       // a text is wider than its column ("%field")
+inline constexpr int kSignMissingText = 24;  // the sign is empty
+inline constexpr int kSignTakenText = 25;    // another item carries the sign
+inline constexpr int kNotANumberText = 26;   // a limit column holds no number ("%field")
+inline constexpr int kTooLongText = 27;      // a text is wider than its column ("%field")
 
 // The posted item fields, one per stored column (kStoredColumns order).
 struct PostedItem {
   std::array<vb::Variant, kStoredColumns.size()> values;  // Empty when not posted
-  bool groups_shown = false;                               // the form showed the group list
+  bool groups_shown = false;                              // the form showed the group list
 
   // Reads the request (query string, then posted form).
   static PostedItem FromRequest();

@@ -41,8 +41,8 @@ constexpr std::array<ListColumn, 4> kColumns = {{
 }};
 constexpr std::array<std::string_view, 4> kOffered = {"Sign", "Type", "Class", "In_Duty"};
 constexpr std::array<std::string_view, 15> kAllSearched = {
-    "Sign",    "Immatriculation", "Type",   "Seats",  "Class",  "Oxygen", "GPS",  "Engine",
-    "Insurance", "In_Duty",       "Misc_1", "Misc_2", "Misc_3", "Misc_4", "Notes",
+    "Sign",      "Immatriculation", "Type",   "Seats",  "Class",  "Oxygen", "GPS",   "Engine",
+    "Insurance", "In_Duty",         "Misc_1", "Misc_2", "Misc_3", "Misc_4", "Notes",
 };
 
 // Blocks of the list's parts.
@@ -196,8 +196,8 @@ class ListWriter {
     if (frame_.RightHolds(menu_items::kItems, "D") || own) {
       pass.Next();
       Value(id);
-      for (const std::string& value : {std::string(key_.key), std::to_string(list.page), state_.search_for,
-                                       state_.search_where}) {
+      for (const std::string& value :
+           {std::string(key_.key), std::to_string(list.page), state_.search_for, state_.search_where}) {
         pass.Next();
         frame_.Out.Url(value);
       }

@@ -5,6 +5,7 @@
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/vb/dates.h"
+#include "reservations/queue_upkeep.h"
 
 namespace pelko::items {
 namespace {
@@ -31,8 +32,8 @@ void InsertItem(db::Connection& connection, const PostedItem& posted) {
   connection.ExecuteWith("INSERT INTO Aircrafts (" + columns + "Login_Id) VALUES (" + marks + "?)", values);
 }
 
-void UpdateItem(db::Connection& connection, long long id, const PostedItem& posted, const vb::Variant& kept_sign,
-                bool rename_reservations) {
+std::vector<long long> UpdateItem(db::Connection& connection, long long id, const PostedItem& posted,
+                                  const vb::Variant& kept_sign, bool rename_reservations, std::string_view actor_name) {
   std::string assignments;
   std::vector<vb::Variant> values;
   for (std::size_t i = 0; i < kStoredColumns.size(); ++i) {
@@ -45,28 +46,39 @@ void UpdateItem(db::Connection& connection, long long id, const PostedItem& post
   values.emplace_back(id);
   db::Transaction transaction = connection.BeginTransaction();
   connection.ExecuteWith("UPDATE Aircrafts SET " + assignments + "Login_Id = ?, Update_Date = ? WHERE ID = ?", values);
+  std::vector<long long> promoted;
   if (rename_reservations && posted.Posted(kSignIndex) && !kept_sign.IsNull()) {
     const std::string sign = StoredValue(StoreKind::Update, kSignIndex, posted.values[kSignIndex]);
     if (sign != kept_sign.ToText()) {
+      auto upkeep = reservations::QueueUpkeep::Before(connection, {sign, kept_sign.ToText()});
       // The current time is bound once rather than asked of the database for every row.
       connection.Execute("UPDATE Reservations SET Sign = ? WHERE Sign = ? AND Date_Start > ?", sign, kept_sign.ToText(),
                          vb::Now());
+      upkeep.FollowSignChange(connection, kept_sign.ToText(), sign);
+      promoted = upkeep.Settle(connection, actor_name);
     }
   }
   transaction.Commit();
+  return promoted;
 }
 
-void DeleteItem(db::Connection& connection, long long id, bool delete_reservations) {
+std::vector<long long> DeleteItem(db::Connection& connection, long long id, bool delete_reservations,
+                                  std::string_view actor_name) {
   db::Transaction transaction = connection.BeginTransaction();
   db::Recordset row = connection.Execute("SELECT Sign FROM Aircrafts WHERE ID = ?", id);
+  std::vector<long long> promoted;
   if (!row.Eof()) {
     const std::string sign = row.Field(0).ToText();
+    row.Close();
     connection.Execute("DELETE FROM Aircrafts WHERE ID = ?", id);
     if (delete_reservations && !sign.empty()) {
+      const auto upkeep = reservations::QueueUpkeep::Before(connection, {sign});
       connection.Execute("DELETE FROM Reservations WHERE Sign = ? AND Date_Start > ?", sign, vb::Now());
+      promoted = upkeep.Settle(connection, actor_name);
     }
   }
   transaction.Commit();
+  return promoted;
 }
 
 }  // namespace pelko::items

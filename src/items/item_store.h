@@ -5,6 +5,9 @@
 // a failure leaves both as they were. Layer: items subsystem (Pelko).
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include "items/item_input.h"
 #include "platform/value/variant.h"
 
@@ -30,12 +33,16 @@ void InsertItem(db::Connection& connection, const PostedItem& posted);
 // values), Login_Id = the trimmed Admin_ID when not empty, else the trimmed User_ID, and
 // Update_Date = now. When `rename_reservations` and the sign was posted and differs from
 // `kept_sign` (exactly; a Null kept sign never does), the reservations with the kept sign that
-// start after now take the new one. Store and rename are one transaction.
-void UpdateItem(db::Connection& connection, long long id, const PostedItem& posted, const vb::Variant& kept_sign,
-                bool rename_reservations);
+// start after now take the new one, and the queues of both signs are recomputed with the
+// reservations that waited promoted (reservations::QueueUpkeep). Store and rename are one
+// transaction. Gives the promoted ids, whose mails the caller sends.
+std::vector<long long> UpdateItem(db::Connection& connection, long long id, const PostedItem& posted,
+                                  const vb::Variant& kept_sign, bool rename_reservations, std::string_view actor_name);
 
 // Deletes the row `id` and, when `delete_reservations`, the reservations with its sign (when not
-// empty) that start after now. One transaction.
-void DeleteItem(db::Connection& connection, long long id, bool delete_reservations);
+// empty) that start after now, then recomputes that sign's queue and promotes as UpdateItem
+// does. One transaction. Gives the promoted ids.
+std::vector<long long> DeleteItem(db::Connection& connection, long long id, bool delete_reservations,
+                                  std::string_view actor_name);
 
 }  // namespace pelko::items

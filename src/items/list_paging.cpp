@@ -54,7 +54,8 @@ ListPage OpenListPage(db::Connection& connection, std::string_view table, std::s
                       const SqlCondition& where, std::string_view order_clause, long long requested,
                       long long page_size) {
   const std::string from = " FROM " + std::string(table) + " WHERE ";
-  db::Recordset ids = connection.ExecuteWith("SELECT ID" + from + where.text + std::string(order_clause), where.parameters);
+  db::Recordset ids =
+      connection.ExecuteWith("SELECT ID" + from + where.text + std::string(order_clause), where.parameters);
   ListPage list;
   list.record_count = ids.RecordCount();
   list.page_count = (list.record_count + page_size - 1) / page_size;

@@ -19,14 +19,16 @@ InformedUsers InformedUsersBcc(db::Connection& connection) {
 
   InformedUsers informed;
   if (category == "nobody") return informed;
-  db::Recordset actor_row = connection.Execute(
-      "SELECT Login_Id FROM Users WHERE Login_Id = ? AND InStr(InformOthersAbout, ?) > 0", actor, category);
+  db::Recordset actor_row =
+      connection.Execute("SELECT Login_Id FROM Users WHERE Login_Id = ? AND InStr(InformOthersAbout, ?) > 0", actor,
+                         category);
   const bool subscribed = !actor_row.Eof();
   actor_row.Close();
   if (!subscribed) return informed;
 
-  db::Recordset users = connection.Execute(
-      "SELECT Email_1, Email_2 FROM Users WHERE InStr(InformMeAbout, ?) > 0 AND Login_Id <> ?", category, actor);
+  db::Recordset users =
+      connection.Execute("SELECT Email_1, Email_2 FROM Users WHERE InStr(InformMeAbout, ?) > 0 AND Login_Id <> ?",
+                         category, actor);
   while (!users.Eof()) {
     for (const char* column : {"Email_1", "Email_2"}) {
       const std::string address = users.Field(column).ToText();

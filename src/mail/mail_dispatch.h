@@ -22,7 +22,7 @@
 namespace db {
 class Connection;
 class Recordset;
-}
+}  // namespace db
 
 namespace pelko::mail {
 
@@ -38,17 +38,17 @@ struct HostAccount {
 // One host row's finished mail.
 struct FinishedMail {
   HostAccount account;
-  std::string subject;       // expanded, untrimmed
-  BodyParts body;            // expanded body parts
-  vb::Variant to, cc, bcc;   // the recipient lists (may be Null)
+  std::string subject;      // expanded, untrimmed
+  BodyParts body;           // expanded body parts
+  vb::Variant to, cc, bcc;  // the recipient lists (may be Null)
 };
 
 // State of one MailNotifySend run.
 struct SendRun {
   bool MailSent = false;
-  std::string informed;  // the informed-users list of the latest InformedUsersBcc
+  std::string informed;                   // the informed-users list of the latest InformedUsersBcc
   platform::mail::MailSettings settings;  // the page's mail values, its deadline for mail included
-  PendingMails* held = nullptr;  // set: sends and queue writes wait there (a held mail counts as sent)
+  PendingMails* held = nullptr;           // set: sends and queue writes wait there (a held mail counts as sent)
 };
 
 // The way of delivery a MailComponent value names: trimmed, exactly "MS CDONTS"; else holding

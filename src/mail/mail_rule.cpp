@@ -17,7 +17,8 @@ bool ListHolds(std::string_view list, std::string_view trimmed_name) {
   std::size_t start = 0;
   while (true) {
     const std::size_t comma = list.find(", ", start);
-    const std::string_view piece = list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    const std::string_view piece =
+        list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
     if (TrimBlanks(piece) == trimmed_name) return true;
     if (comma == std::string_view::npos) return false;
     start = comma + 2;

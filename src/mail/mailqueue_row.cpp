@@ -32,7 +32,8 @@ std::string MergedBcc(const vb::Variant& bcc, const std::string& informed) {
   std::string merged = bcc.ToText();
   if (!informed.empty()) {
     merged += ", " + informed;
-    if (merged.starts_with(", ") && merged.ends_with(", ")) merged = platform::RegExp("^, (.*), $").Replace(merged, "$1");
+    if (merged.starts_with(", ") && merged.ends_with(", "))
+      merged = platform::RegExp("^, (.*), $").Replace(merged, "$1");
   }
   return TrimBlanks(merged);
 }
@@ -43,14 +44,15 @@ void StoreMailqueueRow(db::Connection& connection, const FinishedMail& mail, Sen
   const std::string bcc = MergedBcc(mail.bcc, run.informed);
   const std::string recipients = mail.to.ToText() + mail.cc.ToText() + bcc + run.informed;
   if (vb::Len(recipients) <= 3) return;
-  AppendMailqueueRow(connection, account, vb::Variant(TrimBlanks(mail.subject)), vb::Variant(BodyByChangeKind(mail.body)),
-                     vb::Variant(TrimBlanks(mail.to.ToText())), vb::Variant(TrimBlanks(mail.cc.ToText())),
-                     vb::Variant(bcc));
+  AppendMailqueueRow(connection, account, vb::Variant(TrimBlanks(mail.subject)),
+                     vb::Variant(BodyByChangeKind(mail.body)), vb::Variant(TrimBlanks(mail.to.ToText())),
+                     vb::Variant(TrimBlanks(mail.cc.ToText())), vb::Variant(bcc));
 }
 
 void AppendMailqueueRow(db::Connection& connection, const HostAccount& account, const vb::Variant& subject,
                         const vb::Variant& body, const vb::Variant& to, const vb::Variant& cc, const vb::Variant& bcc) {
-  const vb::Variant apply = account.ApplyIfPrimaryHostDown.IsEmpty() ? vb::Variant::Null() : account.ApplyIfPrimaryHostDown;
+  const vb::Variant apply =
+      account.ApplyIfPrimaryHostDown.IsEmpty() ? vb::Variant::Null() : account.ApplyIfPrimaryHostDown;
   connection.Execute(
       "INSERT INTO Mailqueue (SMTPHost, SMTPUsername, SMTPPassword, SMTPLoginDomain, SMTPAuthMethod, FromName, "
       "FromAdress, ReplyTo, Subject, Body, AddTo, CCTo, BccTo, ApplyIfPrimaryHostDown) "

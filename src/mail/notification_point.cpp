@@ -19,10 +19,11 @@ bool MailTriggerCheck(const MailRule& rule, const vb::Variant& mail_component, c
   return letter_set && component_set;
 }
 
-void SetHandOver(std::string_view type_of_change, std::string_view inform_others_about, std::string_view delete_record) {
-  SetSession("TypeOfChange", type_of_change);
-  if (!inform_others_about.empty()) SetSession("InformOthersAbout", inform_others_about);
-  if (!delete_record.empty()) SetSession("DeleteRecord", delete_record);
+void SetHandOver(std::string_view type_of_change, std::string_view inform_others_about,
+                 std::string_view delete_record) {
+  SetSession(session_names::kTypeOfChange, type_of_change);
+  if (!inform_others_about.empty()) SetSession(session_names::kInformOthersAbout, inform_others_about);
+  if (!delete_record.empty()) SetSession(session_names::kDeleteRecord, delete_record);
 }
 
 bool Notifier::Condition(const MailRule& rule, char letter) const {
@@ -31,16 +32,18 @@ bool Notifier::Condition(const MailRule& rule, char letter) const {
 
 void Notifier::InsertPoint(std::string_view category, Ending ending) {
   const MailRule rule = Lookup();
-  if (!category.empty()) SetSession("InformOthersAbout", kAboutNobody);
+  if (!category.empty()) SetSession(session_names::kInformOthersAbout, kAboutNobody);
   if (Condition(rule, 'I')) {
     SetHandOver(kAdded, category);
     frame_.Blocks.Next();
     sender_.MailNotifySend();
-    if (!category.empty() && ending == Ending::InsideCondition) SetSession("InformOthersAbout", kAboutNobody);
+    if (!category.empty() && ending == Ending::InsideCondition)
+      SetSession(session_names::kInformOthersAbout, kAboutNobody);
   } else {
     frame_.Blocks.Skip(1 + kSenderBlocks);
   }
-  if (!category.empty() && ending == Ending::AfterCondition) SetSession("InformOthersAbout", kAboutNobody);
+  if (!category.empty() && ending == Ending::AfterCondition)
+    SetSession(session_names::kInformOthersAbout, kAboutNobody);
 }
 
 void Notifier::DeletePoint(std::string_view category, std::string_view deleted_id, bool series, PendingMails* held) {
@@ -49,21 +52,21 @@ void Notifier::DeletePoint(std::string_view category, std::string_view deleted_i
     SetHandOver(series ? kSeriesDeleted : kDeleted, category, TrimBlanks(deleted_id));
     frame_.Blocks.Next();
     sender_.MailNotifySend(held);
-    if (!category.empty()) SetSession("InformOthersAbout", kAboutNobody);
+    if (!category.empty()) SetSession(session_names::kInformOthersAbout, kAboutNobody);
   } else {
     frame_.Blocks.Skip(1 + kSenderBlocks);
   }
 }
 
 void Notifier::UpdatePoint(std::string_view category, const std::function<std::string()>& change_list) {
-  if (!category.empty()) SetSession("InformOthersAbout", kAboutNobody);
+  if (!category.empty()) SetSession(session_names::kInformOthersAbout, kAboutNobody);
   const MailRule rule = Lookup();
   if (!Condition(rule, 'U')) {
     frame_.Blocks.Skip(1 + kSenderBlocks);
     return;
   }
-  SetSession("Change", "");
-  SetSession("Change", change_list ? change_list() : std::string());
+  SetSession(session_names::kChange, "");
+  SetSession(session_names::kChange, change_list ? change_list() : std::string());
   SetHandOver(kChanged, category);
   frame_.Blocks.Next();
   if (!Frame::SessionValue(session_names::kChange).ToText().empty()) {
@@ -71,7 +74,7 @@ void Notifier::UpdatePoint(std::string_view category, const std::function<std::s
   } else {
     frame_.Blocks.Skip(kSenderBlocks);
   }
-  if (!category.empty()) SetSession("InformOthersAbout", kAboutNobody);
+  if (!category.empty()) SetSession(session_names::kInformOthersAbout, kAboutNobody);
 }
 
 void Notifier::PageViewMailOnce() {
@@ -93,4 +96,3 @@ void Notifier::PageViewMailOnce() {
 }
 
 }  // namespace pelko::mail
-

@@ -25,9 +25,9 @@ constexpr int kHostRowStart = 3;
 constexpr int kAfterLists = 4;
 constexpr int kSubjectSection = 5;  // 5, 6, 7: the section points of the subject
 constexpr int kAfterSubject = 8;
-constexpr int kBodySection = 9;     // 9, 10, 11: the section points of the body
+constexpr int kBodySection = 9;  // 9, 10, 11: the section points of the body
 constexpr int kAfterBody = 12;
-constexpr int kDispatch = 13;       // 13..21: the component steps' points
+constexpr int kDispatch = 13;  // 13..21: the component steps' points
 
 // A flag column: set when not Null or empty and not "0" (a Boolean by its value).
 bool IsSetExceptZero(const vb::Variant& flag) {
@@ -115,11 +115,13 @@ void MailSender::MailNotifySend(PendingMails* held) {
   context.type_of_change = Frame::SessionValue(session_names::kTypeOfChange).ToText();
   context.deleted_record = Frame::SessionValue(session_names::kDeleteRecord).ToText();
 
-  db::Recordset rows = connection.Execute(
-      "SELECT * FROM Mail_Configuration WHERE trim(MenuItemNumber) = ? ORDER BY SMTPHostNumber", menu_item);
+  db::Recordset rows =
+      connection.Execute("SELECT * FROM Mail_Configuration WHERE trim(MenuItemNumber) = ? ORDER BY SMTPHostNumber",
+                         menu_item);
   while (!rows.Eof()) {
     block(kHostRowStart);
-    BuildLists(rows.Field("AddTo"), rows.Field("CCTo"), rows.Field("BccTo"), IsSetExceptZero(rows.Field("NoMailToActor")));
+    BuildLists(rows.Field("AddTo"), rows.Field("CCTo"), rows.Field("BccTo"),
+               IsSetExceptZero(rows.Field("NoMailToActor")));
     block(kAfterLists);
 
     FinishedMail mail;

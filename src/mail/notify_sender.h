@@ -36,7 +36,8 @@ class MailSender {
  private:
   void ReadActorAddresses();
   // The host row's lists: column trimmed, actor's addresses removed, separators tidied.
-  void BuildLists(const vb::Variant& add_to, const vb::Variant& cc_to, const vb::Variant& bcc_to, bool no_mail_to_actor);
+  void BuildLists(const vb::Variant& add_to, const vb::Variant& cc_to, const vb::Variant& bcc_to,
+                  bool no_mail_to_actor);
 
   Frame& frame_;
   std::string first_actor_address_;

@@ -66,9 +66,11 @@ bool ContainsNoCase(std::string_view text, std::string_view part) {
   return vb::InStr(text, part, vb::CompareMode::Text) > 0;
 }
 
+// A deletion's notification, whose sections read the deleted record or series. The promotion
+// mail that a deletion sends reads the promoted reservation (%reservation_id) instead.
 bool IsDeletion(const ExpansionContext& context) {
-  if (context.type_of_change == "$4") return true;
-  return context.variant == TemplateVariant::Notification && context.type_of_change == "$5";
+  return context.variant == TemplateVariant::Notification &&
+         (context.type_of_change == "$4" || context.type_of_change == "$5");
 }
 
 // Step 1 and the markers, applied inside every section of the template ("{" to the next "}").
@@ -85,8 +87,9 @@ std::string PrepareSections(std::string_view text, const ExpansionContext& conte
     result.append(text.substr(at, open - at));
     std::string section(text.substr(open, close + 1 - open));
     if (context.variant == TemplateVariant::Notification && IsDeletion(context)) {
-      section = Replace(section, "login_id = '%login_id'|login_id='%login_id'|login_id= '%login_id'|login_id ='%login_id'",
-                        "1 = 1");
+      section =
+          Replace(section, "login_id = '%login_id'|login_id='%login_id'|login_id= '%login_id'|login_id ='%login_id'",
+                  "1 = 1");
     }
     section = Replace(section, "'%login_id'|%login_id", kLoginMarker);
     if (context.variant == TemplateVariant::Promotion) {
@@ -101,12 +104,9 @@ std::string PrepareSections(std::string_view text, const ExpansionContext& conte
 // The replacement text R of "%typeofchange(...)".
 std::string ChangeWordReplacement(const ExpansionContext& context) {
   switch (context.variant) {
-    case TemplateVariant::Notification:
-      return context.type_of_change == "$5" ? "$4" : context.type_of_change;
-    case TemplateVariant::Promotion:
-      return context.type_of_change;
-    case TemplateVariant::TestMail:
-      return "$1/$2/$3/$4";
+    case TemplateVariant::Notification: return context.type_of_change == "$5" ? "$4" : context.type_of_change;
+    case TemplateVariant::Promotion: return context.type_of_change;
+    case TemplateVariant::TestMail: return "$1/$2/$3/$4";
   }
   return context.type_of_change;
 }
@@ -114,23 +114,27 @@ std::string ChangeWordReplacement(const ExpansionContext& context) {
 // Steps 9.1 and 9.2: a deletion narrows the section to the deleted record.
 std::string NarrowSection(std::string section, const ExpansionContext& context) {
   const bool series = context.type_of_change == "$5";
-  const std::string condition = std::string(series ? " where recurrrefid = " : " where id = ") + std::string(kDeletedMarker);
+  const std::string condition =
+      std::string(series ? " where recurrrefid = " : " where id = ") + std::string(kDeletedMarker);
   const std::string_view marker = series ? "where recurrrefid =" : "where id =";
   if (!ContainsNoCase(section, marker)) section = Replace(section, "[^a-z^0-9]+where[^a-z^0-9]+", condition + " and ");
-  if (!ContainsNoCase(section, marker)) section = Replace(section, "[^a-z^0-9]+group by[^a-z^0-9]+", condition + " group by ");
-  if (!ContainsNoCase(section, marker)) section = Replace(section, "[^a-z^0-9]+order by[^a-z^0-9]+", condition + " order by ");
+  if (!ContainsNoCase(section, marker))
+    section = Replace(section, "[^a-z^0-9]+group by[^a-z^0-9]+", condition + " group by ");
+  if (!ContainsNoCase(section, marker))
+    section = Replace(section, "[^a-z^0-9]+order by[^a-z^0-9]+", condition + " order by ");
   if (!ContainsNoCase(section, marker)) section += condition;
   if (context.on_block) context.on_block(SectionPoint::Narrowed);
   if (ContainsNoCase(section, "datediff")) {
     section = Replace(section,
-                      "([^a-z^0-9]+)datediff\\(.*([^a-z^0-9]+and[^a-z^0-9]+|[^a-z^0-9]+group by[^a-z^0-9]+|[^a-z^0-9]+order by[^a-z^0-9]+)*",
+                      "([^a-z^0-9]+)datediff\\(.*([^a-z^0-9]+and[^a-z^0-9]+|[^a-z^0-9]+group "
+                      "by[^a-z^0-9]+|[^a-z^0-9]+order by[^a-z^0-9]+)*",
                       "$2");
     section = Replace(section, "([^a-z^0-9]+where[^a-z^0-9]+|[^a-z^0-9]+and[^a-z^0-9]+)and[^a-z^0-9]+", "$1");
     section = Replace(section, "and[^a-z^0-9]+(order)[^a-z^0-9]+by", " order by ");
     section = Replace(section, "and[^a-z^0-9]+(group)[^a-z^0-9]+by", " group by ");
     section = Replace(section, "and[^a-z^0-9]*$", "");
   }
-  if (context.on_block && context.variant != TemplateVariant::Promotion) context.on_block(SectionPoint::DatediffPlace);
+  if (context.on_block) context.on_block(SectionPoint::DatediffPlace);
   return section;
 }
 
@@ -205,11 +209,12 @@ class Output {
   BodyParts parts_;
 };
 
-// Step 10: runs the section and appends the values of its rows.
+// Step 10: runs the section and appends the values of its rows. A section only reads: a statement
+// that would write fails like a query with a fault.
 void RunSection(db::Connection& connection, const std::string& section, const ExpansionContext& context, Output& out) {
   std::vector<vb::Variant> values;
   const std::string sql = BindMarkers(section, context, values);
-  db::Recordset rows = connection.ExecuteWith(sql, values);
+  db::Recordset rows = connection.QueryReadOnly(sql, values);
   while (!rows.Eof()) {
     for (int n = 1; ContainsNoCase(section, "Result" + std::to_string(n)); ++n) {
       out.Piece(rows.Field("Result" + std::to_string(n)).ToText());
@@ -219,11 +224,13 @@ void RunSection(db::Connection& connection, const std::string& section, const Ex
   rows.Close();
 }
 
-BodyParts Expand(db::Connection& connection, const vb::Variant& template_text, const ExpansionContext& context, bool body) {
+BodyParts Expand(db::Connection& connection, const vb::Variant& template_text, const ExpansionContext& context,
+                 bool body) {
   std::string text = template_text.IsNull() ? std::string(" ") : template_text.ToText();
   text = PrepareSections(text, context);
   text = Replace(text, "%login_id", TextValue(context.login_id));
-  if (context.variant == TemplateVariant::Promotion) text = Replace(text, "%reservation_id", TextValue(context.reservation_id));
+  if (context.variant == TemplateVariant::Promotion)
+    text = Replace(text, "%reservation_id", TextValue(context.reservation_id));
   text = Replace(text, "%username", TextValue(context.user_name));
   text = Replace(text, "%typeofchange\\(([^,]*),([^,]*),([^,]*),([^,^\\)]*)\\)", ChangeWordReplacement(context));
   text = Replace(text, "%date", Literal(vb::Variant(vb::Date()).ToText()));
@@ -267,7 +274,8 @@ BodyParts Expand(db::Connection& connection, const vb::Variant& template_text, c
 
 }  // namespace
 
-std::string ExpandSubject(db::Connection& connection, const vb::Variant& template_text, const ExpansionContext& context) {
+std::string ExpandSubject(db::Connection& connection, const vb::Variant& template_text,
+                          const ExpansionContext& context) {
   return Expand(connection, template_text, context, false)[3];
 }
 

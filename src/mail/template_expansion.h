@@ -3,7 +3,8 @@
 // A template is mail text with placeholders ("%login_id", "%username", "%typeofchange(a,b,c,d)",
 // "%date", "%time") and query sections "{ SQL }" whose rows are written in their place (output
 // columns Result1, Result2, ...). For a deletion every section is narrowed to the deleted record.
-// The SQL of a section runs as stored; the login id, the user name, the reservation id and the
+// The SQL of a section runs as stored, read-only (a statement that would write fails as a faulty
+// query does); the login id, the user name, the reservation id and the
 // deleted record id reach it as bound parameters, never as query text. The subject form gives one
 // text, the body form four body parts (the 800-character part rule). Layer: mail subsystem (Pelko).
 #pragma once
@@ -30,9 +31,9 @@ enum class TemplateVariant {
 
 // Where inside a query section the sender writes its template blocks.
 enum class SectionPoint {
-  SectionCut,      // after the section's text is cut out and cleaned
-  Narrowed,        // deletions: after the deletion narrowing
-  DatediffPlace,   // deletions: after the place of the datediff removal (not in the promotion mail)
+  SectionCut,     // after the section's text is cut out and cleaned
+  Narrowed,       // deletions: after the deletion narrowing
+  DatediffPlace,  // deletions: after the place of the datediff removal (not in the promotion mail)
 };
 
 struct ExpansionContext {
@@ -49,7 +50,8 @@ struct ExpansionContext {
 using BodyParts = std::array<std::string, 4>;
 
 // The subject form: one text (the caller trims it). A Null template counts as one blank.
-std::string ExpandSubject(db::Connection& connection, const vb::Variant& template_text, const ExpansionContext& context);
+std::string ExpandSubject(db::Connection& connection, const vb::Variant& template_text,
+                          const ExpansionContext& context);
 // The body form: body parts 1 to 4 (the caller trims each and joins them in order).
 BodyParts ExpandBody(db::Connection& connection, const vb::Variant& template_text, const ExpansionContext& context);
 

@@ -9,6 +9,7 @@
 
 #include "calendar/calendar.h"
 #include "events/event_add.h"
+#include "events/event_add_reply.h"
 #include "events/event_delete_reply.h"
 #include "events/event_edit.h"
 #include "events/event_edit_reply.h"
@@ -17,6 +18,8 @@
 #include "frame/pages/delete_denied.h"
 #include "frame/pages/record_not_found.h"
 #include "frame/pages/view_denied.h"
+#include "help/help.h"
+#include "help/language_selection.h"
 #include "home/date_selection.h"
 #include "home/home.h"
 #include "items/item_add.h"
@@ -25,8 +28,14 @@
 #include "items/item_edit.h"
 #include "items/item_edit_reply.h"
 #include "items/item_view.h"
-#include "mail/event_add_reply.h"
 #include "mail/mail_settings_select.h"
+#include "mail_settings/mail_config.h"
+#include "mail_settings/mail_config_reply.h"
+#include "mail_settings/mail_settings.h"
+#include "mail_settings/mail_settings_reply.h"
+#include "reports/report_file.h"
+#include "reports/report_gen.h"
+#include "reports/report_gen_result.h"
 #include "reservations/reservation_add.h"
 #include "reservations/reservation_add_reply.h"
 #include "reservations/reservation_check_date.h"
@@ -34,15 +43,33 @@
 #include "reservations/reservation_delete_reply.h"
 #include "reservations/reservation_edit.h"
 #include "reservations/reservation_edit_reply.h"
-#include "reservations/reservation_view.h"
 #include "reservations/reservation_queue_settings.h"
 #include "reservations/reservation_queue_settings_reply.h"
+#include "reservations/reservation_view.h"
 #include "session/default.h"
 #include "session/loggedin.h"
 #include "session/loggedout.h"
 #include "session/login.h"
 #include "session/logout.h"
 #include "session/pw_reset.h"
+#include "settings/calendar_settings.h"
+#include "settings/calendar_settings_reply.h"
+#include "settings/dropdownboxes_add_or_edit.h"
+#include "settings/dropdownboxes_add_or_edit_reply.h"
+#include "settings/layout_settings.h"
+#include "settings/layout_settings_reply.h"
+#include "settings/program_settings.h"
+#include "settings/program_settings_reply.h"
+#include "texts/text_edit.h"
+#include "texts/text_edit_reply.h"
+#include "users/group_settings.h"
+#include "users/group_settings_reply.h"
+#include "users/user_add.h"
+#include "users/user_add_reply.h"
+#include "users/user_delete_reply.h"
+#include "users/user_edit.h"
+#include "users/user_edit_reply.h"
+#include "users/user_main.h"
 
 namespace pelko {
 
@@ -56,13 +83,17 @@ const std::array kPages = {
                {.refuses_cross_site = true, .guard_item = menu_items::kEvents, .blocks = 217, .post_only = true}),
     PELKO_PAGE(event_delete_reply, {.refuses_cross_site = true, .guard_item = menu_items::kEvents, .blocks = 206}),
     PELKO_PAGE(event_view, {.guard_item = menu_items::kEvents, .blocks = 239}),
-    PELKO_PAGE(event_add_reply,
-               {.refuses_cross_site = true, .guard_item = menu_items::kNewEvent, .guard_letters = "VI", .blocks = 213,
-                .post_only = true}),
+    PELKO_PAGE(event_add_reply, {.refuses_cross_site = true,
+                                 .guard_item = menu_items::kNewEvent,
+                                 .guard_letters = "VI",
+                                 .blocks = 213,
+                                 .post_only = true}),
     PELKO_PAGE(mail_settings_select, {.blocks = 3}),
     PELKO_PAGE(record_not_found, {.blocks = 39}),
     PELKO_PAGE(view_denied, {.blocks = 37}),
     PELKO_PAGE(home, {.blocks = 206}),
+    PELKO_PAGE(help, {.blocks = 26}),
+    PELKO_PAGE(language_selection, {.blocks = 25}),
     PELKO_PAGE(date_selection, {.month_names = true, .blocks = 90, .public_calendar = true}),
     PELKO_PAGE(default, {.blocks = 48}),
     PELKO_PAGE(login, {.blocks = 13, .post_only = true}),
@@ -70,13 +101,17 @@ const std::array kPages = {
     PELKO_PAGE(loggedout, {.blocks = 19}),
     PELKO_PAGE(loggedin, {.blocks = 1}),
     PELKO_PAGE(pw_reset, {.blocks = 92}),
-    PELKO_PAGE(calendar,
-               {.guard_item = menu_items::kCalendar, .month_names = true, .blocks = 1058, .calendar_styles = true,
-                .public_calendar = true}),
+    PELKO_PAGE(calendar, {.guard_item = menu_items::kCalendar,
+                          .month_names = true,
+                          .blocks = 1058,
+                          .calendar_styles = true,
+                          .public_calendar = true}),
     PELKO_PAGE(item_add, {.guard_item = menu_items::kNewItem, .blocks = 525}),
-    PELKO_PAGE(item_add_reply,
-               {.refuses_cross_site = true, .guard_item = menu_items::kNewItem, .guard_letters = "VI", .blocks = 205,
-                .post_only = true}),
+    PELKO_PAGE(item_add_reply, {.refuses_cross_site = true,
+                                .guard_item = menu_items::kNewItem,
+                                .guard_letters = "VI",
+                                .blocks = 205,
+                                .post_only = true}),
     PELKO_PAGE(item_edit, {.guard_item = menu_items::kItems, .blocks = 528}),
     PELKO_PAGE(item_edit_reply,
                {.refuses_cross_site = true, .guard_item = menu_items::kItems, .blocks = 208, .post_only = true}),
@@ -85,20 +120,62 @@ const std::array kPages = {
     PELKO_PAGE(reservation_edit, {.guard_item = menu_items::kReservations, .month_names = true, .blocks = 624}),
     PELKO_PAGE(reservation_delete_reply,
                {.refuses_cross_site = true, .guard_item = menu_items::kReservations, .blocks = 232}),
-    PELKO_PAGE(reservation_edit_reply,
-               {.refuses_cross_site = true, .guard_item = menu_items::kReservations, .month_names = true,
-                .blocks = 278, .post_only = true}),
+    PELKO_PAGE(reservation_edit_reply, {.refuses_cross_site = true,
+                                        .guard_item = menu_items::kReservations,
+                                        .month_names = true,
+                                        .blocks = 278,
+                                        .post_only = true}),
     PELKO_PAGE(reservation_add,
                {.guard_item = menu_items::kNewReservation, .month_names = true, .weekday_names = true, .blocks = 492}),
-    PELKO_PAGE(reservation_add_reply,
-               {.refuses_cross_site = true, .guard_item = menu_items::kNewReservation, .guard_letters = "VI",
-                .month_names = true, .blocks = 287, .post_only = true}),
+    PELKO_PAGE(reservation_add_reply, {.refuses_cross_site = true,
+                                       .guard_item = menu_items::kNewReservation,
+                                       .guard_letters = "VI",
+                                       .month_names = true,
+                                       .blocks = 287,
+                                       .post_only = true}),
+    PELKO_PAGE(user_delete_reply, {.refuses_cross_site = true, .guard_item = 6, .blocks = 230}),
+    PELKO_PAGE(user_main, {.guard_item = 6, .blocks = 935}),
+    PELKO_PAGE(group_settings, {.refuses_cross_site = true, .guard_item = 7, .blocks = 400}),
+    PELKO_PAGE(group_settings_reply, {.guard_item = 7, .blocks = 182}),
     PELKO_PAGE(reservation_check_date, {.blocks = 159}),
     PELKO_PAGE(reservation_delete_old, {.refuses_cross_site = true, .blocks = 1}),
     PELKO_PAGE(reservation_view, {.guard_item = menu_items::kReservations, .blocks = 537}),
     PELKO_PAGE(reservation_queue_settings, {.guard_item = menu_items::kSettings, .blocks = 294}),
     PELKO_PAGE(reservation_queue_settings_reply,
                {.refuses_cross_site = true, .guard_item = menu_items::kSettings, .blocks = 178}),
+    PELKO_PAGE(dropdownboxes_add_or_edit, {.guard_item = 11, .blocks = 246}),
+    PELKO_PAGE(dropdownboxes_add_or_edit_reply,
+               {.refuses_cross_site = true, .guard_item = 11, .blocks = 189, .post_only = true}),
+    PELKO_PAGE(calendar_settings, {.guard_item = 13, .weekday_names = true, .blocks = 493}),
+    PELKO_PAGE(calendar_settings_reply,
+               {.refuses_cross_site = true, .guard_item = 13, .blocks = 205, .post_only = true}),
+    PELKO_PAGE(layout_settings, {.guard_item = 12, .blocks = 382}),
+    PELKO_PAGE(layout_settings_reply, {.refuses_cross_site = true, .guard_item = 12, .blocks = 185, .post_only = true}),
+    PELKO_PAGE(program_settings, {.guard_item = 12, .blocks = 416}),
+    PELKO_PAGE(program_settings_reply,
+               {.refuses_cross_site = true, .guard_item = 12, .blocks = 202, .post_only = true}),
+    PELKO_PAGE(report_gen, {.guard_item = 10, .blocks = 192}),
+    PELKO_PAGE(report_gen_result, {.refuses_cross_site = true, .guard_item = 10, .blocks = 228}),
+    PELKO_PAGE(report_file, {.blocks = 20}),
+    PELKO_PAGE(mail_settings, {.guard_item = 12, .blocks = 269}),
+    PELKO_PAGE(mail_settings_reply, {.refuses_cross_site = true, .guard_item = 12, .blocks = 177, .post_only = true}),
+    PELKO_PAGE(mail_config, {.guard_item = 12, .blocks = 361}),
+    PELKO_PAGE(mail_config_reply, {.refuses_cross_site = true, .guard_item = 12, .blocks = 199, .post_only = true}),
+    PELKO_PAGE(user_edit, {.guard_item = menu_items::kUsers, .blocks = 245}),
+    PELKO_PAGE(user_add, {.guard_item = menu_items::kNewUser, .blocks = 240}),
+    PELKO_PAGE(user_edit_reply,
+               {.refuses_cross_site = true, .guard_item = menu_items::kUsers, .blocks = 235, .post_only = true}),
+    PELKO_PAGE(user_add_reply, {.refuses_cross_site = true,
+                                .guard_item = menu_items::kNewUser,
+                                .guard_letters = "VI",
+                                .blocks = 233,
+                                .post_only = true}),
+    PELKO_PAGE(text_edit, {.guard_item = menu_items::kSettings, .blocks = 266, .texts_as_source = true}),
+    PELKO_PAGE(text_edit_reply, {.refuses_cross_site = true,
+                                 .guard_item = menu_items::kSettings,
+                                 .guard_letters = "VU",
+                                 .blocks = 179,
+                                 .post_only = true}),
 };
 
 }  // namespace

@@ -214,10 +214,13 @@ std::vector<QueuePlace> ComputeQueue(std::span<const QueueRow> rows) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const QueueRow& row = rows[i];
     places[i] = {1, row.id};
-    if (row.item && row.start && row.end && row.stamp) queued.push_back({*row.item, *row.stamp, row.id, *row.start, *row.end, i});
+    if (row.item && row.start && row.end && row.stamp)
+      queued.push_back({*row.item, *row.stamp, row.id, *row.start, *row.end, i});
   }
   // Booking order (the database gives it when asked), then one bucket per item, stably.
-  auto booked_before = [](const Entry& x, const Entry& y) { return x.stamp != y.stamp ? x.stamp < y.stamp : x.id < y.id; };
+  auto booked_before = [](const Entry& x, const Entry& y) {
+    return x.stamp != y.stamp ? x.stamp < y.stamp : x.id < y.id;
+  };
   if (!std::is_sorted(queued.begin(), queued.end(), booked_before)) {
     std::sort(queued.begin(), queued.end(), booked_before);
   }
@@ -264,20 +267,20 @@ long long QueueRecompute(db::Connection& connection, std::span<const std::string
   }
   if (!parameters.empty()) sql += ")";
   connection.ForEachRow(sql, parameters, [&](const db::RowView& row) {
-        QueueRow entry{row.Integer(0), std::nullopt, Seconds(row.Date(2)), Seconds(row.Date(3)), std::nullopt};
-        if (!row.IsNull(1)) {
-          const std::string_view sign = row.Text(1);
-          auto found = item_of_sign.find(sign);
-          if (found == item_of_sign.end()) {
-            const long long item = items.try_emplace(db::NoCaseKey(sign), items.size()).first->second;
-            found = item_of_sign.emplace(std::string(sign), item).first;
-          }
-          entry.item = found->second;
-        }
-        if (!row.IsNull(4)) entry.stamp = row.Real(4);
-        rows.push_back(entry);
-        current.emplace_back(optional_integer(row, 5), optional_integer(row, 6));
-      });
+    QueueRow entry{row.Integer(0), std::nullopt, Seconds(row.Date(2)), Seconds(row.Date(3)), std::nullopt};
+    if (!row.IsNull(1)) {
+      const std::string_view sign = row.Text(1);
+      auto found = item_of_sign.find(sign);
+      if (found == item_of_sign.end()) {
+        const long long item = items.try_emplace(db::NoCaseKey(sign), items.size()).first->second;
+        found = item_of_sign.emplace(std::string(sign), item).first;
+      }
+      entry.item = found->second;
+    }
+    if (!row.IsNull(4)) entry.stamp = row.Real(4);
+    rows.push_back(entry);
+    current.emplace_back(optional_integer(row, 5), optional_integer(row, 6));
+  });
 
   const std::vector<QueuePlace> places = ComputeQueue(rows);
   long long written = 0;

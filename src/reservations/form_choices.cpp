@@ -4,6 +4,7 @@
 #include "frame/colours.h"
 #include "frame/frame.h"
 #include "frame/menu_items.h"
+#include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -21,15 +22,16 @@ Requester FindRequester(Frame& frame) {
   Requester requester;
   std::vector<vb::Variant> ids;
   std::string condition;
-  for (const char* name : {"Admin_ID", "User_ID"}) {
+  for (const std::string_view name : {session_names::kAdminId, session_names::kUserId}) {
     const std::string id = Frame::SessionValue(name).ToText();
     if (id.empty()) continue;
     condition += condition.empty() ? "Login_Id = ?" : " OR Login_Id = ?";
     ids.emplace_back(id);
   }
   if (ids.empty()) return requester;
-  db::Recordset rows = frame.Connection().ExecuteWith(
-      "SELECT " + std::string(kUserNameExpression) + " AS Name, UserGroup FROM Users WHERE " + condition, ids);
+  db::Recordset rows = frame.Connection().ExecuteWith("SELECT " + std::string(kUserNameExpression) +
+                                                          " AS Name, UserGroup FROM Users WHERE " + condition,
+                                                      ids);
   if (rows.Eof()) return requester;
   requester.display_name = RightTrimmed(rows.Field("Name"));
   requester.group = TrimBlanks(rows.Field("UserGroup").ToText());
@@ -39,10 +41,11 @@ Requester FindRequester(Frame& frame) {
 
 std::vector<std::string> ChoosablePersons(Frame& frame) {
   const SqlCondition filter = frame.OwnerRule(menu_items::kUsers, "S", "Login_Id", kUserNameExpression);
-  db::Recordset rows = frame.Connection().ExecuteWith(
-      "SELECT " + std::string(kUserNameExpression) + " AS Name FROM Users WHERE UserType = 'realuser' AND " +
-          filter.text + " ORDER BY " + std::string(kUserNameExpression) + " COLLATE NOCASE",
-      filter.parameters);
+  db::Recordset rows =
+      frame.Connection().ExecuteWith("SELECT " + std::string(kUserNameExpression) +
+                                         " AS Name FROM Users WHERE UserType = 'realuser' AND " + filter.text +
+                                         " ORDER BY " + std::string(kUserNameExpression) + " COLLATE NOCASE",
+                                     filter.parameters);
   std::vector<std::string> names;
   for (; !rows.Eof(); rows.MoveNext()) names.push_back(RightTrimmed(rows.Field("Name")));
   return names;
@@ -50,8 +53,9 @@ std::vector<std::string> ChoosablePersons(Frame& frame) {
 
 std::vector<EventChoice> EventChoices(Frame& frame, std::string_view group) {
   const SqlCondition filter = frame.OwnerRule(menu_items::kEvents, "S", "Login_Id");
-  db::Recordset rows = frame.Connection().ExecuteWith(
-      "SELECT Event, Color, Disabled FROM Events WHERE " + filter.text + " ORDER BY Event", filter.parameters);
+  db::Recordset rows = frame.Connection().ExecuteWith("SELECT Event, Color, Disabled FROM Events WHERE " + filter.text +
+                                                          " ORDER BY Event",
+                                                      filter.parameters);
   std::vector<EventChoice> events;
   for (; !rows.Eof(); rows.MoveNext()) {
     events.push_back({TrimBlanks(rows.Field("Event").ToText()), ValidColour(TrimBlanks(rows.Field("Color").ToText())),
@@ -62,9 +66,9 @@ std::vector<EventChoice> EventChoices(Frame& frame, std::string_view group) {
 
 std::vector<ItemChoice> ItemChoices(Frame& frame, std::string_view group) {
   const SqlCondition filter = frame.OwnerRule(menu_items::kItems, "S", "Login_Id");
-  db::Recordset rows = frame.Connection().ExecuteWith(
-      "SELECT * FROM Aircrafts WHERE Sign <> '' AND " + filter.text + " ORDER BY Sign, Type, Disabled, Notes",
-      filter.parameters);
+  db::Recordset rows = frame.Connection().ExecuteWith("SELECT * FROM Aircrafts WHERE Sign <> '' AND " + filter.text +
+                                                          " ORDER BY Sign, Type, Disabled, Notes",
+                                                      filter.parameters);
   std::vector<ItemChoice> items;
   for (; !rows.Eof(); rows.MoveNext()) {
     ItemChoice item;

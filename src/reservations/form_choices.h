@@ -44,8 +44,8 @@ inline constexpr std::string_view kUserNameExpression =
 std::vector<std::string> ChoosablePersons(Frame& frame);
 
 struct EventChoice {
-  std::string name;    // Event, trimmed
-  std::string colour;  // Color, trimmed, as a valid colour ("" when it is none)
+  std::string name;     // Event, trimmed
+  std::string colour;   // Color, trimmed, as a valid colour ("" when it is none)
   bool offered = true;  // not hidden from the requester's group
 };
 // Every event the requester may see, in name order, hidden ones marked.
@@ -59,10 +59,22 @@ struct DetailColumn {
   int text;
 };
 inline constexpr std::array<DetailColumn, 17> kDetailColumns = {{
-    {"Immatriculation", "", 2}, {"Sign", "SIGN", 3},      {"Type", "TYPE", 4},         {"Seats", "SEATS", 5},
-    {"Class", "CLASS", 6},      {"Oxygen", "OXYGEN", 7},  {"GPS", "GPS", 8},           {"Engine", "ENGINE", 9},
-    {"Insurance", "Insurance", 10}, {"In_Duty", "IN_DUTY", 11}, {"Misc_1", "Misc_1", 13}, {"Misc_2", "Misc_2", 14},
-    {"Misc_3", "Misc_3", 15},   {"Misc_4", "Misc_4", 16}, {"Misc_5", "Misc_5", 17},    {"Notes", "", 18},
+    {"Immatriculation", "", 2},
+    {"Sign", "SIGN", 3},
+    {"Type", "TYPE", 4},
+    {"Seats", "SEATS", 5},
+    {"Class", "CLASS", 6},
+    {"Oxygen", "OXYGEN", 7},
+    {"GPS", "GPS", 8},
+    {"Engine", "ENGINE", 9},
+    {"Insurance", "Insurance", 10},
+    {"In_Duty", "IN_DUTY", 11},
+    {"Misc_1", "Misc_1", 13},
+    {"Misc_2", "Misc_2", 14},
+    {"Misc_3", "Misc_3", 15},
+    {"Misc_4", "Misc_4", 16},
+    {"Misc_5", "Misc_5", 17},
+    {"Notes", "", 18},
     {"Login_Id", "", 0},
 }};
 

@@ -73,12 +73,14 @@ std::optional<LimitBreach> ItemLimits::Check(std::string_view sign, vb::DateTime
                                              std::optional<long long> excluded_id) {
   const Limits& limits = LimitsOf(sign);
   const long long hours = vb::DateDiff("h", start, end);
-  if (limits.max_time && hours > *limits.max_time) return LimitBreach{LimitKind::MaxTime, std::string(sign), *limits.max_time};
-  if (limits.min_time && hours < *limits.min_time) return LimitBreach{LimitKind::MinTime, std::string(sign), *limits.min_time};
+  if (limits.max_time && hours > *limits.max_time)
+    return LimitBreach{LimitKind::MaxTime, std::string(sign), *limits.max_time};
+  if (limits.min_time && hours < *limits.min_time)
+    return LimitBreach{LimitKind::MinTime, std::string(sign), *limits.min_time};
   if (limits.max_reservations) {
-    db::Recordset count = connection_.Execute(
-        "SELECT count(ID) AS NrOfAircraftRes FROM Reservations WHERE Sign = ? AND ID <> ?", sign,
-        excluded_id ? vb::Variant(*excluded_id) : vb::Variant(-1));
+    db::Recordset count =
+        connection_.Execute("SELECT count(ID) AS NrOfAircraftRes FROM Reservations WHERE Sign = ? AND ID <> ?", sign,
+                            excluded_id ? vb::Variant(*excluded_id) : vb::Variant(-1));
     if (vb::CDbl(count.Field("NrOfAircraftRes")) >= *limits.max_reservations) {
       return LimitBreach{LimitKind::MaxNrRes, std::string(sign), *limits.max_reservations};
     }

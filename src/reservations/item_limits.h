@@ -62,7 +62,7 @@ class ItemLimits {
 
   db::Connection& connection_;
   std::map<std::string, std::string, std::less<>> columns_;  // mark -> Aircrafts column ("" none)
-  std::map<std::string, Limits, std::less<>> items_;        // sign -> its limits
+  std::map<std::string, Limits, std::less<>> items_;         // sign -> its limits
 };
 
 }  // namespace pelko::reservations

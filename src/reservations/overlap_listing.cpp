@@ -37,8 +37,9 @@ void OverlapListing::Write(const std::string& sign, vb::DateTime start, vb::Date
   const SqlCondition overlap = OverlapCondition(start, end);
   std::vector<vb::Variant> parameters{vb::Variant(sign)};
   parameters.insert(parameters.end(), overlap.parameters.begin(), overlap.parameters.end());
-  db::Recordset rows = connection.ExecuteWith(
-      "SELECT * FROM Reservations WHERE Sign = ? AND " + overlap.text + " ORDER BY QTimer", parameters);
+  db::Recordset rows =
+      connection.ExecuteWith("SELECT * FROM Reservations WHERE Sign = ? AND " + overlap.text + " ORDER BY QTimer",
+                             parameters);
 
   const bool sees_all = frame_.RightHolds(menu_items::kReservations, "S");
   const vb::Variant font = frame_.Setting("Font");
@@ -73,7 +74,7 @@ void OverlapListing::Write(const std::string& sign, vb::DateTime start, vb::Date
 
     const std::string row_sign = TrimBlanks(rows.Field("Sign").ToText());
     font_run(6);
-    frame_.Out.Markup(DropDownColour(connection, "sign", vb::Variant(row_sign)));
+    frame_.Out.Text(DropDownColour(connection, "sign", vb::Variant(row_sign)));
     block(9);
     frame_.Out.Text(row_sign);
 
@@ -81,7 +82,7 @@ void OverlapListing::Write(const std::string& sign, vb::DateTime start, vb::Date
     frame_.Out.Text(period);
 
     font_run(13);
-    frame_.Out.Markup(event_colour);
+    frame_.Out.Text(event_colour);
     block(16);
     frame_.Out.Text(event);
 

@@ -21,9 +21,7 @@ std::optional<int> WholeWithin(std::string_view text, int highest) {
   return value;
 }
 
-std::string Posted(const RequestLookup& request, std::string_view name) {
-  return TrimBlanks(request(name).ToText());
-}
+std::string Posted(const RequestLookup& request, std::string_view name) { return TrimBlanks(request(name).ToText()); }
 
 // The moment of a day text and a time, when both are valid.
 std::optional<vb::DateTime> MomentOf(std::string_view day_text, std::string_view hour, std::string_view minute,
@@ -51,8 +49,8 @@ std::string DayText(std::string_view day, std::string_view month, std::string_vi
          std::string(year);
 }
 
-std::string DateTimeText(std::string_view day, std::string_view month, std::string_view year,
-                         std::string_view hour, std::string_view minute, vb::DateOrder order) {
+std::string DateTimeText(std::string_view day, std::string_view month, std::string_view year, std::string_view hour,
+                         std::string_view minute, vb::DateOrder order) {
   return DayText(day, month, year, order) + " " + std::string(hour) + ":" + std::string(minute) + ":00 ";
 }
 
@@ -101,16 +99,40 @@ PostedPeriod ReadPostedPeriod(const RequestLookup& request, vb::DateOrder order)
   return period;
 }
 
-std::vector<std::string> ItemElements(std::string_view item_list) {
-  std::vector<std::string> elements;
-  std::size_t from = 0;
-  for (std::size_t comma = item_list.find(',', from); comma != std::string_view::npos;
-       comma = item_list.find(',', from)) {
-    elements.emplace_back(item_list.substr(from, comma - from));
-    from = comma + 1;
+namespace {
+
+// The length of the longest known value that stands at the start of `rest` (after blanks) and
+// is followed, after blanks, by a comma or the end; 0 when none does.
+std::size_t KnownElementLength(std::string_view rest, const std::vector<std::string>& known) {
+  const std::size_t start = std::min(rest.find_first_not_of(' '), rest.size());
+  std::size_t longest = 0;
+  for (const std::string& value : known) {
+    const std::string wanted = TrimBlanks(value);
+    if (wanted.empty() || rest.substr(start, wanted.size()) != wanted) continue;
+    const std::size_t after = std::min(rest.find_first_not_of(' ', start + wanted.size()), rest.size());
+    if ((after == rest.size() || rest[after] == ',') && after > longest) longest = after;
   }
-  elements.emplace_back(item_list.substr(from, 255));
-  return elements;
+  return longest;
+}
+
+}  // namespace
+
+std::vector<std::string> ItemElements(std::string_view item_list, const std::vector<std::string>& known) {
+  std::vector<std::string> elements;
+  std::string_view rest = item_list;
+  while (true) {
+    std::size_t length = KnownElementLength(rest, known);
+    if (length == 0) {
+      length = rest.find(',');
+      if (length == std::string_view::npos) {
+        elements.emplace_back(rest.substr(0, 255));
+        return elements;
+      }
+    }
+    elements.emplace_back(rest.substr(0, length));
+    if (length == rest.size()) return elements;
+    rest.remove_prefix(length + 1);
+  }
 }
 
 std::optional<std::string> ItemSignOf(std::string_view element) {

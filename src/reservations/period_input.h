@@ -25,8 +25,8 @@ using RequestLookup = std::function<vb::Variant(std::string_view)>;
 // "<d>/<m>/<y>", or "<m>/<d>/<y>" in the month-first order, the parts joined as they stand.
 std::string DayText(std::string_view day, std::string_view month, std::string_view year, vb::DateOrder order);
 // "<day text> <h>:<m>:00 ": the date text of a moment built from its parts (one trailing blank).
-std::string DateTimeText(std::string_view day, std::string_view month, std::string_view year,
-                         std::string_view hour, std::string_view minute, vb::DateOrder order);
+std::string DateTimeText(std::string_view day, std::string_view month, std::string_view year, std::string_view hour,
+                         std::string_view minute, vb::DateOrder order);
 
 // A time part made two-digit for display: one character gets a leading "0", any other length
 // stays as it is.
@@ -61,9 +61,11 @@ struct PostedPeriod {
 
 PostedPeriod ReadPostedPeriod(const RequestLookup& request, vb::DateOrder order);
 
-// The elements of a posted item list ("<Sign>; <Type>" joined by commas): split at each comma,
-// the last element cut to 255 characters.
-std::vector<std::string> ItemElements(std::string_view item_list);
+// The elements of a posted item list (the chosen "<Sign>; <Type>" values joined by ", "). At each
+// place the longest of the known values that stands there, followed by a comma or the list's
+// end, is one element, so that a sign or type holding a comma comes back whole; other text is
+// split at the next comma, the last element cut to 255 characters.
+std::vector<std::string> ItemElements(std::string_view item_list, const std::vector<std::string>& known = {});
 // The Sign of one element: the text before its first ";", trimmed; nothing when it holds no ";".
 std::optional<std::string> ItemSignOf(std::string_view element);
 

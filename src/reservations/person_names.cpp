@@ -19,15 +19,15 @@ std::optional<long long> UserIdByDisplayName(db::Connection& connection, std::st
 
 std::optional<UserRecord> UserByLoginId(db::Connection& connection, std::string_view login_id) {
   if (login_id.empty()) return std::nullopt;
-  db::Recordset users = connection.Execute(
-      "SELECT ID, Lastname, Firstname, Middlename FROM Users WHERE Login_Id = ? ORDER BY ID LIMIT 1",
-      std::string(login_id));
+  db::Recordset users =
+      connection.Execute("SELECT ID, Lastname, Firstname, Middlename FROM Users WHERE Login_Id = ? ORDER BY ID LIMIT 1",
+                         std::string(login_id));
   if (users.Eof()) return std::nullopt;
   UserRecord user;
   user.id = static_cast<long long>(vb::CDbl(users.Field("ID")));
-  user.full_name = TrimBlanks(TrimBlanks(users.Field("Lastname").ToText()) + ", " +
-                              TrimBlanks(users.Field("Firstname").ToText()) + " " +
-                              TrimBlanks(users.Field("Middlename").ToText()));
+  user.full_name =
+      TrimBlanks(TrimBlanks(users.Field("Lastname").ToText()) + ", " + TrimBlanks(users.Field("Firstname").ToText()) +
+                 " " + TrimBlanks(users.Field("Middlename").ToText()));
   return user;
 }
 

@@ -216,8 +216,10 @@ void PromotionMail(Frame& frame, long long id, const PromotionRequest& request, 
   std::string selection;
   for (long long host : hosts) selection += (selection.empty() ? "" : ",") + std::to_string(host);
   // The selection is built from fixed numbers above, never from stored text.
-  db::Recordset rows = connection.Execute("SELECT * FROM Mail_Configuration WHERE MenuItemNumber = 2 AND "
-                                          "SMTPHostNumber IN (" + selection + ") ORDER BY SMTPHostNumber");
+  db::Recordset rows = connection.Execute(
+      "SELECT * FROM Mail_Configuration WHERE MenuItemNumber = 2 AND "
+      "SMTPHostNumber IN (" +
+      selection + ") ORDER BY SMTPHostNumber");
   const vb::Variant component = frame.Setting("MailComponent");
   for (; !rows.Eof(); rows.MoveNext()) {
     const long long host = static_cast<long long>(vb::Val(Trimmed(rows.Field("SMTPHostNumber"))));
@@ -278,7 +280,8 @@ std::vector<long long> PromoteWaiting(db::Connection& connection, const QueueSna
   promoted.erase(std::unique(promoted.begin(), promoted.end()), promoted.end());
   if (promoted.empty()) return promoted;
 
-  db::Recordset settings = connection.Execute("SELECT Confir_Waiting_Time FROM Reservation_Queue_Settings ORDER BY ID LIMIT 1");
+  db::Recordset settings =
+      connection.Execute("SELECT Confir_Waiting_Time FROM Reservation_Queue_Settings ORDER BY ID LIMIT 1");
   if (settings.Eof()) return promoted;  // no settings row: no deadline
   const vb::Variant hours = settings.Field("Confir_Waiting_Time");
   settings.Close();
@@ -290,16 +293,36 @@ std::vector<long long> PromoteWaiting(db::Connection& connection, const QueueSna
   return promoted;
 }
 
-void SendPromotionMails(Frame& frame, std::span<const long long> promoted, const PromotionRequest& request) {
-  const auto block = [&frame](int offset) { frame.Blocks.WriteAhead(offset); };
+void QueueSnapshot::FollowSignChange(db::Connection& connection, std::string_view from, std::string_view to) {
+  for (auto& [id, item] : waiting_) {
+    if (item != from) continue;
+    db::Recordset row = connection.Execute("SELECT Sign FROM Reservations WHERE ID = ?", id);
+    if (!row.Eof() && row.Field("Sign").ToText() == to) item = std::string(to);
+  }
+}
+
+namespace {
+
+void EachPromotionMail(Frame& frame, std::span<const long long> promoted, const PromotionRequest& request,
+                       const std::function<void(int)>& block) {
   const bool mail_way = !frame.Setting("MailComponent").ToText().empty();
   for (long long id : promoted) {
     Frame::SetSessionValue(session_names::kReservationId, vb::Variant(std::to_string(id)));
     if (mail_way) PromotionMail(frame, id, request, block);
     Frame::SetSessionValue(session_names::kReservationId, vb::Variant(""));
   }
+}
+
+}  // namespace
+
+void SendPromotionMails(Frame& frame, std::span<const long long> promoted, const PromotionRequest& request) {
+  EachPromotionMail(frame, promoted, request, [&frame](int offset) { frame.Blocks.WriteAhead(offset); });
   frame.Blocks.Skip(kPromotionMailBlocks);
   frame.Blocks.Next();
+}
+
+void MailPromoted(Frame& frame, std::span<const long long> promoted, const PromotionRequest& request) {
+  EachPromotionMail(frame, promoted, request, [](int) {});
 }
 
 void RecipientSplit(std::string_view value, std::string& mail_list, std::string& sms_list) {

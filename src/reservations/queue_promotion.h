@@ -34,6 +34,9 @@ class QueueSnapshot {
   static QueueSnapshot Take(db::Connection& connection, std::span<const std::string> items);
   // The item of a reservation that waited; nothing for one that did not.
   std::optional<std::string> WaitingItem(long long id) const;
+  // A sign change moved reservations from `from` to `to`: those of them that waited, now on `to`,
+  // count as having waited there.
+  void FollowSignChange(db::Connection& connection, std::string_view from, std::string_view to);
   std::size_t size() const { return waiting_.size(); }
 
  private:
@@ -64,6 +67,9 @@ struct PromotionRequest {
 // closing block. Writes its blocks at the frame's cursor and leaves the cursor after them. A mail
 // that cannot be handed over is not reported; the page goes on.
 void SendPromotionMails(Frame& frame, std::span<const long long> promoted, const PromotionRequest& request);
+// The same mails for a page whose template holds no promotion blocks: nothing is written to the
+// page.
+void MailPromoted(Frame& frame, std::span<const long long> promoted, const PromotionRequest& request);
 
 // RecipientSplit: the usable addresses of one address column value, sorted into a mail list
 // (index 1) and an SMS list (index 2, addresses whose part before "@" is a number), each address

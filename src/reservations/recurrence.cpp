@@ -89,8 +89,8 @@ bool Expand(const Rule& rule, vb::DateTime repeat_end, int most, SeriesPlan& pla
 
 RecurrenceInput ReadRecurrenceInput(const RequestLookup& request) {
   auto posted = [&](std::string_view name) { return TrimBlanks(request(name).ToText()); };
-  return {posted("Repeat_Date_Day_End"), posted("Repeat_Date_Month_End"), posted("Repeat_Date_Year_End"),
-          posted("Repeat_Period"),       posted("Repeat_Interval"),       posted("Weekday_Repeat_Period"),
+  return {posted("Repeat_Date_Day_End"),    posted("Repeat_Date_Month_End"), posted("Repeat_Date_Year_End"),
+          posted("Repeat_Period"),          posted("Repeat_Interval"),       posted("Weekday_Repeat_Period"),
           posted("Weekday_Repeat_Interval")};
 }
 
@@ -114,8 +114,8 @@ SeriesPlan PlanSeries(const PostedPeriod& period, const RecurrenceInput& recurre
     if (ordered) plan.occurrences.push_back({*period.start_moment, *period.end_moment});
     return plan;
   }
-  const auto repeat_end = vb::TryParseDateText(
-      DayText(recurrence.end_day, recurrence.end_month, recurrence.end_year, order), order);
+  const auto repeat_end =
+      vb::TryParseDateText(DayText(recurrence.end_day, recurrence.end_month, recurrence.end_year, order), order);
   plan.end_date_valid = repeat_end.has_value();
 
   const std::optional<Rule> rule = RuleOf(recurrence);
@@ -138,7 +138,8 @@ SeriesPlan PlanSeries(const PostedPeriod& period, const RecurrenceInput& recurre
 
   plan.occurrences.push_back({*period.start_moment, *period.end_moment});
   bool within = false;
-  plan.interval_valid = Arithmetic([&] { within = Expand(*rule, *repeat_end, bounds.max_occurrences, plan); }) && within;
+  plan.interval_valid =
+      Arithmetic([&] { within = Expand(*rule, *repeat_end, bounds.max_occurrences, plan); }) && within;
   if (!plan.interval_valid) plan.occurrences.clear();
   return plan;
 }

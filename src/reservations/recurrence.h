@@ -17,9 +17,9 @@ namespace pelko::reservations {
 
 // The trimmed recurrence fields of the form.
 struct RecurrenceInput {
-  std::string end_day, end_month, end_year;      // Repeat_Date_Day_End, _Month_End, _Year_End
-  std::string period, interval;                  // Repeat_Period, Repeat_Interval
-  std::string weekday, ordinal;                  // Weekday_Repeat_Period, Weekday_Repeat_Interval
+  std::string end_day, end_month, end_year;  // Repeat_Date_Day_End, _Month_End, _Year_End
+  std::string period, interval;              // Repeat_Period, Repeat_Interval
+  std::string weekday, ordinal;              // Weekday_Repeat_Period, Weekday_Repeat_Interval
   // A series is asked for when the repeat-until month is given.
   bool Requested() const { return !end_month.empty(); }
 };

@@ -1,6 +1,10 @@
 // src/reservations/reservation_add.cpp: the execute method of reservation_add.asp.
 #include "reservations/reservation_add.h"
 
+#include <algorithm>
+#include <charconv>
+#include <vector>
+
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
@@ -79,7 +83,8 @@ void creservation_add::FormDefaults() {
   end_day_ = "Tag";
   end_month_ = "Monat";
   end_year_ = "Jahr";
-  if (const auto day = vb::ReadDate(Trimmed("date"))) {
+  // The calendar writes its links' days in the settings row's date order.
+  if (const auto day = vb::TryParseDateText(Trimmed("date"), frame_.Connection().GetDateOrder())) {
     start_day_ = Number(vb::Day(*day));
     start_month_ = Number(vb::Month(*day));
     start_year_ = Number(vb::Year(*day));
@@ -136,9 +141,9 @@ void creservation_add::EndDefault() {
   const vb::DateOrder order = vb::DateOrderFor(vb::CBool(frame_.Setting("English_Date_Format").IsNull()
                                                              ? vb::Variant(false)
                                                              : frame_.Setting("English_Date_Format")));
-  const auto start = vb::TryParseDateText(
-      reservations::DayText(start_day_, start_month_, start_year_, order) + " " + start_hour_ + ":" + start_minute_,
-      order);
+  const auto start = vb::TryParseDateText(reservations::DayText(start_day_, start_month_, start_year_, order) + " " +
+                                              start_hour_ + ":" + start_minute_,
+                                          order);
   if (!start) {
     end_day_ = start_day_;
     end_month_ = start_month_;
@@ -204,6 +209,23 @@ void creservation_add::NumberOptions(int first, int last, int step, bool two_dig
   frame_.Blocks.Skip(6);
 }
 
+// This year and the ten after it; a chosen year outside them (a past day's link) is offered too,
+// in its order, so that the form posts the year it shows.
+void creservation_add::YearOptions(const std::string& selected) {
+  const int this_year = vb::Year(vb::Date());
+  std::vector<int> years;
+  for (int year = this_year; year <= this_year + 10; ++year) years.push_back(year);
+  const std::string wanted = TrimBlanks(selected);
+  int chosen = 0;
+  const auto [end, error] = std::from_chars(wanted.data(), wanted.data() + wanted.size(), chosen);
+  if (error == std::errc() && end == wanted.data() + wanted.size() && chosen >= 100 && chosen <= 9999 &&
+      std::find(years.begin(), years.end(), chosen) == years.end()) {
+    years.insert(std::upper_bound(years.begin(), years.end(), chosen), chosen);
+  }
+  for (int year : years) Option(Number(year) == wanted ? 0 : 3, {AsText(Number(year)), AsText(Number(year))});
+  frame_.Blocks.Skip(6);
+}
+
 void creservation_add::PeriodSelects() {
   PeriodRow(true);
   PeriodRow(false);
@@ -214,7 +236,6 @@ void creservation_add::PeriodRow(bool start) {
   const vb::Variant cell = frame_.Setting(start ? "Bright_Cell_Color" : "Dark_Cell_Color");
   const vb::Variant font = frame_.Setting("Font");
   const vb::Variant size = frame_.Setting("Font_Size");
-  const int this_year = vb::Year(vb::Date());
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Setting("Font_Color")),
                            AsMarkup(frame_.Text(start ? 3 : 10)), AsMarkup(cell), AsMarkup(font), AsMarkup(size),
@@ -229,7 +250,7 @@ void creservation_add::PeriodRow(bool start) {
   frame_.Blocks.Skip(6);
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(font), AsMarkup(size)});
-  NumberOptions(this_year, this_year + 10, 1, false, start ? start_year_ : end_year_);
+  YearOptions(start ? start_year_ : end_year_);
   frame_.Blocks.Next();
   if (start) {
     frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(cell), AsMarkup(cell), AsMarkup(cell), AsMarkup(cell)});
@@ -296,7 +317,8 @@ void creservation_add::RecurrenceRows() {
   plain_options(1, 5);
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsMarkup(size)});
-  const vb::Variant first_day = frame_.Connection().Execute("Select First_Day from Calendar_Settings").Field("First_Day");
+  const vb::Variant first_day =
+      frame_.Connection().Execute("Select First_Day from Calendar_Settings").Field("First_Day");
   const int first = first_day.IsNull() || first_day.ToText().empty() ? 1 : static_cast<int>(vb::CDbl(first_day));
   for (int k = first; k <= first + 6; ++k) {
     const int day = k % 7 == 0 ? 7 : k % 7;
@@ -328,8 +350,8 @@ void creservation_add::EventList() {
   const vb::Variant size = frame_.Setting("Font_Size");
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(row_colour_a_), AsMarkup(font), AsMarkup(size),
-                           AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Text(22)),
-                           AsMarkup(row_colour_a_), AsMarkup(font), AsMarkup(size), AsMarkup(row_colour_a_)});
+                           AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Text(22)), AsMarkup(row_colour_a_),
+                           AsMarkup(font), AsMarkup(size), AsMarkup(row_colour_a_)});
   frame_.Blocks.Next();
   for (const reservations::EventChoice& event : reservations::EventChoices(frame_, requester_.group)) {
     frame_.Blocks.WriteAhead(0);
@@ -356,9 +378,8 @@ void creservation_add::ItemList() {
   const vb::Variant size = frame_.Setting("Font_Size");
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(row_colour_b_), AsMarkup(font), AsMarkup(size),
-                           AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Text(23)),
-                           AsMarkup(row_colour_b_), AsMarkup(font), AsMarkup(size), AsMarkup(row_colour_b_),
-                           AsMarkup(font), AsMarkup(size)});
+                           AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Text(23)), AsMarkup(row_colour_b_),
+                           AsMarkup(font), AsMarkup(size), AsMarkup(row_colour_b_), AsMarkup(font), AsMarkup(size)});
   frame_.Blocks.Next();
   const bool sees_all = frame_.RightHolds(menu_items::kItems, "S");
   std::vector<std::string> details;
@@ -401,9 +422,9 @@ void creservation_add::FormFoot() {
   const vb::Variant size = frame_.Setting("Font_Size");
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(row_colour_a_), AsMarkup(font), AsMarkup(size),
-                           AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Text(24)),
-                           AsMarkup(row_colour_a_), AsMarkup(font), AsMarkup(size), AsMarkup(row_colour_a_),
-                           AsText(default_notes_), AsMarkup(frame_.Text(25))});
+                           AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Text(24)), AsMarkup(row_colour_a_),
+                           AsMarkup(font), AsMarkup(size), AsMarkup(row_colour_a_), AsText(default_notes_),
+                           AsMarkup(frame_.Text(25))});
   if (frame_.RightHolds(menu_items::kNewReservation, "I")) {
     frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(26));

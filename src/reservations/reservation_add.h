@@ -41,6 +41,7 @@ class creservation_add : public Page {
   void Option(int offset, std::initializer_list<FormedValue> values);
   // A list of numbers first..last (step), the selected one equal to `selected` as text.
   void NumberOptions(int first, int last, int step, bool two_digits, const std::string& selected);
+  void YearOptions(const std::string& selected);
 
   Frame frame_;
   bool repeat_shown_ = false;  // the recurrence rows are shown

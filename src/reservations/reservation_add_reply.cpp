@@ -73,7 +73,10 @@ bool creservation_add_reply::PostOffered() {
   }
   if (sign_list_.empty()) return true;
   const auto items = reservations::ItemChoices(frame_, requester.group);
-  for (const std::string& element : reservations::ItemElements(sign_list_)) {
+  std::vector<std::string> known;
+  for (const reservations::ItemChoice& item : items) known.push_back(item.value);
+  item_elements_ = reservations::ItemElements(sign_list_, known);
+  for (const std::string& element : item_elements_) {
     const std::string wanted = TrimBlanks(element);
     if (std::none_of(items.begin(), items.end(), [&](const reservations::ItemChoice& item) {
           return item.offered && TrimBlanks(item.value) == wanted;
@@ -126,7 +129,7 @@ std::optional<reservations::LimitBreach> creservation_add_reply::StoreReservatio
   const std::string notes = NotesEscaping(Posted("Notes"));
   const std::string event = Trimmed("Event");
   for (const reservations::Occurrence& occurrence : plan_.occurrences) {
-    for (const std::string& element : reservations::ItemElements(sign_list_)) {
+    for (const std::string& element : item_elements_) {
       const std::string sign = reservations::ItemSignOf(element).value_or("");
       if (auto breach = limits.Check(sign, occurrence.start, occurrence.end)) return breach;
       connection.Execute(
@@ -141,8 +144,9 @@ std::optional<reservations::LimitBreach> creservation_add_reply::StoreReservatio
 
 // NewIdList "(id,id,...)", FirstNewId and FirstNewInsertDate of the member's new rows.
 void creservation_add_reply::CollectNewIds(db::Connection& connection) {
-  db::Recordset rows = connection.Execute(
-      "SELECT ID, Insert_Date FROM Reservations WHERE rfo1 = 'new' AND Login_Id = ? ORDER BY ID", actor_);
+  db::Recordset rows =
+      connection.Execute("SELECT ID, Insert_Date FROM Reservations WHERE rfo1 = 'new' AND Login_Id = ? ORDER BY ID",
+                         actor_);
   first_new_id_ = TrimBlanks(rows.Field("ID").ToText());
   first_new_insert_date_ = TrimBlanks(rows.Field("Insert_Date").ToText());
   std::string ids;
@@ -166,9 +170,9 @@ void creservation_add_reply::StoreComments(db::Connection& connection) {
     connection.Execute("INSERT INTO Comments (Notes, Date_Start, Date_End, Login_Id, rfo1) VALUES (?, ?, ?, ?, 'new')",
                        notes, occurrence.start, occurrence.end, actor_);
   }
-  const vb::Variant key = connection.Execute("SELECT min(ID) AS min_id FROM Comments WHERE rfo1 = 'new' AND Login_Id = ?",
-                                             actor_)
-                              .Field("min_id");
+  const vb::Variant key =
+      connection.Execute("SELECT min(ID) AS min_id FROM Comments WHERE rfo1 = 'new' AND Login_Id = ?", actor_)
+          .Field("min_id");
   if (!recurrence_.end_month.empty() && plan_.counter > 2) {
     connection.Execute("UPDATE Comments SET RecurrRefId = ? WHERE rfo1 = 'new' AND Login_Id = ?", key, actor_);
   }
@@ -218,21 +222,21 @@ void creservation_add_reply::RejectedParts() {
   if (!p.Ordered()) {
     frame_.Blocks.Next();
     frame_.Blocks.Next();
-    frame_.ValuesThenBlocks(
-        {AsMarkup(font), AsMarkup(size), AsText(p.start_day), AsMarkup(MonthName(p.start_month)),
-         AsText(p.start_year), AsText(reservations::TwoDigits(p.posted_start_hour)),
-         AsText(reservations::TwoDigits(p.posted_start_minute)), AsMarkup(frame_.Text(4)), AsText(p.end_day),
-         AsMarkup(MonthName(p.end_month)), AsText(p.end_year), AsText(reservations::TwoDigits(p.posted_end_hour)),
-         AsText(reservations::TwoDigits(p.posted_end_minute)), AsMarkup(frame_.Text(5)), AsMarkup(font),
-         AsMarkup(size), AsMarkup(frame_.Text(7))});
+    frame_.ValuesThenBlocks({AsMarkup(font), AsMarkup(size), AsText(p.start_day), AsMarkup(MonthName(p.start_month)),
+                             AsText(p.start_year), AsText(reservations::TwoDigits(p.posted_start_hour)),
+                             AsText(reservations::TwoDigits(p.posted_start_minute)), AsMarkup(frame_.Text(4)),
+                             AsText(p.end_day), AsMarkup(MonthName(p.end_month)), AsText(p.end_year),
+                             AsText(reservations::TwoDigits(p.posted_end_hour)),
+                             AsText(reservations::TwoDigits(p.posted_end_minute)), AsMarkup(frame_.Text(5)),
+                             AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(7))});
   } else {
     frame_.Blocks.Skip(19);
   }
   frame_.Blocks.Next();
   if (!plan_.interval_valid) {
     frame_.Blocks.Next();
-    frame_.ValuesThenBlocks({AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(6)), AsMarkup(font),
-                             AsMarkup(size), AsMarkup(frame_.Text(7))});
+    frame_.ValuesThenBlocks({AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(6)), AsMarkup(font), AsMarkup(size),
+                             AsMarkup(frame_.Text(7))});
   } else {
     frame_.Blocks.Skip(7);
   }
@@ -268,12 +272,12 @@ void creservation_add_reply::Details() {
        11);
   const bool series = recurrence_.Requested();
   line(series && !recurrence_.period.empty(),
-       {AsText(recurrence_.interval), AsText(recurrence_.period), AsMarkup(frame_.Text(4)),
-        AsText(recurrence_.end_day), AsMarkup(MonthName(recurrence_.end_month)), AsText(recurrence_.end_year)},
+       {AsText(recurrence_.interval), AsText(recurrence_.period), AsMarkup(frame_.Text(4)), AsText(recurrence_.end_day),
+        AsMarkup(MonthName(recurrence_.end_month)), AsText(recurrence_.end_year)},
        6);
   line(series && !recurrence_.ordinal.empty() && !Posted("Weekday_Repeat_Period").IsNull(),
-       {AsText(recurrence_.ordinal), AsText(recurrence_.weekday), AsMarkup(frame_.Text(4)),
-        AsText(recurrence_.end_day), AsMarkup(MonthName(recurrence_.end_month)), AsText(recurrence_.end_year)},
+       {AsText(recurrence_.ordinal), AsText(recurrence_.weekday), AsMarkup(frame_.Text(4)), AsText(recurrence_.end_day),
+        AsMarkup(MonthName(recurrence_.end_month)), AsText(recurrence_.end_year)},
        6);
   const std::string event = Trimmed("Event");
   if (!event.empty()) {

@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "frame/frame.h"
 #include "frame/page.h"
@@ -48,6 +49,7 @@ class creservation_add_reply : public Page {
   reservations::RecurrenceInput recurrence_;
   reservations::SeriesPlan plan_;
   std::string sign_list_;
+  std::vector<std::string> item_elements_;  // the posted items, split by the values offered
   bool stored_reservations_ = false;
   bool waits_ = false;
   std::string new_id_list_, first_new_id_, first_new_insert_date_;

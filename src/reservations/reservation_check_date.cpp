@@ -71,8 +71,9 @@ db::Recordset ReadExamined(Frame& frame, long long id, std::string_view columns)
   const SqlCondition owner = frame.OwnerRule(menu_items::kReservations, "S", "Login_Id", "Reservation_Name");
   std::vector<vb::Variant> parameters{vb::Variant(id)};
   parameters.insert(parameters.end(), owner.parameters.begin(), owner.parameters.end());
-  return frame.Connection().ExecuteWith(
-      "SELECT " + std::string(columns) + " FROM Reservations WHERE ID = ? AND " + owner.text, parameters);
+  return frame.Connection().ExecuteWith("SELECT " + std::string(columns) + " FROM Reservations WHERE ID = ? AND " +
+                                            owner.text,
+                                        parameters);
 }
 
 bool HasPeriod(const db::Recordset& row) {
@@ -214,7 +215,8 @@ void creservation_check_date::CheckReservation(std::optional<long long> id) {
   count_sql += overlap.text + " AND Sign = ?";
   parameters.insert(parameters.end(), overlap.parameters.begin(), overlap.parameters.end());
   parameters.push_back(row.Field("Sign"));
-  const long long counts = static_cast<long long>(vb::CDbl(frame_.Connection().ExecuteWith(count_sql, parameters).Field("Counts")));
+  const long long counts =
+      static_cast<long long>(vb::CDbl(frame_.Connection().ExecuteWith(count_sql, parameters).Field("Counts")));
   block(55);
   if (counts <= 0) return;
 
@@ -251,10 +253,11 @@ void creservation_check_date::CheckReservation(std::optional<long long> id) {
   block(trailer + 10);
 }
 
-// Text 11 when no limit refused the booking and no lapsed list follows; text 23 after a limit.
+// Text 11 (the reservation is stored) when reservations were checked, no limit refused the
+// booking and no lapsed list follows; text 23 after a limit.
 void creservation_check_date::ClosingText() {
   frame_.Blocks.JumpTo(kAfterChecks);
-  if (off_res_id_.size() <= 2 && restriction_.empty()) {
+  if (!reservations::ReadIdList(res_id_).empty() && off_res_id_.size() <= 2 && restriction_.empty()) {
     frame_.FontRun(99);
     frame_.Out.Markup(frame_.Text(kTextClosing));
     frame_.Blocks.Next(102);

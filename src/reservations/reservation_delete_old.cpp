@@ -3,10 +3,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/vb/dates.h"
+#include "reservations/queue_upkeep.h"
 
 namespace pelko {
 
@@ -53,8 +55,14 @@ void creservation_delete_old::DeleteOlderThan(long long days) {
   const vb::DateTime before{cutoff};
   db::Connection& connection = frame_.Connection();
   db::Transaction transaction = connection.BeginTransaction();
-  connection.Execute("DELETE FROM Reservations WHERE Date_End < ?", before);
+  const std::vector<vb::Variant> ended = {vb::Variant(before)};
+  const auto upkeep =
+      reservations::QueueUpkeep::Before(connection,
+                                        reservations::ItemsOfReservations(connection, "Date_End < ?", ended));
+  connection.ExecuteWith("DELETE FROM Reservations WHERE Date_End < ?", ended);
   connection.Execute("DELETE FROM Comments WHERE Date_End < ?", before);
+  // The purge opens no settings row and so sends no mail: the promoted get their deadline only.
+  upkeep.Settle(connection, frame_.Actor().display_name);
   transaction.Commit();
 }
 

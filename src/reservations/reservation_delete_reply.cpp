@@ -10,6 +10,7 @@
 #include "platform/db/recordset.h"
 #include "reservations/booking_queue.h"
 #include "reservations/queue_promotion.h"
+#include "reservations/queue_upkeep.h"
 #include "reservations/reservation_form_rows.h"
 
 namespace pelko {
@@ -87,15 +88,11 @@ void creservation_delete_reply::DeleteReservations() {
 
   const std::string where = series ? "RecurrRefId = ?" : "ID = ?";
   const long long key = series ? series_ : id_;
-  std::vector<std::string> items;
-  db::Recordset signs = connection.Execute("SELECT DISTINCT Sign FROM Reservations WHERE " + where + " AND Sign <> ''", key);
-  for (; !signs.Eof(); signs.MoveNext()) items.push_back(Trimmed(signs.Field("Sign")));
-  signs.Close();
-  const reservations::QueueSnapshot snapshot = reservations::QueueSnapshot::Take(connection, items);
+  const auto upkeep =
+      reservations::QueueUpkeep::Before(connection,
+                                        reservations::ItemsOfReservations(connection, where, {vb::Variant(key)}));
   connection.Execute("DELETE FROM Reservations WHERE " + where, key);
-  if (!items.empty()) reservations::QueueRecompute(connection, items);
-  const std::vector<long long> promoted =
-      reservations::PromoteWaiting(connection, snapshot, items, frame_.Actor().display_name);
+  const std::vector<long long> promoted = upkeep.Settle(connection, frame_.Actor().display_name);
   transaction.Commit();
   notification.Send();
 
@@ -134,12 +131,9 @@ void creservation_delete_reply::ReturnLink() {
   const std::string yaxis = Trimmed(Frame::RequestValue("yaxis"));
   if (!yaxis.empty()) {
     frame_.Blocks.Next();
-    const std::pair<const char*, const char*> values[] = {{"yaxis=", "yaxis"},
-                                                          {"&Details=", "Details"},
-                                                          {"&navmonth=", "navmonth"},
-                                                          {"&navyear=", "navyear"},
-                                                          {"&calendardate=", "calendardate"},
-                                                          {"&dropdownboxmonth=", "DropDownBoxMonth"}};
+    const std::pair<const char*, const char*> values[] = {
+        {"yaxis=", "yaxis"},      {"&Details=", "Details"},           {"&navmonth=", "navmonth"},
+        {"&navyear=", "navyear"}, {"&calendardate=", "calendardate"}, {"&dropdownboxmonth=", "DropDownBoxMonth"}};
     for (const auto& [name, request_name] : values) {
       frame_.Out.Text(name);
       frame_.Out.Url(Trimmed(Frame::RequestValue(request_name)));

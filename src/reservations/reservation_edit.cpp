@@ -171,20 +171,15 @@ void creservation_edit::NameRow() {
   const int plain = selected + 3;
   const std::string stored_name = stored.ToText();
   bool chosen = false;
-  db::Recordset users = frame_.Connection().Execute(
-      "SELECT lastname || ', ' || firstname || ' ' || middlename AS RESULT FROM Users WHERE usertype = 'realuser' "
-      "ORDER BY trim(lastname || ', ' || firstname || ' ' || middlename)");
-  for (; !users.Eof(); users.MoveNext()) {
-    const vb::Variant result = users.Field("RESULT");
-    const std::string candidate = vb::Variant(result).ToText();
-    const bool match = !result.IsNull() && candidate.substr(0, candidate.find_last_not_of(' ') + 1) == stored_name;
+  // The persons the booking form offers (reservations::ChoosablePersons), a Null name part as empty.
+  for (const std::string& name : reservations::ChoosablePersons(frame_)) {
+    const bool match = name == stored_name;
     chosen = chosen || match;
-    const vb::Variant shown = match ? stored : result;
-    WriteBlockRun(frame_, {match ? selected : plain, (match ? selected : plain) + 1, (match ? selected : plain) + 2},
-                  [&](std::size_t) { frame_.Out.Text(shown); });
+    const int first = match ? selected : plain;
+    WriteBlockRun(frame_, {first, first + 1, first + 2}, [&](std::size_t) { frame_.Out.Text(name); });
   }
-  users.Close();
-  if (!chosen) WriteBlockRun(frame_, {selected, selected + 1, selected + 2}, [&](std::size_t) { frame_.Out.Text(stored); });
+  if (!chosen)
+    WriteBlockRun(frame_, {selected, selected + 1, selected + 2}, [&](std::size_t) { frame_.Out.Text(stored); });
   frame_.Blocks.Skip(6);
   frame_.Blocks.Next();
 }
@@ -210,8 +205,9 @@ void creservation_edit::EventRow() {
   const std::string stored_event = stored.ToText();
   bool chosen = false;
   const SqlCondition owner = frame_.OwnerRule(menu_items::kEvents, "S", "Login_Id");
-  db::Recordset events = frame_.Connection().ExecuteWith(
-      "SELECT Event, Color, Disabled FROM Events WHERE " + owner.text + " ORDER BY Event", owner.parameters);
+  db::Recordset events = frame_.Connection().ExecuteWith("SELECT Event, Color, Disabled FROM Events WHERE " +
+                                                             owner.text + " ORDER BY Event",
+                                                         owner.parameters);
   for (; !events.Eof(); events.MoveNext()) {
     const std::string colour = ValidColour(Trimmed(events.Field("Color")));
     frame_.Blocks.WriteAhead(row_block - frame_.Blocks.Position());
@@ -243,8 +239,7 @@ void creservation_edit::EventRow() {
 // offered and selected.
 void creservation_edit::ItemRow() {
   db::Connection& connection = frame_.Connection();
-  const std::vector<std::string> labels =
-      LoadItemLabels(connection, frame_.Language());
+  const std::vector<std::string> labels = LoadItemLabels(connection, frame_.Language());
   SelectRowCells("Dark_Cell_Color", 20);
 
   const int row_block = frame_.Blocks.Position();
@@ -269,7 +264,8 @@ void creservation_edit::ItemRow() {
       std::string& text = details.texts[static_cast<std::size_t>(details.entry)];
       text.clear();
       const auto row = [&](int label, std::string_view column, std::string_view colour) {
-        AddDetailRow(details, connection, labels[static_cast<std::size_t>(label)], items.Field(column).ToText(), colour);
+        AddDetailRow(details, connection, labels[static_cast<std::size_t>(label)],
+                     DecodeStoredText(items.Field(column)), colour);
       };
       row(2, "Immatriculation", "");
       int label = 3;
@@ -281,25 +277,20 @@ void creservation_edit::ItemRow() {
       for (std::string_view column : {"Misc_1", "Misc_2", "Misc_3", "Misc_4", "Misc_5"}) row(label++, column, column);
       const vb::Variant notes = items.Field("Notes");
       if (!notes.IsNull() && !notes.ToText().empty()) row(18, "Notes", "");
-      text = ReplaceAll(text, kMarkApostrophe, "'");
-      text = ReplaceAll(text, kMarkLess, "&amp;lt;");
-      text = ReplaceAll(text, kMarkGreater, "&amp;gt;");
     }
     const bool match = !stored.IsNull() && sign.ToText() == stored_sign;
     chosen = chosen || match;
     const std::string colour = DropDownColour(connection, "SIGN", sign);
     const int first = match ? selected : plain;
-    WriteBlockRun(frame_, {first, first + 1, first + 2, first + 3}, [&](std::size_t gap) {
-      frame_.Out.Text(gap == 0 ? colour : value);
-    });
+    WriteBlockRun(frame_, {first, first + 1, first + 2, first + 3},
+                  [&](std::size_t gap) { frame_.Out.Text(gap == 0 ? colour : value); });
   }
   items.Close();
   if (!chosen && !stored_sign.empty()) {
     const std::string colour = DropDownColour(connection, "SIGN", stored);
     const std::string value = stored_sign + "; ";
-    WriteBlockRun(frame_, {selected, selected + 1, selected + 2, selected + 3}, [&](std::size_t gap) {
-      frame_.Out.Text(gap == 0 ? colour : value);
-    });
+    WriteBlockRun(frame_, {selected, selected + 1, selected + 2, selected + 3},
+                  [&](std::size_t gap) { frame_.Out.Text(gap == 0 ? colour : value); });
   }
   frame_.Blocks.Skip(9);
   frame_.Blocks.Next();

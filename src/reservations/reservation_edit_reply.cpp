@@ -15,6 +15,7 @@
 #include "reservations/booking_queue.h"
 #include "reservations/event_colour.h"
 #include "reservations/item_limits.h"
+#include "reservations/queue_upkeep.h"
 #include "reservations/period_input.h"
 #include "reservations/queue_promotion.h"
 #include "reservations/form_choices.h"
@@ -41,8 +42,9 @@ std::set<long long> OverlapIds(db::Connection& connection, const std::string& it
   const SqlCondition overlap = reservations::OverlapCondition(start, end);
   std::vector<vb::Variant> parameters = {vb::Variant(item), queue_nr};
   parameters.insert(parameters.end(), overlap.parameters.begin(), overlap.parameters.end());
-  db::Recordset rows = connection.ExecuteWith(
-      "SELECT ID FROM Reservations WHERE Sign = ? AND QueueNr <= ? AND " + overlap.text, parameters);
+  db::Recordset rows =
+      connection.ExecuteWith("SELECT ID FROM Reservations WHERE Sign = ? AND QueueNr <= ? AND " + overlap.text,
+                             parameters);
   for (; !rows.Eof(); rows.MoveNext()) ids.insert(std::stoll(rows.Field("ID").ToText()));
   rows.Close();
   return ids;
@@ -90,13 +92,9 @@ void creservation_edit_reply::ReservationPath() {
   if (posted_sign_.find(';') == std::string::npos) frame_.ExitRedirect("view_denied.asp");
   const StoredReservation stored = FindReservation();
   CheckOffered(stored);
-  if (!new_item_.empty()) {
-    reservations::ItemLimits limits(frame_.Connection());
-    const std::optional<reservations::LimitBreach> breach =
-        limits.Check(new_item_, *period_->start_moment, *period_->end_moment, stored.id);
-    if (breach) frame_.ExitRedirect(breach->CheckPageAddress());
+  if (const std::optional<reservations::LimitBreach> breach = StoreAndRequeue(stored)) {
+    frame_.ExitRedirect(breach->CheckPageAddress());
   }
-  StoreAndRequeue(stored);
   frame_.Blocks.Expect(kNotificationStart);
   notifier_.UpdatePoint(mail::kAboutReservations, [&] { return ChangeList(stored); });
   reservations::SendPromotionMails(frame_, promoted_, {.type_of_change = std::string(mail::kChanged)});
@@ -140,17 +138,22 @@ void creservation_edit_reply::CheckOffered(const StoredReservation& stored) {
   if (!person_ok || !event_ok || !item_ok) frame_.ExitRedirect("view_denied.asp");
 }
 
-// One write transaction: the row, its re-queueing, the recomputation, the promotion deadlines and
-// the release of the writer's "new" marks. Mails go after the commit.
-void creservation_edit_reply::StoreAndRequeue(const StoredReservation& stored) {
+// One write transaction: the new item's limits, then the row, its re-queueing, the
+// recomputation, the promotion deadlines and the release of the writer's "new" marks. A broken
+// limit leaves the row as it was. Mails go after the commit.
+std::optional<reservations::LimitBreach> creservation_edit_reply::StoreAndRequeue(const StoredReservation& stored) {
   db::Connection& connection = frame_.Connection();
   db::Transaction transaction = connection.BeginTransaction();
+  if (!new_item_.empty()) {
+    reservations::ItemLimits limits(connection);
+    if (auto breach = limits.Check(new_item_, *period_->start_moment, *period_->end_moment, stored.id)) return breach;
+  }
   // Only the queues of the old and the new item can change.
   std::vector<std::string> items;
   for (const std::string& item : {new_item_, Trimmed(stored.sign)}) {
     if (!item.empty() && std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
   }
-  const reservations::QueueSnapshot snapshot = reservations::QueueSnapshot::Take(connection, items);
+  const auto upkeep = reservations::QueueUpkeep::Before(connection, items);
 
   // The reservations the old period met on the new item, at or ahead of the row's old place.
   const std::set<long long> before =
@@ -173,14 +176,14 @@ void creservation_edit_reply::StoreAndRequeue(const StoredReservation& stored) {
     reservations::BookingStamps stamps(connection);
     connection.Execute("UPDATE Reservations SET QTimer = ? WHERE ID = ?", stamps.Next(), stored.id);
   }
-  if (!items.empty()) reservations::QueueRecompute(connection, items);
-  promoted_ = reservations::PromoteWaiting(connection, snapshot, items, frame_.Actor().display_name);
+  promoted_ = upkeep.Settle(connection, frame_.Actor().display_name);
 
   db::Recordset place = connection.Execute("SELECT QueueNr FROM Reservations WHERE ID = ?", stored.id);
   waits_ = !place.Eof() && vb::Val(place.Field("QueueNr").ToText()) > 1;
   place.Close();
   if (!waits_) connection.Execute("UPDATE Reservations SET rfo1 = NULL WHERE rfo1 = 'new' AND Login_Id = ?", writer_);
   transaction.Commit();
+  return std::nullopt;
 }
 
 // ChangeList: one line "<before> -> <after>" per changed field, in the fixed order.
@@ -210,7 +213,8 @@ void creservation_edit_reply::CommentPath() {
   if (row.Eof()) frame_.ExitRedirect("record_not_found.asp?what=comment");
   const vb::Variant owner = row.Field("Login_Id");
   row.Close();
-  if (!frame_.RightHolds(menu_items::kReservations, "U") && !frame_.IsOwnRow(owner)) frame_.ExitRedirect("view_denied.asp");
+  if (!frame_.RightHolds(menu_items::kReservations, "U") && !frame_.IsOwnRow(owner))
+    frame_.ExitRedirect("view_denied.asp");
   connection.Execute(
       "UPDATE Comments SET Notes = ?, Date_Start = ?, Date_End = ?, Login_Id = ?, Update_Date = ? WHERE ID = ?",
       TrimBlanks(NotesEscaping(Frame::RequestValue("Notes"))), vb::Variant(*period_->start_moment),

@@ -19,6 +19,7 @@
 #include "frame/page.h"
 #include "mail/notification_point.h"
 #include "platform/value/variant.h"
+#include "reservations/item_limits.h"
 
 namespace pelko::reservations {
 struct PostedPeriod;
@@ -43,7 +44,7 @@ class creservation_edit_reply : public Page {
   void ReservationPath();
   StoredReservation FindReservation();
   void CheckOffered(const StoredReservation& stored);
-  void StoreAndRequeue(const StoredReservation& stored);
+  std::optional<reservations::LimitBreach> StoreAndRequeue(const StoredReservation& stored);
   std::string ChangeList(const StoredReservation& stored);
   void CommentPath();
   void ResultSection();

@@ -105,8 +105,7 @@ bool IsOfferedEvent(Frame& frame, std::string_view event, std::string_view group
 }
 
 bool IsOfferedItem(Frame& frame, std::string_view sign, std::string_view group) {
-  return !sign.empty() &&
-         AnyOffered(frame, "SELECT Sign, Disabled FROM Aircrafts WHERE Sign = ? AND ", sign, 9, group);
+  return !sign.empty() && AnyOffered(frame, "SELECT Sign, Disabled FROM Aircrafts WHERE Sign = ? AND ", sign, 9, group);
 }
 
 bool IsRealUserName(db::Connection& connection, std::string_view name) {
@@ -176,22 +175,40 @@ void WritePeriodRow(Frame& frame, const vb::Variant& when, int label_text) {
 
   // Label cells.
   SettingRun(frame, {"Bright_Cell_Color", "Font_Size", "Font_Color", "Font"});
-  next(); text(0);
+  next();
+  text(0);
   SettingRun(frame, {"Bright_Cell_Color", "Font", "Font_Size", "Bright_Cell_Color", "Font", "Font_Size"});
-  next(); text(1);
+  next();
+  text(1);
   // Date part, in the bright cell.
   WriteSelect(frame, Part::Day, date);
-  bright(); SettingRun(frame, {"Font", "Font_Size"}); next(); text(2);
+  bright();
+  SettingRun(frame, {"Font", "Font_Size"});
+  next();
+  text(2);
   WriteSelect(frame, Part::Month, date);
-  bright(); SettingRun(frame, {"Font", "Font_Size"}); next(); text(3);
+  bright();
+  SettingRun(frame, {"Font", "Font_Size"});
+  next();
+  text(3);
   WriteSelect(frame, Part::Year, date);
   // Time part, in the dark cell.
-  bright(); SettingRun(frame, {"Bright_Cell_Color", "Dark_Cell_Color", "Dark_Cell_Color", "Dark_Cell_Color", "Font", "Font_Size"});
-  next(); text(4);
+  bright();
+  SettingRun(frame,
+             {"Bright_Cell_Color", "Dark_Cell_Color", "Dark_Cell_Color", "Dark_Cell_Color", "Font", "Font_Size"});
+  next();
+  text(4);
   WriteSelect(frame, Part::Hour, date);
-  dark(); SettingRun(frame, {"Font", "Font_Size"}); next(); text(5);
+  dark();
+  SettingRun(frame, {"Font", "Font_Size"});
+  next();
+  text(5);
   WriteSelect(frame, Part::Minute, date);
-  dark(); SettingRun(frame, {"Font", "Font_Color"}); next(); text(6); SettingRun(frame, {"Dark_Cell_Color", "Dark_Cell_Color"});
+  dark();
+  SettingRun(frame, {"Font", "Font_Color"});
+  next();
+  text(6);
+  SettingRun(frame, {"Dark_Cell_Color", "Dark_Cell_Color"});
 }
 
 }  // namespace pelko

@@ -96,7 +96,8 @@ void ListHeader::QueueLabels() {
 // The bar of queue positions 2 to 10 over the listed reservations of every page.
 void ListHeader::QueueBar() {
   const vb::Variant highest =
-      frame_.Connection().ExecuteWith("SELECT max(QueueNr) AS maxqueuenr FROM Reservations" + where_.text, where_.parameters)
+      frame_.Connection()
+          .ExecuteWith("SELECT max(QueueNr) AS maxqueuenr FROM Reservations" + where_.text, where_.parameters)
           .Field("maxqueuenr");
   const double maxqueuenr = highest.IsNull() ? 0.0 : vb::CDbl(highest);
   const vb::Variant font_size = frame_.Setting("Font_Size");

@@ -160,14 +160,15 @@ std::string OrderClause(const ListState& state) {
 ListPage ReadListPage(db::Connection& connection, const SqlCondition& where, const std::string& order,
                       long long requested_page) {
   ListPage page;
-  page.record_count = static_cast<long long>(
-      vb::CDbl(connection.ExecuteWith("SELECT count(*) AS n FROM Reservations" + where.text, where.parameters).Field("n")));
+  page.record_count = static_cast<long long>(vb::CDbl(
+      connection.ExecuteWith("SELECT count(*) AS n FROM Reservations" + where.text, where.parameters).Field("n")));
   page.page_count = (page.record_count + kListPageSize - 1) / kListPageSize;
   page.page = std::max(1LL, std::min(requested_page, page.page_count));
   std::vector<vb::Variant> parameters = where.parameters;
   parameters.emplace_back(kListPageSize);
   parameters.emplace_back((page.page - 1) * kListPageSize);
-  page.rows = connection.ExecuteWith("SELECT * FROM Reservations" + where.text + order + " LIMIT ? OFFSET ?", parameters);
+  page.rows =
+      connection.ExecuteWith("SELECT * FROM Reservations" + where.text + order + " LIMIT ? OFFSET ?", parameters);
   return page;
 }
 

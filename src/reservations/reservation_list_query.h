@@ -21,11 +21,11 @@ inline constexpr std::string_view kDefaultQueueSearch = "1,2,3,4,5,6,7,8,9";
 inline constexpr std::string_view kDefaultSortKey = "Date_End_Up";
 
 struct ListState {
-  std::string orderby;         // one of the ten sort keys (normalised)
-  bool default_order = true;   // the request named none of the ten keys
-  long long page = 1;          // as requested (before it is limited to the pages of the list)
-  std::string search_where;    // SearchWhere, trimmed
-  std::string search_for;      // SearchFor, trimmed; the queue default in queue mode
+  std::string orderby;           // one of the ten sort keys (normalised)
+  bool default_order = true;     // the request named none of the ten keys
+  long long page = 1;            // as requested (before it is limited to the pages of the list)
+  std::string search_where;      // SearchWhere, trimmed
+  std::string search_for;        // SearchFor, trimmed; the queue default in queue mode
   std::string queue_bar_is_set;  // QueueNrBarIsSet, trimmed (carried by the search form)
 
   bool QueueMode() const { return search_where == kQueueColumn; }
@@ -50,8 +50,8 @@ std::string OrderClause(const ListState& state);
 struct ListPage {
   long long record_count = 0;
   long long page_count = 0;
-  long long page = 1;          // limited to 1..page_count
-  db::Recordset rows;          // the page's rows, at most kListPageSize
+  long long page = 1;  // limited to 1..page_count
+  db::Recordset rows;  // the page's rows, at most kListPageSize
 };
 
 // Counts the list and reads the requested page (limited to the list's pages).

@@ -119,9 +119,8 @@ void ListRows::ActionLinks(const db::Recordset& row) {
     const std::string series = TrimBlanks(row.Field("RecurrRefId").ToText());
     BlocksAround(349, {AsUrl(id), AsUrl(vb::Variant(state_.orderby)), AsUrl(vb::Variant(page_)),
                        AsUrl(vb::Variant(state_.search_for)), AsUrl(vb::Variant(state_.search_where)),
-                       AsUrl(vb::Variant(series.empty() ? std::string("0") : series)),
-                       AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
-                       AsMarkup(frame_.Text(kTextDeleteCaption))});
+                       AsUrl(vb::Variant(series.empty() ? std::string("0") : series)), AsMarkup(frame_.Setting("Font")),
+                       AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(kTextDeleteCaption))});
   }
 }
 
@@ -205,7 +204,7 @@ void ListRows::ItemCell(const vb::Variant& sign, const Cells& cells) {
   }
   FontAttributes();
   frame_.Out.Markup(" color=\"");
-  frame_.Out.Markup(cells.item_colour);
+  frame_.Out.Text(cells.item_colour);  // a checked colour (frame/colours.h)
   frame_.Out.Markup("\">");
   frame_.Out.Text(sign);
   frame_.Out.Markup(cells.item_id ? "</font></a>" : "</font>");
@@ -215,7 +214,7 @@ void ListRows::ItemCell(const vb::Variant& sign, const Cells& cells) {
 void ListRows::EventCell(const vb::Variant& event, const Cells& cells) {
   if (!cells.event_id) {
     frame_.Out.Markup("<font color=\"");
-    frame_.Out.Markup(cells.event_colour);
+    frame_.Out.Text(cells.event_colour);
     frame_.Out.Markup("\">");
     frame_.Out.Text(event);
     frame_.Out.Markup("</font>");
@@ -226,7 +225,7 @@ void ListRows::EventCell(const vb::Variant& event, const Cells& cells) {
   frame_.Out.Markup("\">");
   FontAttributes();
   frame_.Out.Markup(" color=\"");
-  frame_.Out.Markup(cells.event_colour);
+  frame_.Out.Text(cells.event_colour);
   frame_.Out.Markup("\">");
   frame_.Out.Text(event);
   frame_.Out.Markup("</font></a>");

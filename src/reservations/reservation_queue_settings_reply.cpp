@@ -24,8 +24,7 @@ bool SwitchOn(std::string_view name) { return Frame::RequestValue(name).ToText()
 void creservation_queue_settings_reply::Execcreservation_queue_settings_reply() {
   frame_.OpeningBeforeGuard();
   const bool submitted = !Frame::RequestValue("submit").ToText().empty();
-  frame_.RefererGuard(kToken, "view_denied.asp",
-                      !submitted || frame_.RightHolds(menu_items::kSettings, "U"));
+  frame_.RefererGuard(kToken, "view_denied.asp", !submitted || frame_.RightHolds(menu_items::kSettings, "U"));
   const Outcome outcome = submitted ? Store() : Outcome::NotSubmitted;
   frame_.HeadAndMenu();
   frame_.FontRun();
@@ -37,7 +36,7 @@ void creservation_queue_settings_reply::Execcreservation_queue_settings_reply() 
   frame_.Closing();
 }
 
-// The single row (ID 1) in one update. Under a Chilkat mail component also the POP3 account and
+// The single row (ID 1) in one update; a missing row stores nothing. Under a Chilkat mail component also the POP3 account and
 // the waiting time, which must be a whole number of hours, else nothing is stored.
 creservation_queue_settings_reply::Outcome creservation_queue_settings_reply::Store() {
   db::Connection& connection = frame_.Connection();
@@ -48,9 +47,10 @@ creservation_queue_settings_reply::Outcome creservation_queue_settings_reply::St
   if (chilkat && !whole_hours) return Outcome::BadWaitingTime;
   db::Transaction transaction = connection.BeginTransaction();
   if (chilkat) {
-    connection.Execute("UPDATE Reservation_Queue_Settings SET POP3Host = ?, POP3Username = ?, Confir_Waiting_Time = ? "
-                       "WHERE ID = 1",
-                       Posted("POP3Host"), Posted("POP3Username"), std::stoll(hours));
+    connection.Execute(
+        "UPDATE Reservation_Queue_Settings SET POP3Host = ?, POP3Username = ?, Confir_Waiting_Time = ? "
+        "WHERE ID = 1",
+        Posted("POP3Host"), Posted("POP3Username"), std::stoll(hours));
     const std::string password = Posted("POP3Password");
     if (!password.empty()) {
       connection.Execute("UPDATE Reservation_Queue_Settings SET POP3Password = ? WHERE ID = 1",
@@ -62,6 +62,8 @@ creservation_queue_settings_reply::Outcome creservation_queue_settings_reply::St
       "Email = ?, Sms = ?, Notes = ?, Update_Date = ? WHERE ID = 1",
       Posted("AddTo"), Posted("CCTo"), Posted("BccTo"), Posted("ReplyTo"), Posted("Subject"), Posted("Body"),
       SwitchOn("Email"), SwitchOn("Sms"), NotesEscaping(Frame::RequestValue("Notes")), vb::Variant(vb::Now()));
+  // Without its row nothing was stored, and the page says so.
+  if (connection.RowsAffected() == 0) return Outcome::NotSubmitted;
   transaction.Commit();
   return Outcome::Stored;
 }

@@ -10,7 +10,6 @@
 namespace pelko {
 namespace {
 
-
 constexpr std::string_view kCheckPageToken = "reservation_check_date.asp_x";
 
 // Page texts.
@@ -32,8 +31,8 @@ struct SearchChoice {
   int caption;
 };
 constexpr SearchChoice kSearchChoices[] = {
-    {"All", 6}, {"Reservation_Name", 7}, {"Date_Start", 8}, {"Date_End", 9},
-    {"Sign", 10}, {"Event", 11}, {"QueueNr", 12},
+    {"All", 6},   {"Reservation_Name", 7}, {"Date_Start", 8}, {"Date_End", 9},
+    {"Sign", 10}, {"Event", 11},           {"QueueNr", 12},
 };
 
 }  // namespace
@@ -95,7 +94,8 @@ void creservation_view::ConfirmPromoted() {
 
 // Page text 1 and the heading of the user's rights: text 2 with "U" or "D" on the list's item.
 void creservation_view::Heading() {
-  const bool changes = frame_.RightHolds(menu_items::kReservations, "U") || frame_.RightHolds(menu_items::kReservations, "D");
+  const bool changes =
+      frame_.RightHolds(menu_items::kReservations, "U") || frame_.RightHolds(menu_items::kReservations, "D");
   frame_.Blocks.Next(158);
   frame_.Out.Markup(frame_.Setting("Menu_Color"));
   frame_.Blocks.Next(159);

@@ -56,10 +56,9 @@ std::string AdminPasswordCommandHint(const std::filesystem::path& config_file) {
   std::error_code error;
   std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) executable = "pelko";
-  return executable.string() + " admin-password --config " +
-         std::filesystem::absolute(config_file).string() +
-         "   (reads the new password from standard input, at least " +
-         std::to_string(kMinimumAdminPasswordLength) + " characters)";
+  return executable.string() + " admin-password --config " + std::filesystem::absolute(config_file).string() +
+         "   (reads the new password from standard input, at least " + std::to_string(kMinimumAdminPasswordLength) +
+         " characters)";
 }
 
 int RunAdminPassword(const CommandLine& line) {

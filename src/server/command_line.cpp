@@ -61,7 +61,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       line.force = value ? ReadSwitch(option, *value) : true;
       continue;
     }
-    const bool known = option == "--config" || option == "--site" || (option == "--port" && line.subcommand == Subcommand::Serve);
+    const bool known =
+        option == "--config" || option == "--site" || (option == "--port" && line.subcommand == Subcommand::Serve);
     if (!known) throw CommandLineError("unknown option \"" + option + "\" for " + name);
     if (!value) {
       if (i + 1 >= arguments.size()) throw CommandLineError(option + " needs a value");

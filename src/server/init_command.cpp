@@ -76,7 +76,7 @@ int RunInit(const CommandLine& line) {
     if (!line.force) {
       std::cerr << "pelko: the database " << database.string()
                 << " already exists; it was left unchanged (init --force replaces it, and all its data)\n";
-      return 1;
+      return 2;
     }
     RemoveDatabaseFiles(database);
     std::cout << "Removed the existing database " << database.string() << ".\n";

@@ -57,10 +57,12 @@ class EventsIntoRequestLog {
   EventsIntoRequestLog& operator=(const EventsIntoRequestLog&) = delete;
 };
 
-// A database made by an earlier version gets the indexes that pages now rely on for their speed.
+// A database made by an earlier version gets the columns that pages now write and the indexes
+// that they rely on for their speed.
 void AddMissingIndexes(const std::filesystem::path& database) {
   db::Connection connection;
   connection.OpenFile(database, false);
+  data_model::EnsureColumns(connection);
   data_model::EnsureIndexes(connection);
   connection.Close();
 }
@@ -90,8 +92,10 @@ int RunServe(const CommandLine& line) {
   options.max_connections = settings.max_connections;
   options.max_anonymous_sessions = settings.max_anonymous_sessions;
   options.max_session_bytes = settings.max_session_bytes;
+  options.folder_pages = {{"reports", "report_file.asp"}};
   options.log_requests = settings.request_log != "off";
-  if (settings.request_log == "file") options.log_file = platform::ResolveSettingPath(settings, settings.request_log_file);
+  if (settings.request_log == "file")
+    options.log_file = platform::ResolveSettingPath(settings, settings.request_log_file);
   if (!std::filesystem::is_directory(options.site_dir)) {
     std::cerr << "pelko: the page folder " << options.site_dir.string() << " does not exist\n";
     return 2;

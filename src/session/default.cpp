@@ -89,10 +89,11 @@ void cdefault::VersionCheck() {
 
 void cdefault::UpgradeHandOff() {
   const std::string version(kProgramVersion);
-  const std::string link = "db_upgrade_process.asp?lng=eng&old_database=database/Reservation.mdb"
-                           "&new_database=database/Reservation.Upgraded.mdb&migration_file=db_upgrade_" +
-                           *database_version_ + "_to_" + version + ".ini&template_database=database/Reservation." +
-                           version + ".mdb&provider=MSJet&diff_mode=-y --suppress-common-lines -d";
+  const std::string link =
+      "db_upgrade_process.asp?lng=eng&old_database=database/Reservation.mdb"
+      "&new_database=database/Reservation.Upgraded.mdb&migration_file=db_upgrade_" +
+      *database_version_ + "_to_" + version + ".ini&template_database=database/Reservation." + version +
+      ".mdb&provider=MSJet&diff_mode=-y --suppress-common-lines -d";
   const std::string message = "Your old database Reservation.mdb will be upgraded to version " + version +
                               ". This takes about 70secs.\\nMake sure to have a backup copy of your old database!";
   frame_.Blocks.Next(2);
@@ -150,7 +151,8 @@ void cdefault::ForgottenPasswordLink() {
 void cdefault::OfflineNotice() {
   if (SiteOffline(frame_)) {
     frame_.Blocks.Next(36);
-    frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(DecodeStoredText(frame_.Setting("OfflineText")))});
+    frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")),
+                             AsMarkup(DecodeStoredText(frame_.Setting("OfflineText")))});
   } else {
     frame_.Blocks.Skip(3);
   }
@@ -158,11 +160,11 @@ void cdefault::OfflineNotice() {
 
 void cdefault::WelcomeAndCopyright() {
   const vb::Variant& supporter = frame_.Setting("Supporter" + frame_.Language());
-  const std::string welcome =
-      supporter.IsNull() ? std::string()
-                         : FrameCache::Of(frame_.Connection()).SignInWelcomes().Find(supporter.ToText(), [&] {
-                             return SignInWelcomeText(supporter);
-                           });
+  const std::string welcome = supporter.IsNull()
+                                  ? std::string()
+                                  : FrameCache::Of(frame_.Connection()).SignInWelcomes().Find(supporter.ToText(), [&] {
+                                      return SignInWelcomeText(supporter);
+                                    });
   frame_.Blocks.Next(41);
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")), AsMarkup(welcome),
                            AsMarkup(DecodeStoredText(frame_.Setting("Copyright")))});

@@ -44,9 +44,8 @@ void FailureCounts::MakeRoom(std::chrono::steady_clock::time_point now) {
   if (entries_.size() < max_keys_) return;
   std::erase_if(entries_, [&](const auto& item) { return Forgotten(item.second, now); });
   if (entries_.size() < max_keys_) return;
-  const auto oldest = std::min_element(entries_.begin(), entries_.end(), [](const auto& a, const auto& b) {
-    return a.second.latest < b.second.latest;
-  });
+  const auto oldest = std::min_element(entries_.begin(), entries_.end(),
+                                       [](const auto& a, const auto& b) { return a.second.latest < b.second.latest; });
   entries_.erase(oldest);
 }
 

@@ -11,8 +11,7 @@
 
 namespace pelko {
 
-std::string UserDisplayName(const vb::Variant& lastname, const vb::Variant& firstname,
-                            const vb::Variant& middlename) {
+std::string UserDisplayName(const vb::Variant& lastname, const vb::Variant& firstname, const vb::Variant& middlename) {
   return vb::RTrim(lastname.ToText() + ", " + firstname.ToText() + " " + middlename.ToText());
 }
 

@@ -17,8 +17,7 @@ class Frame;
 
 // Lastname, ", ", Firstname, " ", Middlename joined, blanks on the right cut; a Null part counts
 // as empty text.
-std::string UserDisplayName(const vb::Variant& lastname, const vb::Variant& firstname,
-                            const vb::Variant& middlename);
+std::string UserDisplayName(const vb::Variant& lastname, const vb::Variant& firstname, const vb::Variant& middlename);
 
 // The identity of a successful sign-in, common to both ways in: isLoggedIn and blnValidUser
 // True, and a new session cookie token (the values and SessionID stay), so that a token known

@@ -56,7 +56,8 @@ void clogin::Execclogin() {
 
 void clogin::IdentityReset() {
   Frame::SetSessionValue(session_names::kIsLoggedIn, vb::Variant(false));
-  for (std::string_view name : {session_names::kAdminId, session_names::kUserId, session_names::kId, session_names::kUserName}) {
+  for (std::string_view name :
+       {session_names::kAdminId, session_names::kUserId, session_names::kId, session_names::kUserName}) {
     Frame::SetSessionValue(name, vb::Variant(""));
   }
 }
@@ -109,8 +110,9 @@ void clogin::CheckUsersRows() {
       Frame::SetSessionValue(session_names::kUserId, login_id);
     }
     Frame::SetSessionValue(session_names::kId, vb::Variant(vb::RTrim(rows.Field("ID").ToText())));
-    Frame::SetSessionValue(session_names::kUserName, vb::Variant(UserDisplayName(rows.Field("Lastname"), rows.Field("Firstname"),
-                                                                   rows.Field("Middlename"))));
+    Frame::SetSessionValue(session_names::kUserName,
+                           vb::Variant(UserDisplayName(rows.Field("Lastname"), rows.Field("Firstname"),
+                                                       rows.Field("Middlename"))));
     MarkSignedIn();
     Frame::SetSessionValue(session_names::kUserType, vb::Variant(vb::RTrim(rows.Field("UserType").ToText())));
     rows.Close();

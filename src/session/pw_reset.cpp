@@ -166,13 +166,28 @@ void cpw_reset::AnswerForm(const std::string& colour, double remaining) {
   const vb::Variant font = frame_.Setting("Font");
   const vb::Variant size = frame_.Setting("Font_Size");
   frame_.Blocks.Next(40);
-  frame_.ValuesThenBlocks({AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(6)),
-                           AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsText(static_cast<int>(remaining)),
-                           AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(7)),
-                           AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsText(question_),
-                           AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(8)),
-                           AsText(static_cast<int>(found_id_)), AsText(Frame::RequestValue("User_Info")),
-                           AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(4))});
+  frame_.ValuesThenBlocks({AsMarkup(font),
+                           AsMarkup(size),
+                           AsMarkup(frame_.Text(6)),
+                           AsMarkup(font),
+                           AsMarkup(size),
+                           AsMarkup(colour),
+                           AsText(static_cast<int>(remaining)),
+                           AsMarkup(font),
+                           AsMarkup(size),
+                           AsMarkup(frame_.Text(7)),
+                           AsMarkup(font),
+                           AsMarkup(size),
+                           AsMarkup(colour),
+                           AsText(question_),
+                           AsMarkup(font),
+                           AsMarkup(size),
+                           AsMarkup(frame_.Text(8)),
+                           AsText(static_cast<int>(found_id_)),
+                           AsText(Frame::RequestValue("User_Info")),
+                           AsMarkup(font),
+                           AsMarkup(size),
+                           AsMarkup(frame_.Text(4))});
   frame_.Blocks.Expect(63);
 }
 

@@ -39,7 +39,9 @@ class WaitingSlot {
 std::string LoginIdKey(std::string_view login_id) { return vb::LCase(login_id); }
 
 SignInThrottle::SignInThrottle(SteadyClock clock, Sleeper sleep)
-    : by_id_(kFailureWindow, kMostKeys, clock), by_address_(kFailureWindow, kMostKeys, clock), sleep_(std::move(sleep)) {}
+    : by_id_(kFailureWindow, kMostKeys, clock),
+      by_address_(kFailureWindow, kMostKeys, clock),
+      sleep_(std::move(sleep)) {}
 
 std::chrono::milliseconds SignInThrottle::Delay(std::string_view login_id, std::string_view address) const {
   return std::max(WaitAfter(by_id_.Count(LoginIdKey(login_id)), kFreeFailuresPerId),
@@ -81,11 +83,10 @@ void ResetAttemptLimits::Failed(long user_id, std::string_view address) {
 void ResetAttemptLimits::Succeeded(long user_id) { by_user_.Clear(std::to_string(user_id)); }
 
 SignInThrottle& SharedSignInThrottle() {
-  static SignInThrottle throttle(&std::chrono::steady_clock::now,
-                                 [](std::chrono::milliseconds wait) {
-                                   const platform::IdleWait idle;  // the page's turn goes to another request
-                                   std::this_thread::sleep_for(wait);
-                                 });
+  static SignInThrottle throttle(&std::chrono::steady_clock::now, [](std::chrono::milliseconds wait) {
+    const platform::IdleWait idle;  // the page's turn goes to another request
+    std::this_thread::sleep_for(wait);
+  });
   return throttle;
 }
 

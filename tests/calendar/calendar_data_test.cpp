@@ -24,7 +24,8 @@ const SqlCondition kEveryone{"(1 = 1)", {}};
 const SqlCondition kMemberOnly{"(Login_Id = ?)", {vb::Variant("member")}};
 
 Period Days(int year, int month, int first, int last) {
-  return {vb::DateSerial(year, month, first), vb::DateTime{vb::DateSerial(year, month, last).serial + 86399.0 / 86400.0}};
+  return {vb::DateSerial(year, month, first),
+          vb::DateTime{vb::DateSerial(year, month, last).serial + 86399.0 / 86400.0}};
 }
 
 class CalendarData : public CalendarSite {
@@ -42,16 +43,24 @@ class CalendarData : public CalendarSite {
 };
 
 TEST_F(CalendarData, APeriodReadsWhatStartsEndsOrLiesAroundIt) {
-  const long long inside = AddReservation("Doe, Jane", "member", "HB-A", "Flight", "2026-03-10 08:00:00", "2026-03-10 09:00:00");
-  const long long from_before = AddReservation("Doe, Jane", "member", "HB-A", "Flight", "2026-03-09 22:00:00", "2026-03-10 01:00:00");
-  const long long into_after = AddReservation("Doe, Jane", "member", "HB-A", "Flight", "2026-03-10 23:00:00", "2026-03-11 02:00:00");
-  const long long around = AddReservation("Doe, Jane", "member", "HB-A", "Flight", "2026-02-20 10:00:00", "2026-04-02 10:00:00");
-  const long long at_midnight = AddReservation("Doe, Jane", "member", "HB-A", "Flight", "2026-03-11 00:00:00", "2026-03-11 01:00:00");
-  const long long day_before = AddReservation("Doe, Jane", "member", "HB-A", "Flight", "2026-03-09 10:00:00", "2026-03-09 23:59:59");
+  const long long inside =
+      AddReservation("Doe, Jane", "member", "HB-A", "Flight", "2026-03-10 08:00:00", "2026-03-10 09:00:00");
+  const long long from_before =
+      AddReservation("Doe, Jane", "member", "HB-A", "Flight", "2026-03-09 22:00:00", "2026-03-10 01:00:00");
+  const long long into_after =
+      AddReservation("Doe, Jane", "member", "HB-A", "Flight", "2026-03-10 23:00:00", "2026-03-11 02:00:00");
+  const long long around =
+      AddReservation("Doe, Jane", "member", "HB-A", "Flight", "2026-02-20 10:00:00", "2026-04-02 10:00:00");
+  const long long at_midnight =
+      AddReservation("Doe, Jane", "member", "HB-A", "Flight", "2026-03-11 00:00:00", "2026-03-11 01:00:00");
+  const long long day_before =
+      AddReservation("Doe, Jane", "member", "HB-A", "Flight", "2026-03-09 10:00:00", "2026-03-09 23:59:59");
   AddReservation("Doe, Jane", "member", "HB-A", "Flight", "2026-04-03 10:00:00", "2026-04-05 10:00:00");
-  const long long others = AddReservation("Boss, Bob", "boss", "HB-A", "Flight", "2026-03-10 12:00:00", "2026-03-10 13:00:00");
+  const long long others =
+      AddReservation("Boss, Bob", "boss", "HB-A", "Flight", "2026-03-10 12:00:00", "2026-03-10 13:00:00");
 
-  EXPECT_EQ(Read(kEveryone, Days(2026, 3, 10, 10)), (std::set<long long>{inside, from_before, into_after, around, others}));
+  EXPECT_EQ(Read(kEveryone, Days(2026, 3, 10, 10)),
+            (std::set<long long>{inside, from_before, into_after, around, others}));
   EXPECT_EQ(Read(kMemberOnly, Days(2026, 3, 10, 10)), (std::set<long long>{inside, from_before, into_after, around}));
   EXPECT_EQ(Read(kEveryone, Days(2026, 3, 11, 11)), (std::set<long long>{into_after, around, at_midnight}));
   EXPECT_EQ(Read(kEveryone, Days(2026, 3, 1, 31)),
@@ -69,8 +78,8 @@ TEST_F(CalendarData, MonthMarksCoverEveryMonthAVisibleReservationTouches) {
 
   const auto month = [](int year, int m) { return year * 12 + m; };
   const MonthMarks all = Marks(kEveryone, 2026, 3, 31);
-  EXPECT_EQ(all.months, (std::set<int>{month(2025, 11), month(2025, 12), month(2026, 1), month(2026, 3),
-                                       month(2026, 6), month(2026, 7)}));
+  EXPECT_EQ(all.months, (std::set<int>{month(2025, 11), month(2025, 12), month(2026, 1), month(2026, 3), month(2026, 6),
+                                       month(2026, 7)}));
   EXPECT_TRUE(all.earlier);
   EXPECT_TRUE(all.later);
 
@@ -85,10 +94,8 @@ TEST_F(CalendarData, MonthMarksCoverEveryMonthAVisibleReservationTouches) {
     bool earlier, later;
   };
   const Case cases[] = {
-      {&kMemberOnly, 2025, 11, 30, false, true},
-      {&kMemberOnly, 2025, 12, 31, true, true},
-      {&kEveryone, 2023, 5, 31, false, true},
-      {&kEveryone, 2029, 2, 28, true, false},
+      {&kMemberOnly, 2025, 11, 30, false, true}, {&kMemberOnly, 2025, 12, 31, true, true},
+      {&kEveryone, 2023, 5, 31, false, true},    {&kEveryone, 2029, 2, 28, true, false},
       {&kMemberOnly, 2029, 3, 31, true, false},
   };
   for (const Case& c : cases) {
@@ -111,15 +118,17 @@ TEST_F(CalendarData, KeptMonthMarksFollowWritesOfAnotherProgram) {
   ASSERT_EQ(Marks(kMemberOnly, 2026, 3, 31).months, std::set<int>{month(2026, 3)});
   testing_support::OtherProgram other(site_.DatabaseFile());
 
-  other.Run("INSERT INTO Reservations (Reservation_Name, Login_Id, Sign, Date_Start, Date_End, QueueNr) "
-            "VALUES ('Doe, Jane', 'member', 'HB-B', '2026-05-02 10:00:00', '2026-05-02 11:00:00', 1)");
+  other.Run(
+      "INSERT INTO Reservations (Reservation_Name, Login_Id, Sign, Date_Start, Date_End, QueueNr) "
+      "VALUES ('Doe, Jane', 'member', 'HB-B', '2026-05-02 10:00:00', '2026-05-02 11:00:00', 1)");
   MonthMarks marks = Marks(kMemberOnly, 2026, 3, 31);
   EXPECT_EQ(marks.months, (std::set<int>{month(2026, 3), month(2026, 5)}));
   EXPECT_FALSE(marks.earlier);
   EXPECT_TRUE(marks.later);
 
-  other.Run("UPDATE Reservations SET Login_Id = 'boss', Date_Start = '2026-01-02 10:00:00', "
-            "Date_End = '2026-01-02 11:00:00' WHERE Sign = 'HB-B'");
+  other.Run(
+      "UPDATE Reservations SET Login_Id = 'boss', Date_Start = '2026-01-02 10:00:00', "
+      "Date_End = '2026-01-02 11:00:00' WHERE Sign = 'HB-B'");
   EXPECT_EQ(Marks(kMemberOnly, 2026, 3, 31).months, std::set<int>{month(2026, 3)});
   marks = Marks(kEveryone, 2026, 3, 31);
   EXPECT_EQ(marks.months, (std::set<int>{month(2026, 1), month(2026, 3)}));

@@ -48,18 +48,15 @@ class CalendarSite : public ::testing::Test {
 
   void AddUser(const std::string& login_id, const std::string& last, const std::string& first,
                const std::string& group) {
-    testing_support::AddUser(site_, {.login_id = login_id,
-                                     .lastname = last,
-                                     .firstname = first,
-                                     .middlename = "",
-                                     .group = group,
-                                     .phone_private = "555"});
+    testing_support::NewUser user = testing_support::Person(login_id, last, first, group);
+    user.phone_private = "555";
+    testing_support::AddUser(site_, user);
   }
 
   // A reservation; dates as "YYYY-MM-DD HH:MM:SS". Returns its ID.
   long long AddReservation(const std::string& name, const std::string& login_id, const std::string& sign,
-                           const std::string& event, const std::string& start, const std::string& end,
-                           int queue_nr = 1, double qtimer = 0, const std::string& notes = "") {
+                           const std::string& event, const std::string& start, const std::string& end, int queue_nr = 1,
+                           double qtimer = 0, const std::string& notes = "") {
     site_.Execute(
         "INSERT INTO Reservations (Reservation_Name, Login_Id, Sign, Event, Date_Start, Date_End, QueueNr, QTimer, "
         "Notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",

@@ -19,14 +19,12 @@ using testing_support::HttpReply;
 class CalendarHttp : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const auto& [login, last, group] : {std::tuple{"boss", "Boss", "Administrator"}, {"jane", "Doe", "Member"},
+    for (const auto& [login, last, group] : {std::tuple{"boss", "Boss", "Administrator"},
+                                             {"jane", "Doe", "Member"},
                                              {"FreeCalendar", "Calendar", "Member"}}) {
-      testing_support::AddUser(site_, {.login_id = login,
-                                       .lastname = last,
-                                       .firstname = "Jo",
-                                       .middlename = "",
-                                       .group = group,
-                                       .password = "Cub Pilot 7"});
+      testing_support::NewUser user = testing_support::Person(login, last, "Jo", group);
+      user.password = "Cub Pilot 7";
+      testing_support::AddUser(site_, user);
     }
     testing_support::SetGroupRights(site_, "Member", {{1, "VI"}, {16, "VS"}});
     site_.Execute(
@@ -64,7 +62,8 @@ TEST_F(CalendarHttp, EachViewerSeesTheMonth) {
     EXPECT_NE(page.body.find("href=\"reservation_add.asp?date=12%2F3%2F2026\""), std::string::npos);
     EXPECT_NE(page.body.find("</html>"), std::string::npos);
     for (const char* view : {"month_time", "month_time_compact", "day_time_left", "month_sign", "day_event"}) {
-      EXPECT_EQ(browser.Get(std::string("/calendar.asp?yaxis=") + view + "&calendardate=12/3/2026").status, 200) << view;
+      EXPECT_EQ(browser.Get(std::string("/calendar.asp?yaxis=") + view + "&calendardate=12/3/2026").status, 200)
+          << view;
     }
   }
   {

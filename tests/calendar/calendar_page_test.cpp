@@ -21,7 +21,8 @@ TEST_F(CalendarPage, OpeningHeadAndHeading) {
   site_.Execute("UPDATE Texts_Eng SET Calendar = ? WHERE Id = 34", "Don#:#t\r\nchange");
   const PageRun run = Run(Member());
   EXPECT_EQ(run.output.substr(0, run.output.find("[17]")),
-            Blocks(0, 8) + "[10]Don\\'t\\r\\nchange[11]Delete[12]Don\\'t\\r\\nchange[13]Delete[14]Delete series[15]RC[16]PT");
+            Blocks(0, 8) +
+                "[10]Don\\'t\\r\\nchange[11]Delete[12]Don\\'t\\r\\nchange[13]Delete[14]Delete series[15]RC[16]PT");
   EXPECT_NE(run.output.find("[160][161]MC[162]FF[163]2[164]Reservation calendar[165]"), std::string::npos);
   bool no_cache = false;
   for (const auto& [name, value] : run.headers) no_cache |= name == "cache-control" && value == "no-cache";
@@ -95,18 +96,21 @@ TEST_F(CalendarPage, EnglishDateFormatWritesTheMonthBeforeTheDay) {
     for (const Case& c : cases) {
       const PageRun run = Run(Member({{"yaxis", c.view}}));
       const std::string date = english ? c.month_first : c.day_first;
-      EXPECT_NE(run.output.find(c.before + date + c.after), std::string::npos) << c.view << " " << c.before << " " << english;
+      EXPECT_NE(run.output.find(c.before + date + c.after), std::string::npos)
+          << c.view << " " << c.before << " " << english;
       // and never in the other order.
       const std::string other = english ? c.day_first : c.month_first;
-      EXPECT_EQ(run.output.find(c.before + other + c.after), std::string::npos) << c.view << " " << c.before << " " << english;
+      EXPECT_EQ(run.output.find(c.before + other + c.after), std::string::npos)
+          << c.view << " " << c.before << " " << english;
     }
   }
 }
 
 TEST_F(CalendarPage, StatementsPerViewDoNotGrowWithTheRows) {
-  const char* views[] = {"month_week", "month_time", "month_time_compact", "day_time_left", "month_reservation_name",
-                         "month_event", "month_sign", "month_queuenr", "day_reservation_name", "day_event",
-                         "day_sign", "day_queuenr"};
+  const char* views[] = {
+      "month_week",  "month_time", "month_time_compact", "day_time_left",        "month_reservation_name",
+      "month_event", "month_sign", "month_queuenr",      "day_reservation_name", "day_event",
+      "day_sign",    "day_queuenr"};
   site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Flight', '#123456')");
   site_.Execute("INSERT INTO Aircrafts (Sign, Type) VALUES ('HB-ABC', 'C172')");
   const auto statements = [&](const char* view) {
@@ -117,8 +121,8 @@ TEST_F(CalendarPage, StatementsPerViewDoNotGrowWithTheRows) {
   const auto add_rows = [&](int count) {
     for (int i = 0; i < count; ++i) {
       const std::string day = std::to_string(1 + i % 28);
-      const std::string start = "2026-03-" + std::string(day.size() == 1 ? "0" : "") + day + " 0" +
-                                std::to_string(6 + i % 4) + ":00:00";
+      const std::string start =
+          "2026-03-" + std::string(day.size() == 1 ? "0" : "") + day + " 0" + std::to_string(6 + i % 4) + ":00:00";
       AddReservation(i % 2 ? "Doe, Jane" : "Boss, Bob", i % 2 ? "member" : "boss", i % 3 ? "HB-ABC" : "HB-XYZ",
                      i % 2 ? "Flight" : "Gone", start, "2026-03-12 20:00:00", 1 + i % 3, i);
       if (i % 4 == 0) AddComment("member", start, "2026-03-12 21:00:00", "note");

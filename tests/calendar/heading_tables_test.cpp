@@ -17,8 +17,9 @@ class KeptHeadings : public CalendarSite {
  protected:
   void SetUp() override {
     CalendarSite::SetUp();
-    site_.Execute("UPDATE Group_Rights SET Menuitem16 = 'VS', Menuitem6 = 'VS', Menuitem9 = 'VS' "
-                  "WHERE UserGroup = 'Administrator'");
+    site_.Execute(
+        "UPDATE Group_Rights SET Menuitem16 = 'VS', Menuitem6 = 'VS', Menuitem9 = 'VS' "
+        "WHERE UserGroup = 'Administrator'");
     // The detail labels of users and items: "L<n>" for text n; the user's private phone and the item's type named.
     for (int n = 1; n <= 40; ++n) {
       site_.Execute("UPDATE Texts_Eng SET user_add = ?, item_add = ? WHERE Id = ?", "L" + std::to_string(n),
@@ -34,7 +35,8 @@ class KeptHeadings : public CalendarSite {
   // The value list of signs that gives HB-ABC its colour.
   static std::string SignColourSql(const std::string& colour) {
     return "INSERT INTO DropDownValues (Sign) VALUES ('@:@option style=color:" + colour +
-           "\xC2\xAC:\xC2\xAC" "HB-ABC@:@/option\xC2\xAC:\xC2\xAC')";
+           "\xC2\xAC:\xC2\xAC"
+           "HB-ABC@:@/option\xC2\xAC:\xC2\xAC')";
   }
 };
 
@@ -69,8 +71,9 @@ TEST_F(KeptHeadings, WritesOfAnotherProgramAreSeenByTheNextRequest) {
 
   // The detail labels are page texts, kept with them.
   other.Run("UPDATE Texts_Eng SET user_add = 'Telephone' WHERE Id = 19");
-  other.Run("INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, Phone_Private) "
-            "VALUES ('member', 'Doe', 'Jane', '', 'Member', 'tel-888')");
+  other.Run(
+      "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, Phone_Private) "
+      "VALUES ('member', 'Doe', 'Jane', '', 'Member', 'tel-888')");
   out = Members();
   EXPECT_NE(out.find("Telephone"), std::string::npos);
   EXPECT_NE(out.find("tel-888"), std::string::npos);

@@ -37,8 +37,9 @@ TEST_F(KeptPeriods, WritesOfAnotherProgramAreSeenByTheNextRequest) {
   EXPECT_NE(boss.find("Roe, Rita"), std::string::npos);
   EXPECT_EQ(Member().find("Roe, Rita"), std::string::npos);  // not hers any more
 
-  other.Run("INSERT INTO Reservations (Reservation_Name, Login_Id, Sign, Event, Date_Start, Date_End, QueueNr) "
-            "VALUES ('Doe, Jane', 'member', 'HB-XYZ', 'Flight', '2026-03-20 08:00:00', '2026-03-20 09:00:00', 1)");
+  other.Run(
+      "INSERT INTO Reservations (Reservation_Name, Login_Id, Sign, Event, Date_Start, Date_End, QueueNr) "
+      "VALUES ('Doe, Jane', 'member', 'HB-XYZ', 'Flight', '2026-03-20 08:00:00', '2026-03-20 09:00:00', 1)");
   EXPECT_NE(Member().find("HB-XYZ"), std::string::npos);
   EXPECT_NE(Boss().find("HB-XYZ"), std::string::npos);
 
@@ -58,7 +59,8 @@ TEST_F(KeptPeriods, WritesThroughThisProcessAreSeenToo) {
 TEST_F(KeptPeriods, ADatabaseMadeBeforeTheCounterGetsIt) {
   OtherProgram other(site_.DatabaseFile());
   other.Run("DROP TABLE Reservation_Changes");
-  for (const char* event : {"INSERT", "UPDATE", "DELETE"}) other.Run(std::string("DROP TRIGGER Count_Reservations_") + event);
+  for (const char* event : {"INSERT", "UPDATE", "DELETE"})
+    other.Run(std::string("DROP TRIGGER Count_Reservations_") + event);
   db::CloseIdleHandles(site_.DatabaseFile());
 
   ASSERT_NE(Boss().find("HB-ABC"), std::string::npos);

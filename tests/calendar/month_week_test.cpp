@@ -52,11 +52,13 @@ TEST_F(MonthWeek, AnOvernightReservationInEachDayCellItTouches) {
   const PageRun run = Run(Member());
   const std::string entry_head =
       "[609][610][611][612][613][614]#CCFF66[615]Doe, Jane\\x3Cbr\\x3EHB-ABC\\x3Cbr\\x3E3/3/2026 22:00 - 5/3/2026 "
-      "07:00\\x3Cbr\\x3EFlight\\x3Cbr\\x3EBring \\x26lt;map\\x26gt;[616]UD[617][618]1[619]UD[620]0[621][626]RF[627]RS[628]"
+      "07:00\\x3Cbr\\x3EFlight\\x3Cbr\\x3EBring "
+      "\\x26lt;map\\x26gt;[616]UD[617][618]1[619]UD[620]0[621][626]RF[627]RS[628]"
       "Doe, Jane<br>HB-ABC<br><font color=#123456>Flight</font><br>";
   const std::string entry_tail = "<br>Bring &lt;map&gt;</a>[629]#CCFF66[630][631]";
   EXPECT_EQ(DayCell(run.output, 3), "[578]3%2F3%2F2026[579]3[582][585][586][608]" + entry_head + "22:00-" + entry_tail);
-  EXPECT_EQ(DayCell(run.output, 4), "[578]4%2F3%2F2026[579]4[582][585][586][608]" + entry_head + "all day" + entry_tail);
+  EXPECT_EQ(DayCell(run.output, 4),
+            "[578]4%2F3%2F2026[579]4[582][585][586][608]" + entry_head + "all day" + entry_tail);
   EXPECT_EQ(DayCell(run.output, 5), "[578]5%2F3%2F2026[579]5[582][585][586][608]" + entry_head + "-07:00" + entry_tail);
   EXPECT_EQ(DayCell(run.output, 6), "[578]6%2F3%2F2026[579]6[582][585][586][608][631]");
 }
@@ -75,7 +77,8 @@ TEST_F(MonthWeek, WhatAMemberSeesOfOthersReservations) {
   EXPECT_EQ(Count(cell, "[609]"), 2);
   EXPECT_LT(cell.find("12/3/2026 08:00"), cell.find("Doe, Jane"));
   EXPECT_EQ(Between(cell, "[615]", "[630]"),
-            "[615]12/3/2026 08:00 - 12/3/2026 10:00\\x3Cbr\\x3E-\\x26gt; 2[616][617][626]RF[627]RS[628]</a>[629]#CCFF66[630]");
+            "[615]12/3/2026 08:00 - 12/3/2026 10:00\\x3Cbr\\x3E-\\x26gt; "
+            "2[616][617][626]RF[627]RS[628]</a>[629]#CCFF66[630]");
   // Seeing the users shows the name and opens the reservation: its queue number leads the label.
   site_.Execute("UPDATE Group_Rights SET Menuitem6 = 'VS' WHERE UserGroup = 'Member'");
   cell = DayCell(Run(Member()).output, 12);
@@ -122,21 +125,21 @@ TEST_F(MonthWeek, TodayIsMarkedOnlyInItsMonth) {
 
 TEST_F(MonthWeek, ThePublicCalendarAccount) {
   site_.Execute("UPDATE Group_Rights SET Menuitem16 = 'VS', Menuitem6 = 'VS' WHERE UserGroup = 'Administrator'");
-  const long long id = AddReservation("Doe, Jane", "member", "HB-ABC", "Flight", "2026-03-12 08:00:00",
-                                      "2026-03-12 10:00:00");
+  const long long id =
+      AddReservation("Doe, Jane", "member", "HB-ABC", "Flight", "2026-03-12 08:00:00", "2026-03-12 10:00:00");
   const PageRun run = Run(Public());
-  EXPECT_EQ(run.output.find("[23]"), std::string::npos);     // no menu
-  EXPECT_EQ(run.output.find("[171]"), std::string::npos);    // no add right
-  EXPECT_EQ(run.output.find("[577]"), std::string::npos);    // no add links
-  EXPECT_EQ(run.output.find("[618]"), std::string::npos);    // no action values
+  EXPECT_EQ(run.output.find("[23]"), std::string::npos);   // no menu
+  EXPECT_EQ(run.output.find("[171]"), std::string::npos);  // no add right
+  EXPECT_EQ(run.output.find("[577]"), std::string::npos);  // no add links
+  EXPECT_EQ(run.output.find("[618]"), std::string::npos);  // no action values
   EXPECT_NE(run.output.find("[616][617][622]RF[623]RS[624]RC[625]Doe, Jane<br>"), std::string::npos);
   EXPECT_NE(run.output.find("[1045]calendar[1046]%5FEng[1047]"), std::string::npos);  // the footer's administrator part
   (void)id;
 }
 
 TEST_F(MonthWeek, AnAdministratorChangesAndDeletesEveryReservation) {
-  const long long id = AddReservation("Other, Al", "al", "HB-XYZ", "Flight", "2026-03-12 08:00:00",
-                                      "2026-03-12 10:00:00", 1, 1);
+  const long long id =
+      AddReservation("Other, Al", "al", "HB-XYZ", "Flight", "2026-03-12 08:00:00", "2026-03-12 10:00:00", 1, 1);
   site_.Execute("UPDATE Reservations SET RecurrRefId = ? WHERE ID = ?", id, id);
   const PageRun run = Run(Boss());
   EXPECT_NE(run.output.find("[616]UD[617][618]" + std::to_string(id) + "[619]UD[620]" + std::to_string(id) + "[621]"),

@@ -17,7 +17,8 @@ class RowViews : public CalendarSite {
                     "L" + std::to_string(n), n);
     }
     site_.Execute("INSERT INTO Events (Event, Color, Login_Id) VALUES ('Flight', '#123456', 'boss')");
-    site_.Execute("INSERT INTO Aircrafts (Sign, Type, Immatriculation, Login_Id) VALUES ('HB-ABC', 'C172', 'HBABC', 'boss')");
+    site_.Execute(
+        "INSERT INTO Aircrafts (Sign, Type, Immatriculation, Login_Id) VALUES ('HB-ABC', 'C172', 'HBABC', 'boss')");
     site_.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES ('D-EF', 'DR400', 'member')");
     AddReservation("Doe, Jane", "member", "HB-ABC", "Flight", "2026-03-12 08:00:00", "2026-03-12 10:00:00", 1, 1);
     AddReservation("Other, Al", "al", "HB-GONE", "Gone", "2026-03-12 09:00:00", "2026-03-12 11:00:00", 2, 2);
@@ -31,7 +32,8 @@ TEST_F(RowViews, RowsPerKindForAnAdministrator) {
   // Items: a deleted item keeps its row (heading without details); a sign of 4 characters writes 718.
   std::string out = Run(Boss({{"yaxis", "month_sign"}})).output;
   EXPECT_NE(out.find("[717][718][719]CH[720]"), std::string::npos);  // D-EF: found, short
-  EXPECT_NE(out.find("[717][719]CH[720]\\x3Ctr\\x3E\\x3Ctd Class=Comment\\x3E"), std::string::npos);  // HB-ABC with details
+  EXPECT_NE(out.find("[717][719]CH[720]\\x3Ctr\\x3E\\x3Ctd Class=Comment\\x3E"),
+            std::string::npos);  // HB-ABC with details
   EXPECT_NE(out.find("[726]CH[727]DF[728]3[729]#000000[730]HB-GONE[731]"), std::string::npos);
   EXPECT_LT(out.find("D-EF[725]"), out.find("HB-ABC[725]"));  // ordered by value
   // Events: a missing event heads its row in black; a Null event gives a row of empty value with empty cells.

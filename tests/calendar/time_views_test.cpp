@@ -18,7 +18,9 @@ std::vector<std::string> DayRows(const std::string& output) {
 
 class TimeViews : public CalendarSite {
  protected:
-  PageRun Day(const char* view = "day_time_left") { return Run(Boss({{"yaxis", view}, {"calendardate", "12/3/2026"}})); }
+  PageRun Day(const char* view = "day_time_left") {
+    return Run(Boss({{"yaxis", view}, {"calendardate", "12/3/2026"}}));
+  }
 };
 
 TEST_F(TimeViews, TheDayGridWidensToItsEntries) {
@@ -59,8 +61,9 @@ TEST_F(TimeViews, DayRowsLabelsAndMarks) {
             std::string::npos);
   // Begun the day before and ending the day after: the range stays at its default; the first row
   // carries the start mark, the last the end mark; the queue number leads the label.
-  const std::string label = "[309][310]RF[311]RS[312]2[313][318]RF[319]RS[320]Doe, Jane; HB-ABC; [1052]#123456[1053]Flight"
-                            "[1054]; Fuel[321]";
+  const std::string label =
+      "[309][310]RF[311]RS[312]2[313][318]RF[319]RS[320]Doe, Jane; HB-ABC; [1052]#123456[1053]Flight"
+      "[1054]; Fuel[321]";
   EXPECT_NE(run.output.find("[307][308]" + label), std::string::npos);
   EXPECT_NE(run.output.find(label + "[322][323]"), std::string::npos);
   EXPECT_EQ(Count(run.output, "[308]"), 1);

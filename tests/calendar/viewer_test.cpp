@@ -43,10 +43,12 @@ TEST(CalendarViewer, PartsOfAReservation) {
   const Case cases[] = {
       {"a name the viewer created", member, Part::Name, vb::Variant("Made, By Me"), vb::Variant("Made, By Me"), true},
       {"another's name", member, Part::Name, vb::Variant("Other, Al"), vb::Variant("Other, Al"), false},
-      {"another's name, with S on users", sees_users, Part::Name, vb::Variant("Other, Al"), vb::Variant("Other, Al"), true},
+      {"another's name, with S on users", sees_users, Part::Name, vb::Variant("Other, Al"), vb::Variant("Other, Al"),
+       true},
       {"an item in the list", member, Part::Item, vb::Variant("HB-MINE"), vb::Variant("Other, Al"), true},
       {"an item of another", member, Part::Item, vb::Variant("HB-X"), vb::Variant("Other, Al"), false},
-      {"any part of the viewer's own reservation", member, Part::Event, vb::Variant("Flight"), vb::Variant("Doe, Jane"), true},
+      {"any part of the viewer's own reservation", member, Part::Event, vb::Variant("Flight"), vb::Variant("Doe, Jane"),
+       true},
       {"any part for an administrator", admin, Part::Event, vb::Variant("Flight"), vb::Variant("Other, Al"), true},
       {"a Null name is never own", member, Part::Name, vb::Variant::Null(), vb::Variant::Null(), false},
   };
@@ -70,16 +72,15 @@ TEST(CalendarViewer, RightsLetters) {
     const char* comment;
   };
   const Case cases[] = {
-      {"VU", "other", "Other, Al", "U", "U"},
-      {"VD", "other", "Other, Al", "D", "D"},
-      {"V", "other", "Other, Al", "", ""},
-      {"V", "member", "Other, Al", "UD", "UD"},    // own by login id
-      {"V", "other", "Doe, Jane", "UD", ""},       // own by name: reservations only
-      {"V", "", "Other, Al", "", ""},              // an empty login id is nobody's
+      {"VU", "other", "Other, Al", "U", "U"}, {"VD", "other", "Other, Al", "D", "D"},
+      {"V", "other", "Other, Al", "", ""},    {"V", "member", "Other, Al", "UD", "UD"},  // own by login id
+      {"V", "other", "Doe, Jane", "UD", ""},  // own by name: reservations only
+      {"V", "", "Other, Al", "", ""},         // an empty login id is nobody's
   };
   for (const Case& c : cases) {
     viewer.rights2 = c.rights2;
-    EXPECT_EQ(viewer.ReservationRights(vb::Variant(c.login_id), vb::Variant(c.name)), c.reservation) << c.rights2 << c.login_id;
+    EXPECT_EQ(viewer.ReservationRights(vb::Variant(c.login_id), vb::Variant(c.name)), c.reservation)
+        << c.rights2 << c.login_id;
     EXPECT_EQ(viewer.CommentRights(vb::Variant(c.login_id)), c.comment) << c.rights2 << c.login_id;
   }
   viewer.user_id = "FreeCalendar";
@@ -121,12 +122,12 @@ TEST(CalendarDetailText, PartsTimesNotesAndQueue) {
   Reservation waiting = Sample();
   waiting.notes = vb::Variant::Null();
   waiting.queue_nr = vb::Variant(3);
-  EXPECT_EQ(pelko::calendar::ReservationDetailText(other, waiting),
-            "3/3/2026 10:00 - 3/3/2026 12:30:00<br>-&gt; 3");
+  EXPECT_EQ(pelko::calendar::ReservationDetailText(other, waiting), "3/3/2026 10:00 - 3/3/2026 12:30:00<br>-&gt; 3");
 }
 
 TEST(CalendarScriptText, MarkersForScriptsAndCells) {
-  EXPECT_EQ(pelko::calendar::DecodeStoredTextForScript(vb::Variant("a#:#b@:@c\xC2\xAC:\xC2\xAC?:?")), "a'b&lt;c&gt;?:?");
+  EXPECT_EQ(pelko::calendar::DecodeStoredTextForScript(vb::Variant("a#:#b@:@c\xC2\xAC:\xC2\xAC?:?")),
+            "a'b&lt;c&gt;?:?");
   EXPECT_EQ(pelko::calendar::DecodeStoredTextForScript(vb::Variant::Null()), "");
   EXPECT_EQ(pelko::calendar::NotesText(vb::Variant("x@:@y\xC2\xAC:\xC2\xAC#:#")), "x<y>'");
   EXPECT_EQ(pelko::calendar::NotesText(vb::Variant("")), "");

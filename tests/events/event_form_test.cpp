@@ -13,8 +13,8 @@
 namespace events_test {
 namespace {
 
-constexpr int kAddFirstRow = 162;  // after the heading and the token
-constexpr int kEditFirstRow = 165; // after the heading, the two exits, the token and the ID
+constexpr int kAddFirstRow = 162;   // after the heading and the token
+constexpr int kEditFirstRow = 165;  // after the heading, the two exits, the token and the ID
 
 // The rows of a form whose first row starts at `first`: name (8 blocks), colour (12), groups (14),
 // then text 5, the submit part and the form's end.
@@ -92,7 +92,8 @@ TEST_F(EventForms, EditFindsTheRowByANumberOnly) {
   const long long id = AddEvent("Gone", "member");
   site_.Execute("DELETE FROM Events WHERE ID = ?", id);
   const long long kept = AddEvent("Kept", "member");
-  for (const std::string& bad : std::vector<std::string>{std::to_string(id), "", "abc", "1.5", "-1", "99999999999999"}) {
+  for (const std::string& bad :
+       std::vector<std::string>{std::to_string(id), "", "abc", "1.5", "-1", "99999999999999"}) {
     const PageRun run = Edit(bad);
     ASSERT_FALSE(run.failed()) << bad << ": " << run.error;
     EXPECT_EQ(run.redirect, "record_not_found.asp?what=event") << bad;
@@ -109,8 +110,8 @@ TEST_F(EventForms, OwnerRuleOpensTheRowAndShowsTheSubmitPart) {
     std::string rights, owner;
     bool opens, submits;
   } const cases[] = {
-      {"V", "member", true, true},     {"V", "other", false, false},  {"V", "", false, false},
-      {"VS", "other", true, false},    {"VSU", "other", true, true},  {"VSu", "other", true, false},
+      {"V", "member", true, true},   {"V", "other", false, false}, {"V", "", false, false},
+      {"VS", "other", true, false},  {"VSU", "other", true, true}, {"VSu", "other", true, false},
       {"Vs", "other", false, false},
   };
   const FormBlocks at(kEditFirstRow);

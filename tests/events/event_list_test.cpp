@@ -24,7 +24,8 @@ class EventList : public EventSite {
   void SetUp() override {
     EventSite::SetUp();
     SetEventRights("", "VSUD");
-    SetTexts("event_view", {"Events", "Change", "Look", "Lead", "View", "Edit", "Delete", "Back", "On", "None", "Sure?"});
+    SetTexts("event_view",
+             {"Events", "Change", "Look", "Lead", "View", "Edit", "Delete", "Back", "On", "None", "Sure?"});
   }
 
   PageRun View(host::NameValueList query = {}) {
@@ -38,7 +39,8 @@ class EventList : public EventSite {
   static std::vector<std::string> Rows(const std::string& output) {
     std::vector<std::string> rows;
     static const std::regex kRowText(
-        "\\[166\\]([^\\[]*)\\[167\\](?:\\[168\\][^\\[]*\\[169\\]([^\\[]*)\\[170\\])?(\\[171\\])?.*?\\[178\\]([^\\[]*)\\[179\\]");
+        "\\[166\\]([^\\[]*)\\[167\\](?:\\[168\\][^\\[]*\\[169\\]([^\\[]*)\\[170\\])?(\\[171\\])?.*?\\[178\\]([^\\[]*)"
+        "\\[179\\]");
     for (auto it = std::sregex_iterator(output.begin(), output.end(), kRowText); it != std::sregex_iterator(); ++it) {
       const std::string caption = (*it)[2].matched ? (*it)[2].str() : "-";
       rows.push_back((*it)[4].str() + " " + (*it)[1].str() + " " + caption + " " + ((*it)[3].matched ? "delete" : "-"));
@@ -56,9 +58,8 @@ TEST_F(EventList, PagesOfTwenty) {
     const char* previous;  // the page its link names, "" none
     const char* next;
   } const rows[] = {
-      {"", 20, "E100", "", "2"},   {"2", 20, "E120", "1", "3"}, {"3", 5, "E140", "2", ""},
-      {"7", 5, "E140", "2", ""},   {"0", 20, "E100", "", "2"},  {"-4", 20, "E100", "", "2"},
-      {"x1", 20, "E100", "", "2"},
+      {"", 20, "E100", "", "2"},  {"2", 20, "E120", "1", "3"}, {"3", 5, "E140", "2", ""},   {"7", 5, "E140", "2", ""},
+      {"0", 20, "E100", "", "2"}, {"-4", 20, "E100", "", "2"}, {"x1", 20, "E100", "", "2"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.page);
@@ -104,7 +105,8 @@ TEST_F(EventList, LinksFollowRightsAndOwnership) {
     const PageRun run = View();
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(Rows(run.output), row.rows);
-    EXPECT_EQ(Stretch(run.output, 155, 161), std::string("[155]MC[156]FF[157]2[158]Events[159]") + row.heading + "[160]");
+    EXPECT_EQ(Stretch(run.output, 155, 161),
+              std::string("[155]MC[156]FF[157]2[158]Events[159]") + row.heading + "[160]");
   }
   // The row's links carry its ID and the shown page; the colour and the escaped name follow.
   AddEvent("<b>\"D", "other", "#00FF00");

@@ -24,7 +24,8 @@ class EventStores : public EventSite {
         "INSERT INTO DropDownValues (COLOR) VALUES "
         "('@:@option value=\"#FF0000\"¬:¬Red@:@/option¬:¬'), ('@:@option value=\"#00FF00\"¬:¬Green@:@/option¬:¬')");
     site_.Execute("INSERT INTO Group_Rights (UserGroup) VALUES ('Club Members')");
-    SetTexts("event_edit_reply", {"Saved", "Event no.", "stored", "Not saved", "No name", "Taken", "No such colour", "Back"});
+    SetTexts("event_edit_reply",
+             {"Saved", "Event no.", "stored", "Not saved", "No name", "Taken", "No such colour", "Back"});
   }
 
   PageRun Update(const std::string& id, host::NameValueList form, const std::string& referer = kEditForm) {
@@ -44,9 +45,10 @@ class EventStores : public EventSite {
   }
 
   void AddReservation(const std::string& event, const std::string& start, const std::string& end) {
-    site_.Execute("INSERT INTO Reservations (Event, Date_Start, Date_End) VALUES (?, datetime('now', 'localtime', ?), "
-                  "datetime('now', 'localtime', ?))",
-                  event, start, end);
+    site_.Execute(
+        "INSERT INTO Reservations (Event, Date_Start, Date_End) VALUES (?, datetime('now', 'localtime', ?), "
+        "datetime('now', 'localtime', ?))",
+        event, start, end);
   }
 
   std::string ReservationEvents() {
@@ -89,7 +91,8 @@ TEST_F(EventStores, UpdateTokenRightsAndUnknownEvents) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     SetEventRights("", row.item4);
-    site_.Execute("UPDATE Events SET Login_Id = 'other' WHERE ID = ?", others);  // an accepted change makes it the writer's
+    site_.Execute("UPDATE Events SET Login_Id = 'other' WHERE ID = ?",
+                  others);  // an accepted change makes it the writer's
     const PageRun run = Update(row.id, {{"Event", std::string("Changed ") + row.name}}, row.referer);
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.redirect, row.redirect);
@@ -102,8 +105,10 @@ TEST_F(EventStores, UpdateTokenRightsAndUnknownEvents) {
 // changed one stores the colour cut from its option and the groups without blanks.
 TEST_F(EventStores, UpdateStoresNameColourGroupsAndTheWriter) {
   const long long id = AddEvent("Trip", "other", " #ff0000 ", "ClubMembers,,Member");
-  const host::NameValueList unchanged = {
-      {"Event", "Trip"}, {"Event_Color", "#FF0000"}, {"Disable_Event", "Club Members, Member"}, {"Disable_Event_Shown", "1"}};
+  const host::NameValueList unchanged = {{"Event", "Trip"},
+                                         {"Event_Color", "#FF0000"},
+                                         {"Disable_Event", "Club Members, Member"},
+                                         {"Disable_Event_Shown", "1"}};
   PageRun run = Update(id, unchanged);
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(StoredRow(id), "Trip| #ff0000 |ClubMembers,,Member|member");
@@ -115,10 +120,13 @@ TEST_F(EventStores, UpdateStoresNameColourGroupsAndTheWriter) {
     const char* stored;
   } const rows[] = {
       {"new values, colour markup cut away",
-       {{"Event", " O'Neil <Day> "}, {"Event_Color", "x # 00FF00 \">Green"}, {"Disable_Event", "Club Members"},
+       {{"Event", " O'Neil <Day> "},
+        {"Event_Color", "x # 00FF00 \">Green"},
+        {"Disable_Event", "Club Members"},
         {"Disable_Event_Shown", "1"}},
        "O'Neil <Day>|#00FF00|ClubMembers|member"},
-      {"no colour, no group ticked", {{"Event", "Trip"}, {"Event_Color", " # 1 "}, {"Disable_Event_Shown", "1"}},
+      {"no colour, no group ticked",
+       {{"Event", "Trip"}, {"Event_Color", " # 1 "}, {"Disable_Event_Shown", "1"}},
        "Trip|||member"},
   };
   for (const Row& row : rows) {
@@ -155,17 +163,17 @@ TEST_F(EventStores, RefusedInputStoresNothing) {
     const PageRun run = Update(id, row.form);
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.redirect, "");
-    EXPECT_EQ(Stretch(run.output, kRefusal, kRefusal + 10),
-              "[192]MC[193]Not saved[194]FF[195]2[196]" + std::string(row.message) + "[197]" + std::to_string(id) +
-                  "[198]FF[199]2[200]Back[201]");
+    EXPECT_EQ(Stretch(run.output, kRefusal, kRefusal + 10), "[192]MC[193]Not saved[194]FF[195]2[196]" +
+                                                                std::string(row.message) + "[197]" +
+                                                                std::to_string(id) + "[198]FF[199]2[200]Back[201]");
     EXPECT_EQ(run.output.find(Block(182)), std::string::npos);
     EXPECT_EQ(StoredRow(id), "Trip|#123456||member");
     EXPECT_EQ(StoredEvent(id, "Update_Date"), "null");
   }
   // The event's own name in other letters and its own colour, though no value offers it, pass.
   const PageRun run = Update(id, {{"Event", "TRIP"}, {"Event_Color", "#123456"}});
-  EXPECT_EQ(Stretch(run.output, 182, 192), "[182]MC[183]Saved[184]FF[185]2[186]Event no.[187]" + std::to_string(id) +
-                                               "[188]FF[189]2[190]stored[191]");
+  EXPECT_EQ(Stretch(run.output, 182, 192),
+            "[182]MC[183]Saved[184]FF[185]2[186]Event no.[187]" + std::to_string(id) + "[188]FF[189]2[190]stored[191]");
   EXPECT_EQ(StoredRow(id), "TRIP|#123456||member");
 }
 
@@ -204,7 +212,8 @@ TEST_F(EventStores, ChangeListOfAnUpdate) {
     host::NameValueList form;
     const char* change;
   } const rows[] = {
-      {"name and colour", {{"Event", "Outing"}, {"Event_Color", "#00FF00"}, {"Disable_Event", "Member"}},
+      {"name and colour",
+       {{"Event", "Outing"}, {"Event_Color", "#00FF00"}, {"Disable_Event", "Member"}},
        "Trip -> Outing\n#FF0000 -> #00FF00\n"},
       {"groups only", {{"Event", "Outing"}, {"Disable_Event_Shown", "1"}}, "Member -> \n"},
       {"nothing", {{"Event", "Outing"}}, ""},
@@ -278,7 +287,8 @@ TEST_F(EventDelete, DeletesTheEventsFutureReservationsAndNotifiesFirst) {
   EXPECT_EQ(run.session.Get("TypeOfChange").ToText() + " " + run.session.Get("DeleteRecord").ToText() + " " +
                 run.session.Get("InformOthersAbout").ToText(),
             "abandon abandon nobody");
-  EXPECT_EQ(Stretch(run.output, 181, 191), "[181]MC[182]Deleted[183]FF[184]2[185]Gone[186]3[187]FF[188]2[189]Back[190]");
+  EXPECT_EQ(Stretch(run.output, 181, 191),
+            "[181]MC[182]Deleted[183]FF[184]2[185]Gone[186]3[187]FF[188]2[189]Back[190]");
 
   // An event without a name leaves the reservations without an event alone.
   ASSERT_FALSE(Delete(std::to_string(blank), "VD").failed());
@@ -287,6 +297,36 @@ TEST_F(EventDelete, DeletesTheEventsFutureReservationsAndNotifiesFirst) {
   SetReferentialIntegrity(false);
   ASSERT_FALSE(Delete(std::to_string(AddEvent("Tow", "member")), "VD").failed());
   EXPECT_EQ(ReservationEvents(), "Trip Tow ");
+}
+
+// Deleting an event recomputes the queues its reservations stood in: the reservation that waited
+// behind one of them holds its slot, gets its confirmation deadline and, after the commit, its
+// promotion mail (a Mailqueue row through this mail way).
+TEST_F(EventDelete, PromotesWhoWaitedBehindItsReservations) {
+  site_.Execute(
+      "UPDATE Program_Settings SET MailComponent = 'Chilkat', Referential_Integrity = 1 WHERE Skin_Selected = 1");
+  site_.Execute("UPDATE Reservation_Queue_Settings SET Confir_Waiting_Time = 48, Subject = 'Now first', Email = 1");
+  testing_support::AddUser(site_, {.login_id = "waiter",
+                                   .lastname = "Roe",
+                                   .firstname = "Rick",
+                                   .user_type = "realuser",
+                                   .email_1 = "waiter@club.test"});
+  const long long id = AddEvent("Trip", "member");
+  site_.Execute(
+      "INSERT INTO Reservations (ID, Event, Sign, Login_Id, Reservation_Name, QTimer, QueueNr, QueueRefId, "
+      "Date_Start, Date_End) VALUES "
+      "(1, 'Trip', 'D-EABC', 'member', 'Doe, Jane', 1, 1, 0, datetime('now', 'localtime', '+1 day'), "
+      "datetime('now', 'localtime', '+2 days')), "
+      "(2, 'Tow', 'D-EABC', 'waiter', 'Roe, Rick', 2, 2, 1, datetime('now', 'localtime', '+25 hours'), "
+      "datetime('now', 'localtime', '+3 days'))");
+  const PageRun run = Delete(std::to_string(id), "VD");
+  ASSERT_FALSE(run.failed()) << run.error;
+  db::Connection connection = site_.Connect();
+  db::Recordset waiter = connection.Execute("SELECT QueueNr, QueueRefId, Confirm_Until FROM Reservations WHERE ID = 2");
+  ASSERT_FALSE(waiter.Eof());
+  EXPECT_EQ(waiter.Field("QueueNr").ToText() + " " + waiter.Field("QueueRefId").ToText(), "1 2");
+  EXPECT_FALSE(waiter.Field("Confirm_Until").IsNull());
+  EXPECT_EQ(connection.Execute("SELECT count(*) FROM Mailqueue").Field(0).LongValue(), 1);
 }
 
 }  // namespace

@@ -30,19 +30,26 @@ using testing_support::HttpReply;
 class EventsHttp : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing_support::AddUser(site_, {.login_id = "chief",
-                                     .lastname = "Chief",
-                                     .firstname = "Pat",
-                                     .middlename = "",
-                                     .group = "Administrator",
-                                     .user_type = "realuser",
-                                     .password = "Cub Pilot"});
+    testing_support::NewUser chief = testing_support::Person("chief", "Chief", "Pat", "Administrator");
+    chief.user_type = "realuser";
+    chief.password = "Cub Pilot";
+    testing_support::AddUser(site_, chief);
     site_.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES ('D-EABC', 'C172', 'chief')");
     testing_support::Settings().Set("Referential_Integrity", 1).WriteTo(site_);
-    const std::initializer_list<std::string_view> pages = {
-        "default.asp", "login.asp", "view_denied.asp", "record_not_found.asp", "calendar.asp", "reservation_add.asp",
-        "reservation_add_reply.asp", "reservation_check_date.asp", "event_add.asp", "event_add_reply.asp",
-        "event_edit.asp", "event_edit_reply.asp", "event_view.asp", "event_delete_reply.asp"};
+    const std::initializer_list<std::string_view> pages = {"default.asp",
+                                                           "login.asp",
+                                                           "view_denied.asp",
+                                                           "record_not_found.asp",
+                                                           "calendar.asp",
+                                                           "reservation_add.asp",
+                                                           "reservation_add_reply.asp",
+                                                           "reservation_check_date.asp",
+                                                           "event_add.asp",
+                                                           "event_add_reply.asp",
+                                                           "event_edit.asp",
+                                                           "event_edit_reply.asp",
+                                                           "event_view.asp",
+                                                           "event_delete_reply.asp"};
     served_ = std::make_unique<testing_support::ServedCopy>(site_.DatabaseFile(), "events-http", pages);
   }
   void TearDown() override { served_.reset(); }
@@ -70,8 +77,9 @@ TEST_F(EventsHttp, AnEventsBookingsShowInItsColour) {
   const HttpReply form = browser.Get("/event_add.asp");
   ASSERT_EQ(form.status, 200);
   EXPECT_NE(form.body.find("value=\"#1F5FAD\""), std::string::npos);
-  const HttpReply added = browser.Post("/event_add_reply.asp", "http_referer=event_add.asp_x&Event=Glider+Camp&Event_Color=%231F5FAD",
-                                       {{"Referer", Referer("event_add.asp")}});
+  const HttpReply added =
+      browser.Post("/event_add_reply.asp", "http_referer=event_add.asp_x&Event=Glider+Camp&Event_Color=%231F5FAD",
+                   {{"Referer", Referer("event_add.asp")}});
   ASSERT_EQ(added.status, 200) << added.body;
   db::Connection connection = Connect();
   const long long id = connection.Execute("SELECT ID FROM Events WHERE Event = 'Glider Camp'").Field(0).LongValue();
@@ -84,7 +92,8 @@ TEST_F(EventsHttp, AnEventsBookingsShowInItsColour) {
       "&Date_Year_End=2030&Time_Hour_End=12&Time_Minute_End=00&Event=Glider+Camp&Sign=D-EABC%3B+C172&Notes=",
       {{"Referer", Referer("reservation_add.asp")}});
   ASSERT_LT(booked.status, 400) << booked.body;
-  ASSERT_EQ(connection.Execute("SELECT count(*) FROM Reservations WHERE Event = 'Glider Camp'").Field(0).LongValue(), 1);
+  ASSERT_EQ(connection.Execute("SELECT count(*) FROM Reservations WHERE Event = 'Glider Camp'").Field(0).LongValue(),
+            1);
 
   HttpReply calendar = browser.Get("/calendar.asp?month=4&year=2030");
   ASSERT_EQ(calendar.status, 200);
@@ -105,12 +114,14 @@ TEST_F(EventsHttp, AnEventsBookingsShowInItsColour) {
                                        {{"Referer", Referer(edit_address)}});
   ASSERT_EQ(saved.status, 200) << saved.body;
   EXPECT_NE(saved.body.find("The event has been saved"), std::string::npos);
-  EXPECT_EQ(browser.Get("/event_edit_reply.asp?ID=" + std::to_string(id), {{"Sec-Fetch-Site", "same-origin"}}).status, 405);
+  EXPECT_EQ(browser.Get("/event_edit_reply.asp?ID=" + std::to_string(id), {{"Sec-Fetch-Site", "same-origin"}}).status,
+            405);
   calendar = browser.Get("/calendar.asp?month=4&year=2030");
   EXPECT_NE(calendar.body.find("<font color=#2E8B57>Soaring Week</font>"), std::string::npos);
 
   const std::string link = "/event_delete_reply.asp?ID=" + std::to_string(id) + "&page=1";
-  EXPECT_NE(browser.Get("/event_view.asp").body.find("href=\"event_delete_reply.asp?ID=" + std::to_string(id) + "&amp;page=1\""),
+  EXPECT_NE(browser.Get("/event_view.asp")
+                .body.find("href=\"event_delete_reply.asp?ID=" + std::to_string(id) + "&amp;page=1\""),
             std::string::npos);
   EXPECT_EQ(browser.Get(link, {{"Sec-Fetch-Site", "cross-site"}}).Header("Location"), "view_denied.asp");
   EXPECT_EQ(connection.Execute("SELECT count(*) FROM Events WHERE ID = ?", id).Field(0).LongValue(), 1);

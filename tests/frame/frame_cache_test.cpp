@@ -117,8 +117,9 @@ TEST_F(KeptRows, TheUsersLanguagesChangedByAnotherProgramAreSeen) {
   };
   EXPECT_NE(without_language().find("|Denied|"), std::string::npos);
   OtherProgram other(site_.DatabaseFile());
-  other.Run("INSERT INTO Users (Login_Id, UserGroup, UserLanguage) VALUES ('g1', 'Member', '_Ger'), "
-            "('g2', 'Member', '_Ger'), ('g3', 'Member', '_Ger')");
+  other.Run(
+      "INSERT INTO Users (Login_Id, UserGroup, UserLanguage) VALUES ('g1', 'Member', '_Ger'), "
+      "('g2', 'Member', '_Ger'), ('g3', 'Member', '_Ger')");
   EXPECT_NE(without_language().find("|Verweigert|"), std::string::npos);
   other.Run("UPDATE Users SET UserLanguage = '_Eng' WHERE Login_Id = 'g1'");
   EXPECT_NE(without_language().find("|Denied|"), std::string::npos);

@@ -17,8 +17,10 @@ const std::filesystem::path kSite = std::filesystem::path(SOURCE_DIR) / "site";
 // The blocks of "<object>[A]<%%>" + include + "[Z]": the include's blocks lie between the first
 // and the last, which start with [A] and end with [Z].
 std::vector<std::string> BlocksOf(const std::string& include) {
-  const std::string text = "<% Set o = Server.CreateObject(\"Pelko.cinclude_probe\") : o.Execcinclude_probe %>"
-                           "[A]<%%><!--#include file=\"include/" + include + "\"-->[Z]";
+  const std::string text =
+      "<% Set o = Server.CreateObject(\"Pelko.cinclude_probe\") : o.Execcinclude_probe %>"
+      "[A]<%%><!--#include file=\"include/" +
+      include + "\"-->[Z]";
   return host::Template::Parse(text, kSite / "include_probe.asp", kSite).Blocks();
 }
 
@@ -64,13 +66,25 @@ TEST(FrameIncludes, ValuesStandInTheirRoles) {
     int offset;
     const char* href;
   } const entries[] = {
-      {7, "reservation_add.asp"}, {14, "reservation_view.asp"}, {22, "calendar.asp"},
-      {32, "event_add.asp"},      {39, "event_view.asp"},       {46, "user_add.asp"},
-      {53, "user_main.asp"},      {59, "user_main.asp"},        {64, "user_main.asp"},
-      {71, "group_settings.asp"}, {78, "item_add.asp"},         {85, "item_view.asp"},
-      {92, "report_gen.asp"},     {99, "dropdownboxes_add_or_edit.asp"},
-      {106, "program_settings.asp"}, {113, "calendar_settings.asp"},
-      {120, "help.asp"},          {127, "language_selection.asp"}, {133, "logout.asp"},
+      {7, "reservation_add.asp"},
+      {14, "reservation_view.asp"},
+      {22, "calendar.asp"},
+      {32, "event_add.asp"},
+      {39, "event_view.asp"},
+      {46, "user_add.asp"},
+      {53, "user_main.asp"},
+      {59, "user_main.asp"},
+      {64, "user_main.asp"},
+      {71, "group_settings.asp"},
+      {78, "item_add.asp"},
+      {85, "item_view.asp"},
+      {92, "report_gen.asp"},
+      {99, "dropdownboxes_add_or_edit.asp"},
+      {106, "program_settings.asp"},
+      {113, "calendar_settings.asp"},
+      {120, "help.asp"},
+      {127, "language_selection.asp?ID=Ask_For_Language"},
+      {133, "logout.asp"},
   };
   for (const Entry& entry : entries) {
     SCOPED_TRACE(entry.offset);
@@ -85,8 +99,8 @@ TEST(FrameIncludes, ValuesStandInTheirRoles) {
 
   const std::vector<std::string> footer = BlocksOf("footer.inc");
   EXPECT_TRUE(footer[1].starts_with("</main>"));
-  EXPECT_TRUE(footer[7].ends_with("background-color: "));          // w+6, then Menu_Color
-  EXPECT_TRUE(footer[8].ends_with("<span class=\"welcome-text\">")); // w+7, then the welcome text
+  EXPECT_TRUE(footer[7].ends_with("background-color: "));             // w+6, then Menu_Color
+  EXPECT_TRUE(footer[8].ends_with("<span class=\"welcome-text\">"));  // w+7, then the welcome text
   EXPECT_TRUE(footer[11].ends_with("text_edit.asp?ProgramPage="));    // f+2, then the page name
   EXPECT_TRUE(footer[12].ends_with("&amp;language="));                // f+3, then the language
   EXPECT_TRUE(footer[15].starts_with("</body>"));

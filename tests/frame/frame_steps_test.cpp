@@ -161,10 +161,10 @@ TEST_F(FrameSteps, AccessGuardRefusesWithoutV) {
     int item;
     const char* redirect;
   } const rows[] = {
-      {"member", 16, ""},                  // VSI
-      {"member", 3, "view_denied.asp"},    // ""
-      {"member", 12, "view_denied.asp"},   // ""
-      {"boss", 12, ""},                    // Administrator group
+      {"member", 16, ""},                 // VSI
+      {"member", 3, "view_denied.asp"},   // ""
+      {"member", 12, "view_denied.asp"},  // ""
+      {"boss", 12, ""},                   // Administrator group
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.user) + " item " + std::to_string(row.item));
@@ -266,9 +266,8 @@ TEST_F(FrameSteps, RightTestsAreCaseSensitiveSubstrings) {
     const char* letters;
     bool holds;
   } const rows[] = {
-      {"VSIUD", "IU", true}, {"VSIUD", "UD", true}, {"VSIUD", "IUD", true}, {"VSIUD", "ID", false},
-      {"VID", "ID", true},   {"vsiud", "V", false}, {"", "V", false},       {nullptr, "V", false},
-      {"SU", "V", false},    {"VS", "S", true},
+      {"VSIUD", "IU", true}, {"VSIUD", "UD", true}, {"VSIUD", "IUD", true}, {"VSIUD", "ID", false}, {"VID", "ID", true},
+      {"vsiud", "V", false}, {"", "V", false},      {nullptr, "V", false},  {"SU", "V", false},     {"VS", "S", true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.rights ? row.rights : "(Null)") + " holds " + row.letters);
@@ -331,8 +330,8 @@ TEST_F(FrameSteps, LanguagePick) {
     const char* language;
     const char* text;
   } const rows[] = {
-      {"_Ger", "_Ger", "deutsch"},  {"", "_Ger", "deutsch"},     {"_Xyz", "_Ger", "deutsch"},
-      {"Eng", "_Ger", "deutsch"},   {" _fra ", " _fra ", "francais"}, {"_Eng", "_Eng", "english"},
+      {"_Ger", "_Ger", "deutsch"}, {"", "_Ger", "deutsch"},          {"_Xyz", "_Ger", "deutsch"},
+      {"Eng", "_Ger", "deutsch"},  {" _fra ", " _fra ", "francais"}, {"_Eng", "_Eng", "english"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.session_language);
@@ -419,19 +418,37 @@ TEST_F(FrameSteps, RefererGuardRefusesPostsFromAnotherSite) {
     host::NameValueList headers;
     bool accepted;
   } const rows[] = {
-      {"same host, other port", {{"Host", "club.example:8080"}, {"Referer", "http://club.example/item_add.asp"}}, false},
-      {"same origin", {{"Host", "Club.Example"}, {"Origin", "http://club.example"}, {"Referer", "http://club.example/item_add.asp"}}, true},
-      {"same origin and port", {{"Host", "club.example:8080"}, {"Origin", "http://club.example:8080"}, {"Referer", "http://club.example:8080/item_add.asp"}}, true},
+      {"same host, other port",
+       {{"Host", "club.example:8080"}, {"Referer", "http://club.example/item_add.asp"}},
+       false},
+      {"same origin",
+       {{"Host", "Club.Example"}, {"Origin", "http://club.example"}, {"Referer", "http://club.example/item_add.asp"}},
+       true},
+      {"same origin and port",
+       {{"Host", "club.example:8080"},
+        {"Origin", "http://club.example:8080"},
+        {"Referer", "http://club.example:8080/item_add.asp"}},
+       true},
       {"another scheme", {{"Host", "club.example"}, {"Origin", "https://club.example"}}, false},
       {"relative referer", {{"Host", "club.example"}, {"Referer", "/item_add.asp"}}, true},
-      {"fetched from this origin", {{"Host", "club.example"}, {"Sec-Fetch-Site", "same-origin"}, {"Referer", "http://club.example/item_add.asp"}}, true},
-      {"fetched from a sibling site", {{"Host", "club.example"}, {"Sec-Fetch-Site", "same-site"}, {"Origin", "http://club.example"}}, false},
+      {"fetched from this origin",
+       {{"Host", "club.example"}, {"Sec-Fetch-Site", "same-origin"}, {"Referer", "http://club.example/item_add.asp"}},
+       true},
+      {"fetched from a sibling site",
+       {{"Host", "club.example"}, {"Sec-Fetch-Site", "same-site"}, {"Origin", "http://club.example"}},
+       false},
       {"typed address posting", {{"Host", "club.example"}, {"Sec-Fetch-Site", "none"}}, false},
       {"foreign referer", {{"Host", "club.example"}, {"Referer", "http://evil.example/item_add.asp"}}, false},
-      {"foreign origin", {{"Host", "club.example"}, {"Origin", "http://evil.example"}, {"Referer", "http://club.example/item_add.asp"}}, false},
-      {"look-alike host", {{"Host", "club.example"}, {"Referer", "http://club.example.evil.example/item_add.asp"}}, false},
+      {"foreign origin",
+       {{"Host", "club.example"}, {"Origin", "http://evil.example"}, {"Referer", "http://club.example/item_add.asp"}},
+       false},
+      {"look-alike host",
+       {{"Host", "club.example"}, {"Referer", "http://club.example.evil.example/item_add.asp"}},
+       false},
       {"user part", {{"Host", "club.example"}, {"Referer", "http://club.example@evil.example/item_add.asp"}}, false},
-      {"origin null, own referer", {{"Host", "club.example"}, {"Origin", "null"}, {"Referer", "http://club.example/item_add.asp"}}, false},
+      {"origin null, own referer",
+       {{"Host", "club.example"}, {"Origin", "null"}, {"Referer", "http://club.example/item_add.asp"}},
+       false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -455,12 +472,11 @@ TEST_F(FrameSteps, RefererGuardTestsTheRightLettersAndTheExtraCondition) {
     const char* extra;
     bool accepted;
   } const rows[] = {
-      {"member", 8, "V", "", false},     // Member has no V on item 8
-      {"boss", 5, "VI", "", true},
-      {"member", 16, "VI", "", true},    // "VSI": each letter on its own
-      {"member", 1, "VU", "", false},    // "VI": no U
-      {"boss", 12, "VU", "no", false},   // the extra condition fails
-      {"boss", 0, "", "", true},         // no rights condition
+      {"member", 8, "V", "", false},                                    // Member has no V on item 8
+      {"boss", 5, "VI", "", true},     {"member", 16, "VI", "", true},  // "VSI": each letter on its own
+      {"member", 1, "VU", "", false},                                   // "VI": no U
+      {"boss", 12, "VU", "no", false},                                  // the extra condition fails
+      {"boss", 0, "", "", true},                                        // no rights condition
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.user) + " " + std::to_string(row.item) + row.letters);
@@ -506,9 +522,14 @@ TEST_F(FrameSteps, SessionLogSkipsAndNames) {
     const char* admin_id;
     const char* logged;  // nullptr: no entry
   } const rows[] = {
-      {"Administrator", "", nullptr},       {"", "Administrator", nullptr}, {"", "", nullptr},
-      {"administrator", "", "administrator"}, {"", "boss", "boss"},         {"member", "boss", "boss"},
-      {"FreeCalendar", "", "FreeCalendar"}, {"member", "", "member"},
+      {"Administrator", "", nullptr},
+      {"", "Administrator", nullptr},
+      {"", "", nullptr},
+      {"administrator", "", "administrator"},
+      {"", "boss", "boss"},
+      {"member", "boss", "boss"},
+      {"FreeCalendar", "", "FreeCalendar"},
+      {"member", "", "member"},
       {"<b>x&y", "", "&lt;b&gt;x&amp;y"},  // the log is an HTML file: a login id goes in escaped
       // No id can forge an entry line of its own.
       {"x\r\n<br>\r\nSession: 1 -> User y", "", "x&lt;br&gt;Session: 1 -&gt; User y"},
@@ -579,16 +600,18 @@ TEST_F(FrameSteps, NoSelectedSkinWritesTheMessageThenFails) {
   site_.Execute("UPDATE Program_Settings SET Skin_Selected = 0");
   const PageRun run = Run(Probe("full"));
   EXPECT_TRUE(run.failed());
-  EXPECT_TRUE(run.output.starts_with("<font color=#FF0000><b>Reservation.mdb - Table Program_Settings: Field "
-                                     "SKIN_SELECTED is not set for any skin!</b></font><br>"))
+  EXPECT_TRUE(
+      run.output.starts_with("<font color=#FF0000><b>Reservation.mdb - Table Program_Settings: Field "
+                             "SKIN_SELECTED is not set for any skin!</b></font><br>"))
       << run.output;
 }
 
 TEST_F(FrameSteps, NoCacheHeaders) {
   const PageRun run = Run(Probe("nocache"));
   ASSERT_FALSE(run.failed()) << run.error;
-  const std::vector<std::pair<std::string, std::string>> expected = {
-      {"expires", "0"}, {"pragma", "no-cache"}, {"cache-control", "no-cache"}};
+  const std::vector<std::pair<std::string, std::string>> expected = {{"expires", "0"},
+                                                                     {"pragma", "no-cache"},
+                                                                     {"cache-control", "no-cache"}};
   EXPECT_EQ(run.headers, expected);
 }
 

@@ -27,7 +27,7 @@ class ctext_load_probe : public pelko::Page {
     };
     const int texts = last(frame_.PageTexts);
     frame_.Out.Markup(std::to_string(texts) + "|" + frame_.Text(1) + "|" + frame_.Text(texts) + "|" +
-                        std::to_string(last(frame_.MenuTexts)));
+                      std::to_string(last(frame_.MenuTexts)));
     frame_.TextClose();
     frame_.SkinClose();
     frame_.DbClose();

@@ -213,8 +213,11 @@ TEST_F(FrameView, MenuEntriesAndGroupBlocksFollowTheRights) {
       {"lower-case v", {{1, "v"}, {9, "vsiud"}}, false, {}, {7, 12, 30, 85, 83, 90}},
       {"letters without V", {{3, "SIUD"}}, false, {}, {32, 37}},
       {"items 3 and 4", {{3, "V"}, {4, "V"}}, false, {32, 37, 39, 44}, {}},
-      {"items 8 to 13", {{8, "V"}, {9, "V"}, {10, "V"}, {11, "V"}, {12, "V"}, {13, "V"}}, false,
-       {78, 83, 85, 90, 92, 97, 99, 104, 106, 111, 113, 118}, {120, 125}},
+      {"items 8 to 13",
+       {{8, "V"}, {9, "V"}, {10, "V"}, {11, "V"}, {12, "V"}, {13, "V"}},
+       false,
+       {78, 83, 85, 90, 92, 97, 99, 104, 106, 111, 113, 118},
+       {120, 125}},
       {"item 14 only", {{14, "V"}}, false, {120, 125, 132}, {127}},
       {"item 15 only", {{15, "V"}}, false, {125, 127, 132}, {120}},
   };
@@ -258,10 +261,7 @@ TEST_F(FrameView, MenuCaptionLines) {
     const char* lower;
     const char* caption;
   } const rows[] = {
-      {"Up", "Down", "Up<br>&nbsp;Down"},
-      {"Up", "", "Up"},
-      {"", "Down", "Down"},
-      {"", "", ""},
+      {"Up", "Down", "Up<br>&nbsp;Down"}, {"Up", "", "Up"}, {"", "Down", "Down"}, {"", "", ""},
       {" ", "Down", " <br>&nbsp;Down"},
   };
   SetMemberRights({{1, "V"}});
@@ -348,16 +348,24 @@ TEST_F(FrameFoot, PlaceholdersAndCleanUps) {
     std::vector<std::pair<std::string, vb::Variant>> session;  // besides isLoggedIn and User_ID member
     const char* shown;
   } const rows[] = {
-      {"names in reading order", "Hi %username (%login_id)", {{"UserName", "Doe, Jane Ann"}}, "Hi Jane Ann Doe (member)"},
+      {"names in reading order",
+       "Hi %username (%login_id)",
+       {{"UserName", "Doe, Jane Ann"}},
+       "Hi Jane Ann Doe (member)"},
       {"no middle name", "%USERNAME!", {{"UserName", "Doe, Jane"}}, "Jane Doe!"},
-      {"every occurrence, any case", "%Id/%iD %UserName", {{"ID", " 42 "}, {"UserName", "Doe, Jane"}}, "42/42 Jane Doe"},
+      {"every occurrence, any case",
+       "%Id/%iD %UserName",
+       {{"ID", " 42 "}, {"UserName", "Doe, Jane"}},
+       "42/42 Jane Doe"},
       {"no ID", "[%id]", {}, "[]"},
       {"markers decoded", "@:@b¬:¬Hi#:#s?:?you@:@/b¬:¬", {}, "<b>Hi's&nbsp;you</b>"},
       {"names are escaped", "Hi %username", {{"UserName", "<b>, A&B"}}, "Hi A&amp;B &lt;b&gt;"},
       {"a dollar in a name stays", "Hi %username", {{"UserName", "Cash, $1 $&"}}, "Hi $1 $&amp; Cash"},
       {"accent before the final parenthesis", "Hi (%username)", {{"UserName", "Dupré, Ana"}}, "Hi (Ana Dupr)"},
       {"comma before the final parenthesis", "Hi (x,)", {}, "Hi (x)"},
-      {"bienvenida", "Te damos la bienvenida, %username! Saludos", {{"UserName", "Doe, Ana"}},
+      {"bienvenida",
+       "Te damos la bienvenida, %username! Saludos",
+       {{"UserName", "Doe, Ana"}},
        "Te damos la bienvenida! Saludos"},
   };
   for (const Row& row : rows) {
@@ -376,7 +384,7 @@ TEST_F(FrameFoot, LoginIdPlaceholder) {
     const char* user_id;
     const char* shown;
   } const rows[] = {
-      {"fixed administrator", "Administrator", "", "Hi  (Administrator)"},
+      {"fixed administrator: no user row, the login id as the name", "Administrator", "", "Hi Administrator "},
       {"member", "", " member ", "Hi  (member)"},
       {"nobody signed in: no greeting with an empty name", "", "", ""},
       {"public calendar account", "", "FreeCalendar", "Hi  "},
@@ -386,11 +394,26 @@ TEST_F(FrameFoot, LoginIdPlaceholder) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     PageRequest request;
-    request.session = {{"isLoggedIn", vb::Variant(true)}, {"UserLanguage", vb::Variant("_Eng")},
-                       {"User_ID", vb::Variant(row.user_id)}, {"Admin_ID", vb::Variant(row.admin_id)}};
+    request.session = {{"isLoggedIn", vb::Variant(true)},
+                       {"UserLanguage", vb::Variant("_Eng")},
+                       {"User_ID", vb::Variant(row.user_id)},
+                       {"Admin_ID", vb::Variant(row.admin_id)}};
     request.query = {{"rights", "0"}};
     EXPECT_EQ(Welcome(Foot(request)), row.shown);
   }
+}
+
+// The fixed administrator has no user row: the seeded welcome text links to none and names the
+// administrator by login id.
+TEST_F(FrameFoot, FixedAdministratorWithoutUserRow) {
+  SetWelcome("Welcome, @:@a href=\"user_edit.asp?ID=%id\"¬:¬%username@:@/a¬:¬ (%login_id)");
+  PageRequest request;
+  request.session = {{"isLoggedIn", vb::Variant(true)},
+                     {"UserLanguage", vb::Variant("_Eng")},
+                     {"User_ID", vb::Variant("")},
+                     {"Admin_ID", vb::Variant("Administrator")}};
+  request.query = {{"rights", "0"}};
+  EXPECT_EQ(Welcome(Foot(request)), "Welcome, Administrator ");
 }
 
 TEST_F(FrameFoot, SharedAccountsLoseTheirLinkTags) {
@@ -457,7 +480,8 @@ TEST_F(FrameFoot, TextEditorLinkAndPresentUsers) {
     request.session.emplace_back("UserLanguage", vb::Variant(row.language));
     request.session.emplace_back("Admin_ID", vb::Variant(row.admin_id));
     const StepOutput out = Foot(request);
-    const std::string link = Rel(10) + "view%5Fdenied" + Rel(11) + "%5F" + std::string(row.language).substr(1) + Rel(12);
+    const std::string link =
+        Rel(10) + "view%5Fdenied" + Rel(11) + "%5F" + std::string(row.language).substr(1) + Rel(12);
     EXPECT_EQ(out.text.find(link) != std::string::npos, row.link) << out.text;
     EXPECT_TRUE(out.text.ends_with(row.link ? link + Rel(13) : Rel(9) + Rel(13))) << out.text;
     EXPECT_EQ(out.tail, std::string("{label=") + row.label + "}");

@@ -86,11 +86,12 @@ class PageWriter : public testing::Test {
 TEST_F(PageWriter, PlainDataIsEscapedForWhereItGoesAndMarkupStaysAsStored) {
   const PageRun run = Run("write", "<script>\"a b\"&'x'</script>");
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(run.output,
-            "&lt;script&gt;&quot;a b&quot;&amp;&#39;x&#39;&lt;/script&gt;" + Block(0) +
-                "\\x3Cscript\\x3E\\\"a b\\\"\\x26\\'x\\'\\x3C/script\\x3E" + Block(1) +
-                "%3Cscript%3E%22a+b%22%26%27x%27%3C%2Fscript%3E" + Block(2) + "<script>\"a b\"&'x'</script>42" +
-                "|&lt;script&gt;&quot;a b&quot;&amp;&#39;x&#39;&lt;/script&gt;|%3Cscript%3E%22a+b%22%26%27x%27%3C%2Fscript%3E");
+  EXPECT_EQ(run.output, "&lt;script&gt;&quot;a b&quot;&amp;&#39;x&#39;&lt;/script&gt;" + Block(0) +
+                            "\\x3Cscript\\x3E\\\"a b\\\"\\x26\\'x\\'\\x3C/script\\x3E" + Block(1) +
+                            "%3Cscript%3E%22a+b%22%26%27x%27%3C%2Fscript%3E" + Block(2) +
+                            "<script>\"a b\"&'x'</script>42" +
+                            "|&lt;script&gt;&quot;a "
+                            "b&quot;&amp;&#39;x&#39;&lt;/script&gt;|%3Cscript%3E%22a+b%22%26%27x%27%3C%2Fscript%3E");
 }
 
 TEST_F(PageWriter, CheckedCursorJumpsForwardAndRaisesOnAWrongNumber) {

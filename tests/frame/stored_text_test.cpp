@@ -76,11 +76,11 @@ TEST_F(DropDownValues, ColourOfAShownValue) {
     const char* value;
     const char* colour;
   } const rows[] = {
-      {"COLOR", "Green", "#12AB34"},     // option markup with STYLE=Color:
-      {"STATUS", "Broken", "#FF0000"},   // font markup with color=
-      {"COLOR", "Plain", "#000000"},     // markup without a colour
-      {"COLOR", "Purple", "#000000"},    // no stored value holds it
-      {"COLOR", "Gree", "#000000"},      // only the whole shown text counts
+      {"COLOR", "Green", "#12AB34"},    // option markup with STYLE=Color:
+      {"STATUS", "Broken", "#FF0000"},  // font markup with color=
+      {"COLOR", "Plain", "#000000"},    // markup without a colour
+      {"COLOR", "Purple", "#000000"},   // no stored value holds it
+      {"COLOR", "Gree", "#000000"},     // only the whole shown text counts
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.value);
@@ -94,9 +94,9 @@ TEST_F(DropDownValues, DetailRows) {
   db::Connection connection = site_.Connect();
   DetailTable table;
   table.entry = 3;
-  AddDetailRow(table, connection, "", "ignored", "");                // no label: no row
-  AddDetailRow(table, connection, "Seats", "4 <front>", "");          // no column: no font element
-  AddDetailRow(table, connection, "Colour", "Green", "COLOR");        // the value in its colour
+  AddDetailRow(table, connection, "", "ignored", "");           // no label: no row
+  AddDetailRow(table, connection, "Seats", "4 <front>", "");    // no column: no font element
+  AddDetailRow(table, connection, "Colour", "Green", "COLOR");  // the value in its colour
   EXPECT_EQ(table.texts[3],
             "<tr><td Class=Comment>Seats:</td><td Class=Comment>4 &lt;front&gt;</td></tr>"
             "<tr><td Class=Comment>Colour:</td><td Class=Comment><font color=#12AB34>Green</font></td></tr>");

@@ -79,18 +79,18 @@ class DayOverview : public HomeSite {
 };
 
 TEST_F(DayOverview, EntriesWithTheirSectionsInOrderOfStart) {
-  const long long queued = AddReservation("Doe, Jane", "member", "2026-03-10 08:00:00", "2026-03-10 12:00:00",
-                                          vb::Variant::Null(), "HB-ABC", "Training",
-                                          vb::Variant("Tabs#:# full @:@sharp¬:¬ ?:? & co"), 3);
+  const long long queued =
+      AddReservation("Doe, Jane", "member", "2026-03-10 08:00:00", "2026-03-10 12:00:00", vb::Variant::Null(), "HB-ABC",
+                     "Training", vb::Variant("Tabs#:# full @:@sharp¬:¬ ?:? & co"), 3);
   (void)queued;
   AddReservation("Guest", "boss", "2026-03-09 10:00:00", "2026-03-10 09:00:00", vb::Variant::Null(), "HB-NONE", "None");
   AddReservation("Later", "boss", "2026-03-11 00:00:00", "2026-03-11 09:00:00");
   const PageRun run = Show(Boss("date_selection", kDayBlocks));
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Slice(run.output, 15, 28), Block(15) + "BG" + Block(16) + "FC" + Block(17) + "BC" + Block(18) + "1" +
-                                            Block(19) + "WB" + Block(20) + "WF" + Block(21) + "3" + Block(22) +
-                                            "WC" + Block(23) + "10" + Block(24) + "M5" + Block(25) + "2026" +
-                                            Block(26) + "DB" + Block(27) + Block(28));
+                                           Block(19) + "WB" + Block(20) + "WF" + Block(21) + "3" + Block(22) + "WC" +
+                                           Block(23) + "10" + Block(24) + "M5" + Block(25) + "2026" + Block(26) + "DB" +
+                                           Block(27) + Block(28));
   const std::string user = std::to_string(IdOf("Users", "Login_Id = 'member'"));
   const std::string item = std::to_string(IdOf("Aircrafts", "Sign = 'HB-ABC'"));
   const std::string event = std::to_string(IdOf("Events", "Event = 'Training'"));
@@ -174,7 +174,8 @@ TEST_F(DayOverview, HeadingEmptyDayAndADayThatIsNoDate) {
 }
 
 TEST_F(DayOverview, PublicCalendarAccountAndSignedOutAreRefused) {
-  site_.Execute("INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup) VALUES ('FreeCalendar', 'C', 'P', 'Member')");
+  site_.Execute(
+      "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup) VALUES ('FreeCalendar', 'C', 'P', 'Member')");
   PageRun run = Show(PageRequest::SignedIn("date_selection", "FreeCalendar"));
   EXPECT_EQ(run.redirect, "view_denied.asp");
   EXPECT_FALSE(run.session_abandoned);

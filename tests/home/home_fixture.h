@@ -61,14 +61,11 @@ class HomeSite : public ::testing::Test {
     AddUser("boss", "Administrator", "Boss", "Bea", "_Eng");
   }
 
-  void AddUser(const std::string& login_id, const std::string& group, const std::string& last,
-               const std::string& first, const std::string& language) {
-    testing_support::AddUser(site_, {.login_id = login_id,
-                                     .lastname = last,
-                                     .firstname = first,
-                                     .middlename = "",
-                                     .group = group,
-                                     .language = language});
+  void AddUser(const std::string& login_id, const std::string& group, const std::string& last, const std::string& first,
+               const std::string& language) {
+    testing_support::NewUser user = testing_support::Person(login_id, last, first, group);
+    user.language = language;
+    testing_support::AddUser(site_, user);
   }
 
   // The texts of a page in Texts_Eng (row n+1 holds texts[n], the next row the end).

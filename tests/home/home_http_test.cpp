@@ -78,7 +78,8 @@ TEST_F(HomeHttp, SignInLeadsHomeWhereTheDueReminderIsMailed) {
                    {{"Referer", browser.Address("/default.asp")}});
   ASSERT_EQ(login.Header("Location"), "home.asp?origin=login");
 
-  const testing_support::HttpReply home = browser.Get("/home.asp?origin=login", {{"Referer", browser.Address("/default.asp")}});
+  const testing_support::HttpReply home =
+      browser.Get("/home.asp?origin=login", {{"Referer", browser.Address("/default.asp")}});
   ASSERT_EQ(home.status, 200) << home.body;
   EXPECT_NE(home.body.find("<title>Aeroclub</title>"), std::string::npos);
   EXPECT_NE(home.body.find(">At a glance</h1>"), std::string::npos);

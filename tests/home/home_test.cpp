@@ -91,7 +91,8 @@ TEST_F(Home, PurgeQuestionKeepsItsLineBreaksForTheScript) {
   AddReservation("Old", "boss", DayAt(-41, 8), DayAt(-40, 10));
   SetTexts("home", {"T1", "T2", "T3", "T4", "T5", "Delete\r\nwhat ended", "days ago?", "Sure?"});
   const PageRun run = Run(Boss("home", kHomeBlocks), "login");
-  EXPECT_NE(run.output.find(Block(16) + "Delete\\r\\nwhat ended 30 days ago?" + Block(17) + "Sure?"), std::string::npos);
+  EXPECT_NE(run.output.find(Block(16) + "Delete\\r\\nwhat ended 30 days ago?" + Block(17) + "Sure?"),
+            std::string::npos);
 }
 
 TEST_F(Home, CountsNoticeAndCalendarBlock) {
@@ -99,10 +100,10 @@ TEST_F(Home, CountsNoticeAndCalendarBlock) {
   AddReservation("B", "member", DayAt(2, 8), DayAt(2, 9));
   site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Training', '#FF0000')");
   site_.Execute("UPDATE Users SET UserLanguage = '_Eng' WHERE Login_Id = 'member'");
-  const std::string counts = Block(170) + "MC" + Block(171) + "FF" + Block(172) + "2" + Block(173) + "T1" +
-                             Block(174) + "FF" + Block(175) + "2" + Block(176) + "T2" + Block(177) + "2" +
-                             Block(178) + "T3" + Block(179) + "1" + Block(180) + "T4" + Block(181) + "0" +
-                             Block(182) + "T5" + Block(183) + "2" + Block(184) + "FF" + Block(185) + "2" + Block(186);
+  const std::string counts = Block(170) + "MC" + Block(171) + "FF" + Block(172) + "2" + Block(173) + "T1" + Block(174) +
+                             "FF" + Block(175) + "2" + Block(176) + "T2" + Block(177) + "2" + Block(178) + "T3" +
+                             Block(179) + "1" + Block(180) + "T4" + Block(181) + "0" + Block(182) + "T5" + Block(183) +
+                             "2" + Block(184) + "FF" + Block(185) + "2" + Block(186);
   struct Row {
     const char* name;
     vb::Variant notice;
@@ -110,7 +111,8 @@ TEST_F(Home, CountsNoticeAndCalendarBlock) {
     std::string expected;
   };
   const Row rows[] = {
-      {"notice decoded, calendar viewer", vb::Variant("News @:@b¬:¬ #:#"), "VSI", "News <b> '" + Block(187) + Block(188) + Block(189)},
+      {"notice decoded, calendar viewer", vb::Variant("News @:@b¬:¬ #:#"), "VSI",
+       "News <b> '" + Block(187) + Block(188) + Block(189)},
       {"no notice", vb::Variant::Null(), "VSI", Block(187) + Block(188) + Block(189)},
       {"lower-case v does not count", vb::Variant(""), "v", Block(187) + Block(189)},
   };
@@ -140,8 +142,10 @@ TEST_F(Home, ConfirmationListsByDeadlineAndOwner) {
   const std::string past = DayAt(-3, 12);
   const long long own = AddReservation("Doe, Jane", "member", DayAt(3, 8), DayAt(3, 9), vb::Variant(future));
   const long long for_me = AddReservation("doe, jane", "boss", DayAt(4, 8), DayAt(4, 9), vb::Variant(past));
-  const long long by_me = AddReservation("Guest", "MEMBER", DayAt(5, 8), DayAt(5, 9), vb::Variant("1900-01-01 01:00:00"));
-  const long long off = AddReservation("Doe, Jane", "member", DayAt(6, 8), DayAt(6, 9), vb::Variant("1900-01-01 00:59:59"));
+  const long long by_me =
+      AddReservation("Guest", "MEMBER", DayAt(5, 8), DayAt(5, 9), vb::Variant("1900-01-01 01:00:00"));
+  const long long off =
+      AddReservation("Doe, Jane", "member", DayAt(6, 8), DayAt(6, 9), vb::Variant("1900-01-01 00:59:59"));
   AddReservation("Doe, Jane", "member", DayAt(7, 8), DayAt(7, 9), vb::Variant("1899-12-31 23:00:00"));
   AddReservation("Someone", "other", DayAt(8, 8), DayAt(8, 9), vb::Variant(future));
   AddReservation("", "", DayAt(9, 8), DayAt(9, 9), vb::Variant(future));
@@ -158,8 +162,7 @@ TEST_F(Home, ConfirmationListsByDeadlineAndOwner) {
     std::optional<std::string> expected;
   };
   const Row rows[] = {
-      {"by name and by login id", "member", "Doe, Jane",
-       target(id(own) + "," + id(for_me) + "," + id(by_me), id(off))},
+      {"by name and by login id", "member", "Doe, Jane", target(id(own) + "," + id(for_me) + "," + id(by_me), id(off))},
       {"someone without reservations", "nobody", "Nobody", std::nullopt},
       {"name with an apostrophe", "", "O'Neil, Pat", target(id(apostrophe), "")},
       {"empty name and id match nothing", "", "", std::nullopt},
@@ -177,8 +180,8 @@ TEST_F(Home, HandOverRedirectsOnEveryVisitUntilSettled) {
   for (const std::string origin : {"login", ""}) {
     const PageRun run = Run(Member("home", kHomeBlocks), origin);
     ASSERT_FALSE(run.failed()) << run.error;
-    EXPECT_EQ(run.redirect, "reservation_check_date.asp?res_id=(" + std::to_string(offer) +
-                                ")&off_res_id=()&add_or_change=confirm");
+    EXPECT_EQ(run.redirect,
+              "reservation_check_date.asp?res_id=(" + std::to_string(offer) + ")&off_res_id=()&add_or_change=confirm");
     EXPECT_NE(run.output.find(Block(20) + Block(21)), std::string::npos);
     EXPECT_EQ(run.output.find(Block(22)), std::string::npos);
   }

@@ -24,11 +24,20 @@ TEST(DuePoint, SmallestPointNotBelowTheDaysLeftOnceEach) {
     std::optional<int> expected;
   };
   const Row rows[] = {
-      {10, vb::Variant::Null(), 14}, {9, vb::Variant(14), std::nullopt}, {7, vb::Variant(14), std::nullopt},
-      {6, vb::Variant(14), 6},       {3, vb::Variant(14), 3},           {40, vb::Variant(0), 61},
-      {31, vb::Variant(61), 31},     {62, vb::Variant::Null(), std::nullopt},
-      {0, vb::Variant::Null(), 1},   {-61, vb::Variant::Null(), 1},     {-5, vb::Variant(1), std::nullopt},
-      {100, vb::Variant(1), std::nullopt}, {20, vb::Variant(1), std::nullopt}, {1, vb::Variant(2), 1},
+      {10, vb::Variant::Null(), 14},
+      {9, vb::Variant(14), std::nullopt},
+      {7, vb::Variant(14), std::nullopt},
+      {6, vb::Variant(14), 6},
+      {3, vb::Variant(14), 3},
+      {40, vb::Variant(0), 61},
+      {31, vb::Variant(61), 31},
+      {62, vb::Variant::Null(), std::nullopt},
+      {0, vb::Variant::Null(), 1},
+      {-61, vb::Variant::Null(), 1},
+      {-5, vb::Variant(1), std::nullopt},
+      {100, vb::Variant(1), std::nullopt},
+      {20, vb::Variant(1), std::nullopt},
+      {1, vb::Variant(2), 1},
       {10, vb::Variant("soon"), 14},
   };
   for (const Row& row : rows) {
@@ -128,7 +137,7 @@ TEST_F(Reminders, QueuedMailPerDuePointAndStoredPoints) {
   db::Connection connection = site_.Connect();
   db::Recordset queued = connection.Execute("SELECT * FROM Mailqueue ORDER BY AddTo");
   ASSERT_EQ(queued.RecordCount(), 7);
-  const std::pair<std::string, int> expected[] = {{"forty@club.test", 40}, {"one@club.test,uno@club.test", 1},
+  const std::pair<std::string, int> expected[] = {{"forty@club.test", 40},  {"one@club.test,uno@club.test", 1},
                                                   {"passed@club.test", -5}, {"six@club.test", 6},
                                                   {"ten@club.test", 10},    {"three@club.test", 3},
                                                   {"two@club.test", 2}};
@@ -195,7 +204,8 @@ TEST_F(Reminders, DuePointStoredOnlyWhenHandedOver) {
       }
     }
     EXPECT_EQ(files, row.queue_files) << row.name;
-    site_.Execute("UPDATE Mail_Configuration SET AddTo = 'office@club.test' WHERE MenuItemNumber = 3 AND SMTPHostNumber = 1");
+    site_.Execute(
+        "UPDATE Mail_Configuration SET AddTo = 'office@club.test' WHERE MenuItemNumber = 3 AND SMTPHostNumber = 1");
   }
 }
 
@@ -211,14 +221,15 @@ TEST_F(Reminders, CdontsMailFromTheRowsSenderInUtf8) {
   EXPECT_EQ(mail.from, "Flying club <club@club.test>");
   EXPECT_EQ(mail.reply_to, "club@club.test");
   EXPECT_EQ(mail.rcpt_to, (std::vector<std::string>{"due@club.test", "also@club.test"}));
-  EXPECT_EQ(mail.body, "Medical check — Ärztin " + vb::FormatGeneralDate(vb::DateAdd("n", 540, vb::DateAdd("d", 10, vb::Date()))));
+  EXPECT_EQ(mail.body,
+            "Medical check — Ärztin " + vb::FormatGeneralDate(vb::DateAdd("n", 540, vb::DateAdd("d", 10, vb::Date()))));
   EXPECT_NE(mail.Header("Content-Type").find("UTF-8"), std::string::npos) << mail.Head();
 }
 
 TEST_F(Reminders, SelectionReadsTheReminderDateIndex) {
   db::Connection connection = site_.Connect();
-  db::Recordset plan = connection.Execute("EXPLAIN QUERY PLAN " + std::string(pelko::kDueReminderSelection),
-                                          vb::Date(), vb::Date());
+  db::Recordset plan =
+      connection.Execute("EXPLAIN QUERY PLAN " + std::string(pelko::kDueReminderSelection), vb::Date(), vb::Date());
   std::string details;
   for (; !plan.Eof(); plan.MoveNext()) details += plan.Field("detail").ToText() + "\n";
   EXPECT_NE(details.find("INDEX Users_ReminderDate"), std::string::npos) << details;

@@ -33,29 +33,30 @@ std::string Answer(const std::string& status_and_headers, const std::string& tai
 TEST(AnswerHandover, AnswersOnTheWireByteForByte) {
   HostFixture fixture;
   const std::string last = "GET /probe.asp?do=end HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n";
-  const std::string last_answer =
-      Answer("200 OK\r\nContent-Type: text/html; charset=utf-8\r\n", "Connection: close\r\nContent-Length: 10\r\n\r\nbefore end");
+  const std::string last_answer = Answer("200 OK\r\nContent-Type: text/html; charset=utf-8\r\n",
+                                         "Connection: close\r\nContent-Length: 10\r\n\r\nbefore end");
   struct Case {
     const char* name;
     std::string request;   // sent with `last` behind it on one connection
     std::string expected;  // the whole transcript up to the close
   } const cases[] = {
-      {"page with its own header",
-       "GET /probe.asp?do=header HTTP/1.1\r\nHost: h\r\n\r\n",
+      {"page with its own header", "GET /probe.asp?do=header HTTP/1.1\r\nHost: h\r\n\r\n",
        Answer("200 OK\r\nX-Probe: yes\r\nContent-Type: text/html; charset=utf-8\r\n",
-              "Content-Length: 11\r\n\r\nwith header") + last_answer},
-      {"head",
-       "HEAD /probe.asp?do=header HTTP/1.1\r\nHost: h\r\n\r\n",
+              "Content-Length: 11\r\n\r\nwith header") +
+           last_answer},
+      {"head", "HEAD /probe.asp?do=header HTTP/1.1\r\nHost: h\r\n\r\n",
        Answer("200 OK\r\nX-Probe: yes\r\nContent-Type: text/html; charset=utf-8\r\n", "Content-Length: 11\r\n\r\n") +
            last_answer},
       {"redirect", "GET /probe.asp?do=redirect HTTP/1.1\r\nHost: h\r\n\r\n",
        Answer("302 Found\r\nLocation: target.asp?from=probe\r\n", "Content-Length: 0\r\n\r\n") + last_answer},
       {"two pipelined pages",
-       "GET /probe.asp?do=blocks&count=2 HTTP/1.1\r\nHost: h\r\n\r\nGET /probe.asp?do=block&n=4 HTTP/1.1\r\nHost: h\r\n\r\n",
+       "GET /probe.asp?do=blocks&count=2 HTTP/1.1\r\nHost: h\r\n\r\nGET /probe.asp?do=block&n=4 HTTP/1.1\r\nHost: "
+       "h\r\n\r\n",
        Answer("200 OK\r\nContent-Type: text/html; charset=utf-8\r\n", "Content-Length: 6\r\n\r\nB0|B1|") +
            Answer("200 OK\r\nContent-Type: text/html; charset=utf-8\r\n", "Content-Length: 2\r\n\r\nB4") + last_answer},
       {"closing answer of HTTP/1.0", "GET /probe.asp?do=end HTTP/1.0\r\n\r\n",
-       Answer("200 OK\r\nContent-Type: text/html; charset=utf-8\r\n", "Connection: close\r\nContent-Length: 10\r\n\r\nbefore end")},
+       Answer("200 OK\r\nContent-Type: text/html; charset=utf-8\r\n",
+              "Connection: close\r\nContent-Length: 10\r\n\r\nbefore end")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

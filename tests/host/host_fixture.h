@@ -57,7 +57,9 @@ class HostFixture {
     server_.reset();
     fs::remove_all(root_);
   }
-  void Write(const std::string& name, const std::string& text) { std::ofstream(root_ / name, std::ios::binary) << text; }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(root_ / name, std::ios::binary) << text;
+  }
   int Port() const { return server_->Port(); }
   const fs::path& Root() const { return root_; }
   host::WebServer& Server() { return server_->Server(); }

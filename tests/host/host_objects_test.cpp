@@ -24,14 +24,14 @@ TEST(HostRequest, LookupOrderCaseRepeatsAndAbsence) {
   struct Case {
     std::string name, item, query_only, form_only;
   } cases[] = {
-      {"a", "<q1>", "<q1>", "<f1>"},                          // query first
-      {"A", "<q1>", "<q1>", "<f1>"},                          // any letter case
-      {"b", "<q2, q3>", "<q2, q3>", "<Empty>"},               // repeated names joined in order
-      {"c", "<f2, f3>", "<Empty>", "<f2, f3>"},               // form when the query lacks it
-      {"sp", "<a b!>", "<a b!>", "<Empty>"},                  // decoded
-      {"empty", "<>", "<>", "<Empty>"},                       // present but empty
+      {"a", "<q1>", "<q1>", "<f1>"},             // query first
+      {"A", "<q1>", "<q1>", "<f1>"},             // any letter case
+      {"b", "<q2, q3>", "<q2, q3>", "<Empty>"},  // repeated names joined in order
+      {"c", "<f2, f3>", "<Empty>", "<f2, f3>"},  // form when the query lacks it
+      {"sp", "<a b!>", "<a b!>", "<Empty>"},     // decoded
+      {"empty", "<>", "<>", "<Empty>"},          // present but empty
       {"flag", "<>", "<>", "<Empty>"},
-      {"missing", "<Empty>", "<Empty>", "<Empty>"},           // absent
+      {"missing", "<Empty>", "<Empty>", "<Empty>"},  // absent
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Shown(request(c.name)), c.item) << c.name;
@@ -53,13 +53,20 @@ TEST(HostRequest, ServerVariables) {
   struct Case {
     std::string name, expected;
   } cases[] = {
-      {"script_name", "</home.asp>"},       {"SCRIPT_NAME", "</home.asp>"},
-      {"URL", "</home.asp>"},               {"path_translated", "</srv/site/home.asp>"},
-      {"HTTP_REFERER", "<http://h/form.asp>"}, {"HTTP_USER_AGENT", "<Browser/1>"},
-      {"HTTP_User-Agent", "<Browser/1>"},   {"HTTP_X_CUSTOM_THING", "<c>"},
-      {"HTTP_ACCEPT", "<Empty>"},           {"REQUEST_METHOD", "<POST>"},
-      {"QUERY_STRING", "<x=1>"},            {"SERVER_PORT", "<8080>"},
-      {"REMOTE_ADDR", "<127.0.0.1>"},       {"HTTPS", "<off>"},
+      {"script_name", "</home.asp>"},
+      {"SCRIPT_NAME", "</home.asp>"},
+      {"URL", "</home.asp>"},
+      {"path_translated", "</srv/site/home.asp>"},
+      {"HTTP_REFERER", "<http://h/form.asp>"},
+      {"HTTP_USER_AGENT", "<Browser/1>"},
+      {"HTTP_User-Agent", "<Browser/1>"},
+      {"HTTP_X_CUSTOM_THING", "<c>"},
+      {"HTTP_ACCEPT", "<Empty>"},
+      {"REQUEST_METHOD", "<POST>"},
+      {"QUERY_STRING", "<x=1>"},
+      {"SERVER_PORT", "<8080>"},
+      {"REMOTE_ADDR", "<127.0.0.1>"},
+      {"HTTPS", "<off>"},
       {"NO_SUCH_VARIABLE", "<Empty>"},
   };
   for (const Case& c : cases) EXPECT_EQ(Shown(request.ServerVariables(c.name)), c.expected) << c.name;
@@ -179,7 +186,8 @@ class EndingPage : public host::PageObject {
 };
 
 TEST(HostExecutePage, AnEndedResponseIsANormalReturn) {
-  auto context = std::make_shared<host::ScriptingContext>(nullptr, std::make_shared<host::Response>(), nullptr, nullptr, nullptr);
+  auto context =
+      std::make_shared<host::ScriptingContext>(nullptr, std::make_shared<host::Response>(), nullptr, nullptr, nullptr);
   EndingPage page;
   EXPECT_NO_THROW(host::ExecutePage(page, "Exec", *context));
   EXPECT_EQ(context->Response()->Body(), "x");

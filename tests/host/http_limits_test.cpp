@@ -33,9 +33,7 @@ int StatusOf(const std::string& answer) {
   return answer.rfind("HTTP/1.1 ", 0) == 0 ? std::stoi(answer.substr(9, 3)) : 0;
 }
 
-bool AsksToClose(const std::string& answer) {
-  return answer.find("\r\nConnection: close\r\n") != std::string::npos;
-}
+bool AsksToClose(const std::string& answer) { return answer.find("\r\nConnection: close\r\n") != std::string::npos; }
 
 constexpr const char* kHead = "GET /probe.asp?do=end HTTP/1.1\r\nHost: 127.0.0.1\r\n";
 
@@ -76,14 +74,17 @@ TEST_F(HttpLimitsTest, MalformedAndOverlongRequestsGetTheirStatusAndAClose) {
   } cases[] = {
       {"Content-Length and Transfer-Encoding",
        "POST /probe.asp HTTP/1.1\r\nHost: h\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 400},
-      {"two different Content-Lengths", "POST /probe.asp HTTP/1.1\r\nHost: h\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabcd", 400},
+      {"two different Content-Lengths",
+       "POST /probe.asp HTTP/1.1\r\nHost: h\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabcd", 400},
       {"an unknown transfer coding", "POST /probe.asp HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: gzip\r\n\r\n", 501},
       {"a request line over 8 KB", "GET /probe.asp?x=" + std::string(9000, 'a') + " HTTP/1.1\r\nHost: h\r\n\r\n", 414},
       {"a header line over 8 KB", std::string(kHead) + "X-Big: " + std::string(9000, 'b') + "\r\n\r\n", 431},
       {"101 header lines", std::string(kHead) + headers_101 + "\r\n", 431},
-      {"a header over 32 KB", std::string(kHead) + "X-A: " + std::string(8000, 'a') + "\r\nX-B: " + std::string(8000, 'b') +
-                                  "\r\nX-C: " + std::string(8000, 'c') + "\r\nX-D: " + std::string(8000, 'd') +
-                                  "\r\nX-E: " + std::string(8000, 'e') + "\r\n\r\n", 431},
+      {"a header over 32 KB",
+       std::string(kHead) + "X-A: " + std::string(8000, 'a') + "\r\nX-B: " + std::string(8000, 'b') +
+           "\r\nX-C: " + std::string(8000, 'c') + "\r\nX-D: " + std::string(8000, 'd') +
+           "\r\nX-E: " + std::string(8000, 'e') + "\r\n\r\n",
+       431},
       {"not HTTP", "HELLO\r\n\r\n", 400},
       {"an unknown method", "PUT /probe.asp HTTP/1.1\r\nHost: h\r\nContent-Length: 0\r\n\r\n", 405},
   };
@@ -105,10 +106,13 @@ TEST_F(HttpLimitsTest, RequestsInFragmentsOrTogetherAreEachAnswered) {
     std::vector<std::string> fragments;  // sent 20 ms apart
     int answers;
   } cases[] = {
-      {"a header in three fragments", {"GET /probe.asp?do=end HTT", "P/1.1\r\nHost: h\r\nConn", "ection: close\r\n\r\n"}, 1},
+      {"a header in three fragments",
+       {"GET /probe.asp?do=end HTT", "P/1.1\r\nHost: h\r\nConn", "ection: close\r\n\r\n"},
+       1},
       {"the blank line apart", {std::string(kHead) + "Connection: close\r\n", "\r\n"}, 1},
       {"a body after its header",
-       {"POST /probe.asp?do=end HTTP/1.1\r\nHost: h\r\nContent-Length: 3\r\nConnection: close\r\n\r\n", "a=b"}, 1},
+       {"POST /probe.asp?do=end HTTP/1.1\r\nHost: h\r\nContent-Length: 3\r\nConnection: close\r\n\r\n", "a=b"},
+       1},
       {"two requests at once", {std::string(kHead) + "\r\n" + kHead + "Connection: close\r\n\r\n"}, 2},
   };
   for (const Case& c : cases) {
@@ -119,7 +123,8 @@ TEST_F(HttpLimitsTest, RequestsInFragmentsOrTogetherAreEachAnswered) {
     }
     const std::string answer = client.ReadToClose();
     int answers = 0;
-    for (std::size_t at = answer.find("HTTP/1.1 200 "); at != std::string::npos; at = answer.find("HTTP/1.1 200 ", at + 1)) {
+    for (std::size_t at = answer.find("HTTP/1.1 200 "); at != std::string::npos;
+         at = answer.find("HTTP/1.1 200 ", at + 1)) {
       ++answers;
     }
     EXPECT_EQ(answers, c.answers) << c.what;
@@ -137,8 +142,10 @@ TEST_F(HttpLimitsTest, LargeUrlEncodedPostAcceptedAndOversizedBodyRefused) {
   // 20 MB against the default bound of 10 MB: refused on its header, before the body is read.
   RawConnection client(Port());
   const std::string body(20 * 1024 * 1024, 'x');
-  client.SendUntilAnswered("POST /probe.asp HTTP/1.1\r\nHost: h\r\nContent-Type: application/x-www-form-urlencoded\r\n"
-                           "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+  client.SendUntilAnswered(
+      "POST /probe.asp HTTP/1.1\r\nHost: h\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+      "Content-Length: " +
+      std::to_string(body.size()) + "\r\n\r\n" + body);
   EXPECT_EQ(StatusOf(client.ReadToClose()), 413);
 
   // The sign-in form's bound is a few KB: a larger body is refused on its header, chunked or not.
@@ -146,8 +153,9 @@ TEST_F(HttpLimitsTest, LargeUrlEncodedPostAcceptedAndOversizedBodyRefused) {
   sign_in.SendUntilAnswered("POST /Login.asp?x=1 HTTP/1.1\r\nHost: h\r\nContent-Length: 5000\r\n\r\n");
   EXPECT_EQ(StatusOf(sign_in.ReadToClose()), 413);
   RawConnection sign_in_chunked(Port());
-  sign_in_chunked.SendUntilAnswered("POST /login.asp HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n1400\r\n" +
-                                    std::string(0x1400, 'y') + "\r\n0\r\n\r\n");
+  sign_in_chunked.SendUntilAnswered(
+      "POST /login.asp HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n1400\r\n" + std::string(0x1400, 'y') +
+      "\r\n0\r\n\r\n");
   EXPECT_EQ(StatusOf(sign_in_chunked.ReadToClose()), 413);
 
   // A chunked body over the bound is cut off as it arrives.
@@ -240,9 +248,9 @@ TEST(HttpResponses, SecurityHeadersOnEveryStatus) {
     client.Send(c.request);
     const std::string answer = client.ReadToClose();
     ASSERT_EQ(StatusOf(answer), c.status) << c.request;
-    for (const char* header :
-         {"\r\nX-Content-Type-Options: nosniff\r\n", "\r\nReferrer-Policy: same-origin\r\n", "\r\nX-Frame-Options: SAMEORIGIN\r\n",
-          "\r\nContent-Security-Policy: ", "frame-ancestors 'self'", "object-src 'none'", "base-uri 'none'"}) {
+    for (const char* header : {"\r\nX-Content-Type-Options: nosniff\r\n", "\r\nReferrer-Policy: same-origin\r\n",
+                               "\r\nX-Frame-Options: SAMEORIGIN\r\n", "\r\nContent-Security-Policy: ",
+                               "frame-ancestors 'self'", "object-src 'none'", "base-uri 'none'"}) {
       EXPECT_NE(answer.find(header), std::string::npos) << c.status << " lacks " << header;
     }
   }

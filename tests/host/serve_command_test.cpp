@@ -63,7 +63,8 @@ class ServeProcess {
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     if (!stderr_file.empty()) {
-      posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderr_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderr_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                       0600);
     }
     args.insert(args.begin(), {PELKO_BINARY, "serve"});
     std::vector<char*> argv;
@@ -148,7 +149,8 @@ TEST(ServeCommand, ListensServesAndStopsOnSigterm) {
   EXPECT_EQ(testing_support::HttpGet(port, "/nothing.asp").status, 404);
 
   // A second server on the same site refuses with a message and does not start.
-  const auto [second_status, second_output] = RunServeBounded("--config '" + config + "' --site '" + site + "' --port 0");
+  const auto [second_status, second_output] =
+      RunServeBounded("--config '" + config + "' --site '" + site + "' --port 0");
   EXPECT_NE(second_status, 0) << second_output;
   EXPECT_NE(second_output.find("already being served"), std::string::npos) << second_output;
   EXPECT_EQ(second_output.find("listening on"), std::string::npos) << second_output;
@@ -176,7 +178,7 @@ TEST(ServeCommand, PortHeldByAnySocketIsRefusedWithExitCode2) {
   const std::string port = std::to_string(ntohs(address.sin_port));
 
   const auto [status, output] = RunServeBounded("--config '" + (dir / "pelko.conf").string() + "' --site '" +
-                                         (dir / "site").string() + "' --port " + port);
+                                                (dir / "site").string() + "' --port " + port);
   EXPECT_EQ(status, 2) << output;
   EXPECT_NE(output.find("port " + port + " is already in use"), std::string::npos) << output;
   EXPECT_EQ(output.find("listening on"), std::string::npos) << output;
@@ -216,8 +218,9 @@ TEST(ServeCommand, EventsGoToTheRequestLog) {
   ASSERT_NE(port, 0);
   testing_support::Browser browser(port);
   ASSERT_EQ(browser.Get("/default.asp").status, 200);
-  const testing_support::HttpReply refused = browser.Post(
-      "/login.asp", "ID=nobody&Password=wrong&http_referer=default.asp_x", {{"Referer", browser.Address("/default.asp")}});
+  const testing_support::HttpReply refused =
+      browser.Post("/login.asp", "ID=nobody&Password=wrong&http_referer=default.asp_x",
+                   {{"Referer", browser.Address("/default.asp")}});
   EXPECT_EQ(refused.status, 302);
   const auto [status, rest] = server.Stop();  // the log is written out as the server stops
   EXPECT_EQ(status, 0);
@@ -225,7 +228,8 @@ TEST(ServeCommand, EventsGoToTheRequestLog) {
   std::stringstream log;
   log << std::ifstream(dir / "requests.log").rdbuf();
   EXPECT_NE(log.str().find("POST /login.asp 302"), std::string::npos) << log.str();
-  EXPECT_TRUE(std::regex_search(log.str(), std::regex("pelko: \\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ sign-in of \"nobody\" from 127\\.0\\.0\\.1:")))
+  EXPECT_TRUE(std::regex_search(log.str(), std::regex("pelko: \\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ sign-in of "
+                                                      "\"nobody\" from 127\\.0\\.0\\.1:")))
       << log.str();
   fs::remove_all(dir);
 }
@@ -262,7 +266,8 @@ TEST(ServeCommand, DatabaseOfAnEarlierVersionGetsTheMissingIndexes) {
     db::Connection connection;
     connection.OpenFile(database);
     const long long count =
-        connection.Execute("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'Reservations_Date_Start'")
+        connection
+            .Execute("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'Reservations_Date_Start'")
             .Field(0)
             .LongValue();
     connection.Close();

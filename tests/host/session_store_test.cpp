@@ -20,7 +20,8 @@ TEST(SessionStore, AnonymousSessionsBoundedOldestUseFirstSignedInNeverEvicted) {
   host::Application application;
   SessionStore store(application, {.timeout_minutes = 20, .max_anonymous = 3});
   std::map<std::string, std::string> token;
-  for (const char* name : {"a", "b", "signed", "c"}) token[name] = store.Insert(store.Create(), std::string(name) == "signed");
+  for (const char* name : {"a", "b", "signed", "c"})
+    token[name] = store.Insert(store.Create(), std::string(name) == "signed");
   store.Touch(*store.Find(token["a"]), false);  // a is now used later than b
   token["d"] = store.Insert(store.Create(), false);
   EXPECT_EQ(store.Find(token["b"]), nullptr);
@@ -73,7 +74,9 @@ TEST(SessionStore, BoundedSessionsEndAtTheirLifetimeHoweverBusy) {
     store.Touch(*entry, true, true);
     std::this_thread::sleep_for(20ms);
   }
-  std::this_thread::sleep_for(std::chrono::steady_clock::now() - started < 400ms ? 400ms - (std::chrono::steady_clock::now() - started) : 0ms);
+  std::this_thread::sleep_for(std::chrono::steady_clock::now() - started < 400ms
+                                  ? 400ms - (std::chrono::steady_clock::now() - started)
+                                  : 0ms);
   EXPECT_EQ(store.Find(member), nullptr);
   EXPECT_NE(store.Find(anonymous), nullptr);
   EXPECT_NE(store.Find(public_account), nullptr);

@@ -20,7 +20,9 @@ class TemplateTest : public ::testing::Test {
     fs::create_directories(root_ / "inc");
   }
   void TearDown() override { fs::remove_all(root_); }
-  void Write(const std::string& name, const std::string& text) { std::ofstream(root_ / name, std::ios::binary) << text; }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(root_ / name, std::ios::binary) << text;
+  }
   host::Template Parse(const std::string& text) { return host::Template::Parse(text, root_ / "page.asp", root_); }
   std::string ErrorOf(const std::string& text) {
     try {
@@ -58,8 +60,9 @@ TEST_F(TemplateTest, BlocksAreCutAtEachDelimiterInFileOrder) {
 
 TEST_F(TemplateTest, TheTextAfterABlocksNumberNamesIt) {
   Write("inc/menu.inc", "<%' menu %>M<%%>");
-  host::Template parsed = Parse(std::string(kHead) +
-                                "A<%'1 title%>T<%'2%>B<!--#include file=\"inc/menu.inc\"--><%'5 signed in %>S<%'6 title%>");
+  host::Template parsed =
+      Parse(std::string(kHead) +
+            "A<%'1 title%>T<%'2%>B<!--#include file=\"inc/menu.inc\"--><%'5 signed in %>S<%'6 title%>");
   EXPECT_EQ(parsed.BlockNames(), (std::vector<std::string>{"", "title", "", "menu", "", "signed in", "title"}));
   EXPECT_EQ(parsed.BlockName(5), "signed in");
   EXPECT_EQ(parsed.BlockName(99), "");
@@ -73,7 +76,8 @@ TEST_F(TemplateTest, IncludesAreExpandedBeforeNumbering) {
   Write("inc/head.inc", "<head><%%>H1<!--#include file=\"nested.inc\"-->");
   Write("inc/nested.inc", "<%%>N");
   host::Template parsed =
-      Parse(std::string(kHead) + "A<!--#include file=\"inc/head.inc\"--><%'3%>B<!-- #include file=\"inc\\nested.inc\" -->");
+      Parse(std::string(kHead) +
+            "A<!--#include file=\"inc/head.inc\"--><%'3%>B<!-- #include file=\"inc\\nested.inc\" -->");
   EXPECT_EQ(parsed.Blocks(), (std::vector<std::string>{"A<head>", "H1", "N", "B", "N"}));
   // Sources lists the include files once per inclusion.
   EXPECT_EQ(parsed.Sources().size(), 3u);
@@ -85,16 +89,19 @@ TEST_F(TemplateTest, ErrorsNameFileAndLine) {
     std::string text;
     std::string expected;  // part of the message
   } cases[] = {
-      {std::string(kHead) + "a\n<%'1%>b\n\n<%'3%>c", "page.asp:4: block number 3 marked here, but the block that starts here is block 2"},
+      {std::string(kHead) + "a\n<%'1%>b\n\n<%'3%>c",
+       "page.asp:4: block number 3 marked here, but the block that starts here is block 2"},
       {std::string(kHead) + "a\n<% Response.Write 1 %>", "page.asp:2: unrecognised script section"},
       {"hello " + std::string(kHead), "page.asp:1: text before the page object's script section"},
       {"<html>no script</html>", "page.asp:1: text before"},
       {"", "no script section naming the page object"},
-      {R"(<% Set obj = Server.CreateObject("Other.cpage") : obj.Execcpage %>)", "page.asp:1: the first script section must read"},
+      {R"(<% Set obj = Server.CreateObject("Other.cpage") : obj.Execcpage %>)",
+       "page.asp:1: the first script section must read"},
       {R"(<% Set obj = Server.CreateObject("Pelko.cpage") : other.Execcpage %>)", "the first script section must read"},
       {R"(<% Set obj = Server.CreateObject("Pelko.cpage") : obj.Execcother %>)", "the first script section must read"},
       {std::string(kHead) + "\n\n<% unclosed", "page.asp:3: script section without its closing %>"},
-      {std::string(kHead) + "\n<!--#include file=\"missing.inc\"-->", "page.asp:2: cannot read include file missing.inc"},
+      {std::string(kHead) + "\n<!--#include file=\"missing.inc\"-->",
+       "page.asp:2: cannot read include file missing.inc"},
       {std::string(kHead) + "<!--#include file=\"../etc/passwd\"-->", "include file outside the page folder"},
       {std::string(kHead) + "<!--#include virtual=\"/x.inc\"-->", "unrecognised include directive"},
   };
@@ -112,7 +119,8 @@ TEST_F(TemplateTest, ErrorInsideAnIncludeNamesTheIncludeFile) {
 
 TEST_F(TemplateTest, IncludeCycleIsRefused) {
   Write("loop.inc", "<!--#include file=\"loop.inc\"-->");
-  EXPECT_NE(ErrorOf(std::string(kHead) + "<!--#include file=\"loop.inc\"-->").find("nested too deeply"), std::string::npos);
+  EXPECT_NE(ErrorOf(std::string(kHead) + "<!--#include file=\"loop.inc\"-->").find("nested too deeply"),
+            std::string::npos);
 }
 
 TEST_F(TemplateTest, CacheParsesOnceAndReloadsWhenTheFileOrAnIncludeChanges) {
@@ -149,33 +157,43 @@ TEST_F(TemplateTest, CacheSeesEveryKindOfChangeAtTheNextGet) {
     std::function<void()> change;
     std::vector<std::string> expected;
   } const cases[] = {
-      {"include rewritten in place", kPlain, std::string(kHead) + "A<!--#include file=\"inc/part.inc\"-->",
+      {"include rewritten in place",
+       kPlain,
+       std::string(kHead) + "A<!--#include file=\"inc/part.inc\"-->",
        [&] {
          Write("inc/part.inc", "<%%>Z");
          later("inc/part.inc", 5);
        },
        {"A", "Z"}},
-      {"page replaced by a rename", kPlain, std::string(kHead) + "A<!--#include file=\"inc/part.inc\"-->",
+      {"page replaced by a rename",
+       kPlain,
+       std::string(kHead) + "A<!--#include file=\"inc/part.inc\"-->",
        [&] {
          Write("new.asp", std::string(kHead) + "B");
          later("new.asp", 5);
          fs::rename(root_ / "new.asp", root_ / "page.asp");
        },
        {"B"}},
-      {"include removed and made again", kPlain, std::string(kHead) + "A<!--#include file=\"inc/part.inc\"-->",
+      {"include removed and made again",
+       kPlain,
+       std::string(kHead) + "A<!--#include file=\"inc/part.inc\"-->",
        [&] {
          fs::remove(root_ / "inc/part.inc");
          Write("inc/part.inc", "<%%>Y<%%>X");
          later("inc/part.inc", 5);
        },
        {"A", "Y", "X"}},
-      {"include changed through its second link", kSecondLinkToInclude, std::string(kHead) + "A<!--#include file=\"inc/part.inc\"-->",
+      {"include changed through its second link",
+       kSecondLinkToInclude,
+       std::string(kHead) + "A<!--#include file=\"inc/part.inc\"-->",
        [&] {
          Write("elsewhere/link.inc", "<%%>H");
          later("elsewhere/link.inc", 5);
        },
        {"A", "H"}},
-      {"page behind a symbolic link", kPageIsASymbolicLink, std::string(kHead) + "A",
+      {"page behind a symbolic link",
+       kPageIsASymbolicLink,
+       std::string(kHead) + "A",
        [&] {
          Write("elsewhere/real.asp", std::string(kHead) + "S");
          later("elsewhere/real.asp", 5);

@@ -24,10 +24,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using host_test::HostFixture;
 using testing_support::HttpConnection;
 using testing_support::HttpGet;
 using testing_support::HttpReply;
-using host_test::HostFixture;
 
 class WebServerTest : public ::testing::Test {
  protected:
@@ -41,15 +41,15 @@ TEST_F(WebServerTest, RequestValuesLookupOrderCaseRepeatsAndAbsence) {
   struct Case {
     std::string target, form, expected;
   } cases[] = {
-      {"/probe.asp?do=item&n=x&x=query", "x=form", "<query>"},        // query before form
-      {"/probe.asp?do=item&n=x", "X=form", "<form>"},                 // form when the query lacks it
-      {"/probe.asp?do=item&n=NAME&name=Mixed", "", "<Mixed>"},        // any letter case
+      {"/probe.asp?do=item&n=x&x=query", "x=form", "<query>"},                 // query before form
+      {"/probe.asp?do=item&n=x", "X=form", "<form>"},                          // form when the query lacks it
+      {"/probe.asp?do=item&n=NAME&name=Mixed", "", "<Mixed>"},                 // any letter case
       {"/probe.asp?do=item&n=x", "x=one&x=two&X=three", "<one, two, three>"},  // posting order
       {"/probe.asp?do=item&n=r&r=1&R=2", "", "<1, 2>"},
       {"/probe.asp?do=item&n=absent", "", "<Empty>"},
-      {"/probe.asp?do=qs&n=x", "x=form", "<Empty>"},                  // QueryString alone
+      {"/probe.asp?do=qs&n=x", "x=form", "<Empty>"},  // QueryString alone
       {"/probe.asp?do=form&n=x&x=q", "x=f", "<f>"},
-      {"/probe.asp?do=item&n=t&t=%C3%A4+%26", "", "<\xC3\xA4 &>"},    // UTF-8, decoded
+      {"/probe.asp?do=item&n=t&t=%C3%A4+%26", "", "<\xC3\xA4 &>"},  // UTF-8, decoded
       {"/probe.asp?do=sv&n=script_name", "", "</probe.asp>"},
       {"/probe.asp?do=sv&n=HTTP_USER_AGENT", "", "<test-agent>"},
       {"/probe.asp?do=sv&n=REQUEST_METHOD", "", "<POST>"},
@@ -57,9 +57,9 @@ TEST_F(WebServerTest, RequestValuesLookupOrderCaseRepeatsAndAbsence) {
   };
   for (const Case& c : cases) {
     HttpConnection connection(Port());
-    HttpReply reply = connection.Send("POST", c.target,
-                                      {{"Content-Type", "application/x-www-form-urlencoded"}, {"User-Agent", "test-agent"}},
-                                      c.form);
+    HttpReply reply =
+        connection.Send("POST", c.target,
+                        {{"Content-Type", "application/x-www-form-urlencoded"}, {"User-Agent", "test-agent"}}, c.form);
     EXPECT_EQ(reply.status, 200) << c.target;
     EXPECT_EQ(reply.body, c.expected) << c.target << " / " << c.form;
     EXPECT_EQ(reply.Header("Content-Type"), "text/html; charset=utf-8");
@@ -67,11 +67,10 @@ TEST_F(WebServerTest, RequestValuesLookupOrderCaseRepeatsAndAbsence) {
 }
 
 TEST_F(WebServerTest, MultipartFormIsNotParsed) {
-  const std::string body =
-      "--XyZ\r\nContent-Disposition: form-data; name=\"m\"\r\n\r\nfirst\r\n--XyZ--\r\n";
+  const std::string body = "--XyZ\r\nContent-Disposition: form-data; name=\"m\"\r\n\r\nfirst\r\n--XyZ--\r\n";
   HttpConnection connection(Port());
-  HttpReply reply = connection.Send("POST", "/probe.asp?do=item&n=m",
-                                    {{"Content-Type", "multipart/form-data; boundary=XyZ"}}, body);
+  HttpReply reply =
+      connection.Send("POST", "/probe.asp?do=item&n=m", {{"Content-Type", "multipart/form-data; boundary=XyZ"}}, body);
   EXPECT_EQ(reply.status, 200);
   EXPECT_EQ(reply.body, "<Empty>");
 }
@@ -106,12 +105,12 @@ TEST_F(WebServerTest, ErrorResponsesRevealNothing) {
     std::string target;
     int status;
   } cases[] = {
-      {"/probe.asp?do=block&n=5", 500},   // a block the template lacks
+      {"/probe.asp?do=block&n=5", 500},  // a block the template lacks
       {"/probe.asp?do=block&n=-1", 500},
-      {"/probe.asp?do=throw", 500},       // an untrapped failure
-      {"/broken.asp", 500},               // a template not in the recognised form
-      {"/nothing.asp", 404},              // no template
-      {"/unregistered.asp", 404},         // no page class under its ProgID
+      {"/probe.asp?do=throw", 500},  // an untrapped failure
+      {"/broken.asp", 500},          // a template not in the recognised form
+      {"/nothing.asp", 404},         // no template
+      {"/unregistered.asp", 404},    // no page class under its ProgID
   };
   for (const Case& c : cases) {
     HttpReply reply = HttpGet(Port(), c.target);
@@ -147,8 +146,8 @@ TEST_F(WebServerTest, StaticFilesServedAndEverythingElseRefused) {
   }
 
   for (const char* target : {"/probe.inc", "/shared.inc", "/images/page.asp", "/images/.hidden.png", "/images/data.bin",
-                             "/images/link.png", "/images/database.png", "/database/Reservation.mdb", "/Session.html", "/pelko.conf",
-                             "/images/../probe.asp", "/images/%2e%2e/pelko.conf", "/images//logo.png",
+                             "/images/link.png", "/images/database.png", "/database/Reservation.mdb", "/Session.html",
+                             "/pelko.conf", "/images/../probe.asp", "/images/%2e%2e/pelko.conf", "/images//logo.png",
                              "/images\\logo.png", "/images", "/images/", "/../host_test_outside.png", "/database/"}) {
     HttpReply reply = HttpGet(Port(), target);
     EXPECT_EQ(reply.status, 404) << target;
@@ -188,8 +187,8 @@ TEST_F(WebServerTest, MarkedPagesRunOnlyForRequestsFromThisOrigin) {
   };
   for (const Case& c : cases) {
     for (const std::string method : {"GET", "POST"}) {
-      const std::string shown = method + " " + (c.headers.empty() ? "(none)" : c.headers.front().first + ": " +
-                                                                                     c.headers.front().second);
+      const std::string shown =
+          method + " " + (c.headers.empty() ? "(none)" : c.headers.front().first + ": " + c.headers.front().second);
       const int runs_before = host_test::GuardedRuns();
       HttpReply reply = HttpConnection(Port()).Send(method, "/guarded.asp", c.headers);
       const bool served = method == "GET" ? c.get_served : c.post_served;
@@ -328,8 +327,9 @@ TEST(WebServerLimits, OversizedBodyRefused) {
   options.max_body_bytes = 1000;
   HostFixture fixture(options);
   HttpConnection connection(fixture.Port());
-  HttpReply reply = connection.Send("POST", "/probe.asp?do=item&n=x",
-                                    {{"Content-Type", "application/x-www-form-urlencoded"}}, "x=" + std::string(5000, 'a'));
+  HttpReply reply =
+      connection.Send("POST", "/probe.asp?do=item&n=x", {{"Content-Type", "application/x-www-form-urlencoded"}},
+                      "x=" + std::string(5000, 'a'));
   EXPECT_EQ(reply.status, 413);
   EXPECT_EQ(HttpGet(fixture.Port(), "/probe.asp?do=end").status, 200);
 }
@@ -378,7 +378,7 @@ TEST_F(WebServerTest, KeepAliveRequestsOnOneConnectionAreFast) {
 }
 
 TEST(WebServerConnections, IdleKeepAliveConnectionsDoNotStarveNewClients) {
-  host::HostOptions options;  // the production defaults
+  host::HostOptions options;        // the production defaults
   options.keep_alive_seconds = 30;  // so that only the pool, not the idle time-out, can serve the newcomer
   HostFixture fixture(options);
   std::vector<std::unique_ptr<HttpConnection>> idle;

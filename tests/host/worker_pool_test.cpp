@@ -168,7 +168,7 @@ TEST(WorkerPool, DefaultSizesFollowTheAffinityMask) {
     workers = host::WorkerThreadCount(0);
     run_limit = host::RunLimit(0);
   }).join();
-  EXPECT_EQ(workers, 16);  // the floor: pages that wait must not hold every thread
+  EXPECT_EQ(workers, 16);   // the floor: pages that wait must not hold every thread
   EXPECT_EQ(run_limit, 2);  // one more than the processors
   EXPECT_EQ(host::WorkerThreadCount(3), 3);
   EXPECT_EQ(host::RunLimit(5), 5);

@@ -26,8 +26,8 @@ class ItemForm : public ItemSite {
     ItemSite::SetUp();
     SetRights("V", "VS");
     // Rows 2 (Reg), 4 (Type) and 5 (Seats) are labelled; row 3 (Sign) is not.
-    SetTexts("item_edit", {"Edit", "Reg:", "", "Type:", "Seats:", "", "", "", "", "", "", "Groups:", "", "", "", "",
-                           "", "Notes:", "Note", "Save"});
+    SetTexts("item_edit", {"Edit", "Reg:",    "", "Type:", "Seats:", "", "", "",       "",     "",
+                           "",     "Groups:", "", "",      "",       "", "", "Notes:", "Note", "Save"});
     site_.Execute("UPDATE Pages SET item_edit = NULL, item_add = NULL");
     site_.Execute("UPDATE Pages SET item_edit = 'T', item_add = 'T' WHERE Mark = '2'");
     site_.Execute("UPDATE Pages SET item_edit = ' t ', item_add = ' t ' WHERE Mark = '4'");
@@ -71,7 +71,8 @@ TEST_F(ItemForm, RowsFollowTextsAndFieldTypes) {
       {"drop-down in leading-number order, the marked-up value chosen by its text", EditRow(3), EditRow(4),
        "[234]BR[235]FF[236]2[237]FC[238]Seats:[239][243]Seats" + options},
       {"groups: the Disabled list's chosen", kEditGroupRow, kEditGroupRow + 13,
-       "[381]DK[382]FF[383]2[384]FC[385]Groups:[386][390]Administrator[391]Administrator[392][387]Member[388]Member[389]"
+       "[381]DK[382]FF[383]2[384]FC[385]Groups:[386][390]Administrator[391]Administrator[392][387]Member[388]Member["
+       "389]"
        "[393]"},
       {"notes: markers back, tags as entity texts, escaped", kEditNotesRow, 508,
        "[499]BR[500]FF[501]2[502]FC[503]Notes:[504]a&#39;b &amp;lt;i&amp;gt; ?:?[505]"},
@@ -90,10 +91,12 @@ TEST_F(ItemForm, RowsFollowTextsAndFieldTypes) {
 // A stored value that is none of the list's values stays chosen (as one more entry); notes whose
 // label is empty are carried hidden; without "U" another member's item has no submit part.
 TEST_F(ItemForm, KeepsUnlistedValueAndHiddenNotes) {
-  SetTexts("item_edit", {"Edit", "", "", "", "Seats:", "", "", "", "", "", "", "", "", "", "", "", "", "", "Note", "Save"});
+  SetTexts("item_edit",
+           {"Edit", "", "", "", "Seats:", "", "", "", "", "", "", "", "", "", "", "", "", "", "Note", "Save"});
   const PageRun run = Edit(Item("7", "", "x"));
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_NE(Stretch(run.output, EditRow(3), EditRow(4)).find("[249]#000000[250]10[251]10[252][245]#000000[246]7[247]7[248][253]"),
+  EXPECT_NE(Stretch(run.output, EditRow(3), EditRow(4))
+                .find("[249]#000000[250]10[251]10[252][245]#000000[246]7[247]7[248][253]"),
             std::string::npos)
       << Stretch(run.output, EditRow(3), EditRow(4));
   EXPECT_EQ(Stretch(run.output, kEditGroupRow, kEditGroupRow + 1), "[381]DK");
@@ -142,8 +145,9 @@ TEST_F(ItemForm, UnknownIdIsNotFound) {
 // The entry form: empty fields, the options' colours from their own markup, the preset notes
 // (page text 23, markup), the submit part only with "I" on menu item 8.
 TEST_F(ItemForm, EntryForm) {
-  SetTexts("item_add", {"New", "Reg:", "", "", "Seats:", "", "", "", "", "", "", "", "", "", "", "", "", "Notes:",
-                        "Note", "Add", "", "", "<b>preset</b>"});
+  SetTexts("item_add",
+           {"New",  "Reg:", "", "", "Seats:",       "", "", "", "", "", "", "", "", "", "", "", "", "Notes:",
+            "Note", "Add",  "", "", "<b>preset</b>"});
   for (const char* rights : {"VI", "V"}) {
     SCOPED_TRACE(rights);
     SetRights(rights, "");
@@ -153,7 +157,8 @@ TEST_F(ItemForm, EntryForm) {
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.session.Get("http_referer").ToText(), "item_add.asp_x");
     EXPECT_EQ(Stretch(run.output, 163, 168), "[163]item_add.asp_x[164][167]");
-    EXPECT_EQ(Stretch(run.output, 168, 189), "[168]BR[169]FF[170]2[171]FC[172]Reg:[173][174]Immatriculation[175][176][188]");
+    EXPECT_EQ(Stretch(run.output, 168, 189),
+              "[168]BR[169]FF[170]2[171]FC[172]Reg:[173][174]Immatriculation[175][176][188]");
     EXPECT_NE(run.output.find("[246]#FF0000[247]12[248]12[249][246]#000000[247]1[248]1[249]"), std::string::npos);
     EXPECT_NE(run.output.find("[501]<b>preset</b>[502]"), std::string::npos);
     EXPECT_EQ(run.output.find("[507]Add[508]") != std::string::npos, std::string(rights) == "VI");
@@ -168,14 +173,14 @@ TEST(ItemFormText, StripTags) {
       {"Glider", "Glider"},
       {"<font color=#FF0000>Red</font>", "Red"},
       {"<b>A</b> <i>B</i>", "A B"},
-      {"<b></b>", "<b></b>"},          // nothing left: unchanged
-      {"<b>X</b>", "<b>X</b>"},        // one character left: unchanged
+      {"<b></b>", "<b></b>"},    // nothing left: unchanged
+      {"<b>X</b>", "<b>X</b>"},  // one character left: unchanged
       {"X", "X"},
       {"", ""},
-      {"a < b", "a < b"},              // "<" without ">"
-      {"1 < 2 > 0", "1  0"},           // a "<" with a ">" after it opens a tag
-      {"<a <b> c>d", " c>d"},          // a "<" inside a tag does not restart it
-      {"x<br\nclass=y>z", "xz"},       // a tag over two lines
+      {"a < b", "a < b"},         // "<" without ">"
+      {"1 < 2 > 0", "1  0"},      // a "<" with a ">" after it opens a tag
+      {"<a <b> c>d", " c>d"},     // a "<" inside a tag does not restart it
+      {"x<br\nclass=y>z", "xz"},  // a tag over two lines
   };
   for (const Row& row : rows) EXPECT_EQ(pelko::items::StripTags(row.text), row.stripped) << row.text;
 }
@@ -194,10 +199,10 @@ TEST(ItemFormText, GroupExcluded) {
     const char* group;
     bool excluded;
   } const rows[] = {
-      {"", "Pilots", false},          {"  ", "Pilots", false},       {"FlightCrew", "Flight Crew", true},
-      {"AB", "A B", true},            {"AB", "AB", true},            {"pilots", "Pilots", false},
-      {"Pilots", "Pilot", false},     {"Pilot", "Pilots", false},    {",A,,B,", "B", true},
-      {"A, B", "A", true},            {"A, B", "B", false},          {"A,B", "A,B", true},
+      {"", "Pilots", false},      {"  ", "Pilots", false},    {"FlightCrew", "Flight Crew", true},
+      {"AB", "A B", true},        {"AB", "AB", true},         {"pilots", "Pilots", false},
+      {"Pilots", "Pilot", false}, {"Pilot", "Pilots", false}, {",A,,B,", "B", true},
+      {"A, B", "A", true},        {"A, B", "B", false},       {"A,B", "A,B", true},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(pelko::items::GroupExcluded(row.disabled, row.group), row.excluded) << row.disabled << " / " << row.group;

@@ -26,8 +26,8 @@ class ItemList : public ItemSite {
   void SetUp() override {
     ItemSite::SetUp();
     SetRights("", "VSUD");
-    SetTexts("item_view", {"Items", "Change", "Look", "Find:", "In:", "All", "Sign:", "Type:", "Class:", "Duty:", "View",
-                           "Edit", "Delete", "Back", "On", "None", "No match", "Sure?"});
+    SetTexts("item_view", {"Items", "Change", "Look", "Find:", "In:", "All", "Sign:", "Type:", "Class:", "Duty:",
+                           "View", "Edit", "Delete", "Back", "On", "None", "No match", "Sure?"});
   }
 
   PageRun View(host::NameValueList query, const std::string& user = "member") {
@@ -57,7 +57,7 @@ TEST_F(ItemList, PagesOfTwenty) {
     bool previous;
     bool next;
   } const rows[] = {
-      {"", 20, "S100", false, true}, {"2", 20, "S120", true, true}, {"3", 5, "S140", true, false},
+      {"", 20, "S100", false, true}, {"2", 20, "S120", true, true},  {"3", 5, "S140", true, false},
       {"9", 5, "S140", true, false}, {"0", 20, "S100", false, true}, {"abc", 20, "S100", false, true},
   };
   for (const Row& row : rows) {
@@ -101,7 +101,8 @@ TEST_F(ItemList, SortAndSearch) {
       {{{"SearchWhere", "Notes"}, {"SearchFor", "zz"}}, {"A", "B", "C"}},  // no offered column: no search
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.query.empty() ? "defaults" : row.query[0].second + " " + (row.query.size() > 1 ? row.query[1].second : ""));
+    SCOPED_TRACE(row.query.empty() ? "defaults"
+                                   : row.query[0].second + " " + (row.query.size() > 1 ? row.query[1].second : ""));
     const PageRun run = View(row.query);
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(Signs(run.output), row.signs);
@@ -135,15 +136,19 @@ TEST_F(ItemList, LinksFollowRightsAndOwnership) {
     const PageRun run = View({});
     ASSERT_FALSE(run.failed()) << run.error;
     std::vector<std::string> shown;
-    for (std::size_t at = run.output.find(Block(kRow)); at != std::string::npos; at = run.output.find(Block(kRow), at + 1)) {
+    for (std::size_t at = run.output.find(Block(kRow)); at != std::string::npos;
+         at = run.output.find(Block(kRow), at + 1)) {
       const std::string line = run.output.substr(at, run.output.find(Block(kRow + 33), at) - at);
       const std::size_t caption = line.find("[235]");
       const std::string sign = line.substr(line.find("[248]") + 5, line.find("[249]") - line.find("[248]") - 5);
-      shown.push_back(sign + " " + (caption == std::string::npos ? "-" : line.substr(caption + 5, line.find("[236]") - caption - 5)) +
+      shown.push_back(sign + " " +
+                      (caption == std::string::npos ? "-"
+                                                    : line.substr(caption + 5, line.find("[236]") - caption - 5)) +
                       (line.find("[237]") == std::string::npos ? " -" : " delete"));
     }
     EXPECT_EQ(shown, row.rows);
-    EXPECT_NE(run.output.find(std::string("[159]") + (row.rights == std::string("VSU") || row.rights == std::string("VSD") ||
+    EXPECT_NE(run.output.find(std::string("[159]") + (row.rights == std::string("VSU") ||
+                                                              row.rights == std::string("VSD") ||
                                                               row.rights == std::string("VSUD")
                                                           ? "Change"
                                                           : "Look")),
@@ -157,7 +162,8 @@ TEST_F(ItemList, CellsShowStoredTextWithItsColour) {
   SetTexts("item_view", {"Items", "", "", "", "", "", "Sign:", "Type:", "", "", "View", "Edit", "Delete"});
   const PageRun run = View({});
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_NE(run.output.find("[245]FF[246]2[247]#000000[248]&lt;i&gt;&#39;x [249][250]FF[251]2[252]#12AB34[253]C172[254][265]"),
+  EXPECT_NE(run.output.find("[245]FF[246]2[247]#000000[248]&lt;i&gt;&#39;x "
+                            "[249][250]FF[251]2[252]#12AB34[253]C172[254][265]"),
             std::string::npos)
       << run.output;
 }
@@ -172,7 +178,8 @@ TEST_F(ItemList, PlainValuesAreEscaped) {
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.output.find(raw), std::string::npos);
     std::size_t found = 0;
-    for (std::size_t at = run.output.find(escaped); at != std::string::npos; at = run.output.find(escaped, at + 1)) ++found;
+    for (std::size_t at = run.output.find(escaped); at != std::string::npos; at = run.output.find(escaped, at + 1))
+      ++found;
     EXPECT_EQ(found, times) << run.output;
   };
   expect_escaped(View({{"SearchWhere", "All"}, {"SearchFor", raw}}), 3);  // the search field, sign, type
@@ -208,8 +215,8 @@ TEST_F(ItemDelete, RightOrOwnership) {
     bool own;
     bool deleted;
   } const rows[] = {
-      {"VD", false, true}, {"D", true, true},  {"D", false, false}, {"V", true, true},
-      {"V", false, false}, {"", true, true},   {"", false, false},
+      {"VD", false, true}, {"D", true, true}, {"D", false, false}, {"V", true, true},
+      {"V", false, false}, {"", true, true},  {"", false, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.rights) + (row.own ? " own" : " other's"));
@@ -244,11 +251,13 @@ TEST_F(ItemDelete, FutureReservationsWithReferentialIntegrity) {
 TEST_F(ItemDelete, WayBackToTheSameListPage) {
   SetTexts("item_delete_reply", {"Deleted", "Gone", "Back"});
   const long long id = AddItem("HB-X", "member");
-  const PageRun run = Delete(std::to_string(id), "VD",
-                             {{"orderby", "Type_Up"}, {"intPage", "3"}, {"SearchFor", "a&b #1"}, {"SearchWhere", "All"}});
+  const PageRun run =
+      Delete(std::to_string(id), "VD",
+             {{"orderby", "Type_Up"}, {"intPage", "3"}, {"SearchFor", "a&b #1"}, {"SearchWhere", "All"}});
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Stretch(run.output, 182, 194),
-            "[182]MC[183]Deleted[184]FF[185]2[186]Gone[187]Type%5FUp[188]3[189]a%26b+%231[190]All[191]FF[192]2[193]Back");
+            "[182]MC[183]Deleted[184]FF[185]2[186]Gone[187]Type%5FUp[188]3[189]a%26b+%231[190]All[191]FF[192]2[193]"
+            "Back");
 }
 
 }  // namespace

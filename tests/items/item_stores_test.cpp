@@ -80,8 +80,9 @@ TEST_F(ItemStores, CreationAcceptsTheFormsTokenAndRights) {
 // markers); an update stores every field in stored-text form and changes only the fields posted.
 TEST_F(ItemStores, CreationAndUpdateEncodings) {
   const host::NameValueList fields = {
-      {"Sign", " O'Neil<1> "},      {"Immatriculation", " D-E&nbsp;X "}, {"In_Duty", " <Yes> &nbsp;'"},
-      {"Disable_Item", " Flight Crew, Guests "}, {"Misc_5", "line\n"},   {"Notes", " it's &lt;b&gt; <i> "},
+      {"Sign", " O'Neil<1> "},       {"Immatriculation", " D-E&nbsp;X "},
+      {"In_Duty", " <Yes> &nbsp;'"}, {"Disable_Item", " Flight Crew, Guests "},
+      {"Misc_5", "line\n"},          {"Notes", " it's &lt;b&gt; <i> "},
   };
   PageRequest admin = Post("item_add_reply", kAddForm, fields);
   admin.session.emplace_back("Admin_ID", vb::Variant("boss"));
@@ -102,8 +103,9 @@ TEST_F(ItemStores, CreationAndUpdateEncodings) {
   // no group chosen empties it.
   ASSERT_FALSE(RunPage(site_, Post("item_edit_reply", kEditForm, {{"ID", std::to_string(id)}})).failed());
   EXPECT_EQ(Stored(id, "Disabled"), "FlightCrew,Guests");
-  ASSERT_FALSE(
-      RunPage(site_, Post("item_edit_reply", kEditForm, {{"ID", std::to_string(id)}, {"Disable_Item_Shown", "1"}})).failed());
+  ASSERT_FALSE(RunPage(site_,
+                       Post("item_edit_reply", kEditForm, {{"ID", std::to_string(id)}, {"Disable_Item_Shown", "1"}}))
+                   .failed());
   EXPECT_EQ(Stored(id, "Disabled"), "");
 }
 
@@ -153,7 +155,8 @@ TEST_F(ItemStores, SignRenameCarriesFutureReservations) {
     return all;
   };
   const auto rename = [&](const std::string& sign) {
-    const PageRun run = RunPage(site_, Post("item_edit_reply", kEditForm, {{"ID", std::to_string(id)}, {"Sign", sign}}));
+    const PageRun run =
+        RunPage(site_, Post("item_edit_reply", kEditForm, {{"ID", std::to_string(id)}, {"Sign", sign}}));
     ASSERT_FALSE(run.failed()) << run.error;
     ASSERT_EQ(run.redirect, "");
   };
@@ -167,6 +170,40 @@ TEST_F(ItemStores, SignRenameCarriesFutureReservations) {
   // A post without the sign (the form hides it) keeps the sign and its reservations.
   ASSERT_FALSE(RunPage(site_, Post("item_edit_reply", kEditForm, {{"ID", std::to_string(id)}})).failed());
   EXPECT_EQ(Stored(id, "Sign"), "HB-N#:#EW");
+}
+
+// A sign change moves the item's future reservations: one that waited behind a reservation that
+// stays (already begun) is alone on the new sign, so it holds its slot, gets its confirmation
+// deadline and its promotion mail (a Mailqueue row through this mail way).
+TEST_F(ItemStores, SignRenamePromotesWhoNoLongerWaits) {
+  site_.Execute(
+      "UPDATE Program_Settings SET MailComponent = 'Chilkat', Referential_Integrity = 1 WHERE Skin_Selected = 1");
+  site_.Execute("UPDATE Reservation_Queue_Settings SET Confir_Waiting_Time = 48, Subject = 'Now first', Email = 1");
+  testing_support::AddUser(site_, {.login_id = "waiter",
+                                   .lastname = "Roe",
+                                   .firstname = "Rick",
+                                   .user_type = "realuser",
+                                   .email_1 = "waiter@club.test"});
+  const long long id = AddItem("HB-OLD", "member");
+  site_.Execute(
+      "INSERT INTO Reservations (ID, Sign, Login_Id, Reservation_Name, QTimer, QueueNr, QueueRefId, "
+      "Date_Start, Date_End) VALUES "
+      "(1, 'HB-OLD', 'member', 'Doe, Jane', 1, 1, 0, datetime('now', 'localtime', '-1 hour'), "
+      "datetime('now', 'localtime', '+1 day')), "
+      "(2, 'HB-OLD', 'waiter', 'Roe, Rick', 2, 2, 1, datetime('now', 'localtime', '+2 hours'), "
+      "datetime('now', 'localtime', '+5 hours'))");
+  const PageRun run =
+      RunPage(site_, Post("item_edit_reply", kEditForm, {{"ID", std::to_string(id)}, {"Sign", "HB-NEW"}}));
+  ASSERT_FALSE(run.failed()) << run.error;
+  db::Connection connection = site_.Connect();
+  db::Recordset waiter =
+      connection.Execute("SELECT Sign, QueueNr, QueueRefId, Confirm_Until FROM Reservations WHERE ID = 2");
+  ASSERT_FALSE(waiter.Eof());
+  EXPECT_EQ(waiter.Field("Sign").ToText() + " " + waiter.Field("QueueNr").ToText() + " " +
+                waiter.Field("QueueRefId").ToText(),
+            "HB-NEW 1 2");
+  EXPECT_FALSE(waiter.Field("Confirm_Until").IsNull());
+  EXPECT_EQ(connection.Execute("SELECT count(*) FROM Mailqueue").Field(0).LongValue(), 1);
 }
 
 TEST_F(ItemStores, ChangeListOfAnUpdate) {
@@ -191,8 +228,33 @@ TEST_F(ItemStores, ChangeListOfAnUpdate) {
 // A refused input stores nothing and goes back to its form, which shows the message (with the
 // field's label) and the values as they were entered.
 TEST_F(ItemStores, RefusedInputGoesBackToTheForm) {
-  SetTexts("item_add", {"New", "Reg:", "Sign:", "", "", "", "", "", "", "", "", "", "Hours:", "", "", "", "", "", "",
-                        "", "", "", "", "Sign missing", "Sign taken", "%field not a number", "%field too long"});
+  SetTexts("item_add", {"New",
+                        "Reg:",
+                        "Sign:",
+                        "",
+                        "",
+                        "",
+                        "",
+                        "",
+                        "",
+                        "",
+                        "",
+                        "",
+                        "Hours:",
+                        "",
+                        "",
+                        "",
+                        "",
+                        "",
+                        "",
+                        "",
+                        "",
+                        "",
+                        "",
+                        "Sign missing",
+                        "Sign taken",
+                        "%field not a number",
+                        "%field too long"});
   site_.Execute("UPDATE Pages SET item_add = 'Misc_1' WHERE Mark = 'MaxTime'");
   AddItem("HB-TAKEN", "other");
   struct Row {
@@ -237,11 +299,13 @@ TEST_F(ItemStores, ResultMessages) {
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Stretch(run.output, 181, 190), "[181][182]MC[183]Added[184]FF[185]2[186]Stored[187]FF[188]2[189]");
 
-  PageRequest edit = Post("item_edit_reply", kEditForm, {{"ID", " " + std::to_string(Count("SELECT max(ID) FROM Aircrafts")) + " "}});
+  PageRequest edit =
+      Post("item_edit_reply", kEditForm, {{"ID", " " + std::to_string(Count("SELECT max(ID) FROM Aircrafts")) + " "}});
   edit.blocks = 208;
   run = RunPage(site_, edit);
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(Stretch(run.output, 183, 193), "[183][184]MC[185]Saved[186]FF[187]2[188]Item no.[189]1[190]FF[191]2[192]stored");
+  EXPECT_EQ(Stretch(run.output, 183, 193),
+            "[183][184]MC[185]Saved[186]FF[187]2[188]Item no.[189]1[190]FF[191]2[192]stored");
 }
 
 }  // namespace

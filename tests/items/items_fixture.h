@@ -39,8 +39,8 @@ class ItemSite : public FrameSite {
   long long AddItem(const std::string& sign, const std::string& owner, const std::string& type = "",
                     const std::string& item_class = "", const std::string& in_duty = "") {
     db::Connection connection = site_.Connect();
-    connection.Execute("INSERT INTO Aircrafts (Sign, Login_Id, Type, Class, In_Duty) VALUES (?, ?, ?, ?, ?)", sign, owner,
-                       type, item_class, in_duty);
+    connection.Execute("INSERT INTO Aircrafts (Sign, Login_Id, Type, Class, In_Duty) VALUES (?, ?, ?, ?, ?)", sign,
+                       owner, type, item_class, in_duty);
     return connection.Execute("SELECT max(ID) FROM Aircrafts").Field(0).LongValue();
   }
 

@@ -33,15 +33,19 @@ class ItemsHttp : public ::testing::Test {
     testing_support::AddUser(site_, {.login_id = "jane", .password = "Cub Pilot"});
     testing_support::SetGroupRights(site_, "Member", {{8, "VI"}, {9, "VSUD"}});
     testing_support::Settings().Set("Referential_Integrity", 1).WriteTo(site_);
-    const std::initializer_list<std::string_view> pages = {
-        "default.asp", "login.asp", "view_denied.asp", "record_not_found.asp", "item_add.asp", "item_add_reply.asp",
-        "item_edit.asp", "item_edit_reply.asp", "item_view.asp", "item_delete_reply.asp"};
+    const std::initializer_list<std::string_view> pages = {"default.asp",     "login.asp",
+                                                           "view_denied.asp", "record_not_found.asp",
+                                                           "item_add.asp",    "item_add_reply.asp",
+                                                           "item_edit.asp",   "item_edit_reply.asp",
+                                                           "item_view.asp",   "item_delete_reply.asp"};
     served_ = std::make_unique<testing_support::ServedCopy>(site_.DatabaseFile(), "items-http", pages);
   }
   void TearDown() override { served_.reset(); }
 
   db::Connection Connect() { return served_->Connect(); }
-  std::string Referer(const std::string& page) const { return "http://127.0.0.1:" + std::to_string(served_->Port()) + "/" + page; }
+  std::string Referer(const std::string& page) const {
+    return "http://127.0.0.1:" + std::to_string(served_->Port()) + "/" + page;
+  }
 
   void SignIn(Browser& browser) {
     ASSERT_EQ(browser.Get("/default.asp").status, 200);
@@ -64,9 +68,9 @@ TEST_F(ItemsHttp, AddRenameAndDeleteAnAircraft) {
   EXPECT_NE(form.body.find("action=\"item_add_reply.asp\""), std::string::npos);
   EXPECT_NE(form.body.find("name=\"http_referer\" value=\"item_add.asp_x\""), std::string::npos);
   EXPECT_NE(form.body.find("</html>"), std::string::npos);
-  const HttpReply added =
-      browser.Post("/item_add_reply.asp", "http_referer=item_add.asp_x&Sign=HB-ONE&Type=Robin&Seats=2&Disable_Item=Member",
-                   {{"Referer", Referer("item_add.asp")}});
+  const HttpReply added = browser.Post("/item_add_reply.asp",
+                                       "http_referer=item_add.asp_x&Sign=HB-ONE&Type=Robin&Seats=2&Disable_Item=Member",
+                                       {{"Referer", Referer("item_add.asp")}});
   ASSERT_EQ(added.status, 200) << added.body;
   EXPECT_NE(added.body.find("The aircraft has been added"), std::string::npos);
 
@@ -99,10 +103,15 @@ TEST_F(ItemsHttp, AddRenameAndDeleteAnAircraft) {
   EXPECT_EQ(connection.Execute("SELECT Disabled FROM Aircrafts WHERE ID = ?", id).Field(0).ToText(), "");
 
   // The same delete link followed from anywhere but this site is refused; from the list it deletes.
-  const std::string link = "/item_delete_reply.asp?ID=" + std::to_string(id) + "&orderby=Type_Up&intPage=1&SearchFor=&SearchWhere=";
+  const std::string link =
+      "/item_delete_reply.asp?ID=" + std::to_string(id) + "&orderby=Type_Up&intPage=1&SearchFor=&SearchWhere=";
   const std::vector<std::pair<std::string, std::string>> foreign[] = {
-      {{"Sec-Fetch-Site", "cross-site"}}, {{"Sec-Fetch-Site", "same-site"}}, {{"Referer", "http://evil.example/x.asp"}},
-      {{"Origin", "http://evil.example"}}, {{"Origin", "null"}}, {},
+      {{"Sec-Fetch-Site", "cross-site"}},
+      {{"Sec-Fetch-Site", "same-site"}},
+      {{"Referer", "http://evil.example/x.asp"}},
+      {{"Origin", "http://evil.example"}},
+      {{"Origin", "null"}},
+      {},
   };
   for (const auto& headers : foreign) {
     const HttpReply refused = browser.Get(link, headers);

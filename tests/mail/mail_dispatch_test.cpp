@@ -38,8 +38,9 @@ TEST_F(Dispatch, ChilkatStoresOneRowPerHostRowWithProtectedPassword) {
   SetComponent("CHILKAT");
   SetHost(3, 1, "to1@club.test", "cc@club.test", "", "Subject %typeofchange(a,b,c,d)", "Body");
   SetHost(3, 2, "", "", "x@club.test;y@club.test", "Second", "", true, true);
-  site_.Execute("UPDATE Mail_Configuration SET SMTPPassword = ' secret ', SMTPUsername = ' user ', FromName = NULL "
-                "WHERE MenuItemNumber = 3 AND SMTPHostNumber = 1");
+  site_.Execute(
+      "UPDATE Mail_Configuration SET SMTPPassword = ' secret ', SMTPUsername = ' user ', FromName = NULL "
+      "WHERE MenuItemNumber = 3 AND SMTPHostNumber = 1");
   site_.Execute("UPDATE Mail_Configuration SET SMTPPassword = ? WHERE MenuItemNumber = 3 AND SMTPHostNumber = 2",
                 platform::ProtectSecret("other", key_));
   const PageRun run = Run(Probe("insert"));
@@ -102,7 +103,8 @@ TEST_F(Dispatch, FailuresKeepTheStoredChange) {
   };
   testing_support::SilentServer silent;
   const Row rows[] = {
-      {"section query fails", [&] { SetHost(3, 1, "to1@club.test", "", "", "S", "{SELECT x AS Result1 FROM Nowhere}"); }, true},
+      {"section query fails",
+       [&] { SetHost(3, 1, "to1@club.test", "", "", "S", "{SELECT x AS Result1 FROM Nowhere}"); }, true},
       {"relay refuses", [&] { sink_.SetMode(testing_support::SmtpSink::Mode::Refuse); }, false, 1},
       {"relay does not answer",
        [&] {
@@ -122,13 +124,16 @@ TEST_F(Dispatch, FailuresKeepTheStoredChange) {
          pelko::UseInstallation(installation);
        },
        false},
-      {"SMTP server does not answer", [&] {
+      {"SMTP server does not answer",
+       [&] {
          SetComponent("ChilkatSmtpQ");
-         site_.Execute("UPDATE Mail_Configuration SET SMTPPort = ? WHERE MenuItemNumber = 3", std::to_string(silent.Port()));
+         site_.Execute("UPDATE Mail_Configuration SET SMTPPort = ? WHERE MenuItemNumber = 3",
+                       std::to_string(silent.Port()));
          pelko::Installation installation = pelko::CurrentInstallation();
          installation.mail.timeout = std::chrono::milliseconds(1000);
          pelko::UseInstallation(installation);
-       }, false, 1},
+       },
+       false, 1},
   };
   int n = 0;
   for (const Row& row : rows) {

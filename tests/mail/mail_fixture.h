@@ -87,8 +87,9 @@ class MailSite : public ::testing::Test {
     SetStandardHostRow();
     // The colours the tests' event posts choose, as the colour value list offers them.
     for (const char* colour : {"#FF0000", "#00FF00", "#123456"}) {
-      site_.Execute("INSERT INTO DropDownValues (COLOR) VALUES (?)",
-                    std::string("@:@option value=\"") + colour + "\"\xC2\xAC:\xC2\xAC" + colour + "@:@/option\xC2\xAC:\xC2\xAC");
+      site_.Execute("INSERT INTO DropDownValues (COLOR) VALUES (?)", std::string("@:@option value=\"") + colour +
+                                                                         "\"\xC2\xAC:\xC2\xAC" + colour +
+                                                                         "@:@/option\xC2\xAC:\xC2\xAC");
     }
   }
 

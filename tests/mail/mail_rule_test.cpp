@@ -25,11 +25,11 @@ TEST(MailRule, MenuItemOfPage) {
     const char* expected;
   } const rows[] = {
       {"event_add_reply", "3"},
-      {"Alpha_page", "15"},      // the first row in table order that lists it
-      {"alpha_page", "16"},      // case-sensitive
-      {"beta", ""},              // "beta,gamma" is one piece
-      {"spaced", "16"},          // pieces are trimmed
-      {" event_view ", "4"},     // and so is the page name
+      {"Alpha_page", "15"},   // the first row in table order that lists it
+      {"alpha_page", "16"},   // case-sensitive
+      {"beta", ""},           // "beta,gamma" is one piece
+      {"spaced", "16"},       // pieces are trimmed
+      {" event_view ", "4"},  // and so is the page name
       {"EVENT_VIEW", ""},
       {"nowhere", ""},
   };

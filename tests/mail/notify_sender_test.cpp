@@ -128,7 +128,8 @@ TEST_F(Sender, QueuedMailIsDeliveredByTheWorker) {
   ASSERT_TRUE(sink_.WaitForMessages(1));
   EXPECT_EQ(sink_.Messages()[0].subject, "Event added");
   EXPECT_EQ(sink_.Messages()[0].body, "New event:Tow (#00FF00).");
-  EXPECT_EQ(sink_.Messages()[0].rcpt_to, (std::vector<std::string>{"to1@club.test", "anna@club.test", "bert@club.test"}));
+  EXPECT_EQ(sink_.Messages()[0].rcpt_to,
+            (std::vector<std::string>{"to1@club.test", "anna@club.test", "bert@club.test"}));
   EXPECT_EQ(QueueFiles(queue_.Path() / "queue"), 0u);
 }
 
@@ -158,10 +159,12 @@ TEST_F(Sender, RefusedQueuedMailEndsInTheFailedFolder) {
 
 // Deletion: the templates' queries are narrowed to the record being deleted.
 TEST_F(Sender, DeletionNarrowsTheSectionsToTheDeletedRecord) {
-  site_.Execute("INSERT INTO Events (ID, Event, Color, Login_Id) VALUES (16, 'Alpha', '#1', 'boss'), "
-                "(17, 'Bravo', '#2', 'boss'), (18, 'Charlie', '#3', 'boss')");
+  site_.Execute(
+      "INSERT INTO Events (ID, Event, Color, Login_Id) VALUES (16, 'Alpha', '#1', 'boss'), "
+      "(17, 'Bravo', '#2', 'boss'), (18, 'Charlie', '#3', 'boss')");
   SetTriggers(4, "D");
-  SetHost(4, 1, "to@club.test", "", "", "%typeofchange(seen,added,changed,removed): {SELECT Event AS Result1 FROM Events ORDER BY Event}",
+  SetHost(4, 1, "to@club.test", "", "",
+          "%typeofchange(seen,added,changed,removed): {SELECT Event AS Result1 FROM Events ORDER BY Event}",
           "Mine: {SELECT Event AS Result1 FROM Events WHERE login_id = '%login_id' ORDER BY Event}");
   PageRequest request = Probe("delete", "/event_delete_reply.asp");
   request.query.emplace_back("id", " 17 ");
@@ -174,8 +177,9 @@ TEST_F(Sender, DeletionNarrowsTheSectionsToTheDeletedRecord) {
 }
 
 TEST_F(Sender, SeriesDeletionNarrowsByRecurrRefId) {
-  site_.Execute("INSERT INTO Reservations (Reservation_Name, Sign, Login_Id, RecurrRefId) VALUES "
-                "('one', 'D-1', 'boss', 40), ('two', 'D-1', 'boss', 40), ('other', 'D-1', 'boss', 41)");
+  site_.Execute(
+      "INSERT INTO Reservations (Reservation_Name, Sign, Login_Id, RecurrRefId) VALUES "
+      "('one', 'D-1', 'boss', 40), ('two', 'D-1', 'boss', 40), ('other', 'D-1', 'boss', 41)");
   SetTriggers(2, "D");
   SetHost(2, 1, "to@club.test", "", "", "Series",
           "{SELECT Reservation_Name || ';' AS Result1 FROM Reservations ORDER BY ID}");

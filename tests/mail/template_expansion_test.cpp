@@ -52,8 +52,8 @@ TEST_F(Expansion, ChangeWordAndPlaceholders) {
     const char* kind;
     const char* expected;
   } const rows[] = {
-      {"$1", "viewed/viewed by anna (Doe, Anna)"},   {"$2", "booked/booked by anna (Doe, Anna)"},
-      {"$3", "changed/changed by anna (Doe, Anna)"}, {"$4", "cancelled/cancelled by anna (Doe, Anna)"},
+      {"$1", "viewed/viewed by anna (Doe, Anna)"},       {"$2", "booked/booked by anna (Doe, Anna)"},
+      {"$3", "changed/changed by anna (Doe, Anna)"},     {"$4", "cancelled/cancelled by anna (Doe, Anna)"},
       {"$5", "cancelled/cancelled by anna (Doe, Anna)"},
   };
   for (const Row& row : rows) {
@@ -79,9 +79,10 @@ TEST_F(Expansion, WindowOf999Characters) {
             before + "v" + std::string(999 - 23, 'b'));  // 999 from the "{" on
   EXPECT_EQ(Subject("{SELECT 'v' AS Result1}" + std::string(1500, 'b'), Context("$2")), "v" + std::string(999, 'b'));
   // A section that the window cuts short is dropped whole: no query text, no marker of a bound value.
-  const std::string cut = Subject(std::string(900, 'a') + "{SELECT 'v' AS Result1 FROM Events WHERE Login_Id = '%login_id' " +
-                                      std::string(1100, ' ') + "}",
-                                  Context("$2"));
+  const std::string cut =
+      Subject(std::string(900, 'a') + "{SELECT 'v' AS Result1 FROM Events WHERE Login_Id = '%login_id' " +
+                  std::string(1100, ' ') + "}",
+              Context("$2"));
   EXPECT_EQ(cut, std::string(900, 'a'));
 }
 
@@ -154,10 +155,11 @@ TEST_F(Expansion, DeletionNarrowing) {
       {"neither", "$4", "17", "{SELECT Event AS Result1 FROM Events}", "Bravo"},
       {"where", "$4", "17", "{SELECT Event AS Result1 FROM Events WHERE Login_Id <> 'x' ORDER BY Event}", "Bravo"},
       {"already narrowed", "$4", "17", "{SELECT Event AS Result1 FROM Events where id = 16}", "Alpha"},
-      {"datediff", "$4", "17", "{SELECT Event AS Result1 FROM Events WHERE DateDiff('d', Update_Date, Now()) < 3 ORDER BY Event}",
-       "Bravo"},
+      {"datediff", "$4", "17",
+       "{SELECT Event AS Result1 FROM Events WHERE DateDiff('d', Update_Date, Now()) < 3 ORDER BY Event}", "Bravo"},
       {"owner condition", "$4", "17", "{SELECT Event AS Result1 FROM Events WHERE login_id = '%login_id'}", "Bravo"},
-      {"update is not narrowed", "$3", "17", "{SELECT Event || ',' AS Result1 FROM Events ORDER BY ID}", "Alpha,Bravo,Charlie,"},
+      {"update is not narrowed", "$3", "17", "{SELECT Event || ',' AS Result1 FROM Events ORDER BY ID}",
+       "Alpha,Bravo,Charlie,"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -178,8 +180,9 @@ TEST_F(Expansion, SectionBlockPoints) {
 }
 
 TEST_F(Expansion, BodyPartRule) {
-  const std::string text = "{SELECT printf('%.500c', 'a') AS Result1}{SELECT printf('%.400c', 'b') AS Result1}"
-                           "{SELECT printf('%.300c', 'c') AS Result1}tail";
+  const std::string text =
+      "{SELECT printf('%.500c', 'a') AS Result1}{SELECT printf('%.400c', 'b') AS Result1}"
+      "{SELECT printf('%.300c', 'c') AS Result1}tail";
   const auto parts = ExpandBody(connection_, vb::Variant(text), Context("$2"));
   EXPECT_EQ(parts[0], std::string(500, 'a') + std::string(400, 'b'));
   EXPECT_EQ(parts[1], std::string(300, 'c'));
@@ -189,11 +192,24 @@ TEST_F(Expansion, BodyPartRule) {
 }
 
 TEST_F(Expansion, FailingSectionRaises) {
-  for (const char* text : {"{SELECT nope AS Result1 FROM Nowhere}", "{}", "{SELECT 1 AS Result1, 2 AS X WHERE 'Result2' <> ''}"}) {
+  for (const char* text :
+       {"{SELECT nope AS Result1 FROM Nowhere}", "{}", "{SELECT 1 AS Result1, 2 AS X WHERE 'Result2' <> ''}"}) {
     SCOPED_TRACE(text);
     EXPECT_THROW(Subject(text, Context("$2")), vb::RuntimeError);
   }
   EXPECT_EQ(ExpandSubject(connection_, vb::Variant::Null(), Context("$2")), " ");
+}
+
+// A section only reads: a statement that would write fails and changes nothing.
+TEST_F(Expansion, WritingSectionFailsAndChangesNothing) {
+  for (const char* text : {"{DELETE FROM Events}", "{UPDATE Events SET Event = 'x' RETURNING ID AS Result1}",
+                           "{INSERT INTO Events (Event) VALUES ('x') RETURNING ID AS Result1}",
+                           "{WITH e AS (SELECT 1) DELETE FROM Events}", "{PRAGMA user_version = 7}",
+                           "{ATTACH DATABASE ':memory:' AS other}"}) {
+    SCOPED_TRACE(text);
+    EXPECT_THROW(Subject(text, Context("$2")), vb::RuntimeError);
+  }
+  EXPECT_EQ(Subject("{SELECT count(*) AS Result1 FROM Events WHERE Event <> 'x'}", Context("$2")), "3");
 }
 
 }  // namespace
@@ -205,12 +221,18 @@ namespace {
 // Every initial template expands for every change kind (its sections are valid SQL then).
 TEST(InitialTemplates, ExpandForEveryChangeKind) {
   testing_support::FixtureSite site;
-  site.Execute("INSERT INTO Users (Login_Id, Firstname, Lastname, Update_Date) VALUES ('anna', 'Anna', 'Doe', datetime('now', 'localtime'))");
-  site.Execute("INSERT INTO Events (Event, Color, Login_Id, Update_Date) VALUES ('Tow', '#1', 'anna', datetime('now', 'localtime'))");
-  site.Execute("INSERT INTO Reservations (Sign, Login_Id, Date_Start, Date_End, Event, RecurrRefId, Update_Date) VALUES "
-               "('D-1', 'anna', '2030-05-03 10:00:00', '2030-05-03 12:00:00', 'Tow', 1, datetime('now', 'localtime'))");
+  site.Execute(
+      "INSERT INTO Users (Login_Id, Firstname, Lastname, Update_Date) VALUES ('anna', 'Anna', 'Doe', datetime('now', "
+      "'localtime'))");
+  site.Execute(
+      "INSERT INTO Events (Event, Color, Login_Id, Update_Date) VALUES ('Tow', '#1', 'anna', datetime('now', "
+      "'localtime'))");
+  site.Execute(
+      "INSERT INTO Reservations (Sign, Login_Id, Date_Start, Date_End, Event, RecurrRefId, Update_Date) VALUES "
+      "('D-1', 'anna', '2030-05-03 10:00:00', '2030-05-03 12:00:00', 'Tow', 1, datetime('now', 'localtime'))");
   db::Connection connection = site.Connect();
-  db::Recordset rows = connection.Execute("SELECT MenuItemNumber, Subject, Body FROM Mail_Configuration WHERE SMTPHostNumber = 1");
+  db::Recordset rows =
+      connection.Execute("SELECT MenuItemNumber, Subject, Body FROM Mail_Configuration WHERE SMTPHostNumber = 1");
   int with_templates = 0;
   for (; !rows.Eof(); rows.MoveNext()) {
     if (rows.Field("Subject").ToText().empty()) continue;
@@ -234,7 +256,9 @@ TEST(InitialTemplates, ExpandForEveryChangeKind) {
   ExpansionContext context;
   context.login_id = "anna";
   context.type_of_change = "$2";
-  const auto body = ExpandBody(connection, connection.Execute("SELECT Body FROM Mail_Configuration WHERE ID = 1").Field("Body"), context);
+  const auto body =
+      ExpandBody(connection, connection.Execute("SELECT Body FROM Mail_Configuration WHERE ID = 1").Field("Body"),
+                 context);
   EXPECT_NE(pelko::mail::JoinBodyParts(body).find("D-1 03.05.2030 10:00 - 03.05.2030 12:00 Tow"), std::string::npos)
       << pelko::mail::JoinBodyParts(body);
 }

@@ -3,7 +3,8 @@
 //
 // The pages that write such values: the forgotten-password dialogue (the datum typed back into
 // its field, the user's secret question) and every page with the frame's welcome line (the
-// display name and the login id filled into the skin's welcome text).
+// display name and the login id filled into the skin's welcome text), the value-list form
+// (the values of a list, shown as text in its fields) and the text editor's fields.
 #include <gtest/gtest.h>
 
 #include "session/session_fixture.h"
@@ -31,8 +32,9 @@ class PlainValuesEscaped : public session_test::SessionSite {
 };
 
 TEST_F(PlainValuesEscaped, ForgottenPasswordDialogue) {
-  site_.Execute("UPDATE Users SET Email_1 = 'a<script>\"b@club.example', Secret_Question = '<script>\"Plane' "
-                "WHERE Login_Id = 'member'");
+  site_.Execute(
+      "UPDATE Users SET Email_1 = 'a<script>\"b@club.example', Secret_Question = '<script>\"Plane' "
+      "WHERE Login_Id = 'member'");
   PageRequest request;
   request.page = "pw_reset";
   request.blocks = 92;
@@ -51,6 +53,27 @@ TEST_F(PlainValuesEscaped, WelcomeLineOfEveryFramedPage) {
     request.session.emplace_back("UserName", vb::Variant("Doe, <script>\"Jane"));
     ExpectEscaped(session_test::RunPage(site_, request), 2);  // the name and the login id
   }
+}
+
+TEST_F(PlainValuesEscaped, ValueListFormValues) {
+  site_.Execute("UPDATE Group_Rights SET Menuitem11 = 'V' WHERE UserGroup = 'Member'");
+  site_.Execute("INSERT INTO DropDownValues (TITLE) VALUES ('@:@script\xC2\xAC:\xC2\xAC\"')");
+  PageRequest request = PageRequest::SignedIn("dropdownboxes_add_or_edit", "member");
+  request.query = {{"DropDownBoxName", "Members\xC2\xACTitle"}};
+  request.blocks = 246;
+  ExpectEscaped(session_test::RunPage(site_, request), 2);  // the value and its caption
+}
+
+// The text editor shows stored texts in its fields as plain text (escaped once), so that stored
+// markup never breaks the form.
+TEST_F(PlainValuesEscaped, TextEditorFields) {
+  site_.Execute("UPDATE Texts_Eng SET event_add = '<script>\"' WHERE Id = 1");
+  site_.Execute("UPDATE Pages SET event_add = '<script>\"' WHERE Mark = '_Eng'");
+  PageRequest request = PageRequest::SignedIn("text_edit", "member");
+  request.session.emplace_back("Admin_ID", vb::Variant("Administrator"));
+  request.query = {{"ProgramPage", "event_add"}};
+  request.blocks = 266;
+  ExpectEscaped(session_test::RunPage(site_, request), 2);  // the explanation and text 1
 }
 
 }  // namespace

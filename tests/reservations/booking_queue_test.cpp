@@ -41,7 +41,7 @@ std::vector<QueuePlace> ByTheRule(const std::vector<QueueRow>& rows) {
       if (x.id == r.id || !x.item || !r.item || *x.item != *r.item) continue;
       if (!x.start || !x.end || !r.start || !r.end || !x.stamp || !r.stamp) continue;
       const long long s = *r.start, e = *r.end;
-      const bool meets = (s <= *x.start && *x.start <= e) || (s <= *x.end && *x.end <= e) || (*x.start < s && *x.end > e);
+      const bool meets = (s <= *x.start && *x.start <= e) || (s <= *x.end && *x.end <= e) || (*x.start<s&& * x.end> e);
       if (!meets || !(*x.stamp < *r.stamp)) continue;
       ++place.queue_nr;
       if (!first || *x.stamp < *first->stamp || (*x.stamp == *first->stamp && x.id < first->id)) first = &x;
@@ -140,7 +140,7 @@ TEST_F(QueueDatabase, RecomputeWritesOnlyWhatChanges) {
   Add(1, "D-EABC", "2024-05-01 10:00:00", "2024-05-01 12:00:00", 1.5);
   Add(2, "d-eabc", "2024-05-01 12:00:00", "2024-05-01 14:00:00", 2.5);  // another letter case: same item
   Add(3, "D-EXYZ", "2024-05-01 11:00:00", "2024-05-01 13:00:00", 3.5);
-  Add(4, nullptr, "2024-05-01 11:00:00", "2024-05-01 13:00:00", 0.5);   // no item: no queue
+  Add(4, nullptr, "2024-05-01 11:00:00", "2024-05-01 13:00:00", 0.5);  // no item: no queue
   EXPECT_EQ(Recompute(), 4);
   EXPECT_EQ(Places(), "1:1/1 2:2/1 3:1/3 4:1/4 ");
   EXPECT_EQ(Recompute(), 0);
@@ -150,12 +150,12 @@ TEST_F(QueueDatabase, RecomputeWritesOnlyWhatChanges) {
 }
 
 TEST_F(QueueDatabase, OverlapConditionIncludesTheBounds) {
-  Add(1, "A", "2024-05-01 08:00:00", "2024-05-01 10:00:00", 1);   // ends at the start
-  Add(2, "A", "2024-05-01 14:00:00", "2024-05-01 16:00:00", 2);   // starts at the end
-  Add(3, "A", "2024-05-01 09:00:00", "2024-05-01 17:00:00", 3);   // encloses
-  Add(4, "A", "2024-05-01 07:00:00", "2024-05-01 09:59:00", 4);   // ends before
-  Add(5, "A", "2024-05-01 14:01:00", "2024-05-01 15:00:00", 5);   // starts after
-  Add(6, "A", "2024-05-01 11:00:00", "2024-05-01 12:00:00", 6);   // inside
+  Add(1, "A", "2024-05-01 08:00:00", "2024-05-01 10:00:00", 1);  // ends at the start
+  Add(2, "A", "2024-05-01 14:00:00", "2024-05-01 16:00:00", 2);  // starts at the end
+  Add(3, "A", "2024-05-01 09:00:00", "2024-05-01 17:00:00", 3);  // encloses
+  Add(4, "A", "2024-05-01 07:00:00", "2024-05-01 09:59:00", 4);  // ends before
+  Add(5, "A", "2024-05-01 14:01:00", "2024-05-01 15:00:00", 5);  // starts after
+  Add(6, "A", "2024-05-01 11:00:00", "2024-05-01 12:00:00", 6);  // inside
   db::Connection connection = site_.Connect();
   const pelko::SqlCondition overlap =
       OverlapCondition(vb::FromFields({2024, 5, 1, 10, 0, 0}), vb::FromFields({2024, 5, 1, 14, 0, 0}));
@@ -177,7 +177,7 @@ TEST_F(QueueDatabase, StampsRiseAboveTheTableAndEachOther) {
     EXPECT_DOUBLE_EQ(stamps.Next(), now + 0.001);
   }
   Add(1, "A", "2024-05-01 08:00:00", "2024-05-01 10:00:00", now + 3600);  // a stamp from an hour later
-  clock.Set(vb::FromFields({2024, 3, 1, 12, 30, 0}));                   // the clock went back
+  clock.Set(vb::FromFields({2024, 3, 1, 12, 30, 0}));                     // the clock went back
   BookingStamps stamps(connection);
   EXPECT_DOUBLE_EQ(stamps.Next(), now + 3600.001);
   clock.Set(vb::FromFields({2024, 3, 2, 0, 0, 0}));  // next day: the clock's stamp is later again

@@ -27,14 +27,14 @@ using testing_support::RunPage;
 
 struct Booking {
   long long id;
-  std::string name;         // Reservation_Name
-  std::string login_id;     // Login_Id
-  std::string sign;         // Sign
-  std::string start;        // Date_Start, "YYYY-MM-DD HH:MM:SS"
-  std::string end;          // Date_End
+  std::string name;      // Reservation_Name
+  std::string login_id;  // Login_Id
+  std::string sign;      // Sign
+  std::string start;     // Date_Start, "YYYY-MM-DD HH:MM:SS"
+  std::string end;       // Date_End
   std::string event = "Solo";
   long long queue_nr = 1;
-  double qtimer = 0;        // booking stamp; 0 gives the id
+  double qtimer = 0;  // booking stamp; 0 gives the id
 };
 
 class CheckListSite : public ::testing::Test {
@@ -57,9 +57,9 @@ class CheckListSite : public ::testing::Test {
     AddUser("boss", "Boss", "Bea", "Administrator");
   }
 
-  void AddUser(const std::string& login_id, const std::string& last, const std::string& first, const std::string& group) {
-    testing_support::AddUser(
-        site_, {.login_id = login_id, .lastname = last, .firstname = first, .middlename = "", .group = group});
+  void AddUser(const std::string& login_id, const std::string& last, const std::string& first,
+               const std::string& group) {
+    testing_support::AddUser(site_, testing_support::Person(login_id, last, first, group));
   }
 
   void Add(const Booking& b) {

@@ -77,8 +77,8 @@ TEST_F(ItemLimitsTest, MostReservations) {
 
 TEST_F(ItemLimitsTest, ValuesThatImposeNothingAndRounding) {
   Item("D-ELETTERS", "abc", "", "");
-  Item("D-EHALF", "2.5", "", "");      // half to even: 2
-  Item("D-EHALF3", "3.5", "", "");     // half to even: 4
+  Item("D-EHALF", "2.5", "", "");     // half to even: 2
+  Item("D-EHALF3", "3.5", "", "");    // half to even: 4
   Item("D-EHUGE", "", "", "100000");  // beyond 16 bits: 32767
   EXPECT_EQ(Check("D-ELETTERS", At(0, 5), At(23, 0)), std::nullopt);
   EXPECT_EQ(Check("D-EHALF", At(10, 0), At(13, 0)), (LimitBreach{LimitKind::MaxTime, "D-EHALF", 2}));

@@ -37,8 +37,8 @@ Fields Period(std::string start_day, std::string start_time, std::string end_day
     return parts;
   };
   const auto s = split(start_day, '.'), e = split(end_day, '.'), st = split(start_time, ':'), et = split(end_time, ':');
-  return {{"Date_Day_Start", s[0]}, {"Date_Month_Start", s[1]}, {"Date_Year_Start", s[2]},
-          {"Date_Day_End", e[0]},   {"Date_Month_End", e[1]},   {"Date_Year_End", e[2]},
+  return {{"Date_Day_Start", s[0]},   {"Date_Month_Start", s[1]},   {"Date_Year_Start", s[2]},
+          {"Date_Day_End", e[0]},     {"Date_Month_End", e[1]},     {"Date_Year_End", e[2]},
           {"Time_Hour_Start", st[0]}, {"Time_Minute_Start", st[1]}, {"Time_Hour_End", et[0]},
           {"Time_Minute_End", et[1]}};
 }
@@ -69,20 +69,20 @@ TEST(PostedPeriod, DateTextsMomentsAndOrder) {
        "3/4/2005 9:5:00 ", "3/4/2005 10:00:00 ", "3.4.2005 9:5", "3.4.2005 10:0", true},
       {"one placeholder left: no date", Period("3.4.2005", "9:00", "Tag.4.Jahr", "10:00"), vb::DateOrder::DMY,
        "3/4/2005 9:00:00 ", "Tag/4/Jahr 10:00:00 ", "none", "none", false},
-      {"midnight becomes 0:05", Period("3.4.2005", "00:00", "4.4.2005", "0:0"), vb::DateOrder::DMY,
-       "3/4/2005 0:5:00 ", "4/4/2005 0:5:00 ", "3.4.2005 0:5", "4.4.2005 0:5", true},
+      {"midnight becomes 0:05", Period("3.4.2005", "00:00", "4.4.2005", "0:0"), vb::DateOrder::DMY, "3/4/2005 0:5:00 ",
+       "4/4/2005 0:5:00 ", "3.4.2005 0:5", "4.4.2005 0:5", true},
       {"00:30 stays as posted", Period("3.4.2005", "00:30", "3.4.2005", "01:00"), vb::DateOrder::DMY,
        "3/4/2005 00:30:00 ", "3/4/2005 01:00:00 ", "3.4.2005 0:30", "3.4.2005 1:0", true},
       {"31 April is no date", Period("31.4.2005", "9:00", "31.4.2005", "10:00"), vb::DateOrder::DMY,
        "31/4/2005 9:00:00 ", "31/4/2005 10:00:00 ", "none", "none", false},
-      {"end before start", Period("3.4.2005", "10:00", "3.4.2005", "9:00"), vb::DateOrder::DMY,
-       "3/4/2005 10:00:00 ", "3/4/2005 9:00:00 ", "3.4.2005 10:0", "3.4.2005 9:0", false},
-      {"end equals start", Period("3.4.2005", "10:00", "3.4.2005", "10:00"), vb::DateOrder::DMY,
-       "3/4/2005 10:00:00 ", "3/4/2005 10:00:00 ", "3.4.2005 10:0", "3.4.2005 10:0", false},
+      {"end before start", Period("3.4.2005", "10:00", "3.4.2005", "9:00"), vb::DateOrder::DMY, "3/4/2005 10:00:00 ",
+       "3/4/2005 9:00:00 ", "3.4.2005 10:0", "3.4.2005 9:0", false},
+      {"end equals start", Period("3.4.2005", "10:00", "3.4.2005", "10:00"), vb::DateOrder::DMY, "3/4/2005 10:00:00 ",
+       "3/4/2005 10:00:00 ", "3.4.2005 10:0", "3.4.2005 10:0", false},
       {"hour outside the day", Period("3.4.2005", "24:00", "4.4.2005", "10:00"), vb::DateOrder::DMY,
        "3/4/2005 24:00:00 ", "4/4/2005 10:00:00 ", "none", "none", false},
-      {"time not a number", Period("3.4.2005", "x:00", "4.4.2005", "10:00"), vb::DateOrder::DMY,
-       "3/4/2005 x:00:00 ", "4/4/2005 10:00:00 ", "none", "none", false},
+      {"time not a number", Period("3.4.2005", "x:00", "4.4.2005", "10:00"), vb::DateOrder::DMY, "3/4/2005 x:00:00 ",
+       "4/4/2005 10:00:00 ", "none", "none", false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -106,6 +106,19 @@ TEST(ItemList, ElementsAndSigns) {
   EXPECT_EQ(ItemElements("D-EABC; C172, D-EXYZ; PA28"), (std::vector<std::string>{"D-EABC; C172", " D-EXYZ; PA28"}));
   EXPECT_EQ(ItemElements("A; T,"), (std::vector<std::string>{"A; T", ""}));
   EXPECT_EQ(ItemElements(std::string(300, 'x')).back().size(), 255u);
+  // Known values keep their commas; the longest one that stands before a comma or the end wins.
+  const std::vector<std::string> known = {"HB; Cessna", "HB; Cessna, 172", "A,B; T", "D-EABC; C172"};
+  struct Row {
+    const char* list;
+    std::vector<std::string> elements;
+  } const rows[] = {
+      {"HB; Cessna, 172", {"HB; Cessna, 172"}},
+      {"HB; Cessna, D-EABC; C172", {"HB; Cessna", " D-EABC; C172"}},
+      {"A,B; T, HB; Cessna, 172", {"A,B; T", " HB; Cessna, 172"}},
+      {"HB; Cessna, 17", {"HB; Cessna", " 17"}},
+      {"X; Y, A,B; T", {"X; Y", " A,B; T"}},
+  };
+  for (const Row& row : rows) EXPECT_EQ(ItemElements(row.list, known), row.elements) << row.list;
   EXPECT_EQ(ItemSignOf(" D-EXYZ ; PA28"), "D-EXYZ");
   EXPECT_EQ(ItemSignOf("; PA28"), "");
   EXPECT_EQ(ItemSignOf("D-EXYZ"), std::nullopt);

@@ -122,15 +122,15 @@ TEST(Recurrence, RefusedSeries) {
        true},
       {"a repeat end without its day", Period(3, 4, 2005, 8, 3, 9), rule(Until("", "4", "2005"), "ww", "1"), false,
        true},
-      {"an interval that does not advance", Period(3, 4, 2005, 8, 3, 9), rule(Until("30", "4", "2005"), "d", "0"),
-       true, false},
+      {"an interval that does not advance", Period(3, 4, 2005, 8, 3, 9), rule(Until("30", "4", "2005"), "d", "0"), true,
+       false},
       {"an unknown period code", Period(3, 4, 2005, 8, 3, 9), rule(Until("30", "4", "2005"), "fortnight", "1"), true,
        false},
       {"an interval that is no number", Period(3, 4, 2005, 8, 3, 9), rule(Until("30", "4", "2005"), "d", "x"), true,
        false},
       {"more than 500 occurrences", Period(3, 4, 2005, 8, 3, 9), rule(Until("1", "1", "2007"), "d", "1"), true, false},
-      {"a repeat end more than ten years ahead", Period(3, 4, 2005, 8, 3, 9), rule(Until("2", "1", "2015"), "yyyy", "1"),
-       true, false},
+      {"a repeat end more than ten years ahead", Period(3, 4, 2005, 8, 3, 9),
+       rule(Until("2", "1", "2015"), "yyyy", "1"), true, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -26,10 +26,12 @@ using Fields = std::vector<std::pair<std::string, std::string>>;
 
 // A form post: 3 April 2030, 10:00 to 12:00 on the start day, item D-EABC, event Flight.
 Fields FormFields(const Fields& changes) {
-  Fields form = {{"Reservation_Name", "Doe, Jane"}, {"Date_Day_Start", "3"},    {"Date_Month_Start", "4"},
-                 {"Date_Year_Start", "2030"},       {"Time_Hour_Start", "10"},  {"Time_Minute_Start", "00"},
-                 {"Date_Day_End", "Tag"},           {"Date_Month_End", "Monat"}, {"Date_Year_End", "Jahr"},
-                 {"Time_Hour_End", "12"},           {"Time_Minute_End", "00"},   {"Event", "Flight"},
+  Fields form = {{"Reservation_Name", "Doe, Jane"}, {"Date_Day_Start", "3"},
+                 {"Date_Month_Start", "4"},         {"Date_Year_Start", "2030"},
+                 {"Time_Hour_Start", "10"},         {"Time_Minute_Start", "00"},
+                 {"Date_Day_End", "Tag"},           {"Date_Month_End", "Monat"},
+                 {"Date_Year_End", "Jahr"},         {"Time_Hour_End", "12"},
+                 {"Time_Minute_End", "00"},         {"Event", "Flight"},
                  {"Sign", "D-EABC; C172"},          {"Notes", ""}};
   for (const auto& [name, value] : changes) {
     auto found = std::find_if(form.begin(), form.end(), [&](const auto& field) { return field.first == name; });
@@ -64,8 +66,8 @@ class ReservationAddReply : public BookingSite {
         return std::to_string(f.day) + "." + std::to_string(f.month) + " " + std::to_string(f.hour) + ":" +
                (f.minute < 10 ? "0" : "") + std::to_string(f.minute);
       };
-      std::string row = (reservations ? rows.Field("Sign").ToText() + " " : "") + moment("Date_Start") + "-" +
-                        moment("Date_End");
+      std::string row =
+          (reservations ? rows.Field("Sign").ToText() + " " : "") + moment("Date_Start") + "-" + moment("Date_End");
       if (rows.Field("rfo1").ToText() == "new") row += " new";
       stored.push_back(row);
     }
@@ -77,9 +79,37 @@ class ReservationAddReply : public BookingSite {
   }
 };
 
+// A sign or type holding a comma: what the form offers, posted as the browser joins several
+// chosen items (", "), is booked item by item.
+TEST_F(ReservationAddReply, ItemsWithCommasAreBooked) {
+  site_.Execute("INSERT INTO Aircrafts (Sign, Type) VALUES ('HB-CMA', 'Cessna, 172'), ('HB,X', 'C152')");
+  struct Row {
+    const char* name;
+    const char* sign;
+    std::vector<std::string> stored;
+  } const rows[] = {
+      {"a type with a comma", "HB-CMA; Cessna, 172", {"HB-CMA 3.4 10:00-3.4 12:00"}},
+      {"a sign with a comma", "HB,X; C152", {"HB,X 3.4 10:00-3.4 12:00"}},
+      {"three items",
+       "HB-CMA; Cessna, 172, HB,X; C152, D-EABC; C172",
+       {"HB-CMA 3.4 10:00-3.4 12:00", "HB,X 3.4 10:00-3.4 12:00", "D-EABC 3.4 10:00-3.4 12:00"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    site_.Execute("DELETE FROM Reservations");
+    const PageRun run = Post({{"Sign", row.sign}});
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(run.redirect, "");
+    EXPECT_EQ(Stored(), row.stored);
+  }
+}
+
 TEST_F(ReservationAddReply, WhoMayPost) {
-  site_.Execute("INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserType) VALUES ('viewer', 'V', 'V', 'Viewer', 'realuser')");
-  site_.Execute("INSERT INTO Group_Rights (UserGroup, Menuitem1, Menuitem4, Menuitem9) VALUES ('Viewer', 'V', 'VS', 'VS')");
+  site_.Execute(
+      "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserType) VALUES ('viewer', 'V', 'V', 'Viewer', "
+      "'realuser')");
+  site_.Execute(
+      "INSERT INTO Group_Rights (UserGroup, Menuitem1, Menuitem4, Menuitem9) VALUES ('Viewer', 'V', 'VS', 'VS')");
   site_.Execute("INSERT INTO Aircrafts (Sign, Type, Disabled) VALUES ('D-EOFF', 'C152', 'Member')");
   struct Row {
     const char* name;
@@ -90,12 +120,23 @@ TEST_F(ReservationAddReply, WhoMayPost) {
   } const rows[] = {
       {"the form's referer", "member", "http://club.test/reservation_add.asp?x=1", {}, true},
       {"no referer, the hidden field", "member", "", {{"http_referer", "reservation_add.asp_x"}}, true},
-      {"another page's referer", "member", "http://club.test/reservation_add_reply.asp",
-       {{"http_referer", "reservation_add.asp_x"}}, false},
+      {"another page's referer",
+       "member",
+       "http://club.test/reservation_add_reply.asp",
+       {{"http_referer", "reservation_add.asp_x"}},
+       false},
       {"no token", "member", "", {}, false},
       {"the right V without I", "viewer", "http://club.test/reservation_add.asp", {}, false},
-      {"an item the form does not offer", "member", "http://club.test/reservation_add.asp", {{"Sign", "D-ENONE; X"}}, false},
-      {"an item disabled for the group", "member", "http://club.test/reservation_add.asp", {{"Sign", "D-EOFF; C152"}}, false},
+      {"an item the form does not offer",
+       "member",
+       "http://club.test/reservation_add.asp",
+       {{"Sign", "D-ENONE; X"}},
+       false},
+      {"an item disabled for the group",
+       "member",
+       "http://club.test/reservation_add.asp",
+       {{"Sign", "D-EOFF; C152"}},
+       false},
       {"an item element without type", "member", "http://club.test/reservation_add.asp", {{"Sign", "D-EABC"}}, false},
       {"an unknown event", "member", "http://club.test/reservation_add.asp", {{"Event", "Party"}}, false},
   };
@@ -133,16 +174,23 @@ TEST_F(ReservationAddReply, OneBookingIsStoredAndShown) {
   EXPECT_EQ(Stored(), std::vector<std::string>{"D-EABC 3.4 10:05-3.4 12:00"});
   // The page: the title cell, the accepted caption (T2, T3), the details with the posted times
   // two-digit, the event and item colours, the notes and the number; no error part.
-  const std::string body = run.output.substr(run.output.find("[181]"), run.output.find("[272]") - run.output.find("[181]"));
-  EXPECT_EQ(body, "[181]MC[182]FF[183]2[184]T1[185][186]FF[187]2[188]T2[189]FF[190]2[191]T3[192][232][233]FF[234]2[235]"
-                  "Doe, Jane[236]3[237]April[238]2030[239]10[240]05[241]T4[242]3[243]April[244]2030[245]12[246]00[247]"
-                  "[260][261]#00FF00[262]Flight[263][264]#000000[265]D-EABC; C172[266]Tom&#39;s &amp;lt;note&amp;gt; "
-                  "&lt;b&gt;[267][268]" + insert_date + "[269]1[270][271]");
+  const std::string body =
+      run.output.substr(run.output.find("[181]"), run.output.find("[272]") - run.output.find("[181]"));
+  EXPECT_EQ(body,
+            "[181]MC[182]FF[183]2[184]T1[185][186]FF[187]2[188]T2[189]FF[190]2[191]T3[192][232][233]FF[234]2[235]"
+            "Doe, Jane[236]3[237]April[238]2030[239]10[240]05[241]T4[242]3[243]April[244]2030[245]12[246]00[247]"
+            "[260][261]#00FF00[262]Flight[263][264]#000000[265]D-EABC; C172[266]Tom&#39;s &amp;lt;note&amp;gt; "
+            "&lt;b&gt;[267][268]" +
+                insert_date + "[269]1[270][271]");
 }
 
 TEST_F(ReservationAddReply, SeriesOfTwoItemsInBookingOrder) {
-  const PageRun run = Post({{"Sign", "D-EABC; C172, D-EXYZ; PA28"}, {"Repeat_Period", "ww"}, {"Repeat_Interval", "1"},
-                            {"Repeat_Date_Day_End", "17"}, {"Repeat_Date_Month_End", "4"}, {"Repeat_Date_Year_End", "2030"}});
+  const PageRun run = Post({{"Sign", "D-EABC; C172, D-EXYZ; PA28"},
+                            {"Repeat_Period", "ww"},
+                            {"Repeat_Interval", "1"},
+                            {"Repeat_Date_Day_End", "17"},
+                            {"Repeat_Date_Month_End", "4"},
+                            {"Repeat_Date_Year_End", "2030"}});
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(run.redirect, "");
   EXPECT_EQ(Stored(), (std::vector<std::string>{"D-EABC 3.4 10:00-3.4 12:00", "D-EXYZ 3.4 10:00-3.4 12:00",
@@ -150,25 +198,36 @@ TEST_F(ReservationAddReply, SeriesOfTwoItemsInBookingOrder) {
                                                 "D-EABC 17.4 10:00-17.4 12:00", "D-EXYZ 17.4 10:00-17.4 12:00"}));
   EXPECT_EQ(Count("SELECT count(*) FROM Reservations WHERE RecurrRefId = (SELECT min(ID) FROM Reservations)"), 6);
   // Stamps rise in the order the rows were stored.
-  EXPECT_EQ(Count("SELECT count(*) FROM Reservations a JOIN Reservations b ON b.ID = a.ID + 1 WHERE b.QTimer <= a.QTimer"), 0);
+  EXPECT_EQ(Count("SELECT count(*) FROM Reservations a JOIN Reservations b ON b.ID = a.ID + 1 WHERE b.QTimer <= "
+                  "a.QTimer"),
+            0);
   // One occurrence with two items: no series key.
   site_.Execute("DELETE FROM Reservations");
-  Post({{"Sign", "D-EABC; C172, D-EXYZ; PA28"}, {"Repeat_Period", "ww"}, {"Repeat_Interval", "1"},
-        {"Repeat_Date_Day_End", "9"}, {"Repeat_Date_Month_End", "4"}, {"Repeat_Date_Year_End", "2030"}});
+  Post({{"Sign", "D-EABC; C172, D-EXYZ; PA28"},
+        {"Repeat_Period", "ww"},
+        {"Repeat_Interval", "1"},
+        {"Repeat_Date_Day_End", "9"},
+        {"Repeat_Date_Month_End", "4"},
+        {"Repeat_Date_Year_End", "2030"}});
   EXPECT_EQ(Count("SELECT count(*) FROM Reservations WHERE RecurrRefId IS NULL"), 2);
 }
 
 TEST_F(ReservationAddReply, WaitingBookingIsHandedToTheCheckPage) {
   ASSERT_EQ(Post({}).redirect, "");
   // Back to back with the first (12:00 to 14:00), in a weekly series of three: all three ids go.
-  const PageRun run = Post({{"Time_Hour_Start", "12"}, {"Time_Hour_End", "14"}, {"Repeat_Period", "ww"},
-                            {"Repeat_Interval", "1"}, {"Repeat_Date_Day_End", "17"}, {"Repeat_Date_Month_End", "4"},
+  const PageRun run = Post({{"Time_Hour_Start", "12"},
+                            {"Time_Hour_End", "14"},
+                            {"Repeat_Period", "ww"},
+                            {"Repeat_Interval", "1"},
+                            {"Repeat_Date_Day_End", "17"},
+                            {"Repeat_Date_Month_End", "4"},
                             {"Repeat_Date_Year_End", "2030"}},
                            "boss");
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(run.redirect, "reservation_check_date.asp?res_id=(2,3,4)&add_or_change=add");
-  EXPECT_EQ(Stored(), (std::vector<std::string>{"D-EABC 3.4 10:00-3.4 12:00", "D-EABC 3.4 12:00-3.4 14:00 new",
-                                                "D-EABC 10.4 12:00-10.4 14:00 new", "D-EABC 17.4 12:00-17.4 14:00 new"}));
+  EXPECT_EQ(Stored(),
+            (std::vector<std::string>{"D-EABC 3.4 10:00-3.4 12:00", "D-EABC 3.4 12:00-3.4 14:00 new",
+                                      "D-EABC 10.4 12:00-10.4 14:00 new", "D-EABC 17.4 12:00-17.4 14:00 new"}));
   EXPECT_EQ(Count("SELECT QueueNr * 10 + QueueRefId FROM Reservations WHERE ID = 2"), 21);
   // Another item, or a period that does not meet: no hand-off, marks released.
   EXPECT_EQ(Post({{"Sign", "D-EXYZ; PA28"}}).redirect, "");
@@ -192,12 +251,19 @@ TEST_F(ReservationAddReply, ItemLimitsRefuseAndStoreNothing) {
       {"three hours pass", {{"Sign", "D-EXYZ; PA28"}, {"Time_Hour_End", "13"}}, "", 1},
       {"the second item of a pair breaks MaxTime",
        {{"Sign", "D-EABC; C172, D-EXYZ; PA28"}, {"Time_Hour_End", "14"}, {"Time_Minute_End", "05"}},
-       "reservation_check_date.asp?restriction=maxtime&sign=D%2DEXYZ&time=3", 1},
+       "reservation_check_date.asp?restriction=maxtime&sign=D%2DEXYZ&time=3",
+       1},
       {"a weekly series fills the item: its third occurrence is refused",
-       {{"Sign", "D-EXYZ; PA28"}, {"Date_Day_Start", "1"}, {"Date_Month_Start", "5"}, {"Repeat_Period", "ww"},
-        {"Repeat_Interval", "1"}, {"Repeat_Date_Day_End", "30"}, {"Repeat_Date_Month_End", "5"},
+       {{"Sign", "D-EXYZ; PA28"},
+        {"Date_Day_Start", "1"},
+        {"Date_Month_Start", "5"},
+        {"Repeat_Period", "ww"},
+        {"Repeat_Interval", "1"},
+        {"Repeat_Date_Day_End", "30"},
+        {"Repeat_Date_Month_End", "5"},
         {"Repeat_Date_Year_End", "2030"}},
-       "reservation_check_date.asp?restriction=maxres&sign=D%2DEXYZ&resnr=2", 1},
+       "reservation_check_date.asp?restriction=maxres&sign=D%2DEXYZ&resnr=2",
+       1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -210,16 +276,21 @@ TEST_F(ReservationAddReply, ItemLimitsRefuseAndStoreNothing) {
 
 TEST_F(ReservationAddReply, CalendarCommentsWithoutItem) {
   MarkTexts("reservation_add_reply", 12);
-  const PageRun run = Post({{"Sign", ""}, {"Notes", "Fly-in"}, {"Repeat_Period", "ww"}, {"Repeat_Interval", "1"},
-                            {"Repeat_Date_Day_End", "24"}, {"Repeat_Date_Month_End", "4"}, {"Repeat_Date_Year_End", "2030"}});
+  const PageRun run = Post({{"Sign", ""},
+                            {"Notes", "Fly-in"},
+                            {"Repeat_Period", "ww"},
+                            {"Repeat_Interval", "1"},
+                            {"Repeat_Date_Day_End", "24"},
+                            {"Repeat_Date_Month_End", "4"},
+                            {"Repeat_Date_Year_End", "2030"}});
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Stored("Comments"), (std::vector<std::string>{"3.4 10:00-3.4 12:00", "10.4 10:00-10.4 12:00",
                                                           "17.4 10:00-17.4 12:00", "24.4 10:00-24.4 12:00"}));
   EXPECT_EQ(Count("SELECT count(*) FROM Comments WHERE RecurrRefId = (SELECT min(ID) FROM Comments)"), 4);
   EXPECT_EQ(Count("SELECT count(*) FROM Reservations"), 0);
   EXPECT_NE(run.output.find("[188]T12[189]"), std::string::npos);  // the comment's caption
-  EXPECT_EQ(run.output.find("[264]"), std::string::npos);           // no item line
-  EXPECT_EQ(run.output.find("[268]"), std::string::npos);           // no number line
+  EXPECT_EQ(run.output.find("[264]"), std::string::npos);          // no item line
+  EXPECT_EQ(run.output.find("[268]"), std::string::npos);          // no number line
 }
 
 TEST_F(ReservationAddReply, BadInputStoresNothingAndSaysWhy) {
@@ -237,19 +308,43 @@ TEST_F(ReservationAddReply, BadInputStoresNothingAndSaysWhy) {
       {"an hour outside the day", {{"Time_Hour_Start", "24"}}, true, false, false},
       {"a time that is no number", {{"Time_Minute_Start", "x"}}, true, false, false},
       {"an end beyond ten years",
-       {{"Date_Day_End", "3"}, {"Date_Month_End", "4"}, {"Date_Year_End", beyond}}, true, false, false},
+       {{"Date_Day_End", "3"}, {"Date_Month_End", "4"}, {"Date_Year_End", beyond}},
+       true,
+       false,
+       false},
       {"a start beyond ten years", {{"Date_Year_Start", beyond}}, true, false, false},
       {"a repeat end without a rule",
-       {{"Repeat_Date_Day_End", "30"}, {"Repeat_Date_Month_End", "4"}, {"Repeat_Date_Year_End", "2030"}}, false, true, false},
+       {{"Repeat_Date_Day_End", "30"}, {"Repeat_Date_Month_End", "4"}, {"Repeat_Date_Year_End", "2030"}},
+       false,
+       true,
+       false},
       {"a repeat end that is no date",
-       {{"Repeat_Period", "ww"}, {"Repeat_Interval", "1"}, {"Repeat_Date_Day_End", "31"},
-        {"Repeat_Date_Month_End", "4"}, {"Repeat_Date_Year_End", "2030"}}, false, false, true},
+       {{"Repeat_Period", "ww"},
+        {"Repeat_Interval", "1"},
+        {"Repeat_Date_Day_End", "31"},
+        {"Repeat_Date_Month_End", "4"},
+        {"Repeat_Date_Year_End", "2030"}},
+       false,
+       false,
+       true},
       {"a daily series beyond 500 occurrences",
-       {{"Repeat_Period", "d"}, {"Repeat_Interval", "1"}, {"Repeat_Date_Day_End", "1"},
-        {"Repeat_Date_Month_End", "1"}, {"Repeat_Date_Year_End", "2032"}}, false, true, false},
+       {{"Repeat_Period", "d"},
+        {"Repeat_Interval", "1"},
+        {"Repeat_Date_Day_End", "1"},
+        {"Repeat_Date_Month_End", "1"},
+        {"Repeat_Date_Year_End", "2032"}},
+       false,
+       true,
+       false},
       {"an unknown period code",
-       {{"Repeat_Period", "x"}, {"Repeat_Interval", "1"}, {"Repeat_Date_Day_End", "30"},
-        {"Repeat_Date_Month_End", "4"}, {"Repeat_Date_Year_End", "2030"}}, false, true, false},
+       {{"Repeat_Period", "x"},
+        {"Repeat_Interval", "1"},
+        {"Repeat_Date_Day_End", "30"},
+        {"Repeat_Date_Month_End", "4"},
+        {"Repeat_Date_Year_End", "2030"}},
+       false,
+       true,
+       false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -269,7 +364,8 @@ TEST_F(ReservationAddReply, BadInputStoresNothingAndSaysWhy) {
   site_.Execute("DELETE FROM Reservations");
   // The period part repeats the posted values, the times two-digit.
   const PageRun run = Post({{"Time_Hour_End", "9"}, {"Time_Minute_End", "5"}});
-  EXPECT_NE(run.output.find("[195]FF[196]2[197]3[198]April[199]2030[200]10[201]00[202]T4[203]3[204]April[205]2030[206]09"
+  EXPECT_NE(run.output.find("[195]FF[196]2[197]3[198]April[199]2030[200]10[201]00[202]T4[203]3[204]April[205]2030[206]"
+                            "09"
                             "[207]05[208]T5[209]FF[210]2[211]T7[212]"),
             std::string::npos);
 }
@@ -281,8 +377,10 @@ TEST(ReservationAddReplyHttp, TwelveMembersBookOneItemAtOnce) {
   site.Execute("INSERT INTO Aircrafts (Sign, Type) VALUES ('D-EABC', 'C172')");
   site.Execute("UPDATE Program_Settings SET Restrict_Reservation = 0, MailComponent = ''");
   for (int i = 0; i < 12; ++i) {
-    site.Execute("INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserType) VALUES (?, ?, 'M', 'Member', 'realuser')",
-                 "m" + std::to_string(i), "Member" + std::to_string(i));
+    site.Execute(
+        "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserType) VALUES (?, ?, 'M', 'Member', "
+        "'realuser')",
+        "m" + std::to_string(i), "Member" + std::to_string(i));
   }
   testing_support::CopySiteFiles(site.Root(), {"reservation_add.asp", "reservation_add_reply.asp"});
   testing_support::AddSignInHook(site.Root());
@@ -307,8 +405,10 @@ TEST(ReservationAddReplyHttp, TwelveMembersBookOneItemAtOnce) {
   std::vector<std::thread> posts;
   for (int i = 0; i < 12; ++i) {
     posts.emplace_back([&, i] {
-      statuses[i] = browsers[i]->Post("/reservation_add_reply.asp", body,
-                                      {{"Referer", browsers[i]->Address("/reservation_add.asp?date=3/4/2030")}}).status;
+      statuses[i] = browsers[i]
+                        ->Post("/reservation_add_reply.asp", body,
+                               {{"Referer", browsers[i]->Address("/reservation_add.asp?date=3/4/2030")}})
+                        .status;
     });
   }
   for (std::thread& post : posts) post.join();

@@ -70,26 +70,51 @@ TEST_F(ReservationAdd, PeriodDefaults) {
     Fields query;
     std::string period;
   } const rows[] = {
-      {"a link with day and time", {{"date", "3/4/" + next}, {"day_time", "14:30"}},
+      {"a link with day and time",
+       {{"date", "3/4/" + next}, {"day_time", "14:30"}},
        "3.4." + next + " 14:30 - 4.4." + next + " 02:30"},
-      {"across the year's end", {{"date", "31/12/" + next}, {"day_time", "18:00"}},
+      {"across the year's end",
+       {{"date", "31/12/" + next}, {"day_time", "18:00"}},
        "31.12." + next + " 18:00 - 1.1." + std::to_string(year + 2) + " 06:00"},
       {"29 February", {{"date", "28/2/2028"}, {"day_time", "14:00"}}, "28.2.2028 14:00 - 29.2.2028 02:00"},
-      {"a minute that is no option", {{"date", "3/4/" + next}, {"day_time", "10:07"}},
+      {"a minute that is no option",
+       {{"date", "3/4/" + next}, {"day_time", "10:07"}},
        "3.4." + next + " 10:- - 3.4." + next + " 22:-"},
       {"a re-post with its own end day",
-       {{"repeat", "x"}, {"Date_Day_Start", "5"}, {"Date_Month_Start", "6"}, {"Date_Year_Start", next},
-        {"Time_Hour_Start", "9"}, {"Time_Minute_Start", "0"}, {"Date_Day_End", "15"}, {"Date_Month_End", "Monat"},
-        {"Date_Year_End", "Jahr"}, {"Time_Hour_End", "11"}, {"Time_Minute_End", "30"}},
+       {{"repeat", "x"},
+        {"Date_Day_Start", "5"},
+        {"Date_Month_Start", "6"},
+        {"Date_Year_Start", next},
+        {"Time_Hour_Start", "9"},
+        {"Time_Minute_Start", "0"},
+        {"Date_Day_End", "15"},
+        {"Date_Month_End", "Monat"},
+        {"Date_Year_End", "Jahr"},
+        {"Time_Hour_End", "11"},
+        {"Time_Minute_End", "30"}},
        "5.6." + next + " 09:00 - 15.-.- 11:30"},
       {"a re-post with the end placeholders: 12 hours later",
-       {{"repeat", "x"}, {"Date_Day_Start", "5"}, {"Date_Month_Start", "6"}, {"Date_Year_Start", next},
-        {"Time_Hour_Start", "9"}, {"Time_Minute_Start", "0"}, {"Date_Day_End", "Tag"}, {"Date_Month_End", "Monat"},
-        {"Date_Year_End", "Jahr"}, {"Time_Hour_End", "11"}, {"Time_Minute_End", "30"}},
+       {{"repeat", "x"},
+        {"Date_Day_Start", "5"},
+        {"Date_Month_Start", "6"},
+        {"Date_Year_Start", next},
+        {"Time_Hour_Start", "9"},
+        {"Time_Minute_Start", "0"},
+        {"Date_Day_End", "Tag"},
+        {"Date_Month_End", "Monat"},
+        {"Date_Year_End", "Jahr"},
+        {"Time_Hour_End", "11"},
+        {"Time_Minute_End", "30"}},
        "5.6." + next + " 09:00 - 5.6." + next + " 21:00"},
       {"the link's time wins over a re-posted one",
-       {{"repeat", "x"}, {"Date_Day_Start", "5"}, {"Date_Month_Start", "6"}, {"Date_Year_Start", next},
-        {"Time_Hour_Start", "9"}, {"Time_Minute_Start", "0"}, {"Date_Day_End", "Tag"}, {"day_time", "13:00"}},
+       {{"repeat", "x"},
+        {"Date_Day_Start", "5"},
+        {"Date_Month_Start", "6"},
+        {"Date_Year_Start", next},
+        {"Time_Hour_Start", "9"},
+        {"Time_Minute_Start", "0"},
+        {"Date_Day_End", "Tag"},
+        {"day_time", "13:00"}},
        "5.6." + next + " 13:00 - 6.6." + next + " 01:00"},
   };
   for (const Row& row : rows) {
@@ -100,9 +125,36 @@ TEST_F(ReservationAdd, PeriodDefaults) {
   }
   // Without link or re-post: today 08:00 to 20:00.
   const vb::DateTime today = vb::Date();
-  const std::string day = std::to_string(vb::Day(today)) + "." + std::to_string(vb::Month(today)) + "." +
-                          std::to_string(vb::Year(today));
+  const std::string day =
+      std::to_string(vb::Day(today)) + "." + std::to_string(vb::Month(today)) + "." + std::to_string(vb::Year(today));
   EXPECT_EQ(Period(Open()), day + " 08:00 - " + day + " 20:00");
+}
+
+// The calendar's day links are written in the settings row's date order and read back in it; a
+// past day keeps its year, offered among the years so that the form posts it.
+TEST_F(ReservationAdd, LinkDayReadInTheSettingsOrder) {
+  const std::string next = std::to_string(vb::Year(vb::Date()) + 1);
+  const std::string past = std::to_string(vb::Year(vb::Date()) - 2);
+  struct Row {
+    const char* name;
+    bool english;
+    std::string date;
+    std::string day;
+  } const rows[] = {
+      {"day first", false, "12/5/" + next, "12.5." + next},
+      {"month first", true, "12/5/" + next, "5.12." + next},
+      {"month first, a day past the twelfth", true, "12/20/" + next, "20.12." + next},
+      {"a past year, day first", false, "3/4/" + past, "3.4." + past},
+      {"a past year, month first", true, "4/3/" + past, "3.4." + past},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    site_.Execute("UPDATE Program_Settings SET English_Date_Format = ?", row.english ? 1 : 0);
+    const PageRun run = Open({{"date", row.date}, {"day_time", "10:00"}});
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(After(run, kStartDay) + "." + After(run, kStartMonth) + "." + After(run, kStartYear), row.day);
+    EXPECT_EQ(After(run, kEndYear), row.day.substr(row.day.rfind('.') + 1));
+  }
 }
 
 TEST_F(ReservationAdd, LatestReservationGivesItemAndEvent) {

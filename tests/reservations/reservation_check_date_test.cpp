@@ -58,12 +58,14 @@ TEST_F(CheckPage, HeadingsAndLimitMessages) {
       {"other kind",
        {{"restriction", "often"}},
        "[15]MC[16]FF[17]t16" + Blocks(18, 22) + "[35][36][49][98][103]FF[104]2[105]t23[106][107][108]"},
-      {"no reservation to check",
-       {},
-       "[15]MC[16]FF[17]t1" + Blocks(18, 21) + "[36][49][98][99]FF[100]2[101]t11[102][107][108]"},
+      // Without ids nothing was checked or stored: no closing text that says so.
+      {"no reservation to check", {}, "[15]MC[16]FF[17]t1" + Blocks(18, 21) + "[36][49][98][107][108]"},
+      {"an empty id list",
+       {{"res_id", "()"}},
+       "[15]MC[16]FF[17]t1" + Blocks(18, 21) + "[36][37][42]FF[43]2[44]t2[45]t4[46]t5[47]t6[48][49][98][107][108]"},
       {"confirmation without ids",
        {{"add_or_change", "confirm"}, {"res_id", "()"}, {"off_res_id", "()"}},
-       "[15]MC[16]FF[17]t12" + Blocks(18, 21) + "[36][37][48][49][98][99]FF[100]2[101]t11[102][107][108]"},
+       "[15]MC[16]FF[17]t12" + Blocks(18, 21) + "[36][37][48][49][98][107][108]"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -93,26 +95,29 @@ class CheckListing : public CheckPage {
 TEST_F(CheckListing, OverlapsInBookingOrderWithMarkAndPersons) {
   const PageRun run = Check({{"res_id", "(1,4)"}, {"add_or_change", "add"}});
   ASSERT_FALSE(run.failed()) << run.error;
-  const std::string link_jane = "<a href=\"javascript:open_show_User('1');\"><font face=\"FF\" size=\"2\">Doe, Jane</font></a>";
+  const std::string link_jane =
+      "<a href=\"javascript:open_show_User('1');\"><font face=\"FF\" size=\"2\">Doe, Jane</font></a>";
   const std::string link_rick =
       "Free text (t8<a href=\"javascript:open_show_User('2');\"><font face=\"FF\" size=\"2\">Roe, Rick</font></a>)";
   const auto row = [](const std::string& indent_and_person, const std::string& event_colour, const std::string& event,
                       bool marked, const std::string& queue_nr, const std::string& period) {
-    return "[63][64][65][66]FF[67]2[68]" + indent_and_person + "[69]FF[70]2[71]#000000[72]HB-A[73]FF[74]2[75]" + period +
-           "[76]FF[77]2[78]" + event_colour + "[79]" + event + "[80]FF[81]2[82]" + (marked ? "[83]" : "") + "[84]" +
-           queue_nr + "[85]2/1/2026 03:04:05[86]";
+    return "[63][64][65][66]FF[67]2[68]" + indent_and_person + "[69]FF[70]2[71]#000000[72]HB-A[73]FF[74]2[75]" +
+           period + "[76]FF[77]2[78]" + event_colour + "[79]" + event + "[80]FF[81]2[82]" + (marked ? "[83]" : "") +
+           "[84]" + queue_nr + "[85]2/1/2026 03:04:05[86]";
   };
   // Booking order: 2 (stamp 3), 1 (5), 3 (9).
-  const std::string first = "[50][51][53][54][55][56][57]FF[58]2[59]t7[60]1[61][62]" +
-                            row("&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;" + link_rick,
-                                "#000000", "Tour", false, "12", "1/5/2026 10:00:00 - 1/5/2026 12:00:00") +
-                            row("&nbsp;" + link_jane, "#00AA00", "Solo", true, "1", "1/5/2026 08:00:00 - 1/5/2026 10:00:00") +
-                            row("Reservator not found", "#00AA00", "Solo", false, "0", "1/5/2026 09:00:00 - 1/5/2026 09:30:00") +
-                            "[87]1[88]remote[89]FF[90]2[91]t9[92]1[93]remote[94]FF[95]2[96]t10[97]";
+  const std::string first =
+      "[50][51][53][54][55][56][57]FF[58]2[59]t7[60]1[61][62]" +
+      row("&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;" + link_rick, "#000000", "Tour", false, "12",
+          "1/5/2026 10:00:00 - 1/5/2026 12:00:00") +
+      row("&nbsp;" + link_jane, "#00AA00", "Solo", true, "1", "1/5/2026 08:00:00 - 1/5/2026 10:00:00") +
+      row("Reservator not found", "#00AA00", "Solo", false, "0", "1/5/2026 09:00:00 - 1/5/2026 09:30:00") +
+      "[87]1[88]remote[89]FF[90]2[91]t9[92]1[93]remote[94]FF[95]2[96]t10[97]";
   EXPECT_EQ(Between(run.output, "[49]", "[98]"), "[49]" + first + "[50][51][53][54][55][98]") << run.output;
   EXPECT_NE(run.output.find("[42]FF[43]2[44]t2[45]t3[46]t5[47]t6[48]"), std::string::npos);
   // The new marks of the user are released; the other user's stay.
-  EXPECT_EQ(Column("SELECT rfo1 FROM Reservations ORDER BY ID"), (std::vector<std::string>{"null", "new", "null", "null"}));
+  EXPECT_EQ(Column("SELECT rfo1 FROM Reservations ORDER BY ID"),
+            (std::vector<std::string>{"null", "new", "null", "null"}));
 }
 
 // A reservation that is gone, or that the user may not see, sends the user to the queue view of
@@ -144,12 +149,14 @@ TEST_F(CheckListing, OthersPersonsStayHiddenWithoutS) {
   const PageRun run = Check({{"res_id", "(2)"}, {"add_or_change", "edit"}}, "own", "Roe, Rick");
   ASSERT_FALSE(run.failed()) << run.error;
   const std::string listing = Between(run.output, "[62]", "[87]");
-  EXPECT_NE(listing.find("[68]&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;Free text (t8<a href="), std::string::npos);
+  EXPECT_NE(listing.find("[68]&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;Free text (t8<a href="),
+            std::string::npos);
   EXPECT_NE(listing.find("[68]&nbsp;t24[69]"), std::string::npos) << listing;
   EXPECT_EQ(listing.find("Doe, Jane"), std::string::npos);
   EXPECT_NE(run.output.find("[42]FF[43]2[44]t2[45]t4[46]t5[47]t6[48]"), std::string::npos);
   // Only the acting user's marks are released.
-  EXPECT_EQ(Column("SELECT rfo1 FROM Reservations ORDER BY ID"), (std::vector<std::string>{"new", "null", "null", "null"}));
+  EXPECT_EQ(Column("SELECT rfo1 FROM Reservations ORDER BY ID"),
+            (std::vector<std::string>{"new", "null", "null", "null"}));
 }
 
 // Confirmation mode: the promoted reservation lists itself (the count includes it) without its

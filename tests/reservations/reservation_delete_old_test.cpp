@@ -31,9 +31,12 @@ class DeleteOld : public CheckListSite {
     site_.Execute("DELETE FROM Reservations");
     site_.Execute("DELETE FROM Comments");
     const std::pair<const char*, std::string> ends[] = {
-        {"today 00:00", DayText(0, 0)},          {"yesterday 23:59", DayText(-1, 86340)},
-        {"30 days ago 00:00", DayText(-30, 0)},  {"30 days ago 23:59", DayText(-30, 86340)},
-        {"31 days ago 23:59", DayText(-31, 86340)}, {"later today", DayText(0, 86340)},
+        {"today 00:00", DayText(0, 0)},
+        {"yesterday 23:59", DayText(-1, 86340)},
+        {"30 days ago 00:00", DayText(-30, 0)},
+        {"30 days ago 23:59", DayText(-30, 86340)},
+        {"31 days ago 23:59", DayText(-31, 86340)},
+        {"later today", DayText(0, 86340)},
     };
     long long id = 1;
     for (const auto& [name, end] : ends) {
@@ -61,8 +64,9 @@ TEST_F(DeleteOld, CountsCalendarDaysWhateverTheTime) {
   } const rows[] = {
       {"30", {"today 00:00", "yesterday 23:59", "30 days ago 00:00", "30 days ago 23:59", "later today", "null"}},
       {" 30 ", {"today 00:00", "yesterday 23:59", "30 days ago 00:00", "30 days ago 23:59", "later today", "null"}},
-      {"99999", {"today 00:00", "yesterday 23:59", "30 days ago 00:00", "30 days ago 23:59", "31 days ago 23:59",
-                 "later today", "null"}},
+      {"99999",
+       {"today 00:00", "yesterday 23:59", "30 days ago 00:00", "30 days ago 23:59", "31 days ago 23:59", "later today",
+        "null"}},
       {"0", {"today 00:00", "later today", "null"}},
   };
   for (const Row& row : rows) {
@@ -75,6 +79,18 @@ TEST_F(DeleteOld, CountsCalendarDaysWhateverTheTime) {
     EXPECT_EQ(Reservations(), row.kept);
     EXPECT_EQ(Comments(), row.kept);
   }
+}
+
+// A reservation that waited behind a purged one holds its slot after the purge.
+TEST_F(DeleteOld, RequeuesWhoWaitedBehindAPurgedReservation) {
+  site_.Execute("DELETE FROM Reservations");
+  Add({1, "ended", "member", "HB-A", DayText(-1, 72000), DayText(-1, 86340)});
+  Add({2, "waiting", "member", "HB-A", DayText(-1, 75600), DayText(0, 86340)});
+  site_.Execute("UPDATE Reservations SET QTimer = ID, QueueNr = ID, QueueRefId = 1");
+  const PageRun run = Purge("0");
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(Reservations(), std::vector<std::string>{"waiting"});
+  EXPECT_EQ(Column("SELECT QueueNr FROM Reservations"), std::vector<std::string>{"1"});
 }
 
 // Without an administrator nothing is deleted; an age limit that is no whole number of 0 or more

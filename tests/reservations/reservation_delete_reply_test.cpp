@@ -53,9 +53,10 @@ class ReservationDelete : public ReservationSite {
   }
   static std::string Message(const PageRun& run) {
     const std::size_t at = run.output.find(Block(kMessage));
-    return at == std::string::npos ? "" : run.output.substr(at + Block(kMessage).size(),
-                                                             run.output.find(Block(kMessage + 1)) - at -
-                                                                 Block(kMessage).size());
+    return at == std::string::npos
+               ? ""
+               : run.output.substr(at + Block(kMessage).size(),
+                                   run.output.find(Block(kMessage + 1)) - at - Block(kMessage).size());
   }
 };
 
@@ -77,7 +78,8 @@ TEST_F(ReservationDelete, WhoMayDeleteWhatAndStaleLinks) {
       {"own by login id", "member", "Doe, Jane", std::to_string(own), "", "", "Reservations", own},
       {"for the member's name", "member", "Doe, Jane", std::to_string(named), " 1 ", "", "Reservations", named},
       {"another's without D", "member", "Doe, Jane", std::to_string(others), "1", "view_denied.asp", "Reservations", 0},
-      {"another's comment without D", "member", "Doe, Jane", std::to_string(comment), "0", "view_denied.asp", "Comments", 0},
+      {"another's comment without D", "member", "Doe, Jane", std::to_string(comment), "0", "view_denied.asp",
+       "Comments", 0},
       {"V and D delete any", "boss", "Boss, Bea", std::to_string(others_too), "1", "", "Reservations", others_too},
       {"a stale link", "member", "Doe, Jane", std::to_string(own), "1", "record_not_found.asp?what=reservation", "", 0},
       {"an ID that is no number", "member", "Doe, Jane", "x", "1", "record_not_found.asp?what=reservation", "", 0},
@@ -112,17 +114,20 @@ TEST_F(ReservationDelete, SeriesByTheirKey) {
   site_.Execute("UPDATE Reservations SET RecurrRefId = ?", series[0]);
   const long long single = AddReservation("member", "Doe, Jane", "2030-06-01 10:00:00", "2030-06-01 12:00:00");
   // A key the named row does not carry deletes that row alone.
-  PageRun run = Delete("member", "Doe, Jane", {{"ID", std::to_string(single)}, {"RecurrRefId", std::to_string(series[0])}});
+  PageRun run =
+      Delete("member", "Doe, Jane", {{"ID", std::to_string(single)}, {"RecurrRefId", std::to_string(series[0])}});
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Rows("Reservations"), 3);
-  run = Delete("member", "Doe, Jane", {{"ID", std::to_string(series[1])}, {"RecurrRefId", " " + std::to_string(series[0]) + " "}});
+  run = Delete("member", "Doe, Jane",
+               {{"ID", std::to_string(series[1])}, {"RecurrRefId", " " + std::to_string(series[0]) + " "}});
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Rows("Reservations"), 0);
 
   const long long first = AddComment("member", "2030-05-14 10:00:00", "2030-05-14 12:00:00", "a");
   AddComment("member", "2030-05-21 10:00:00", "2030-05-21 12:00:00", "b");
   site_.Execute("UPDATE Comments SET RecurrRefId = ?", first);
-  run = Delete("member", "Doe, Jane", {{"ID", std::to_string(first)}, {"type", "0"}, {"RecurrRefId", std::to_string(first)}});
+  run = Delete("member", "Doe, Jane",
+               {{"ID", std::to_string(first)}, {"type", "0"}, {"RecurrRefId", std::to_string(first)}});
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Message(run), "Comment deleted");
   EXPECT_EQ(Rows("Comments"), 0);
@@ -153,6 +158,32 @@ TEST_F(ReservationDelete, QueueUpkeepPromotesTheNextWaiting) {
   }
 }
 
+// The promotion mail's sections read the promoted reservation, whether one reservation or a
+// series was deleted.
+TEST_F(ReservationDelete, PromotionMailReadsThePromotedReservation) {
+  site_.Execute("UPDATE Program_Settings SET MailComponent = 'Chilkat'");
+  site_.Execute(
+      "UPDATE Reservation_Queue_Settings SET Confir_Waiting_Time = 48, Subject = 'Now first', Email = 1, "
+      "Body = 'When: {SELECT Date_Start AS Result1 FROM Reservations WHERE Reservations.ID = %reservation_id}.'");
+  for (const bool series : {false, true}) {
+    SCOPED_TRACE(series ? "a series" : "one reservation");
+    site_.Execute("DELETE FROM Reservations");
+    site_.Execute("DELETE FROM Mailqueue");
+    const long long holder = AddReservation("member", "Doe, Jane", "2030-05-14 10:00:00", "2030-05-14 12:00:00");
+    AddReservation("other", "Roe, Rick", "2030-05-14 11:00:00", "2030-05-14 13:00:00");
+    site_.Execute("UPDATE Reservations SET QTimer = ID, QueueNr = CASE WHEN ID = ? THEN 1 ELSE 2 END", holder);
+    if (series) site_.Execute("UPDATE Reservations SET RecurrRefId = ? WHERE ID = ?", holder, holder);
+    const PageRun run =
+        Delete("member", "Doe, Jane",
+               {{"ID", std::to_string(holder)}, {"RecurrRefId", series ? std::to_string(holder) : "0"}});
+    ASSERT_FALSE(run.failed()) << run.error;
+    db::Connection connection = site_.Connect();
+    db::Recordset mail = connection.Execute("SELECT Body FROM Mailqueue");
+    ASSERT_FALSE(mail.Eof());
+    EXPECT_NE(mail.Field("Body").ToText().find("2030"), std::string::npos) << mail.Field("Body").ToText();
+  }
+}
+
 // The notification is composed while the row exists but handed over only after the commit: a
 // failure between the two (here the delete statement) sends and queues nothing, whatever the
 // mail way; the same deletion that commits sends the mail, its section narrowed to the row.
@@ -161,12 +192,14 @@ TEST_F(ReservationDelete, NotificationGoesOnlyAfterTheCommit) {
   testing_support::TempDir folder{"delete-mail"};
   const platform::mail::MailSettings settings = MailTo(sink, folder);
   site_.Execute("UPDATE Mail_Settings SET Menuitem2 = 'D'");
-  site_.Execute("UPDATE Mail_Configuration SET AddTo = '', SMTPHost = '127.0.0.1', SMTPPort = ?, SMTPUsername = '', "
-                "FromAdress = 'club@club.test', Subject = 'Reservation %typeofchange(a,b,c,cancelled)', "
-                "Body = 'Gone: {SELECT Reservation_Name AS Result1 FROM Reservations ORDER BY ID}' "
-                "WHERE MenuItemNumber = 2",
-                std::to_string(sink.Port()));
-  site_.Execute("UPDATE Mail_Configuration SET AddTo = 'office@club.test' WHERE MenuItemNumber = 2 AND SMTPHostNumber = 1");
+  site_.Execute(
+      "UPDATE Mail_Configuration SET AddTo = '', SMTPHost = '127.0.0.1', SMTPPort = ?, SMTPUsername = '', "
+      "FromAdress = 'club@club.test', Subject = 'Reservation %typeofchange(a,b,c,cancelled)', "
+      "Body = 'Gone: {SELECT Reservation_Name AS Result1 FROM Reservations ORDER BY ID}' "
+      "WHERE MenuItemNumber = 2",
+      std::to_string(sink.Port()));
+  site_.Execute(
+      "UPDATE Mail_Configuration SET AddTo = 'office@club.test' WHERE MenuItemNumber = 2 AND SMTPHostNumber = 1");
   AddReservation("other", "Roe, Rick", "2030-05-20 10:00:00", "2030-05-20 12:00:00");
   // What the committed deletion leaves: a mail at the relay, a file in the queue folder or a row.
   struct Row {
@@ -181,7 +214,8 @@ TEST_F(ReservationDelete, NotificationGoesOnlyAfterTheCommit) {
     const long long id = AddReservation("member", "Doe, Jane", "2030-05-14 10:00:00", "2030-05-14 12:00:00");
     const host::NameValueList query = {{"ID", std::to_string(id)}, {"RecurrRefId", "0"}};
 
-    site_.Execute("CREATE TRIGGER refuse_delete BEFORE DELETE ON Reservations BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    site_.Execute(
+        "CREATE TRIGGER refuse_delete BEFORE DELETE ON Reservations BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     EXPECT_TRUE(Delete("member", "Doe, Jane", query).failed());
     EXPECT_EQ(Column("Reservations", id, "ID"), std::to_string(id));
     EXPECT_EQ(sink.Messages().size(), mails_before);
@@ -221,6 +255,9 @@ TEST_F(ReservationDelete, PromotionMailTheRelayRefusesIsQueued) {
   const PageRun run = Delete("member", "Doe, Jane", {{"ID", std::to_string(holder)}, {"RecurrRefId", "0"}});
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Column("Reservations", waiting, "QueueNr"), "1");
+  // The deadline is set inside the deletion's transaction, before any mail: a relay that is down
+  // leaves it set.
+  EXPECT_NE(Column("Reservations", waiting, "Confirm_Until"), "null");
   EXPECT_TRUE(sink.Messages().empty());
   EXPECT_EQ(QueueFiles(settings), 1u);
 }
@@ -233,8 +270,10 @@ TEST_F(ReservationDelete, ReturnLinks) {
   } const rows[] = {
       {"calendar view, values encoded",
        {{"YAXIS", " week "}, {"navmonth", "5"}, {"calendardate", "14/5/2030"}, {"dropdownboxmonth", "a&b<c"}},
-       Block(kLink) + "yaxis=week&amp;Details=&amp;navmonth=5&amp;navyear=&amp;calendardate=14%2F5%2F2030&amp;"
-                      "dropdownboxmonth=a%26b%3Cc" + Block(kLink + 1) + Block(kLink + 7) + "FF"},
+       Block(kLink) +
+           "yaxis=week&amp;Details=&amp;navmonth=5&amp;navyear=&amp;calendardate=14%2F5%2F2030&amp;"
+           "dropdownboxmonth=a%26b%3Cc" +
+           Block(kLink + 1) + Block(kLink + 7) + "FF"},
       {"blank yaxis: the list",
        {{"yaxis", "  "}, {"orderby", "Sign"}, {"intPage", "3"}, {"SearchFor", "Doe, J"}},
        Block(kLink + 2) + "Sign" + Block(kLink + 3) + "3" + Block(kLink + 4) + "Doe%2C+J" + Block(kLink + 5) +

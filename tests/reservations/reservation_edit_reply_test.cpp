@@ -4,7 +4,9 @@
 // re-queueing rule (a fresh stamp only when the moved reservation newly meets one at or ahead of
 // its place), the promotion with its deadline and mail, the hand-over of a waiting reservation,
 // the comment path and the result section. Marker template.
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/vb/dates.h"
 #include "reservation_fixture.h"
@@ -34,9 +36,15 @@ class ReservationEditReply : public ReservationSite {
     PageRequest request = Signed("reservation_edit_reply", user, name);
     request.blocks = kReplyBlocks;
     request.headers = {{"Referer", "http://club.test/reservation_edit.asp?ID=" + std::to_string(id)}};
-    request.form = {{"ID", std::to_string(id)}, {"Reservation_Name", "Doe, Jane"}, {"Event", "Flight"},
-                    {"Sign", "D-EABC; C172"},   {"Notes", ""},                      {"type", "1"},
-                    {"orderby", "Sign"},        {"page", "2"},                      {"SearchFor", ""},
+    request.form = {{"ID", std::to_string(id)},
+                    {"Reservation_Name", "Doe, Jane"},
+                    {"Event", "Flight"},
+                    {"Sign", "D-EABC; C172"},
+                    {"Notes", ""},
+                    {"type", "1"},
+                    {"orderby", "Sign"},
+                    {"page", "2"},
+                    {"SearchFor", ""},
                     {"SearchWhere", ""}};
     SetPeriod(request, {"14", "5", "2030", "10", "0"}, {"14", "5", "2030", "12", "0"});
     return request;
@@ -105,7 +113,8 @@ TEST_F(ReservationEditReply, ChangeRightOfferedValuesAndMissingRows) {
   const long long own = AddReservation("member", "Somebody", "2030-05-14 10:00:00", "2030-05-14 12:00:00");
   const long long named = AddReservation("boss", "Doe, Jane", "2030-05-14 10:00:00", "2030-05-14 12:00:00");
   const long long others = AddReservation("other", "Roe, Rick", "2030-05-14 10:00:00", "2030-05-14 12:00:00");
-  const long long hidden = AddReservation("member", "Doe, Jane", "2030-05-14 10:00:00", "2030-05-14 12:00:00", "D-HIDE");
+  const long long hidden =
+      AddReservation("member", "Doe, Jane", "2030-05-14 10:00:00", "2030-05-14 12:00:00", "D-HIDE");
   site_.Execute("UPDATE Reservations SET Event = 'Members only' WHERE ID = ?", hidden);
   struct Row {
     const char* name;
@@ -139,8 +148,9 @@ TEST_F(ReservationEditReply, ChangeRightOfferedValuesAndMissingRows) {
 TEST_F(ReservationEditReply, StoresTheRowAndListsTheChanges) {
   site_.Execute("UPDATE Program_Settings SET MailComponent = 'Chilkat'");
   site_.Execute("UPDATE Mail_Settings SET Menuitem2 = 'U'");
-  site_.Execute("UPDATE Mail_Configuration SET AddTo = 'office@club.test', Subject = 'Changed', Body = 'Lines:' "
-                "WHERE MenuItemNumber = 2 AND SMTPHostNumber = 1");
+  site_.Execute(
+      "UPDATE Mail_Configuration SET AddTo = 'office@club.test', Subject = 'Changed', Body = 'Lines:' "
+      "WHERE MenuItemNumber = 2 AND SMTPHostNumber = 1");
   site_.Execute("INSERT INTO Events (Event, Color, Login_Id) VALUES ('Training', '#FF0000', 'boss')");
   const long long id = AddReservation("member", "Doe, Jane", "2030-05-14 10:00:00", "2030-05-14 12:00:00");
   const long long earlier = AddReservation("member", "Doe, Jane", "2030-06-01 10:00:00", "2030-06-01 12:00:00");
@@ -181,7 +191,7 @@ TEST_F(ReservationEditReply, StoresTheRowAndListsTheChanges) {
 TEST_F(ReservationEditReply, RequeueingRule) {
   struct Row {
     const char* name;
-    double holder_stamp;   // the other member's reservation on D-EABC, 14 May 10:00-12:00
+    double holder_stamp;                     // the other member's reservation on D-EABC, 14 May 10:00-12:00
     std::string start_hour, end_hour, sign;  // the edited reservation's new period and item
     bool fresh_stamp;
     std::string redirect;
@@ -200,8 +210,9 @@ TEST_F(ReservationEditReply, RequeueingRule) {
     site_.Execute("DELETE FROM Reservations");
     const long long holder = AddReservation("other", "Roe, Rick", "2030-05-14 10:00:00", "2030-05-14 12:00:00");
     const bool waits = row.holder_stamp < 2.0;
-    const long long edited = AddReservation("member", "Doe, Jane", waits ? "2030-05-14 11:00:00" : "2030-05-14 14:00:00",
-                                            waits ? "2030-05-14 12:00:00" : "2030-05-14 16:00:00");
+    const long long edited =
+        AddReservation("member", "Doe, Jane", waits ? "2030-05-14 11:00:00" : "2030-05-14 14:00:00",
+                       waits ? "2030-05-14 12:00:00" : "2030-05-14 16:00:00");
     Place(holder, 1, row.holder_stamp);
     Place(edited, waits ? 2 : 1, 2.0);
     PageRequest request = Post(edited);
@@ -210,7 +221,8 @@ TEST_F(ReservationEditReply, RequeueingRule) {
     const PageRun run = RunPage(site_, request);
     ASSERT_FALSE(run.failed()) << run.error;
     std::string redirect = row.redirect;
-    if (const std::size_t at = redirect.find('#'); at != std::string::npos) redirect.replace(at, 1, std::to_string(edited));
+    if (const std::size_t at = redirect.find('#'); at != std::string::npos)
+      redirect.replace(at, 1, std::to_string(edited));
     EXPECT_EQ(run.redirect, redirect);
     EXPECT_EQ(Column("Reservations", edited, "QTimer") != "2", row.fresh_stamp);
     EXPECT_EQ(Column("Reservations", edited, "rfo1"), redirect.empty() ? "null" : "new");
@@ -222,8 +234,9 @@ TEST_F(ReservationEditReply, PromotesTheNextWaitingReservation) {
   vb::ScopedClockOverride fixed(clock);
   site_.Execute("UPDATE Program_Settings SET MailComponent = 'Chilkat'");
   site_.Execute("UPDATE Mail_Configuration SET FromAdress = 'club@club.test' WHERE MenuItemNumber = 2");
-  site_.Execute("UPDATE Reservation_Queue_Settings SET Confir_Waiting_Time = 24, Subject = 'Confirm %reservation_id', "
-                "Email = 1, Sms = 0, CCTo = 'office@club.test'");
+  site_.Execute(
+      "UPDATE Reservation_Queue_Settings SET Confir_Waiting_Time = 24, Subject = 'Confirm %reservation_id', "
+      "Email = 1, Sms = 0, CCTo = 'office@club.test'");
   for (const char* waiting_name : {"Roe, Rick", "Doe, Jane"}) {
     SCOPED_TRACE(waiting_name);
     site_.Execute("DELETE FROM Reservations");
@@ -270,6 +283,32 @@ TEST_F(ReservationEditReply, ItemLimitRefusesAndStoresNothing) {
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(run.redirect, "reservation_check_date.asp?restriction=maxres&sign=D%2DEFGH&resnr=1");
   EXPECT_EQ(Column("Reservations", second, "Sign"), "D-EABC");
+}
+
+// The limits are read inside the write transaction: a move that waits for another writer sees
+// what that writer stored. Here the item is filled while the move waits for the write lock.
+TEST_F(ReservationEditReply, ItemLimitCheckedInsideTheWrite) {
+  site_.Execute("UPDATE Pages SET item_add = 'Seats' WHERE Mark = 'MaxNrRes'");
+  site_.Execute("UPDATE Aircrafts SET Seats = '1' WHERE Sign = 'D-EFGH'");
+  const long long id = AddReservation("member", "Doe, Jane", "2030-05-14 10:00:00", "2030-05-14 12:00:00");
+  PageRequest request = Post(id);
+  Set(request, "Sign", "D-EFGH; PA28");
+  db::Connection other = site_.Connect();
+  PageRun run;
+  {
+    db::Transaction filling = other.BeginTransaction();
+    std::thread move([&] { run = RunPage(site_, request); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    other.Execute(
+        "INSERT INTO Reservations (Login_Id, Reservation_Name, Date_Start, Date_End, Sign, Event, QTimer, QueueNr, "
+        "QueueRefId) VALUES ('other', 'Roe, Rick', '2030-06-01 10:00:00', '2030-06-01 12:00:00', 'D-EFGH', 'Flight', "
+        "1, 1, 0)");
+    filling.Commit();
+    move.join();
+  }
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(run.redirect, "reservation_check_date.asp?restriction=maxres&sign=D%2DEFGH&resnr=1");
+  EXPECT_EQ(Column("Reservations", id, "Sign"), "D-EABC");
 }
 
 TEST_F(ReservationEditReply, CommentPathAndRejectedPeriod) {
@@ -319,9 +358,9 @@ TEST_F(ReservationEditReply, ResultRowsShowThePostedValues) {
                 Block(kResult + 45) + "May" + Block(kResult + 46) + "2030" + Block(kResult + 47) + "12" +
                 Block(kResult + 48) + "00");
   EXPECT_NE(details.find(Block(kResult + 50) + Block(kResult + 51) + "#00FF00" + Block(kResult + 52) + "Flight" +
-                         Block(kResult + 53) + Block(kResult + 54) + "#000000" + Block(kResult + 55) +
-                         "D-EABC; C172" + Block(kResult + 56) + Block(kResult + 57) +
-                         "&lt;b&gt;it&#39;s&lt;/b&gt;" + Block(kResult + 58)),
+                         Block(kResult + 53) + Block(kResult + 54) + "#000000" + Block(kResult + 55) + "D-EABC; C172" +
+                         Block(kResult + 56) + Block(kResult + 57) + "&lt;b&gt;it&#39;s&lt;/b&gt;" +
+                         Block(kResult + 58)),
             std::string::npos);
   EXPECT_NE(details.find(Block(kResult + 60) + std::to_string(id) + Block(kResult + 61) + Block(kResult + 62)),
             std::string::npos);

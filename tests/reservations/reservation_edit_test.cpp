@@ -17,8 +17,8 @@ class ReservationEdit : public ReservationSite {
   PageRun Open(const std::string& user, const std::string& name, const std::string& id, const std::string& type = "1") {
     PageRequest request = Signed("reservation_edit", user, name);
     request.blocks = kEditBlocks;
-    request.query = {{"ID", id}, {"type", type}, {"orderby", " Date_Start "}, {"page", "2"},
-                     {"SearchFor", "a&b"}, {"SearchWhere", "Sign"}};
+    request.query = {{"ID", id},    {"type", type},       {"orderby", " Date_Start "},
+                     {"page", "2"}, {"SearchFor", "a&b"}, {"SearchWhere", "Sign"}};
     return RunPage(site_, request);
   }
 };
@@ -62,10 +62,8 @@ TEST_F(ReservationEdit, MissingRowsAndUnusableValuesLeadToNotFound) {
     const char* type;
     const char* redirect;
   } const rows[] = {
-      {"999", "1", "record_not_found.asp?what=reservation"},
-      {"abc", "1", "record_not_found.asp?what=reservation"},
-      {"", "", "record_not_found.asp?what=reservation"},
-      {"999", "0", "record_not_found.asp?what=comment"},
+      {"999", "1", "record_not_found.asp?what=reservation"}, {"abc", "1", "record_not_found.asp?what=reservation"},
+      {"", "", "record_not_found.asp?what=reservation"},     {"999", "0", "record_not_found.asp?what=comment"},
       {"1", "x", "record_not_found.asp?what=reservation"},
   };
   for (const Row& row : rows) {
@@ -132,12 +130,16 @@ TEST_F(ReservationEdit, NameFieldFreeTextAndUsersList) {
 
   site_.Execute("UPDATE Program_Settings SET Restrict_Reservation = 1");
   site_.Execute("UPDATE Users SET usertype = 'dummyuser' WHERE Login_Id = 'boss'");
+  // A real user without a middle name (Null) is offered by name, as on the booking form.
+  testing_support::AddUser(site_,
+                           {.login_id = "beta", .lastname = "Beta", .firstname = "Bert", .user_type = "realuser"});
   site_.Execute("UPDATE Reservations SET Reservation_Name = 'Doe, Jane' WHERE ID = ?", id);
   run = Open("member", "Doe, Jane", std::to_string(id));
   ASSERT_FALSE(run.failed()) << run.error;
-  // Chosen: the stored name without the query's trailing blank; others keep it.
-  EXPECT_EQ(Slice(run.output, 195, 203), Block(195) + Block(196) + "Doe, Jane" + Block(197) + "Doe, Jane" +
-                                             Block(198) + Block(199) + "Roe, Rick " + Block(200) + "Roe, Rick " +
+  // Chosen: the stored name; every name as the booking form lists it, without trailing blanks.
+  EXPECT_EQ(Slice(run.output, 195, 203), Block(195) + Block(199) + "Beta, Bert" + Block(200) + "Beta, Bert" +
+                                             Block(201) + Block(196) + "Doe, Jane" + Block(197) + "Doe, Jane" +
+                                             Block(198) + Block(199) + "Roe, Rick" + Block(200) + "Roe, Rick" +
                                              Blocks(201, 202));
 
   // A stored name that no real user bears stays offered and chosen, after the users.
@@ -151,10 +153,14 @@ TEST_F(ReservationEdit, NameFieldFreeTextAndUsersList) {
 }
 
 TEST_F(ReservationEdit, EventsAndItemsOfferedToTheGroup) {
-  site_.Execute("INSERT INTO Events (Event, Color, Disabled, Login_Id) VALUES ('Training', ' #FF0000 ', 'Pilots,Member', 'boss'), "
-                "('Tow', NULL, 'Pilots, Member', 'boss'), ('Club', '', 'member,Guests', 'boss')");
-  site_.Execute("INSERT INTO Aircrafts (Sign, Type, Disabled, Login_Id, Immatriculation, Seats) VALUES "
-                "('D-HIDE', 'X', 'Member', 'boss', '', ''), ('D-MINE', NULL, '', 'member', 'D-MINE-I', '2#:#x'), ('', 'empty', '', 'boss', '', '')");
+  site_.Execute(
+      "INSERT INTO Events (Event, Color, Disabled, Login_Id) VALUES ('Training', ' #FF0000 ', 'Pilots,Member', "
+      "'boss'), "
+      "('Tow', NULL, 'Pilots, Member', 'boss'), ('Club', '', 'member,Guests', 'boss')");
+  site_.Execute(
+      "INSERT INTO Aircrafts (Sign, Type, Disabled, Login_Id, Immatriculation, Seats) VALUES "
+      "('D-HIDE', 'X', 'Member', 'boss', '', ''), ('D-MINE', NULL, '', 'member', 'D-MINE-I', '2#:#x @:@y¬:¬'), ('', "
+      "'empty', '', 'boss', '', '')");
   SetTexts({"Item", "Registration", "Sign", "Type", "Seats"}, "item_add");
   const long long id = AddReservation("member", "Doe, Jane", "2030-05-14 10:00:00", "2030-05-14 12:00:00", "D-MINE");
   site_.Execute("UPDATE Reservations SET Event = 'Tow', Notes = 'it#:#s @:@b¬:¬ ?:? <i>' WHERE ID = ?", id);
@@ -162,11 +168,11 @@ TEST_F(ReservationEdit, EventsAndItemsOfferedToTheGroup) {
   ASSERT_FALSE(run.failed()) << run.error;
 
   // Events (all, S on item 4): Training hidden from Member; the rest offered, Tow selected.
-  EXPECT_EQ(Slice(run.output, 368, 379),
-            Block(368) + Block(369) + Block(370) + "" + Block(371) + "Club" + Block(372) + "Club" + Block(373) +
-                Block(369) + Block(370) + "#00FF00" + Block(371) + "Flight" + Block(372) + "Flight" + Block(373) +
-                Block(369) + Block(374) + Block(375) + "Tow" + Block(376) + "Tow" + Block(377) + Block(369) +
-                Block(378));
+  EXPECT_EQ(Slice(run.output, 368, 379), Block(368) + Block(369) + Block(370) + "" + Block(371) + "Club" + Block(372) +
+                                             "Club" + Block(373) + Block(369) + Block(370) + "#00FF00" + Block(371) +
+                                             "Flight" + Block(372) + "Flight" + Block(373) + Block(369) + Block(374) +
+                                             Block(375) + "Tow" + Block(376) + "Tow" + Block(377) + Block(369) +
+                                             Block(378));
   // Items: D-HIDE left out, D-MINE selected (item 2 of the offered ones), value "<Sign>; <Type>".
   const std::string items = Slice(run.output, 390, 404);
   EXPECT_EQ(Count(items, Block(391)), 3);
@@ -174,11 +180,13 @@ TEST_F(ReservationEdit, EventsAndItemsOfferedToTheGroup) {
             std::string::npos);
   EXPECT_NE(items.find(Block(392) + "#000000" + Block(393) + "D-MINE; " + Block(394) + "D-MINE; " + Block(395)),
             std::string::npos);
-  // Details of both offered items (S on item 9); the stored-text markers decoded for the page.
+  // Details of both offered items (S on item 9); the stored-text markers decoded, then escaped
+  // once, as the booking form writes them.
   EXPECT_NE(items.find(Block(401) + "2" + Block(402) +
                        "<tr><td Class=Comment>Registration:</td><td Class=Comment>D-MINE-I</td></tr>"),
             std::string::npos);
-  EXPECT_NE(items.find("Seats:</td><td Class=Comment><font color=#000000>2'x</font></td></tr>" + Block(403)),
+  EXPECT_NE(items.find("Seats:</td><td Class=Comment><font color=#000000>2&#39;x &lt;y&gt;</font></td></tr>" +
+                       Block(403)),
             std::string::npos);
   // Notes: markers decoded so that an unchanged post stores them unchanged; markup escaped.
   EXPECT_EQ(Slice(run.output, 413, 415), Block(413) + "BC" + Block(414) + "it&#39;s &amp;lt;b&amp;gt; ?:? &lt;i&gt;");
@@ -189,11 +197,12 @@ TEST_F(ReservationEdit, StoredEventOrItemNoLongerOfferedStaysSelected) {
   site_.Execute("UPDATE Reservations SET Event = 'Old event' WHERE ID = ?", id);
   const PageRun run = Open("member", "Doe, Jane", std::to_string(id));
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_NE(Slice(run.output, 368, 379).find(Block(374) + Block(375) + "Old event" + Block(376) + "Old event" +
-                                             Block(377) + Block(378)),
+  EXPECT_NE(Slice(run.output, 368, 379)
+                .find(Block(374) + Block(375) + "Old event" + Block(376) + "Old event" + Block(377) + Block(378)),
             std::string::npos);
-  EXPECT_NE(Slice(run.output, 390, 404).find(Block(392) + "#000000" + Block(393) + "D-GONE; " + Block(394) +
-                                             "D-GONE; " + Block(395) + Block(400)),
+  EXPECT_NE(Slice(run.output, 390, 404)
+                .find(Block(392) + "#000000" + Block(393) + "D-GONE; " + Block(394) + "D-GONE; " + Block(395) +
+                      Block(400)),
             std::string::npos);
 }
 

@@ -51,13 +51,10 @@ class ReservationSite : public ::testing::Test {
   // A person the booking forms offer, with the mail address "<login_id>@club.test".
   void AddUser(const std::string& login_id, const std::string& last, const std::string& first,
                const std::string& group) {
-    testing_support::AddUser(site_, {.login_id = login_id,
-                                     .lastname = last,
-                                     .firstname = first,
-                                     .middlename = "",
-                                     .group = group,
-                                     .user_type = "realuser",
-                                     .email_1 = login_id + "@club.test"});
+    testing_support::NewUser user = testing_support::Person(login_id, last, first, group);
+    user.user_type = "realuser";
+    user.email_1 = login_id + "@club.test";
+    testing_support::AddUser(site_, user);
   }
 
   void AddFlightEvent() {
@@ -147,13 +144,12 @@ class BookingSite : public ReservationSite {
  protected:
   void SetUp() override {
     ReservationSkin("BR", "DK").WriteTo(site_);
-    testing_support::AddUser(site_, {.login_id = "member", .middlename = "", .user_type = "realuser"});
-    testing_support::AddUser(site_, {.login_id = "boss",
-                                     .lastname = "Boss",
-                                     .firstname = "Big",
-                                     .middlename = "",
-                                     .group = "Administrator",
-                                     .user_type = "realuser"});
+    using testing_support::Person;
+    for (testing_support::NewUser user :
+         {Person("member", "Doe", "Jane"), Person("boss", "Boss", "Big", "Administrator")}) {
+      user.user_type = "realuser";
+      testing_support::AddUser(site_, user);
+    }
     site_.Execute(
         "INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES ('D-EABC', 'C172', 'boss'), ('D-EXYZ', 'PA28', 'boss')");
     AddFlightEvent();

@@ -28,12 +28,16 @@ class ReservationPagesHttp : public ::testing::Test {
  protected:
   void SetUp() override {
     testing_support::AddUser(site_, {.login_id = "jane", .middlename = "", .password = "Cub Pilot"});
-    const std::initializer_list<std::string_view> pages = {
-        "default.asp", "login.asp", "view_denied.asp", "reservation_check_date.asp", "reservation_view.asp",
-        "reservation_delete_old.asp"};
+    const std::initializer_list<std::string_view> pages = {"default.asp",
+                                                           "login.asp",
+                                                           "view_denied.asp",
+                                                           "reservation_check_date.asp",
+                                                           "reservation_view.asp",
+                                                           "reservation_delete_old.asp",
+                                                           "reservation_delete_reply.asp"};
     const std::string administrator = "admin_password_hash = " + platform::HashPassword("Tail-Wind 7") + "\n";
-    served_ = std::make_unique<testing_support::ServedCopy>(site_.DatabaseFile(), "reservations-http", pages,
-                                                            administrator);
+    served_ =
+        std::make_unique<testing_support::ServedCopy>(site_.DatabaseFile(), "reservations-http", pages, administrator);
     port_ = served_->Port();
   }
   void TearDown() override { served_.reset(); }
@@ -96,13 +100,34 @@ TEST_F(ReservationPagesHttp, PromotedReservationIsConfirmedThroughTheList) {
   EXPECT_NE(queue.body.find("value=\"1,2,3,4,5,6,7,8,9\""), std::string::npos);
 }
 
+// The deletion from the list leads back to the list's page it came from: the list reads `page`.
+TEST_F(ReservationPagesHttp, DeletionFromTheListLeadsBackToItsPage) {
+  {
+    db::Connection connection = Connect();
+    connection.Execute(
+        "INSERT INTO Reservations (ID, Reservation_Name, Login_Id, Sign, Event, Date_Start, Date_End, QueueNr, "
+        "QueueRefId, QTimer) VALUES (1, 'Doe, Jane', 'jane', 'HB-ABC', 'Solo', '2030-05-01 08:00:00', "
+        "'2030-05-01 10:00:00', 1, 1, 2)");
+    connection.Close();
+  }
+  Browser browser(port_);
+  ASSERT_EQ(SignIn(browser, "jane", "Cub+Pilot").Header("Location"), "home.asp?origin=login");
+  const HttpReply deleted = browser.Get(
+      "/reservation_delete_reply.asp?type=1&ID=1&orderby=Sign&intPage=3&SearchFor=&SearchWhere=&RecurrRefId=0",
+      {{"Referer", Origin() + "/reservation_view.asp?page=3"}});
+  ASSERT_EQ(deleted.status, 200) << deleted.body;
+  EXPECT_NE(deleted.body.find("href=\"reservation_view.asp?orderby=Sign&amp;page=3&amp;"), std::string::npos)
+      << deleted.body;
+}
+
 // The administrator's purge deletes what ended long ago and lands on the home page; a request
 // from another site and a member's request delete nothing.
 TEST_F(ReservationPagesHttp, PurgeByTheAdministratorOnly) {
   {
     db::Connection connection = Connect();
-    connection.Execute("INSERT INTO Reservations (Reservation_Name, Date_End) VALUES ('old', '2001-01-01 10:00:00'), "
-                       "('new', '2099-01-01 10:00:00')");
+    connection.Execute(
+        "INSERT INTO Reservations (Reservation_Name, Date_End) VALUES ('old', '2001-01-01 10:00:00'), "
+        "('new', '2099-01-01 10:00:00')");
     connection.Close();
   }
   const auto count = [this] {

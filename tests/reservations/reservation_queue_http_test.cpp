@@ -29,17 +29,16 @@ class ReservationQueueHttp : public ::testing::Test {
  protected:
   void SetUp() override {
     site_.Execute("UPDATE Program_Settings SET MailComponent = 'MS CDONTS', Restrict_Reservation = 0");
-    site_.Execute("UPDATE Mail_Configuration SET FromAdress = 'club@club.test', SMTPHost = '127.0.0.1' "
-                  "WHERE MenuItemNumber = 2");
+    site_.Execute(
+        "UPDATE Mail_Configuration SET FromAdress = 'club@club.test', SMTPHost = '127.0.0.1' "
+        "WHERE MenuItemNumber = 2");
     site_.Execute("UPDATE Reservation_Queue_Settings SET Email = 1, Sms = 0, Confir_Waiting_Time = 24");
     for (const auto& [login, last, first] : {std::tuple{"jane", "Doe", "Jane"}, std::tuple{"rick", "Roe", "Rick"}}) {
-      testing_support::AddUser(site_, {.login_id = login,
-                                       .lastname = last,
-                                       .firstname = first,
-                                       .middlename = "",
-                                       .user_type = "realuser",
-                                       .password = "Cub Pilot",
-                                       .email_1 = std::string(login) + "@club.test"});
+      testing_support::NewUser user = testing_support::Person(login, last, first);
+      user.user_type = "realuser";
+      user.password = "Cub Pilot";
+      user.email_1 = std::string(login) + "@club.test";
+      testing_support::AddUser(site_, user);
     }
     site_.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES ('D-EABC', 'C172', 'jane')");
     site_.Execute("INSERT INTO Events (Event, Color, Login_Id) VALUES ('Flight', '#00FF00', 'jane')");
@@ -70,11 +69,11 @@ class ReservationQueueHttp : public ::testing::Test {
     db::Connection connection;
     connection.OpenFile(root_ / "database" / "Reservation.mdb");
     const std::string date = "2030-05-" + std::to_string(day);
-    connection.Execute("INSERT INTO Reservations (Login_Id, Reservation_Name, Date_Start, Date_End, Sign, Event, "
-                       "QTimer, RecurrRefId) VALUES ('jane', 'Doe, Jane', ?, ?, 'D-EABC', 'Flight', ?, 0), "
-                       "('rick', 'Roe, Rick', ?, ?, 'D-EABC', 'Flight', ?, 0)",
-                       date + " 10:00:00", date + " 12:00:00", 10.0 * day, date + " 11:00:00", date + " 12:00:00",
-                       10.0 * day + 1);
+    connection.Execute(
+        "INSERT INTO Reservations (Login_Id, Reservation_Name, Date_Start, Date_End, Sign, Event, "
+        "QTimer, RecurrRefId) VALUES ('jane', 'Doe, Jane', ?, ?, 'D-EABC', 'Flight', ?, 0), "
+        "('rick', 'Roe, Rick', ?, ?, 'D-EABC', 'Flight', ?, 0)",
+        date + " 10:00:00", date + " 12:00:00", 10.0 * day, date + " 11:00:00", date + " 12:00:00", 10.0 * day + 1);
     pelko::reservations::QueueRecompute(connection);
     db::Recordset last = connection.Execute("SELECT max(ID) AS Last FROM Reservations");
     const long long waiting = std::stoll(last.Field("Last").ToText());

@@ -27,8 +27,9 @@ class QueueSettings : public ReservationSite {
     site_.Execute("INSERT INTO Group_Rights (UserGroup, Menuitem12) VALUES ('Viewer', 'V'), ('Keeper', 'VU')");
     AddUser("viewer", "Vee", "Val", "Viewer");
     AddUser("keeper", "Kee", "Kay", "Keeper");
-    site_.Execute("UPDATE Reservation_Queue_Settings SET AddTo = ' a@club.test ', Subject = ' it#:#s @:@x ', "
-                  "POP3Password = 'secret-pw', Confir_Waiting_Time = 24, Email = 1, Sms = NULL");
+    site_.Execute(
+        "UPDATE Reservation_Queue_Settings SET AddTo = ' a@club.test ', Subject = ' it#:#s @:@x ', "
+        "POP3Password = 'secret-pw', Confir_Waiting_Time = 24, Email = 1, Sms = NULL");
     SetTexts({"Queue", "Stored", "Back", "Bad hours", "Nothing stored", "Back"}, "reservation_queue_settings_reply");
   }
   void TearDown() override { pelko::UseInstallation({}); }
@@ -60,10 +61,10 @@ TEST_F(QueueSettings, FormShowsTheRowAndTheChilkatPartOnlyForChilkat) {
     EXPECT_EQ(run.output.find(Block(kChilkatRows)) != std::string::npos, chilkat);
     EXPECT_EQ(run.output.find(Block(14)) != std::string::npos, chilkat);
     EXPECT_EQ(run.output.find("secret-pw"), std::string::npos);
-    EXPECT_NE(run.output.find(" a@club.test " + Block(178)), std::string::npos);  // AddTo as stored
+    EXPECT_NE(run.output.find(" a@club.test " + Block(178)), std::string::npos);       // AddTo as stored
     EXPECT_NE(run.output.find("it&#39;s &amp;lt;x" + Block(210)), std::string::npos);  // Subject decoded, trimmed
-    EXPECT_NE(run.output.find(Block(225) + Block(226)), std::string::npos);  // Email ticked
-    EXPECT_EQ(run.output.find(Block(229)), std::string::npos);  // Sms not
+    EXPECT_NE(run.output.find(Block(225) + Block(226)), std::string::npos);            // Email ticked
+    EXPECT_EQ(run.output.find(Block(229)), std::string::npos);                         // Sms not
     EXPECT_NE(run.output.find(Block(kSave)), std::string::npos);
     EXPECT_EQ(run.session.Get("http_referer").ToText(), "reservation_queue_settings.asp_x");
   }
@@ -73,9 +74,15 @@ TEST_F(QueueSettings, FormShowsTheRowAndTheChilkatPartOnlyForChilkat) {
 
 TEST_F(QueueSettings, StoreGuardAndStoredForms) {
   site_.Execute("UPDATE Program_Settings SET MailComponent = 'Chilkat'");
-  const host::NameValueList post = {{"submit", "save"},      {"AddTo", "  b@club.test "}, {"Subject", " Now 'first' "},
-                                    {"Email", "on"},         {"Sms", "ON"},               {"Notes", " it's &lt;ok&gt; "},
-                                    {"POP3Host", " pop "},   {"POP3Password", " new-pw "}, {"ConfirmationWaitingTime", "48"}};
+  const host::NameValueList post = {{"submit", "save"},
+                                    {"AddTo", "  b@club.test "},
+                                    {"Subject", " Now 'first' "},
+                                    {"Email", "on"},
+                                    {"Sms", "ON"},
+                                    {"Notes", " it's &lt;ok&gt; "},
+                                    {"POP3Host", " pop "},
+                                    {"POP3Password", " new-pw "},
+                                    {"ConfirmationWaitingTime", "48"}};
   EXPECT_EQ(Store("keeper", post, false).redirect, "view_denied.asp");
   EXPECT_EQ(Store("viewer", post).redirect, "view_denied.asp");  // submit without U
   EXPECT_EQ(Setting("AddTo"), " a@club.test ");
@@ -117,6 +124,12 @@ TEST_F(QueueSettings, StoreGuardAndStoredForms) {
   EXPECT_NE(run.output.find(Block(kReplyMessage + 2) + "Stored"), std::string::npos);
   EXPECT_EQ(Setting("Confir_Waiting_Time"), "48");
   EXPECT_EQ(Setting("AddTo"), "c@club.test");
+
+  // Without the settings row nothing is stored, and the page says so.
+  site_.Execute("DELETE FROM Reservation_Queue_Settings");
+  run = Store("keeper", again);
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_NE(run.output.find(Block(kReplyMessage + 2) + "Nothing stored"), std::string::npos);
 }
 
 }  // namespace

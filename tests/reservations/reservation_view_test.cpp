@@ -50,8 +50,7 @@ TEST(ListQuery, SortKeysAndQueueOrder) {
       {"Date_End_Up", false, "", " ORDER BY Date_End DESC, Reservation_Name, Sign, ID"},
       {"Reservation_Name_Down", false, "", " ORDER BY Reservation_Name, Date_Start DESC, Sign, ID"},
       {"Sign_Up", false, "Sign", " ORDER BY Sign DESC, Reservation_Name, ID"},
-      {"Event_Down", false, "QueueNr",
-       " ORDER BY Sign, QueueRefId, QueueNr, QTimer, Event, Reservation_Name, ID"},
+      {"Event_Down", false, "QueueNr", " ORDER BY Sign, QueueRefId, QueueNr, QTimer, Event, Reservation_Name, ID"},
   };
   for (const Row& row : rows) {
     ListState state;
@@ -107,7 +106,8 @@ TEST_F(ListSearch, SearchesAndDefaultOrder) {
     EXPECT_EQ(Ids(run.output), row.ids) << run.output;
   }
   const PageRun markup = List({{"SearchWhere", "All"}, {"SearchFor", "<b>\"x\"</b>"}});
-  EXPECT_NE(markup.output.find("[171]BC[172]&lt;b&gt;&quot;x&quot;&lt;/b&gt;[173]"), std::string::npos) << markup.output;
+  EXPECT_NE(markup.output.find("[171]BC[172]&lt;b&gt;&quot;x&quot;&lt;/b&gt;[173]"), std::string::npos)
+      << markup.output;
   EXPECT_NE(markup.output.find("[490]FF[491]2[492]t20[493][494]"), std::string::npos);
 }
 
@@ -137,7 +137,8 @@ TEST_F(ListPage, PagingInTwenties) {
   } const rows[] = {
       {"1", 20, "[466][475][476]Date%5FEnd%5FUp[477]2[478][479][480]FF[481]2[482]t18[483][484][485]"},
       {"2", 20,
-       "[466][467]Date%5FEnd%5FUp[468]1[469][470][471]FF[472]2[473]t17[474][475][476]Date%5FEnd%5FUp[477]3[478][479][480]FF"
+       "[466][467]Date%5FEnd%5FUp[468]1[469][470][471]FF[472]2[473]t17[474][475][476]Date%5FEnd%5FUp[477]3[478][479]["
+       "480]FF"
        "[481]2[482]t18[483][484][485]"},
       {"3", 5, "[466][467]Date%5FEnd%5FUp[468]2[469][470][471]FF[472]2[473]t17[474][475][484][485]"},
       {"7", 5, "[466][467]Date%5FEnd%5FUp[468]2[469][470][471]FF[472]2[473]t17[474][475][484][485]"},
@@ -257,19 +258,23 @@ TEST_F(ListPage, CellLinksAndColours) {
   site_.Execute("INSERT INTO Aircrafts (Sign) VALUES ('HB-A')");
   Add({1, "Doe, Jane", "member", "HB-A", "2026-05-01 08:00:00", "2026-05-01 10:30:00", "Solo"});
   const PageRun linked = List({});
-  EXPECT_NE(linked.output.find("[436]<a href=\"user_edit.asp?ID=1\"><font face=\"FF\" size=\"2\">Doe, Jane</font></a>[437]"),
+  EXPECT_NE(linked.output.find("[436]<a href=\"user_edit.asp?ID=1\"><font face=\"FF\" size=\"2\">Doe, "
+                               "Jane</font></a>[437]"),
             std::string::npos);
   EXPECT_NE(linked.output.find("[450]1/5/2026[451]08:00[452]BC[453]FF[454]2[455]1/5/2026[456]10:30[457]"),
             std::string::npos);
-  EXPECT_NE(linked.output.find("[460]<a href=\"item_edit.asp?ID=1\"><font face=\"FF\" size=\"2\" color=\"#000000\">HB-A</font></a>[461]"),
+  EXPECT_NE(linked.output.find("[460]<a href=\"item_edit.asp?ID=1\"><font face=\"FF\" size=\"2\" "
+                               "color=\"#000000\">HB-A</font></a>[461]"),
             std::string::npos);
-  EXPECT_NE(linked.output.find("[464]<a href=\"event_edit.asp?ID=1\"><font face=\"FF\" size=\"2\" color=\"#00AA00\">Solo</font></a>[465]"),
+  EXPECT_NE(linked.output.find("[464]<a href=\"event_edit.asp?ID=1\"><font face=\"FF\" size=\"2\" "
+                               "color=\"#00AA00\">Solo</font></a>[465]"),
             std::string::npos);
   site_.Execute("UPDATE Group_Rights SET Menuitem4 = '', Menuitem9 = '' WHERE UserGroup = 'Member'");
   site_.Execute("UPDATE Program_Settings SET Restrict_Reservation = 0");
   const PageRun plain = List({});
   EXPECT_NE(plain.output.find("[436]Doe, Jane[437]"), std::string::npos);
-  EXPECT_NE(plain.output.find("[460]<font face=\"FF\" size=\"2\" color=\"#000000\">HB-A</font>[461]"), std::string::npos);
+  EXPECT_NE(plain.output.find("[460]<font face=\"FF\" size=\"2\" color=\"#000000\">HB-A</font>[461]"),
+            std::string::npos);
   EXPECT_NE(plain.output.find("[464]<font color=\"#00AA00\">Solo</font>[465]"), std::string::npos);
 }
 
@@ -286,12 +291,24 @@ TEST_F(ListPage, ConfirmationFromTheCheckPage) {
     std::vector<std::pair<std::string, std::string>> query;
     bool confirms;
   } const rows[] = {
-      {"referer with query", {{"Host", "club.test"}, {"Referer", "http://club.test/reservation_check_date.asp?res_id=(1)"}}, {}, true},
-      {"token without referer", {{"Sec-Fetch-Site", "same-origin"}}, {{"http_referer", "reservation_check_date.asp_x"}}, true},
+      {"referer with query",
+       {{"Host", "club.test"}, {"Referer", "http://club.test/reservation_check_date.asp?res_id=(1)"}},
+       {},
+       true},
+      {"token without referer",
+       {{"Sec-Fetch-Site", "same-origin"}},
+       {{"http_referer", "reservation_check_date.asp_x"}},
+       true},
       // A foreign page's link to the step confirms nothing.
-      {"token from another site", {{"Host", "club.test"}, {"Referer", "http://evil.example/x.asp"}}, {{"http_referer", "reservation_check_date.asp_x"}}, false},
+      {"token from another site",
+       {{"Host", "club.test"}, {"Referer", "http://evil.example/x.asp"}},
+       {{"http_referer", "reservation_check_date.asp_x"}},
+       false},
       {"token, nothing shown", {}, {{"http_referer", "reservation_check_date.asp_x"}}, false},
-      {"referer of another port", {{"Host", "club.test"}, {"Referer", "http://club.test:81/reservation_check_date.asp"}}, {}, false},
+      {"referer of another port",
+       {{"Host", "club.test"}, {"Referer", "http://club.test:81/reservation_check_date.asp"}},
+       {},
+       false},
       {"other page", {{"Referer", "http://club.test/home.asp"}}, {}, false},
       {"capitals", {{"Referer", "http://club.test/RESERVATION_CHECK_DATE.ASP"}}, {}, false},
       {"none", {}, {}, false},
@@ -304,8 +321,8 @@ TEST_F(ListPage, ConfirmationFromTheCheckPage) {
     request.query = row.query;
     ASSERT_FALSE(RunPage(site_, request).failed());
     const std::vector<std::string> expected = row.confirms
-        ? std::vector<std::string>{"null", "null", "30/4/2026 12:00:00"}
-        : std::vector<std::string>(3, "30/4/2026 12:00:00");
+                                                  ? std::vector<std::string>{"null", "null", "30/4/2026 12:00:00"}
+                                                  : std::vector<std::string>(3, "30/4/2026 12:00:00");
     EXPECT_EQ(Column("SELECT Confirm_Until FROM Reservations ORDER BY ID"), expected);
   }
 }

@@ -46,7 +46,7 @@ TEST_F(AdminPassword, RefusesBlankAndShortPasswordsAndKeepsTheOldOne) {
 TEST_F(AdminPassword, InitForceTakesAYesOrNoValue) {
   const std::string arguments = "init --site '" + (temp_.Path() / "site").string() + "' --config '" + Config() + "'";
   EXPECT_EQ(RunPelko(arguments + " --force=yes").exit_code, 0);
-  EXPECT_EQ(RunPelko(arguments + " --force=no").exit_code, 1) << "an existing database is kept";
+  EXPECT_EQ(RunPelko(arguments + " --force=no").exit_code, 2) << "an existing database is kept: an error, code 2";
   const auto bad = RunPelko(arguments + " --force=maybe");
   EXPECT_EQ(bad.exit_code, 2);
   EXPECT_NE(bad.output.find("yes or no"), std::string::npos) << bad.output;

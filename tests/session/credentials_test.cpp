@@ -15,10 +15,14 @@ TEST(Credentials, PasswordForms) {
     const char* typed;
     bool accepts;
   } const rows[] = {
-      {vb::Variant(stored), "secret", true},        {vb::Variant(stored), "SECRET", true},
-      {vb::Variant(stored), "secret!", false},      {vb::Variant("Plain"), "pLAIN", true},
-      {vb::Variant(" Plain"), "Plain", false},      {vb::Variant::Null(), "", false},
-      {vb::Variant(""), "", true},                  {vb::Variant("x"), "", false},
+      {vb::Variant(stored), "secret", true},
+      {vb::Variant(stored), "SECRET", true},
+      {vb::Variant(stored), "secret!", false},
+      {vb::Variant("Plain"), "pLAIN", true},
+      {vb::Variant(" Plain"), "Plain", false},
+      {vb::Variant::Null(), "", false},
+      {vb::Variant(""), "", true},
+      {vb::Variant("x"), "", false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.stored.ToText() + " / " + row.typed);
@@ -35,8 +39,12 @@ TEST(Credentials, AnswerForms) {
     const char* posted;
     bool accepts;
   } const rows[] = {
-      {stored, "piper cub", true}, {stored, " P I P E R C U B ", true}, {stored, "piper", false},
-      {stored, "", false},         {"Piper Cub", "pipercub", true},     {"  ", "", false},
+      {stored, "piper cub", true},
+      {stored, " P I P E R C U B ", true},
+      {stored, "piper", false},
+      {stored, "", false},
+      {"Piper Cub", "pipercub", true},
+      {"  ", "", false},
       {"", "", false},
   };
   for (const Row& row : rows) {

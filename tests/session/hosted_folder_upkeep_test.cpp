@@ -54,7 +54,8 @@ class HostedList : public ::testing::Test {
     settings_.notice_sender_name = "Hosting";
     settings_.notice_recipient = "admin@club.example";
     settings_.notice_subject_prefix = "Installation ";
-    std::ofstream(parent_.Path() / "request_delete_mailbody.txt") << "  Dear <NAME> team,\r\n\r\nnobody signed in to <name> for 3 months.\r\n";
+    std::ofstream(parent_.Path() / "request_delete_mailbody.txt")
+        << "  Dear <NAME> team,\r\n\r\nnobody signed in to <name> for 3 months.\r\n";
     std::ofstream(parent_.Path() / "marked_for_deletion_mailbody.txt") << "<Name> will be deleted.\r\n";
   }
   void WriteList(const std::string& text, int age_days) {
@@ -72,24 +73,42 @@ class HostedList : public ::testing::Test {
 };
 
 TEST_F(HostedList, OwnLineStampedStaleLinesMarkedOnTheFirstSignInOfADay) {
-  WriteList("1,x,clubA,y," + Day(400) + ",MARKED_FOR_DELETION\r\n"
-            "2,x,clubAB,y," + Day(92) + ",IN_DUTY\r\n"
-            "  3,x,y,clubC," + Day(93) + ",IN_DUTY  \r\n"
-            "4,x,y,clubD," + Day(124) + ",REQUEST_DELETION\r\n"
-            "\r\n"
-            "5,x,y,clubE," + Day(-100) + ",IN_DUTY\r\n"
-            "6,short line\r\n"
-            "7,x,y,clubF,no date,IN_DUTY\r\n",
+  WriteList("1,x,clubA,y," + Day(400) +
+                ",MARKED_FOR_DELETION\r\n"
+                "2,x,clubAB,y," +
+                Day(92) +
+                ",IN_DUTY\r\n"
+                "  3,x,y,clubC," +
+                Day(93) +
+                ",IN_DUTY  \r\n"
+                "4,x,y,clubD," +
+                Day(124) +
+                ",REQUEST_DELETION\r\n"
+                "\r\n"
+                "5,x,y,clubE," +
+                Day(-100) +
+                ",IN_DUTY\r\n"
+                "6,short line\r\n"
+                "7,x,y,clubF,no date,IN_DUTY\r\n",
             1);
   Upkeep();
-  EXPECT_EQ(Read(List()), "1,x,clubA,y," + Day(0) + ",IN_DUTY\r\n"
-                          "2,x,clubAB,y," + Day(92) + ",IN_DUTY\r\n"
-                          "3,x,y,clubC," + Day(93) + ",REQUEST_DELETION\r\n"
-                          "4,x,y,clubD," + Day(124) + ",MARKED_FOR_DELETION\r\n"
-                          "\r\n"
-                          "5,x,y,clubE," + Day(-100) + ",REQUEST_DELETION\r\n"
-                          "6,short line\r\n"
-                          "7,x,y,clubF,no date,IN_DUTY\r\n");
+  EXPECT_EQ(Read(List()), "1,x,clubA,y," + Day(0) +
+                              ",IN_DUTY\r\n"
+                              "2,x,clubAB,y," +
+                              Day(92) +
+                              ",IN_DUTY\r\n"
+                              "3,x,y,clubC," +
+                              Day(93) +
+                              ",REQUEST_DELETION\r\n"
+                              "4,x,y,clubD," +
+                              Day(124) +
+                              ",MARKED_FOR_DELETION\r\n"
+                              "\r\n"
+                              "5,x,y,clubE," +
+                              Day(-100) +
+                              ",REQUEST_DELETION\r\n"
+                              "6,short line\r\n"
+                              "7,x,y,clubF,no date,IN_DUTY\r\n");
   EXPECT_FALSE(fs::exists(folder_ / "folders_mod.txt"));
   ASSERT_TRUE(sink_.WaitForMessages(3));
   const auto mails = sink_.Messages();

@@ -182,7 +182,8 @@ TEST_F(Login, PendingReportLinkWindowOfTwentySeconds) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.requested.ToText());
     const PageRun run = Post("member", "pw", true,
-                             {{"ReportSession", vb::Variant("7")}, {"ReportLanguage", vb::Variant("_Ger")},
+                             {{"ReportSession", vb::Variant("7")},
+                              {"ReportLanguage", vb::Variant("_Ger")},
                               {"ReportRequestTime", row.requested}});
     EXPECT_EQ(run.redirect, row.redirect);
     EXPECT_EQ(run.session.Get("ReportSession"), vb::Variant(""));
@@ -191,7 +192,8 @@ TEST_F(Login, PendingReportLinkWindowOfTwentySeconds) {
   }
   // A failed sign-in uses the link up as well.
   const PageRun failed = Post("member", "wrong", true,
-                              {{"ReportSession", vb::Variant("7")}, {"ReportLanguage", vb::Variant("_Ger")},
+                              {{"ReportSession", vb::Variant("7")},
+                               {"ReportLanguage", vb::Variant("_Ger")},
                                {"ReportRequestTime", at(-1)}});
   EXPECT_EQ(failed.redirect, kSecondTry);
   EXPECT_EQ(failed.session.Get("ReportSession"), vb::Variant(""));

@@ -13,13 +13,15 @@ class PwReset : public SessionSite {
   void SetUp() override {
     SessionSite::SetUp();
     jane_ = IdOf("member");
-    site_.Execute("UPDATE Users SET Email_1 = 'Jane.Doe@Example.org; jd@club.example', Mobile = '079 123 45 67', "
-                  "Secret_Question = 'Name of your first plane', Secret_Answer = ? WHERE ID = ?",
-                  pelko::AnswerStoredForm("Piper Cub"), jane_);
+    site_.Execute(
+        "UPDATE Users SET Email_1 = 'Jane.Doe@Example.org; jd@club.example', Mobile = '079 123 45 67', "
+        "Secret_Question = 'Name of your first plane', Secret_Answer = ? WHERE ID = ?",
+        pelko::AnswerStoredForm("Piper Cub"), jane_);
     other_ = AddMember("other", "Member", vb::Variant("x"));
-    site_.Execute("UPDATE Users SET Email_1 = 'other@else.example', Phone_Private = '123', "
-                  "Secret_Question = 'Favourite field?\?', Secret_Answer = 'Grass Strip' WHERE ID = ?",
-                  other_);
+    site_.Execute(
+        "UPDATE Users SET Email_1 = 'other@else.example', Phone_Private = '123', "
+        "Secret_Question = 'Favourite field?\?', Secret_Answer = 'Grass Strip' WHERE ID = ?",
+        other_);
     noquestion_ = AddMember("noq", "Administrator", vb::Variant("x"));
     site_.Execute("UPDATE Users SET Email_2 = 'noq@club.example', Secret_Answer = 'a' WHERE ID = ?", noquestion_);
   }
@@ -60,8 +62,9 @@ TEST_F(PwReset, NoStepAndStepOne) {
   ExpectStart(Run({}), Opening() + "[16][17][30][72][76][77]");
   ExpectStart(Run({{"step", "x"}}), Opening() + "[16][17][30][72][76][77]");
   const PageRun run = Run({{"step", "1"}});
-  ExpectStart(run, Opening() +
-                       "[16][17][18][19]pw_reset.asp_x[20]FF[21]2[22]P1[23]P2[24]P3[25]FF[26]2[27]P3[28]P4[29][30][72][76]");
+  ExpectStart(run,
+              Opening() +
+                  "[16][17][18][19]pw_reset.asp_x[20]FF[21]2[22]P1[23]P2[24]P3[25]FF[26]2[27]P3[28]P4[29][30][72][76]");
   EXPECT_EQ(run.session.Get("http_referer"), vb::Variant("pw_reset.asp_x"));
 }
 
@@ -69,18 +72,20 @@ TEST_F(PwReset, StepTwoShowsTheQuestionOfTheFoundUser) {
   const PageRun run = Run({{"step", "2"}, {"User_Info", " jane.doe@EXAMPLE.org <x>"}});
   // " <x>" keeps the datum from matching; the plain address does.
   EXPECT_EQ(run.redirect, "pw_reset.asp?step=1");
-  const PageRun found = Run({{"step", "2"}, {"User_Info", " jane.doe@EXAMPLE.org"}},
-                            {{"Wrong_Secret_Answer_Attempts", vb::Variant(2)}});
-  ExpectStart(found, Opening() + "[16][17][30][31][32][34][35]pw_reset.asp_x[36]FF[37]2[38]P5[39][40]FF[41]2[42]P6"
-                                 "[43]FF[44]2[45]#FF0000[46]1[47]FF[48]2[49]P7[50]FF[51]2[52]#FF0000[53]"
-                                 "Name of your first plane?[54]FF[55]2[56]P8[57]" +
-                                 std::to_string(jane_) + "[58] jane.doe@EXAMPLE.org[59]FF[60]2[61]P4[62][71][72][76]");
+  const PageRun found =
+      Run({{"step", "2"}, {"User_Info", " jane.doe@EXAMPLE.org"}}, {{"Wrong_Secret_Answer_Attempts", vb::Variant(2)}});
+  ExpectStart(found, Opening() +
+                         "[16][17][30][31][32][34][35]pw_reset.asp_x[36]FF[37]2[38]P5[39][40]FF[41]2[42]P6"
+                         "[43]FF[44]2[45]#FF0000[46]1[47]FF[48]2[49]P7[50]FF[51]2[52]#FF0000[53]"
+                         "Name of your first plane?[54]FF[55]2[56]P8[57]" +
+                         std::to_string(jane_) + "[58] jane.doe@EXAMPLE.org[59]FF[60]2[61]P4[62][71][72][76]");
   EXPECT_EQ(found.session.Get("Reset_User_ID"), vb::Variant(static_cast<int>(jane_)));
   EXPECT_EQ(found.session.Get("Wrong_Secret_Answer_Attempts"), vb::Variant(2));
 
   const PageRun notice = Run({{"step", "2"}, {"User_Info", "noq@club.example"}});
-  ExpectStart(notice, Opening() + "[16][17][30][31][32][34][35]pw_reset.asp_x[36]FF[37]2[38]P5[39]"
-                                  "[63]FF[64]2[65]P7[66]FF[67]2[68]#00AA00[69]P9[70][71][72][76]");
+  ExpectStart(notice, Opening() +
+                          "[16][17][30][31][32][34][35]pw_reset.asp_x[36]FF[37]2[38]P5[39]"
+                          "[63]FF[64]2[65]P7[66]FF[67]2[68]#00AA00[69]P9[70][71][72][76]");
 }
 
 TEST_F(PwReset, ContactDatumMatching) {
@@ -90,14 +95,14 @@ TEST_F(PwReset, ContactDatumMatching) {
     long* user;  // nullptr: nobody found
   };
   const Row rows[] = {
-      {"0791234567", "", &jane_},            // stored with blanks, typed without
-      {"1234567", "", &jane_},               // 7 digits in a row
-      {"0041 079 123 45 67", "", &jane_},    // a longer prefix in front
-      {"123456", "", nullptr},               // 6 characters find nothing
-      {"jd@club.example", "", &jane_},       // the second address of Email_1
-      {"else.example", "", &other_},         // a fragment of 7 or more
-      {"123", "", nullptr},                  // a stored value under 7 characters is never found
-      {"", "", nullptr},                     // no datum at all
+      {"0791234567", "", &jane_},              // stored with blanks, typed without
+      {"1234567", "", &jane_},                 // 7 digits in a row
+      {"0041 079 123 45 67", "", &jane_},      // a longer prefix in front
+      {"123456", "", nullptr},                 // 6 characters find nothing
+      {"jd@club.example", "", &jane_},         // the second address of Email_1
+      {"else.example", "", &other_},           // a fragment of 7 or more
+      {"123", "", nullptr},                    // a stored value under 7 characters is never found
+      {"", "", nullptr},                       // no datum at all
       {"", "NOQ@club.example", &noquestion_},  // the kept datum of the session
   };
   for (const Row& row : rows) {
@@ -118,8 +123,8 @@ TEST_F(PwReset, ContactDatumMatching) {
 
 TEST_F(PwReset, SecretAnswerCheck) {
   struct Row {
-    long* found;         // the user step 2 found in this session (nullptr: none)
-    long* posted;        // the ID the post names
+    long* found;   // the user step 2 found in this session (nullptr: none)
+    long* posted;  // the ID the post names
     const char* answer;
     bool right;
   };
@@ -128,19 +133,24 @@ TEST_F(PwReset, SecretAnswerCheck) {
   const Row rows[] = {
       {&jane_, &jane_, "  piper  CUB ", true},
       {&jane_, &jane_, "Piper\tCub", false},
-      {&jane_, &jane_, "Piper\xC2\xA0" "Cub", false},
+      {&jane_, &jane_,
+       "Piper\xC2\xA0"
+       "Cub",
+       false},
       {&jane_, &jane_, "PiperCub", true},
       {&jane_, &jane_, "", false},
-      {&other_, &other_, "grass strip", true},   // stored in the clear
-      {&jane_, &other_, "grass strip", false},   // the posted ID names another user: not checked
-      {nullptr, &jane_, "piper cub", false},     // no user found in this session
+      {&other_, &other_, "grass strip", true},  // stored in the clear
+      {&jane_, &other_, "grass strip", false},  // the posted ID names another user: not checked
+      {nullptr, &jane_, "piper cub", false},    // no user found in this session
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.answer);
     std::vector<std::pair<std::string, vb::Variant>> session = {{"Wrong_Secret_Answer_Attempts", vb::Variant(1)},
                                                                 {"User_ID", vb::Variant("before")}};
     if (row.found) session.emplace_back("Reset_User_ID", vb::Variant(static_cast<int>(*row.found)));
-    const PageRun run = Run({{"step", "3"}, {"Secret_Answer", row.answer}, {"ID", " " + std::to_string(*row.posted) + " "},
+    const PageRun run = Run({{"step", "3"},
+                             {"Secret_Answer", row.answer},
+                             {"ID", " " + std::to_string(*row.posted) + " "},
                              {"User_Info", "typed datum"}},
                             session);
     ASSERT_FALSE(run.failed()) << run.error;
@@ -161,9 +171,10 @@ TEST_F(PwReset, SecretAnswerCheck) {
 
 TEST_F(PwReset, RightAnswerSignsInByGroup) {
   site_.Execute("UPDATE Users SET Secret_Question = 'Q', Secret_Answer = 'A B' WHERE ID = ?", noquestion_);
-  const PageRun run = Run({{"step", "3"}, {"Secret_Answer", "ab"}},
-                          {{"Reset_User_ID", vb::Variant(static_cast<int>(noquestion_))},
-                           {"User_ID", vb::Variant("before")}, {"User_Info", vb::Variant("kept")}});
+  const PageRun run =
+      Run({{"step", "3"}, {"Secret_Answer", "ab"}}, {{"Reset_User_ID", vb::Variant(static_cast<int>(noquestion_))},
+                                                     {"User_ID", vb::Variant("before")},
+                                                     {"User_Info", vb::Variant("kept")}});
   EXPECT_EQ(run.redirect, "user_edit.asp?ID=" + std::to_string(noquestion_));
   EXPECT_EQ(run.session.Get("Admin_ID"), vb::Variant("noq"));
   EXPECT_EQ(run.session.Get("User_ID"), vb::Variant("before"));
@@ -199,7 +210,8 @@ TEST_F(PwReset, WrongAnswersCountPerUserAcrossSessions) {
   EXPECT_EQ(Run({{"step", "3"}, {"Secret_Answer", "piper cub"}}, fresh).redirect, "default.asp");
   EXPECT_EQ(Run({{"step", "2"}}, fresh).redirect, "default.asp");
   // Another user's dialogue goes on.
-  EXPECT_EQ(Run({{"step", "3"}, {"Secret_Answer", "grass strip"}}, {{"Reset_User_ID", vb::Variant(static_cast<int>(other_))}})
+  EXPECT_EQ(Run({{"step", "3"}, {"Secret_Answer", "grass strip"}},
+                {{"Reset_User_ID", vb::Variant(static_cast<int>(other_))}})
                 .redirect,
             "user_edit.asp?ID=" + std::to_string(other_));
 }

@@ -35,8 +35,9 @@ class SessionSite : public FrameSite {
  protected:
   void SetUp() override {
     FrameSite::SetUp();
-    site_.Execute("UPDATE Program_Settings SET Login_Image = 'pic.svg', "
-                  "OfflineText = 'Off @:@b\xC2\xAC:\xC2\xACline@:@/b\xC2\xAC:\xC2\xAC' WHERE Skin_Selected = 1");
+    site_.Execute(
+        "UPDATE Program_Settings SET Login_Image = 'pic.svg', "
+        "OfflineText = 'Off @:@b\xC2\xAC:\xC2\xACline@:@/b\xC2\xAC:\xC2\xAC' WHERE Skin_Selected = 1");
     site_.Execute("UPDATE Users SET Password = ?, UserType = 'realuser' WHERE Login_Id = 'member'",
                   pelko::PasswordStoredForm("pw"));
     SetTexts("default", {"T1", "T2", "T3", "T4", "T5", "T6", "T7"});

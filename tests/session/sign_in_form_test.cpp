@@ -40,7 +40,6 @@ TEST_F(SignInForm, BlocksOfTheSignInBox) {
   }
   EXPECT_TRUE(no_cache);
   EXPECT_TRUE(no_store);  // the form takes a password: kept in no cache
-
 }
 
 TEST_F(SignInForm, FailedSignInNoteOnlyForSecondTryTrue) {
@@ -62,12 +61,9 @@ TEST_F(SignInForm, ForgottenPasswordLinkAndOfflineNotice) {
     bool offline;
     std::string after_30;
   } const rows[] = {
-      {vb::Variant(), false, kLink},
-      {vb::Variant(0), false, kLink},
-      {vb::Variant(2), false, kLink},
-      {vb::Variant(3), false, kNoLink},
-      {vb::Variant(4), false, kNoLink},
-      {vb::Variant(), true, std::string(kNoLink) + "[36]FF[37]Off <b>line</b>[38]"},
+      {vb::Variant(), false, kLink},    {vb::Variant(0), false, kLink},
+      {vb::Variant(2), false, kLink},   {vb::Variant(3), false, kNoLink},
+      {vb::Variant(4), false, kNoLink}, {vb::Variant(), true, std::string(kNoLink) + "[36]FF[37]Off <b>line</b>[38]"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.attempts.ToText() + (row.offline ? " offline" : ""));
@@ -85,7 +81,8 @@ TEST_F(SignInForm, WelcomeTextCleanUps) {
   } const rows[] = {
       {vb::Variant("Word %username (%login_id)!"), "Word  !"},
       {vb::Variant("Word %USERNAME (%id, %login_id)"), "Word"},  // no bare separator left at the end
-      {vb::Variant("See @:@a href=\"x.asp\"\xC2\xAC:\xC2\xACus@:@/a\xC2\xAC:\xC2\xAC"), "See us"},  // no stray closing tag
+      {vb::Variant("See @:@a href=\"x.asp\"\xC2\xAC:\xC2\xACus@:@/a\xC2\xAC:\xC2\xAC"),
+       "See us"},  // no stray closing tag
       {vb::Variant("Bienvenida al club de %username!"), "bienvenida!"},
       {vb::Variant::Null(), ""},
   };
@@ -98,9 +95,9 @@ TEST_F(SignInForm, WelcomeTextCleanUps) {
 
 TEST_F(SignInForm, SessionResetClearsTheIdentityAndKeepsTheDialogueAndReportValues) {
   PageRequest request;
-  for (const char* name : {"Admin_ID", "User_ID", "ID", "UserName", "UserType", "Reservation_Delete_Old",
-                           "UserLanguage_Is_Set", "TextLanguage", "ReportSession", "ReportLanguage",
-                           "ReportRequestTime", "User_Info", "TypeOfChange"}) {
+  for (const char* name :
+       {"Admin_ID", "User_ID", "ID", "UserName", "UserType", "Reservation_Delete_Old", "UserLanguage_Is_Set",
+        "TextLanguage", "ReportSession", "ReportLanguage", "ReportRequestTime", "User_Info", "TypeOfChange"}) {
     request.session.emplace_back(name, vb::Variant(std::string("v-") + name));
   }
   request.session.emplace_back("isLoggedIn", vb::Variant(true));
@@ -135,7 +132,7 @@ std::string HandOff(const std::string& database_version) {
 TEST_F(SignInForm, VersionCheckAndUpgradeHandOff) {
   struct Row {
     vb::Variant version;
-    const char* page;  // the page's name as requested (and as path_translated carries it)
+    const char* page;    // the page's name as requested (and as path_translated carries it)
     std::string output;  // "" for the sign-in box
   } const rows[] = {
       {vb::Variant(" 3.2 "), "default", ""},
@@ -174,8 +171,8 @@ TEST(SignInWelcomeText, PlaceholdersAndLinksRemoved) {
   EXPECT_EQ(pelko::SignInWelcomeText(vb::Variant("Hello %login_id (%id)")), "Hello");
   EXPECT_EQ(pelko::SignInWelcomeText(vb::Variant("Hi (ok)")), "Hi (ok)");
   // The stored greeting of a new installation: no stray closing tag, no bare comma.
-  EXPECT_EQ(pelko::SignInWelcomeText(
-                vb::Variant("Welcome, @:@a href=\"user_edit.asp?ID=%id\"\u00ac:\u00ac%username@:@/a\u00ac:\u00ac (%login_id)")),
+  EXPECT_EQ(pelko::SignInWelcomeText(vb::Variant(
+                "Welcome, @:@a href=\"user_edit.asp?ID=%id\"\u00ac:\u00ac%username@:@/a\u00ac:\u00ac (%login_id)")),
             "Welcome");
 }
 
@@ -192,8 +189,8 @@ TEST_F(SignInForm, LogoutSpeaksTheSessionLanguageThenSignsOutAndAbandons) {
   request.session.emplace_back("ReportRequestTime", vb::Variant("x"));
   const PageRun run = RunPage(site_, request);
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(run.output, Blocks(0, 10) + "Club[11]" + StyleElement() + "[12]FF[13]2[14]G1[15]FF[16]2[17]G2[18]FF[19]2[20]G3" +
-                            Blocks(21, 22));
+  EXPECT_EQ(run.output, Blocks(0, 10) + "Club[11]" + StyleElement() +
+                            "[12]FF[13]2[14]G1[15]FF[16]2[17]G2[18]FF[19]2[20]G3" + Blocks(21, 22));
   EXPECT_TRUE(run.session_abandoned);
   EXPECT_EQ(run.session.Get("isLoggedIn"), vb::Variant(false));
   for (const char* name : {"Admin_ID", "User_ID", "UserName", "UserLanguage", "ReportSession", "ReportRequestTime"}) {
@@ -210,8 +207,8 @@ TEST_F(SignInForm, LoggedoutMarksSignedOutAndKeepsTheIdentity) {
   request.blocks = 19;
   const PageRun run = RunPage(site_, request);
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(run.output, Blocks(0, 6) + "Club[7]" + StyleElement() + "[8]FF[9]2[10]L1[11]FF[12]2[13]L2[14]FF[15]2[16]L3" +
-                            Blocks(17, 18));
+  EXPECT_EQ(run.output, Blocks(0, 6) + "Club[7]" + StyleElement() +
+                            "[8]FF[9]2[10]L1[11]FF[12]2[13]L2[14]FF[15]2[16]L3" + Blocks(17, 18));
   EXPECT_EQ(run.session.Get("isLoggedIn"), vb::Variant(false));
   EXPECT_EQ(run.session.Get("User_ID"), vb::Variant("member"));
 }

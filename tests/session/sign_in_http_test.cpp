@@ -72,7 +72,8 @@ class SignInHttp : public ::testing::Test {
     connection.Execute(sql);
     connection.Close();
   }
-  static testing_support::HttpReply SignIn(testing_support::Browser& browser, const std::string& id, const std::string& password) {
+  static testing_support::HttpReply SignIn(testing_support::Browser& browser, const std::string& id,
+                                           const std::string& password) {
     const testing_support::HttpReply form = browser.Get("/default.asp");
     EXPECT_EQ(form.status, 200);
     EXPECT_NE(form.body.find("name=\"http_referer\" value=\"default.asp_x\""), std::string::npos);
@@ -169,7 +170,8 @@ TEST_F(SignInHttp, ForgottenPasswordDialogueAndItsThreeAttempts) {
         guesser.Post("/pw_reset.asp", "step=3&http_referer=pw_reset.asp_x&Secret_Answer=cessna&User_Info=" +
                                           std::string(attempt == 1 ? "jane%40club.example" : ""));
     EXPECT_EQ(wrong.Header("Location"), "pw_reset.asp?step=2") << attempt;
-    const testing_support::HttpReply again = guesser.Get("/pw_reset.asp?step=2", {{"Referer", guesser.Address("/pw_reset.asp")}});
+    const testing_support::HttpReply again =
+        guesser.Get("/pw_reset.asp?step=2", {{"Referer", guesser.Address("/pw_reset.asp")}});
     if (attempt < 3) {
       EXPECT_NE(again.body.find("First aircraft?"), std::string::npos) << attempt;
     } else {
@@ -179,9 +181,9 @@ TEST_F(SignInHttp, ForgottenPasswordDialogueAndItsThreeAttempts) {
   EXPECT_EQ(guesser.Get("/pw_reset.asp?step=1", from_form).Header("Location"), "default.asp");
   EXPECT_EQ(guesser.Get("/default.asp").body.find("pw_reset.asp"), std::string::npos);
   // The right answer no longer helps in this session.
-  EXPECT_EQ(guesser.Post("/pw_reset.asp", "step=3&http_referer=pw_reset.asp_x&Secret_Answer=piper+cub")
-                .Header("Location"),
-            "default.asp");
+  EXPECT_EQ(
+      guesser.Post("/pw_reset.asp", "step=3&http_referer=pw_reset.asp_x&Secret_Answer=piper+cub").Header("Location"),
+      "default.asp");
 }
 
 TEST_F(SignInHttp, SignInKeepsTheHostedInstallationListAndSendsNotices) {

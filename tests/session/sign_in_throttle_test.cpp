@@ -39,8 +39,8 @@ class Throttle : public ::testing::Test {
 
 TEST_F(Throttle, WaitGrowsPerIdAndCapsNeverLockingOut) {
   // failures so far -> wait before the next check
-  const std::vector<std::chrono::milliseconds> expected = {0ms, 0ms, 0ms, 500ms, 1000ms, 2000ms, 4000ms,
-                                                           8000ms, 16000ms, 16000ms, 16000ms};
+  const std::vector<std::chrono::milliseconds> expected = {0ms,    0ms,    0ms,     500ms,   1000ms, 2000ms,
+                                                           4000ms, 8000ms, 16000ms, 16000ms, 16000ms};
   for (std::size_t failures = 0; failures < expected.size(); ++failures) {
     SCOPED_TRACE(failures);
     EXPECT_EQ(throttle_.Delay("Member", "10.0.0.1"), expected[failures]);
@@ -67,10 +67,11 @@ TEST_F(Throttle, RefusesUncheckedWhenTooManyWaitAtOnce) {
   int waiting = 0;
   std::function<void()> attempt;
   // While an attempt waits, the next one arrives (as parallel requests would).
-  SignInThrottle throttle([this] { return time_.Now(); }, [&](std::chrono::milliseconds) {
-    ++waiting;
-    attempt();
-  });
+  SignInThrottle throttle([this] { return time_.Now(); },
+                          [&](std::chrono::milliseconds) {
+                            ++waiting;
+                            attempt();
+                          });
   for (int i = 0; i < 5; ++i) throttle.Failed("member", "");
   attempt = [&] { turns.push_back(throttle.WaitTurn("member", "")); };
   attempt();

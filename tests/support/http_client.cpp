@@ -96,7 +96,8 @@ bool HttpConnection::ClosedByPeer() {
   return ::recv(fd_, &byte, 1, MSG_PEEK) == 0;
 }
 
-HttpReply HttpGet(int port, const std::string& target, const std::vector<std::pair<std::string, std::string>>& headers) {
+HttpReply HttpGet(int port, const std::string& target,
+                  const std::vector<std::pair<std::string, std::string>>& headers) {
   HttpConnection connection(port);
   return connection.Get(target, headers);
 }

@@ -81,6 +81,15 @@ std::vector<std::string> MarkerTexts(std::string_view prefix, int count) {
   return texts;
 }
 
+NewUser Person(std::string login_id, std::string last, std::string first, std::string group) {
+  NewUser user{.login_id = std::move(login_id)};
+  user.lastname = std::move(last);
+  user.firstname = std::move(first);
+  user.middlename = "";
+  user.group = std::move(group);
+  return user;
+}
+
 long long AddUser(const FixtureSite& site, const NewUser& user) {
   const std::pair<const char*, const std::optional<std::string>&> optional_columns[] = {
       {"Lastname", user.lastname},

@@ -48,6 +48,10 @@ struct NewUser {
   std::optional<std::string> inform_others_about;
 };
 
+// A user "last, first" of `group` with an empty middle name (as the user form stores one left
+// blank); further fields are set on the result.
+NewUser Person(std::string login_id, std::string last, std::string first, std::string group = "Member");
+
 // Adds the row; gives its ID.
 long long AddUser(const FixtureSite& site, const NewUser& user);
 

@@ -42,7 +42,8 @@ db::Connection FixtureSite::Connect() const {
 PageRequest PageRequest::SignedIn(std::string page, std::string user_id) {
   PageRequest request;
   request.page = std::move(page);
-  request.session = {{"isLoggedIn", vb::Variant(true)}, {"User_ID", vb::Variant(user_id)},
+  request.session = {{"isLoggedIn", vb::Variant(true)},
+                     {"User_ID", vb::Variant(user_id)},
                      {"UserLanguage", vb::Variant("_Eng")}};
   return request;
 }
@@ -78,9 +79,9 @@ PageRun RunPage(FixtureSite& site, const PageRequest& request, const pelko::Page
 
   std::vector<std::string> markers;
   for (int n = 0; n < request.blocks; ++n) markers.push_back(Block(n));
-  auto page_template = std::make_shared<const host::Template>(host::Template::FromBlocks(
-      std::move(markers), prog_id, std::string(entry->exec_method),
-      request.block_names.empty() ? SiteBlockNames(request.page) : request.block_names));
+  auto page_template = std::make_shared<const host::Template>(
+      host::Template::FromBlocks(std::move(markers), prog_id, std::string(entry->exec_method),
+                                 request.block_names.empty() ? SiteBlockNames(request.page) : request.block_names));
 
   host::RequestData data;
   data.method = !request.method.empty() ? request.method : request.form.empty() ? "GET" : "POST";
@@ -98,9 +99,9 @@ PageRun RunPage(FixtureSite& site, const PageRequest& request, const pelko::Page
   for (const auto& [name, value] : request.session) values.Set(name, value);
   auto session = std::make_shared<host::Session>(request.session_id, std::move(values));
   auto response = std::make_shared<host::Response>(page_template);
-  auto context = std::make_shared<host::ScriptingContext>(
-      std::make_shared<host::Request>(std::move(data)), response, session, site.AppPtr(),
-      std::make_shared<host::Server>(site.Root()));
+  auto context =
+      std::make_shared<host::ScriptingContext>(std::make_shared<host::Request>(std::move(data)), response, session,
+                                               site.AppPtr(), std::make_shared<host::Server>(site.Root()));
 
   PageRun run;
   {

@@ -53,15 +53,15 @@ class FixtureSite {
 
 // One request.
 struct PageRequest {
-  std::string page;                 // page name: "view_denied" runs Pelko.cview_denied
-  std::string script_name;          // default "/<page>.asp"
-  host::NameValueList query;        // decoded query values
-  host::NameValueList form;         // decoded posted values
-  std::string method;               // "": POST when form values are given, else GET
-  host::NameValueList headers;      // e.g. {"Referer", "http://x/item_add.asp"}
+  std::string page;                                          // page name: "view_denied" runs Pelko.cview_denied
+  std::string script_name;                                   // default "/<page>.asp"
+  host::NameValueList query;                                 // decoded query values
+  host::NameValueList form;                                  // decoded posted values
+  std::string method;                                        // "": POST when form values are given, else GET
+  host::NameValueList headers;                               // e.g. {"Referer", "http://x/item_add.asp"}
   std::vector<std::pair<std::string, vb::Variant>> session;  // session values before the run
   long session_id = 4711;
-  int blocks = 1000;                // blocks of the marker template ("[0]" .. "[blocks-1]")
+  int blocks = 1000;  // blocks of the marker template ("[0]" .. "[blocks-1]")
   // Names of the marker blocks (block_names[n] names block n); empty: those of the page's
   // template in the source tree's site/ folder, when it has one.
   std::vector<std::string> block_names;
@@ -72,13 +72,13 @@ struct PageRequest {
 
 // What one request produced.
 struct PageRun {
-  std::string output;               // the response body as sent (after a redirect: what is left)
-  std::string redirect;             // the redirect address, "" when none
-  bool ended = false;               // the response was ended (End or Redirect)
+  std::string output;    // the response body as sent (after a redirect: what is left)
+  std::string redirect;  // the redirect address, "" when none
+  bool ended = false;    // the response was ended (End or Redirect)
   std::vector<std::pair<std::string, std::string>> headers;
-  host::ValueMap session;           // the session values after the run
+  host::ValueMap session;  // the session values after the run
   bool session_abandoned = false;
-  std::string error;                // the message of an untrapped error, "" when none
+  std::string error;  // the message of an untrapped error, "" when none
   bool failed() const { return !error.empty(); }
 };
 

@@ -15,8 +15,7 @@ CommandResult RunPelko(const std::string& arguments, const std::string& input) {
   TempDir temp("pelko_command");
   const std::filesystem::path input_file = temp.Path() / "stdin";
   std::ofstream(input_file, std::ios::binary) << input;
-  const std::string command =
-      std::string(PELKO_BINARY) + " " + arguments + " < '" + input_file.string() + "' 2>&1";
+  const std::string command = std::string(PELKO_BINARY) + " " + arguments + " < '" + input_file.string() + "' 2>&1";
   CommandResult result;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return result;

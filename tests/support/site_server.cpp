@@ -49,6 +49,7 @@ HttpReply SignInThroughHook(Browser& browser, std::string_view user) {
 
 host::HostOptions QuietHostOptions() {
   host::HostOptions options;
+  options.folder_pages = {{"reports", "report_file.asp"}};
   options.log_requests = false;
   return options;
 }

@@ -46,7 +46,8 @@ int ReadPort(int fd) {
   std::string line;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
   while (line.find('\n') == std::string::npos) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return 0;
     pollfd p{fd, POLLIN, 0};
     if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return 0;
@@ -108,8 +109,8 @@ bool ReceivedMail::HasHeader(std::string_view name) const {
 SmtpSink::SmtpSink(Options options) : dir_("smtp-sink") {
   int pipe_fds[2];
   if (::pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
-  std::vector<std::string> args = {"/usr/bin/python3", std::string(SOURCE_DIR) + "/tests/support/smtp_sink.py",
-                                   "--dir", dir_.Path().string()};
+  std::vector<std::string> args = {"/usr/bin/python3", std::string(SOURCE_DIR) + "/tests/support/smtp_sink.py", "--dir",
+                                   dir_.Path().string()};
   if (!options.username.empty()) {
     args.insert(args.end(), {"--user", options.username, "--password", options.password});
   }

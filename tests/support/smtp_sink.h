@@ -33,16 +33,16 @@ class TempDir {
 };
 
 struct ReceivedMail {
-  std::string mail_from;               // envelope sender
-  std::vector<std::string> rcpt_to;    // envelope recipients, in order
-  std::string raw;                     // the message as received (CRLF line ends)
+  std::string mail_from;             // envelope sender
+  std::vector<std::string> rcpt_to;  // envelope recipients, in order
+  std::string raw;                   // the message as received (CRLF line ends)
   // Decoded by the server's mail parser (RFC 2047 words and transfer encoding undone):
   std::string subject;
   std::string from;
   std::string to;
   std::string cc;
   std::string reply_to;
-  std::string body;                    // "\n" line ends, without the final line end
+  std::string body;  // "\n" line ends, without the final line end
 
   // The raw value of a header (folded lines joined), "" when absent; name without regard to case.
   std::string Header(std::string_view name) const;

@@ -124,8 +124,8 @@ std::vector<Table> BuildTables() {
                        .Add("Skin_Selected", kNumber)
                        .Texts({"Version", "Program_Title", "Title_Color", "Login_Image", "Background_Image",
                                "URL_Prefix", "URL_Postfix", "Menuframe_Color", "Menu_Color", "Bright_Cell_Color",
-                               "Dark_Cell_Color", "Font", "Font_Size", "Font_Color", "Link_Color",
-                               "Visited_Link_Color", "Active_Link_Color", "Hover_Link_Color"})
+                               "Dark_Cell_Color", "Font", "Font_Size", "Font_Color", "Link_Color", "Visited_Link_Color",
+                               "Active_Link_Color", "Hover_Link_Color"})
                        .Add("Insert_Date", kDate)
                        .Add("Update_Date", kDate)
                        .Texts({"LanguageSupport", "Delete_Reservations"})
@@ -144,9 +144,9 @@ std::vector<Table> BuildTables() {
                        .Add("ID", kKey)
                        .Texts({"Page_Title", "Background_Color", "Font_Color", "Weekday_Font", "Weekday_Font_Size",
                                "Weekday_Font_Color", "Weekday_Background_Color", "Date_Font", "Date_Font_Size",
-                               "Date_Font_Color", "Date_Background_Color", "Reservation_Font",
-                               "Reservation_Font_Size", "Reservation_Font_Color", "Cell_Background_Color",
-                               "Cell_Width", "Cell_Height", "Border_Size", "Border_Color"})
+                               "Date_Font_Color", "Date_Background_Color", "Reservation_Font", "Reservation_Font_Size",
+                               "Reservation_Font_Color", "Cell_Background_Color", "Cell_Width", "Cell_Height",
+                               "Border_Size", "Border_Color"})
                        .PerLanguage("Header", kMemo)
                        .PerLanguage("Footer", kMemo)
                        .Add("Abbreviate_Days", kYesNo)
@@ -195,10 +195,11 @@ std::vector<Table> BuildTables() {
   // Users, rights, menus and texts
   tables.push_back(TableBuilder("Users")
                        .Add("ID", kCounter)
-                       .Texts({"Login_Id", "Password", "Secret_Question", "Secret_Answer", "Lastname", "Firstname",
-                               "Middlename", "Title", "Status", "Company", "Occupation", "Address_1", "Address_2",
-                               "Zip_Code", "City", "Canton", "Country", "Phone_Private", "Phone_Business", "Fax",
-                               "Mobile", "Email_1", "Email_2", "URL_1", "URL_2"})
+                       .Texts({"Login_Id",   "Password",   "Secret_Question", "Secret_Answer",  "Lastname",
+                               "Firstname",  "Middlename", "Title",           "Status",         "Company",
+                               "Occupation", "Address_1",  "Address_2",       "Zip_Code",       "City",
+                               "Canton",     "Country",    "Phone_Private",   "Phone_Business", "Fax",
+                               "Mobile",     "Email_1",    "Email_2",         "URL_1",          "URL_2"})
                        .Numbered("Misc_", 1, 5, kText)
                        .Add("Notes", kMemo)
                        .Texts({"UserGroup", "UserType", "UserLanguage", "InformMeAbout", "InformOthersAbout"})
@@ -234,12 +235,8 @@ std::vector<Table> BuildTables() {
 
   // Pages carries the text columns of the text tables, Menu included, so the text editor finds
   // an explanation column for every column it offers.
-  tables.push_back(TableBuilder("Pages")
-                       .Add("Id", kKey)
-                       .Add("Mark", kText)
-                       .PageColumnsOf(kText)
-                       .Add("Menu", kText)
-                       .Build());
+  tables.push_back(
+      TableBuilder("Pages").Add("Id", kKey).Add("Mark", kText).PageColumnsOf(kText).Add("Menu", kText).Build());
 
   tables.push_back(TableBuilder("DropDownValues")
                        .Add("ID", kCounter)
@@ -332,7 +329,7 @@ constexpr IndexDefinition kIndexes[] = {
     {"Reservations_Login_Id", "Reservations", "Login_Id"},
     {"Reservations_rfo1", "Reservations", "rfo1"},
     {"Users_Login_Id", "Users", "Login_Id"},
-    {"Users_ReminderDate", "Users", "ReminderDate"},        // the home page's reminder run
+    {"Users_ReminderDate", "Users", "ReminderDate"},                  // the home page's reminder run
     {"Reservations_Confirm_Until", "Reservations", "Confirm_Until"},  // its confirmation hand-over
     {"Aircrafts_Sign", "Aircrafts", "Sign"},
     {"Aircrafts_Type", "Aircrafts", "Type"},  // the item list's sort orders
@@ -396,6 +393,27 @@ void ExecuteInOneTransaction(db::Connection& connection, const std::vector<std::
 }
 
 void CreateSchema(db::Connection& connection) { ExecuteInOneTransaction(connection, SchemaStatements()); }
+
+void EnsureColumns(db::Connection& connection) {
+  std::vector<std::string> statements;
+  for (const Table& table : Tables()) {
+    if (!connection.HasTable(table.name)) continue;
+    std::vector<std::string> present;
+    db::Recordset columns = connection.Execute("SELECT name FROM pragma_table_info(?)", table.name);
+    for (; !columns.Eof(); columns.MoveNext()) present.push_back(columns.Field(0).ToText());
+    for (const Column& column : table.columns) {
+      const bool added_later = column.declaration.find("PRIMARY KEY") == std::string::npos &&
+                               column.declaration.find("DEFAULT") == std::string::npos;
+      const bool missing = std::none_of(present.begin(), present.end(),
+                                        [&](const std::string& name) { return EqualNoCase(name, column.name); });
+      if (added_later && missing) {
+        statements.push_back("ALTER TABLE " + table.name + " ADD COLUMN " + QuotedName(column.name) + " " +
+                             column.declaration);
+      }
+    }
+  }
+  if (!statements.empty()) ExecuteInOneTransaction(connection, statements);
+}
 
 void EnsureIndexes(db::Connection& connection) {
   std::vector<std::string> statements;

@@ -25,8 +25,7 @@ namespace data_model {
 inline constexpr std::string_view kLanguageSuffixes[] = {"_Eng", "_Ger", "_Fra", "_Ita", "_Esp"};
 
 // The text tables, one per language: "Texts" followed by a suffix.
-inline constexpr std::string_view kTextTables[] = {"Texts_Eng", "Texts_Ger", "Texts_Fra", "Texts_Ita",
-                                                   "Texts_Esp"};
+inline constexpr std::string_view kTextTables[] = {"Texts_Eng", "Texts_Ger", "Texts_Fra", "Texts_Ita", "Texts_Esp"};
 
 // The 56 page columns of the text tables and of Pages: one per page that loads texts. The
 // column "calendar" is also the column "Calendar" of the weekday and month names (column names
@@ -63,6 +62,12 @@ void ExecuteInOneTransaction(db::Connection& connection, const std::vector<std::
 
 // Creates every table and index (in one transaction). Raises vb::RuntimeError on failure.
 void CreateSchema(db::Connection& connection);
+
+// Adds the columns that a database made by an earlier version lacks (such as the column Menu of
+// Pages, which the text store writes the menu's explanation into): every column of a table that
+// exists, but for keys and columns with a computed default, added empty, in one transaction.
+// Raises vb::RuntimeError on failure.
+void EnsureColumns(db::Connection& connection);
 
 // Adds the indexes that a database made by an earlier version lacks (those present are left as
 // they are), in one transaction. Raises vb::RuntimeError on failure.

@@ -27,9 +27,7 @@ constexpr std::array<std::string_view, 5> kLanguages = {"Eng", "Ger", "Fra", "It
   throw vb::RuntimeError(vb::kErrDatabase, "seed/" + std::string(file) + ": " + what);
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
@@ -62,8 +60,7 @@ std::string EncodeCaption(std::string_view text) {
 // The page column a text file stands for, spelled as the schema spells it; empty when none.
 std::string CanonicalTextColumn(std::string_view name) {
   auto same = [name](std::string_view other) {
-    return other.size() == name.size() &&
-           std::equal(other.begin(), other.end(), name.begin(), [](char a, char b) {
+    return other.size() == name.size() && std::equal(other.begin(), other.end(), name.begin(), [](char a, char b) {
              return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
            });
   };
@@ -203,8 +200,8 @@ void LoadExplanations(db::Connection& connection) {
       if (equals == std::string_view::npos) SeedError(file.path, "a line without \" = \": " + std::string(text));
       const std::string column = CanonicalTextColumn(Trim(text.substr(0, equals)));
       if (column.empty()) SeedError(file.path, "no page column " + std::string(text.substr(0, equals)));
-      connection.Execute("UPDATE Pages SET " + QuotedName(column) + " = ? WHERE Mark = ?", std::string(Trim(text.substr(equals + 3))),
-                         mark);
+      connection.Execute("UPDATE Pages SET " + QuotedName(column) + " = ? WHERE Mark = ?",
+                         std::string(Trim(text.substr(equals + 3))), mark);
     }
   }
 }

@@ -23,8 +23,10 @@ BackLink BackLinkFor(const Frame& frame, std::string_view what) {
     std::string_view target;
   };
   static constexpr Row kRows[] = {
-      {"reservation", 2, "reservation_view.asp"}, {"event", 3, "event_view.asp"},
-      {"user", 4, "user_main.asp"},               {"aircraft", 5, "item_view.asp"},
+      {"reservation", 2, "reservation_view.asp"},
+      {"event", 3, "event_view.asp"},
+      {"user", 4, "user_main.asp"},
+      {"aircraft", 5, "item_view.asp"},
       {"comment", 6, "javascript: history.back()"},
   };
   BackLink link;

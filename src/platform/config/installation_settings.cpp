@@ -82,8 +82,7 @@ Setting Text(const char* key, const char* comment, Access access, bool required 
                    if (required && text.empty()) throw BadValue{"a value is needed"};
                    access(s) = text;
                  },
-                 [access](const InstallationSettings& s) { return Get(access, s); },
-                 secret};
+                 [access](const InstallationSettings& s) { return Get(access, s); }, secret};
 }
 
 template <class Access>
@@ -93,18 +92,14 @@ Setting Whole(const char* key, const char* comment, Access access, long long low
                    using Field = std::remove_reference_t<decltype(access(s))>;
                    access(s) = static_cast<Field>(ReadWhole(text, low, high));
                  },
-                 [access](const InstallationSettings& s) {
-                   return std::to_string(Get(access, s));
-                 }};
+                 [access](const InstallationSettings& s) { return std::to_string(Get(access, s)); }};
 }
 
 template <class Access>
 Setting Flag(const char* key, const char* comment, Access access) {
   return Setting{key, comment,
                  [access](InstallationSettings& s, const std::string& text) { access(s) = ReadBool(text); },
-                 [access](const InstallationSettings& s) {
-                   return std::string(Get(access, s) ? "true" : "false");
-                 }};
+                 [access](const InstallationSettings& s) { return std::string(Get(access, s) ? "true" : "false"); }};
 }
 
 template <class Access>
@@ -135,60 +130,87 @@ const std::vector<Setting>& Settings() {
   using S = InstallationSettings;
   static const std::vector<Setting> table = [] {
     std::vector<Setting> t;
-    t.push_back(Text("listen_address", "Address the server listens on (127.0.0.1: this machine only; 0.0.0.0: every interface).",
-                     [](S& s) -> std::string& { return s.listen_address; }, true));
-    t.push_back(Whole("port", "TCP port the server listens on (0: any free port).", [](S& s) -> int& { return s.port; }, 0, 65535));
-    t.push_back(Text("site_dir", "The page folder (templates, pictures, database); relative to this file's folder.",
-                     [](S& s) -> std::string& { return s.site_dir; }, true));
-    t.push_back(Whole("worker_threads", "Threads that run pages (0: twice the processors the server may use, at least 16).",
-                      [](S& s) -> int& { return s.worker_threads; }, 0, 1024));
-    t.push_back(Whole("page_run_limit", "Pages that run at once; a page waiting on mail, a fetch or a sign-in delay lets another run (0: one more than the processors the server may use).",
-                      [](S& s) -> int& { return s.page_run_limit; }, 0, 1024));
-    t.push_back(Whole("session_timeout_minutes", "Minutes without a request after which a session ends.",
-                      [](S& s) -> int& { return s.session_timeout_minutes; }, 1, 10080));
-    t.push_back(Whole("session_absolute_minutes", "Minutes after signing in after which a member signs in again, however busy the session (0: never).",
-                      [](S& s) -> int& { return s.session_absolute_minutes; }, 0, 525600));
-    t.push_back(Flag("https", "true when the site is reached over HTTPS (a proxy in front): the session cookie is __Host-PelkoSession and Secure.",
+    t.push_back(Text(
+        "listen_address", "Address the server listens on (127.0.0.1: this machine only; 0.0.0.0: every interface).",
+        [](S& s) -> std::string& { return s.listen_address; }, true));
+    t.push_back(Whole(
+        "port", "TCP port the server listens on (0: any free port).", [](S& s) -> int& { return s.port; }, 0, 65535));
+    t.push_back(Text(
+        "site_dir", "The page folder (templates, pictures, database); relative to this file's folder.",
+        [](S& s) -> std::string& { return s.site_dir; }, true));
+    t.push_back(Whole(
+        "worker_threads", "Threads that run pages (0: twice the processors the server may use, at least 16).",
+        [](S& s) -> int& { return s.worker_threads; }, 0, 1024));
+    t.push_back(Whole(
+        "page_run_limit",
+        "Pages that run at once; a page waiting on mail, a fetch or a sign-in delay lets another run (0: one more than "
+        "the processors the server may use).",
+        [](S& s) -> int& { return s.page_run_limit; }, 0, 1024));
+    t.push_back(Whole(
+        "session_timeout_minutes", "Minutes without a request after which a session ends.",
+        [](S& s) -> int& { return s.session_timeout_minutes; }, 1, 10080));
+    t.push_back(Whole(
+        "session_absolute_minutes",
+        "Minutes after signing in after which a member signs in again, however busy the session (0: never).",
+        [](S& s) -> int& { return s.session_absolute_minutes; }, 0, 525600));
+    t.push_back(Flag("https",
+                     "true when the site is reached over HTTPS (a proxy in front): the session cookie is "
+                     "__Host-PelkoSession and Secure.",
                      [](S& s) -> bool& { return s.https; }));
-    t.push_back(Whole("max_body_bytes", "Largest request body accepted, in bytes (413 above it).",
-                      [](S& s) -> long long& { return s.max_body_bytes; }, 1, 1LL << 40));
-    t.push_back(Whole("max_line_bytes", "Longest request line and longest header line, in bytes (414 or 431 above it).",
-                      [](S& s) -> int& { return s.max_line_bytes; }, 256, 1 << 20));
-    t.push_back(Whole("max_header_count", "Most header lines of one request (431 above it).",
-                      [](S& s) -> int& { return s.max_header_count; }, 8, 10000));
-    t.push_back(Whole("max_header_bytes", "Largest header of one request, all lines together, in bytes (431 above it).",
-                      [](S& s) -> int& { return s.max_header_bytes; }, 1024, 1 << 24));
-    t.push_back(Whole("header_timeout_seconds", "Seconds within which a request's header must arrive (408 after it).",
-                      [](S& s) -> int& { return s.header_timeout_seconds; }, 1, 600));
-    t.push_back(Whole("min_body_bytes_per_second", "Slowest rate at which a client may send a request body or take an answer, in bytes a second.",
-                      [](S& s) -> long long& { return s.min_body_bytes_per_second; }, 1, 1LL << 30));
-    t.push_back(Whole("keep_alive_seconds", "Seconds an idle kept-alive connection stays open.",
-                      [](S& s) -> int& { return s.keep_alive_seconds; }, 1, 3600));
-    t.push_back(Whole("max_connections", "Most connections open at once; more are answered 503 and closed.",
-                      [](S& s) -> int& { return s.max_connections; }, 1, 1000000));
-    t.push_back(Whole("max_anonymous_sessions", "Most sessions kept of visitors not signed in; the one used longest ago goes first.",
-                      [](S& s) -> int& { return s.max_anonymous_sessions; }, 1, 10000000));
-    t.push_back(Whole("max_session_bytes", "Most memory the values of one session may take, in bytes.",
-                      [](S& s) -> long long& { return s.max_session_bytes; }, 1024, 1LL << 30));
+    t.push_back(Whole(
+        "max_body_bytes", "Largest request body accepted, in bytes (413 above it).",
+        [](S& s) -> long long& { return s.max_body_bytes; }, 1, 1LL << 40));
+    t.push_back(Whole(
+        "max_line_bytes", "Longest request line and longest header line, in bytes (414 or 431 above it).",
+        [](S& s) -> int& { return s.max_line_bytes; }, 256, 1 << 20));
+    t.push_back(Whole(
+        "max_header_count", "Most header lines of one request (431 above it).",
+        [](S& s) -> int& { return s.max_header_count; }, 8, 10000));
+    t.push_back(Whole(
+        "max_header_bytes", "Largest header of one request, all lines together, in bytes (431 above it).",
+        [](S& s) -> int& { return s.max_header_bytes; }, 1024, 1 << 24));
+    t.push_back(Whole(
+        "header_timeout_seconds", "Seconds within which a request's header must arrive (408 after it).",
+        [](S& s) -> int& { return s.header_timeout_seconds; }, 1, 600));
+    t.push_back(Whole(
+        "min_body_bytes_per_second",
+        "Slowest rate at which a client may send a request body or take an answer, in bytes a second.",
+        [](S& s) -> long long& { return s.min_body_bytes_per_second; }, 1, 1LL << 30));
+    t.push_back(Whole(
+        "keep_alive_seconds", "Seconds an idle kept-alive connection stays open.",
+        [](S& s) -> int& { return s.keep_alive_seconds; }, 1, 3600));
+    t.push_back(Whole(
+        "max_connections", "Most connections open at once; more are answered 503 and closed.",
+        [](S& s) -> int& { return s.max_connections; }, 1, 1000000));
+    t.push_back(Whole(
+        "max_anonymous_sessions", "Most sessions kept of visitors not signed in; the one used longest ago goes first.",
+        [](S& s) -> int& { return s.max_anonymous_sessions; }, 1, 10000000));
+    t.push_back(Whole(
+        "max_session_bytes", "Most memory the values of one session may take, in bytes.",
+        [](S& s) -> long long& { return s.max_session_bytes; }, 1024, 1LL << 30));
     t.push_back(OneOf("request_log", "Where the line per request goes: off, stderr, or file (request_log_file).",
                       [](S& s) -> std::string& { return s.request_log; }, {"off", "stderr", "file"}));
-    t.push_back(Text("request_log_file", "The request log file when request_log is file; relative to this file's folder.",
-                     [](S& s) -> std::string& { return s.request_log_file; }, true));
+    t.push_back(Text(
+        "request_log_file", "The request log file when request_log is file; relative to this file's folder.",
+        [](S& s) -> std::string& { return s.request_log_file; }, true));
     t.push_back(OneOf("date_order", "Order of day, month and year in short dates, written and read: DMY, MDY or YMD.",
                       [](S& s) -> std::string& { return s.regional.date_order; }, {"DMY", "MDY", "YMD"}));
-    t.push_back(Text("date_separator", "Separator between the parts of a short date.",
-                     [](S& s) -> std::string& { return s.regional.date_separator; }, true));
-    t.push_back(Text("time_separator", "Separator between hours, minutes and seconds.",
-                     [](S& s) -> std::string& { return s.regional.time_separator; }, true));
+    t.push_back(Text(
+        "date_separator", "Separator between the parts of a short date.",
+        [](S& s) -> std::string& { return s.regional.date_separator; }, true));
+    t.push_back(Text(
+        "time_separator", "Separator between hours, minutes and seconds.",
+        [](S& s) -> std::string& { return s.regional.time_separator; }, true));
     t.push_back(Flag("hours_24", "true: times are written 0-23 hours; false: 1-12 with AM/PM.",
                      [](S& s) -> bool& { return s.regional.hours_24; }));
     t.push_back(OneOf("decimal_separator", "Decimal separator of numbers written and read: \".\" or \",\".",
                       [](S& s) -> std::string& { return s.regional.decimal_separator; }, {".", ","}));
-    t.push_back(Whole("http_fetch_timeout_seconds", "Longest wait, in seconds, for a page the server fetches over HTTP.",
-                      [](S& s) -> int& { return s.http_fetch_timeout_seconds; }, 1, 600));
-    Setting admin = Text("admin_password_hash",
-                         "Password hash of the administrator (set with: pelko admin-password; empty: none yet).",
-                         [](S& s) -> std::string& { return s.admin_password_hash; }, false, true);
+    t.push_back(Whole(
+        "http_fetch_timeout_seconds", "Longest wait, in seconds, for a page the server fetches over HTTP.",
+        [](S& s) -> int& { return s.http_fetch_timeout_seconds; }, 1, 600));
+    Setting admin = Text(
+        "admin_password_hash", "Password hash of the administrator (set with: pelko admin-password; empty: none yet).",
+        [](S& s) -> std::string& { return s.admin_password_hash; }, false, true);
     admin.read = [](S& s, const std::string& text) {
       if (!text.empty() && text.rfind("$argon2id$", 0) != 0) throw BadValue{"the value is not a password hash"};
       s.admin_password_hash = text;
@@ -196,30 +218,43 @@ const std::vector<Setting>& Settings() {
     t.push_back(admin);
     t.push_back(Text("notice_smtp_host", "Notice mail of hosted installations: SMTP host (empty: no notices).",
                      [](S& s) -> std::string& { return s.notice_smtp_host; }));
-    t.push_back(Whole("notice_smtp_port", "Notice mail: SMTP port.", [](S& s) -> int& { return s.notice_smtp_port; }, 1, 65535));
-    t.push_back(Text("notice_smtp_user", "Notice mail: SMTP user name.", [](S& s) -> std::string& { return s.notice_smtp_user; }));
-    t.push_back(Text("notice_smtp_password", "Notice mail: SMTP password, protected with secret_key (enc:v1:...).",
-                     [](S& s) -> std::string& { return s.notice_smtp_password; }, false, true));
-    t.push_back(Text("notice_sender", "Notice mail: sender and reply address.", [](S& s) -> std::string& { return s.notice_sender; }));
-    t.push_back(Text("notice_recipient", "Notice mail: recipient address.", [](S& s) -> std::string& { return s.notice_recipient; }));
-    t.push_back(Text("notice_sender_name", "Notice mail: sender name.", [](S& s) -> std::string& { return s.notice_sender_name; }));
+    t.push_back(Whole(
+        "notice_smtp_port", "Notice mail: SMTP port.", [](S& s) -> int& { return s.notice_smtp_port; }, 1, 65535));
+    t.push_back(Text("notice_smtp_user", "Notice mail: SMTP user name.",
+                     [](S& s) -> std::string& { return s.notice_smtp_user; }));
+    t.push_back(Text(
+        "notice_smtp_password", "Notice mail: SMTP password, protected with secret_key (enc:v1:...).",
+        [](S& s) -> std::string& { return s.notice_smtp_password; }, false, true));
+    t.push_back(Text("notice_sender", "Notice mail: sender and reply address.",
+                     [](S& s) -> std::string& { return s.notice_sender; }));
+    t.push_back(Text("notice_recipient", "Notice mail: recipient address.",
+                     [](S& s) -> std::string& { return s.notice_recipient; }));
+    t.push_back(Text("notice_sender_name", "Notice mail: sender name.",
+                     [](S& s) -> std::string& { return s.notice_sender_name; }));
     t.push_back(Text("notice_subject_prefix", "Notice mail: text in front of each subject.",
                      [](S& s) -> std::string& { return s.notice_subject_prefix; }));
-    t.push_back(Text("local_relay_host", "Local mail relay that takes the system's mail (SMTP host).",
-                     [](S& s) -> std::string& { return s.local_relay_host; }, true));
-    t.push_back(Whole("local_relay_port", "Local mail relay: SMTP port.", [](S& s) -> int& { return s.local_relay_port; }, 1, 65535));
-    t.push_back(Text("mail_queue_dir", "Folder of the outgoing mail queue; relative to this file's folder.",
-                     [](S& s) -> std::string& { return s.mail_queue_dir; }, true));
-    t.push_back(Whole("smtp_timeout_seconds", "Longest wait, in seconds, for an SMTP server.",
-                      [](S& s) -> int& { return s.smtp_timeout_seconds; }, 1, 600));
-    t.push_back(Whole("mail_page_wait_seconds",
-                      "Longest wait, in seconds, of one page for all its mail together; mail not handed over by then "
-                      "is queued and sent by the queue worker.",
-                      [](S& s) -> int& { return s.mail_page_wait_seconds; }, 1, 600));
-    Setting key = Text("secret_key", "Key (64 hex digits) that protects secrets stored in the database and here; keep it private.",
-                       [](S& s) -> std::string& { return s.secret_key; }, false, true);
+    t.push_back(Text(
+        "local_relay_host", "Local mail relay that takes the system's mail (SMTP host).",
+        [](S& s) -> std::string& { return s.local_relay_host; }, true));
+    t.push_back(Whole(
+        "local_relay_port", "Local mail relay: SMTP port.", [](S& s) -> int& { return s.local_relay_port; }, 1, 65535));
+    t.push_back(Text(
+        "mail_queue_dir", "Folder of the outgoing mail queue; relative to this file's folder.",
+        [](S& s) -> std::string& { return s.mail_queue_dir; }, true));
+    t.push_back(Whole(
+        "smtp_timeout_seconds", "Longest wait, in seconds, for an SMTP server.",
+        [](S& s) -> int& { return s.smtp_timeout_seconds; }, 1, 600));
+    t.push_back(Whole(
+        "mail_page_wait_seconds",
+        "Longest wait, in seconds, of one page for all its mail together; mail not handed over by then "
+        "is queued and sent by the queue worker.",
+        [](S& s) -> int& { return s.mail_page_wait_seconds; }, 1, 600));
+    Setting key = Text(
+        "secret_key", "Key (64 hex digits) that protects secrets stored in the database and here; keep it private.",
+        [](S& s) -> std::string& { return s.secret_key; }, false, true);
     key.read = [](S& s, const std::string& text) {
-      if (!text.empty() && (text.size() != 64 || !IsHex(text))) throw BadValue{"the value is not 64 hexadecimal digits"};
+      if (!text.empty() && (text.size() != 64 || !IsHex(text)))
+        throw BadValue{"the value is not 64 hexadecimal digits"};
       s.secret_key = text;
     };
     t.push_back(key);
@@ -317,7 +352,8 @@ InstallationSettings LoadInstallationSettings(const std::filesystem::path& file)
     std::string key;
     std::string value;
     if (!SplitLine(lines[i], key, value)) continue;
-    if (key.empty()) throw SettingsError("Line " + std::to_string(i + 1) + " of " + file.string() + " is not \"key = value\"");
+    if (key.empty())
+      throw SettingsError("Line " + std::to_string(i + 1) + " of " + file.string() + " is not \"key = value\"");
     const Setting* setting = FindSetting(key);
     if (!setting) throw SettingsError("Unknown setting \"" + key + "\"" + where);
     if (!seen.insert(key).second) throw SettingsError("Setting \"" + key + "\" is given twice" + where);

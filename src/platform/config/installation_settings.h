@@ -19,7 +19,7 @@ class SettingsError : public std::runtime_error {
 };
 
 struct RegionalSettings {
-  std::string date_order = "DMY";     // "DMY", "MDY" or "YMD": how short dates are written and read
+  std::string date_order = "DMY";  // "DMY", "MDY" or "YMD": how short dates are written and read
   std::string date_separator = "/";
   std::string time_separator = ":";
   bool hours_24 = true;
@@ -32,12 +32,12 @@ struct InstallationSettings {
   int port = 8080;
   std::string site_dir = "site";
   int worker_threads = 0;
-  int page_run_limit = 0;                  // pages that run at once (0: the usable processors + 1)
+  int page_run_limit = 0;  // pages that run at once (0: the usable processors + 1)
   int session_timeout_minutes = 20;
-  int session_absolute_minutes = 720;      // a member's session ends this long after sign-in
-  bool https = false;                      // the cookie is __Host- prefixed and Secure
+  int session_absolute_minutes = 720;  // a member's session ends this long after sign-in
+  bool https = false;                  // the cookie is __Host- prefixed and Secure
   long long max_body_bytes = 10 * 1024 * 1024;
-  int max_line_bytes = 8 * 1024;           // request line and each header line
+  int max_line_bytes = 8 * 1024;  // request line and each header line
   int max_header_count = 100;
   int max_header_bytes = 32 * 1024;
   int header_timeout_seconds = 10;
@@ -46,7 +46,7 @@ struct InstallationSettings {
   int max_connections = 10000;
   int max_anonymous_sessions = 10000;
   long long max_session_bytes = 64 * 1024;
-  std::string request_log = "stderr";      // "off", "stderr" or "file"
+  std::string request_log = "stderr";             // "off", "stderr" or "file"
   std::string request_log_file = "requests.log";  // relative paths are relative to the settings file
   // Run time
   RegionalSettings regional;

@@ -113,8 +113,7 @@ std::string RecoverSecret(std::string_view stored, std::string_view key_hex) {
   const char* end = nullptr;
   if (sodium_base642bin(sealed.data(), sealed.size(), encoded.data(), encoded.size(), nullptr, &length, &end,
                         sodium_base64_VARIANT_ORIGINAL) != 0 ||
-      end != encoded.data() + encoded.size() ||
-      length < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) {
+      end != encoded.data() + encoded.size() || length < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) {
     Fail("A protected secret is damaged (not its stored form)");
   }
   const unsigned char* nonce = sealed.data();

@@ -37,6 +37,7 @@ std::shared_ptr<void> FileShared(const Connection& connection, const std::type_i
 }
 
 class Transaction;
+class GuardedQuery;
 
 // One row of a query read by Connection::ForEachRow: its columns as the database holds them,
 // without conversion to values (for code that reads many rows). Valid only inside the call.
@@ -57,6 +58,7 @@ class RowView {
 
  private:
   friend class Connection;
+  friend class GuardedQuery;
   RowView(void* statement, std::vector<int>& kinds) : statement_(statement), kinds_(&kinds) {}
   void* statement_;
   std::vector<int>* kinds_;  // each column's kind once Value read it (-1 before), for the whole query
@@ -94,6 +96,10 @@ class Connection {
     return ExecuteWith(sql, values);
   }
   Recordset ExecuteWith(std::string_view sql, std::span<const vb::Variant> params);
+  // Runs one query that only reads (SQLite's own judgement of the prepared statement) and gives
+  // its rows; a statement that would write, or one that gives no rows (a pragma, an attach),
+  // raises before it runs. For query text that comes from stored or posted templates.
+  Recordset QueryReadOnly(std::string_view sql, std::span<const vb::Variant> params);
   // Runs one query with bound parameters and calls on_row for each row, reading nothing into
   // values: the fast way through many rows. Returns true when the database's schema changed
   // since the statement last ran on this handle (SQLite prepared it anew).
@@ -142,7 +148,8 @@ void CloseIdleHandles(const std::filesystem::path& path);
 // T must be safe to use from several threads at once.
 template <class T>
 T& SharedWithFile(const Connection& connection) {
-  return *std::static_pointer_cast<T>(internal::FileShared(connection, typeid(T), [] { return std::make_shared<T>(); }));
+  return *std::static_pointer_cast<T>(internal::FileShared(connection, typeid(T),
+                                                           [] { return std::make_shared<T>(); }));
 }
 
 // Commits on Commit(); rolls back when destroyed uncommitted (an exception in between).

@@ -349,6 +349,24 @@ Statement Handle::Prepare(std::string_view sql) {
   return Statement(stmt, cached.busy.get());
 }
 
+Statement Handle::PrepareUncached(std::string_view sql) {
+  std::string first_word;
+  const std::string text = RewriteSql(sql, first_word);
+  if (first_word == "BEGIN" || first_word == "COMMIT" || first_word == "END" || first_word == "ROLLBACK" ||
+      first_word == "SAVEPOINT" || first_word == "RELEASE")
+    RaiseDatabase("Transactions are begun and ended through the connection, not by a statement");
+  sqlite3_stmt* stmt = nullptr;
+  const char* tail = nullptr;
+  if (sqlite3_prepare_v3(db_, text.c_str(), static_cast<int>(text.size()), 0, &stmt, &tail) != SQLITE_OK)
+    RaiseSqlite(db_);
+  if (stmt == nullptr) RaiseDatabase("The statement is empty");
+  if (!OnlyBlanks(tail)) {
+    sqlite3_finalize(stmt);
+    RaiseDatabase("Only one statement can be run at a time");
+  }
+  return Statement(stmt, nullptr);
+}
+
 void Handle::Exec(std::string_view sql) {
   const std::string text(sql);
   char* error = nullptr;

@@ -34,14 +34,10 @@ bool IsNullArg(sqlite3_value* value) { return sqlite3_value_type(value) == SQLIT
 
 vb::Variant VariantArg(sqlite3_value* value) {
   switch (sqlite3_value_type(value)) {
-    case SQLITE_NULL:
-      return vb::Variant::Null();
-    case SQLITE_INTEGER:
-      return vb::Variant(static_cast<long long>(sqlite3_value_int64(value)));
-    case SQLITE_FLOAT:
-      return vb::Variant(sqlite3_value_double(value));
-    default:
-      return vb::Variant(std::string(TextArg(value)));
+    case SQLITE_NULL: return vb::Variant::Null();
+    case SQLITE_INTEGER: return vb::Variant(static_cast<long long>(sqlite3_value_int64(value)));
+    case SQLITE_FLOAT: return vb::Variant(sqlite3_value_double(value));
+    default: return vb::Variant(std::string(TextArg(value)));
   }
 }
 
@@ -112,10 +108,10 @@ bool AnyNull(int argc, sqlite3_value** argv) {
   return false;
 }
 
-#define NULL_IN_NULL_OUT            \
-  if (AnyNull(argc, argv)) {        \
-    sqlite3_result_null(context);   \
-    return;                         \
+#define NULL_IN_NULL_OUT          \
+  if (AnyNull(argc, argv)) {      \
+    sqlite3_result_null(context); \
+    return;                       \
   }
 
 void FnNow(sqlite3_context* context, int, sqlite3_value**) { ResultDate(context, vb::Now()); }

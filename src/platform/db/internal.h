@@ -46,8 +46,7 @@ vb::Variant ReadColumn(sqlite3_stmt* stmt, int column, ColumnKind kind);
 
 // The record set's conversion of an assigned value for a column of that kind (raises, naming the
 // column, when the value does not fit).
-vb::Variant ConvertForColumn(const vb::Variant& value, ColumnKind kind, std::string_view column,
-                             vb::DateOrder order);
+vb::Variant ConvertForColumn(const vb::Variant& value, ColumnKind kind, std::string_view column, vb::DateOrder order);
 
 // Case-insensitive comparison of UTF-8 texts (ASCII, Latin-1 and Latin Extended-A letters):
 // the NOCASE collation of every handle.
@@ -147,6 +146,9 @@ class Handle {
   // Prepares one statement (cached by its text); raises on a syntax error, a missing table or
   // column, or more than one statement.
   Statement Prepare(std::string_view sql);
+  // The same checks and rewrites without the cache: the statement is finalized when the borrow
+  // ends (statements prepared under an authorizer, see guarded_query.h).
+  Statement PrepareUncached(std::string_view sql);
   // Runs a statement that takes no parameters and gives no rows.
   void Exec(std::string_view sql);
   void FinalizeCache();

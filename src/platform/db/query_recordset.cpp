@@ -169,7 +169,8 @@ class QueryRecordset final : public Recordset::Impl {
     }
     if (field.IsNull()) return false;
     if (op == "LIKE") {
-      const std::string text = field.Type() == vb::VarType::Date ? internal::FormatIso(field.DateValue()) : field.ToText();
+      const std::string text =
+          field.Type() == vb::VarType::Date ? internal::FormatIso(field.DateValue()) : field.ToText();
       return internal::LikeMatch(text, criterion.literal.TextValue(), std::nullopt, true);
     }
     const auto order = CompareValues(field, criterion.literal, Order());

@@ -36,8 +36,7 @@ std::string_view TrimWhitespace(std::string_view text) {
 }
 
 [[noreturn]] void RaiseCriterion(std::string_view text) {
-  RaiseDatabase("The search condition \"" + std::string(text) +
-                "\" is not of the form <column> <operator> <value>");
+  RaiseDatabase("The search condition \"" + std::string(text) + "\" is not of the form <column> <operator> <value>");
 }
 
 }  // namespace
@@ -128,8 +127,7 @@ Criterion ParseCriterion(std::string_view text) {
     const double value = vb::CDbl(number);
     if (value == static_cast<double>(static_cast<long long>(value)) && rest.find('.') == std::string_view::npos)
       criterion.literal = vb::Variant(static_cast<long long>(value));
-    else
-      criterion.literal = vb::Variant(value);
+    else criterion.literal = vb::Variant(value);
   }
   if (criterion.op == "LIKE" && !criterion.literal.IsText()) RaiseCriterion(text);
   return criterion;
@@ -249,10 +247,8 @@ void Recordset::Open(std::string_view source, Connection& connection, int /*curs
   if (!connection.IsOpen()) RaiseDatabase("The connection is not open");
   const bool read_only = lock_type == adLockReadOnly;
   const std::string_view trimmed = TrimWhitespace(source);
-  if (IsTableName(trimmed) && params.empty())
-    impl_ = OpenTableRecordset(connection.SharedLease(), trimmed, read_only);
-  else
-    impl_ = OpenQueryRecordset(connection.SharedLease(), source, params, read_only);
+  if (IsTableName(trimmed) && params.empty()) impl_ = OpenTableRecordset(connection.SharedLease(), trimmed, read_only);
+  else impl_ = OpenQueryRecordset(connection.SharedLease(), source, params, read_only);
 }
 
 void Recordset::Close() { impl_.reset(); }

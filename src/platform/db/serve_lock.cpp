@@ -31,7 +31,8 @@ ServeLock AcquireServeLock(const std::filesystem::path& database_path) {
       throw vb::RuntimeError(vb::kErrDatabase, "The database " + database_path.string() +
                                                    " is already being served by another process (lock file " +
                                                    lock_path + "); stop that server first");
-    throw vb::RuntimeError(vb::kErrDatabase, "The lock file " + lock_path + " cannot be locked: " + std::strerror(error));
+    throw vb::RuntimeError(vb::kErrDatabase,
+                           "The lock file " + lock_path + " cannot be locked: " + std::strerror(error));
   }
   return ServeLock(fd);
 }

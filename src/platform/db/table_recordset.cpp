@@ -244,9 +244,8 @@ class TableRecordset final : public Recordset::Impl {
     return Neighbour(compare, direction, skip, rowid_);
   }
   internal::Statement Neighbour(const char* compare, const char* direction, long long skip, long long from) {
-    internal::Statement statement =
-        lease_->Use().Prepare("SELECT rowid, * FROM " + table_ + " WHERE rowid " + compare + " ? ORDER BY rowid " +
-                              direction + " LIMIT 1 OFFSET ?");
+    internal::Statement statement = lease_->Use().Prepare("SELECT rowid, * FROM " + table_ + " WHERE rowid " + compare +
+                                                          " ? ORDER BY rowid " + direction + " LIMIT 1 OFFSET ?");
     sqlite3_bind_int64(statement.Get(), 1, from);
     sqlite3_bind_int64(statement.Get(), 2, skip);
     return statement;
@@ -267,8 +266,8 @@ std::unique_ptr<Recordset::Impl> OpenTableRecordset(std::shared_ptr<internal::Le
   sqlite3* db = lease->Use().Db();
   const std::string name(table);
   // A view has no row ids: it opens as the query over it.
-  if (sqlite3_table_column_metadata(db, nullptr, name.c_str(), "rowid", nullptr, nullptr, nullptr, nullptr,
-                                    nullptr) != SQLITE_OK) {
+  if (sqlite3_table_column_metadata(db, nullptr, name.c_str(), "rowid", nullptr, nullptr, nullptr, nullptr, nullptr) !=
+      SQLITE_OK) {
     internal::Statement probe = lease->Use().Prepare("SELECT 1 FROM " + QuoteName(table));  // raises: no such table
     return OpenQueryRecordset(std::move(lease), "SELECT * FROM " + QuoteName(table), {}, read_only);
   }

@@ -102,21 +102,11 @@ void Bind(sqlite3_stmt* stmt, int index, const vb::Variant& value) {
   int rc = SQLITE_OK;
   switch (value.Type()) {
     case vb::VarType::Empty:
-    case vb::VarType::Null:
-      rc = sqlite3_bind_null(stmt, index);
-      break;
-    case vb::VarType::Boolean:
-      rc = sqlite3_bind_int(stmt, index, value.BoolValue() ? 1 : 0);
-      break;
-    case vb::VarType::Integer:
-      rc = sqlite3_bind_int(stmt, index, value.IntegerValue());
-      break;
-    case vb::VarType::Long:
-      rc = sqlite3_bind_int64(stmt, index, value.LongValue());
-      break;
-    case vb::VarType::Double:
-      rc = sqlite3_bind_double(stmt, index, value.DoubleValue());
-      break;
+    case vb::VarType::Null: rc = sqlite3_bind_null(stmt, index); break;
+    case vb::VarType::Boolean: rc = sqlite3_bind_int(stmt, index, value.BoolValue() ? 1 : 0); break;
+    case vb::VarType::Integer: rc = sqlite3_bind_int(stmt, index, value.IntegerValue()); break;
+    case vb::VarType::Long: rc = sqlite3_bind_int64(stmt, index, value.LongValue()); break;
+    case vb::VarType::Double: rc = sqlite3_bind_double(stmt, index, value.DoubleValue()); break;
     case vb::VarType::Date: {
       const std::string iso = FormatIso(value.DateValue());
       rc = sqlite3_bind_text(stmt, index, iso.data(), static_cast<int>(iso.size()), SQLITE_TRANSIENT);
@@ -152,14 +142,11 @@ vb::Variant ReadColumn(sqlite3_stmt* stmt, int column, ColumnKind kind) {
     case ColumnKind::Double:
       if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return vb::Variant(sqlite3_column_double(stmt, column));
       break;
-    default:
-      break;
+    default: break;
   }
   switch (type) {
-    case SQLITE_INTEGER:
-      return vb::Variant(static_cast<long long>(sqlite3_column_int64(stmt, column)));
-    case SQLITE_FLOAT:
-      return vb::Variant(sqlite3_column_double(stmt, column));
+    case SQLITE_INTEGER: return vb::Variant(static_cast<long long>(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT: return vb::Variant(sqlite3_column_double(stmt, column));
     default: {
       const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
       std::string text(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
@@ -173,8 +160,7 @@ vb::Variant ReadColumn(sqlite3_stmt* stmt, int column, ColumnKind kind) {
   }
 }
 
-vb::Variant ConvertForColumn(const vb::Variant& value, ColumnKind kind, std::string_view column,
-                             vb::DateOrder order) {
+vb::Variant ConvertForColumn(const vb::Variant& value, ColumnKind kind, std::string_view column, vb::DateOrder order) {
   if (value.IsNull() || value.IsEmpty()) return vb::Variant::Null();
   const vb::VarType type = value.Type();
   switch (kind) {
@@ -207,8 +193,7 @@ vb::Variant ConvertForColumn(const vb::Variant& value, ColumnKind kind, std::str
     case ColumnKind::Text:
       if (type == vb::VarType::String) return value;
       return vb::Variant(vb::CStr(value));
-    case ColumnKind::Unknown:
-      return value;
+    case ColumnKind::Unknown: return value;
   }
   return value;
 }

@@ -20,8 +20,8 @@ constexpr int kErrDeviceIo = 57;
 FileLock FileLock::Exclusive(const std::filesystem::path& lock_file) {
   const int fd = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) {
-    throw vb::RuntimeError(kErrDeviceIo, "Cannot open the lock file " + lock_file.string() + ": " +
-                                             std::strerror(errno));
+    throw vb::RuntimeError(kErrDeviceIo,
+                           "Cannot open the lock file " + lock_file.string() + ": " + std::strerror(errno));
   }
   while (::flock(fd, LOCK_EX) != 0) {
     if (errno == EINTR) continue;

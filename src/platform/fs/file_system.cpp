@@ -37,18 +37,14 @@ constexpr int kErrDeviceIo = 57;
       }
       throw vb::RuntimeError(vb::kErrFileNotFound, "File not found: " + what + where);
     }
-    case ENOTDIR:
-      throw vb::RuntimeError(vb::kErrPathNotFound, "Path not found: " + what + where);
+    case ENOTDIR: throw vb::RuntimeError(vb::kErrPathNotFound, "Path not found: " + what + where);
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR:
-      throw vb::RuntimeError(vb::kErrPermissionDenied, "Permission denied: " + what + where);
+    case EISDIR: throw vb::RuntimeError(vb::kErrPermissionDenied, "Permission denied: " + what + where);
     case EEXIST:
-    case ENOTEMPTY:
-      throw vb::RuntimeError(kErrFileAlreadyExists, "File already exists: " + what + where);
-    default:
-      throw vb::RuntimeError(kErrDeviceIo, "Device I/O error: " + what + where + ": " + std::strerror(error));
+    case ENOTEMPTY: throw vb::RuntimeError(kErrFileAlreadyExists, "File already exists: " + what + where);
+    default: throw vb::RuntimeError(kErrDeviceIo, "Device I/O error: " + what + where + ": " + std::strerror(error));
   }
 }
 

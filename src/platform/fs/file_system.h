@@ -23,7 +23,7 @@ inline constexpr int kErrInputPastEndOfFile = 62;
 // Run-time error number of a create that finds the file already there.
 inline constexpr int kErrFileAlreadyExists = 58;
 
-bool FileExists(const std::filesystem::path& path);    // a regular file (not a folder)
+bool FileExists(const std::filesystem::path& path);  // a regular file (not a folder)
 bool FolderExists(const std::filesystem::path& path);
 
 std::uintmax_t FileSize(const std::filesystem::path& path);

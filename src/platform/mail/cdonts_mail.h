@@ -24,12 +24,12 @@ class NewMail {
   std::string From;
   std::string To;
   std::string Cc;
-  std::string Bcc;      // reaches the envelope only, never the headers
+  std::string Bcc;  // reaches the envelope only, never the headers
   std::string Subject;
   std::string Body;
-  int BodyFormat = 1;   // 0: HTML, 1: plain text
-  int MailFormat = 1;   // 0: MIME, 1: plain text; the mail is MIME either way (UTF-8 needs it)
-  int Importance = 1;   // 0: low, 1: normal, 2: high
+  int BodyFormat = 1;  // 0: HTML, 1: plain text
+  int MailFormat = 1;  // 0: MIME, 1: plain text; the mail is MIME either way (UTF-8 needs it)
+  int Importance = 1;  // 0: low, 1: normal, 2: high
 
   // Sets a header of the mail ("Reply-To", "X-..."), replacing an earlier value of that header.
   // Raises vb::RuntimeError for a header that the mail writes itself (From, To, Bcc, Date, ...)

@@ -28,10 +28,10 @@ class MailQueueError : public std::runtime_error {
 
 // One queued mail with its delivery state.
 struct QueuedMail {
-  SmtpAccount account;                 // the password in the clear (in memory only)
+  SmtpAccount account;  // the password in the clear (in memory only)
   BuiltMessage mail;
-  int attempts = 0;                    // deliveries tried so far
-  std::int64_t next_attempt_ms = 0;    // Unix time in milliseconds; 0: at once
+  int attempts = 0;                  // deliveries tried so far
+  std::int64_t next_attempt_ms = 0;  // Unix time in milliseconds; 0: at once
   std::string last_error;
 };
 

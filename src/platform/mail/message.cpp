@@ -98,8 +98,8 @@ bool IsAtomText(std::string_view text) {
 
 bool IsAddressChar(char c) {
   const auto u = static_cast<unsigned char>(c);
-  return u > 0x20 && u < 0x7f && c != '<' && c != '>' && c != '(' && c != ')' && c != ',' && c != ';' &&
-         c != '"' && c != '\\' && c != '[' && c != ']';
+  return u > 0x20 && u < 0x7f && c != '<' && c != '>' && c != '(' && c != ')' && c != ',' && c != ';' && c != '"' &&
+         c != '\\' && c != '[' && c != ']';
 }
 
 bool IsValidAddress(std::string_view address) {
@@ -281,8 +281,8 @@ std::string FormatMailDate(std::chrono::system_clock::time_point when) {
   const long abs_offset = offset_minutes < 0 ? -offset_minutes : offset_minutes;
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%s, %d %s %04d %02d:%02d:%02d %c%02ld%02ld", kDays[local.tm_wday],
-                local.tm_mday, kMonths[local.tm_mon], local.tm_year + 1900, local.tm_hour, local.tm_min,
-                local.tm_sec, offset_minutes < 0 ? '-' : '+', abs_offset / 60, abs_offset % 60);
+                local.tm_mday, kMonths[local.tm_mon], local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec,
+                offset_minutes < 0 ? '-' : '+', abs_offset / 60, abs_offset % 60);
   return buffer;
 }
 
@@ -310,10 +310,20 @@ bool IsAllowedExtraHeader(std::string_view name) {
     const auto u = static_cast<unsigned char>(c);
     if (u <= 0x20 || u >= 0x7f || c == ':') return false;
   }
-  static constexpr std::array<std::string_view, 14> kOwn = {
-      "from",       "to",           "cc",           "bcc",        "subject",
-      "reply-to",   "date",         "message-id",   "mime-version", "content-type",
-      "content-transfer-encoding", "importance", "sender", "return-path"};
+  static constexpr std::array<std::string_view, 14> kOwn = {"from",
+                                                            "to",
+                                                            "cc",
+                                                            "bcc",
+                                                            "subject",
+                                                            "reply-to",
+                                                            "date",
+                                                            "message-id",
+                                                            "mime-version",
+                                                            "content-type",
+                                                            "content-transfer-encoding",
+                                                            "importance",
+                                                            "sender",
+                                                            "return-path"};
   const std::string lower = LowerAscii(name);
   return std::find(kOwn.begin(), kOwn.end(), lower) == kOwn.end();
 }
@@ -329,7 +339,8 @@ BuiltMessage BuildMessage(const Message& message) {
   }
   if (built.recipients.empty()) throw std::invalid_argument("the mail has no valid recipient address");
   for (const auto& [name, value] : message.extra_headers) {
-    if (!IsAllowedExtraHeader(name)) throw std::invalid_argument("header field \"" + StripLineBreaks(name) + "\" cannot be set");
+    if (!IsAllowedExtraHeader(name))
+      throw std::invalid_argument("header field \"" + StripLineBreaks(name) + "\" cannot be set");
   }
 
   const std::string domain = message.from.address.substr(message.from.address.rfind('@') + 1);

@@ -59,20 +59,20 @@ struct Message {
   Address from;
   std::vector<Address> to;
   std::vector<Address> cc;
-  std::vector<Address> bcc;         // envelope only
+  std::vector<Address> bcc;  // envelope only
   std::vector<Address> reply_to;
   std::string subject;
-  std::string body;                 // UTF-8 (invalid bytes are replaced)
+  std::string body;  // UTF-8 (invalid bytes are replaced)
   BodyKind body_kind = BodyKind::Text;
-  std::optional<MailImportance> importance;  // written as "Importance:" when set
+  std::optional<MailImportance> importance;                        // written as "Importance:" when set
   std::vector<std::pair<std::string, std::string>> extra_headers;  // name, value (checked, encoded)
   std::chrono::system_clock::time_point date = std::chrono::system_clock::now();
 };
 
 // A finished mail: the SMTP envelope and the message text with CRLF line ends.
 struct BuiltMessage {
-  std::string envelope_from;             // the sender address ("" for none)
-  std::vector<std::string> recipients;   // To, Cc and Bcc addresses, in that order
+  std::string envelope_from;            // the sender address ("" for none)
+  std::vector<std::string> recipients;  // To, Cc and Bcc addresses, in that order
   std::string message_id;
   std::string data;
 };

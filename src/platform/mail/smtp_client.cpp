@@ -82,7 +82,8 @@ EasyHandle OpenHandle(const SmtpAccount& account, std::chrono::milliseconds time
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_buffer);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, DiscardOutput);
   curl_easy_setopt(h, CURLOPT_USE_SSL,
-                   account.tls == TlsMode::None ? static_cast<long>(CURLUSESSL_NONE) : static_cast<long>(CURLUSESSL_TRY));
+                   account.tls == TlsMode::None ? static_cast<long>(CURLUSESSL_NONE)
+                                                : static_cast<long>(CURLUSESSL_TRY));
   curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, CheckCancel);
   curl_easy_setopt(h, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));

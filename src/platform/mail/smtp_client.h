@@ -24,7 +24,7 @@ enum class TlsMode {
 struct SmtpAccount {
   std::string host;
   int port = 25;
-  std::string username;      // empty: no login
+  std::string username;  // empty: no login
   std::string password;
   std::string login_domain;  // used with NTLM only ("domain\user")
   std::string auth_method;   // "", "AUTO", "NONE", "LOGIN", "PLAIN", "CRAM-MD5", "DIGEST-MD5", "NTLM", "XOAUTH2"

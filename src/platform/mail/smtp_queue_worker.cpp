@@ -126,8 +126,8 @@ void SmtpQueueWorker::Deliver(const std::filesystem::path& file, QueuePassResult
     mail.next_attempt_ms = NowMs() + DelayAfter(mail.attempts).count();
     folder_.Rewrite(file, mail);
     ++result.deferred;
-    Log("mail queue: " + name + " attempt " + std::to_string(mail.attempts) + " failed, tried again later: " +
-        outcome.error);
+    Log("mail queue: " + name + " attempt " + std::to_string(mail.attempts) +
+        " failed, tried again later: " + outcome.error);
   } catch (const MailQueueError& e) {
     // The folder could not be written: the file stays as it was and is tried in a later pass.
     Log("mail queue: " + name + ": " + e.what());

@@ -25,13 +25,13 @@ namespace platform::mail {
 
 struct SmtpQueueWorkerOptions {
   std::filesystem::path queue_dir;
-  std::string secret_key;                       // hex, as in the settings
+  std::string secret_key;                                       // hex, as in the settings
   std::chrono::milliseconds timeout{std::chrono::seconds(10)};  // per delivery, connect included
   // Delay after the 1st, 2nd, ... failed attempt; the last one repeats.
   std::vector<std::chrono::milliseconds> retry_delays{std::chrono::minutes(1), std::chrono::minutes(5),
                                                       std::chrono::minutes(15), std::chrono::hours(1),
                                                       std::chrono::hours(4)};
-  int max_attempts = 8;                         // after this many failed attempts a mail has failed
+  int max_attempts = 8;  // after this many failed attempts a mail has failed
   std::chrono::milliseconds poll_interval{std::chrono::seconds(5)};
   // Told one line per event (delivered, retry, failed); never holds a password. May be empty.
   std::function<void(const std::string&)> log;

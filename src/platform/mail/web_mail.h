@@ -27,9 +27,9 @@ class WebEmail {
 
   std::string FromName;
   std::string FromAddress;
-  std::string ReplyTo;    // one address or a list
+  std::string ReplyTo;  // one address or a list
   std::string Subject;
-  std::string Body;       // plain text
+  std::string Body;               // plain text
   std::string Charset = "utf-8";  // kept for the pages; the mail is always written in UTF-8
 
   // Add one recipient; an address that is junk (no "@", ...) is not added and gives 0, else 1.

@@ -99,8 +99,8 @@ class CompiledPattern {
                                   PCRE2_ALT_BSUX | PCRE2_NEVER_BACKSLASH_C;
     int error = 0;
     PCRE2_SIZE offset = 0;
-    code_.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern_.data()), pattern_.size(), options, &error,
-                              &offset, context.get()));
+    code_.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern_.data()), pattern_.size(), options, &error, &offset,
+                              context.get()));
     if (!code_) {
       throw vb::RuntimeError(kErrRegExpSyntax, "Syntax error in regular expression \"" + pattern_ + "\" at offset " +
                                                    std::to_string(offset) + ": " + ErrorText(error));

@@ -30,8 +30,8 @@ namespace {
 }
 
 [[noreturn]] void RaiseOverflow(double value, std::string_view function) {
-  throw RuntimeError(kErrOverflow, "Overflow in " + std::string(function) + ": " + FormatNumber(value) +
-                                       " is out of range");
+  throw RuntimeError(kErrOverflow,
+                     "Overflow in " + std::string(function) + ": " + FormatNumber(value) + " is out of range");
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -101,7 +101,6 @@ double NumberOf(const Variant& v) {
     default: return 0;
   }
 }
-
 
 int CompareNumbers(double a, double b) { return a < b ? -1 : a > b ? 1 : 0; }
 

@@ -81,16 +81,16 @@ Variant Concat(const Variant& a, const Variant& b);
 Variant Add(const Variant& a, const Variant& b);
 
 // Conversions (each raises vb::RuntimeError on a value it cannot convert).
-std::string CStr(const Variant& v);     // Null raises "Invalid use of Null"
-std::int16_t CInt(const Variant& v);    // banker's rounding; overflow raises
-std::int32_t CLng(const Variant& v);    // banker's rounding; overflow raises
+std::string CStr(const Variant& v);   // Null raises "Invalid use of Null"
+std::int16_t CInt(const Variant& v);  // banker's rounding; overflow raises
+std::int32_t CLng(const Variant& v);  // banker's rounding; overflow raises
 double CDbl(const Variant& v);
-bool CBool(const Variant& v);           // numbers: non-zero; texts "True"/"False" or numeric
-DateTime CDate(const Variant& v);       // texts read by the regional settings
+bool CBool(const Variant& v);      // numbers: non-zero; texts "True"/"False" or numeric
+DateTime CDate(const Variant& v);  // texts read by the regional settings
 bool IsNumeric(const Variant& v);
 bool IsNull(const Variant& v);
 bool IsEmpty(const Variant& v);
 bool IsDate(const Variant& v);
-double Val(std::string_view text);      // leading number, blanks skipped, else 0
+double Val(std::string_view text);  // leading number, blanks skipped, else 0
 
 }  // namespace vb

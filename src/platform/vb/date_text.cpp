@@ -10,9 +10,7 @@
 
 namespace vb {
 
-DateOrder DateOrderFor(bool english_date_format) {
-  return english_date_format ? DateOrder::MDY : DateOrder::DMY;
-}
+DateOrder DateOrderFor(bool english_date_format) { return english_date_format ? DateOrder::MDY : DateOrder::DMY; }
 
 std::string BuildDateText(DateTime date, DateOrder order) {
   const DateFields f = ToFields(date);

@@ -76,9 +76,8 @@ double ToLinear(DateTime date) {
 long long ToSeconds(DateTime date) { return std::llround(ToLinear(date) * kSecondsPerDay); }
 
 [[noreturn]] void RaiseRange(std::string_view function) {
-  throw RuntimeError(kErrInvalidProcedureCall,
-                     "Invalid procedure call or argument: " + std::string(function) +
-                         " gives a date outside the years 100 to 9999");
+  throw RuntimeError(kErrInvalidProcedureCall, "Invalid procedure call or argument: " + std::string(function) +
+                                                   " gives a date outside the years 100 to 9999");
 }
 
 DateTime FromSeconds(long long seconds, std::string_view function) {
@@ -169,13 +168,13 @@ DateTime FromFields(const DateFields& f) {
                      f.day <= MonthDays(f.year, f.month) && f.hour >= 0 && f.hour <= 23 && f.minute >= 0 &&
                      f.minute <= 59 && f.second >= 0 && f.second <= 59;
   if (!valid) {
-    throw RuntimeError(kErrInvalidProcedureCall,
-                       "Invalid procedure call or argument: no such date " + std::to_string(f.year) + "-" +
-                           std::to_string(f.month) + "-" + std::to_string(f.day) + " " + std::to_string(f.hour) +
-                           ":" + std::to_string(f.minute) + ":" + std::to_string(f.second));
+    throw RuntimeError(kErrInvalidProcedureCall, "Invalid procedure call or argument: no such date " +
+                                                     std::to_string(f.year) + "-" + std::to_string(f.month) + "-" +
+                                                     std::to_string(f.day) + " " + std::to_string(f.hour) + ":" +
+                                                     std::to_string(f.minute) + ":" + std::to_string(f.second));
   }
-  const long long seconds = DayNumber(f.year, f.month, f.day) * kSecondsPerDay + f.hour * 3600LL +
-                            f.minute * 60LL + f.second;
+  const long long seconds =
+      DayNumber(f.year, f.month, f.day) * kSecondsPerDay + f.hour * 3600LL + f.minute * 60LL + f.second;
   return FromSeconds(seconds, "a date function");
 }
 

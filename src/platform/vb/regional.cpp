@@ -174,8 +174,8 @@ Regional RegionalFrom(const platform::RegionalSettings& settings) {
   else if (settings.date_order == "MDY") regional.date_order = DateOrder::MDY;
   else if (settings.date_order == "YMD") regional.date_order = DateOrder::YMD;
   else {
-    throw RuntimeError(kErrInvalidProcedureCall, "Regional settings: the date order \"" + settings.date_order +
-                                                     "\" is none of DMY, MDY, YMD");
+    throw RuntimeError(kErrInvalidProcedureCall,
+                       "Regional settings: the date order \"" + settings.date_order + "\" is none of DMY, MDY, YMD");
   }
   regional.date_separator = settings.date_separator;
   regional.time_separator = settings.time_separator;
@@ -229,8 +229,7 @@ void AppendShortDate(std::string& text, const DateFields& f, const Regional& reg
       text += sep;
       AppendNumber(text, f.day);
       return;
-    case DateOrder::DMY:
-      break;
+    case DateOrder::DMY: break;
   }
   AppendNumber(text, f.day);
   text += sep;

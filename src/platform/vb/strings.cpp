@@ -136,9 +136,7 @@ std::string Fold(std::string_view text, CompareMode mode) {
 }
 
 // Byte position of find in text at or after byte from; npos when absent.
-std::size_t FindBytes(std::string_view text, std::string_view find, std::size_t from) {
-  return text.find(find, from);
-}
+std::size_t FindBytes(std::string_view text, std::string_view find, std::size_t from) { return text.find(find, from); }
 
 }  // namespace
 

@@ -20,8 +20,7 @@ namespace vb {
 int InStr(std::string_view text, std::string_view find, CompareMode mode = CompareMode::Binary);
 int InStr(int start, std::string_view text, std::string_view find, CompareMode mode = CompareMode::Binary);
 // Last position of find ending at or before start (-1: from the end), 0 when absent.
-int InStrRev(std::string_view text, std::string_view find, int start = -1,
-             CompareMode mode = CompareMode::Binary);
+int InStrRev(std::string_view text, std::string_view find, int start = -1, CompareMode mode = CompareMode::Binary);
 
 int Len(std::string_view text);
 std::string Mid(std::string_view text, int start);
@@ -39,8 +38,8 @@ std::string LCase(std::string_view text);
 
 // Replaces find by with from start (the result begins at start, as in the page run time),
 // at most count times (-1: all). An empty find gives the text from start unchanged.
-std::string Replace(std::string_view text, std::string_view find, std::string_view with, int start = 1,
-                    int count = -1, CompareMode mode = CompareMode::Binary);
+std::string Replace(std::string_view text, std::string_view find, std::string_view with, int start = 1, int count = -1,
+                    CompareMode mode = CompareMode::Binary);
 
 // Split at delimiter, at most count parts (-1: all); an empty text gives no parts; an empty
 // delimiter gives the whole text as one part.

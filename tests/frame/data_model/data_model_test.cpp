@@ -45,18 +45,62 @@ std::vector<std::string> Expand(const std::vector<std::string>& names) {
   return columns;
 }
 
-const std::vector<std::string> kPageColumns = {
-    "calendar", "calendar_settings", "calendar_settings_reply", "date_selection", "default", "delete_denied",
-    "dropdownboxes_add_or_edit", "dropdownboxes_add_or_edit_reply", "event_add", "event_add_reply",
-    "event_delete_reply", "event_edit", "event_edit_reply", "event_view", "group_settings", "group_settings_reply",
-    "help", "home", "item_add", "item_add_reply", "item_delete_reply", "item_edit", "item_edit_reply", "item_view",
-    "layout_settings", "layout_settings_reply", "loggedout", "logout", "mail_config", "mail_config_reply",
-    "mail_settings", "mail_settings_reply", "program_settings", "program_settings_reply", "pw_reset",
-    "record_not_found", "report_gen", "report_gen_result", "reservation_add", "reservation_add_reply",
-    "reservation_check_date", "reservation_delete_reply", "reservation_edit", "reservation_edit_reply",
-    "reservation_queue_settings", "reservation_queue_settings_reply", "reservation_view", "text_edit",
-    "text_edit_reply", "user_add", "user_add_reply", "user_delete_reply", "user_edit", "user_edit_reply",
-    "user_main", "view_denied"};
+const std::vector<std::string> kPageColumns = {"calendar",
+                                               "calendar_settings",
+                                               "calendar_settings_reply",
+                                               "date_selection",
+                                               "default",
+                                               "delete_denied",
+                                               "dropdownboxes_add_or_edit",
+                                               "dropdownboxes_add_or_edit_reply",
+                                               "event_add",
+                                               "event_add_reply",
+                                               "event_delete_reply",
+                                               "event_edit",
+                                               "event_edit_reply",
+                                               "event_view",
+                                               "group_settings",
+                                               "group_settings_reply",
+                                               "help",
+                                               "home",
+                                               "item_add",
+                                               "item_add_reply",
+                                               "item_delete_reply",
+                                               "item_edit",
+                                               "item_edit_reply",
+                                               "item_view",
+                                               "layout_settings",
+                                               "layout_settings_reply",
+                                               "loggedout",
+                                               "logout",
+                                               "mail_config",
+                                               "mail_config_reply",
+                                               "mail_settings",
+                                               "mail_settings_reply",
+                                               "program_settings",
+                                               "program_settings_reply",
+                                               "pw_reset",
+                                               "record_not_found",
+                                               "report_gen",
+                                               "report_gen_result",
+                                               "reservation_add",
+                                               "reservation_add_reply",
+                                               "reservation_check_date",
+                                               "reservation_delete_reply",
+                                               "reservation_edit",
+                                               "reservation_edit_reply",
+                                               "reservation_queue_settings",
+                                               "reservation_queue_settings_reply",
+                                               "reservation_view",
+                                               "text_edit",
+                                               "text_edit_reply",
+                                               "user_add",
+                                               "user_add_reply",
+                                               "user_delete_reply",
+                                               "user_edit",
+                                               "user_edit_reply",
+                                               "user_main",
+                                               "view_denied"};
 
 struct TableColumns {
   std::string table;
@@ -67,43 +111,164 @@ struct TableColumns {
 std::vector<TableColumns> DataModel() {
   std::vector<TableColumns> model = {
       {"Program_Settings",
-       {"ID", "Skin_Name", "Skin_Selected", "Version", "Program_Title", "Title_Color", "Login_Image",
-        "Background_Image", "URL_Prefix", "URL_Postfix", "Menuframe_Color", "Menu_Color", "Bright_Cell_Color",
-        "Dark_Cell_Color", "Font", "Font_Size", "Font_Color", "Link_Color", "Visited_Link_Color", "Active_Link_Color",
-        "Hover_Link_Color", "Insert_Date", "Update_Date", "LanguageSupport", "Delete_Reservations",
-        "Notifications_<lang>", "Supporter_<lang>", "OfflineText", "SetOffline", "English_Date_Format",
-        "Referential_Integrity", "Restrict_Reservation", "Single_Login", "MailComponent", "Copyright"}},
+       {"ID",
+        "Skin_Name",
+        "Skin_Selected",
+        "Version",
+        "Program_Title",
+        "Title_Color",
+        "Login_Image",
+        "Background_Image",
+        "URL_Prefix",
+        "URL_Postfix",
+        "Menuframe_Color",
+        "Menu_Color",
+        "Bright_Cell_Color",
+        "Dark_Cell_Color",
+        "Font",
+        "Font_Size",
+        "Font_Color",
+        "Link_Color",
+        "Visited_Link_Color",
+        "Active_Link_Color",
+        "Hover_Link_Color",
+        "Insert_Date",
+        "Update_Date",
+        "LanguageSupport",
+        "Delete_Reservations",
+        "Notifications_<lang>",
+        "Supporter_<lang>",
+        "OfflineText",
+        "SetOffline",
+        "English_Date_Format",
+        "Referential_Integrity",
+        "Restrict_Reservation",
+        "Single_Login",
+        "MailComponent",
+        "Copyright"}},
       {"Calendar_Settings",
-       {"ID", "Page_Title", "Background_Color", "Font_Color", "Weekday_Font", "Weekday_Font_Size", "Weekday_Font_Color",
-        "Weekday_Background_Color", "Date_Font", "Date_Font_Size", "Date_Font_Color", "Date_Background_Color",
-        "Reservation_Font", "Reservation_Font_Size", "Reservation_Font_Color", "Cell_Background_Color", "Cell_Width",
-        "Cell_Height", "Border_Size", "Border_Color", "Header_<lang>", "Footer_<lang>", "Abbreviate_Days",
-        "Abbreviate_Months", "Reservation_Display", "First_Day"}},
+       {"ID",
+        "Page_Title",
+        "Background_Color",
+        "Font_Color",
+        "Weekday_Font",
+        "Weekday_Font_Size",
+        "Weekday_Font_Color",
+        "Weekday_Background_Color",
+        "Date_Font",
+        "Date_Font_Size",
+        "Date_Font_Color",
+        "Date_Background_Color",
+        "Reservation_Font",
+        "Reservation_Font_Size",
+        "Reservation_Font_Color",
+        "Cell_Background_Color",
+        "Cell_Width",
+        "Cell_Height",
+        "Border_Size",
+        "Border_Color",
+        "Header_<lang>",
+        "Footer_<lang>",
+        "Abbreviate_Days",
+        "Abbreviate_Months",
+        "Reservation_Display",
+        "First_Day"}},
       {"Reservation_Queue_Settings",
        {"ID", "AddTo", "CCTo", "BccTo", "ReplyTo", "Subject", "Body", "Email", "Sms", "POP3Host", "POP3Username",
         "POP3Password", "Confir_Waiting_Time", "Notes", "Update_Date"}},
       {"Mail_Settings", {"Menuitem<1..16>", "MailSettingsNotes"}},
       {"Mail_Configuration",
-       {"ID", "MenuItemNumber", "SMTPHostNumber", "SMTPHost", "SMTPPort", "SMTPUsername", "SMTPPassword",
-        "SMTPLoginDomain", "SMTPAuthMethod", "FromName", "FromAdress", "ReplyTo", "AddTo", "CCTo", "BccTo", "Subject",
-        "Body", "NoMailToActor", "ApplyIfPrimaryHostDown", "Notes", "Update_Date"}},
+       {"ID",
+        "MenuItemNumber",
+        "SMTPHostNumber",
+        "SMTPHost",
+        "SMTPPort",
+        "SMTPUsername",
+        "SMTPPassword",
+        "SMTPLoginDomain",
+        "SMTPAuthMethod",
+        "FromName",
+        "FromAdress",
+        "ReplyTo",
+        "AddTo",
+        "CCTo",
+        "BccTo",
+        "Subject",
+        "Body",
+        "NoMailToActor",
+        "ApplyIfPrimaryHostDown",
+        "Notes",
+        "Update_Date"}},
       {"Mailqueue",
        {"SMTPHost", "SMTPUsername", "SMTPPassword", "SMTPLoginDomain", "SMTPAuthMethod", "FromName", "FromAdress",
         "ReplyTo", "Subject", "Body", "AddTo", "CCTo", "BccTo", "ApplyIfPrimaryHostDown"}},
       {"Users",
-       {"ID", "Login_Id", "Password", "Secret_Question", "Secret_Answer", "Lastname", "Firstname", "Middlename",
-        "Title", "Status", "Company", "Occupation", "Address_1", "Address_2", "Zip_Code", "City", "Canton", "Country",
-        "Phone_Private", "Phone_Business", "Fax", "Mobile", "Email_1", "Email_2", "URL_1", "URL_2", "Misc_<1..5>",
-        "Notes", "UserGroup", "UserType", "UserLanguage", "InformMeAbout", "InformOthersAbout", "ReminderDate",
-        "ReminderMessage", "remindersent", "Update_Date"}},
+       {"ID",
+        "Login_Id",
+        "Password",
+        "Secret_Question",
+        "Secret_Answer",
+        "Lastname",
+        "Firstname",
+        "Middlename",
+        "Title",
+        "Status",
+        "Company",
+        "Occupation",
+        "Address_1",
+        "Address_2",
+        "Zip_Code",
+        "City",
+        "Canton",
+        "Country",
+        "Phone_Private",
+        "Phone_Business",
+        "Fax",
+        "Mobile",
+        "Email_1",
+        "Email_2",
+        "URL_1",
+        "URL_2",
+        "Misc_<1..5>",
+        "Notes",
+        "UserGroup",
+        "UserType",
+        "UserLanguage",
+        "InformMeAbout",
+        "InformOthersAbout",
+        "ReminderDate",
+        "ReminderMessage",
+        "remindersent",
+        "Update_Date"}},
       {"Group_Rights", {"UserGroup", "Menuitem<1..16>", "StandardGroup", "UserGroupNotes", "Update_Date"}},
       {"Menuitems",
        {"MenuitemNumber", "MenuitemUpper_<lang>", "MenuitemLower_<lang>", "RightType", "MailType",
         "ReplyProgramPages"}},
       {"DropDownValues",
-       {"ID", "SIGN", "TYPE", "SEATS", "CLASS", "OXYGEN", "GPS", "ENGINE", "Insurance", "IN_DUTY", "Immatriculation",
-        "Misc_<1..5>", "TITLE", "STATUS", "UserGroup", "SMTPAuthMethod", "COLOR", "MailComponent", "DropDownBoxId",
-        "DropDownBoxName_<lang>", "DropDownBoxColumn", "DropDownBoxNotes", "DropDownBoxTable", "Update_Date"}},
+       {"ID",
+        "SIGN",
+        "TYPE",
+        "SEATS",
+        "CLASS",
+        "OXYGEN",
+        "GPS",
+        "ENGINE",
+        "Insurance",
+        "IN_DUTY",
+        "Immatriculation",
+        "Misc_<1..5>",
+        "TITLE",
+        "STATUS",
+        "UserGroup",
+        "SMTPAuthMethod",
+        "COLOR",
+        "MailComponent",
+        "DropDownBoxId",
+        "DropDownBoxName_<lang>",
+        "DropDownBoxColumn",
+        "DropDownBoxNotes",
+        "DropDownBoxTable",
+        "Update_Date"}},
       {"Aircrafts",
        {"ID", "Sign", "Immatriculation", "Type", "Seats", "Class", "Oxygen", "GPS", "Engine", "Insurance", "In_Duty",
         "Disabled", "Misc_<1..5>", "Notes", "Login_Id", "Update_Date"}},
@@ -217,11 +382,16 @@ TEST_F(InitialisedSite, ColumnKindsReadBackAsTheirKinds) {
 }
 
 TEST_F(InitialisedSite, IndexesForTheFrequentLookUps) {
-  const char* const indexed[][2] = {{"Reservations", "Sign"},     {"Reservations", "QTimer"},
-                                    {"Reservations", "QueueRefId"}, {"Reservations", "RecurrRefId"},
-                                    {"Reservations", "Login_Id"}, {"Reservations", "rfo1"},
-                                    {"Users", "Login_Id"},        {"Aircrafts", "Sign"},
-                                    {"Events", "Event"},          {"Users", "ReminderDate"},
+  const char* const indexed[][2] = {{"Reservations", "Sign"},
+                                    {"Reservations", "QTimer"},
+                                    {"Reservations", "QueueRefId"},
+                                    {"Reservations", "RecurrRefId"},
+                                    {"Reservations", "Login_Id"},
+                                    {"Reservations", "rfo1"},
+                                    {"Users", "Login_Id"},
+                                    {"Aircrafts", "Sign"},
+                                    {"Events", "Event"},
+                                    {"Users", "ReminderDate"},
                                     {"Reservations", "Confirm_Until"}};
   for (const auto& [table, column] : indexed) {
     // An index that leads with the column serves look-ups by it.
@@ -262,7 +432,8 @@ TEST_F(InitialisedSite, MenuItemsAndRights) {
   EXPECT_EQ(Scalar("SELECT MenuitemUpper_Ger FROM Menuitems WHERE MenuitemNumber = 16").ToText(), "Kalender");
   // Every page of the system belongs to exactly one menu item's list.
   std::vector<std::string> pages = kPageColumns;
-  for (const char* page : {"language_selection", "loggedin", "login", "mail_settings_select", "reservation_delete_old"}) {
+  for (const char* page :
+       {"language_selection", "loggedin", "login", "mail_settings_select", "reservation_delete_old"}) {
     pages.push_back(page);
   }
   ASSERT_EQ(pages.size(), 61u);
@@ -284,8 +455,8 @@ TEST_F(InitialisedSite, MenuItemsAndRights) {
 TEST_F(InitialisedSite, DropDownBoxesAndValues) {
   EXPECT_EQ(Count("SELECT count(*) FROM DropDownValues WHERE DropDownBoxId IS NOT NULL"), 20);
   EXPECT_EQ(Count("SELECT count(DISTINCT DropDownBoxId) FROM DropDownValues WHERE DropDownBoxId BETWEEN 1 AND 20"), 20);
-  EXPECT_EQ(Count("SELECT count(*) FROM DropDownValues WHERE MailComponent IN ('MS CDONTS', 'Chilkat', 'ChilkatSmtpQ')"),
-            3);
+  EXPECT_EQ(
+      Count("SELECT count(*) FROM DropDownValues WHERE MailComponent IN ('MS CDONTS', 'Chilkat', 'ChilkatSmtpQ')"), 3);
   EXPECT_EQ(Count("SELECT count(*) FROM DropDownValues WHERE UserGroup IN ('Administrator', 'Member')"), 2);
   EXPECT_GT(Count("SELECT count(*) FROM DropDownValues WHERE SMTPAuthMethod <> ''"), 0);
   EXPECT_GT(Count("SELECT count(*) FROM DropDownValues WHERE TITLE <> ''"), 0);
@@ -293,7 +464,8 @@ TEST_F(InitialisedSite, DropDownBoxesAndValues) {
   // Every colour is option markup with a style colour, its value and a shown text.
   EXPECT_GE(Count("SELECT count(*) FROM DropDownValues WHERE COLOR <> ''"), 8);
   EXPECT_EQ(Count("SELECT count(*) FROM DropDownValues WHERE COLOR <> '' AND COLOR NOT GLOB "
-                  "'@:@option STYLE=Color:#[0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F] value=*¬:¬?*@:@/option¬:¬'"),
+                  "'@:@option STYLE=Color:#[0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F] "
+                  "value=*¬:¬?*@:@/option¬:¬'"),
             0);
   // Box names are "<group>¬<box>" in every language; the box columns name real columns.
   for (const std::string& suffix : kSuffixes) {
@@ -303,7 +475,8 @@ TEST_F(InitialisedSite, DropDownBoxesAndValues) {
         << suffix;
   }
   db::Connection connection = Connect();
-  db::Recordset boxes = connection.Execute("SELECT DropDownBoxColumn FROM DropDownValues WHERE DropDownBoxId IS NOT NULL");
+  db::Recordset boxes =
+      connection.Execute("SELECT DropDownBoxColumn FROM DropDownValues WHERE DropDownBoxId IS NOT NULL");
   for (; !boxes.Eof(); boxes.MoveNext()) {
     EXPECT_NO_THROW(connection.Execute("SELECT " + boxes.Field(0).ToText() + " FROM DropDownValues"));
   }
@@ -347,10 +520,12 @@ TEST_F(InitialisedSite, MenuAndCalendarTextsInFiveLanguages) {
     EXPECT_NE(Scalar("SELECT Menu FROM " + table + " WHERE Id = 1").ToText(), "") << table;
     EXPECT_NE(Scalar("SELECT Menu FROM " + table + " WHERE Id = 32").ToText(), "") << table;
     // Weekday d: Id 2d short, 2d+1 full; month m: Id 42+2m full, 43+2m short.
-    EXPECT_EQ(Count("SELECT count(*) FROM " + table + " WHERE Id BETWEEN 2 AND 15 AND Calendar <> '' AND Calendar <> '¬'"),
+    EXPECT_EQ(Count("SELECT count(*) FROM " + table +
+                    " WHERE Id BETWEEN 2 AND 15 AND Calendar <> '' AND Calendar <> '¬'"),
               14)
         << table;
-    EXPECT_EQ(Count("SELECT count(*) FROM " + table + " WHERE Id BETWEEN 44 AND 67 AND Calendar <> '' AND Calendar <> '¬'"),
+    EXPECT_EQ(Count("SELECT count(*) FROM " + table +
+                    " WHERE Id BETWEEN 44 AND 67 AND Calendar <> '' AND Calendar <> '¬'"),
               24)
         << table;
   }
@@ -390,8 +565,8 @@ TEST_F(InitialisedSite, SecondInitRefusesAndForceReplaces) {
 
 TEST(InitCommand, MissingSiteFolderIsAClearError) {
   testing_support::TempDir temp("init_missing");
-  const CommandResult result = RunPelko("init --site " + Quote(temp.Path() / "nowhere") + " --config " +
-                                        Quote(temp.Path() / "pelko.conf"));
+  const CommandResult result =
+      RunPelko("init --site " + Quote(temp.Path() / "nowhere") + " --config " + Quote(temp.Path() / "pelko.conf"));
   EXPECT_NE(result.exit_code, 0);
   EXPECT_NE(result.output.find("does not exist"), std::string::npos) << result.output;
 }

@@ -54,7 +54,8 @@ TEST_F(MessagePages, AdministratorSeesTheTextEditorLink) {
   request.blocks = 37;
   const PageRun run = RunPage(site_, request);
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_TRUE(run.output.ends_with("C" + Closing(22, "view_denied", true, "Hi "))) << run.output;
+  // The fixed administrator has no user row: greeted by login id.
+  EXPECT_TRUE(run.output.ends_with("C" + Closing(22, "view_denied", true, "Hi Administrator"))) << run.output;
 }
 
 TEST_F(MessagePages, TextsEndingEarlyLeaveTheLinesEmpty) {
@@ -63,8 +64,8 @@ TEST_F(MessagePages, TextsEndingEarlyLeaveTheLinesEmpty) {
   request.blocks = 37;
   const PageRun run = RunPage(site_, request);
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_NE(run.output.find(Block(15) + "Only one" + Block(16) + "FF" + Block(17) + "2" + Block(18) + Block(19) +
-                            "FF" + Block(20) + "2" + Block(21) + Block(22)),
+  EXPECT_NE(run.output.find(Block(15) + "Only one" + Block(16) + "FF" + Block(17) + "2" + Block(18) + Block(19) + "FF" +
+                            Block(20) + "2" + Block(21) + Block(22)),
             std::string::npos)
       << run.output;
 }
@@ -74,7 +75,7 @@ TEST_F(MessagePages, SeededTextsInEachLanguage) {
     const char* language;
     const char* first_text;
   } const rows[] = {
-      {"_Eng", "Access denied"}, {"_Ger", "Zugriff verweigert"}, {"_Fra", "Accès refusé"},
+      {"_Eng", "Access denied"},  {"_Ger", "Zugriff verweigert"}, {"_Fra", "Accès refusé"},
       {"_Ita", "Accesso negato"}, {"_Esp", "Acceso denegado"},
   };
   for (const Row& row : rows) {

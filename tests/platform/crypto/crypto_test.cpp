@@ -18,7 +18,7 @@ TEST(CryptoTest, PasswordHashVerifies) {
   EXPECT_TRUE(VerifyPassword(hash, "Pässword 1"));
   EXPECT_FALSE(VerifyPassword(hash, "Pässword 2"));
   EXPECT_FALSE(VerifyPassword(hash, ""));
-  EXPECT_NE(HashPassword("Pässword 1"), hash);  // a fresh salt each time
+  EXPECT_NE(HashPassword("Pässword 1"), hash);               // a fresh salt each time
   EXPECT_FALSE(VerifyPassword("Pässword 1", "Pässword 1"));  // a password in the clear is no hash
   EXPECT_FALSE(VerifyPassword("$argon2id$broken", "x"));
   EXPECT_FALSE(VerifyPassword("", ""));
@@ -54,7 +54,8 @@ TEST(CryptoTest, ClearValuesPassAndDamageRaises) {
   const std::string stored = ProtectSecret("secret", key);
   std::string changed = stored;
   changed[changed.size() - 3] = changed[changed.size() - 3] == 'A' ? 'B' : 'A';
-  for (const std::string& bad : {changed, std::string("enc:v1:"), std::string("enc:v1:!!!!"), std::string("enc:v1:AAAA")}) {
+  for (const std::string& bad :
+       {changed, std::string("enc:v1:"), std::string("enc:v1:!!!!"), std::string("enc:v1:AAAA")}) {
     EXPECT_THROW(RecoverSecret(bad, key), vb::RuntimeError) << bad;
   }
   EXPECT_THROW(RecoverSecret(stored, NewSecretKey()), vb::RuntimeError);

@@ -63,8 +63,8 @@ TEST(ConnectionOpenTest, AMissingFileIsAnError) {
 
 TEST_F(ConnectionTest, BindsEveryKindOfValue) {
   const vb::DateTime born{45356.5};  // 2024-03-05 12:00
-  connection_.Execute("INSERT INTO Users (Login, Age, Weight, Born, Active) VALUES (?, ?, ?, ?, ?)", "o'neil", 42,
-                      72.5, born, true);
+  connection_.Execute("INSERT INTO Users (Login, Age, Weight, Born, Active) VALUES (?, ?, ?, ?, ?)", "o'neil", 42, 72.5,
+                      born, true);
   EXPECT_EQ(connection_.RowsAffected(), 1);
   db::Recordset rs = connection_.Execute("SELECT * FROM Users WHERE Login = ?", std::string("O'Neil"));
   ASSERT_FALSE(rs.Eof());
@@ -260,8 +260,9 @@ TEST_F(ConnectionTest, AViewOpensLikeATable) {
   db::Recordset missing;
   EXPECT_THROW(missing.Open("Nowhere", connection_, db::adOpenDynamic, db::adLockReadOnly), vb::RuntimeError);
   // Left and Right as functions, not in texts or joins.
-  EXPECT_EQ(Scalar(connection_, "SELECT 'Left(' || Left(Login, 1) FROM Users u LEFT JOIN Adults v USING (Login) "
-                                "WHERE u.Login = 'b'")
+  EXPECT_EQ(Scalar(connection_,
+                   "SELECT 'Left(' || Left(Login, 1) FROM Users u LEFT JOIN Adults v USING (Login) "
+                   "WHERE u.Login = 'b'")
                 .ToText(),
             "Left(b");
 }

@@ -158,7 +158,8 @@ TEST_F(RecordsetTest, PagesThroughRows) {
   connection_.Execute("CREATE TABLE Aircrafts (ID INTEGER PRIMARY KEY AUTOINCREMENT, Sign TEXT COLLATE NOCASE)");
   {
     db::Transaction transaction = connection_.BeginTransaction();
-    for (int i = 1; i <= 45; ++i) connection_.Execute("INSERT INTO Aircrafts (Sign) VALUES (?)", "D-" + std::to_string(i));
+    for (int i = 1; i <= 45; ++i)
+      connection_.Execute("INSERT INTO Aircrafts (Sign) VALUES (?)", "D-" + std::to_string(i));
     transaction.Commit();
   }
   for (const char* source : {"Aircrafts", "SELECT * FROM Aircrafts ORDER BY ID"}) {
@@ -247,8 +248,8 @@ TEST_F(RecordsetTest, ReadOnlyAndUnsaveableRecordSetsRefuseEdits) {
   EXPECT_THROW(executed.SetField("Skin_Name", "x"), vb::RuntimeError);
   EXPECT_THROW(executed.AddNew(), vb::RuntimeError);
   db::Recordset joined;
-  joined.Open("SELECT p.Skin_Name, g.UserGroup FROM Program_Settings p, Group_Rights g", connection_,
-              db::adOpenKeyset, db::adLockOptimistic);
+  joined.Open("SELECT p.Skin_Name, g.UserGroup FROM Program_Settings p, Group_Rights g", connection_, db::adOpenKeyset,
+              db::adLockOptimistic);
   joined["Skin_Name"] = "x";
   EXPECT_THROW(joined.Update(), vb::RuntimeError);
   db::Recordset keyless;
@@ -296,8 +297,7 @@ TEST_F(RecordsetTest, DatesAndYesNoRoundTrip) {
   rs["English_Date_Format"] = true;
   rs.Update();
   const int id = vb::CLng(rs("ID"));
-  EXPECT_EQ(Scalar(connection_, "SELECT Update_Date FROM Program_Settings WHERE ID = ?", id).Type(),
-            vb::VarType::Date);
+  EXPECT_EQ(Scalar(connection_, "SELECT Update_Date FROM Program_Settings WHERE ID = ?", id).Type(), vb::VarType::Date);
   EXPECT_EQ(Scalar(connection_, "SELECT Update_Date FROM Program_Settings WHERE ID = ?", id).DateValue(), when);
   EXPECT_EQ(Scalar(connection_, "SELECT typeof(Update_Date) || ' ' || Update_Date FROM Program_Settings WHERE ID = ?",
                    id)
@@ -390,8 +390,8 @@ TEST_F(RecordsetTest, TextComparesWithoutRegardToCase) {
   EXPECT_EQ(vb::CLng(Scalar(connection_, "SELECT count(*) FROM Group_Rights WHERE UserGroup LIKE ?", "MEM%")), 3);
   EXPECT_EQ(vb::CLng(Scalar(connection_, "SELECT count(*) FROM Group_Rights WHERE UserGroup LIKE ?", "%LÈV_")), 2);
   EXPECT_EQ(vb::CLng(Scalar(connection_, "SELECT count(*) FROM Group_Rights WHERE UserGroup = 'ÉLÈVE'")), 2);
-  db::Recordset grouped = connection_.Execute(
-      "SELECT UserGroup, count(*) AS N FROM Group_Rights GROUP BY UserGroup ORDER BY UserGroup");
+  db::Recordset grouped =
+      connection_.Execute("SELECT UserGroup, count(*) AS N FROM Group_Rights GROUP BY UserGroup ORDER BY UserGroup");
   std::string seen;
   EXPECT_EQ(grouped("usergroup").ToText(), "Administrator");
   for (; !grouped.Eof(); grouped.MoveNext()) seen += grouped("n").ToText() + ",";

@@ -56,7 +56,7 @@ TEST(MailAddressList, SplitsOnCommaAndSemicolonAndDropsJunk) {
       {"@b.org, a@, a b@c.org, a@b.org", {"a@b.org"}},
       {"Anna Berg <anna@b.org>; \"Doe, Jo\" <jo@d.org>", {"anna@b.org", "jo@d.org"}},
       {"a@b.org, a@b.org", {"a@b.org", "a@b.org"}},  // duplicates are kept
-      {"j\xC3\xBC@b.org, ok@b.org", {"ok@b.org"}},     // no addresses beyond ASCII
+      {"j\xC3\xBC@b.org, ok@b.org", {"ok@b.org"}},   // no addresses beyond ASCII
       {"a@b.org\r\nBcc: x@evil.org", {}},            // a line break makes the entry junk
   };
   for (const auto& row : rows) {
@@ -80,7 +80,9 @@ TEST(MailHeaders, EncodesOnlyWhatIsNotPlainAscii) {
   };
   const std::vector<Row> rows = {
       {"Booking changed", "Booking changed"},
-      {"Gr\xC3\xBC\xC3\x9F" "e", "=?UTF-8?B?R3LDvMOfZQ==?="},
+      {"Gr\xC3\xBC\xC3\x9F"
+       "e",
+       "=?UTF-8?B?R3LDvMOfZQ==?="},
       {"line\r\nBcc: x@evil.org", "lineBcc: x@evil.org"},
       {"a\nb\rc", "abc"},
       {"=?UTF-8?B?eA==?=", "=?UTF-8?B?PT9VVEYtOD9CP2VBPT0/PQ==?="},  // looks encoded: encode it
@@ -120,8 +122,8 @@ TEST(MailHeaders, ReplacesBrokenUtf8) {
 
 TEST(MailHeaders, ExtraHeaderNames) {
   for (const char* name : {"X-Mailer", "Reply-Tox", "Organization"}) EXPECT_TRUE(IsAllowedExtraHeader(name)) << name;
-  for (const char* name : {"Bcc", "bcc", "From", "To", "Subject", "Date", "Message-ID", "Reply-To", "", "X Y",
-                           "X:Y", "X\r\nBcc"}) {
+  for (const char* name :
+       {"Bcc", "bcc", "From", "To", "Subject", "Date", "Message-ID", "Reply-To", "", "X Y", "X:Y", "X\r\nBcc"}) {
     EXPECT_FALSE(IsAllowedExtraHeader(name)) << name;
   }
 }
@@ -141,8 +143,8 @@ Message SampleMessage() {
 TEST(MailBuild, BccOnlyInTheEnvelope) {
   const BuiltMessage built = BuildMessage(SampleMessage());
   EXPECT_EQ(built.envelope_from, "office@club.example");
-  EXPECT_EQ(built.recipients, (std::vector<std::string>{"pilot@club.example", "cc@club.example",
-                                                        "hidden1@club.example", "hidden2@club.example"}));
+  EXPECT_EQ(built.recipients, (std::vector<std::string>{"pilot@club.example", "cc@club.example", "hidden1@club.example",
+                                                        "hidden2@club.example"}));
   EXPECT_EQ(built.data.find("hidden"), std::string::npos);
   EXPECT_EQ(built.data.find("Bcc"), std::string::npos);
 }
@@ -151,9 +153,9 @@ TEST(MailBuild, WritesTheHeadersAndA7BitBody) {
   const BuiltMessage built = BuildMessage(SampleMessage());
   const std::string& d = built.data;
   for (const char* header : {"Date: ", "From: Club Office <office@club.example>\r\n", "To: pilot@club.example\r\n",
-                             "Cc: cc@club.example\r\n", "Reply-To: reply@club.example\r\n",
-                             "Subject: Reservation\r\n", "MIME-Version: 1.0\r\n",
-                             "Content-Type: text/plain; charset=UTF-8\r\n", "Content-Transfer-Encoding: 7bit\r\n"}) {
+                             "Cc: cc@club.example\r\n", "Reply-To: reply@club.example\r\n", "Subject: Reservation\r\n",
+                             "MIME-Version: 1.0\r\n", "Content-Type: text/plain; charset=UTF-8\r\n",
+                             "Content-Transfer-Encoding: 7bit\r\n"}) {
     EXPECT_NE(d.find(header), std::string::npos) << header;
   }
   EXPECT_NE(d.find("Message-ID: " + built.message_id + "\r\n"), std::string::npos);
@@ -164,13 +166,17 @@ TEST(MailBuild, WritesTheHeadersAndA7BitBody) {
 
 TEST(MailBuild, NonAsciiBodyGoesAsBase64AndHtmlIsMarked) {
   Message m = SampleMessage();
-  m.body = "<p>Gr\xC3\xBC\xC3\x9F" "e</p>";
+  m.body =
+      "<p>Gr\xC3\xBC\xC3\x9F"
+      "e</p>";
   m.body_kind = BodyKind::Html;
   const BuiltMessage built = BuildMessage(m);
   EXPECT_NE(built.data.find("Content-Type: text/html; charset=UTF-8\r\n"), std::string::npos);
   EXPECT_NE(built.data.find("Content-Transfer-Encoding: base64\r\n\r\n"), std::string::npos);
   const std::string body = built.data.substr(built.data.find("\r\n\r\n") + 4);
-  EXPECT_EQ(DecodeBase64(body), "<p>Gr\xC3\xBC\xC3\x9F" "e</p>");
+  EXPECT_EQ(DecodeBase64(body),
+            "<p>Gr\xC3\xBC\xC3\x9F"
+            "e</p>");
 }
 
 TEST(MailBuild, NoHeaderCanBeInjected) {

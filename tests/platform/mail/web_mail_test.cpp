@@ -21,7 +21,8 @@ using testing_support::TempDir;
 
 constexpr const char* kPassword = "s3cret-Pa55";
 
-MailSettings Settings(const std::filesystem::path& queue_dir, std::chrono::milliseconds timeout = std::chrono::seconds(3)) {
+MailSettings Settings(const std::filesystem::path& queue_dir,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(3)) {
   MailSettings settings;
   settings.queue_dir = queue_dir;
   settings.secret_key = NewSecretKey();
@@ -29,7 +30,8 @@ MailSettings Settings(const std::filesystem::path& queue_dir, std::chrono::milli
   return settings;
 }
 
-WebMailMan ManFor(const MailSettings& settings, int port, const std::string& user = "", const std::string& password = "") {
+WebMailMan ManFor(const MailSettings& settings, int port, const std::string& user = "",
+                  const std::string& password = "") {
   WebMailMan man(settings);
   man.SmtpHost = "127.0.0.1";
   man.SmtpPort = port;
@@ -41,7 +43,9 @@ WebMailMan ManFor(const MailSettings& settings, int port, const std::string& use
 
 WebEmail TestEmail() {
   WebEmail email;
-  email.FromName = "Flugclub B\xC3\xBC" "ro";
+  email.FromName =
+      "Flugclub B\xC3\xBC"
+      "ro";
   email.FromAddress = "office@club.example";
   email.ReplyTo = "reply@club.example";
   email.Subject = "Testmail: \xC3\x84nderung";

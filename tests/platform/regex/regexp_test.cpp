@@ -48,7 +48,8 @@ TEST(RegExpTest, ReplaceTable) {
       {"[^a-z&&^A-Z&&^0-9^\\.]\\)$", "Welcome (Bob )\n", ")", "Welcome (Bob )\n"},
       {"\\([^a-z&&^A-Z&&^0-9^\\.^-^_]*FreeCalendar*[^a-z&&^A-Z&&^0-9^\\.^-^_]*\\)$", "Hello Guest (FreeCalendarrr)", "",
        "Hello Guest "},
-      {"\\([^a-z&&^A-Z&&^0-9^\\.^-^_]*FreeCalendar*[^a-z&&^A-Z&&^0-9^\\.^-^_]*\\)$", "Hello ( freecalenda )", "", "Hello "},
+      {"\\([^a-z&&^A-Z&&^0-9^\\.^-^_]*FreeCalendar*[^a-z&&^A-Z&&^0-9^\\.^-^_]*\\)$", "Hello ( freecalenda )", "",
+       "Hello "},
       {"\\([^a-z&&^A-Z&&^0-9^\\.^-^_]*FreeCalendar*[^a-z&&^A-Z&&^0-9^\\.^-^_]*\\)$", "Hello (xFreeCalendar)", "",
        "Hello (xFreeCalendar)"},
       {"\\([^a-z&&^A-Z&&^0-9^\\.^-^_]*FreeCalendar*[^a-z&&^A-Z&&^0-9^\\.^-^_]*\\)$", "Hello (_FreeCalendar)", "",
@@ -64,13 +65,15 @@ TEST(RegExpTest, ReplaceTable) {
       {"(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)", "abcdefghij", "$10$1", "ja"},
       {"b", "abc", "[$&|$`|$'|$$]", "a[b|a|c|$]c"},
       {"(a)", "a", "x$", "x$"},
-      {"%typeofchange\\(([^,]*),([^,]*),([^,]*),([^,^\\)]*)\\)", "Subject: %TypeOfChange(viewed,booked,changed,cancelled)!",
-       "$4", "Subject: cancelled!"},
+      {"%typeofchange\\(([^,]*),([^,]*),([^,]*),([^,^\\)]*)\\)",
+       "Subject: %TypeOfChange(viewed,booked,changed,cancelled)!", "$4", "Subject: cancelled!"},
       {"^, (.*), $", ", a@x.org, b@y.org, ", "$1", "a@x.org, b@y.org"},
       {".*color[=:](#......).*", "<font color=#FF0000>Red</font>", "$1", "#FF0000"},
       {".*color[=:](#......).*", "style=\"color:#112233\" x\n<font COLOR=#445566>", "$1", "#112233\n#445566"},
-      {"([^a-z^0-9]+)datediff\\(.*([^a-z^0-9]+and[^a-z^0-9]+|[^a-z^0-9]+group by[^a-z^0-9]+|[^a-z^0-9]+order by[^a-z^0-9]+)*",
-       "select a from t where x=1 and datediff('d',a,b)>0 order by a\nnext", "$2", "select a from t where x=1 and\nnext"},
+      {"([^a-z^0-9]+)datediff\\(.*([^a-z^0-9]+and[^a-z^0-9]+|[^a-z^0-9]+group by[^a-z^0-9]+|[^a-z^0-9]+order "
+       "by[^a-z^0-9]+)*",
+       "select a from t where x=1 and datediff('d',a,b)>0 order by a\nnext", "$2",
+       "select a from t where x=1 and\nnext"},
       // Backslashes in a replacement are ordinary characters.
       {"[\\r][\\n]", "a\r\nb\nc\r", "\\r\\n", "a\\r\\nb\nc\r"},
       // Letter case is folded beyond ASCII; "." is one character, not one byte.
@@ -97,24 +100,14 @@ struct TestRow {
 
 TEST(RegExpTest, TestTable) {
   const std::vector<TestRow> rows = {
-      {"a.c", "a\rc", true},
-      {"a.c", "a\nc", false},
-      {"x$", "abx", true},
-      {"x$", "abx\n", false},
-      {"^b", "a\nb", false},
-      {"[^,]+", "\n", true},
-      {"É", "é", true},
-      {"é", "É", true},
-      {"[&]", "a&b", true},
-      {"[^a&&b]", "&", false},
-      {"\\w", "é", false},  // \w knows ASCII letters only, as in the original
-      {"\\s", "\t", true},
-      {"abc", "xABCx", true},
-      {"abc", "", false},
-      {"", "", true},
+      {"a.c", "a\rc", true}, {"a.c", "a\nc", false},  {"x$", "abx", true}, {"x$", "abx\n", false},
+      {"^b", "a\nb", false}, {"[^,]+", "\n", true},   {"É", "é", true},    {"é", "É", true},
+      {"[&]", "a&b", true},  {"[^a&&b]", "&", false}, {"\\w", "é", false},  // \w knows ASCII letters only, as in the original
+      {"\\s", "\t", true},   {"abc", "xABCx", true},  {"abc", "", false},  {"", "", true},
   };
   for (const TestRow& row : rows) {
-    EXPECT_EQ(RegExp(row.pattern).Test(row.text), row.expected) << "pattern " << row.pattern << " on \"" << row.text << "\"";
+    EXPECT_EQ(RegExp(row.pattern).Test(row.text), row.expected)
+        << "pattern " << row.pattern << " on \"" << row.text << "\"";
   }
 }
 

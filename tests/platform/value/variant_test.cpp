@@ -71,9 +71,8 @@ TEST_F(VariantTest, NullPropagatesThroughAddNotConcat) {
   EXPECT_TRUE(IsNull(null));
   EXPECT_FALSE(IsNull(Variant()));
   EXPECT_TRUE(IsEmpty(Variant()));
-  for (auto call : {+[] { CStr(Variant::Null()); }, +[] { CInt(Variant::Null()); },
-                    +[] { CDbl(Variant::Null()); }, +[] { CDate(Variant::Null()); },
-                    +[] { Compare(Variant::Null(), Variant(1)); }}) {
+  for (auto call : {+[] { CStr(Variant::Null()); }, +[] { CInt(Variant::Null()); }, +[] { CDbl(Variant::Null()); },
+                    +[] { CDate(Variant::Null()); }, +[] { Compare(Variant::Null(), Variant(1)); }}) {
     try {
       call();
       ADD_FAILURE() << "no error";
@@ -107,10 +106,10 @@ TEST_F(VariantTest, CompareByKind) {
   };
   const Row rows[] = {
       {Variant(1), Variant(2.5), CompareMode::Binary, -1},
-      {Variant("10"), Variant(9), CompareMode::Binary, 1},      // a numeric text compares numerically
+      {Variant("10"), Variant(9), CompareMode::Binary, 1},  // a numeric text compares numerically
       {Variant(" 10 "), Variant(10), CompareMode::Binary, 0},
-      {Variant("abc"), Variant(1), CompareMode::Binary, 1},     // otherwise as texts
-      {Variant("10"), Variant("9"), CompareMode::Binary, -1},   // two texts compare as texts
+      {Variant("abc"), Variant(1), CompareMode::Binary, 1},    // otherwise as texts
+      {Variant("10"), Variant("9"), CompareMode::Binary, -1},  // two texts compare as texts
       {Variant("a"), Variant("A"), CompareMode::Binary, 1},
       {Variant("a"), Variant("A"), CompareMode::Text, 0},
       {Variant("ä"), Variant("Ä"), CompareMode::Text, 0},
@@ -172,10 +171,19 @@ TEST_F(VariantTest, WholeNumbersRoundHalfToEven) {
     int expected;
   };
   const Row rows[] = {
-      {Variant(2.5), 2},    {Variant(3.5), 4},     {Variant(-2.5), -2},  {Variant(-3.5), -4},
-      {Variant(0.5), 0},    {Variant(1.5), 2},     {Variant(2.4999), 2}, {Variant(2.5001), 3},
-      {Variant("2.5"), 2},  {Variant(" 7 "), 7},   {Variant(32767.4), 32767},
-      {Variant(-32768.5), -32768},                 {Variant(std::int16_t{5}), 5},
+      {Variant(2.5), 2},
+      {Variant(3.5), 4},
+      {Variant(-2.5), -2},
+      {Variant(-3.5), -4},
+      {Variant(0.5), 0},
+      {Variant(1.5), 2},
+      {Variant(2.4999), 2},
+      {Variant(2.5001), 3},
+      {Variant("2.5"), 2},
+      {Variant(" 7 "), 7},
+      {Variant(32767.4), 32767},
+      {Variant(-32768.5), -32768},
+      {Variant(std::int16_t{5}), 5},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(CInt(row.value), row.expected) << row.value.ToText();
@@ -222,10 +230,23 @@ TEST_F(VariantTest, ValReadsTheLeadingNumber) {
     double expected;
   };
   const Row rows[] = {
-      {"12abc", 12},   {"  12 ", 12},      {"1 2 3", 123},     {"\t7", 7},       {"-3.5e2x", -350},
-      {"abc", 0},      {"", 0},            {".5", 0.5},        {"1.2.3", 1.2},   {" - 4", -4},
-      {"12e", 12},     {"12e+", 12},       {"1615 198th Street", 1615198},       {"&H10", 0},
-      {"+8", 8},       {"0042", 42},       {"2,5", 2},
+      {"12abc", 12},
+      {"  12 ", 12},
+      {"1 2 3", 123},
+      {"\t7", 7},
+      {"-3.5e2x", -350},
+      {"abc", 0},
+      {"", 0},
+      {".5", 0.5},
+      {"1.2.3", 1.2},
+      {" - 4", -4},
+      {"12e", 12},
+      {"12e+", 12},
+      {"1615 198th Street", 1615198},
+      {"&H10", 0},
+      {"+8", 8},
+      {"0042", 42},
+      {"2,5", 2},
   };
   for (const Row& row : rows) EXPECT_DOUBLE_EQ(Val(row.text), row.expected) << "\"" << row.text << "\"";
 }
@@ -236,10 +257,22 @@ TEST_F(VariantTest, IsNumericCases) {
     bool numeric;
   };
   const Row rows[] = {
-      {Variant("12"), true},   {Variant(" 12 "), true},  {Variant("1.5"), true},   {Variant("-1e3"), true},
-      {Variant("1."), true},   {Variant("+.5"), true},   {Variant(""), false},     {Variant("abc"), false},
-      {Variant("1a"), false},  {Variant("."), false},    {Variant("1e"), false},   {Variant("1 2"), false},
-      {Variant(), true},       {Variant::Null(), false}, {Variant(true), true},    {Variant(3.5), true},
+      {Variant("12"), true},
+      {Variant(" 12 "), true},
+      {Variant("1.5"), true},
+      {Variant("-1e3"), true},
+      {Variant("1."), true},
+      {Variant("+.5"), true},
+      {Variant(""), false},
+      {Variant("abc"), false},
+      {Variant("1a"), false},
+      {Variant("."), false},
+      {Variant("1e"), false},
+      {Variant("1 2"), false},
+      {Variant(), true},
+      {Variant::Null(), false},
+      {Variant(true), true},
+      {Variant(3.5), true},
       {Variant(At(2024, 1, 1)), false},
   };
   for (const Row& row : rows) EXPECT_EQ(IsNumeric(row.value), row.numeric) << "\"" << row.value.ToText() << "\"";
@@ -251,10 +284,18 @@ TEST_F(VariantTest, IsDateAndCDateByRegionalOrder) {
     bool date;
   };
   const Row rows[] = {
-      {Variant("5/3/2024"), true},        {Variant("5/3/2024 9:5:00 "), true}, {Variant("31/2/2024"), false},
-      {Variant("hello"), false},          {Variant("9:05"), true},             {Variant("2024-03-05"), true},
-      {Variant(""), false},               {Variant("13/13/2024"), false},      {Variant(At(2024, 1, 1)), true},
-      {Variant(45356), false},            {Variant(), false},                  {Variant::Null(), false},
+      {Variant("5/3/2024"), true},
+      {Variant("5/3/2024 9:5:00 "), true},
+      {Variant("31/2/2024"), false},
+      {Variant("hello"), false},
+      {Variant("9:05"), true},
+      {Variant("2024-03-05"), true},
+      {Variant(""), false},
+      {Variant("13/13/2024"), false},
+      {Variant(At(2024, 1, 1)), true},
+      {Variant(45356), false},
+      {Variant(), false},
+      {Variant::Null(), false},
   };
   for (const Row& row : rows) EXPECT_EQ(IsDate(row.value), row.date) << "\"" << row.value.ToText() << "\"";
 

@@ -26,9 +26,9 @@ TEST(DatesTest, SerialAnchors) {
     double serial;
   };
   const Row rows[] = {
-      {At(1899, 12, 30), 0.0},         {At(1899, 12, 31), 1.0},       {At(1900, 1, 1), 2.0},
-      {At(2000, 1, 1), 36526.0},       {At(2024, 3, 5), 45356.0},     {At(1899, 12, 29), -1.0},
-      {At(1899, 12, 30, 12), 0.5},     {At(1899, 12, 29, 6), -1.25},  {At(2100, 12, 31), 73415.0},
+      {At(1899, 12, 30), 0.0},     {At(1899, 12, 31), 1.0},      {At(1900, 1, 1), 2.0},
+      {At(2000, 1, 1), 36526.0},   {At(2024, 3, 5), 45356.0},    {At(1899, 12, 29), -1.0},
+      {At(1899, 12, 30, 12), 0.5}, {At(1899, 12, 29, 6), -1.25}, {At(2100, 12, 31), 73415.0},
   };
   for (const Row& row : rows) EXPECT_DOUBLE_EQ(row.date.serial, row.serial) << Show(row.date);
   // The time of a negative serial counts away from zero.
@@ -57,8 +57,8 @@ TEST(DatesTest, WeekdayOneIsSunday) {
     int weekday;
   };
   const Row rows[] = {
-      {At(1899, 12, 30), 7}, {At(1899, 12, 31), 1}, {At(1899, 12, 29, 6), 6}, {At(2000, 1, 1), 7},
-      {At(2024, 3, 3), 1},   {At(2024, 3, 5, 23, 59), 3}, {At(2024, 3, 9), 7}, {At(1900, 1, 1), 2},
+      {At(1899, 12, 30), 7}, {At(1899, 12, 31), 1},       {At(1899, 12, 29, 6), 6}, {At(2000, 1, 1), 7},
+      {At(2024, 3, 3), 1},   {At(2024, 3, 5, 23, 59), 3}, {At(2024, 3, 9), 7},      {At(1900, 1, 1), 2},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(Weekday(row.date), row.weekday) << Show(row.date);
@@ -137,11 +137,11 @@ TEST(DatesTest, DateDiffCountsBoundariesCrossed) {
       {"d", At(2024, 2, 1), At(2024, 3, 1), 29},
       {"d", At(1899, 12, 29, 18), At(1899, 12, 30, 6), 1},
       {"y", At(2023, 12, 31), At(2024, 1, 1), 1},
-      {"ww", At(2024, 1, 6), At(2024, 1, 7), 1},    // Saturday to Sunday
-      {"ww", At(2024, 1, 7), At(2024, 1, 13), 0},   // Sunday to Saturday
+      {"ww", At(2024, 1, 6), At(2024, 1, 7), 1},   // Saturday to Sunday
+      {"ww", At(2024, 1, 7), At(2024, 1, 13), 0},  // Sunday to Saturday
       {"ww", At(2024, 1, 7), At(2024, 1, 14), 1},
       {"ww", At(2024, 1, 14), At(2024, 1, 6), -2},
-      {"w", At(2024, 1, 6), At(2024, 1, 19), 1},    // whole weeks
+      {"w", At(2024, 1, 6), At(2024, 1, 19), 1},  // whole weeks
       {"w", At(2024, 1, 19), At(2024, 1, 6), -1},
       {"m", At(2024, 1, 31), At(2024, 2, 1), 1},
       {"m", At(2024, 1, 1), At(2024, 1, 31), 0},
@@ -163,9 +163,9 @@ TEST(DatesTest, DatePartWeekAroundNewYear) {
     int week;
   };
   const Row rows[] = {
-      {At(2022, 1, 1), 1},  {At(2022, 1, 2), 2},   {At(2022, 12, 31), 53},  // 1 Jan 2022 a Saturday
-      {At(2023, 1, 1), 1},  {At(2023, 1, 7), 1},   {At(2023, 1, 8), 2},     // 1 Jan 2023 a Sunday
-      {At(2024, 1, 1), 1},  {At(2024, 1, 6), 1},   {At(2024, 1, 7), 2},     // 1 Jan 2024 a Monday
+      {At(2022, 1, 1), 1},    {At(2022, 1, 2), 2}, {At(2022, 12, 31), 53},  // 1 Jan 2022 a Saturday
+      {At(2023, 1, 1), 1},    {At(2023, 1, 7), 1}, {At(2023, 1, 8), 2},     // 1 Jan 2023 a Sunday
+      {At(2024, 1, 1), 1},    {At(2024, 1, 6), 1}, {At(2024, 1, 7), 2},     // 1 Jan 2024 a Monday
       {At(2024, 12, 31), 53}, {At(2025, 1, 1), 1}, {At(2025, 1, 5), 2},     // 1 Jan 2025 a Wednesday
   };
   for (const Row& row : rows) EXPECT_EQ(DatePart("ww", row.date), row.week) << Show(row.date);
@@ -177,7 +177,7 @@ TEST(DatesTest, DatePartFields) {
     const char* interval;
     int expected;
   };
-  const Row rows[] = {{"yyyy", 2024}, {"q", 3}, {"m", 8},  {"y", 228}, {"d", 15},
+  const Row rows[] = {{"yyyy", 2024}, {"q", 3},  {"m", 8},  {"y", 228}, {"d", 15},
                       {"w", 5},       {"h", 13}, {"n", 45}, {"s", 30}};
   for (const Row& row : rows) EXPECT_EQ(DatePart(row.interval, d), row.expected) << row.interval;
 }
@@ -232,11 +232,10 @@ TEST(DatesTest, FieldsAgreeWithTheCivilCalendarAcrossTheRange) {
     const DateTime date{(day >= 0 ? d + fraction : d - fraction) + nudge};
     const year_month_day civil{origin + days{day}};
     const DateFields f = ToFields(date);
-    const std::string expected = std::to_string(static_cast<int>(civil.year())) + "-" +
-                                 std::to_string(static_cast<unsigned>(civil.month())) + "-" +
-                                 std::to_string(static_cast<unsigned>(civil.day())) + " " +
-                                 std::to_string(second_of_day / 3600) + ":" + std::to_string(second_of_day / 60 % 60) +
-                                 ":" + std::to_string(second_of_day % 60);
+    const std::string expected =
+        std::to_string(static_cast<int>(civil.year())) + "-" + std::to_string(static_cast<unsigned>(civil.month())) +
+        "-" + std::to_string(static_cast<unsigned>(civil.day())) + " " + std::to_string(second_of_day / 3600) + ":" +
+        std::to_string(second_of_day / 60 % 60) + ":" + std::to_string(second_of_day % 60);
     ASSERT_EQ(Show(date), expected) << "serial " << date.serial;
     if (nudge == 0) {
       ASSERT_EQ(FromFields(f).serial, date.serial) << expected;

@@ -67,9 +67,17 @@ TEST(RegionalTest, NumbersWithoutPadding) {
     const char* text;
   };
   const Row rows[] = {
-      {0, "0"},          {-0.0, "0"},          {100, "100"},     {2.5, "2.5"},      {-2.25, "-2.25"},
-      {1.0 / 3, "0.333333333333333"},          {0.1 + 0.2, "0.3"}, {1e20, "1E+20"}, {1.5e-7, "1.5E-07"},
-      {123456789012345, "123456789012345"},    {0.0001, "0.0001"},
+      {0, "0"},
+      {-0.0, "0"},
+      {100, "100"},
+      {2.5, "2.5"},
+      {-2.25, "-2.25"},
+      {1.0 / 3, "0.333333333333333"},
+      {0.1 + 0.2, "0.3"},
+      {1e20, "1E+20"},
+      {1.5e-7, "1.5E-07"},
+      {123456789012345, "123456789012345"},
+      {0.0001, "0.0001"},
   };
   for (const Row& row : rows) EXPECT_EQ(FormatNumber(row.value, Make(DateOrder::DMY)), row.text);
   EXPECT_EQ(FormatNumber(2.5, Make(DateOrder::DMY, true, "/", ",")), "2,5");
@@ -124,9 +132,17 @@ TEST(RegionalTest, FormatsAgreeWithTheirFieldsOverManyValues) {
     if (!r.hours_24) result += f.hour < 12 ? " AM" : " PM";
     return result;
   };
-  std::vector<DateTime> dates = {DateTime{0}, DateTime{0.5}, DateTime{-1.25}, DateTime{-1}, At(100, 1, 1),
-                                 At(100, 1, 2, 0, 0, 1), At(9999, 12, 31, 23, 59, 59), At(1899, 12, 30, 12),
-                                 At(2024, 2, 29, 12, 0, 0), At(2024, 12, 31, 0, 0, 1), DateTime{45356.9999999}};
+  std::vector<DateTime> dates = {DateTime{0},
+                                 DateTime{0.5},
+                                 DateTime{-1.25},
+                                 DateTime{-1},
+                                 At(100, 1, 1),
+                                 At(100, 1, 2, 0, 0, 1),
+                                 At(9999, 12, 31, 23, 59, 59),
+                                 At(1899, 12, 30, 12),
+                                 At(2024, 2, 29, 12, 0, 0),
+                                 At(2024, 12, 31, 0, 0, 1),
+                                 DateTime{45356.9999999}};
   for (int i = 0; i < 4000; ++i) {
     const int second = i * 7919 % 86400;
     dates.push_back(At(1900 + i * 37 % 200, 1 + i % 12, 1 + i % 28, second / 3600, second / 60 % 60, second % 60));

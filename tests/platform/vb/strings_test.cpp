@@ -14,8 +14,15 @@ TEST(StringsTest, CountsCharactersNotBytes) {
     const char* text;
     int length;
   };
-  const Row rows[] = {{"", 0},       {"abc", 3},      {"\xC2\xAC", 1} /* ¬ */, {"Zürich", 6},
-                      {"日本", 2},   {"a😀b", 3},     {"\xFF" "a", 2} /* a stray byte */};
+  const Row rows[] = {{"", 0},
+                      {"abc", 3},
+                      {"\xC2\xAC", 1} /* ¬ */,
+                      {"Zürich", 6},
+                      {"日本", 2},
+                      {"a😀b", 3},
+                      {"\xFF"
+                       "a",
+                       2} /* a stray byte */};
   for (const Row& row : rows) EXPECT_EQ(Len(row.text), row.length) << row.text;
   EXPECT_EQ(Left("Zürich", 2), "Zü");
   EXPECT_EQ(Mid("Zürich", 2, 3), "üri");
@@ -56,7 +63,10 @@ TEST(StringsTest, CaseMappingOfAccentedLetters) {
   EXPECT_EQ(LCase("ÀÉÎÕÜ ÇÑ ŒŸ Ł ABC"), "àéîõü çñ œÿ ł abc");
   EXPECT_EQ(UCase("дом ελλαδα"), "ДОМ ΕΛΛΑΔΑ");
   EXPECT_EQ(LCase("ДОМ"), "дом");
-  EXPECT_EQ(UCase("a\xFF" "b"), "A\xFF" "B");  // stray bytes kept
+  EXPECT_EQ(UCase("a\xFF"
+                  "b"),
+            "A\xFF"
+            "B");  // stray bytes kept
   EXPECT_EQ(UCase("×÷"), "×÷");
 }
 
@@ -69,10 +79,18 @@ TEST(StringsTest, InStrWithStartAndCompareMode) {
     int expected;
   };
   const Row rows[] = {
-      {1, "abcabc", "b", kBin, 2},     {3, "abcabc", "b", kBin, 5},      {6, "abcabc", "b", kBin, 0},
-      {7, "abcabc", "a", kBin, 0},     {1, "abc", "", kBin, 1},          {2, "abc", "", kBin, 2},
-      {1, "", "a", kBin, 0},           {1, "ABC", "b", kBin, 0},         {1, "ABC", "b", kText, 2},
-      {1, "ZÜRICH", "ü", kText, 2},    {1, "ZÜRICH", "ü", kBin, 0},      {2, "äÄ", "ä", kText, 2},
+      {1, "abcabc", "b", kBin, 2},
+      {3, "abcabc", "b", kBin, 5},
+      {6, "abcabc", "b", kBin, 0},
+      {7, "abcabc", "a", kBin, 0},
+      {1, "abc", "", kBin, 1},
+      {2, "abc", "", kBin, 2},
+      {1, "", "a", kBin, 0},
+      {1, "ABC", "b", kBin, 0},
+      {1, "ABC", "b", kText, 2},
+      {1, "ZÜRICH", "ü", kText, 2},
+      {1, "ZÜRICH", "ü", kBin, 0},
+      {2, "äÄ", "ä", kText, 2},
       {1, "Mr. Smith", "SMITH", kText, 5},
   };
   for (const Row& row : rows) {
@@ -140,11 +158,16 @@ TEST(StringsTest, BadArgumentsRaiseWithTheFunctionName) {
     void (*call)();
   };
   const Row rows[] = {
-      {"Mid", [] { Mid("abc", 0); }},           {"Mid", [] { Mid("abc", 1, -1); }},
-      {"Left", [] { Left("abc", -1); }},        {"Right", [] { Right("abc", -1); }},
-      {"Replace", [] { Replace("a", "a", "b", 0); }}, {"Split", [] { Split("a", ",", -2); }},
-      {"Space", [] { Space(-1); }},             {"String", [] { String(2, ""); }},
-      {"ChrW", [] { ChrW(-1); }},               {"AscW", [] { AscW(""); }},
+      {"Mid", [] { Mid("abc", 0); }},
+      {"Mid", [] { Mid("abc", 1, -1); }},
+      {"Left", [] { Left("abc", -1); }},
+      {"Right", [] { Right("abc", -1); }},
+      {"Replace", [] { Replace("a", "a", "b", 0); }},
+      {"Split", [] { Split("a", ",", -2); }},
+      {"Space", [] { Space(-1); }},
+      {"String", [] { String(2, ""); }},
+      {"ChrW", [] { ChrW(-1); }},
+      {"AscW", [] { AscW(""); }},
   };
   for (const Row& row : rows) {
     try {

@@ -1,0 +1,135 @@
+// bench/users_bench.cpp: the user directory and the group rights editor over HTTP beside nginx serving the same bytes.
+//
+// Makes a fixture site with 2,000 users and serves it with the real host; a member whose group
+// sees every user and every group signs in (four sessions, one per wrk thread). For each case
+// (the directory as cards, as a list, one user's details, a letter, a search over every column,
+// and the group editor) it saves the page's answer as a static file, then runs wrk on the page
+// and on nginx serving that file, and prints both rates and their ratio.
+//
+//   users_bench [seconds [case]]   seconds per wrk run (default 5); only the cases whose name holds `case`
+// Measures and prints; never fails.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "nginx.h"
+#include "pages/page_table.h"
+#include "platform/db/connection.h"
+#include "support/http_client.h"
+#include "support/page_runner.h"
+#include "support/site_server.h"
+#include "wrk.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kNginxPort = 18433;
+constexpr int kThreads = 4;
+constexpr int kConnections = 4;
+
+void FillUsers(testing_support::FixtureSite& site, int count) {
+  db::Connection connection = site.Connect();
+  db::Transaction transaction = connection.BeginTransaction();
+  const char* const last[] = {"Meier", "Berger", "Keller", "Brunner", "Schmid", "Roth", "Frei", "Gerber"};
+  const char* const cities[] = {"Bern", "Thun", "Biel", "Zurich", "Basel"};
+  for (int i = 0; i < count; ++i) {
+    connection.Execute(
+        "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, UserType, Address_1, "
+        "Zip_Code, City, Phone_Private, Phone_Business, Email_1, URL_1, Notes) "
+        "VALUES (?, ?, ?, '', 'Member', '_Eng', 'realuser', 'Hauptgasse 1', '3000', ?, '031 123 45 67', "
+        "'031 765 43 21', ?, 'https://club.example', 'Pilot')",
+        "user" + std::to_string(i), std::string(last[i % 8]) + std::to_string(i), "First" + std::to_string(i),
+        cities[i % 5], "user" + std::to_string(i) + "@club.example");
+  }
+  connection.Execute(
+      "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, UserType) "
+      "VALUES ('member', 'Doe', 'Jane', '', 'Member', '_Eng', 'realuser')");
+  connection.Execute("UPDATE Group_Rights SET Menuitem6 = 'VSUD', Menuitem7 = 'VSU' WHERE UserGroup = 'Member'");
+  transaction.Commit();
+}
+
+double Rate(int port, const std::string& target, const std::vector<std::string>& cookies, const fs::path& script_file,
+            double seconds) {
+  std::ofstream script(script_file);
+  script << "local cookies = {";
+  for (const std::string& cookie : cookies) script << "\"" << cookie << "\",";
+  script << "}\nlocal counter = 0\n"
+            "function setup(thread)\n  counter = counter + 1\n  thread:set(\"id\", counter)\nend\n"
+            "function init(args)\n  if #cookies > 0 then wrk.headers[\"Cookie\"] = cookies[((id - 1) % #cookies) + 1] "
+            "end\nend\n"
+            "function request()\n  return wrk.format(nil, \""
+         << target << "\")\nend\n";
+  script.close();
+  return bench::WrkRequestsPerSecond("wrk -t" + std::to_string(kThreads) + " -c" + std::to_string(kConnections) +
+                                     " -d" + std::to_string(static_cast<int>(seconds)) + "s -s " +
+                                     script_file.string() + " http://127.0.0.1:" + std::to_string(port) + "/");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 5.0;
+  const std::string only = argc > 2 ? argv[2] : "";
+  if (!bench::HaveNginx() || std::system("command -v wrk > /dev/null 2>&1") != 0) {
+    std::puts("nginx or wrk not installed; nothing measured");
+    return 0;
+  }
+  testing_support::FixtureSite site;
+  FillUsers(site, 2000);
+  testing_support::CopySiteFiles(site.Root(), {"user_main.asp", "group_settings.asp"});
+  testing_support::AddSignInHook(site.Root());
+  std::vector<pelko::PageEntry> entries(pelko::Pages().Entries().begin(), pelko::Pages().Entries().end());
+  entries.push_back(testing_support::kSignInHookPage);
+  const pelko::PageRegistry registry{std::span<const pelko::PageEntry>(entries)};
+  testing_support::SiteServer host(site.Root(), registry);
+  const fs::path statics = fs::temp_directory_path() / ("users_bench_static_" + std::to_string(::getpid()));
+  fs::create_directories(statics);
+  fs::permissions(statics, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+  {
+    bench::Nginx nginx(statics, kNginxPort, site.Root() / "nginx");
+    std::vector<std::string> cookies;
+    std::vector<testing_support::Browser> browsers;
+    for (int k = 0; k < kThreads; ++k) {
+      browsers.emplace_back(host.Port());
+      testing_support::SignInThroughHook(browsers.back(), "member");
+      cookies.push_back(browsers.back().Cookie());
+    }
+    db::Connection connection = site.Connect();
+    const std::string some_id =
+        connection.Execute("SELECT ID FROM Users WHERE Login_Id = 'user1000'").Field(0).ToText();
+    const std::pair<const char*, std::string> cases[] = {
+        {"directory, cards", "/user_main.asp?format=card"},
+        {"directory, list", "/user_main.asp?format=list"},
+        {"directory, details", "/user_main.asp?format=details&ID=" + some_id},
+        {"directory, letter B (list)", "/user_main.asp?format=list&view=B"},
+        {"directory, search All", "/user_main.asp?format=list&SearchWhere=All&SearchFor=keller"},
+        {"group editor", "/group_settings.asp"},
+    };
+    std::printf("2000 users; wrk -t%d -c%d -d%.0fs, one session per wrk thread\n", kThreads, kConnections, seconds);
+    std::printf("%-28s %8s %10s %10s %7s\n", "case", "bytes", "page/s", "nginx/s", "ratio");
+    int n = 0;
+    for (const auto& [name, target] : cases) {
+      if (std::string(name).find(only) == std::string::npos) continue;
+      const testing_support::HttpReply reply = browsers.front().Get(target);
+      if (reply.status != 200) {
+        std::printf("%-28s answered %d\n", name, reply.status);
+        continue;
+      }
+      const std::string file = "case" + std::to_string(n++) + ".html";
+      std::ofstream(statics / file, std::ios::binary) << reply.body;
+      fs::permissions(statics / file, fs::perms::others_read, fs::perm_options::add);
+      const double page = Rate(host.Port(), target, cookies, statics / "page.lua", seconds);
+      const double nginx_rate = Rate(kNginxPort, "/" + file, {}, statics / "static.lua", seconds);
+      std::printf("%-28s %8zu %10.0f %10.0f %7.3f\n", name, reply.body.size(), page, nginx_rate,
+                  nginx_rate > 0 ? page / nginx_rate : 0.0);
+    }
+  }
+  fs::remove_all(statics);
+  return 0;
+}

@@ -1,0 +1,11 @@
+<% Set obj = Server.CreateObject("Pelko.cprogram_settings_reply") : obj.Execcprogram_settings_reply %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><%'11%><%'12%><%'13%><%'14%><%'15%><%'16%><%'17%><%'18%><%'19%><%'20%><%'21%><%'22%><%'23%><%'24%><%'25%><%'26%><%'27%><%'28%><%'29%><%'30%><%'31%><%'32%><%'33%><%'34%><%'35%><%'36%><!--#include file="include/head.inc"-->
+<!--#include file="include/style.inc"--><link rel="stylesheet" href="css/settings.css">
+<!--#include file="include/header.inc"-->
+<!--#include file="include/menu.inc"--><section class="panel set-panel set-result">
+<div class="panel-head"><span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M5 12l4 4 10-10"/></svg></span>
+<div><h1 class="panel-title skin-text"><%%></h1>
+<p class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></p>
+<p class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></p></div></div>
+<p><a class="button-link" href="program_settings.asp">&#8592;</a></p>
+</section>
+<!--#include file="include/footer.inc"-->

@@ -1,0 +1,14 @@
+<% Set obj = Server.CreateObject("Pelko.cuser_delete_reply") : obj.Execcuser_delete_reply %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><%'11%><%'12%><%'13%><%'14%><%'15%><%'16%><%'17%><%'18%><%'19%><%'20%><%'21%><%'22%><%'23%><%'24%><%'25%><%'26%><%'27%><%'28%><%'29%><%'30%><%'31%><%'32%><%'33%><%'34%><%'35%><%'36%><%'37%><%'38%><%'39%><%'40%><%'41%><%'42%><%'43%><%'44%><%'45%><%'46%><%'47%><%'48%><%'49%><%'50%><%'51%><%'52%><%'53%><%'54%><%'55%><%'56%><%'57%><%'58%><!--#include file="include/head.inc"--><!--#include file="include/style.inc"-->
+<!--#include file="include/header.inc"-->
+<!--#include file="include/menu.inc"-->
+<section class="panel message-box" style="background-color: <%%>;">
+  <div class="panel-head">
+    <span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M5 7h14M10 11v6M14 11v6M6 7l1 13h10l1-13M9 7V4h6v3"/></svg></span>
+    <div>
+    <h1 class="panel-title"><%%></h1>
+    <p class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></p>
+    <p><a class="button-link back-link" href="user_main.asp?format=<%%>&amp;orderby=<%%>&amp;SearchFor=<%%>&amp;SearchWhere=<%%>&amp;view=<%%>"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M15 6l-6 6 6 6"/></svg><span class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></span></a></p>
+    </div>
+  </div>
+</section>
+<!--#include file="include/footer.inc"-->

@@ -1,0 +1,78 @@
+// src/mail_settings/copy_fields.h: the fields of a mail server row that a save can copy.
+//
+// The copy fields by number (the number of the page text that labels the field on the form), the
+// fields the form offers by mail component and host number, their labels as the copy choices show
+// them, and the menu items offered as copy targets. Layer: mail settings pages (Pelko).
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace pelko::mail_settings {
+
+// How a copied field takes its posted value.
+enum class CopyForm {
+  TrailingTrim,  // SMTPHost: trailing blanks removed, leading ones kept
+  Trimmed,       // blanks removed at both ends
+  Password,      // trimmed, stored protected; a blank keeps the form's stored password
+  ReplyTo,       // trimmed; an empty post takes the posted sender address
+  Switch,        // yes when posted exactly "ON"
+  Notes,         // not trimmed, NotesEscaping
+};
+
+struct CopyField {
+  int number;
+  std::string_view column;  // a column of Mail_Configuration (a fixed name)
+  CopyForm form;
+  bool account;  // one of the Chilkat-only fields (5 to 11)
+};
+
+inline constexpr std::array<CopyField, 17> kCopyFields = {{
+    {5, "SMTPHost", CopyForm::TrailingTrim, true},
+    {6, "SMTPPort", CopyForm::Trimmed, true},
+    {7, "SMTPUsername", CopyForm::Trimmed, true},
+    {8, "SMTPPassword", CopyForm::Password, true},
+    {9, "SMTPLoginDomain", CopyForm::Trimmed, true},
+    {10, "SMTPAuthMethod", CopyForm::Trimmed, true},
+    {11, "FromName", CopyForm::Trimmed, true},
+    {12, "FromAdress", CopyForm::Trimmed, false},
+    {13, "ReplyTo", CopyForm::ReplyTo, false},
+    {14, "AddTo", CopyForm::Trimmed, false},
+    {15, "CCTo", CopyForm::Trimmed, false},
+    {16, "BccTo", CopyForm::Trimmed, false},
+    {17, "Subject", CopyForm::Trimmed, false},
+    {18, "Body", CopyForm::Trimmed, false},
+    {21, "NoMailToActor", CopyForm::Switch, false},
+    {22, "ApplyIfPrimaryHostDown", CopyForm::Switch, false},
+    {23, "Notes", CopyForm::Notes, false},
+}};
+
+// One choice of the copy section: the value it posts and the text shown beside it (plain data).
+struct CopyChoice {
+  int number = 0;
+  std::string label;
+};
+
+// Whether the form of this component and host number shows the field: the Chilkat form every
+// field, the other form not the account fields; ApplyIfPrimaryHostDown only on host 2.
+bool ShownField(const CopyField& field, bool chilkat, int host);
+
+// A field label as a copy choice shows it: trimmed, every tag ("<" to the next ">") and "*"
+// removed, the markers "#:#", "@:@", "¬:¬" read as ', "&lt;", "&gt;" (shown as these texts).
+std::string CopyLabel(std::string_view stored);
+
+// The choices of the fields the form shows, labelled by rows of Texts<language>.Mail_Config by Id
+// (a row missing or Null gives no choice), in number order. `language` is one of the five suffixes.
+std::vector<CopyChoice> FieldChoices(db::Connection& connection, std::string_view language, bool chilkat, int host);
+
+// The menu items with a first caption line in the language, captions without tags, the two lines
+// joined by a no-break space unless one has a hyphen at the joint.
+std::vector<CopyChoice> MenuChoices(db::Connection& connection, std::string_view language);
+
+}  // namespace pelko::mail_settings

@@ -1,0 +1,165 @@
+// src/mail_settings/mail_settings.cpp: the execute method of mail_settings.asp.
+#include "mail_settings/mail_settings.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+
+namespace pelko {
+namespace {
+
+using mail_settings::kSettingsItem;
+
+// The blocks of one grid row (caption, four letter cells, host cell, row end).
+constexpr int kGridRowBlocks = 49;
+// The blocks of one letter cell: before the box, the box in four pieces, the cell without a box.
+constexpr int kBoxBlocks = 4;
+
+constexpr std::array<char, 4> kLetters = {'S', 'I', 'U', 'D'};
+
+bool Holds(std::string_view letters, char letter) { return letters.find(letter) != std::string_view::npos; }
+
+}  // namespace
+
+void cmail_settings::Execcmail_settings() {
+  frame_.OpeningBeforeGuard();
+  frame_.NoCacheHeaders();
+  frame_.AccessGuard(kSettingsItem);
+  frame_.HeadAndMenu();
+  TitleBar();
+  frame_.RefererToken("mail_settings.asp_x");
+  HeaderCells();
+  Grid();
+  Notes();
+  SubmitPart();
+  frame_.Closing();
+}
+
+// Page text 1 and the heading: text 2 for a group that may change or delete settings, else text 3.
+void cmail_settings::TitleBar() {
+  const bool changes = frame_.RightHolds(kSettingsItem, "U") || frame_.RightHolds(kSettingsItem, "D");
+  mail_settings::SettingValues(frame_, frame_.Blocks, {"Menu_Color", "Font", "Font_Size"});
+  frame_.Blocks.Next();
+  frame_.Out.Markup(frame_.Text(1));
+  frame_.Blocks.Next();
+  frame_.Out.Markup(frame_.Text(changes ? 2 : 3));
+}
+
+// The introduction (page text 4), right after the token's field, and the five column headers
+// (page texts 5 to 9).
+void cmail_settings::HeaderCells() {
+  frame_.Out.Markup(frame_.Setting("Bright_Cell_Color"));
+  mail_settings::SettingValues(frame_, frame_.Blocks, {"Font", "Font_Size", "Font_Color"});
+  frame_.Blocks.Next();
+  frame_.Out.Markup(frame_.Text(4));
+  mail_settings::SettingValues(frame_, frame_.Blocks, {"Font", "Font_Size"});
+  for (int text = 5; text <= 9; ++text) {
+    mail_settings::SettingValues(frame_, frame_.Blocks, {"Bright_Cell_Color", "Font", "Font_Size", "Font_Color"});
+    frame_.Blocks.Next();
+    frame_.Out.Markup(frame_.Text(text));
+  }
+  frame_.Blocks.Next();
+}
+
+// One row per captioned menu item, in alternating cell colours from the dark one.
+void cmail_settings::Grid() {
+  db::Recordset rules = frame_.Connection().Execute("SELECT * FROM Mail_Settings ORDER BY rowid LIMIT 1");
+  std::array<std::string, 17> stored;
+  for (int n = 1; n <= 16 && !rules.Eof(); ++n) stored[n] = rules.Field("Menuitem" + std::to_string(n)).ToText();
+  rules.Close();
+  bool dark = true;
+  for (const mail_settings::CaptionedItem& item :
+       mail_settings::CaptionedItems(frame_.Connection(), frame_.Language())) {
+    GridRow(item, stored[static_cast<std::size_t>(item.number)], dark);
+    dark = !dark;
+  }
+  frame_.Blocks.Skip(kGridRowBlocks);
+}
+
+// The boxes carry the item's MenuitemNumber; a letter the item does not offer gets no box.
+void cmail_settings::GridRow(const mail_settings::CaptionedItem& item, const std::string& stored, bool dark) {
+  BlockCursor pass;
+  pass.JumpTo(frame_.Blocks.Position());
+  frame_.Out.Markup(frame_.Setting(dark ? "Dark_Cell_Color" : "Bright_Cell_Color"));
+  mail_settings::SettingValues(frame_, pass, {"Font", "Font_Size"});
+  pass.Next();
+  frame_.Out.Markup(mail_settings::CaptionLine(item.upper));
+  pass.Next();
+  frame_.Out.Markup(mail_settings::CaptionLine(item.lower));
+  bool offers_any = false;
+  for (const char letter : kLetters) {
+    pass.Next();
+    if (!Holds(item.mail_type, letter)) {
+      pass.Skip(kBoxBlocks);
+      pass.Next();
+      continue;
+    }
+    offers_any = true;
+    pass.Next();
+    frame_.Out.Text(std::to_string(item.number));
+    pass.Next();
+    if (Holds(stored, letter)) {
+      pass.Next();
+    } else {
+      pass.Skip();
+    }
+    pass.Next();
+    pass.Skip();
+  }
+  pass.Next();
+  const bool host_links = offers_any && !frame_.Setting("MailComponent").ToText().empty();
+  if (host_links) {
+    for (const auto& [caption, hint] : {std::pair{10, 11}, std::pair{12, 13}}) {
+      pass.Next();
+      frame_.Out.Text(std::to_string(item.number));
+      pass.Next();
+      frame_.Out.Text(frame_.Text(hint));
+      mail_settings::SettingValues(frame_, pass, {"Font", "Font_Size"});
+      pass.Next();
+      frame_.Out.Markup(frame_.Text(caption));
+    }
+    pass.Next();
+    pass.Skip(7);
+  } else {
+    pass.Skip(11);
+    for (const int caption : {10, 12}) {
+      mail_settings::SettingValues(frame_, pass, {"Font", "Font_Size"});
+      pass.Next();
+      frame_.Out.Markup(frame_.Text(caption));
+    }
+    pass.Next();
+  }
+  pass.Next();
+}
+
+// The notes label (page text 14), the notes of the first Mail_Settings row and page text 15.
+void cmail_settings::Notes() {
+  mail_settings::SettingValues(frame_, frame_.Blocks, {"Dark_Cell_Color", "Font", "Font_Size", "Font_Color"});
+  frame_.Blocks.Next();
+  frame_.Out.Markup(frame_.Text(14));
+  db::Recordset notes =
+      frame_.Connection().Execute("SELECT MailSettingsNotes FROM Mail_Settings ORDER BY rowid LIMIT 1");
+  frame_.Blocks.Next();
+  if (!notes.Eof()) frame_.Out.Text(mail_settings::FieldText(notes.Field("MailSettingsNotes")));
+  notes.Close();
+  frame_.Blocks.Next();
+  frame_.Out.Markup(frame_.Text(15));
+}
+
+// The submit button (page text 16) for a group with "U" on the settings item.
+void cmail_settings::SubmitPart() {
+  mail_settings::SettingValues(frame_, frame_.Blocks, {"Font", "Font_Size"});
+  frame_.Blocks.Next();
+  if (frame_.RightHolds(kSettingsItem, "U")) {
+    frame_.Blocks.Next();
+    frame_.Out.Markup(frame_.Text(16));
+    frame_.Blocks.Next();
+  } else {
+    frame_.Blocks.Skip(2);
+  }
+}
+
+}  // namespace pelko

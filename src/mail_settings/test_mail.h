@@ -1,0 +1,39 @@
+// src/mail_settings/test_mail.h: `TestMailSend`, the test mail of the mail server form.
+//
+// One mail built from the posted, unsaved values of the form: the account (a blank password uses
+// the row's stored one, recovered with the installation key), sender, recipients, and the posted
+// subject and body templates expanded as a notification expands them, their query sections
+// read-only; the subject carries "Testmail: ". Sent at once over SMTP within the page's time for
+// mail. The outcome carries the component's log, which never holds the password or the login
+// exchange. Layer: mail settings pages (Pelko).
+#pragma once
+
+#include <string>
+
+#include "platform/value/variant.h"
+
+namespace pelko {
+class Frame;
+}
+
+namespace pelko::mail_settings {
+
+struct TestMailOutcome {
+  enum class Kind {
+    Sent,           // the server took the mail
+    NotSent,        // no server, a refused login or mail, the time for mail ran out
+    TemplateFault,  // a query section of the subject or body failed (or would write)
+    PortFault,      // the posted port is no port number
+  };
+  Kind kind = Kind::NotSent;
+  std::string date;     // the mail's date (sent)
+  std::string log;      // the component's log (sent, not sent)
+  std::string subject;  // the expanded subject without its prefix (sent)
+  std::string body;     // the joined body parts (sent)
+  std::string reason;   // what failed (template fault)
+};
+
+// Sends the test mail of the post. `stored_password` is the form row's SMTPPassword as stored.
+TestMailOutcome TestMailSend(Frame& frame, const vb::Variant& stored_password);
+
+}  // namespace pelko::mail_settings

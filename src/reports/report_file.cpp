@@ -1,0 +1,105 @@
+// src/reports/report_file.cpp: the execute method of the reports/ folder's handler.
+#include "reports/report_file.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "frame/session_names.h"
+#include "platform/vb/dates.h"
+#include "reports/report_files.h"
+
+namespace pelko {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kSignIn = "/default.asp";
+
+bool SignedIn() {
+  const vb::Variant value = Frame::SessionValue(session_names::kIsLoggedIn);
+  if (value.IsEmpty() || value.IsNull()) return false;
+  try {
+    return vb::CBool(value);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+std::string ContentType(const fs::path& file) {
+  return file.extension() == ".csv" ? "text/csv; charset=utf-8" : "text/plain; charset=utf-8";
+}
+
+}  // namespace
+
+void creport_file::Execcreport_file() {
+  const fs::path root = fs::path(Frame::MapPath("/reports")).lexically_normal();
+  const fs::path file = fs::path(Frame::ServerVariable("PATH_TRANSLATED").ToText()).lexically_normal();
+  const fs::path relative = file.lexically_relative(root);
+  const bool signed_in = SignedIn();
+  if (relative.empty() || *relative.begin() == ".." || !fs::is_regular_file(file)) {
+    if (!signed_in) Response().Redirect(kSignIn);  // tells a stranger nothing of which files exist
+    return NotFound();
+  }
+  auto part = relative.begin();
+  if (signed_in && *part == "private") {
+    ++part;
+    if (part == relative.end() || part->string() != reports::PrivateKey(Frame::UserThenAdminId())) return NotFound();
+  }
+  if (file.extension() == reports::kPageSuffix) return ShowReportPage(file, signed_in);
+  if (!signed_in) Response().Redirect(kSignIn);
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  Response().SetContentType(ContentType(file));
+  Response().Write(content.str());
+}
+
+void creport_file::NotFound() {
+  Response().SetStatus(404);
+  Response().SetContentType("text/plain; charset=utf-8");
+  Response().Write("Not found");
+}
+
+void creport_file::ShowReportPage(const fs::path& file, bool signed_in) {
+  const std::optional<reports::ReadPage> read = reports::ReadReportPage(file);
+  if (!read) return NotFound();
+  const reports::ReportPage& page = read->page;
+  if (page.report_id) {
+    Frame::SetSessionValue(session_names::kReportSession, vb::Variant(static_cast<double>(*page.report_id)));
+    Frame::SetSessionValue(session_names::kReportLanguage, vb::Variant(page.language));
+    Frame::SetSessionValue(session_names::kReportRequestTime, vb::Variant(vb::Now()));
+  }
+  if (!signed_in) Response().Redirect(kSignIn);
+  Response().AddHeader("expires", "0");
+  Response().AddHeader("pragma", "no-cache");
+  Response().AddHeader("cache-control", "no-cache");
+  frame_.Blocks.Next(0);
+  frame_.Out.Markup(page.title);
+  frame_.Blocks.Next();
+  frame_.Out.Text(page.stem);
+  frame_.Blocks.Next();
+  const int first = frame_.Blocks.Position();
+  for (const std::string& row : read->rows) {
+    BlockCursor pass;
+    pass.SkipTo(first);
+    pass.Next();
+    frame_.Out.Text(row);
+    pass.Next();
+  }
+  frame_.Blocks.Skip(2);
+  frame_.Blocks.Next();
+  frame_.ValuesThenBlocks({AsMarkup(page.font), AsMarkup(page.small_size), AsText(page.date)});
+  if (page.report_id) {
+    frame_.Blocks.Next();
+    frame_.ValuesThenBlocks({AsUrl(vb::Variant(static_cast<double>(*page.report_id))), AsUrl(page.language),
+                             AsMarkup(page.font), AsMarkup(page.small_size), AsMarkup(page.caption)});
+    frame_.Blocks.Skip(4);
+  } else {
+    frame_.Blocks.Skip(6);
+    frame_.Blocks.Next();
+    frame_.ValuesThenBlocks({AsMarkup(page.font), AsMarkup(page.size), AsMarkup(page.caption)});
+  }
+  frame_.Blocks.Next();
+}
+
+}  // namespace pelko

@@ -1,0 +1,123 @@
+// src/reports/report_gen.cpp: the execute method of report_gen.asp.
+#include "reports/report_gen.h"
+
+#include <vector>
+
+#include "frame/session_names.h"
+#include "frame/stored_text.h"
+#include "platform/db/connection.h"
+#include "reports/report_names.h"
+
+namespace pelko {
+namespace {
+
+constexpr std::string_view kNoChoice = "zzz";
+
+}  // namespace
+
+void creport_gen::Execcreport_gen() {
+  frame_.OpeningBeforeGuard();
+  PendingReportReset();
+  frame_.AccessGuard(reports::kReportsMenuItem);
+  frame_.NoCacheHeaders();
+  frame_.HeadAndMenu();
+  language_ = frame_.Language();
+  Heading();
+  ReportChoice();
+  ReportList();
+  ReportFields();
+  frame_.Closing();
+}
+
+void creport_gen::PendingReportReset() {
+  Frame::SetSessionValue(session_names::kReportSession, vb::Variant(""));
+  Frame::SetSessionValue(session_names::kReportRequestTime, vb::Variant(""));
+}
+
+void creport_gen::Heading() {
+  frame_.Blocks.Next();
+  frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
+                           AsMarkup(frame_.Text(1)), AsMarkup(frame_.Text(2))});
+}
+
+// The requested name when it equals a stored name exactly; else the stored name that sorts first
+// (by character code) below "zzz", or "zzz" when none does.
+void creport_gen::ReportChoice() {
+  chosen_name_ = TrimBlanks(Frame::RequestValue("ReportName").ToText());
+  bool found = false;
+  std::string smallest(kNoChoice);
+  frame_.Connection().ForEachRow("SELECT ReportName" + language_ + " FROM Reports", {}, [&](const db::RowView& row) {
+    if (row.IsNull(0)) return;
+    const std::string_view name = row.Text(0);
+    if (name == chosen_name_) found = true;
+    if (name < smallest) smallest = std::string(name);
+  });
+  if (chosen_name_.empty() || !found) chosen_name_ = smallest;
+}
+
+// One entry per distinct name of the language; the chosen one marked.
+void creport_gen::ReportList() {
+  const int first = frame_.Blocks.Position();
+  frame_.Connection().ForEachRow("SELECT ReportName" + language_ + " FROM Reports WHERE ReportName" + language_ +
+                                     " <> '' GROUP BY ReportName" + language_ + " ORDER BY ReportName" + language_,
+                                 {}, [&](const db::RowView& row) {
+                                   const std::string stored(row.Text(0));
+                                   BlockCursor pass;
+                                   pass.SkipTo(first);
+                                   if (stored == chosen_name_) pass.Skip(3);
+                                   pass.Next();
+                                   frame_.Out.Text(stored);
+                                   pass.Next();
+                                   frame_.Out.Text(reports::ReportNameShown(stored));
+                                   pass.Next();
+                                 });
+  frame_.Blocks.Skip(6);
+  frame_.Blocks.Next();
+  frame_.ValuesThenBlocks({AsMarkup(frame_.Text(12))});
+}
+
+// The chosen report's query, name and notes (an empty form when no row bears the name), then the
+// hint of the actions the group may take.
+void creport_gen::ReportFields() {
+  db::Recordset row =
+      frame_.Connection().Execute("SELECT ReportName" + language_ + " AS Name, SQL, ReportNotes" + language_ +
+                                      " AS Notes FROM Reports WHERE ReportName" + language_ + " = ?",
+                                  vb::Variant(chosen_name_));
+  const bool found = !row.Eof();
+  frame_.Out.Text(found ? chosen_name_ : std::string());
+  frame_.Blocks.Next();
+  frame_.Out.Markup(frame_.Text(3));
+  frame_.Blocks.Next();
+  if (found) frame_.Out.Text(row.Field("SQL"));
+  frame_.Blocks.Next();
+  frame_.Out.Markup(frame_.Text(4));
+  frame_.Blocks.Next();
+  if (found) frame_.Out.Text(reports::ReportNameShown(row.Field("Name").ToText()));
+  frame_.Blocks.Next();
+  frame_.Out.Markup(frame_.Text(5));
+  frame_.Blocks.Next();
+  if (found) frame_.Out.Text(reports::ReportNotesShown(row.Field("Notes").ToText()));
+  row.Close();
+  frame_.Blocks.Next();
+  frame_.Out.Markup(frame_.Text(6));
+  frame_.Blocks.Next();
+  ActionHint();
+  frame_.Blocks.Next();
+  frame_.Out.Markup(frame_.Text(13));
+  frame_.Blocks.Next();
+}
+
+// Page text 7, then 8 and 9 for "I" or "U", then 10 and 11 for "D", each after a blank.
+void creport_gen::ActionHint() {
+  frame_.Out.Markup(frame_.Text(7));
+  std::vector<int> texts;
+  if (frame_.RightHolds(reports::kReportsMenuItem, "I") || frame_.RightHolds(reports::kReportsMenuItem, "U"))
+    texts.insert(texts.end(), {8, 9});
+  if (frame_.RightHolds(reports::kReportsMenuItem, "D")) texts.insert(texts.end(), {10, 11});
+  for (int text : texts) {
+    frame_.Out.Text(" ");
+    frame_.Out.Markup(frame_.Text(text));
+  }
+}
+
+}  // namespace pelko

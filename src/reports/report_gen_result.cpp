@@ -1,0 +1,238 @@
+// src/reports/report_gen_result.cpp: the execute method of report_gen_result.asp.
+#include "reports/report_gen_result.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "frame/session_names.h"
+#include "frame/stored_text.h"
+#include "platform/db/connection.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/strings.h"
+#include "reports/report_files.h"
+#include "reports/report_names.h"
+#include "reports/report_store.h"
+
+namespace pelko {
+namespace {
+
+using reports::kReportsMenuItem;
+
+// Blocks where the paths part: the outdated-link message, the result, the page's closing block.
+constexpr int kOutdatedBlock = 17;
+constexpr int kResultBlock = 19;
+constexpr int kClosingBlock = 227;
+
+constexpr int kOutdatedText = 16;
+constexpr int kFailedText = 17;
+constexpr int kLeftOutText = 18;
+constexpr int kNoResultText = 19;
+constexpr int kFavouritesText = 14;
+constexpr int kDeletedReportText = 15;
+
+constexpr std::string_view kOutdatedBuiltIn =
+    "This link is outdated. Restart the report in the program and recreate the favorites entry.\\n\\n"
+    "Dieser Link ist nicht mehr aktuell. Starte den Report im Programm und füge in neu den Favoriten hinzu.";
+constexpr std::string_view kFavouritesBuiltIn =
+    "Add this report to your Favorites. This link allows you to update the report data.<br><br>"
+    "Füge diesen Report Deinen Adress-Favoriten hinzu. Mit diesem Link kannst Du die Daten jeweils aktualisieren.";
+constexpr std::string_view kDeletedBuiltIn =
+    "This report has been deleted and can thus not be updated.<br><br>"
+    "Diese Auswertung wurde gelöscht und kann somit nicht mehr aktualisiert werden.";
+
+std::string TextOr(const Frame& frame, int text, std::string_view built_in) {
+  return frame.Text(text).empty() ? std::string(built_in) : frame.Text(text);
+}
+
+bool HoldsWord(std::string_view text, std::string_view word) {
+  return vb::InStr(1, std::string(text), std::string(word), vb::CompareMode::Text) > 0;
+}
+
+}  // namespace
+
+void creport_gen_result::Execcreport_gen_result() {
+  frame_.OpeningBeforeGuard();
+  ReportGuard();
+  frame_.TitleWrite();
+  frame_.StyleSheet();
+  frame_.PageHeader();
+  frame_.Blocks.Next();
+  if (!ReportValues()) return OutdatedLinkExit();
+  frame_.Blocks.JumpTo(kResultBlock);
+  ReportRun();
+  ResultTable();
+  FileLinks();
+  StoreStep();
+  ReportPageFile();
+  notifier_.PageViewMailOnce();
+  PageEnd();
+  frame_.CloseResources();
+}
+
+// "V" on menu item 10, and no "password" or "secret" in the posted query (any letter case).
+void creport_gen_result::ReportGuard() {
+  const std::string posted = Frame::RequestValue("ReportSQL").ToText();
+  const bool refused =
+      !frame_.RightHolds(kReportsMenuItem, "V") || HoldsWord(posted, "password") || HoldsWord(posted, "secret");
+  frame_.ExitRedirectWhen(refused, "view_denied.asp");
+  own_rows_only_ = !frame_.RightHolds(kReportsMenuItem, "S");
+}
+
+// The report from the post, or from the stored row a favourites link names. False when the link
+// names no report (also a RepId that is no number, or a language that is none of the five).
+bool creport_gen_result::ReportValues() {
+  rep_id_ = TrimBlanks(Frame::RequestValue("RepId").ToText());
+  const std::string lng = TrimBlanks(Frame::RequestValue("lng").ToText());
+  if (rep_id_.empty()) {
+    report_name_ = TrimBlanks(Frame::RequestValue("ReportName").ToText());
+    new_report_name_ = TrimBlanks(Frame::RequestValue("NewReportName").ToText());
+    report_sql_ = TrimBlanks(Frame::RequestValue("ReportSQL").ToText());
+    report_notes_ = reports::ReportNotesEscaping(TrimBlanks(Frame::RequestValue("ReportNotes").ToText()));
+    const std::optional<std::string> language = reports::LanguageSuffix(lng.empty() ? frame_.Language() : lng);
+    if (!language) return false;
+    language_ = *language;
+    return true;
+  }
+  const std::optional<std::string> language = reports::LanguageSuffix(lng);
+  if (!language || !vb::IsNumeric(vb::Variant(rep_id_))) return false;
+  language_ = *language;
+  db::Recordset row = frame_.Connection().Execute("SELECT ReportName" + language_ + " AS Name, SQL, ReportNotes" +
+                                                      language_ + " AS Notes FROM Reports WHERE ID = ?",
+                                                  vb::Variant(vb::CDbl(vb::Variant(rep_id_))));
+  if (row.Eof()) return false;
+  report_name_ = row.Field("Name").ToText();
+  new_report_name_ = report_name_;
+  report_sql_ = row.Field("SQL").ToText();
+  report_notes_ = row.Field("Notes").ToText();
+  return true;
+}
+
+void creport_gen_result::OutdatedLinkExit() {
+  frame_.Blocks.Next(kOutdatedBlock);
+  frame_.Out.Markup(TextOr(frame_, kOutdatedText, kOutdatedBuiltIn));
+  frame_.Blocks.Next();
+  frame_.Blocks.SkipTo(kClosingBlock);
+  frame_.CloseResources();
+}
+
+// The query with the language's name columns put in, on the user's own rows without "S".
+void creport_gen_result::ReportRun() {
+  const bool renamed = !new_report_name_.empty() && new_report_name_ != report_name_;
+  stem_ = reports::FileStem(renamed ? new_report_name_ : report_name_);
+  std::string sql = ReplaceAll(report_sql_, "reportname", "reportname" + frame_.Language());
+  sql = ReplaceAll(sql, "reportnotes", "reportnotes" + frame_.Language());
+  std::optional<reports::OwnRows> own;
+  if (own_rows_only_) {
+    own = reports::OwnRows{Frame::UserThenAdminId(), Frame::SessionValue(session_names::kUserName).ToText(),
+                           frame_.RequestGroup};
+    folder_ = reports::RunFolder(own->login);
+  }
+  result_ = reports::RunReport(frame_.Connection(), sql, own ? &*own : nullptr);
+}
+
+// The heading, the message of a failed or empty run, and the padded lines.
+void creport_gen_result::ResultTable() {
+  const std::string shown = reports::ReportNameShown(new_report_name_.empty() ? report_name_ : new_report_name_);
+  frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")), AsText(shown)});
+  if (!result_.failure.empty()) {
+    frame_.Out.Markup(frame_.Text(kFailedText));
+    frame_.Out.Text(" " + result_.failure);
+  } else if (!result_.gave_rows) {
+    frame_.Out.Markup(frame_.Text(kNoResultText));
+  } else if (result_.rows_left_out > 0 || result_.rows_cut > 0) {
+    frame_.Out.Markup(frame_.Text(kLeftOutText));
+  }
+  frame_.Blocks.Next();
+  const int size = std::max(2, static_cast<int>(vb::Val(frame_.Setting("Font_Size").ToText())));
+  const int first = frame_.Blocks.Position();
+  for (const std::string& line : result_.fixed_lines) {
+    BlockCursor pass;
+    pass.SkipTo(first);
+    pass.Next();
+    frame_.Out.Text(std::to_string(size));
+    pass.Next();
+    frame_.Out.Text(ReplaceAll(line, "#:#", "'"));
+    pass.Next();
+  }
+  frame_.Blocks.Skip(3);
+}
+
+// The six files in the order comma, semicolon, fixed width, report page, tab, text.
+void creport_gen_result::FileLinks() {
+  struct Link {
+    std::string_view suffix;
+    int text;
+  };
+  static constexpr Link kLinks[] = {{reports::kCommaSuffix, 1}, {reports::kSemicolonSuffix, 2},
+                                    {reports::kFixedSuffix, 3}, {reports::kPageSuffix, 6},
+                                    {reports::kTabSuffix, 4},   {reports::kTextSuffix, 5}};
+  const std::string base = "reports/" + (folder_.empty() ? std::string() : folder_ + "/") + stem_;
+  frame_.Blocks.Next();
+  for (const Link& link : kLinks) {
+    frame_.Out.Text(base + std::string(link.suffix));
+    frame_.Blocks.Next();
+    frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
+                             AsMarkup(frame_.Text(link.text))});
+  }
+}
+
+// Only a post of the editor stores: a link (a favourites link, a forged address) runs the report
+// and stores nothing; neither does a query that failed.
+void creport_gen_result::StoreStep() {
+  new_report_name_ = reports::ReportNameEscaping(new_report_name_);
+  const bool posted = Frame::ServerVariable("REQUEST_METHOD").ToText() == "POST";
+  if (!posted || !rep_id_.empty() || !result_.failure.empty()) {
+    frame_.Blocks.Skip(reports::kStoreBlocks);
+    return;
+  }
+  store_message_ =
+      reports::ReportStore(frame_, notifier_, {report_name_, new_report_name_, report_sql_, report_notes_, language_});
+}
+
+// The report page file: the rows, the date, and the favourites link while the report is stored
+// (under its new name, else under the old one when the new name was not stored), else the
+// deleted-report message; then the files are written, each whole.
+void creport_gen_result::ReportPageFile() {
+  std::optional<long long> id;
+  for (const std::string& name : {new_report_name_, report_name_}) {
+    if (name.empty() || id) continue;
+    db::Recordset row =
+        frame_.Connection().Execute("SELECT ID FROM Reports WHERE ReportName" + language_ + " = ? ORDER BY ID",
+                                    vb::Variant(name));
+    if (!row.Eof()) id = static_cast<long long>(vb::CDbl(row.Field("ID")));
+  }
+  frame_.Blocks.Next();
+  frame_.Blocks.Next();
+  if (id) {
+    frame_.Blocks.Next();
+  } else {
+    frame_.Blocks.Skip(1);
+  }
+  frame_.Blocks.Next();
+  if (!result_.failure.empty()) return;
+  const int size = static_cast<int>(vb::Val(frame_.Setting("Font_Size").ToText()));
+  reports::ReportPage page;
+  page.title = frame_.Setting("Program_Title").ToText();
+  page.stem = stem_;
+  page.font = frame_.Setting("Font").ToText();
+  page.small_size = std::to_string(size > 1 ? size - 1 : 1);
+  page.size = frame_.Setting("Font_Size").ToText();
+  page.date = vb::Variant(vb::Date()).ToText() + "," + vb::Variant(vb::Time()).ToText();
+  page.report_id = id;
+  page.language = language_;
+  page.caption =
+      id ? TextOr(frame_, kFavouritesText, kFavouritesBuiltIn) : TextOr(frame_, kDeletedReportText, kDeletedBuiltIn);
+  reports::WriteReportFiles(std::filesystem::path(Frame::MapPath("reports")) / folder_, stem_, result_.lines,
+                            result_.fixed_lines, page);
+}
+
+// The store message, the report's name in stored form and page text 13.
+void creport_gen_result::PageEnd() {
+  frame_.Blocks.Next();
+  frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
+                           AsMarkup(store_message_ > 0 ? frame_.Text(store_message_) : std::string()),
+                           AsText(new_report_name_), AsMarkup(frame_.Setting("Font")),
+                           AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(13))});
+}
+
+}  // namespace pelko

@@ -1,0 +1,65 @@
+// src/reports/report_names.cpp: stored forms of report names and notes, language suffixes, file stems.
+#include "reports/report_names.h"
+
+#include <array>
+
+#include "frame/stored_text.h"
+
+namespace pelko::reports {
+namespace {
+
+constexpr std::string_view kNameApostrophe = "@;@";
+constexpr std::string_view kNotesApostrophe = "#:#";
+constexpr std::string_view kLess = "@:@";
+constexpr std::string_view kGreater = "\xC2\xAC:\xC2\xAC";  // "¬:¬"
+
+std::string AnglesStored(std::string text) {
+  text = ReplaceAll(text, "&lt;", kLess);
+  text = ReplaceAll(text, "&gt;", kGreater);
+  text = ReplaceAll(text, "<", kLess);
+  return ReplaceAll(text, ">", kGreater);
+}
+
+std::string AnglesShown(std::string text) {
+  text = ReplaceAll(text, kLess, "<");
+  return ReplaceAll(text, kGreater, ">");
+}
+
+}  // namespace
+
+std::string ReportNameEscaping(std::string_view name) { return AnglesStored(ReplaceAll(name, "'", kNameApostrophe)); }
+
+std::string ReportNotesEscaping(std::string_view notes) {
+  return AnglesStored(ReplaceAll(notes, "'", kNotesApostrophe));
+}
+
+std::string ReportNameShown(std::string_view stored) { return AnglesShown(ReplaceAll(stored, kNameApostrophe, "'")); }
+
+std::string ReportNotesShown(std::string_view stored) { return AnglesShown(ReplaceAll(stored, kNotesApostrophe, "'")); }
+
+std::optional<std::string> LanguageSuffix(std::string_view text) {
+  static constexpr std::array<std::string_view, 5> kSuffixes = {"_Eng", "_Ger", "_Fra", "_Ita", "_Esp"};
+  for (std::string_view suffix : kSuffixes)
+    if (text == suffix) return std::string(suffix);
+  return std::nullopt;
+}
+
+std::string FileStem(std::string_view name) {
+  std::string stem;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    const bool kept =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '^' || c == '-';
+    if (kept) {
+      stem += static_cast<char>(c);
+      continue;
+    }
+    stem += '_';
+    if (c >= 0xC0) {  // the continuation bytes of one character
+      while (i + 1 < name.size() && (static_cast<unsigned char>(name[i + 1]) & 0xC0) == 0x80) ++i;
+    }
+  }
+  return stem;
+}
+
+}  // namespace pelko::reports

@@ -1,0 +1,34 @@
+// src/reports/report_names.h: the stored forms of report names and notes, and the report language.
+//
+// Names and notes of stored reports keep markers in place of characters: in names "@;@" for an
+// apostrophe, in notes "#:#"; in both "@:@" for "<" and "¬:¬" for ">". The editor shows them as
+// plain text (escaped at output) and the runner stores what comes back in the stored form again,
+// so a name or a note round-trips unchanged. Layer: reports subsystem (Pelko).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pelko::reports {
+
+inline constexpr int kReportsMenuItem = 10;
+
+// A posted name in stored form: "'" as "@;@", "<" (or "&lt;") as "@:@", ">" (or "&gt;") as "¬:¬".
+std::string ReportNameEscaping(std::string_view name);
+// Posted notes in stored form: "'" as "#:#", "<" (or "&lt;") as "@:@", ">" (or "&gt;") as "¬:¬".
+std::string ReportNotesEscaping(std::string_view notes);
+// A stored name as the user reads it: the markers as the characters they stand for.
+std::string ReportNameShown(std::string_view stored);
+// Stored notes as the user reads them.
+std::string ReportNotesShown(std::string_view stored);
+
+// The language suffix when it is one of "_Eng", "_Ger", "_Fra", "_Ita", "_Esp" (exact case);
+// nothing otherwise. Column names are built only from a suffix it returned.
+std::optional<std::string> LanguageSuffix(std::string_view text);
+
+// The file stem of a report name: every character other than a letter a-z or A-Z, a digit, "^"
+// or "-" becomes "_" (a character of several bytes becomes one "_").
+std::string FileStem(std::string_view name);
+
+}  // namespace pelko::reports

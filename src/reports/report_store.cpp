@@ -1,0 +1,132 @@
+// src/reports/report_store.cpp: the five operations on Reports and their notifications.
+#include "reports/report_store.h"
+
+#include <optional>
+
+#include "frame/session_names.h"
+#include "platform/db/connection.h"
+#include "reports/report_names.h"
+
+namespace pelko::reports {
+namespace {
+
+constexpr int kStoredText = 7;
+constexpr int kRenamedText = 8;
+constexpr int kQueryChangedText = 9;
+constexpr int kNotesChangedText = 10;
+constexpr int kDeletedText = 11;
+constexpr int kNameTakenText = 12;
+
+struct StoredReport {
+  long long id = 0;
+  std::string query;
+  std::string notes;
+};
+
+std::optional<StoredReport> FindByName(db::Connection& connection, const std::string& language,
+                                       const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  db::Recordset row = connection.Execute("SELECT ID, SQL, ReportNotes" + language +
+                                             " AS Notes FROM Reports WHERE ReportName" + language + " = ? ORDER BY ID",
+                                         vb::Variant(name));
+  if (row.Eof()) return std::nullopt;
+  return StoredReport{static_cast<long long>(vb::CDbl(row.Field("ID"))), row.Field("SQL").ToText(),
+                      row.Field("Notes").ToText()};
+}
+
+// The update notification ("U", "$3") with an empty change list.
+void UpdateNotification(Frame& frame, mail::Notifier& notifier) {
+  const mail::MailRule rule = notifier.Lookup();
+  if (!mail::MailTriggerCheck(rule, frame.Setting("MailComponent"), 'U')) {
+    frame.Blocks.Skip(1 + mail::kSenderBlocks);
+    return;
+  }
+  Frame::SetSessionValue(session_names::kChange, vb::Variant(""));
+  mail::SetHandOver(mail::kChanged);
+  frame.Blocks.Next();
+  notifier.Sender().MailNotifySend();
+}
+
+}  // namespace
+
+int ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValues& v) {
+  db::Connection& connection = frame.Connection();
+  const std::optional<StoredReport> old_row = FindByName(connection, v.language, v.old_name);
+  frame.Blocks.Next();
+  const std::optional<StoredReport> new_row = FindByName(connection, v.language, v.new_name);
+  const bool name_taken = new_row && (!old_row || new_row->id != old_row->id);
+  frame.Blocks.Next();
+  const std::string stored_query = old_row ? old_row->query : std::string();
+  const std::string stored_notes = old_row ? old_row->notes : std::string();
+  const bool same_name = v.new_name == v.old_name;
+  const auto holds = [&](std::string_view letter) { return frame.RightHolds(kReportsMenuItem, letter); };
+  int message = 0;
+
+  // New report: a new name and a new query.
+  if (holds("I") && !v.new_name.empty() && !same_name && !v.query.empty() && v.query != stored_query) {
+    if (name_taken) {
+      message = kNameTakenText;
+      frame.Blocks.Skip(mail::kPointBlocks);
+    } else {
+      connection.Execute("INSERT INTO Reports (ReportName" + v.language + ", SQL, ReportNotes" + v.language +
+                             ") VALUES (?, ?, ?)",
+                         vb::Variant(v.new_name), vb::Variant(v.query), vb::Variant(v.notes));
+      notifier.InsertPoint("");
+      message = kStoredText;
+    }
+  } else {
+    frame.Blocks.Skip(mail::kPointBlocks);
+  }
+  frame.Blocks.Next();
+
+  // Rename: a new name with the stored query.
+  if (holds("U") && old_row && !v.new_name.empty() && !same_name && v.query == stored_query) {
+    if (name_taken) {
+      message = kNameTakenText;
+      frame.Blocks.Skip(mail::kPointBlocks);
+    } else {
+      connection.Execute("UPDATE Reports SET ReportName" + v.language + " = ?, ReportNotes" + v.language +
+                             " = ? WHERE ID = ?",
+                         vb::Variant(v.new_name), vb::Variant(v.notes), vb::Variant(old_row->id));
+      UpdateNotification(frame, notifier);
+      message = kRenamedText;
+    }
+  } else {
+    frame.Blocks.Skip(mail::kPointBlocks);
+  }
+  frame.Blocks.Next();
+
+  // Query change: the same name with a new query.
+  if (holds("U") && old_row && same_name && !v.query.empty() && v.query != stored_query) {
+    connection.Execute("UPDATE Reports SET SQL = ?, ReportNotes" + v.language + " = ? WHERE ID = ?",
+                       vb::Variant(v.query), vb::Variant(v.notes), vb::Variant(old_row->id));
+    UpdateNotification(frame, notifier);
+    message = kQueryChangedText;
+  } else {
+    frame.Blocks.Skip(mail::kPointBlocks);
+  }
+  frame.Blocks.Next();
+
+  // Notes change: the same name and query with new notes.
+  if (holds("U") && old_row && same_name && v.query == stored_query && v.notes != stored_notes) {
+    connection.Execute("UPDATE Reports SET ReportNotes" + v.language + " = ? WHERE ID = ?", vb::Variant(v.notes),
+                       vb::Variant(old_row->id));
+    UpdateNotification(frame, notifier);
+    message = kNotesChangedText;
+  } else {
+    frame.Blocks.Skip(mail::kPointBlocks);
+  }
+  frame.Blocks.Next();
+
+  // Deletion: an emptied name deletes every report of the old name, after its notification.
+  if (holds("D") && old_row && v.new_name.empty()) {
+    notifier.DeletePoint("", std::to_string(old_row->id));
+    connection.Execute("DELETE FROM Reports WHERE ReportName" + v.language + " = ?", vb::Variant(v.old_name));
+    message = kDeletedText;
+  } else {
+    frame.Blocks.Skip(mail::kPointBlocks);
+  }
+  return message;
+}
+
+}  // namespace pelko::reports

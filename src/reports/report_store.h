@@ -1,0 +1,35 @@
+// src/reports/report_store.h: the store step of the report runner: new report, rename, query
+// change, notes change or deletion, each with its right letter and its change notification.
+//
+// Names compare as the database compares them when a row is looked up (without regard to case),
+// exactly when the posted values are compared with the stored ones. A name is taken only by
+// another report: a rename that changes only letter case is a rename. An old name that names no
+// row counts as a stored report with empty query and notes (so the first report can be created),
+// and then nothing is renamed, changed or deleted. Layer: reports subsystem (Pelko).
+#pragma once
+
+#include <string>
+
+#include "frame/frame.h"
+#include "mail/notification_point.h"
+
+namespace pelko::reports {
+
+// The blocks of the store step: two, then each operation's notification point and one block
+// after each of the first four.
+inline constexpr int kStoreBlocks = 2 + 5 * mail::kPointBlocks + 4;
+
+struct StoreValues {
+  std::string old_name;  // ReportName as posted (stored form)
+  std::string new_name;  // NewReportName in stored form
+  std::string query;     // ReportSQL
+  std::string notes;     // ReportNotes in stored form
+  std::string language;  // one of the five suffixes
+};
+
+// Runs the store step; writes its template blocks (two, then for each of the five operations its
+// notification's blocks and one block after it). Returns the page text number of the store
+// message, 0 when no operation applied.
+int ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValues& values);
+
+}  // namespace pelko::reports

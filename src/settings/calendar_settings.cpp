@@ -1,0 +1,197 @@
+// src/settings/calendar_settings.cpp: the execute method of calendar_settings.asp.
+#include "settings/calendar_settings.h"
+
+#include "frame/stored_text.h"
+#include "platform/db/connection.h"
+#include "platform/vb/strings.h"
+#include "settings/calendar_settings_fields.h"
+
+namespace pelko {
+namespace {
+
+constexpr int kCalendarSettingsItem = 13;
+constexpr std::string_view kDark = "Dark_Cell_Color";
+constexpr std::string_view kBright = "Bright_Cell_Color";
+
+bool IsOn(const vb::Variant& flag) { return !flag.IsNull() && !flag.IsEmpty() && vb::CBool(flag); }
+
+}  // namespace
+
+void ccalendar_settings::Execccalendar_settings() {
+  frame_.OpeningBeforeGuard();
+  frame_.AccessGuard(kCalendarSettingsItem);
+  frame_.NoCacheHeaders();
+  frame_.TitleWrite();
+  HeadTexts();
+  frame_.StyleSheet();
+  frame_.PageHeader();
+  frame_.NavMenu();
+  frame_.Blocks.Next();
+  frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Menu_Color")), AsMarkup(frame_.Setting("Font")),
+                           AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(1)),
+                           AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size"))});
+  db::Recordset row = frame_.Connection().Execute("SELECT " + settings::CalendarColumns(frame_.Language()) +
+                                                  " FROM Calendar_Settings WHERE ID = 1");
+  frame_.Blocks.Next();
+  frame_.RefererToken("calendar_settings.asp_x");
+  Rows(row);
+  SubmitPart();
+  row.Close();
+  frame_.Blocks.Next();
+  notifier_.PageViewMailOnce();
+  frame_.Closing();
+}
+
+// Page texts 34 and 35 for the page's script, in attributes of the page head.
+void ccalendar_settings::HeadTexts() {
+  frame_.Blocks.Next();
+  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.Text(34))));
+  frame_.Blocks.Next();
+  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.Text(35))));
+}
+
+// A check box row: the label cell, the value cell's colours, the checked block when True.
+void ccalendar_settings::CheckRow(std::string_view colour, std::initializer_list<FormedValue> label,
+                                  const vb::Variant& value) {
+  const vb::Variant& cell = frame_.Setting(colour);
+  frame_.ValuesThenBlocks({AsMarkup(cell)});
+  for (const FormedValue& part : label) frame_.ValuesThenBlocks({part});
+  frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
+                           AsMarkup(cell)});
+  if (IsOn(value)) {
+    frame_.Blocks.Next();
+  } else {
+    frame_.Blocks.Skip();
+  }
+  frame_.Blocks.Next();
+}
+
+// A value row: the label cell, the value cell's colours, the stored value as stored.
+void ccalendar_settings::ValueRow(std::string_view colour, std::initializer_list<FormedValue> label,
+                                  const vb::Variant& value) {
+  const vb::Variant& cell = frame_.Setting(colour);
+  frame_.ValuesThenBlocks({AsMarkup(cell)});
+  for (const FormedValue& part : label) frame_.ValuesThenBlocks({part});
+  frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
+                           AsMarkup(cell), AsText(value)});
+}
+
+// Seven weekday options, captioned by their full names; the stored day's marked.
+void ccalendar_settings::FirstDayRow(const vb::Variant& stored) {
+  const vb::Variant& cell = frame_.Setting(kBright);
+  frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
+                           AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Text(6)), AsMarkup(cell),
+                           AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")), AsMarkup(cell)});
+  const int first = frame_.Blocks.Position();
+  const bool numeric = !stored.IsNull() && vb::IsNumeric(stored);
+  for (int day = 1; day <= 7; ++day) {
+    BlockCursor pass;
+    pass.JumpTo(numeric && vb::CDbl(stored) == day ? first : first + 3);
+    frame_.Out.Text(std::to_string(day));
+    pass.Next();
+    frame_.Out.Markup(frame_.WeekdayNames[static_cast<std::size_t>(2 * day)]);
+    pass.Next();
+  }
+  frame_.Blocks.Skip(6);
+  frame_.Blocks.Next();
+}
+
+void ccalendar_settings::Rows(const db::Recordset& row) {
+  const auto value = [&](std::string_view column) { return row.Eof() ? vb::Variant() : row.Field(column); };
+  const std::string language = frame_.Language();
+  const vb::Variant& font = frame_.Setting("Font");
+  const vb::Variant& size = frame_.Setting("Font_Size");
+  const vb::Variant& colour = frame_.Setting("Font_Color");
+  CheckRow(kDark, {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(2))},
+           value("Abbreviate_Days"));
+  CheckRow(kBright, {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(3))},
+           value("Abbreviate_Months"));
+  CheckRow(kDark,
+           {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(4)), AsMarkup(font), AsMarkup(size),
+            AsMarkup(colour), AsMarkup(colour), AsMarkup(frame_.Text(5))},
+           value("Reservation_Display"));
+  FirstDayRow(value("First_Day"));
+  ValueRow(kDark, {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(7))}, value("Page_Title"));
+
+  // Row 6: the browser's block in the label cell.
+  frame_.Out.Markup(frame_.Setting(kBright));
+  frame_.Blocks.Next();
+  const std::string agent = Frame::ServerVariable("HTTP_User-Agent").ToText();
+  const bool old_explorer =
+      vb::InStr(agent, "MSIE", vb::CompareMode::Text) > 0 && vb::InStr(agent, "Opera", vb::CompareMode::Text) == 0;
+  if (old_explorer) {
+    frame_.Blocks.Next();
+    frame_.Blocks.Skip();
+  } else {
+    frame_.Blocks.Skip();
+    frame_.Blocks.Next();
+  }
+  const vb::Variant& bright = frame_.Setting(kBright);
+  frame_.ValuesThenBlocks({AsMarkup(frame_.Text(8)), AsMarkup(size), AsMarkup(font), AsMarkup(bright), AsMarkup(font),
+                           AsMarkup(size), AsMarkup(bright), AsText(value("Background_Color"))});
+
+  struct Plain {
+    std::string_view column;
+    int text;
+  };
+  bool dark = true;
+  for (const Plain& plain : {Plain{"Font_Color", 9}, Plain{"Weekday_Font", 10}, Plain{"Weekday_Font_Size", 11},
+                             Plain{"Weekday_Font_Color", 12}}) {
+    ValueRow(dark ? kDark : kBright,
+             {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(plain.text))},
+             value(plain.column));
+    dark = !dark;
+  }
+  ValueRow(kDark,
+           {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(13)), AsMarkup(frame_.Text(14))},
+           value("Weekday_Background_Color"));
+  dark = false;
+  for (const Plain& plain : {Plain{"Date_Font", 15}, Plain{"Date_Font_Size", 16}, Plain{"Date_Font_Color", 17},
+                             Plain{"Date_Background_Color", 18}, Plain{"Reservation_Font", 19}}) {
+    ValueRow(dark ? kDark : kBright,
+             {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(plain.text))},
+             value(plain.column));
+    dark = !dark;
+  }
+  ValueRow(kDark, {AsMarkup(font), AsMarkup(size), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(20))},
+           value("Reservation_Font_Size"));
+  ValueRow(kBright,
+           {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(size), AsMarkup(colour),
+            AsMarkup(frame_.Text(21))},
+           value("Reservation_Font_Color"));
+  ValueRow(kDark,
+           {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(22)), AsMarkup(frame_.Text(23))},
+           value("Cell_Background_Color"));
+  dark = false;
+  for (const Plain& plain :
+       {Plain{"Cell_Width", 24}, Plain{"Cell_Height", 25}, Plain{"Border_Size", 26}, Plain{"Border_Color", 27}}) {
+    ValueRow(dark ? kDark : kBright,
+             {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(plain.text))},
+             value(plain.column));
+    dark = !dark;
+  }
+  ValueRow(kBright,
+           {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(28)), AsMarkup(font), AsMarkup(size),
+            AsMarkup(colour), AsMarkup(colour), AsMarkup(frame_.Text(29))},
+           value("Header" + language));
+  ValueRow(kDark,
+           {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(30)), AsMarkup(font), AsMarkup(size),
+            AsMarkup(colour), AsMarkup(colour), AsMarkup(frame_.Text(31))},
+           value("Footer" + language));
+}
+
+// Text 32 for everyone; the submit control with text 33 only for a group holding "U".
+void ccalendar_settings::SubmitPart() {
+  frame_.Out.Markup(frame_.Text(32));
+  frame_.Blocks.Next();
+  if (frame_.RightHolds(kCalendarSettingsItem, "U")) {
+    frame_.Blocks.Next();
+    frame_.Out.Markup(frame_.Text(33));
+    frame_.Blocks.Next();
+  } else {
+    frame_.Blocks.Skip(2);
+  }
+  frame_.Blocks.Next();
+}
+
+}  // namespace pelko

@@ -1,0 +1,43 @@
+// src/settings/calendar_settings_fields.h: the fields of the calendar settings form and store.
+//
+// The columns of the one Calendar_Settings row in the order in which the store keeps, compares
+// and lists them; the header and footer are posted without the language suffix and stored in the
+// session language's columns. Layer: settings subsystem (Pelko).
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace pelko::settings {
+
+// The value fields posted and stored under their column's name, in the change list's order.
+inline constexpr std::array<std::string_view, 19> kCalendarTextFields = {"Page_Title",
+                                                                         "Background_Color",
+                                                                         "Font_Color",
+                                                                         "Weekday_Font",
+                                                                         "Weekday_Font_Size",
+                                                                         "Weekday_Font_Color",
+                                                                         "Weekday_Background_Color",
+                                                                         "Date_Font",
+                                                                         "Date_Font_Size",
+                                                                         "Date_Font_Color",
+                                                                         "Date_Background_Color",
+                                                                         "Reservation_Font",
+                                                                         "Reservation_Font_Size",
+                                                                         "Reservation_Font_Color",
+                                                                         "Cell_Background_Color",
+                                                                         "Cell_Width",
+                                                                         "Cell_Height",
+                                                                         "Border_Size",
+                                                                         "Border_Color"};
+
+// The check boxes, after the header and footer in the change list's order; First_Day comes last.
+inline constexpr std::array<std::string_view, 3> kCalendarSwitches = {"Abbreviate_Days", "Abbreviate_Months",
+                                                                      "Reservation_Display"};
+
+// The SELECT list of the 25 values in the change list's order for the session language
+// `language` (one of the five suffixes).
+std::string CalendarColumns(std::string_view language);
+
+}  // namespace pelko::settings

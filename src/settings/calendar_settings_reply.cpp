@@ -1,0 +1,78 @@
+// src/settings/calendar_settings_reply.cpp: the execute method of calendar_settings_reply.asp.
+#include "settings/calendar_settings_reply.h"
+
+#include <string>
+
+#include "frame/stored_text.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "settings/calendar_settings_fields.h"
+#include "settings/change_lines.h"
+
+namespace pelko {
+namespace {
+
+constexpr int kCalendarSettingsItem = 13;
+constexpr std::size_t kFields = 25;
+
+std::string Posted(std::string_view name) { return TrimBlanks(Frame::RequestValue(name).ToText()); }
+
+}  // namespace
+
+void ccalendar_settings_reply::Execccalendar_settings_reply() {
+  frame_.OpeningBeforeGuard();
+  frame_.RefererGuard("calendar_settings.asp_x", kCalendarSettingsItem, "VU");
+  const bool stored = CalendarSettingsStore();
+  if (stored) {
+    notifier_.UpdatePoint(mail::kAboutNobody, [&] { return settings::ChangeLines(kept_, ReadRow()); });
+  } else {
+    frame_.Blocks.Skip(mail::kPointBlocks);
+  }
+  frame_.HeadAndMenu();
+  frame_.Blocks.Next();
+  frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Menu_Color")), AsMarkup(frame_.Setting("Font")),
+                           AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(1)),
+                           AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
+                           AsMarkup(frame_.Text(stored ? 2 : 4)), AsMarkup(frame_.Setting("Font")),
+                           AsMarkup(frame_.Setting("Font_Size"))});
+  if (stored) frame_.Out.Markup(frame_.Text(3));
+  frame_.Closing();
+}
+
+// The 25 values of the row in the change list's order ("" for a row that is missing).
+std::vector<vb::Variant> ccalendar_settings_reply::ReadRow() {
+  db::Recordset row = frame_.Connection().Execute("SELECT " + settings::CalendarColumns(frame_.Language()) +
+                                                  " FROM Calendar_Settings WHERE ID = 1");
+  std::vector<vb::Variant> values;
+  if (row.Eof()) return values;
+  for (std::size_t i = 0; i < kFields; ++i) values.push_back(row.Field(static_cast<int>(i)));
+  return values;
+}
+
+// The posted values into row ID 1 in one statement; false, storing nothing, when the first
+// weekday is no number.
+bool ccalendar_settings_reply::CalendarSettingsStore() {
+  const std::string first_day = Posted("First_Day");
+  if (first_day.empty() || !vb::IsNumeric(vb::Variant(first_day))) return false;
+  kept_ = ReadRow();
+  const std::string language = frame_.Language();
+  std::string sql = "UPDATE Calendar_Settings SET ";
+  std::vector<vb::Variant> values;
+  for (std::string_view field : settings::kCalendarTextFields) {
+    sql += std::string(field) + " = ?, ";
+    values.emplace_back(Posted(field));
+  }
+  sql += "Header" + language + " = ?, Footer" + language + " = ?, ";
+  values.emplace_back(Posted("Header"));
+  values.emplace_back(Posted("Footer"));
+  for (std::string_view field : settings::kCalendarSwitches) {
+    sql += std::string(field) + " = ?, ";
+    values.emplace_back(settings::CheckBoxOn(field));
+  }
+  sql += "First_Day = ? WHERE ID = 1";
+  values.emplace_back(vb::CDbl(vb::Variant(first_day)));
+  frame_.Connection().ExecuteWith(sql, values);
+  return true;
+}
+
+}  // namespace pelko

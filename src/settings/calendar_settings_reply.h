@@ -1,0 +1,32 @@
+// src/settings/calendar_settings_reply.h: calendar_settings_reply.asp, the calendar settings store.
+//
+// Page class `ccalendar_settings_reply` (ProgID Pelko.ccalendar_settings_reply): stores what the
+// calendar settings form posts (token "calendar_settings.asp_x", "V" and "U" on menu item 13) into
+// the one Calendar_Settings row, the header and footer into the session language's columns; a
+// first weekday that is no number stores nothing and says so. Lists the changed values for the
+// update notification, which names no category of informed users. Layer: settings subsystem (Pelko).
+#pragma once
+
+#include <vector>
+
+#include "frame/frame.h"
+#include "frame/page.h"
+#include "mail/notification_point.h"
+#include "platform/value/variant.h"
+
+namespace pelko {
+
+class ccalendar_settings_reply : public Page {
+ public:
+  void Execccalendar_settings_reply();
+
+ private:
+  bool CalendarSettingsStore();
+  std::vector<vb::Variant> ReadRow();
+
+  Frame frame_;
+  mail::Notifier notifier_{frame_};
+  std::vector<vb::Variant> kept_;
+};
+
+}  // namespace pelko

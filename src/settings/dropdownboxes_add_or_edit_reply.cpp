@@ -1,0 +1,212 @@
+// src/settings/dropdownboxes_add_or_edit_reply.cpp: the execute method of dropdownboxes_add_or_edit_reply.asp.
+#include "settings/dropdownboxes_add_or_edit_reply.h"
+
+#include "frame/stored_text.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/strings.h"
+#include "settings/value_lists.h"
+
+namespace pelko {
+namespace {
+
+constexpr int kValueListsItem = 11;
+
+// The old value searched without its blanks and without regard to case.
+bool HoldsMarkup(const std::string& value, std::string_view what) {
+  return vb::InStr(ReplaceAll(value, " ", ""), what, vb::CompareMode::Text) > 0;
+}
+
+bool IsOn(const vb::Variant& flag) { return !flag.IsNull() && !flag.IsEmpty() && vb::CBool(flag); }
+
+}  // namespace
+
+void cdropdownboxes_add_or_edit_reply::Execcdropdownboxes_add_or_edit_reply() {
+  frame_.OpeningBeforeGuard();
+  ReadPost();
+  frame_.RefererGuard("dropdownboxes_add_or_edit.asp_x", kValueListsItem, "V", "view_denied.asp", ActionAllowed());
+  frame_.Blocks.Next(10);
+  frame_.ExitRedirectWhen(DeletesStandardGroup(), "delete_denied.asp");
+  Store();
+  frame_.HeadAndMenu();
+  Result();
+  frame_.Closing();
+}
+
+// The request values in their stored forms, and the action they ask for.
+void cdropdownboxes_add_or_edit_reply::ReadPost() {
+  posted_column_ = TrimBlanks(Frame::RequestValue("Column").ToText());
+  column_ = settings::ValueColumn(posted_column_);
+  box_name_ = settings::StoredBoxText(Frame::RequestValue("DropDownBoxName"));
+  old_value_ = settings::StoredValue(Frame::RequestValue("DropDownBoxNameValues"));
+  new_value_ =
+      settings::OptionToFont(settings::StoredValue(Frame::RequestValue("DropDownBoxAdd_or_Update")), posted_column_);
+  notes_ = settings::StoredBoxText(Frame::RequestValue("DropDownBoxNotes"));
+  if (old_value_.empty()) {
+    outcome_ = new_value_.empty() ? Outcome::NotesOnly : Outcome::Added;
+  } else {
+    outcome_ = new_value_.empty() ? Outcome::Deleted : Outcome::Changed;
+  }
+}
+
+// The letter of the action on menu item 11: I, U or D; one of them to store the notes alone.
+bool cdropdownboxes_add_or_edit_reply::ActionAllowed() const {
+  switch (outcome_) {
+    case Outcome::Added: return frame_.RightHolds(kValueListsItem, "I");
+    case Outcome::Changed: return frame_.RightHolds(kValueListsItem, "U");
+    case Outcome::Deleted: return frame_.RightHolds(kValueListsItem, "D");
+    default: return frame_.RightString(kValueListsItem).find_first_of("IUD") != std::string::npos;
+  }
+}
+
+// The standard group is never deleted from the user group box.
+bool cdropdownboxes_add_or_edit_reply::DeletesStandardGroup() {
+  if (outcome_ != Outcome::Deleted || posted_column_ != "UserGroup") return false;
+  return !frame_.Connection()
+              .Execute("SELECT UserGroup FROM Group_Rights WHERE UserGroup = ? AND StandardGroup <> 0", old_value_)
+              .Eof();
+}
+
+// One transaction: the value, the notes, the cascade and the standard-group fallback, or nothing
+// when the column is no value column, the new group has a rights row already or no row held the
+// old value.
+void cdropdownboxes_add_or_edit_reply::Store() {
+  db::Connection& connection = frame_.Connection();
+  db::Transaction transaction = connection.BeginTransaction();
+  const bool value_stored = column_.has_value() && StoreValue();
+  frame_.Blocks.Next(12);
+  if (value_stored) {
+    connection.Execute("UPDATE DropDownValues SET DropDownBoxNotes = ? WHERE DropDownBoxName" + frame_.Language() +
+                           " = ?",
+                       notes_, box_name_);
+  }
+  frame_.Blocks.Next(13);
+  std::string table_list;
+  if (value_stored) {
+    db::Recordset rows = connection.Execute("SELECT DropDownBoxName" + frame_.Language() +
+                                            ", DropDownBoxTable FROM DropDownValues ORDER BY ID");
+    for (; !rows.Eof(); rows.MoveNext()) {
+      if (rows.Field(0).ToText() == box_name_) table_list = rows.Field(1).ToText();
+    }
+  }
+  frame_.Blocks.Next(14);
+  Cascade(value_stored ? table_list : std::string());
+  frame_.Blocks.Next(16);
+  if (value_stored) StandardGroupFallback();
+  frame_.Blocks.Next(17);
+  if (value_stored) transaction.Commit();
+}
+
+// The value added, or rewritten in every row that holds it (also enclosed in quotes). False when
+// nothing may be stored: the group of an added user group has its rights row, or no row held the
+// old value.
+bool cdropdownboxes_add_or_edit_reply::StoreValue() {
+  db::Connection& connection = frame_.Connection();
+  const std::string& column = *column_;  // from the data model's list
+  switch (outcome_) {
+    case Outcome::Added:
+      if (posted_column_ == "UserGroup") {
+        if (!connection.Execute("SELECT UserGroup FROM Group_Rights WHERE UserGroup = ?", new_value_).Eof()) {
+          outcome_ = Outcome::GroupExists;
+          return false;
+        }
+        connection.Execute("INSERT INTO Group_Rights (UserGroup) VALUES (?)", new_value_);
+      }
+      connection.Execute("INSERT INTO DropDownValues (" + column + ", Update_Date) VALUES (?, ?)", new_value_,
+                         vb::Variant(vb::Now()));
+      return true;
+    case Outcome::Changed:
+    case Outcome::Deleted:
+      connection.Execute("UPDATE DropDownValues SET " + column + " = ?, Update_Date = ? WHERE " + column + " = ? OR " +
+                             column + " = ? OR " + column + " = ?",
+                         new_value_, vb::Variant(vb::Now()), old_value_, "\"" + old_value_ + "\"",
+                         "'" + old_value_ + "'");
+      if (connection.RowsAffected() == 0) {
+        outcome_ = Outcome::NothingMatched;
+        return false;
+      }
+      return true;
+    default: return true;
+  }
+}
+
+// With referential integrity on, the changed value carried into the tables the box row names:
+// the plain value, the colour of option markup, the visible text of font markup.
+void cdropdownboxes_add_or_edit_reply::Cascade(const std::string& table_list) {
+  const bool integrity = IsOn(frame_.Setting("Referential_Integrity"));
+  if (!integrity) {
+    frame_.Blocks.Skip();
+    return;
+  }
+  db::Connection& connection = frame_.Connection();
+  const std::vector<settings::CascadeTarget> targets = old_value_.empty() || !column_
+                                                           ? std::vector<settings::CascadeTarget>{}
+                                                           : settings::CascadeTargets(table_list, *column_);
+  const vb::Variant now(vb::Now());
+  const auto carry = [&](const std::string& from, const std::string& to) {
+    for (const settings::CascadeTarget& target : targets) {
+      // Table and column names come from the data model (settings::CascadeTargets).
+      const std::string stamp = target.has_update_date ? ", Update_Date = ?" : "";
+      if (target.has_update_date) {
+        connection.Execute("UPDATE " + target.table + " SET " + target.column + " = ?" + stamp + " WHERE " +
+                               target.column + " = ?",
+                           to, now, from);
+      } else {
+        connection.Execute("UPDATE " + target.table + " SET " + target.column + " = ? WHERE " + target.column + " = ?",
+                           to, from);
+      }
+    }
+  };
+  const bool option_markup = HoldsMarkup(old_value_, "STYLE=color:");
+  if (!option_markup) carry(old_value_, new_value_);
+  frame_.Blocks.Next(15);
+  if (option_markup) {
+    const std::string new_colour = settings::ValueColour(new_value_);
+    if (new_value_.empty() || !new_colour.empty()) carry(settings::ValueColour(old_value_), new_colour);
+  }
+  if (HoldsMarkup(old_value_, "fontcolor=")) {
+    carry(settings::DropDownValueText(old_value_), settings::DropDownValueText(new_value_));
+  }
+}
+
+// Users whose group is the empty text join the standard group.
+void cdropdownboxes_add_or_edit_reply::StandardGroupFallback() {
+  db::Connection& connection = frame_.Connection();
+  db::Recordset standard =
+      connection.Execute("SELECT UserGroup FROM Group_Rights WHERE StandardGroup <> 0 ORDER BY rowid");
+  if (standard.Eof()) return;
+  connection.Execute("UPDATE Users SET UserGroup = ? WHERE UserGroup = ''", standard.Field(0));
+}
+
+// Texts 3 to 6 by the old and new value; 8 nothing matched, 9 the group exists, 10 no value column.
+int cdropdownboxes_add_or_edit_reply::OutcomeText() const {
+  if (!column_) return 10;
+  switch (outcome_) {
+    case Outcome::Added: return 3;
+    case Outcome::Changed: return 4;
+    case Outcome::Deleted: return 5;
+    case Outcome::NotesOnly: return 6;
+    case Outcome::NothingMatched: return 8;
+    case Outcome::GroupExists: return 9;
+  }
+  return 6;
+}
+
+// Texts 1 and 2, the outcome, and the link back to the form for the same box.
+void cdropdownboxes_add_or_edit_reply::Result() {
+  frame_.Blocks.Next(162);
+  frame_.Blocks.Next(163);
+  frame_.Out.Markup(frame_.Text(1));
+  frame_.Blocks.Next(164);
+  frame_.Blocks.Next(165);
+  frame_.Blocks.Next(166);
+  frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
+                           AsMarkup(frame_.Text(2)), AsMarkup(frame_.Text(OutcomeText()))});
+  frame_.Out.Url(settings::BoxNamePlaceholders(box_name_));
+  frame_.Blocks.Next(171);
+  frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size"))});
+  frame_.Out.Markup(frame_.Text(7));
+}
+
+}  // namespace pelko

@@ -1,0 +1,179 @@
+// src/settings/layout_settings.cpp: the execute method of layout_settings.asp.
+#include "settings/layout_settings.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "frame/stored_text.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/fs/file_system.h"
+#include "platform/vb/strings.h"
+
+namespace pelko {
+namespace {
+
+constexpr int kSettingsItem = 12;
+constexpr std::string_view kDark = "Dark_Cell_Color";
+constexpr std::string_view kBright = "Bright_Cell_Color";
+
+// The names of the files of a folder of the site, sorted; none when the folder is missing.
+std::vector<std::string> PictureFiles(std::string_view folder) {
+  const std::string path = Frame::MapPath(folder);
+  if (!platform::FolderExists(path)) return {};
+  return platform::ListFolder(path).files;
+}
+
+}  // namespace
+
+void clayout_settings::Execclayout_settings() {
+  frame_.OpeningBeforeGuard();
+  frame_.AccessGuard(kSettingsItem);
+  frame_.NoCacheHeaders();
+  frame_.TitleWrite();
+  HeadTexts();
+  frame_.StyleSheet();
+  frame_.PageHeader();
+  frame_.NavMenu();
+  frame_.RefererToken("layout_settings.asp_x");
+  SkinFormRows();
+  SaveControls();
+  frame_.Closing();
+}
+
+// Page texts 27 and 28 for the page's script, in attributes of the page head.
+void clayout_settings::HeadTexts() {
+  frame_.Blocks.Next();
+  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.Text(27))));
+  frame_.Blocks.Next();
+  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.Text(28))));
+}
+
+// One row: the label cell (colour, size, font colour, font, the texts), the value cell's
+// colours, and the stored value, escaped once for its field.
+void clayout_settings::ValueRow(std::string_view colour, std::initializer_list<int> texts, std::string_view column) {
+  const vb::Variant& cell = frame_.Setting(colour);
+  frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font_Size")),
+                           AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Setting("Font"))});
+  for (int text : texts) frame_.ValuesThenBlocks({AsMarkup(frame_.Text(text))});
+  if (column == "URL_Postfix") {
+    frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(cell), AsText(frame_.Setting(column))});
+    return;
+  }
+  frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
+                           AsMarkup(cell)});
+  if (column.empty()) return;  // a list follows
+  frame_.ValuesThenBlocks({AsText(frame_.Setting(column))});
+}
+
+void clayout_settings::SkinFormRows() {
+  ValueRow(kBright, {2}, "");
+  SkinChooser();
+  ValueRow(kDark, {4}, "Program_Title");
+
+  // Row 3: the browser's block in the label cell, which has no font colour.
+  const vb::Variant& bright = frame_.Setting(kBright);
+  frame_.Out.Markup(bright);
+  frame_.Blocks.Next();
+  const std::string agent = Frame::ServerVariable("HTTP_User-Agent").ToText();
+  const bool old_explorer =
+      vb::InStr(agent, "MSIE", vb::CompareMode::Text) > 0 && vb::InStr(agent, "Opera", vb::CompareMode::Text) == 0;
+  if (old_explorer) {
+    frame_.Blocks.Next();
+    frame_.Blocks.Skip();
+  } else {
+    frame_.Blocks.Skip();
+    frame_.Blocks.Next();
+  }
+  frame_.Blocks.Next();
+  frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Setting("Font")),
+                           AsMarkup(frame_.Text(5)), AsMarkup(bright), AsMarkup(frame_.Setting("Font")),
+                           AsMarkup(frame_.Setting("Font_Size")), AsMarkup(bright),
+                           AsText(frame_.Setting("Title_Color"))});
+
+  ValueRow(kDark, {6, 7}, "");
+  PictureList("images/login", "Login_Image");
+  ValueRow(kBright, {8, 9}, "");
+  PictureList("images/background", "Background_Image");
+  struct Row {
+    std::initializer_list<int> texts;
+    std::string_view column;
+  };
+  bool dark = true;
+  for (const Row& row :
+       {Row{{10}, "URL_Prefix"}, Row{{11}, "URL_Postfix"}, Row{{12, 13}, "Menuframe_Color"},
+        Row{{14, 15}, "Menu_Color"}, Row{{16}, "Bright_Cell_Color"}, Row{{17}, "Dark_Cell_Color"}, Row{{18}, "Font"},
+        Row{{19}, "Font_Size"}, Row{{20}, "Font_Color"}, Row{{21}, "Link_Color"}, Row{{22}, "Hover_Link_Color"},
+        Row{{23}, "Visited_Link_Color"}, Row{{24}, "Active_Link_Color"}}) {
+    ValueRow(dark ? kDark : kBright, row.texts, row.column);
+    dark = !dark;
+  }
+  frame_.Out.Markup(frame_.Text(25));
+  frame_.Blocks.Next();
+}
+
+// Every named skin once per row, trimmed, in name order; the marked one chosen.
+void clayout_settings::SkinChooser() {
+  const int first = frame_.Blocks.Position();
+  db::Recordset skins = frame_.Connection().Execute(
+      "SELECT Skin_Name, Skin_Selected FROM Program_Settings WHERE Skin_Name <> '' ORDER BY Skin_Name");
+  for (; !skins.Eof(); skins.MoveNext()) {
+    const vb::Variant selected = skins.Field(1);
+    const bool marked = !selected.IsNull() && vb::CDbl(selected) != 0;
+    const std::string name = TrimBlanks(skins.Field(0).ToText());
+    BlockCursor pass;
+    pass.JumpTo(marked ? first : first + 3);
+    frame_.Out.Text(name);
+    pass.Next();
+    frame_.Out.Text(name);
+    pass.Next();
+  }
+  frame_.Blocks.Skip(6);
+  frame_.Blocks.Next();
+}
+
+// The files of a picture folder of the site; the stored picture chosen, offered first when no
+// file carries it (so that saving another change keeps it).
+void clayout_settings::PictureList(std::string_view folder, std::string_view column) {
+  const vb::Variant& stored = frame_.Setting(column);
+  std::vector<std::string> files = PictureFiles(folder);
+  const std::string current = stored.IsNull() ? std::string() : stored.ToText();
+  if (!current.empty() && std::find(files.begin(), files.end(), current) == files.end()) {
+    files.insert(files.begin(), current);
+  }
+  const int first = frame_.Blocks.Position();
+  for (const std::string& file : files) {
+    BlockCursor pass;
+    pass.JumpTo(!current.empty() && file == current ? first : first + 3);
+    frame_.Out.Text(file);
+    pass.Next();
+    frame_.Out.Text(file);
+    pass.Next();
+  }
+  frame_.Blocks.Skip(6);
+  frame_.Blocks.Next();
+}
+
+// With "U": the save control (text 26) and the name field holding the skin's name as stored.
+void clayout_settings::SaveControls() {
+  const bool may_change = frame_.RightHolds(kSettingsItem, "U");
+  if (may_change) {
+    frame_.Blocks.Next();
+    frame_.Out.Markup(frame_.Text(26));
+    frame_.Blocks.Next();
+  } else {
+    frame_.Blocks.Skip(2);
+  }
+  frame_.Blocks.Next();
+  if (may_change) {
+    frame_.Blocks.Next();
+    frame_.Out.Text(frame_.Setting("Skin_Name"));
+    frame_.Blocks.Next();
+  } else {
+    frame_.Blocks.Skip(2);
+  }
+  frame_.Blocks.Next();
+}
+
+}  // namespace pelko

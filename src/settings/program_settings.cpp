@@ -1,0 +1,228 @@
+// src/settings/program_settings.cpp: the execute method of program_settings.asp.
+#include "settings/program_settings.h"
+
+#include <array>
+
+#include "frame/session_names.h"
+#include "frame/stored_text.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/strings.h"
+
+namespace pelko {
+namespace {
+
+constexpr int kSettingsItem = 12;
+constexpr std::string_view kDark = "Dark_Cell_Color";
+constexpr std::string_view kBright = "Bright_Cell_Color";
+constexpr std::array<std::string_view, 5> kLanguages = {"_Eng", "_Ger", "_Fra", "_Ita", "_Esp"};
+
+bool IsOn(const vb::Variant& flag) { return !flag.IsNull() && !flag.IsEmpty() && vb::CBool(flag); }
+
+}  // namespace
+
+void SwitchLanguage() {
+  const std::string requested = TrimBlanks(Frame::RequestValue("language").ToText());
+  for (std::string_view language : kLanguages) {
+    if (requested == language) Frame::SetSessionValue(session_names::kUserLanguage, vb::Variant(requested));
+  }
+}
+
+void cprogram_settings::Execcprogram_settings() {
+  frame_.LoginGuard();
+  frame_.DbConnect();
+  SwitchLanguage();
+  frame_.SkinSelect();
+  frame_.UrlPrefix();
+  frame_.RightsLookup();
+  frame_.LanguagePick();
+  frame_.TextLoad();
+  frame_.AccessGuard(kSettingsItem);
+  frame_.NoCacheHeaders();
+  frame_.TitleWrite();
+  HeadTexts();
+  frame_.StyleSheet();
+  frame_.PageHeader();
+  frame_.NavMenu();
+  Heading();
+  HeaderRow(kDark, 2);
+  LanguageRow();
+  HeaderRow(kDark, 5);
+  HeaderRow(kBright, 7);
+  MailComponentRow();
+  HeaderRow(kDark, 9);
+  YesNoRows();
+  TextRows();
+  FormEnd();
+  notifier_.PageViewMailOnce();
+  frame_.Closing();
+}
+
+// Page texts 33 and 34 for the page's script, in attributes of the page head.
+void cprogram_settings::HeadTexts() {
+  frame_.Blocks.Next();
+  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.Text(33))));
+  frame_.Blocks.Next();
+  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.Text(34))));
+}
+
+// The heading in the skin's font, then the token; ends with the first header row's first block.
+void cprogram_settings::Heading() {
+  frame_.Blocks.Next();
+  frame_.ValuesThenBlocks({AsMarkup(frame_.Text(1)), AsMarkup(frame_.Setting("Font")),
+                           AsMarkup(frame_.Setting("Font_Size"))});
+  frame_.RefererToken("program_settings.asp_x");
+}
+
+// A header row: three cells in `colour`, texts n and n+1 in the first and the third.
+void cprogram_settings::HeaderRow(std::string_view colour, int first_text) {
+  const vb::Variant& cell = frame_.Setting(colour);
+  frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Setting("Font")),
+                           AsMarkup(frame_.Text(first_text)), AsMarkup(cell), AsMarkup(frame_.Setting("Font")),
+                           AsMarkup(frame_.Setting("Font_Size")), AsMarkup(cell), AsMarkup(frame_.Setting("Font_Size")),
+                           AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Text(first_text + 1))});
+}
+
+// The five language check boxes with their flags, ticked by the digits of LanguageSupport; the
+// two browser blocks by the user agent.
+void cprogram_settings::LanguageRow() {
+  const vb::Variant& cell = frame_.Setting(kBright);
+  frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font_Size")),
+                           AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Setting("Font")),
+                           AsMarkup(frame_.Text(4)), AsMarkup(cell), AsMarkup(frame_.Setting("Font")),
+                           AsMarkup(frame_.Setting("Font_Size")), AsMarkup(cell)});
+  frame_.Blocks.Next();
+  const std::string agent = Frame::ServerVariable("HTTP_User-Agent").ToText();
+  const std::string languages = TrimBlanks(frame_.Setting("LanguageSupport").ToText());
+  constexpr std::array<std::string_view, 5> kFlags = {"english", "german", "french", "italian", "spanish"};
+  for (std::string_view browser : {"IE", "Gecko"}) {
+    if (vb::InStr(agent, browser, vb::CompareMode::Text) > 0) {
+      frame_.Blocks.Next();
+    } else {
+      frame_.Blocks.Skip();
+    }
+  }
+  frame_.Blocks.Next();
+  for (std::size_t i = 0; i < kFlags.size(); ++i) {
+    frame_.Out.Text("images/languages/png/" + std::string(kFlags[i]) + "_small.png");
+    frame_.Blocks.Next();
+    if (languages.find(static_cast<char>('1' + i)) != std::string::npos) {
+      frame_.Blocks.Next();
+    } else {
+      frame_.Blocks.Skip();
+    }
+    frame_.Blocks.Next();
+  }
+}
+
+// The stored mail components, the setting's one selected.
+void cprogram_settings::MailComponentRow() {
+  const vb::Variant& cell = frame_.Setting(kBright);
+  frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font_Size")),
+                           AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Setting("Font"))});
+  const vb::Variant& setting = frame_.Setting("MailComponent");
+  const std::string selected = setting.IsNull() ? std::string() : TrimBlanks(setting.ToText());
+  const int first = frame_.Blocks.Position();
+  db::Recordset values = frame_.Connection().Execute(
+      "SELECT MailComponent FROM DropDownValues WHERE MailComponent  <> '' AND MailComponent IS NOT NULL "
+      "ORDER BY MailComponent");
+  for (; !values.Eof(); values.MoveNext()) {
+    std::string value = TrimBlanks(ReplaceAll(values.Field(0).ToText(), kMarkApostrophe, "'"));
+    value = ReplaceAll(ReplaceAll(value, kMarkLess, "<"), kMarkGreater, ">");
+    BlockCursor pass;
+    pass.JumpTo(!setting.IsNull() && value == selected ? first : first + 3);
+    frame_.Out.Text(value);
+    pass.Next();
+    frame_.Out.Text(value);
+    pass.Next();
+  }
+  frame_.Blocks.Skip(6);
+  frame_.Blocks.Next();
+}
+
+// English_Date_Format with its third text, then Restrict_Reservation, Referential_Integrity and
+// Single_Login, ticked when the column is True.
+void cprogram_settings::YesNoRows() {
+  const auto ticked = [&](std::string_view column) {
+    if (IsOn(frame_.Setting(column))) {
+      frame_.Blocks.Next();
+    } else {
+      frame_.Blocks.Skip();
+    }
+    frame_.Blocks.Next();
+  };
+  const vb::Variant& bright = frame_.Setting(kBright);
+  frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(frame_.Setting("Font_Size")),
+                           AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Setting("Font")),
+                           AsMarkup(frame_.Text(11)), AsMarkup(frame_.Text(12)), AsMarkup(frame_.Setting("Font_Color")),
+                           AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
+                           AsMarkup(frame_.Text(13)), AsMarkup(bright), AsMarkup(frame_.Setting("Font")),
+                           AsMarkup(frame_.Setting("Font_Size")), AsMarkup(bright)});
+  ticked("English_Date_Format");
+  struct Row {
+    std::string_view column;
+    std::string_view colour;
+    int text;
+  };
+  for (const Row& row : {Row{"Restrict_Reservation", kDark, 14}, Row{"Referential_Integrity", kBright, 16},
+                         Row{"Single_Login", kDark, 18}}) {
+    const vb::Variant& cell = frame_.Setting(row.colour);
+    frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font_Size")),
+                             AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Setting("Font")),
+                             AsMarkup(frame_.Text(row.text)), AsMarkup(frame_.Text(row.text + 1)), AsMarkup(cell),
+                             AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")), AsMarkup(cell)});
+    ticked(row.column);
+  }
+}
+
+// Delete_Reservations, OfflineText with SetOffline, the notice and welcome texts of the session
+// language and the footer text; stored texts shown as typed (markers turned back, escaped once).
+void cprogram_settings::TextRows() {
+  const vb::Variant& bright = frame_.Setting(kBright);
+  const vb::Variant& dark = frame_.Setting(kDark);
+  const vb::Variant& font = frame_.Setting("Font");
+  const vb::Variant& size = frame_.Setting("Font_Size");
+  const vb::Variant& colour = frame_.Setting("Font_Color");
+  const auto shown = [&](std::string_view column) { return AsText(DecodeStoredText(frame_.Setting(column))); };
+  frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(size), AsMarkup(colour), AsMarkup(font),
+                           AsMarkup(frame_.Text(20)), AsMarkup(frame_.Text(21)), AsMarkup(bright), AsMarkup(font),
+                           AsMarkup(size), AsMarkup(bright), AsMarkup(font), AsMarkup(size),
+                           AsText(frame_.Setting("Delete_Reservations")), AsMarkup(font), AsMarkup(size),
+                           AsMarkup(colour), AsMarkup(frame_.Text(22))});
+  frame_.ValuesThenBlocks({AsMarkup(dark), AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(23)),
+                           AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(colour),
+                           AsMarkup(frame_.Text(24)), AsMarkup(dark), AsMarkup(font), AsMarkup(size), AsMarkup(dark),
+                           shown("OfflineText")});
+  if (IsOn(frame_.Setting("SetOffline"))) {
+    frame_.Blocks.Next();
+  } else {
+    frame_.Blocks.Skip();
+  }
+  frame_.Blocks.Next();
+  const std::string language = frame_.Language();
+  frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsMarkup(size), AsMarkup(colour),
+                           AsMarkup(frame_.Text(25)), AsMarkup(font), AsMarkup(size), AsMarkup(colour),
+                           AsMarkup(colour), AsMarkup(frame_.Text(26)), AsMarkup(bright), AsMarkup(font),
+                           AsMarkup(size), AsMarkup(bright), shown("Notifications" + language)});
+  frame_.ValuesThenBlocks({AsMarkup(dark), AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(27)),
+                           AsMarkup(colour), AsMarkup(frame_.Text(28)), AsMarkup(dark), AsMarkup(font), AsMarkup(size),
+                           AsMarkup(dark), shown("Supporter" + language)});
+  frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsMarkup(size), AsMarkup(colour),
+                           AsMarkup(frame_.Text(29)), AsMarkup(colour), AsMarkup(frame_.Text(30)), AsMarkup(bright),
+                           AsMarkup(font), AsMarkup(size), AsMarkup(bright), shown("Copyright"),
+                           AsMarkup(frame_.Text(31))});
+}
+
+// The submit part with text 32 only for a group holding "U"; the block that ends the form.
+void cprogram_settings::FormEnd() {
+  if (frame_.RightHolds(kSettingsItem, "U")) {
+    frame_.Blocks.Next();
+    frame_.Out.Markup(frame_.Text(32));
+    frame_.Blocks.Next();
+  } else {
+    frame_.Blocks.Skip(2);
+  }
+  frame_.Blocks.Next();
+}
+
+}  // namespace pelko

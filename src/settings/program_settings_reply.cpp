@@ -1,0 +1,85 @@
+// src/settings/program_settings_reply.cpp: the execute method of program_settings_reply.asp.
+#include "settings/program_settings_reply.h"
+
+#include <string>
+
+#include "frame/session_names.h"
+#include "frame/stored_text.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/dates.h"
+#include "settings/change_lines.h"
+
+namespace pelko {
+namespace {
+
+constexpr int kSettingsItem = 12;
+
+std::string Posted(std::string_view name) { return TrimBlanks(Frame::RequestValue(name).ToText()); }
+
+}  // namespace
+
+void cprogram_settings_reply::Execcprogram_settings_reply() {
+  frame_.OpeningBeforeGuard();
+  frame_.RefererGuard("program_settings.asp_x", kSettingsItem, "VU");
+  ProgramSettingsStore();
+  notifier_.UpdatePoint(mail::kAboutNobody, [&] { return ChangeList(); });
+  frame_.HeadAndMenu();
+  frame_.Blocks.Next();
+  frame_.ValuesThenBlocks({AsMarkup(frame_.Text(1)), AsMarkup(frame_.Setting("Font")),
+                           AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(2)),
+                           AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size"))});
+  frame_.Out.Markup(frame_.Text(3));
+  frame_.Closing();
+}
+
+// The twelve program-wide values in the change list's order, of the first row (before the
+// store) or of the settings row (after it).
+std::vector<vb::Variant> cprogram_settings_reply::ReadSettings(bool selected_row) {
+  const std::string language = frame_.Language();  // one of the five suffixes
+  db::Recordset row =
+      frame_.Connection().Execute("SELECT LanguageSupport, Delete_Reservations, Notifications" + language +
+                                  ", MailComponent, English_Date_Format, Referential_Integrity, Restrict_Reservation, "
+                                  "Single_Login, SetOffline, "
+                                  "OfflineText, Supporter" +
+                                  language + ", Copyright FROM Program_Settings" +
+                                  (selected_row ? " WHERE Skin_Selected = 1" : "") + " ORDER BY rowid LIMIT 1");
+  std::vector<vb::Variant> values;
+  if (row.Eof()) return values;
+  for (int i = 0; i < 12; ++i) values.push_back(row.Field(i));
+  return values;
+}
+
+// Every skin row gets the posted program-wide values in one statement of one transaction; the
+// footer text only when the fixed administrator id posts it.
+void cprogram_settings_reply::ProgramSettingsStore() {
+  old_settings_ = ReadSettings(false);
+  std::string languages;
+  const char* const boxes[] = {"English", "German", "French", "Italian", "Spain"};
+  for (int i = 0; i < 5; ++i) {
+    if (settings::CheckBoxOn(boxes[i])) languages += static_cast<char>('1' + i);
+  }
+  const std::string language = frame_.Language();
+  db::Connection& connection = frame_.Connection();
+  db::Transaction transaction = connection.BeginTransaction();
+  connection.Execute("UPDATE Program_Settings SET Delete_Reservations = ?, Notifications" + language +
+                         " = ?, OfflineText = ?, Supporter" + language +
+                         " = ?, LanguageSupport = ?, MailComponent = ?, English_Date_Format = ?, "
+                         "Referential_Integrity = ?, Restrict_Reservation = ?, Single_Login = ?, SetOffline = ?, "
+                         "Update_Date = ?",
+                     Posted("Delete_Reservations"), EncodeStoredText(Frame::RequestValue("Notifications")),
+                     EncodeStoredText(Frame::RequestValue("OfflineText")),
+                     EncodeStoredText(Frame::RequestValue("Supporter")), languages, Posted("MailComponent"),
+                     settings::CheckBoxOn("English_Date_Format"), settings::CheckBoxOn("Referential_Integrity"),
+                     settings::CheckBoxOn("Restrict_Reservation"), settings::CheckBoxOn("Single_Login"),
+                     settings::CheckBoxOn("SetOffline"), vb::Variant(vb::Now()));
+  if (Frame::SessionValue(session_names::kAdminId).ToText() == "Administrator") {
+    connection.Execute("UPDATE Program_Settings SET Copyright = ?", EncodeStoredText(Frame::RequestValue("Copyright")));
+  }
+  transaction.Commit();
+}
+
+// The first row's values before the store against the settings row's after it.
+std::string cprogram_settings_reply::ChangeList() { return settings::ChangeLines(old_settings_, ReadSettings(true)); }
+
+}  // namespace pelko

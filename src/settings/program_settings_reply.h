@@ -1,0 +1,34 @@
+// src/settings/program_settings_reply.h: program_settings_reply.asp, the program settings store.
+//
+// Page class `cprogram_settings_reply` (ProgID Pelko.cprogram_settings_reply): stores what the
+// program settings form posts (token "program_settings.asp_x", "V" and "U" on menu item 12) into
+// every skin row at once, in one transaction, so that the program-wide columns never differ
+// between skins; the footer text only for the fixed administrator id. Lists the changed settings
+// for the update notification, which names no category of informed users. Layer: settings
+// subsystem (Pelko).
+#pragma once
+
+#include <vector>
+
+#include "frame/frame.h"
+#include "frame/page.h"
+#include "mail/notification_point.h"
+#include "platform/value/variant.h"
+
+namespace pelko {
+
+class cprogram_settings_reply : public Page {
+ public:
+  void Execcprogram_settings_reply();
+
+ private:
+  void ProgramSettingsStore();
+  std::string ChangeList();
+  std::vector<vb::Variant> ReadSettings(bool selected_row);
+
+  Frame frame_;
+  mail::Notifier notifier_{frame_};
+  std::vector<vb::Variant> old_settings_;
+};
+
+}  // namespace pelko

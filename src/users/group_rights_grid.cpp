@@ -1,0 +1,112 @@
+// src/users/group_rights_grid.cpp: the rights grid of the chosen group, its notes box and the save button.
+#include <array>
+
+#include "frame/stored_text.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "users/group_rights_steps.h"
+#include "users/user_directory_layouts.h"
+#include "users/user_directory_rows.h"
+
+namespace pelko::users {
+namespace {
+
+constexpr int kGridRowBlocks = 41;
+constexpr std::array<char, 5> kLetters = {'V', 'S', 'I', 'U', 'D'};
+
+// A menu caption as the grid shows it: trimmed, its stored-text markers decoded ("@:@" and "¬:¬"
+// show as the texts "&lt;" and "&gt;").
+std::string GridCaption(const vb::Variant& caption) {
+  std::string text = TrimBlanks(caption.ToText());
+  text = ReplaceAll(text, "#:#", "'");
+  text = ReplaceAll(text, "@:@", "&amp;lt;");
+  text = ReplaceAll(text, "\xC2\xAC:\xC2\xAC", "&amp;gt;");
+  return ReplaceAll(text, "?:?", "&nbsp;");
+}
+
+// Notes as the text field shows them: the save's markers turned back into "'", "&lt;", "&gt;".
+std::string NotesForField(const vb::Variant& notes) {
+  std::string text = TrimBlanks(notes.ToText());
+  text = ReplaceAll(text, "#:#", "'");
+  text = ReplaceAll(text, "@:@", "&lt;");
+  return ReplaceAll(text, "\xC2\xAC:\xC2\xAC", "&gt;");
+}
+
+void GridRow(Frame& frame, BlockCursor& pass, int n, const db::Recordset& item, const vb::Variant& rights, bool dark) {
+  RowPen pen(frame, pass);
+  const std::string_view colour = dark ? "Dark_Cell_Color" : "Bright_Cell_Color";
+  const std::string language = frame.Language();
+  const vb::Variant upper = item.Field("MenuitemUpper" + language), lower = item.Field("MenuitemLower" + language);
+  pen.Block();
+  pen.Setting(colour);
+  pen.Font();
+  frame.Out.Markup(GridCaption(upper));
+  if (!upper.ToText().empty() && !lower.ToText().empty()) {
+    pen.Block();
+  } else {
+    pen.Skip(1);
+  }
+  frame.Out.Markup(GridCaption(lower));
+  const std::string offered = item.Field("RightType").ToText();
+  const std::string held = rights.ToText();
+  for (const char letter : kLetters) {
+    pen.Block();
+    pen.Setting(colour);
+    if (offered.find(letter) == std::string::npos) {
+      pen.Skip(4);
+      pen.Block();
+      continue;
+    }
+    pen.Block();
+    frame.Out.Text(std::to_string(n));
+    pen.Block();
+    if (held.find(letter) != std::string::npos) {
+      pen.Block();
+    } else {
+      pen.Skip(1);
+    }
+    pen.Block();
+    pen.Skip(1);
+  }
+  pen.Block();
+}
+
+}  // namespace
+
+void RightsGrid(Frame& frame, const ChosenGroups& groups) {
+  db::Connection& connection = frame.Connection();
+  db::Recordset group = connection.Execute("SELECT * FROM Group_Rights WHERE UserGroup = ?", groups.chosen);
+  const bool has_row = !group.Eof();
+  db::Recordset items = connection.Execute("SELECT * FROM Menuitems ORDER BY MenuitemNumber");
+  const int first = frame.Blocks.Position();
+  int n = 1;
+  for (; has_row && !items.Eof() && n <= 16; items.MoveNext(), ++n) {
+    BlockCursor pass;
+    pass.SkipTo(first);
+    GridRow(frame, pass, n, items, group.Field("Menuitem" + std::to_string(n)), n % 2 == 1);
+  }
+  items.Close();
+  RowPen pen(frame, frame.Blocks);
+  pen.Skip(kGridRowBlocks);
+  pen.Block();
+  pen.Setting("Dark_Cell_Color");
+  pen.Font();
+  pen.Setting("Font_Color");
+  pen.PageText(14);
+  pen.Block();
+  if (has_row) pen.Text(NotesForField(group.Field("UserGroupNotes")));
+  pen.Block();
+  pen.PageText(15);
+  pen.Block();
+  pen.Font();
+  if (GroupRightHolds(frame, "U")) {
+    pen.Block();
+    pen.PageText(16);
+    pen.Block();
+  } else {
+    pen.Skip(2);
+  }
+  pen.Block();
+}
+
+}  // namespace pelko::users

@@ -1,0 +1,145 @@
+// src/users/group_rights_save.cpp: the rights save of the group rights editor and the page's rights tests.
+#include <array>
+#include <vector>
+
+#include "frame/session_names.h"
+#include "frame/stored_text.h"
+#include "mail/notification_point.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/dates.h"
+#include "users/group_rights_options.h"
+#include "users/group_rights_steps.h"
+#include "users/user_directory_rows.h"
+
+namespace pelko::users {
+namespace {
+
+constexpr int kMenuItems = 16;
+
+// The right letters in their stored order and the suffix of their check box.
+struct RightBox {
+  char letter;
+  std::string_view suffix;
+};
+constexpr std::array<RightBox, 5> kRightBoxes = {
+    {{'V', "_Visible"}, {'S', "_View"}, {'I', "_Add"}, {'U', "_Edit"}, {'D', "_Delete"}}};
+
+std::string Trimmed(const vb::Variant& value) { return TrimBlanks(value.ToText()); }
+
+std::string Column(int item) { return "Menuitem" + std::to_string(item); }
+
+bool GroupExists(db::Connection& connection, std::string_view group) {
+  if (group.empty()) return false;
+  return !connection.Execute("SELECT UserGroup FROM Group_Rights WHERE UserGroup = ?", std::string(group)).Eof();
+}
+
+// What the group held before the save, for the change list and the rights it may not grant.
+struct GroupBefore {
+  std::string standard;                        // the old standard group, trimmed
+  vb::Variant notes;                           // UserGroupNotes as stored
+  std::array<vb::Variant, kMenuItems> rights;  // Menuitem1..16 as stored
+};
+
+GroupBefore ReadBefore(db::Connection& connection, std::string_view group) {
+  GroupBefore before;
+  db::Recordset standard = connection.Execute("SELECT UserGroup FROM Group_Rights WHERE StandardGroup = 1");
+  before.standard = standard.Eof() ? "" : Trimmed(standard.Field(0));
+  standard.Close();
+  db::Recordset row = connection.Execute("SELECT * FROM Group_Rights WHERE UserGroup = ?", std::string(group));
+  before.notes = row.Field("UserGroupNotes");
+  for (int item = 1; item <= kMenuItems; ++item) before.rights[item - 1] = row.Field(Column(item));
+  return before;
+}
+
+// The letters item n offers (Menuitems.RightType of the n-th row in number order).
+std::array<std::string, kMenuItems> OfferedLetters(db::Connection& connection) {
+  std::array<std::string, kMenuItems> offered;
+  db::Recordset rows = connection.Execute("SELECT RightType FROM Menuitems ORDER BY MenuitemNumber");
+  for (int n = 0; n < kMenuItems && !rows.Eof(); ++n, rows.MoveNext()) offered[n] = rows.Field(0).ToText();
+  return offered;
+}
+
+// The new right string of item n: the checked boxes ("ON" exactly) whose letter the item offers;
+// without the full view also only letters the group held (a save may remove rights, not grant them).
+std::string NewRightString(int item, std::string_view offered, const vb::Variant& held, bool full_view) {
+  std::string rights;
+  for (const RightBox& box : kRightBoxes) {
+    const std::string name = "C" + std::to_string(item) + std::string(box.suffix);
+    if (Frame::RequestValue(name).ToText() != "ON") continue;
+    if (offered.find(box.letter) == std::string_view::npos) continue;
+    if (!full_view && held.ToText().find(box.letter) == std::string::npos) continue;
+    rights += box.letter;
+  }
+  return rights;
+}
+
+// The change list: the standard group line, the notes line, one line per changed item.
+std::string ChangeList(db::Connection& connection, std::string_view group, const GroupBefore& before) {
+  std::string change;
+  db::Recordset standard = connection.Execute("SELECT UserGroup FROM Group_Rights WHERE StandardGroup = 1");
+  if (!standard.Eof() && standard.Field(0).ToText() != before.standard) {
+    change += "Standardgroup: " + before.standard + " -> " + standard.Field(0).ToText() + "\n";
+  }
+  standard.Close();
+  db::Recordset row = connection.Execute("SELECT * FROM Group_Rights WHERE UserGroup = ?", std::string(group));
+  const vb::Variant notes = row.Field("UserGroupNotes");
+  if (!notes.IsNull() && !before.notes.IsNull() && notes.ToText() != TrimBlanks(before.notes.ToText())) {
+    change += std::string(group) + ": " + TrimBlanks(before.notes.ToText()) + " -> " + notes.ToText() + "\n";
+  }
+  for (int item = 1; item <= kMenuItems; ++item) {
+    const vb::Variant now = row.Field(Column(item));
+    const vb::Variant& old = before.rights[item - 1];
+    if (now.IsNull() || old.IsNull() || now.ToText() == old.ToText()) continue;
+    change +=
+        std::string(group) + "-Menuitem" + std::to_string(item) + ": " + old.ToText() + " -> " + now.ToText() + "\n";
+  }
+  return change;
+}
+
+}  // namespace
+
+bool GroupRightHolds(const Frame& frame, std::string_view letter) {
+  return frame.RightHolds(kGroupsMenuItem, letter) ||
+         Frame::SessionValue(session_names::kAdminId).ToText() == "Administrator";
+}
+
+void GroupRightsSave(Frame& frame, mail::Notifier& notifier) {
+  const bool full_view = SeesEveryGroup(frame);
+  const std::string group = Trimmed(Frame::RequestValue("GroupBox"));
+  const std::string standard = Trimmed(Frame::RequestValue("StandardGroupBox"));
+  const std::string own = TrimBlanks(frame.RequestGroup);
+  const bool may = GroupRightHolds(frame, "U") && (full_view || (group == own && standard == own));
+  if (!may) frame.ExitRedirect("view_denied.asp");
+  db::Connection& connection = frame.Connection();
+  if (!GroupExists(connection, group) || !GroupExists(connection, standard)) {
+    frame.ExitRedirect("record_not_found.asp?what=group");
+  }
+  frame.Blocks.Next();
+
+  db::Transaction transaction = connection.BeginTransaction();
+  const GroupBefore before = ReadBefore(connection, group);
+  connection.Execute("UPDATE Group_Rights SET StandardGroup = 0");
+  connection.Execute("UPDATE Group_Rights SET StandardGroup = 1 WHERE UserGroup = ?", standard);
+  frame.Blocks.Next();
+  const std::string notes = NotesEscaping(TrimBlanks(Frame::RequestValue("GroupRightNotes").ToText()));
+  connection.Execute("UPDATE Group_Rights SET UserGroupNotes = ? WHERE UserGroup = ?", notes, group);
+  frame.Blocks.Next();
+  const std::array<std::string, kMenuItems> offered = OfferedLetters(connection);
+  std::string assignments;
+  std::vector<vb::Variant> values;
+  for (int item = 1; item <= kMenuItems; ++item) {
+    assignments += Column(item) + " = ?, ";
+    values.emplace_back(NewRightString(item, offered[item - 1], before.rights[item - 1], full_view));
+  }
+  values.emplace_back(vb::Now());
+  values.emplace_back(group);
+  // The column names are the fixed Menuitem1..16.
+  connection.ExecuteWith("UPDATE Group_Rights SET " + assignments + "Update_Date = ? WHERE UserGroup = ?", values);
+  transaction.Commit();
+
+  notifier.UpdatePoint("", [&] { return ChangeList(connection, group, before); });
+  frame.ExitRedirect("group_settings_reply.asp?UserGroup=" + EscapedUrl(group));
+}
+
+}  // namespace pelko::users

@@ -1,0 +1,48 @@
+// src/users/group_rights_steps.h: the steps of the group rights editor (group_settings.asp) beside its spine.
+//
+// GroupRightsSave stores a posted save (standard group, notes, the 16 right strings) in one write
+// transaction and notifies it; UserGroupAssign moves posted users between the standard group and
+// the chosen group; RightsGrid writes the chosen group's rights, its notes and the save button.
+// The rights tests read menu item 7 of the request's own group (or the fixed administrator id).
+// Layer: users subsystem (Pelko).
+#pragma once
+
+#include <string>
+
+#include "frame/frame.h"
+
+namespace pelko::mail {
+class Notifier;
+}
+
+namespace pelko::users {
+
+// The groups a display works with.
+struct ChosenGroups {
+  std::string standard;  // the group whose StandardGroup is true, trimmed ("" when none)
+  std::string chosen;    // GroupBox trimmed, else the request's own group
+};
+
+// The page's rights tests on menu item 7 of the request's own group: `letter` held, or the session
+// is the fixed administrator id.
+bool GroupRightHolds(const Frame& frame, std::string_view letter);
+
+// The user condition of the lists and the move: every row with the full view, else the rows whose
+// Login_Id equals the session's Admin_ID or User_ID or whose joined name equals UserName, each
+// only when that session value is not empty.
+SqlCondition GroupUserCondition(const Frame& frame);
+
+// A save: refused without "U" (view_denied.asp) or, without the full view, for another group
+// than the own; a GroupBox or StandardGroupBox naming no group stores nothing (the not-found
+// page). Otherwise stores, notifies (blocks from the cursor on) and redirects to the confirmation
+// page. Never returns.
+[[noreturn]] void GroupRightsSave(Frame& frame, mail::Notifier& notifier);
+
+// A move: refused without "U", or without the full view for users the user condition does not
+// admit (view_denied.asp). Writes its blocks and notifies the moved users.
+void UserGroupAssign(Frame& frame, mail::Notifier& notifier, const ChosenGroups& groups);
+
+// The grid of the chosen group's rights, its notes and, with "U", the save button.
+void RightsGrid(Frame& frame, const ChosenGroups& groups);
+
+}  // namespace pelko::users

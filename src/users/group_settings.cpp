@@ -1,0 +1,177 @@
+// src/users/group_settings.cpp: the execute method of group_settings.asp: flow, heading, group choice and selection lists.
+#include "users/group_settings.h"
+
+#include "frame/session_names.h"
+#include "frame/stored_text.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "session/identity.h"
+#include "users/group_rights_options.h"
+#include "users/user_directory_layouts.h"
+#include "users/user_directory_rows.h"
+
+namespace pelko {
+namespace {
+
+// Template blocks: the save's run (its notification and exit) lies between the block after the
+// cache headers and the title, the move's run between the group choice and the lists.
+constexpr int kSaveBlocks = 30;
+constexpr int kMoveBlocks = 2 + mail::kPointBlocks;
+
+std::string Trimmed(const vb::Variant& value) { return TrimBlanks(value.ToText()); }
+
+}  // namespace
+
+void cgroup_settings::Execcgroup_settings() {
+  frame_.OpeningBeforeGuard();
+  frame_.ExitRedirectWhen(!users::GroupRightHolds(frame_, "V"), "view_denied.asp");
+  frame_.NoCacheHeaders();
+  frame_.Blocks.Next();
+  if (!Frame::RequestValue("BenutzergruppeAnpassen").ToText().empty()) users::GroupRightsSave(frame_, notifier_);
+  frame_.Blocks.Skip(kSaveBlocks);
+  frame_.HeadAndMenu();
+  Heading();
+  ChooseGroups();
+  if (!Trimmed(Frame::RequestValue("Assign")).empty()) {
+    users::UserGroupAssign(frame_, notifier_, groups_);
+  } else {
+    frame_.Blocks.Skip(kMoveBlocks);
+  }
+  GroupSelectionLists();
+  users::RightsGrid(frame_, groups_);
+  notifier_.PageViewMailOnce();
+  frame_.Closing();
+}
+
+// Page text 1 and text 2 when the request may change rights ("U" or "D"), else text 3.
+void cgroup_settings::Heading() {
+  const bool changes = users::GroupRightHolds(frame_, "U") || users::GroupRightHolds(frame_, "D");
+  users::RowPen pen(frame_, frame_.Blocks);
+  pen.Block();
+  pen.Setting("Menu_Color");
+  pen.Font();
+  pen.PageText(1);
+  pen.Block();
+  pen.PageText(changes ? 2 : 3);
+  pen.Block();
+  pen.Font();
+}
+
+// The standard group, and the chosen group: GroupBox, else the own group; without the full view
+// only the own group may be chosen.
+void cgroup_settings::ChooseGroups() {
+  db::Recordset standard = frame_.Connection().Execute("SELECT UserGroup FROM Group_Rights WHERE StandardGroup = 1");
+  groups_.standard = standard.Eof() ? "" : Trimmed(standard.Field(0));
+  standard.Close();
+  frame_.Blocks.Next();
+  groups_.chosen = Trimmed(Frame::RequestValue("GroupBox"));
+  if (groups_.chosen.empty()) groups_.chosen = TrimBlanks(frame_.RequestGroup);
+  if (!users::SeesEveryGroup(frame_) && groups_.chosen != TrimBlanks(frame_.RequestGroup)) {
+    frame_.ExitRedirect("view_denied.asp");
+  }
+  frame_.Blocks.Next();
+}
+
+// The group choice, the standard group choice, the two user lists with the move control, and the
+// grid's heading.
+void cgroup_settings::GroupSelectionLists() {
+  users::RowPen pen(frame_, frame_.Blocks);
+  const auto cell = [&](std::string_view colour) {
+    pen.Block();
+    pen.Setting(colour);
+    pen.Font();
+    pen.Setting("Font_Color");
+  };
+  cell("Dark_Cell_Color");
+  pen.PageText(4);
+  cell("Bright_Cell_Color");
+  pen.PageText(5);
+  pen.Block();
+  users::WriteGroupOptions(frame_, groups_.chosen);
+  pen.Block();
+  pen.PageText(6);
+  pen.Block();
+  StandardOptions();
+  cell("Bright_Cell_Color");
+  UserOptions(groups_.standard, false);
+  pen.Block();
+  if (users::GroupRightHolds(frame_, "U")) {
+    pen.Block();
+    if (groups_.chosen == groups_.standard) {
+      pen.Block();
+      pen.Skip(1);
+    } else {
+      pen.Skip(1);
+      pen.Block();
+    }
+    pen.Block();
+    pen.Font();
+  } else {
+    pen.Skip(6);
+  }
+  pen.Block();
+  UserOptions(groups_.chosen, true);
+  cell("Dark_Cell_Color");
+  pen.PageText(7);
+  pen.Block();
+  pen.Text(groups_.chosen);
+  for (int text = 8; text <= 13; ++text) {
+    cell("Bright_Cell_Color");
+    pen.PageText(text);
+  }
+  pen.Block();
+}
+
+// The standard group choice: every named group with the full view (the standard group selected),
+// else the own group alone.
+void cgroup_settings::StandardOptions() {
+  db::Recordset rows =
+      users::SeesEveryGroup(frame_)
+          ? frame_.Connection().Execute(
+                "SELECT UserGroup, StandardGroup FROM Group_Rights WHERE UserGroup <> '' "
+                "AND UserGroup IS NOT NULL ORDER BY UserGroup")
+          : frame_.Connection().Execute(
+                "SELECT UserGroup, StandardGroup FROM Group_Rights WHERE UserGroup = ? AND UserGroup <> '' ORDER BY "
+                "UserGroup",
+                frame_.RequestGroup);
+  const int first = frame_.Blocks.Position();
+  for (; !rows.Eof(); rows.MoveNext()) {
+    BlockCursor pass;
+    const vb::Variant flag = rows.Field(1);
+    pass.SkipTo(!flag.IsNull() && vb::CBool(flag) ? first : first + 3);
+    const std::string name = Trimmed(rows.Field(0));
+    pass.Next();
+    frame_.Out.Text(name);
+    pass.Next();
+    frame_.Out.Text(name);
+    pass.Next();
+  }
+  frame_.Blocks.Skip(6);
+}
+
+// The users of `group` that the user condition admits, by name; the chosen group's list leaves
+// out users without a last name.
+void cgroup_settings::UserOptions(std::string_view group, bool without_empty_lastname) {
+  const SqlCondition condition = users::GroupUserCondition(frame_);
+  std::vector<vb::Variant> parameters{vb::Variant(std::string(group))};
+  parameters.insert(parameters.end(), condition.parameters.begin(), condition.parameters.end());
+  const std::string lastname_test = without_empty_lastname ? " AND Lastname <> ''" : "";
+  db::Recordset rows =
+      frame_.Connection().ExecuteWith("SELECT ID, Lastname, Firstname, Middlename FROM Users WHERE UserGroup = ?" +
+                                          lastname_test + " AND " + condition.text +
+                                          " ORDER BY Lastname, Firstname, Middlename",
+                                      parameters);
+  const int first = frame_.Blocks.Position();
+  for (; !rows.Eof(); rows.MoveNext()) {
+    BlockCursor pass;
+    pass.SkipTo(first);
+    pass.Next();
+    frame_.Out.Text(rows.Field(0));
+    pass.Next();
+    frame_.Out.Text(UserDisplayName(rows.Field(1), rows.Field(2), rows.Field(3)));
+    pass.Next();
+  }
+  frame_.Blocks.Skip(3);
+}
+
+}  // namespace pelko

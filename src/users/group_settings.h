@@ -1,0 +1,35 @@
+// src/users/group_settings.h: group_settings.asp, the group rights editor.
+//
+// Page class `cgroup_settings`: for groups holding "V" on menu item 7 (or the fixed administrator
+// id). A post with the save button stores the chosen group's rights, notes and the standard group
+// and redirects to group_settings_reply.asp; any other request shows the group choice, the users
+// of the standard group and of the chosen group with the move control (moving posted users first
+// when the move button came), the rights grid with the notes and the save button, and sends the
+// view notification once per session. Save and move are refused cross-site (the page's row).
+// Layer: users subsystem (Pelko).
+#pragma once
+
+#include "frame/frame.h"
+#include "frame/page.h"
+#include "mail/notification_point.h"
+#include "users/group_rights_steps.h"
+
+namespace pelko {
+
+class cgroup_settings : public Page {
+ public:
+  void Execcgroup_settings();
+
+ private:
+  void Heading();
+  void ChooseGroups();
+  void GroupSelectionLists();
+  void StandardOptions();
+  void UserOptions(std::string_view group, bool without_empty_lastname);
+
+  users::ChosenGroups groups_;
+  Frame frame_;
+  mail::Notifier notifier_{frame_};
+};
+
+}  // namespace pelko

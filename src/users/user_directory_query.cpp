@@ -1,0 +1,71 @@
+// src/users/user_directory_query.cpp: the directory's request values, user query condition and letter test.
+#include "users/user_directory_query.h"
+
+#include <algorithm>
+
+#include "frame/stored_text.h"
+#include "platform/vb/strings.h"
+
+namespace pelko::users {
+namespace {
+
+std::string Trimmed(const vb::Variant& value) { return TrimBlanks(value.ToText()); }
+
+std::string LowerText(std::string_view text) { return vb::LCase(std::string(text)); }
+
+// One searched column's name matching `name` without regard to letter case, else "".
+std::string_view SearchedColumn(std::string_view name) {
+  const std::string lower = LowerText(name);
+  for (std::string_view column : kSearchedColumns) {
+    if (LowerText(column) == lower) return column;
+  }
+  return {};
+}
+
+}  // namespace
+
+DirectoryState ReadDirectoryState() {
+  DirectoryState state;
+  const vb::Variant view = Frame::RequestValue("view");
+  state.view = view.IsNull() || view.ToText().empty() ? "ALLE" : Trimmed(view);
+  state.format = Trimmed(Frame::RequestValue("format"));
+  if (!view.IsNull() && !view.ToText().empty() && state.format == "details") state.format = "card";
+  const std::string orderby = Frame::QueryStringValue("orderby").ToText();
+  state.orderby = orderby == "Name_Up" ? "Name_Up" : "Name_Down";
+  state.search_where = Trimmed(Frame::RequestValue("SearchWhere"));
+  state.search_for = Trimmed(Frame::RequestValue("SearchFor"));
+  state.group_box = Trimmed(Frame::RequestValue("GroupBox"));
+  return state;
+}
+
+SqlCondition DirectoryCondition(const DirectoryState& state) {
+  if (state.search_for.empty() && state.group_box.empty()) return {};
+  const std::string& where = state.search_where;
+  if (where == "Usergroup") return {"UserGroup LIKE ?", {vb::Variant("%" + state.group_box + "%")}};
+  const vb::Variant pattern("%" + state.search_for + "%");
+  if (where == "All") {
+    SqlCondition condition{"(", {}};
+    for (std::string_view column : kSearchedColumns) {
+      if (!condition.parameters.empty()) condition.text += " OR ";
+      condition.text += std::string(column) + " LIKE ?";
+      condition.parameters.push_back(pattern);
+    }
+    condition.text += ")";
+    return condition;
+  }
+  const std::string_view column = SearchedColumn(where);
+  if (column.empty()) return {"(1 = 0)", {}};
+  return {std::string(column) + " LIKE ?", {pattern}};
+}
+
+std::string_view DirectoryOrder(const DirectoryState& state) {
+  return state.orderby == "Name_Up" ? " ORDER BY Lastname DESC, Firstname DESC, Middlename DESC" : kAscendingOrder;
+}
+
+bool LetterFilter(const DirectoryState& state, const vb::Variant& lastname) {
+  if (state.view == "ALLE") return true;
+  if (lastname.IsNull()) return false;
+  return LowerText(vb::Left(lastname.ToText(), 1)) == LowerText(state.view);
+}
+
+}  // namespace pelko::users

@@ -1,0 +1,55 @@
+// src/users/user_directory_query.h: the user directory's request values, its user query and its letter test.
+//
+// DirectoryState holds the directory's six request values after their normalisation;
+// DirectoryQuery the condition of the user query with its bound values and the two order clauses;
+// LetterFilter the initial-letter test that the card and list layouts apply to each row read.
+// Column names come only from the fixed list of searched columns; the search text and the group
+// are always bound values. Layer: users subsystem (Pelko).
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "frame/frame.h"
+#include "platform/value/variant.h"
+
+namespace pelko::users {
+
+// The 27 columns a search over "All" looks in, in this order; a single-column search names one of
+// them (compared without regard to letter case, as the database compares column names).
+inline constexpr std::array<std::string_view, 27> kSearchedColumns = {
+    "UserGroup",     "Title",     "Lastname",  "Firstname",  "Status",  "Company",  "City",
+    "Canton",        "Address_1", "Address_2", "Middlename", "Country", "Zip_Code", "Phone_Business",
+    "Phone_Private", "Fax",       "Mobile",    "Email_1",    "Email_2", "URL_1",    "URL_2",
+    "Misc_1",        "Misc_2",    "Misc_3",    "Misc_4",     "Misc_5",  "Notes"};
+
+struct DirectoryState {
+  std::string view = "ALLE";          // the initial letter, "ALLE" for every user
+  std::string format;                 // "card", "list", "details" or anything else (no layout)
+  std::string orderby = "Name_Down";  // "Name_Up" (descending) or "Name_Down" (ascending)
+  std::string search_where;
+  std::string search_for;
+  std::string group_box;
+};
+
+// The request's values: view (Null or empty: "ALLE", else trimmed), format (trimmed; "details"
+// with a letter becomes "card"), orderby (query string only; anything but the two keys is
+// "Name_Down"), SearchWhere, SearchFor and GroupBox (trimmed).
+DirectoryState ReadDirectoryState();
+
+// The user query's condition: "" (every user) when both the search text and the group are empty;
+// else by SearchWhere: "All" any searched column contains the text, "Usergroup" UserGroup contains
+// the group, a searched column's name that column contains the text, and any other value
+// "(1 = 0)" (nobody).
+SqlCondition DirectoryCondition(const DirectoryState& state);
+
+// " ORDER BY Lastname DESC, Firstname DESC, Middlename DESC" for "Name_Up", else ascending.
+std::string_view DirectoryOrder(const DirectoryState& state);
+inline constexpr std::string_view kAscendingOrder = " ORDER BY Lastname, Firstname, Middlename";
+
+// LetterFilter: view is exactly "ALLE", or the row's Lastname (not Null) begins with view, both
+// lower-cased (an empty view passes the empty last names; a view of two characters passes none).
+bool LetterFilter(const DirectoryState& state, const vb::Variant& lastname);
+
+}  // namespace pelko::users

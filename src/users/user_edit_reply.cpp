@@ -1,0 +1,98 @@
+// src/users/user_edit_reply.cpp: the execute method of user_edit_reply.asp.
+#include "users/user_edit_reply.h"
+
+#include "frame/menu_items.h"
+#include "frame/session_names.h"
+#include "frame/stored_text.h"
+#include "items/change_list.h"
+#include "platform/db/connection.h"
+#include "users/user_form_reply.h"
+
+namespace pelko {
+namespace {
+
+// The settings row's referential-integrity switch: renames reach the future reservations.
+bool ReferentialIntegrity(const Frame& frame) {
+  const vb::Variant value = frame.Setting("Referential_Integrity");
+  return !value.IsNull() && !value.IsEmpty() && vb::CBool(value);
+}
+
+}  // namespace
+
+void cuser_edit_reply::Execcuser_edit_reply() {
+  frame_.OpeningBeforeGuard();
+  frame_.RefererGuard("user_edit.asp_x", menu_items::kUsers, "V");
+  FindUser();
+  ChangeRight();
+  Store();
+  frame_.Blocks.Next();
+  Notify();
+  frame_.HeadAndMenu();
+  users::WriteOutcome(frame_, {.stored = result_.stored, .check = result_.check, .name_with_login = true});
+  frame_.Closing();
+}
+
+// The row by its ID (a number; anything else names no row).
+void cuser_edit_reply::FindUser() {
+  const std::string id = TrimBlanks(Frame::RequestValue("ID").ToText());
+  bool found = false;
+  if (!id.empty() && vb::IsNumeric(vb::Variant(id))) {
+    db::Recordset row = frame_.Connection().Execute("SELECT ID, Login_Id FROM Users WHERE ID = ?",
+                                                    vb::Variant(vb::CDbl(vb::Variant(id))));
+    if (!row.Eof()) {
+      found = true;
+      id_ = static_cast<long long>(vb::CDbl(row.Field("ID")));
+      login_id_ = row.Field("Login_Id");
+    }
+  }
+  frame_.ExitRedirectWhen(!found, "record_not_found.asp?what=user");
+}
+
+// The row's own user may always change it; another user needs "U" on menu item 6.
+void cuser_edit_reply::ChangeRight() {
+  const bool may = frame_.IsOwnRow(login_id_) || frame_.RightHolds(menu_items::kUsers, "U");
+  frame_.ExitRedirectWhen(!may, "view_denied.asp");
+}
+
+void cuser_edit_reply::Store() {
+  const users::Editor editor{.user_id = Frame::SessionValue(session_names::kUserId).ToText(),
+                             .admin_id = Frame::SessionValue(session_names::kAdminId).ToText(),
+                             .language = frame_.Language()};
+  result_ = users::UpdateUser(frame_.Connection(), id_, users::PostedUser::FromRequest(), editor,
+                              ReferentialIntegrity(frame_));
+  FollowOwnRow();
+}
+
+// A user who renamed their own row keeps working under the new login id and name.
+void cuser_edit_reply::FollowOwnRow() const {
+  if (!result_.stored || !result_.own_row) return;
+  for (std::string_view name : {session_names::kUserId, session_names::kAdminId}) {
+    const std::string current = Frame::SessionValue(name).ToText();
+    if (!current.empty() && current == result_.old_login_id)
+      Frame::SetSessionValue(name, vb::Variant(result_.new_login_id));
+  }
+  Frame::SetSessionValue(session_names::kUserName, vb::Variant(result_.new_display_name));
+}
+
+// The update notification after the commit: the changed columns as stored before and after. The
+// language counts only where the store wrote it.
+void cuser_edit_reply::Notify() {
+  if (!result_.stored) {
+    Frame::SetSessionValue(session_names::kInformOthersAbout, vb::Variant(mail::kAboutNobody));
+    frame_.Blocks.Skip(mail::kPointBlocks);
+    return;
+  }
+  notifier_.UpdatePoint(mail::kAboutUsers, [&] {
+    std::vector<vb::Variant> kept = result_.kept;
+    std::vector<vb::Variant> stored =
+        items::ReadStoredRow(frame_.Connection(), "Users", users::kChangeListColumns, id_);
+    if (!result_.language_written) {
+      for (std::size_t i = 0; i < users::kChangeListColumns.size(); ++i) {
+        if (users::kChangeListColumns[i] == "UserLanguage") kept[i] = stored[i] = vb::Variant::Null();
+      }
+    }
+    return items::ChangeLines(kept, stored);
+  });
+}
+
+}  // namespace pelko

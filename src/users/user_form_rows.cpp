@@ -1,0 +1,366 @@
+// src/users/user_form_rows.cpp: the rows of the user form, its check texts and its list tests.
+#include "users/user_form_rows.h"
+
+#include <array>
+#include <string_view>
+
+#include "frame/form_cells.h"
+#include "frame/frame.h"
+#include "frame/stored_text.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/strings.h"
+
+namespace pelko::users {
+namespace {
+
+// Offsets of the row parts in site/include/user_form_rows.inc.
+constexpr int kLabelRun = 0;     // row start, colour, font, size, font colour, label (6 blocks)
+constexpr int kTextField = 6;    // name, value, row end
+constexpr int kSecretField = 9;  // name, row end
+constexpr int kSelect = 11;      // name, the empty option
+constexpr int kChosenOption = 13;
+constexpr int kPlainOption = 16;
+constexpr int kSelectEnd = 19;
+constexpr int kDateField = 20;  // value, the part Opera 6 does not get, row end
+constexpr int kTextArea = 24;   // name, value, row end
+constexpr int kChoices = 27;
+constexpr int kChosenChoice = 28;
+constexpr int kPlainChoice = 32;
+constexpr int kChoicesEnd = 36;
+constexpr int kFlags = 37;
+constexpr int kFlag = 38;
+constexpr int kFlagsEnd = 43;
+constexpr int kDivider = 44;
+constexpr int kSeam = 45;
+
+struct Flag {
+  char digit;
+  std::string_view suffix;
+  std::string_view image;
+};
+constexpr std::array<Flag, 5> kFlagsInOrder = {{
+    {'1', "_Eng", "images/languages/png/english"},
+    {'2', "_Ger", "images/languages/png/german"},
+    {'3', "_Fra", "images/languages/png/french"},
+    {'4', "_Ita", "images/languages/png/italian"},
+    {'5', "_Esp", "images/languages/png/spanish"},
+}};
+
+class RowWriter {
+ public:
+  RowWriter(Frame& frame, const UserFormSource& source)
+      : frame_(frame), source_(source), first_(frame.Blocks.Position()), colours_(frame) {}
+
+  void Rows() {
+    if (source_.account_rows) AccountRows();
+    SelectRow("Title", "TITLE", 6);
+    TextRow("Firstname", 7, true);
+    TextRow("Middlename", 8, true);
+    TextRow("Lastname", 9, true);
+    SelectRow("Status", "STATUS", 10);
+    TextRow("Company", 11);
+    TextRow("Occupation", 12);
+    WritePart(kDivider);
+    group_shown_ = false;
+    for (const auto& [column, label] : {std::pair{"Address_1", 13},
+                                        {"Address_2", 14},
+                                        {"Zip_Code", 15},
+                                        {"City", 16},
+                                        {"Canton", 17},
+                                        {"Country", 18}}) {
+      TextRow(column, label);
+    }
+    if (source_.kind == UserFormKind::Edit) {
+      WritePart(kSeam);
+      LanguageStep();
+    }
+    GroupEnd();
+    for (const auto& [column, label] :
+         {std::pair{"Phone_Private", 19}, {"Phone_Business", 20}, {"Fax", 21}, {"Mobile", 22}}) {
+      TextRow(column, label);
+    }
+    GroupEnd();
+    for (const auto& [column, label] : {std::pair{"Email_1", 23}, {"Email_2", 24}, {"URL_1", 25}, {"URL_2", 26}}) {
+      TextRow(column, label);
+    }
+    GroupEnd();
+    ReminderRows();
+    GroupEnd();
+    ChoiceRows();
+    GroupEnd();
+    for (const auto& [column, label] :
+         {std::pair{"Misc_1", 31}, {"Misc_2", 32}, {"Misc_3", 33}, {"Misc_4", 34}, {"Misc_5", 35}}) {
+      TextRow(column, label);
+    }
+    GroupEnd();
+    NotesRow();
+    frame_.Blocks.SkipTo(first_ + kUserFormBlocks);
+  }
+
+ private:
+  // A pass over the include's blocks from `offset`: writes that block; Next() the following ones.
+  class Pass {
+   public:
+    Pass(int first, int offset) { cursor_.JumpTo(first + offset); }
+    void Next() { cursor_.Next(); }
+
+   private:
+    BlockCursor cursor_;
+  };
+
+  void WritePart(int offset) const { Pass(first_, offset); }
+
+  const std::string& Label(int entry_label) const { return frame_.Text(FormLabel(source_.kind, entry_label)); }
+  bool Labelled(int entry_label) const { return !Label(entry_label).empty(); }
+
+  vb::Variant Stored(std::string_view column) const {
+    if (source_.kind == UserFormKind::Add || source_.row == nullptr) return {};
+    return source_.row->Field(column);
+  }
+
+  // The label cell of a row in `colour`; the pass stands before the value part.
+  Pass LabelCell(const std::string& colour, const std::string& label) const {
+    Pass pass(first_, kLabelRun);
+    frame_.Out.Text(colour);
+    pass.Next();
+    frame_.Out.Markup(frame_.Setting("Font"));
+    pass.Next();
+    frame_.Out.Markup(frame_.Setting("Font_Size"));
+    pass.Next();
+    frame_.Out.Markup(frame_.Setting("Font_Color"));
+    pass.Next();
+    frame_.Out.Markup(label);
+    pass.Next();
+    return pass;
+  }
+
+  void TextField(std::string_view column, const vb::Variant& value) const {
+    Pass pass(first_, kTextField);
+    frame_.Out.Text(column);
+    pass.Next();
+    frame_.Out.Text(value);
+    pass.Next();
+  }
+
+  void SecretField(std::string_view column) const {
+    Pass pass(first_, kSecretField);
+    frame_.Out.Text(column);
+    pass.Next();
+  }
+
+  void TextArea(std::string_view column, const std::string& value, bool value_is_page_text) const {
+    Pass pass(first_, kTextArea);
+    frame_.Out.Text(column);
+    pass.Next();
+    if (value_is_page_text) {
+      frame_.Out.Markup(value);
+    } else {
+      frame_.Out.Text(value);
+    }
+    pass.Next();
+  }
+
+  // The sign-in rows: fixed colours, shown whatever their labels hold.
+  void AccountRows() const {
+    const std::string bright = frame_.Setting("Bright_Cell_Color").ToText();
+    const std::string dark = frame_.Setting("Dark_Cell_Color").ToText();
+    LabelCell(bright, Label(2));
+    TextField("Login_Id", Stored("Login_Id"));
+    LabelCell(dark, Label(3));
+    SecretField("Password");
+    LabelCell(bright, Label(4));
+    TextField("Secret_Question", Stored("Secret_Question"));
+    LabelCell(dark, Label(5));
+    SecretField("Secret_Answer");
+  }
+
+  // A shown row flips the colour; rows of the groups after the name group mark their group.
+  const std::string& NextRow() {
+    group_shown_ = true;
+    return colours_.NextRow();
+  }
+
+  void TextRow(std::string_view column, int label, bool always = false) {
+    if (!always && !Labelled(label)) return;
+    LabelCell(NextRow(), Label(label));
+    TextField(column, Stored(column));
+  }
+
+  // A drop-down of the distinct values of a value list, the stored value chosen when it is one
+  // of them (exactly). `list` comes from this file's fixed calls.
+  void SelectRow(std::string_view column, std::string_view list, int label) {
+    if (!Labelled(label)) return;
+    LabelCell(NextRow(), Label(label));
+    Pass select(first_, kSelect);
+    frame_.Out.Text(column);
+    select.Next();
+    const vb::Variant stored = Stored(column);
+    const std::string chosen = stored.IsNull() || stored.IsEmpty() ? std::string() : stored.ToText();
+    const std::string l(list);
+    db::Recordset values = frame_.Connection().Execute("SELECT " + l + " FROM DropDownValues WHERE " + l +
+                                                       " <> '' GROUP BY " + l + " ORDER BY val(" + l + ")");
+    for (; !values.Eof(); values.MoveNext()) {
+      const std::string value = values.Field(0).ToText();
+      Pass option(first_, !chosen.empty() && value == chosen ? kChosenOption : kPlainOption);
+      frame_.Out.Text(value);
+      option.Next();
+      frame_.Out.Text(value);
+      option.Next();
+    }
+    WritePart(kSelectEnd);
+  }
+
+  // The edit form's language step: the colour flips and the group is marked whether or not the
+  // row is shown (to the row's own user or an administrator, when languages are offered).
+  void LanguageStep() {
+    const std::string colour = NextRow();
+    const std::string supported = TrimBlanks(frame_.Setting("LanguageSupport").ToText());
+    if (!source_.account_rows || supported.empty()) return;
+    const vb::Variant size = frame_.Setting("Font_Size");
+    const bool small = vb::IsNumeric(size) && vb::CDbl(size) == 1;
+    LabelCell(colour, frame_.Text(53));
+    WritePart(kFlags);
+    for (const Flag& flag : kFlagsInOrder) {
+      if (supported.find(flag.digit) == std::string::npos) continue;
+      Pass link(first_, kFlag);
+      frame_.Out.Url(source_.id);
+      link.Next();
+      frame_.Out.Text(flag.suffix);
+      link.Next();
+      frame_.Out.Text(std::string(flag.image) + (small ? "_small" : "") + ".png");
+      link.Next();
+      frame_.Out.Text(flag.suffix);
+      link.Next();
+    }
+    WritePart(kFlagsEnd);
+  }
+
+  // Date and message, shown together when both labels are set.
+  void ReminderRows() {
+    if (!Labelled(27) || !Labelled(28)) return;
+    LabelCell(NextRow(), Label(27));
+    Pass date(first_, kDateField);
+    frame_.Out.Text(Stored("ReminderDate"));
+    date.Next();
+    const std::string agent = Frame::ServerVariable("HTTP_User-Agent").ToText();
+    if (vb::InStr(agent, "Opera 6", vb::CompareMode::Text) == 0) WritePart(kDateField + 2);
+    WritePart(kDateField + 3);
+    LabelCell(colours_.NextRow(), Label(28));
+    TextArea("ReminderMessage", Stored("ReminderMessage").ToText(), false);
+  }
+
+  // The categories the user is told about and those the user's changes announce: menu items 2,
+  // 4, 6 and 9 captioned in the session's language, the stored ones chosen (edit form).
+  void ChoiceRows() {
+    const bool me = Labelled(29);
+    const bool others = Labelled(30);
+    if (!me && !others) return;
+    const std::string language = frame_.Language();  // one of the five fixed suffixes
+    const std::string query = "SELECT MENUITEMNUMBER, MENUITEMUPPER" + language + " as MenuItemUpper, MENUITEMLOWER" +
+                              language +
+                              " as MenuItemLower FROM Menuitems WHERE MENUITEMNUMBER IN (2,4,6,9) ORDER BY "
+                              "MENUITEMNUMBER";
+    if (me) ChoiceRow("InformMeAbout", 29, query);
+    if (others) ChoiceRow("InformOthersAbout", 30, query);
+  }
+
+  void ChoiceRow(std::string_view column, int label, const std::string& query) {
+    LabelCell(NextRow(), Label(label));
+    WritePart(kChoices);
+    const vb::Variant stored = Stored(column);
+    db::Recordset items = frame_.Connection().Execute(query);
+    for (; !items.Eof(); items.MoveNext()) {
+      const std::string number = items.Field(0).ToText();
+      const std::string caption = MarkersForEditing(items.Field("MenuItemUpper").ToText()) + " " +
+                                  MarkersForEditing(items.Field("MenuItemLower").ToText());
+      Pass choice(first_, ListHolds(stored, number) ? kChosenChoice : kPlainChoice);
+      frame_.Out.Text(column);
+      choice.Next();
+      frame_.Out.Text(number);
+      choice.Next();
+      frame_.Out.Text(caption);
+      choice.Next();
+    }
+    WritePart(kChoicesEnd);
+  }
+
+  // The notes: the stored notes with their markers turned back (edit form), or page text 37 as
+  // the entry form's preset.
+  void NotesRow() {
+    if (!Labelled(36)) return;
+    LabelCell(NextRow(), Label(36));
+    if (source_.kind == UserFormKind::Add) {
+      TextArea("Notes", frame_.Text(37), true);
+    } else {
+      TextArea("Notes", MarkersForEditing(TrimBlanks(Stored("Notes").ToText())), false);
+    }
+  }
+
+  // A divider after a group that showed a row.
+  void GroupEnd() {
+    if (!group_shown_) return;
+    group_shown_ = false;
+    WritePart(kDivider);
+  }
+
+  Frame& frame_;
+  const UserFormSource& source_;
+  int first_;
+  RowColours colours_;
+  bool group_shown_ = false;
+};
+
+}  // namespace
+
+int FormLabel(UserFormKind kind, int entry_label) { return kind == UserFormKind::Edit ? entry_label + 2 : entry_label; }
+
+void WriteUserFormRows(Frame& frame, const UserFormSource& source) { RowWriter(frame, source).Rows(); }
+
+void WriteUserFormTexts(Frame& frame, UserFormKind kind) {
+  struct CheckText {
+    int entry_text;
+    int shown_with;  // the entry form's label of the row the check needs; 0: always
+  };
+  static constexpr std::array<CheckText, 14> kTexts = {{
+      {40, 0},
+      {41, 0},
+      {42, 0},
+      {43, 0},
+      {44, 0},
+      {45, 0},
+      {46, 10},
+      {47, 13},
+      {48, 15},
+      {49, 16},
+      {50, 18},
+      {51, 19},
+      {52, 0},
+      {53, 0},
+  }};
+  for (const CheckText& text : kTexts) {
+    if (text.shown_with != 0 && frame.Text(FormLabel(kind, text.shown_with)).empty()) {
+      frame.Blocks.Skip(1);
+      continue;
+    }
+    frame.Blocks.Next();
+    // The edit form's texts run on from 41, past its language label 53.
+    const int number = kind == UserFormKind::Edit ? (text.entry_text <= 51 ? text.entry_text + 1 : text.entry_text + 2)
+                                                  : text.entry_text;
+    frame.Out.Text(frame.Text(number));
+  }
+}
+
+bool ListHolds(const vb::Variant& list, std::string_view number) {
+  const std::string text = list.IsNull() || list.IsEmpty() ? std::string() : list.ToText();
+  const std::string normal = ReplaceAll("," + TrimBlanks(text) + ",", ",,", ",");
+  return normal.find("," + std::string(number) + ",") != std::string::npos;
+}
+
+std::string MarkersForEditing(std::string_view stored) {
+  std::string text = ReplaceAll(stored, kMarkApostrophe, "'");
+  text = ReplaceAll(text, kMarkLess, "&lt;");
+  return ReplaceAll(text, kMarkGreater, "&gt;");
+}
+
+}  // namespace pelko::users

@@ -1,0 +1,64 @@
+// src/users/user_form_rows.h: the rows of the user form that the edit and the entry form share.
+//
+// Both forms write one row per column of a Users row: the four account rows (fixed colours),
+// then the person, address, language (edit form only), telephone, mail and web, reminder,
+// notification, free-field and notes rows, each shown when its label (a page text) is set, in
+// the skin's alternating cell colours, with a divider after each group that showed a row. The
+// entry form's label n is the edit form's label n + 2. The edit form fills the fields from the
+// stored row and marks its choices; the entry form writes them empty.
+//
+// Template blocks: the rows live in `site/include/user_form_rows.inc`, kUserFormBlocks blocks of
+// row parts that the writer takes per row (a per-pass cursor each), so the page's cursor passes
+// them once. Layer: users subsystem (Pelko).
+#pragma once
+
+#include <string>
+
+#include "platform/value/variant.h"
+
+namespace db {
+class Recordset;
+}
+
+namespace pelko {
+class Frame;
+}
+
+namespace pelko::users {
+
+inline constexpr int kUserFormBlocks = 46;
+
+enum class UserFormKind { Edit, Add };
+
+// What the rows show.
+struct UserFormSource {
+  UserFormKind kind = UserFormKind::Add;
+  const db::Recordset* row = nullptr;  // the edited user's row (edit form)
+  bool account_rows = true;            // the four account rows (the edit form's AccountRowsRule)
+  std::string id;                      // the request's ID, trimmed: the language links' record
+};
+
+// Page text number of a label given in the entry form's numbering.
+int FormLabel(UserFormKind kind, int entry_label);
+
+// Writes every row (the kUserFormBlocks blocks of the include; the page's cursor is left on the
+// block after them).
+void WriteUserFormRows(Frame& frame, const UserFormSource& source);
+
+// The texts of the form's checks as data attributes of the form element (the script
+// `scripts/user_form.js` reads them, an empty text turns its check off): one block before each
+// of the 14 texts (`site/include/user_form_texts.inc`); the texts of the status, address, zip
+// code, city, country and private phone checks only when their row is shown.
+void WriteUserFormTexts(Frame& frame, UserFormKind kind);
+inline constexpr int kUserFormTextBlocks = 14;
+
+// Whether a stored comma list of menu item numbers holds `number` as a whole element (outer
+// blanks cut, doubled commas and commas at the ends do not count).
+bool ListHolds(const vb::Variant& list, std::string_view number);
+
+// A caption or the notes as the form shows them: "#:#" as an apostrophe, the markers of "<" and
+// ">" as the entity texts "&lt;" and "&gt;" (which the field shows as typed and the store turns
+// back into markers); "?:?" stays.
+std::string MarkersForEditing(std::string_view stored);
+
+}  // namespace pelko::users

@@ -1,0 +1,296 @@
+// src/users/user_form_store.cpp: the posted user, its checks, the update with its rename cascade and the insert.
+#include "users/user_form_store.h"
+
+#include "frame/frame.h"
+#include "frame/stored_text.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/value/runtime_error.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/strings.h"
+#include "session/credentials.h"
+
+namespace pelko::users {
+namespace {
+
+constexpr int kTextColumnWidth = 255;
+
+std::size_t IndexOf(std::string_view column) {
+  for (std::size_t i = 0; i < kPostedColumns.size(); ++i) {
+    if (kPostedColumns[i] == column) return i;
+  }
+  throw vb::RuntimeError(vb::kErrSubscriptOutOfRange, "No user form column " + std::string(column));
+}
+
+std::string WithoutBlanks(std::string_view text) { return ReplaceAll(text, " ", ""); }
+
+std::string TextOf(const vb::Variant& value) {
+  return value.IsNull() || value.IsEmpty() ? std::string() : value.ToText();
+}
+
+// The value a store writes for a plain column of the form (every one but the account secrets,
+// the reminder and Notes, which have rules of their own).
+std::string PlainValue(const PostedUser& posted, std::string_view column) {
+  if (column == "InformMeAbout" || column == "InformOthersAbout")
+    return TrimBlanks(WithoutBlanks(posted.Value(column)));
+  return posted.Trimmed(column);
+}
+
+bool IsPlainColumn(std::string_view column) {
+  return column != "Password" && column != "Secret_Answer" && column != "ReminderDate" && column != "ReminderMessage" &&
+         column != "Notes";
+}
+
+// The display name under which reservations name a user; a Null part counts as empty text.
+std::string ReservationName(std::string_view last, std::string_view first, std::string_view middle) {
+  return TrimBlanks(TrimBlanks(last) + ", " + TrimBlanks(first) + " " + TrimBlanks(middle));
+}
+
+std::string DisplayName(std::string_view last, std::string_view first, std::string_view middle) {
+  return vb::RTrim(std::string(last) + ", " + std::string(first) + " " + std::string(middle));
+}
+
+// A posted reminder date that reads as a date, else none (the stored reminder stays).
+std::optional<vb::DateTime> ReminderDate(const PostedUser& posted) {
+  const vb::Variant text(posted.Trimmed("ReminderDate"));
+  if (posted.Trimmed("ReminderDate").empty() || !vb::IsDate(text)) return std::nullopt;
+  return vb::CDate(text);
+}
+
+// The compared rows of both checks: a non-empty login id, not the changed row.
+db::Recordset ComparedRows(db::Connection& connection, std::string_view select, std::optional<long long> exclude_id) {
+  const std::string sql = std::string(select) + " FROM Users WHERE Login_Id <> ''";
+  if (exclude_id) return connection.Execute(sql + " AND ID <> ?", *exclude_id);
+  return connection.Execute(sql);
+}
+
+// A hashed secret: the stored form of a non-empty posted value, else Null.
+vb::Variant PasswordValue(const std::string& posted) {
+  if (TrimBlanks(posted).empty()) return vb::Variant::Null();
+  return vb::Variant(PasswordStoredForm(posted));
+}
+
+vb::Variant AnswerValue(const std::string& posted) {
+  const std::string stored = TrimBlanks(posted).empty() ? std::string() : AnswerStoredForm(posted);
+  if (stored.empty()) return vb::Variant::Null();
+  return vb::Variant(stored);
+}
+
+// An UPDATE or INSERT being put together from fixed column names.
+class Assignments {
+ public:
+  void Set(std::string_view column, vb::Variant value) {
+    columns_.emplace_back(column);
+    values_.push_back(std::move(value));
+  }
+  std::string UpdateSql(std::string_view table) const {
+    std::string sql = "UPDATE " + std::string(table) + " SET ";
+    for (std::size_t i = 0; i < columns_.size(); ++i) sql += (i ? ", " : "") + columns_[i] + " = ?";
+    return sql + " WHERE ID = ?";
+  }
+  std::string InsertSql(std::string_view table) const {
+    std::string names;
+    std::string marks;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      names += (i ? ", " : "") + columns_[i];
+      marks += i ? ", ?" : "?";
+    }
+    return "INSERT INTO " + std::string(table) + " (" + names + ") VALUES (" + marks + ")";
+  }
+  std::vector<vb::Variant>& Values() { return values_; }
+
+ private:
+  std::vector<std::string> columns_;
+  std::vector<vb::Variant> values_;
+};
+
+std::vector<vb::Variant> ChangeListValues(db::Connection& connection, long long id) {
+  std::string select;
+  for (std::string_view column : kChangeListColumns) select += (select.empty() ? "" : ", ") + std::string(column);
+  db::Recordset row = connection.Execute("SELECT " + select + " FROM Users WHERE ID = ?", id);
+  std::vector<vb::Variant> values;
+  for (std::size_t i = 0; i < kChangeListColumns.size(); ++i)
+    values.push_back(row.Eof() ? vb::Variant() : row.Field(static_cast<int>(i)));
+  return values;
+}
+
+// The writer stamps of the rows a user added or changed follow a changed login id.
+void CarryLoginId(db::Connection& connection, const std::string& old_login_id, const std::string& new_login_id) {
+  connection.Execute("UPDATE Aircrafts SET Login_Id = ? WHERE Login_Id = ?", new_login_id, old_login_id);
+  connection.Execute("UPDATE Comments SET Login_Id = ? WHERE Login_Id = ?", new_login_id, old_login_id);
+  connection.Execute("UPDATE Events SET Login_Id = ? WHERE Login_Id = ?", new_login_id, old_login_id);
+  connection.Execute("UPDATE Reservations SET Login_Id = ? WHERE Login_Id = ?", new_login_id, old_login_id);
+}
+
+}  // namespace
+
+bool IsLanguageSuffix(std::string_view text) {
+  return text == "_Eng" || text == "_Ger" || text == "_Fra" || text == "_Ita" || text == "_Esp";
+}
+
+PostedUser PostedUser::FromRequest() {
+  PostedUser posted;
+  for (std::size_t i = 0; i < kPostedColumns.size(); ++i) {
+    const vb::Variant value = Frame::RequestValue(kPostedColumns[i]);
+    posted.values[i] = value.ToText();
+    posted.posted[i] = !value.IsEmpty();
+  }
+  posted.ut = Frame::RequestValue("ut").ToText();
+  return posted;
+}
+
+const std::string& PostedUser::Value(std::string_view column) const { return values[IndexOf(column)]; }
+
+bool PostedUser::Posted(std::string_view column) const { return posted[IndexOf(column)]; }
+
+std::string PostedUser::Trimmed(std::string_view column) const { return TrimBlanks(Value(column)); }
+
+bool Editor::Owns(const vb::Variant& login_id) const {
+  if (login_id.IsNull() || login_id.IsEmpty()) return false;
+  const std::string stored = login_id.ToText();
+  return !stored.empty() && ((!user_id.empty() && stored == user_id) || (!admin_id.empty() && stored == admin_id));
+}
+
+UserCheck CheckUser(db::Connection& connection, const PostedUser& posted, std::optional<long long> exclude_id) {
+  UserCheck check;
+  const std::string login_id = vb::LCase(posted.Trimmed("Login_Id"));
+  for (db::Recordset rows = ComparedRows(connection, "SELECT Login_Id", exclude_id); !rows.Eof(); rows.MoveNext()) {
+    if (vb::LCase(rows.Field(0).ToText()) == login_id) check.login_unique = false;
+  }
+  if (login_id == "administrator") check.login_unique = false;
+  const std::string joined =
+      vb::LCase(posted.Trimmed("Firstname") + posted.Trimmed("Middlename") + posted.Trimmed("Lastname"));
+  for (db::Recordset rows =
+           ComparedRows(connection, "SELECT Firstname || Middlename || Lastname AS RESULT", exclude_id);
+       !rows.Eof(); rows.MoveNext()) {
+    const vb::Variant result = rows.Field(0);
+    if (!result.IsNull() && vb::LCase(result.ToText()) == joined) check.name_unique = false;
+  }
+  for (std::string_view column : kPostedColumns) {
+    if (!IsPlainColumn(column)) continue;
+    if (vb::Len(PlainValue(posted, column)) > kTextColumnWidth) {
+      check.too_long = column;
+      break;
+    }
+  }
+  return check;
+}
+
+UpdateResult UpdateUser(db::Connection& connection, long long id, const PostedUser& posted, const Editor& editor,
+                        bool rename_reservations) {
+  UpdateResult result;
+  db::Transaction transaction = connection.BeginTransaction();
+  result.check = CheckUser(connection, posted, id);
+  db::Recordset row = connection.Execute(
+      "SELECT Login_Id, Firstname, Middlename, Lastname, UserType, UserGroup, ReminderDate FROM Users WHERE ID = ?",
+      id);
+  if (!result.check.Passed() || row.Eof()) return result;
+
+  const vb::Variant stored_login = row.Field("Login_Id");
+  result.old_login_id = TextOf(stored_login);
+  result.own_row = editor.Owns(stored_login);
+  // The sign-in columns: an administrator's, or the row's own user's (by User_ID).
+  const bool sign_in_columns = editor.IsAdmin() || (!editor.user_id.empty() && result.old_login_id == editor.user_id);
+  // The type is an administrator's to set; anybody else keeps the stored one.
+  const vb::Variant type =
+      editor.IsAdmin() ? vb::Variant(posted.ut == "d" ? "dummyuser" : "realuser") : row.Field("UserType");
+  const bool dummy = TextOf(type) == "dummyuser";
+  result.language_written = result.own_row && (!dummy || TextOf(row.Field("UserGroup")) == "Administrator");
+  result.kept = ChangeListValues(connection, id);
+
+  Assignments set;
+  for (std::string_view column : kPostedColumns) {
+    const bool sign_in =
+        column == "Login_Id" || column == "Password" || column == "Secret_Question" || column == "Secret_Answer";
+    // The account columns are an administrator's or the row's own user's; a post that does not
+    // carry one (the form hides them from others) keeps it.
+    if (sign_in && (!sign_in_columns || !posted.Posted(column))) continue;
+    if (column == "Password") {
+      if (!posted.Trimmed(column).empty()) set.Set(column, PasswordValue(posted.Value(column)));
+    } else if (column == "Secret_Answer") {
+      if (!posted.Trimmed(column).empty()) set.Set(column, AnswerValue(posted.Value(column)));
+    } else if (column == "ReminderDate") {
+      const std::optional<vb::DateTime> date = ReminderDate(posted);
+      if (!date) continue;
+      set.Set("ReminderDate", vb::Variant(*date));
+      set.Set("ReminderMessage", vb::Variant(posted.Trimmed("ReminderMessage")));
+      // A new reminder date is reminded of again.
+      const vb::Variant stored_date = row.Field("ReminderDate");
+      if (stored_date.IsNull() || stored_date.IsEmpty() || vb::CDate(stored_date) != *date) {
+        set.Set("remindersent", vb::Variant(0));
+      }
+    } else if (column == "ReminderMessage") {
+      continue;
+    } else if (column == "Notes") {
+      set.Set(column, vb::Variant(TrimBlanks(NotesEscaping(vb::Variant(posted.Value(column))))));
+    } else {
+      set.Set(column, vb::Variant(PlainValue(posted, column)));
+    }
+  }
+  if (result.language_written) set.Set("UserLanguage", vb::Variant(editor.language));
+  set.Set("UserType", type);
+  set.Set("Update_Date", vb::Variant(vb::Now()));
+  set.Values().emplace_back(id);
+  connection.ExecuteWith(set.UpdateSql("Users"), set.Values());
+
+  if (rename_reservations) {
+    const std::string old_name =
+        ReservationName(TextOf(row.Field("Lastname")), TextOf(row.Field("Firstname")), TextOf(row.Field("Middlename")));
+    const std::string new_name =
+        ReservationName(posted.Value("Lastname"), posted.Value("Firstname"), posted.Value("Middlename"));
+    if (new_name != old_name) {
+      // The current time is bound once rather than asked of the database for every row.
+      connection.Execute("UPDATE Reservations SET Reservation_Name = ? WHERE Reservation_Name = ? AND Date_Start > ?",
+                         new_name, old_name, vb::Now());
+    }
+  }
+  const bool login_written = sign_in_columns && posted.Posted("Login_Id");
+  result.new_login_id = login_written ? posted.Trimmed("Login_Id") : result.old_login_id;
+  if (login_written && !TrimBlanks(result.old_login_id).empty() &&
+      result.new_login_id != TrimBlanks(result.old_login_id)) {
+    CarryLoginId(connection, result.old_login_id, result.new_login_id);
+  }
+  transaction.Commit();
+  result.stored = true;
+  result.new_display_name =
+      DisplayName(posted.Trimmed("Lastname"), posted.Trimmed("Firstname"), posted.Trimmed("Middlename"));
+  return result;
+}
+
+UserCheck InsertUser(db::Connection& connection, const PostedUser& posted, const std::string& language) {
+  db::Transaction transaction = connection.BeginTransaction();
+  UserCheck check = CheckUser(connection, posted, std::nullopt);
+  vb::Variant group = vb::Variant::Null();
+  for (db::Recordset rows = connection.Execute("SELECT UserGroup FROM Group_Rights WHERE StandardGroup <> 0");
+       !rows.Eof(); rows.MoveNext()) {
+    group = rows.Field(0);
+  }
+  if (!check.Passed()) return check;
+  Assignments set;
+  for (std::string_view column : kPostedColumns) {
+    if (column == "Password") {
+      set.Set(column, PasswordValue(posted.Value(column)));
+    } else if (column == "Secret_Answer") {
+      set.Set(column, AnswerValue(posted.Value(column)));
+    } else if (column == "ReminderDate") {
+      const std::optional<vb::DateTime> date = ReminderDate(posted);
+      if (!date) continue;
+      set.Set("ReminderDate", vb::Variant(*date));
+      set.Set("ReminderMessage", vb::Variant(posted.Trimmed("ReminderMessage")));
+    } else if (column == "ReminderMessage") {
+      continue;
+    } else if (column == "Notes") {
+      set.Set(column, vb::Variant(TrimBlanks(NotesEscaping(vb::Variant(posted.Value(column))))));
+    } else {
+      set.Set(column, vb::Variant(PlainValue(posted, column)));
+    }
+    if (column == "Country") set.Set("UserLanguage", vb::Variant(language));
+  }
+  set.Set("UserGroup", group);
+  set.Set("UserType", vb::Variant("realuser"));
+  connection.ExecuteWith(set.InsertSql("Users"), set.Values());
+  transaction.Commit();
+  return check;
+}
+
+}  // namespace pelko::users

@@ -1,0 +1,127 @@
+// src/users/user_form_store.h: what the two user reply pages share: the posted user, the checks
+// and the stores.
+//
+// `PostedUser` reads the form's fields from the request. `CheckUser` tests a post before it is
+// stored: the login id must be no other user's (any letter case) and not "administrator", the
+// joined name (first, middle and last name run together) no other user's (rows with a Null name
+// part or an empty login id never match), and no text longer than its column. `UpdateUser` and
+// `InsertUser` store one post in one write transaction, the checks repeated inside it so that
+// two posts of the same login id or name cannot both pass. Passwords and secret answers are
+// stored only as the sign-in's hashes (session/credentials.h); an empty one keeps the stored
+// hash on an update and stores Null on creation. Layer: users subsystem (Pelko).
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/value/variant.h"
+
+namespace db {
+class Connection;
+}
+
+namespace pelko::users {
+
+// Whether `text` is exactly one of "_Eng", "_Ger", "_Fra", "_Ita", "_Esp".
+bool IsLanguageSuffix(std::string_view text);
+
+// The user form's fields (their Users columns), in the order the stores write them.
+inline constexpr std::array<std::string_view, 35> kPostedColumns = {"Login_Id",
+                                                                    "Password",
+                                                                    "Secret_Question",
+                                                                    "Secret_Answer",
+                                                                    "Firstname",
+                                                                    "Middlename",
+                                                                    "Lastname",
+                                                                    "Title",
+                                                                    "Status",
+                                                                    "Company",
+                                                                    "Occupation",
+                                                                    "Address_1",
+                                                                    "Address_2",
+                                                                    "Zip_Code",
+                                                                    "City",
+                                                                    "Canton",
+                                                                    "Country",
+                                                                    "Phone_Business",
+                                                                    "Phone_Private",
+                                                                    "Fax",
+                                                                    "Mobile",
+                                                                    "Email_1",
+                                                                    "Email_2",
+                                                                    "URL_1",
+                                                                    "URL_2",
+                                                                    "ReminderDate",
+                                                                    "ReminderMessage",
+                                                                    "InformMeAbout",
+                                                                    "InformOthersAbout",
+                                                                    "Misc_1",
+                                                                    "Misc_2",
+                                                                    "Misc_3",
+                                                                    "Misc_4",
+                                                                    "Misc_5",
+                                                                    "Notes"};
+
+// The columns of the update's change list, in the order of its lines.
+inline constexpr std::array<std::string_view, 28> kChangeListColumns = {
+    "Lastname",       "Middlename",    "Firstname", "Title",  "Status",  "Company", "Occupation",
+    "Address_1",      "Address_2",     "Zip_Code",  "City",   "Canton",  "Country", "UserLanguage",
+    "Phone_Business", "Phone_Private", "Fax",       "Mobile", "Email_1", "Email_2", "URL_1",
+    "URL_2",          "Misc_1",        "Misc_2",    "Misc_3", "Misc_4",  "Misc_5",  "Notes"};
+
+struct PostedUser {
+  std::array<std::string, kPostedColumns.size()> values;  // as posted; absent ones empty
+  std::array<bool, kPostedColumns.size()> posted{};       // whether the request carries the field
+  std::string ut;                                         // the update's user type mark
+
+  static PostedUser FromRequest();
+  const std::string& Value(std::string_view column) const;
+  bool Posted(std::string_view column) const;
+  std::string Trimmed(std::string_view column) const;
+};
+
+// The outcome of the checks; the first text found too long names its column.
+struct UserCheck {
+  bool login_unique = true;
+  bool name_unique = true;
+  std::string too_long;  // "" when every text fits
+  bool Passed() const { return login_unique && name_unique && too_long.empty(); }
+};
+
+// The checks; `exclude_id` is the changed row, left out of the comparisons.
+UserCheck CheckUser(db::Connection& connection, const PostedUser& posted, std::optional<long long> exclude_id);
+
+// Who stores, from the session.
+struct Editor {
+  std::string user_id;   // User_ID
+  std::string admin_id;  // Admin_ID (empty for a user who is not an administrator)
+  std::string language;  // UserLanguage
+  bool IsAdmin() const { return !admin_id.empty(); }
+  // The row's stored login id equals the editor's User_ID or Admin_ID (exact, not empty).
+  bool Owns(const vb::Variant& login_id) const;
+};
+
+struct UpdateResult {
+  UserCheck check;
+  bool stored = false;
+  bool own_row = false;  // the editor's own row (by login id)
+  bool language_written = false;
+  std::string old_login_id;       // the stored login id before the store
+  std::string new_login_id;       // the one stored (unchanged when the editor may not set it)
+  std::string new_display_name;   // "Lastname, Firstname Middlename" as stored
+  std::vector<vb::Variant> kept;  // kChangeListColumns before the store
+};
+
+// Checks and, when they pass, stores the post into the row `id` with the rename cascade
+// (future reservations by display name with `rename_reservations`, the writer stamps by login id
+// from a non-empty old one), all in one transaction.
+UpdateResult UpdateUser(db::Connection& connection, long long id, const PostedUser& posted, const Editor& editor,
+                        bool rename_reservations);
+
+// Checks and, when they pass, adds the row in the standard group, in one transaction.
+UserCheck InsertUser(db::Connection& connection, const PostedUser& posted, const std::string& language);
+
+}  // namespace pelko::users

@@ -1,0 +1,92 @@
+// tests/help/help_http_test.cpp: help and the language chooser end to end over HTTP against the
+// real host: a visitor opens a help topic and the chooser without signing in; a member signs in
+// through the sign-in form, opens help from the booking form's help link, picks Italian from
+// the language topic, sees the next page in Italian, and after signing out
+// and in again lands on an Italian home page.
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "pages/page_table.h"
+#include "platform/db/connection.h"
+#include "session/credentials.h"
+#include "support/http_client.h"
+#include "support/page_runner.h"
+#include "support/site_server.h"
+
+namespace help_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HelpHttp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    site_.Execute(
+        "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserType, UserLanguage, Password) "
+        "VALUES ('jane', 'Doe', 'Jane', 'Member', 'realuser', '_Eng', ?)",
+        pelko::PasswordStoredForm("Cub Pilot"));
+    db::CloseIdleHandles(site_.DatabaseFile());
+    // The page folder lies below a folder of its own, which the sign-in's installation list reads.
+    root_ = parent_.Path() / "club";
+    fs::create_directories(root_ / "database");
+    for (const auto& entry : fs::directory_iterator(site_.DatabaseFile().parent_path())) {
+      fs::copy_file(entry.path(), root_ / "database" / entry.path().filename());
+    }
+    testing_support::CopySiteFiles(root_, {"default.asp", "login.asp", "home.asp", "logout.asp", "help.asp",
+                                           "language_selection.asp", "reservation_add.asp"});
+    server_ = std::make_unique<testing_support::SiteServer>(root_, pelko::Pages());
+  }
+
+  void SignIn(testing_support::Browser& browser) {
+    ASSERT_EQ(browser.Get("/default.asp").status, 200);
+    const testing_support::HttpReply login =
+        browser.Post("/login.asp", "ID=jane&Password=Cub+Pilot&http_referer=default.asp_x",
+                     {{"Referer", browser.Address("/default.asp")}});
+    ASSERT_EQ(login.Header("Location"), "home.asp?origin=login");
+  }
+
+  testing_support::FixtureSite site_;
+  testing_support::TempDir parent_{"help-http"};
+  fs::path root_;
+  std::unique_ptr<testing_support::SiteServer> server_;
+};
+
+TEST_F(HelpHttp, VisitorOpensHelpAndTheChooserWithoutSigningIn) {
+  testing_support::Browser browser(server_->Port());
+  const testing_support::HttpReply help = browser.Get("/help.asp?ID=Reservation_Repeat");
+  ASSERT_EQ(help.status, 200) << help.body;
+  EXPECT_NE(help.body.find("<b>Repeat</b><br>Books the same period again"), std::string::npos) << help.body;
+  EXPECT_EQ(help.body.find("sidenav"), std::string::npos);  // a window of its own: no menu
+
+  const testing_support::HttpReply chooser = browser.Get("/language_selection.asp?ID=Ask_For_Language");
+  ASSERT_EQ(chooser.status, 200) << chooser.body;
+  EXPECT_NE(chooser.body.find("<img src=\"images/languages/png/italian.png\""), std::string::npos);
+  EXPECT_EQ(chooser.Header("cache-control"), "no-cache");
+}
+
+TEST_F(HelpHttp, MemberPicksItalianAndKeepsItAcrossSignIns) {
+  testing_support::Browser browser(server_->Port());
+  SignIn(browser);
+  ASSERT_NE(browser.Get("/home.asp?origin=login").body.find(">At a glance</h1>"), std::string::npos);
+
+  // The booking form's help link beside the name leads to its topic; the language topic's
+  // Italian flag leads to the chooser, which takes the choice.
+  const std::string form = browser.Get("/reservation_add.asp").body;
+  ASSERT_NE(form.find("href=\"help.asp?ID=Reservation_Name\""), std::string::npos);
+  EXPECT_NE(browser.Get("/help.asp?ID=Reservation_Name").body.find("<b>Name</b>"), std::string::npos);
+  const std::string language_topic = browser.Get("/help.asp?ID=Ask_For_Language").body;
+  ASSERT_NE(language_topic.find("href=\"language_selection.asp?language=_Ita\""), std::string::npos);
+  ASSERT_EQ(browser.Get("/language_selection.asp?language=_Ita").status, 200);
+  const testing_support::HttpReply italian = browser.Get("/home.asp");
+  EXPECT_NE(italian.body.find(">In sintesi</h1>"), std::string::npos) << italian.body.substr(0, 400);
+  EXPECT_NE(browser.Get("/help.asp?ID=Reservation_Repeat").body.find("<b>Ripeti</b>"), std::string::npos);
+
+  browser.Get("/logout.asp");
+  SignIn(browser);
+  EXPECT_NE(browser.Get("/home.asp?origin=login").body.find(">In sintesi</h1>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace help_test

@@ -1,0 +1,242 @@
+// tests/mail_settings/mail_config_reply_test.cpp: the save and the test mail of the mail server form.
+//
+// The guard; the row store (ReplyTo fallback, switches "ON" only, the account only with a Chilkat
+// component, the password protected, a blank one kept); the field copy (fields and menu items
+// that are not whole numbers skipped, host 1 and 2 by their boxes, a blank password copied as
+// stored); rows that do not exist; the test mail through a loopback SMTP server that checks the
+// login (the stored password used for a blank one, nothing of it on the page), a query section
+// that would write, a port that is no number, and a server that never answers.
+#include <chrono>
+#include <string>
+
+#include "mail_settings_fixture.h"
+#include "support/smtp_sink.h"
+
+namespace mail_settings_test {
+namespace {
+
+// Blocks of the result: the save message, a sent test mail, a mail not sent, a failed template,
+// a bad port, the way back.
+constexpr int kHeading = 156;
+constexpr int kSaved = 160;
+constexpr int kSent = 162;
+constexpr int kNotSent = 171;
+constexpr int kTemplateFault = 174;
+constexpr int kPortFault = 177;
+constexpr int kBack = 179;
+
+class MailServerReply : public MailSettingsSite {
+ protected:
+  void SetUp() override {
+    MailSettingsSite::SetUp();
+    site_.Execute(
+        "UPDATE Mail_Configuration SET SMTPPassword = ?, SMTPHost = 'old', FromName = 'Old' WHERE MenuItemNumber IN "
+        "(2, 4)",
+        platform::ProtectSecret("stored-secret", key_));
+  }
+
+  PageRun Post(const std::string& user, host::NameValueList form, bool token = true) {
+    PageRequest request = PageRequest::SignedIn("mail_config_reply", user);
+    request.blocks = kConfigReplyBlocks;
+    request.form = std::move(form);
+    if (token) request.headers = {{"Referer", "http://club.test/mail_config.asp?menuitem=2&hostnumber=1"}};
+    return RunPage(site_, request);
+  }
+  static bool Has(const PageRun& run, const std::string& piece) { return run.output.find(piece) != std::string::npos; }
+  std::string Password(int item, int host) {
+    return platform::RecoverSecret(ConfigValue(item, host, "SMTPPassword"), key_);
+  }
+};
+
+host::NameValueList SaveOf(int item, int host) {
+  return {{"submit", "save"},
+          {"menuitem", std::to_string(item)},
+          {"hostnumber", std::to_string(host)},
+          {"SMTPHost", "  mx.test "},
+          {"SMTPPort", " 2525 "},
+          {"SMTPUsername", " user "},
+          {"SMTPPassword", ""},
+          {"FromName", " Club "},
+          {"FromAdress", " club@test "},
+          {"ReplyTo", ""},
+          {"AddTo", " a@test "},
+          {"Subject", " it's {x} "},
+          {"NoMailToActor", "ON"},
+          {"ApplyIfPrimaryHostDown", "on"},
+          {"Notes", " it's &lt;n&gt; "}};
+}
+
+TEST_F(MailServerReply, GuardRefusesWithoutTokenOrChangeRight) {
+  EXPECT_EQ(Post("keeper", SaveOf(2, 1), false).redirect, "view_denied.asp");
+  EXPECT_EQ(Post("viewer", SaveOf(2, 1)).redirect, "view_denied.asp");
+  host::NameValueList test = SaveOf(2, 1);
+  test.erase(test.begin());
+  site_.Execute("UPDATE Program_Settings SET MailComponent = 'Chilkat'");
+  EXPECT_EQ(Post("viewer", test).redirect, "view_denied.asp");  // a test needs "U" too
+  EXPECT_EQ(ConfigValue(2, 1, "FromAdress"), "");
+}
+
+TEST_F(MailServerReply, StoreByComponent) {
+  for (const char* component : {"MS CDONTS", " chilkatSmtpQ "}) {
+    SCOPED_TRACE(component);
+    site_.Execute("UPDATE Program_Settings SET MailComponent = ?", component);
+    const PageRun run = Post("keeper", SaveOf(2, 1));
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_TRUE(Has(run, Block(kHeading) + "T2" + Block(157)));
+    EXPECT_TRUE(Has(run, Block(kSaved) + "T8" + Block(kSaved + 1) + Block(kBack)));
+    EXPECT_TRUE(Has(run, Block(kBack + 2) + "2" + Block(kBack + 3) + "1" + Block(kBack + 4) + "T9"));
+    const bool chilkat = std::string(component) != "MS CDONTS";
+    EXPECT_EQ(ConfigValue(2, 1, "SMTPHost"), chilkat ? "mx.test" : "old");
+    EXPECT_EQ(ConfigValue(2, 1, "SMTPPort"), chilkat ? "2525" : "");
+    EXPECT_EQ(ConfigValue(2, 1, "FromName"), chilkat ? "Club" : "Old");
+    EXPECT_EQ(ConfigValue(2, 1, "FromAdress"), "club@test");
+    EXPECT_EQ(ConfigValue(2, 1, "ReplyTo"), "club@test");  // empty: the sender address
+    EXPECT_EQ(ConfigValue(2, 1, "Subject"), "it's {x}");
+    EXPECT_EQ(ConfigValue(2, 1, "NoMailToActor"), "True");
+    EXPECT_EQ(ConfigValue(2, 1, "ApplyIfPrimaryHostDown"), "False");  // "on" is not "ON"
+    EXPECT_EQ(ConfigValue(2, 1, "Notes"), " it#:#s @:@n\xC2\xAC:\xC2\xAC ");
+    EXPECT_EQ(ConfigValue(2, 2, "FromAdress"), "");  // the other host's row stays
+    // A blank password keeps the stored one.
+    EXPECT_EQ(Password(2, 1), "stored-secret");
+  }
+  // A typed password replaces it, stored protected; a ReplyTo of blanks is stored empty.
+  host::NameValueList post = SaveOf(2, 1);
+  post[6].second = " new-secret ";
+  post[9].second = "   ";
+  Post("keeper", post);
+  EXPECT_NE(ConfigValue(2, 1, "SMTPPassword").find("enc:v1:"), std::string::npos);
+  EXPECT_EQ(Password(2, 1), "new-secret");
+  EXPECT_EQ(ConfigValue(2, 1, "ReplyTo"), "");
+}
+
+TEST_F(MailServerReply, FieldCopyToChosenMenuItemsAndHosts) {
+  site_.Execute(
+      "UPDATE Mail_Configuration SET SMTPPassword = 'clear-one' WHERE ID = 3");  // item 2, host 1: in the clear
+  host::NameValueList post = SaveOf(2, 1);
+  post.push_back({"ApplyMailConfigFields", "5, 8 ,12,05,5.0,13,22"});
+  post.push_back({"ApplyToMenus", "4, x,, 6 ,99"});
+  post.push_back({"mailhost1", "ON"});
+  post.push_back({"mailhost2", "on"});
+  const PageRun run = Post("keeper", post);
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_TRUE(Has(run, Block(kSaved) + "T8"));
+  for (const int item : {4, 6}) {
+    SCOPED_TRACE(item);
+    EXPECT_EQ(ConfigValue(item, 1, "SMTPHost"), "  mx.test");  // leading blanks kept by the copy
+    EXPECT_EQ(ConfigValue(item, 1, "FromAdress"), "club@test");
+    EXPECT_EQ(ConfigValue(item, 1, "ReplyTo"), "club@test");
+    EXPECT_EQ(ConfigValue(item, 1, "ApplyIfPrimaryHostDown"), "False");
+    EXPECT_EQ(ConfigValue(item, 1, "SMTPPort"), "");  // not chosen ("05" chooses nothing)
+    EXPECT_EQ(Password(item, 1), "clear-one");        // blank: the form row's stored password, protected
+    EXPECT_NE(ConfigValue(item, 1, "Update_Date"), "");
+    EXPECT_EQ(ConfigValue(item, 2, "FromAdress"), "");  // host 2 was not chosen exactly "ON"
+  }
+  EXPECT_EQ(ConfigValue(5, 1, "FromAdress"), "");
+  // No host or no menu item: nothing is copied.
+  for (const auto& [hosts, menus] : {std::pair{"", "5"}, std::pair{"ON", "  "}}) {
+    host::NameValueList again = SaveOf(2, 1);
+    again.push_back({"ApplyMailConfigFields", "12"});
+    again.push_back({"ApplyToMenus", menus});
+    again.push_back({"mailhost1", hosts});
+    Post("keeper", again);
+    EXPECT_EQ(ConfigValue(5, 1, "FromAdress"), "");
+  }
+}
+
+TEST_F(MailServerReply, RowsThatDoNotExistStoreNothing) {
+  for (const auto& [item, host] :
+       {std::pair{"2", "3"}, std::pair{"x", "1"}, std::pair{"", ""}, std::pair{"2", "1 OR 1=1"}}) {
+    SCOPED_TRACE(std::string(item) + "/" + host);
+    host::NameValueList post = SaveOf(2, 1);
+    post[1].second = item;
+    post[2].second = host;
+    const PageRun run = Post("keeper", post);
+    EXPECT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(run.redirect, "record_not_found.asp?what=mailconfig");
+  }
+  EXPECT_EQ(Value("SELECT count(*) FROM Mail_Configuration WHERE FromAdress <> ''"), "0");
+}
+
+class TestMail : public MailServerReply {
+ protected:
+  void SetUp() override {
+    MailServerReply::SetUp();
+    site_.Execute("UPDATE Program_Settings SET MailComponent = 'ChilkatSmtpQ'");
+  }
+  host::NameValueList TestOf(int port, const std::string& password, const std::string& subject,
+                             const std::string& body) {
+    return {{"menuitem", "2"},
+            {"hostnumber", "1"},
+            {"SMTPHost", " 127.0.0.1 "},
+            {"SMTPPort", std::to_string(port)},
+            {"SMTPUsername", "clubuser"},
+            {"SMTPPassword", password},
+            {"SMTPAuthMethod", "PLAIN"},
+            {"FromName", "Club"},
+            {"FromAdress", "club@club.test"},
+            {"AddTo", "a@club.test"},
+            {"Subject", subject},
+            {"Body", body}};
+  }
+};
+
+TEST_F(TestMail, SentWithTheStoredPasswordAndTheExpandedTemplates) {
+  testing_support::SmtpSink sink({.username = "clubuser", .password = "stored-secret"});
+  const PageRun run = Post("keeper", TestOf(sink.Port(), "", " Booking %typeofchange(new,changed,deleted,removed) ",
+                                            "Users: {SELECT count(*) AS Result1 FROM Users} done"));
+  ASSERT_FALSE(run.failed()) << run.error;
+  ASSERT_TRUE(sink.WaitForMessages(1));
+  const testing_support::ReceivedMail mail = sink.Messages().front();
+  EXPECT_EQ(mail.subject, "Testmail: Booking new/changed/deleted/removed");
+  EXPECT_EQ(mail.body, "Users: 2done");
+  EXPECT_EQ(sink.AuthLog().front().substr(sink.AuthLog().front().size() - 2), "ok");
+  EXPECT_TRUE(Has(run, Block(kHeading) + "T1" + Block(157)));
+  EXPECT_TRUE(Has(run, Block(kSent) + "T3" + Block(kSent + 1)));
+  EXPECT_TRUE(Has(run, Block(kSent + 5) + "Booking new/changed/deleted/removed" + Block(kSent + 6) + "T7" +
+                           Block(kSent + 7) + "Users: 2done" + Block(kSent + 8)));
+  EXPECT_TRUE(Has(run, "SendEmail: "));
+  EXPECT_FALSE(Has(run, "stored-secret"));
+  EXPECT_FALSE(Has(run, "AUTH"));
+  EXPECT_EQ(ConfigValue(2, 1, "FromAdress"), "");  // a test stores nothing
+}
+
+TEST_F(TestMail, TypedPasswordWrongLoginIsNotSentAndShowsTheLog) {
+  testing_support::SmtpSink sink({.username = "clubuser", .password = "stored-secret"});
+  const PageRun run = Post("keeper", TestOf(sink.Port(), "typed-wrong", "S", "B"));
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_TRUE(Has(run, Block(kNotSent) + "T10" + Block(kNotSent + 1) + "SendEmail: "));
+  EXPECT_FALSE(Has(run, "typed-wrong"));
+  EXPECT_FALSE(Has(run, Block(kSent)));
+  EXPECT_TRUE(sink.Messages().empty());
+}
+
+TEST_F(TestMail, WritingSectionBadPortAndNoChilkat) {
+  const PageRun writing = Post("keeper", TestOf(25, "", "S", "{DELETE FROM Users}"));
+  ASSERT_FALSE(writing.failed()) << writing.error;
+  EXPECT_TRUE(Has(writing, Block(kTemplateFault) + "T11" + Block(kTemplateFault + 1)));
+  EXPECT_EQ(Value("SELECT count(*) FROM Users"), "2");
+
+  host::NameValueList bad_port = TestOf(25, "", "S", "B");
+  bad_port[3].second = "25x";
+  EXPECT_TRUE(Has(Post("keeper", bad_port), Block(kPortFault) + "T12" + Block(kPortFault + 1)));
+
+  site_.Execute("UPDATE Program_Settings SET MailComponent = 'MS CDONTS'");
+  const PageRun nothing = Post("keeper", TestOf(25, "", "S", "B"));
+  ASSERT_FALSE(nothing.failed()) << nothing.error;
+  EXPECT_TRUE(Has(nothing, Block(kHeading) + Block(157) + "FF" + Block(158) + "2" + Block(159) + Block(kBack)));
+}
+
+TEST_F(TestMail, ServerThatNeverAnswersHoldsThePageOnlyForTheMailBound) {
+  pelko::UseInstallation(
+      {.mail = {.secret_key = key_, .timeout = std::chrono::seconds(20), .page_wait = std::chrono::milliseconds(700)}});
+  testing_support::SilentServer silent;
+  const auto start = std::chrono::steady_clock::now();
+  const PageRun run = Post("keeper", TestOf(silent.Port(), "", "S", "B"));
+  const auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_TRUE(Has(run, Block(kNotSent) + "T10"));
+  EXPECT_LT(took, std::chrono::seconds(5));
+}
+
+}  // namespace
+}  // namespace mail_settings_test

@@ -1,0 +1,168 @@
+// tests/mail_settings/mail_config_test.cpp: the mail server form.
+//
+// Rows, script texts and copy choices by mail component and host number (an unknown component
+// takes the "MS CDONTS" form), the authentication list's order and selection, the password field
+// always empty, values that round-trip through their fields, and rows that do not exist.
+#include <string>
+
+#include "mail_settings_fixture.h"
+
+namespace mail_settings_test {
+namespace {
+
+// First blocks of the parts that depend on the component, the host number and the right.
+constexpr int kChilkatScript = 164;
+constexpr int kAccountRows = 174;
+constexpr int kPasswordValue = 200;
+constexpr int kOptions = 215;
+constexpr int kTestRow = 278;
+constexpr int kTestControl = 284;
+constexpr int kHostTwoRow = 296;
+constexpr int kNotesRow = 305;
+constexpr int kFieldChoice = 320;
+constexpr int kMenuChoice = 330;
+constexpr int kSave = 344;
+
+class MailServerForm : public MailSettingsSite {
+ protected:
+  void SetUp() override {
+    MailSettingsSite::SetUp();
+    site_.Execute(
+        "UPDATE Mail_Configuration SET SMTPHost = ' mx.club.test ', SMTPPassword = ?, SMTPAuthMethod = 'PLAIN', "
+        "FromName = ' Club ', Subject = ' it#:#s \"q\" </textarea> @:@b ?:? ', NoMailToActor = 1, "
+        "ApplyIfPrimaryHostDown = 1, Notes = 'n#:#1' WHERE MenuItemNumber = 2",
+        platform::ProtectSecret("stored-secret", key_));
+    site_.Execute("UPDATE Menuitems SET MenuitemUpper_Eng = '', MenuitemLower_Eng = NULL");
+    site_.Execute(
+        "UPDATE Menuitems SET MenuitemUpper_Eng = 'Book-', MenuitemLower_Eng = 'ings' WHERE MenuitemNumber = 2");
+    site_.Execute(
+        "UPDATE Menuitems SET MenuitemUpper_Eng = '<b>Items</b>', MenuitemLower_Eng = 'list' WHERE MenuitemNumber = 9");
+  }
+
+  PageRun Form(const std::string& user, const std::string& item, const std::string& host) {
+    PageRequest request = PageRequest::SignedIn("mail_config", user);
+    request.blocks = kConfigFormBlocks;
+    request.query = {{"menuitem", item}, {"hostnumber", host}};
+    return RunPage(site_, request);
+  }
+  static bool Has(const PageRun& run, const std::string& piece) { return run.output.find(piece) != std::string::npos; }
+};
+
+std::string Choices(int first, const std::vector<std::pair<int, std::string>>& choices) {
+  std::string text;
+  for (const auto& [number, label] : choices)
+    text += Block(first) + std::to_string(number) + Block(first + 1) + label + Block(first + 2);
+  return text;
+}
+
+TEST_F(MailServerForm, RowsAndCopyChoicesByComponentAndHost) {
+  struct Case {
+    const char* component;
+    const char* host;
+    bool chilkat;
+  };
+  for (const Case& c : {Case{"MS CDONTS", "1", false}, Case{"", "1", false}, Case{"Other", " 2 ", false},
+                        Case{" chilkatsmtpq ", "2", true}, Case{"Chilkat", "", true}}) {
+    SCOPED_TRACE(std::string(c.component) + "/" + c.host);
+    site_.Execute("UPDATE Program_Settings SET MailComponent = ?", c.component);
+    const PageRun run = Form("keeper", "2", c.host);
+    ASSERT_FALSE(run.failed()) << run.error;
+    ASSERT_EQ(run.redirect, "");
+    const bool host2 = std::string(c.host) == " 2 " || std::string(c.host) == "2";
+    EXPECT_TRUE(Has(run, Block(158) + (host2 ? "T2" : "T1") + Block(159) + "T3" + Block(160)));
+    EXPECT_TRUE(Has(run, Block(170) + "mail_config.asp_x" + Block(171) + (host2 ? "2" : "1") + Block(172) + "2" +
+                             Block(173)));
+    EXPECT_EQ(Has(run, Block(kChilkatScript) + "T30"), c.chilkat);
+    EXPECT_EQ(Has(run, Block(kAccountRows) + "BC"), c.chilkat);
+    EXPECT_EQ(Has(run, Block(kTestRow) + "BC"), c.chilkat);
+    EXPECT_EQ(Has(run, Block(kTestControl) + "T20"), c.chilkat);
+    EXPECT_EQ(Has(run, Block(kHostTwoRow) + "BC"), host2);
+    EXPECT_TRUE(Has(run, Block(kNotesRow) + (host2 ? "DC" : "BC")));
+    EXPECT_TRUE(Has(run, Block(312) + (host2 ? "BC" : "DC") + Block(313)));  // the copy choices' colour
+    std::vector<std::pair<int, std::string>> fields;
+    if (c.chilkat) {
+      fields = {{5, "T5"}, {6, "T6"}, {7, "T7"}, {8, "T8"}, {9, "T9"}, {10, "T10"}, {11, "T11"}};
+    }
+    for (const int n : {12, 13, 14, 15, 16, 17, 18, 21}) fields.push_back({n, "T" + std::to_string(n)});
+    if (host2) fields.push_back({22, "T22"});
+    fields.push_back({23, "T23"});
+    EXPECT_TRUE(Has(run, Block(319) + Choices(kFieldChoice, fields) + Block(323)));
+    EXPECT_TRUE(Has(run, Block(329) + Choices(kMenuChoice, {{2, "Book-ings"}, {9, "Items\xC2\xA0list"}}) + Block(333)));
+    EXPECT_TRUE(Has(run, Block(kSave) + "T29"));
+    EXPECT_FALSE(Has(run, "stored-secret"));
+    EXPECT_FALSE(Has(run, "enc:v1:"));
+  }
+}
+
+TEST_F(MailServerForm, FieldValuesAndTheEmptyPasswordField) {
+  site_.Execute("UPDATE Program_Settings SET MailComponent = 'Chilkat'");
+  site_.Execute("INSERT INTO DropDownValues (SMTPAuthMethod) VALUES ('10 ten'), ('2 two'), ('plain')");
+  const PageRun run = Form("keeper", "2", "1");
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_TRUE(Has(run, Block(179) + " mx.club.test " + Block(180)));         // as stored
+  EXPECT_TRUE(Has(run, Block(kPasswordValue) + Block(kPasswordValue + 1)));  // never the stored password
+  EXPECT_TRUE(Has(run, Block(227) + " Club " + Block(228)));
+  // Subject decoded for its field and escaped once: an unchanged post stores the same text again.
+  EXPECT_TRUE(Has(run, Block(269) + "it&#39;s &quot;q&quot; &lt;/textarea&gt; &amp;lt;b ?:?" + Block(270)));
+  EXPECT_TRUE(Has(run, Block(310) + "n&#39;1" + Block(311)));
+  EXPECT_TRUE(Has(run, Block(293) + Block(294) + Block(295)));  // NoMailToActor ticked
+  // Options by the number each starts with (letters count as 0), each value once, PLAIN selected.
+  const auto option = [](const std::string& v, bool selected) {
+    return selected ? Block(kOptions) + v + Block(216) + v + Block(217) : Block(218) + v + Block(219) + v + Block(220);
+  };
+  EXPECT_TRUE(Has(run, Block(214) + option("CRAM-MD5", false) + option("LOGIN", false) + option("NONE", false) +
+                           option("NTLM", false) + option("PLAIN", true) + option("2 two", false) +
+                           option("10 ten", false) + Block(221)))
+      << run.output.substr(run.output.find(Block(214)), 600);
+}
+
+TEST_F(MailServerForm, RightsChooseHeadingSaveAndTestControl) {
+  site_.Execute("UPDATE Program_Settings SET MailComponent = 'Chilkat'");
+  for (const auto& [letters, heading, changes] : {std::tuple{"VD", "T3", false}, std::tuple{"V", "T4", false},
+                                                  std::tuple{"Vu", "T4", false}, std::tuple{"VSU", "T3", true}}) {
+    SCOPED_TRACE(letters);
+    SetRight("Viewer", letters);
+    const PageRun run = Form("viewer", "2", "1");
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_TRUE(Has(run, Block(159) + heading + Block(160)));
+    EXPECT_EQ(Has(run, Block(kSave) + "T29"), changes);
+    EXPECT_EQ(Has(run, Block(kTestControl) + "T20"), changes);
+    EXPECT_EQ(run.session.Get("http_referer").ToText(), "mail_config.asp_x");
+  }
+  SetRight("Viewer", "SIUD");
+  EXPECT_EQ(Form("viewer", "2", "1").redirect, "view_denied.asp");
+}
+
+TEST_F(MailServerForm, RowsThatDoNotExistAreNotFound) {
+  for (const auto& [item, host] : {std::pair{"2", "3"}, std::pair{"17", "1"}, std::pair{"x", "1"},
+                                   std::pair{"2", "1.5"}, std::pair{"2", "-1"}, std::pair{"2", "1;DROP"}}) {
+    SCOPED_TRACE(std::string(item) + "/" + host);
+    const PageRun run = Form("keeper", item, host);
+    EXPECT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(run.redirect, "record_not_found.asp?what=mailconfig");
+  }
+  // Without values: host 1 of menu item 1.
+  PageRequest request = PageRequest::SignedIn("mail_config", "keeper");
+  request.blocks = kConfigFormBlocks;
+  const PageRun run = RunPage(site_, request);
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_TRUE(Has(run, Block(171) + "1" + Block(172) + "1" + Block(173)));
+  EXPECT_TRUE(Has(run, Block(158) + "T1" + Block(159)));
+}
+
+TEST_F(MailServerForm, CaptionOfTheHeading) {
+  for (const auto& [upper, lower, caption] :
+       {std::tuple{"Book-", "ings", Block(160) + "Book-" + Block(162) + "ings"},
+        std::tuple{"Book", "-ings", Block(160) + "Book" + Block(162) + "-ings"},
+        std::tuple{"Book", "ings", Block(160) + "Book" + Block(161) + Block(162) + "ings"},
+        std::tuple{"", "", Block(160) + Block(161) + Block(162)}}) {
+    SCOPED_TRACE(caption);
+    site_.Execute("UPDATE Menuitems SET MenuitemUpper_Eng = ?, MenuitemLower_Eng = ? WHERE MenuitemNumber = 2", upper,
+                  lower);
+    const PageRun run = Form("keeper", "2", "1");
+    EXPECT_TRUE(Has(run, caption + Block(163))) << run.output.substr(run.output.find(Block(160)), 100);
+  }
+}
+
+}  // namespace
+}  // namespace mail_settings_test

@@ -1,0 +1,251 @@
+// tests/reports/report_gen_result_test.cpp: the report runner: guard, run and files, private
+// copies, the store by letters, favourites and outdated links.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "reports/report_files.h"
+#include "reports_fixture.h"
+
+namespace reports_test {
+namespace {
+
+constexpr int kMessageBlock = 22;
+constexpr int kLineBlock = 24;
+constexpr int kStoreMessageBlock = 221;
+
+class ReportRunTest : public ReportSite {
+ protected:
+  void AddReservation(const std::string& login, const std::string& name) {
+    site_.Execute(
+        "INSERT INTO Reservations (Login_Id, Reservation_Name, Sign, Date_Start, Date_End) VALUES (?, ?, 'HB-X', "
+        "'2024-05-01 08:00:00', '2024-05-01 10:00:00')",
+        login, name);
+  }
+  static std::string Between(int block, const std::string& value) { return Block(block) + value + Block(block + 1); }
+};
+
+TEST_F(ReportRunTest, GuardRefusesWithoutVAndQueriesNamingSecrets) {
+  AddReport("R1", "SELECT 1");
+  const std::vector<std::pair<std::string, std::string>> cases = {{"VSIUD", "SELECT PassWord FROM Users"},
+                                                                  {"VSIUD", "SELECT 1 AS mysecrets"},
+                                                                  {"SIUD", "SELECT 2"},
+                                                                  {"", "SELECT 2"}};
+  for (const auto& [letters, sql] : cases) {
+    SetRights(letters);
+    const PageRun run = RunPage(site_, Post("R1", "R2", sql));
+    EXPECT_EQ(run.redirect, "view_denied.asp") << letters << " " << sql;
+  }
+  EXPECT_EQ(StoredReports(), "R1|SELECT 1|");
+}
+
+// One fixture for the six outputs: commas, a display name, a line break, a long last part.
+TEST_F(ReportRunTest, RowsInEveryFileAndThePaddedTable) {
+  SetRights("VS");
+  const std::string x300(300, 'x');
+  const std::string sql =
+      "SELECT 'a,b', 'c' UNION ALL SELECT 'Doe, Jane', NULL UNION ALL SELECT 'l1' || char(13, 10) || 'l2', '' "
+      "UNION ALL SELECT 'p,' || '" +
+      x300 + "', ''";
+  const PageRun run = RunPage(site_, Post("My report/1.0", "My report/1.0", sql));
+  ASSERT_FALSE(run.failed()) << run.error;
+  const std::string rows = "a,bc\r\nDoe Jane\r\nl1 l2\r\np," + x300 + "\r\n";
+  EXPECT_EQ(File("My_report_1_0_c.csv"), rows);
+  EXPECT_EQ(File("My_report_1_0.txt"), rows);
+  EXPECT_EQ(File("My_report_1_0_s.csv"), "a;bc\r\nDoe Jane\r\nl1 l2\r\np;" + x300 + "\r\n");
+  EXPECT_EQ(File("My_report_1_0.Tab.txt"), "a\tbc\r\nDoe Jane\r\nl1 l2\r\np\t" + x300 + "\r\n");
+  // Column widths 8 and 255 (the last part cut to 255): a part is followed by width - length + 3
+  // blanks, at most 255.
+  const std::string x255(255, 'x');
+  const std::vector<std::string> fixed = {"a" + std::string(10, ' ') + "bc" + std::string(255, ' '),
+                                          "Doe Jane" + std::string(3, ' '), "l1 l2" + std::string(6, ' '),
+                                          "p" + std::string(10, ' ') + x255 + std::string(3, ' ')};
+  EXPECT_EQ(File("My_report_1_0.Rec.txt"),
+            fixed[0] + "\r\n" + fixed[1] + "\r\n" + fixed[2] + "\r\n" + fixed[3] + "\r\n");
+  for (const std::string& line : fixed)
+    EXPECT_NE(run.output.find(Between(kLineBlock + 1, line)), std::string::npos) << line;
+  EXPECT_NE(run.output.find("reports/My_report_1_0.asp"), std::string::npos);
+  const auto page = pelko::reports::ReadReportPage(site_.Root() / "reports" / "My_report_1_0.asp");
+  ASSERT_TRUE(page.has_value());
+  EXPECT_EQ(page->rows, (std::vector<std::string>{"a,bc", "Doe Jane", "l1 l2", "p," + x300}));
+  EXPECT_FALSE(page->page.report_id.has_value());
+}
+
+// Beyond 10,000 rows or 99 parts: the request ends whole, the files hold every row, the table and
+// the fixed-width file stop at the bound, and the page says so.
+TEST_F(ReportRunTest, ResultsBeyondTheTableAreLeftOutOfItOnly) {
+  SetRights("VS");
+  const std::string hundred_parts = "SELECT 'x' || replace(hex(zeroblob(99)), '00', ',x')";
+  const std::string many_rows =
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10001) SELECT i FROM n";
+  for (const std::string& sql : {many_rows, hundred_parts}) {
+    const PageRun run = RunPage(site_, Post("Big", "Big", sql));
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_NE(run.output.find(Block(kMessageBlock) + "Rows beyond 10,000"), std::string::npos) << sql;
+  }
+  const std::string fixed = File("Big.Rec.txt");
+  EXPECT_EQ(std::count(fixed.begin(), fixed.end(), 'x'), 99);
+  RunPage(site_, Post("Big", "Big", many_rows));
+  const std::string comma = File("Big_c.csv");
+  EXPECT_EQ(std::count(comma.begin(), comma.end(), '\n'), 10001);
+  const std::string padded = File("Big.Rec.txt");
+  EXPECT_EQ(std::count(padded.begin(), padded.end(), '\n'), 10000);
+}
+
+TEST_F(ReportRunTest, WithoutSOnlyTheUsersOwnRowsUnderEverySpelling) {
+  SetRights("VIUD");
+  AddReservation("member", "");
+  AddReservation("other", "Doe, Jane");  // booked for the member's display name
+  AddReservation("other", "Other, Otto");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"SELECT count(*) FROM Reservations", "2"},
+      {"select count(*) from \"RESERVATIONS\" where login_id in (select login_id from [Users])", "1"},
+      {"SELECT Login_Id FROM Users", "member"},
+      {"SELECT count(*) FROM Group_Rights", "1"},
+  };
+  for (const auto& [sql, expected] : cases) {
+    PageRequest request = Post("", "", sql);
+    const PageRun run = RunPage(site_, request);
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(File(pelko::reports::RunFolder("member") + "/_c.csv"), expected + "\r\n") << sql;
+  }
+  // The originals refused; the request still ends with a page, nothing stored, no file.
+  AddReport("R1", "SELECT 1");
+  for (const std::string sql : {"SELECT * FROM main.Reservations", "DELETE FROM main.Users"}) {
+    const PageRun run = RunPage(site_, Post("R1", "Leak", sql));
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_NE(run.output.find(Block(kMessageBlock) + "The report could not run: Database error: "), std::string::npos)
+        << sql;
+    EXPECT_EQ(File(pelko::reports::RunFolder("member") + "/Leak_c.csv"), "<missing>");
+  }
+  EXPECT_EQ(StoredReports(), "R1|SELECT 1|");
+  db::Connection connection = site_.Connect();
+  EXPECT_EQ(connection.Execute("SELECT count(*) FROM Reservations").Field(0).LongValue(), 3);
+}
+
+TEST_F(ReportRunTest, StoreByLetters) {
+  struct Case {
+    std::string letters;
+    std::string name, new_name, sql, notes;
+    std::string stored_after;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"VSI", "R1", "R2", "SELECT 2", "n2", "R1|SELECT 1|n1;R2|SELECT 2|n2", "The report has been stored."},
+      {"VSU", "R1", "R2", "SELECT 2", "n2", "R1|SELECT 1|n1", ""},
+      {"VSU", "R1", "R 2'<b>", "SELECT 1", "m", "R 2@;@@:@b\xC2\xAC:\xC2\xAC|SELECT 1|m",
+       "The report has been renamed."},
+      {"VSU", "R1", "r1", "SELECT 1", "n1", "r1|SELECT 1|n1", "The report has been renamed."},
+      {"VSIU", "R1", "taken", "SELECT 1", "n1", "R1|SELECT 1|n1;Taken|SELECT 9|",
+       "A report of this name exists already"},
+      {"VSU", "R1", "R1", "SELECT 3", "n3", "R1|SELECT 3|n3", "The report's query has been changed."},
+      {"VSU", "R1", "R1", "", "n3", "R1|SELECT 1|n1", ""},
+      {"VSU", "R1", "R1", "SELECT 1", "it's", "R1|SELECT 1|it#:#s", "The report's notes have been changed."},
+      {"VSD", "R1", "", "SELECT 1", "n1", "", "The report has been deleted."},
+      {"VSIU", "R1", "", "SELECT 1", "n1", "R1|SELECT 1|n1", ""},
+      {"VSI", "", "First", "SELECT 5", "", "R1|SELECT 1|n1;First|SELECT 5|", "The report has been stored."},
+  };
+  for (const Case& c : cases) {
+    site_.Execute("DELETE FROM Reports");
+    AddReport("R1", "SELECT 1", "n1");
+    if (c.new_name == "taken") AddReport("Taken", "SELECT 9");
+    SetRights(c.letters);
+    const PageRun run = RunPage(site_, Post(c.name, c.new_name, c.sql, c.notes));
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(StoredReports(), c.stored_after) << c.letters << " " << c.new_name;
+    const std::size_t at = run.output.find(Block(kStoreMessageBlock));
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(run.output.substr(at + Block(kStoreMessageBlock).size(), c.message.size()), c.message)
+        << c.letters << " " << c.new_name;
+  }
+}
+
+// Each stored change is notified (here as Mailqueue rows); a view is notified once per session.
+TEST_F(ReportRunTest, ChangesAndTheFirstViewAreNotified) {
+  site_.Execute("UPDATE Program_Settings SET MailComponent = 'Chilkat' WHERE Skin_Selected = 1");
+  site_.Execute("UPDATE Mail_Settings SET Menuitem10 = 'SIUD'");
+  site_.Execute("UPDATE Mail_Configuration SET AddTo = 'club@example.org' WHERE MenuItemNumber = 10");
+  SetRights("VSIUD");
+  const auto queued = [&] {
+    db::Connection connection = site_.Connect();
+    return connection.Execute("SELECT count(*) FROM Mailqueue").Field(0).LongValue();
+  };
+  const long long before = queued();
+  PageRequest post = Post("", "New", "SELECT 1");
+  PageRun run = RunPage(site_, post);
+  ASSERT_FALSE(run.failed()) << run.error;
+  const long long after_insert = queued();
+  EXPECT_GT(after_insert, before);
+  EXPECT_EQ(run.session.Get("TypeOfChange").ToText(), "abandon");
+  EXPECT_EQ(run.session.Get("report_gen_result_s").ToText(), "mailsent");
+  post = Post("New", "", "SELECT 1");
+  post.session.emplace_back("report_gen_result_s", vb::Variant("mailsent"));
+  run = RunPage(site_, post);
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(StoredReports(), "");
+  EXPECT_EQ(queued() - after_insert, (after_insert - before) / 2);  // the deletion, without a second view
+}
+
+TEST_F(ReportRunTest, ALinkRunsTheReportButStoresNothing) {
+  SetRights("VSIUD");
+  const long long id = AddReport("R1", "SELECT 'one'", "n1");
+  PageRequest link = PageRequest::SignedIn("report_gen_result", "member");
+  link.query = {{"RepId", " " + std::to_string(id) + " "},
+                {"lng", "_Eng"},
+                {"NewReportName", ""},
+                {"ReportSQL", "SELECT 2"}};
+  PageRun run = RunPage(site_, link);
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(File("R1_c.csv"), "one\r\n");
+  const auto page = pelko::reports::ReadReportPage(site_.Root() / "reports" / "R1.asp");
+  ASSERT_TRUE(page.has_value());
+  EXPECT_EQ(page->page.report_id, id);
+  // A forged address with the editor's values runs but stores nothing either.
+  PageRequest forged = Post("R1", "", "SELECT 1");
+  forged.query = forged.form;
+  forged.form.clear();
+  run = RunPage(site_, forged);
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(StoredReports(), "R1|SELECT 'one'|n1");
+}
+
+// The report page file keeps the favourites link of the old name when a rename is not carried out,
+// and carries the deleted-report message once the report is gone.
+TEST_F(ReportRunTest, ReportPageFileLinkFollowsWhatIsStored) {
+  const long long id = AddReport("R1", "SELECT 1");
+  const auto page_of = [&](const std::string& stem) {
+    return pelko::reports::ReadReportPage(site_.Root() / "reports" / (stem + ".asp")).value();
+  };
+  SetRights("VS");
+  ASSERT_FALSE(RunPage(site_, Post("R1", "R2", "SELECT 1")).failed());
+  EXPECT_EQ(page_of("R2").page.report_id, id);
+  SetRights("VSD");
+  ASSERT_FALSE(RunPage(site_, Post("R1", "", "SELECT 1")).failed());
+  EXPECT_FALSE(page_of("R1").page.report_id.has_value());
+  EXPECT_EQ(page_of("R1").page.caption, "This report has been deleted and can thus not be updated.");
+}
+
+TEST_F(ReportRunTest, OutdatedLinks) {
+  SetRights("VS");
+  SetTexts("report_gen_result", std::vector<std::string>(15, "t"));
+  for (const std::vector<std::pair<std::string, std::string>>& query :
+       {std::vector<std::pair<std::string, std::string>>{{"RepId", "999"}, {"lng", "_Eng"}},
+        {{"RepId", "abc"}, {"lng", "_Eng"}},
+        {{"RepId", "1"}, {"lng", "_Xyz"}}}) {
+    site_.Execute("DELETE FROM Reports");
+    AddReport("R1", "SELECT 1");
+    PageRequest request = PageRequest::SignedIn("report_gen_result", "member");
+    for (const auto& [name, value] : query) request.query.emplace_back(name, value);
+    const PageRun run = RunPage(site_, request);
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_NE(run.output.find(Block(17) +
+                              "This link is outdated. Restart the report in the program and recreate the favorites "
+                              "entry.\\n\\nDieser Link"),
+              std::string::npos)
+        << run.output.substr(0, 400);
+    EXPECT_EQ(run.output.find(Block(19)), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace reports_test

@@ -1,0 +1,136 @@
+// tests/reports/reports_http_test.cpp: the report pages end to end over HTTP against the real host.
+//
+// A member without "S" on the reports item runs a stored report and sees only their own bookings,
+// in the page and in the files of their private folder, which no other user may fetch. An
+// administrator stores a new report, opens its report page, signs out, and reaches it again
+// through the sign-in, which runs the report.
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "platform/db/connection.h"
+#include "reports/report_files.h"
+#include "session/credentials.h"
+#include "support/http_client.h"
+#include "support/page_runner.h"
+#include "support/site_server.h"
+
+namespace {
+
+using testing_support::Browser;
+using testing_support::HttpReply;
+
+std::string FormValue(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    }
+  }
+  return out;
+}
+
+class ReportsHttp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* login : {"jane", "otto"}) {
+      site_.Execute(
+          "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage, Password) "
+          "VALUES (?, 'Doe', ?, 'Member', '_Eng', ?)",
+          login, login, pelko::PasswordStoredForm("Cub Pilot 12"));
+    }
+    site_.Execute(
+        "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage, Password) "
+        "VALUES ('boss', 'Boss', 'Bea', 'Administrator', '_Eng', ?)",
+        pelko::PasswordStoredForm("Cub Pilot 12"));
+    site_.Execute("UPDATE Group_Rights SET Menuitem10 = 'VIUD' WHERE UserGroup = 'Member'");
+    site_.Execute("DELETE FROM Reports");
+    site_.Execute(
+        "INSERT INTO Reports (ReportName_Eng, SQL) VALUES ('Mine', 'SELECT Login_Id, Sign FROM Reservations ORDER BY "
+        "Sign')");
+    site_.Execute(
+        "INSERT INTO Reservations (Login_Id, Sign, Date_Start, Date_End) VALUES "
+        "('jane', 'HB-ONE', '2024-05-01 08:00:00', '2024-05-01 10:00:00'), "
+        "('otto', 'HB-TWO', '2024-05-02 08:00:00', '2024-05-02 10:00:00')");
+    served_ = std::make_unique<testing_support::ServedCopy>(
+        site_.DatabaseFile(), "reports-http",
+        std::initializer_list<std::string_view>{"default.asp", "login.asp", "logout.asp", "home.asp", "view_denied.asp",
+                                                "report_gen.asp", "report_gen_result.asp", "report_file.asp"});
+  }
+  void TearDown() override { served_.reset(); }
+
+  std::string Referer(const std::string& page) const {
+    return "http://127.0.0.1:" + std::to_string(served_->Port()) + "/" + page;
+  }
+
+  HttpReply SignIn(Browser& browser, const std::string& login) {
+    browser.Get("/default.asp");
+    return browser.Post("/login.asp", "ID=" + login + "&Password=Cub+Pilot+12&http_referer=default.asp_x",
+                        {{"Referer", Referer("default.asp")}});
+  }
+
+  HttpReply Run(Browser& browser, const std::string& name, const std::string& new_name, const std::string& sql) {
+    return browser.Post("/report_gen_result.asp",
+                        "ReportName=" + FormValue(name) + "&NewReportName=" + FormValue(new_name) +
+                            "&ReportSQL=" + FormValue(sql) + "&ReportNotes=",
+                        {{"Referer", Referer("report_gen.asp")}});
+  }
+
+  testing_support::FixtureSite site_;
+  std::unique_ptr<testing_support::ServedCopy> served_;
+};
+
+TEST_F(ReportsHttp, AMemberWithoutTheRightToSeeAllSeesOnlyOwnBookings) {
+  Browser jane(served_->Port());
+  ASSERT_EQ(SignIn(jane, "jane").status, 302);
+  const HttpReply editor = jane.Get("/report_gen.asp");
+  ASSERT_EQ(editor.status, 200);
+  EXPECT_NE(editor.body.find("action=\"report_gen_result.asp\""), std::string::npos);
+  const HttpReply result = Run(jane, "Mine", "Mine", "SELECT Login_Id, Sign FROM Reservations ORDER BY Sign");
+  ASSERT_EQ(result.status, 200) << result.body;
+  EXPECT_NE(result.body.find("janeHB-ONE"), std::string::npos);
+  EXPECT_EQ(result.body.find("HB-TWO"), std::string::npos);
+  const std::string folder = "/reports/" + pelko::reports::RunFolder("jane") + "/";
+  const HttpReply csv = jane.Get(folder + "Mine_c.csv");
+  ASSERT_EQ(csv.status, 200);
+  EXPECT_EQ(csv.body, "janeHB-ONE\r\n");
+
+  Browser otto(served_->Port());
+  ASSERT_EQ(SignIn(otto, "otto").status, 302);
+  EXPECT_EQ(otto.Get(folder + "Mine_c.csv").status, 404);
+  Browser stranger(served_->Port());
+  EXPECT_EQ(stranger.Get(folder + "Mine_c.csv").status, 302);
+}
+
+TEST_F(ReportsHttp, AnAdministratorStoresAReportAndReachesItsPageThroughTheSignIn) {
+  Browser boss(served_->Port());
+  ASSERT_EQ(SignIn(boss, "boss").status, 302);
+  const HttpReply stored = Run(boss, "Mine", "Club hours", "SELECT Sign FROM Reservations ORDER BY Sign");
+  ASSERT_EQ(stored.status, 200) << stored.body;
+  EXPECT_NE(stored.body.find("The report has been stored."), std::string::npos);
+  EXPECT_NE(stored.body.find("reports/Club_hours.asp"), std::string::npos);
+  const HttpReply page = boss.Get("/reports/Club_hours.asp");
+  ASSERT_EQ(page.status, 200);
+  EXPECT_NE(page.body.find("HB-ONE"), std::string::npos);
+  EXPECT_NE(page.body.find("HB-TWO"), std::string::npos);
+  EXPECT_NE(page.body.find("report_gen_result.asp?RepId="), std::string::npos);
+
+  boss.Get("/logout.asp");
+  const HttpReply signed_out = boss.Get("/reports/Club_hours.asp");
+  ASSERT_EQ(signed_out.status, 302);
+  EXPECT_EQ(signed_out.Header("Location"), "/default.asp");
+  const HttpReply again = SignIn(boss, "boss");
+  ASSERT_EQ(again.status, 302);
+  const std::string location = again.Header("Location");
+  ASSERT_NE(location.find("report_gen_result.asp?RepId="), std::string::npos) << location;
+  const HttpReply rerun = boss.Get("/" + location.substr(location.find("report_gen_result.asp")));
+  ASSERT_EQ(rerun.status, 200);
+  EXPECT_NE(rerun.body.find("HB-TWO"), std::string::npos);
+}
+
+}  // namespace

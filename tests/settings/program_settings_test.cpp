@@ -1,0 +1,170 @@
+// tests/settings/program_settings_test.cpp: program_settings.asp and program_settings_reply.asp, in-process.
+//
+// The form switches the session's language on request, ticks the languages, switches and the
+// offline box from the settings row, selects the stored mail component and shows stored texts as
+// typed; the store writes every skin row in one transaction (the footer only for the fixed
+// administrator id), lists the changes for a notification that names nobody, and the next page
+// sees the stored values.
+#include <gtest/gtest.h>
+
+#include "settings_fixture.h"
+
+namespace settings_test {
+namespace {
+
+constexpr int kFormBlocks = 416;
+constexpr int kReplyBlocks = 202;
+constexpr const char* kForm = "program_settings.asp";
+
+class ProgramSettings : public SettingsSite {
+ protected:
+  void SetUp() override {
+    SettingsSite::SetUp();
+    SetRight(12, "VU");
+    std::vector<std::string> texts;
+    for (int n = 1; n <= 34; ++n) texts.push_back("T" + std::to_string(n));
+    SetTexts("program_settings", texts);
+    SetTexts("program_settings", {"G1"}, "_Ger");
+    SetTexts("program_settings_reply", {"R1", "R2", "R3"});
+  }
+
+  PageRun Form(host::NameValueList query = {}, const std::string& user = "member") {
+    PageRequest request = PageRequest::SignedIn("program_settings", user);
+    request.query = std::move(query);
+    request.headers = {{"User-Agent", "Mozilla/5.0 Gecko"}};
+    request.blocks = kFormBlocks;
+    return RunPage(site_, request);
+  }
+
+  PageRun Save(host::NameValueList form, const std::string& user = "member", const std::string& admin_id = "") {
+    PageRequest request = Post("program_settings_reply", kForm, std::move(form), user);
+    if (!admin_id.empty()) request.session.emplace_back("Admin_ID", vb::Variant(admin_id));
+    request.session.emplace_back("InformOthersAbout", vb::Variant("6"));
+    request.blocks = kReplyBlocks;
+    return RunPage(site_, request);
+  }
+};
+
+TEST_F(ProgramSettings, LanguageSwitchTakesOnlyTheFiveSuffixes) {
+  struct Row {
+    const char* requested;
+    const char* language;
+  } const rows[] = {{"_Ger", "_Ger"}, {"  _Ger ", "_Ger"}, {"_ger", "_Eng"}, {"Ger", "_Eng"}, {"", "_Eng"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.requested);
+    const PageRun run = Form({{"language", row.requested}});
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(run.session.Get("UserLanguage").ToText(), row.language);
+    EXPECT_EQ(Stretch(run.output, 156, 157), Block(156) + (std::string(row.language) == "_Ger" ? "G1" : "T1"));
+  }
+}
+
+// Ticks by the stored values: languages by their digits, the mail component exactly as set, the
+// switches and the offline box when True; stored texts shown as typed, escaped once.
+TEST_F(ProgramSettings, FormShowsTheStoredSettings) {
+  site_.Execute(
+      "UPDATE Program_Settings SET LanguageSupport = ' 531 ', MailComponent = 'Chilkat', English_Date_Format = 1, "
+      "Restrict_Reservation = 0, Referential_Integrity = NULL, Single_Login = 1, SetOffline = 1, "
+      "OfflineText = 'it#:#s ?:? @:@b¬:¬ ', Delete_Reservations = '30'");
+  PageRun run = Form();
+  ASSERT_FALSE(run.failed()) << run.error;
+  const std::string languages = Stretch(run.output, 185, 200);
+  for (const char* flag : {"english", "french", "spanish"}) EXPECT_NE(languages.find(flag), std::string::npos);
+  EXPECT_EQ(Stretch(run.output, 182, 186),
+            Block(182) + Block(184) + Block(185) + "images/languages/png/english_small.png");
+  std::string ticks;
+  for (int block : {187, 190, 193, 196, 199, 259, 271, 283, 295, 329}) {
+    ticks += run.output.find(Block(block)) == std::string::npos ? "-" : "x";
+  }
+  EXPECT_EQ(ticks, "x-x-xx--xx");
+  EXPECT_EQ(Stretch(run.output, 227, 233), Block(227) + "Chilkat" + Block(228) + "Chilkat" + Block(229) + Block(230) +
+                                               "ChilkatSmtpQ" + Block(231) + "ChilkatSmtpQ" + Block(232) + Block(230) +
+                                               "MS CDONTS" + Block(231) + "MS CDONTS" + Block(232));
+  EXPECT_EQ(Stretch(run.output, 308, 309), Block(308) + "30");
+  EXPECT_EQ(Stretch(run.output, 327, 328), Block(327) + "it&#39;s &amp;nbsp; &lt;b&gt;");
+  EXPECT_EQ(Stretch(run.output, 370, 374), Block(370) + Block(371) + "T32" + Block(372) + Block(373));
+
+  SetRight(12, "V");
+  site_.Execute("UPDATE Program_Settings SET MailComponent = 'chilkat', Single_Login = 0");
+  run = Form();
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(run.output.find(Block(227)), std::string::npos);  // no option marked
+  EXPECT_EQ(Stretch(run.output, 370, 374), Block(370) + Block(373));
+}
+
+TEST_F(ProgramSettings, StoreNeedsTheTokenAndBothLetters) {
+  struct Row {
+    const char* right;
+    const char* form_page;
+    bool stored;
+  } const rows[] = {{"VU", kForm, true},
+                    {"V", kForm, false},
+                    {"U", kForm, false},
+                    {"VU", "home.asp", false},
+                    {"VU", "Program_Settings.asp", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.right) + " " + row.form_page);
+    site_.Execute("UPDATE Program_Settings SET Delete_Reservations = 'old'");
+    SetRight(12, row.right);
+    PageRequest request = Post("program_settings_reply", row.form_page, {{"Delete_Reservations", "9"}});
+    request.blocks = kReplyBlocks;
+    const PageRun run = RunPage(site_, request);
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(run.redirect, row.stored ? "" : "view_denied.asp");
+    EXPECT_EQ(Value("SELECT Delete_Reservations FROM Program_Settings"), row.stored ? "9" : "old");
+  }
+}
+
+// Every skin row gets the same program-wide values; the skin's own columns and the other
+// languages' texts stay; "on" is no tick; the footer only from the fixed administrator id.
+TEST_F(ProgramSettings, StoreWritesEverySkin) {
+  site_.Execute(
+      "INSERT INTO Program_Settings (Skin_Name, Skin_Selected, Menu_Color, Copyright, Supporter_Eng) "
+      "VALUES ('Second', 0, 'M2', 'Copy', 'x'), ('Third', 0, 'M3', 'Copy', 'y')");
+  const host::NameValueList form = {{"German", "On"},          {"Italian", "On"},
+                                    {"English", "on"},         {"Single_Login", "On"},
+                                    {"SetOffline", "ON"},      {"Supporter", "  it's <b>us</b>  "},
+                                    {"Copyright", "(c) club"}, {"MailComponent", " Chilkat "}};
+  PageRun run = Save(form);
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(Value("SELECT group_concat(LanguageSupport || '|' || Single_Login || SetOffline || '|' || Supporter_Eng || "
+                  "'|' || Copyright || '|' || MailComponent || '|' || Menu_Color, ' / ') FROM Program_Settings"),
+            "24|10|it#:#s @:@b¬:¬us@:@/b¬:¬|Copy|Chilkat|MC / 24|10|it#:#s @:@b¬:¬us@:@/b¬:¬|Copy|Chilkat|M2 / "
+            "24|10|it#:#s @:@b¬:¬us@:@/b¬:¬|Copy|Chilkat|M3");
+  EXPECT_EQ(Value("SELECT Supporter_Ger FROM Program_Settings WHERE Skin_Selected = 1"), "Hallo %username");
+
+  run = Save(form, "boss", "Administrator");
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(Value("SELECT group_concat(DISTINCT Copyright) FROM Program_Settings"), "(c) club");
+  EXPECT_TRUE(run.output.ends_with(Block(kReplyBlocks - 1))) << run.output.substr(run.output.size() - 200);
+}
+
+// With "U" among the item's trigger letters the change list holds one line per changed setting in
+// the fixed order, yes/no as True/False, and the notification names nobody; the next page shows
+// the stored welcome text.
+TEST_F(ProgramSettings, ChangeListAndTheNextPage) {
+  site_.Execute(
+      "UPDATE Program_Settings SET MailComponent = 'Chilkat', Single_Login = 0, Delete_Reservations = '30', "
+      "LanguageSupport = '12', Notifications_Eng = '', OfflineText = '', English_Date_Format = 0, "
+      "Referential_Integrity = 0, Restrict_Reservation = 0, SetOffline = 0");
+  site_.Execute("UPDATE Mail_Settings SET Menuitem12 = 'SU'");
+  const PageRun run = Save({{"English", "On"},
+                            {"German", "On"},
+                            {"MailComponent", "Chilkat"},
+                            {"Single_Login", "On"},
+                            {"Delete_Reservations", "60"},
+                            {"Supporter", "Welcome back %username"},
+                            {"Copyright", "Copy"}});
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(run.session.Get("Change").ToText(), "30 -> 60\nFalse -> True\nHi %username -> Welcome back %username\n");
+  EXPECT_EQ(run.session.Get("TypeOfChange").ToText(), "abandon");  // the sender ran
+  EXPECT_EQ(run.session.Get("InformOthersAbout").ToText(), "nobody");
+
+  const PageRun next = Form();
+  ASSERT_FALSE(next.failed()) << next.error;
+  EXPECT_NE(next.output.find("MC" + Block(408) + "Welcome back "), std::string::npos);
+  EXPECT_EQ(Stretch(next.output, 308, 309), Block(308) + "60");
+}
+
+}  // namespace
+}  // namespace settings_test

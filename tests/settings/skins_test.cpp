@@ -1,0 +1,162 @@
+// tests/settings/skins_test.cpp: layout_settings.asp and layout_settings_reply.asp, in-process.
+//
+// The editor shows the selected skin's values escaped once, lists every named skin trimmed with
+// the marked one chosen and the pictures of the site's folders (a stored picture that no file
+// carries still offered and chosen); the save controls need "U". The store selects, saves, copies
+// and deletes so that exactly one skin stays marked, and the next page shows the chosen skin.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "settings_fixture.h"
+
+namespace settings_test {
+namespace {
+
+constexpr int kFormBlocks = 382;
+constexpr int kReplyBlocks = 185;
+constexpr const char* kForm = "layout_settings.asp";
+
+class Skins : public SettingsSite {
+ protected:
+  void SetUp() override {
+    SettingsSite::SetUp();
+    SetRight(12, "VU");
+    std::vector<std::string> texts;
+    for (int n = 1; n <= 28; ++n) texts.push_back("T" + std::to_string(n));
+    SetTexts("layout_settings", texts);
+    SetTexts("layout_settings_reply", {"R1", "R2", "R3", "R4"});
+    site_.Execute(
+        "UPDATE Program_Settings SET Skin_Name = ' Blue ', Program_Title = 'Club \"A\"', "
+        "Login_Image = 'gone.png', Background_Image = 'b.svg' WHERE Skin_Selected = 1");
+    site_.Execute(
+        "INSERT INTO Program_Settings (ID, Skin_Name, Skin_Selected, Menu_Color) VALUES (50, 'Green', 0, 'G1'), "
+        "(60, '', 0, 'E')");
+    std::filesystem::create_directories(site_.Root() / "images" / "background");
+    for (const char* file : {"a.svg", "b.svg"}) std::ofstream(site_.Root() / "images" / "background" / file) << "x";
+  }
+
+  PageRun Editor(const std::string& user = "member") {
+    PageRequest request = PageRequest::SignedIn("layout_settings", user);
+    request.blocks = kFormBlocks;
+    return RunPage(site_, request);
+  }
+
+  PageRun Post(host::NameValueList form) {
+    PageRequest request = SettingsSite::Post("layout_settings_reply", kForm, std::move(form));
+    request.blocks = kReplyBlocks;
+    return RunPage(site_, request);
+  }
+
+  // Every skin as "name:mark", in ID order.
+  std::string Marks() {
+    return Value(
+        "SELECT group_concat(trim(coalesce(nullif(Skin_Name, ''), '_')) || ':' || Skin_Selected, ' ') FROM "
+        "(SELECT * FROM Program_Settings ORDER BY ID)");
+  }
+};
+
+TEST_F(Skins, EditorShowsTheSelectedSkin) {
+  PageRun run = Editor();
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_TRUE(run.output.ends_with(Block(kFormBlocks - 1)));
+  EXPECT_EQ(run.session.Get("http_referer").ToText(), "layout_settings.asp_x");
+  // The chooser: Blue (marked, trimmed) and Green; the empty name is not offered.
+  EXPECT_EQ(Stretch(run.output, 166, 173), Block(166) + Block(167) + "Blue" + Block(168) + "Blue" + Block(169) +
+                                               Block(170) + "Green" + Block(171) + "Green" + Block(172));
+  EXPECT_EQ(Stretch(run.output, 182, 183), Block(182) + "Club &quot;A&quot;");
+  // No login folder: the stored picture alone, chosen; the background folder's files.
+  EXPECT_EQ(Stretch(run.output, 205, 212), Block(205) + Block(206) + "gone.png" + Block(207) + "gone.png" + Block(208));
+  EXPECT_EQ(Stretch(run.output, 222, 229), Block(222) + Block(226) + "a.svg" + Block(227) + "a.svg" + Block(228) +
+                                               Block(223) + "b.svg" + Block(224) + "b.svg" + Block(225));
+  EXPECT_EQ(Stretch(run.output, 359, 367), Block(359) + "T25" + Block(360) + Block(361) + "T26" + Block(362) +
+                                               Block(363) + Block(364) + " Blue " + Block(365) + Block(366));
+
+  SetRight(12, "Vu");
+  run = Editor();
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(Stretch(run.output, 359, 367), Block(359) + "T25" + Block(360) + Block(363) + Block(366));
+}
+
+TEST_F(Skins, StoreKeepsExactlyOneMark) {
+  struct Row {
+    const char* name;
+    host::NameValueList form;
+    const char* redirect;
+    const char* marks;
+  } const rows[] = {
+      {"select Green", {{"Skin_Name", "Green"}, {"SaveAs", "  "}}, "layout_settings.asp", "Blue:0 Green:1 _:0"},
+      {"select a name no skin carries", {{"Skin_Name", "Red"}}, "layout_settings.asp", "Blue:1 Green:0 _:0"},
+      {"save in place",
+       {{"Skin_Name", "Green"}, {"New_Skin_Name", "Green"}, {"SaveAs", "save"}, {"Menu_Color", " NEW "}},
+       "",
+       "Blue:0 Green:1 _:0"},
+      {"copy under a new name",
+       {{"Skin_Name", "Blue"}, {"New_Skin_Name", "Sky"}, {"SaveAs", "save"}},
+       "",
+       "Blue:0 Green:0 _:0 Sky:1"},
+      {"copy under a name another skin carries",
+       {{"Skin_Name", "Blue"}, {"New_Skin_Name", "Green"}, {"SaveAs", "save"}},
+       "",
+       "Blue:0 Green:0 _:0 Green:1"},
+      {"save from a name no skin carries",
+       {{"Skin_Name", "Red"}, {"New_Skin_Name", "Red"}, {"SaveAs", "save"}},
+       "",
+       "Blue:1 Green:0 _:0"},
+      {"delete the selected skin (last: it removes Blue)",
+       {{"Skin_Name", "Blue"}, {"New_Skin_Name", ""}, {"SaveAs", "save"}},
+       "",
+       "Green:1 _:0"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    site_.Execute("DELETE FROM Program_Settings WHERE ID > 60");
+    site_.Execute(
+        "INSERT OR IGNORE INTO Program_Settings (ID, Skin_Name, Skin_Selected, Menu_Color) VALUES (50, 'Green', 0, "
+        "'G1')");
+    site_.Execute(
+        "UPDATE Program_Settings SET Skin_Selected = CASE WHEN Skin_Name = ' Blue ' THEN 1 ELSE 0 END, "
+        "Skin_Name = CASE WHEN Skin_Name = ' Blue ' THEN 'Blue' ELSE Skin_Name END");
+    site_.Execute("UPDATE Program_Settings SET Skin_Selected = CASE WHEN Skin_Name = 'Blue' THEN 1 ELSE 0 END");
+    const PageRun run = Post(row.form);
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(run.redirect, row.redirect);
+    EXPECT_EQ(Marks(), row.marks);
+  }
+  EXPECT_EQ(Value("SELECT count(*) FROM sqlite_master WHERE name LIKE '%TEMP%'"), "0");
+}
+
+TEST_F(Skins, SaveAndDeleteNeedU) {
+  SetRight(12, "V");
+  PageRun run = Post({{"Skin_Name", "Green"}, {"New_Skin_Name", ""}, {"SaveAs", "save"}});
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(run.redirect, "view_denied.asp");
+  EXPECT_EQ(Value("SELECT count(*) FROM Program_Settings WHERE Skin_Name = 'Green'"), "1");
+  run = Post({{"Skin_Name", "Green"}});  // a select needs only V
+  EXPECT_EQ(run.redirect, "layout_settings.asp");
+}
+
+// The last named skin is never deleted; a copy's new colours show on the next page.
+TEST_F(Skins, LastSkinStaysAndTheNextPageShowsTheCopy) {
+  site_.Execute("DELETE FROM Program_Settings WHERE Skin_Name = 'Green'");
+  PageRun run = Post({{"Skin_Name", " Blue "}, {"New_Skin_Name", ""}, {"SaveAs", "save"}});
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(run.redirect, "layout_settings.asp");
+  EXPECT_EQ(Value("SELECT count(*) FROM Program_Settings WHERE Skin_Name <> ''"), "1");
+
+  site_.Execute("UPDATE Program_Settings SET Skin_Name = 'Blue' WHERE Skin_Name = ' Blue '");
+  run = Post({{"Skin_Name", "Blue"},
+              {"New_Skin_Name", "Night"},
+              {"SaveAs", "save"},
+              {"Menu_Color", "#101010"},
+              {"Font", "FF"},
+              {"Font_Size", "2"}});
+  ASSERT_FALSE(run.failed()) << run.error;
+  const PageRun next = Editor();
+  ASSERT_FALSE(next.failed()) << next.error;
+  EXPECT_EQ(Stretch(next.output, 268, 269), Block(268) + "#101010");
+}
+
+}  // namespace
+}  // namespace settings_test

@@ -1,0 +1,238 @@
+// tests/texts/text_edit_test.cpp: text_edit.asp, in-process.
+//
+// The editor keeps the edited language in the session, edits only a page its chooser lists
+// ("item_add" otherwise), shows every text row up to the column's end row with the stored markers
+// as the apostrophe and entity texts (escaped once, so that the form posts them back as stored),
+// offers the field type and limit lists on the item entry form's rows, and gives the sending part
+// only to a group holding "U" on menu item 12.
+#include <gtest/gtest.h>
+
+#include "texts_fixture.h"
+
+namespace texts_test {
+namespace {
+
+constexpr int kFirstRowBlock = 203;
+constexpr int kColNrBlock = 243;
+
+class TextEditor : public TextSite {
+ protected:
+  // The first part of a text row, up to its settings cell, for row n holding `shown`.
+  static std::string RowHead(const std::string& n, const std::string& shown, const std::string& size = "3") {
+    const int r = kFirstRowBlock;
+    return Block(r) + "DK" + Block(r + 1) + "FF" + Block(r + 2) + n + Block(r + 3) + "DK" + Block(r + 4) + "PageText" +
+           n + Block(r + 5) + size + Block(r + 6) + "FF" + Block(r + 7) + "2" + Block(r + 8) + shown + Block(r + 9) +
+           "DK" + Block(r + 10);
+  }
+  // The rows' part of the output: from the first row to the block before Col_Nr.
+  static std::string Rows(const PageRun& run) { return Stretch(run.output, kFirstRowBlock, kColNrBlock); }
+  // The Col_Nr value.
+  static std::string ColNr(const PageRun& run) {
+    const std::string from = Block(kColNrBlock);
+    const std::size_t at = run.output.find(from);
+    if (at == std::string::npos) return "<none>";
+    const std::size_t end = run.output.find('[', at + from.size());
+    return run.output.substr(at + from.size(), end - at - from.size());
+  }
+};
+
+TEST_F(TextEditor, GuardAndSendingPartFollowTheRightsOfMenuItem12) {
+  struct Row {
+    const char* right;
+    const char* redirect;
+    bool sends;
+  } const rows[] = {{"", "view_denied.asp", false},
+                    {"U", "view_denied.asp", false},
+                    {"V", "", false},
+                    {"VU", "", true},
+                    {"vu", "view_denied.asp", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.right);
+    SetRight(row.right);
+    const PageRun run = RunPage(site_, Editor());
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(run.redirect, row.redirect);
+    if (*row.redirect) continue;
+    const std::string end = Stretch(run.output, 244, 251);
+    EXPECT_EQ(end, row.sends ? Blocks(244, 246) + "E4" + Block(247) + Block(248) + "E5" + Blocks(249, 250)
+                             : Block(244) + Block(246) + "E4" + Block(247) + Block(250));
+  }
+}
+
+TEST_F(TextEditor, EditedLanguageIsKeptInTheSession) {
+  struct Row {
+    const char* name;
+    const char* kept;      // TextLanguage before the view ("" none)
+    const char* language;  // the request value
+    const char* edited;
+  } const rows[] = {
+      {"first view takes the interface language", "", "", "_Eng"},
+      {"a flag sets it", "", "_Ger", "_Ger"},
+      {"kept without a flag", "_Ger", "", "_Ger"},
+      {"blanks around a suffix", "_Ger", " _Fra ", "_Fra"},
+      {"other letter case is ignored", "_Ger", "_fra", "_Ger"},
+      {"no suffix is ignored", "_Ita", "Texts_Eng", "_Ita"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PageRequest request = Editor({{"language", row.language}});
+    if (*row.kept) request.session.emplace_back("TextLanguage", vb::Variant(row.kept));
+    const PageRun run = RunPage(site_, request);
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(run.session.Get("TextLanguage").ToText(), row.edited);
+    EXPECT_NE(run.output.find(Block(173) + row.edited + Block(174)), std::string::npos);  // the flags name it
+  }
+}
+
+// The chooser lists the edited language's PROGRAMPAGE names; only a name it lists exactly is edited.
+TEST_F(TextEditor, ChosenPageIsOneTheChooserLists) {
+  struct Row {
+    const char* requested;
+    const char* chosen;
+  } const rows[] = {{"", "item_add"},          {"event_add", "event_add"}, {" event_add ", "event_add"},
+                    {"Event_Add", "item_add"}, {"no_page", "item_add"},    {"menu", "menu"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.requested);
+    const PageRun run = RunPage(site_, Editor({{"ProgramPage", row.requested}}));
+    ASSERT_FALSE(run.failed()) << run.error;
+    const std::string chosen = row.chosen;
+    EXPECT_NE(run.output.find(Block(169) + chosen + Block(170) + chosen + Block(171)), std::string::npos);
+    EXPECT_NE(run.output.find(Block(190) + "E10" + Block(191) + chosen + Block(192)), std::string::npos);
+  }
+}
+
+TEST_F(TextEditor, ChooserEntriesComeFromTheEditedLanguagesList) {
+  site_.Execute("UPDATE Texts_Ger SET PROGRAMPAGE = NULL");
+  site_.Execute("UPDATE Texts_Ger SET PROGRAMPAGE = 'menu' WHERE Id = 1");
+  site_.Execute("UPDATE Texts_Ger SET PROGRAMPAGE = 'event_add' WHERE Id IN (2, 3)");
+  site_.Execute("UPDATE Texts_Ger SET PROGRAMPAGE = '' WHERE Id = 4");
+  site_.Execute("UPDATE Texts_Ger SET PROGRAMPAGE = 'no_column' WHERE Id = 5");
+  const PageRun run = RunPage(site_, Editor({{"language", "_Ger"}, {"ProgramPage", "menu"}}));
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(Stretch(run.output, 166, 172), Block(166) + "event_add" + Block(167) + "event_add" + Block(168) +
+                                               Block(166) + "event_add" + Block(167) + "event_add" + Block(168) +
+                                               Block(169) + "menu" + Block(170) + "menu" + Block(171));
+}
+
+TEST_F(TextEditor, FlagsLeadToTheChosenPageInTheirLanguage) {
+  site_.Execute("UPDATE Program_Settings SET Font_Size = '1' WHERE Skin_Selected = 1");
+  const PageRun run = RunPage(site_, Editor({{"ProgramPage", "user_main"}}));
+  ASSERT_FALSE(run.failed()) << run.error;
+  std::string flags;
+  int block = 177;
+  for (const char* word : {"english", "german", "french", "italian", "spanish"}) {
+    flags += Block(block) + "user%5Fmain" + Block(block + 1) + "images/languages/png/" + word + "_small.png";
+    block += 2;
+  }
+  EXPECT_EQ(Stretch(run.output, 177, 187), flags);
+}
+
+TEST_F(TextEditor, BrowserSwitch) {
+  struct Row {
+    const char* agent;
+    std::string blocks;
+  } const rows[] = {{"Mozilla/4.0 (compatible; MSIE 6.0)", Block(175)},
+                    {"Mozilla/5.0 Gecko/20100101 Firefox/120.0", Block(176)},
+                    {"Mozilla/5.0 (iPhone) Mobile/15E148", ""},
+                    {"Mozilla/5.0 (Trident; rv:11.0; ie) like gecko", Block(175) + Block(176)}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.agent);
+    PageRequest request = Editor();
+    request.headers = {{"User-Agent", row.agent}};
+    const PageRun run = RunPage(site_, request);
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(Stretch(run.output, 174, 177), Block(174) + row.blocks);
+  }
+}
+
+// The explanation and the texts show the stored markers as the apostrophe and entity texts,
+// escaped once: the field posts back what is stored, and stored markup cannot break the form.
+TEST_F(TextEditor, FieldsShowStoredTextsSoThatTheyPostBackUnchanged) {
+  site_.Execute("UPDATE Pages SET event_add = ? WHERE Mark = '_Eng'", "  it#:#s @:@b¬:¬ & ?:? </textarea>  ");
+  SetTexts("event_add", {"A \"q\" & B", "#:#@:@¬:¬?:?", "", "<b>bold</b></textarea>"});
+  const PageRun run = RunPage(site_, Editor({{"ProgramPage", "event_add"}}));
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(Stretch(run.output, 196, 197),
+            Block(196) + "it&#39;s &amp;lt;b&amp;gt; &amp; &amp;nbsp; &lt;/textarea&gt;");
+  EXPECT_EQ(Rows(run), RowHead("1", "A &quot;q&quot; &amp; B") + Block(242) +
+                           RowHead("2", "&#39;&amp;lt;&amp;gt;&amp;nbsp;") + Block(242) + RowHead("3", "") +
+                           Block(242) + RowHead("4", "&lt;b&gt;bold&lt;/b&gt;&lt;/textarea&gt;") + Block(242));
+  EXPECT_EQ(ColNr(run), "4");
+}
+
+TEST_F(TextEditor, RowsEndAtTheColumnsEndRow) {
+  struct Row {
+    const char* name;
+    const char* row3;  // nullptr: Null
+    const char* col_nr;
+  } const rows[] = {{"end mark", "\xC2\xAC", "2"}, {"Null", nullptr, "2"}, {"empty text goes on", "", "4"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SetTexts("event_add", {"a", "b", "c", "d"});
+    site_.Execute("UPDATE Texts_Eng SET event_add = ? WHERE Id = 3",
+                  row.row3 ? vb::Variant(std::string(row.row3)) : vb::Variant::Null());
+    const PageRun run = RunPage(site_, Editor({{"ProgramPage", "event_add"}}));
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(ColNr(run), row.col_nr);
+  }
+  SetTexts("event_add", {});
+  EXPECT_EQ(ColNr(RunPage(site_, Editor({{"ProgramPage", "event_add"}}))), "");
+}
+
+TEST_F(TextEditor, HelpTextsGetTallFields) {
+  SetTexts("help", {"topic"});
+  const PageRun run = RunPage(site_, Editor({{"ProgramPage", "help"}}));
+  EXPECT_EQ(Rows(run), RowHead("1", "topic", "10") + Block(242));
+}
+
+// Rows with a one-letter field type in Pages get the field type list and the limit list; the
+// limit options follow the limit rows' order and mark the limit the row's item column carries.
+TEST_F(TextEditor, ItemRowsOfferFieldTypeAndLimitLists) {
+  SetTexts("item_add", {"Title", "Reg", "Sign", "Type", "Seats"});
+  site_.Execute("UPDATE Pages SET item_add = NULL WHERE Mark IN ('2', '3', '4', '5')");
+  site_.Execute("UPDATE Pages SET item_add = 'D' WHERE Mark = '3'");
+  site_.Execute("UPDATE Pages SET item_add = 't' WHERE Mark = '4'");
+  site_.Execute("UPDATE Pages SET item_add = 'TT' WHERE Mark = '5'");
+  site_.Execute("INSERT INTO Pages (Id, Mark, item_add) VALUES (400, '1', 'T')");  // row 1 has no item column
+  site_.Execute("UPDATE Pages SET item_add = 'Sign' WHERE Mark = 'MaxTime'");
+  site_.Execute("UPDATE Pages SET item_add = NULL WHERE Mark = 'MinTime'");
+  site_.Execute("UPDATE Pages SET Id = 300 WHERE Mark = 'MaxTime'");  // limit rows by Id: MinTime, MaxNrRes, MaxTime
+  const PageRun run = RunPage(site_, Editor());
+  ASSERT_FALSE(run.failed()) << run.error;
+  const int r = kFirstRowBlock;
+  auto lists = [&](const std::string& n, bool d, bool t, bool max_time, bool max_nr_res) {
+    std::string out = Block(r + 11) + "FieldType" + n + Block(r + 12) + "FF" + Block(r + 13) + "2" + Block(r + 14) +
+                      "FC" + Block(r + 15) + (d ? Block(r + 16) : "") + Block(r + 17) + "E6" + Block(r + 18) +
+                      (t ? Block(r + 19) : "") + Block(r + 20) + "E7" + Block(r + 21) + "RestrField" + n +
+                      Block(r + 22) + "FF" + Block(r + 23) + "2" + Block(r + 24) + "FC" + Block(r + 25);
+    out += Block(r + 30) + Block(r + 32) + "E9" + Block(r + 33);                                       // MinTime (Null)
+    out += Block(r + 34) + (max_nr_res ? Block(r + 35) : "") + Block(r + 36) + "E10" + Block(r + 37);  // MaxNrRes ("")
+    out += Block(r + 26) + (max_time ? Block(r + 27) : "") + Block(r + 28) + "E8" + Block(r + 29);     // MaxTime
+    return out + Block(r + 38) + Block(r + 39);
+  };
+  EXPECT_EQ(Rows(run), RowHead("1", "Title") + lists("1", false, true, false, true) + RowHead("2", "Reg") + Block(242) +
+                           RowHead("3", "Sign") + lists("3", true, false, true, false) + RowHead("4", "Type") +
+                           lists("4", false, false, false, false) + RowHead("5", "Seats") + Block(242));
+}
+
+TEST_F(TextEditor, EditPagesGetNoLists) {
+  SetTexts("item_edit", {"Title", "Reg", "Sign"});
+  site_.Execute("UPDATE Pages SET item_edit = 'D' WHERE Mark = '3'");
+  const PageRun run = RunPage(site_, Editor({{"ProgramPage", "item_edit"}}));
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(Rows(run),
+            RowHead("1", "Title") + Block(242) + RowHead("2", "Reg") + Block(242) + RowHead("3", "Sign") + Block(242));
+}
+
+// The editor's own texts show their markers as entity texts; its script's captions go into data
+// attributes, escaped.
+TEST_F(TextEditor, OwnTextsShowMarkersAsEntityTexts) {
+  SetTexts("text_edit", {"Edit @:@texts¬:¬", "E2", "E3", "E4", "E5", "E6", "E7", "Max \"long\"", "E9", "E10"});
+  const PageRun run = RunPage(site_, Editor());
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(Stretch(run.output, 156, 157), Block(156) + "Edit &amp;lt;texts&amp;gt;");
+  EXPECT_EQ(Stretch(run.output, 188, 189), Block(188) + "Max &quot;long&quot;");
+}
+
+}  // namespace
+}  // namespace texts_test

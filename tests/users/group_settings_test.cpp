@@ -1,0 +1,235 @@
+// tests/users/group_settings_test.cpp: group_settings.asp and group_settings_reply.asp: access, save, move, grid.
+#include <gtest/gtest.h>
+
+#include "users/users_fixture.h"
+
+namespace users_test {
+namespace {
+
+constexpr int kBlocks = 400;
+constexpr int kGridRow = 304;  // the first block of a grid row
+constexpr int kNotes = 345;    // the first block after the grid rows
+
+class GroupEditor : public UserSite {
+ protected:
+  void SetUp() override {
+    UserSite::SetUp();
+    SetTexts("group_settings",
+             {"g1", "g2", "g3", "g4", "g5", "g6", "g7", "g8", "g9", "g10", "g11", "g12", "g13", "g14", "g15", "g16"});
+  }
+
+  // A request of the fixed administrator id (full view) or of the member "member".
+  PageRun Run(const host::NameValueList& form, bool administrator, const host::NameValueList& query = {}) {
+    PageRequest request = Member("group_settings");
+    if (administrator) request.session.emplace_back("Admin_ID", vb::Variant("Administrator"));
+    request.blocks = kBlocks;
+    request.form = form;
+    request.query = query;
+    PageRun run = RunPage(site_, request);
+    EXPECT_FALSE(run.failed()) << run.error;
+    return run;
+  }
+
+  std::string Rights(const std::string& group, int item) {
+    db::Connection connection = site_.Connect();
+    const vb::Variant value =
+        connection.Execute("SELECT Menuitem" + std::to_string(item) + " FROM Group_Rights WHERE UserGroup = ?", group)
+            .Field(0);
+    return value.IsNull() ? "null" : value.ToText();
+  }
+  std::string Standard() {
+    db::Connection connection = site_.Connect();
+    return connection.Execute("SELECT group_concat(UserGroup) FROM Group_Rights WHERE StandardGroup = 1")
+        .Field(0)
+        .ToText();
+  }
+  std::string GroupOf(const std::string& login_id) {
+    db::Connection connection = site_.Connect();
+    return connection.Execute("SELECT UserGroup FROM Users WHERE Login_Id = ?", login_id).Field(0).ToText();
+  }
+};
+
+// "V" on item 7 opens the page, the fixed administrator id always; a lower-case v does not.
+TEST_F(GroupEditor, AccessByRightOnItemSeven) {
+  const std::pair<const char*, bool> cases[] = {{"V", true}, {"VSU", true}, {"v", false}, {"", false}};
+  for (const auto& [rights, admitted] : cases) {
+    SCOPED_TRACE(rights);
+    SetRight(7, rights);
+    EXPECT_EQ(Run({}, false).redirect, admitted ? "" : "view_denied.asp");
+  }
+  EXPECT_EQ(Run({}, true).redirect, "");
+}
+
+// A save stores the checked boxes ("ON" exactly) in V S I U D order, only letters the item
+// offers; notes escaped and trimmed; it redirects with the group's trimmed name.
+TEST_F(GroupEditor, SaveStoresOfferedLettersAndNotes) {
+  const PageRun run = Run({{"BenutzergruppeAnpassen", " "},
+                           {"GroupBox", " Member "},
+                           {"StandardGroupBox", "Member"},
+                           {"GroupRightNotes", " it's &lt;b&gt; <i> "},
+                           {"C1_Add", "ON"},
+                           {"C1_Visible", "ON"},
+                           {"C1_View", "on"},
+                           {"C1_Delete", "ON"},
+                           {"C3_Visible", "ON"},
+                           {"C3_Edit", "ON"}},
+                          true);
+  EXPECT_EQ(run.redirect, "group_settings_reply.asp?UserGroup=Member");
+  EXPECT_EQ(Rights("Member", 1), "VI");  // item 1 offers V S I: "on" is no check, D is not offered
+  EXPECT_EQ(Rights("Member", 3), "V");   // item 3 offers V I
+  EXPECT_EQ(Rights("Member", 2), "");    // no box posted
+  db::Connection connection = site_.Connect();
+  EXPECT_EQ(connection.Execute("SELECT UserGroupNotes FROM Group_Rights WHERE UserGroup = 'Member'").Field(0).ToText(),
+            "it#:#s @:@b\xC2\xAC:\xC2\xAC <i>");
+  EXPECT_EQ(Standard(), "Member");
+}
+
+// Without "S" on item 7 a save may remove letters of the own group but grants none it lacks;
+// another group, no "U", or a group that names no row are refused and store nothing.
+TEST_F(GroupEditor, SaveWithoutFullViewCannotEscalate) {
+  SetRight(7, "VU");
+  site_.Execute("UPDATE Group_Rights SET Menuitem2 = 'VS' WHERE UserGroup = 'Member'");
+  PageRun run = Run({{"BenutzergruppeAnpassen", "1"},
+                     {"GroupBox", "Member"},
+                     {"StandardGroupBox", "Member"},
+                     {"C2_Visible", "ON"},
+                     {"C2_Delete", "ON"},
+                     {"C7_Visible", "ON"},
+                     {"C7_View", "ON"},
+                     {"C7_Edit", "ON"}},
+                    false);
+  EXPECT_EQ(run.redirect, "group_settings_reply.asp?UserGroup=Member");
+  EXPECT_EQ(Rights("Member", 2), "V");
+  EXPECT_EQ(Rights("Member", 7), "VU");
+
+  const std::pair<host::NameValueList, const char*> refused[] = {
+      {{{"GroupBox", "Administrator"}, {"StandardGroupBox", "Member"}}, "view_denied.asp"},
+      {{{"GroupBox", "Member"}, {"StandardGroupBox", "Administrator"}}, "view_denied.asp"},
+  };
+  for (const auto& [groups, target] : refused) {
+    host::NameValueList form = groups;
+    form.emplace_back("BenutzergruppeAnpassen", "1");
+    form.emplace_back("C1_Visible", "ON");
+    EXPECT_EQ(Run(form, false).redirect, target);
+  }
+  SetRight(7, "VS");
+  EXPECT_EQ(
+      Run({{"BenutzergruppeAnpassen", "1"}, {"GroupBox", "Member"}, {"StandardGroupBox", "Member"}}, false).redirect,
+      "view_denied.asp");
+  EXPECT_EQ(Rights("Administrator", 1), "VSIUD");
+  EXPECT_EQ(Rights("Member", 2), "V");
+}
+
+// A GroupBox or StandardGroupBox naming no group stores nothing; one standard group remains.
+TEST_F(GroupEditor, SaveNamingNoGroupStoresNothing) {
+  const std::pair<const char*, const char*> cases[] = {{"Nobody", "Administrator"},
+                                                       {"Administrator", "Nobody"},
+                                                       {"", "Administrator"},
+                                                       {"Administrator", ""}};
+  for (const auto& [group, standard] : cases) {
+    SCOPED_TRACE(std::string(group) + " / " + standard);
+    const PageRun run =
+        Run({{"BenutzergruppeAnpassen", "1"}, {"GroupBox", group}, {"StandardGroupBox", standard}}, true);
+    EXPECT_EQ(run.redirect, "record_not_found.asp?what=group");
+    EXPECT_EQ(Standard(), "Member");
+    EXPECT_EQ(Rights("Administrator", 1), "VSIUD");
+  }
+}
+
+// With the trigger "U" the change list names the standard group switch first, then each item.
+TEST_F(GroupEditor, SaveListsItsChanges) {
+  site_.Execute("UPDATE Program_Settings SET MailComponent = 'Chilkat'");
+  site_.Execute("UPDATE Mail_Settings SET Menuitem7 = 'U'");
+  const PageRun run =
+      Run({{"BenutzergruppeAnpassen", "1"},
+           {"GroupBox", "Member"},
+           {"StandardGroupBox", "Administrator"},
+           {"GroupRightNotes", "Club members: book, see the calendar and the lists, change their own reservations."},
+           {"C1_Visible", "ON"}},
+          true);
+  ASSERT_EQ(run.redirect, "group_settings_reply.asp?UserGroup=Member");
+  const std::string change = run.session.Get("Change").ToText();
+  EXPECT_EQ(change,
+            "Standardgroup: Member -> Administrator\nMember-Menuitem1: VI -> V\nMember-Menuitem2: VS -> \n"
+            "Member-Menuitem4: VS -> \nMember-Menuitem6: VS -> \nMember-Menuitem9: VS -> \nMember-Menuitem14: V -> \n"
+            "Member-Menuitem15: V -> \nMember-Menuitem16: VSI -> \n");
+  EXPECT_EQ(Standard(), "Administrator");
+}
+
+// A move: UserBox into the chosen group, GroupUserBox into the standard group (a user in both
+// ends in the standard group); an element that is no whole number moves nobody; without the
+// full view only users the own-row rule admits may be moved.
+TEST_F(GroupEditor, MoveUsersBetweenGroups) {
+  const std::string other = std::to_string(UserId("other"));
+  const std::string member = std::to_string(UserId("member"));
+  Run({{"Assign", "1"}, {"GroupBox", "Administrator"}, {"UserBox", other + ", " + member}, {"GroupUserBox", member}},
+      true);
+  EXPECT_EQ(GroupOf("other"), "Administrator");
+  EXPECT_EQ(GroupOf("member"), "Member");
+
+  Run({{"Assign", "1"}, {"GroupBox", "Administrator"}, {"GroupUserBox", other + ", x"}}, true);
+  EXPECT_EQ(GroupOf("other"), "Administrator");
+  Run({{"Assign", " "}, {"GroupBox", "Administrator"}, {"GroupUserBox", other}}, true);
+  EXPECT_EQ(GroupOf("other"), "Administrator");
+
+  SetRight(7, "VU");
+  site_.Execute("UPDATE Users SET UserGroup = 'Member' WHERE Login_Id = 'other'");
+  EXPECT_EQ(Run({{"Assign", "1"}, {"UserBox", other}}, false).redirect, "view_denied.asp");
+  EXPECT_EQ(Run({{"Assign", "1"}, {"GroupBox", "Administrator"}}, false).redirect, "view_denied.asp");
+  SetRight(7, "VS");
+  EXPECT_EQ(Run({{"Assign", "1"}, {"UserBox", member}}, false).redirect, "view_denied.asp");
+}
+
+// Empty session values make no row the own one: a member without a display name sees no user
+// whose login id is empty.
+TEST_F(GroupEditor, EmptySessionValuesMatchNoUser) {
+  SetRight(7, "VU");
+  AddPerson("", "Nobody", "Empty", "Member");
+  PageRequest request = PageRequest::SignedIn("group_settings", "member");
+  request.blocks = kBlocks;
+  const PageRun run = RunPage(site_, request);
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(run.output.find("Nobody"), std::string::npos);
+  EXPECT_NE(run.output.find("Doe, Jane"), std::string::npos);
+}
+
+// The grid: a box for each offered letter, checked when the group holds it; rows alternate
+// from dark; no save button without "U".
+TEST_F(GroupEditor, GridOffersAndChecks) {
+  SetRight(7, "V");
+  site_.Execute("UPDATE Group_Rights SET Menuitem1 = 'IV' WHERE UserGroup = 'Member'");
+  const PageRun run = Run({}, false);
+  const std::size_t from = run.output.find(Block(kGridRow));
+  const std::string first_row = run.output.substr(from, run.output.find(Block(kGridRow), from + 1) - from);
+  const std::string expected = Block(304) + "DK" + Block(305) + "FF" + Block(306) + "2" + Block(307) + "New" +
+                               Block(308) + "reservation" + Block(309) + "DK" + Block(310) + Block(311) + "1" +
+                               Block(312) + Block(313) + Block(314) + Block(316) + "DK" + Block(317) + Block(318) +
+                               "1" + Block(319) + Block(321) + Block(323) + "DK" + Block(324) + Block(325) + "1" +
+                               Block(326) + Block(327) + Block(328) + Block(330) + "DK" + Block(331) + Block(336) +
+                               Block(337) + "DK" + Block(338) + Block(343) + Block(344);
+  EXPECT_EQ(first_row, expected);
+  EXPECT_NE(run.output.find(Block(kGridRow) + "BR"), std::string::npos);
+  EXPECT_EQ(run.output.find("g16"), std::string::npos);
+  SetRight(7, "VU");
+  EXPECT_NE(Run({}, false).output.find(Block(355) + "g16" + Block(356)), std::string::npos);
+}
+
+// The confirmation names the trimmed group twice, escaped; refused without "V" on item 7.
+TEST_F(GroupEditor, ConfirmationNamesTheGroup) {
+  SetTexts("group_settings_reply", {"r1", " r2 ", "r3"});
+  PageRequest request = Member("group_settings_reply");
+  request.blocks = 182;
+  request.query = {{"UserGroup", " <b>&\" "}};
+  SetRight(7, "V");
+  PageRun run = RunPage(site_, request);
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_NE(run.output.find("r2" + Block(161) + "&lt;b&gt;&amp;&quot;" + Block(162) + "&lt;b&gt;&amp;&quot;" +
+                            Block(163)),
+            std::string::npos)
+      << run.output.substr(run.output.find(Block(154)));
+  SetRight(7, "v");
+  EXPECT_EQ(RunPage(site_, request).redirect, "view_denied.asp");
+}
+
+}  // namespace
+}  // namespace users_test

@@ -1,0 +1,58 @@
+// tests/users/user_forms_fixture.h: the fixture of the user form pages and their stores.
+//
+// The frame fixture's plain skin with short cell colours ("DK" dark, "BR" bright), the members
+// "member" and "other" of the group "Member" and the administrator-group member "boss" (all named
+// "Doe, Jane" by the frame fixture; "other" is renamed here so that names stay apart); helpers to
+// set the rights of menu items 5 and 6, to add users, read stored columns and count rows.
+#pragma once
+
+#include <string>
+
+#include "frame/frame_fixture.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+
+namespace users_test {
+
+using frame_test::FrameSite;
+using testing_support::Block;
+using testing_support::Blocks;
+using testing_support::PageRequest;
+using testing_support::PageRun;
+using testing_support::RunPage;
+
+class UserFormSite : public FrameSite {
+ protected:
+  void SetUp() override {
+    FrameSite::SetUp();
+    site_.Execute(
+        "UPDATE Program_Settings SET Dark_Cell_Color = 'DK', Bright_Cell_Color = 'BR' WHERE Skin_Selected = 1");
+    site_.Execute("UPDATE Users SET Firstname = 'Max', Lastname = 'Boss' WHERE Login_Id = 'boss'");
+    AddUser("other", "Member", "_Eng");
+    site_.Execute("UPDATE Users SET Firstname = 'Otto', Lastname = 'Other' WHERE Login_Id = 'other'");
+  }
+
+  // The Member group's right strings on menu items 5 (new user) and 6 (users).
+  void SetRights(const std::string& item5, const std::string& item6) {
+    site_.Execute("UPDATE Group_Rights SET Menuitem5 = ?, Menuitem6 = ? WHERE UserGroup = 'Member'", item5, item6);
+  }
+
+  long long IdOf(const std::string& login_id) {
+    db::Connection connection = site_.Connect();
+    return connection.Execute("SELECT ID FROM Users WHERE Login_Id = ?", login_id).Field(0).LongValue();
+  }
+
+  // One column of a user, as stored ("null" for Null).
+  std::string Stored(long long id, const std::string& column) {
+    db::Connection connection = site_.Connect();
+    const vb::Variant value = connection.Execute("SELECT " + column + " FROM Users WHERE ID = ?", id).Field(0);
+    return value.IsNull() ? "null" : value.ToText();
+  }
+
+  long long Count(const std::string& sql) {
+    db::Connection connection = site_.Connect();
+    return connection.Execute(sql).Field(0).LongValue();
+  }
+};
+
+}  // namespace users_test

@@ -1,0 +1,149 @@
+// tests/users/user_main_test.cpp: user_main.asp: heading, filters, the three layouts and their row tests.
+#include <gtest/gtest.h>
+
+#include "users/user_directory_rows.h"
+#include "users/users_fixture.h"
+
+namespace users_test {
+namespace {
+
+constexpr int kBlocks = 935;
+
+std::vector<std::string> DirectoryTexts() {
+  std::vector<std::string> texts(63);
+  for (int n = 1; n <= 63; ++n) texts[static_cast<std::size_t>(n - 1)] = "t" + std::to_string(n);
+  return texts;
+}
+
+class Directory : public UserSite {
+ protected:
+  void SetUp() override {
+    UserSite::SetUp();
+    SetTexts("user_main", DirectoryTexts());
+    SetRight(6, "VS");
+  }
+
+  PageRun View(const host::NameValueList& query, const std::string& login_id = "member", bool admin = false) {
+    PageRequest request = Member("user_main");
+    if (login_id != "member") request = PageRequest::SignedIn("user_main", login_id);
+    request.blocks = kBlocks;
+    request.query = query;
+    if (admin) request.session.emplace_back("Admin_ID", vb::Variant(login_id));
+    PageRun run = RunPage(site_, request);
+    EXPECT_FALSE(run.failed()) << run.error;
+    return run;
+  }
+
+  static bool Has(const PageRun& run, const std::string& text) { return run.output.find(text) != std::string::npos; }
+};
+
+// Text 2 follows text 1 when the group may change or delete users, else text 3.
+TEST_F(Directory, HeadingNamesWhatTheGroupMayDo) {
+  const std::pair<const char*, const char*> cases[] = {{"V", "t3"}, {"VU", "t2"}, {"VD", "t2"}, {"VSIUD", "t2"}};
+  for (const auto& [rights, action] : cases) {
+    SCOPED_TRACE(rights);
+    SetRight(6, rights);
+    const PageRun run = View({});
+    EXPECT_TRUE(Has(run, std::string("t1") + Block(158) + action + Block(159))) << run.output.substr(0, 3000);
+  }
+  SetRight(6, "SUD");
+  EXPECT_EQ(View({}).redirect, "view_denied.asp");
+}
+
+// The list: the letter test, the row test (S, own name, administrator login, dummy users) and
+// the search condition; a SearchWhere outside the searched columns lists nobody.
+TEST_F(Directory, ListShowsTheRowsTheFiltersAndRightsAllow) {
+  AddPerson("ghost", "Ash", "Al", "Member", "dummyuser");
+  AddPerson("nulltype", "Ace", "Ann", "Member");
+  site_.Execute("UPDATE Users SET UserType = NULL WHERE Login_Id = 'nulltype'");
+  site_.Execute("UPDATE Users SET City = 'Bern' WHERE Login_Id = 'other'");
+  struct Case {
+    const char* rights;
+    host::NameValueList query;
+    bool admin;
+    std::vector<const char*> shown;
+  };
+  const Case cases[] = {
+      {"VS", {{"format", "list"}}, false, {"Doe", "Doe", "Roe"}},
+      {"VS", {{"format", "list"}}, true, {"Ace", "Ash", "Doe", "Doe", "Roe"}},
+      {"VS", {{"format", "list"}, {"view", "r"}}, false, {"Roe"}},
+      {"VS", {{"format", "list"}, {"view", "alle"}}, false, {}},
+      {"VS", {{"format", "list"}, {"orderby", "Name_Up"}}, false, {"Roe", "Doe", "Doe"}},
+      {"V", {{"format", "list"}}, false, {"Doe", "Doe"}},
+      {"VS", {{"format", "list"}, {"SearchWhere", "city"}, {"SearchFor", "ER"}}, false, {"Roe"}},
+      {"VS", {{"format", "list"}, {"SearchWhere", "All"}, {"SearchFor", "bern"}}, false, {"Roe"}},
+      {"VS", {{"format", "list"}, {"SearchWhere", "Password"}, {"SearchFor", "x"}}, false, {}},
+      {"VS", {{"format", "list"}, {"SearchWhere", "City) OR (1=1"}, {"SearchFor", "x"}}, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.query) + " rights " + c.rights + (c.admin ? " admin" : ""));
+    SetRight(6, c.rights);
+    const PageRun run = View(c.query, c.admin ? "boss" : "member", c.admin);
+    std::vector<std::string> shown;
+    const std::string name_cell = Block(512);  // the last name follows the name cell's font size
+    for (std::size_t at = run.output.find(Block(512)); at != std::string::npos;
+         at = run.output.find(Block(512), at + 1)) {
+      const std::size_t from = at + Block(512).size();
+      shown.push_back(run.output.substr(from, run.output.find('[', from) - from));
+    }
+    EXPECT_EQ(shown, std::vector<std::string>(c.shown.begin(), c.shown.end())) << name_cell;
+  }
+}
+
+// Only http:, https: and mailto: (or no scheme) become links; everything else is text.
+TEST(DirectoryLinks, OnlySafeSchemesBecomeLinks) {
+  const std::pair<const char*, bool> cases[] = {
+      {"https://club.example", true}, {"HTTP://club.example", true}, {"mailto:a@club.example", true},
+      {"a@club.example", true},       {"www.club.example", true},    {"docs/a:b", true},
+      {"javascript:alert(1)", false}, {" JavaScript:x", false},      {"java\tscript:x", false},
+      {"data:text/html,x", false},    {"vbscript:x", false},         {"file:///etc/passwd", false},
+  };
+  for (const auto& [address, linkable] : cases) {
+    EXPECT_EQ(pelko::users::LinkableAddress(address), linkable) << address;
+  }
+}
+
+// The cards: a web address with an unsafe scheme is written in the text form, a safe one as a
+// link; user data is escaped; a third card's half row is closed.
+TEST_F(Directory, CardsWriteUnsafeAddressesAsText) {
+  site_.Execute(
+      "UPDATE Users SET URL_1 = 'javascript:alert(1)', URL_2 = 'https://ok.example', "
+      "Lastname = 'Roe<script>\"' WHERE Login_Id = 'other'");
+  const PageRun run = View({{"format", "card"}});
+  EXPECT_NE(run.output.find(Block(415) + "FF" + Block(416) + "2" + Block(417) + "javascript:alert(1)" + Block(418)),
+            std::string::npos);
+  EXPECT_EQ(run.output.find(Block(410) + "javascript"), std::string::npos);
+  EXPECT_NE(run.output.find(Block(424) + "https://ok.example" + Block(425)), std::string::npos);
+  EXPECT_EQ(run.output.find("<script>"), std::string::npos);
+  EXPECT_NE(run.output.find("Roe&lt;script&gt;&quot;"), std::string::npos);
+  EXPECT_NE(run.output.find(Block(450) + Block(452)), std::string::npos);  // three cards: the last row closed
+}
+
+// The details: a missing, hidden or malformed ID gives the message; a shown row its record.
+TEST_F(Directory, DetailsOfOneUser) {
+  const long long dummy = AddPerson("dummy", "Dum", "My", "Member", "dummyuser");
+  site_.Execute("UPDATE Users SET Notes = ' a #:# @:@ \xC2\xAC:\xC2\xAC ?:? ' WHERE Login_Id = 'other'");
+  for (const std::string& id : std::vector<std::string>{"", "abc", "99999", "1 OR 1=1", std::to_string(dummy)}) {
+    SCOPED_TRACE(id);
+    const PageRun run = View({{"format", "details"}, {"ID", id}});
+    EXPECT_NE(run.output.find("t55"), std::string::npos);
+    EXPECT_EQ(run.output.find("t56"), std::string::npos);
+  }
+  const PageRun run = View({{"format", "details"}, {"ID", " " + std::to_string(UserId("other")) + " "}});
+  EXPECT_EQ(run.output.find("t55"), std::string::npos);
+  EXPECT_NE(run.output.find("a &#39; &amp;lt; &amp;gt; ?:?" + Block(887)), std::string::npos);
+  EXPECT_NE(View({{"format", "details"}, {"ID", std::to_string(dummy)}}, "boss", true).output.find("Dum"),
+            std::string::npos);
+}
+
+// The search field and the links carry the request's values escaped.
+TEST_F(Directory, SearchValuesComeBackEscaped) {
+  const PageRun run =
+      View({{"format", "list"}, {"SearchWhere", "Usergroup"}, {"GroupBox", "Member"}, {"SearchFor", "<b>\"&"}});
+  EXPECT_NE(run.output.find(Block(281) + "&lt;b&gt;&quot;&amp;" + Block(282)), std::string::npos);
+  EXPECT_NE(run.output.find(Block(458) + "%3Cb%3E%22%26" + Block(459) + "Member" + Block(460) + "Usergroup"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace users_test

@@ -1,0 +1,367 @@
+// tests/users/user_stores_test.cpp: user_edit_reply.asp and user_add_reply.asp through the page runner.
+//
+// The reply pages accept a post only with the form's token and their rights, find the edited row
+// (record_not_found.asp?what=user otherwise), check the login id, the joined name and the field
+// lengths, and store in one transaction: the update's field rules and hashes, who may set the
+// account columns and the type, the reminder reset, the language of the own row only, the rename
+// cascade (display names with Null parts, writer stamps from a non-empty login id), the session
+// following a renamed own row and the change list; the creation's Null secrets and standard group.
+#include <gtest/gtest.h>
+
+#include "session/credentials.h"
+#include "user_forms_fixture.h"
+
+namespace users_test {
+namespace {
+
+const std::string kEditForm = "http://club.test/user_edit.asp?ID=1";
+const std::string kAddForm = "http://club.test/user_add.asp";
+constexpr int kEditReplyBlocks = 235;
+constexpr int kAddReplyBlocks = 233;
+constexpr int kEditOutcome = 187;  // the first block after the heading of user_edit_reply.asp
+constexpr int kAddOutcome = 185;   // of user_add_reply.asp
+
+enum Section { kStored = 0, kLoginTaken = 7, kNameTaken = 17, kTooLong = 27 };
+
+bool Shows(const PageRun& run, int outcome, Section section) {
+  return run.output.find(Block(outcome + section) + "FF") != std::string::npos;
+}
+
+class UserStores : public UserFormSite {
+ protected:
+  void SetUp() override {
+    UserFormSite::SetUp();
+    SetRights("VI", "VS");
+    member_ = IdOf("member");
+    other_ = IdOf("other");
+    site_.Execute(
+        "UPDATE Users SET UserType = 'realuser', Middlename = '' WHERE Login_Id IN ('member', 'other', 'boss')");
+  }
+
+  PageRequest Post(const std::string& page, const std::string& referer, host::NameValueList form,
+                   const std::string& user = "member") {
+    PageRequest request = PageRequest::SignedIn(page, user);
+    request.session.emplace_back("UserName", vb::Variant("Doe, Jane"));
+    request.form = std::move(form);
+    if (!referer.empty()) request.headers = {{"Referer", referer}};
+    request.blocks = page == "user_add_reply" ? kAddReplyBlocks : kEditReplyBlocks;
+    return request;
+  }
+
+  // A post of the edit form for the row `id` with the name parts and `extra` fields.
+  PageRequest Edit(long long id, host::NameValueList extra, const std::string& user = "member") {
+    host::NameValueList form = {{"ID", std::to_string(id)}, {"Firstname", "Jane"}, {"Lastname", "Doe"}};
+    if (id == other_) form = {{"ID", std::to_string(id)}, {"Firstname", "Otto"}, {"Lastname", "Other"}};
+    for (auto& field : extra) {
+      std::erase_if(form, [&](const auto& kept) { return kept.first == field.first; });
+      form.push_back(std::move(field));
+    }
+    return Post("user_edit_reply", kEditForm, std::move(form), user);
+  }
+
+  static PageRequest AsAdmin(PageRequest request) {
+    request.session.emplace_back("Admin_ID", vb::Variant("boss"));
+    request.session.emplace_back("User_ID", vb::Variant(""));
+    return request;
+  }
+
+  // The update notification through the Mailqueue way (the host rows name no recipient).
+  void NotifyUpdates() {
+    site_.Execute("UPDATE Program_Settings SET MailComponent = 'Chilkat' WHERE Skin_Selected = 1");
+    site_.Execute("UPDATE Mail_Settings SET Menuitem6 = 'U'");
+  }
+
+  long long member_ = 0;
+  long long other_ = 0;
+};
+
+TEST_F(UserStores, UpdateGuardRecordAndChangeRight) {
+  struct Row {
+    const char* name;
+    const char* item6;
+    std::string id;
+    std::string referer;
+    const char* field;
+    const char* redirect;
+  } const rows[] = {
+      {"own row by the form's referer", "V", std::to_string(member_), kEditForm, "", ""},
+      {"own row by the hidden field", "V", std::to_string(member_), "", "user_edit.asp_x", ""},
+      {"another page's referer", "V", std::to_string(member_), "http://club.test/user_add.asp", "user_edit.asp_x",
+       "view_denied.asp"},
+      {"no V", "SU", std::to_string(member_), kEditForm, "", "view_denied.asp"},
+      {"another's row without U", "VS", std::to_string(other_), kEditForm, "", "view_denied.asp"},
+      {"another's row with U", "VSU", std::to_string(other_), kEditForm, "", ""},
+      {"no number", "VSU", "7x", kEditForm, "", "record_not_found.asp?what=user"},
+      {"no row", "VSU", "99999", kEditForm, "", "record_not_found.asp?what=user"},
+      {"empty", "VSU", "", kEditForm, "", "record_not_found.asp?what=user"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SetRights("VI", row.item6);
+    site_.Execute("UPDATE Users SET City = 'Old'");
+    host::NameValueList form = {{"ID", row.id}, {"City", "New"}, {"Firstname", row.name}, {"Lastname", "Y"}};
+    if (*row.field) form.emplace_back("http_referer", row.field);
+    const PageRun run = RunPage(site_, Post("user_edit_reply", row.referer, form));
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(run.redirect, row.redirect);
+    EXPECT_EQ(Count("SELECT count(*) FROM Users WHERE City = 'New'"), *row.redirect ? 0 : 1);
+  }
+}
+
+TEST_F(UserStores, LoginIdAndNameMustBeFree) {
+  site_.Execute(
+      "INSERT INTO Users (Login_Id, Firstname, Middlename, Lastname) VALUES "
+      "('Ann1', 'Ann', 'a', 'Smith'), ('nomid', 'Max', NULL, 'Null'), ('', 'Eve', '', 'Empty')");
+  struct Row {
+    const char* name;
+    const char* login_id;
+    const char* first;
+    const char* middle;
+    const char* last;
+    bool login_free;
+    bool name_free;
+  } const rows[] = {
+      {"own login id in other case", "MEMBER", "Jane", "", "Doe", true, true},
+      {"another's login id in other case", "ANN1", "Jane", "", "Doe", false, true},
+      {"administrator, any case, blanks around", " AdMinistrator ", "Jane", "", "Doe", false, true},
+      {"a longer id that begins with it", "administrator2", "Jane", "", "Doe", true, true},
+      {"joined name, split otherwise", "member", "Anna", "", "SMITH", true, false},
+      {"a Null middle name never matches", "member", "Max", "", "Null", true, true},
+      {"rows without login id are left out", "member", "Eve", "", "Empty", true, true},
+      {"both taken", "ann1", "Ann", "a", "Smith", false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const PageRun run = RunPage(site_, Edit(member_, {{"Login_Id", row.login_id},
+                                                      {"Firstname", row.first},
+                                                      {"Middlename", row.middle},
+                                                      {"Lastname", row.last},
+                                                      {"City", "Changed"}}));
+    ASSERT_FALSE(run.failed()) << run.error;
+    const bool stored = row.login_free && row.name_free;
+    EXPECT_EQ(Stored(member_, "City") == "Changed", stored);
+    EXPECT_EQ(Shows(run, kEditOutcome, kStored), stored);
+    EXPECT_EQ(Shows(run, kEditOutcome, kLoginTaken), !row.login_free);
+    EXPECT_EQ(Shows(run, kEditOutcome, kNameTaken), !row.name_free);
+    site_.Execute("UPDATE Users SET Login_Id = 'member', Firstname = 'Jane', Lastname = 'Doe', City = '' WHERE ID = ?",
+                  member_);
+  }
+  // Creation: the same checks without a row left out; a taken login id is the one refusal shown.
+  SetRights("VI", "VS");
+  for (const auto& [login_id, first, last, section, rows_after] : {std::tuple{"member", "Ann", "Smith", kLoginTaken, 1},
+                                                                   {"new1", "ann", "SMITH", kNameTaken, 0},
+                                                                   {"administrator", "New", "Person", kLoginTaken, 0},
+                                                                   {"new2", "New", "Person", kStored, 1}}) {
+    SCOPED_TRACE(login_id);
+    const PageRun run =
+        RunPage(site_, Post("user_add_reply", kAddForm,
+                            {{"Login_Id", login_id}, {"Firstname", first}, {"Middlename", "a"}, {"Lastname", last}}));
+    ASSERT_FALSE(run.failed()) << run.error;
+    for (Section shown : {kStored, kLoginTaken, kNameTaken, kTooLong}) {
+      EXPECT_EQ(Shows(run, kAddOutcome, shown), shown == section) << shown;
+    }
+    EXPECT_EQ(Count("SELECT count(*) FROM Users WHERE Login_Id = '" + std::string(login_id) + "'"), rows_after);
+  }
+}
+
+TEST_F(UserStores, TooLongFieldsStoreNothing) {
+  const std::string long_text(256, 'x');
+  PageRun run = RunPage(site_, Edit(member_, {{"City", long_text}, {"Notes", long_text + long_text}}));
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_TRUE(Shows(run, kEditOutcome, kTooLong));
+  EXPECT_NE(run.output.find(Block(kEditOutcome + kTooLong + 3) + "City" + Block(kEditOutcome + kTooLong + 4)),
+            std::string::npos);
+  EXPECT_EQ(Stored(member_, "City"), "null");
+  // Notes are a memo: any length is stored; 255 characters fit a text column.
+  run = RunPage(site_, Edit(member_, {{"City", std::string(255, 'y')}, {"Notes", long_text + long_text}}));
+  EXPECT_TRUE(Shows(run, kEditOutcome, kStored));
+  run = RunPage(site_, Post("user_add_reply", kAddForm, {{"Login_Id", "long"}, {"Misc_3", long_text}}));
+  EXPECT_TRUE(Shows(run, kAddOutcome, kTooLong));
+  EXPECT_EQ(Count("SELECT count(*) FROM Users WHERE Login_Id = 'long'"), 0);
+}
+
+// The field rules of the update, and what an editor may set: the account columns (administrator
+// or own row), the type (administrator only), the language (own row only).
+TEST_F(UserStores, UpdateFieldRules) {
+  site_.Execute(
+      "UPDATE Users SET Password = ?, Secret_Answer = ?, UserGroup = 'Member', UserLanguage = '_Eng', "
+      "ReminderDate = '2030-01-02 10:00:00', ReminderMessage = 'old', remindersent = 3",
+      pelko::PasswordStoredForm("Old Pass"), pelko::AnswerStoredForm("old answer"));
+  PageRequest own = Edit(member_, {{"Login_Id", " member "},
+                                   {"Password", " new pass "},
+                                   {"Secret_Question", " Q? "},
+                                   {"Secret_Answer", " Piper  Cub "},
+                                   {"City", " Bern "},
+                                   {"InformMeAbout", " 2, 4 , 9 "},
+                                   {"Notes", " it's &lt;b&gt; <i> "},
+                                   {"ut", "d"},
+                                   {"ReminderDate", "not a date"},
+                                   {"ReminderMessage", "new"},
+                                   {"UserGroup", "Administrator"}});
+  own.session.emplace_back("UserLanguage", vb::Variant("_Ger"));
+  PageRun run = RunPage(site_, own);
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_TRUE(pelko::PasswordAccepts(vb::Variant(Stored(member_, "Password")), "NEW PASS"));
+  EXPECT_TRUE(pelko::AnswerAccepts(Stored(member_, "Secret_Answer"), "piper cub"));
+  EXPECT_EQ(Stored(member_, "Password").find("new"), std::string::npos);
+  EXPECT_EQ(Stored(member_, "Secret_Question"), "Q?");
+  EXPECT_EQ(Stored(member_, "City"), "Bern");
+  EXPECT_EQ(Stored(member_, "InformMeAbout"), "2,4,9");
+  EXPECT_EQ(Stored(member_, "Notes"), "it#:#s @:@b\xC2\xAC:\xC2\xAC <i>");
+  EXPECT_EQ(Stored(member_, "UserType"), "realuser") << "only an administrator sets the type";
+  EXPECT_EQ(Stored(member_, "UserGroup"), "Member");
+  EXPECT_EQ(Stored(member_, "UserLanguage"), "_Ger");
+  EXPECT_EQ(Stored(member_, "ReminderMessage"), "old") << "an invalid date keeps the reminder";
+  EXPECT_EQ(Stored(member_, "remindersent"), "3");
+  EXPECT_NE(Stored(member_, "Update_Date"), "null");
+
+  // The same reminder date keeps the sent mark; a new one resets it.
+  run = RunPage(site_, Edit(member_, {{"ReminderDate", "2.1.2030 10:00"}, {"ReminderMessage", "again"}}));
+  EXPECT_EQ(Stored(member_, "ReminderMessage"), "again");
+  EXPECT_EQ(Stored(member_, "remindersent"), "3");
+  run = RunPage(site_, Edit(member_, {{"ReminderDate", "3.1.2030 10:00"}, {"ReminderMessage", "later"}}));
+  EXPECT_EQ(Count("SELECT count(*) FROM Users WHERE ReminderDate = '2030-01-03 10:00:00'"), 1);
+  EXPECT_EQ(Stored(member_, "remindersent"), "0");
+
+  // A member with "U" on another's row: no account columns; an empty password keeps the hash.
+  SetRights("VI", "VSU");
+  const std::string other_hash = Stored(other_, "Password");
+  PageRequest by_member = Edit(other_, {{"Login_Id", "taken"}, {"Password", "x"}, {"City", "Basel"}});
+  by_member.session.emplace_back("UserLanguage", vb::Variant("_Fra"));
+  run = RunPage(site_, by_member);
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(Stored(other_, "Login_Id"), "other");
+  EXPECT_EQ(Stored(other_, "Password"), other_hash);
+  EXPECT_EQ(Stored(other_, "City"), "Basel");
+  EXPECT_EQ(Stored(other_, "UserLanguage"), "_Eng") << "the editor's language stays out of another's row";
+
+  // An administrator sets the account columns and the type of another's row.
+  PageRequest by_admin =
+      AsAdmin(Edit(other_, {{"Login_Id", "other"}, {"Password", ""}, {"Secret_Answer", ""}, {"ut", "d"}}));
+  by_admin.session.emplace_back("UserLanguage", vb::Variant("_Ita"));
+  run = RunPage(site_, by_admin);
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(Stored(other_, "UserType"), "dummyuser");
+  EXPECT_EQ(Stored(other_, "Password"), other_hash) << "an empty password keeps the stored one";
+  EXPECT_EQ(Stored(other_, "UserLanguage"), "_Eng");
+}
+
+TEST_F(UserStores, RenameCascadeAndTheSessionFollowing) {
+  site_.Execute("UPDATE Program_Settings SET Referential_Integrity = 1 WHERE Skin_Selected = 1");
+  site_.Execute("UPDATE Users SET Middlename = NULL WHERE ID = ?", member_);
+  site_.Execute(
+      "INSERT INTO Reservations (Reservation_Name, Login_Id, Date_Start, Date_End) VALUES "
+      "('Doe, Jane', 'member', datetime('now', 'localtime', '+1 day'), datetime('now', 'localtime', '+2 day')), "
+      "('Doe, Jane', 'MEMBER', datetime('now', 'localtime', '-2 day'), datetime('now', 'localtime', '-1 day')), "
+      "('Nobody', '', datetime('now', 'localtime', '+1 day'), datetime('now', 'localtime', '+2 day'))");
+  site_.Execute("INSERT INTO Events (Event, Login_Id) VALUES ('Flight', 'member'), ('Open', '')");
+  site_.Execute("INSERT INTO Aircrafts (Sign, Login_Id) VALUES ('HB-ONE', 'member')");
+  site_.Execute("INSERT INTO Comments (Login_Id) VALUES ('member')");
+  const PageRun run =
+      RunPage(site_, Edit(member_,
+                          {{"Login_Id", " jane2 "}, {"Firstname", "Jane"}, {"Middlename", "M"}, {"Lastname", "Dow"}}));
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(Count("SELECT count(*) FROM Reservations WHERE Reservation_Name = 'Dow, Jane M' AND Date_Start > "
+                  "datetime('now')"),
+            1)
+      << "a Null middle name counts as empty text";
+  EXPECT_EQ(Count("SELECT count(*) FROM Reservations WHERE Reservation_Name = 'Doe, Jane'"), 1)
+      << "past bookings keep it";
+  EXPECT_EQ(Count("SELECT count(*) FROM Reservations WHERE Login_Id = 'jane2'"), 2);
+  EXPECT_EQ(Count("SELECT count(*) FROM Events WHERE Login_Id = 'jane2'"), 1);
+  EXPECT_EQ(Count("SELECT count(*) FROM Aircrafts WHERE Login_Id = 'jane2'"), 1);
+  EXPECT_EQ(Count("SELECT count(*) FROM Comments WHERE Login_Id = 'jane2'"), 1);
+  EXPECT_EQ(Count("SELECT count(*) FROM Events WHERE Login_Id = ''"), 1);
+  EXPECT_EQ(run.session.Get("User_ID"), vb::Variant("jane2"));
+  EXPECT_EQ(run.session.Get("UserName"), vb::Variant("Dow, Jane M"));
+
+  // From an empty login id nothing is carried: the unstamped rows stay nobody's.
+  site_.Execute("UPDATE Users SET Login_Id = '' WHERE Login_Id = 'other'");
+  SetRights("VI", "VSU");
+  const PageRun from_empty = RunPage(site_, AsAdmin(Edit(other_, {{"Login_Id", "otto"}})));
+  ASSERT_FALSE(from_empty.failed()) << from_empty.error;
+  EXPECT_EQ(Stored(other_, "Login_Id"), "otto");
+  EXPECT_EQ(Count("SELECT count(*) FROM Events WHERE Login_Id = 'otto'"), 0);
+  EXPECT_EQ(Count("SELECT count(*) FROM Reservations WHERE Login_Id = 'otto'"), 0);
+  EXPECT_EQ(from_empty.session.Get("Admin_ID"), vb::Variant("boss"));
+}
+
+TEST_F(UserStores, ChangeListOfTheUpdateNotification) {
+  NotifyUpdates();
+  site_.Execute("UPDATE Users SET City = 'Bern', Notes = 'a#:#b', UserLanguage = '_Eng', Fax = NULL WHERE ID = ?",
+                member_);
+  PageRequest request = Edit(member_, {{"Lastname", "Dow"},
+                                       {"City", "Bern"},
+                                       {"Notes", "a'b!"},
+                                       {"Fax", "123"},
+                                       {"Password", "secret"},
+                                       {"InformMeAbout", "2"}});
+  request.session.emplace_back("UserLanguage", vb::Variant("_Ger"));
+  PageRun run = RunPage(site_, request);
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(run.session.Get("Change").ToText(), "Doe -> Dow\n_Eng -> _Ger\na#:#b -> a#:#b!\n");
+  EXPECT_EQ(run.session.Get("InformOthersAbout"), vb::Variant("nobody"));
+  // Another's row: the language is not written, so it is no change.
+  SetRights("VI", "VSU");
+  request = Edit(other_, {{"City", "Zug"}});
+  request.session.emplace_back("UserLanguage", vb::Variant("_Ger"));
+  run = RunPage(site_, request);
+  EXPECT_EQ(run.session.Get("Change").ToText(), "");
+}
+
+TEST_F(UserStores, CreationStoresTheNewUser) {
+  struct Row {
+    const char* name;
+    const char* item5;
+    std::string referer;
+    bool stored;
+  } const rows[] = {
+      {"the form's referer", "VI", kAddForm, true},
+      {"V without I", "V", kAddForm, false},
+      {"another page's referer", "VI", "http://club.test/user_edit.asp", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SetRights(row.item5, "VS");
+    const PageRun run =
+        RunPage(site_, Post("user_add_reply", row.referer, {{"Login_Id", "fresh"}, {"Lastname", "Fresh"}}));
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(run.redirect, row.stored ? "" : "view_denied.asp");
+    EXPECT_EQ(Count("SELECT count(*) FROM Users WHERE Login_Id = 'fresh'"), row.stored ? 1 : 0);
+    site_.Execute("DELETE FROM Users WHERE Login_Id = 'fresh'");
+  }
+  SetRights("VI", "VS");
+  PageRequest request = Post("user_add_reply", kAddForm,
+                             {{"Login_Id", " neu "},
+                              {"Password", " Cub "},
+                              {"Secret_Answer", ""},
+                              {"Firstname", " Nina "},
+                              {"Lastname", "Neu"},
+                              {"Notes", "it's &gt;"},
+                              {"InformOthersAbout", "2, 6"},
+                              {"ReminderDate", "5.6.2031"},
+                              {"ReminderMessage", " hi "}});
+  request.session.emplace_back("UserLanguage", vb::Variant("_Fra"));
+  PageRun run = RunPage(site_, request);
+  ASSERT_FALSE(run.failed()) << run.error;
+  const long long id = IdOf("neu");
+  EXPECT_TRUE(pelko::PasswordAccepts(vb::Variant(Stored(id, "Password")), "CUB"));
+  EXPECT_EQ(Stored(id, "Secret_Answer"), "null");
+  EXPECT_EQ(Stored(id, "Firstname"), "Nina");
+  EXPECT_EQ(Stored(id, "Middlename"), "");
+  EXPECT_EQ(Stored(id, "Notes"), "it#:#s \xC2\xAC:\xC2\xAC");
+  EXPECT_EQ(Stored(id, "InformOthersAbout"), "2,6");
+  EXPECT_EQ(Stored(id, "ReminderMessage"), "hi");
+  EXPECT_EQ(Stored(id, "UserGroup"), "Member");
+  EXPECT_EQ(Stored(id, "UserType"), "realuser");
+  EXPECT_EQ(Stored(id, "UserLanguage"), "_Fra");
+  EXPECT_EQ(Stored(id, "Update_Date"), "null");
+  EXPECT_EQ(run.session.Get("InformOthersAbout"), vb::Variant("nobody"));
+  // An empty password stores Null, which never signs in.
+  run = RunPage(site_, Post("user_add_reply", kAddForm, {{"Login_Id", "nopass"}, {"Lastname", "Nopass"}}));
+  EXPECT_EQ(Stored(IdOf("nopass"), "Password"), "null");
+  EXPECT_FALSE(pelko::PasswordAccepts(vb::Variant::Null(), ""));
+}
+
+}  // namespace
+}  // namespace users_test

@@ -1,0 +1,69 @@
+// tests/users/users_fixture.h: a fixture site for the user directory, the user deletion and the group rights pages.
+//
+// The frame fixture's plain skin with short cell colours ("DK" dark, "BR" bright), the members
+// "member" (Doe, Jane) and "other" (Roe, Rick) of the group "Member", the administrator-group
+// member "boss"; helpers to set the Member group's rights, to add users and to read rows back.
+#pragma once
+
+#include <string>
+
+#include "frame/frame_fixture.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+
+namespace users_test {
+
+using frame_test::FrameSite;
+using testing_support::Block;
+using testing_support::Blocks;
+using testing_support::PageRequest;
+using testing_support::PageRun;
+using testing_support::RunPage;
+
+class UserSite : public FrameSite {
+ protected:
+  void SetUp() override {
+    FrameSite::SetUp();
+    site_.Execute(
+        "UPDATE Program_Settings SET Dark_Cell_Color = 'DK', Bright_Cell_Color = 'BR', MailComponent = '' "
+        "WHERE Skin_Selected = 1");
+    site_.Execute("UPDATE Users SET UserType = 'realuser'");
+    AddPerson("other", "Roe", "Rick", "Member");
+  }
+
+  // A user row of the group; gives its ID.
+  long long AddPerson(const std::string& login_id, const vb::Variant& last, const vb::Variant& first,
+                      const std::string& group, const std::string& type = "realuser") {
+    db::Connection connection = site_.Connect();
+    connection.Execute(
+        "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, UserType) "
+        "VALUES (?, ?, ?, '', ?, '_Eng', ?)",
+        login_id, last, first, group, type);
+    return connection.Execute("SELECT max(ID) FROM Users").Field(0).LongValue();
+  }
+
+  long long UserId(const std::string& login_id) {
+    db::Connection connection = site_.Connect();
+    return connection.Execute("SELECT ID FROM Users WHERE Login_Id = ?", login_id).Field(0).LongValue();
+  }
+
+  // The Member group's right string on menu item n.
+  void SetRight(int item, const std::string& letters) {
+    site_.Execute("UPDATE Group_Rights SET Menuitem" + std::to_string(item) + " = ? WHERE UserGroup = 'Member'",
+                  letters);
+  }
+
+  long long Count(const std::string& sql) {
+    db::Connection connection = site_.Connect();
+    return connection.Execute(sql).Field(0).LongValue();
+  }
+
+  // One column of a row, as text ("null" for Null).
+  std::string Column(const std::string& table, long long id, const std::string& column) {
+    db::Connection connection = site_.Connect();
+    const vb::Variant value = connection.Execute("SELECT " + column + " FROM " + table + " WHERE ID = ?", id).Field(0);
+    return value.IsNull() ? "null" : value.ToText();
+  }
+};
+
+}  // namespace users_test
