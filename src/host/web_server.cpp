@@ -44,6 +44,7 @@ using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kLingerTime = std::chrono::seconds(2);  // reading on after a closing answer
+constexpr std::size_t kLingerBytes = 64 * 1024;        // and at most this much of what still comes
 constexpr auto kSweepEvery = std::chrono::milliseconds(250);
 constexpr std::size_t kSweepBatch = 256;  // sessions dropped per lock hold
 constexpr int kSweepBatchesPerTick = 4;
@@ -359,19 +360,23 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   // After a closing answer: no more sending, and what the client still sends is read and dropped
-  // for a moment, so that its system does not reset the connection before the answer is read.
+  // for a moment, so that its system does not reset the connection before the answer is read;
+  // a client that keeps sending (an endless header line) is cut off after kLingerBytes.
   void Linger() {
     beast::error_code ignored;
     socket_.shutdown(tcp::socket::shutdown_send, ignored);
     SetDeadline(kLingerTime);
+    discarded_ = 0;
     Discard();
   }
 
   void Discard() {
-    socket_.async_read_some(asio::buffer(discard_), [self = shared_from_this()](beast::error_code error, std::size_t) {
-      if (error) return self->Close();
-      self->Discard();
-    });
+    socket_.async_read_some(asio::buffer(discard_),
+                            [self = shared_from_this()](beast::error_code error, std::size_t n) {
+                              self->discarded_ += n;
+                              if (error || self->discarded_ > kLingerBytes) return self->Close();
+                              self->Discard();
+                            });
   }
 
   void Close() {
@@ -422,6 +427,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   Clock::time_point body_started_;
   std::size_t body_read_ = 0;
   std::array<char, 4096> discard_{};
+  std::size_t discarded_ = 0;  // bytes dropped since the closing answer
 };
 
 }  // namespace
