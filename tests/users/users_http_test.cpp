@@ -5,6 +5,9 @@
 // another site is refused), then saves the group's rights in the editor: the confirmation names
 // the group and the menu no longer offers the item the group lost.
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -78,9 +81,20 @@ TEST_F(UsersHttp, DirectoryDeletionAndGroupRights) {
 
   const std::string target = "/user_delete_reply.asp?ID=" + rick +
                              "&format=list&orderby=Name_Down&SearchFor=&GroupBox=&SearchWhere=&view=ALLE";
-  const HttpReply cross_site = browser.Get(target, {{"Sec-Fetch-Site", "cross-site"}});
-  EXPECT_EQ(cross_site.Header("Location"), "view_denied.asp");
-  EXPECT_EQ(Count("SELECT count(*) FROM Users WHERE Login_Id = 'rick'"), 1);
+  // Followed from anywhere but this very origin, the link is refused and nothing is deleted.
+  const std::vector<std::pair<std::string, std::string>> foreign[] = {
+      {{"Sec-Fetch-Site", "cross-site"}},
+      {{"Sec-Fetch-Site", "same-site"}},
+      {{"Referer", "http://evil.example/x.asp"}},
+      {{"Referer", "http://127.0.0.1/user_main.asp"}},  // another port
+      {{"Origin", "null"}},
+      {},
+  };
+  for (const auto& headers : foreign) {
+    const HttpReply refused = browser.Get(target, headers);
+    EXPECT_EQ(refused.Header("Location"), "view_denied.asp") << (headers.empty() ? "none" : headers.front().second);
+    EXPECT_EQ(Count("SELECT count(*) FROM Users WHERE Login_Id = 'rick'"), 1);
+  }
   const HttpReply deleted = browser.Get(target, {{"Referer", Referer("user_main.asp")}});
   ASSERT_EQ(deleted.status, 200);
   EXPECT_NE(deleted.body.find("href=\"user_main.asp?format=list&amp;orderby=Name%5FDown&amp;SearchFor=&amp;SearchWhere="
