@@ -131,7 +131,7 @@ TEST_F(MailSettingsHttp, TriggersAccountTestMailAndABookingsNotification) {
 
   // Host 1 of menu item 1: the account with its password, then saved again without it.
   const std::string form_address = "/mail_config.asp?menuitem=1&hostnumber=1";
-  const std::vector<std::pair<std::string, std::string>> referer = {{"Referer", "http://127.0.0.1" + form_address}};
+  const std::vector<std::pair<std::string, std::string>> referer = {{"Referer", boss.Address(form_address)}};
   testing_support::HttpReply form = boss.Get(form_address);
   ASSERT_EQ(form.status, 200) << form.body;
   ASSERT_NE(form.body.find("name=\"http_referer\" value=\"mail_config.asp_x\""), std::string::npos);

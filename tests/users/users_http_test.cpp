@@ -103,7 +103,7 @@ TEST_F(UsersHttp, DirectoryDeletionAndGroupRights) {
   EXPECT_EQ(Count("SELECT count(*) FROM Users WHERE Login_Id = 'rick'"), 0);
   EXPECT_EQ(Count("SELECT count(*) FROM Reservations"), 0);
 
-  const HttpReply editor = browser.Get("/group_settings.asp");
+  const HttpReply editor = browser.Get("/group_settings.asp", {{"Referer", Referer("user_main.asp")}});
   ASSERT_EQ(editor.status, 200);
   EXPECT_NE(editor.body.find("name=\"C9_Visible\" value=\"ON\" aria-label=\"V\" checked>"), std::string::npos);
   EXPECT_NE(editor.body.find("href=\"item_view.asp\""), std::string::npos);
@@ -116,7 +116,8 @@ TEST_F(UsersHttp, DirectoryDeletionAndGroupRights) {
   const HttpReply saved = browser.Post("/group_settings.asp", save, {{"Referer", Referer("group_settings.asp")}});
   ASSERT_EQ(saved.status, 302);
   EXPECT_EQ(saved.Header("Location"), "group_settings_reply.asp?UserGroup=Member");
-  const HttpReply confirmation = browser.Get("/group_settings_reply.asp?UserGroup=Member");
+  const HttpReply confirmation =
+      browser.Get("/group_settings_reply.asp?UserGroup=Member", {{"Referer", Referer("group_settings.asp")}});
   ASSERT_EQ(confirmation.status, 200);
   EXPECT_NE(confirmation.body.find("<strong class=\"group-name\">Member</strong>"), std::string::npos);
   EXPECT_EQ(confirmation.body.find("href=\"item_view.asp\""), std::string::npos);
