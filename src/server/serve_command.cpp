@@ -85,6 +85,7 @@ int RunServe(const CommandLine& line) {
   options.worker_threads = settings.worker_threads;
   options.page_run_limit = settings.page_run_limit;
   options.session_timeout_minutes = settings.session_timeout_minutes;
+  options.session_absolute_minutes = settings.session_absolute_minutes;
   options.https = settings.https;
   options.max_body_bytes = settings.max_body_bytes;
   options.max_line_bytes = settings.max_line_bytes;

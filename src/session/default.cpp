@@ -63,7 +63,7 @@ void cdefault::Execcdefault() {
 void cdefault::Open() {
   Response().SetBuffer(true);
   frame_.DbConnect();
-  frame_.NoCacheHeaders();
+  frame_.NoStoreHeaders();
   frame_.Blocks.Next(0);
 }
 

@@ -37,7 +37,7 @@ class CalendarHttp : public ::testing::Test {
   HttpReply SignInAndOpen(Browser& browser, const std::string& id) {
     EXPECT_EQ(browser.Get("/default.asp").status, 200);
     const HttpReply login = browser.Post("/login.asp", "ID=" + id + "&Password=Cub+Pilot+7&http_referer=default.asp_x",
-                                         {{"Referer", "http://127.0.0.1/default.asp"}});
+                                         {{"Referer", browser.Address("/default.asp")}});
     EXPECT_EQ(login.status, 302) << id;
     return browser.Get("/calendar.asp?month=3&year=2026");
   }

@@ -326,6 +326,9 @@ TEST_F(ReservationAddReply, CalendarCommentsWithoutItem) {
 
 TEST_F(ReservationAddReply, BadInputStoresNothingAndSaysWhy) {
   MarkTexts("reservation_add_reply", 12);
+  // Bookings reach ten years ahead at most, as series do.
+  const std::string beyond = std::to_string(vb::Year(vb::Date()) + 11);
+  const std::string within = std::to_string(vb::Year(vb::Date()) + 9);
   struct Row {
     const char* name;
     Fields fields;
@@ -335,6 +338,12 @@ TEST_F(ReservationAddReply, BadInputStoresNothingAndSaysWhy) {
       {"end before start", {{"Time_Hour_End", "9"}}, true, false, false},
       {"an hour outside the day", {{"Time_Hour_Start", "24"}}, true, false, false},
       {"a time that is no number", {{"Time_Minute_Start", "x"}}, true, false, false},
+      {"an end beyond ten years",
+       {{"Date_Day_End", "3"}, {"Date_Month_End", "4"}, {"Date_Year_End", beyond}},
+       true,
+       false,
+       false},
+      {"a start beyond ten years", {{"Date_Year_Start", beyond}}, true, false, false},
       {"a repeat end without a rule",
        {{"Repeat_Date_Day_End", "30"}, {"Repeat_Date_Month_End", "4"}, {"Repeat_Date_Year_End", "2030"}},
        false,
@@ -380,6 +389,10 @@ TEST_F(ReservationAddReply, BadInputStoresNothingAndSaysWhy) {
     EXPECT_EQ(run.output.find("[222]FF") != std::string::npos, row.end_date_part);
     EXPECT_EQ(run.output.find("[233]"), std::string::npos);  // no details
   }
+  // Nine years ahead is within reach.
+  ASSERT_FALSE(Post({{"Date_Day_End", "3"}, {"Date_Month_End", "4"}, {"Date_Year_End", within}}).failed());
+  EXPECT_EQ(Count("SELECT count(*) FROM Reservations"), 1);
+  site_.Execute("DELETE FROM Reservations");
   // The period part repeats the posted values, the times two-digit.
   const PageRun run = Post({{"Time_Hour_End", "9"}, {"Time_Minute_End", "5"}});
   EXPECT_NE(run.output.find("[195]FF[196]2[197]3[198]April[199]2030[200]10[201]00[202]T4[203]3[204]April[205]2030[206]"
@@ -479,7 +492,7 @@ TEST(ReservationAddReplyHttp, TwelveMembersBookOneItemAtOnce) {
     posts.emplace_back([&, i] {
       statuses[i] = browsers[i]
                         ->Post("/reservation_add_reply.asp", body,
-                               {{"Referer", "http://127.0.0.1/reservation_add.asp?date=3/4/2030"}})
+                               {{"Referer", browsers[i]->Address("/reservation_add.asp?date=3/4/2030")}})
                         .status;
     });
   }

@@ -403,8 +403,24 @@ TEST_F(ListPage, ConfirmationFromTheCheckPage) {
     std::vector<std::pair<std::string, std::string>> query;
     bool confirms;
   } const rows[] = {
-      {"referer with query", {{"Referer", "http://club.test/reservation_check_date.asp?res_id=(1)"}}, {}, true},
-      {"token without referer", {}, {{"http_referer", "reservation_check_date.asp_x"}}, true},
+      {"referer with query",
+       {{"Host", "club.test"}, {"Referer", "http://club.test/reservation_check_date.asp?res_id=(1)"}},
+       {},
+       true},
+      {"token without referer",
+       {{"Sec-Fetch-Site", "same-origin"}},
+       {{"http_referer", "reservation_check_date.asp_x"}},
+       true},
+      // A foreign page's link to the step confirms nothing.
+      {"token from another site",
+       {{"Host", "club.test"}, {"Referer", "http://evil.example/x.asp"}},
+       {{"http_referer", "reservation_check_date.asp_x"}},
+       false},
+      {"token, nothing shown", {}, {{"http_referer", "reservation_check_date.asp_x"}}, false},
+      {"referer of another port",
+       {{"Host", "club.test"}, {"Referer", "http://club.test:81/reservation_check_date.asp"}},
+       {},
+       false},
       {"other page", {{"Referer", "http://club.test/home.asp"}}, {}, false},
       {"capitals", {{"Referer", "http://club.test/RESERVATION_CHECK_DATE.ASP"}}, {}, false},
       {"none", {}, {}, false},

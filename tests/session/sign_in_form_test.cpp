@@ -33,8 +33,13 @@ TEST_F(SignInForm, BlocksOfTheSignInBox) {
   EXPECT_EQ(run.session.Get("http_referer"), vb::Variant("default.asp_x"));
   EXPECT_EQ(run.session.Get("UserLanguage"), vb::Variant("_Eng"));
   bool no_cache = false;
-  for (const auto& [name, value] : run.headers) no_cache = no_cache || (name == "pragma" && value == "no-cache");
+  bool no_store = false;
+  for (const auto& [name, value] : run.headers) {
+    no_cache = no_cache || (name == "pragma" && value == "no-cache");
+    no_store = no_store || (name == "cache-control" && value == "no-store");
+  }
   EXPECT_TRUE(no_cache);
+  EXPECT_TRUE(no_store);  // the form takes a password: kept in no cache
 }
 
 TEST_F(SignInForm, FailedSignInNoteOnlyForSecondTryTrue) {
