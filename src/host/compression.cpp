@@ -1,0 +1,173 @@
+// src/host/compression.cpp: compressed answers (see compression.h).
+#include "host/compression.h"
+
+#include <brotli/encode.h>
+#include <zlib.h>
+
+#include <functional>
+#include <stdexcept>
+
+#include "host/value_map.h"
+
+namespace host {
+
+namespace {
+
+// Measured on the calendar's views (0.2 to 5.9 MB of HTML; bench/compression_bench.cpp): Brotli
+// at quality 4 gives 0.016-0.07 of the bytes at about 4 ms per MB, but past a megabyte its time
+// jumps (60-75 ms for 2.6-5.9 MB); quality 1 stays near 1 ms per MB at 0.04-0.09. gzip at 4 gives
+// 0.03-0.08 at about 5 ms per MB, level 1 0.04-0.1 at about 3 ms per MB. Above kLargeBytes the
+// fast levels keep one answer's compression within a few milliseconds.
+constexpr std::size_t kLargeBytes = 512 * 1024;
+constexpr int kBrotliQuality = 4;
+constexpr int kBrotliLargeQuality = 1;
+constexpr int kGzipLevel = 4;
+constexpr int kGzipLargeLevel = 1;
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// Whether the parameters of one Accept-Encoding item (after its name) leave it accepted: a
+// q-value of zero ("q=0", "q=0.0", ...) refuses it.
+bool Accepted(std::string_view parameters) {
+  while (!parameters.empty()) {
+    const std::size_t semi = parameters.find(';');
+    const std::string_view parameter = Trimmed(parameters.substr(0, semi));
+    parameters = semi == std::string_view::npos ? std::string_view() : parameters.substr(semi + 1);
+    if (parameter.size() < 2 || (parameter[0] != 'q' && parameter[0] != 'Q') || parameter[1] != '=') continue;
+    const std::string_view value = Trimmed(parameter.substr(2));
+    return value.find_first_not_of("0.") != std::string_view::npos;
+  }
+  return true;
+}
+
+std::string Compress(std::string_view body, ContentCoding coding) {
+  const bool large = body.size() > kLargeBytes;
+  if (coding == ContentCoding::kBrotli) return BrotliCompress(body, large ? kBrotliLargeQuality : kBrotliQuality);
+  return GzipCompress(body, large ? kGzipLargeLevel : kGzipLevel);
+}
+
+// Adds Accept-Encoding to the answer's Vary header (keeping what it names already).
+void AddVary(HttpResponse& response) {
+  const std::string vary = response.Header("Vary");
+  if (vary.empty()) {
+    response.headers.emplace_back("Vary", "Accept-Encoding");
+  } else if (FoldName(vary).find("accept-encoding") == std::string::npos && Trimmed(vary) != "*") {
+    response.Set("Vary", vary + ", Accept-Encoding");
+  }
+}
+
+}  // namespace
+
+ContentCoding AcceptedCoding(std::string_view accept_encoding) {
+  bool brotli = false;
+  bool gzip = false;
+  bool any = false;
+  bool brotli_refused = false;
+  bool gzip_refused = false;
+  while (!accept_encoding.empty()) {
+    const std::size_t comma = accept_encoding.find(',');
+    const std::string_view item = accept_encoding.substr(0, comma);
+    accept_encoding = comma == std::string_view::npos ? std::string_view() : accept_encoding.substr(comma + 1);
+    const std::size_t semi = item.find(';');
+    const std::string name = FoldName(Trimmed(item.substr(0, semi)));
+    const bool accepted = Accepted(semi == std::string_view::npos ? std::string_view() : item.substr(semi + 1));
+    if (name == "br") (accepted ? brotli : brotli_refused) = true;
+    if (name == "gzip" || name == "x-gzip") (accepted ? gzip : gzip_refused) = true;
+    if (name == "*") any = accepted;
+  }
+  if (brotli || (any && !brotli_refused)) return ContentCoding::kBrotli;
+  if (gzip || (any && !gzip_refused)) return ContentCoding::kGzip;
+  return ContentCoding::kIdentity;
+}
+
+std::string_view CodingName(ContentCoding coding) {
+  switch (coding) {
+    case ContentCoding::kBrotli: return "br";
+    case ContentCoding::kGzip: return "gzip";
+    case ContentCoding::kIdentity: break;
+  }
+  return "";
+}
+
+bool IsCompressibleType(std::string_view content_type) {
+  const std::string type = FoldName(Trimmed(content_type.substr(0, content_type.find(';'))));
+  return type.starts_with("text/") || type == "application/javascript" || type == "application/json" ||
+         type == "application/xml" || type == "image/svg+xml";
+}
+
+std::string GzipCompress(std::string_view data, int level) {
+  z_stream stream{};
+  // 15 window bits, plus 16: the gzip wrapper; memory level 8 is zlib's default.
+  if (deflateInit2(&stream, level, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw std::runtime_error("gzip: the compressor could not start");
+  std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  stream.avail_in = static_cast<uInt>(data.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  const int result = deflate(&stream, Z_FINISH);
+  const std::size_t written = stream.total_out;
+  deflateEnd(&stream);
+  if (result != Z_STREAM_END) throw std::runtime_error("gzip: compressing failed");
+  out.resize(written);
+  return out;
+}
+
+std::string BrotliCompress(std::string_view data, int quality) {
+  std::size_t size = BrotliEncoderMaxCompressedSize(data.size());
+  if (size == 0) size = data.size() + 1024;  // past the encoder's bound: it answers 0
+  std::string out(size, '\0');
+  if (BrotliEncoderCompress(quality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT, data.size(),
+                            reinterpret_cast<const uint8_t*>(data.data()), &size,
+                            reinterpret_cast<uint8_t*>(out.data())) != BROTLI_TRUE)
+    throw std::runtime_error("br: compressing failed");
+  out.resize(size);
+  return out;
+}
+
+void ResponseCompressor::Apply(const HttpRequest& request, HttpResponse& response) {
+  if (response.status != 200 || !IsCompressibleType(response.Header("Content-Type"))) return;
+  AddVary(response);
+  if (request.method == "HEAD" || !request.Header("Range").empty()) return;
+  if (!response.Header("Content-Encoding").empty() || !response.Header("Content-Range").empty()) return;
+  if (response.body.size() < kMinimumBytes) return;
+  const ContentCoding coding = AcceptedCoding(request.Header("Accept-Encoding"));
+  if (coding == ContentCoding::kIdentity) return;
+  // Static files (the only answers the host marks public) are compressed once.
+  const bool kept = response.Header("Cache-Control").starts_with("public");
+  std::string compressed =
+      kept ? KeptOrCompressed(std::string(CodingName(coding)) + " " + request.path, response.body, coding)
+           : Compress(response.body, coding);
+  if (compressed.empty() || compressed.size() >= response.body.size()) return;
+  response.body = std::move(compressed);
+  response.headers.emplace_back("Content-Encoding", std::string(CodingName(coding)));
+}
+
+std::string ResponseCompressor::KeptOrCompressed(const std::string& key, const std::string& body,
+                                                 ContentCoding coding) {
+  const std::size_t hash = std::hash<std::string_view>{}(body);
+  {
+    std::lock_guard lock(mutex_);
+    const auto found = kept_.find(key);
+    if (found != kept_.end() && found->second.source_size == body.size() && found->second.source_hash == hash) {
+      return found->second.compressed;
+    }
+  }
+  std::string compressed = Compress(body, coding);
+  std::lock_guard lock(mutex_);
+  auto [at, added] = kept_.try_emplace(key);
+  if (!added) kept_bytes_ -= at->second.compressed.size();
+  if (kept_bytes_ + compressed.size() > kKeptBytes) {
+    kept_.erase(at);  // the folders' files are few and small; past the bound they are compressed each time
+    return compressed;
+  }
+  at->second = Kept{body.size(), hash, compressed};
+  kept_bytes_ += compressed.size();
+  return compressed;
+}
+
+}  // namespace host
