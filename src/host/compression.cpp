@@ -4,6 +4,9 @@
 #include <brotli/encode.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <functional>
 #include <stdexcept>
 
@@ -13,16 +16,22 @@ namespace host {
 
 namespace {
 
-// Measured on the calendar's views (0.2 to 5.9 MB of HTML; bench/compression_bench.cpp): Brotli
-// at quality 4 gives 0.016-0.07 of the bytes at about 4 ms per MB, but past a megabyte its time
-// jumps (60-75 ms for 2.6-5.9 MB); quality 1 stays near 1 ms per MB at 0.04-0.09. gzip at 4 gives
-// 0.03-0.08 at about 5 ms per MB, level 1 0.04-0.1 at about 3 ms per MB. Above kLargeBytes the
-// fast levels keep one answer's compression within a few milliseconds.
-constexpr std::size_t kLargeBytes = 512 * 1024;
-constexpr int kBrotliQuality = 4;
-constexpr int kBrotliLargeQuality = 1;
-constexpr int kGzipLevel = 4;
-constexpr int kGzipLargeLevel = 1;
+// Levels by body size, measured on the calendar's views (0.2 to 5.9 MB of HTML) and on
+// frame-sized pages (4 to 20 KB) with bench/compression_bench.cpp. Small pages: Brotli 1 and gzip 1
+// take 10-40 us, a fraction of the page's own 40-50 us, where quality 4 would take 100-200 us for
+// a few hundred bytes more. Up to 512 KB: Brotli 4 (0.016-0.07 of the bytes, about 4 ms per MB)
+// and gzip 4. Past that Brotli 4's time jumps (60-75 ms for 2.6-5.9 MB) while quality 1 stays near
+// 1 ms per MB at 0.04-0.09, and gzip 1 near 3 ms per MB: one answer's CPU stays bounded.
+struct Levels {
+  std::size_t up_to;  // bytes of the body
+  int brotli;
+  int gzip;
+};
+constexpr Levels kLevels[] = {
+    {64 * 1024, 1, 1},
+    {512 * 1024, 4, 4},
+    {SIZE_MAX, 1, 1},
+};
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -44,10 +53,18 @@ bool Accepted(std::string_view parameters) {
   return true;
 }
 
+// The base-2 logarithm of `size` rounded up, within [lowest, highest].
+int WindowBits(std::size_t size, int lowest, int highest) {
+  int bits = lowest;
+  while (bits < highest && (std::size_t{1} << bits) < size) ++bits;
+  return bits;
+}
+
 std::string Compress(std::string_view body, ContentCoding coding) {
-  const bool large = body.size() > kLargeBytes;
-  if (coding == ContentCoding::kBrotli) return BrotliCompress(body, large ? kBrotliLargeQuality : kBrotliQuality);
-  return GzipCompress(body, large ? kGzipLargeLevel : kGzipLevel);
+  const Levels& levels = *std::find_if(std::begin(kLevels), std::end(kLevels),
+                                       [&](const Levels& tier) { return body.size() <= tier.up_to; });
+  if (coding == ContentCoding::kBrotli) return BrotliCompress(body, levels.brotli);
+  return GzipCompress(body, levels.gzip);
 }
 
 // Adds Accept-Encoding to the answer's Vary header (keeping what it names already).
@@ -101,8 +118,12 @@ bool IsCompressibleType(std::string_view content_type) {
 
 std::string GzipCompress(std::string_view data, int level) {
   z_stream stream{};
-  // 15 window bits, plus 16: the gzip wrapper; memory level 8 is zlib's default.
-  if (deflateInit2(&stream, level, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+  // A window no larger than the body (plus 16: the gzip wrapper), and hash tables to match: a
+  // page of a few KB then costs no more than it needs of the 256 KB that zlib's defaults take,
+  // which malloc would map anew (and fault in) on every call.
+  const int window_bits = WindowBits(data.size(), 9, 15);
+  if (deflateInit2(&stream, level, Z_DEFLATED, window_bits + 16, std::max(window_bits - 7, 1), Z_DEFAULT_STRATEGY) !=
+      Z_OK)
     throw std::runtime_error("gzip: the compressor could not start");
   std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
@@ -121,8 +142,9 @@ std::string BrotliCompress(std::string_view data, int quality) {
   std::size_t size = BrotliEncoderMaxCompressedSize(data.size());
   if (size == 0) size = data.size() + 1024;  // past the encoder's bound: it answers 0
   std::string out(size, '\0');
-  if (BrotliEncoderCompress(quality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT, data.size(),
-                            reinterpret_cast<const uint8_t*>(data.data()), &size,
+  // A window no larger than the body: the encoder's tables follow it.
+  if (BrotliEncoderCompress(quality, WindowBits(data.size(), BROTLI_MIN_WINDOW_BITS, BROTLI_DEFAULT_WINDOW),
+                            BROTLI_MODE_TEXT, data.size(), reinterpret_cast<const uint8_t*>(data.data()), &size,
                             reinterpret_cast<uint8_t*>(out.data())) != BROTLI_TRUE)
     throw std::runtime_error("br: compressing failed");
   out.resize(size);
@@ -130,11 +152,13 @@ std::string BrotliCompress(std::string_view data, int quality) {
 }
 
 void ResponseCompressor::Apply(const HttpRequest& request, HttpResponse& response) {
-  if (response.status != 200 || !IsCompressibleType(response.Header("Content-Type"))) return;
+  // A body too small to compress is the same whatever the request accepts: it needs no Vary.
+  if (response.status != 200 || response.body.size() < kMinimumBytes ||
+      !IsCompressibleType(response.Header("Content-Type")))
+    return;
   AddVary(response);
   if (request.method == "HEAD" || !request.Header("Range").empty()) return;
   if (!response.Header("Content-Encoding").empty() || !response.Header("Content-Range").empty()) return;
-  if (response.body.size() < kMinimumBytes) return;
   const ContentCoding coding = AcceptedCoding(request.Header("Accept-Encoding"));
   if (coding == ContentCoding::kIdentity) return;
   // Static files (the only answers the host marks public) are compressed once.

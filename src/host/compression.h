@@ -3,13 +3,14 @@
 //
 // A text answer (pages, style sheets, scripts, other text files) of at least kMinimumBytes with
 // status 200 is compressed when the request's Accept-Encoding accepts br or gzip (br first), and
-// carries `Vary: Accept-Encoding` whether or not it was compressed. Never compressed: HEAD, a
+// carries `Vary: Accept-Encoding` whether or not it was compressed (a smaller one is the same for
+// every request and has none). Never compressed: HEAD, a
 // request with a Range, an answer that already has a Content-Encoding or a Content-Range, other
 // statuses (204, 304, redirects, errors), other types (images, fonts, PDF). A compressed answer
-// that would not be smaller is sent as it is. The levels are fixed (measured on the calendar's
-// month pages: see bench/compression_bench.cpp), lower for large bodies, so that one answer's
-// CPU stays bounded; a static file's compressed bytes are kept and reused while its bytes are the
-// same. Layer: host (Tessel).
+// that would not be smaller is sent as it is. The levels are fixed by the body's size (measured
+// with bench/compression_bench.cpp: fast levels for small pages and for bodies past 512 KB), so
+// that one answer's CPU stays bounded; a static file's compressed bytes are kept and reused while
+// its bytes are the same. Layer: host (Tessel).
 #pragma once
 
 #include <cstddef>

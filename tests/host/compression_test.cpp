@@ -1,6 +1,7 @@
 // tests/host/compression_test.cpp: compressed answers: the coding chosen from Accept-Encoding, and
 // over HTTP that pages and text files are compressed when asked and decode to the same bytes, carry
-// Vary, and that HEAD, ranges, images, small bodies and other statuses are sent as they are.
+// Vary, and that HEAD, ranges, images, small bodies and other statuses are sent as they are
+// (small ones without Vary, so that the byte-for-byte answers of answer_handover_test.cpp hold).
 #include "host/compression.h"
 
 #include <brotli/decode.h>
@@ -168,8 +169,8 @@ TEST_F(CompressionOverHttpTest, AnswersThatMustNotBeCompressedAreSentAsTheyAre) 
       {"HEAD", "/probe.asp?do=big&n=20000", {}, 200, true},               // no body to compress
       {"GET", "/images/site.css", {{"Range", "bytes=0-99"}}, 200, true},  // a range asks for identity bytes
       {"GET", "/probe.asp?do=big&n=20000", {{"Range", "bytes=5-"}}, 200, true},
-      {"GET", "/probe.asp?do=big&n=500", {}, 200, true},  // too small to gain
-      {"GET", "/probe.asp?do=redirect", {}, 302, false},  // no body of its own
+      {"GET", "/probe.asp?do=big&n=500", {}, 200, false},  // too small to gain: the same for every request
+      {"GET", "/probe.asp?do=redirect", {}, 302, false},   // no body of its own
       {"GET", "/no_such_page.asp", {}, 404, false},
   };
   for (const auto& c : cases) {
