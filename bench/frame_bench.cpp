@@ -21,7 +21,7 @@
 //                                     clients, servers on CPUs 2,3, clients on CPUs 4,5): rates,
 //                                     ratio, p50 and p99, and the statements per page; with
 //                                     "compressed" every request accepts br and gzip (nginx
-//                                     gzips on the fly)
+//                                     answers a gzipped copy made beforehand)
 //   frame_bench http [count] [clients] [default]
 //                                     `count` requests of the signed-in view_denied.asp (with
 //                                     "default": default.asp) over HTTP from `clients` keep-alive
@@ -55,6 +55,7 @@
 #include "frame/pages/record_not_found.h"
 #include "frame/pages/view_denied.h"
 #include "host/application.h"
+#include "host/compression.h"
 #include "host/page_object.h"
 #include "host/response.h"
 #include "host/scripting_context.h"
@@ -719,6 +720,11 @@ int RunBesideNginx(int rounds, double seconds, int clients, const std::vector<in
     }
     std::ofstream(statics / page.file, std::ios::binary) << reply->body;
     fs::permissions(statics / page.file, fs::perms::others_read, fs::perm_options::add);
+    if (compressed) {  // nginx's copy to answer with when gzip is accepted
+      const fs::path gzipped = statics / (std::string(page.file) + ".gz");
+      std::ofstream(gzipped, std::ios::binary) << host::GzipCompress(reply->body, 9);
+      fs::permissions(gzipped, fs::perms::others_read, fs::perm_options::add);
+    }
     std::printf("%s: %zu bytes, %lld statements per request; nginx serves the same bytes as /%s\n", page.target,
                 reply->body.size(), statements, page.file);
   }
@@ -726,7 +732,7 @@ int RunBesideNginx(int rounds, double seconds, int clients, const std::vector<in
       "%d keep-alive clients over %zu sessions, %d rounds of %.1f s, interleaved; servers on CPUs %s, "
       "clients on CPUs %s; %s\n",
       clients, kSessions, rounds, seconds, CpuText(server_cpus).c_str(), CpuText(load_cpus).c_str(),
-      compressed ? "compressed (Accept-Encoding: gzip, deflate, br, zstd; the host answers br, nginx gzip)"
+      compressed ? "compressed (Accept-Encoding: gzip, deflate, br, zstd; the host answers br, nginx a gzip -9 copy)"
                  : "uncompressed");
   if (compressed) {
     Connection probe(port, accept_encoding);
