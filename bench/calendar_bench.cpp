@@ -14,6 +14,8 @@
 // CPUs, wrk on the client CPUs; prints both rates and their ratio. Measures and prints; never fails.
 // Usage: calendar_bench [clients] [rounds] [nginx port] [runs per view] [view] [server CPUs] [client CPUs]
 // (one view only when named, "-" for all, which compares the month by week view with nginx; CPU lists as taskset takes them, e.g. 0-3 and 4-7)
+// With CALENDAR_BENCH_PAGES=<folder> each view's page is also saved there as <view>.html
+// (what bench/compression_bench.cpp reads).
 #include <netinet/in.h>
 #include <sched.h>
 #include <sys/socket.h>
@@ -253,9 +255,9 @@ int main(int argc, char** argv) {
                  std::string("/calendar.asp?month=3&year=2026&calendardate=12/3/2026&yaxis=") + view, runs);
     std::printf("%-24s %7.2f %7.2f ms %7.2f %7.2f ms %11lld %9.1f\n", view, timing.server_p50_ms, timing.server_p99_ms,
                 timing.whole_p50_ms, timing.whole_p99_ms, timing.statements, static_cast<double>(timing.bytes) / 1024);
-    if (const char* pages = std::getenv("CALENDAR_BENCH_PAGES")) {  // the bodies, for measuring them compressed
+    if (const char* pages = std::getenv("CALENDAR_BENCH_PAGES")) {  // the views' bytes, for compression_bench
       testing_support::HttpConnection connection(server->Port());
-      std::ofstream(fs::path(pages) / (std::string(view) + ".html"))
+      std::ofstream(fs::path(pages) / (std::string(view) + ".html"), std::ios::binary)
           << connection
                  .Get(std::string("/calendar.asp?month=3&year=2026&calendardate=12/3/2026&yaxis=") + view,
                       {{"Cookie", cookies.front()}})

@@ -27,6 +27,7 @@
 #include <optional>
 #include <thread>
 
+#include "host/compression.h"
 #include "host/http_message.h"
 #include "host/request_log.h"
 #include "host/site_handler.h"
@@ -83,6 +84,7 @@ bool IsGone(const beast::error_code& error) {
 struct WebServer::Impl {
   HostOptions options;
   SiteHandler site;
+  ResponseCompressor compressor;
   RequestLog log;
   WorkerPool workers;
   std::atomic<int> open_connections = 0;
@@ -299,7 +301,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
     // Until the worker has written the answer and started the next read, nothing else runs for
     // this connection: no read or write is pending and the deadline is dropped.
     server_.workers.Submit([self = shared_from_this(), request = std::move(request)] {
-      self->Send(self->server_.site.Handle(request), self->keep_alive_);
+      HttpResponse answer = self->server_.site.Handle(request);
+      self->server_.compressor.Apply(request, answer);
+      self->Send(std::move(answer), self->keep_alive_);
     });
   }
 
