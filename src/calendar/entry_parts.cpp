@@ -44,7 +44,7 @@ void Head(const CalendarContext& page, int first, const vb::Variant& colour, con
           long long id, const std::string& rights, const std::string& series) {
   const PageWriter& out = page.out;
   page.Block(first);
-  out.Markup(colour);
+  out.Markup(LegacyMarkup(colour.ToText()));
   page.Block(first + 1);
   write_detail();
   page.Block(first + 2);
@@ -67,7 +67,7 @@ void ReservationHead(const CalendarContext& page, const Reservation& reservation
   const EntryFacts& facts = page.Facts(reservation);
   const auto detail = [&] {
     ForEachDetailPiece(facts.texts->detail, facts.name, facts.item, facts.event, kLineBreak,
-                       [&page](std::string_view piece) { page.out.Markup(piece); });
+                       [&page](std::string_view piece) { page.out.Markup(LegacyMarkup(std::string(piece))); });
   };
   Head(page, first, vb::Variant(PaletteColour(reservation.id)), detail, reservation.id, facts.rights, facts.series);
 }

@@ -95,7 +95,7 @@ void chome::UserLanguageOnce() {
     frame_.Blocks.Skip(1);
     return;
   }
-  const bool languages_offered = !TrimBlanks(frame_.Setting("LanguageSupport").ToText()).empty();
+  const bool languages_offered = !TrimBlanks(frame_.SettingValue("LanguageSupport").ToText()).empty();
   if (languages_offered && Frame::SessionValue(session_names::kAdminId).ToText() != "Administrator") {
     frame_.Blocks.Next(1);
     return;
@@ -118,8 +118,7 @@ void chome::Reminders() {
 // Once per session, for an administrator coming from the sign-in while reservations ended more
 // than the purge age ago: the question of the purge dialogue (blocks 16-19).
 void chome::OldReservationPrompt() {
-  const std::string days = PurgeAge(frame_.Setting("Delete_Reservations"));
-  const std::string question = frame_.Text(6) + " " + days + " " + frame_.Text(7);
+  const std::string days = PurgeAge(frame_.SettingValue("Delete_Reservations"));
   const bool considered = !Frame::SessionValue(session_names::kAdminId).ToText().empty() && FromSignIn() &&
                           !IsTrueValue(Frame::SessionValue(session_names::kReservationDeleteOld));
   bool old_rows = false;
@@ -135,11 +134,16 @@ void chome::OldReservationPrompt() {
     return;
   }
   frame_.Blocks.Next(16);
-  frame_.Out.Markup(vb::Variant(EscapeNewlines(vb::Variant(question))));
+  // The question: page text 6, the age in days, page text 7.
+  frame_.Out.Markup(frame_.Text(6).NewlinesEscaped());
+  frame_.Out.Markup(" ");
+  frame_.Out.Text(days);
+  frame_.Out.Markup(" ");
+  frame_.Out.Markup(frame_.Text(7).NewlinesEscaped());
   frame_.Blocks.Next(17);
-  frame_.Out.Markup(vb::Variant(EscapeNewlines(vb::Variant(frame_.Text(8)))));
+  frame_.Out.Markup(frame_.Text(8).NewlinesEscaped());
   frame_.Blocks.Next(18);
-  frame_.Out.Markup(vb::Variant(days));
+  frame_.Out.Text(days);
   frame_.Blocks.Next(19);
   Frame::SetSessionValue(session_names::kReservationDeleteOld, vb::Variant(true));
 }
@@ -176,11 +180,11 @@ void chome::CountsTable() {
   frame_.Blocks.Next(170);
   frame_.Out.Markup(frame_.Setting("Menu_Color"));
   frame_.FontRun();
-  frame_.Out.Markup(vb::Variant(frame_.Text(1)));
+  frame_.Out.Markup(frame_.Text(1));
   frame_.FontRun();
   const long long numbers[] = {counts_.reservations, counts_.events, counts_.items, counts_.users};
   for (int k = 0; k < 4; ++k) {
-    frame_.Out.Markup(vb::Variant(frame_.Text(2 + k)));
+    frame_.Out.Markup(frame_.Text(2 + k));
     frame_.Blocks.Next();
     frame_.Out.Text(vb::Variant(numbers[k]));
     if (k < 3) frame_.Blocks.Next();
@@ -190,7 +194,7 @@ void chome::CountsTable() {
 
 // The notice text in the session's language; the calendar block (188) for the calendar's viewers.
 void chome::NoticesLine() {
-  frame_.Out.Markup(vb::Variant(DecodeStoredText(frame_.Setting("Notifications" + frame_.Language()))));
+  frame_.Out.Markup(ReadStoredMarkup(DecodeStoredText(frame_.SettingValue("Notifications" + frame_.Language()))));
   frame_.Blocks.Next(187);
   if (frame_.RightHolds(menu_items::kCalendar, "V")) {
     frame_.Blocks.Next(188);

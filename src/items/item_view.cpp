@@ -23,7 +23,7 @@ void citem_view::Execcitem_view() {
 // Page text 18 for the list's script: the question before a row is deleted.
 void citem_view::ScriptTexts() {
   frame_.Blocks.Next();
-  frame_.Out.Script(EscapeNewlines(vb::Variant(frame_.Text(18))));
+  frame_.Out.Script(EscapeNewlines(vb::Variant(frame_.TextValue(18))));
 }
 
 }  // namespace pelko

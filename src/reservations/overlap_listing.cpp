@@ -42,8 +42,8 @@ void OverlapListing::Write(const std::string& sign, vb::DateTime start, vb::Date
                              parameters);
 
   const bool sees_all = frame_.RightHolds(menu_items::kReservations, "S");
-  const vb::Variant font = frame_.Setting("Font");
-  const vb::Variant font_size = frame_.Setting("Font_Size");
+  const StoredMarkup font = frame_.Setting("Font");
+  const StoredMarkup font_size = frame_.Setting("Font_Size");
   const auto block = [&](int offset) { WriteLoopBlock(frame_.Blocks, first_block + offset); };
   const auto font_run = [&](int offset) {
     block(offset);
@@ -63,7 +63,7 @@ void OverlapListing::Write(const std::string& sign, vb::DateTime start, vb::Date
     block(2);
     const vb::Variant queue_nr = rows.Field("QueueNr");
     font_run(3);
-    frame_.Out.Markup(QueueIndent(queue_nr));
+    frame_.Out.Markup(LegacyMarkup(QueueIndent(queue_nr)));
     const vb::Variant name = rows.Field("Reservation_Name");
     const vb::Variant login_id = rows.Field("Login_Id");
     if (sees_all || frame_.IsOwnRow(login_id, name)) {

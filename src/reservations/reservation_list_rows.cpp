@@ -35,7 +35,7 @@ long long QueuePosition(const vb::Variant& queue_nr) {
 void ListRows::Write(db::Recordset& rows) {
   bool dark_next = false;
   for (long long shown = 0; shown < kListPageSize && !rows.Eof(); ++shown, rows.MoveNext()) {
-    const vb::Variant row_colour = frame_.Setting(dark_next ? "Dark_Cell_Color" : "Bright_Cell_Color");
+    const StoredMarkup row_colour = frame_.Setting(dark_next ? "Dark_Cell_Color" : "Bright_Cell_Color");
     const Cells cells = LookUp(rows);
     Block(339);
     ActionLinks(rows);
@@ -67,7 +67,7 @@ void ListRows::BlocksAround(int first, std::initializer_list<FormedValue> values
 }
 
 // block `first`, the row colour, block, Font, block, Font_Size, block: a cell's start.
-void ListRows::CellStart(int first, const vb::Variant& row_colour) {
+void ListRows::CellStart(int first, const StoredMarkup& row_colour) {
   BlocksAround(first, {AsMarkup(row_colour), AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size"))});
 }
 
@@ -85,7 +85,7 @@ void ListRows::DateAndTime(const vb::Variant& date, int between) {
 ListRows::Cells ListRows::LookUp(const db::Recordset& row) {
   db::Connection& connection = frame_.Connection();
   Cells cells;
-  const vb::Variant restricted = frame_.Setting("Restrict_Reservation");
+  const vb::Variant& restricted = frame_.SettingValue("Restrict_Reservation");
   const bool names_are_members = !restricted.IsNull() && !restricted.IsEmpty() && vb::CBool(restricted);
   if (frame_.RightHolds(menu_items::kUsers, "V") && names_are_members) {
     cells.user_id = UserIdByDisplayName(connection, row.Field("Reservation_Name").ToText());
@@ -127,7 +127,7 @@ void ListRows::ActionLinks(const db::Recordset& row) {
 // Queue mode: a leading cell and one cell per queue position, the name in the cell of the row's
 // position (positions 10 and beyond share the last). Sort mode: the name, then nine cells that
 // only carry the row colour.
-void ListRows::PersonCells(const db::Recordset& row, const Cells& cells, const vb::Variant& row_colour) {
+void ListRows::PersonCells(const db::Recordset& row, const Cells& cells, const StoredMarkup& row_colour) {
   const vb::Variant name = row.Field("Reservation_Name");
   const auto name_in_font = [&](int first) {
     Block(first);
@@ -207,7 +207,7 @@ void ListRows::ItemCell(const vb::Variant& sign, const Cells& cells) {
   frame_.Out.Text(cells.item_colour);  // a checked colour (frame/colours.h)
   frame_.Out.Markup("\">");
   frame_.Out.Text(sign);
-  frame_.Out.Markup(cells.item_id ? "</font></a>" : "</font>");
+  frame_.Out.Markup(cells.item_id ? StoredMarkup("</font></a>") : StoredMarkup("</font>"));
 }
 
 // The event in its colour, linked to the event's record when the user may view events.

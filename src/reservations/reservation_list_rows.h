@@ -36,7 +36,7 @@ class ListRows {
 
   Cells LookUp(const db::Recordset& row);
   void ActionLinks(const db::Recordset& row);
-  void PersonCells(const db::Recordset& row, const Cells& cells, const vb::Variant& row_colour);
+  void PersonCells(const db::Recordset& row, const Cells& cells, const StoredMarkup& row_colour);
   void NameCell(const vb::Variant& name, const Cells& cells);
   void ItemCell(const vb::Variant& sign, const Cells& cells);
   void EventCell(const vb::Variant& event, const Cells& cells);
@@ -44,7 +44,7 @@ class ListRows {
   void Block(int number) const;
   // Block `first`, then each value followed by the next block (first + 1, first + 2, ...).
   void BlocksAround(int first, std::initializer_list<FormedValue> values);
-  void CellStart(int first, const vb::Variant& row_colour);
+  void CellStart(int first, const StoredMarkup& row_colour);
   void DateAndTime(const vb::Variant& date, int between);
 
   Frame& frame_;

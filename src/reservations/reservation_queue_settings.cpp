@@ -29,7 +29,7 @@ void creservation_queue_settings::Execcreservation_queue_settings() {
   frame_.AccessGuard();
   frame_.NoCacheHeaders();
   frame_.TitleWrite();
-  const bool chilkat = IsChilkatComponent(frame_.Setting("MailComponent"));
+  const bool chilkat = IsChilkatComponent(frame_.SettingValue("MailComponent"));
   HeadScript(chilkat);
   frame_.StyleSheet();
   frame_.PageHeader();
@@ -81,7 +81,7 @@ void creservation_queue_settings::Execcreservation_queue_settings() {
 void creservation_queue_settings::HeadScript(bool chilkat) {
   for (int text : {21, 22, 27}) {
     frame_.Blocks.Next();
-    frame_.Out.Markup(EscapeNewlines(vb::Variant(frame_.Text(text))));
+    frame_.Out.Markup(frame_.Text(text).NewlinesEscaped());
   }
   if (!chilkat) {
     frame_.Blocks.Skip(kChilkatScriptBlocks);
@@ -89,7 +89,7 @@ void creservation_queue_settings::HeadScript(bool chilkat) {
   }
   for (int text : {23, 23, 23, 23, 24, 25, 26}) {
     frame_.Blocks.Next();
-    frame_.Out.Markup(EscapeNewlines(vb::Variant(frame_.Text(text))));
+    frame_.Out.Markup(frame_.Text(text).NewlinesEscaped());
   }
   frame_.Blocks.Next();
 }

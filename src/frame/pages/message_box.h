@@ -11,10 +11,11 @@
 
 namespace pelko {
 
-// The back link of record_not_found.asp: its label (a page text) and its target.
+// The back link of record_not_found.asp: its label (a page text) and its target (a fixed address,
+// plain text).
 struct BackLink {
-  std::string label;
-  std::string target = "javascript: history.back()";
+  StoredMarkup label = "";
+  std::string_view target = "javascript: history.back()";
 };
 
 // The back link for the request value `what` (trimmed, compared case-sensitively).
