@@ -1,6 +1,8 @@
 // bench/booking_bench.cpp: the booking queue's costs at 10,000 and 100,000 stored reservations:
-// the queue recomputation alone (nothing changed, and after one new booking). Measures and
-// prints; never fails.
+// the queue recomputation alone (nothing changed, and after one new booking); and the server time
+// of reservation_add_reply.asp booking a free slot with 5,000 and with 50,000 reservations over
+// 20 items stored, in alternated batches, with the ratio of the two. Measures and prints; never
+// fails.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -10,8 +12,10 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "alternated.h"
 #include "platform/vb/dates.h"
 #include "reservations/booking_queue.h"
+#include "support/page_kit.h"
 #include "support/page_runner.h"
 
 namespace {
@@ -92,6 +96,84 @@ void BM_ComputeQueueInMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputeQueueInMemory)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// A fixture site for the booking page: the member "member" (Doe, Jane), the items D-E0 to D-E19,
+// the event Flight, and `count` reservations of another member over the items and two years, a
+// quarter of them overlapping an earlier booking, with their queue places.
+class BookingPageSite {
+ public:
+  explicit BookingPageSite(long long count) {
+    testing_support::NewUser member = testing_support::Person("member", "Doe", "Jane");
+    member.user_type = "realuser";
+    testing_support::AddUser(site_, member);
+    site_.Execute("UPDATE Program_Settings SET Restrict_Reservation = 0, MailComponent = ''");
+    site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Flight', '#00FF00')");
+    db::Connection connection = site_.Connect();
+    db::Transaction transaction = connection.BeginTransaction();
+    for (int item = 0; item < kItems; ++item) {
+      connection.Execute("INSERT INTO Aircrafts (Sign, Type) VALUES (?, 'C172')", "D-E" + std::to_string(item));
+    }
+    std::mt19937 random(42);
+    const double first = vb::FromFields({2026, 1, 1, 0, 0, 0}).serial;
+    double stamp = QueueTimestamp(vb::FromFields({2025, 6, 1, 0, 0, 0}));
+    for (long long i = 0; i < count; ++i) {
+      const double start = first + static_cast<double>(random() % (730 * 24)) / 24.0;
+      const double hours = 1 + random() % 6;
+      stamp += 1 + random() % 100;
+      connection.Execute(
+          "INSERT INTO Reservations (Reservation_Name, Event, Date_Start, Date_End, Sign, Login_Id, QTimer, "
+          "QueueNr, QueueRefId) VALUES ('Roe, Rick', 'Flight', ?, ?, ?, 'other', ?, 0, 0)",
+          vb::DateTime{start}, vb::DateTime{start + hours / 24.0}, "D-E" + std::to_string(random() % kItems), stamp);
+    }
+    transaction.Commit();
+    QueueRecompute(connection);
+  }
+
+  // One booking of D-E7 on 3 April 2029, 10:00 to 12:00, a day no stored reservation reaches; the
+  // page's time. The booking is deleted afterwards, untimed.
+  double BookFreeSlot() {
+    testing_support::PageRequest request = testing_support::PageRequest::SignedIn("reservation_add_reply", "member");
+    request.blocks = 287;
+    request.headers = {{"Referer", "http://club.test/reservation_add.asp"}};
+    request.form = {{"Reservation_Name", "Doe, Jane"},
+                    {"Date_Day_Start", "3"},
+                    {"Date_Month_Start", "4"},
+                    {"Date_Year_Start", "2029"},
+                    {"Time_Hour_Start", "10"},
+                    {"Time_Minute_Start", "00"},
+                    {"Date_Day_End", "Tag"},
+                    {"Date_Month_End", "Monat"},
+                    {"Date_Year_End", "Jahr"},
+                    {"Time_Hour_End", "12"},
+                    {"Time_Minute_End", "00"},
+                    {"Event", "Flight"},
+                    {"Sign", "D-E7; C172"},
+                    {"Notes", ""}};
+    testing_support::PageRun run;
+    const double seconds = bench::SecondsOf([&] { run = testing_support::RunPage(site_, request); });
+    if (run.failed() || !run.redirect.empty()) std::fprintf(stderr, "booking failed: %s\n", run.error.c_str());
+    site_.Execute("DELETE FROM Reservations WHERE Login_Id = 'member'");
+    return seconds;
+  }
+
+ private:
+  static constexpr int kItems = 20;
+  testing_support::FixtureSite site_;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  // Both sites are made before the first batch, so that no batch pays for a site.
+  BookingPageSite small(5000);
+  BookingPageSite large(50000);
+  bench::BatchTimes times;
+  bench::RegisterAlternated(times, "BM_BookFreeSlot",
+                            {{"5000", [&small] { return small.BookFreeSlot(); }},
+                             {"50000", [&large] { return large.BookFreeSlot(); }}},
+                            6, 30);
+  benchmark::RunSpecifiedBenchmarks();
+  times.PrintRatio("A booking on a free slot, 50,000 against 5,000 reservations", "50000", "5000");
+  benchmark::Shutdown();
+  return 0;
+}

@@ -7,13 +7,15 @@
 // signs in a member who sees every reservation, and times each view: the server time (request
 // sent to the first byte of the answer; the host sends a page only once it is written whole) and
 // the whole request as the client sees it, p50 and p99, after every worker thread has written the
-// view twice. Then loads the month by week view and the same bytes from Debian's nginx with wrk,
+// view twice (and, with CALENDAR_BENCH_PAGES naming a folder, saves each view's body there). Then
+// loads the named view (the month by week view when none is named) and the same bytes from Debian's nginx with wrk,
 // side by side in interleaved rounds: keep-alive clients, each a wrk thread with a signed-in
 // session of its own (a session serves one request at a time), server and nginx on the server
 // CPUs, wrk on the client CPUs; prints both rates and their ratio. Measures and prints; never fails.
 // Usage: calendar_bench [clients] [rounds] [nginx port] [runs per view] [view] [server CPUs] [client CPUs]
-// (one view only when named, "-" for all; the nginx comparison runs when no view is named or it
-// is month_week; CPU lists as taskset takes them, e.g. 0-3 and 4-7)
+// (one view only when named, "-" for all, which compares the month by week view with nginx; CPU lists as taskset takes them, e.g. 0-3 and 4-7)
+// With CALENDAR_BENCH_PAGES=<folder> each view's page is also saved there as <view>.html
+// (what bench/compression_bench.cpp reads).
 #include <netinet/in.h>
 #include <sched.h>
 #include <sys/socket.h>
@@ -253,11 +255,19 @@ int main(int argc, char** argv) {
                  std::string("/calendar.asp?month=3&year=2026&calendardate=12/3/2026&yaxis=") + view, runs);
     std::printf("%-24s %7.2f %7.2f ms %7.2f %7.2f ms %11lld %9.1f\n", view, timing.server_p50_ms, timing.server_p99_ms,
                 timing.whole_p50_ms, timing.whole_p99_ms, timing.statements, static_cast<double>(timing.bytes) / 1024);
+    if (const char* pages = std::getenv("CALENDAR_BENCH_PAGES")) {  // the views' bytes, for compression_bench
+      testing_support::HttpConnection connection(server->Port());
+      std::ofstream(fs::path(pages) / (std::string(view) + ".html"), std::ios::binary)
+          << connection
+                 .Get(std::string("/calendar.asp?month=3&year=2026&calendardate=12/3/2026&yaxis=") + view,
+                      {{"Cookie", cookies.front()}})
+                 .body;
+    }
   }
 
-  // The month by week view beside nginx serving the same bytes.
-  if (!only_view.empty() && only_view != "month_week") return 0;
-  const std::string week_target = "/calendar.asp?month=3&year=2026&yaxis=month_week";
+  // The named view (the month by week view when none is named) beside nginx serving the same bytes.
+  const std::string compared = only_view.empty() ? "month_week" : only_view;
+  const std::string week_target = "/calendar.asp?month=3&year=2026&calendardate=12/3/2026&yaxis=" + compared;
   const std::string body = [&] {
     testing_support::HttpConnection connection(server->Port());
     return connection.Get(week_target, {{"Cookie", cookies.front()}}).body;
@@ -288,9 +298,9 @@ int main(int argc, char** argv) {
   const std::string wrk =
       pin_client + "wrk --latency -t" + std::to_string(clients) + " -c" + std::to_string(clients) + " -d3s ";
   std::printf(
-      "month by week: %zu bytes; %d keep-alive clients (wrk), one session each, %d interleaved rounds of 3 s; "
+      "%s: %zu bytes; %d keep-alive clients (wrk), one session each, %d interleaved rounds of 3 s; "
       "server CPUs %s, client CPUs %s\n",
-      body.size(), clients, rounds, server_cpus.empty() ? "any" : server_cpus.c_str(),
+      compared.c_str(), body.size(), clients, rounds, server_cpus.empty() ? "any" : server_cpus.c_str(),
       client_cpus.empty() ? "any" : client_cpus.c_str());
   std::vector<double> ratios;
   for (int round = 0; round < rounds; ++round) {

@@ -2,7 +2,8 @@
 // reservations stored: one reservation moved back and forth (re-queueing, recomputation and the
 // promotion of the reservation waiting behind it included), and a weekly series of 52
 // occurrences deleted (queue upkeep and the promotion of the 52 reservations waiting behind them
-// included). Runs the pages in-process; measures and prints.
+// included); and the promoting move with 5,000 and with 50,000 reservations stored, in alternated
+// batches, with the ratio of the two. Runs the pages in-process; measures and prints.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include <span>
 #include <string>
 
+#include "alternated.h"
 #include "platform/db/connection.h"
 #include "platform/vb/dates.h"
 #include "reservations/booking_queue.h"
@@ -154,6 +156,34 @@ void BM_DeleteSeriesOf52(benchmark::State& state) {
 }
 BENCHMARK(BM_DeleteSeriesOf52)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// The move that frees the slot of the reservation waiting behind (its promotion included), timed;
+// then, untimed, the move back with the moved reservation's first stamp restored, so that the
+// other waits behind it again.
+double PromotingMove(BookedSite& booked) {
+  testing_support::PageRun run;
+  const double seconds = bench::SecondsOf([&] { run = RunPage(booked.Site(), Move(booked.Moved(), "20")); });
+  if (run.failed()) std::fprintf(stderr, "move failed: %s\n", run.error.c_str());
+  run = RunPage(booked.Site(), Move(booked.Moved(), "14"));
+  if (run.failed()) std::fprintf(stderr, "move back failed: %s\n", run.error.c_str());
+  db::Connection connection = booked.Site().Connect();
+  connection.Execute("UPDATE Reservations SET QTimer = 1 WHERE ID = ?", booked.Moved());
+  pelko::reservations::QueueRecompute(connection);
+  return seconds;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  BookedSite small(5000);
+  BookedSite large(50000);
+  bench::BatchTimes times;
+  bench::RegisterAlternated(times, "BM_PromotingMove",
+                            {{"5000", [&small] { return PromotingMove(small); }},
+                             {"50000", [&large] { return PromotingMove(large); }}},
+                            6, 20);
+  benchmark::RunSpecifiedBenchmarks();
+  times.PrintRatio("An edit that promotes, 50,000 against 5,000 reservations", "50000", "5000");
+  benchmark::Shutdown();
+  return 0;
+}

@@ -14,12 +14,14 @@
 //                                     threads (default 1), median time per page and pages/s; the
 //                                     run to give a profiler (callgrind, perf); with "default" the
 //                                     sign-in page default.asp on a session of its own instead
-//   frame_bench nginx [rounds] [seconds] [clients] [server CPUs] [load CPUs]
+//   frame_bench nginx [rounds] [seconds] [clients] [server CPUs] [load CPUs] [compressed]
 //                                     the signed-in view_denied.asp and the sign-in page
 //                                     default.asp beside nginx serving the same bytes as static
 //                                     files, in interleaved rounds (default 5 rounds of 3 s, 32
 //                                     clients, servers on CPUs 2,3, clients on CPUs 4,5): rates,
-//                                     ratio, p50 and p99, and the statements per page
+//                                     ratio, p50 and p99, and the statements per page; with
+//                                     "compressed" every request accepts br and gzip (nginx
+//                                     answers a gzipped copy made beforehand)
 //   frame_bench http [count] [clients] [default]
 //                                     `count` requests of the signed-in view_denied.asp (with
 //                                     "default": default.asp) over HTTP from `clients` keep-alive
@@ -53,6 +55,7 @@
 #include "frame/pages/record_not_found.h"
 #include "frame/pages/view_denied.h"
 #include "host/application.h"
+#include "host/compression.h"
 #include "host/page_object.h"
 #include "host/response.h"
 #include "host/scripting_context.h"
@@ -126,7 +129,9 @@ struct Reply {
 
 class Connection {
  public:
-  explicit Connection(int port) : port_(port) {}
+  // `accept_encoding`: the Accept-Encoding header each request sends (none when empty).
+  explicit Connection(int port, std::string accept_encoding = {})
+      : port_(port), accept_encoding_(std::move(accept_encoding)) {}
   ~Connection() { CloseSocket(); }
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -137,6 +142,7 @@ class Connection {
       if (fd_ < 0 && !Open()) return std::nullopt;
       std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n";
       if (!cookie.empty()) request += "Cookie: " + cookie + "\r\n";
+      if (!accept_encoding_.empty()) request += "Accept-Encoding: " + accept_encoding_ + "\r\n";
       request += "\r\n";
       if (SendAll(request)) {
         if (auto reply = ReadReply()) return reply;
@@ -205,6 +211,7 @@ class Connection {
   }
 
   int port_;
+  std::string accept_encoding_;
   int fd_ = -1;
   std::string buffer_;
 };
@@ -552,14 +559,14 @@ struct RoundResult {
 // than sessions, client c keeps session c modulo their number); no cookie when `sessions` is
 // empty.
 RoundResult Round(int port, const std::string& target, const std::vector<std::string>& sessions, int clients,
-                  double seconds) {
+                  double seconds, const std::string& accept_encoding) {
   std::atomic<bool> go{false};
   std::atomic<bool> stop{false};
   std::vector<RoundResult> per_client(static_cast<std::size_t>(clients));
   std::vector<std::thread> threads;
   for (int c = 0; c < clients; ++c) {
     threads.emplace_back([&, c] {
-      Connection connection(port);
+      Connection connection(port, accept_encoding);
       RoundResult& mine = per_client[static_cast<std::size_t>(c)];
       mine.latencies_ms.reserve(100000);
       const std::size_t turns = sessions.empty() ? 1 : std::max<std::size_t>(1, sessions.size() / clients);
@@ -664,7 +671,9 @@ class LibrarySite {
 };
 
 int RunBesideNginx(int rounds, double seconds, int clients, const std::vector<int>& server_cpus,
-                   const std::vector<int>& load_cpus) {
+                   const std::vector<int>& load_cpus, bool compressed) {
+  // Compressed: every request accepts what browsers accept; the host answers Brotli, nginx gzip.
+  const std::string accept_encoding = compressed ? "gzip, deflate, br, zstd" : "";
   if (!bench::HaveNginx()) {
     std::puts("nginx not installed; nothing measured");
     return 0;
@@ -679,7 +688,7 @@ int RunBesideNginx(int rounds, double seconds, int clients, const std::vector<in
   fs::create_directories(statics);
   fs::permissions(statics, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);
-  bench::Nginx nginx(statics, kNginxPort, site.Root() / "nginx", server_cpus);
+  bench::Nginx nginx(statics, kNginxPort, site.Root() / "nginx", server_cpus, compressed);
   PinThisThread(load_cpus);
   const int port = host->Port();
 
@@ -711,13 +720,29 @@ int RunBesideNginx(int rounds, double seconds, int clients, const std::vector<in
     }
     std::ofstream(statics / page.file, std::ios::binary) << reply->body;
     fs::permissions(statics / page.file, fs::perms::others_read, fs::perm_options::add);
+    if (compressed) {  // nginx's copy to answer with when gzip is accepted
+      const fs::path gzipped = statics / (std::string(page.file) + ".gz");
+      std::ofstream(gzipped, std::ios::binary) << host::GzipCompress(reply->body, 9);
+      fs::permissions(gzipped, fs::perms::others_read, fs::perm_options::add);
+    }
     std::printf("%s: %zu bytes, %lld statements per request; nginx serves the same bytes as /%s\n", page.target,
                 reply->body.size(), statements, page.file);
   }
   std::printf(
       "%d keep-alive clients over %zu sessions, %d rounds of %.1f s, interleaved; servers on CPUs %s, "
-      "clients on CPUs %s\n",
-      clients, kSessions, rounds, seconds, CpuText(server_cpus).c_str(), CpuText(load_cpus).c_str());
+      "clients on CPUs %s; %s\n",
+      clients, kSessions, rounds, seconds, CpuText(server_cpus).c_str(), CpuText(load_cpus).c_str(),
+      compressed ? "compressed (Accept-Encoding: gzip, deflate, br, zstd; the host answers br, nginx a gzip -9 copy)"
+                 : "uncompressed");
+  if (compressed) {
+    Connection probe(port, accept_encoding);
+    for (const Page& page : pages) {
+      if (auto reply = probe.Get(page.target, page.sessions->front())) {
+        std::printf("%s on the wire: %zu bytes (%s)\n", page.target, reply->body.size(),
+                    reply->Header("Content-Encoding").c_str());
+      }
+    }
+  }
 
   std::vector<Series> series = {
       {"view_denied.asp (signed in)", port, pages[0].target, &signed_in},
@@ -726,13 +751,14 @@ int RunBesideNginx(int rounds, double seconds, int clients, const std::vector<in
       {"nginx, same bytes", kNginxPort, std::string("/") + pages[1].file, nullptr},
   };
   const std::vector<std::string> none;
-  for (Series& one : series) Round(one.port, one.target, one.sessions ? *one.sessions : none, clients, 0.5);  // warm-up
+  for (Series& one : series)
+    Round(one.port, one.target, one.sessions ? *one.sessions : none, clients, 0.5, accept_encoding);  // warm-up
   for (int r = 0; r < rounds; ++r) {
     // Each pair alternates which server goes first.
     for (std::size_t pair = 0; pair < series.size(); pair += 2) {
       for (std::size_t k = 0; k < 2; ++k) {
         Series& one = series[pair + (r % 2 == 0 ? k : 1 - k)];
-        one.Add(Round(one.port, one.target, one.sessions ? *one.sessions : none, clients, seconds));
+        one.Add(Round(one.port, one.target, one.sessions ? *one.sessions : none, clients, seconds, accept_encoding));
       }
     }
     std::printf("round %d: view_denied %.0f/s, nginx %.0f/s; default %.0f/s, nginx %.0f/s\n", r + 1,
@@ -800,7 +826,7 @@ int main(int argc, char** argv) {
       return RunBesideNginx(argc > 2 ? std::max(1, std::atoi(argv[2])) : 5,
                             argc > 3 ? std::max(0.5, std::atof(argv[3])) : 3.0,
                             argc > 4 ? std::max(1, std::atoi(argv[4])) : 32, CpuList(argc > 5 ? argv[5] : "2,3"),
-                            CpuList(argc > 6 ? argv[6] : "4,5"));
+                            CpuList(argc > 6 ? argv[6] : "4,5"), argc > 7 && std::string(argv[7]) == "compressed");
     }
     if (argc > 1 && std::string(argv[1]) == "http") {
       return RunCounted(argc > 2 ? std::max(1, std::atoi(argv[2])) : 4000,

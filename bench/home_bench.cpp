@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
   PageRequest home = PageRequest::SignedIn("home", "m1");
   home.session.emplace_back("UserName", vb::Variant("Member1, Pilot"));
   home.session.emplace_back("UserLanguage_Is_Set", vb::Variant("Is_Set"));
-  home.blocks = 206;
+  home.blocks = 211;
   PageRequest from_sign_in = home;
   from_sign_in.query = {{"origin", "login"}};
   PageRequest day = home;

@@ -26,9 +26,11 @@ inline bool HaveNginx() { return std::system("nginx -v > /dev/null 2>&1") == 0; 
 
 class Nginx {
  public:
-  // Serves `folder` on 127.0.0.1:`port`; its configuration and logs go to `state`.
+  // Serves `folder` on 127.0.0.1:`port`; its configuration and logs go to `state`. With `gzip`,
+  // a file with a gzipped copy beside it (`<name>.gz`) is answered with that copy when the request
+  // accepts gzip (gzip_static: nginx's cheapest compressed answer, with a Content-Length).
   Nginx(const std::filesystem::path& folder, int port, const std::filesystem::path& state,
-        const std::vector<int>& cpus = {})
+        const std::vector<int>& cpus = {}, bool gzip = false)
       : prefix_(state) {
     std::filesystem::create_directories(prefix_ / "logs");
     std::ofstream(prefix_ / "nginx.conf")
@@ -36,7 +38,8 @@ class Nginx {
         << (prefix_ / "logs" / "error.log").string() << ";\npid " << (prefix_ / "nginx.pid").string()
         << ";\nevents { worker_connections 4096; }\n"
         << "http { access_log off; keepalive_requests 1000000; keepalive_timeout 300s; types { text/html html; }\n"
-        << "  server { listen 127.0.0.1:" << port << "; root " << folder.string() << "; } }\n";
+        << (gzip ? "  gzip_static on; gzip_vary on;\n" : "") << "  server { listen 127.0.0.1:" << port << "; root "
+        << folder.string() << "; } }\n";
     pid_ = ::fork();
     if (pid_ == 0) {
       if (!cpus.empty()) {

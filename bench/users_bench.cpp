@@ -1,14 +1,23 @@
 // bench/users_bench.cpp: the user directory and the group rights editor over HTTP beside nginx serving the same bytes.
 //
 // Makes a fixture site with 2,000 users and serves it with the real host; a member whose group
-// sees every user and every group signs in (four sessions, one per wrk thread). For each case
-// (the directory as cards, as a list, one user's details, a letter, a search over every column,
-// and the group editor) it saves the page's answer as a static file, then runs wrk on the page
-// and on nginx serving that file, and prints both rates and their ratio.
+// sees every user and every group signs in (eight sessions: wrk's requests take them in turn, so
+// that no two requests in flight share one, as a session serves one request at a time). For each
+// case (the directory as cards, as a list, one user's details, a letter, a search over every
+// column, and the group editor) it saves the page's answer as a static file, then runs wrk on the
+// page and on nginx serving that file in interleaved rounds, and prints the median rates and their
+// ratio. The host and nginx run on the server CPUs, wrk on the client CPUs (taskset).
 //
-//   users_bench [seconds [case]]   seconds per wrk run (default 5); only the cases whose name holds `case`
+//   users_bench [seconds [case [rounds [server CPUs [client CPUs]]]]]
+//       seconds per wrk run (default 4); only the cases whose name holds `case` ("" for all);
+//       rounds (default 3); CPU lists as taskset takes them (default 2,3 and 4,5)
 // Measures and prints; never fails.
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <sstream>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,8 +38,8 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr int kNginxPort = 18433;
-constexpr int kThreads = 4;
-constexpr int kConnections = 4;
+constexpr int kThreads = 2;
+constexpr int kConnections = 8;
 
 void FillUsers(testing_support::FixtureSite& site, int count) {
   db::Connection connection = site.Connect();
@@ -53,28 +62,59 @@ void FillUsers(testing_support::FixtureSite& site, int count) {
   transaction.Commit();
 }
 
+// A CPU list as taskset takes it ("2,3" or "2-3").
+std::vector<int> Cpus(const std::string& text) {
+  std::vector<int> cpus;
+  std::stringstream list(text);
+  std::string item;
+  while (std::getline(list, item, ',')) {
+    const std::size_t dash = item.find('-');
+    const int first = std::atoi(item.c_str());
+    const int last = dash == std::string::npos ? first : std::atoi(item.c_str() + dash + 1);
+    for (int cpu = first; cpu <= last; ++cpu) cpus.push_back(cpu);
+  }
+  return cpus;
+}
+
+// Binds the calling thread (and the threads it starts afterwards) to `cpus`.
+void PinThisThread(const std::vector<int>& cpus) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  for (const int cpu : cpus) CPU_SET(cpu, &set);
+  pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+}
+
+// wrk's rate on `target`; the requests of each wrk thread take `cookies` in turn.
 double Rate(int port, const std::string& target, const std::vector<std::string>& cookies, const fs::path& script_file,
-            double seconds) {
+            double seconds, const std::string& client_cpus) {
   std::ofstream script(script_file);
   script << "local cookies = {";
   for (const std::string& cookie : cookies) script << "\"" << cookie << "\",";
-  script << "}\nlocal counter = 0\n"
-            "function setup(thread)\n  counter = counter + 1\n  thread:set(\"id\", counter)\nend\n"
-            "function init(args)\n  if #cookies > 0 then wrk.headers[\"Cookie\"] = cookies[((id - 1) % #cookies) + 1] "
-            "end\nend\n"
-            "function request()\n  return wrk.format(nil, \""
+  script << "}\nlocal n = 0\n"
+            "function request()\n  n = n + 1\n  if #cookies > 0 then wrk.headers[\"Cookie\"] = cookies[(n % #cookies) "
+            "+ 1] "
+            "end\n  return wrk.format(nil, \""
          << target << "\")\nend\n";
   script.close();
-  return bench::WrkRequestsPerSecond("wrk -t" + std::to_string(kThreads) + " -c" + std::to_string(kConnections) +
-                                     " -d" + std::to_string(static_cast<int>(seconds)) + "s -s " +
-                                     script_file.string() + " http://127.0.0.1:" + std::to_string(port) + "/");
+  return bench::WrkRequestsPerSecond("taskset -c " + client_cpus + " wrk -t" + std::to_string(kThreads) + " -c" +
+                                     std::to_string(kConnections) + " -d" + std::to_string(static_cast<int>(seconds)) +
+                                     "s -s " + script_file.string() + " http://127.0.0.1:" + std::to_string(port) +
+                                     "/");
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 5.0;
+  const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 4.0;
   const std::string only = argc > 2 ? argv[2] : "";
+  const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+  const std::string server_cpus = argc > 4 ? argv[4] : "2,3";
+  const std::string client_cpus = argc > 5 ? argv[5] : "4,5";
   if (!bench::HaveNginx() || std::system("command -v wrk > /dev/null 2>&1") != 0) {
     std::puts("nginx or wrk not installed; nothing measured");
     return 0;
@@ -86,16 +126,17 @@ int main(int argc, char** argv) {
   std::vector<pelko::PageEntry> entries(pelko::Pages().Entries().begin(), pelko::Pages().Entries().end());
   entries.push_back(testing_support::kSignInHookPage);
   const pelko::PageRegistry registry{std::span<const pelko::PageEntry>(entries)};
+  PinThisThread(Cpus(server_cpus));  // the host's threads and nginx's workers start from here
   testing_support::SiteServer host(site.Root(), registry);
   const fs::path statics = fs::temp_directory_path() / ("users_bench_static_" + std::to_string(::getpid()));
   fs::create_directories(statics);
   fs::permissions(statics, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);
   {
-    bench::Nginx nginx(statics, kNginxPort, site.Root() / "nginx");
+    bench::Nginx nginx(statics, kNginxPort, site.Root() / "nginx", Cpus(server_cpus));
     std::vector<std::string> cookies;
     std::vector<testing_support::Browser> browsers;
-    for (int k = 0; k < kThreads; ++k) {
+    for (int k = 0; k < kConnections; ++k) {
       browsers.emplace_back(host.Port());
       testing_support::SignInThroughHook(browsers.back(), "member");
       cookies.push_back(browsers.back().Cookie());
@@ -111,7 +152,8 @@ int main(int argc, char** argv) {
         {"directory, search All", "/user_main.asp?format=list&SearchWhere=All&SearchFor=keller"},
         {"group editor", "/group_settings.asp"},
     };
-    std::printf("2000 users; wrk -t%d -c%d -d%.0fs, one session per wrk thread\n", kThreads, kConnections, seconds);
+    std::printf("2000 users; taskset -c %s wrk -t%d -c%d -d%.0fs, %d interleaved rounds; host and nginx on CPUs %s\n",
+                client_cpus.c_str(), kThreads, kConnections, seconds, rounds, server_cpus.c_str());
     std::printf("%-28s %8s %10s %10s %7s\n", "case", "bytes", "page/s", "nginx/s", "ratio");
     int n = 0;
     for (const auto& [name, target] : cases) {
@@ -124,8 +166,25 @@ int main(int argc, char** argv) {
       const std::string file = "case" + std::to_string(n++) + ".html";
       std::ofstream(statics / file, std::ios::binary) << reply.body;
       fs::permissions(statics / file, fs::perms::others_read, fs::perm_options::add);
-      const double page = Rate(host.Port(), target, cookies, statics / "page.lua", seconds);
-      const double nginx_rate = Rate(kNginxPort, "/" + file, {}, statics / "static.lua", seconds);
+      std::vector<double> pages;
+      std::vector<double> nginx_rates;
+      for (int round = 0; round < rounds; ++round) {
+        const auto page = [&] {
+          pages.push_back(Rate(host.Port(), target, cookies, statics / "page.lua", seconds, client_cpus));
+        };
+        const auto file_rate = [&] {
+          nginx_rates.push_back(Rate(kNginxPort, "/" + file, {}, statics / "static.lua", seconds, client_cpus));
+        };
+        if (round % 2 == 0) {
+          page();
+          file_rate();
+        } else {
+          file_rate();
+          page();
+        }
+      }
+      const double page = Median(pages);
+      const double nginx_rate = Median(nginx_rates);
       std::printf("%-28s %8zu %10.0f %10.0f %7.3f\n", name, reply.body.size(), page, nginx_rate,
                   nginx_rate > 0 ? page / nginx_rate : 0.0);
     }

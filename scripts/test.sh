@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# scripts/test.sh: sets up a fresh machine, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
-# checks the tree's conventions (scripts/lint.sh) and runs every test. This is the README's test
-# command and what CI runs; it fails when the build, the lint step or a test fails.
+# scripts/test.sh: sets up a fresh machine, builds everything (server, tests and benchmark programs,
+# which only need to compile here) with AddressSanitizer and UndefinedBehaviorSanitizer, checks the
+# tree's conventions (scripts/lint.sh) and runs every test. This is the README's test command and
+# what CI runs; it fails when the build, the lint step or a test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRESERVATIONS_SANITIZE=ON -DRESERVATIONS_BENCHMARKS=OFF
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRESERVATIONS_SANITIZE=ON -DRESERVATIONS_BENCHMARKS=ON
 cmake --build build-test
 lint=0
 ./scripts/lint.sh || lint=$?

@@ -5,10 +5,8 @@
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <meta name="robots" content="noindex">
 <link rel="icon" type="image/svg+xml" href="images/favicon.svg">
-<%'1%><%'2%><script>
-alert("<%'3%>");
-window.location.href = "<%'4%>";
-</script>
+<%'1%><%'2%><meta name="page-texts" id="upgradeHandOff" data-message="<%'3%>" data-target="<%'4%>">
+<script src="scripts/upgrade_hand_off.js"></script>
 <%'5%><%'6%><title>Sign in</title>
 <%'7%><%'8%><%'9%><%'10%><%'11%><%'12%><%'13 style%><link rel="stylesheet" href="css/site.css">
 <link rel="stylesheet" href="css/signin.css">
@@ -49,14 +47,6 @@ window.location.href = "<%'4%>";
     </footer>
   </main>
 </div>
-<script>
-(function () {
-  var title = document.querySelector('.signin-title');
-  if (title && title.textContent.trim()) document.title = title.textContent.trim();
-  // One font in the card: the skin's, which the title carries, also for the texts without their own.
-  var card = document.querySelector('.signin-card');
-  if (card && title && title.style.fontFamily) card.style.fontFamily = title.style.fontFamily;
-})();
-</script>
+<script src="scripts/sign_in.js"></script>
 <%'46%><%'47%></body>
 </html>

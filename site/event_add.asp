@@ -1,23 +1,6 @@
-<% Set obj = Server.CreateObject("Pelko.cevent_add") : obj.Execcevent_add %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><!--#include file="include/head.inc"--><script>
-var eventFormTexts = ['<%%>', '<%%>'];
-function eventFormCheck(form) {
-  var name = form.elements['Event'];
-  if (name && !name.value.trim() && eventFormTexts[0]) { alert(eventFormTexts[0]); name.focus(); return false; }
-  form.dataset.saving = '1';
-  return true;
-}
-document.addEventListener('DOMContentLoaded', function () {
-  var form = document.querySelector('form.event-form');
-  if (!form) return;
-  form.addEventListener('change', function () { form.dataset.dirty = '1'; });
-  form.addEventListener('input', function () { form.dataset.dirty = '1'; });
-  document.querySelectorAll('a[href]').forEach(function (a) {
-    a.addEventListener('click', function (e) {
-      if (form.dataset.dirty && !form.dataset.saving && eventFormTexts[1] && !confirm(eventFormTexts[1])) e.preventDefault();
-    });
-  });
-});
-</script>
+<% Set obj = Server.CreateObject("Pelko.cevent_add") : obj.Execcevent_add %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><!--#include file="include/head.inc"-->
+<meta name="page-texts" id="pageTexts" data-need-name="<%%>" data-leave="<%%>">
+<script src="scripts/record_form.js" defer></script>
 <link rel="stylesheet" href="css/items.css">
 <!--#include file="include/style.inc"-->
 <!--#include file="include/header.inc"-->
@@ -28,7 +11,7 @@ document.addEventListener('DOMContentLoaded', function () {
     <h1 class="panel-title skin-text" style="font-family: <%%>; --fs: <%%>;"><%%>
 </h1>
   </div>
-<form class="item-form event-form" method="post" action="event_add_reply.asp" onsubmit="return eventFormCheck(this);">
+<form class="item-form event-form" method="post" action="event_add_reply.asp" data-record-form="Event">
 <input type="hidden" name="http_referer" value="<%%>">
 <div class="table-wrap"><table class="form-table">
 <!--#include file="include/event_form.inc"-->

@@ -1,24 +1,8 @@
-<% Set obj = Server.CreateObject("Pelko.cevent_edit") : obj.Execcevent_edit %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><!--#include file="include/head.inc"--><script>
-var eventFormTexts = ['<%%>', '<%%>'];
-function eventFormCheck(form) {
-  var name = form.elements['Event'];
-  if (name && !name.value.trim() && eventFormTexts[0]) { alert(eventFormTexts[0]); name.focus(); return false; }
-  form.dataset.saving = '1';
-  return true;
-}
-document.addEventListener('DOMContentLoaded', function () {
-  var form = document.querySelector('form.event-form');
-  if (!form) return;
-  form.addEventListener('change', function () { form.dataset.dirty = '1'; });
-  form.addEventListener('input', function () { form.dataset.dirty = '1'; });
-  document.querySelectorAll('a[href]').forEach(function (a) {
-    a.addEventListener('click', function (e) {
-      if (form.dataset.dirty && !form.dataset.saving && eventFormTexts[1] && !confirm(eventFormTexts[1])) e.preventDefault();
-    });
-  });
-});
-</script>
+<% Set obj = Server.CreateObject("Pelko.cevent_edit") : obj.Execcevent_edit %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><!--#include file="include/head.inc"-->
+<meta name="page-texts" id="pageTexts" data-need-name="<%%>" data-leave="<%%>">
+<script src="scripts/record_form.js" defer></script>
 <link rel="stylesheet" href="css/items.css">
+<script src="scripts/read_only_form.js" defer></script>
 <!--#include file="include/style.inc"-->
 <!--#include file="include/header.inc"-->
 <!--#include file="include/menu.inc"-->
@@ -28,7 +12,7 @@ document.addEventListener('DOMContentLoaded', function () {
     <h1 class="panel-title skin-text" style="font-family: <%%>; --fs: <%%>;"><%%>
 <%%><%%></h1>
   </div>
-<form class="item-form event-form" method="post" action="event_edit_reply.asp" onsubmit="return eventFormCheck(this);">
+<form class="item-form event-form" method="post" action="event_edit_reply.asp" data-record-form="Event">
 <input type="hidden" name="http_referer" value="<%%>">
 <input type="hidden" name="ID" value="<%%>">
 <div class="table-wrap"><table class="form-table">

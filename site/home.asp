@@ -15,12 +15,11 @@
   </div>
 </section>
 </template>
-<%'2 LanguagePick%><%'3%><%'4%><%'5 TextLoad%><%'6%><%'7%><%'8 before the reminders%><%'9 reminders, per mailed user%><%'10%><%'11%><%'12%><%'13%><%'14%><%'15 after the reminders%><%'16 the purge question%><script>
-var pkPurge = {question: "<%'17%>", note: "<%'18%>", days: "<%'19%>"};
-</script>
+<%'2 LanguagePick%><%'3%><%'4%><%'5 TextLoad%><%'6%><%'7%><%'8 before the reminders%><%'9 reminders, per mailed user%><%'10%><%'11%><%'12%><%'13%><%'14%><%'15 after the reminders%><%'16 the purge question%><meta name="page-texts" id="purgeQuestion" data-question="<%'17%>" data-note="<%'18%>" data-days="<%'19%>">
 <%'20%><%'21 the hand-over%><%'22%><%'23 TitleWrite%><title><%'24 StyleSheet%></title>
 <link rel="stylesheet" href="css/home.css">
 <!--#include file="include/style.inc"-->
+<script src="scripts/home.js" defer></script>
 <!--#include file="include/header.inc"--><%'30 RightsLookup%><%'31%><%'32 NavMenu%><!--#include file="include/menu.inc"--><div class="home">
 <section class="panel home-counts" style="--tile: <%'171%>;">
   <div class="panel-head">
@@ -38,74 +37,13 @@ var pkPurge = {question: "<%'17%>", note: "<%'18%>", days: "<%'19%>"};
   <span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M4 10v4h3l6 4V6L7 10z"/><path d="M16.5 9a4 4 0 0 1 0 6M19 6.5a7.5 7.5 0 0 1 0 11"/></svg></span>
   <div class="home-notice-text skin-text" style="font-family: <%'185%>; --fs: <%'186%>;"><%'187%></div>
 </section>
-<%'188 the calendar block%><section class="panel home-month" aria-label="Calendar">
+<%'188 the calendar block%><section class="panel home-month" aria-label="<%'189 month names%>" data-months="<%'190 weekday names%>" data-weekdays="<%'191 previous month%>">
   <div class="month-head">
-    <button class="month-step" type="button" data-step="-1" aria-label="Previous month"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M15 5l-7 7 7 7"/></svg></button>
+    <button class="month-step" type="button" data-step="-1" aria-label="<%'192 next month%>"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M15 5l-7 7 7 7"/></svg></button>
     <a class="month-title" href="calendar.asp"></a>
-    <button class="month-step" type="button" data-step="1" aria-label="Next month"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M9 5l7 7-7 7"/></svg></button>
+    <button class="month-step" type="button" data-step="1" aria-label="<%'193 the month view%>"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M9 5l7 7-7 7"/></svg></button>
   </div>
   <div class="month-grid"></div>
 </section>
-<script>
-(function () {
-  var box = document.querySelector('.home-month');
-  var title = box.querySelector('.month-title');
-  var grid = box.querySelector('.month-grid');
-  var locale = navigator.language || 'en';
-  var today = new Date();
-  var shown = new Date(today.getFullYear(), today.getMonth(), 1);
-  function two(n) { return (n < 10 ? '0' : '') + n; }
-  function draw() {
-    title.textContent = shown.toLocaleDateString(locale, {month: 'long', year: 'numeric'});
-    grid.textContent = '';
-    for (var w = 0; w < 7; w++) {
-      var head = document.createElement('span');
-      head.className = 'month-weekday';
-      head.textContent = new Date(2024, 0, 1 + w).toLocaleDateString(locale, {weekday: 'narrow'});
-      grid.appendChild(head);
-    }
-    var lead = (shown.getDay() + 6) % 7;
-    var days = new Date(shown.getFullYear(), shown.getMonth() + 1, 0).getDate();
-    for (var i = 0; i < lead; i++) grid.appendChild(document.createElement('span'));
-    for (var d = 1; d <= days; d++) {
-      var link = document.createElement('a');
-      link.className = 'month-day';
-      link.textContent = d;
-      link.href = 'date_selection.asp?date=' + shown.getFullYear() + '-' + two(shown.getMonth() + 1) + '-' + two(d);
-      if (shown.getFullYear() === today.getFullYear() && shown.getMonth() === today.getMonth() && d === today.getDate()) {
-        link.setAttribute('aria-current', 'date');
-      }
-      grid.appendChild(link);
-    }
-  }
-  box.querySelectorAll('.month-step').forEach(function (button) {
-    button.addEventListener('click', function () {
-      shown = new Date(shown.getFullYear(), shown.getMonth() + Number(button.dataset.step), 1);
-      draw();
-    });
-  });
-  draw();
-})();
-</script>
-<%'189%></div>
-<script>
-(function () {
-  var home = document.querySelector('.home');
-  var ask = document.getElementById('language-prompt');
-  if (ask && home) home.insertBefore(ask.content.cloneNode(true), home.firstChild);
-  if (typeof pkPurge === 'undefined') return;
-  function plain(markup) {
-    var holder = document.createElement('div');
-    holder.innerHTML = markup;
-    return holder.textContent;
-  }
-  window.addEventListener('load', function () {
-    window.setTimeout(function () {
-      if (window.confirm(plain(pkPurge.question) + '\n\n' + plain(pkPurge.note))) {
-        window.location.href = 'reservation_delete_old.asp?days=' + encodeURIComponent(pkPurge.days);
-      }
-    }, 200);
-  });
-})();
-</script>
-<%'190 WelcomeLine%><!--#include file="include/footer.inc"--><%'205%>
+<%'194%></div>
+<%'195 WelcomeLine%><!--#include file="include/footer.inc"--><%'210%>

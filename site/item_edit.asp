@@ -1,24 +1,8 @@
-<% Set obj = Server.CreateObject("Pelko.citem_edit") : obj.Execcitem_edit %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><!--#include file="include/head.inc"--><script>
-var itemFormTexts = ['<%%>', '<%%>', '<%%>', '<%%>', '<%%>'];
-function itemFormCheck(form) {
-  var sign = form.elements['Sign'];
-  if (sign && !sign.value.trim() && itemFormTexts[0]) { alert(itemFormTexts[0]); sign.focus(); return false; }
-  form.dataset.saving = '1';
-  return true;
-}
-document.addEventListener('DOMContentLoaded', function () {
-  var form = document.querySelector('form.item-form');
-  if (!form) return;
-  form.addEventListener('input', function () { form.dataset.dirty = '1'; });
-  form.addEventListener('change', function () { form.dataset.dirty = '1'; });
-  document.querySelectorAll('a[href]').forEach(function (a) {
-    a.addEventListener('click', function (e) {
-      if (form.dataset.dirty && !form.dataset.saving && itemFormTexts[1] && !confirm(itemFormTexts[1])) e.preventDefault();
-    });
-  });
-});
-</script>
+<% Set obj = Server.CreateObject("Pelko.citem_edit") : obj.Execcitem_edit %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><!--#include file="include/head.inc"-->
+<meta name="page-texts" id="pageTexts" data-need-name="<%%>" data-leave="<%%>" data-leave-2="<%%>" data-leave-3="<%%>" data-notes="<%%>">
+<script src="scripts/record_form.js" defer></script>
 <link rel="stylesheet" href="css/items.css">
+<script src="scripts/read_only_form.js" defer></script>
 <!--#include file="include/style.inc"-->
 <!--#include file="include/header.inc"-->
 <!--#include file="include/menu.inc"-->
@@ -27,7 +11,7 @@ document.addEventListener('DOMContentLoaded', function () {
     <span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M12 3v18M4 11l8-2 8 2M9 19l3-1 3 1"/></svg></span>
     <h1 class="panel-title skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></h1>
   </div>
-<%%><%%><%%><form class="item-form" method="post" action="item_edit_reply.asp" onsubmit="return itemFormCheck(this);">
+<%%><%%><%%><form class="item-form" method="post" action="item_edit_reply.asp" data-record-form="Sign">
 <input type="hidden" name="http_referer" value="<%%>">
 <input type="hidden" name="ID" value="<%%>">
 <%%><p class="form-message" role="alert"><%%></p>

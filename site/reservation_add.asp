@@ -1,8 +1,6 @@
 <% Set obj = Server.CreateObject("Pelko.creservation_add") : obj.Execcreservation_add %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><!--#include file="include/head.inc"--><!--#include file="include/style.inc"-->
 <link rel="stylesheet" href="css/booking.css">
-<script>
-var bookingTexts = {name: '<%'13%>', end: '<%%>', comment: '<%%>', date: '<%%>', date2: '<%%>', date3: '<%%>', date4: '<%%>', rule: '<%%>', rule2: '<%%>', rule3: '<%%>', rule4: '<%%>', until: '<%%>', until2: '<%%>', notes: '<%'26%>'};
-</script>
+<meta name="page-texts" id="pageTexts" data-name="<%'13%>" data-end="<%%>" data-comment="<%%>" data-date="<%%>" data-date2="<%%>" data-date3="<%%>" data-date4="<%%>" data-rule="<%%>" data-rule2="<%%>" data-rule3="<%%>" data-rule4="<%%>" data-until="<%%>" data-until2="<%%>" data-notes="<%'26%>">
 <script src="scripts/booking.js" defer></script>
 <!--#include file="include/header.inc"-->
 <!--#include file="include/menu.inc"-->
@@ -18,74 +16,74 @@ var bookingTexts = {name: '<%'13%>', end: '<%%>', comment: '<%%>', date: '<%%>',
     <div class="bk-field" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; --cell: <%'181%>;"><%%><input class="inputBox" type="text" id="bkName" name="Reservation_Name" maxlength="100" value="<%%>"><%'184%><select class="inputBox" id="bkName" name="Reservation_Name"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select><%'192%></div>
   </div>
   <div class="bk-row" style="background-color: <%%>;">
-    <span class="bk-label" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%><a class="help-link" href="help.asp?ID=Reservation_Date_Start" target="help" aria-label="?">?</a></span>
+    <span class="bk-label" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><span id="bk-from"><%%></span><a class="help-link" href="help.asp?ID=Reservation_Date_Start" target="help" aria-label="?">?</a></span>
     <div class="bk-field bk-when" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Day_Start" aria-label="Day"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Month_Start" aria-label="Month"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Year_Start" aria-label="Year"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-time" style="background-color: <%%>; border-color: <%%>; outline-color: <%%>; --c4: <%%>; --c5: <%%>;"><select class="inputBox" name="Time_Hour_Start" aria-label="Hour"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select><span class="bk-colon" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">:</span><select class="inputBox" name="Time_Minute_Start" aria-label="Minute"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Day_Start" aria-labelledby="bk-from bk-day"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Month_Start" aria-labelledby="bk-from bk-month"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Year_Start" aria-labelledby="bk-from bk-year"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-time" style="background-color: <%%>; border-color: <%%>; outline-color: <%%>; --c4: <%%>; --c5: <%%>;"><select class="inputBox" name="Time_Hour_Start" aria-labelledby="bk-from"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select><span class="bk-colon" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">:</span><select class="inputBox" name="Time_Minute_Start" aria-labelledby="bk-from"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
       <span class="bk-note" style="background-color: <%%>; font-family: <%%>; color: <%%>;"><%%></span>
     </div>
   </div>
   <i class="bk-gap" style="background-color: <%%>; border-color: <%%>;"></i>
   <div class="bk-row" style="background-color: <%%>;">
-    <span class="bk-label" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%><a class="help-link" href="help.asp?ID=Reservation_Date_End" target="help" aria-label="?">?</a></span>
+    <span class="bk-label" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><span id="bk-until"><%%></span><a class="help-link" href="help.asp?ID=Reservation_Date_End" target="help" aria-label="?">?</a></span>
     <div class="bk-field bk-when" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Day_End" aria-label="Day"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Month_End" aria-label="Month"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Year_End" aria-label="Year"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-time" style="background-color: <%%>; border-color: <%%>; outline-color: <%%>; --c4: <%%>; --c5: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Time_Hour_End" aria-label="Hour"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select><span class="bk-colon" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">:</span><select class="inputBox" name="Time_Minute_End" aria-label="Minute"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Day_End" aria-labelledby="bk-until bk-day"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Month_End" aria-labelledby="bk-until bk-month"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Year_End" aria-labelledby="bk-until bk-year"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-time" style="background-color: <%%>; border-color: <%%>; outline-color: <%%>; --c4: <%%>; --c5: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Time_Hour_End" aria-labelledby="bk-until"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select><span class="bk-colon" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">:</span><select class="inputBox" name="Time_Minute_End" aria-labelledby="bk-until"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
       <span class="bk-note" style="background-color: <%%>; font-family: <%%>; color: <%%>;"><%%></span>
     </div>
   </div>
   <div class="bk-row bk-repeat" style="background-color: <%%>;">
-<%'326%>    <button class="inputSubmit bk-switch" type="submit" name="repeat" value="true" formaction="reservation_add.asp" formnovalidate title="Repeat" aria-label="Repeat" aria-expanded="false" style="font-family: <%%>; --fs: <%%>;"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M4 12a8 8 0 0 1 13.7-5.6L20 8.7M20 4v4.7h-4.7M20 12a8 8 0 0 1-13.7 5.6L4 15.3M4 20v-4.7h4.7"/></svg></button>
-<%'329%>    <span class="bk-spacer" style="border-color: <%%>;"></span>
+<%'326%>    <button class="inputSubmit bk-switch" type="submit" name="repeat" value="true" formaction="reservation_add.asp" formnovalidate aria-expanded="false" style="font-family: <%%>; --fs: <%%>;"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M4 12a8 8 0 0 1 13.7-5.6L20 8.7M20 4v4.7h-4.7M20 12a8 8 0 0 1-13.7 5.6L4 15.3M4 20v-4.7h4.7"/></svg><span class="bk-switch-text"><%%></span></button>
+<%'330%>    <span class="bk-spacer" style="border-color: <%%>;"></span>
   </div>
-<%'331%>  <div class="bk-row bk-lines" style="background-color: <%%>;">
-    <span class="bk-label" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%><a class="help-link" href="help.asp?ID=Reservation_Repeat" target="help" aria-label="?">?</a></span>
+<%'332%>  <div class="bk-row bk-lines" style="background-color: <%%>;">
+    <span class="bk-label" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><span id="bk-repeat"><%%></span><a class="help-link" href="help.asp?ID=Reservation_Repeat" target="help" aria-label="?">?</a></span>
     <div class="bk-field" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Interval" aria-label="Interval"><%%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Period" aria-label="Period"><option value="">&ndash;</option><option value="d"><%%></option><option value="ww"><%%></option><option value="m"><%%></option></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Interval" aria-labelledby="bk-repeat"><%%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Period" aria-labelledby="bk-repeat"><option value="">&ndash;</option><option value="d"><%%></option><option value="ww"><%%></option><option value="m"><%%></option></select></span>
       <span class="bk-note" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></span>
     </div>
     <div class="bk-field bk-offset" style="background-color: <%%>; border-color: <%%>; outline-color: <%%>; --c4: <%%>; --c5: <%%>; font-family: <%%>; --fs: <%%>;">
-      <span class="bk-part"><select class="inputBox" name="Weekday_Repeat_Interval" aria-label="Which"><option value="">&ndash;</option><%%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Weekday_Repeat_Period" aria-label="Weekday"><option value="">&ndash;</option><%%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part"><select class="inputBox" name="Weekday_Repeat_Interval" aria-labelledby="bk-repeat"><option value="">&ndash;</option><%%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Weekday_Repeat_Period" aria-labelledby="bk-repeat"><option value="">&ndash;</option><%%><option value="<%%>"><%%></option><%%></select></span>
       <span class="bk-note" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></span>
     </div>
   </div>
   <div class="bk-row bk-lines" style="background-color: <%%>; border-color: <%%>;">
-    <span class="bk-label" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></span>
+    <span class="bk-label" id="bk-repeat-end" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></span>
     <div class="bk-field" style="background-color: <%%>; border-color: <%%>; font-family: <%%>; --fs: <%%>;">
-      <span class="bk-part"><select class="inputBox" name="Repeat_Date_Day_End" aria-label="Day"><option value=""><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Date_Month_End" aria-label="Month"><option value=""><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Date_Year_End" aria-label="Year"><option value=""><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part"><select class="inputBox" name="Repeat_Date_Day_End" aria-labelledby="bk-repeat-end bk-day"><option value="" id="bk-day"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Date_Month_End" aria-labelledby="bk-repeat-end bk-month"><option value="" id="bk-month"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Date_Year_End" aria-labelledby="bk-repeat-end bk-year"><option value="" id="bk-year"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
       <span class="bk-note" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; border-color: <%%>;"></span>
     </div>
   </div>
-<%'416%>  <div class="bk-row" style="background-color: <%%>;">
+<%'417%>  <div class="bk-row" style="background-color: <%%>;">
     <label class="bk-label" for="bkEvent" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%><a class="help-link" href="help.asp?ID=Reservation_Event" target="help" aria-label="?">?</a></label>
     <div class="bk-field" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; --cell: <%%>;"><select class="inputBox" id="bkEvent" name="Event"><%%><option value=""></option>
 <%%><%%><option style="color: <%%>;" value="<%%>"><%%></option><%%>
 <option selected style="color: <%%>;" value="<%%>"><%%></option><%%>
 </select></div>
   </div>
-<%'437%>  <div class="bk-row" style="background-color: <%%>;">
+<%'438%>  <div class="bk-row" style="background-color: <%%>;">
     <label class="bk-label" for="bkItem" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%><a class="help-link" href="help.asp?ID=Reservation_Sign" target="help" aria-label="?">?</a></label>
     <div class="bk-field bk-items" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; --cell: <%%>;">
       <div class="bk-item-pick" style="font-family: <%%>; --fs: <%%>;"><select class="inputBox" id="bkItem" name="Sign" multiple size="5"><%%>
 <%%><%%><option selected style="color: <%%>;" value="<%%>"><%%></option><%%>
 <option style="color: <%%>;" value="<%%>"><%%></option><%%>
 </select></div>
-      <div class="bk-details"><%%><table class="bk-detail" data-item="<%%>" hidden><%%></table><%'463%></div>
+      <div class="bk-details"><%%><table class="bk-detail" data-item="<%%>" hidden><%%></table><%'464%></div>
     </div>
   </div>
   <div class="bk-row" style="background-color: <%%>;">
     <label class="bk-label" for="bkNotes" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%><a class="help-link" href="help.asp?ID=Reservation_Description" target="help" aria-label="?">?</a></label>
     <div class="bk-field" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; --cell: <%%>;"><textarea class="inputBox" id="bkNotes" name="Notes" rows="3" maxlength="2000"><%%></textarea><span class="bk-note"><%%></span></div>
   </div>
-<%'475%>  <div class="bk-actions"><button class="inputSubmit bk-submit" type="submit"><%%></button></div>
-<%'477%>  </form>
+<%'476%>  <div class="bk-actions"><button class="inputSubmit bk-submit" type="submit"><%%></button></div>
+<%'478%>  </form>
 </section>
 <!--#include file="include/footer.inc"-->

@@ -2,7 +2,6 @@
 <!--#include file="include/header.inc"-->
 <!--#include file="include/main.inc"-->
 <section class="panel check-panel" style="border-top-color: <%'16%>;">
-  <script>function open_show_User(id) { window.location.href = 'user_edit.asp?ID=' + encodeURIComponent(id); }</script>
   <div class="panel-head">
     <span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><rect x="3.5" y="5" width="17" height="15" rx="2"/><path d="M3.5 9.5h17M8 3v4M16 3v4M8.5 14.5l2.5 2.5 4.5-4.5"/></svg></span>
     <div class="check-head">
@@ -19,7 +18,7 @@
     <div class="overlap"><%'57%>
       <p class="ov-position"><span class="skin-text" style="font-family: <%'58%>; --fs: <%'59%>;"><%'60%> <strong><%'61%></strong></span></p><%'62%>
       <div class="table-scroll">
-      <table class="overlap-table">
+      <table class="overlap-table row-cards">
         <tbody><%'63%>
         <tr class="ov-row"><%'64%><%'65%><%'66%>
           <td class="ov-person"><span class="skin-text" style="font-family: <%'67%>; --fs: <%'68%>;"><%'69%></span></td>
@@ -33,13 +32,13 @@
       </table>
       </div>
       <p class="ov-actions"><a class="button-link" href="reservation_edit.asp?type=1&amp;ID=<%'88%>" target="<%'89%>"><span class="skin-text" style="font-family: <%'90%>; --fs: <%'91%>;"><%'92%></span></a>
-        <a class="button-link" href="reservation_delete_reply.asp?type=1&amp;RecurrRefId=0&amp;ID=<%'93%>" target="<%'94%>" onclick="return window.confirm(this.textContent.trim() + '?');"><span class="skin-text" style="font-family: <%'95%>; --fs: <%'96%>;"><%'97%></span></a></p>
+        <a class="button-link" href="reservation_delete_reply.asp?type=1&amp;RecurrRefId=0&amp;ID=<%'93%>" target="<%'94%>" data-confirm-label><span class="skin-text" style="font-family: <%'95%>; --fs: <%'96%>;"><%'97%></span></a></p>
     </div><%'98%><%'99%>
     <p class="check-next"><a class="button-link" href="reservation_view.asp"><span class="skin-text" style="font-family: <%'100%>; --fs: <%'101%>;"><%'102%></span></a></p><%'103%>
-    <p class="check-next"><a class="button-link" href="javascript:history.back()"><span class="skin-text" style="font-family: <%'104%>; --fs: <%'105%>;"><%'106%></span></a></p><%'107%><%'108%><%'109%>
+    <p class="check-next"><a class="button-link" href="#back"><span class="skin-text" style="font-family: <%'104%>; --fs: <%'105%>;"><%'106%></span></a></p><%'107%><%'108%><%'109%>
     <h2 class="check-lapsed"><span class="skin-text" style="font-family: <%'110%>; --fs: <%'111%>;"><%'112%></span></h2>
     <div class="table-scroll">
-    <table class="overlap-table overlap-table--lapsed">
+    <table class="overlap-table overlap-table--lapsed row-cards">
       <tbody><%'113%>
         <tr class="ov-gap"><td colspan="6"></td></tr><%'114%>
         <tr class="ov-row"><%'115%><%'116%><%'117%>

@@ -7,7 +7,12 @@
 <link rel="stylesheet" href="css/site.css">
 <link rel="icon" type="image/svg+xml" href="images/favicon.svg">
 </head>
-<body class="pk">
+<body class="pk unskinned">
+<header class="topbar">
+  <a class="brand" href="home.asp">
+    <img class="brand-logo" src="images/logo.svg" alt="" width="44" height="44">
+  </a>
+</header>
 <div class="shell">
 <main class="content">
 <section class="panel message-box">
@@ -22,5 +27,10 @@
 </section>
 </main>
 </div>
+<footer class="site-foot">
+<div class="footer-bar">
+  <div class="footer-text"><a href="home.asp">Home</a></div>
+</div>
+</footer>
 </body>
 </html>

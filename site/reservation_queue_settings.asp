@@ -1,11 +1,13 @@
-<% Set obj = Server.CreateObject("Pelko.creservation_queue_settings") : obj.Execcreservation_queue_settings %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><!--#include file="include/head.inc"--><script>var queueTexts = {addresses: "<%'12%>", subject: "<%'13%>", confirm: "<%'14%>", chilkat: ["<%'15%>", "<%'16%>", "<%'17%>", "<%'18%>", "<%'19%>", "<%'20%>", "<%'21%>"], pad: "<%'22%>"};</script>
+<% Set obj = Server.CreateObject("Pelko.creservation_queue_settings") : obj.Execcreservation_queue_settings %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><!--#include file="include/head.inc"-->
+<meta name="page-texts" id="pageTexts" data-addresses="<%'12%>" data-subject="<%'13%>" data-confirmation="<%'14%>" data-chilkat="<%'15%>" data-chilkat-2="<%'16%>" data-chilkat-3="<%'17%>" data-chilkat-4="<%'18%>" data-chilkat-5="<%'19%>" data-chilkat-6="<%'20%>" data-chilkat-7="<%'21%>" data-pad="<%'22%>">
+<script src="scripts/queue_settings.js" defer></script>
 <!--#include file="include/style.inc"--><link rel="stylesheet" href="css/reservation_form.css">
 <!--#include file="include/header.inc"-->
 <!--#include file="include/menu.inc"--><section class="panel res-form queue-form">
 <div class="panel-head"><span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><circle cx="12" cy="12" r="3"/><path d="M12 3v3M12 18v3M3 12h3M18 12h3M5.6 5.6l2.1 2.1M16.3 16.3l2.1 2.1M5.6 18.4l2.1-2.1M16.3 7.7l2.1-2.1"/></svg></span>
 <div><h1 class="panel-title skin-text" style="font-family: <%'166%>; --fs: <%'167%>;"><%'168%></h1>
 <p class="muted"><%'169%></p></div></div>
-<form method="post" action="reservation_queue_settings_reply.asp" onsubmit="return queueCheck(this)">
+<form method="post" action="reservation_queue_settings_reply.asp" data-queue-form>
 <input type="hidden" name="http_referer" value="<%'170%>">
 <table class="form-table skin-text">
 <%'171%><tr><th scope="row" style="background-color: <%'172%>; font-family: <%'173%>; --fs: <%'174%>; color: <%'175%>;"><label for="qs-AddTo"><%'176%></label><a class="help-link" href="help.asp?ID=AddTo" target="help" aria-label="?">?</a></th>
@@ -36,19 +38,4 @@
 </table>
 <%'277%><div class="form-actions"><button class="inputSubmit" type="submit" name="submit" value="save"><%'278%></button></div><%'279%></form>
 </section>
-<script>
-function queueCheck(form) {
-  var lists = ['AddTo', 'CCTo', 'BccTo'];
-  for (var i = 0; i < lists.length; i++) {
-    var parts = form.elements[lists[i]].value.split(/[,;]/);
-    for (var j = 0; j < parts.length; j++) {
-      if (parts[j].trim() !== '' && parts[j].indexOf('@') < 1) { alert(queueTexts.addresses); return false; }
-    }
-  }
-  var hours = form.elements.ConfirmationWaitingTime;
-  if (hours && !/^\s*\d+\s*$/.test(hours.value)) { alert(queueTexts.chilkat[0]); return false; }
-  if (form.elements.Subject.value.trim() === '') { alert(queueTexts.subject); return false; }
-  return true;
-}
-</script>
 <!--#include file="include/footer.inc"-->

@@ -3,6 +3,7 @@
 <%'13%>
 -->
 <%'14%><!--#include file="include/head.inc"--><!--#include file="include/style.inc"--><link rel="stylesheet" href="css/reservation_lists.css">
+<script src="scripts/reservation_list.js" defer></script>
 <!--#include file="include/header.inc"-->
 <!--#include file="include/menu.inc"-->
 <section class="panel list-panel" style="border-top-color: <%'159%>;">
@@ -30,7 +31,7 @@
     </div>
   </form>
   <%'203%><div class="table-scroll">
-  <table class="list-table">
+  <table class="list-table row-cards">
     <thead><%'204%>
       <tr class="list-head list-head--sort">
         <th class="row-actions"></th>
@@ -65,7 +66,7 @@
     </thead>
     <tbody><%'339%>
       <tr class="list-row">
-        <td class="row-actions"><%'340%><a class="row-action" href="reservation_edit.asp?type=1&amp;ID=<%'341%>&amp;orderby=<%'342%>&amp;page=<%'343%>&amp;SearchFor=<%'344%>&amp;SearchWhere=<%'345%>"><span class="skin-text" style="font-family: <%'346%>; --fs: <%'347%>;"><%'348%></span></a><%'349%><a class="row-action row-action--delete" href="reservation_delete_reply.asp?type=1&amp;ID=<%'350%>&amp;orderby=<%'351%>&amp;intPage=<%'352%>&amp;SearchFor=<%'353%>&amp;SearchWhere=<%'354%>&amp;RecurrRefId=<%'355%>" onclick="return confirmDelete(this.href);"><span class="skin-text" style="font-family: <%'356%>; --fs: <%'357%>;"><%'358%></span></a><%'359%></td><%'360%><%'361%>
+        <td class="row-actions"><%'340%><a class="row-action" href="reservation_edit.asp?type=1&amp;ID=<%'341%>&amp;orderby=<%'342%>&amp;page=<%'343%>&amp;SearchFor=<%'344%>&amp;SearchWhere=<%'345%>"><span class="skin-text" style="font-family: <%'346%>; --fs: <%'347%>;"><%'348%></span></a><%'349%><a class="row-action row-action--delete" href="reservation_delete_reply.asp?type=1&amp;ID=<%'350%>&amp;orderby=<%'351%>&amp;intPage=<%'352%>&amp;SearchFor=<%'353%>&amp;SearchWhere=<%'354%>&amp;RecurrRefId=<%'355%>" data-confirm-delete><span class="skin-text" style="font-family: <%'356%>; --fs: <%'357%>;"><%'358%></span></a><%'359%></td><%'360%><%'361%>
         <td class="qpos qpos--lead" style="background-color: <%'362%>;"></td><%'363%>
         <td class="qpos qpos--name"><span class="skin-text" style="font-family: <%'364%>; --fs: <%'365%>; color: <%'366%>;"><%'367%></span></td><%'368%>
         <td class="qpos" style="background-color: <%'369%>;"></td><%'370%>
@@ -111,19 +112,6 @@
   </nav><%'485%><%'486%>
   <p class="list-empty"><span class="skin-text" style="font-family: <%'487%>; --fs: <%'488%>;"><%'489%></span></p><%'490%>
   <p class="list-empty"><span class="skin-text" style="font-family: <%'491%>; --fs: <%'492%>;"><%'493%></span></p><%'494%>
-  <script>
-  function listText(n) {
-    for (var c = document.firstChild; c; c = c.nextSibling) {
-      if (c.nodeType === 8 && c.data.indexOf('list-texts') === 0) return (c.data.split('\n')[n] || '').replace(/\\r\\n/g, '\n');
-    }
-    return '';
-  }
-  function confirmDelete(href) {
-    var question = listText(1);
-    if (!/[?&]RecurrRefId=0(&|$)/.test(href)) question += '\n' + listText(2);
-    return window.confirm(question);
-  }
-  </script>
 <%'495%><%'496%><%'497%><%'498%><%'499%><%'500%><%'501%><%'502%><%'503%><%'504%><%'505%><%'506%><%'507%><%'508%><%'509%><%'510%><%'511%><%'512%><%'513%><%'514%><%'515%><%'516%><%'517%><%'518%><%'519%><%'520%><%'521%><%'522%>
 </section>
 <!--#include file="include/footer.inc"-->

@@ -11,5 +11,6 @@
 <%%><div class="result-box result-refused" role="alert"><p class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></p><p class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></p><p class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></p></div>
 <%%><div class="result-box result-refused" role="alert"><p class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></p><p class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></p><p class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></p></div>
 <%%><div class="result-box result-refused" role="alert"><p class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%> <strong><%%></strong></p></div>
+<%%><div class="result-box result-refused" role="alert"><p class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></p></div>
 <%%></section>
 <%%><!--#include file="include/footer.inc"-->

@@ -1,5 +1,5 @@
 // site/scripts/booking.js: the reservation form in the browser: the details of the chosen items,
-// and the checks before posting (texts from the page: bookingTexts).
+// and the checks before posting (texts from the data attributes of the page head's #pageTexts).
 document.addEventListener('DOMContentLoaded', function () {
   var form = document.getElementById('bookingForm');
   if (!form) return;
@@ -28,7 +28,8 @@ document.addEventListener('DOMContentLoaded', function () {
 
   form.addEventListener('submit', function (event) {
     if (event.submitter && event.submitter.name === 'repeat') return;
-    var texts = window.bookingTexts || {};
+    var holder = document.getElementById('pageTexts');
+    var texts = holder ? holder.dataset : {};
     var complain = function (text) { if (text) alert(text); event.preventDefault(); };
     if (form.elements.Reservation_Name && value('Reservation_Name').trim() === '' && texts.name) return complain(texts.name);
     var start = moment('Start'), end = moment('End');

@@ -1,8 +1,11 @@
 /* site/scripts/calendar.js: the calendar page's pop-ups and choosers.
    An entry shows its detail text and, as its rights letters allow, links to change it, to delete
    it and to delete its series; a row heading shows the details of its member or item; the month
-   and date boxes reload the page for the chosen month or day in the same view. The texts and the
-   link state (calT, calState) are written by the page. */
+   and date boxes and the view chooser reload the page; the month time grids open scrolled to the
+   shown day. The page holds no script of its own: the texts, the link state (data attributes of
+   the root, #cal-texts and #cal-state), each entry's ID and rights (data-d, data-r) and the
+   detail texts (the template #cal-details, one element a reservation) are written as data, and
+   the handlers here find them by delegation. */
 (function () {
   'use strict';
   var pop = null;
@@ -37,7 +40,7 @@
     var shut = document.createElement('button');
     shut.type = 'button';
     shut.className = 'cal-pop-btn cal-pop-close';
-    shut.textContent = (window.calT && calT.close) || '\u00d7';
+    shut.textContent = texts.close || '\u00d7';
     shut.addEventListener('click', close);
     bar.appendChild(shut);
     pop.appendChild(bar);
@@ -52,57 +55,92 @@
     shut.focus();
   }
 
-  // An entry: kind 1 reservation, 0 comment; rights "", "U", "D" or "UD".
-  window.calShow = function (event, el, kind, detail, rights) {
+  // The page's texts and link state, written into data attributes by the page.
+  var texts = {};
+  function readTexts() {
+    var root = document.documentElement.dataset;
+    var first = document.getElementById('cal-texts');
+    var state = document.getElementById('cal-state');
+    texts = {
+      change: root.change || '', del: root.del || '', series: root.series || '',
+      close: first ? first.dataset.close : '', confirm: first ? first.dataset.confirm : '',
+      confirmSeries: first ? first.dataset.confirmSeries : '',
+      state: state ? state.dataset.state : ''
+    };
+  }
+
+  // The detail text of a reservation, written once per page and named by its ID.
+  function detailOf(id) {
+    var list = document.getElementById('cal-details');
+    if (!list || !id) return null;
+    var found = list.content.querySelector('[data-d="' + (window.CSS && CSS.escape ? CSS.escape(id) : id) + '"]');
+    return found ? found.innerHTML : null;
+  }
+
+  // An entry: a reservation, or a comment (class ce--comment); rights "", "U", "D" or "UD".
+  function showEntry(event, el) {
     if (event.target.closest('a[href]')) return;
     event.stopPropagation();
-    var act = el.querySelector('.ce-act');
+    var kind = el.classList.contains('ce--comment') ? 0 : 1;
+    var rights = el.getAttribute('data-r') || '';
+    var id = el.getAttribute('data-d') || '';
     var actions = [];
-    if (act && rights) {
-      var id = encodeURIComponent(act.getAttribute('data-id'));
-      var series = act.getAttribute('data-s') || '0';
-      var back = window.calState || '';
+    if (rights && id) {
+      var act = el.querySelector('.ce-act');
+      var series = (act && act.getAttribute('data-s')) || '0';
+      var ref = encodeURIComponent(id);
+      var back = texts.state || '';
       if (rights.indexOf('U') >= 0) {
-        actions.push(link(calT.change, 'reservation_edit.asp?ID=' + id + '&type=' + kind));
+        actions.push(link(texts.change, 'reservation_edit.asp?ID=' + ref + '&type=' + kind));
       }
       if (rights.indexOf('D') >= 0) {
-        actions.push(link(calT.del, 'reservation_delete_reply.asp?ID=' + id + '&RecurrRefId=0&type=' + kind + back,
-                          calT.confirm, 'cal-pop-danger'));
+        actions.push(link(texts.del, 'reservation_delete_reply.asp?ID=' + ref + '&RecurrRefId=0&type=' + kind + back,
+                          texts.confirm, 'cal-pop-danger'));
         if (series !== '0') {
-          actions.push(link(calT.series, 'reservation_delete_reply.asp?ID=' + id + '&RecurrRefId=' +
-                            encodeURIComponent(series) + '&type=' + kind + back, calT.confirmSeries, 'cal-pop-danger'));
+          actions.push(link(texts.series, 'reservation_delete_reply.asp?ID=' + ref + '&RecurrRefId=' +
+                            encodeURIComponent(series) + '&type=' + kind + back, texts.confirmSeries, 'cal-pop-danger'));
         }
       }
     }
     var label = el.querySelector('.ce-l');
-    var html = detail || (label ? label.innerHTML : '');
+    var html = (kind === 1 ? detailOf(id) : null) || (label ? label.innerHTML : '');
     if (!html && !actions.length) return;
     open(el, html, actions);
-  };
+  }
 
   // A row heading's details (a table of label and value rows).
-  window.calInfo = function (event, el, detail) {
+  function showInfo(event, el) {
+    var detail = el.getAttribute('data-info');
     if (!detail) return;
     event.stopPropagation();
     open(el, '<table class="cal-pop-table">' + detail + '</table>', []);
-  };
+  }
 
   function stateValue(name) {
-    var m = new RegExp('[&?]' + name + '=([^&]*)').exec(window.calState || '');
+    var m = new RegExp('[&?]' + name + '=([^&]*)').exec(texts.state || '');
     return m ? m[1] : '';
   }
 
-  window.calMonth = function (value) {
-    location.href = 'calendar.asp?DropDownBoxMonth=' + encodeURIComponent(value) +
+  // The month and date boxes reload the page for the chosen month or day in the same view.
+  function choose(name, value) {
+    location.href = 'calendar.asp?' + name + '=' + encodeURIComponent(value) +
       '&yaxis=' + stateValue('yaxis') + '&Details=' + stateValue('Details');
-  };
+  }
 
-  window.calDate = function (value) {
-    location.href = 'calendar.asp?calendardate=' + encodeURIComponent(value) +
-      '&yaxis=' + stateValue('yaxis') + '&Details=' + stateValue('Details');
-  };
-
-  document.addEventListener('click', function (e) { if (pop && !pop.contains(e.target)) close(); });
+  document.addEventListener('click', function (e) {
+    var entry = e.target.closest ? e.target.closest('.ce') : null;
+    if (entry) return showEntry(e, entry);
+    var info = e.target.closest ? e.target.closest('[data-info]') : null;
+    if (info) return showInfo(e, info);
+    if (pop && !pop.contains(e.target)) close();
+  });
+  document.addEventListener('change', function (e) {
+    var el = e.target;
+    var what = el.getAttribute && el.getAttribute('data-cal');
+    if (what === 'month') choose('DropDownBoxMonth', el.value);
+    else if (what === 'date') choose('calendardate', el.value);
+    else if (el.name === 'yaxis' && el.form && el.form.classList.contains('cal-chooser')) el.form.submit();
+  });
   document.addEventListener('keydown', function (e) {
     if (e.key === 'Escape') close();
     if ((e.key === 'Enter' || e.key === ' ') && e.target.classList && e.target.classList.contains('ce')) {
@@ -111,8 +149,51 @@
     }
   });
 
+  // The month grids by half-hour and by hour open scrolled to the shown day: today when the
+  // shown month is this month, else the chosen day (calendardate, day and month in either order)
+  // when it lies in the shown month; the row headings stay in place (sticky) while days scroll.
+  function shownDay(days) {
+    var month = parseInt(stateValue('navmonth'), 10), year = parseInt(stateValue('navyear'), 10);
+    var now = new Date();
+    if (month === now.getMonth() + 1 && year === now.getFullYear()) return now.getDate();
+    var parts = decodeURIComponent(stateValue('calendardate')).split('/').map(function (p) { return parseInt(p, 10); });
+    if (parts.length !== 3 || parts[2] !== year) return 0;
+    var day = parts[1] === month ? parts[0] : parts[0] === month ? parts[1] : 0;
+    return day >= 1 && day <= days ? day : 0;
+  }
+
+  function scrollToDay() {
+    var table = document.querySelector('table.cal-month-time, table.cal-month-hour');
+    var box = table ? table.closest('.cal-scroll') : null;
+    if (!box) return;
+    var heads = table.querySelectorAll('thead th.cal-dh');
+    var day = shownDay(heads.length);
+    if (day < 2) return;
+    var corner = table.querySelector('thead th.cal-timehead');
+    box.scrollLeft = Math.max(0, heads[day - 1].offsetLeft - (corner ? corner.offsetWidth : 0));
+  }
+
+  // In the time grids a reservation's label is written in the first cell that shows it; its
+  // further cells show the same label (their own start and end marks stay).
+  function repeatLabels() {
+    var first = {};
+    document.querySelectorAll('table.cal-day .ce:not(.ce--comment), table.cal-month-time .ce, ' +
+                              'table.cal-month-hour .ce').forEach(function (el) {
+      var id = el.getAttribute('data-d');
+      var label = el.querySelector('.ce-l');
+      if (!id || !label) return;
+      if (!first[id]) { first[id] = label; return; }
+      var mark = label.querySelector('.cal-mark');
+      Array.prototype.forEach.call(first[id].childNodes, function (node) {
+        if (node.nodeType === 1 && node.classList.contains('cal-mark')) return;
+        label.insertBefore(node.cloneNode(true), mark);
+      });
+    });
+  }
+
   // Entries are reachable by keyboard; on small screens a week day cell names its weekday.
   document.addEventListener('DOMContentLoaded', function () {
+    readTexts();
     document.querySelectorAll('.ce').forEach(function (el) {
       el.tabIndex = 0;
       el.setAttribute('role', 'button');
@@ -125,5 +206,7 @@
         });
       });
     });
+    repeatLabels();
+    scrollToDay();
   });
 })();

@@ -7,6 +7,7 @@
 #include "calendar/calendar_context.h"
 #include "calendar/day_rows_view.h"
 #include "calendar/day_time_view.h"
+#include "calendar/entry_parts.h"
 #include "calendar/month_rows_view.h"
 #include "calendar/month_time_view.h"
 #include "calendar/month_week_view.h"
@@ -87,15 +88,16 @@ void ccalendar::Opening() {
 void ccalendar::PageHead() {
   const CalendarContext& page = *page_;
   page.Block(10);
-  page.ScriptText(vb::Variant(frame_.TextValue(34)));
+  page.AttributeText(vb::Variant(frame_.TextValue(34)));
   page.Block(11);
-  page.ScriptText(vb::Variant(frame_.TextValue(35)));
+  page.AttributeText(vb::Variant(frame_.TextValue(35)));
   page.Block(12);
-  page.ScriptText(vb::Variant(frame_.TextValue(34)));
+  page.AttributeText(vb::Variant(frame_.TextValue(39)));
+  // The entries' font, size and colour, once for the page.
   page.Block(13);
-  page.ScriptText(vb::Variant(frame_.TextValue(35)));
+  page.out.Markup(page.look.reservation_font);
   page.Block(14);
-  page.ScriptText(vb::Variant(frame_.TextValue(39)));
+  page.out.Markup(page.look.reservation_font_size);
   page.Block(15);
   page.out.Markup(page.look.reservation_font_color);
   page.Block(16);
@@ -124,7 +126,7 @@ void ccalendar::Prologue() {
   page.state = calendar::ReadRequestState({[](std::string_view name) { return Frame::QueryStringValue(name); },
                                            [](std::string_view name) { return Frame::RequestValue(name); }},
                                           vb::Date());
-  const vb::Variant& english = frame_.SettingValue("English_Date_Format");
+  const vb::Variant english = frame_.SettingValue("English_Date_Format");
   page.english = !english.IsNull() && !english.IsEmpty() && vb::CBool(english);
   page.Block(168);
   ReadViewer();
@@ -163,7 +165,7 @@ void ccalendar::ScriptTexts() {
   };
   for (const ScriptTextAfter& item : {ScriptTextAfter{172, 32}, {173, 33}, {174, 40}, {175, 41}}) {
     page.Block(item.block);
-    page.ScriptText(vb::Variant(frame_.TextValue(item.text)));
+    page.AttributeText(vb::Variant(frame_.TextValue(item.text)));
   }
   page.Block(176);
   page.SettingMarkup("Font");
@@ -171,13 +173,13 @@ void ccalendar::ScriptTexts() {
   page.SettingMarkup("Font_Size");
   for (const ScriptTextAfter& item : {ScriptTextAfter{178, 34}, {179, 35}, {180, 68}, {181, 42}, {182, 43}}) {
     page.Block(item.block);
-    page.ScriptText(vb::Variant(frame_.TextValue(item.text)));
+    page.AttributeText(vb::Variant(frame_.TextValue(item.text)));
   }
   const std::string suffix = calendar::LinkStateSuffix(page.state);
   page.Block(183);
-  page.out.Script(vb::Variant(suffix));
+  page.out.Text(suffix);
   page.Block(184);
-  page.out.Script(vb::Variant(suffix));
+  page.out.Text(suffix);
 }
 
 void ccalendar::VisibilityAndRows() {
@@ -204,6 +206,7 @@ void ccalendar::VisibilityAndRows() {
   const calendar::Period shown = ShownPeriod(page.state);
   page.reservations = calendar::ReadReservations(connection, owner, shown);
   page.facts = calendar::WorkOutEntryFacts(page);
+  page.shown.assign(page.reservations.size(), false);
   if (page.state.family != ViewFamily::MonthTime && page.state.family != ViewFamily::MonthTimeCompact) {
     page.comments = calendar::ReadComments(connection, shown);
   }
@@ -268,7 +271,7 @@ void ccalendar::ViewSections() {
   page.Block(791);
   if (family == ViewFamily::DayRows) calendar::DayRowsView(page);
   page.Block(952);
-  page.SettingMarkup("Font");
+  calendar::WriteShownDetails(page);
 }
 
 // ---- View chooser and footer (blocks 953-1007) ----
@@ -334,7 +337,7 @@ void ccalendar::Closing() {
   frame_.WelcomeLine();
   frame_.PresentUsers();
   frame_.PageFooter();
-  const StoredMarkup postfix = frame_.Setting("URL_Postfix");
+  const vb::Variant postfix = frame_.SettingValue("URL_Postfix");
   if (!postfix.IsNull() && vb::Trim(postfix.ToText()).empty()) page.Block(1049);
   frame_.TextClose();
   CloseCalendarSettings();

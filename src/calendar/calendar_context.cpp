@@ -56,7 +56,7 @@ void CalendarContext::SkipTo(int n) const {
   if (n > at) frame.Blocks.Skip(n - at);
 }
 
-void CalendarContext::ScriptText(const vb::Variant& text) const { out.Script(DecodeStoredTextForScript(text)); }
+void CalendarContext::AttributeText(const vb::Variant& text) const { out.Text(DecodeStoredTextForScript(text)); }
 
 void CalendarContext::SettingMarkup(std::string_view column) const { out.Markup(frame.Setting(column)); }
 

@@ -47,7 +47,8 @@ struct CalendarContext {
   CalendarLook look;
   bool english = false;  // the settings row's English_Date_Format
   ReservationList reservations;
-  std::vector<EntryFacts> facts;  // of each reservation, in their order
+  std::vector<EntryFacts> facts;    // of each reservation, in their order
+  mutable std::vector<bool> shown;  // of each reservation: a view wrote an entry of it
   std::vector<Comment> comments;
   EventColours events;
   MonthMarks marks;
@@ -62,8 +63,9 @@ struct CalendarContext {
   void OutOfOrderBlock(int n) const;
   // Passes the blocks up to n (exclusive) without writing them (nothing when already past).
   void SkipTo(int n) const;
-  // A page text written into a script string: its stored-text markers decoded, escaped once.
-  void ScriptText(const vb::Variant& text) const;
+  // A page text written into an attribute that the page's script reads, as a script string
+  // held it: its stored-text markers decoded (DecodeStoredTextForScript), HTML-escaped once.
+  void AttributeText(const vb::Variant& text) const;
   // The settings row's column, written as stored.
   void SettingMarkup(std::string_view column) const;
   vb::Variant Setting(std::string_view column) const { return frame.SettingValue(column); }
@@ -82,6 +84,9 @@ struct CalendarContext {
     return static_cast<std::size_t>(&reservation - reservations.data());
   }
   const EntryFacts& Facts(const Reservation& reservation) const { return facts[Index(reservation)]; }
+  // Whether a view wrote an entry of the reservation (its detail text is then written once).
+  void MarkShown(const Reservation& reservation) const { shown[Index(reservation)] = true; }
+  bool WasShown(const Reservation& reservation) const { return shown[Index(reservation)]; }
   // The event colour of a reservation (EventColourMap).
   const std::string& EventColour(const Reservation& reservation) const { return Facts(reservation).event_colour; }
 };

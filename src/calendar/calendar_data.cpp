@@ -109,7 +109,7 @@ bool ReadReservationRow(const db::RowView& row, int first, Reservation& reservat
 
 ReservationTexts WorkOutTexts(const Reservation& reservation) {
   const auto key = [](const vb::Variant& value) { return value.IsNull() ? std::string() : vb::LCase(value.ToText()); };
-  return {ScriptDetailLines(ReservationDetailLines(reservation)),
+  return {ReservationDetailLines(reservation),
           NotesText(reservation.notes),
           SeriesId(reservation.recurr_ref_id),
           ShortTime(reservation.start),

@@ -32,7 +32,7 @@ namespace pelko::calendar {
 // What the views write of a reservation that depends on its row alone (and the regional
 // settings), worked out when the row is read and kept with it.
 struct ReservationTexts {
-  DetailLines detail;                // the detail text's lines, escaped for a script string
+  DetailLines detail;                // the detail text's lines (plain text)
   std::string notes;                 // NotesText of its notes
   std::string series;                // SeriesId of its RecurrRefId
   std::string start_time, end_time;  // ShortTime of its start and end

@@ -125,9 +125,7 @@ void EntryOnce(const CalendarContext& page, const Reservation& reservation, bool
   page.Block(927);
   if (open && page.Facts(reservation).waiting && kind != "queuenr") {
     label.Lead();
-    page.Run(928, {AsMarkup(page.look.reservation_font), AsMarkup(page.look.reservation_font_size),
-                   AsText(reservation.queue_nr)});
-    page.Block(931);
+    QueueNumber(page, reservation, 928);
   }
   EntryFont(page, 932);
   const bool name = kind != "reservation_name" && page.Facts(reservation).name;
@@ -199,10 +197,10 @@ void DayRowsView(const CalendarContext& page) {
   // Every cell opens alike, and an empty one is alike whole: written once, then copied.
   EntryReplay cells(page);
   const auto opening = [&] {
+    // The row's heading gives the row its height; a cell takes only its colour.
     page.Block(915);
     out.Markup(look.date_background_color);
     page.Block(916);
-    out.Markup(look.cell_height);
     page.Block(917);
   };
   for (const vb::Variant& value : axis.Rows()) {

@@ -61,18 +61,19 @@ void ReservationsOfRow(const CalendarContext& page, EntryReplay& replay, const R
     const bool open = page.Facts(reservation).open;
     const bool begun_before = open && row.first && DayOfSeconds(reservation.start_s) < DayOfSeconds(row.from);
     const bool goes_on = open && row.last && DayOfSeconds(reservation.end_s) > DayOfSeconds(row.to);
-    replay.Entry(page.Index(reservation) * 4 + (begun_before ? 2 : 0) + (goes_on ? 1 : 0), [&] {
+    // A reservation's label stands in the first row that shows it; the page's script shows it in
+    // the further rows too.
+    const bool repeat = page.WasShown(reservation);
+    replay.Entry(page.Index(reservation) * 8 + (repeat ? 4 : 0) + (begun_before ? 2 : 0) + (goes_on ? 1 : 0), [&] {
       ReservationHead(page, reservation, 299);
       page.Block(307);
       if (begun_before) page.Block(308);
       page.Block(309);
       if (open && page.Facts(reservation).waiting) {
-        page.Run(310,
-                 {AsMarkup(look.reservation_font), AsMarkup(look.reservation_font_size), AsText(reservation.queue_nr)});
-        page.Block(313);
+        QueueNumber(page, reservation, 310);
       }
       EntryFont(page, 314);
-      WriteReservationLabel(page, reservation);
+      if (!repeat) WriteReservationLabel(page, reservation);
       page.Block(321);
       if (goes_on) page.Block(322);
       page.Block(323);

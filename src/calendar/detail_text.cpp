@@ -12,12 +12,34 @@
 namespace pelko::calendar {
 namespace {
 
-// A line HTML-escaped with full hours shortened ("10:00:00" as "10:00"): a line holds no "<br>",
-// so shortening each line is shortening the joined text.
-std::string Line(std::string_view text) {
-  std::string line = EscapedText(text);
-  if (line.find("00:00") != std::string::npos) line = ReplaceAll(line, "00:00", "00");
-  return line;
+// A line with full hours shortened ("10:00:00" as "10:00"); escaping leaves digits and colons
+// alone, so the escaped line reads the same.
+std::string Line(std::string text) {
+  if (text.find("00:00") != std::string::npos) text = ReplaceAll(text, "00:00", "00");
+  return text;
+}
+
+// Hands each piece of the text to `text` (plain text) or `markup` (the fixed line breaks).
+template <class Text, class Markup>
+void DetailPieces(const DetailLines& lines, bool name, bool item, bool event, const Text& text, const Markup& markup) {
+  bool first = true;
+  const auto line = [&](const std::string& value) {
+    if (!first) markup("<br>");
+    first = false;
+    text(value);
+  };
+  if (name) line(lines.name);
+  if (item) line(lines.item);
+  line(lines.period);
+  if (event) line(lines.event);
+  if (!lines.notes.empty()) {
+    markup("<br>");
+    text(lines.notes);
+  }
+  if (lines.queue_line) {
+    markup("<br>-&gt; ");
+    text(lines.queue);
+  }
 }
 
 }  // namespace
@@ -29,39 +51,30 @@ DetailLines ReservationDetailLines(const Reservation& reservation) {
   std::string period = vb::FormatGeneralDate(reservation.start);
   period += " - ";
   period += vb::FormatGeneralDate(reservation.end);
-  lines.period = Line(period);
+  lines.period = Line(std::move(period));
   lines.event = Line(reservation.event.ToText());
-  const std::string notes = vb::Trim(NotesText(reservation.notes));
-  if (!notes.empty()) {
-    lines.tail += "<br>";
-    lines.tail += EscapedText(notes);
-  }
+  lines.notes = vb::Trim(NotesText(reservation.notes));
   const vb::Variant& queue = reservation.queue_nr;
-  if (!(queue.IsNumber() && vb::CDbl(queue) == 1)) {
-    lines.tail += "<br>-&gt; ";
-    lines.tail += EscapedText(queue.ToText());
-  }
+  lines.queue_line = !(queue.IsNumber() && vb::CDbl(queue) == 1);
+  if (lines.queue_line) lines.queue = queue.ToText();
   return lines;
 }
 
-DetailLines ScriptDetailLines(const DetailLines& lines) {
-  return {EscapedScript(lines.name), EscapedScript(lines.item), EscapedScript(lines.period), EscapedScript(lines.event),
-          EscapedScript(lines.tail)};
-}
-
-std::string JoinDetailLines(const DetailLines& lines, bool name, bool item, bool event, std::string_view separator) {
-  std::string text;
-  text.reserve(lines.name.size() + lines.item.size() + lines.period.size() + lines.event.size() + lines.tail.size() +
-               3 * separator.size());
-  ForEachDetailPiece(lines, name, item, event, separator, [&text](std::string_view piece) { text += piece; });
-  return text;
+void WriteDetailText(const PageWriter& out, const DetailLines& lines, bool name, bool item, bool event) {
+  DetailPieces(
+      lines, name, item, event, [&out](const std::string& text) { out.Text(text); },
+      [&out](const StoredMarkup& markup) { out.Markup(markup); });
 }
 
 std::string ReservationDetailText(const Viewer& viewer, const Reservation& reservation) {
-  return JoinDetailLines(ReservationDetailLines(reservation),
-                         viewer.Sees(Part::Name, reservation.name, reservation.name),
-                         viewer.Sees(Part::Item, reservation.sign, reservation.name),
-                         viewer.Sees(Part::Event, reservation.event, reservation.name), "<br>");
+  std::string text;
+  DetailPieces(
+      ReservationDetailLines(reservation), viewer.Sees(Part::Name, reservation.name, reservation.name),
+      viewer.Sees(Part::Item, reservation.sign, reservation.name),
+      viewer.Sees(Part::Event, reservation.event, reservation.name),
+      [&text](const std::string& value) { text += EscapedText(value); },
+      [&text](const char* markup) { text += markup; });
+  return text;
 }
 
 }  // namespace pelko::calendar

@@ -2,49 +2,36 @@
 //
 // The name, the item, the period and the event as far as the viewer may see them, one a line
 // ("<br>"), with full hours shortened ("10:00:00" reads "10:00"), then the notes and the queue
-// position of a waiting reservation. Plain values are HTML-escaped as they go in: the text is
-// markup for the pop-up, written into a script string by the views. The lines depend on the row
-// alone, so they are worked out when the row is read (DetailLines) and joined for each viewer.
+// position of a waiting reservation. The lines are plain text, HTML-escaped where they are
+// written. They depend on the row alone, so they are worked out when the row is read
+// (DetailLines) and written once per page for each reservation a view shows (WriteDetailText).
 // Layer: calendar pages (Pelko).
 #pragma once
 
 #include <string>
 #include <string_view>
 
+namespace pelko {
+class PageWriter;
+}
+
 namespace pelko::calendar {
 
 struct Reservation;
 struct Viewer;
 
+// The detail text as markup: its lines HTML-escaped, joined by "<br>".
 std::string ReservationDetailText(const Viewer& viewer, const Reservation& reservation);
 
-// The lines of a reservation's detail text: name, item, period and event, and the tail (notes
-// and queue lines, each with its "<br>" before it), full hours shortened.
+// The lines of a reservation's detail text as plain text: name, item, period and event, full
+// hours shortened; then its trimmed notes (empty: no line) and its queue position (an empty
+// `queue` with `waits` false: no line; a queue number other than 1, or none, gives "-> n").
 struct DetailLines {
-  std::string name, item, period, event, tail;
+  std::string name, item, period, event, notes, queue;
+  bool queue_line = false;
 };
 DetailLines ReservationDetailLines(const Reservation& reservation);
-// The same lines escaped for a script string (no line break of the text falls inside a line, so
-// the joined lines are the escaped text).
-DetailLines ScriptDetailLines(const DetailLines& lines);
-// The pieces of the detail text of the lines the viewer sees, in order, each given to `add`: the
-// lines joined by `separator` ("<br>", or its script form for script lines), then the tail.
-template <class Add>
-void ForEachDetailPiece(const DetailLines& lines, bool name, bool item, bool event, std::string_view separator,
-                        const Add& add) {
-  bool first = true;
-  const auto line = [&](const std::string& text) {
-    if (!first) add(separator);
-    first = false;
-    add(std::string_view(text));
-  };
-  if (name) line(lines.name);
-  if (item) line(lines.item);
-  line(lines.period);
-  if (event) line(lines.event);
-  add(std::string_view(lines.tail));
-}
-// The same pieces joined.
-std::string JoinDetailLines(const DetailLines& lines, bool name, bool item, bool event, std::string_view separator);
+// Writes the lines the viewer sees, each escaped, "<br>" between them.
+void WriteDetailText(const PageWriter& out, const DetailLines& lines, bool name, bool item, bool event);
 
 }  // namespace pelko::calendar

@@ -16,7 +16,7 @@ struct CalendarContext;
 struct ReservationTexts;
 
 struct EntryFacts {
-  std::shared_ptr<const ReservationTexts> texts;   // its detail lines (escaped for a script string)
+  std::shared_ptr<const ReservationTexts> texts;   // its detail lines (plain text)
   std::string rights;                              // "", "U", "D" or "UD"
   std::string series;                              // the series id
   std::string event_colour;                        // EventColourMap's colour of its event

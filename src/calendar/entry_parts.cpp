@@ -18,43 +18,36 @@ bool IsWaiting(const Reservation& reservation) {
 }
 
 void EntryFont(const CalendarContext& page, int first) {
-  const PageWriter& out = page.out;
+  // The font, size and (for the public account) colour stand once in the page's style sheet.
   if (page.viewer.IsPublic()) {
-    page.Block(first);
-    out.Markup(page.look.reservation_font);
-    page.Block(first + 1);
-    out.Markup(page.look.reservation_font_size);
-    page.Block(first + 2);
-    out.Markup(page.look.reservation_font_color);
-    page.Block(first + 3);
+    for (int block = first; block <= first + 3; ++block) page.Block(block);
   } else {
-    page.Block(first + 4);
-    out.Markup(page.look.reservation_font);
-    page.Block(first + 5);
-    out.Markup(page.look.reservation_font_size);
-    page.Block(first + 6);
+    for (int block = first + 4; block <= first + 6; ++block) page.Block(block);
   }
+}
+
+void QueueNumber(const CalendarContext& page, const Reservation& reservation, int first) {
+  for (int block = first; block <= first + 2; ++block) page.Block(block);
+  page.out.Text(reservation.queue_nr);
+  page.Block(first + 3);
 }
 
 namespace {
 
-// `write_detail` writes the detail text, escaped for the script string.
-template <class WriteDetail>
-void Head(const CalendarContext& page, int first, const vb::Variant& colour, const WriteDetail& write_detail,
-          long long id, const std::string& rights, const std::string& series) {
+void Head(const CalendarContext& page, int first, const vb::Variant& colour, long long id, const std::string& rights,
+          const std::string& series) {
   const PageWriter& out = page.out;
   page.Block(first);
-  out.Markup(LegacyMarkup(colour.ToText()));
+  out.Text(colour);
   page.Block(first + 1);
-  write_detail();
+  out.Text(std::to_string(id));
   page.Block(first + 2);
   out.Text(rights);
   page.Block(first + 3);
-  if (rights.empty()) return;
+  // The series id goes with the action links; an entry of no series (0) leaves it out.
+  if (rights.empty() || series == "0") return;
   page.Block(first + 4);
-  out.Text(std::to_string(id));
   page.Block(first + 5);
-  out.Text(rights);
   page.Block(first + 6);
   out.Text(series);
   page.Block(first + 7);
@@ -63,19 +56,26 @@ void Head(const CalendarContext& page, int first, const vb::Variant& colour, con
 }  // namespace
 
 void ReservationHead(const CalendarContext& page, const Reservation& reservation, int first) {
-  static const std::string kLineBreak = EscapedScript("<br>");
   const EntryFacts& facts = page.Facts(reservation);
-  const auto detail = [&] {
-    ForEachDetailPiece(facts.texts->detail, facts.name, facts.item, facts.event, kLineBreak,
-                       [&page](std::string_view piece) { page.out.Markup(LegacyMarkup(std::string(piece))); });
-  };
-  Head(page, first, vb::Variant(PaletteColour(reservation.id)), detail, reservation.id, facts.rights, facts.series);
+  page.MarkShown(reservation);
+  Head(page, first, vb::Variant(PaletteColour(reservation.id)), reservation.id, facts.rights, facts.series);
 }
 
 void CommentHead(const CalendarContext& page, const Comment& comment, const vb::Variant& colour, int first) {
-  Head(
-      page, first, colour, [] {}, comment.id, page.viewer.CommentRights(comment.login_id),
-      SeriesId(comment.recurr_ref_id));
+  Head(page, first, colour, comment.id, page.viewer.CommentRights(comment.login_id), SeriesId(comment.recurr_ref_id));
+}
+
+void WriteShownDetails(const CalendarContext& page) {
+  const PageWriter& out = page.out;
+  for (const Reservation& reservation : page.reservations) {
+    if (!page.WasShown(reservation)) continue;
+    const EntryFacts& facts = page.Facts(reservation);
+    out.Markup("<p data-d=\"");
+    out.Text(std::to_string(reservation.id));
+    out.Markup("\">");
+    WriteDetailText(out, facts.texts->detail, facts.name, facts.item, facts.event);
+    out.Markup("</p>");
+  }
 }
 
 void EntryReplay::Again(const Written& part) const { page_.out.WriteAgain(part.from, part.length); }

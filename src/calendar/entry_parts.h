@@ -21,14 +21,21 @@ struct Reservation;
 std::string ShortTime(vb::DateTime date);
 // The reservation waits behind another (QueueNr greater than 1).
 bool IsWaiting(const Reservation& reservation);
-// The entry's font: blocks first..first+3 with the reservation font, size and colour for the
-// public account, else blocks first+4..first+6 with font and size.
+// The entry's font: blocks first..first+3 for the public account (whose entries take the
+// reservation font colour), else blocks first+4..first+6; the font and size stand once in the
+// page's style sheet.
 void EntryFont(const CalendarContext& page, int first);
-// An entry's opening, blocks first..first+7: its colour, its detail text (a script string; a
-// comment has none), its rights letters, and when there are any its action values (ID, letters,
-// series id).
+// The queue number of a waiting reservation, blocks first..first+3 (its font stands once in the
+// page's style sheet, like the entries').
+void QueueNumber(const CalendarContext& page, const Reservation& reservation, int first);
+// An entry's opening, blocks first..first+7: its colour, its ID (by which a reservation finds its
+// detail text), its rights letters, and when there are any its series id unless it is 0 (none). A reservation is marked
+// shown, so that the page writes its detail text once (WriteShownDetails).
 void ReservationHead(const CalendarContext& page, const Reservation& reservation, int first);
 void CommentHead(const CalendarContext& page, const Comment& comment, const vb::Variant& colour, int first);
+// The detail text of every reservation a view showed, once each, in the page's list order: one
+// element a reservation, named by its ID.
+void WriteShownDetails(const CalendarContext& page);
 
 // Output written once and then copied, by a key the caller chooses. The time grids key an entry
 // by reservation: a reservation stands in every slot it touches, in the same bytes but for the

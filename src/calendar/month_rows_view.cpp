@@ -120,9 +120,7 @@ void Entry(const CalendarContext& page, EntryReplay& font, const Reservation& re
   const std::string& colour = PaletteColour(reservation.id);
   ReservationHead(page, reservation, 756);
   if (page.Facts(reservation).open && page.Facts(reservation).waiting && kind != "queuenr") {
-    page.Run(764, {AsMarkup(page.look.reservation_font), AsMarkup(page.look.reservation_font_size),
-                   AsText(reservation.queue_nr)});
-    page.Block(767);
+    QueueNumber(page, reservation, 764);
   }
   font.Entry(0, [&] { EntryFont(page, 768); });
   Label(page, reservation, day_number, kind);
@@ -170,10 +168,10 @@ void MonthRowsView(const CalendarContext& page) {
     for (int d = 1; d <= state.month_length; ++d) {
       const auto day = static_cast<std::size_t>(d);
       const auto opening = [&] {
+        // The row's heading gives the row its height; a cell takes only its shade.
         page.Block(753);
         out.Markup(LegacyMarkup(shades[day].ToText()));
         page.Block(754);
-        out.Markup(look.cell_height);
         page.Block(755);
       };
       if (by_day[day].empty()) {

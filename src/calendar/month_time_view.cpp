@@ -25,16 +25,6 @@ long long FirstDayOf(const RequestState& state) {
   return DayOfSeconds(Seconds(vb::DateSerial(state.year_number, state.month_number, 1)));
 }
 
-void QueueNumber(const CalendarContext& page, const Reservation& reservation, int first) {
-  page.Block(first);
-  page.out.Markup(page.look.reservation_font);
-  page.Block(first + 1);
-  page.out.Markup(page.look.reservation_font_size);
-  page.Block(first + 2);
-  page.out.Text(reservation.queue_nr);
-  page.Block(first + 3);
-}
-
 // The copies a grid writes: each reservation's entry (by its place and marks), and the font that
 // every entry writes alike.
 struct GridCopies {
@@ -48,14 +38,18 @@ void HalfHourEntry(const CalendarContext& page, GridCopies& copies, const Reserv
   const bool open = page.Facts(reservation).open;
   const bool begun_before = open && first_row && DayOfSeconds(reservation.start_s) < DayOfSeconds(from);
   const bool goes_on = open && last_row && DayOfSeconds(reservation.end_s) > DayOfSeconds(to);
-  copies.entries.Entry(page.Index(reservation) * 4 + (begun_before ? 2 : 0) + (goes_on ? 1 : 0), [&] {
+  // A reservation's label stands in the first cell that shows it; the page's script shows it in
+  // the further cells too.
+  const bool repeat = page.WasShown(reservation);
+  const std::size_t key = page.Index(reservation) * 8 + (repeat ? 4 : 0) + (begun_before ? 2 : 0) + (goes_on ? 1 : 0);
+  copies.entries.Entry(key, [&] {
     ReservationHead(page, reservation, 397);
     page.Block(405);
     if (begun_before) page.Block(406);
     page.Block(407);
     if (open && page.Facts(reservation).waiting) QueueNumber(page, reservation, 408);
     copies.font.Entry(0, [&] { EntryFont(page, 412); });
-    WriteReservationLabel(page, reservation);
+    if (!repeat) WriteReservationLabel(page, reservation);
     page.Block(419);
     if (goes_on) page.Block(420);
     page.Block(421);
@@ -87,7 +81,7 @@ void ShortLabel(const CalendarContext& page, const Reservation& reservation, std
   }
 }
 
-void HourEntryOnce(const CalendarContext& page, EntryReplay& font, const Reservation& reservation) {
+void HourEntryOnce(const CalendarContext& page, EntryReplay& font, const Reservation& reservation, bool repeat) {
   const bool open = page.Facts(reservation).open;
   ReservationHead(page, reservation, 494);
   page.Block(502);
@@ -98,7 +92,7 @@ void HourEntryOnce(const CalendarContext& page, EntryReplay& font, const Reserva
     separator = "<br>";
   }
   font.Entry(0, [&] { EntryFont(page, 508); });
-  ShortLabel(page, reservation, separator);
+  if (!repeat) ShortLabel(page, reservation, separator);
   page.Block(518);
   page.Block(519);
   page.out.Markup(LegacyMarkup(PaletteColour(reservation.id)));
@@ -106,7 +100,10 @@ void HourEntryOnce(const CalendarContext& page, EntryReplay& font, const Reserva
 }
 
 void HourEntry(const CalendarContext& page, GridCopies& copies, const Reservation& reservation) {
-  copies.entries.Entry(page.Index(reservation), [&] { HourEntryOnce(page, copies.font, reservation); });
+  // The label stands in the first cell that shows the reservation (see HalfHourEntry).
+  const bool repeat = page.WasShown(reservation);
+  copies.entries.Entry(page.Index(reservation) * 2 + (repeat ? 1 : 0),
+                       [&] { HourEntryOnce(page, copies.font, reservation, repeat); });
 }
 
 // The weekday name of day d and its text.

@@ -201,8 +201,9 @@ std::vector<vb::Variant> RowAxis::Rows() const {
 
 std::vector<const Reservation*> RowAxis::Entries(const vb::Variant& value) const {
   std::vector<const Reservation*> entries;
-  if (value.IsNull()) return entries;
-  if (kind_ == "queuenr") {
+  if (value.IsNull()) {
+    entries = groups_.by_null;  // the row under the empty heading
+  } else if (kind_ == "queuenr") {
     const auto found = groups_.by_number.find(vb::Val(vb::Trim(value.ToText())));
     if (found != groups_.by_number.end()) entries = found->second;
   } else {
@@ -253,7 +254,7 @@ std::shared_ptr<const std::string> RowAxis::KeptDetailsOf(KeptDetails& kept, std
                                                           std::size_t row, const TableRows& rows,
                                                           const std::vector<DetailColumn>& columns) const {
   const KeptDetails::Sources sources{std::move(table), value_lists_, labels_, page_.viewer.IsPublic()};
-  return kept.Find(sources, row, [&] { return EscapedScript(Details(rows.rows[row], columns)); });
+  return kept.Find(sources, row, [&] { return Details(rows.rows[row], columns); });
 }
 
 void RowAxis::Heading(const vb::Variant& value, int first, bool month_view) const {
@@ -263,19 +264,19 @@ void RowAxis::Heading(const vb::Variant& value, int first, bool month_view) cons
   const CalendarLook& look = page.look;
   const vb::Variant& size = heading_size_;
   const std::string trimmed = vb::Trim(value.ToText());
-  // The cell height, detail text (optional, kept escaped for the script string), font, size,
-  // colour and value after blocks from `at`.
-  const auto cell = [&](int at, const std::string* detail_script, const vb::Variant& colour, const vb::Variant& shown) {
+  // The cell height, detail text (optional; markup that the page's script shows, written into an
+  // attribute), font, size, colour and value after blocks from `at`.
+  const auto cell = [&](int at, const std::string* detail, const vb::Variant& colour, const vb::Variant& shown) {
     page.Block(at++);
     out.Markup(look.cell_height);
-    if (detail_script != nullptr) {
+    if (detail != nullptr) {
       page.Block(at++);
-      out.Markup(LegacyMarkup(*detail_script));
+      out.Text(*detail);
     }
     page.Block(at++);
     out.Markup(look.date_font);
     page.Block(at++);
-    out.Markup(LegacyMarkup(size.ToText()));
+    out.Text(size);
     page.Block(at++);
     out.Text(colour);
     page.Block(at++);

@@ -40,7 +40,8 @@ class RowAxis {
   const std::string& Caption() const { return caption_; }
   // The rows, ordered by value (NOCASE texts, queue numbers as numbers; an empty value first).
   std::vector<vb::Variant> Rows() const;
-  // The reservations of a row: in booking order; those of a queue row by start, item and name.
+  // The reservations of a row (a Null value: those whose column is Null): in booking order; those
+  // of a queue row by start, item and name.
   std::vector<const Reservation*> Entries(const vb::Variant& value) const;
   // Writes the heading of a row from block `first` (711 in the month views, 875 in the day views).
   void Heading(const vb::Variant& value, int first, bool month_view) const;
@@ -90,7 +91,7 @@ class RowAxis {
   std::string_view TextKey(const Reservation& reservation) const;
   bool Pairs(const Reservation& reservation) const;
   std::string Details(const std::vector<vb::Variant>& row, const std::vector<DetailColumn>& columns) const;
-  // The detail text of row `row` of `rows` (the table of `table`), escaped for a script string,
+  // The detail text of row `row` of `rows` (the table of `table`), markup for the pop-up,
   // kept between requests.
   std::shared_ptr<const std::string> KeptDetailsOf(KeptDetails& kept, std::shared_ptr<const void> table,
                                                    std::size_t row, const TableRows& rows,

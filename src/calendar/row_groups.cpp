@@ -34,6 +34,7 @@ std::shared_ptr<const RowGroups> GroupRows(const std::vector<Reservation>& reser
     std::size_t group = next;
     if (column.IsNull()) {
       group = null_group ? *null_group : *(null_group = next);
+      groups->by_null.push_back(&reservation);
     } else if (queue) {
       group = queue_group.try_emplace(vb::LCase(column.ToText()), next).first->second;
       if (column.IsNumber()) groups->by_number[vb::CDbl(column)].push_back(&reservation);

@@ -27,7 +27,8 @@ struct RowGroups {
   // numbers' by number (only numbers).
   std::unordered_map<std::string_view, std::vector<const Reservation*>> by_text;
   std::unordered_map<double, std::vector<const Reservation*>> by_number;
-  std::deque<std::string> made_keys;  // keys of reservations read from no row (by_text points here)
+  std::vector<const Reservation*> by_null;  // the row of a Null value (in the list's order)
+  std::deque<std::string> made_keys;        // keys of reservations read from no row (by_text points here)
 };
 
 // The row kind's column of a reservation ("reservation_name", "event", "sign", else the queue

@@ -125,7 +125,7 @@ void FormOpening(Frame& frame) {
   frame.TitleWrite();
   for (int text : {7, 8}) {
     frame.Blocks.Next();
-    frame.Out.Script(EscapeNewlines(vb::Variant(frame.TextValue(text))));
+    frame.Out.Text(EscapeNewlines(vb::Variant(frame.TextValue(text))));
   }
   frame.StyleSheet();
   frame.PageHeader();

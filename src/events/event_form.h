@@ -1,10 +1,10 @@
 // src/events/event_form.h: the event form that the entry page and the edit page share.
 //
-// The page head's two script texts (page texts 7 and 8), the heading (the menu colour, the skin's
-// font and page text 1), the rows (name, colour, excluded groups; a row shows when its label,
-// page text 2, 3 or 4, is set; shown rows alternate the bright and dark cell colours), page
-// text 5 and the submit part (page text 6). The entry form writes it empty, the edit form with
-// the stored event. Layer: events subsystem (Pelko).
+// The page head's two texts for the form's script (page texts 7 and 8), the heading (the menu
+// colour, the skin's font and page text 1), the rows (name, colour, excluded groups; a row
+// shows when its label, page text 2, 3 or 4, is set; shown rows alternate the bright and dark
+// cell colours), page text 5 and the submit part (page text 6). The entry form writes it empty,
+// the edit form with the stored event. Layer: events subsystem (Pelko).
 #pragma once
 
 #include <string>
@@ -32,8 +32,8 @@ struct EventFormValues {
 };
 
 // The opening of both event forms, up to and with the heading: the frame's steps before the
-// guard, the access guard of the page's row, the head with page texts 7 and 8 as script strings, the
-// menu, and the heading (Menu_Color, Font, Font_Size, page text 1).
+// guard, the access guard of the page's row, the head with page texts 7 and 8 as data
+// attributes, the menu, and the heading (Menu_Color, Font, Font_Size, page text 1).
 void FormOpening(Frame& frame);
 // The rows, page text 5, the submit part when `may_submit`, the form's end.
 void WriteEventForm(Frame& frame, const EventFormValues& values, bool may_submit);

@@ -32,10 +32,11 @@ void cevent_view::Execcevent_view() {
   frame_.Closing();
 }
 
-// Page text 11 for the list's script: the question before an event is deleted.
+// Page text 11 for the list's script (a data attribute of the page head): the question before an
+// event is deleted.
 void cevent_view::ScriptTexts() {
   frame_.Blocks.Next();
-  frame_.Out.Script(EscapeNewlines(vb::Variant(frame_.TextValue(11))));
+  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(11))));
 }
 
 // Page text 1 and, for groups that may change or delete events, page text 2, else 3.

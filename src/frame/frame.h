@@ -205,6 +205,8 @@ class Frame {
   void LoginGuard();  // not signed in: redirect to loggedout.asp (request ends)
   void DbConnect();
   void NoCacheHeaders();
+  // The same with "cache-control: no-store": a form that takes a password is kept nowhere.
+  void NoStoreHeaders();
   void SkinSelect();
   void UrlPrefix();
   void RightsLookup();  // 3 blocks
@@ -226,9 +228,17 @@ class Frame {
   // Computes RefererText: HTTP_REFERER trimmed with ".asp" read as ".asp_x"; when that holds no
   // ".asp_x", the request value http_referer trimmed.
   void ComputeRefererText();
-  // Whether the request's Origin header (or, without one, its Referer) names another host than
-  // its Host header; ports do not count, a relative or "null" address names no site.
+  // Whether the request names another origin than its own (host/request_origin.h): a
+  // Sec-Fetch-Site other than same-origin, Origin "null", or an Origin (without one, a Referer)
+  // of another scheme, host or port. A request that names nothing is not from another site.
   static bool PostFromAnotherSite();
+  // Whether the request shows that it comes from this site, as the host asks of pages marked
+  // refused cross-site: Sec-Fetch-Site same-origin ("none", a typed address, for a GET), or
+  // without it an Origin or Referer of this origin.
+  static bool RequestFromThisSite();
+  // One event line for a refused request: the login id (Admin_ID, else User_ID), the page and
+  // `reason`. Each refusal logs once, where it is decided.
+  static void LogRefusal(std::string_view reason);
   // Form side: session value http_referer := token; block; the token; block.
   void RefererToken(std::string_view token);
   void TitleWrite();  // 1 block

@@ -48,6 +48,13 @@ void Frame::NoCacheHeaders() {
   response.AddHeader("cache-control", "no-cache");
 }
 
+void Frame::NoStoreHeaders() {
+  host::Response& response = frame_host::Response();
+  response.AddHeader("expires", "0");
+  response.AddHeader("pragma", "no-cache");
+  response.AddHeader("cache-control", "no-store");
+}
+
 void Frame::SkinSelect() {
   if (DbUpgradePending == "true") return;
   db::Connection& connection = Connection();

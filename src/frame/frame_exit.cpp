@@ -2,7 +2,8 @@
 //
 // ExitRedirect closes what the frame opened, writes its template block, logs the page view,
 // closes the connection and redirects; SessionLog appends one entry per page view of a signed-in
-// user (other than the fixed administrator) to Session.html, starting the file anew once it has
+// user (other than the fixed administrator) to Session.html, its local time followed by the
+// offset from UTC ("+02:00"), starting the file anew once it has
 // grown past 500000 bytes; values in an entry lose control characters and are cut short. Layer: frame (Pelko).
 #include "frame/frame.h"
 #include "frame/frame_host.h"
@@ -10,6 +11,7 @@
 #include "frame/session_log_file.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/regional.h"
+#include "platform/vb/utc_offset.h"
 
 namespace pelko {
 namespace {
@@ -43,9 +45,11 @@ void Frame::SessionLog() {
 
   // Trapped region: a log that cannot be written costs the entry, never the page view.
   try {
+    const vb::DateTime now = vb::Now();
     const std::string entry = "Session: " + std::to_string(frame_host::Session().SessionID()) + " used at " +
-                              vb::FormatGeneralDate(vb::Now()) + " -> User " + EscapedText(LogEntryValue(log_user)) +
-                              " entered page " + EscapedText(LogEntryValue(PageName));
+                              vb::FormatGeneralDate(now) + " " + vb::UtcOffsetText(now) + " -> User " +
+                              EscapedText(LogEntryValue(log_user)) + " entered page " +
+                              EscapedText(LogEntryValue(PageName));
     // Both lines in one write, so that concurrent appends do not interleave inside an entry.
     AppendSessionLogEntry("<br>\r\n" + entry + "\r\n");
   } catch (const std::exception&) {

@@ -3,44 +3,37 @@
 // A form page writes its token "<form page>.asp_x" into the session and its hidden field
 // http_referer; the reply page accepts a post only when the referer header (".asp" read as
 // ".asp_x") or, when that header names no such address, the posted field holds the token, and the
-// group holds the form's right letters. A post whose Origin header (or, without one, Referer)
-// names another site than the request's Host is refused whatever its token. Layer: frame (Pelko).
+// group holds the form's right letters. A post that names another origin than the request's own
+// (Sec-Fetch-Site other than same-origin, Origin "null", or an Origin or Referer of another
+// scheme, host or port) is refused whatever its token. Layer: frame (Pelko).
 #include "frame/frame.h"
 #include "frame/menu_items.h"
 #include "frame/page_rows.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
+#include "host/request_origin.h"
+#include "platform/log/event_log.h"
 #include "platform/vb/strings.h"
 
 namespace pelko {
 namespace {
 
-// The host name of an authority "[user@]host[:port]" or "[v6]:port", in lower case.
-std::string AuthorityHost(std::string_view authority) {
-  if (const auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
-  if (authority.starts_with('[')) {
-    const auto close = authority.find(']');
-    return vb::LCase(authority.substr(0, close == std::string_view::npos ? authority.size() : close + 1));
-  }
-  return vb::LCase(authority.substr(0, authority.find(':')));
-}
-
-// The host name of an absolute address "scheme://authority/...": "" for a relative one.
-std::string AddressHost(std::string_view address) {
-  const auto scheme_end = address.find("://");
-  if (scheme_end == std::string_view::npos) return {};
-  address.remove_prefix(scheme_end + 3);
-  return AuthorityHost(address.substr(0, address.find_first_of("/?#")));
+// The evidence of where the request comes from, as the host compares it with this site.
+std::string_view ForeignReason(host::EvidenceRule rule, bool typed_allowed) {
+  const std::string fetch_site = Frame::ServerVariable("HTTP_SEC_FETCH_SITE").ToText();
+  const std::string origin = Frame::ServerVariable("HTTP_ORIGIN").ToText();
+  const std::string referer = Frame::ServerVariable("HTTP_REFERER").ToText();
+  const std::string own_host = Frame::ServerVariable("HTTP_HOST").ToText();
+  const bool https = vb::LCase(Frame::ServerVariable("HTTPS").ToText()) == "on";
+  return host::ForeignRequestReason({fetch_site, origin, referer, own_host, https}, rule, typed_allowed);
 }
 
 }  // namespace
 
-bool Frame::PostFromAnotherSite() {
-  const std::string own = AuthorityHost(TrimBlanks(ServerVariable("HTTP_HOST").ToText()));
-  if (own.empty()) return false;
-  const std::string origin = TrimBlanks(ServerVariable("HTTP_ORIGIN").ToText());
-  const std::string named = AddressHost(origin.empty() ? TrimBlanks(ServerVariable("HTTP_REFERER").ToText()) : origin);
-  return !named.empty() && named != own;
+bool Frame::PostFromAnotherSite() { return !ForeignReason(host::EvidenceRule::kOptional, false).empty(); }
+
+bool Frame::RequestFromThisSite() {
+  return ForeignReason(host::EvidenceRule::kRequired, ServerVariable("REQUEST_METHOD").ToText() != "POST").empty();
 }
 
 void Frame::ComputeRefererText() {
@@ -52,15 +45,24 @@ void Frame::ComputeRefererText() {
 void Frame::RefererGuard(std::string_view sought, int item, std::string_view letters, std::string_view target,
                          bool extra) {
   ComputeRefererText();
-  bool refuse = RefererText.find(sought) == std::string::npos || PostFromAnotherSite();
-  if (item != menu_items::kNoGuard && !RightHoldsEach(item, letters)) refuse = true;
-  if (!extra) refuse = true;
-  ExitRedirectWhen(refuse, target);
+  std::string_view reason;
+  if (RefererText.find(sought) == std::string::npos) reason = "form token missing";
+  if (reason.empty()) reason = ForeignReason(host::EvidenceRule::kOptional, false);
+  if (reason.empty() && item != menu_items::kNoGuard && !RightHoldsEach(item, letters)) reason = "no right";
+  if (reason.empty() && !extra) reason = "refused by the page";
+  if (!reason.empty()) LogRefusal(reason);
+  ExitRedirectWhen(!reason.empty(), target);
 }
 
 void Frame::RefererGuard(std::string_view sought, std::string_view target, bool extra) {
   const PageRow& row = CurrentPageRow();
   RefererGuard(sought, row.guard_item, row.guard_letters, target, extra);
+}
+
+void Frame::LogRefusal(std::string_view reason) {
+  const std::string page = ServerVariable("SCRIPT_NAME").ToText();
+  platform::LogEvent("refused " + page.substr(page.rfind('/') + 1) + " for \"" + vb::Left(AdminThenUserId(), 200) +
+                     "\": " + std::string(reason));
 }
 
 void Frame::RefererToken(std::string_view token) {

@@ -26,13 +26,15 @@ constexpr std::string_view kMenuItemColumns[menu_items::kCount] = {
 void Frame::RightsLookup() {
   Blocks.Next();
   // The public calendar account: the administrator's rights on the calendar and the day overview;
-  // on any other page its session ends with this request.
+  // any other page ends its session before it runs anything and leads to the sign-in page.
   if (SessionValue(session_names::kUserId).ToText() == "FreeCalendar") {
     PageName = PageNameFromScript(ServerVariable("script_name").ToText());
     if (CurrentPageRow().public_calendar) {
       RequestGroup = "Administrator";
     } else {
+      LogRefusal("public account");
       frame_host::Session().Abandon();
+      frame_host::Response().Redirect("default.asp");
     }
   }
   Blocks.Next();
@@ -91,12 +93,15 @@ bool Frame::RightHoldsEach(int item, std::string_view letters) const {
 
 void Frame::AccessGuard() {
   const PageRow& row = CurrentPageRow();
-  ExitRedirectWhen(row.guard_item != menu_items::kNoGuard && !RightHoldsEach(row.guard_item, row.guard_letters),
-                   "view_denied.asp");
+  const bool refuse = row.guard_item != menu_items::kNoGuard && !RightHoldsEach(row.guard_item, row.guard_letters);
+  if (refuse) LogRefusal("no right");
+  ExitRedirectWhen(refuse, "view_denied.asp");
 }
 
 void Frame::AccessGuard(int item) {
-  ExitRedirectWhen(item != menu_items::kNoGuard && !RightHolds(item, "V"), "view_denied.asp");
+  const bool refuse = item != menu_items::kNoGuard && !RightHolds(item, "V");
+  if (refuse) LogRefusal("no right");
+  ExitRedirectWhen(refuse, "view_denied.asp");
 }
 
 SqlCondition Frame::OwnerRule(int item, std::string_view letter, std::string_view login_column,

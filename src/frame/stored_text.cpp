@@ -130,6 +130,22 @@ void AddDetailRow(DetailTable& table, db::Connection& connection, std::string_vi
   AddDetailRowColoured(table, label, value, colour);
 }
 
+namespace {
+
+// The row writes its own colon after the label: a page text that ends in one already ("Sign:",
+// "Indicatif :", as the item form shows it) gives it up, with the blanks before it.
+std::string_view WithoutClosingColon(std::string_view label) {
+  const auto trimmed = [](std::string_view text) {
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+  };
+  const std::string_view text = trimmed(label);
+  if (text.ends_with(':')) return trimmed(text.substr(0, text.size() - 1));
+  return label;
+}
+
+}  // namespace
+
 void AddDetailRowColoured(DetailTable& table, std::string_view label, std::string_view value, std::string_view colour) {
   if (label.empty()) return;
   if (table.entry < 0 || table.entry >= DetailTable::kEntries) return;
@@ -137,7 +153,7 @@ void AddDetailRowColoured(DetailTable& table, std::string_view label, std::strin
   if (!colour.empty()) shown = "<font color=" + std::string(colour) + ">" + shown + "</font>";
   std::string& text = table.texts[static_cast<std::size_t>(table.entry)];
   text += table.row_start;
-  text += label;
+  text += WithoutClosingColon(label);
   text += table.label_end;
   text += shown;
   text += table.row_end;

@@ -4,8 +4,8 @@
 // 8 before and 15 after the reminder run, whose blocks 9-14 repeat per mailed user; 16-19 around
 // the purge question; 20; 21 the hand-over's block before its session log line; 22; 23 TitleWrite;
 // 24 StyleSheet; 25-28 PageHeader; 29-31 RightsLookup; 32-169 NavMenu; 170-186 the counts table;
-// 187-189 around the calendar block (188); 190-197 WelcomeLine; 198-203 PageFooter; 204 the
-// closing's block; 205 the end.
+// 187 and 194 around the calendar block (188-193, with the names its month view shows between);
+// 195-202 WelcomeLine; 203-208 PageFooter; 209 the closing's block; 210 the end.
 #include "home/home.h"
 
 #include <algorithm>
@@ -69,7 +69,7 @@ void chome::Execchome() {
   CountsTable();
   NoticesLine();
   frame_.Closing();
-  frame_.Blocks.Next(205);
+  frame_.Blocks.Next(210);
 }
 
 bool chome::FromSignIn() const { return Frame::RequestValue("origin").ToText() == "login"; }
@@ -116,9 +116,11 @@ void chome::Reminders() {
 }
 
 // Once per session, for an administrator coming from the sign-in while reservations ended more
-// than the purge age ago: the question of the purge dialogue (blocks 16-19).
+// than the purge age ago: the question of the purge dialogue (blocks 16-19), data attributes
+// for the page's script.
 void chome::OldReservationPrompt() {
   const std::string days = PurgeAge(frame_.SettingValue("Delete_Reservations"));
+  const std::string question = frame_.TextValue(6) + " " + days + " " + frame_.TextValue(7);
   const bool considered = !Frame::SessionValue(session_names::kAdminId).ToText().empty() && FromSignIn() &&
                           !IsTrueValue(Frame::SessionValue(session_names::kReservationDeleteOld));
   bool old_rows = false;
@@ -134,14 +136,9 @@ void chome::OldReservationPrompt() {
     return;
   }
   frame_.Blocks.Next(16);
-  // The question: page text 6, the age in days, page text 7.
-  frame_.Out.Markup(frame_.Text(6).NewlinesEscaped());
-  frame_.Out.Markup(" ");
-  frame_.Out.Text(days);
-  frame_.Out.Markup(" ");
-  frame_.Out.Markup(frame_.Text(7).NewlinesEscaped());
+  frame_.Out.Text(EscapeNewlines(vb::Variant(question)));
   frame_.Blocks.Next(17);
-  frame_.Out.Markup(frame_.Text(8).NewlinesEscaped());
+  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(8))));
   frame_.Blocks.Next(18);
   frame_.Out.Text(days);
   frame_.Blocks.Next(19);
@@ -198,10 +195,37 @@ void chome::NoticesLine() {
   frame_.Blocks.Next(187);
   if (frame_.RightHolds(menu_items::kCalendar, "V")) {
     frame_.Blocks.Next(188);
+    CalendarBlockNames();
   } else {
-    frame_.Blocks.Skip(1);
+    frame_.Blocks.Skip(6);
   }
+  frame_.Blocks.Next(194);
+}
+
+namespace {
+constexpr std::size_t kCalendarCaption = 33;  // the menu text that names the calendar (item 16)
+}  // namespace
+
+// The month view of the calendar block speaks the session's language: its label (the calendar's
+// menu caption), the month names and the short weekday names (Monday first), each name followed by
+// "|" for the script that draws the month, and the labels of its two buttons (page texts 9, 10).
+void chome::CalendarBlockNames() {
+  frame_.Out.Markup(frame_.MenuTexts.Markup(kCalendarCaption));
   frame_.Blocks.Next(189);
+  for (std::size_t month = 1; month <= 12; ++month) {
+    frame_.Out.Markup(frame_.MonthNames.Markup(2 * month - 1));
+    if (month < 12) frame_.Out.Markup("|");
+  }
+  frame_.Blocks.Next(190);
+  for (std::size_t day : {2, 3, 4, 5, 6, 7, 1}) {  // 1 is Sunday
+    frame_.Out.Markup(frame_.WeekdayNames.Markup(2 * day - 1));
+    if (day != 1) frame_.Out.Markup("|");
+  }
+  frame_.Blocks.Next(191);
+  frame_.Out.Markup(frame_.Text(9));
+  frame_.Blocks.Next(192);
+  frame_.Out.Markup(frame_.Text(10));
+  frame_.Blocks.Next(193);
 }
 
 }  // namespace pelko

@@ -23,6 +23,7 @@ SessionStore::SessionStore(Application& application, SessionLimits limits)
 void SessionStore::ScheduleLocked(SessionEntry& entry, Clock::time_point now) {
   auto node = expiry_.extract({entry.expires, &entry});
   entry.expires = now + std::chrono::minutes(entry.timeout_minutes);
+  if (entry.lifetime_ends && *entry.lifetime_ends < entry.expires) entry.expires = *entry.lifetime_ends;
   if (node.empty()) {
     expiry_.emplace_hint(expiry_.end(), entry.expires, &entry);
     return;
@@ -36,6 +37,14 @@ void SessionStore::SetSignedInLocked(SessionEntry& entry, bool signed_in) {
   entry.signed_in = signed_in;
   // At the end: the anonymous one used last.
   if (!signed_in) entry.anonymous_place = anonymous_.insert(anonymous_.end(), &entry);
+}
+
+void SessionStore::SetBoundedLocked(SessionEntry& entry, bool bounded, Clock::time_point now) {
+  if (!bounded || limits_.absolute_lifetime.count() <= 0) {
+    entry.lifetime_ends.reset();
+  } else if (!entry.lifetime_ends) {
+    entry.lifetime_ends = now + limits_.absolute_lifetime;
+  }
 }
 
 std::shared_ptr<SessionEntry> SessionStore::DropLocked(SessionEntry& entry) {
@@ -92,7 +101,7 @@ std::shared_ptr<SessionEntry> SessionStore::Create() {
   return entry;
 }
 
-std::string SessionStore::Insert(const std::shared_ptr<SessionEntry>& entry, bool signed_in) {
+std::string SessionStore::Insert(const std::shared_ptr<SessionEntry>& entry, bool signed_in, bool bounded) {
   std::string token = NewSessionToken();
   std::shared_ptr<SessionEntry> evicted;
   std::lock_guard lock(mutex_);
@@ -101,7 +110,10 @@ std::string SessionStore::Insert(const std::shared_ptr<SessionEntry>& entry, boo
   sessions_[token] = entry;
   if (!signed_in) entry->anonymous_place = anonymous_.insert(anonymous_.end(), entry.get());
   entry->timeout_minutes = entry->session->Timeout();
-  entry->expires = Clock::now() + std::chrono::minutes(entry->timeout_minutes);
+  const auto now = Clock::now();
+  SetBoundedLocked(*entry, bounded, now);
+  entry->expires = now + std::chrono::minutes(entry->timeout_minutes);
+  if (entry->lifetime_ends && *entry->lifetime_ends < entry->expires) entry->expires = *entry->lifetime_ends;
   expiry_.insert({entry->expires, entry.get()});
   evicted = EvictOverflowLocked();
   PublishCountLocked();
@@ -118,13 +130,15 @@ std::string SessionStore::Renew(const std::shared_ptr<SessionEntry>& entry) {
   return token;
 }
 
-void SessionStore::Touch(SessionEntry& entry, bool signed_in) {
+void SessionStore::Touch(SessionEntry& entry, bool signed_in, bool bounded) {
   std::shared_ptr<SessionEntry> evicted;
   std::lock_guard lock(mutex_);
   if (entry.removed || entry.token.empty()) return;
   SetSignedInLocked(entry, signed_in);
   entry.timeout_minutes = entry.session->Timeout();
-  ScheduleLocked(entry, Clock::now());
+  const auto now = Clock::now();
+  SetBoundedLocked(entry, bounded, now);
+  ScheduleLocked(entry, now);
   evicted = EvictOverflowLocked();
   if (evicted) PublishCountLocked();
 }

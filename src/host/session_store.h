@@ -7,7 +7,8 @@
 // new one would pass the bound, the anonymous session used longest ago goes; signed-in sessions
 // never go for it. Expiry never scans the whole table: an expiry queue ordered by the time each
 // session ends is swept a batch at a time (SweepExpired, called by the server's timer), and Find
-// checks the session it finds. Every call holds the store's lock only for a few map operations.
+// checks the session it finds. A session bounded in lifetime (a member's) ends at the latest its
+// absolute lifetime after it became bounded, used or not. Every call holds the store's lock only for a few map operations.
 // The application value "SessionCounter" follows the number of live sessions. Layer: host (Tessel).
 #pragma once
 
@@ -17,6 +18,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -34,6 +36,9 @@ struct SessionLimits {
   int timeout_minutes = 20;           // a new session's Timeout
   std::size_t max_anonymous = 10000;  // anonymous sessions kept at most
   std::size_t max_bytes = 64 * 1024;  // values of one session at most (Session::Set refuses more)
+  // How long a session bounded in lifetime (a member's, signed in) lives from its sign-in, however
+  // often it is used; zero: no bound.
+  std::chrono::milliseconds absolute_lifetime{0};
 };
 
 struct SessionEntry {
@@ -46,6 +51,7 @@ struct SessionEntry {
   int timeout_minutes = 20;  // the session's Timeout as of its last request
   bool signed_in = false;
   bool removed = false;
+  std::optional<Clock::time_point> lifetime_ends;      // set while the session is bounded in lifetime
   std::list<SessionEntry*>::iterator anonymous_place;  // its place among the anonymous ones
 };
 
@@ -63,12 +69,14 @@ class SessionStore {
   bool Removed(const SessionEntry& entry);
   // A fresh session with a new id, not yet stored.
   std::shared_ptr<SessionEntry> Create();
-  // Stores a new entry under a new token (returned).
-  std::string Insert(const std::shared_ptr<SessionEntry>& entry, bool signed_in);
+  // Stores a new entry under a new token (returned). `bounded`: its lifetime counts from now
+  // (SessionLimits::absolute_lifetime).
+  std::string Insert(const std::shared_ptr<SessionEntry>& entry, bool signed_in, bool bounded = false);
   // Gives a stored entry a new token (returned; "" when it was dropped meanwhile).
   std::string Renew(const std::shared_ptr<SessionEntry>& entry);
-  // Records a request's end: the session is used now and is signed in or not.
-  void Touch(SessionEntry& entry, bool signed_in);
+  // Records a request's end: the session is used now and is signed in or not; bounded in lifetime
+  // or not (the lifetime counts from the first request that leaves it bounded).
+  void Touch(SessionEntry& entry, bool signed_in, bool bounded = false);
   void Remove(const std::shared_ptr<SessionEntry>& entry);
   // Drops up to `batch` expired sessions; returns how many it dropped.
   std::size_t SweepExpired(std::size_t batch);
@@ -80,6 +88,7 @@ class SessionStore {
 
   void ScheduleLocked(SessionEntry& entry, Clock::time_point now);
   void SetSignedInLocked(SessionEntry& entry, bool signed_in);
+  void SetBoundedLocked(SessionEntry& entry, bool bounded, Clock::time_point now);
   // Takes the entry out of every index; returns its owning pointer (freed outside the lock).
   std::shared_ptr<SessionEntry> DropLocked(SessionEntry& entry);
   std::shared_ptr<SessionEntry> EvictOverflowLocked();

@@ -8,8 +8,10 @@
 #include <optional>
 #include <sstream>
 
+#include "host/request_origin.h"
 #include "host/static_files.h"
 #include "host/value_map.h"
+#include "platform/log/event_log.h"
 
 namespace host {
 
@@ -74,7 +76,8 @@ SiteHandler::SiteHandler(const HostOptions& options, const PageFactory& pages)
       cookie_name_(options.https ? "__Host-PelkoSession" : "PelkoSession"),
       sessions_(*application_,
                 SessionLimits{options.session_timeout_minutes, static_cast<std::size_t>(options.max_anonymous_sessions),
-                              static_cast<std::size_t>(options.max_session_bytes)}),
+                              static_cast<std::size_t>(options.max_session_bytes),
+                              std::chrono::minutes(options.session_absolute_minutes)}),
       templates_(site_root_),
       not_found_(site_root_),
       root_folder_(site_root_.has_relative_path() && !site_root_.has_filename() ? site_root_.parent_path()
@@ -173,6 +176,20 @@ bool SiteHandler::IsSignedIn(const Session& session) const {
   }
 }
 
+std::string SiteHandler::LoginOf(const Session& session) const {
+  for (const std::string& name : options_.login_id_values) {
+    const vb::Variant value = session.Get(name);
+    if (!value.IsEmpty() && !value.IsNull() && !value.ToText().empty()) return value.ToText();
+  }
+  return {};
+}
+
+void SiteHandler::LogRefusal(const Session* session, const fs::path& file, std::string_view reason) const {
+  const std::string login = session ? LoginOf(*session) : std::string();
+  platform::LogEvent("refused " + file.filename().string() + " for \"" + login.substr(0, 200) +
+                     "\": " + std::string(reason));
+}
+
 std::shared_ptr<Server> SiteHandler::ServerFor(const fs::path& file) const {
   const fs::path folder = file.parent_path();
   if (folder == root_folder_) return root_server_;
@@ -186,8 +203,15 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
     LogError("error: " + request.path + ": no page class registered as " + page_template->ProgId());
     return NotFound(request);
   }
-  if (NamesEqual(request.Header("Sec-Fetch-Site"), "cross-site") && pages_.RefusesCrossSite(page_template->ProgId())) {
-    return Redirect("view_denied.asp");
+  std::string_view foreign;
+  if (pages_.RefusesCrossSite(page_template->ProgId())) {
+    const std::string fetch_site = request.Header("Sec-Fetch-Site");
+    const std::string origin = request.Header("Origin");
+    const std::string referer = request.Header("Referer");
+    const std::string host = request.Header("Host");
+    const bool typed_allowed = request.method != "POST";  // a typed address never posts
+    foreign = ForeignRequestReason({fetch_site, origin, referer, host, options_.https}, EvidenceRule::kRequired,
+                                   typed_allowed);
   }
 
   // The session: the cookie's, locked for this request, or a new one.
@@ -199,6 +223,11 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
       session_lock.unlock();
       entry = nullptr;
     }
+  }
+  if (!foreign.empty()) {
+    // Refused as the pages' guard refuses, before the page runs: the session stays as it was.
+    LogRefusal(entry ? entry->session.get() : nullptr, file, foreign);
+    return Redirect("view_denied.asp");
   }
   const bool is_new = entry == nullptr;
   if (is_new) entry = sessions_.Create();
@@ -222,13 +251,15 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
 
   // Session bookkeeping, whatever the page did.
   const bool signed_in_after = !session.Abandoned() && IsSignedIn(session);
+  const bool bounded = signed_in_after && LoginOf(session) != options_.public_login_id;
   std::string new_token;
   if (session.Abandoned()) {
     if (!is_new) sessions_.Remove(entry);
   } else if (is_new) {
-    if (!session.Values().IsEmpty() || session.IdWasRead()) new_token = sessions_.Insert(entry, signed_in_after);
+    if (!session.Values().IsEmpty() || session.IdWasRead())
+      new_token = sessions_.Insert(entry, signed_in_after, bounded);
   } else {
-    sessions_.Touch(*entry, signed_in_after);
+    sessions_.Touch(*entry, signed_in_after, bounded);
     if (session.RenewRequested()) new_token = sessions_.Renew(entry);
   }
 

@@ -41,6 +41,11 @@ class SiteHandler {
   // The path-mapping object of a page's folder: the one made for the page folder (where every
   // page lies), else one made for this request.
   std::shared_ptr<Server> ServerFor(const std::filesystem::path& file) const;
+  // The login id of the session: the first of the login id values that is not empty.
+  std::string LoginOf(const Session& session) const;
+  // One event line for a request refused before its page ran: the login (from `session`, when
+  // the request has one), the page and the reason.
+  void LogRefusal(const Session* session, const std::filesystem::path& file, std::string_view reason) const;
 
   const HostOptions& options_;
   const PageFactory& pages_;

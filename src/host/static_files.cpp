@@ -36,7 +36,7 @@ std::string StaticContentType(std::string_view file_name) {
       {".jpg", "image/jpeg"},
       {".jpeg", "image/jpeg"},
       {".ico", "image/x-icon"},
-      {".svg", "image/svg+xml"},
+      {".svg", "image/svg+xml; charset=utf-8"},
       {".webp", "image/webp"},
       {".bmp", "image/bmp"},
       {".css", "text/css; charset=utf-8"},

@@ -27,6 +27,7 @@
 #include <optional>
 #include <thread>
 
+#include "host/compression.h"
 #include "host/http_message.h"
 #include "host/request_log.h"
 #include "host/site_handler.h"
@@ -44,6 +45,7 @@ using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kLingerTime = std::chrono::seconds(2);  // reading on after a closing answer
+constexpr std::size_t kLingerBytes = 64 * 1024;        // and at most this much of what still comes
 constexpr auto kSweepEvery = std::chrono::milliseconds(250);
 constexpr std::size_t kSweepBatch = 256;  // sessions dropped per lock hold
 constexpr int kSweepBatchesPerTick = 4;
@@ -82,6 +84,7 @@ bool IsGone(const beast::error_code& error) {
 struct WebServer::Impl {
   HostOptions options;
   SiteHandler site;
+  ResponseCompressor compressor;
   RequestLog log;
   WorkerPool workers;
   std::atomic<int> open_connections = 0;
@@ -230,6 +233,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
       return SendLast(std::move(refused));
     }
     if (parser_->is_done()) return Dispatch();
+    if (IsSmallFormPage(request.target())) {
+      const auto length = parser_->content_length();
+      const auto bound = static_cast<std::uint64_t>(options_.small_form_max_body_bytes);
+      if (length && *length > bound) return SendLast(StatusPage(413));
+      parser_->body_limit(bound);
+    }
     body_started_ = Clock::now();
     body_read_ = 0;
     if (beast::iequals(request[http::field::expect], "100-continue")) {
@@ -241,6 +250,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
       return;
     }
     ReadBody();
+  }
+
+  // Whether the target's page (its path's last name, any letter case) takes only a small form.
+  bool IsSmallFormPage(std::string_view target) const {
+    target = target.substr(0, target.find('?'));
+    const std::string_view name = target.substr(target.rfind('/') + 1);
+    for (const std::string& page : options_.small_form_pages) {
+      if (beast::iequals(name, page)) return true;
+    }
+    return false;
   }
 
   // Reads the body a part at a time; a client must keep up the floor rate (after a grace time).
@@ -282,7 +301,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
     // Until the worker has written the answer and started the next read, nothing else runs for
     // this connection: no read or write is pending and the deadline is dropped.
     server_.workers.Submit([self = shared_from_this(), request = std::move(request)] {
-      self->Send(self->server_.site.Handle(request), self->keep_alive_);
+      HttpResponse answer = self->server_.site.Handle(request);
+      self->server_.compressor.Apply(request, answer);
+      self->Send(std::move(answer), self->keep_alive_);
     });
   }
 
@@ -343,19 +364,23 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   // After a closing answer: no more sending, and what the client still sends is read and dropped
-  // for a moment, so that its system does not reset the connection before the answer is read.
+  // for a moment, so that its system does not reset the connection before the answer is read;
+  // a client that keeps sending (an endless header line) is cut off after kLingerBytes.
   void Linger() {
     beast::error_code ignored;
     socket_.shutdown(tcp::socket::shutdown_send, ignored);
     SetDeadline(kLingerTime);
+    discarded_ = 0;
     Discard();
   }
 
   void Discard() {
-    socket_.async_read_some(asio::buffer(discard_), [self = shared_from_this()](beast::error_code error, std::size_t) {
-      if (error) return self->Close();
-      self->Discard();
-    });
+    socket_.async_read_some(asio::buffer(discard_),
+                            [self = shared_from_this()](beast::error_code error, std::size_t n) {
+                              self->discarded_ += n;
+                              if (error || self->discarded_ > kLingerBytes) return self->Close();
+                              self->Discard();
+                            });
   }
 
   void Close() {
@@ -406,6 +431,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   Clock::time_point body_started_;
   std::size_t body_read_ = 0;
   std::array<char, 4096> discard_{};
+  std::size_t discarded_ = 0;  // bytes dropped since the closing answer
 };
 
 }  // namespace

@@ -22,12 +22,13 @@
 
 namespace host {
 
-// The content security policy that the site's own templates satisfy: their scripts and styles
-// come from the site or stand inline (the sign-in page's message, the menu's toggle, style
-// attributes with skin values); nothing may frame the site, embed plug-ins or move its base.
+// The content security policy that the site's own templates satisfy: their scripts come from the
+// site's files only (no inline script, handler attribute or javascript: address runs), their
+// styles from the site or inline (style attributes with skin values); nothing may frame the
+// site, embed plug-ins or move its base.
 inline constexpr const char* kDefaultContentSecurityPolicy =
-    "default-src 'self'; script-src 'self' 'unsafe-inline'; style-src 'self' 'unsafe-inline'; "
-    "img-src 'self' data:; object-src 'none'; base-uri 'self'; frame-ancestors 'self'";
+    "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
+    "img-src 'self' data:; object-src 'none'; base-uri 'none'; frame-ancestors 'self'";
 
 struct HostOptions {
   std::filesystem::path site_dir;  // the page folder
@@ -41,6 +42,9 @@ struct HostOptions {
   int max_header_count = 100;
   int max_header_bytes = 32 * 1024;  // the whole header
   long long max_body_bytes = 10 * 1024 * 1024;
+  // Pages whose forms are small (the sign-in form) and the bound of their bodies.
+  std::vector<std::string> small_form_pages = {"login.asp"};
+  long long small_form_max_body_bytes = 4 * 1024;
   int header_timeout_seconds = 10;             // a request's header must arrive within this
   long long min_body_bytes_per_second = 4096;  // a body arriving slower ends the connection (408)
   int write_timeout_seconds = 10;              // a reply not taken within this ends the connection
@@ -49,10 +53,14 @@ struct HostOptions {
   int max_connections = 10000;                 // open connections; more are answered 503 and closed
   // Sessions.
   int session_timeout_minutes = 20;
-  int max_anonymous_sessions = 10000;  // the anonymous sessions used longest ago go first
+  int session_absolute_minutes = 720;            // a signed-in session's lifetime from its sign-in (0: none)
+  std::string public_login_id = "FreeCalendar";  // the public account: kept by the idle time-out only
+  int max_anonymous_sessions = 10000;            // the anonymous sessions used longest ago go first
   long long max_session_bytes = 64 * 1024;
   std::string signed_in_value = "isLoggedIn";  // the session value that is true when signed in
-  bool https = false;                          // the cookie is named __Host-PelkoSession and gets Secure
+  // The session values that name the login in a refusal's log line: the first that is not empty.
+  std::vector<std::string> login_id_values = {"Admin_ID", "User_ID"};
+  bool https = false;  // the cookie is named __Host-PelkoSession and gets Secure
   std::string content_security_policy = kDefaultContentSecurityPolicy;
   // First path segments whose files are served as they stand.
   std::vector<std::string> static_folders = {"images", "css", "scripts"};

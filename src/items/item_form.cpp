@@ -209,7 +209,7 @@ void FormHeading(Frame& frame) {
 void FormScriptTexts(Frame& frame) {
   for (int text : {21, 22, 22, 22, 18}) {
     frame.Blocks.Next();
-    frame.Out.Script(EscapeNewlines(vb::Variant(frame.TextValue(text))));
+    frame.Out.Text(EscapeNewlines(vb::Variant(frame.TextValue(text))));
   }
 }
 

@@ -66,8 +66,8 @@ void WriteItemForm(Frame& frame, std::string_view page_column, OptionColour colo
 
 // The page heading above the form: the skin's font and page text 1 (4 blocks).
 void FormHeading(Frame& frame);
-// The form's head script strings: page texts 21, 22, 22, 22 and 18 (5 blocks;
-// the style sheet's block closes the script).
+// The texts of the form's script, data attributes of the page head: page texts 21, 22, 22, 22
+// and 18 (5 blocks; the style sheet's block closes the element).
 void FormScriptTexts(Frame& frame);
 
 // The message of a refused post (2 blocks, skipped when there is none), with "%field" the label

@@ -20,10 +20,11 @@ void citem_view::Execcitem_view() {
   frame_.Closing();
 }
 
-// Page text 18 for the list's script: the question before a row is deleted.
+// Page text 18 for the list's script (a data attribute of the page head): the question before a
+// row is deleted.
 void citem_view::ScriptTexts() {
   frame_.Blocks.Next();
-  frame_.Out.Script(EscapeNewlines(vb::Variant(frame_.TextValue(18))));
+  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(18))));
 }
 
 }  // namespace pelko

@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "frame/data_model/queue_changes.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/dates.h"
@@ -182,6 +183,51 @@ struct TextHash {
   std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
 
+// The columns that the recomputation reads of every row it places.
+constexpr std::string_view kQueueRowsSql =
+    "SELECT ID, Sign, Date_Start, Date_End, QTimer, QueueNr, QueueRefId FROM Reservations";
+
+// Items named in one statement (well below SQLite's limit of bound values).
+constexpr std::size_t kItemsPerStatement = 200;
+
+// Places the rows that `sql` (kQueueRowsSql with a condition that takes whole items) selects and
+// writes those whose places change.
+void RecomputeRows(db::Connection& connection, const std::string& sql, std::span<const vb::Variant> parameters,
+                   QueueRecomputation& result) {
+  std::vector<QueueRow> rows;
+  std::vector<std::pair<std::optional<long long>, std::optional<long long>>> current;  // QueueNr, QueueRefId
+  // Rows whose Sign compares equal as the database compares text share one item number.
+  std::unordered_map<std::u32string, long long> items;
+  std::unordered_map<std::string, long long, TextHash, std::equal_to<>> item_of_sign;
+  auto optional_integer = [](const db::RowView& row, int column) {
+    return row.IsNull(column) ? std::nullopt : std::optional<long long>(row.Integer(column));
+  };
+  connection.ForEachRow(sql, parameters, [&](const db::RowView& row) {
+    QueueRow entry{row.Integer(0), std::nullopt, Seconds(row.Date(2)), Seconds(row.Date(3)), std::nullopt};
+    if (!row.IsNull(1)) {
+      const std::string_view sign = row.Text(1);
+      auto found = item_of_sign.find(sign);
+      if (found == item_of_sign.end()) {
+        const long long item = items.try_emplace(db::NoCaseKey(sign), items.size()).first->second;
+        found = item_of_sign.emplace(std::string(sign), item).first;
+      }
+      entry.item = found->second;
+    }
+    if (!row.IsNull(4)) entry.stamp = row.Real(4);
+    rows.push_back(entry);
+    current.emplace_back(optional_integer(row, 5), optional_integer(row, 6));
+  });
+
+  const std::vector<QueuePlace> places = ComputeQueue(rows);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (current[i].first == places[i].queue_nr && current[i].second == places[i].queue_ref_id) continue;
+    connection.Execute("UPDATE Reservations SET QueueNr = ?, QueueRefId = ? WHERE ID = ?", places[i].queue_nr,
+                       places[i].queue_ref_id, rows[i].id);
+    ++result.written;
+    if (places[i].queue_nr == 1 && current[i].first != 1) result.now_holding.push_back(rows[i].id);
+  }
+}
+
 }  // namespace
 
 double QueueTimestamp(vb::DateTime now) {
@@ -244,54 +290,47 @@ std::vector<QueuePlace> ComputeQueue(std::span<const QueueRow> rows) {
   return places;
 }
 
-long long QueueRecompute(db::Connection& connection) { return QueueRecompute(connection, {}); }
+long long QueueRecompute(db::Connection& connection) { return RecomputeQueues(connection, {}).written; }
 
-long long QueueRecompute(db::Connection& connection, std::span<const std::string> items_only) {
+long long QueueRecompute(db::Connection& connection, std::span<const std::string> items) {
+  return RecomputeQueues(connection, items).written;
+}
+
+QueueRecomputation RecomputeQueues(db::Connection& connection, std::span<const std::string> items) {
   std::optional<db::Transaction> own;
   if (!connection.InTransaction()) own.emplace(connection.BeginTransaction());
-
-  std::vector<QueueRow> rows;
-  std::vector<std::pair<std::optional<long long>, std::optional<long long>>> current;  // QueueNr, QueueRefId
-  // Rows whose Sign compares equal as the database compares text share one item number.
-  std::unordered_map<std::u32string, long long> items;
-  std::unordered_map<std::string, long long, TextHash, std::equal_to<>> item_of_sign;
-  auto optional_integer = [](const db::RowView& row, int column) {
-    return row.IsNull(column) ? std::nullopt : std::optional<long long>(row.Integer(column));
-  };
-  // Only the queues of the given items: one placeholder per item (the SQL text names no value).
-  std::string sql = "SELECT ID, Sign, Date_Start, Date_End, QTimer, QueueNr, QueueRefId FROM Reservations";
-  std::vector<vb::Variant> parameters;
-  for (const std::string& item : items_only) {
-    sql += parameters.empty() ? " WHERE Sign IN (?" : ", ?";
-    parameters.emplace_back(item);
-  }
-  if (!parameters.empty()) sql += ")";
-  connection.ForEachRow(sql, parameters, [&](const db::RowView& row) {
-    QueueRow entry{row.Integer(0), std::nullopt, Seconds(row.Date(2)), Seconds(row.Date(3)), std::nullopt};
-    if (!row.IsNull(1)) {
-      const std::string_view sign = row.Text(1);
-      auto found = item_of_sign.find(sign);
-      if (found == item_of_sign.end()) {
-        const long long item = items.try_emplace(db::NoCaseKey(sign), items.size()).first->second;
-        found = item_of_sign.emplace(std::string(sign), item).first;
-      }
-      entry.item = found->second;
+  QueueRecomputation result;
+  if (!data_model::HasQueueChanges(connection)) {
+    // A database made before the record: every queue.
+    RecomputeRows(connection, std::string(kQueueRowsSql), {}, result);
+  } else {
+    std::vector<std::string> changed(items.begin(), items.end());
+    connection.ForEachRow("SELECT Sign FROM Queue_Changes", {},
+                          [&](const db::RowView& row) { changed.emplace_back(row.Text(0)); });
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    // Whole items per statement, so each statement's rows hold the whole queues they place.
+    for (std::size_t first = 0; first < changed.size(); first += kItemsPerStatement) {
+      const std::size_t count = std::min(kItemsPerStatement, changed.size() - first);
+      std::string sql = std::string(kQueueRowsSql) + " WHERE Sign IN (?";
+      for (std::size_t k = 1; k < count; ++k) sql += ", ?";
+      sql += ")";
+      std::vector<vb::Variant> parameters;
+      for (std::size_t k = first; k < first + count; ++k) parameters.emplace_back(changed[k]);
+      RecomputeRows(connection, sql, parameters, result);
     }
-    if (!row.IsNull(4)) entry.stamp = row.Real(4);
-    rows.push_back(entry);
-    current.emplace_back(optional_integer(row, 5), optional_integer(row, 6));
-  });
-
-  const std::vector<QueuePlace> places = ComputeQueue(rows);
-  long long written = 0;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (current[i].first == places[i].queue_nr && current[i].second == places[i].queue_ref_id) continue;
-    connection.Execute("UPDATE Reservations SET QueueNr = ?, QueueRefId = ? WHERE ID = ?", places[i].queue_nr,
-                       places[i].queue_ref_id, rows[i].id);
-    ++written;
+    // A row without an item waits for nothing; such rows are few, and their index finds them.
+    connection.Execute(
+        "UPDATE Reservations SET QueueNr = 1, QueueRefId = ID WHERE Sign IS NULL AND "
+        "(QueueNr IS NOT 1 OR QueueRefId IS NOT ID)");
+    result.written += connection.RowsAffected();
+    // This transaction holds the only writer: what the record named, and what the writes above
+    // added to it, is placed now.
+    connection.Execute("DELETE FROM Queue_Changes");
   }
   if (own) own->Commit();
-  return written;
+  std::sort(result.now_holding.begin(), result.now_holding.end());
+  return result;
 }
 
 }  // namespace pelko::reservations

@@ -4,8 +4,9 @@
 // reservation carries its booking stamp `QTimer` and, after QueueRecompute, its queue position
 // `QueueNr` (1 holds the slot, more waits) and `QueueRefId` (the earliest-booked reservation it
 // waits behind, or itself). The pages that create, change and delete reservations call
-// QueueRecompute after their writes; the check page, the calendar and the lists use
-// OverlapCondition. Layer: reservations subsystem (Pelko); database access through platform/db.
+// QueueRecompute after their writes (through QueueUpkeep where reservations may be promoted);
+// the check page, the calendar and the lists use OverlapCondition. Layer: reservations subsystem
+// (Pelko); database access through platform/db.
 #pragma once
 
 #include <optional>
@@ -69,13 +70,23 @@ struct QueuePlace {
 // start lies after its end is compared with its item's rows one by one.
 std::vector<QueuePlace> ComputeQueue(std::span<const QueueRow> rows);
 
-// QueueRecompute: gives every row of Reservations the QueueNr and QueueRefId of ComputeQueue and
-// writes only the rows whose values change. Runs inside the caller's write transaction when there
-// is one, else in its own. Returns the number of rows written.
+// QueueRecompute: gives the rows of Reservations the QueueNr and QueueRefId of ComputeQueue and
+// writes only the rows whose values change. It places the queues of the items that the record of
+// changed queues names (data_model::kQueueChangesTable: every item whose rows any program inserted,
+// deleted or changed in item, period, stamp or place since the last recomputation) and the rows
+// without an item, then empties the record; on a database without the record, every row. So its
+// cost follows what changed, not the size of the table. Runs inside the caller's write transaction
+// when there is one, else in its own. Returns the number of rows written.
 long long QueueRecompute(db::Connection& connection);
-// The same for the rows of the items named (Sign, compared as the database compares text): the
-// queues that a change of those items' rows can alter; the other items' places are left as they
-// are. An empty list means every row.
-long long QueueRecompute(db::Connection& connection, std::span<const std::string> items_only);
+// The same, with the items named (Sign, compared as the database compares text) placed as well.
+long long QueueRecompute(db::Connection& connection, std::span<const std::string> items);
+
+// What a recomputation wrote: the number of rows, and the ids of those of them that now hold
+// their slot after another place (ascending).
+struct QueueRecomputation {
+  long long written = 0;
+  std::vector<long long> now_holding;
+};
+QueueRecomputation RecomputeQueues(db::Connection& connection, std::span<const std::string> items);
 
 }  // namespace pelko::reservations

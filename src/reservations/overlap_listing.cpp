@@ -21,12 +21,10 @@ constexpr int kMostIndent = 10;
 constexpr int kTextFoundByLogin = 8;
 constexpr int kTextHiddenPerson = 24;
 
-// One "&nbsp;" per queue position, at most ten; none for a position below 1.
-std::string QueueIndent(const vb::Variant& queue_nr) {
+// The indent of a queue position: one space per position, at most ten; none below 1.
+long long QueueIndent(const vb::Variant& queue_nr) {
   const long long position = queue_nr.IsNumber() ? static_cast<long long>(vb::CDbl(queue_nr)) : 0;
-  std::string indent;
-  for (long long i = 0; i < std::min<long long>(position, kMostIndent); ++i) indent += "&nbsp;";
-  return indent;
+  return std::clamp<long long>(position, 0, kMostIndent);
 }
 
 }  // namespace
@@ -63,7 +61,7 @@ void OverlapListing::Write(const std::string& sign, vb::DateTime start, vb::Date
     block(2);
     const vb::Variant queue_nr = rows.Field("QueueNr");
     font_run(3);
-    frame_.Out.Markup(LegacyMarkup(QueueIndent(queue_nr)));
+    for (long long space = 0; space < QueueIndent(queue_nr); ++space) frame_.Out.Markup("&nbsp;");
     const vb::Variant name = rows.Field("Reservation_Name");
     const vb::Variant login_id = rows.Field("Login_Id");
     if (sees_all || frame_.IsOwnRow(login_id, name)) {
@@ -116,12 +114,12 @@ void OverlapListing::PersonCell(const vb::Variant& name, const vb::Variant& logi
   frame_.Out.Markup("Reservator not found");
 }
 
-// The link that opens a user's record: <a href="javascript:open_show_User('id');"> and the
-// text in the skin's font (closed by the caller).
+// The link that opens a user's record: <a href="user_edit.asp?ID=id"> and the text in the skin's
+// font (closed by the caller).
 void OverlapListing::UserLink(const vb::Variant& user_id, const std::string& text) {
-  frame_.Out.Markup("<a href=\"javascript:open_show_User('");
-  frame_.Out.Script(user_id);
-  frame_.Out.Markup("');\"><font face=\"");
+  frame_.Out.Markup("<a href=\"user_edit.asp?ID=");
+  frame_.Out.Url(user_id);
+  frame_.Out.Markup("\"><font face=\"");
   frame_.Out.Markup(frame_.Setting("Font"));
   frame_.Out.Markup("\" size=\"");
   frame_.Out.Markup(frame_.Setting("Font_Size"));

@@ -57,7 +57,7 @@ std::string DateTimeText(std::string_view day, std::string_view month, std::stri
 std::string TwoDigits(std::string_view part) { return part.size() == 1 ? "0" + std::string(part) : std::string(part); }
 
 bool PostedPeriod::Ordered() const {
-  return start_moment && end_moment && vb::DateDiff("n", *start_moment, *end_moment) > 0;
+  return start_moment && end_moment && !beyond_horizon && vb::DateDiff("n", *start_moment, *end_moment) > 0;
 }
 
 std::string PostedPeriod::StartText(vb::DateOrder order) const {
@@ -93,6 +93,8 @@ PostedPeriod ReadPostedPeriod(const RequestLookup& request, vb::DateOrder order)
   if (start && end) {
     period.start_moment = start;
     period.end_moment = end;
+    const vb::DateTime horizon = vb::DateAdd("yyyy", kHorizonYears, vb::Date());
+    period.beyond_horizon = vb::DateDiff("d", horizon, *start) > 0 || vb::DateDiff("d", horizon, *end) > 0;
   }
   return period;
 }

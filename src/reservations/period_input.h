@@ -32,6 +32,10 @@ std::string DateTimeText(std::string_view day, std::string_view month, std::stri
 // stays as it is.
 std::string TwoDigits(std::string_view part);
 
+// How far ahead bookings reach: no booking, and no series, ends more than this many years after
+// today (a booking far ahead would hold its item's queue for years).
+inline constexpr int kHorizonYears = 10;
+
 struct PostedPeriod {
   // The trimmed parts; the end day is the start day when the end fields hold "Tag", "Monat", "Jahr".
   std::string start_day, start_month, start_year;
@@ -44,8 +48,11 @@ struct PostedPeriod {
   // Both set when both day texts are dates and the four time parts are whole numbers within the
   // day (hour 0 to 23, minute 0 to 59).
   std::optional<vb::DateTime> start_moment, end_moment;
+  // The start or the end lies on a day more than kHorizonYears after today.
+  bool beyond_horizon = false;
 
-  // The period can be stored: both moments are known and the end lies at least a minute later.
+  // The period can be stored: both moments are known, the end lies at least a minute later and
+  // neither lies beyond the horizon.
   bool Ordered() const;
   // The date texts of the first occurrence as the forms store them.
   std::string StartText(vb::DateOrder order) const;

@@ -254,18 +254,14 @@ std::optional<std::string> QueueSnapshot::WaitingItem(long long id) const {
 }
 
 std::vector<long long> PromoteWaiting(db::Connection& connection, const QueueSnapshot& snapshot,
-                                      std::span<const std::string> items, std::string_view actor_name) {
+                                      std::span<const long long> now_holding, std::string_view actor_name) {
   std::vector<long long> promoted;
   if (snapshot.size() == 0) return promoted;
-  // The heads of each item's queue that waited before (read from the queue index alone); then
-  // the few of them that waited on this item and are not the actor's own.
+  // The rows that hold their slot after another place and waited before (the snapshot is taken in
+  // the same transaction, so their stored place then was the one the snapshot read).
   std::vector<long long> waited;
-  for (const std::string& item : items) {
-    const vb::Variant parameters[] = {vb::Variant(item)};
-    connection.ForEachRow("SELECT ID FROM Reservations WHERE Sign = ? AND QueueNr = 1", parameters,
-                          [&](const db::RowView& row) {
-                            if (snapshot.WaitingItem(row.Integer(0))) waited.push_back(row.Integer(0));
-                          });
+  for (long long id : now_holding) {
+    if (snapshot.WaitingItem(id)) waited.push_back(id);
   }
   for (long long id : waited) {
     db::Recordset row = connection.Execute("SELECT Sign, Reservation_Name FROM Reservations WHERE ID = ?", id);
@@ -294,11 +290,15 @@ std::vector<long long> PromoteWaiting(db::Connection& connection, const QueueSna
 }
 
 void QueueSnapshot::FollowSignChange(db::Connection& connection, std::string_view from, std::string_view to) {
-  for (auto& [id, item] : waiting_) {
-    if (item != from) continue;
-    db::Recordset row = connection.Execute("SELECT Sign FROM Reservations WHERE ID = ?", id);
-    if (!row.Eof() && row.Field("Sign").ToText() == to) item = std::string(to);
-  }
+  // The waiting rows now on `to` in one read of the queue index, not one read per waiting row.
+  const vb::Variant parameters[] = {vb::Variant(std::string(to))};
+  connection.ForEachRow("SELECT ID, Sign FROM Reservations WHERE Sign = ? AND QueueNr > 1", parameters,
+                        [&](const db::RowView& row) {
+                          const auto found = waiting_.find(row.Integer(0));
+                          if (found != waiting_.end() && found->second == from && row.Text(1) == to) {
+                            found->second = std::string(to);
+                          }
+                        });
 }
 
 namespace {

@@ -43,13 +43,14 @@ class QueueSnapshot {
   std::map<long long, std::string> waiting_;
 };
 
-// QueuePromotion, in the page's write transaction: every reservation of `items` that now holds its
-// slot (QueueNr 1), waited in the snapshot on the same item, and is not the actor's own (its
-// trimmed Reservation_Name differs from `actor_name`) gets Confirm_Until = now plus the queue
-// settings' Confir_Waiting_Time hours (Null hours give Null; without a settings row nothing is
-// set). Gives the promoted ids in ascending order.
+// QueuePromotion, in the page's write transaction: every reservation that the recomputation after
+// the change gave its slot (`now_holding`: QueueNr 1 after another place, RecomputeQueues), that
+// waited in the snapshot on the same item, and is not the actor's own (its trimmed
+// Reservation_Name differs from `actor_name`) gets Confirm_Until = now plus the queue settings'
+// Confir_Waiting_Time hours (Null hours give Null; without a settings row nothing is set). Gives
+// the promoted ids in ascending order.
 std::vector<long long> PromoteWaiting(db::Connection& connection, const QueueSnapshot& snapshot,
-                                      std::span<const std::string> items, std::string_view actor_name);
+                                      std::span<const long long> now_holding, std::string_view actor_name);
 
 // Template blocks of one promotion mail (written once per promoted reservation, only when a mail
 // component is set) and the one block written after all of them.

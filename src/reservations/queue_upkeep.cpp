@@ -20,9 +20,8 @@ QueueUpkeep QueueUpkeep::Before(db::Connection& connection, std::vector<std::str
 }
 
 std::vector<long long> QueueUpkeep::Settle(db::Connection& connection, std::string_view actor_name) const {
-  if (items_.empty()) return {};
-  QueueRecompute(connection, items_);
-  return PromoteWaiting(connection, snapshot_, items_, actor_name);
+  const QueueRecomputation recomputed = RecomputeQueues(connection, items_);
+  return PromoteWaiting(connection, snapshot_, recomputed.now_holding, actor_name);
 }
 
 std::vector<std::string> ItemsOfReservations(db::Connection& connection, std::string_view where,

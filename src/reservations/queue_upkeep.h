@@ -5,7 +5,8 @@
 // deleted) can leave a booking waiting behind a row that is gone or now on another item. Such a
 // change, inside its write transaction, names the items whose queues it can touch, takes
 // QueueUpkeep::Before them before its writes and calls Settle after them: the queues of those
-// items are recomputed and every reservation that now holds its slot after waiting is promoted
+// items, and of every item the record of changed queues names (QueueRecompute), are recomputed
+// and every reservation of those items that now holds its slot after waiting is promoted
 // (its confirmation deadline set, see PromoteWaiting). After the commit the page sends the
 // promotion mails: SendPromotionMails where its template holds the promotion blocks, MailPromoted
 // where it does not. Layer: reservations (Pelko).
@@ -25,7 +26,7 @@ class QueueUpkeep {
   // Before the change's writes, inside its transaction: the waiting reservations of `items`
   // (blank and repeated signs are left out).
   static QueueUpkeep Before(db::Connection& connection, std::vector<std::string> items);
-  // After the change's writes, still inside its transaction: the items' queues recomputed and the
+  // After the change's writes, still inside its transaction: the queues recomputed and the
   // reservations promoted; gives their ids in ascending order. The actor's own are not promoted.
   std::vector<long long> Settle(db::Connection& connection, std::string_view actor_name) const;
   // Between the two, for an item's sign change: the waiting reservations it moved from `from` to

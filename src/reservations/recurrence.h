@@ -28,7 +28,7 @@ RecurrenceInput ReadRecurrenceInput(const RequestLookup& request);
 // How long a series may be (installation settings).
 struct SeriesBounds {
   int max_occurrences = 500;
-  int max_years_ahead = 10;  // the repeat-until day lies at most this many years after today
+  int max_years_ahead = kHorizonYears;  // the repeat-until day lies at most this many years after today
 };
 
 struct Occurrence {

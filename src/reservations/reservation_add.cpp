@@ -20,6 +20,7 @@ namespace {
 
 constexpr std::string_view kRefererToken = "reservation_add.asp_x";
 constexpr int kRecurrenceLineBlocks = 85;  // the three recurrence lines, shown on request
+constexpr int kTextRepeatSwitch = 34;      // the visible caption of the switch that shows them
 
 std::string Trimmed(std::string_view name) { return TrimBlanks(Frame::RequestValue(name).ToText()); }
 
@@ -54,23 +55,23 @@ void creservation_add::Execcreservation_add() {
   frame_.Closing();
 }
 
-// Page texts 27 to 33 for the head script's checks and the notes field; 31 and 32 only with the
-// recurrence rows.
+// Page texts 27 to 33 for the form script's checks and the notes field, data attributes of the
+// page head; 31 and 32 only with the recurrence rows.
 void creservation_add::HeadScriptTexts() {
   for (int text : {27, 28, 29, 30, 30, 30, 30}) {
     frame_.Blocks.Next();
-    frame_.Out.Script(frame_.TextValue(text));
+    frame_.Out.Text(frame_.TextValue(text));
   }
   if (repeat_shown_) {
     for (int text : {31, 31, 31, 31, 32, 32}) {
       frame_.Blocks.Next();
-      frame_.Out.Script(frame_.TextValue(text));
+      frame_.Out.Text(frame_.TextValue(text));
     }
   } else {
     frame_.Blocks.Skip(6);
   }
   frame_.Blocks.Next();
-  frame_.Out.Script(frame_.TextValue(33));
+  frame_.Out.Text(frame_.TextValue(33));
 }
 
 // The requester, the latest reservation's item and event, the period and the notes.
@@ -284,11 +285,11 @@ void creservation_add::RecurrenceRows() {
   frame_.ValuesThenBlocks({AsMarkup(dark)});
   if (!repeat_shown_) {
     frame_.Blocks.Next();
-    frame_.ValuesThenBlocks({AsMarkup(font), AsMarkup(size)});
+    frame_.ValuesThenBlocks({AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(kTextRepeatSwitch))});
     row_colour_a_ = bright;
     row_colour_b_ = dark;
   } else {
-    frame_.Blocks.Skip(3);
+    frame_.Blocks.Skip(4);
   }
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(dark)});

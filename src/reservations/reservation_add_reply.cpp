@@ -1,6 +1,8 @@
 // src/reservations/reservation_add_reply.cpp: the execute method of reservation_add_reply.asp.
 #include "reservations/reservation_add_reply.h"
 
+#include <array>
+
 #include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
@@ -191,6 +193,23 @@ StoredMarkup creservation_add_reply::MonthName(std::string_view month) const {
   return frame_.MonthNames.Markup(2 * static_cast<std::size_t>(number) - 1);
 }
 
+// The series' unit in words, as the form offers it (page texts 13 to 15); a unit the form does not
+// offer, or a database without those texts, shows the posted code.
+FormedValue creservation_add_reply::PeriodName() const {
+  constexpr std::array<std::pair<std::string_view, int>, 3> kUnits{{{"d", 13}, {"ww", 14}, {"m", 15}}};
+  for (const auto& [code, text] : kUnits) {
+    if (recurrence_.period == code && !frame_.Text(text).empty()) return AsMarkup(frame_.Text(text));
+  }
+  return AsText(recurrence_.period);
+}
+
+// The series' weekday by its name (1 is Sunday); another value shows as posted.
+FormedValue creservation_add_reply::WeekdayName() const {
+  const auto day = vb::IsNumeric(vb::Variant(recurrence_.weekday)) ? vb::CDbl(vb::Variant(recurrence_.weekday)) : 0.0;
+  if (day < 1 || day > 7 || day != static_cast<int>(day)) return AsText(recurrence_.weekday);
+  return AsMarkup(frame_.WeekdayNames.Markup(2 * static_cast<std::size_t>(day)));
+}
+
 // What was booked, or what is wrong with the period or the recurrence.
 void creservation_add_reply::ReservationResultOutput() {
   const bool valid = period_.Ordered() && plan_.interval_valid && plan_.end_date_valid;
@@ -272,11 +291,11 @@ void creservation_add_reply::Details() {
        11);
   const bool series = recurrence_.Requested();
   line(series && !recurrence_.period.empty(),
-       {AsText(recurrence_.interval), AsText(recurrence_.period), AsMarkup(frame_.Text(4)), AsText(recurrence_.end_day),
+       {AsText(recurrence_.interval), PeriodName(), AsMarkup(frame_.Text(4)), AsText(recurrence_.end_day),
         AsMarkup(MonthName(recurrence_.end_month)), AsText(recurrence_.end_year)},
        6);
   line(series && !recurrence_.ordinal.empty() && !Posted("Weekday_Repeat_Period").IsNull(),
-       {AsText(recurrence_.ordinal), AsText(recurrence_.weekday), AsMarkup(frame_.Text(4)), AsText(recurrence_.end_day),
+       {AsText(recurrence_.ordinal), WeekdayName(), AsMarkup(frame_.Text(4)), AsText(recurrence_.end_day),
         AsMarkup(MonthName(recurrence_.end_month)), AsText(recurrence_.end_year)},
        6);
   const std::string event = Trimmed("Event");

@@ -40,6 +40,8 @@ class creservation_add_reply : public Page {
   void RejectedParts();
   void Details();
   StoredMarkup MonthName(std::string_view month) const;
+  FormedValue PeriodName() const;
+  FormedValue WeekdayName() const;
 
   Frame frame_;
   mail::Notifier notifier_{frame_};

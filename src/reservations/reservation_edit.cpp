@@ -52,14 +52,15 @@ void creservation_edit::Execcreservation_edit() {
   frame_.Closing();
 }
 
-// Page texts 24 to 27 for the page's script, line breaks as "\r\n"; text 27 four times.
+// Page texts 24 to 27 for the page's script, data attributes of the page head, line breaks as
+// "\r\n"; text 27 four times.
 void creservation_edit::ScriptTexts() {
   for (int text : {24, 25, 26, 27, 27, 27}) {
     frame_.Blocks.Next();
-    frame_.Out.Markup(frame_.Text(text).NewlinesEscaped());
+    frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(text))));
   }
   frame_.Blocks.Next();
-  frame_.Out.Markup(frame_.Text(27).NewlinesEscaped());
+  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(27))));
 }
 
 // RecordKind: the trimmed type, empty meaning 1. A type that is no number finds no record.

@@ -42,8 +42,10 @@ std::set<long long> OverlapIds(db::Connection& connection, const std::string& it
   const SqlCondition overlap = reservations::OverlapCondition(start, end);
   std::vector<vb::Variant> parameters = {vb::Variant(item), queue_nr};
   parameters.insert(parameters.end(), overlap.parameters.begin(), overlap.parameters.end());
+  // "+QueueNr" keeps the place out of the index choice, so that the item's rows are read from the
+  // queue index alone rather than looked up one by one in the table.
   db::Recordset rows =
-      connection.ExecuteWith("SELECT ID FROM Reservations WHERE Sign = ? AND QueueNr <= ? AND " + overlap.text,
+      connection.ExecuteWith("SELECT ID FROM Reservations WHERE Sign = ? AND +QueueNr <= ? AND " + overlap.text,
                              parameters);
   for (; !rows.Eof(); rows.MoveNext()) ids.insert(std::stoll(rows.Field("ID").ToText()));
   rows.Close();

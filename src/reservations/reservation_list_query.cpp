@@ -1,13 +1,16 @@
 // src/reservations/reservation_list_query.cpp: list state, WHERE and ORDER BY clauses, one page.
 #include "reservations/reservation_list_query.h"
 
+#include <algorithm>
 #include <charconv>
+#include <vector>
 #include <cmath>
 #include <limits>
 
 #include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
+#include "platform/vb/regional.h"
 
 namespace pelko::reservations {
 namespace {
@@ -32,6 +35,21 @@ constexpr std::string_view kDefaultClause = "Date_End DESC, Reservation_Name";
 
 // The columns one search column names; "All" searches these five.
 constexpr std::string_view kSearchColumns[] = {"Reservation_Name", "Date_Start", "Date_End", "Sign", "Event"};
+
+// The page's rows with what their cells show besides their fields, each look-up as its own
+// correlated subquery so that it keeps the order and the first-row choice of a single look-up.
+// The value-list marks around the sign are those of frame/stored_text.h.
+constexpr std::string_view kPageRowsSelect =
+    "SELECT R.*, "
+    "(SELECT U.ID FROM Users U WHERE trim(ifnull(U.Lastname, '') || ', ' || ifnull(U.Firstname, '') || ' ' || "
+    "ifnull(U.Middlename, '')) = R.Reservation_Name COLLATE NOCASE ORDER BY U.ID LIMIT 1) AS List_User_Id, "
+    "(SELECT A.ID FROM Aircrafts A WHERE A.Sign = R.Sign ORDER BY A.ID LIMIT 1) AS List_Item_Id, "
+    "(SELECT D.sign FROM DropDownValues D WHERE instr(D.sign, '\xC2\xAC:\xC2\xAC' || ifnull(R.Sign, '') || '@:@') > 0 "
+    "ORDER BY D.rowid LIMIT 1) AS List_Item_Markup, "
+    "(SELECT E.Color FROM Events E WHERE E.Event = trim(ifnull(R.Event, ''), ' ') ORDER BY E.ID LIMIT 1) "
+    "AS List_Event_Colour, "
+    "(SELECT E.ID FROM Events E WHERE E.Event = R.Event ORDER BY E.ID LIMIT 1) AS List_Event_Id "
+    "FROM Reservations R WHERE R.ID IN (SELECT ID FROM Reservations";
 
 std::string Trimmed(const vb::Variant& value) { return TrimBlanks(value.ToText()); }
 
@@ -73,25 +91,106 @@ SqlCondition QueueCondition(std::string_view search_for) {
   return condition;
 }
 
+bool IsDateColumn(std::string_view column) { return column == "Date_Start" || column == "Date_End"; }
+
+// A date column's value as the list shows it: the short date in the installation's order and
+// separator (day and month without a leading zero), a blank, the time on the 24-hour clock; read
+// from the stored text "YYYY-MM-DD HH:MM:SS" by position (cheaper than a date function on every
+// row of a search). Null for a Null value. `column` is one of kSearchColumns; the separators are
+// bound.
+SqlCondition ShownDate(std::string_view column) {
+  const std::string c(column);
+  const std::string day = "CAST(substr(" + c + ", 9, 2) AS INTEGER)";
+  const std::string month = "CAST(substr(" + c + ", 6, 2) AS INTEGER)";
+  const std::string year = "substr(" + c + ", 1, 4)";
+  const vb::Regional& regional = vb::CurrentRegional();
+  std::string date;
+  switch (regional.date_order) {
+    case vb::DateOrder::MDY: date = month + " || ? || " + day + " || ? || " + year; break;
+    case vb::DateOrder::YMD: date = year + " || ? || " + month + " || ? || " + day; break;
+    case vb::DateOrder::DMY: date = day + " || ? || " + month + " || ? || " + year; break;
+  }
+  return {date + " || ' ' || substr(" + c + ", 12, 2) || ? || substr(" + c + ", 15, 2)",
+          {vb::Variant(regional.date_separator), vb::Variant(regional.date_separator),
+           vb::Variant(regional.time_separator)}};
+}
+
+// The LIKE test of a column (a date column also as the list shows it), OR-joined to `condition`.
+void AddColumnTest(SqlCondition& condition, std::string_view column, const std::string& pattern) {
+  if (!condition.text.empty()) condition.text += " OR ";
+  condition.text += std::string(column) + " LIKE ? ESCAPE '\\'";
+  condition.parameters.emplace_back(pattern);
+  if (!IsDateColumn(column)) return;
+  SqlCondition shown = ShownDate(column);
+  condition.text += " OR " + shown.text + " LIKE ? ESCAPE '\\'";
+  condition.parameters.insert(condition.parameters.end(), shown.parameters.begin(), shown.parameters.end());
+  condition.parameters.emplace_back(pattern);
+}
+
+// The number of characters of a UTF-8 text.
+std::size_t Characters(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(),
+                                                [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Whether the text can stand in a date as stored or as the list shows it: digits, blanks and the
+// separators only. A text with anything else matches no date column.
+bool MayStandInADate(std::string_view text) {
+  const vb::Regional& regional = vb::CurrentRegional();
+  const std::string allowed = "0123456789-: " + regional.date_separator + regional.time_separator;
+  return std::all_of(text.begin(), text.end(), [&](char c) { return allowed.find(c) != std::string::npos; });
+}
+
+// The search index's query for a text in the columns named (the index holds the three text
+// columns): the text as one phrase, its quotes doubled.
+std::string IndexQuery(const std::vector<std::string_view>& columns, std::string_view text) {
+  std::string query = "{";
+  for (const std::string_view column : columns) query += std::string(column) + (column == columns.back() ? "" : " ");
+  query += "} : \"";
+  for (const char c : text) query += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return query + "\"";
+}
+
+// The search over text columns: their LIKE tests; from three characters on, only among the rows
+// that the search index gives for the text (every row whose LIKE holds is among them: the index
+// folds at least the letters that LIKE folds).
+SqlCondition TextColumnsCondition(const std::vector<std::string_view>& columns, const std::string& search_for,
+                                  const std::string& pattern) {
+  SqlCondition likes;
+  for (const std::string_view column : columns) AddColumnTest(likes, column, pattern);
+  if (Characters(search_for) < 3) return likes;
+  SqlCondition condition{"ID IN (SELECT rowid FROM Reservations_Search WHERE Reservations_Search MATCH ?) AND (" +
+                             likes.text + ")",
+                         {vb::Variant(IndexQuery(columns, search_for))}};
+  condition.parameters.insert(condition.parameters.end(), likes.parameters.begin(), likes.parameters.end());
+  return condition;
+}
+
 // The search part of the condition; empty text when the search narrows nothing.
 SqlCondition SearchCondition(const ListState& state) {
   if (state.search_for.empty()) return {};
   if (state.QueueMode()) return QueueCondition(state.search_for);
   const std::string pattern = ContainsPattern(state.search_for);
-  if (state.search_where == "All") {
-    SqlCondition condition{"(", {}};
-    for (const std::string_view column : kSearchColumns) {
-      if (condition.parameters.size() > 0) condition.text += " OR ";
-      condition.text += std::string(column) + " LIKE ? ESCAPE '\\'";
-      condition.parameters.emplace_back(pattern);
-    }
-    condition.text += ")";
-    return condition;
-  }
+  std::vector<std::string_view> text_columns;
+  std::vector<std::string_view> date_columns;
   for (const std::string_view column : kSearchColumns) {
-    if (state.search_where == column) return {std::string(column) + " LIKE ? ESCAPE '\\'", {vb::Variant(pattern)}};
+    if (state.search_where != "All" && state.search_where != column) continue;
+    (IsDateColumn(column) ? date_columns : text_columns).push_back(column);
   }
-  return {};  // a search column that is none of the seven searches nothing
+  if (text_columns.empty() && date_columns.empty()) return {};  // none of the seven: searches nothing
+  SqlCondition condition;
+  if (!text_columns.empty()) condition = TextColumnsCondition(text_columns, state.search_for, pattern);
+  if (MayStandInADate(state.search_for)) {
+    SqlCondition dates;
+    for (const std::string_view column : date_columns) AddColumnTest(dates, column, pattern);
+    if (!dates.text.empty()) {
+      condition.text = condition.text.empty() ? dates.text : "(" + condition.text + ") OR " + dates.text;
+      condition.parameters.insert(condition.parameters.end(), dates.parameters.begin(), dates.parameters.end());
+    }
+  }
+  if (condition.text.empty()) return {"(1 = 0)", {}};
+  condition.text = "(" + condition.text + ")";
+  return condition;
 }
 
 // Whether the text, with its commas removed, is a number (the queue search's test).
@@ -167,8 +266,8 @@ ListPage ReadListPage(db::Connection& connection, const SqlCondition& where, con
   std::vector<vb::Variant> parameters = where.parameters;
   parameters.emplace_back(kListPageSize);
   parameters.emplace_back((page.page - 1) * kListPageSize);
-  page.rows =
-      connection.ExecuteWith("SELECT * FROM Reservations" + where.text + order + " LIMIT ? OFFSET ?", parameters);
+  page.rows = connection.ExecuteWith(std::string(kPageRowsSelect) + where.text + order + " LIMIT ? OFFSET ?)" + order,
+                                     parameters);
   return page;
 }
 

@@ -3,8 +3,10 @@
 // The list state travels in the request: the sort key `orderby`, the page number `page`, the
 // search column `SearchWhere` and the search text `SearchFor`. From it this file builds the
 // list's WHERE clause (the search and the owner rule of the list's menu item), its ORDER BY
-// clause and reads one page of 20 rows: a count, then the page's rows with LIMIT and OFFSET, so
-// that no request reads more rows than it shows. Layer: reservations subsystem (Pelko).
+// clause and reads one page of 20 rows in two statements whatever the data size: a count, then
+// the page's rows, chosen by their ids in the list's order (LIMIT and OFFSET over an index of the
+// sort key, so that a deep page skips index entries, not rows), each with the records its cells
+// link to and the markup of its colours. Layer: reservations subsystem (Pelko).
 #pragma once
 
 #include <string>
@@ -46,12 +48,22 @@ SqlCondition ListWhereClause(const Frame& frame, const ListState& state);
 // so that pages never share or skip rows.
 std::string OrderClause(const ListState& state);
 
+// The columns the page statement adds to each row, beside the reservation's own: the first user
+// whose display name is the row's name, the first item of the row's sign, the first value-list
+// entry that holds the sign (its markup carries the item's colour), the Color of the first event
+// named as the trimmed event, and the first event of the row's event.
+inline constexpr std::string_view kListUserId = "List_User_Id";
+inline constexpr std::string_view kListItemId = "List_Item_Id";
+inline constexpr std::string_view kListItemMarkup = "List_Item_Markup";
+inline constexpr std::string_view kListEventColour = "List_Event_Colour";
+inline constexpr std::string_view kListEventId = "List_Event_Id";
+
 // One page of the list.
 struct ListPage {
   long long record_count = 0;
   long long page_count = 0;
   long long page = 1;  // limited to 1..page_count
-  db::Recordset rows;  // the page's rows, at most kListPageSize
+  db::Recordset rows;  // the page's rows, at most kListPageSize, with the kList* columns
 };
 
 // Counts the list and reads the requested page (limited to the list's pages).

@@ -1,13 +1,11 @@
 // src/reservations/reservation_list_rows.cpp: the list's rows, links and cells.
 #include "reservations/reservation_list_rows.h"
 
+#include "frame/colours.h"
 #include "frame/menu_items.h"
 #include "frame/stored_text.h"
-#include "platform/db/connection.h"
 #include "platform/vb/regional.h"
-#include "reservations/event_colour.h"
 #include "reservations/loop_blocks.h"
-#include "reservations/person_names.h"
 
 namespace pelko::reservations {
 namespace {
@@ -17,11 +15,10 @@ constexpr int kTextEditCaption = 15;
 constexpr int kTextDeleteCaption = 16;
 constexpr int kQueueCells = 9;  // positions 1 to 9 have a cell each; 10 and beyond share one
 
-std::optional<long long> IdOfFirst(db::Connection& connection, std::string_view sql, const vb::Variant& value) {
-  if (value.IsNull()) return std::nullopt;
-  db::Recordset rows = connection.Execute(sql, value);
-  if (rows.Eof()) return std::nullopt;
-  return static_cast<long long>(vb::CDbl(rows.Field("ID")));
+// A looked-up record's id; nothing when the look-up found none.
+std::optional<long long> IdOf(const vb::Variant& id) {
+  if (id.IsNull()) return std::nullopt;
+  return static_cast<long long>(vb::CDbl(id));
 }
 
 // A queue position as a whole number; 0 (no cell) for Null or anything that is no number.
@@ -35,21 +32,21 @@ long long QueuePosition(const vb::Variant& queue_nr) {
 void ListRows::Write(db::Recordset& rows) {
   bool dark_next = false;
   for (long long shown = 0; shown < kListPageSize && !rows.Eof(); ++shown, rows.MoveNext()) {
-    const StoredMarkup row_colour = frame_.Setting(dark_next ? "Dark_Cell_Color" : "Bright_Cell_Color");
+    row_colour_ = dark_next ? "Dark_Cell_Color" : "Bright_Cell_Color";
     const Cells cells = LookUp(rows);
     Block(339);
     ActionLinks(rows);
     Block(359);
     Block(360);
-    PersonCells(rows, cells, row_colour);
+    PersonCells(rows, cells);
 
-    CellStart(447, row_colour);
+    CellStart(447);
     DateAndTime(rows.Field("Date_Start"), 451);
-    CellStart(452, row_colour);
+    CellStart(452);
     DateAndTime(rows.Field("Date_End"), 456);
-    CellStart(457, row_colour);
+    CellStart(457);
     ItemCell(rows.Field("Sign"), cells);
-    CellStart(461, row_colour);
+    CellStart(461);
     EventCell(rows.Field("Event"), cells);
     Block(465);
     dark_next = !dark_next;
@@ -67,8 +64,9 @@ void ListRows::BlocksAround(int first, std::initializer_list<FormedValue> values
 }
 
 // block `first`, the row colour, block, Font, block, Font_Size, block: a cell's start.
-void ListRows::CellStart(int first, const StoredMarkup& row_colour) {
-  BlocksAround(first, {AsMarkup(row_colour), AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size"))});
+void ListRows::CellStart(int first) {
+  BlocksAround(first, {AsMarkup(frame_.Setting(row_colour_)), AsMarkup(frame_.Setting("Font")),
+                       AsMarkup(frame_.Setting("Font_Size"))});
 }
 
 // A date's short date, block `between`, its time on the 24-hour clock (nothing for a Null date).
@@ -81,25 +79,19 @@ void ListRows::DateAndTime(const vb::Variant& date, int between) {
   if (known) frame_.Out.Text(vb::FormatShortTime(date.DateValue(), clock));
 }
 
-// The records a row links to, each looked up only where the user may open it, and its colours.
+// The records a row links to, each only where the user may open it, and its colours: read from
+// the columns that the page statement adds to the row.
 ListRows::Cells ListRows::LookUp(const db::Recordset& row) {
-  db::Connection& connection = frame_.Connection();
   Cells cells;
-  const vb::Variant& restricted = frame_.SettingValue("Restrict_Reservation");
+  const vb::Variant restricted = frame_.SettingValue("Restrict_Reservation");
   const bool names_are_members = !restricted.IsNull() && !restricted.IsEmpty() && vb::CBool(restricted);
-  if (frame_.RightHolds(menu_items::kUsers, "V") && names_are_members) {
-    cells.user_id = UserIdByDisplayName(connection, row.Field("Reservation_Name").ToText());
-  }
-  const vb::Variant sign = row.Field("Sign");
-  cells.item_colour = DropDownColour(connection, "sign", sign);
-  if (frame_.RightHolds(menu_items::kItems, "V")) {
-    cells.item_id = IdOfFirst(connection, "SELECT ID FROM Aircrafts WHERE Sign = ? ORDER BY ID LIMIT 1", sign);
-  }
-  const vb::Variant event = row.Field("Event");
-  cells.event_colour = EventColourOrBlack(connection, TrimBlanks(event.ToText()));
-  if (frame_.RightHolds(menu_items::kEvents, "V")) {
-    cells.event_id = IdOfFirst(connection, "SELECT ID FROM Events WHERE Event = ? ORDER BY ID LIMIT 1", event);
-  }
+  if (frame_.RightHolds(menu_items::kUsers, "V") && names_are_members) cells.user_id = IdOf(row.Field(kListUserId));
+  const vb::Variant item_markup = row.Field(kListItemMarkup);
+  cells.item_colour = item_markup.IsNull() ? std::string("#000000") : DropDownColourOfMarkup(item_markup.ToText());
+  if (frame_.RightHolds(menu_items::kItems, "V")) cells.item_id = IdOf(row.Field(kListItemId));
+  const vb::Variant event_colour = row.Field(kListEventColour);
+  cells.event_colour = event_colour.IsNull() ? std::string("#000000") : ValidColour(TrimBlanks(event_colour.ToText()));
+  if (frame_.RightHolds(menu_items::kEvents, "V")) cells.event_id = IdOf(row.Field(kListEventId));
   return cells;
 }
 
@@ -127,7 +119,7 @@ void ListRows::ActionLinks(const db::Recordset& row) {
 // Queue mode: a leading cell and one cell per queue position, the name in the cell of the row's
 // position (positions 10 and beyond share the last). Sort mode: the name, then nine cells that
 // only carry the row colour.
-void ListRows::PersonCells(const db::Recordset& row, const Cells& cells, const StoredMarkup& row_colour) {
+void ListRows::PersonCells(const db::Recordset& row, const Cells& cells) {
   const vb::Variant name = row.Field("Reservation_Name");
   const auto name_in_font = [&](int first) {
     Block(first);
@@ -142,16 +134,16 @@ void ListRows::PersonCells(const db::Recordset& row, const Cells& cells, const S
   };
   if (!state_.QueueMode()) {
     Block(432);
-    frame_.Out.Markup(row_colour);
+    frame_.Out.Markup(frame_.Setting(row_colour_));
     name_in_font(433);
     for (int cell = 0; cell < kQueueCells; ++cell) {
-      frame_.Out.Markup(row_colour);
+      frame_.Out.Markup(frame_.Setting(row_colour_));
       Block(438 + cell);
     }
     return;
   }
   Block(361);
-  frame_.Out.Markup(row_colour);
+  frame_.Out.Markup(frame_.Setting(row_colour_));
   Block(362);
   const long long position = QueuePosition(row.Field("QueueNr"));
   for (int n = 1; n <= kQueueCells; ++n) {
@@ -160,7 +152,7 @@ void ListRows::PersonCells(const db::Recordset& row, const Cells& cells, const S
       name_in_font(first);
     } else {
       Block(first + 5);
-      frame_.Out.Markup(row_colour);
+      frame_.Out.Markup(frame_.Setting(row_colour_));
       Block(first + 6);
     }
   }
@@ -207,7 +199,11 @@ void ListRows::ItemCell(const vb::Variant& sign, const Cells& cells) {
   frame_.Out.Text(cells.item_colour);  // a checked colour (frame/colours.h)
   frame_.Out.Markup("\">");
   frame_.Out.Text(sign);
-  frame_.Out.Markup(cells.item_id ? StoredMarkup("</font></a>") : StoredMarkup("</font>"));
+  if (cells.item_id) {
+    frame_.Out.Markup("</font></a>");
+  } else {
+    frame_.Out.Markup("</font>");
+  }
 }
 
 // The event in its colour, linked to the event's record when the user may view events.

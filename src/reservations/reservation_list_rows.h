@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "frame/page_writer.h"
 #include "reservations/reservation_list_query.h"
@@ -36,7 +37,7 @@ class ListRows {
 
   Cells LookUp(const db::Recordset& row);
   void ActionLinks(const db::Recordset& row);
-  void PersonCells(const db::Recordset& row, const Cells& cells, const StoredMarkup& row_colour);
+  void PersonCells(const db::Recordset& row, const Cells& cells);
   void NameCell(const vb::Variant& name, const Cells& cells);
   void ItemCell(const vb::Variant& sign, const Cells& cells);
   void EventCell(const vb::Variant& event, const Cells& cells);
@@ -44,12 +45,13 @@ class ListRows {
   void Block(int number) const;
   // Block `first`, then each value followed by the next block (first + 1, first + 2, ...).
   void BlocksAround(int first, std::initializer_list<FormedValue> values);
-  void CellStart(int first, const StoredMarkup& row_colour);
+  void CellStart(int first);
   void DateAndTime(const vb::Variant& date, int between);
 
   Frame& frame_;
   const ListState& state_;
   long long page_;
+  std::string_view row_colour_ = "Bright_Cell_Color";  // the setting of the current row's cell colour
 };
 
 }  // namespace pelko::reservations

@@ -68,10 +68,15 @@ void creservation_view::ScriptTexts() {
 
 // Coming from the check page confirms the user's promoted reservations: every reservation made
 // out to the user's name or stored under the user's id loses its confirmation deadline. Empty
-// session values match no row.
+// session values match no row. A link to the step that does not show it comes from this site (a
+// foreign page's link) is refused as the guard refuses, nothing changed.
 void creservation_view::ConfirmPromoted() {
   frame_.ComputeRefererText();
   if (frame_.RefererText.find(kCheckPageToken) == std::string::npos) return;
+  if (!Frame::RequestFromThisSite()) {
+    frame_.LogRefusal("confirmation from another site");
+    frame_.ExitRedirect("view_denied.asp");
+  }
   const ActingPerson actor = frame_.Actor();
   std::string condition;
   std::vector<vb::Variant> parameters;

@@ -2,7 +2,7 @@
 //
 // Reads the new administrator password as one line from standard input (without echo when that
 // is a terminal), trims its blanks as the sign-in trims the typed password, refuses one shorter
-// than kMinimumAdminPasswordLength, stores its salted hash under admin_password_hash in the
+// than kMinimumAdminPasswordLength or a common one (session/common_passwords.h), stores its salted hash under admin_password_hash in the
 // settings file and confirms without showing the password. Layer: server.
 #include <termios.h>
 #include <unistd.h>
@@ -14,6 +14,7 @@
 #include "platform/crypto/crypto.h"
 #include "platform/vb/strings.h"
 #include "server/commands.h"
+#include "session/common_passwords.h"
 
 namespace server {
 namespace {
@@ -72,6 +73,12 @@ int RunAdminPassword(const CommandLine& line) {
     password.assign(password.size(), '\0');
     std::cerr << "pelko: the password needs at least " << kMinimumAdminPasswordLength
               << " characters (blanks at either end do not count); nothing was changed\n";
+    return 2;
+  }
+  if (pelko::IsCommonPassword(password)) {
+    password.assign(password.size(), '\0');
+    std::cerr << "pelko: the password is a commonly used one (or one of them with digits after it, or one character "
+                 "repeated); nothing was changed\n";
     return 2;
   }
   const std::string hash = platform::HashPassword(password);

@@ -17,7 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "frame/data_model/queue_changes.h"
 #include "frame/data_model/schema.h"
+#include "frame/data_model/seed.h"
 #include "frame/installation.h"
 #include "frame/page_rows.h"
 #include "host/web_server.h"
@@ -57,13 +59,16 @@ class EventsIntoRequestLog {
   EventsIntoRequestLog& operator=(const EventsIntoRequestLog&) = delete;
 };
 
-// A database made by an earlier version gets the columns that pages now write and the indexes
-// that they rely on for their speed.
+// A database made by an earlier version gets the columns that pages now write, the indexes
+// that they rely on for their speed and the record of changed queues.
 void AddMissingIndexes(const std::filesystem::path& database) {
   db::Connection connection;
   connection.OpenFile(database, false);
   data_model::EnsureColumns(connection);
   data_model::EnsureIndexes(connection);
+  // The record of changed queues first: made here on an older database, it then holds every item.
+  data_model::EnsureQueueChanges(connection);
+  data_model::EnsureSchemaScripts(connection);
   connection.Close();
 }
 
@@ -80,6 +85,7 @@ int RunServe(const CommandLine& line) {
   options.worker_threads = settings.worker_threads;
   options.page_run_limit = settings.page_run_limit;
   options.session_timeout_minutes = settings.session_timeout_minutes;
+  options.session_absolute_minutes = settings.session_absolute_minutes;
   options.https = settings.https;
   options.max_body_bytes = settings.max_body_bytes;
   options.max_line_bytes = settings.max_line_bytes;

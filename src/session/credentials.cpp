@@ -21,6 +21,10 @@ bool PasswordAccepts(const vb::Variant& stored, std::string_view typed) {
   return vb::UCase(value) == upper_typed;
 }
 
+bool PasswordKeptInClear(const vb::Variant& stored) {
+  return !stored.IsNull() && !platform::LooksLikePasswordHash(stored.ToText());
+}
+
 bool PasswordCheckWithoutRow(std::string_view typed) {
   static const std::string kNoOnesHash = platform::HashPassword("no row holds this password");
   platform::VerifyPassword(kNoOnesHash, vb::UCase(typed));

@@ -3,7 +3,7 @@
 // Users.Password holds an Argon2id hash of the password's compared form (blanks cut at both
 // ends, upper case); Users.Secret_Answer one of the answer's normal form (every blank removed,
 // lower case). A stored value that is not in hash form is an older row in the clear and is
-// compared as text. The administrator password of the fixed id "Administrator" is a hash of the
+// compared as text, and replaced by its hash at the row's next successful sign-in. The administrator password of the fixed id "Administrator" is a hash of the
 // password exactly as typed (letter case counts). The user store pages write through the *Store*
 // functions here, the sign-in pages compare through the *Accepts* functions.
 // Layer: session pages (Pelko); hashing is platform/crypto's.
@@ -25,6 +25,9 @@ std::string PasswordStoredForm(std::string_view password);
 // caller). Null never accepts; a hash accepts the upper-cased typed password; a value in the
 // clear accepts when both sides upper-cased are equal (blanks stored around it count).
 bool PasswordAccepts(const vb::Variant& stored, std::string_view typed);
+
+// Whether a row's stored Password is a password in the clear (not Null, not in hash form).
+bool PasswordKeptInClear(const vb::Variant& stored);
 
 // The work of one password check, for an attempt with no row to check against, so that an
 // unknown login id is answered no faster than a known one. Always false.

@@ -63,7 +63,7 @@ void cdefault::Execcdefault() {
 void cdefault::Open() {
   Response().SetBuffer(true);
   frame_.DbConnect();
-  frame_.NoCacheHeaders();
+  frame_.NoStoreHeaders();
   frame_.Blocks.Next(0);
 }
 
@@ -88,23 +88,17 @@ void cdefault::VersionCheck() {
 }
 
 void cdefault::UpgradeHandOff() {
-  const std::string_view version(kProgramVersion);
-  frame_.Blocks.Next(2);
-  // The page's own script text around the version the database states of itself.
-  frame_.Out.Markup("Your old database Reservation.mdb will be upgraded to version ");
-  frame_.Out.Text(version);
-  frame_.Out.Markup(". This takes about 70secs.\\nMake sure to have a backup copy of your old database!");
-  frame_.Blocks.Next();
-  frame_.Out.Markup(
+  const std::string version(kProgramVersion);
+  const std::string link =
       "db_upgrade_process.asp?lng=eng&old_database=database/Reservation.mdb"
-      "&new_database=database/Reservation.Upgraded.mdb&migration_file=db_upgrade_");
-  frame_.Out.Text(*database_version_);
-  frame_.Out.Markup("_to_");
-  frame_.Out.Text(version);
-  frame_.Out.Markup(".ini&template_database=database/Reservation.");
-  frame_.Out.Text(version);
-  frame_.Out.Markup(".mdb&provider=MSJet&diff_mode=-y --suppress-common-lines -d");
-  frame_.Blocks.Next();
+      "&new_database=database/Reservation.Upgraded.mdb&migration_file=db_upgrade_" +
+      *database_version_ + "_to_" + version + ".ini&template_database=database/Reservation." + version +
+      ".mdb&provider=MSJet&diff_mode=-y --suppress-common-lines -d";
+  const std::string message = "Your old database Reservation.mdb will be upgraded to version " + version +
+                              ". This takes about 70secs.\\nMake sure to have a backup copy of your old database!";
+  frame_.Blocks.Next(2);
+  // The hand-off's message and target, data attributes for the page's script.
+  frame_.ValuesThenBlocks({AsText(message), AsText(link)});
   frame_.DbUpgradePending = "true";
 }
 

@@ -115,11 +115,25 @@ void clogin::CheckUsersRows() {
                                                        rows.Field("Middlename"))));
     MarkSignedIn();
     Frame::SetSessionValue(session_names::kUserType, vb::Variant(vb::RTrim(rows.Field("UserType").ToText())));
+    const vb::Variant stored = rows.Field("Password");
+    const vb::Variant id = rows.Field("ID");
     rows.Close();
+    HashPasswordKeptInClear(stored, id);
     SuccessExit(9);
   }
   rows.Close();
   FailureExit(10);
+}
+
+// A password kept in the clear (an imported row) is replaced by its hash once it has been typed
+// right. Trapped: a row that cannot be written now keeps its password until the next sign-in.
+void clogin::HashPasswordKeptInClear(const vb::Variant& stored, const vb::Variant& id) {
+  if (!PasswordKeptInClear(stored)) return;
+  try {
+    frame_.Connection().Execute("UPDATE Users SET Password = ? WHERE ID = ? AND Password = ?",
+                                PasswordStoredForm(password_), id, stored);
+  } catch (const std::exception&) {
+  }
 }
 
 void clogin::LogOutcome(std::string_view outcome) const {

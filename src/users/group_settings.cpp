@@ -156,21 +156,20 @@ void cgroup_settings::UserOptions(std::string_view group, bool without_empty_las
   std::vector<vb::Variant> parameters{vb::Variant(std::string(group))};
   parameters.insert(parameters.end(), condition.parameters.begin(), condition.parameters.end());
   const std::string lastname_test = without_empty_lastname ? " AND Lastname <> ''" : "";
-  db::Recordset rows =
-      frame_.Connection().ExecuteWith("SELECT ID, Lastname, Firstname, Middlename FROM Users WHERE UserGroup = ?" +
-                                          lastname_test + " AND " + condition.text +
-                                          " ORDER BY Lastname, Firstname, Middlename",
-                                      parameters);
+  // A group may hold thousands of users: the rows are written as they are read.
   const int first = frame_.Blocks.Position();
-  for (; !rows.Eof(); rows.MoveNext()) {
-    BlockCursor pass;
-    pass.SkipTo(first);
-    pass.Next();
-    frame_.Out.Text(rows.Field(0));
-    pass.Next();
-    frame_.Out.Text(UserDisplayName(rows.Field(1), rows.Field(2), rows.Field(3)));
-    pass.Next();
-  }
+  frame_.Connection().ForEachRow("SELECT ID, Lastname, Firstname, Middlename FROM Users WHERE UserGroup = ?" +
+                                     lastname_test + " AND " + condition.text +
+                                     " ORDER BY Lastname, Firstname, Middlename",
+                                 parameters, [&](const db::RowView& row) {
+                                   BlockCursor pass;
+                                   pass.SkipTo(first);
+                                   pass.Next();
+                                   frame_.Out.Text(row.Value(0));
+                                   pass.Next();
+                                   frame_.Out.Text(UserDisplayName(row.Value(1), row.Value(2), row.Value(3)));
+                                   pass.Next();
+                                 });
   frame_.Blocks.Skip(3);
 }
 

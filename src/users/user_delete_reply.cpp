@@ -10,8 +10,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/dates.h"
-#include "reservations/booking_queue.h"
 #include "reservations/queue_promotion.h"
+#include "reservations/queue_upkeep.h"
 #include "users/user_directory_rows.h"
 
 namespace pelko {
@@ -67,12 +67,9 @@ void cuser_delete_reply::DeleteUser() {
         now);
     for (; !signs.Eof(); signs.MoveNext()) items.push_back(Trimmed(signs.Field(0)));
     signs.Close();
-    const reservations::QueueSnapshot snapshot = reservations::QueueSnapshot::Take(connection, items);
+    const auto upkeep = reservations::QueueUpkeep::Before(connection, std::move(items));
     connection.Execute("DELETE FROM Reservations WHERE Reservation_Name = ? AND Date_Start > ?", name, now);
-    if (!items.empty()) {
-      reservations::QueueRecompute(connection, items);
-      promoted_ = reservations::PromoteWaiting(connection, snapshot, items, frame_.Actor().display_name);
-    }
+    promoted_ = upkeep.Settle(connection, frame_.Actor().display_name);
   }
   transaction.Commit();
   notification.Send();

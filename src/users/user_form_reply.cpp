@@ -47,6 +47,11 @@ void WriteOutcome(Frame& frame, const Outcome& outcome) {
   } else {
     frame.Blocks.Skip(5);
   }
+  if (check.password_common && check.login_unique && check.name_unique && check.too_long.empty()) {
+    Paragraphs(frame, {11});
+  } else {
+    frame.Blocks.Skip(4);
+  }
   frame.Blocks.Next();
 }
 

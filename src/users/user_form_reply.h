@@ -1,9 +1,10 @@
 // src/users/user_form_reply.h: the result box that both user reply pages write.
 //
 // The heading (page text 1) and the outcome: the stored section (page texts 2 and 3), the
-// login-id section (4 to 6), the name section (7 to 9) and the too-long section (page text 10
-// and the field's column), each paragraph in the skin's font. Template blocks: 4 for the heading,
-// then 7, 10, 10 and 5 for the four sections, 1 to end the box (`kOutcomeBlocks` in all).
+// login-id section (4 to 6), the name section (7 to 9), the too-long section (page text 10
+// and the field's column) and the common-password section (11), each paragraph in the skin's
+// font. Template blocks: 4 for the heading, then 7, 10, 10, 5 and 4 for the five sections, 1 to
+// end the box (`kOutcomeBlocks` in all).
 // Layer: users subsystem (Pelko).
 #pragma once
 
@@ -15,7 +16,7 @@ class Frame;
 
 namespace pelko::users {
 
-inline constexpr int kOutcomeBlocks = 4 + 7 + 10 + 10 + 5 + 1;
+inline constexpr int kOutcomeBlocks = 4 + 7 + 10 + 10 + 5 + 4 + 1;
 
 // Which sections the outcome shows.
 struct Outcome {

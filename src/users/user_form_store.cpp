@@ -8,6 +8,7 @@
 #include "platform/value/runtime_error.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/strings.h"
+#include "session/common_passwords.h"
 #include "session/credentials.h"
 
 namespace pelko::users {
@@ -196,6 +197,10 @@ UpdateResult UpdateUser(db::Connection& connection, long long id, const PostedUs
       editor.IsAdmin() ? vb::Variant(posted.ut == "d" ? "dummyuser" : "realuser") : row.Field("UserType");
   const bool dummy = TextOf(type) == "dummyuser";
   result.language_written = result.own_row && (!dummy || TextOf(row.Field("UserGroup")) == "Administrator");
+  // A password is checked only where it is stored: from an editor who may set it.
+  result.check.password_common =
+      sign_in_columns && posted.Posted("Password") && IsCommonPassword(posted.Value("Password"));
+  if (!result.check.Passed()) return result;
   result.kept = ChangeListValues(connection, id);
 
   Assignments set;
@@ -260,6 +265,7 @@ UpdateResult UpdateUser(db::Connection& connection, long long id, const PostedUs
 UserCheck InsertUser(db::Connection& connection, const PostedUser& posted, const std::string& language) {
   db::Transaction transaction = connection.BeginTransaction();
   UserCheck check = CheckUser(connection, posted, std::nullopt);
+  check.password_common = IsCommonPassword(posted.Value("Password"));
   vb::Variant group = vb::Variant::Null();
   for (db::Recordset rows = connection.Execute("SELECT UserGroup FROM Group_Rights WHERE StandardGroup <> 0");
        !rows.Eof(); rows.MoveNext()) {

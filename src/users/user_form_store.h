@@ -4,7 +4,8 @@
 // `PostedUser` reads the form's fields from the request. `CheckUser` tests a post before it is
 // stored: the login id must be no other user's (any letter case) and not "administrator", the
 // joined name (first, middle and last name run together) no other user's (rows with a Null name
-// part or an empty login id never match), and no text longer than its column. `UpdateUser` and
+// part or an empty login id never match), and no text longer than its column; the stores also
+// refuse a password they would store that is a common one (session/common_passwords.h). `UpdateUser` and
 // `InsertUser` store one post in one write transaction, the checks repeated inside it so that
 // two posts of the same login id or name cannot both pass. Passwords and secret answers are
 // stored only as the sign-in's hashes (session/credentials.h); an empty one keeps the stored
@@ -87,8 +88,9 @@ struct PostedUser {
 struct UserCheck {
   bool login_unique = true;
   bool name_unique = true;
-  std::string too_long;  // "" when every text fits
-  bool Passed() const { return login_unique && name_unique && too_long.empty(); }
+  std::string too_long;          // "" when every text fits
+  bool password_common = false;  // the password to be stored is a common one
+  bool Passed() const { return login_unique && name_unique && too_long.empty() && !password_common; }
 };
 
 // The checks; `exclude_id` is the changed row, left out of the comparisons.

@@ -37,7 +37,7 @@ class CalendarHttp : public ::testing::Test {
   HttpReply SignInAndOpen(Browser& browser, const std::string& id) {
     EXPECT_EQ(browser.Get("/default.asp").status, 200);
     const HttpReply login = browser.Post("/login.asp", "ID=" + id + "&Password=Cub+Pilot+7&http_referer=default.asp_x",
-                                         {{"Referer", "http://127.0.0.1/default.asp"}});
+                                         {{"Referer", browser.Address("/default.asp")}});
     EXPECT_EQ(login.status, 302) << id;
     return browser.Get("/calendar.asp?month=3&year=2026");
   }
@@ -53,7 +53,12 @@ TEST_F(CalendarHttp, EachViewerSeesTheMonth) {
     ASSERT_EQ(page.status, 200) << page.body;
     EXPECT_NE(page.body.find("class=\"sidenav\""), std::string::npos);
     EXPECT_NE(page.body.find("HB-&lt;ABC&gt;<br>"), std::string::npos);  // plain data escaped once
-    EXPECT_NE(page.body.find("<span class=\"ce-act\" data-id=\""), std::string::npos);
+    EXPECT_NE(page.body.find("\" data-r=\"UD\">"), std::string::npos);
+    // The entries name their detail text by ID; the calendar writes no handler or script of its own.
+    EXPECT_NE(page.body.find("<template id=\"cal-details\"><p data-d=\""), std::string::npos);
+    for (const char* inline_script : {"calShow(", "calInfo(", "onchange=", "var calT", "javascript:"}) {
+      EXPECT_EQ(page.body.find(inline_script), std::string::npos) << inline_script;
+    }
   }
   {
     Browser browser(server_->Port());

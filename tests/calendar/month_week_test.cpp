@@ -46,26 +46,30 @@ TEST_F(MonthWeek, GridShapeFollowsTheMonthAndTheFirstWeekday) {
 }
 
 TEST_F(MonthWeek, AnOvernightReservationInEachDayCellItTouches) {
-  AddReservation("Doe, Jane", "member", "HB-ABC", "Flight", "2026-03-03 22:00:00", "2026-03-05 07:00:00", 1, 5,
-                 "Bring @:@map\xC2\xAC:\xC2\xAC");
+  const long long id = AddReservation("Doe, Jane", "member", "HB-ABC", "Flight", "2026-03-03 22:00:00",
+                                      "2026-03-05 07:00:00", 1, 5, "Bring @:@map\xC2\xAC:\xC2\xAC");
   site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Flight', '#123456')");
   const PageRun run = Run(Member());
-  const std::string entry_head =
-      "[609][610][611][612][613][614]#CCFF66[615]Doe, Jane\\x3Cbr\\x3EHB-ABC\\x3Cbr\\x3E3/3/2026 22:00 - 5/3/2026 "
-      "07:00\\x3Cbr\\x3EFlight\\x3Cbr\\x3EBring "
-      "\\x26lt;map\\x26gt;[616]UD[617][618]1[619]UD[620]0[621][626]RF[627]RS[628]"
-      "Doe, Jane<br>HB-ABC<br><font color=#123456>Flight</font><br>";
+  const std::string entry_head = "[609][610][611][612][613][614]#CCFF66[615]" + std::to_string(id) +
+                                 "[616]UD[617][626][627][628]"
+                                 "Doe, Jane<br>HB-ABC<br><font color=#123456>Flight</font><br>";
   const std::string entry_tail = "<br>Bring &lt;map&gt;</a>[629]#CCFF66[630][631]";
   EXPECT_EQ(DayCell(run.output, 3), "[578]3%2F3%2F2026[579]3[582][585][586][608]" + entry_head + "22:00-" + entry_tail);
   EXPECT_EQ(DayCell(run.output, 4),
             "[578]4%2F3%2F2026[579]4[582][585][586][608]" + entry_head + "all day" + entry_tail);
   EXPECT_EQ(DayCell(run.output, 5), "[578]5%2F3%2F2026[579]5[582][585][586][608]" + entry_head + "-07:00" + entry_tail);
   EXPECT_EQ(DayCell(run.output, 6), "[578]6%2F3%2F2026[579]6[582][585][586][608][631]");
+  // The detail text stands once in the page, however many cells show the entry.
+  EXPECT_EQ(Between(run.output, "[952]", "[953]"),
+            "[952]<p data-d=\"" + std::to_string(id) +
+                "\">Doe, Jane<br>HB-ABC<br>3/3/2026 22:00 - 5/3/2026 07:00<br>Flight<br>Bring &lt;map&gt;</p>[953]");
 }
 
 TEST_F(MonthWeek, WhatAMemberSeesOfOthersReservations) {
-  AddReservation("Other, Al", "al", "HB-XYZ", "Flight", "2026-03-12 08:00:00", "2026-03-12 10:00:00", 2, 2);
-  AddReservation("Doe, Jane", "member", "HB-ABC", "Flight", "2026-03-12 09:00:00", "2026-03-12 11:00:00", 1, 3);
+  const std::string other = std::to_string(AddReservation("Other, Al", "al", "HB-XYZ", "Flight", "2026-03-12 08:00:00",
+                                                          "2026-03-12 10:00:00", 2, 2));
+  const std::string own = std::to_string(AddReservation("Doe, Jane", "member", "HB-ABC", "Flight",
+                                                        "2026-03-12 09:00:00", "2026-03-12 11:00:00", 1, 3));
   // Without S on the calendar only own reservations (by login id or by name) appear.
   std::string cell = DayCell(Run(Member()).output, 12);
   EXPECT_EQ(Count(cell, "[609]"), 1);
@@ -73,12 +77,13 @@ TEST_F(MonthWeek, WhatAMemberSeesOfOthersReservations) {
 
   // With S the other's stands first (booked first) but shows neither name, item nor queue number.
   site_.Execute("UPDATE Group_Rights SET Menuitem16 = 'VS' WHERE UserGroup = 'Member'");
-  cell = DayCell(Run(Member()).output, 12);
+  std::string out = Run(Member()).output;
+  cell = DayCell(out, 12);
   EXPECT_EQ(Count(cell, "[609]"), 2);
-  EXPECT_LT(cell.find("12/3/2026 08:00"), cell.find("Doe, Jane"));
-  EXPECT_EQ(Between(cell, "[615]", "[630]"),
-            "[615]12/3/2026 08:00 - 12/3/2026 10:00\\x3Cbr\\x3E-\\x26gt; "
-            "2[616][617][626]RF[627]RS[628]</a>[629]#CCFF66[630]");
+  EXPECT_LT(cell.find("[615]" + other + "[616]"), cell.find("[615]" + own + "[616]"));
+  EXPECT_EQ(Between(cell, "[615]", "[630]"), "[615]" + other + "[616][617][626][627][628]</a>[629]#CCFF66[630]");
+  EXPECT_NE(out.find("<p data-d=\"" + other + "\">12/3/2026 08:00 - 12/3/2026 10:00<br>-&gt; 2</p>"),
+            std::string::npos);
   // Seeing the users shows the name and opens the reservation: its queue number leads the label.
   site_.Execute("UPDATE Group_Rights SET Menuitem6 = 'VS' WHERE UserGroup = 'Member'");
   cell = DayCell(Run(Member()).output, 12);
@@ -94,7 +99,7 @@ TEST_F(MonthWeek, CompactLabelsWithDetailsOff) {
   std::string cell = DayCell(Run(Member({{"Details", "false"}})).output, 12);
   EXPECT_NE(cell.find("[628]Doe, Jane<br>HB-ABC<br></a>"), std::string::npos) << cell;
   // A comment shows no text with details off; with details on its decoded notes.
-  EXPECT_NE(cell.find("[591]DB[592][593][594][603]RF[604]RS[605][606]DB[607]"), std::string::npos) << cell;
+  EXPECT_NE(cell.find("[593][594][603][604][605][606]DB[607]"), std::string::npos) << cell;
   cell = DayCell(Run(Member()).output, 12);
   EXPECT_NE(cell.find("[605]Runway &#39;closed&#39;[606]"), std::string::npos) << cell;
 
@@ -107,11 +112,11 @@ TEST_F(MonthWeek, CommentsAndTheirRights) {
   AddComment("member", "2026-03-20 08:00:00", "2026-03-20 09:00:00", "mine");
   const long long other = AddComment("other", "2026-03-20 10:00:00", "2026-03-20 11:00:00", "theirs");
   std::string cell = DayCell(Run(Member()).output, 20);
-  EXPECT_NE(cell.find("[593]UD[594][595]"), std::string::npos);
-  EXPECT_NE(cell.find("[593][594][603]RF[604]RS[605]theirs"), std::string::npos) << cell;
+  EXPECT_NE(cell.find("[593]UD[594][603]"), std::string::npos);  // no series: no series id
+  EXPECT_NE(cell.find("[593][594][603][604][605]theirs"), std::string::npos) << cell;
   site_.Execute("UPDATE Group_Rights SET Menuitem2 = 'VUD' WHERE UserGroup = 'Member'");
   cell = DayCell(Run(Member()).output, 20);
-  EXPECT_NE(cell.find("[593]UD[594][595]" + std::to_string(other) + "[596]UD[597]0[598]"), std::string::npos) << cell;
+  EXPECT_NE(cell.find("[592]" + std::to_string(other) + "[593]UD[594][603]"), std::string::npos) << cell;
 }
 
 TEST_F(MonthWeek, TodayIsMarkedOnlyInItsMonth) {
@@ -132,7 +137,7 @@ TEST_F(MonthWeek, ThePublicCalendarAccount) {
   EXPECT_EQ(run.output.find("[171]"), std::string::npos);  // no add right
   EXPECT_EQ(run.output.find("[577]"), std::string::npos);  // no add links
   EXPECT_EQ(run.output.find("[618]"), std::string::npos);  // no action values
-  EXPECT_NE(run.output.find("[616][617][622]RF[623]RS[624]RC[625]Doe, Jane<br>"), std::string::npos);
+  EXPECT_NE(run.output.find("[616][617][622][623][624][625]Doe, Jane<br>"), std::string::npos);
   EXPECT_NE(run.output.find("[1045]calendar[1046]%5FEng[1047]"), std::string::npos);  // the footer's administrator part
   (void)id;
 }
@@ -142,7 +147,8 @@ TEST_F(MonthWeek, AnAdministratorChangesAndDeletesEveryReservation) {
       AddReservation("Other, Al", "al", "HB-XYZ", "Flight", "2026-03-12 08:00:00", "2026-03-12 10:00:00", 1, 1);
   site_.Execute("UPDATE Reservations SET RecurrRefId = ? WHERE ID = ?", id, id);
   const PageRun run = Run(Boss());
-  EXPECT_NE(run.output.find("[616]UD[617][618]" + std::to_string(id) + "[619]UD[620]" + std::to_string(id) + "[621]"),
+  EXPECT_NE(run.output.find("[615]" + std::to_string(id) + "[616]UD[617][618][619][620]" + std::to_string(id) +
+                            "[621]"),
             std::string::npos);
 }
 

@@ -32,11 +32,11 @@ TEST_F(RowViews, RowsPerKindForAnAdministrator) {
   // Items: a deleted item keeps its row (heading without details); a sign of 4 characters writes 718.
   std::string out = Run(Boss({{"yaxis", "month_sign"}})).output;
   EXPECT_NE(out.find("[717][718][719]CH[720]"), std::string::npos);  // D-EF: found, short
-  EXPECT_NE(out.find("[717][719]CH[720]\\x3Ctr\\x3E\\x3Ctd Class=Comment\\x3E"),
+  EXPECT_NE(out.find("[717][719]CH[720]&lt;tr&gt;&lt;td Class=Comment&gt;"),
             std::string::npos);  // HB-ABC with details
   EXPECT_NE(out.find("[726]CH[727]DF[728]3[729]#000000[730]HB-GONE[731]"), std::string::npos);
   EXPECT_LT(out.find("D-EF[725]"), out.find("HB-ABC[725]"));  // ordered by value
-  // Events: a missing event heads its row in black; a Null event gives a row of empty value with empty cells.
+  // Events: a missing event heads its row in black; a Null event gives a row of empty value.
   out = Run(Boss({{"yaxis", "month_event"}})).output;
   EXPECT_NE(out.find("[711]CH[712]DF[713]3[714]#000000[715][716]"), std::string::npos);
   EXPECT_NE(out.find("[714]#123456[715]Flight[716]"), std::string::npos);
@@ -46,6 +46,28 @@ TEST_F(RowViews, RowsPerKindForAnAdministrator) {
   out = Run(Boss({{"yaxis", "month_queuenr"}})).output;
   EXPECT_NE(out.find("[747]CH[748]DF[749]3[750]DC[751]2[752]"), std::string::npos);
   EXPECT_EQ(out.find("[764]"), std::string::npos);
+}
+
+// A reservation whose row column is Null stands in the row under the empty heading, in the month
+// and in the day views alike, as it stands in the other views.
+TEST_F(RowViews, ANullRowValueShowsItsReservationsUnderTheEmptyHeading) {
+  struct Case {
+    const char* column;
+    const char* kind;
+    const char* stored;  // the value to put back
+  };
+  for (const Case& c : {Case{"Event", "event", "''"},
+                        {"Reservation_Name", "reservation_name", "'Doe, Jane'"},
+                        {"Sign", "sign", "'D-EF'"},
+                        {"QueueNr", "queuenr", "1"}}) {
+    SCOPED_TRACE(c.column);
+    site_.Execute(std::string("UPDATE Reservations SET ") + c.column + " = NULL WHERE ID = 3");
+    const std::string month = Run(Boss({{"yaxis", std::string("month_") + c.kind}})).output;
+    EXPECT_NE(month.find("[757]3[758]"), std::string::npos) << "month view";
+    const std::string day = Run(Boss({{"yaxis", std::string("day_") + c.kind}, {"calendardate", "14/3/2026"}})).output;
+    EXPECT_NE(day.find("[919]3[920]"), std::string::npos) << "day view";
+    site_.Execute(std::string("UPDATE Reservations SET ") + c.column + " = " + c.stored + " WHERE ID = 3");
+  }
 }
 
 TEST_F(RowViews, AMemberSeesOwnAndUnknownNamesOnly) {
@@ -83,7 +105,7 @@ TEST_F(RowViews, DayRowsColumnsMarksAndLabels) {
   EXPECT_NE(out.find("[869]&lt;-&nbsp;first[871]"), std::string::npos);
   EXPECT_NE(out.find("[869]second[871]"), std::string::npos);
   // The waiting reservation begun the day before: its number carries the start mark.
-  EXPECT_NE(out.find("[926][927]&lt;-&nbsp;[928]RF[929]RS[930]2[931][936]RF[937]RS[938]<br>HB-ABC<br>[939]#123456"),
+  EXPECT_NE(out.find("[926][927]&lt;-&nbsp;[928][929][930]2[931][936][937][938]<br>HB-ABC<br>[939]#123456"),
             std::string::npos)
       << Between(out, "[926]", "[945]");
   // Only the first column carries the mark.

@@ -123,7 +123,7 @@ class TimeGridCells : public CalendarSite {
 
 TEST_F(TimeGridCells, EveryHalfHourCellListsTheEntriesOverlappingIt) {
   const PageRun run = Run(Boss({{"yaxis", "month_time"}}));
-  const std::vector<GridRow> rows = ReadGrid(run.output, "[385]", "[391]", "[394]", "[423]", "[401]");
+  const std::vector<GridRow> rows = ReadGrid(run.output, "[385]", "[391]", "[394]", "[423]", "[398]");
   EXPECT_EQ(rows.size(), 48u);
   ExpectCells(rows, 1800, [](const std::string& label) {
     return std::stoll(label.substr(0, 2)) * 60 + std::stoll(label.substr(3, 2));
@@ -132,7 +132,7 @@ TEST_F(TimeGridCells, EveryHalfHourCellListsTheEntriesOverlappingIt) {
 
 TEST_F(TimeGridCells, EveryHourCellListsTheEntriesOverlappingIt) {
   const PageRun run = Run(Boss({{"yaxis", "month_time_compact"}}));
-  const std::vector<GridRow> rows = ReadGrid(run.output, "[482]", "[488]", "[491]", "[521]", "[498]");
+  const std::vector<GridRow> rows = ReadGrid(run.output, "[482]", "[488]", "[491]", "[521]", "[495]");
   EXPECT_EQ(rows.size(), 24u);
   ExpectCells(rows, 3600, [](const std::string& label) { return std::stoll(label) * 60; });
 }

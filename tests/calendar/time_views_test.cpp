@@ -60,12 +60,14 @@ TEST_F(TimeViews, DayRowsLabelsAndMarks) {
                             "[265]WF[266]WS[267]00:00...<br>[268]08:00[269][270][271][272]"),
             std::string::npos);
   // Begun the day before and ending the day after: the range stays at its default; the first row
-  // carries the start mark, the last the end mark; the queue number leads the label.
+  // carries the start mark, the last the end mark; the queue number leads the label, which the
+  // first row writes (the further rows show it through the page's script).
   const std::string label =
-      "[309][310]RF[311]RS[312]2[313][318]RF[319]RS[320]Doe, Jane; HB-ABC; [1052]#123456[1053]Flight"
+      "[309][310][311][312]2[313][318][319][320]Doe, Jane; HB-ABC; [1052]#123456[1053]Flight"
       "[1054]; Fuel[321]";
   EXPECT_NE(run.output.find("[307][308]" + label), std::string::npos);
-  EXPECT_NE(run.output.find(label + "[322][323]"), std::string::npos);
+  EXPECT_NE(run.output.find("[309][310][311][312]2[313][318][319][320][321][322][323]"), std::string::npos);
+  EXPECT_EQ(Count(run.output, "Doe, Jane; HB-ABC"), 1);
   EXPECT_EQ(Count(run.output, "[308]"), 1);
   EXPECT_EQ(Count(run.output, "[322]"), 1);
   // The chooser carries the day's month and year.
@@ -76,7 +78,7 @@ TEST_F(TimeViews, DayRowsLabelsAndMarks) {
   site_.Execute("UPDATE Reservations SET Reservation_Name = 'Other, Al', Login_Id = 'al'");
   const PageRun member = Run(Member({{"yaxis", "day_time_left"}, {"calendardate", "12/3/2026"}}));
   EXPECT_EQ(member.output.find("[308]"), std::string::npos);
-  EXPECT_NE(member.output.find("[307][309][318]RF[319]RS[320][321]"), std::string::npos);
+  EXPECT_NE(member.output.find("[307][309][318][319][320][321]"), std::string::npos);
 }
 
 TEST_F(TimeViews, MonthByHalfHourAndByHour) {
@@ -96,7 +98,7 @@ TEST_F(TimeViews, MonthByHalfHourAndByHour) {
   run = Run(Boss({{"yaxis", "month_time_compact"}}));
   EXPECT_EQ(Count(run.output, "[483]"), 12);
   EXPECT_EQ(Count(run.output, "[494]"), 2);  // the rows of 09 and 10
-  EXPECT_NE(run.output.find("[512]RF[513]RS[514]Doe<br>HB-[518]"), std::string::npos);
+  EXPECT_NE(run.output.find("[512][513][514]Doe<br>HB-[518]"), std::string::npos);
   EXPECT_NE(run.output.find("[487]&nbsp;00..<br>[488]08[489][490]"), std::string::npos);
   EXPECT_NE(run.output.find("[488]19[489]..<br>&nbsp;23[490]"), std::string::npos);
   run = Run(Boss({{"yaxis", "month_time_compact"}, {"Details", "no"}}));

@@ -167,7 +167,7 @@ TEST_F(EventAddReplyHttp, StoresNotifiesAndRefuses) {
   testing_support::Browser member(port_);
   ASSERT_EQ(testing_support::SignInThroughHook(member, "member").status, 200);
   const testing_support::HttpReply stored = member.Post("/event_add_reply.asp", "Event=Glider&Event_Color=%23123456",
-                                                        {{"Referer", "http://127.0.0.1/event_add.asp"}});
+                                                        {{"Referer", member.Address("/event_add.asp")}});
   ASSERT_EQ(stored.status, 200) << stored.body;
   EXPECT_TRUE(stored.body.starts_with("<!DOCTYPE html>"));
   EXPECT_NE(stored.body.find("The event has been added"), std::string::npos);

@@ -57,7 +57,7 @@ TEST_F(EventForms, EntryFormRowsColoursGroupsAndSubmit) {
   ASSERT_FALSE(run.failed()) << run.error;
   const FormBlocks at(kAddFirstRow);
   EXPECT_EQ(run.session.Get("http_referer").ToText(), "event_add.asp_x");
-  EXPECT_NE(run.output.find("[11]js\\'1[12]js2[13]"), std::string::npos);
+  EXPECT_NE(run.output.find("[11]js&#39;1[12]js2[13]"), std::string::npos);
   EXPECT_EQ(Stretch(run.output, at.name, at.colour), "[162]BR[163]FF[164]2[165]FC[166]Name:[167]BR[168][169]");
   // Values in the order of their leading number (markup counts as 0), markers decoded, blanks trimmed.
   EXPECT_EQ(Stretch(run.output, at.colour, at.groups),

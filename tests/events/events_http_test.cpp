@@ -114,7 +114,8 @@ TEST_F(EventsHttp, AnEventsBookingsShowInItsColour) {
                                        {{"Referer", Referer(edit_address)}});
   ASSERT_EQ(saved.status, 200) << saved.body;
   EXPECT_NE(saved.body.find("The event has been saved"), std::string::npos);
-  EXPECT_EQ(browser.Get("/event_edit_reply.asp?ID=" + std::to_string(id)).status, 405);
+  EXPECT_EQ(browser.Get("/event_edit_reply.asp?ID=" + std::to_string(id), {{"Sec-Fetch-Site", "same-origin"}}).status,
+            405);
   calendar = browser.Get("/calendar.asp?month=4&year=2030");
   EXPECT_NE(calendar.body.find("<font color=#2E8B57>Soaring Week</font>"), std::string::npos);
 
@@ -129,7 +130,8 @@ TEST_F(EventsHttp, AnEventsBookingsShowInItsColour) {
   EXPECT_NE(deleted.body.find("href=\"event_view.asp?page=1\""), std::string::npos);
   EXPECT_EQ(connection.Execute("SELECT count(*) FROM Events WHERE ID = ?", id).Field(0).LongValue(), 0);
   EXPECT_EQ(connection.Execute("SELECT count(*) FROM Reservations").Field(0).LongValue(), 0);
-  EXPECT_EQ(browser.Get("/event_delete_reply.asp?ID=abc").Header("Location"), "record_not_found.asp?what=event");
+  EXPECT_EQ(browser.Get("/event_delete_reply.asp?ID=abc", {{"Sec-Fetch-Site", "same-origin"}}).Header("Location"),
+            "record_not_found.asp?what=event");
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST(FrameIncludes, ValuesStandInTheirRoles) {
   // m+1 is block 2 here: frame colour, frame colour, menu colour, font, size, title.
   EXPECT_TRUE(menu[1].ends_with("border-top-color: "));
   EXPECT_TRUE(menu[3].ends_with("background-color: "));
-  EXPECT_TRUE(menu[6].ends_with("<span class=\"nav-title\">"));
+  EXPECT_TRUE(menu[6].ends_with("<span class=\"nav-title\" id=\"nav-title\">"));
   // Entry of item 1 (m+7 .. m+11) links to the reservation form; the closing line signs out.
   EXPECT_NE(menu[1 + 7].find("href=\"reservation_add.asp\""), std::string::npos);
   EXPECT_NE(menu[1 + 133].find("href=\"logout.asp\""), std::string::npos);

@@ -240,8 +240,9 @@ TEST_F(FrameSteps, RightsLookupFindsTheGroup) {
       {"", "", false, "/view_denied.asp", "", "default.asp", false},
       {"FreeCalendar", "", false, "/calendar.asp", "Administrator|VSIUD|VSIUD", "", false},
       {"FreeCalendar", "", false, "/x/date_selection.asp", "Administrator|VSIUD|VSIUD", "", false},
-      {"FreeCalendar", "", false, "/home.asp", "Member|VI|", "", true},
-      {"FreeCalendar", "", true, "/home.asp", "Administrator|VSIUD|VSIUD", "", true},
+      // Any other page: the session ends and the page runs nothing with the account's group.
+      {"FreeCalendar", "", false, "/home.asp", "", "default.asp", true},
+      {"FreeCalendar", "", true, "/home.asp", "", "default.asp", true},
       {"freecalendar", "", false, "/calendar.asp", "Member|VI|", "", false},
   };
   for (const Row& row : rows) {
@@ -420,10 +421,26 @@ TEST_F(FrameSteps, RefererGuardRefusesPostsFromAnotherSite) {
     host::NameValueList headers;
     bool accepted;
   } const rows[] = {
-      {"same host, other port", {{"Host", "club.example:8080"}, {"Referer", "http://club.example/item_add.asp"}}, true},
+      {"same host, other port",
+       {{"Host", "club.example:8080"}, {"Referer", "http://club.example/item_add.asp"}},
+       false},
       {"same origin",
-       {{"Host", "Club.Example"}, {"Origin", "https://club.example"}, {"Referer", "https://club.example/item_add.asp"}},
+       {{"Host", "Club.Example"}, {"Origin", "http://club.example"}, {"Referer", "http://club.example/item_add.asp"}},
        true},
+      {"same origin and port",
+       {{"Host", "club.example:8080"},
+        {"Origin", "http://club.example:8080"},
+        {"Referer", "http://club.example:8080/item_add.asp"}},
+       true},
+      {"another scheme", {{"Host", "club.example"}, {"Origin", "https://club.example"}}, false},
+      {"relative referer", {{"Host", "club.example"}, {"Referer", "/item_add.asp"}}, true},
+      {"fetched from this origin",
+       {{"Host", "club.example"}, {"Sec-Fetch-Site", "same-origin"}, {"Referer", "http://club.example/item_add.asp"}},
+       true},
+      {"fetched from a sibling site",
+       {{"Host", "club.example"}, {"Sec-Fetch-Site", "same-site"}, {"Origin", "http://club.example"}},
+       false},
+      {"typed address posting", {{"Host", "club.example"}, {"Sec-Fetch-Site", "none"}}, false},
       {"foreign referer", {{"Host", "club.example"}, {"Referer", "http://evil.example/item_add.asp"}}, false},
       {"foreign origin",
        {{"Host", "club.example"}, {"Origin", "http://evil.example"}, {"Referer", "http://club.example/item_add.asp"}},
@@ -434,7 +451,7 @@ TEST_F(FrameSteps, RefererGuardRefusesPostsFromAnotherSite) {
       {"user part", {{"Host", "club.example"}, {"Referer", "http://club.example@evil.example/item_add.asp"}}, false},
       {"origin null, own referer",
        {{"Host", "club.example"}, {"Origin", "null"}, {"Referer", "http://club.example/item_add.asp"}},
-       true},
+       false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

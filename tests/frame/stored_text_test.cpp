@@ -97,9 +97,14 @@ TEST_F(DropDownValues, DetailRows) {
   AddDetailRow(table, connection, "", "ignored", "");           // no label: no row
   AddDetailRow(table, connection, "Seats", "4 <front>", "");    // no column: no font element
   AddDetailRow(table, connection, "Colour", "Green", "COLOR");  // the value in its colour
+  // A label that brings its own colon ("Sign:", the French "Indicatif :") gets no second one.
+  AddDetailRow(table, connection, "Sign:", "HB-X", "");
+  AddDetailRow(table, connection, "Indicatif :", "HB-Y", "");
   EXPECT_EQ(table.texts[3],
             "<tr><td Class=Comment>Seats:</td><td Class=Comment>4 &lt;front&gt;</td></tr>"
-            "<tr><td Class=Comment>Colour:</td><td Class=Comment><font color=#12AB34>Green</font></td></tr>");
+            "<tr><td Class=Comment>Colour:</td><td Class=Comment><font color=#12AB34>Green</font></td></tr>"
+            "<tr><td Class=Comment>Sign:</td><td Class=Comment>HB-X</td></tr>"
+            "<tr><td Class=Comment>Indicatif:</td><td Class=Comment>HB-Y</td></tr>");
   EXPECT_EQ(table.texts[2], "");
   table.entry = DetailTable::kEntries;  // beyond the last entry: nothing, no failure
   AddDetailRow(table, connection, "Seats", "4", "");

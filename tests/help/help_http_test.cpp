@@ -43,7 +43,7 @@ class HelpHttp : public ::testing::Test {
     ASSERT_EQ(browser.Get("/default.asp").status, 200);
     const testing_support::HttpReply login =
         browser.Post("/login.asp", "ID=jane&Password=Cub+Pilot&http_referer=default.asp_x",
-                     {{"Referer", "http://127.0.0.1/default.asp"}});
+                     {{"Referer", browser.Address("/default.asp")}});
     ASSERT_EQ(login.Header("Location"), "home.asp?origin=login");
   }
 

@@ -55,7 +55,7 @@ class HomeSite : public ::testing::Test {
         .Set("MailComponent", "")
         .Set("Restrict_Reservation", 1)
         .WriteTo(site_);
-    SetTexts("home", {"T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8"});
+    SetTexts("home", {"T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8", "T9", "T10"});
     SetTexts("date_selection", {"L1", "L2", "L3", "L4", "", "", "L7", "L8", "L9", "L10", "L11"});
     AddUser("member", "Member", "Doe", "Jane", "_Ger");
     AddUser("boss", "Administrator", "Boss", "Bea", "_Eng");

@@ -75,11 +75,11 @@ TEST_F(HomeHttp, SignInLeadsHomeWhereTheDueReminderIsMailed) {
   ASSERT_EQ(browser.Get("/default.asp").status, 200);
   const testing_support::HttpReply login =
       browser.Post("/login.asp", "ID=jane&Password=Cub+Pilot&http_referer=default.asp_x",
-                   {{"Referer", "http://127.0.0.1/default.asp"}});
+                   {{"Referer", browser.Address("/default.asp")}});
   ASSERT_EQ(login.Header("Location"), "home.asp?origin=login");
 
   const testing_support::HttpReply home =
-      browser.Get("/home.asp?origin=login", {{"Referer", "http://127.0.0.1/default.asp"}});
+      browser.Get("/home.asp?origin=login", {{"Referer", browser.Address("/default.asp")}});
   ASSERT_EQ(home.status, 200) << home.body;
   EXPECT_NE(home.body.find("<title>Aeroclub</title>"), std::string::npos);
   EXPECT_NE(home.body.find(">At a glance</h1>"), std::string::npos);
@@ -87,7 +87,7 @@ TEST_F(HomeHttp, SignInLeadsHomeWhereTheDueReminderIsMailed) {
             std::string::npos);
   EXPECT_NE(home.body.find("Welcome to the reservation system of the club."), std::string::npos);
   EXPECT_NE(home.body.find("class=\"panel home-month\""), std::string::npos);
-  EXPECT_EQ(home.body.find("pkPurge = "), std::string::npos);
+  EXPECT_EQ(home.body.find("id=\"purgeQuestion\""), std::string::npos);
 
   ASSERT_TRUE(sink_.WaitForMessages(1));
   const testing_support::ReceivedMail mail = sink_.Messages()[0];

@@ -9,7 +9,7 @@
 namespace home_test {
 namespace {
 
-constexpr int kHomeBlocks = 206;
+constexpr int kHomeBlocks = 211;
 
 class Home : public HomeSite {
  protected:
@@ -110,11 +110,17 @@ TEST_F(Home, CountsNoticeAndCalendarBlock) {
     std::string calendar_right;  // Menuitem16 of the group Member
     std::string expected;
   };
+  // The calendar block carries the names its month view shows, in the session's language.
+  const std::string calendar = Block(188) + "Calendar" + Block(189) +
+                               "January|February|March|April|May|June|July|August|September|October|November|"
+                               "December" +
+                               Block(190) + "Mon|Tue|Wed|Thu|Fri|Sat|Sun" + Block(191) + "T9" + Block(192) + "T10" +
+                               Block(193);
   const Row rows[] = {
       {"notice decoded, calendar viewer", vb::Variant("News @:@b¬:¬ #:#"), "VSI",
-       "News <b> '" + Block(187) + Block(188) + Block(189)},
-      {"no notice", vb::Variant::Null(), "VSI", Block(187) + Block(188) + Block(189)},
-      {"lower-case v does not count", vb::Variant(""), "v", Block(187) + Block(189)},
+       "News <b> '" + Block(187) + calendar + Block(194)},
+      {"no notice", vb::Variant::Null(), "VSI", Block(187) + calendar + Block(194)},
+      {"lower-case v does not count", vb::Variant(""), "v", Block(187) + Block(194)},
   };
   for (const Row& row : rows) {
     site_.Execute("UPDATE Program_Settings SET Notifications_Eng = ?", row.notice);
@@ -122,8 +128,8 @@ TEST_F(Home, CountsNoticeAndCalendarBlock) {
     const PageRun run = Run(Member("home", kHomeBlocks));
     ASSERT_FALSE(run.failed()) << row.name << ": " << run.error;
     EXPECT_EQ(run.redirect, "") << row.name;
-    EXPECT_EQ(Slice(run.output, 170, 190), counts + row.expected + Block(190)) << row.name;
-    EXPECT_EQ(run.output.substr(run.output.size() - 10), Blocks(204, 205)) << row.name;
+    EXPECT_EQ(Slice(run.output, 170, 195), counts + row.expected + Block(195)) << row.name;
+    EXPECT_EQ(run.output.substr(run.output.size() - 10), Blocks(209, 210)) << row.name;
   }
 }
 

@@ -15,7 +15,7 @@
 namespace home_test {
 namespace {
 
-constexpr int kHomeBlocks = 206;
+constexpr int kHomeBlocks = 211;
 
 TEST(DuePoint, SmallestPointNotBelowTheDaysLeftOnceEach) {
   struct Row {

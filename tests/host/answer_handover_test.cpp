@@ -22,8 +22,8 @@ using testing_support::HttpGet;
 constexpr const char* kSecurityHeaders =
     "X-Content-Type-Options: nosniff\r\n"
     "Referrer-Policy: same-origin\r\n"
-    "Content-Security-Policy: default-src 'self'; script-src 'self' 'unsafe-inline'; style-src 'self' "
-    "'unsafe-inline'; img-src 'self' data:; object-src 'none'; base-uri 'self'; frame-ancestors 'self'\r\n"
+    "Content-Security-Policy: default-src 'self'; script-src 'self'; style-src 'self' "
+    "'unsafe-inline'; img-src 'self' data:; object-src 'none'; base-uri 'none'; frame-ancestors 'self'\r\n"
     "X-Frame-Options: SAMEORIGIN\r\n";
 
 std::string Answer(const std::string& status_and_headers, const std::string& tail) {

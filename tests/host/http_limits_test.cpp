@@ -9,7 +9,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -61,6 +63,43 @@ TEST_F(HttpLimitsTest, EndlessHeaderLineAndTenThousandHeadersAreRefused) {
     client.SendUntilAnswered(many + "\r\n");
     EXPECT_EQ(StatusOf(client.ReadToClose()), 431);
   }
+  ExpectStillServing();
+}
+
+// A client that never stops sending its header line gets 431 and a closed connection after little
+// more than the header bound: the host neither reads on to the line's end nor keeps it in memory.
+TEST_F(HttpLimitsTest, AnEndlessHeaderLineIsCutOffAtItsBound) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  const int send_buffer = 64 * 1024;
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &send_buffer, sizeof send_buffer);
+  const timeval send_wait{5, 0};  // a host that neither reads nor closes fails the test, never hangs it
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &send_wait, sizeof send_wait);
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &send_wait, sizeof send_wait);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(Port()));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+  constexpr std::size_t kGiveUpBytes = 256 * 1024 * 1024;
+  const std::string part(64 * 1024, 'a');
+  std::size_t sent = ::send(fd, kHead, std::strlen(kHead), MSG_NOSIGNAL) > 0 ? std::strlen(kHead) : 0;
+  const std::string name = "X-Endless: ";
+  sent += static_cast<std::size_t>(std::max<ssize_t>(0, ::send(fd, name.data(), name.size(), MSG_NOSIGNAL)));
+  while (sent < kGiveUpBytes) {
+    const ssize_t n = ::send(fd, part.data(), part.size(), MSG_NOSIGNAL);
+    if (n <= 0) break;  // the host closed the connection (or stopped reading: the bound below fails)
+    sent += static_cast<std::size_t>(n);
+  }
+  std::string answer;
+  char chunk[4096];
+  for (ssize_t n; (n = ::recv(fd, chunk, sizeof chunk, 0)) > 0;) answer.append(chunk, static_cast<std::size_t>(n));
+  ::close(fd);
+  // What the socket buffers of both ends hold comes on top of the host's bounds; far less than
+  // the megabytes a second the loopback carries while a host reads on.
+  EXPECT_LT(sent, 16u * 1024 * 1024);
+  EXPECT_EQ(StatusOf(answer), 431) << answer.substr(0, 200);
   ExpectStillServing();
 }
 
@@ -147,6 +186,16 @@ TEST_F(HttpLimitsTest, LargeUrlEncodedPostAcceptedAndOversizedBodyRefused) {
       "Content-Length: " +
       std::to_string(body.size()) + "\r\n\r\n" + body);
   EXPECT_EQ(StatusOf(client.ReadToClose()), 413);
+
+  // The sign-in form's bound is a few KB: a larger body is refused on its header, chunked or not.
+  RawConnection sign_in(Port());
+  sign_in.SendUntilAnswered("POST /Login.asp?x=1 HTTP/1.1\r\nHost: h\r\nContent-Length: 5000\r\n\r\n");
+  EXPECT_EQ(StatusOf(sign_in.ReadToClose()), 413);
+  RawConnection sign_in_chunked(Port());
+  sign_in_chunked.SendUntilAnswered(
+      "POST /login.asp HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n1400\r\n" + std::string(0x1400, 'y') +
+      "\r\n0\r\n\r\n");
+  EXPECT_EQ(StatusOf(sign_in_chunked.ReadToClose()), 413);
 
   // A chunked body over the bound is cut off as it arrives.
   host::HostOptions small;
@@ -240,7 +289,7 @@ TEST(HttpResponses, SecurityHeadersOnEveryStatus) {
     ASSERT_EQ(StatusOf(answer), c.status) << c.request;
     for (const char* header : {"\r\nX-Content-Type-Options: nosniff\r\n", "\r\nReferrer-Policy: same-origin\r\n",
                                "\r\nX-Frame-Options: SAMEORIGIN\r\n", "\r\nContent-Security-Policy: ",
-                               "frame-ancestors 'self'", "object-src 'none'", "base-uri 'self'"}) {
+                               "frame-ancestors 'self'", "object-src 'none'", "base-uri 'none'"}) {
       EXPECT_NE(answer.find(header), std::string::npos) << c.status << " lacks " << header;
     }
   }

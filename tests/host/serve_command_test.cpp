@@ -220,7 +220,7 @@ TEST(ServeCommand, EventsGoToTheRequestLog) {
   ASSERT_EQ(browser.Get("/default.asp").status, 200);
   const testing_support::HttpReply refused =
       browser.Post("/login.asp", "ID=nobody&Password=wrong&http_referer=default.asp_x",
-                   {{"Referer", "http://127.0.0.1/default.asp"}});
+                   {{"Referer", browser.Address("/default.asp")}});
   EXPECT_EQ(refused.status, 302);
   const auto [status, rest] = server.Stop();  // the log is written out as the server stops
   EXPECT_EQ(status, 0);
@@ -228,7 +228,9 @@ TEST(ServeCommand, EventsGoToTheRequestLog) {
   std::stringstream log;
   log << std::ifstream(dir / "requests.log").rdbuf();
   EXPECT_NE(log.str().find("POST /login.asp 302"), std::string::npos) << log.str();
-  EXPECT_NE(log.str().find("pelko: sign-in of \"nobody\" from 127.0.0.1:"), std::string::npos) << log.str();
+  EXPECT_TRUE(std::regex_search(log.str(), std::regex("pelko: \\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ sign-in of "
+                                                      "\"nobody\" from 127\\.0\\.0\\.1:")))
+      << log.str();
   fs::remove_all(dir);
 }
 
@@ -244,7 +246,7 @@ TEST(ServeCommand, EventsStayOnStandardErrorWithTheRequestLogOff) {
   testing_support::Browser browser(port);
   ASSERT_EQ(browser.Get("/default.asp").status, 200);
   browser.Post("/login.asp", "ID=nobody&Password=wrong&http_referer=default.asp_x",
-               {{"Referer", "http://127.0.0.1/default.asp"}});
+               {{"Referer", browser.Address("/default.asp")}});
   EXPECT_EQ(server.Stop().first, 0);
 
   std::stringstream errors;

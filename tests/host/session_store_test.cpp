@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "platform/value/runtime_error.h"
 
@@ -54,6 +56,34 @@ TEST(SessionStore, ExpiredSessionsSweptABatchAtATime) {
   const std::string token = store.Insert(store.Create(), false);
   EXPECT_EQ(store.Find(token), nullptr);
   EXPECT_EQ(store.LiveCount(), 0u);
+}
+
+// A member's session ends its lifetime after sign-in however often it is used; anonymous and
+// unbounded signed-in sessions (the public account) keep the idle time-out only.
+TEST(SessionStore, BoundedSessionsEndAtTheirLifetimeHoweverBusy) {
+  using namespace std::chrono_literals;
+  host::Application application;
+  SessionStore store(application, {.timeout_minutes = 20, .absolute_lifetime = 300ms});
+  const std::string member = store.Insert(store.Create(), true, true);
+  const std::string anonymous = store.Insert(store.Create(), false);
+  const std::string public_account = store.Insert(store.Create(), true, false);
+  const auto started = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - started < 150ms) {
+    const auto entry = store.Find(member);
+    ASSERT_NE(entry, nullptr);  // still within its lifetime
+    store.Touch(*entry, true, true);
+    std::this_thread::sleep_for(20ms);
+  }
+  std::this_thread::sleep_for(std::chrono::steady_clock::now() - started < 400ms
+                                  ? 400ms - (std::chrono::steady_clock::now() - started)
+                                  : 0ms);
+  EXPECT_EQ(store.Find(member), nullptr);
+  EXPECT_NE(store.Find(anonymous), nullptr);
+  EXPECT_NE(store.Find(public_account), nullptr);
+  // A session that signs in later counts its lifetime from then.
+  const auto later = store.Find(anonymous);
+  store.Touch(*later, true, true);
+  EXPECT_NE(store.Find(anonymous), nullptr);
 }
 
 TEST(SessionStore, ValuesOfOneSessionAreBounded) {

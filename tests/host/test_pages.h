@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -123,9 +124,18 @@ class cprobe : public pelko::Page {
   }
 };
 
+// How often the guarded page ran: a refused request must leave it as it was.
+inline std::atomic<int>& GuardedRuns() {
+  static std::atomic<int> runs = 0;
+  return runs;
+}
+
 class cguarded : public pelko::Page {
  public:
-  void Execcguarded() { Response().Write("guarded page ran"); }
+  void Execcguarded() {
+    ++GuardedRuns();
+    Response().Write("guarded page ran");
+  }
 };
 
 inline const std::array<pelko::PageEntry, 2> kTestPages = {

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "host/host_fixture.h"
+#include "host/static_files.h"
 #include "host/test_pages.h"
 #include "host/worker_pool.h"
 #include "support/http_client.h"
@@ -139,6 +140,10 @@ TEST_F(WebServerTest, StaticFilesServedAndEverythingElseRefused) {
   ASSERT_FALSE(logo.Header("Last-Modified").empty());
   EXPECT_EQ(HttpGet(Port(), "/images/logo.png", {{"If-Modified-Since", logo.Header("Last-Modified")}}).status, 304);
   EXPECT_EQ(HttpGet(Port(), "/images/style.css").Header("Content-Type"), "text/css; charset=utf-8");
+  // Every text answer names its charset, images drawn as text too.
+  for (const char* name : {"icon.svg", "page.htm", "data.xml", "note.txt", "list.csv", "code.js", "style.css"}) {
+    EXPECT_NE(host::StaticContentType(name).find("; charset=utf-8"), std::string::npos) << name;
+  }
 
   for (const char* target : {"/probe.inc", "/shared.inc", "/images/page.asp", "/images/.hidden.png", "/images/data.bin",
                              "/images/link.png", "/images/database.png", "/database/Reservation.mdb", "/Session.html",
@@ -150,16 +155,65 @@ TEST_F(WebServerTest, StaticFilesServedAndEverythingElseRefused) {
   }
 }
 
-TEST_F(WebServerTest, CrossSiteRequestsRefusedOnlyForMarkedPages) {
-  HttpReply refused = HttpGet(Port(), "/guarded.asp", {{"Sec-Fetch-Site", "cross-site"}});
-  EXPECT_EQ(refused.status, 302);
-  EXPECT_EQ(refused.Header("Location"), "view_denied.asp");
-  for (const char* site : {"same-origin", "same-site", "none"}) {
-    HttpReply allowed = HttpGet(Port(), "/guarded.asp", {{"Sec-Fetch-Site", site}});
-    EXPECT_EQ(allowed.body, "guarded page ran") << site;
+// A page marked as refusing cross-site requests runs only for a request that shows it comes from
+// this site's own origin (scheme, host and port); any other is redirected before the page runs.
+TEST_F(WebServerTest, MarkedPagesRunOnlyForRequestsFromThisOrigin) {
+  const std::string own = "http://127.0.0.1:" + std::to_string(Port());
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> headers;
+    bool get_served;
+    bool post_served;
+  };
+  const Case cases[] = {
+      {{}, false, false},
+      {{{"Sec-Fetch-Site", "same-origin"}}, true, true},
+      {{{"Sec-Fetch-Site", "none"}}, true, false},  // a typed address: never a post
+      {{{"Sec-Fetch-Site", "same-site"}}, false, false},
+      {{{"Sec-Fetch-Site", "cross-site"}}, false, false},
+      {{{"Sec-Fetch-Site", "cross-site"}, {"Origin", own}}, false, false},
+      {{{"Origin", own}}, true, true},
+      {{{"Origin", "HTTP://127.0.0.1:" + std::to_string(Port())}}, true, true},
+      {{{"Origin", "null"}}, false, false},
+      {{{"Origin", "http://evil.example"}}, false, false},
+      {{{"Origin", "http://127.0.0.1:1"}}, false, false},
+      {{{"Origin", "https://127.0.0.1:" + std::to_string(Port())}}, false, false},
+      {{{"Origin", "http://evil.example"}, {"Referer", own + "/home.asp"}}, false, false},
+      {{{"Referer", own + "/home.asp?x=1"}}, true, true},
+      {{{"Referer", "http://evil.example/page.asp"}}, false, false},
+      {{{"Referer", "http://127.0.0.1/home.asp"}}, false, false},  // the default port is another port
+      {{{"Referer", "/home.asp"}}, false, false},
+      {{{"Referer", own + "@evil.example/home.asp"}}, false, false},
+      {{{"Referer", "http://evil.example/?" + own + "/home.asp"}}, false, false},
+  };
+  for (const Case& c : cases) {
+    for (const std::string method : {"GET", "POST"}) {
+      const std::string shown =
+          method + " " + (c.headers.empty() ? "(none)" : c.headers.front().first + ": " + c.headers.front().second);
+      const int runs_before = host_test::GuardedRuns();
+      HttpReply reply = HttpConnection(Port()).Send(method, "/guarded.asp", c.headers);
+      const bool served = method == "GET" ? c.get_served : c.post_served;
+      if (served) {
+        EXPECT_EQ(reply.body, "guarded page ran") << shown;
+        EXPECT_EQ(host_test::GuardedRuns(), runs_before + 1) << shown;
+      } else {
+        EXPECT_EQ(reply.status, 302) << shown;
+        EXPECT_EQ(reply.Header("Location"), "view_denied.asp") << shown;
+        EXPECT_EQ(host_test::GuardedRuns(), runs_before) << shown;
+        EXPECT_TRUE(reply.Header("Set-Cookie").empty()) << shown;
+      }
+    }
   }
-  EXPECT_EQ(HttpGet(Port(), "/guarded.asp").body, "guarded page ran");
+  // Pages without the mark run whatever the request shows.
   EXPECT_EQ(HttpGet(Port(), "/probe.asp?do=end", {{"Sec-Fetch-Site", "cross-site"}}).status, 200);
+  EXPECT_EQ(HttpGet(Port(), "/probe.asp?do=end", {{"Origin", "null"}}).status, 200);
+}
+
+// A refusal leaves the session as it was: a signed-in visitor's values stay.
+TEST_F(WebServerTest, RefusedMarkedPageLeavesTheSessionAlone) {
+  testing_support::Browser browser(Port());
+  browser.Get("/probe.asp?do=set&k=User_ID&v=pilot");
+  EXPECT_EQ(browser.Get("/guarded.asp", {{"Origin", "null"}}).Header("Location"), "view_denied.asp");
+  EXPECT_EQ(browser.Get("/probe.asp?do=get&k=User_ID").body.substr(0, 7), "<pilot>");
 }
 
 TEST_F(WebServerTest, SessionKeptByCookieAndLostAfterAbandon) {

@@ -102,12 +102,22 @@ TEST_F(ItemsHttp, AddRenameAndDeleteAnAircraft) {
             "HB-TWO HB-ONE");
   EXPECT_EQ(connection.Execute("SELECT Disabled FROM Aircrafts WHERE ID = ?", id).Field(0).ToText(), "");
 
-  // The same delete link from another site is refused; from the list it deletes.
+  // The same delete link followed from anywhere but this site is refused; from the list it deletes.
   const std::string link =
       "/item_delete_reply.asp?ID=" + std::to_string(id) + "&orderby=Type_Up&intPage=1&SearchFor=&SearchWhere=";
-  const HttpReply cross_site = browser.Get(link, {{"Sec-Fetch-Site", "cross-site"}});
-  EXPECT_EQ(cross_site.Header("Location"), "view_denied.asp");
-  EXPECT_EQ(connection.Execute("SELECT count(*) FROM Aircrafts").Field(0).LongValue(), 1);
+  const std::vector<std::pair<std::string, std::string>> foreign[] = {
+      {{"Sec-Fetch-Site", "cross-site"}},
+      {{"Sec-Fetch-Site", "same-site"}},
+      {{"Referer", "http://evil.example/x.asp"}},
+      {{"Origin", "http://evil.example"}},
+      {{"Origin", "null"}},
+      {},
+  };
+  for (const auto& headers : foreign) {
+    const HttpReply refused = browser.Get(link, headers);
+    EXPECT_EQ(refused.Header("Location"), "view_denied.asp") << (headers.empty() ? "none" : headers.front().second);
+    EXPECT_EQ(connection.Execute("SELECT count(*) FROM Aircrafts").Field(0).LongValue(), 1);
+  }
   const HttpReply deleted = browser.Get(link, {{"Referer", Referer("item_view.asp")}});
   ASSERT_EQ(deleted.status, 200);
   EXPECT_NE(deleted.body.find("href=\"item_view.asp?orderby=Type%5FUp&amp;page=1&amp;SearchFor=&amp;SearchWhere=\""),

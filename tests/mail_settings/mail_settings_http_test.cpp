@@ -113,7 +113,7 @@ TEST_F(MailSettingsHttp, TriggersAccountTestMailAndABookingsNotification) {
   testing_support::Browser boss(server_->Port());
   ASSERT_EQ(boss.Get("/default.asp").status, 200);
   ASSERT_EQ(boss.Post("/login.asp", "ID=boss&Password=Cub+Pilot&http_referer=default.asp_x",
-                      {{"Referer", "http://127.0.0.1/default.asp"}})
+                      {{"Referer", boss.Address("/default.asp")}})
                 .status,
             302);
 
@@ -125,13 +125,13 @@ TEST_F(MailSettingsHttp, TriggersAccountTestMailAndABookingsNotification) {
   const testing_support::HttpReply stored_triggers =
       boss.Post("/mail_settings_reply.asp",
                 Body({{"http_referer", "mail_settings.asp_x"}, {"C1_Add", "ON"}, {"MailSettingsNotes", ""}}),
-                {{"Referer", "http://127.0.0.1/mail_settings.asp"}});
+                {{"Referer", boss.Address("/mail_settings.asp")}});
   ASSERT_EQ(stored_triggers.status, 200) << stored_triggers.body;
   EXPECT_EQ(Stored("SELECT Menuitem1 FROM Mail_Settings"), "I");
 
   // Host 1 of menu item 1: the account with its password, then saved again without it.
   const std::string form_address = "/mail_config.asp?menuitem=1&hostnumber=1";
-  const std::vector<std::pair<std::string, std::string>> referer = {{"Referer", "http://127.0.0.1" + form_address}};
+  const std::vector<std::pair<std::string, std::string>> referer = {{"Referer", boss.Address(form_address)}};
   testing_support::HttpReply form = boss.Get(form_address);
   ASSERT_EQ(form.status, 200) << form.body;
   ASSERT_NE(form.body.find("name=\"http_referer\" value=\"mail_config.asp_x\""), std::string::npos);
@@ -175,7 +175,7 @@ TEST_F(MailSettingsHttp, TriggersAccountTestMailAndABookingsNotification) {
                           {"Notes", ""}};
   const testing_support::HttpReply booked =
       boss.Post("/reservation_add_reply.asp", Body(booking),
-                {{"Referer", "http://127.0.0.1/reservation_add.asp?date=3/4/2030"}});
+                {{"Referer", boss.Address("/reservation_add.asp?date=3/4/2030")}});
   ASSERT_TRUE(booked.status == 200 || booked.status == 302) << booked.status << booked.body;
   EXPECT_EQ(Stored("SELECT count(*) FROM Reservations"), "1");
   const std::vector<std::string> logins = sink_.AuthLog();

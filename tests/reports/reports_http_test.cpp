@@ -128,7 +128,9 @@ TEST_F(ReportsHttp, AnAdministratorStoresAReportAndReachesItsPageThroughTheSignI
   ASSERT_EQ(again.status, 302);
   const std::string location = again.Header("Location");
   ASSERT_NE(location.find("report_gen_result.asp?RepId="), std::string::npos) << location;
-  const HttpReply rerun = boss.Get("/" + location.substr(location.find("report_gen_result.asp")));
+  // Followed as a browser follows the sign-in's redirect: a request of this very origin.
+  const HttpReply rerun =
+      boss.Get("/" + location.substr(location.find("report_gen_result.asp")), {{"Sec-Fetch-Site", "same-origin"}});
   ASSERT_EQ(rerun.status, 200);
   EXPECT_NE(rerun.body.find("HB-TWO"), std::string::npos);
 }

@@ -10,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/data_model/queue_changes.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/dates.h"
 #include "reservations/booking_queue.h"
+#include "support/other_program.h"
 #include "support/page_runner.h"
 
 namespace reservations_test {
@@ -147,6 +149,78 @@ TEST_F(QueueDatabase, RecomputeWritesOnlyWhatChanges) {
   site_.Execute("DELETE FROM Reservations WHERE ID = 1");
   EXPECT_EQ(Recompute(), 1);
   EXPECT_EQ(Places(), "2:1/2 3:1/3 4:1/4 ");
+}
+
+// Every change of an item's queue rows is recorded, by whichever statement; changes of other
+// columns, and writes that leave the queue's columns as they were, are not.
+TEST_F(QueueDatabase, TheRecordNamesTheItemsWhoseQueueRowsChanged) {
+  Add(1, "A", "2024-05-01 10:00:00", "2024-05-01 12:00:00", 1);
+  Add(2, "A", "2024-05-01 11:00:00", "2024-05-01 13:00:00", 2);
+  Add(3, "B", "2024-05-01 10:00:00", "2024-05-01 12:00:00", 3);
+  Recompute();
+  struct Case {
+    const char* statement;
+    const char* recorded;
+  } const cases[] = {
+      {"UPDATE Reservations SET Notes = 'n', Event = 'e', rfo1 = 'new', Confirm_Until = '2030-01-01 00:00:00', "
+       "Reservation_Name = 'x' WHERE ID = 1",
+       ""},
+      {"UPDATE Reservations SET Sign = Sign, Date_Start = Date_Start, QueueNr = QueueNr WHERE ID = 1", ""},
+      {"UPDATE Reservations SET Date_End = '2024-05-01 12:30:00' WHERE ID = 1", "A "},
+      {"UPDATE Reservations SET Date_Start = NULL WHERE ID = 2", "A "},
+      {"UPDATE Reservations SET QTimer = 9 WHERE ID = 3", "B "},
+      {"UPDATE Reservations SET QueueNr = 5 WHERE ID = 2", "A "},
+      {"UPDATE Reservations SET QueueRefId = 7 WHERE ID = 3", "B "},
+      {"UPDATE Reservations SET Sign = 'c' WHERE ID = 1", "A c "},  // both the old item and the new
+      {"UPDATE Reservations SET Sign = NULL WHERE ID = 2", "A "},
+      {"INSERT INTO Reservations (Sign) VALUES ('d'), ('D'), (NULL)", "d "},  // one item in two cases
+      {"DELETE FROM Reservations WHERE ID = 3", "B "},
+      {"DELETE FROM Reservations WHERE Sign IS NULL", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    site_.Execute(c.statement);
+    db::Connection connection = site_.Connect();
+    db::Recordset rows = connection.Execute("SELECT Sign FROM Queue_Changes ORDER BY Sign");
+    std::string recorded;
+    for (; !rows.Eof(); rows.MoveNext()) recorded += rows.Field(0).ToText() + " ";
+    rows.Close();
+    EXPECT_EQ(recorded, c.recorded);
+    QueueRecompute(connection);
+    EXPECT_EQ(connection.Execute("SELECT count(*) FROM Queue_Changes").Field(0).ToText(), "0");
+  }
+}
+
+// A database made before the record: every queue is placed; once it has the record, which names
+// every item at first, the queues the old places missed are put right and later changes recorded.
+TEST_F(QueueDatabase, ADatabaseWithoutTheRecordIsPlacedWhole) {
+  Add(1, "A", "2024-05-01 10:00:00", "2024-05-01 12:00:00", 1);
+  Add(2, "A", "2024-05-01 11:00:00", "2024-05-01 13:00:00", 2);
+  Add(3, "B", "2024-05-01 10:00:00", "2024-05-01 12:00:00", 3);
+  Recompute();
+  const std::string placed = "1:1/1 2:2/1 3:1/3 ";
+  ASSERT_EQ(Places(), placed);
+  const char* const wrong = "UPDATE Reservations SET QueueNr = 4, QueueRefId = 4";
+  {
+    testing_support::OtherProgram other(site_.DatabaseFile());
+    other.Run(
+        "DROP TRIGGER Queue_Change_Insert; DROP TRIGGER Queue_Change_Delete; DROP TRIGGER Queue_Change_Update; "
+        "DROP TABLE Queue_Changes");
+    other.Run(wrong);
+  }
+  EXPECT_EQ(Recompute(), 3);
+  EXPECT_EQ(Places(), placed);
+
+  site_.Execute(wrong);
+  db::Connection connection = site_.Connect();
+  data_model::EnsureQueueChanges(connection);
+  EXPECT_EQ(QueueRecompute(connection), 3);
+  EXPECT_EQ(Places(), placed);
+  data_model::EnsureQueueChanges(connection);  // again: nothing added
+  EXPECT_EQ(QueueRecompute(connection), 0);
+  Add(4, "B", "2024-05-01 09:00:00", "2024-05-01 10:00:00", 4);
+  EXPECT_EQ(QueueRecompute(connection), 1);
+  EXPECT_EQ(Places(), placed + "4:2/3 ");
 }
 
 TEST_F(QueueDatabase, OverlapConditionIncludesTheBounds) {

@@ -16,6 +16,7 @@
 #include "platform/vb/encoding.h"
 #include "reservations/booking_queue.h"
 #include "support/http_client.h"
+#include "support/other_program.h"
 #include "support/site_server.h"
 
 namespace reservations_test {
@@ -184,6 +185,36 @@ TEST_F(ReservationAddReply, OneBookingIsStoredAndShown) {
                 insert_date + "[269]1[270][271]");
 }
 
+// The series line names its unit and weekday in words (page texts 13 to 15, the weekday names),
+// never the form's codes "ww" or "4".
+TEST_F(ReservationAddReply, SeriesLineShowsUnitAndWeekdayInWords) {
+  MarkTexts("reservation_add_reply", 15);
+  const Fields until = {{"Repeat_Date_Day_End", "30"},
+                        {"Repeat_Date_Month_End", "6"},
+                        {"Repeat_Date_Year_End", "2030"}};
+  struct Row {
+    Fields rule;
+    std::string shown, code;
+  } const rows[] = {
+      {{{"Repeat_Period", "d"}, {"Repeat_Interval", "3"}}, "]3[", "]T13["},
+      {{{"Repeat_Period", "ww"}, {"Repeat_Interval", "1"}}, "]1[", "]T14["},
+      {{{"Repeat_Period", "m"}, {"Repeat_Interval", "1"}}, "]1[", "]T15["},
+      {{{"Weekday_Repeat_Period", "4"}, {"Weekday_Repeat_Interval", "2"}}, "]2[", "]Wednesday["},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.code);
+    Fields fields = until;
+    fields.insert(fields.end(), row.rule.begin(), row.rule.end());
+    const PageRun run = Post(fields);
+    ASSERT_FALSE(run.failed()) << run.error;
+    const std::size_t line = run.output.find(row.shown);
+    ASSERT_NE(line, std::string::npos);
+    EXPECT_NE(run.output.find(row.code, line), std::string::npos) << run.output.substr(line, 80);
+    EXPECT_EQ(run.output.find("]ww["), std::string::npos);
+    site_.Execute("DELETE FROM Reservations");
+  }
+}
+
 TEST_F(ReservationAddReply, SeriesOfTwoItemsInBookingOrder) {
   const PageRun run = Post({{"Sign", "D-EABC; C172, D-EXYZ; PA28"},
                             {"Repeat_Period", "ww"},
@@ -295,6 +326,9 @@ TEST_F(ReservationAddReply, CalendarCommentsWithoutItem) {
 
 TEST_F(ReservationAddReply, BadInputStoresNothingAndSaysWhy) {
   MarkTexts("reservation_add_reply", 12);
+  // Bookings reach ten years ahead at most, as series do.
+  const std::string beyond = std::to_string(vb::Year(vb::Date()) + 11);
+  const std::string within = std::to_string(vb::Year(vb::Date()) + 9);
   struct Row {
     const char* name;
     Fields fields;
@@ -304,6 +338,12 @@ TEST_F(ReservationAddReply, BadInputStoresNothingAndSaysWhy) {
       {"end before start", {{"Time_Hour_End", "9"}}, true, false, false},
       {"an hour outside the day", {{"Time_Hour_Start", "24"}}, true, false, false},
       {"a time that is no number", {{"Time_Minute_Start", "x"}}, true, false, false},
+      {"an end beyond ten years",
+       {{"Date_Day_End", "3"}, {"Date_Month_End", "4"}, {"Date_Year_End", beyond}},
+       true,
+       false,
+       false},
+      {"a start beyond ten years", {{"Date_Year_Start", beyond}}, true, false, false},
       {"a repeat end without a rule",
        {{"Repeat_Date_Day_End", "30"}, {"Repeat_Date_Month_End", "4"}, {"Repeat_Date_Year_End", "2030"}},
        false,
@@ -349,12 +389,70 @@ TEST_F(ReservationAddReply, BadInputStoresNothingAndSaysWhy) {
     EXPECT_EQ(run.output.find("[222]FF") != std::string::npos, row.end_date_part);
     EXPECT_EQ(run.output.find("[233]"), std::string::npos);  // no details
   }
+  // Nine years ahead is within reach.
+  ASSERT_FALSE(Post({{"Date_Day_End", "3"}, {"Date_Month_End", "4"}, {"Date_Year_End", within}}).failed());
+  EXPECT_EQ(Count("SELECT count(*) FROM Reservations"), 1);
+  site_.Execute("DELETE FROM Reservations");
   // The period part repeats the posted values, the times two-digit.
   const PageRun run = Post({{"Time_Hour_End", "9"}, {"Time_Minute_End", "5"}});
   EXPECT_NE(run.output.find("[195]FF[196]2[197]3[198]April[199]2030[200]10[201]00[202]T4[203]3[204]April[205]2030[206]"
                             "09"
                             "[207]05[208]T5[209]FF[210]2[211]T7[212]"),
             std::string::npos);
+}
+
+// Rows another program wrote on other items, however it wrote them, are placed by the next
+// booking; an item whose rows nobody changed keeps its stored places, even wrong ones.
+TEST_F(ReservationAddReply, TheNextBookingPlacesWhatOtherProgramsWrote) {
+  auto add = [&](long long id, const char* sign, const char* start, const char* end, double stamp) {
+    site_.Execute("INSERT INTO Reservations (ID, Sign, Date_Start, Date_End, QTimer) VALUES (?, ?, ?, ?, ?)", id, sign,
+                  std::string("2030-05-01 ") + start, std::string("2030-05-01 ") + end, stamp);
+  };
+  add(1, "D-EONE", "10:00:00", "12:00:00", 1);  // 2 waits behind it
+  add(2, "D-EONE", "11:00:00", "13:00:00", 2);
+  add(3, "D-ETWO", "10:00:00", "12:00:00", 3);  // 4 waits behind it
+  add(4, "D-ETWO", "11:00:00", "12:00:00", 4);
+  add(5, "D-ETRI", "10:00:00", "12:00:00", 5);
+  add(6, "D-EFOR", "10:00:00", "12:00:00", 6);
+  add(7, "D-EFOR", "14:00:00", "15:00:00", 7);
+  add(8, "D-EFIV", "10:00:00", "12:00:00", 8);  // nobody touches it
+  {
+    db::Connection connection = site_.Connect();
+    pelko::reservations::QueueRecompute(connection);
+  }
+  auto places = [&] {
+    db::Connection connection = site_.Connect();
+    db::Recordset rows = connection.Execute("SELECT ID, QueueNr, QueueRefId FROM Reservations ORDER BY ID");
+    std::string text;
+    for (; !rows.Eof(); rows.MoveNext()) {
+      text += rows.Field(0).ToText() + ":" + rows.Field(1).ToText() + "/" + rows.Field(2).ToText() + " ";
+    }
+    return text;
+  };
+  ASSERT_EQ(places(), "1:1/1 2:2/1 3:1/3 4:2/3 5:1/5 6:1/6 7:1/7 8:1/8 ");
+
+  {
+    testing_support::OtherProgram other(site_.DatabaseFile());
+    // A row booked earlier than the head, inserted without places: it takes the slot.
+    other.Run(
+        "INSERT INTO Reservations (ID, Sign, Date_Start, Date_End, QTimer, QueueNr, QueueRefId) VALUES "
+        "(9, 'D-EONE', '2030-05-01 09:00:00', '2030-05-01 10:30:00', 0.5, 0, 0)");
+    // The head deleted: the one behind it moves up.
+    other.Run("DELETE FROM Reservations WHERE ID = 3");
+    // Places written wrong, by a statement with a conflict clause of its own.
+    other.Run("UPDATE OR FAIL Reservations SET QueueNr = 7, QueueRefId = 99 WHERE Sign = 'D-ETRI'");
+    // A row moved into its neighbour's period, rewritten whole.
+    other.Run(
+        "INSERT OR REPLACE INTO Reservations (ID, Sign, Date_Start, Date_End, QTimer, QueueNr, QueueRefId) VALUES "
+        "(7, 'D-EFOR', '2030-05-01 11:00:00', '2030-05-01 15:00:00', 7, 1, 7)");
+    // A wrong place on an item that the record then forgets: only a recorded change counts.
+    other.Run("UPDATE Reservations SET QueueNr = 3 WHERE ID = 8");
+    other.Run("DELETE FROM Queue_Changes WHERE Sign = 'D-EFIV'");
+  }
+  const PageRun run = Post({});
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(run.redirect, "");
+  EXPECT_EQ(places(), "1:2/9 2:2/1 4:1/4 5:1/5 6:1/6 7:2/6 8:3/8 9:1/9 10:1/10 ");
 }
 
 // Twelve members book the same item for the same period at the same moment through the real
@@ -394,7 +492,7 @@ TEST(ReservationAddReplyHttp, TwelveMembersBookOneItemAtOnce) {
     posts.emplace_back([&, i] {
       statuses[i] = browsers[i]
                         ->Post("/reservation_add_reply.asp", body,
-                               {{"Referer", "http://127.0.0.1/reservation_add.asp?date=3/4/2030"}})
+                               {{"Referer", browsers[i]->Address("/reservation_add.asp?date=3/4/2030")}})
                         .status;
     });
   }

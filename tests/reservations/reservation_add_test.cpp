@@ -12,7 +12,7 @@
 namespace reservations_test {
 namespace {
 
-constexpr int kFormBlocks = 492;
+constexpr int kFormBlocks = 493;
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
 // The block that opens the selected form of each period list.
@@ -167,13 +167,13 @@ TEST_F(ReservationAdd, LatestReservationGivesItemAndEvent) {
   site_.Execute("UPDATE Group_Rights SET Menuitem4 = 'VS' WHERE UserGroup = 'Member'");
   const PageRun run = Open();
   ASSERT_FALSE(run.failed()) << run.error;
-  // The selected forms: the event's (433: name) and the item's (452: value).
-  EXPECT_EQ(After(run, 433), "Training");
-  EXPECT_EQ(After(run, 452), "D-EXYZ; PA28");
+  // The selected forms: the event's (434: name) and the item's (453: value).
+  EXPECT_EQ(After(run, 434), "Training");
+  EXPECT_EQ(After(run, 453), "D-EXYZ; PA28");
   // A re-post with empty event and item selects neither.
   const PageRun repost = Open({{"repeat", "true"}, {"event", ""}, {"sign", ""}});
-  EXPECT_EQ(After(repost, 433), "-");
-  EXPECT_EQ(After(repost, 452), "-");
+  EXPECT_EQ(After(repost, 434), "-");
+  EXPECT_EQ(After(repost, 453), "-");
 }
 
 TEST_F(ReservationAdd, RecurrenceRowsOnRequest) {
@@ -187,10 +187,10 @@ TEST_F(ReservationAdd, RecurrenceRowsOnRequest) {
     const PageRun run = Open({{"repeat", row.repeat}});
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.output.find("[19]T31[20]") != std::string::npos, row.lines);  // head script texts 31, 32
-    EXPECT_EQ(run.output.find("[331]BR[332]FF") != std::string::npos, row.lines);
+    EXPECT_EQ(run.output.find("[332]BR[333]FF") != std::string::npos, row.lines);
     EXPECT_EQ(run.output.find("[326]FF[327]2[328]") == std::string::npos, row.lines);  // the switch
     // The event row takes the dark colour under the lines, the bright one otherwise.
-    EXPECT_NE(run.output.find(std::string("[416]") + (row.lines ? "DK" : "BR") + "[417]FF"), std::string::npos);
+    EXPECT_NE(run.output.find(std::string("[417]") + (row.lines ? "DK" : "BR") + "[418]FF"), std::string::npos);
   }
 }
 
@@ -205,12 +205,12 @@ TEST_F(ReservationAdd, NameFieldAndItems) {
   EXPECT_EQ(After(list, 185), "Doe, Jane");
   EXPECT_EQ(After(list, 188), "Boss, Big");  // with "S" on menu item 6 every real user, not selected
   // Three items read, one hidden from the member's group: three row blocks, two options.
-  EXPECT_EQ(run_count(list.output, "[450]"), 3u);
-  EXPECT_EQ(run_count(list.output, "[455]"), 2u);
+  EXPECT_EQ(run_count(list.output, "[451]"), 3u);
+  EXPECT_EQ(run_count(list.output, "[456]"), 2u);
   // The submit part only with "I" on menu item 1.
-  EXPECT_NE(list.output.find("[475]"), std::string::npos);
+  EXPECT_NE(list.output.find("[476]"), std::string::npos);
   site_.Execute("UPDATE Group_Rights SET Menuitem1 = 'V' WHERE UserGroup = 'Member'");
-  EXPECT_EQ(Open().output.find("[475]"), std::string::npos);
+  EXPECT_EQ(Open().output.find("[476]"), std::string::npos);
 }
 
 }  // namespace

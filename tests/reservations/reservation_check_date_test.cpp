@@ -95,10 +95,9 @@ class CheckListing : public CheckPage {
 TEST_F(CheckListing, OverlapsInBookingOrderWithMarkAndPersons) {
   const PageRun run = Check({{"res_id", "(1,4)"}, {"add_or_change", "add"}});
   ASSERT_FALSE(run.failed()) << run.error;
-  const std::string link_jane =
-      "<a href=\"javascript:open_show_User('1');\"><font face=\"FF\" size=\"2\">Doe, Jane</font></a>";
+  const std::string link_jane = "<a href=\"user_edit.asp?ID=1\"><font face=\"FF\" size=\"2\">Doe, Jane</font></a>";
   const std::string link_rick =
-      "Free text (t8<a href=\"javascript:open_show_User('2');\"><font face=\"FF\" size=\"2\">Roe, Rick</font></a>)";
+      "Free text (t8<a href=\"user_edit.asp?ID=2\"><font face=\"FF\" size=\"2\">Roe, Rick</font></a>)";
   const auto row = [](const std::string& indent_and_person, const std::string& event_colour, const std::string& event,
                       bool marked, const std::string& queue_nr, const std::string& period) {
     return "[63][64][65][66]FF[67]2[68]" + indent_and_person + "[69]FF[70]2[71]#000000[72]HB-A[73]FF[74]2[75]" +
@@ -176,8 +175,8 @@ TEST_F(CheckListing, ConfirmationWithLapsedReservations) {
   EXPECT_EQ(lapsed.find("[99]"), std::string::npos);
   EXPECT_TRUE(lapsed.ends_with("[137][138][139]FF[140]2[141]t11[142][143][144]")) << lapsed;
   // Three rows of HB-A touch reservation 1, in booking order; the second is reservation 1, marked.
-  EXPECT_LT(lapsed.find("Roe, Rick"), lapsed.find("open_show_User('1')"));
-  EXPECT_LT(lapsed.find("open_show_User('1')"), lapsed.find("Reservator not found"));
+  EXPECT_LT(lapsed.find("Roe, Rick"), lapsed.find("user_edit.asp?ID=1\""));
+  EXPECT_LT(lapsed.find("user_edit.asp?ID=1\""), lapsed.find("Reservator not found"));
   EXPECT_NE(lapsed.find("[133][134][135]1[136]"), std::string::npos);
   EXPECT_EQ(lapsed.find("[134]"), lapsed.rfind("[134]"));
 }

@@ -82,6 +82,12 @@ TEST_F(ReservationPagesHttp, PromotedReservationIsConfirmedThroughTheList) {
   EXPECT_NE(check.body.find("href=\"reservation_view.asp\""), std::string::npos);
   EXPECT_NE(check.body.find("</html>"), std::string::npos);
 
+  // The confirming link on another site's page (sent without a referrer) confirms nothing.
+  const HttpReply forged = browser.Get("/reservation_view.asp?http_referer=reservation_check_date.asp_x",
+                                       {{"Sec-Fetch-Site", "cross-site"}});
+  EXPECT_EQ(forged.Header("Location"), "view_denied.asp");
+  EXPECT_FALSE(Connect().Execute("SELECT Confirm_Until FROM Reservations WHERE ID = 1").Field(0).IsNull());
+
   const HttpReply list = browser.Get("/reservation_view.asp", {{"Referer", Origin() + check_address}});
   ASSERT_EQ(list.status, 200) << list.body;
   EXPECT_NE(list.body.find("HB-ABC"), std::string::npos);
@@ -130,14 +136,15 @@ TEST_F(ReservationPagesHttp, PurgeByTheAdministratorOnly) {
   };
   Browser member(port_);
   ASSERT_EQ(SignIn(member, "jane", "Cub+Pilot").status, 302);
-  EXPECT_EQ(member.Get("/reservation_delete_old.asp?days=30").Header("Location"), "view_denied.asp");
+  EXPECT_EQ(member.Get("/reservation_delete_old.asp?days=30", {{"Referer", Origin() + "/home.asp"}}).Header("Location"),
+            "view_denied.asp");
 
   Browser admin(port_);
   ASSERT_EQ(SignIn(admin, "Administrator", "Tail-Wind+7").status, 302);
   EXPECT_EQ(admin.Get("/reservation_delete_old.asp?days=30", {{"Sec-Fetch-Site", "cross-site"}}).Header("Location"),
             "view_denied.asp");
   EXPECT_EQ(count(), 2);
-  const HttpReply refused = admin.Get("/reservation_delete_old.asp?days=-5");
+  const HttpReply refused = admin.Get("/reservation_delete_old.asp?days=-5", {{"Sec-Fetch-Site", "same-origin"}});
   EXPECT_EQ(refused.status, 200);
   EXPECT_NE(refused.body.find("Nothing was deleted"), std::string::npos);
   EXPECT_EQ(count(), 2);

@@ -96,7 +96,7 @@ class ReservationQueueHttp : public ::testing::Test {
     ASSERT_EQ(browser.Get("/default.asp").status, 200);
     const testing_support::HttpReply reply =
         browser.Post("/login.asp", "ID=" + id + "&Password=Cub+Pilot&http_referer=default.asp_x",
-                     {{"Referer", "http://127.0.0.1/default.asp"}});
+                     {{"Referer", browser.Address("/default.asp")}});
     ASSERT_EQ(reply.status, 302) << reply.body;
   }
 
@@ -135,7 +135,7 @@ TEST_F(ReservationQueueHttp, MovingAwayPromotesTheNextAndMailsItsOwner) {
                            "&Time_Minute_Start=0&Date_Day_End=20&Date_Month_End=5&Date_Year_End=2030"
                            "&Time_Hour_End=12&Time_Minute_End=0";
   const testing_support::HttpReply stored =
-      jane.Post("/reservation_edit_reply.asp", post, {{"Referer", "http://127.0.0.1" + form_address}});
+      jane.Post("/reservation_edit_reply.asp", post, {{"Referer", jane.Address(form_address)}});
   ASSERT_EQ(stored.status, 200) << stored.body;
   EXPECT_EQ(Column(waiting, "QueueNr"), "1");
   EXPECT_NE(Column(waiting, "Confirm_Until"), "null");
@@ -148,7 +148,7 @@ TEST_F(ReservationQueueHttp, DeletingTheHeadPromotesTheNextAndMailsItsOwner) {
   SignIn(jane, "jane");
   const testing_support::HttpReply deleted =
       jane.Get("/reservation_delete_reply.asp?ID=" + std::to_string(held) + "&RecurrRefId=0&type=1&yaxis=week",
-               {{"Referer", "http://127.0.0.1/calendar.asp"}});
+               {{"Referer", jane.Address("/calendar.asp")}});
   ASSERT_EQ(deleted.status, 200) << deleted.body;
   EXPECT_NE(deleted.body.find("calendar.asp?yaxis=week&amp;Details="), std::string::npos);
   EXPECT_EQ(Column(held, "ID"), "missing");

@@ -6,6 +6,8 @@
 // promoted reservations when the user comes from the check page.
 #include <regex>
 
+#include "platform/db/connection.h"
+#include "platform/vb/regional.h"
 #include "reservations/reservation_list_query.h"
 #include "check_list_fixture.h"
 
@@ -109,6 +111,116 @@ TEST_F(ListSearch, SearchesAndDefaultOrder) {
   EXPECT_NE(markup.output.find("[171]BC[172]&lt;b&gt;&quot;x&quot;&lt;/b&gt;[173]"), std::string::npos)
       << markup.output;
   EXPECT_NE(markup.output.find("[490]FF[491]2[492]t20[493][494]"), std::string::npos);
+}
+
+// A date column matches the search text as the list shows the date (the installation's order and
+// separators, day and month without a leading zero, the time on the 24-hour clock) and still as
+// stored.
+TEST_F(ListSearch, DatesAsTheListShowsThem) {
+  struct Row {
+    vb::DateOrder order;
+    const char* separator;
+    const char* where;
+    const char* what;
+    std::vector<std::string> ids;
+  } const rows[] = {
+      {vb::DateOrder::DMY, "/", "Date_Start", "1/5/2026", {"1"}},
+      {vb::DateOrder::DMY, "/", "All", "2/5/2026 08:00", {"2"}},
+      {vb::DateOrder::DMY, "/", "Date_End", "3/6/2026", {"3"}},
+      {vb::DateOrder::DMY, "/", "Date_Start", "3/6/2026", {}},
+      {vb::DateOrder::DMY, "/", "All", "/4/2026", {"4"}},
+      {vb::DateOrder::DMY, "/", "Date_Start", "01/05/2026", {}},
+      {vb::DateOrder::DMY, "/", "Date_Start", "2026-06", {"3"}},
+      {vb::DateOrder::MDY, "/", "Date_Start", "5/1/2026", {"1"}},
+      {vb::DateOrder::MDY, "/", "Date_Start", "1/5/2026", {}},
+      {vb::DateOrder::DMY, ".", "All", "1.6.2026 08:00", {"3"}},
+      {vb::DateOrder::YMD, "-", "Date_End", "2026-6-3 10:00", {"3"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.where) + " / " + row.what);
+    vb::Regional regional;
+    regional.date_order = row.order;
+    regional.date_separator = row.separator;
+    const vb::ScopedRegionalOverride scoped(regional);
+    const PageRun run = List({{"SearchWhere", row.where}, {"SearchFor", row.what}});
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(Ids(run.output), row.ids) << Between(run.output, "[202]", "[495]");
+  }
+}
+
+// Searches over names, items and events find what the LIKE finds, letter case folded as the
+// database folds it, also after rows were changed by plain statements (the search index follows
+// every writer), for texts shorter than the index's pieces and for quotes.
+TEST_F(ListSearch, TextSearchesFollowEveryChange) {
+  site_.Execute("UPDATE Reservations SET Reservation_Name = 'Müller, Ève', Event = 'Tour \"A\"' WHERE ID = 3");
+  struct Row {
+    const char* where;
+    const char* what;
+    std::vector<std::string> ids;
+  } const rows[] = {
+      {"All", "MÜLLER, ève", {"3"}},
+      {"Reservation_Name", "ül", {"3"}},
+      {"Reservation_Name", "smith", {}},
+      {"Event", "tour \"a", {"3"}},
+      {"Sign", "efg", {"3"}},
+      {"Sign", "Roe", {}},
+      {"All", "Roe, R", {"2", "4"}},
+      {"All", "oe,", {"2", "1", "4"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.where) + " / " + row.what);
+    const PageRun run = List({{"SearchWhere", row.where}, {"SearchFor", row.what}});
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(Ids(run.output), row.ids);
+  }
+  site_.Execute("UPDATE Reservations SET Sign = 'HB-ZZZ' WHERE ID = 1");
+  site_.Execute("DELETE FROM Reservations WHERE ID = 4");
+  site_.Execute(
+      "INSERT INTO Reservations (ID, Reservation_Name, Login_Id, Sign, Date_Start, Date_End, Event) "
+      "VALUES (9, 'Zed, Zoe', 'member', 'HB-ZZY', '2026-07-01 08:00:00', '2026-07-01 09:00:00', 'Solo')");
+  EXPECT_EQ(Ids(List({{"SearchWhere", "Sign"}, {"SearchFor", "hb-zz"}}).output), (std::vector<std::string>{"9", "1"}));
+  EXPECT_EQ(Ids(List({{"SearchWhere", "All"}, {"SearchFor", "Roe, R"}}).output), (std::vector<std::string>{"2"}));
+}
+
+// A page runs the same few statements for 3 rows and for 60, with every cell's link and colour
+// shown: the look-ups travel with the page's rows.
+TEST_F(ListPage, StatementsPerPageDoNotGrowWithTheRows) {
+  site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Solo', '#00AA00')");
+  site_.Execute("INSERT INTO Aircrafts (Sign) VALUES ('HB-A')");
+  const auto add_rows = [&](int first, int count) {
+    for (int id = first; id < first + count; ++id) {
+      Add({id, id % 2 ? "Doe, Jane" : "Roe, Rick", "member", id % 3 ? "HB-A" : "HB-B", "2026-05-01 08:00:00",
+           "2026-05-01 10:00:00", id % 2 ? "Solo" : "Tour", 1 + id % 3});
+    }
+  };
+  const std::vector<std::vector<std::pair<std::string, std::string>>> queries = {{},
+                                                                                 {{"orderby", "Reservation_Name_Up"},
+                                                                                  {"page", "2"}},
+                                                                                 {{"SearchWhere", "All"},
+                                                                                  {"SearchFor", "a"}},
+                                                                                 {{"SearchWhere", "QueueNr"}}};
+  const auto statements = [&] {
+    std::vector<long long> counts;
+    for (const auto& query : queries) {
+      const long long before = db::StatementsStarted(site_.DatabaseFile());
+      const PageRun run = List(query, "boss", "Boss, Bea");
+      EXPECT_FALSE(run.failed()) << run.error;
+      counts.push_back(db::StatementsStarted(site_.DatabaseFile()) - before);
+    }
+    return counts;
+  };
+  add_rows(1, 3);
+  statements();  // the first run reads the kept rows of the frame
+  const std::vector<long long> small = statements();
+  add_rows(4, 57);
+  const std::vector<long long> large = statements();
+  EXPECT_EQ(large, small);
+  for (const long long count : large) EXPECT_LE(count, 10);
+  const PageRun run = List({}, "boss", "Boss, Bea");
+  EXPECT_NE(run.output.find("user_edit.asp?ID="), std::string::npos);
+  EXPECT_NE(run.output.find("item_edit.asp?ID=1"), std::string::npos);
+  EXPECT_NE(run.output.find("event_edit.asp?ID=1"), std::string::npos);
+  EXPECT_NE(run.output.find("#00AA00"), std::string::npos);
 }
 
 // Without "S" on the list's item a user sees the rows stored under its id or made out to its
@@ -291,8 +403,24 @@ TEST_F(ListPage, ConfirmationFromTheCheckPage) {
     std::vector<std::pair<std::string, std::string>> query;
     bool confirms;
   } const rows[] = {
-      {"referer with query", {{"Referer", "http://club.test/reservation_check_date.asp?res_id=(1)"}}, {}, true},
-      {"token without referer", {}, {{"http_referer", "reservation_check_date.asp_x"}}, true},
+      {"referer with query",
+       {{"Host", "club.test"}, {"Referer", "http://club.test/reservation_check_date.asp?res_id=(1)"}},
+       {},
+       true},
+      {"token without referer",
+       {{"Sec-Fetch-Site", "same-origin"}},
+       {{"http_referer", "reservation_check_date.asp_x"}},
+       true},
+      // A foreign page's link to the step confirms nothing.
+      {"token from another site",
+       {{"Host", "club.test"}, {"Referer", "http://evil.example/x.asp"}},
+       {{"http_referer", "reservation_check_date.asp_x"}},
+       false},
+      {"token, nothing shown", {}, {{"http_referer", "reservation_check_date.asp_x"}}, false},
+      {"referer of another port",
+       {{"Host", "club.test"}, {"Referer", "http://club.test:81/reservation_check_date.asp"}},
+       {},
+       false},
       {"other page", {{"Referer", "http://club.test/home.asp"}}, {}, false},
       {"capitals", {{"Referer", "http://club.test/RESERVATION_CHECK_DATE.ASP"}}, {}, false},
       {"none", {}, {}, false},

@@ -43,6 +43,16 @@ TEST_F(AdminPassword, RefusesBlankAndShortPasswordsAndKeepsTheOldOne) {
   }
 }
 
+TEST_F(AdminPassword, RefusesCommonPasswordsInAnyLetterCaseAndKeepsTheOldOne) {
+  const std::string before = StoredHash();
+  for (const std::string input : {"password1234\n", "123456789012\n", "QwertyUiop123\n", "aaaaaaaaaaaa\n"}) {
+    const auto run = RunPelko("admin-password --config '" + Config() + "'", input);
+    EXPECT_EQ(run.exit_code, 2) << "input \"" << input << "\": " << run.output;
+    EXPECT_NE(run.output.find("commonly used"), std::string::npos) << run.output;
+    EXPECT_EQ(StoredHash(), before);
+  }
+}
+
 TEST_F(AdminPassword, InitForceTakesAYesOrNoValue) {
   const std::string arguments = "init --site '" + (temp_.Path() / "site").string() + "' --config '" + Config() + "'";
   EXPECT_EQ(RunPelko(arguments + " --force=yes").exit_code, 0);

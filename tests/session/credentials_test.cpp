@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/crypto/crypto.h"
+#include "session/common_passwords.h"
 #include "session/credentials.h"
 
 namespace {
@@ -27,6 +28,31 @@ TEST(Credentials, PasswordForms) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.stored.ToText() + " / " + row.typed);
     EXPECT_EQ(pelko::PasswordAccepts(row.stored, row.typed), row.accepts);
+  }
+}
+
+TEST(Credentials, CommonPasswords) {
+  struct Row {
+    const char* password;
+    bool common;
+  } const rows[] = {
+      {"password", true},         // on the list
+      {"  PassWord  ", true},     // letter case and blanks around do not count
+      {"password1234", true},     // a listed one stretched by digits
+      {"123456789012", true},     // "1234567890" and two digits
+      {"qwertyuiop123", true},    //
+      {"aaaaaaaaaaaa", true},     // one character repeated
+      {"#!comment:", false},      // the list's comment lines are no passwords
+      {"1234password", false},    // digits before a listed one: not this rule
+      {"password!1234", false},   // something else than digits after it
+      {"Open Sesame 42", false},  //
+      {"correct horse battery", false},
+      {"", false},
+      {"   ", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.password);
+    EXPECT_EQ(pelko::IsCommonPassword(row.password), row.common);
   }
 }
 

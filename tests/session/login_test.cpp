@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/crypto/crypto.h"
 #include "platform/vb/dates.h"
 #include "session_fixture.h"
 
@@ -108,6 +109,30 @@ TEST_F(Login, OutcomesAndIdentity) {
     EXPECT_EQ(run.output, "");
     ExpectIdentity(run, row.identity);
   }
+}
+
+TEST_F(Login, APasswordKeptInTheClearIsHashedAtTheNextSignIn) {
+  const auto stored = [this] {
+    db::Connection connection = site_.Connect();
+    db::Recordset row = connection.Execute("SELECT Password FROM Users WHERE Login_Id = 'admin2'");
+    const std::string password = row.Field(0).ToText();
+    row.Close();
+    connection.Close();
+    return password;
+  };
+
+  // A wrong password and a refused sign-in (the site offline) leave the row as it is.
+  EXPECT_EQ(Post("admin2", "x3").redirect, kSecondTry);
+  SetOffline(true);
+  EXPECT_EQ(Post("admin2", "x2").redirect, "default.asp");
+  SetOffline(false);
+  EXPECT_EQ(stored(), "x2");
+  // The right one, in other letter case: the row now holds the hash of the compared form.
+  EXPECT_EQ(Post("admin2", "X2").redirect, kHome);
+  EXPECT_TRUE(platform::LooksLikePasswordHash(stored())) << stored();
+  EXPECT_TRUE(pelko::PasswordAccepts(vb::Variant(stored()), "x2"));
+  EXPECT_EQ(Post("admin2", "x2").redirect, kHome);
+  EXPECT_EQ(Post("admin2", "x3").redirect, kSecondTry);
 }
 
 TEST_F(Login, RefererRefusalLeavesTheSessionAlone) {

@@ -33,8 +33,13 @@ TEST_F(SignInForm, BlocksOfTheSignInBox) {
   EXPECT_EQ(run.session.Get("http_referer"), vb::Variant("default.asp_x"));
   EXPECT_EQ(run.session.Get("UserLanguage"), vb::Variant("_Eng"));
   bool no_cache = false;
-  for (const auto& [name, value] : run.headers) no_cache = no_cache || (name == "pragma" && value == "no-cache");
+  bool no_store = false;
+  for (const auto& [name, value] : run.headers) {
+    no_cache = no_cache || (name == "pragma" && value == "no-cache");
+    no_store = no_store || (name == "cache-control" && value == "no-store");
+  }
   EXPECT_TRUE(no_cache);
+  EXPECT_TRUE(no_store);  // the form takes a password: kept in no cache
 }
 
 TEST_F(SignInForm, FailedSignInNoteOnlyForSecondTryTrue) {
@@ -117,10 +122,10 @@ TEST_F(SignInForm, SessionResetClearsTheIdentityAndKeepsTheDialogueAndReportValu
 std::string HandOff(const std::string& database_version) {
   return Blocks(0, 2) +
          "Your old database Reservation.mdb will be upgraded to version 3.2. This takes about 70secs.\\nMake sure "
-         "to have a backup copy of your old database![3]db_upgrade_process.asp?lng=eng&old_database=database/"
-         "Reservation.mdb&new_database=database/Reservation.Upgraded.mdb&migration_file=db_upgrade_" +
+         "to have a backup copy of your old database![3]db_upgrade_process.asp?lng=eng&amp;old_database=database/"
+         "Reservation.mdb&amp;new_database=database/Reservation.Upgraded.mdb&amp;migration_file=db_upgrade_" +
          database_version +
-         "_to_3.2.ini&template_database=database/Reservation.3.2.mdb&provider=MSJet&diff_mode=-y "
+         "_to_3.2.ini&amp;template_database=database/Reservation.3.2.mdb&amp;provider=MSJet&amp;diff_mode=-y "
          "--suppress-common-lines -d[4][5][46][47]";
 }
 

@@ -78,7 +78,7 @@ class SignInHttp : public ::testing::Test {
     EXPECT_EQ(form.status, 200);
     EXPECT_NE(form.body.find("name=\"http_referer\" value=\"default.asp_x\""), std::string::npos);
     return browser.Post("/login.asp", "ID=" + id + "&Password=" + password + "&http_referer=default.asp_x",
-                        {{"Referer", "http://127.0.0.1/default.asp"}});
+                        {{"Referer", browser.Address("/default.asp")}});
   }
 
   testing_support::FixtureSite site_;
@@ -144,7 +144,7 @@ TEST_F(SignInHttp, MemberWrongPasswordAndOfflineRefusal) {
 TEST_F(SignInHttp, ForgottenPasswordDialogueAndItsThreeAttempts) {
   testing_support::Browser browser(port_);
   browser.Get("/default.asp");
-  const std::vector<std::pair<std::string, std::string>> from_form = {{"Referer", "http://127.0.0.1/default.asp"}};
+  const std::vector<std::pair<std::string, std::string>> from_form = {{"Referer", browser.Address("/default.asp")}};
   const testing_support::HttpReply step1 = browser.Get("/pw_reset.asp?step=1", from_form);
   ASSERT_EQ(step1.status, 200) << step1.body;
   EXPECT_NE(step1.body.find("name=\"User_Info\""), std::string::npos);
@@ -171,7 +171,7 @@ TEST_F(SignInHttp, ForgottenPasswordDialogueAndItsThreeAttempts) {
                                           std::string(attempt == 1 ? "jane%40club.example" : ""));
     EXPECT_EQ(wrong.Header("Location"), "pw_reset.asp?step=2") << attempt;
     const testing_support::HttpReply again =
-        guesser.Get("/pw_reset.asp?step=2", {{"Referer", "http://127.0.0.1/pw_reset.asp"}});
+        guesser.Get("/pw_reset.asp?step=2", {{"Referer", guesser.Address("/pw_reset.asp")}});
     if (attempt < 3) {
       EXPECT_NE(again.body.find("First aircraft?"), std::string::npos) << attempt;
     } else {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,11 @@ class SignInLog : public SessionSite {
  protected:
   void SetUp() override {
     SessionSite::SetUp();
-    platform::SetEventLogSink([this](const std::string& line) { lines_.push_back(line); });
+    // Each line starts with its UTC time; the rest is compared as it stands.
+    platform::SetEventLogSink([this](const std::string& line) {
+      EXPECT_TRUE(std::regex_search(line, std::regex("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ "))) << line;
+      lines_.push_back(line.substr(line.find(' ') + 1));
+    });
   }
   void TearDown() override {
     platform::SetEventLogSink({});

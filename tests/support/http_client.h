@@ -26,7 +26,8 @@ class HttpConnection {
   HttpConnection(const HttpConnection&) = delete;
   HttpConnection& operator=(const HttpConnection&) = delete;
 
-  // Sends one request (Host and Content-Length added) and reads its reply.
+  // Sends one request (Host, with the port as a browser sends it, and Content-Length added) and
+  // reads its reply.
   HttpReply Send(const std::string& method, const std::string& target,
                  const std::vector<std::pair<std::string, std::string>>& headers = {}, const std::string& body = {});
   HttpReply Get(const std::string& target, const std::vector<std::pair<std::string, std::string>>& headers = {}) {
@@ -36,6 +37,7 @@ class HttpConnection {
   bool ClosedByPeer();
 
  private:
+  int port_;
   int fd_ = -1;
   std::string buffer_;
 };
@@ -52,6 +54,8 @@ class Browser {
   HttpReply Post(const std::string& target, const std::string& form_body,
                  std::vector<std::pair<std::string, std::string>> headers = {});
   const std::string& Cookie() const { return cookie_; }
+  // The address of `path` ("/default.asp") on this server, as a browser names it in Referer.
+  std::string Address(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
  private:
   void Keep(const HttpReply& reply);

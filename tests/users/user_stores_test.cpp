@@ -16,12 +16,12 @@ namespace {
 
 const std::string kEditForm = "http://club.test/user_edit.asp?ID=1";
 const std::string kAddForm = "http://club.test/user_add.asp";
-constexpr int kEditReplyBlocks = 235;
-constexpr int kAddReplyBlocks = 233;
+constexpr int kEditReplyBlocks = 239;
+constexpr int kAddReplyBlocks = 237;
 constexpr int kEditOutcome = 187;  // the first block after the heading of user_edit_reply.asp
 constexpr int kAddOutcome = 185;   // of user_add_reply.asp
 
-enum Section { kStored = 0, kLoginTaken = 7, kNameTaken = 17, kTooLong = 27 };
+enum Section { kStored = 0, kLoginTaken = 7, kNameTaken = 17, kTooLong = 27, kCommonPassword = 32 };
 
 bool Shows(const PageRun& run, int outcome, Section section) {
   return run.output.find(Block(outcome + section) + "FF") != std::string::npos;
@@ -180,6 +180,47 @@ TEST_F(UserStores, TooLongFieldsStoreNothing) {
   EXPECT_EQ(Count("SELECT count(*) FROM Users WHERE Login_Id = 'long'"), 0);
 }
 
+// A common password is never stored: not by an administrator's creation or update, not by the
+// row's own user; a post that may not set the password is not refused for it.
+TEST_F(UserStores, CommonPasswordsStoreNothing) {
+  const std::string own_hash = pelko::PasswordStoredForm("Own Pass 8");
+  site_.Execute("UPDATE Users SET Password = ? WHERE ID IN (?, ?)", own_hash, member_, other_);
+  struct Row {
+    const char* name;
+    PageRequest request;
+    long long id;
+    Section section;
+  } const rows[] = {
+      {"own row", Edit(member_, {{"Password", " Password1234 "}, {"City", "Bern"}}), member_, kCommonPassword},
+      {"administrator", AsAdmin(Edit(other_, {{"Password", "qwertyuiop123"}, {"City", "Bern"}})), other_,
+       kCommonPassword},
+      {"another's row, no right to set it", Edit(other_, {{"Password", "aaaaaaaa"}, {"City", "Bern"}}), other_,
+       kStored},
+      {"own row, an uncommon one", Edit(member_, {{"Password", "Glider Tow 7"}, {"City", "Bern"}}), member_, kStored},
+  };
+  SetRights("VI", "VSU");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    site_.Execute("UPDATE Users SET City = '' WHERE ID IN (?, ?)", member_, other_);
+    const PageRun run = RunPage(site_, row.request);
+    ASSERT_FALSE(run.failed()) << run.error;
+    for (Section shown : {kStored, kLoginTaken, kNameTaken, kTooLong, kCommonPassword}) {
+      EXPECT_EQ(Shows(run, kEditOutcome, shown), shown == row.section) << shown;
+    }
+    EXPECT_EQ(Stored(row.id, "City") == "Bern", row.section == kStored);
+  }
+  EXPECT_EQ(Stored(other_, "Password"), own_hash);
+  EXPECT_TRUE(pelko::PasswordAccepts(vb::Variant(Stored(member_, "Password")), "GLIDER TOW 7"));
+  const PageRun run =
+      RunPage(site_,
+              Post("user_add_reply", kAddForm,
+                   {{"Login_Id", "new3"}, {"Firstname", "New"}, {"Lastname", "Three"}, {"Password", "123456789012"}}));
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_TRUE(Shows(run, kAddOutcome, kCommonPassword));
+  EXPECT_FALSE(Shows(run, kAddOutcome, kStored));
+  EXPECT_EQ(Count("SELECT count(*) FROM Users WHERE Login_Id = 'new3'"), 0);
+}
+
 // The field rules of the update, and what an editor may set: the account columns (administrator
 // or own row), the type (administrator only), the language (own row only).
 TEST_F(UserStores, UpdateFieldRules) {
@@ -294,7 +335,7 @@ TEST_F(UserStores, ChangeListOfTheUpdateNotification) {
                                        {"City", "Bern"},
                                        {"Notes", "a'b!"},
                                        {"Fax", "123"},
-                                       {"Password", "secret"},
+                                       {"Password", "tow plane 9"},
                                        {"InformMeAbout", "2"}});
   request.session.emplace_back("UserLanguage", vb::Variant("_Ger"));
   PageRun run = RunPage(site_, request);

@@ -5,6 +5,9 @@
 // another site is refused), then saves the group's rights in the editor: the confirmation names
 // the group and the menu no longer offers the item the group lost.
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -78,9 +81,20 @@ TEST_F(UsersHttp, DirectoryDeletionAndGroupRights) {
 
   const std::string target = "/user_delete_reply.asp?ID=" + rick +
                              "&format=list&orderby=Name_Down&SearchFor=&GroupBox=&SearchWhere=&view=ALLE";
-  const HttpReply cross_site = browser.Get(target, {{"Sec-Fetch-Site", "cross-site"}});
-  EXPECT_EQ(cross_site.Header("Location"), "view_denied.asp");
-  EXPECT_EQ(Count("SELECT count(*) FROM Users WHERE Login_Id = 'rick'"), 1);
+  // Followed from anywhere but this very origin, the link is refused and nothing is deleted.
+  const std::vector<std::pair<std::string, std::string>> foreign[] = {
+      {{"Sec-Fetch-Site", "cross-site"}},
+      {{"Sec-Fetch-Site", "same-site"}},
+      {{"Referer", "http://evil.example/x.asp"}},
+      {{"Referer", "http://127.0.0.1/user_main.asp"}},  // another port
+      {{"Origin", "null"}},
+      {},
+  };
+  for (const auto& headers : foreign) {
+    const HttpReply refused = browser.Get(target, headers);
+    EXPECT_EQ(refused.Header("Location"), "view_denied.asp") << (headers.empty() ? "none" : headers.front().second);
+    EXPECT_EQ(Count("SELECT count(*) FROM Users WHERE Login_Id = 'rick'"), 1);
+  }
   const HttpReply deleted = browser.Get(target, {{"Referer", Referer("user_main.asp")}});
   ASSERT_EQ(deleted.status, 200);
   EXPECT_NE(deleted.body.find("href=\"user_main.asp?format=list&amp;orderby=Name%5FDown&amp;SearchFor=&amp;SearchWhere="
@@ -89,7 +103,7 @@ TEST_F(UsersHttp, DirectoryDeletionAndGroupRights) {
   EXPECT_EQ(Count("SELECT count(*) FROM Users WHERE Login_Id = 'rick'"), 0);
   EXPECT_EQ(Count("SELECT count(*) FROM Reservations"), 0);
 
-  const HttpReply editor = browser.Get("/group_settings.asp");
+  const HttpReply editor = browser.Get("/group_settings.asp", {{"Referer", Referer("user_main.asp")}});
   ASSERT_EQ(editor.status, 200);
   EXPECT_NE(editor.body.find("name=\"C9_Visible\" value=\"ON\" aria-label=\"V\" checked>"), std::string::npos);
   EXPECT_NE(editor.body.find("href=\"item_view.asp\""), std::string::npos);
@@ -102,7 +116,8 @@ TEST_F(UsersHttp, DirectoryDeletionAndGroupRights) {
   const HttpReply saved = browser.Post("/group_settings.asp", save, {{"Referer", Referer("group_settings.asp")}});
   ASSERT_EQ(saved.status, 302);
   EXPECT_EQ(saved.Header("Location"), "group_settings_reply.asp?UserGroup=Member");
-  const HttpReply confirmation = browser.Get("/group_settings_reply.asp?UserGroup=Member");
+  const HttpReply confirmation =
+      browser.Get("/group_settings_reply.asp?UserGroup=Member", {{"Referer", Referer("group_settings.asp")}});
   ASSERT_EQ(confirmation.status, 200);
   EXPECT_NE(confirmation.body.find("<strong class=\"group-name\">Member</strong>"), std::string::npos);
   EXPECT_EQ(confirmation.body.find("href=\"item_view.asp\""), std::string::npos);

@@ -329,7 +329,9 @@ constexpr IndexDefinition kIndexes[] = {
     {"Reservations_Login_Id", "Reservations", "Login_Id"},
     {"Reservations_rfo1", "Reservations", "rfo1"},
     {"Users_Login_Id", "Users", "Login_Id"},
-    {"Users_ReminderDate", "Users", "ReminderDate"},                  // the home page's reminder run
+    {"Users_ReminderDate", "Users", "ReminderDate"},  // the home page's reminder run
+    // The group editor's member lists: a group's users in name order, read from the index alone.
+    {"Users_UserGroup_Name", "Users", "UserGroup, Lastname, Firstname, Middlename"},
     {"Reservations_Confirm_Until", "Reservations", "Confirm_Until"},  // its confirmation hand-over
     {"Aircrafts_Sign", "Aircrafts", "Sign"},
     {"Aircrafts_Type", "Aircrafts", "Type"},  // the item list's sort orders

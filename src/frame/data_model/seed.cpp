@@ -71,6 +71,36 @@ std::string CanonicalTextColumn(std::string_view name) {
   return {};
 }
 
+// The words of a statement's text, in capitals; a word is a run of letters, digits and "_".
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : text) {
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+      word += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    } else if (!word.empty()) {
+      words.push_back(std::move(word));
+      word.clear();
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
+}
+
+// A CREATE TRIGGER statement whose body has not reached its END yet: the semicolons inside the
+// body end its statements, not the trigger.
+bool OpenTriggerBody(std::string_view statement) {
+  const std::vector<std::string> words = Words(statement);
+  if (words.size() < 2 || words[0] != "CREATE") return false;
+  const bool temporary = words[1] == "TEMP" || words[1] == "TEMPORARY";
+  const std::size_t kind = temporary ? 2 : 1;
+  if (words.size() <= kind || words[kind] != "TRIGGER") return false;
+  const auto last = statement.find_last_not_of(" \t\r\n");
+  const bool ends_with_end = last != std::string_view::npos && words.back() == "END" &&
+                             (std::isalnum(static_cast<unsigned char>(statement[last])) || statement[last] == '_');
+  return !ends_with_end;
+}
+
 void RunSqlFiles(db::Connection& connection) {
   for (const SeedFile& file : SeedFiles()) {
     if (!StartsWith(file.path, "sql/") || !EndsWith(file.path, ".sql")) continue;
@@ -82,6 +112,22 @@ void RunSqlFiles(db::Connection& connection) {
       }
     }
   }
+}
+
+std::string UpperHead(std::string_view text, std::size_t length) {
+  std::string head;
+  for (const char c : text.substr(0, length)) head += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return head;
+}
+
+// Whether a statement only adds to the schema and may run again: CREATE ... IF NOT EXISTS.
+bool IsRepeatableSchemaStatement(std::string_view statement) {
+  const std::string head = UpperHead(statement, 80);
+  const bool creates =
+      StartsWith(head, "CREATE INDEX IF NOT EXISTS ") || StartsWith(head, "CREATE UNIQUE INDEX IF NOT EXISTS ") ||
+      StartsWith(head, "CREATE TRIGGER IF NOT EXISTS ") || StartsWith(head, "CREATE VIRTUAL TABLE IF NOT EXISTS ") ||
+      StartsWith(head, "CREATE TABLE IF NOT EXISTS ");
+  return creates;
 }
 
 // texts[language index][column] = the texts of that column
@@ -237,6 +283,8 @@ std::vector<std::string> SplitSqlScript(std::string_view script) {
     } else if (c == '-' && i + 1 < script.size() && script[i + 1] == '-') {  // comment to the line end
       while (i < script.size() && script[i] != '\n') ++i;
       current += '\n';
+    } else if (c == ';' && OpenTriggerBody(current)) {  // a statement of the trigger's body
+      current += c;
     } else if (c == ';') {
       flush();
     } else {
@@ -271,6 +319,33 @@ std::vector<std::string> ParseTextLines(std::string_view content) {
     start = end + 1;
   }
   return lines;
+}
+
+void EnsureSchemaScripts(db::Connection& connection) {
+  std::vector<std::string> statements;
+  for (const SeedFile& file : SeedFiles()) {
+    if (!StartsWith(file.path, "sql/") || !EndsWith(file.path, ".sql")) continue;
+    const std::vector<std::string> script = SplitSqlScript(file.content);
+    if (script.empty() || !std::all_of(script.begin(), script.end(), IsRepeatableSchemaStatement)) continue;
+    statements.insert(statements.end(), script.begin(), script.end());
+  }
+  if (statements.empty()) return;
+  // A full-text table made here over rows that exist already is filled from them.
+  constexpr std::string_view kVirtualTable = "CREATE VIRTUAL TABLE IF NOT EXISTS ";
+  std::vector<std::string> new_tables;
+  for (const std::string& statement : statements) {
+    if (UpperHead(statement, kVirtualTable.size()) != kVirtualTable) continue;
+    const std::string rest = statement.substr(kVirtualTable.size());
+    const std::string name = rest.substr(0, rest.find_first_of(" \t\r\n("));
+    if (!connection.HasTable(name)) new_tables.push_back(name);
+  }
+  db::Transaction transaction = connection.BeginTransaction();
+  for (const std::string& statement : statements) connection.Execute(statement);
+  // The table names come from the seed files, never from a request.
+  for (const std::string& name : new_tables) {
+    connection.Execute("INSERT INTO " + name + " (" + name + ") VALUES ('rebuild')");
+  }
+  transaction.Commit();
 }
 
 void SeedInitialData(db::Connection& connection) {

@@ -27,6 +27,11 @@ inline constexpr int kMinimumTextRows = 200;
 // when a seed file is malformed.
 void SeedInitialData(db::Connection& connection);
 
+// Runs again every seed/sql file that holds only schema statements safe to repeat
+// (CREATE ... IF NOT EXISTS): a database made before such a file was added gets its indexes,
+// tables and triggers when serve opens it. In one transaction; nothing when all exist.
+void EnsureSchemaScripts(db::Connection& connection);
+
 // The statements of an SQL script, split at the semicolons that stand outside quotes and
 // comments; comments are dropped, empty statements skipped.
 std::vector<std::string> SplitSqlScript(std::string_view script);

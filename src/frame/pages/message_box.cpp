@@ -23,11 +23,8 @@ BackLink BackLinkFor(const Frame& frame, std::string_view what) {
     std::string_view target;
   };
   static constexpr Row kRows[] = {
-      {"reservation", 2, "reservation_view.asp"},
-      {"event", 3, "event_view.asp"},
-      {"user", 4, "user_main.asp"},
-      {"aircraft", 5, "item_view.asp"},
-      {"comment", 6, "javascript: history.back()"},
+      {"reservation", 2, "reservation_view.asp"}, {"event", 3, "event_view.asp"}, {"user", 4, "user_main.asp"},
+      {"aircraft", 5, "item_view.asp"},           {"comment", 6, kHistoryBack},
   };
   BackLink link;
   const std::string trimmed = TrimBlanks(what);

@@ -149,6 +149,10 @@ const std::vector<Setting>& Settings() {
     t.push_back(Whole(
         "session_timeout_minutes", "Minutes without a request after which a session ends.",
         [](S& s) -> int& { return s.session_timeout_minutes; }, 1, 10080));
+    t.push_back(Whole(
+        "session_absolute_minutes",
+        "Minutes after signing in after which a member signs in again, however busy the session (0: never).",
+        [](S& s) -> int& { return s.session_absolute_minutes; }, 0, 525600));
     t.push_back(Flag("https",
                      "true when the site is reached over HTTPS (a proxy in front): the session cookie is "
                      "__Host-PelkoSession and Secure.",

@@ -34,7 +34,8 @@ struct InstallationSettings {
   int worker_threads = 0;
   int page_run_limit = 0;  // pages that run at once (0: the usable processors + 1)
   int session_timeout_minutes = 20;
-  bool https = false;  // the cookie is __Host- prefixed and Secure
+  int session_absolute_minutes = 720;  // a member's session ends this long after sign-in
+  bool https = false;                  // the cookie is __Host- prefixed and Secure
   long long max_body_bytes = 10 * 1024 * 1024;
   int max_line_bytes = 8 * 1024;  // request line and each header line
   int max_header_count = 100;

@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "platform/db/internal.h"
@@ -222,7 +223,21 @@ void FnLike(sqlite3_context* context, int argc, sqlite3_value** argv) {
     if (e.empty()) throw SqlError{"ESCAPE expression must be a single character"};
     escape = static_cast<unsigned char>(e[0]);
   }
-  sqlite3_result_int(context, LikeMatch(StringArg(argv[1]), StringArg(argv[0]), escape) ? 1 : 0);
+  // The pattern is nearly always the same for every row of a statement: it is read once and kept
+  // with the statement's argument (SQLite drops it when the argument changes).
+  const bool plain_text = sqlite3_value_type(argv[0]) == SQLITE_TEXT && sqlite3_value_type(argv[1]) == SQLITE_TEXT;
+  const std::string pattern_text = plain_text ? std::string() : StringArg(argv[0]);
+  const std::string_view pattern = plain_text ? TextArg(argv[0]) : std::string_view(pattern_text);
+  const std::string text_text = plain_text ? std::string() : StringArg(argv[1]);
+  const std::string_view text = plain_text ? TextArg(argv[1]) : std::string_view(text_text);
+  if (const auto* kept = static_cast<const LikePattern*>(sqlite3_get_auxdata(context, 0));
+      kept != nullptr && kept->SameAs(pattern, escape)) {
+    sqlite3_result_int(context, kept->Matches(text) ? 1 : 0);
+    return;
+  }
+  auto made = std::make_unique<LikePattern>(pattern, escape);
+  sqlite3_result_int(context, made->Matches(text) ? 1 : 0);
+  sqlite3_set_auxdata(context, 0, made.release(), [](void* kept) { delete static_cast<LikePattern*>(kept); });
 }
 
 int CollateNoCase(void*, int length_a, const void* a, int length_b, const void* b) {

@@ -53,6 +53,30 @@ vb::Variant ConvertForColumn(const vb::Variant& value, ColumnKind kind, std::str
 int CompareNoCase(std::string_view a, std::string_view b);
 // The folded code points that CompareNoCase compares.
 std::u32string FoldedCodePoints(std::string_view text);
+// A LIKE pattern with "%" and "_" (and "*" and "?" when star_wildcards), matched without regard
+// to case as CompareNoCase folds. Read once per statement (the LIKE function keeps it for the
+// rows), it matches a text without allocating: byte by byte when its characters are ASCII and
+// either the text is ASCII or the pattern has no "any one" wildcard (an ASCII character never
+// folds to or from another), else code point by code point.
+class LikePattern {
+ public:
+  LikePattern(std::string_view pattern, std::optional<char32_t> escape, bool star_wildcards = false);
+  bool Matches(std::string_view text) const;
+  bool SameAs(std::string_view pattern, std::optional<char32_t> escape) const {
+    return pattern == source_ && escape == escape_;
+  }
+
+ private:
+  bool MatchesBytes(std::string_view text) const;
+  bool MatchesCodePoints(std::string_view text) const;
+
+  std::string source_;
+  std::optional<char32_t> escape_;
+  std::vector<long> items_;  // folded code points; kAnyRun for "%", kAnyOne for "_"
+  bool ascii_ = true;        // every character item is ASCII
+  bool has_any_one_ = false;
+};
+
 // LIKE with "%" and "_" (and "*" and "?" when star_wildcards), without regard to case.
 bool LikeMatch(std::string_view text, std::string_view pattern, std::optional<char32_t> escape,
                bool star_wildcards = false);

@@ -285,32 +285,31 @@ std::u32string FoldedCodePoints(std::string_view text) {
   return folded;
 }
 
-bool LikeMatch(std::string_view text, std::string_view pattern, std::optional<char32_t> escape, bool star_wildcards) {
-  std::vector<char32_t> t;
-  for (std::size_t pos = 0; pos < text.size();) t.push_back(Fold(NextCodePoint(text, pos)));
-  // Pattern items: the character, or -1 for "any run", -2 for "any one".
-  std::vector<long> p;
-  for (std::size_t pos = 0; pos < pattern.size();) {
-    const char32_t c = NextCodePoint(pattern, pos);
-    if (escape && c == *escape && pos < pattern.size()) {
-      p.push_back(static_cast<long>(Fold(NextCodePoint(pattern, pos))));
-    } else if (c == '%' || (star_wildcards && c == '*')) {
-      p.push_back(-1);
-    } else if (c == '_' || (star_wildcards && c == '?')) {
-      p.push_back(-2);
-    } else {
-      p.push_back(static_cast<long>(Fold(c)));
-    }
+namespace {
+
+constexpr long kAnyRun = -1;
+constexpr long kAnyOne = -2;
+
+bool IsAscii(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
   }
+  return true;
+}
+
+// The greedy LIKE walk with backtracking to the last "any run", over `count` text characters
+// that `at(i)` gives folded.
+template <typename CharAt>
+bool WalkLike(const std::vector<long>& p, std::size_t count, CharAt at) {
   std::size_t ti = 0;
   std::size_t pi = 0;
   std::size_t star_p = std::string_view::npos;
   std::size_t star_t = 0;
-  while (ti < t.size()) {
-    if (pi < p.size() && (p[pi] == -2 || (p[pi] >= 0 && static_cast<char32_t>(p[pi]) == t[ti]))) {
+  while (ti < count) {
+    if (pi < p.size() && (p[pi] == kAnyOne || (p[pi] >= 0 && static_cast<char32_t>(p[pi]) == at(ti)))) {
       ++ti;
       ++pi;
-    } else if (pi < p.size() && p[pi] == -1) {
+    } else if (pi < p.size() && p[pi] == kAnyRun) {
       star_p = pi++;
       star_t = ti;
     } else if (star_p != std::string_view::npos) {
@@ -320,8 +319,52 @@ bool LikeMatch(std::string_view text, std::string_view pattern, std::optional<ch
       return false;
     }
   }
-  while (pi < p.size() && p[pi] == -1) ++pi;
+  while (pi < p.size() && p[pi] == kAnyRun) ++pi;
   return pi == p.size();
+}
+
+}  // namespace
+
+LikePattern::LikePattern(std::string_view pattern, std::optional<char32_t> escape, bool star_wildcards)
+    : source_(pattern), escape_(escape) {
+  items_.reserve(pattern.size());
+  for (std::size_t pos = 0; pos < pattern.size();) {
+    const char32_t c = NextCodePoint(pattern, pos);
+    if (escape && c == *escape && pos < pattern.size()) {
+      items_.push_back(static_cast<long>(Fold(NextCodePoint(pattern, pos))));
+    } else if (c == '%' || (star_wildcards && c == '*')) {
+      items_.push_back(kAnyRun);
+    } else if (c == '_' || (star_wildcards && c == '?')) {
+      items_.push_back(kAnyOne);
+      has_any_one_ = true;
+    } else {
+      items_.push_back(static_cast<long>(Fold(c)));
+    }
+    if (items_.back() >= 0x80) ascii_ = false;
+  }
+}
+
+bool LikePattern::Matches(std::string_view text) const {
+  if (ascii_ && (!has_any_one_ || IsAscii(text))) return MatchesBytes(text);
+  return MatchesCodePoints(text);
+}
+
+bool LikePattern::MatchesBytes(std::string_view text) const {
+  return WalkLike(items_, text.size(), [text](std::size_t i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    return static_cast<char32_t>(byte >= 'A' && byte <= 'Z' ? byte + 32 : byte);
+  });
+}
+
+bool LikePattern::MatchesCodePoints(std::string_view text) const {
+  std::vector<char32_t> folded;
+  folded.reserve(text.size());
+  for (std::size_t pos = 0; pos < text.size();) folded.push_back(Fold(NextCodePoint(text, pos)));
+  return WalkLike(items_, folded.size(), [&folded](std::size_t i) { return folded[i]; });
+}
+
+bool LikeMatch(std::string_view text, std::string_view pattern, std::optional<char32_t> escape, bool star_wildcards) {
+  return LikePattern(pattern, escape, star_wildcards).Matches(text);
 }
 
 }  // namespace db::internal

@@ -1,6 +1,8 @@
 // src/platform/log/event_log.cpp: the server's event log and its sink.
 #include "platform/log/event_log.h"
 
+#include <chrono>
+#include <ctime>
 #include <iostream>
 #include <mutex>
 
@@ -20,8 +22,13 @@ EventLog& TheLog() {
 }  // namespace
 
 void LogEvent(std::string_view line) {
-  std::string clean;
-  clean.reserve(line.size());
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm parts{};
+  gmtime_r(&now, &parts);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ ", &parts);
+  std::string clean = stamp;
+  clean.reserve(clean.size() + line.size());
   for (const char c : line) clean += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c;
   EventLog& log = TheLog();
   const std::lock_guard lock(log.mutex);

@@ -1,6 +1,7 @@
 // src/platform/log/event_log.h: the server's log of events worth an administrator's eye.
 //
-// Sign-in outcomes and mail failures are written here, one line each, never with a password.
+// Sign-in outcomes, refused requests and mail failures are written here, one line each, never
+// with a password, each starting with its UTC time ("2026-03-25T14:05:09Z ").
 // The line goes to the sink that `serve` sets once before it accepts requests (standard error
 // when none is set). Lines lose control characters so that no value can forge a line of its own.
 // Layer: platform (Tessel).

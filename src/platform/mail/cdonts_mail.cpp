@@ -59,29 +59,19 @@ BuiltMessage NewMail::Build() const {
   }
 }
 
-namespace {
-
-SmtpAccount LocalRelay(const MailSettings& settings) {
-  SmtpAccount relay;
-  relay.host = settings.local_relay_host;
-  relay.port = settings.local_relay_port;
-  relay.tls = TlsMode::None;
-  return relay;
-}
-
-}  // namespace
-
 void NewMail::Send() {
   const BuiltMessage mail = Build();
   const std::optional<std::chrono::milliseconds> time = settings_.TimeForCall();
   if (!time) throw vb::RuntimeError(vb::kErrMail, kPageWaitPassed);
-  const SmtpOutcome outcome = SmtpSend(LocalRelay(settings_), mail, *time);
+  const SmtpOutcome outcome =
+      SmtpSend(LocalRelayAccount(settings_.local_relay_host, settings_.local_relay_port), mail, *time);
   if (!outcome.ok) throw vb::RuntimeError(vb::kErrMail, outcome.error);
 }
 
 void NewMail::Queue() const {
   QueuedMail queued;
-  queued.account = LocalRelay(settings_);
+  queued.account = LocalRelayAccount(settings_.local_relay_host, settings_.local_relay_port);
+  queued.via_local_relay = true;
   queued.mail = Build();
   try {
     MailQueueFolder(settings_.queue_dir, settings_.secret_key).Enqueue(queued);

@@ -141,6 +141,7 @@ std::string MailQueueFolder::Serialize(const QueuedMail& mail) const {
   line("Password", password);
   line("Login-Domain", mail.account.login_domain);
   line("Auth-Method", mail.account.auth_method);
+  if (mail.via_local_relay) line("Relay", "local");
   line("Mail-From", mail.mail.envelope_from);
   for (const std::string& rcpt : mail.mail.recipients) line("Rcpt", rcpt);
   line("Message-ID", mail.mail.message_id);
@@ -174,6 +175,7 @@ QueuedMail MailQueueFolder::Parse(const std::string& text) const {
       else if (key == "Password") stored_password = value;
       else if (key == "Login-Domain") mail.account.login_domain = value;
       else if (key == "Auth-Method") mail.account.auth_method = value;
+      else if (key == "Relay") mail.via_local_relay = value == "local";
       else if (key == "Mail-From") mail.mail.envelope_from = value;
       else if (key == "Rcpt") mail.mail.recipients.push_back(value);
       else if (key == "Message-ID") mail.mail.message_id = value;

@@ -29,6 +29,9 @@ class MailQueueError : public std::runtime_error {
 // One queued mail with its delivery state.
 struct QueuedMail {
   SmtpAccount account;  // the password in the clear (in memory only)
+  // Sent through the installation's local relay as it is set when the mail goes out (the
+  // account then only records where it was queued for); otherwise through `account` itself.
+  bool via_local_relay = false;
   BuiltMessage mail;
   int attempts = 0;                  // deliveries tried so far
   std::int64_t next_attempt_ms = 0;  // Unix time in milliseconds; 0: at once

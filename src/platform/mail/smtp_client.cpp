@@ -11,10 +11,20 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "platform/threads/idle_wait.h"
 
 namespace platform::mail {
+
+SmtpAccount LocalRelayAccount(std::string host, int port) {
+  SmtpAccount relay;
+  relay.host = std::move(host);
+  relay.port = port;
+  relay.tls = TlsMode::None;
+  return relay;
+}
+
 namespace {
 
 void GlobalInitOnce() {

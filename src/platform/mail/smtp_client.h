@@ -31,6 +31,9 @@ struct SmtpAccount {
   TlsMode tls = TlsMode::Opportunistic;
 };
 
+// The installation's local relay as an account: no login, no TLS.
+SmtpAccount LocalRelayAccount(std::string host, int port);
+
 // What one SMTP call came to. `error` names what failed and the server's reply code; it never
 // holds the password.
 struct SmtpOutcome {

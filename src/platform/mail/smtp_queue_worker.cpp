@@ -23,6 +23,8 @@ SmtpQueueWorkerOptions SmtpQueueWorkerOptions::FromSettings(const InstallationSe
   options.queue_dir = mail.queue_dir;
   options.secret_key = mail.secret_key;
   options.timeout = mail.timeout;
+  options.local_relay_host = mail.local_relay_host;
+  options.local_relay_port = mail.local_relay_port;
   return options;
 }
 
@@ -81,6 +83,11 @@ std::chrono::milliseconds SmtpQueueWorker::DelayAfter(int attempts) const {
   return options_.retry_delays[std::min(index, options_.retry_delays.size() - 1)];
 }
 
+SmtpAccount SmtpQueueWorker::AccountFor(const QueuedMail& mail) const {
+  if (!mail.via_local_relay) return mail.account;
+  return LocalRelayAccount(options_.local_relay_host, options_.local_relay_port);
+}
+
 void SmtpQueueWorker::Log(const std::string& line) const {
   if (options_.log) options_.log(line);
 }
@@ -103,12 +110,13 @@ void SmtpQueueWorker::Deliver(const std::filesystem::path& file, QueuePassResult
   }
   if (mail.next_attempt_ms > NowMs()) return;
 
-  const SmtpOutcome outcome = SmtpSend(mail.account, mail.mail, options_.timeout, &stopping_);
+  const SmtpAccount account = AccountFor(mail);
+  const SmtpOutcome outcome = SmtpSend(account, mail.mail, options_.timeout, &stopping_);
   try {
     if (outcome.ok) {
       folder_.Remove(file);
       ++result.delivered;
-      Log("mail queue: " + name + " delivered to " + mail.account.host);
+      Log("mail queue: " + name + " delivered to " + account.host);
       return;
     }
     if (stopping_) return;  // cut short by Stop: stays queued as it was

@@ -27,6 +27,10 @@ struct SmtpQueueWorkerOptions {
   std::filesystem::path queue_dir;
   std::string secret_key;                                       // hex, as in the settings
   std::chrono::milliseconds timeout{std::chrono::seconds(10)};  // per delivery, connect included
+  // The local relay in force: mails queued for the local relay go there, wherever it was when
+  // they were queued (a relay moved in the settings takes the waiting mails after a restart).
+  std::string local_relay_host = "127.0.0.1";
+  int local_relay_port = 25;
   // Delay after the 1st, 2nd, ... failed attempt; the last one repeats.
   std::vector<std::chrono::milliseconds> retry_delays{std::chrono::minutes(1), std::chrono::minutes(5),
                                                       std::chrono::minutes(15), std::chrono::hours(1),
@@ -36,7 +40,7 @@ struct SmtpQueueWorkerOptions {
   // Told one line per event (delivered, retry, failed); never holds a password. May be empty.
   std::function<void(const std::string&)> log;
 
-  // The queue folder, secret key and time-out of the installation; the rest as above.
+  // The queue folder, secret key, time-out and local relay of the installation; the rest as above.
   static SmtpQueueWorkerOptions FromSettings(const InstallationSettings& settings);
 };
 
@@ -69,6 +73,8 @@ class SmtpQueueWorker {
   // Handles one file; adds its outcome to `result`.
   void Deliver(const std::filesystem::path& file, QueuePassResult& result);
   std::chrono::milliseconds DelayAfter(int attempts) const;
+  // The account a queued mail goes out through now.
+  SmtpAccount AccountFor(const QueuedMail& mail) const;
   void Log(const std::string& line) const;
 
   SmtpQueueWorkerOptions options_;

@@ -403,6 +403,35 @@ TEST_F(InitialisedSite, IndexesForTheFrequentLookUps) {
   }
 }
 
+// A database made before the reservation list's indexes and search index gets them when serve
+// opens it, the search index filled from the rows already there; running the step again changes
+// nothing.
+TEST_F(InitialisedSite, OlderDatabaseGetsTheListIndexesAndSearchIndex) {
+  const fs::path older = temp_->Path() / "older.mdb";
+  fs::copy_file(Database(), older, fs::copy_options::overwrite_existing);
+  const fs::path log = Database().string() + "-wal";  // the latest pages may still be in the log
+  if (fs::exists(log)) fs::copy_file(log, older.string() + "-wal", fs::copy_options::overwrite_existing);
+  db::Connection connection;
+  connection.OpenFile(older);
+  for (const char* drop : {"DROP TRIGGER Reservations_Search_Insert", "DROP TRIGGER Reservations_Search_Delete",
+                           "DROP TRIGGER Reservations_Search_Update", "DROP TABLE Reservations_Search",
+                           "DROP INDEX Reservations_List_Name_Up", "DROP INDEX Reservations_List_Event_Down"}) {
+    connection.Execute(drop);
+  }
+  connection.Execute("INSERT INTO Reservations (Reservation_Name, Sign, Event) VALUES ('Older, Olga', 'HB-OLD', 'X')");
+  data_model::EnsureSchemaScripts(connection);
+  data_model::EnsureSchemaScripts(connection);
+  const auto count = [&](const std::string& sql) { return connection.Execute(sql).Field(0).LongValue(); };
+  EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE name LIKE 'Reservations_List_%' AND type = 'index'"), 11);
+  EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE name LIKE 'Reservations_Search_%' AND type = 'trigger'"),
+            3);
+  EXPECT_EQ(count("SELECT count(*) FROM Reservations_Search WHERE Reservations_Search MATCH '\"olga\"'"), 1);
+  connection.Execute("UPDATE Reservations SET Reservation_Name = 'Newer, Nina' WHERE Sign = 'HB-OLD'");
+  EXPECT_EQ(count("SELECT count(*) FROM Reservations_Search WHERE Reservations_Search MATCH '\"olga\"'"), 0);
+  EXPECT_EQ(count("SELECT count(*) FROM Reservations_Search WHERE Reservations_Search MATCH '\"nina\"'"), 1);
+  connection.Close();
+}
+
 TEST_F(InitialisedSite, SettingsRowsAreThere) {
   EXPECT_EQ(Count("SELECT count(*) FROM Program_Settings WHERE Skin_Selected = 1"), 1);
   EXPECT_EQ(Scalar("SELECT Version FROM Program_Settings WHERE Skin_Selected = 1").ToText(), "3.2");
@@ -586,6 +615,16 @@ TEST(SeedFormats, SplitSqlScript) {
       {"SELECT '--not a comment';", {"SELECT '--not a comment'"}},
       {";;  ;\n", {}},
       {"SELECT \"a;b\" FROM t", {"SELECT \"a;b\" FROM t"}},
+      // A trigger's body keeps its semicolons; the statement ends after its END.
+      {"CREATE TRIGGER x AFTER INSERT ON t BEGIN INSERT INTO u VALUES (1); DELETE FROM v; END;\nSELECT 1;",
+       {"CREATE TRIGGER x AFTER INSERT ON t BEGIN INSERT INTO u VALUES (1); DELETE FROM v; END", "SELECT 1"}},
+      {"create temp trigger y after delete on t begin select 'end;'; end ;",
+       {"create temp trigger y after delete on t begin select 'end;'; end"}},
+      {"CREATE TRIGGER z AFTER INSERT ON t BEGIN UPDATE u SET weekend = 1; END;",
+       {"CREATE TRIGGER z AFTER INSERT ON t BEGIN UPDATE u SET weekend = 1; END"}},
+      {"CREATE TABLE t (a); SELECT 'CREATE TRIGGER';", {"CREATE TABLE t (a)", "SELECT 'CREATE TRIGGER'"}},
+      {"CREATE TRIGGER IF NOT EXISTS x AFTER INSERT ON t BEGIN\n  DELETE FROM u;\n  DELETE FROM v;\nEND;\nSELECT 1;",
+       {"CREATE TRIGGER IF NOT EXISTS x AFTER INSERT ON t BEGIN\n  DELETE FROM u;\n  DELETE FROM v;\nEND", "SELECT 1"}},
   };
   for (const Case& c : cases) EXPECT_EQ(data_model::SplitSqlScript(c.script), c.statements) << c.script;
 }

@@ -3,7 +3,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/vb/dates.h"
 #include "platform/vb/encoding.h"
+#include "platform/vb/utc_offset.h"
 
 #include "frame/frame_fixture.h"
 
@@ -105,11 +107,11 @@ TEST_F(MessagePages, RecordNotFoundBackLinks) {
       {"user", "R4", "user_main.asp"},
       {" user ", "R4", "user_main.asp"},
       {"aircraft", "R5", "item_view.asp"},
-      {"comment", "R6", "javascript: history.back()"},
-      {"Reservation", "", "javascript: history.back()"},
-      {"", "", "javascript: history.back()"},
-      {"anything", "", "javascript: history.back()"},
-      {nullptr, "", "javascript: history.back()"},
+      {"comment", "R6", "#back"},
+      {"Reservation", "", "#back"},
+      {"", "", "#back"},
+      {"anything", "", "#back"},
+      {nullptr, "", "#back"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what ? row.what : "(none)");
@@ -146,6 +148,8 @@ TEST_F(MessagePages, ViewIsLoggedUnderThePageName) {
   ASSERT_FALSE(RunPage(site_, request).failed());
   const std::string log = ReadSessionLog();
   EXPECT_TRUE(log.starts_with("<br>\r\nSession: 812 used at ")) << log;
+  // The local time carries its offset from UTC.
+  EXPECT_NE(log.find(" " + vb::UtcOffsetText(vb::Now()) + " -> User "), std::string::npos) << log;
   EXPECT_TRUE(log.ends_with(" -> User member entered page delete_denied\r\n")) << log;
 }
 

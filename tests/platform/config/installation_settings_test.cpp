@@ -59,6 +59,7 @@ TEST_F(InstallationSettingsTest, WrittenDefaultsReadBackWithACommentEach) {
   EXPECT_TRUE(read.regional.hours_24);
   EXPECT_EQ(read.http_fetch_timeout_seconds, 5);
   EXPECT_EQ(read.max_body_bytes, 10 * 1024 * 1024);
+  EXPECT_EQ(read.session_absolute_minutes, 720);
   EXPECT_EQ(read.notice_subject_prefix, " [club] ");
   EXPECT_EQ(read.notice_sender_name, "\"Club\"");
   EXPECT_EQ(read.source_file, file_);

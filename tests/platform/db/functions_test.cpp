@@ -148,4 +148,58 @@ TEST_F(FunctionsTest, SqlitesOwnDateFunctionsStillWork) {
   EXPECT_EQ(Scalar(connection_, "SELECT 'a' FROM (SELECT 1) LEFT JOIN (SELECT 2) ON 1").ToText(), "a");
 }
 
+TEST_F(FunctionsTest, LikeFoldsCaseAndAccentsOnEveryPath) {
+  // ASCII patterns match byte by byte unless "_" meets a text with other characters; the rest
+  // goes code point by code point: both must give the same answers.
+  struct Case {
+    const char* text;
+    const char* pattern;
+    int expected;
+  };
+  const Case cases[] = {
+      {"Keller", "%KEL%", 1},
+      {"keller", "K_LLER", 1},
+      {"Kéller", "k_ller", 1},
+      {"Kéller", "k__ller", 0},
+      {"Kéller", "k%LLER", 1},
+      {"Kéller", "%kel%", 0},
+      {"KÉLLER", "%él%", 1},
+      {"Ÿves", "ÿ%", 1},
+      {"Zürich", "z_rich", 1},
+      {"aXbXc", "%x%x%", 1},
+      {"aXbYc", "%x%x%", 0},
+      {"", "", 1},
+      {"", "%", 1},
+      {"", "_", 0},
+      {"a", "", 0},
+      {"Brunner", "%brunner", 1},
+      {"Brunner", "brunne", 0},
+      {"Meier 12", "%1_", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " LIKE " + c.pattern);
+    EXPECT_EQ(Scalar(connection_, "SELECT ? LIKE ?", c.text, c.pattern).LongValue(), c.expected);
+  }
+  EXPECT_EQ(Scalar(connection_, "SELECT ? LIKE ?", 1234, "12%").LongValue(), 1);
+  EXPECT_TRUE(Scalar(connection_, "SELECT ? LIKE ?", vb::Variant::Null(), "%").IsNull());
+  EXPECT_TRUE(Scalar(connection_, "SELECT ? LIKE ?", "a", vb::Variant::Null()).IsNull());
+}
+
+TEST_F(FunctionsTest, LikeKeepsItsPatternPerStatementRun) {
+  // One pattern over many rows, then the same statement with other patterns and escapes.
+  connection_.Execute("CREATE TABLE Names (Name TEXT COLLATE NOCASE)");
+  for (const char* name : {"Keller", "kÉller", "Brunner", "50%", "500", ""}) {
+    connection_.Execute("INSERT INTO Names (Name) VALUES (?)", name);
+  }
+  connection_.Execute("INSERT INTO Names (Name) VALUES (NULL)");
+  const char* const count = "SELECT count(*) FROM Names WHERE Name LIKE ?";
+  EXPECT_EQ(vb::CLng(Scalar(connection_, count, "%ller")), 2);
+  EXPECT_EQ(vb::CLng(Scalar(connection_, count, "K_LLER")), 2);
+  EXPECT_EQ(vb::CLng(Scalar(connection_, count, "%")), 6);
+  EXPECT_EQ(vb::CLng(Scalar(connection_, count, "%é%")), 1);
+  const char* const escaped = "SELECT count(*) FROM Names WHERE Name LIKE ? ESCAPE ?";
+  EXPECT_EQ(vb::CLng(Scalar(connection_, escaped, "50!%", "!")), 1);
+  EXPECT_EQ(vb::CLng(Scalar(connection_, escaped, "50!%", "#")), 0);
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/crypto/crypto.h"
+#include "platform/mail/cdonts_mail.h"
 #include "platform/mail/web_mail.h"
 #include "support/smtp_sink.h"
 
@@ -232,6 +233,32 @@ TEST_F(SmtpQueueWorkerTest, RestartPicksUpQueuedFilesButNeverWorkFiles) {
   EXPECT_EQ(subjects, (std::vector<std::string>{"before restart", "queued while stopped"}));
   EXPECT_TRUE(Folder().List().empty());
   EXPECT_TRUE(std::filesystem::exists(settings_.queue_dir / ".tmp-00000000000000000001-1-000001-deadbeef"));
+}
+
+// A mail the local relay could not take waits for the relay as it is set when the worker sends it:
+// the relay moved to another port in the settings, the worker started again takes the new one. A
+// mail queued with an account of its own keeps that account.
+TEST_F(SmtpQueueWorkerTest, RelayMailGoesToTheRelayInForceWhenSent) {
+  SmtpSink relay;
+  SmtpSink own_account;
+  settings_.local_relay_port = testing_support::UnusedPort();  // where the relay was at queue time
+  NewMail mail(settings_);
+  mail.From = "office@club.example";
+  mail.To = "pilot@club.example";
+  mail.Subject = "via the relay";
+  mail.Body = "Body";
+  mail.Queue();
+  Queue(own_account.Port(), "own account");
+
+  SmtpQueueWorkerOptions options = Options();
+  options.local_relay_port = relay.Port();  // the settings now
+  SmtpQueueWorker worker(options);
+  ASSERT_TRUE(PassUntil(worker, [&] { return Folder().List().empty(); }));
+  ASSERT_TRUE(relay.WaitForMessages(1, 2s));
+  ASSERT_TRUE(own_account.WaitForMessages(1, 2s));
+  EXPECT_EQ(relay.Messages().at(0).subject, "via the relay");
+  EXPECT_EQ(own_account.Messages().at(0).subject, "own account");
+  EXPECT_EQ(relay.Messages().size(), 1u);
 }
 
 TEST_F(SmtpQueueWorkerTest, UnreadableQueueFileIsMovedAsideNotLost) {

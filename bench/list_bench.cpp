@@ -1,0 +1,225 @@
+// bench/list_bench.cpp: request rates of the reservation list for every sort key, its searches
+// and a deep page, at a given number of reservations, with the statements each request runs.
+//
+// Fills a fixture site with the reservations asked for (20 items, 200 members, 3 events, over two
+// years), serves the site's own list template with the page host in-process on loopback and
+// signs in members who see every reservation ("S" on the list). For each case it prints the
+// statements one request runs, then loads the cases with wrk in interleaved rounds (every case
+// once per round, keep-alive clients, one session per client; server on the server CPUs, wrk on
+// the client CPUs) and prints per case the median rate, the median p99 and the rate as a share of
+// the start-date sort's, with the machine's load average at the start of each round.
+// Measures and prints; never fails.
+// Usage: list_bench [reservations] [clients] [rounds] [seconds per case] [server CPUs] [client CPUs]
+// (CPU lists as taskset takes them, e.g. 0-1 and 2-5)
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pages/page_table.h"
+#include "platform/db/connection.h"
+#include "support/page_runner.h"
+#include "support/site_server.h"
+#include "wrk.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kItems = 20;
+constexpr int kMembers = 200;
+
+std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+void Fill(testing_support::FixtureSite& site, int reservations) {
+  db::Connection connection = site.Connect();
+  db::Transaction transaction = connection.BeginTransaction();
+  connection.Execute(
+      "UPDATE Group_Rights SET Menuitem1 = 'VI', Menuitem2 = 'VSUD', Menuitem4 = 'VS', Menuitem6 = 'VS', "
+      "Menuitem9 = 'VS', Menuitem16 = 'VS' WHERE UserGroup = 'Member'");
+  connection.Execute("UPDATE Program_Settings SET Restrict_Reservation = 1");
+  for (int m = 0; m < kMembers; ++m) {
+    connection.Execute(
+        "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage) "
+        "VALUES (?, ?, 'Pilot', '', 'Member', '_Eng')",
+        "m" + std::to_string(m), "Member" + std::to_string(m));
+  }
+  for (int i = 0; i < kItems; ++i) {
+    connection.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES (?, 'C172', 'm0')",
+                       "HB-" + std::to_string(100 + i));
+  }
+  const char* events[] = {"Flight", "Training", "Maintenance"};
+  const char* colours[] = {"#1F6FD1", "#2E8B57", "#C0392B"};
+  for (int e = 0; e < 3; ++e) {
+    connection.Execute("INSERT INTO Events (Event, Color, Login_Id) VALUES (?, ?, 'm0')", events[e], colours[e]);
+  }
+  unsigned seed = 12345;
+  const auto next = [&seed](int range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<unsigned>(range));
+  };
+  static const int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  for (int r = 0; r < reservations; ++r) {
+    const int day_of_span = static_cast<int>(static_cast<long long>(r) * 730 / reservations);
+    const int year = 2025 + day_of_span / 365;
+    int month = 0, day = day_of_span % 365;
+    while (day >= kMonthDays[month]) day -= kMonthDays[month++];
+    const int hour = 6 + next(13);
+    const std::string date = std::to_string(year) + "-" + Two(month + 1) + "-" + Two(day + 1) + " ";
+    const int member = next(kMembers);
+    connection.Execute(
+        "INSERT INTO Reservations (Reservation_Name, Login_Id, Sign, Event, Date_Start, Date_End, QueueNr, QTimer) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        "Member" + std::to_string(member) + ", Pilot", "m" + std::to_string(member),
+        "HB-" + std::to_string(100 + next(kItems)), events[next(3)], date + Two(hour) + ":00:00",
+        date + Two(std::min(hour + 1 + next(3), 23)) + ":30:00", next(10) == 0 ? 2 : 1, static_cast<double>(r));
+  }
+  transaction.Commit();
+  connection.Close();
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+std::string LoadAverage() {
+  std::ifstream file("/proc/loadavg");
+  std::string one, five, fifteen;
+  file >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
+// Pins this process (the in-process server's threads start after it and inherit the CPUs) to
+// `cpus` ("0-3" or "0,2,4"); nothing when empty.
+void PinTo(const std::string& cpus) {
+  if (cpus.empty()) return;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  std::size_t at = 0;
+  while (at < cpus.size()) {
+    std::size_t end = cpus.find(',', at);
+    if (end == std::string::npos) end = cpus.size();
+    const std::string part = cpus.substr(at, end - at);
+    const std::size_t dash = part.find('-');
+    const int first = std::atoi(part.c_str());
+    const int last = dash == std::string::npos ? first : std::atoi(part.c_str() + dash + 1);
+    for (int cpu = first; cpu <= last; ++cpu) CPU_SET(cpu, &set);
+    at = end + 1;
+  }
+  sched_setaffinity(0, sizeof set, &set);
+}
+
+struct Case {
+  std::string name;
+  std::string target;
+  std::vector<double> rates;
+  std::vector<double> p99s;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int reservations = argc > 1 ? std::max(100, std::atoi(argv[1])) : 50000;
+  const int clients = argc > 2 ? std::max(1, std::atoi(argv[2])) : 8;
+  const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+  const int seconds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 3;
+  const std::string server_cpus = argc > 5 ? argv[5] : "";
+  const std::string client_cpus = argc > 6 ? argv[6] : "";
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+
+  testing_support::FixtureSite site;
+  const auto filled = Clock::now();
+  Fill(site, reservations);
+  std::printf("filled %d reservations, %d items, %d members in %.1f s\n", reservations, kItems, kMembers,
+              std::chrono::duration<double>(Clock::now() - filled).count());
+  testing_support::CopySiteFiles(site.Root(), {"reservation_view.asp"});
+  testing_support::AddSignInHook(site.Root());
+  std::vector<pelko::PageEntry> entries(pelko::Pages().Entries().begin(), pelko::Pages().Entries().end());
+  entries.push_back(testing_support::kSignInHookPage);
+  const pelko::PageRegistry registry{std::span<const pelko::PageEntry>(entries)};
+  PinTo(server_cpus);
+  auto server = std::make_unique<testing_support::SiteServer>(site.Root(), registry);
+  std::vector<std::string> cookies;
+  for (int c = 0; c < clients; ++c) {
+    testing_support::Browser browser(server->Port());
+    testing_support::SignInThroughHook(browser, "m" + std::to_string(1 + c));
+    cookies.push_back(browser.Cookie());
+  }
+
+  std::vector<Case> cases;
+  const char* keys[] = {"Date_Start_Up", "Date_Start_Down",     "Date_End_Up",
+                        "Date_End_Down", "Reservation_Name_Up", "Reservation_Name_Down",
+                        "Sign_Up",       "Sign_Down",           "Event_Up",
+                        "Event_Down"};
+  for (const char* key : keys) cases.push_back({key, std::string("/reservation_view.asp?orderby=") + key, {}, {}});
+  cases.push_back({"default order", "/reservation_view.asp", {}, {}});
+  cases.push_back({"search All 'ember12,'", "/reservation_view.asp?SearchWhere=All&SearchFor=ember12%2C", {}, {}});
+  cases.push_back({"search All 'training'", "/reservation_view.asp?SearchWhere=All&SearchFor=training", {}, {}});
+  cases.push_back(
+      {"search Name 'ember7,'", "/reservation_view.asp?SearchWhere=Reservation_Name&SearchFor=ember7%2C", {}, {}});
+  cases.push_back(
+      {"search All '17/12/2026'", "/reservation_view.asp?SearchWhere=All&SearchFor=17%2F12%2F2026", {}, {}});
+  cases.push_back({"queue mode", "/reservation_view.asp?SearchWhere=QueueNr", {}, {}});
+  cases.push_back({"name page 1", "/reservation_view.asp?orderby=Reservation_Name_Down&page=1", {}, {}});
+  cases.push_back({"name page 500", "/reservation_view.asp?orderby=Reservation_Name_Down&page=500", {}, {}});
+  cases.push_back({"start page 500", "/reservation_view.asp?orderby=Date_Start_Up&page=500", {}, {}});
+
+  std::printf("%-26s %10s %8s\n", "case", "statements", "KB");
+  for (const Case& c : cases) {
+    testing_support::HttpConnection connection(server->Port());
+    connection.Get(c.target, {{"Cookie", cookies.front()}});
+    const long long before = db::StatementsStarted(site.DatabaseFile());
+    const auto reply = connection.Get(c.target, {{"Cookie", cookies.front()}});
+    std::printf("%-26s %10lld %8.1f\n", c.name.c_str(), db::StatementsStarted(site.DatabaseFile()) - before,
+                static_cast<double>(reply.body.size()) / 1024);
+  }
+
+  const fs::path state = fs::temp_directory_path() / ("list_bench_" + std::to_string(::getpid()));
+  fs::create_directories(state);
+  std::string lua = "cookies = {";
+  for (const std::string& cookie : cookies) lua += "\"" + cookie + "\",";
+  lua +=
+      "}\nlocal n = 0\nfunction setup(thread) n = n + 1; thread:set(\"id\", n) end\n"
+      "function init(args) wrk.headers[\"Cookie\"] = cookies[((id - 1) % #cookies) + 1] end\n";
+  std::ofstream(state / "sessions.lua") << lua;
+  const std::string pin_client = client_cpus.empty() ? "" : "taskset -c " + client_cpus + " ";
+  const std::string wrk = pin_client + "wrk --latency -t" + std::to_string(clients) + " -c" + std::to_string(clients) +
+                          " -d" + std::to_string(seconds) + "s -s " + (state / "sessions.lua").string() +
+                          " 'http://127.0.0.1:" + std::to_string(server->Port());
+  std::printf(
+      "\n%d reservations; %d keep-alive clients (wrk), one session each; %d interleaved rounds of %d s per "
+      "case; server CPUs %s, client CPUs %s\n",
+      reservations, clients, rounds, seconds, server_cpus.empty() ? "any" : server_cpus.c_str(),
+      client_cpus.empty() ? "any" : client_cpus.c_str());
+  for (int round = 0; round < rounds; ++round) {
+    std::printf("round %d, load average %s\n", round + 1, LoadAverage().c_str());
+    for (Case& c : cases) {
+      const bench::WrkFigures figures = bench::RunWrk(wrk + c.target + "'");
+      c.rates.push_back(figures.requests_per_second);
+      c.p99s.push_back(figures.p99_ms);
+    }
+  }
+  const double baseline = Median(cases.front().rates);
+  std::printf("\n%-26s %10s %10s %14s\n", "case (median of rounds)", "req/s", "p99 ms", "x Date_Start_Up");
+  for (const Case& c : cases) {
+    std::printf("%-26s %10.0f %10.1f %14.2f\n", c.name.c_str(), Median(c.rates), Median(c.p99s),
+                baseline > 0 ? Median(c.rates) / baseline : 0);
+  }
+  std::printf("load average at the end %s\n", LoadAverage().c_str());
+  server.reset();
+  std::error_code ignored;
+  fs::remove_all(state, ignored);
+  return 0;
+}

@@ -1,0 +1,30 @@
+// src/frame/data_model/queue_changes.h: the record of the items whose booking queue changed.
+//
+// Queue_Changes holds one row per item (Sign) whose reservations were inserted, deleted or changed
+// in item, period, stamp or queue place since the queue places were last recomputed. Triggers in
+// the database keep it (seed/sql/10_queue_changes.sql), so a write by any program that opens the
+// file is recorded; the queue recomputation (reservations/booking_queue.h) reads it, recomputes
+// only those items' queues and empties it. Layer: frame (Pelko).
+#pragma once
+
+#include <string_view>
+
+namespace db {
+class Connection;
+}
+
+namespace data_model {
+
+// The table of the record.
+inline constexpr std::string_view kQueueChangesTable = "Queue_Changes";
+
+// Whether the database holds the record, asked by a statement (which sees a table that another
+// program added or dropped since the handle last read the schema).
+bool HasQueueChanges(db::Connection& connection);
+
+// Creates the table and its triggers where a database made before them lacks them (in one
+// transaction). A record made anew names every item that has reservations, so that the first
+// recomputation after it covers every queue. Raises vb::RuntimeError on failure.
+void EnsureQueueChanges(db::Connection& connection);
+
+}  // namespace data_model

@@ -1,0 +1,66 @@
+// src/host/compression.h: compressed answers: the coding a request accepts, the answers that may
+// be compressed, and the compressed bytes (gzip through zlib, br through the Brotli encoder).
+//
+// A text answer (pages, style sheets, scripts, other text files) of at least kMinimumBytes with
+// status 200 is compressed when the request's Accept-Encoding accepts br or gzip (br first), and
+// carries `Vary: Accept-Encoding` whether or not it was compressed (a smaller one is the same for
+// every request and has none). Never compressed: HEAD, a
+// request with a Range, an answer that already has a Content-Encoding or a Content-Range, other
+// statuses (204, 304, redirects, errors), other types (images, fonts, PDF). A compressed answer
+// that would not be smaller is sent as it is. The levels are fixed by the body's size (measured
+// with bench/compression_bench.cpp: fast levels for small pages and for bodies past 512 KB), so
+// that one answer's CPU stays bounded; a static file's compressed bytes are kept and reused while
+// its bytes are the same. Layer: host (Tessel).
+#pragma once
+
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "host/http_message.h"
+
+namespace host {
+
+enum class ContentCoding { kIdentity, kGzip, kBrotli };
+
+// The coding to send for an Accept-Encoding header: br when it accepts br, else gzip when it
+// accepts gzip (also through "*"), else identity. "q=0" refuses a coding.
+ContentCoding AcceptedCoding(std::string_view accept_encoding);
+
+// The Content-Encoding name of a coding ("br", "gzip"; "" for identity).
+std::string_view CodingName(ContentCoding coding);
+
+// Whether a Content-Type is text worth compressing (text/*, scripts, JSON, XML, SVG).
+bool IsCompressibleType(std::string_view content_type);
+
+// `data` compressed as the gzip format at zlib `level` (1-9).
+std::string GzipCompress(std::string_view data, int level);
+// `data` compressed as the Brotli format at `quality` (0-11).
+std::string BrotliCompress(std::string_view data, int quality);
+
+// The bodies below this size are sent as they are: the saving is smaller than a packet.
+inline constexpr std::size_t kMinimumBytes = 1024;
+
+// Compresses answers in place as the request accepts; keeps the compressed bytes of static files.
+class ResponseCompressor {
+ public:
+  void Apply(const HttpRequest& request, HttpResponse& response);
+
+ private:
+  struct Kept {
+    std::size_t source_size = 0;
+    std::size_t source_hash = 0;
+    std::string compressed;
+  };
+  // The compressed body from the kept copy, or compressed now and kept (within kKeptBytes).
+  std::string KeptOrCompressed(const std::string& key, const std::string& body, ContentCoding coding);
+
+  static constexpr std::size_t kKeptBytes = 16 * 1024 * 1024;
+  std::mutex mutex_;
+  std::unordered_map<std::string, Kept> kept_;
+  std::size_t kept_bytes_ = 0;
+};
+
+}  // namespace host

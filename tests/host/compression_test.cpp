@@ -1,0 +1,198 @@
+// tests/host/compression_test.cpp: compressed answers: the coding chosen from Accept-Encoding, and
+// over HTTP that pages and text files are compressed when asked and decode to the same bytes, carry
+// Vary, and that HEAD, ranges, images, small bodies and other statuses are sent as they are
+// (small ones without Vary, so that the byte-for-byte answers of answer_handover_test.cpp hold).
+#include "host/compression.h"
+
+#include <brotli/decode.h>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <memory>
+#include <string>
+
+#include "host/host_fixture.h"
+#include "support/http_client.h"
+
+namespace {
+
+using host::AcceptedCoding;
+using host::ContentCoding;
+using host_test::HostFixture;
+using testing_support::HttpConnection;
+using testing_support::HttpReply;
+
+constexpr const char* kBrowserEncodings = "gzip, deflate, br, zstd";
+
+std::string Gunzip(const std::string& data) {
+  z_stream stream{};
+  if (inflateInit2(&stream, 15 + 16) != Z_OK) return "<inflate failed>";
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  stream.avail_in = static_cast<uInt>(data.size());
+  std::string out;
+  char chunk[16384];
+  int result = Z_OK;
+  while (result == Z_OK) {
+    stream.next_out = reinterpret_cast<Bytef*>(chunk);
+    stream.avail_out = sizeof chunk;
+    result = inflate(&stream, Z_NO_FLUSH);
+    out.append(chunk, sizeof chunk - stream.avail_out);
+  }
+  inflateEnd(&stream);
+  return result == Z_STREAM_END ? out : "<not gzip>";
+}
+
+std::string Unbrotli(const std::string& data) {
+  std::unique_ptr<BrotliDecoderState, decltype(&BrotliDecoderDestroyInstance)> state(
+      BrotliDecoderCreateInstance(nullptr, nullptr, nullptr), &BrotliDecoderDestroyInstance);
+  const auto* next_in = reinterpret_cast<const uint8_t*>(data.data());
+  std::size_t available_in = data.size();
+  std::string out;
+  BrotliDecoderResult result = BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT;
+  while (result == BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT) {
+    uint8_t chunk[16384];
+    uint8_t* next_out = chunk;
+    std::size_t available_out = sizeof chunk;
+    result = BrotliDecoderDecompressStream(state.get(), &available_in, &next_in, &available_out, &next_out, nullptr);
+    out.append(reinterpret_cast<const char*>(chunk), sizeof chunk - available_out);
+  }
+  return result == BROTLI_DECODER_RESULT_SUCCESS ? out : "<not br>";
+}
+
+std::string Decoded(const HttpReply& reply) {
+  const std::string coding = reply.Header("Content-Encoding");
+  if (coding == "gzip") return Gunzip(reply.body);
+  if (coding == "br") return Unbrotli(reply.body);
+  return reply.body;
+}
+
+TEST(AcceptedCodingTest, PrefersBrotliThenGzipAndHonoursRefusals) {
+  const struct {
+    const char* header;
+    ContentCoding expected;
+  } cases[] = {
+      {kBrowserEncodings, ContentCoding::kBrotli},
+      {"gzip, deflate", ContentCoding::kGzip},
+      {"GZip", ContentCoding::kGzip},
+      {"x-gzip", ContentCoding::kGzip},
+      {"", ContentCoding::kIdentity},
+      {"identity", ContentCoding::kIdentity},
+      {"deflate, zstd", ContentCoding::kIdentity},
+      {"br;q=0, gzip;q=0.5", ContentCoding::kGzip},
+      {"br ; q=0.0 , gzip", ContentCoding::kGzip},
+      {"gzip;q=0", ContentCoding::kIdentity},
+      {"gzip;q=0.001", ContentCoding::kGzip},
+      {"*", ContentCoding::kBrotli},
+      {"br;q=0, *", ContentCoding::kGzip},
+      {"*;q=0, identity", ContentCoding::kIdentity},
+      {" , ;, gzip", ContentCoding::kGzip},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AcceptedCoding(c.header), c.expected) << "Accept-Encoding: " << c.header;
+  }
+}
+
+TEST(CompressibleTypeTest, TextIsAndImagesFontsAndPdfAreNot) {
+  for (const char* type : {"text/html; charset=utf-8", "text/css; charset=utf-8", "text/javascript; charset=utf-8",
+                           "TEXT/PLAIN", "application/json", "image/svg+xml", "text/csv; charset=utf-8"}) {
+    EXPECT_TRUE(host::IsCompressibleType(type)) << type;
+  }
+  for (const char* type : {"image/png", "image/jpeg", "application/pdf", "font/woff2", "application/gzip", ""}) {
+    EXPECT_FALSE(host::IsCompressibleType(type)) << type;
+  }
+}
+
+class CompressionOverHttpTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    host_ = std::make_unique<HostFixture>();
+    std::string css;
+    for (int rule = 0; rule < 200; ++rule) css += ".entry-" + std::to_string(rule) + " { font-family: Arial; }\n";
+    host_->Write("images/site.css", css);
+    host_->Write("images/photo.png", "\x89PNG" + std::string(5000, 'p'));
+    host_->Write("images/photo.jpg", std::string(5000, 'j'));
+  }
+  static void TearDownTestSuite() { host_.reset(); }
+  static HttpReply Get(const std::string& target, std::vector<std::pair<std::string, std::string>> headers = {}) {
+    HttpConnection connection(host_->Port());
+    return connection.Get(target, headers);
+  }
+  static inline std::unique_ptr<HostFixture> host_;
+};
+
+TEST_F(CompressionOverHttpTest, PagesAndTextFilesCompressedWhenAskedAndDecodeToTheSameBytes) {
+  for (const char* target : {"/probe.asp?do=big&n=20000", "/images/site.css"}) {
+    SCOPED_TRACE(target);
+    const HttpReply plain = Get(target);
+    ASSERT_EQ(plain.status, 200);
+    EXPECT_EQ(plain.Header("Content-Encoding"), "");
+    EXPECT_EQ(plain.Header("Vary"), "Accept-Encoding");
+    const struct {
+      const char* accept;
+      const char* coding;
+    } asks[] = {{kBrowserEncodings, "br"}, {"gzip", "gzip"}, {"br;q=0, gzip", "gzip"}, {"identity", ""}};
+    for (const auto& ask : asks) {
+      SCOPED_TRACE(ask.accept);
+      // Twice: a static file's compressed bytes are kept after the first answer.
+      for (int round = 0; round < 2; ++round) {
+        const HttpReply reply = Get(target, {{"Accept-Encoding", ask.accept}});
+        ASSERT_EQ(reply.status, 200);
+        EXPECT_EQ(reply.Header("Content-Encoding"), ask.coding);
+        EXPECT_EQ(reply.Header("Vary"), "Accept-Encoding");
+        EXPECT_EQ(reply.Header("Content-Type"), plain.Header("Content-Type"));
+        if (*ask.coding != '\0') {
+          EXPECT_LT(reply.body.size(), plain.body.size() / 4);
+        }
+        EXPECT_EQ(Decoded(reply), plain.body);
+      }
+    }
+  }
+}
+
+TEST_F(CompressionOverHttpTest, AChangedStaticFileIsCompressedAnew) {
+  host_->Write("images/changing.css", std::string(3000, 'a'));
+  EXPECT_EQ(Decoded(Get("/images/changing.css", {{"Accept-Encoding", "br"}})), std::string(3000, 'a'));
+  host_->Write("images/changing.css", std::string(3000, 'b'));
+  EXPECT_EQ(Decoded(Get("/images/changing.css", {{"Accept-Encoding", "br"}})), std::string(3000, 'b'));
+}
+
+TEST_F(CompressionOverHttpTest, AnswersThatMustNotBeCompressedAreSentAsTheyAre) {
+  const struct {
+    const char* method;
+    const char* target;
+    std::vector<std::pair<std::string, std::string>> headers;
+    int status;
+    bool vary;
+  } cases[] = {
+      {"GET", "/images/photo.png", {}, 200, false},  // already compressed formats
+      {"GET", "/images/photo.jpg", {}, 200, false},
+      {"HEAD", "/probe.asp?do=big&n=20000", {}, 200, true},               // no body to compress
+      {"GET", "/images/site.css", {{"Range", "bytes=0-99"}}, 200, true},  // a range asks for identity bytes
+      {"GET", "/probe.asp?do=big&n=20000", {{"Range", "bytes=5-"}}, 200, true},
+      {"GET", "/probe.asp?do=big&n=500", {}, 200, false},  // too small to gain: the same for every request
+      {"GET", "/probe.asp?do=redirect", {}, 302, false},   // no body of its own
+      {"GET", "/no_such_page.asp", {}, 404, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.method) + " " + c.target);
+    auto headers = c.headers;
+    headers.emplace_back("Accept-Encoding", kBrowserEncodings);
+    HttpConnection connection(host_->Port());
+    const HttpReply reply = connection.Send(c.method, c.target, headers);
+    EXPECT_EQ(reply.status, c.status);
+    EXPECT_EQ(reply.Header("Content-Encoding"), "");
+    EXPECT_EQ(reply.Header("Vary"), c.vary ? "Accept-Encoding" : "");
+    if (std::string(c.method) == "HEAD") {
+      EXPECT_EQ(reply.Header("Content-Length"), "20000");
+    }
+  }
+  // A file answered 304 has no body and no coding.
+  const HttpReply first = Get("/images/site.css");
+  const HttpReply again = Get("/images/site.css", {{"If-Modified-Since", first.Header("Last-Modified")},
+                                                   {"Accept-Encoding", kBrowserEncodings}});
+  EXPECT_EQ(again.status, 304);
+  EXPECT_EQ(again.Header("Content-Encoding"), "");
+  EXPECT_TRUE(again.body.empty());
+}
+
+}  // namespace
