@@ -88,11 +88,11 @@ void ccalendar::Opening() {
 void ccalendar::PageHead() {
   const CalendarContext& page = *page_;
   page.Block(10);
-  page.AttributeText(vb::Variant(frame_.Text(34)));
+  page.AttributeText(vb::Variant(frame_.TextValue(34)));
   page.Block(11);
-  page.AttributeText(vb::Variant(frame_.Text(35)));
+  page.AttributeText(vb::Variant(frame_.TextValue(35)));
   page.Block(12);
-  page.AttributeText(vb::Variant(frame_.Text(39)));
+  page.AttributeText(vb::Variant(frame_.TextValue(39)));
   // The entries' font, size and colour, once for the page.
   page.Block(13);
   page.out.Markup(page.look.reservation_font);
@@ -101,7 +101,7 @@ void ccalendar::PageHead() {
   page.Block(15);
   page.out.Markup(page.look.reservation_font_color);
   page.Block(16);
-  page.out.Markup(calendar_settings_->Field("Page_Title"));
+  page.out.Markup(ReadStoredMarkup(calendar_settings_->Field("Page_Title")));
 }
 
 void ccalendar::PageHeading() {
@@ -113,7 +113,7 @@ void ccalendar::PageHeading() {
   page.Block(163);
   page.SettingMarkup("Font_Size");
   page.Block(164);
-  page.out.Markup(vb::Variant(frame_.Text(1)));
+  page.out.Markup(frame_.Text(1));
   page.Block(165);
 }
 
@@ -126,7 +126,7 @@ void ccalendar::Prologue() {
   page.state = calendar::ReadRequestState({[](std::string_view name) { return Frame::QueryStringValue(name); },
                                            [](std::string_view name) { return Frame::RequestValue(name); }},
                                           vb::Date());
-  const vb::Variant english = frame_.Setting("English_Date_Format");
+  const vb::Variant english = frame_.SettingValue("English_Date_Format");
   page.english = !english.IsNull() && !english.IsEmpty() && vb::CBool(english);
   page.Block(168);
   ReadViewer();
@@ -165,7 +165,7 @@ void ccalendar::ScriptTexts() {
   };
   for (const ScriptTextAfter& item : {ScriptTextAfter{172, 32}, {173, 33}, {174, 40}, {175, 41}}) {
     page.Block(item.block);
-    page.AttributeText(vb::Variant(frame_.Text(item.text)));
+    page.AttributeText(vb::Variant(frame_.TextValue(item.text)));
   }
   page.Block(176);
   page.SettingMarkup("Font");
@@ -173,7 +173,7 @@ void ccalendar::ScriptTexts() {
   page.SettingMarkup("Font_Size");
   for (const ScriptTextAfter& item : {ScriptTextAfter{178, 34}, {179, 35}, {180, 68}, {181, 42}, {182, 43}}) {
     page.Block(item.block);
-    page.AttributeText(vb::Variant(frame_.Text(item.text)));
+    page.AttributeText(vb::Variant(frame_.TextValue(item.text)));
   }
   const std::string suffix = calendar::LinkStateSuffix(page.state);
   page.Block(183);
@@ -223,7 +223,7 @@ void ccalendar::HeaderAndDetailsSwitch() {
   page.Block(193);
   page.SettingMarkup("Font_Size");
   page.Block(194);
-  out.Markup(calendar_settings_->Field("Header" + frame_.Language()));
+  out.Markup(ReadStoredMarkup(calendar_settings_->Field("Header" + frame_.Language())));
   page.Block(195);
   const int first = state.DetailsOn() ? 196 : 204;
   page.Block(first);
@@ -239,7 +239,7 @@ void ccalendar::HeaderAndDetailsSwitch() {
   page.Block(first + 5);
   page.SettingMarkup("Font_Size");
   page.Block(first + 6);
-  out.Markup(vb::Variant(frame_.Text(state.DetailsOn() ? 17 : 16)));
+  out.Markup(frame_.Text(state.DetailsOn() ? 17 : 16));
   page.Block(first + 7);
   page.Block(212);
   page.Block(213);
@@ -306,10 +306,10 @@ void ccalendar::ViewChooserAndFooter() {
     if (state.view == option.view) page.Block(block);
     page.Block(++block);
     if (option.first_text != 0) {
-      out.Markup(vb::Variant(frame_.Text(option.first_text)));
+      out.Markup(frame_.Text(option.first_text));
       page.Block(++block);
     }
-    out.Markup(vb::Variant(frame_.Text(option.second_text)));
+    out.Markup(frame_.Text(option.second_text));
     page.Block(++block);
   }
   out.Text(vb::Variant(state.details));
@@ -321,7 +321,7 @@ void ccalendar::ViewChooserAndFooter() {
   page.Block(1006);
   page.SettingMarkup("Font_Size");
   page.Block(1007);
-  out.Markup(calendar_settings_->Field("Footer" + frame_.Language()));
+  out.Markup(ReadStoredMarkup(calendar_settings_->Field("Footer" + frame_.Language())));
 }
 
 // ---- Page-view notice and closing (blocks 1008-1051) ----
@@ -337,7 +337,7 @@ void ccalendar::Closing() {
   frame_.WelcomeLine();
   frame_.PresentUsers();
   frame_.PageFooter();
-  const vb::Variant postfix = frame_.Setting("URL_Postfix");
+  const vb::Variant postfix = frame_.SettingValue("URL_Postfix");
   if (!postfix.IsNull() && vb::Trim(postfix.ToText()).empty()) page.Block(1049);
   frame_.TextClose();
   CloseCalendarSettings();

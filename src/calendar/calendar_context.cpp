@@ -10,23 +10,23 @@ namespace pelko::calendar {
 
 CalendarLook ReadCalendarLook(const db::Recordset& row) {
   CalendarLook look;
-  look.weekday_font = row.Field("Weekday_Font");
-  look.weekday_font_size = row.Field("Weekday_Font_Size");
-  look.weekday_font_color = row.Field("Weekday_Font_Color");
-  look.weekday_background_color = row.Field("Weekday_Background_Color");
-  look.date_font = row.Field("Date_Font");
-  look.date_font_size = row.Field("Date_Font_Size");
-  look.date_font_color = row.Field("Date_Font_Color");
-  look.date_background_color = row.Field("Date_Background_Color");
-  look.reservation_font = row.Field("Reservation_Font");
-  look.reservation_font_size = row.Field("Reservation_Font_Size");
-  look.reservation_font_color = row.Field("Reservation_Font_Color");
-  look.cell_width = row.Field("Cell_Width");
-  look.cell_height = row.Field("Cell_Height");
-  look.cell_background_color = row.Field("Cell_Background_Color");
-  look.border_size = row.Field("Border_Size");
-  look.border_color = row.Field("Border_Color");
-  look.font_color = row.Field("Font_Color");
+  look.weekday_font = StoredColumnMarkup(row, "Weekday_Font");
+  look.weekday_font_size = StoredColumnMarkup(row, "Weekday_Font_Size");
+  look.weekday_font_color = StoredColumnMarkup(row, "Weekday_Font_Color");
+  look.weekday_background_color = StoredColumnMarkup(row, "Weekday_Background_Color");
+  look.date_font = StoredColumnMarkup(row, "Date_Font");
+  look.date_font_size = StoredColumnMarkup(row, "Date_Font_Size");
+  look.date_font_color = StoredColumnMarkup(row, "Date_Font_Color");
+  look.date_background_color = StoredColumnMarkup(row, "Date_Background_Color");
+  look.reservation_font = StoredColumnMarkup(row, "Reservation_Font");
+  look.reservation_font_size = StoredColumnMarkup(row, "Reservation_Font_Size");
+  look.reservation_font_color = StoredColumnMarkup(row, "Reservation_Font_Color");
+  look.cell_width = StoredColumnMarkup(row, "Cell_Width");
+  look.cell_height = StoredColumnMarkup(row, "Cell_Height");
+  look.cell_background_color = StoredColumnMarkup(row, "Cell_Background_Color");
+  look.border_size = StoredColumnMarkup(row, "Border_Size");
+  look.border_color = StoredColumnMarkup(row, "Border_Color");
+  look.font_color = StoredColumnMarkup(row, "Font_Color");
   const vb::Variant first_day = row.Field("First_Day");
   const double day = first_day.IsNumber() ? vb::CDbl(first_day) : 1;
   look.first_day = day >= 1 && day <= 7 ? static_cast<int>(day) : 1;
@@ -61,7 +61,7 @@ void CalendarContext::AttributeText(const vb::Variant& text) const { out.Text(De
 void CalendarContext::SettingMarkup(std::string_view column) const { out.Markup(frame.Setting(column)); }
 
 const std::string& CalendarContext::WeekdayName(int weekday) const {
-  return frame.Text(look.abbreviate_days ? 2 * weekday : 2 * weekday + 1);
+  return frame.TextValue(look.abbreviate_days ? 2 * weekday : 2 * weekday + 1);
 }
 
 const std::string& CalendarContext::MonthName(int month, bool abbreviated) const {
@@ -75,11 +75,12 @@ std::vector<vb::Variant> CalendarContext::WeekShades() const {
   std::vector<vb::Variant> shades(static_cast<std::size_t>(state.month_length) + 1);
   for (int d = 1; d <= state.month_length; ++d) {
     const bool odd_week = vb::DatePart("ww", vb::DateSerial(state.year_number, state.month_number, d)) % 2 == 1;
-    shades[static_cast<std::size_t>(d)] = odd_week ? vb::Variant("#FFFFFF") : look.date_background_color;
+    shades[static_cast<std::size_t>(d)] =
+        odd_week ? vb::Variant("#FFFFFF") : vb::Variant(look.date_background_color.ToText());
   }
   return shades;
 }
 
-std::string CalendarContext::AddCaption() const { return viewer.CanAdd() ? frame.Text(37) : std::string(); }
+std::string CalendarContext::AddCaption() const { return viewer.CanAdd() ? frame.TextValue(37) : std::string(); }
 
 }  // namespace pelko::calendar

@@ -24,10 +24,12 @@ namespace pelko::calendar {
 
 // The calendar settings values the views write (as stored) and the switches they test.
 struct CalendarLook {
-  vb::Variant weekday_font, weekday_font_size, weekday_font_color, weekday_background_color;
-  vb::Variant date_font, date_font_size, date_font_color, date_background_color;
-  vb::Variant reservation_font, reservation_font_size, reservation_font_color;
-  vb::Variant cell_width, cell_height, cell_background_color, border_size, border_color, font_color;
+  // The look values of the calendar settings row: stored markup, written as stored.
+  StoredMarkup weekday_font = "", weekday_font_size = "", weekday_font_color = "", weekday_background_color = "";
+  StoredMarkup date_font = "", date_font_size = "", date_font_color = "", date_background_color = "";
+  StoredMarkup reservation_font = "", reservation_font_size = "", reservation_font_color = "";
+  StoredMarkup cell_width = "", cell_height = "", cell_background_color = "", border_size = "", border_color = "",
+               font_color = "";
   int first_day = 1;  // 1 = Sunday .. 7
   bool abbreviate_days = false;
   bool abbreviate_months = false;
@@ -66,7 +68,7 @@ struct CalendarContext {
   void AttributeText(const vb::Variant& text) const;
   // The settings row's column, written as stored.
   void SettingMarkup(std::string_view column) const;
-  vb::Variant Setting(std::string_view column) const { return frame.Setting(column); }
+  vb::Variant Setting(std::string_view column) const { return frame.SettingValue(column); }
 
   // Weekday w (1 = Sunday): page text 2w when days are abbreviated, else 2w + 1.
   const std::string& WeekdayName(int weekday) const;

@@ -78,12 +78,12 @@ void CommentsRow(const CalendarContext& page, const std::vector<Slot>& slots) {
     page.Block(854);
     for (const Comment& comment : page.comments) {
       if (!Overlaps(comment.start_s, comment.end_s, slot.from, slot.to)) continue;
-      CommentHead(page, comment, look.date_background_color, 855);
+      CommentHead(page, comment, vb::Variant(look.date_background_color.ToText()), 855);
       const bool begun_before = details && slot.first && DayOfSeconds(comment.start_s) < DayOfSeconds(slot.from);
       EntryFont(page, 863);
       const std::string notes = NotesText(comment.notes);
       if (details && !notes.empty()) {
-        if (begun_before) out.Markup(kStartMark);
+        if (begun_before) out.Markup(LegacyMarkup(std::string(kStartMark)));
         out.Text(notes);
       }
       if (details && slot.last && DayOfSeconds(comment.end_s) > DayOfSeconds(slot.to)) page.Block(870);
@@ -99,8 +99,8 @@ class StackedLabel {
  public:
   StackedLabel(const CalendarContext& page, std::string start_mark) : page_(page), start_mark_(std::move(start_mark)) {}
   void Lead() {
-    page_.out.Markup(separator_);
-    page_.out.Markup(start_mark_);
+    page_.out.Markup(LegacyMarkup(separator_));
+    page_.out.Markup(LegacyMarkup(start_mark_));
     start_mark_.clear();
     separator_ = "<br>";
   }
@@ -155,7 +155,7 @@ void EntryOnce(const CalendarContext& page, const Reservation& reservation, bool
   page.Block(945);
   if (goes_on) page.Block(946);
   page.Block(947);
-  out.Markup(PaletteColour(reservation.id));
+  out.Markup(LegacyMarkup(PaletteColour(reservation.id)));
   page.Block(948);
 }
 
@@ -180,7 +180,7 @@ void DayRowsView(const CalendarContext& page) {
   const RowAxis axis(page, state.row_kind);
   page.Run(817,
            {AsMarkup(look.border_size), AsMarkup(look.weekday_background_color), AsMarkup(look.reservation_font),
-            AsMarkup(look.reservation_font_size), AsMarkup(look.font_color), AsMarkup(vb::Variant(axis.Caption()))});
+            AsMarkup(look.reservation_font_size), AsMarkup(look.font_color), AsMarkup(LegacyMarkup(axis.Caption()))});
   page.Block(823);
   const long long day = DayOfSeconds(Seconds(state.day));
   const SlotRange range = HalfHourRange(page.reservations, page.comments,

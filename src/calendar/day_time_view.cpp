@@ -31,7 +31,7 @@ void CommentsOfRow(const CalendarContext& page, const Row& row) {
   page.Block(275);
   for (const Comment& comment : page.comments) {
     if (!Overlaps(comment.start_s, comment.end_s, row.from, row.to)) continue;
-    CommentHead(page, comment, look.date_background_color, 276);
+    CommentHead(page, comment, vb::Variant(look.date_background_color.ToText()), 276);
     page.Block(284);
     const bool begun_before = row.first && DayOfSeconds(comment.start_s) < DayOfSeconds(row.from);
     EntryFont(page, 285);
@@ -77,7 +77,7 @@ void ReservationsOfRow(const CalendarContext& page, EntryReplay& replay, const R
       page.Block(321);
       if (goes_on) page.Block(322);
       page.Block(323);
-      out.Markup(PaletteColour(reservation.id));
+      out.Markup(LegacyMarkup(PaletteColour(reservation.id)));
       page.Block(324);
     });
   }
@@ -150,7 +150,7 @@ void DayTimeView(const CalendarContext& page) {
   page.Run(238, {AsText(vb::Variant(state.details)), AsText(vb::Variant(state.view)), AsMarkup(look.border_color),
                  AsMarkup(look.border_size), AsMarkup(look.cell_width), AsMarkup(look.weekday_background_color),
                  AsMarkup(look.weekday_font), AsMarkup(look.reservation_font_size), AsMarkup(look.weekday_font_color),
-                 AsMarkup(vb::Variant(page.frame.Text(26)))});
+                 AsMarkup(page.frame.Text(26))});
   page.Block(248);
 
   const long long day = DayOfSeconds(Seconds(state.day));
@@ -159,12 +159,12 @@ void DayTimeView(const CalendarContext& page) {
   page.Block(249);
   const int weekday = vb::Weekday(state.day);
   const bool today = DayNumberOf(state.day) == state.today_number;
-  const vb::Variant width = look.cell_width;
+  const vb::Variant width = look.cell_width.ToText();
   const double width_number = width.IsNumber() || width.IsText() ? vb::Val(width.ToText()) : 0;
-  page.Run(250, {AsMarkup(width_number < 30 ? vb::Variant(30) : width), AsMarkup(look.weekday_background_color),
-                 AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size),
-                 AsMarkup(today ? vb::Variant("#FFFFFF") : look.weekday_font_color),
-                 AsMarkup(vb::Variant(page.WeekdayName(weekday)))});
+  page.Run(250, {AsMarkup(width_number < 30 ? StoredMarkup("30") : look.cell_width),
+                 AsMarkup(look.weekday_background_color), AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size),
+                 AsMarkup(today ? StoredMarkup("#FFFFFF") : look.weekday_font_color),
+                 AsMarkup(LegacyMarkup(page.WeekdayName(weekday)))});
   page.Block(256);
 
   const vb::DateFields fields = vb::ToFields(state.day);

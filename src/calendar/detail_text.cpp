@@ -63,7 +63,7 @@ DetailLines ReservationDetailLines(const Reservation& reservation) {
 void WriteDetailText(const PageWriter& out, const DetailLines& lines, bool name, bool item, bool event) {
   DetailPieces(
       lines, name, item, event, [&out](const std::string& text) { out.Text(text); },
-      [&out](const char* markup) { out.Markup(markup); });
+      [&out](const StoredMarkup& markup) { out.Markup(markup); });
 }
 
 std::string ReservationDetailText(const Viewer& viewer, const Reservation& reservation) {

@@ -38,7 +38,7 @@ void Head(const CalendarContext& page, int first, const vb::Variant& colour, lon
           const std::string& series) {
   const PageWriter& out = page.out;
   page.Block(first);
-  out.Markup(colour);
+  out.Text(colour);
   page.Block(first + 1);
   out.Text(std::to_string(id));
   page.Block(first + 2);

@@ -10,7 +10,7 @@ void WriteReservationLabel(const CalendarContext& page, const Reservation& reser
   const PageWriter& out = page.out;
   std::string separator;
   const auto part = [&](const auto& value) {
-    out.Markup(separator);
+    out.Markup(LegacyMarkup(separator));
     out.Text(value);
     separator = "; ";
   };
@@ -22,7 +22,7 @@ void WriteReservationLabel(const CalendarContext& page, const Reservation& reser
   };
   const auto event = [&](int first_block) {
     if (row_kind == "event" || !page.Facts(reservation).event) return;
-    out.Markup(separator);
+    out.Markup(LegacyMarkup(separator));
     page.OutOfOrderBlock(first_block);
     out.Text(page.EventColour(reservation));
     page.OutOfOrderBlock(first_block + 1);

@@ -34,7 +34,7 @@ void DayHeadings(const CalendarContext& page) {
       page.Block(682);
     }
     page.Block(683);
-    out.Markup(page.WeekdayName(vb::Weekday(date)));
+    out.Markup(LegacyMarkup(page.WeekdayName(vb::Weekday(date))));
     page.Block(684);
     out.Text(d);
     if (add) page.Block(685);
@@ -49,7 +49,7 @@ void CommentsRow(const CalendarContext& page, const std::vector<vb::Variant>& sh
     const int day_number = page.state.DayNumber(d);
     const vb::Variant& shade = shades[static_cast<std::size_t>(d)];
     page.Block(689);
-    out.Markup(shade);
+    out.Markup(LegacyMarkup(shade.ToText()));
     page.Block(690);
     out.Markup(page.look.cell_height);
     page.Block(691);
@@ -59,7 +59,7 @@ void CommentsRow(const CalendarContext& page, const std::vector<vb::Variant>& sh
       EntryFont(page, 700);
       if (page.state.DetailsOn()) out.Text(NotesText(comment.notes));
       page.Block(707);
-      out.Markup(shade);
+      out.Markup(LegacyMarkup(shade.ToText()));
       page.Block(708);
     }
     page.Block(709);
@@ -125,7 +125,7 @@ void Entry(const CalendarContext& page, EntryReplay& font, const Reservation& re
   font.Entry(0, [&] { EntryFont(page, 768); });
   Label(page, reservation, day_number, kind);
   page.Block(786);
-  out.Markup(colour);
+  out.Markup(LegacyMarkup(colour));
   page.Block(787);
 }
 
@@ -142,7 +142,7 @@ void MonthRowsView(const CalendarContext& page) {
   const RowAxis axis(page, state.row_kind);
   page.Run(667,
            {AsMarkup(look.cell_width), AsMarkup(look.weekday_background_color), AsMarkup(look.reservation_font),
-            AsMarkup(look.reservation_font_size), AsMarkup(look.font_color), AsMarkup(vb::Variant(axis.Caption()))});
+            AsMarkup(look.reservation_font_size), AsMarkup(look.font_color), AsMarkup(LegacyMarkup(axis.Caption()))});
   page.Block(673);
   DayHeadings(page);
   page.Block(687);
@@ -170,7 +170,7 @@ void MonthRowsView(const CalendarContext& page) {
       const auto opening = [&] {
         // The row's heading gives the row its height; a cell takes only its shade.
         page.Block(753);
-        out.Markup(shades[day]);
+        out.Markup(LegacyMarkup(shades[day].ToText()));
         page.Block(754);
         page.Block(755);
       };

@@ -53,7 +53,7 @@ void HalfHourEntry(const CalendarContext& page, GridCopies& copies, const Reserv
     page.Block(419);
     if (goes_on) page.Block(420);
     page.Block(421);
-    page.out.Markup(PaletteColour(reservation.id));
+    page.out.Markup(LegacyMarkup(PaletteColour(reservation.id)));
     page.Block(422);
   });
 }
@@ -62,7 +62,7 @@ void HalfHourEntry(const CalendarContext& page, GridCopies& copies, const Reserv
 void ShortLabel(const CalendarContext& page, const Reservation& reservation, std::string separator) {
   const PageWriter& out = page.out;
   const auto part = [&](const vb::Variant& value) {
-    out.Markup(separator);
+    out.Markup(LegacyMarkup(separator));
     out.Text(vb::Left(value.ToText(), 3));
     separator = "<br>";
   };
@@ -72,7 +72,7 @@ void ShortLabel(const CalendarContext& page, const Reservation& reservation, std
   } else if (page.look.reservation_display) {
     if (page.Facts(reservation).item) part(reservation.sign);
   } else if (page.Facts(reservation).event) {
-    out.Markup(separator);
+    out.Markup(LegacyMarkup(separator));
     page.Block(515);
     out.Text(page.EventColour(reservation));
     page.Block(516);
@@ -95,7 +95,7 @@ void HourEntryOnce(const CalendarContext& page, EntryReplay& font, const Reserva
   if (!repeat) ShortLabel(page, reservation, separator);
   page.Block(518);
   page.Block(519);
-  page.out.Markup(PaletteColour(reservation.id));
+  page.out.Markup(LegacyMarkup(PaletteColour(reservation.id)));
   page.Block(520);
 }
 
@@ -140,7 +140,7 @@ void MonthTimeView(const CalendarContext& page) {
   page.Run(358,
            {AsMarkup(look.border_color), AsMarkup(look.border_size), AsMarkup(look.cell_width),
             AsMarkup(look.weekday_background_color), AsMarkup(look.weekday_font), AsMarkup(look.reservation_font_size),
-            AsMarkup(look.weekday_font_color), AsMarkup(vb::Variant(page.frame.Text(26)))});
+            AsMarkup(look.weekday_font_color), AsMarkup(page.frame.Text(26))});
   page.Block(366);
   const bool add = page.viewer.CanAdd();
   for (int d = 1; d <= state.month_length; ++d) {
@@ -160,8 +160,8 @@ void MonthTimeView(const CalendarContext& page) {
       page.Run(376, {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size)});
       page.Block(378);
     }
-    page.Run(379,
-             {AsMarkup(HeadingSize(look)), AsMarkup(vb::Variant(heading.name)), AsText(vb::Variant(heading.day_text))});
+    page.Run(379, {AsMarkup(LegacyMarkup(HeadingSize(look).ToText())), AsMarkup(LegacyMarkup(heading.name)),
+                   AsText(vb::Variant(heading.day_text))});
     page.Block(382);
     if (add) page.Block(383);
     page.Block(384);
@@ -188,7 +188,7 @@ void MonthTimeView(const CalendarContext& page) {
       const long long to = from + 29 * 60;
       cell_openings.Entry(static_cast<std::size_t>(d), [&] {
         page.Block(394);
-        out.Markup(shades[static_cast<std::size_t>(d)]);
+        out.Markup(LegacyMarkup(shades[static_cast<std::size_t>(d)].ToText()));
         page.Block(395);
         out.Markup(look.cell_height);
         page.Block(396);
@@ -216,7 +216,7 @@ void MonthHourView(const CalendarContext& page) {
   out.Text(state.view);
   page.Run(457, {AsMarkup(look.border_color), AsMarkup(look.border_size), AsMarkup(look.weekday_background_color),
                  AsMarkup(look.weekday_font), AsMarkup(look.reservation_font_size), AsMarkup(look.weekday_font_color),
-                 AsMarkup(vb::Variant(page.frame.Text(26)))});
+                 AsMarkup(page.frame.Text(26))});
   page.Block(464);
   const bool add = page.viewer.CanAdd();
   for (int d = 1; d <= state.month_length; ++d) {
@@ -234,8 +234,8 @@ void MonthHourView(const CalendarContext& page) {
       page.Block(474);
       page.Block(475);
     }
-    page.Run(476,
-             {AsMarkup(HeadingSize(look)), AsMarkup(vb::Variant(vb::Left(heading.name, 2))), AsText(vb::Variant(d))});
+    page.Run(476, {AsMarkup(LegacyMarkup(HeadingSize(look).ToText())),
+                   AsMarkup(LegacyMarkup(vb::Left(heading.name, 2))), AsText(vb::Variant(d))});
     page.Block(479);
     if (add) page.Block(480);
     page.Block(481);

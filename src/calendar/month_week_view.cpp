@@ -19,7 +19,7 @@ void WeekdayHeadings(const CalendarContext& page) {
     const int weekday = i % 7 == 0 ? 7 : i % 7;
     page.Run(557, {AsMarkup(look.cell_width), AsMarkup(look.weekday_background_color), AsMarkup(look.weekday_font),
                    AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color),
-                   AsMarkup(vb::Variant(page.WeekdayName(weekday)))});
+                   AsMarkup(LegacyMarkup(page.WeekdayName(weekday)))});
     page.Block(563);
   }
   page.Block(564);
@@ -35,7 +35,7 @@ void CommentEntry(const CalendarContext& page, const Comment& comment, const std
   EntryFont(page, 599);
   if (page.state.DetailsOn()) out.Text(NotesText(comment.notes));
   page.Block(606);
-  out.Markup(colour);
+  out.Markup(LegacyMarkup(colour));
   page.Block(607);
 }
 
@@ -109,7 +109,7 @@ void ReservationEntry(const CalendarContext& page, EntryReplay& same, const Rese
   same.Entry(kEntryFont, [&] { EntryFont(page, 622); });
   Label(page, reservation, day_number);
   page.Block(629);
-  out.Markup(colour);
+  out.Markup(LegacyMarkup(colour));
   page.Block(630);
 }
 
@@ -118,14 +118,14 @@ void DayCell(const CalendarContext& page, EntryReplay& same, int day) {
   const CalendarLook& look = page.look;
   const int day_number = page.state.DayNumber(day);
   const bool today = day_number == page.state.today_number;
-  const vb::Variant colour = today ? vb::Variant("#FFFFFF") : look.date_background_color;
+  const StoredMarkup colour = today ? StoredMarkup("#FFFFFF") : look.date_background_color;
   page.Block(570);
   page.Run(571, {AsMarkup(colour), AsMarkup(look.cell_height), AsMarkup(look.date_font), AsMarkup(look.date_font_size),
                  AsMarkup(look.date_font_color)});
   page.Block(576);
   if (page.viewer.CanAdd()) {
     page.Block(577);
-    out.Text(page.frame.Text(37));
+    out.Text(page.frame.TextValue(37));
     page.Block(578);
     out.Url(DayText(page.state, day, page.english));
     page.Block(579);

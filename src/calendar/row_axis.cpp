@@ -52,7 +52,7 @@ RowAxis::RowAxis(const CalendarContext& page, std::string_view kind)
       groups_(page.reservations.GroupsBy(kind)) {
   db::Connection& connection = page.frame.Connection();
   const int caption = kind == "reservation_name" ? 20 : kind == "event" ? 21 : kind == "sign" ? 22 : 23;
-  caption_ = page.frame.Text(caption);
+  caption_ = page.frame.TextValue(caption);
   if (kind == "reservation_name" || kind == "queuenr") members_ = kept_->Members(connection);
   if (kind == "sign" || kind == "queuenr") items_ = kept_->Items(connection);
   if (kind == "reservation_name" || kind == "sign") {
@@ -276,7 +276,7 @@ void RowAxis::Heading(const vb::Variant& value, int first, bool month_view) cons
     page.Block(at++);
     out.Markup(look.date_font);
     page.Block(at++);
-    out.Markup(size);
+    out.Text(size);
     page.Block(at++);
     out.Text(colour);
     page.Block(at++);
@@ -303,7 +303,7 @@ void RowAxis::Heading(const vb::Variant& value, int first, bool month_view) cons
   const int user_found = first + 21;
   const int user_missing = month_view ? first + 30 : first + 28;
   const int queue = month_view ? first + 36 : first + 34;
-  if (kind_ == "queuenr") return cell(queue, nullptr, look.date_font_color, value);
+  if (kind_ == "queuenr") return cell(queue, nullptr, vb::Variant(look.date_font_color.ToText()), value);
   const auto& user_of_name = month_view ? members_->of_month_name : members_->of_day_name;
   if (const auto found = user_of_name.find(vb::LCase(trimmed)); found != user_of_name.end()) {
     const HeadingMembers::Member& user = members_->members[found->second];
@@ -314,12 +314,12 @@ void RowAxis::Heading(const vb::Variant& value, int first, bool month_view) cons
         may_see ? KeptDetailsOf(kept_->MemberDetails(), members_, found->second, members_->table, member_details_)
                 : nullptr;
     const std::string& detail = kept ? *kept : kNone;
-    if (!month_view) return cell(user_found, &detail, look.date_font_color, value);
+    if (!month_view) return cell(user_found, &detail, vb::Variant(look.date_font_color.ToText()), value);
     page.Block(user_found);
     if (short_value) page.Block(user_found + 1);
-    return cell(user_found + 2, &detail, look.date_font_color, value);
+    return cell(user_found + 2, &detail, vb::Variant(look.date_font_color.ToText()), value);
   }
-  cell(user_missing, nullptr, look.date_font_color, value);
+  cell(user_missing, nullptr, vb::Variant(look.date_font_color.ToText()), value);
 }
 
 }  // namespace pelko::calendar

@@ -49,7 +49,7 @@ class FormWriter {
   // Label cell: the row's cell colour, the skin's font, the label (a page text); then the block
   // that opens the input cell and its cell colour.
   void Label(int text) {
-    const std::string& cell = cells_.NextRow();
+    const StoredMarkup cell = cells_.NextRow();
     frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
                              AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Text(text))});
     frame_.Out.Markup(cell);
@@ -79,7 +79,7 @@ class FormWriter {
     for (; !colours.Eof(); colours.MoveNext()) {
       bool marked = false;
       frame_.Blocks.WriteAhead(0);
-      frame_.Out.Markup(MarkStoredColour(DecodedOption(colours.Field(0)), values_.colour, marked));
+      frame_.Out.Markup(LegacyMarkup(MarkStoredColour(DecodedOption(colours.Field(0)), values_.colour, marked)));
       matched = matched || marked;
     }
     colours.Close();
@@ -125,7 +125,7 @@ void FormOpening(Frame& frame) {
   frame.TitleWrite();
   for (int text : {7, 8}) {
     frame.Blocks.Next();
-    frame.Out.Text(EscapeNewlines(vb::Variant(frame.Text(text))));
+    frame.Out.Text(EscapeNewlines(vb::Variant(frame.TextValue(text))));
   }
   frame.StyleSheet();
   frame.PageHeader();

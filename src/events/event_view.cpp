@@ -36,7 +36,7 @@ void cevent_view::Execcevent_view() {
 // event is deleted.
 void cevent_view::ScriptTexts() {
   frame_.Blocks.Next();
-  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.Text(11))));
+  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(11))));
 }
 
 // Page text 1 and, for groups that may change or delete events, page text 2, else 3.

@@ -7,7 +7,7 @@
 namespace pelko {
 
 RowColours::RowColours(const Frame& frame)
-    : dark_(frame.Setting("Dark_Cell_Color").ToText()), bright_(frame.Setting("Bright_Cell_Color").ToText()) {}
+    : dark_(frame.Setting("Dark_Cell_Color")), bright_(frame.Setting("Bright_Cell_Color")) {}
 
 bool GroupExcluded(std::string_view disabled, std::string_view group) {
   const std::string list = ReplaceAll("," + TrimBlanks(disabled) + ",", ",,", ",");

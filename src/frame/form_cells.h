@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "frame/stored_markup.h"
+
 namespace pelko {
 
 class Frame;
@@ -16,14 +18,14 @@ class Frame;
 class RowColours {
  public:
   explicit RowColours(const Frame& frame);
-  const std::string& NextRow() {
+  StoredMarkup NextRow() {
     row_color_ = 2 / row_color_;
     return row_color_ == 1 ? dark_ : bright_;
   }
 
  private:
-  std::string dark_;
-  std::string bright_;
+  StoredMarkup dark_;
+  StoredMarkup bright_;
   int row_color_ = 1;
 };
 

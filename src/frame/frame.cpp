@@ -118,7 +118,7 @@ Frame::Frame()
 
 Frame::~Frame() = default;
 
-const std::string& Frame::Text(int n) const {
+const std::string& Frame::TextValue(int n) const {
   if (n < 0 || n >= kPageTextSlots) return kNoText;
   return PageTexts[static_cast<std::size_t>(n)];
 }
@@ -177,7 +177,7 @@ db::Connection& Frame::Connection() {
 
 bool Frame::HasSettingsRow() const { return settings_ != nullptr; }
 
-const vb::Variant& Frame::Setting(std::string_view column) const {
+const vb::Variant& Frame::SettingValue(std::string_view column) const {
   if (!settings_) {
     throw vb::RuntimeError(vb::kErrObjectRequired,
                            "Object required: no settings row is open (Program_Settings." + std::string(column) + ")");

@@ -116,8 +116,10 @@ class Frame {
   BlockCursor Blocks;            // the page's template blocks
   PageWriter Out;                // the page's output: Text, Script, Url, Markup
 
-  // Page text n ("" when n lies outside 1..500).
-  const std::string& Text(int n) const;
+  // Page text n ("" when n lies outside 1..500): stored markup, for Out.Markup and AsMarkup;
+  // TextValue(n) the same text read as data (tested, escaped into a script string, joined).
+  StoredMarkup Text(int n) const { return StoredMarkup::Kept(std::string_view(TextValue(n))); }
+  const std::string& TextValue(int n) const;
 
   // The common run "value, block, value, block": writes each value in its form, each followed by
   // the next block. frame_.ValuesThenBlocks({AsMarkup(font), AsMarkup(size), AsText(name)}).
@@ -148,8 +150,11 @@ class Frame {
   // ---- Resources ----
   db::Connection& Connection();  // the open connection; raises when none is open
   bool HasSettingsRow() const;   // SkinSelect found the settings row and it is open
-  // A column of the settings row (kept until SkinClose); raises without a row.
-  const vb::Variant& Setting(std::string_view column) const;
+  // A column of the settings row (kept until SkinClose); raises without a row: stored markup,
+  // for Out.Markup and AsMarkup; SettingValue(column) the same value read as data (a flag, a
+  // number, an address).
+  StoredMarkup Setting(std::string_view column) const { return StoredMarkup::Kept(SettingValue(column)); }
+  const vb::Variant& SettingValue(std::string_view column) const;
   // The installation's mail values with this page's one deadline for mail: it starts at the
   // page's first SMTP call and bounds all of them together (mail_page_wait_seconds), so that a
   // relay that stalls holds the page once, not once per mail; what cannot go by then is queued.

@@ -60,7 +60,7 @@ void Frame::SkinSelect() {
   db::Connection& connection = Connection();
   settings_ = FrameCache::Of(connection).SelectedSettings(connection);
   if (!settings_) {
-    Out.Markup(kNoSkinMessage);
+    Out.Markup(StoredMarkup::Kept(kNoSkinMessage));
     return;
   }
   // Date texts the pages build are read back in the order the settings row names.
@@ -88,7 +88,7 @@ void Frame::FetchInto(std::string_view column, bool switch_buffering_on) {
     // Trimmed as the test above reads it: blanks typed around an address do not make it fail.
     const std::string address = TrimBlanks(Setting(column).ToText());
     const std::string answer = platform::HttpGet(address, CurrentInstallation().http_fetch_timeout_seconds);
-    Out.Markup(answer);  // the prefix or postfix page: markup the settings name
+    Out.Markup(StoredMarkup::Owned(vb::Variant(answer)));  // the prefix or postfix page the settings name
   } catch (const std::exception&) {
   }
 }

@@ -93,7 +93,7 @@ constexpr PresentUsersForms kPresentUsersForms[] = {
 void Frame::WelcomeLine() {
   Blocks.Next();
   Blocks.Next();
-  const vb::Variant& stored = Setting("Supporter" + Language());
+  const vb::Variant& stored = SettingValue("Supporter" + Language());
   Blocks.Next();
   Blocks.Next();
   Blocks.Next();
@@ -117,7 +117,10 @@ void Frame::WelcomeLine() {
         std::string_view(who.user_name), std::string_view(who.admin_id), std::string_view(who.user_id)}) {
     AddKeyPart(key, part);
   }
-  Out.Markup(FrameCache::Of(Connection()).WelcomeLines().Find(key, [&] { return WelcomeText(stored, who); }));
+  // The stored welcome text with its placeholders filled (escaped), kept per key.
+  Out.Markup(StoredMarkup::Owned(vb::Variant(FrameCache::Of(Connection()).WelcomeLines().Find(key, [&] {
+    return WelcomeText(stored, who);
+  }))));
 }
 
 void Frame::PresentUsers() {
@@ -132,7 +135,7 @@ void Frame::PresentUsers() {
 }
 
 void Frame::PageFooter() {
-  const vb::Variant footer = DecodeStoredTextUntrimmed(Setting("Copyright"));
+  const StoredMarkup footer = StoredMarkup::Owned(DecodeStoredTextUntrimmed(SettingValue("Copyright")));
   Blocks.Next();
   Out.Markup(footer);
   Blocks.Next();

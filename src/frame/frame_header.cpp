@@ -78,16 +78,16 @@ void Frame::StyleSheet() {
   if (DbUpgradePending == "true") return;
 
   std::string style = "<style>";
-  style += LinkRule("A:link     ", Setting("Link_Color"));
-  style += LinkRule("A:visited  ", Setting("Visited_Link_Color"));
-  style += LinkRule("A:active   ", Setting("Active_Link_Color"));
-  style += LinkRule("A:hover    ", Setting("Hover_Link_Color"));
+  style += LinkRule("A:link     ", SettingValue("Link_Color"));
+  style += LinkRule("A:visited  ", SettingValue("Visited_Link_Color"));
+  style += LinkRule("A:active   ", SettingValue("Active_Link_Color"));
+  style += LinkRule("A:hover    ", SettingValue("Hover_Link_Color"));
   style += kCommentRule;
-  if (CurrentPageRow().calendar_styles) style += CalendarRules(Connection(), Setting("Active_Link_Color"));
+  if (CurrentPageRow().calendar_styles) style += CalendarRules(Connection(), SettingValue("Active_Link_Color"));
   style += kSubmitRule;
   style += kInputBoxRule;
   style += "</style>";
-  Out.Markup(style);
+  Out.Markup(StoredMarkup::Owned(vb::Variant(std::move(style))));  // the skin's link colours in fixed rules
 }
 
 void Frame::PageHeader() {

@@ -22,9 +22,9 @@ class MenuWriter {
   bool Carries(int item) const { return frame_.RightHolds(item, "V"); }
 
   // Menu text slot n; "" beyond the loaded rows.
-  std::string_view Slot(int n) const {
-    if (n < 0 || static_cast<std::size_t>(n) >= frame_.MenuTexts.size()) return {};
-    return frame_.MenuTexts[static_cast<std::size_t>(n)];
+  StoredMarkup Slot(int n) const {
+    if (n < 0 || static_cast<std::size_t>(n) >= frame_.MenuTexts.size()) return "";
+    return frame_.MenuTexts.Markup(static_cast<std::size_t>(n));
   }
 
   // One block, then one value.
@@ -34,11 +34,10 @@ class MenuWriter {
 
   // The two caption lines, joined by "<br>&nbsp;" only when both hold text.
   void Caption(int upper, int lower) {
-    const std::string_view upper_line = Slot(upper);
-    const std::string_view lower_line = Slot(lower);
-    const std::string_view caption_break = (upper_line.empty() || lower_line.empty()) ? "" : "<br>&nbsp;";
+    const StoredMarkup upper_line = Slot(upper);
+    const StoredMarkup lower_line = Slot(lower);
     frame_.Out.Markup(upper_line);
-    frame_.Out.Markup(caption_break);
+    if (!upper_line.empty() && !lower_line.empty()) frame_.Out.Markup("<br>&nbsp;");
     frame_.Out.Markup(lower_line);
   }
 

@@ -40,7 +40,7 @@ void Frame::RightsLookup() {
   Blocks.Next();
 
   const bool admin = !SessionValue(session_names::kAdminId).ToText().empty();
-  const vb::Variant single_login = Setting("Single_Login");
+  const vb::Variant single_login = SettingValue("Single_Login");
   const bool single = !single_login.IsNull() && !single_login.IsEmpty() && vb::CBool(single_login);
   if (admin || single || RequestGroup == "Administrator") {
     RequestGroup = "Administrator";

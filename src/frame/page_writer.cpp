@@ -38,7 +38,7 @@ void PageWriter::Script(std::string_view text) const { vb::AppendScriptStringEsc
 
 void PageWriter::Url(std::string_view text) const { vb::AppendURLEncoded(response_.Get().Output(), text); }
 
-void PageWriter::Markup(std::string_view text) const { response_.Get().Write(text); }
+void PageWriter::Raw(std::string_view text) const { response_.Get().Write(text); }
 
 void PageWriter::Text(const vb::Variant& value) const {
   WithText(value, [this](std::string_view text) { Text(text); });
@@ -52,8 +52,12 @@ void PageWriter::Url(const vb::Variant& value) const {
   WithText(value, [this](std::string_view text) { Url(text); });
 }
 
-void PageWriter::Markup(const vb::Variant& value) const {
-  WithText(value, [this](std::string_view text) { Markup(text); });
+void PageWriter::Markup(const StoredMarkup& markup) const {
+  if (const vb::Variant* value = markup.Value()) {
+    WithText(*value, [this](std::string_view text) { Raw(text); });
+  } else {
+    Raw(markup.Text());
+  }
 }
 
 void PageWriter::Write(const FormedValue& value) const {
@@ -61,7 +65,7 @@ void PageWriter::Write(const FormedValue& value) const {
     case FormedValue::Form::kText: return Text(value.value);
     case FormedValue::Form::kScript: return Script(value.value);
     case FormedValue::Form::kUrl: return Url(value.value);
-    case FormedValue::Form::kMarkup: return Markup(value.value);
+    case FormedValue::Form::kMarkup: return Markup(value.markup);
   }
 }
 

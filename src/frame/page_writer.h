@@ -3,8 +3,8 @@
 // Plain data (names, login ids, item fields, notes, request values written back) is escaped by
 // default: Text for HTML and attribute values, Script inside a script string literal, Url as one
 // URL query value. Markup the system stores (settings and skin values, page texts, value-list
-// markup, templates) goes through Markup, the only unescaped write: one search for ".Markup("
-// lists every unescaped write. Null and Empty write nothing. Text (std::string, string_view,
+// markup, templates) goes through Markup, the only unescaped write, which takes only a
+// StoredMarkup (frame/stored_markup.h): a computed string does not compile there. Null and Empty write nothing. Text (std::string, string_view,
 // a literal) is written as it stands, without a Variant; escapes go straight into the body.
 // Layer: frame (Pelko).
 #pragma once
@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 
+#include "frame/stored_markup.h"
 #include "platform/value/variant.h"
 
 namespace host {
@@ -32,16 +33,17 @@ class ResponseRef {
 };
 
 // A value with the form it is written in, for the runs of Frame::ValuesThenBlocks:
-// AsText(v), AsScript(v), AsUrl(v), AsMarkup(v) (the last as stored, like PageWriter::Markup).
+// AsText(v), AsScript(v), AsUrl(v), AsMarkup(m) (the last a StoredMarkup, like PageWriter::Markup).
 struct FormedValue {
   enum class Form { kText, kScript, kUrl, kMarkup };
   Form form;
-  vb::Variant value;
+  vb::Variant value;         // the plain forms' value
+  StoredMarkup markup = "";  // the markup form's value
 };
 inline FormedValue AsText(vb::Variant value) { return {FormedValue::Form::kText, std::move(value)}; }
 inline FormedValue AsScript(vb::Variant value) { return {FormedValue::Form::kScript, std::move(value)}; }
 inline FormedValue AsUrl(vb::Variant value) { return {FormedValue::Form::kUrl, std::move(value)}; }
-inline FormedValue AsMarkup(vb::Variant value) { return {FormedValue::Form::kMarkup, std::move(value)}; }
+inline FormedValue AsMarkup(StoredMarkup markup) { return {FormedValue::Form::kMarkup, {}, std::move(markup)}; }
 
 // Plain data HTML-escaped, for a value placed into markup that is then written with
 // PageWriter::Markup (a placeholder of a stored text filled in, a detail row being built).
@@ -55,24 +57,21 @@ std::string EscapedScript(std::string_view text);
 
 class PageWriter {
  public:
-  void Write(const FormedValue& value) const;   // in the value's own form
-  void Text(const vb::Variant& value) const;    // plain data, HTML-escaped
-  void Script(const vb::Variant& value) const;  // plain data inside a script string literal
-  void Url(const vb::Variant& value) const;     // plain data as one URL query value
-  void Markup(const vb::Variant& value) const;  // stored markup, written as stored
+  void Write(const FormedValue& value) const;     // in the value's own form
+  void Text(const vb::Variant& value) const;      // plain data, HTML-escaped
+  void Script(const vb::Variant& value) const;    // plain data inside a script string literal
+  void Url(const vb::Variant& value) const;       // plain data as one URL query value
+  void Markup(const StoredMarkup& markup) const;  // stored markup, written as stored
 
   void Text(std::string_view text) const;
   void Script(std::string_view text) const;
   void Url(std::string_view text) const;
-  void Markup(std::string_view text) const;
   void Text(const std::string& text) const { Text(std::string_view(text)); }
   void Script(const std::string& text) const { Script(std::string_view(text)); }
   void Url(const std::string& text) const { Url(std::string_view(text)); }
-  void Markup(const std::string& text) const { Markup(std::string_view(text)); }
   void Text(const char* text) const { Text(std::string_view(text)); }
   void Script(const char* text) const { Script(std::string_view(text)); }
   void Url(const char* text) const { Url(std::string_view(text)); }
-  void Markup(const char* text) const { Markup(std::string_view(text)); }
 
   // For a part of a page written once and then again unchanged (a calendar entry shown in many
   // cells): the length of the output so far, and a copy of the `length` bytes written from such
@@ -81,6 +80,8 @@ class PageWriter {
   void WriteAgain(std::size_t from, std::size_t length) const;
 
  private:
+  void Raw(std::string_view text) const;
+
   ResponseRef response_;
 };
 

@@ -5,13 +5,15 @@
 // between requests (frame_cache.h) and never change once made, so a page shares the kept list
 // instead of copying its strings: a list before its load reads "" in every slot, and a load takes
 // the kept list as it stands. Read-only for pages: operator[], size() and, for code that takes
-// the slots as a vector, a const vector reference. Layer: frame (Pelko).
+// the slots as a vector, a const vector reference; Markup(n) for the raw write. Layer: frame (Pelko).
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "frame/stored_markup.h"
 
 namespace pelko {
 
@@ -26,6 +28,8 @@ class TextSlots {
   explicit TextSlots(std::size_t size);
 
   const std::string& operator[](std::size_t n) const { return (*slots_)[n]; }
+  // Slot n as the stored markup it is, for Out.Markup and AsMarkup.
+  StoredMarkup Markup(std::size_t n) const { return StoredMarkup::Kept(std::string_view((*slots_)[n])); }
   std::size_t size() const { return slots_->size(); }
   const std::vector<std::string>& Slots() const { return *slots_; }
   operator const std::vector<std::string>&() const { return *slots_; }  // NOLINT: read as the vector it is

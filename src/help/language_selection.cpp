@@ -87,13 +87,13 @@ void clanguage_selection::Chooser() {
   }
   frame_.Blocks.Next(11);
   for (const ChooserLanguage& entry : kChooserLanguages) {
-    const std::string enabled = TrimBlanks(frame_.Setting("LanguageSupport").ToText());
+    const std::string enabled = TrimBlanks(frame_.SettingValue("LanguageSupport").ToText());
     if (enabled.find(entry.digit) == std::string::npos) {
       frame_.Blocks.Skip(2);
       continue;
     }
     frame_.Blocks.Next();
-    frame_.Out.Markup(entry.flag);
+    frame_.Out.Text(entry.flag);  // a fixed path
     frame_.Blocks.Next();
   }
   frame_.Blocks.Next(22);

@@ -71,19 +71,20 @@ void cdate_selection::Opening() {
 void cdate_selection::ReadLook() {
   db::Recordset row = frame_.Connection().Execute("SELECT * FROM Calendar_Settings ORDER BY ID LIMIT 1");
   if (row.Eof()) return;  // no calendar settings: the page shows without its look values
-  look_ = {row("Page_Title"),
-           row("Background_Color"),
-           row("Font_Color"),
-           row("Border_Color"),
-           row("Border_Size"),
-           row("Weekday_Background_Color"),
-           row("Weekday_Font"),
-           row("Weekday_Font_Size"),
-           row("Weekday_Font_Color"),
-           row("Date_Background_Color"),
-           row("Reservation_Font"),
-           row("Reservation_Font_Size"),
-           row("Reservation_Font_Color"),
+  const auto stored = [&row](std::string_view column) { return StoredColumnMarkup(row, column); };
+  look_ = {stored("Page_Title"),
+           stored("Background_Color"),
+           stored("Font_Color"),
+           stored("Border_Color"),
+           stored("Border_Size"),
+           stored("Weekday_Background_Color"),
+           stored("Weekday_Font"),
+           stored("Weekday_Font_Size"),
+           stored("Weekday_Font_Color"),
+           stored("Date_Background_Color"),
+           stored("Reservation_Font"),
+           stored("Reservation_Font_Size"),
+           stored("Reservation_Font_Color"),
            row("Abbreviate_Months")};
 }
 
@@ -96,10 +97,10 @@ void cdate_selection::Heading() {
   const vb::Variant requested = Frame::RequestValue("date");
   if (!requested.IsNull() && !requested.IsEmpty() && vb::IsDate(requested)) day_ = vb::DateOnly(vb::CDate(requested));
 
-  const vb::Variant* opening[] = {
+  const StoredMarkup* opening[] = {
       &look_.Background_Color,         &look_.Font_Color,   &look_.Border_Color,      &look_.Border_Size,
       &look_.Weekday_Background_Color, &look_.Weekday_Font, &look_.Weekday_Font_Size, &look_.Weekday_Font_Color};
-  for (const vb::Variant* value : opening) {
+  for (const StoredMarkup* value : opening) {
     frame_.Blocks.Next();
     frame_.Out.Markup(*value);
   }
@@ -108,7 +109,7 @@ void cdate_selection::Heading() {
   frame_.Blocks.Next(24);
   if (day_) {
     const int month = vb::Month(*day_);
-    frame_.Out.Markup(vb::Variant(frame_.MonthNames[IsTrue(look_.Abbreviate_Months) ? 2 * month : 2 * month - 1]));
+    frame_.Out.Markup(frame_.MonthNames.Markup(IsTrue(look_.Abbreviate_Months) ? 2 * month : 2 * month - 1));
   }
   frame_.Blocks.Next(25);
   if (day_) frame_.Out.Text(vb::Variant(static_cast<long long>(vb::Year(*day_))));
@@ -171,7 +172,7 @@ void cdate_selection::Entry(const db::Recordset& row) {
     if (time) {
       frame_.Out.Text(vb::Variant(*time));
     } else {
-      frame_.Out.Markup(vb::Variant(frame_.Text(10)));
+      frame_.Out.Markup(frame_.Text(10));
     }
   });
   const vb::Variant notes = row.Field("Notes");
@@ -189,7 +190,7 @@ void cdate_selection::Entry(const db::Recordset& row) {
 cdate_selection::Cells cdate_selection::LookUps(const db::Recordset& row) {
   db::Connection& connection = frame_.Connection();
   Cells cells;
-  if (IsTrue(frame_.Setting("Restrict_Reservation"))) {
+  if (IsTrue(frame_.SettingValue("Restrict_Reservation"))) {
     db::Recordset users =
         LookUp(connection, "SELECT ID FROM Users WHERE " + std::string(kDisplayName) + " = ?",
                row.Field("Reservation_Name"), frame_.OwnerRule(menu_items::kUsers, "S", "Login_Id", kDisplayName));
@@ -218,18 +219,20 @@ cdate_selection::Cells cdate_selection::LookUps(const db::Recordset& row) {
 }
 
 // "<a href='<form>?ID=<id>'>" and the value, in a font of `colour` when one is given.
-void cdate_selection::Link(std::string_view form, const vb::Variant& id, const vb::Variant& value,
+void cdate_selection::Link(const StoredMarkup& form, const vb::Variant& id, const vb::Variant& value,
                            const std::optional<vb::Variant>& colour) {
-  frame_.Out.Markup(vb::Variant("<a href='" + std::string(form) + "?ID="));
+  frame_.Out.Markup("<a href='");
+  frame_.Out.Markup(form);
+  frame_.Out.Markup("?ID=");
   frame_.Out.Url(id);
-  frame_.Out.Markup(vb::Variant("'>"));
+  frame_.Out.Markup("'>");
   if (colour) {
-    frame_.Out.Markup(vb::Variant("<font color=\""));
+    frame_.Out.Markup("<font color=\"");
     frame_.Out.Text(*colour);
-    frame_.Out.Markup(vb::Variant("\">"));
+    frame_.Out.Markup("\">");
   }
   frame_.Out.Text(value);
-  frame_.Out.Markup(vb::Variant(colour ? "</font></a>" : "</a>"));
+  frame_.Out.Markup(colour ? StoredMarkup("</font></a>") : StoredMarkup("</a>"));
 }
 
 // Block `number` of an entry (28-80): the cursor stays at the entries' first block meanwhile.
@@ -246,7 +249,7 @@ void cdate_selection::Section(int first, int label, bool colour_before_value, co
   EntryBlock(block++);
   frame_.Out.Markup(look_.Reservation_Font_Color);
   EntryBlock(block++);
-  frame_.Out.Markup(vb::Variant(frame_.Text(label)));
+  frame_.Out.Markup(frame_.Text(label));
   EntryBlock(block++);
   frame_.Out.Markup(look_.Reservation_Font);
   EntryBlock(block++);
@@ -270,7 +273,7 @@ void cdate_selection::EmptyDay() {
     frame_.Blocks.Next(84);
     frame_.Out.Markup(look_.Reservation_Font_Color);
     frame_.Blocks.Next(85);
-    frame_.Out.Markup(vb::Variant(frame_.Text(day_ ? 9 : 11)));
+    frame_.Out.Markup(frame_.Text(day_ ? 9 : 11));
     frame_.Blocks.Next(86);
   }
   frame_.Blocks.JumpTo(87);

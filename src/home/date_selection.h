@@ -30,9 +30,11 @@ class cdate_selection : public Page {
  private:
   // The calendar's look values, read once per request.
   struct Look {
-    vb::Variant Page_Title, Background_Color, Font_Color, Border_Color, Border_Size, Weekday_Background_Color,
-        Weekday_Font, Weekday_Font_Size, Weekday_Font_Color, Date_Background_Color, Reservation_Font,
-        Reservation_Font_Size, Reservation_Font_Color, Abbreviate_Months;
+    StoredMarkup Page_Title = "", Background_Color = "", Font_Color = "", Border_Color = "", Border_Size = "",
+                 Weekday_Background_Color = "", Weekday_Font = "", Weekday_Font_Size = "", Weekday_Font_Color = "",
+                 Date_Background_Color = "", Reservation_Font = "", Reservation_Font_Size = "",
+                 Reservation_Font_Color = "";
+    vb::Variant Abbreviate_Months;
   };
   // The cells of one entry; a cell that is not set leaves its section out.
   struct Cells {
@@ -50,7 +52,7 @@ class cdate_selection : public Page {
   void DayList();
   void Entry(const db::Recordset& row);
   Cells LookUps(const db::Recordset& row);
-  void Link(std::string_view form, const vb::Variant& id, const vb::Variant& value,
+  void Link(const StoredMarkup& form, const vb::Variant& id, const vb::Variant& value,
             const std::optional<vb::Variant>& colour = std::nullopt);
   void EntryBlock(int number);
   void Section(int first, int label, bool colour_before_value, const std::function<void()>& value);

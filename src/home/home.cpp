@@ -95,7 +95,7 @@ void chome::UserLanguageOnce() {
     frame_.Blocks.Skip(1);
     return;
   }
-  const bool languages_offered = !TrimBlanks(frame_.Setting("LanguageSupport").ToText()).empty();
+  const bool languages_offered = !TrimBlanks(frame_.SettingValue("LanguageSupport").ToText()).empty();
   if (languages_offered && Frame::SessionValue(session_names::kAdminId).ToText() != "Administrator") {
     frame_.Blocks.Next(1);
     return;
@@ -119,8 +119,8 @@ void chome::Reminders() {
 // than the purge age ago: the question of the purge dialogue (blocks 16-19), data attributes
 // for the page's script.
 void chome::OldReservationPrompt() {
-  const std::string days = PurgeAge(frame_.Setting("Delete_Reservations"));
-  const std::string question = frame_.Text(6) + " " + days + " " + frame_.Text(7);
+  const std::string days = PurgeAge(frame_.SettingValue("Delete_Reservations"));
+  const std::string question = frame_.TextValue(6) + " " + days + " " + frame_.TextValue(7);
   const bool considered = !Frame::SessionValue(session_names::kAdminId).ToText().empty() && FromSignIn() &&
                           !IsTrueValue(Frame::SessionValue(session_names::kReservationDeleteOld));
   bool old_rows = false;
@@ -138,7 +138,7 @@ void chome::OldReservationPrompt() {
   frame_.Blocks.Next(16);
   frame_.Out.Text(EscapeNewlines(vb::Variant(question)));
   frame_.Blocks.Next(17);
-  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.Text(8))));
+  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(8))));
   frame_.Blocks.Next(18);
   frame_.Out.Text(days);
   frame_.Blocks.Next(19);
@@ -177,11 +177,11 @@ void chome::CountsTable() {
   frame_.Blocks.Next(170);
   frame_.Out.Markup(frame_.Setting("Menu_Color"));
   frame_.FontRun();
-  frame_.Out.Markup(vb::Variant(frame_.Text(1)));
+  frame_.Out.Markup(frame_.Text(1));
   frame_.FontRun();
   const long long numbers[] = {counts_.reservations, counts_.events, counts_.items, counts_.users};
   for (int k = 0; k < 4; ++k) {
-    frame_.Out.Markup(vb::Variant(frame_.Text(2 + k)));
+    frame_.Out.Markup(frame_.Text(2 + k));
     frame_.Blocks.Next();
     frame_.Out.Text(vb::Variant(numbers[k]));
     if (k < 3) frame_.Blocks.Next();
@@ -191,7 +191,7 @@ void chome::CountsTable() {
 
 // The notice text in the session's language; the calendar block (188) for the calendar's viewers.
 void chome::NoticesLine() {
-  frame_.Out.Markup(vb::Variant(DecodeStoredText(frame_.Setting("Notifications" + frame_.Language()))));
+  frame_.Out.Markup(ReadStoredMarkup(DecodeStoredText(frame_.SettingValue("Notifications" + frame_.Language()))));
   frame_.Blocks.Next(187);
   if (frame_.RightHolds(menu_items::kCalendar, "V")) {
     frame_.Blocks.Next(188);
@@ -210,15 +210,15 @@ constexpr std::size_t kCalendarCaption = 33;  // the menu text that names the ca
 // menu caption), the month names and the short weekday names (Monday first), each name followed by
 // "|" for the script that draws the month, and the labels of its two buttons (page texts 9, 10).
 void chome::CalendarBlockNames() {
-  frame_.Out.Markup(frame_.MenuTexts[kCalendarCaption]);
+  frame_.Out.Markup(frame_.MenuTexts.Markup(kCalendarCaption));
   frame_.Blocks.Next(189);
   for (std::size_t month = 1; month <= 12; ++month) {
-    frame_.Out.Markup(frame_.MonthNames[2 * month - 1]);
+    frame_.Out.Markup(frame_.MonthNames.Markup(2 * month - 1));
     if (month < 12) frame_.Out.Markup("|");
   }
   frame_.Blocks.Next(190);
   for (std::size_t day : {2, 3, 4, 5, 6, 7, 1}) {  // 1 is Sunday
-    frame_.Out.Markup(frame_.WeekdayNames[2 * day - 1]);
+    frame_.Out.Markup(frame_.WeekdayNames.Markup(2 * day - 1));
     if (day != 1) frame_.Out.Markup("|");
   }
   frame_.Blocks.Next(191);

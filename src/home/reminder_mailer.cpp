@@ -71,7 +71,7 @@ void ReminderMailer::Run() {
   const vb::DateTime today = vb::Date();
   db::Recordset users = connection.Execute(kDueReminderSelection, vb::DateAdd("d", -kLastDueDay, today),
                                            vb::DateAdd("d", kLastDueDay + 1, today));
-  const vb::Variant component = frame_.Setting("MailComponent");
+  const vb::Variant& component = frame_.SettingValue("MailComponent");
   for (; !users.Eof(); users.MoveNext()) {
     const vb::Variant date = users.Field("ReminderDate");
     if (!vb::IsDate(date)) continue;
@@ -82,7 +82,7 @@ void ReminderMailer::Run() {
     Reminder reminder;
     reminder.id = users.Field("ID");
     reminder.message = Trimmed(users.Field("ReminderMessage")) + " " + Trimmed(date);
-    reminder.subject = Trimmed(frame_.Setting("Program_Title"));
+    reminder.subject = Trimmed(frame_.SettingValue("Program_Title"));
     reminder.way = mail::MailWayOf(component);
     bool handed_over = false;
     Frame::SetSessionValue(session_names::kReminderMessage, vb::Variant(reminder.message));

@@ -34,7 +34,8 @@ void citem_add::Heading() { items::FormHeading(frame_); }
 void citem_add::Form() {
   items::ItemFormValues values;
   if (!items::RetryMessage(frame_, items::TakeRetry("item_add", ""), values)) {
-    values.fields[items::kStoredColumns.size() - 1] = frame_.Text(kPresetNotesText);
+    values.fields[items::kStoredColumns.size() - 1] = frame_.TextValue(kPresetNotesText);
+    values.preset_notes = frame_.Text(kPresetNotesText);
     values.notes_are_page_text = true;
   }
   items::WriteItemForm(frame_, "item_add", items::OptionColour::ByOwnMarkup, values);

@@ -37,7 +37,7 @@ class FormWriter {
   // Label cell: the row's cell colour, the skin's font, the label (a page text).
   void Label(int row) {
     frame_.Blocks.Next();
-    frame_.Out.Text(cells_.NextRow());
+    frame_.Out.Text(cells_.NextRow().ToText());
     frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Setting("Font"));
     frame_.Blocks.Next();
@@ -151,7 +151,7 @@ class FormWriter {
 
   void Notes(const std::string& notes) {
     if (values_.notes_are_page_text) {
-      frame_.Out.Markup(notes);
+      frame_.Out.Markup(values_.preset_notes);
     } else {
       frame_.Out.Text(notes);
     }
@@ -209,7 +209,7 @@ void FormHeading(Frame& frame) {
 void FormScriptTexts(Frame& frame) {
   for (int text : {21, 22, 22, 22, 18}) {
     frame.Blocks.Next();
-    frame.Out.Text(EscapeNewlines(vb::Variant(frame.Text(text))));
+    frame.Out.Text(EscapeNewlines(vb::Variant(frame.TextValue(text))));
   }
 }
 
@@ -218,9 +218,9 @@ bool RetryMessage(Frame& frame, const std::optional<RetryInput>& retry, ItemForm
     frame.Blocks.Skip(2);
     return false;
   }
-  std::string label = TrimBlanks(ReplaceAll(frame.Text(LabelRowOf(retry->fault.column)), ":", ""));
   frame.Blocks.Next();
-  frame.Out.Markup(ReplaceAll(frame.Text(retry->fault.text), "%field", label));
+  const StoredMarkup label = frame.Text(LabelRowOf(retry->fault.column)).WithoutColons().Trimmed();
+  frame.Out.Markup(frame.Text(retry->fault.text).Replaced("%field", label));
   frame.Blocks.Next();
   for (std::size_t i = 0; i < kStoredColumns.size(); ++i) values.fields[i] = retry->entered.Text(i);
   return true;

@@ -58,6 +58,7 @@ enum class OptionColour {
 struct ItemFormValues {
   std::array<std::string, kStoredColumns.size()> fields;
   bool notes_are_page_text = false;
+  StoredMarkup preset_notes = "";  // the page text the notes start with, when they are one
 };
 
 // Writes the rows of the form. `page_column` names the page's column of `Pages`.

@@ -89,7 +89,7 @@ class ListWriter {
   void Title() {
     const bool changes = frame_.RightHolds(menu_items::kItems, "U") || frame_.RightHolds(menu_items::kItems, "D");
     frame_.Blocks.Next();
-    Value(frame_.Setting("Menu_Color"));
+    Value(frame_.SettingValue("Menu_Color"));
     frame_.Blocks.Next();
     Font();
     frame_.Out.Markup(frame_.Text(1));
@@ -100,10 +100,10 @@ class ListWriter {
 
   void SearchForm() {
     frame_.Blocks.Next();
-    Value(frame_.Setting("Bright_Cell_Color"));
+    Value(frame_.SettingValue("Bright_Cell_Color"));
     frame_.Blocks.Next();
     Font();
-    Value(frame_.Setting("Font_Color"));
+    Value(frame_.SettingValue("Font_Color"));
     frame_.Blocks.Next();
     Value(key_.key);
     frame_.Blocks.Next();
@@ -115,7 +115,7 @@ class ListWriter {
     Choice("All", 6, false);
     for (const ListColumn& column : kColumns) Choice(column.column, column.caption, true);
     frame_.Blocks.Next();
-    frame_.Out.Markup(ReplaceAll(frame_.Text(4), ":", ""));
+    frame_.Out.Markup(frame_.Text(4).WithoutColons());
     frame_.Blocks.Next();
   }
 
@@ -128,7 +128,7 @@ class ListWriter {
       frame_.Blocks.Skip(1);
     }
     frame_.Blocks.Next();
-    frame_.Out.Markup(without_colon ? ReplaceAll(frame_.Text(caption), ":", "") : frame_.Text(caption));
+    frame_.Out.Markup(without_colon ? frame_.Text(caption).WithoutColons() : frame_.Text(caption));
   }
 
   ListPage Open() {
@@ -154,7 +154,7 @@ class ListWriter {
       }
       SortLink(column.descending_key);
       Font();
-      Value(frame_.Setting("Font_Color"));
+      Value(frame_.SettingValue("Font_Color"));
       frame_.Blocks.Next();
       frame_.Out.Markup(frame_.Text(column.caption));
       SortLink(column.ascending_key);
@@ -182,7 +182,7 @@ class ListWriter {
     const bool own = frame_.IsOwnRow(list.rows.Field("Login_Id"));
     const bool changes = frame_.RightHolds(menu_items::kItems, "U") || own;
     const vb::Variant id = list.rows.Field("ID");
-    Value(frame_.Setting(dark ? "Dark_Cell_Color" : "Bright_Cell_Color"));
+    Value(frame_.SettingValue(dark ? "Dark_Cell_Color" : "Bright_Cell_Color"));
     pass.Next();
     if (frame_.RightHolds(menu_items::kItems, "S") || changes) {
       pass.Next();

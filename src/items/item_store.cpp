@@ -15,7 +15,7 @@ constexpr std::size_t kSignIndex = 0;
 }  // namespace
 
 bool ReferentialIntegrity(const Frame& frame) {
-  const vb::Variant value = frame.Setting("Referential_Integrity");
+  const vb::Variant& value = frame.SettingValue("Referential_Integrity");
   return !value.IsNull() && !value.IsEmpty() && vb::CBool(value);
 }
 

@@ -24,7 +24,7 @@ void citem_view::Execcitem_view() {
 // row is deleted.
 void citem_view::ScriptTexts() {
   frame_.Blocks.Next();
-  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.Text(18))));
+  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(18))));
 }
 
 }  // namespace pelko

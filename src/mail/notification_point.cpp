@@ -27,7 +27,7 @@ void SetHandOver(std::string_view type_of_change, std::string_view inform_others
 }
 
 bool Notifier::Condition(const MailRule& rule, char letter) const {
-  return MailTriggerCheck(rule, frame_.Setting("MailComponent"), letter);
+  return MailTriggerCheck(rule, frame_.SettingValue("MailComponent"), letter);
 }
 
 void Notifier::InsertPoint(std::string_view category, Ending ending) {

@@ -107,7 +107,7 @@ void MailSender::MailNotifySend(PendingMails* held) {
   ReadActorAddresses();
   block(kAfterActor);
 
-  const vb::Variant component = frame_.Setting("MailComponent");
+  const vb::Variant& component = frame_.SettingValue("MailComponent");
   ExpansionContext context;
   context.variant = TemplateVariant::Notification;
   context.login_id = Frame::UserThenAdminId();

@@ -40,7 +40,7 @@ void cmail_config::Execcmail_config() {
   frame_.AccessGuard(kSettingsItem);
   FindRow();
   frame_.HeadAndMenu();
-  chilkat_ = mail_settings::IsChilkat(frame_.Setting("MailComponent"));
+  chilkat_ = mail_settings::IsChilkat(frame_.SettingValue("MailComponent"));
   Heading();
   ScriptTexts();
   HiddenValues();
@@ -115,7 +115,7 @@ void cmail_config::ScriptTexts() {
   if (chilkat_) {
     for (const int text : {30, 31}) {
       frame_.Blocks.Next();
-      frame_.Out.Text(frame_.Text(text));
+      frame_.Out.Text(frame_.TextValue(text));
     }
     frame_.Blocks.Next();
   } else {
@@ -123,7 +123,7 @@ void cmail_config::ScriptTexts() {
   }
   for (const int text : {32, 33, 34}) {
     frame_.Blocks.Next();
-    frame_.Out.Text(frame_.Text(text));
+    frame_.Out.Text(frame_.TextValue(text));
   }
 }
 

@@ -30,7 +30,7 @@ void cmail_config_reply::Execcmail_config_reply() {
   frame_.OpeningBeforeGuard();
   frame_.RefererGuard("mail_config.asp_x", kSettingsItem, "VU");
   const bool submitted = !mail_settings::Posted("submit").empty();
-  const bool chilkat = mail_settings::IsChilkat(frame_.Setting("MailComponent"));
+  const bool chilkat = mail_settings::IsChilkat(frame_.SettingValue("MailComponent"));
   if (submitted || chilkat) {
     FindRow();
   } else {
@@ -73,7 +73,7 @@ void cmail_config_reply::Save() {
   db::Connection& connection = frame_.Connection();
   const std::string key = CurrentInstallation().mail.secret_key;
   db::Transaction transaction = connection.BeginTransaction();
-  mail_settings::MailConfigStore(connection, id_, mail_settings::IsChilkat(frame_.Setting("MailComponent")),
+  mail_settings::MailConfigStore(connection, id_, mail_settings::IsChilkat(frame_.SettingValue("MailComponent")),
                                  stored_password_, key);
   mail_settings::MailConfigFieldCopy(connection, stored_password_, key);
   transaction.Commit();

@@ -116,7 +116,7 @@ void cmail_settings::GridRow(const mail_settings::CaptionedItem& item, const std
       pass.Next();
       frame_.Out.Text(std::to_string(item.number));
       pass.Next();
-      frame_.Out.Text(frame_.Text(hint));
+      frame_.Out.Text(frame_.TextValue(hint));
       mail_settings::SettingValues(frame_, pass, {"Font", "Font_Size"});
       pass.Next();
       frame_.Out.Markup(frame_.Text(caption));

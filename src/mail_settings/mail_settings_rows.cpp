@@ -32,7 +32,7 @@ std::string FieldText(const vb::Variant& stored) {
   return ReplaceAll(text, kMarkGreater, "&gt;");
 }
 
-std::string CaptionLine(const vb::Variant& stored) { return DecodePageText(stored.ToText()); }
+StoredMarkup CaptionLine(const vb::Variant& stored) { return ReadStoredMarkup(DecodePageText(stored.ToText())); }
 
 std::vector<CaptionedItem> CaptionedItems(db::Connection& connection, std::string_view language) {
   const std::string suffix(language);

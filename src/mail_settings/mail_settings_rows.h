@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/stored_markup.h"
 #include "platform/value/variant.h"
 
 namespace db {
@@ -39,7 +40,7 @@ std::optional<int> WholeNumber(const vb::Variant& value, int most);
 std::string FieldText(const vb::Variant& stored);
 
 // A menu caption line as stored markup is shown: markers to ', "&lt;", "&gt;", "&nbsp;"; Null "".
-std::string CaptionLine(const vb::Variant& stored);
+StoredMarkup CaptionLine(const vb::Variant& stored);
 
 // A menu item that has a first caption line in the language.
 struct CaptionedItem {

@@ -74,7 +74,7 @@ void creport_file::ShowReportPage(const fs::path& file, bool signed_in) {
   Response().AddHeader("pragma", "no-cache");
   Response().AddHeader("cache-control", "no-cache");
   frame_.Blocks.Next(0);
-  frame_.Out.Markup(page.title);
+  frame_.Out.Markup(ReadStoredMarkup(page.title));
   frame_.Blocks.Next();
   frame_.Out.Text(page.stem);
   frame_.Blocks.Next();
@@ -88,16 +88,19 @@ void creport_file::ShowReportPage(const fs::path& file, bool signed_in) {
   }
   frame_.Blocks.Skip(2);
   frame_.Blocks.Next();
-  frame_.ValuesThenBlocks({AsMarkup(page.font), AsMarkup(page.small_size), AsText(page.date)});
+  frame_.ValuesThenBlocks({AsMarkup(ReadStoredMarkup(page.font)), AsMarkup(ReadStoredMarkup(page.small_size)),
+                           AsText(page.date)});
   if (page.report_id) {
     frame_.Blocks.Next();
     frame_.ValuesThenBlocks({AsUrl(vb::Variant(static_cast<double>(*page.report_id))), AsUrl(page.language),
-                             AsMarkup(page.font), AsMarkup(page.small_size), AsMarkup(page.caption)});
+                             AsMarkup(ReadStoredMarkup(page.font)), AsMarkup(ReadStoredMarkup(page.small_size)),
+                             AsMarkup(ReadStoredMarkup(page.caption))});
     frame_.Blocks.Skip(4);
   } else {
     frame_.Blocks.Skip(6);
     frame_.Blocks.Next();
-    frame_.ValuesThenBlocks({AsMarkup(page.font), AsMarkup(page.size), AsMarkup(page.caption)});
+    frame_.ValuesThenBlocks({AsMarkup(ReadStoredMarkup(page.font)), AsMarkup(ReadStoredMarkup(page.size)),
+                             AsMarkup(ReadStoredMarkup(page.caption))});
   }
   frame_.Blocks.Next();
 }

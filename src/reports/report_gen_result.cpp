@@ -40,8 +40,8 @@ constexpr std::string_view kDeletedBuiltIn =
     "This report has been deleted and can thus not be updated.<br><br>"
     "Diese Auswertung wurde gelöscht und kann somit nicht mehr aktualisiert werden.";
 
-std::string TextOr(const Frame& frame, int text, std::string_view built_in) {
-  return frame.Text(text).empty() ? std::string(built_in) : frame.Text(text);
+StoredMarkup TextOr(const Frame& frame, int text, std::string_view built_in) {
+  return frame.Text(text).empty() ? ReadStoredMarkup(vb::Variant(built_in)) : frame.Text(text);
 }
 
 bool HoldsWord(std::string_view text, std::string_view word) {
@@ -221,7 +221,8 @@ void creport_gen_result::ReportPageFile() {
   page.report_id = id;
   page.language = language_;
   page.caption =
-      id ? TextOr(frame_, kFavouritesText, kFavouritesBuiltIn) : TextOr(frame_, kDeletedReportText, kDeletedBuiltIn);
+      (id ? TextOr(frame_, kFavouritesText, kFavouritesBuiltIn) : TextOr(frame_, kDeletedReportText, kDeletedBuiltIn))
+          .ToText();
   reports::WriteReportFiles(std::filesystem::path(Frame::MapPath("reports")) / folder_, stem_, result_.lines,
                             result_.fixed_lines, page);
 }
@@ -230,7 +231,7 @@ void creport_gen_result::ReportPageFile() {
 void creport_gen_result::PageEnd() {
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
-                           AsMarkup(store_message_ > 0 ? frame_.Text(store_message_) : std::string()),
+                           AsMarkup(store_message_ > 0 ? frame_.Text(store_message_) : StoredMarkup("")),
                            AsText(new_report_name_), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(13))});
 }

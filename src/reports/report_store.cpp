@@ -37,7 +37,7 @@ std::optional<StoredReport> FindByName(db::Connection& connection, const std::st
 // The update notification ("U", "$3") with an empty change list.
 void UpdateNotification(Frame& frame, mail::Notifier& notifier) {
   const mail::MailRule rule = notifier.Lookup();
-  if (!mail::MailTriggerCheck(rule, frame.Setting("MailComponent"), 'U')) {
+  if (!mail::MailTriggerCheck(rule, frame.SettingValue("MailComponent"), 'U')) {
     frame.Blocks.Skip(1 + mail::kSenderBlocks);
     return;
   }

@@ -40,8 +40,8 @@ void OverlapListing::Write(const std::string& sign, vb::DateTime start, vb::Date
                              parameters);
 
   const bool sees_all = frame_.RightHolds(menu_items::kReservations, "S");
-  const vb::Variant font = frame_.Setting("Font");
-  const vb::Variant font_size = frame_.Setting("Font_Size");
+  const StoredMarkup font = frame_.Setting("Font");
+  const StoredMarkup font_size = frame_.Setting("Font_Size");
   const auto block = [&](int offset) { WriteLoopBlock(frame_.Blocks, first_block + offset); };
   const auto font_run = [&](int offset) {
     block(offset);

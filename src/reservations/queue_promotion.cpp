@@ -220,7 +220,7 @@ void PromotionMail(Frame& frame, long long id, const PromotionRequest& request, 
       "SELECT * FROM Mail_Configuration WHERE MenuItemNumber = 2 AND "
       "SMTPHostNumber IN (" +
       selection + ") ORDER BY SMTPHostNumber");
-  const vb::Variant component = frame.Setting("MailComponent");
+  const vb::Variant& component = frame.SettingValue("MailComponent");
   for (; !rows.Eof(); rows.MoveNext()) {
     const long long host = static_cast<long long>(vb::Val(Trimmed(rows.Field("SMTPHostNumber"))));
     const std::size_t h = host >= 0 && host <= 2 ? static_cast<std::size_t>(host) : 0;

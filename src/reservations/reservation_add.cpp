@@ -60,18 +60,18 @@ void creservation_add::Execcreservation_add() {
 void creservation_add::HeadScriptTexts() {
   for (int text : {27, 28, 29, 30, 30, 30, 30}) {
     frame_.Blocks.Next();
-    frame_.Out.Text(frame_.Text(text));
+    frame_.Out.Text(frame_.TextValue(text));
   }
   if (repeat_shown_) {
     for (int text : {31, 31, 31, 31, 32, 32}) {
       frame_.Blocks.Next();
-      frame_.Out.Text(frame_.Text(text));
+      frame_.Out.Text(frame_.TextValue(text));
     }
   } else {
     frame_.Blocks.Skip(6);
   }
   frame_.Blocks.Next();
-  frame_.Out.Text(frame_.Text(33));
+  frame_.Out.Text(frame_.TextValue(33));
 }
 
 // The requester, the latest reservation's item and event, the period and the notes.
@@ -101,7 +101,7 @@ void creservation_add::FormDefaults() {
   if (start_month_.empty()) start_month_ = Number(vb::Month(today));
   if (start_year_.empty()) start_year_ = Number(vb::Year(today));
   if (end_day_ == "Tag") EndDefault();
-  if (TrimBlanks(default_notes_).empty()) default_notes_ = frame_.Text(33);
+  if (TrimBlanks(default_notes_).empty()) default_notes_ = frame_.TextValue(33);
 }
 
 // The item ("<Sign>; <Type>") and event of the requester's latest reservation by start.
@@ -139,9 +139,9 @@ void creservation_add::RepostDefaults() {
 // The end 12 hours after the start. A start that is no date and time (31 February, say) leaves
 // the end at the start's values, so that the form stays usable.
 void creservation_add::EndDefault() {
-  const vb::DateOrder order = vb::DateOrderFor(vb::CBool(frame_.Setting("English_Date_Format").IsNull()
+  const vb::DateOrder order = vb::DateOrderFor(vb::CBool(frame_.SettingValue("English_Date_Format").IsNull()
                                                              ? vb::Variant(false)
-                                                             : frame_.Setting("English_Date_Format")));
+                                                             : frame_.SettingValue("English_Date_Format")));
   const auto start = vb::TryParseDateText(reservations::DayText(start_day_, start_month_, start_year_, order) + " " +
                                               start_hour_ + ":" + start_minute_,
                                           order);
@@ -171,11 +171,11 @@ void creservation_add::FormHead() {
 
 // The person for whom the reservation is made: free text, or the list of real users.
 void creservation_add::NameField() {
-  const vb::Variant dark = frame_.Setting("Dark_Cell_Color");
+  const StoredMarkup dark = frame_.Setting("Dark_Cell_Color");
   frame_.ValuesThenBlocks({AsMarkup(dark), AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Text(2)), AsMarkup(dark),
                            AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")), AsMarkup(dark)});
-  const vb::Variant restrict = frame_.Setting("Restrict_Reservation");
+  const vb::Variant& restrict = frame_.SettingValue("Restrict_Reservation");
   if (restrict.IsNull() || !vb::CBool(restrict)) {
     frame_.Blocks.Next();
     frame_.Out.Text(default_name_);
@@ -234,9 +234,9 @@ void creservation_add::PeriodSelects() {
 
 // One row of five lists: day, month, year, hour and minute of the start or the end.
 void creservation_add::PeriodRow(bool start) {
-  const vb::Variant cell = frame_.Setting(start ? "Bright_Cell_Color" : "Dark_Cell_Color");
-  const vb::Variant font = frame_.Setting("Font");
-  const vb::Variant size = frame_.Setting("Font_Size");
+  const StoredMarkup cell = frame_.Setting(start ? "Bright_Cell_Color" : "Dark_Cell_Color");
+  const StoredMarkup font = frame_.Setting("Font");
+  const StoredMarkup size = frame_.Setting("Font_Size");
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Setting("Font_Color")),
                            AsMarkup(frame_.Text(start ? 3 : 10)), AsMarkup(cell), AsMarkup(font), AsMarkup(size),
@@ -246,7 +246,8 @@ void creservation_add::PeriodRow(bool start) {
   frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(font), AsMarkup(size)});
   const std::string wanted_month = TrimBlanks(start ? start_month_ : end_month_);
   for (int month = 1; month <= 12; ++month) {
-    Option(Number(month) == wanted_month ? 0 : 3, {AsText(Number(month)), AsMarkup(frame_.MonthNames[2 * month - 1])});
+    Option(Number(month) == wanted_month ? 0 : 3,
+           {AsText(Number(month)), AsMarkup(frame_.MonthNames.Markup(2 * month - 1))});
   }
   frame_.Blocks.Skip(6);
   frame_.Blocks.Next();
@@ -275,11 +276,11 @@ void creservation_add::PeriodRow(bool start) {
 
 // The recurrence switch, or the three recurrence lines; sets the two row colours after them.
 void creservation_add::RecurrenceRows() {
-  const vb::Variant bright = frame_.Setting("Bright_Cell_Color");
-  const vb::Variant dark = frame_.Setting("Dark_Cell_Color");
-  const vb::Variant font = frame_.Setting("Font");
-  const vb::Variant size = frame_.Setting("Font_Size");
-  const vb::Variant colour = frame_.Setting("Font_Color");
+  const StoredMarkup bright = frame_.Setting("Bright_Cell_Color");
+  const StoredMarkup dark = frame_.Setting("Dark_Cell_Color");
+  const StoredMarkup font = frame_.Setting("Font");
+  const StoredMarkup size = frame_.Setting("Font_Size");
+  const StoredMarkup colour = frame_.Setting("Font_Color");
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(dark)});
   if (!repeat_shown_) {
@@ -296,7 +297,9 @@ void creservation_add::RecurrenceRows() {
     frame_.Blocks.Skip(kRecurrenceLineBlocks);
     return;
   }
-  const long long font_size = vb::IsNumeric(size) ? static_cast<long long>(vb::CDbl(size)) : 0;
+  const long long font_size = vb::IsNumeric(frame_.SettingValue("Font_Size"))
+                                  ? static_cast<long long>(vb::CDbl(frame_.SettingValue("Font_Size")))
+                                  : 0;
   const std::string smaller = Number(static_cast<int>(font_size - 1));
   const std::string small_font = Number(static_cast<int>(font_size > 1 ? font_size - 1 : 1));
   const int this_year = vb::Year(vb::Date());
@@ -305,14 +308,14 @@ void creservation_add::RecurrenceRows() {
     frame_.Blocks.Skip(3);
   };
   frame_.Blocks.Next();
-  frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsMarkup(smaller), AsMarkup(colour),
+  frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsText(smaller), AsMarkup(colour),
                            AsMarkup(frame_.Text(17)), AsMarkup(bright), AsMarkup(font), AsMarkup(size),
                            AsMarkup(bright), AsMarkup(font), AsMarkup(size)});
   plain_options(1, 31);
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(4)),
                            AsMarkup(frame_.Text(18)), AsMarkup(frame_.Text(5)), AsMarkup(bright), AsMarkup(font),
-                           AsMarkup(small_font), AsMarkup(colour), AsMarkup(frame_.Text(19)), AsMarkup(bright),
+                           AsText(small_font), AsMarkup(colour), AsMarkup(frame_.Text(19)), AsMarkup(bright),
                            AsMarkup(bright), AsMarkup(bright), AsMarkup(bright), AsMarkup(bright), AsMarkup(font),
                            AsMarkup(size)});
   plain_options(1, 5);
@@ -323,18 +326,18 @@ void creservation_add::RecurrenceRows() {
   const int first = first_day.IsNull() || first_day.ToText().empty() ? 1 : static_cast<int>(vb::CDbl(first_day));
   for (int k = first; k <= first + 6; ++k) {
     const int day = k % 7 == 0 ? 7 : k % 7;
-    Option(0, {AsText(Number(day)), AsMarkup(frame_.WeekdayNames[2 * day])});
+    Option(0, {AsText(Number(day)), AsMarkup(frame_.WeekdayNames.Markup(2 * day))});
   }
   frame_.Blocks.Skip(3);
   frame_.Blocks.Next();
-  frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsMarkup(small_font), AsMarkup(colour),
+  frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsText(small_font), AsMarkup(colour),
                            AsMarkup(frame_.Text(20)), AsMarkup(bright), AsMarkup(bright), AsMarkup(font),
-                           AsMarkup(smaller), AsMarkup(colour), AsMarkup(frame_.Text(21)), AsMarkup(bright),
+                           AsText(smaller), AsMarkup(colour), AsMarkup(frame_.Text(21)), AsMarkup(bright),
                            AsMarkup(bright), AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(11))});
   plain_options(1, 31);
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(12))});
-  for (int m = 1; m <= 12; ++m) Option(0, {AsText(Number(m)), AsMarkup(frame_.MonthNames[2 * m - 1])});
+  for (int m = 1; m <= 12; ++m) Option(0, {AsText(Number(m)), AsMarkup(frame_.MonthNames.Markup(2 * m - 1))});
   frame_.Blocks.Skip(3);
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(13))});
@@ -347,8 +350,8 @@ void creservation_add::RecurrenceRows() {
 
 // The events the requester may use, each in its colour, the default selected.
 void creservation_add::EventList() {
-  const vb::Variant font = frame_.Setting("Font");
-  const vb::Variant size = frame_.Setting("Font_Size");
+  const StoredMarkup font = frame_.Setting("Font");
+  const StoredMarkup size = frame_.Setting("Font_Size");
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(row_colour_a_), AsMarkup(font), AsMarkup(size),
                            AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Text(22)), AsMarkup(row_colour_a_),
@@ -375,8 +378,8 @@ void creservation_add::ItemList() {
   texts.Close();
   auto item_text = [&](int n) { return n >= 1 && n <= static_cast<int>(item_texts.size()) ? item_texts[n - 1] : ""; };
 
-  const vb::Variant font = frame_.Setting("Font");
-  const vb::Variant size = frame_.Setting("Font_Size");
+  const StoredMarkup font = frame_.Setting("Font");
+  const StoredMarkup size = frame_.Setting("Font_Size");
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(row_colour_b_), AsMarkup(font), AsMarkup(size),
                            AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Text(23)), AsMarkup(row_colour_b_),
@@ -411,7 +414,7 @@ void creservation_add::ItemList() {
     frame_.Blocks.WriteAhead(0);
     frame_.Out.Text(Number(static_cast<int>(n + 1)));
     frame_.Blocks.WriteAhead(1);
-    frame_.Out.Markup(details[n]);
+    frame_.Out.Markup(LegacyMarkup(details[n]));
     frame_.Blocks.WriteAhead(2);
   }
   frame_.Blocks.Skip(3);
@@ -419,8 +422,8 @@ void creservation_add::ItemList() {
 
 // The notes row and, with the right to add, the submit button.
 void creservation_add::FormFoot() {
-  const vb::Variant font = frame_.Setting("Font");
-  const vb::Variant size = frame_.Setting("Font_Size");
+  const StoredMarkup font = frame_.Setting("Font");
+  const StoredMarkup size = frame_.Setting("Font_Size");
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(row_colour_a_), AsMarkup(font), AsMarkup(size),
                            AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Text(24)), AsMarkup(row_colour_a_),

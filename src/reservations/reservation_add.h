@@ -49,7 +49,8 @@ class creservation_add : public Page {
   std::string default_name_, default_item_, default_event_, default_notes_;
   std::string start_day_, start_month_, start_year_, start_hour_, start_minute_;
   std::string end_day_, end_month_, end_year_, end_hour_, end_minute_;
-  vb::Variant row_colour_a_, row_colour_b_;
+  StoredMarkup row_colour_a_ = "";
+  StoredMarkup row_colour_b_ = "";
 };
 
 }  // namespace pelko

@@ -47,7 +47,7 @@ void creservation_add_reply::Execcreservation_add_reply() {
 // The acting member, the period, the recurrence and the item list of the post.
 void creservation_add_reply::ReadPost() {
   actor_ = frame_.Actor().login_id;
-  const vb::Variant english = frame_.Setting("English_Date_Format");
+  const vb::Variant& english = frame_.SettingValue("English_Date_Format");
   order_ = vb::DateOrderFor(!english.IsNull() && vb::CBool(english));
   const reservations::RequestLookup request = [](std::string_view name) { return Frame::RequestValue(name); };
   period_ = reservations::ReadPostedPeriod(request, order_);
@@ -60,7 +60,7 @@ void creservation_add_reply::ReadPost() {
 bool creservation_add_reply::PostOffered() {
   if (!frame_.RightHoldsEach(menu_items::kNewReservation, "VI")) return false;  // refused by the guard anyway
   const reservations::Requester requester = reservations::FindRequester(frame_);
-  const vb::Variant restrict = frame_.Setting("Restrict_Reservation");
+  const vb::Variant& restrict = frame_.SettingValue("Restrict_Reservation");
   if (!restrict.IsNull() && vb::CBool(restrict)) {
     const std::string name = Trimmed("Reservation_Name");
     const auto persons = reservations::ChoosablePersons(frame_);
@@ -187,10 +187,10 @@ void creservation_add_reply::PageTitleCell() {
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(1))});
 }
 
-std::string creservation_add_reply::MonthName(std::string_view month) const {
+StoredMarkup creservation_add_reply::MonthName(std::string_view month) const {
   const auto number = vb::IsNumeric(vb::Variant(month)) ? vb::CDbl(vb::Variant(month)) : 0.0;
-  if (number < 1 || number > 12 || number != static_cast<int>(number)) return {};
-  return frame_.MonthNames[2 * static_cast<int>(number) - 1];
+  if (number < 1 || number > 12 || number != static_cast<int>(number)) return "";
+  return frame_.MonthNames.Markup(2 * static_cast<std::size_t>(number) - 1);
 }
 
 // The series' unit in words, as the form offers it (page texts 13 to 15); a unit the form does not
@@ -207,14 +207,14 @@ FormedValue creservation_add_reply::PeriodName() const {
 FormedValue creservation_add_reply::WeekdayName() const {
   const auto day = vb::IsNumeric(vb::Variant(recurrence_.weekday)) ? vb::CDbl(vb::Variant(recurrence_.weekday)) : 0.0;
   if (day < 1 || day > 7 || day != static_cast<int>(day)) return AsText(recurrence_.weekday);
-  return AsMarkup(frame_.WeekdayNames[2 * static_cast<std::size_t>(day)]);
+  return AsMarkup(frame_.WeekdayNames.Markup(2 * static_cast<std::size_t>(day)));
 }
 
 // What was booked, or what is wrong with the period or the recurrence.
 void creservation_add_reply::ReservationResultOutput() {
   const bool valid = period_.Ordered() && plan_.interval_valid && plan_.end_date_valid;
-  const vb::Variant font = frame_.Setting("Font");
-  const vb::Variant size = frame_.Setting("Font_Size");
+  const StoredMarkup font = frame_.Setting("Font");
+  const StoredMarkup size = frame_.Setting("Font_Size");
   if (valid) {
     frame_.Blocks.Next();
     frame_.ValuesThenBlocks({AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(sign_list_.empty() ? 12 : 2)),
@@ -234,8 +234,8 @@ void creservation_add_reply::ReservationResultOutput() {
 }
 
 void creservation_add_reply::RejectedParts() {
-  const vb::Variant font = frame_.Setting("Font");
-  const vb::Variant size = frame_.Setting("Font_Size");
+  const StoredMarkup font = frame_.Setting("Font");
+  const StoredMarkup size = frame_.Setting("Font_Size");
   const reservations::PostedPeriod& p = period_;
   frame_.Blocks.Next();
   if (!p.Ordered()) {

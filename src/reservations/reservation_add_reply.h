@@ -39,7 +39,7 @@ class creservation_add_reply : public Page {
   void ReservationResultOutput();
   void RejectedParts();
   void Details();
-  std::string MonthName(std::string_view month) const;
+  StoredMarkup MonthName(std::string_view month) const;
   FormedValue PeriodName() const;
   FormedValue WeekdayName() const;
 

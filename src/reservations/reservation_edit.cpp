@@ -57,10 +57,10 @@ void creservation_edit::Execcreservation_edit() {
 void creservation_edit::ScriptTexts() {
   for (int text : {24, 25, 26, 27, 27, 27}) {
     frame_.Blocks.Next();
-    frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.Text(text))));
+    frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(text))));
   }
   frame_.Blocks.Next();
-  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.Text(27))));
+  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(27))));
 }
 
 // RecordKind: the trimmed type, empty meaning 1. A type that is no number finds no record.
@@ -158,7 +158,7 @@ void creservation_edit::NameRow() {
   frame_.Blocks.Next();
 
   const vb::Variant stored = edited_row_->Field("Reservation_Name");
-  const vb::Variant restrict = frame_.Setting("Restrict_Reservation");
+  const vb::Variant& restrict = frame_.SettingValue("Restrict_Reservation");
   if (restrict.IsNull() || !vb::CBool(restrict)) {
     frame_.Blocks.Next();
     frame_.Out.Text(stored);
@@ -302,7 +302,7 @@ void creservation_edit::ItemRow() {
       if (gap == 0) {
         frame_.Out.Text(std::to_string(n));
       } else {
-        frame_.Out.Markup(details.texts[static_cast<std::size_t>(n)]);
+        frame_.Out.Markup(LegacyMarkup(details.texts[static_cast<std::size_t>(n)]));
       }
     });
   }

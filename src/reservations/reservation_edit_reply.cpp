@@ -81,7 +81,7 @@ void creservation_edit_reply::Execcreservation_edit_reply() {
 
 // The posted period, the item and the writer.
 void creservation_edit_reply::ReadPost() {
-  const vb::DateOrder order = vb::DateOrderFor(IsYes(frame_.Setting("English_Date_Format")));
+  const vb::DateOrder order = vb::DateOrderFor(IsYes(frame_.SettingValue("English_Date_Format")));
   period_ = std::make_unique<reservations::PostedPeriod>(
       reservations::ReadPostedPeriod([](std::string_view name) { return Frame::RequestValue(name); }, order));
   posted_sign_ = Posted("Sign");
@@ -133,7 +133,7 @@ void creservation_edit_reply::CheckOffered(const StoredReservation& stored) {
   const std::string group = reservations::FindRequester(frame_).group;
   const std::string name = Posted("Reservation_Name");
   const std::string event = Posted("Event");
-  const bool person_ok = name == stored.name.ToText() || !IsYes(frame_.Setting("Restrict_Reservation")) ||
+  const bool person_ok = name == stored.name.ToText() || !IsYes(frame_.SettingValue("Restrict_Reservation")) ||
                          IsRealUserName(frame_.Connection(), name);
   const bool event_ok = event == stored.event.ToText() || IsOfferedEvent(frame_, event, group);
   const bool item_ok = new_item_ == stored.sign.ToText() || IsOfferedItem(frame_, new_item_, group);

@@ -74,7 +74,7 @@ void WriteSelect(Frame& frame, Part part, vb::DateTime when) {
         frame.Out.Text(number);
       } else if (gap == blocks.size() - 2) {
         if (part == Part::Month) {
-          frame.Out.Markup(frame.MonthNames[static_cast<std::size_t>(2 * value - 1)]);
+          frame.Out.Markup(frame.MonthNames.Markup(static_cast<std::size_t>(2 * value - 1)));
         } else {
           frame.Out.Text(number);
         }

@@ -100,11 +100,11 @@ void ListHeader::QueueBar() {
           .ExecuteWith("SELECT max(QueueNr) AS maxqueuenr FROM Reservations" + where_.text, where_.parameters)
           .Field("maxqueuenr");
   const double maxqueuenr = highest.IsNull() ? 0.0 : vb::CDbl(highest);
-  const vb::Variant font_size = frame_.Setting("Font_Size");
+  const vb::Variant& font_size = frame_.SettingValue("Font_Size");
   const double size = vb::IsNumeric(font_size) ? vb::CDbl(font_size) : 0.0;
   const vb::Variant label_size(size > 1 ? static_cast<long long>(size) - 1 : 1LL);
 
-  const vb::Variant dark = frame_.Setting("Dark_Cell_Color");
+  const StoredMarkup dark = frame_.Setting("Dark_Cell_Color");
   frame_.Blocks.Next(286);
   frame_.Out.Markup(dark);
   frame_.Blocks.Next(287);

@@ -83,7 +83,7 @@ void ListRows::DateAndTime(const vb::Variant& date, int between) {
 // the columns that the page statement adds to the row.
 ListRows::Cells ListRows::LookUp(const db::Recordset& row) {
   Cells cells;
-  const vb::Variant restricted = frame_.Setting("Restrict_Reservation");
+  const vb::Variant restricted = frame_.SettingValue("Restrict_Reservation");
   const bool names_are_members = !restricted.IsNull() && !restricted.IsEmpty() && vb::CBool(restricted);
   if (frame_.RightHolds(menu_items::kUsers, "V") && names_are_members) cells.user_id = IdOf(row.Field(kListUserId));
   const vb::Variant item_markup = row.Field(kListItemMarkup);
@@ -199,7 +199,11 @@ void ListRows::ItemCell(const vb::Variant& sign, const Cells& cells) {
   frame_.Out.Text(cells.item_colour);  // a checked colour (frame/colours.h)
   frame_.Out.Markup("\">");
   frame_.Out.Text(sign);
-  frame_.Out.Markup(cells.item_id ? "</font></a>" : "</font>");
+  if (cells.item_id) {
+    frame_.Out.Markup("</font></a>");
+  } else {
+    frame_.Out.Markup("</font>");
+  }
 }
 
 // The event in its colour, linked to the event's record when the user may view events.

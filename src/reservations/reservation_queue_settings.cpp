@@ -29,7 +29,7 @@ void creservation_queue_settings::Execcreservation_queue_settings() {
   frame_.AccessGuard();
   frame_.NoCacheHeaders();
   frame_.TitleWrite();
-  const bool chilkat = IsChilkatComponent(frame_.Setting("MailComponent"));
+  const bool chilkat = IsChilkatComponent(frame_.SettingValue("MailComponent"));
   HeadScript(chilkat);
   frame_.StyleSheet();
   frame_.PageHeader();
@@ -81,7 +81,7 @@ void creservation_queue_settings::Execcreservation_queue_settings() {
 void creservation_queue_settings::HeadScript(bool chilkat) {
   for (int text : {21, 22, 27}) {
     frame_.Blocks.Next();
-    frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.Text(text))));
+    frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(text))));
   }
   if (!chilkat) {
     frame_.Blocks.Skip(kChilkatScriptBlocks);
@@ -89,7 +89,7 @@ void creservation_queue_settings::HeadScript(bool chilkat) {
   }
   for (int text : {23, 23, 23, 23, 24, 25, 26}) {
     frame_.Blocks.Next();
-    frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.Text(text))));
+    frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(text))));
   }
   frame_.Blocks.Next();
 }

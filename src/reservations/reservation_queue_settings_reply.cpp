@@ -40,7 +40,7 @@ void creservation_queue_settings_reply::Execcreservation_queue_settings_reply() 
 // the waiting time, which must be a whole number of hours, else nothing is stored.
 creservation_queue_settings_reply::Outcome creservation_queue_settings_reply::Store() {
   db::Connection& connection = frame_.Connection();
-  const bool chilkat = IsChilkatComponent(frame_.Setting("MailComponent"));
+  const bool chilkat = IsChilkatComponent(frame_.SettingValue("MailComponent"));
   const std::string hours = Posted("ConfirmationWaitingTime");
   const bool whole_hours = !hours.empty() && hours.size() <= 6 &&
                            std::all_of(hours.begin(), hours.end(), [](char c) { return c >= '0' && c <= '9'; });

@@ -60,9 +60,9 @@ void creservation_view::Opening() {
 // The texts of the deletion question, for the page's script.
 void creservation_view::ScriptTexts() {
   frame_.Blocks.Next(11);
-  frame_.Out.Markup(EscapeNewlines(vb::Variant(frame_.Text(kTextDeleteQuestion))));
+  frame_.Out.Markup(frame_.Text(kTextDeleteQuestion).NewlinesEscaped());
   frame_.Blocks.Next(12);
-  frame_.Out.Markup(EscapeNewlines(vb::Variant(frame_.Text(kTextSeriesNote))));
+  frame_.Out.Markup(frame_.Text(kTextSeriesNote).NewlinesEscaped());
   frame_.Blocks.Next(13);
 }
 
@@ -111,7 +111,7 @@ void creservation_view::Heading() {
 
 // The search text, the search column (the current one marked) and the queue-bar value.
 void creservation_view::SearchForm() {
-  const vb::Variant bright = frame_.Setting("Bright_Cell_Color");
+  const StoredMarkup bright = frame_.Setting("Bright_Cell_Color");
   const auto caption = [&](int first, int text) {
     frame_.Blocks.Next(first);
     frame_.Out.Markup(frame_.Setting("Font"));

@@ -103,8 +103,8 @@ void cdefault::UpgradeHandOff() {
 }
 
 void cdefault::SignInBox() {
-  const vb::Variant title = vb::Variant(TrimBlanks(frame_.Setting("Program_Title").ToText()));
-  const vb::Variant title_colour = vb::Variant(TrimBlanks(frame_.Setting("Title_Color").ToText()));
+  const StoredMarkup title = frame_.Setting("Program_Title").Trimmed();
+  const StoredMarkup title_colour = frame_.Setting("Title_Color").Trimmed();
   frame_.Blocks.Next(6);
   frame_.UrlPrefix();
   frame_.LanguagePick();
@@ -115,13 +115,15 @@ void cdefault::SignInBox() {
   frame_.Out.Markup(frame_.Setting("Login_Image"));
   frame_.Blocks.Next(15);
   if (Frame::RequestValue("SecondTry").ToText() == "True") {
-    frame_.Out.Markup("<center>" + frame_.Text(1) + "</center><br>");
+    frame_.Out.Markup("<center>");
+    frame_.Out.Markup(frame_.Text(1));
+    frame_.Out.Markup("</center><br>");
   }
   frame_.Blocks.Next(16);
   frame_.RefererToken("default.asp_x");
 
-  const vb::Variant font = frame_.Setting("Font");
-  const vb::Variant font_size = frame_.Setting("Font_Size");
+  const StoredMarkup font = frame_.Setting("Font");
+  const StoredMarkup font_size = frame_.Setting("Font_Size");
   frame_.Blocks.Expect(19);
   frame_.ValuesThenBlocks({AsMarkup(font), AsMarkup(title_colour), AsMarkup(title),
                            AsMarkup(frame_.Setting("Menu_Color")), AsMarkup(font), AsMarkup(font_size),
@@ -152,22 +154,23 @@ void cdefault::OfflineNotice() {
   if (SiteOffline(frame_)) {
     frame_.Blocks.Next(36);
     frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")),
-                             AsMarkup(DecodeStoredText(frame_.Setting("OfflineText")))});
+                             AsMarkup(ReadStoredMarkup(DecodeStoredText(frame_.SettingValue("OfflineText"))))});
   } else {
     frame_.Blocks.Skip(3);
   }
 }
 
 void cdefault::WelcomeAndCopyright() {
-  const vb::Variant& supporter = frame_.Setting("Supporter" + frame_.Language());
+  const vb::Variant& supporter = frame_.SettingValue("Supporter" + frame_.Language());
   const std::string welcome = supporter.IsNull()
                                   ? std::string()
                                   : FrameCache::Of(frame_.Connection()).SignInWelcomes().Find(supporter.ToText(), [&] {
                                       return SignInWelcomeText(supporter);
                                     });
   frame_.Blocks.Next(41);
-  frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")), AsMarkup(welcome),
-                           AsMarkup(DecodeStoredText(frame_.Setting("Copyright")))});
+  frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
+                           AsMarkup(ReadStoredMarkup(welcome)),
+                           AsMarkup(ReadStoredMarkup(DecodeStoredText(frame_.SettingValue("Copyright"))))});
 }
 
 void cdefault::Close() {

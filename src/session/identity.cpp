@@ -28,7 +28,7 @@ double SecretAnswerAttempts() {
 }
 
 bool SiteOffline(const Frame& frame) {
-  const vb::Variant value = frame.Setting("SetOffline");
+  const vb::Variant& value = frame.SettingValue("SetOffline");
   if (value.IsNull() || value.IsEmpty()) return false;
   try {
     return vb::CBool(value);

@@ -104,8 +104,8 @@ void cpw_reset::ResetAttemptsGate() {
 }
 
 void cpw_reset::AskForContactDatum() {
-  const vb::Variant font = frame_.Setting("Font");
-  const vb::Variant size = frame_.Setting("Font_Size");
+  const StoredMarkup font = frame_.Setting("Font");
+  const StoredMarkup size = frame_.Setting("Font_Size");
   frame_.Blocks.Next(18);
   frame_.RefererToken("pw_reset.asp_x");
   frame_.Blocks.Expect(21);
@@ -163,22 +163,22 @@ void cpw_reset::ContactDatumLookup() {
 }
 
 void cpw_reset::AnswerForm(const std::string& colour, double remaining) {
-  const vb::Variant font = frame_.Setting("Font");
-  const vb::Variant size = frame_.Setting("Font_Size");
+  const StoredMarkup font = frame_.Setting("Font");
+  const StoredMarkup size = frame_.Setting("Font_Size");
   frame_.Blocks.Next(40);
   frame_.ValuesThenBlocks({AsMarkup(font),
                            AsMarkup(size),
                            AsMarkup(frame_.Text(6)),
                            AsMarkup(font),
                            AsMarkup(size),
-                           AsMarkup(colour),
+                           AsText(colour),
                            AsText(static_cast<int>(remaining)),
                            AsMarkup(font),
                            AsMarkup(size),
                            AsMarkup(frame_.Text(7)),
                            AsMarkup(font),
                            AsMarkup(size),
-                           AsMarkup(colour),
+                           AsText(colour),
                            AsText(question_),
                            AsMarkup(font),
                            AsMarkup(size),
@@ -192,11 +192,11 @@ void cpw_reset::AnswerForm(const std::string& colour, double remaining) {
 }
 
 void cpw_reset::NoQuestionNotice(const std::string& colour) {
-  const vb::Variant font = frame_.Setting("Font");
-  const vb::Variant size = frame_.Setting("Font_Size");
+  const StoredMarkup font = frame_.Setting("Font");
+  const StoredMarkup size = frame_.Setting("Font_Size");
   frame_.Blocks.JumpTo(63);
   frame_.ValuesThenBlocks({AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(7)), AsMarkup(font), AsMarkup(size),
-                           AsMarkup(colour), AsMarkup(frame_.Text(9))});
+                           AsText(colour), AsMarkup(frame_.Text(9))});
   frame_.Blocks.Expect(71);
 }
 

@@ -45,15 +45,15 @@ void ccalendar_settings::Execccalendar_settings() {
 // Page texts 34 and 35 for the page's script, in attributes of the page head.
 void ccalendar_settings::HeadTexts() {
   frame_.Blocks.Next();
-  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.Text(34))));
+  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(34))));
   frame_.Blocks.Next();
-  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.Text(35))));
+  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(35))));
 }
 
 // A check box row: the label cell, the value cell's colours, the checked block when True.
 void ccalendar_settings::CheckRow(std::string_view colour, std::initializer_list<FormedValue> label,
                                   const vb::Variant& value) {
-  const vb::Variant& cell = frame_.Setting(colour);
+  const StoredMarkup cell = frame_.Setting(colour);
   frame_.ValuesThenBlocks({AsMarkup(cell)});
   for (const FormedValue& part : label) frame_.ValuesThenBlocks({part});
   frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
@@ -69,7 +69,7 @@ void ccalendar_settings::CheckRow(std::string_view colour, std::initializer_list
 // A value row: the label cell, the value cell's colours, the stored value as stored.
 void ccalendar_settings::ValueRow(std::string_view colour, std::initializer_list<FormedValue> label,
                                   const vb::Variant& value) {
-  const vb::Variant& cell = frame_.Setting(colour);
+  const StoredMarkup cell = frame_.Setting(colour);
   frame_.ValuesThenBlocks({AsMarkup(cell)});
   for (const FormedValue& part : label) frame_.ValuesThenBlocks({part});
   frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
@@ -78,7 +78,7 @@ void ccalendar_settings::ValueRow(std::string_view colour, std::initializer_list
 
 // Seven weekday options, captioned by their full names; the stored day's marked.
 void ccalendar_settings::FirstDayRow(const vb::Variant& stored) {
-  const vb::Variant& cell = frame_.Setting(kBright);
+  const StoredMarkup cell = frame_.Setting(kBright);
   frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Text(6)), AsMarkup(cell),
                            AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")), AsMarkup(cell)});
@@ -89,7 +89,7 @@ void ccalendar_settings::FirstDayRow(const vb::Variant& stored) {
     pass.JumpTo(numeric && vb::CDbl(stored) == day ? first : first + 3);
     frame_.Out.Text(std::to_string(day));
     pass.Next();
-    frame_.Out.Markup(frame_.WeekdayNames[static_cast<std::size_t>(2 * day)]);
+    frame_.Out.Markup(frame_.WeekdayNames.Markup(static_cast<std::size_t>(2 * day)));
     pass.Next();
   }
   frame_.Blocks.Skip(6);
@@ -99,9 +99,9 @@ void ccalendar_settings::FirstDayRow(const vb::Variant& stored) {
 void ccalendar_settings::Rows(const db::Recordset& row) {
   const auto value = [&](std::string_view column) { return row.Eof() ? vb::Variant() : row.Field(column); };
   const std::string language = frame_.Language();
-  const vb::Variant& font = frame_.Setting("Font");
-  const vb::Variant& size = frame_.Setting("Font_Size");
-  const vb::Variant& colour = frame_.Setting("Font_Color");
+  const StoredMarkup font = frame_.Setting("Font");
+  const StoredMarkup size = frame_.Setting("Font_Size");
+  const StoredMarkup colour = frame_.Setting("Font_Color");
   CheckRow(kDark, {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(2))},
            value("Abbreviate_Days"));
   CheckRow(kBright, {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(3))},
@@ -126,7 +126,7 @@ void ccalendar_settings::Rows(const db::Recordset& row) {
     frame_.Blocks.Skip();
     frame_.Blocks.Next();
   }
-  const vb::Variant& bright = frame_.Setting(kBright);
+  const StoredMarkup bright = frame_.Setting(kBright);
   frame_.ValuesThenBlocks({AsMarkup(frame_.Text(8)), AsMarkup(size), AsMarkup(font), AsMarkup(bright), AsMarkup(font),
                            AsMarkup(size), AsMarkup(bright), AsText(value("Background_Color"))});
 

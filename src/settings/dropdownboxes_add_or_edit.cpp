@@ -48,13 +48,13 @@ void cdropdownboxes_add_or_edit::Execcdropdownboxes_add_or_edit() {
 // The two texts of the page's script (line breaks as "\r\n"), in attributes of the page head.
 void cdropdownboxes_add_or_edit::HeadTexts() {
   frame_.Blocks.Next(13);
-  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.Text(15))));
+  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(15))));
   frame_.Blocks.Next(14);
-  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.Text(16))));
+  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(16))));
 }
 
 // Text 2 when the group may change the lists at all, else text 3.
-std::string cdropdownboxes_add_or_edit::Heading() const {
+StoredMarkup cdropdownboxes_add_or_edit::Heading() const {
   const bool changes = frame_.RightHolds(kValueListsItem, "I") || frame_.RightHolds(kValueListsItem, "U") ||
                        frame_.RightHolds(kValueListsItem, "D");
   return frame_.Text(changes ? 2 : 3);

@@ -27,7 +27,7 @@ class cdropdownboxes_add_or_edit : public Page {
   void ValueList();
   void Notes();
   void SubmitPart();
-  std::string Heading() const;
+  StoredMarkup Heading() const;
   std::vector<int> Caption() const;
 
   Frame frame_;

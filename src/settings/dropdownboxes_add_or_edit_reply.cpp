@@ -134,7 +134,7 @@ bool cdropdownboxes_add_or_edit_reply::StoreValue() {
 // With referential integrity on, the changed value carried into the tables the box row names:
 // the plain value, the colour of option markup, the visible text of font markup.
 void cdropdownboxes_add_or_edit_reply::Cascade(const std::string& table_list) {
-  const bool integrity = IsOn(frame_.Setting("Referential_Integrity"));
+  const bool integrity = IsOn(frame_.SettingValue("Referential_Integrity"));
   if (!integrity) {
     frame_.Blocks.Skip();
     return;

@@ -45,26 +45,26 @@ void clayout_settings::Execclayout_settings() {
 // Page texts 27 and 28 for the page's script, in attributes of the page head.
 void clayout_settings::HeadTexts() {
   frame_.Blocks.Next();
-  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.Text(27))));
+  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(27))));
   frame_.Blocks.Next();
-  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.Text(28))));
+  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(28))));
 }
 
 // One row: the label cell (colour, size, font colour, font, the texts), the value cell's
 // colours, and the stored value, escaped once for its field.
 void clayout_settings::ValueRow(std::string_view colour, std::initializer_list<int> texts, std::string_view column) {
-  const vb::Variant& cell = frame_.Setting(colour);
+  const StoredMarkup cell = frame_.Setting(colour);
   frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Setting("Font"))});
   for (int text : texts) frame_.ValuesThenBlocks({AsMarkup(frame_.Text(text))});
   if (column == "URL_Postfix") {
-    frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(cell), AsText(frame_.Setting(column))});
+    frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(cell), AsText(frame_.SettingValue(column))});
     return;
   }
   frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(cell)});
   if (column.empty()) return;  // a list follows
-  frame_.ValuesThenBlocks({AsText(frame_.Setting(column))});
+  frame_.ValuesThenBlocks({AsText(frame_.SettingValue(column))});
 }
 
 void clayout_settings::SkinFormRows() {
@@ -73,7 +73,7 @@ void clayout_settings::SkinFormRows() {
   ValueRow(kDark, {4}, "Program_Title");
 
   // Row 3: the browser's block in the label cell, which has no font colour.
-  const vb::Variant& bright = frame_.Setting(kBright);
+  const StoredMarkup bright = frame_.Setting(kBright);
   frame_.Out.Markup(bright);
   frame_.Blocks.Next();
   const std::string agent = Frame::ServerVariable("HTTP_User-Agent").ToText();
@@ -90,7 +90,7 @@ void clayout_settings::SkinFormRows() {
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Text(5)), AsMarkup(bright), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(bright),
-                           AsText(frame_.Setting("Title_Color"))});
+                           AsText(frame_.SettingValue("Title_Color"))});
 
   ValueRow(kDark, {6, 7}, "");
   PictureList("images/login", "Login_Image");
@@ -136,7 +136,7 @@ void clayout_settings::SkinChooser() {
 // The files of a picture folder of the site; the stored picture chosen, offered first when no
 // file carries it (so that saving another change keeps it).
 void clayout_settings::PictureList(std::string_view folder, std::string_view column) {
-  const vb::Variant& stored = frame_.Setting(column);
+  const StoredMarkup stored = frame_.Setting(column);
   std::vector<std::string> files = PictureFiles(folder);
   const std::string current = stored.IsNull() ? std::string() : stored.ToText();
   if (!current.empty() && std::find(files.begin(), files.end(), current) == files.end()) {
@@ -168,7 +168,7 @@ void clayout_settings::SaveControls() {
   frame_.Blocks.Next();
   if (may_change) {
     frame_.Blocks.Next();
-    frame_.Out.Text(frame_.Setting("Skin_Name"));
+    frame_.Out.Text(frame_.SettingValue("Skin_Name"));
     frame_.Blocks.Next();
   } else {
     frame_.Blocks.Skip(2);

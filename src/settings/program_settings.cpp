@@ -61,9 +61,9 @@ void cprogram_settings::Execcprogram_settings() {
 // Page texts 33 and 34 for the page's script, in attributes of the page head.
 void cprogram_settings::HeadTexts() {
   frame_.Blocks.Next();
-  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.Text(33))));
+  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(33))));
   frame_.Blocks.Next();
-  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.Text(34))));
+  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(34))));
 }
 
 // The heading in the skin's font, then the token; ends with the first header row's first block.
@@ -76,7 +76,7 @@ void cprogram_settings::Heading() {
 
 // A header row: three cells in `colour`, texts n and n+1 in the first and the third.
 void cprogram_settings::HeaderRow(std::string_view colour, int first_text) {
-  const vb::Variant& cell = frame_.Setting(colour);
+  const StoredMarkup cell = frame_.Setting(colour);
   frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Text(first_text)), AsMarkup(cell), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(cell), AsMarkup(frame_.Setting("Font_Size")),
@@ -86,14 +86,14 @@ void cprogram_settings::HeaderRow(std::string_view colour, int first_text) {
 // The five language check boxes with their flags, ticked by the digits of LanguageSupport; the
 // two browser blocks by the user agent.
 void cprogram_settings::LanguageRow() {
-  const vb::Variant& cell = frame_.Setting(kBright);
+  const StoredMarkup cell = frame_.Setting(kBright);
   frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Text(4)), AsMarkup(cell), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(cell)});
   frame_.Blocks.Next();
   const std::string agent = Frame::ServerVariable("HTTP_User-Agent").ToText();
-  const std::string languages = TrimBlanks(frame_.Setting("LanguageSupport").ToText());
+  const std::string languages = TrimBlanks(frame_.SettingValue("LanguageSupport").ToText());
   constexpr std::array<std::string_view, 5> kFlags = {"english", "german", "french", "italian", "spanish"};
   for (std::string_view browser : {"IE", "Gecko"}) {
     if (vb::InStr(agent, browser, vb::CompareMode::Text) > 0) {
@@ -117,10 +117,10 @@ void cprogram_settings::LanguageRow() {
 
 // The stored mail components, the setting's one selected.
 void cprogram_settings::MailComponentRow() {
-  const vb::Variant& cell = frame_.Setting(kBright);
+  const StoredMarkup cell = frame_.Setting(kBright);
   frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Setting("Font"))});
-  const vb::Variant& setting = frame_.Setting("MailComponent");
+  const StoredMarkup setting = frame_.Setting("MailComponent");
   const std::string selected = setting.IsNull() ? std::string() : TrimBlanks(setting.ToText());
   const int first = frame_.Blocks.Position();
   db::Recordset values = frame_.Connection().Execute(
@@ -144,14 +144,14 @@ void cprogram_settings::MailComponentRow() {
 // Single_Login, ticked when the column is True.
 void cprogram_settings::YesNoRows() {
   const auto ticked = [&](std::string_view column) {
-    if (IsOn(frame_.Setting(column))) {
+    if (IsOn(frame_.SettingValue(column))) {
       frame_.Blocks.Next();
     } else {
       frame_.Blocks.Skip();
     }
     frame_.Blocks.Next();
   };
-  const vb::Variant& bright = frame_.Setting(kBright);
+  const StoredMarkup bright = frame_.Setting(kBright);
   frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Text(11)), AsMarkup(frame_.Text(12)), AsMarkup(frame_.Setting("Font_Color")),
@@ -166,7 +166,7 @@ void cprogram_settings::YesNoRows() {
   };
   for (const Row& row : {Row{"Restrict_Reservation", kDark, 14}, Row{"Referential_Integrity", kBright, 16},
                          Row{"Single_Login", kDark, 18}}) {
-    const vb::Variant& cell = frame_.Setting(row.colour);
+    const StoredMarkup cell = frame_.Setting(row.colour);
     frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font_Size")),
                              AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Setting("Font")),
                              AsMarkup(frame_.Text(row.text)), AsMarkup(frame_.Text(row.text + 1)), AsMarkup(cell),
@@ -178,22 +178,22 @@ void cprogram_settings::YesNoRows() {
 // Delete_Reservations, OfflineText with SetOffline, the notice and welcome texts of the session
 // language and the footer text; stored texts shown as typed (markers turned back, escaped once).
 void cprogram_settings::TextRows() {
-  const vb::Variant& bright = frame_.Setting(kBright);
-  const vb::Variant& dark = frame_.Setting(kDark);
-  const vb::Variant& font = frame_.Setting("Font");
-  const vb::Variant& size = frame_.Setting("Font_Size");
-  const vb::Variant& colour = frame_.Setting("Font_Color");
-  const auto shown = [&](std::string_view column) { return AsText(DecodeStoredText(frame_.Setting(column))); };
+  const StoredMarkup bright = frame_.Setting(kBright);
+  const StoredMarkup dark = frame_.Setting(kDark);
+  const StoredMarkup font = frame_.Setting("Font");
+  const StoredMarkup size = frame_.Setting("Font_Size");
+  const StoredMarkup colour = frame_.Setting("Font_Color");
+  const auto shown = [&](std::string_view column) { return AsText(DecodeStoredText(frame_.SettingValue(column))); };
   frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(size), AsMarkup(colour), AsMarkup(font),
                            AsMarkup(frame_.Text(20)), AsMarkup(frame_.Text(21)), AsMarkup(bright), AsMarkup(font),
                            AsMarkup(size), AsMarkup(bright), AsMarkup(font), AsMarkup(size),
-                           AsText(frame_.Setting("Delete_Reservations")), AsMarkup(font), AsMarkup(size),
+                           AsText(frame_.SettingValue("Delete_Reservations")), AsMarkup(font), AsMarkup(size),
                            AsMarkup(colour), AsMarkup(frame_.Text(22))});
   frame_.ValuesThenBlocks({AsMarkup(dark), AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(23)),
                            AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(colour),
                            AsMarkup(frame_.Text(24)), AsMarkup(dark), AsMarkup(font), AsMarkup(size), AsMarkup(dark),
                            shown("OfflineText")});
-  if (IsOn(frame_.Setting("SetOffline"))) {
+  if (IsOn(frame_.SettingValue("SetOffline"))) {
     frame_.Blocks.Next();
   } else {
     frame_.Blocks.Skip();

@@ -111,7 +111,7 @@ void ctext_edit::BrowserSwitch() {
 // The five flags, each a link to this page on the chosen page in its language; small images
 // for the skin's font size 1.
 void ctext_edit::Flags() {
-  const vb::Variant size = frame_.Setting("Font_Size");
+  const vb::Variant& size = frame_.SettingValue("Font_Size");
   const bool small = vb::IsNumeric(size) && vb::CDbl(size) == 1;
   for (const std::string_view word : kFlagWords) {
     frame_.Blocks.Next();
@@ -125,8 +125,8 @@ void ctext_edit::Flags() {
 // and the referer token.
 void ctext_edit::FormHead() {
   frame_.Blocks.Next();
-  frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Bright_Cell_Color")), AsText(frame_.Text(8)),
-                           AsText(frame_.Text(9)), AsText(frame_.Text(10))});
+  frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Bright_Cell_Color")), AsText(frame_.TextValue(8)),
+                           AsText(frame_.TextValue(9)), AsText(frame_.TextValue(10))});
   frame_.Out.Text(chosen_);
   frame_.RefererToken("text_edit.asp_x");
 }

@@ -84,7 +84,7 @@ class RowWriter {
     BlockCursor pass = frame_.Blocks.Pass();
     const int first = pass.Position();
     pass.Next();
-    const vb::Variant& dark = frame_.Setting("Dark_Cell_Color");
+    const StoredMarkup dark = frame_.Setting("Dark_Cell_Color");
     Value(pass, AsMarkup(dark));
     Value(pass, AsMarkup(frame_.Setting("Font")));
     Value(pass, AsText(number));

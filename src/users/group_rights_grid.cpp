@@ -16,12 +16,12 @@ constexpr std::array<char, 5> kLetters = {'V', 'S', 'I', 'U', 'D'};
 
 // A menu caption as the grid shows it: trimmed, its stored-text markers decoded ("@:@" and "¬:¬"
 // show as the texts "&lt;" and "&gt;").
-std::string GridCaption(const vb::Variant& caption) {
+StoredMarkup GridCaption(const vb::Variant& caption) {
   std::string text = TrimBlanks(caption.ToText());
   text = ReplaceAll(text, "#:#", "'");
   text = ReplaceAll(text, "@:@", "&amp;lt;");
   text = ReplaceAll(text, "\xC2\xAC:\xC2\xAC", "&amp;gt;");
-  return ReplaceAll(text, "?:?", "&nbsp;");
+  return ReadStoredMarkup(ReplaceAll(text, "?:?", "&nbsp;"));
 }
 
 // Notes as the text field shows them: the save's markers turned back into "'", "&lt;", "&gt;".

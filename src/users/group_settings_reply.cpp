@@ -25,7 +25,7 @@ void cgroup_settings_reply::Message() {
   pen.PageText(1);
   pen.Block();
   pen.Font();
-  frame_.Out.Markup(TrimBlanks(frame_.Text(2)));
+  frame_.Out.Markup(frame_.Text(2).Trimmed());
   pen.Block();
   pen.Text(group);
   pen.Block();

@@ -13,7 +13,7 @@ namespace {
 
 // The settings row's referential-integrity switch: renames reach the future reservations.
 bool ReferentialIntegrity(const Frame& frame) {
-  const vb::Variant value = frame.Setting("Referential_Integrity");
+  const vb::Variant& value = frame.SettingValue("Referential_Integrity");
   return !value.IsNull() && !value.IsEmpty() && vb::CBool(value);
 }
 

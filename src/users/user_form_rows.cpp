@@ -111,7 +111,7 @@ class RowWriter {
 
   void WritePart(int offset) const { Pass(first_, offset); }
 
-  const std::string& Label(int entry_label) const { return frame_.Text(FormLabel(source_.kind, entry_label)); }
+  StoredMarkup Label(int entry_label) const { return frame_.Text(FormLabel(source_.kind, entry_label)); }
   bool Labelled(int entry_label) const { return !Label(entry_label).empty(); }
 
   vb::Variant Stored(std::string_view column) const {
@@ -120,9 +120,9 @@ class RowWriter {
   }
 
   // The label cell of a row in `colour`; the pass stands before the value part.
-  Pass LabelCell(const std::string& colour, const std::string& label) const {
+  Pass LabelCell(const StoredMarkup& colour, const StoredMarkup& label) const {
     Pass pass(first_, kLabelRun);
-    frame_.Out.Text(colour);
+    frame_.Out.Text(colour.ToText());
     pass.Next();
     frame_.Out.Markup(frame_.Setting("Font"));
     pass.Next();
@@ -149,22 +149,26 @@ class RowWriter {
     pass.Next();
   }
 
-  void TextArea(std::string_view column, const std::string& value, bool value_is_page_text) const {
+  // A text area holding plain text, or a page text (markup as stored).
+  void TextArea(std::string_view column, const std::string& value) const {
     Pass pass(first_, kTextArea);
     frame_.Out.Text(column);
     pass.Next();
-    if (value_is_page_text) {
-      frame_.Out.Markup(value);
-    } else {
-      frame_.Out.Text(value);
-    }
+    frame_.Out.Text(value);
+    pass.Next();
+  }
+  void TextArea(std::string_view column, const StoredMarkup& page_text) const {
+    Pass pass(first_, kTextArea);
+    frame_.Out.Text(column);
+    pass.Next();
+    frame_.Out.Markup(page_text);
     pass.Next();
   }
 
   // The sign-in rows: fixed colours, shown whatever their labels hold.
   void AccountRows() const {
-    const std::string bright = frame_.Setting("Bright_Cell_Color").ToText();
-    const std::string dark = frame_.Setting("Dark_Cell_Color").ToText();
+    const StoredMarkup bright = frame_.Setting("Bright_Cell_Color");
+    const StoredMarkup dark = frame_.Setting("Dark_Cell_Color");
     LabelCell(bright, Label(2));
     TextField("Login_Id", Stored("Login_Id"));
     LabelCell(dark, Label(3));
@@ -176,7 +180,7 @@ class RowWriter {
   }
 
   // A shown row flips the colour; rows of the groups after the name group mark their group.
-  const std::string& NextRow() {
+  StoredMarkup NextRow() {
     group_shown_ = true;
     return colours_.NextRow();
   }
@@ -214,10 +218,10 @@ class RowWriter {
   // The edit form's language step: the colour flips and the group is marked whether or not the
   // row is shown (to the row's own user or an administrator, when languages are offered).
   void LanguageStep() {
-    const std::string colour = NextRow();
-    const std::string supported = TrimBlanks(frame_.Setting("LanguageSupport").ToText());
+    const StoredMarkup colour = NextRow();
+    const std::string supported = TrimBlanks(frame_.SettingValue("LanguageSupport").ToText());
     if (!source_.account_rows || supported.empty()) return;
-    const vb::Variant size = frame_.Setting("Font_Size");
+    const vb::Variant& size = frame_.SettingValue("Font_Size");
     const bool small = vb::IsNumeric(size) && vb::CDbl(size) == 1;
     LabelCell(colour, frame_.Text(53));
     WritePart(kFlags);
@@ -247,7 +251,7 @@ class RowWriter {
     if (vb::InStr(agent, "Opera 6", vb::CompareMode::Text) == 0) WritePart(kDateField + 2);
     WritePart(kDateField + 3);
     LabelCell(colours_.NextRow(), Label(28));
-    TextArea("ReminderMessage", Stored("ReminderMessage").ToText(), false);
+    TextArea("ReminderMessage", Stored("ReminderMessage").ToText());
   }
 
   // The categories the user is told about and those the user's changes announce: menu items 2,
@@ -291,9 +295,9 @@ class RowWriter {
     if (!Labelled(36)) return;
     LabelCell(NextRow(), Label(36));
     if (source_.kind == UserFormKind::Add) {
-      TextArea("Notes", frame_.Text(37), true);
+      TextArea("Notes", frame_.Text(37));
     } else {
-      TextArea("Notes", MarkersForEditing(TrimBlanks(Stored("Notes").ToText())), false);
+      TextArea("Notes", MarkersForEditing(TrimBlanks(Stored("Notes").ToText())));
     }
   }
 
@@ -347,7 +351,7 @@ void WriteUserFormTexts(Frame& frame, UserFormKind kind) {
     // The edit form's texts run on from 41, past its language label 53.
     const int number = kind == UserFormKind::Edit ? (text.entry_text <= 51 ? text.entry_text + 1 : text.entry_text + 2)
                                                   : text.entry_text;
-    frame.Out.Text(frame.Text(number));
+    frame.Out.Text(frame.TextValue(number));
   }
 }
 

@@ -92,7 +92,7 @@ void cuser_main::DirectorySearchForm() {
       pen.Skip(1);
     }
     pen.Block();
-    frame_.Out.Markup(value == "All" ? frame_.Text(caption) : ReplaceAll(frame_.Text(caption), ":", ""));
+    frame_.Out.Markup(value == "All" ? frame_.Text(caption) : frame_.Text(caption).WithoutColons());
   }
   pen.Block();
 }

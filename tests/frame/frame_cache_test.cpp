@@ -20,7 +20,8 @@ class cframe_cache_probe : public pelko::Page {
  public:
   void Execcframe_cache_probe() {
     frame_.Opening(5);
-    frame_.Out.Markup("|" + frame_.Text(1) + "|" + frame_.Setting("Menu_Color").ToText() + "|");
+    frame_.Out.Markup(pelko::ReadStoredMarkup(vb::Variant("|" + frame_.TextValue(1) + "|" +
+                                                          frame_.Setting("Menu_Color").ToText() + "|")));
     frame_.Closing();
   }
 

@@ -30,7 +30,9 @@ void OpenForProbe(Frame& frame) {
 }
 
 // Marks the block where the step under test begins: "{m=<n>}".
-void MarkStart(Frame& frame) { frame.Out.Markup(vb::Variant("{m=" + std::to_string(frame.Blocks.Position()) + "}")); }
+void MarkStart(Frame& frame) {
+  frame.Out.Markup(pelko::ReadStoredMarkup(vb::Variant("{m=" + std::to_string(frame.Blocks.Position()) + "}")));
+}
 
 void CloseProbe(Frame& frame) {
   frame.TextClose();
@@ -45,7 +47,7 @@ class cmenu_probe : public pelko::Page {
     OpenForProbe(frame_);
     MarkStart(frame_);
     frame_.NavMenu();
-    frame_.Out.Markup(vb::Variant("{end=" + std::to_string(frame_.Blocks.Position()) + "}"));
+    frame_.Out.Markup(pelko::ReadStoredMarkup(vb::Variant("{end=" + std::to_string(frame_.Blocks.Position()) + "}")));
     CloseProbe(frame_);
   }
 
@@ -61,7 +63,7 @@ class cfoot_probe : public pelko::Page {
     frame_.WelcomeLine();
     frame_.PresentUsers();
     frame_.PageFooter();
-    frame_.Out.Markup(vb::Variant("{label=" + frame_.PresentUsersLabel + "}"));
+    frame_.Out.Markup(pelko::ReadStoredMarkup(vb::Variant("{label=" + frame_.PresentUsersLabel + "}")));
     CloseProbe(frame_);
   }
 
@@ -77,7 +79,7 @@ class chead_probe : public pelko::Page {
     frame_.TitleWrite();
     frame_.StyleSheet();
     frame_.PageHeader();
-    frame_.Out.Markup(vb::Variant("{page=" + frame_.PageName + "}"));
+    frame_.Out.Markup(pelko::ReadStoredMarkup(vb::Variant("{page=" + frame_.PageName + "}")));
     CloseProbe(frame_);
   }
 
@@ -537,7 +539,7 @@ TEST_F(FrameView, StyleSheetWhileAnUpgradeIsPending) {
       frame_.DbUpgradePending = "true";
       MarkStart(frame_);
       frame_.StyleSheet();
-      frame_.Out.Markup(vb::Variant("{page=" + frame_.PageName + "}"));
+      frame_.Out.Markup(pelko::ReadStoredMarkup(vb::Variant("{page=" + frame_.PageName + "}")));
       frame_.SkinClose();
       frame_.DbClose();
     }

@@ -23,11 +23,12 @@ class cwriter_probe : public pelko::Page {
       frame_.Blocks.Next(1);
       frame_.Out.Url(value);
       frame_.Blocks.Next();
-      frame_.Out.Markup(value);
+      frame_.Out.Markup(pelko::ReadStoredMarkup(vb::Variant(value)));
       frame_.Out.Text(vb::Variant::Null());
       frame_.Out.Text(vb::Variant());
       frame_.Out.Text(42);
-      frame_.Out.Markup("|" + pelko::EscapedText(value.ToText()) + "|" + pelko::EscapedUrl(value.ToText()));
+      frame_.Out.Markup(pelko::ReadStoredMarkup(vb::Variant("|" + pelko::EscapedText(value.ToText()) + "|" +
+                                                            pelko::EscapedUrl(value.ToText()))));
     } else if (mode == "cursor") {
       frame_.Blocks.Next(0);
       frame_.Blocks.JumpTo(3);

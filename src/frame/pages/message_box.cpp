@@ -31,7 +31,7 @@ BackLink BackLinkFor(const Frame& frame, std::string_view what) {
   for (const Row& row : kRows) {
     if (trimmed == row.what) {
       link.label = frame.Text(row.text);
-      link.target = std::string(row.target);
+      link.target = row.target;
     }
   }
   return link;
@@ -60,7 +60,7 @@ void RunRecordNotFoundPage(Frame& frame) {
   frame.FontRun();
   frame.Out.Markup(link.label);  // a page text
   frame.Blocks.Next();
-  frame.Out.Markup(link.target);  // one of the page's fixed addresses
+  frame.Out.Text(link.target);  // one of the page's fixed addresses
   frame.FontRun();
   frame.Out.Markup(frame.Text(7));
   frame.Closing();

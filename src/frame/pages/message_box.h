@@ -15,10 +15,11 @@ namespace pelko {
 // The address of a link that goes one page back (the site's script scripts/links.js acts on it).
 inline constexpr std::string_view kHistoryBack = "#back";
 
-// The back link of record_not_found.asp: its label (a page text) and its target.
+// The back link of record_not_found.asp: its label (a page text) and its target (a fixed address,
+// plain text).
 struct BackLink {
-  std::string label;
-  std::string target = std::string(kHistoryBack);
+  StoredMarkup label = "";
+  std::string_view target = kHistoryBack;
 };
 
 // The back link for the request value `what` (trimmed, compared case-sensitively).

@@ -1,0 +1,38 @@
+// src/frame/stored_markup.cpp: the stored-markup type's readers (see stored_markup.h).
+#include "frame/stored_markup.h"
+
+#include "frame/stored_text.h"
+#include "platform/db/recordset.h"
+
+namespace pelko {
+
+bool StoredMarkup::empty() const {
+  const vb::Variant* value = Value();
+  if (value == nullptr) return text_.empty();
+  return value->IsNull() || value->IsEmpty() || (value->IsText() && value->TextValue().empty());
+}
+
+std::string StoredMarkup::ToText() const {
+  const vb::Variant* value = Value();
+  return value == nullptr ? std::string(text_) : value->ToText();
+}
+
+StoredMarkup StoredMarkup::Trimmed() const { return Owned(vb::Variant(TrimBlanks(ToText()))); }
+
+StoredMarkup StoredMarkup::WithoutColons() const { return Owned(vb::Variant(ReplaceAll(ToText(), ":", ""))); }
+
+StoredMarkup StoredMarkup::NewlinesEscaped() const { return Owned(vb::Variant(EscapeNewlines(ToText()))); }
+
+StoredMarkup StoredMarkup::Replaced(std::string_view placeholder, const StoredMarkup& value) const {
+  return Owned(vb::Variant(ReplaceAll(ToText(), placeholder, value.ToText())));
+}
+
+StoredMarkup StoredColumnMarkup(const db::Recordset& rows, std::string_view column) {
+  return StoredMarkup::Owned(rows.Field(column));
+}
+
+StoredMarkup ReadStoredMarkup(vb::Variant stored) { return StoredMarkup::Owned(std::move(stored)); }
+
+StoredMarkup LegacyMarkup(std::string built) { return StoredMarkup::Owned(vb::Variant(std::move(built))); }
+
+}  // namespace pelko

@@ -1,0 +1,106 @@
+// src/frame/stored_markup.h: StoredMarkup, the one type the raw write takes.
+//
+// PageWriter::Markup and AsMarkup write their value unescaped, so they take only a StoredMarkup,
+// and only the sources of stored markup make one: the settings row (Frame::Setting), the page
+// and menu texts and the month and weekday names (Frame::Text, TextSlots::Markup), the stored
+// markup of a database column (StoredColumnMarkup, ReadStoredMarkup: value-list option and colour
+// markup, menu captions, mail templates written into a page, a stored report page), the frame's own composed parts, and text fixed at compile
+// time (a string literal: the constructor is consteval). A string computed at run time does not
+// convert, so it cannot be written raw by mistake; `grep -rn StoredMarkup src` lists every source.
+// A validated colour (frame/colours.h) is plain data, written with Out.Text: its shapes hold no
+// character that escaping changes, so the escape costs nothing and guards the attribute.
+// Layer: frame (Pelko).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/value/variant.h"
+
+namespace db {
+class Recordset;
+}
+
+namespace pelko {
+
+class Frame;
+class TextSlots;
+class PageWriter;
+class StoredMarkup;
+StoredMarkup StoredColumnMarkup(const db::Recordset& rows, std::string_view column);
+StoredMarkup ReadStoredMarkup(vb::Variant stored);
+StoredMarkup LegacyMarkup(std::string built);
+
+class StoredMarkup {
+ public:
+  // Markup fixed at compile time: Out.Markup("<br>"). Only a constant expression converts.
+  consteval StoredMarkup(const char* literal) : text_(literal) {}  // NOLINT: a literal reads as markup
+
+  // Whether it writes nothing (Null, Empty or "").
+  bool empty() const;
+  // The markup read as data (a caption tested, a flag compared): a string, never written raw.
+  std::string ToText() const;
+  bool IsNull() const { return Value() != nullptr && Value()->IsNull(); }
+  // The same markup with the blanks at both ends cut, or with every ":" taken out (a caption
+  // shown without its colon).
+  StoredMarkup Trimmed() const;
+  StoredMarkup WithoutColons() const;
+  // The same markup with every `placeholder` replaced by `value` (a page text naming a field).
+  // The same markup with CR LF written as the four characters \r\n, for a script string.
+  StoredMarkup NewlinesEscaped() const;
+  StoredMarkup Replaced(std::string_view placeholder, const StoredMarkup& value) const;
+
+ private:
+  friend class Frame;
+  friend class TextSlots;
+  friend class PageWriter;
+  friend StoredMarkup StoredColumnMarkup(const db::Recordset& rows, std::string_view column);
+  friend StoredMarkup ReadStoredMarkup(vb::Variant stored);
+  friend StoredMarkup LegacyMarkup(std::string built);
+
+  // A value kept as long as the page runs (the settings row, a text list).
+  static StoredMarkup Kept(const vb::Variant& value) {
+    StoredMarkup markup;
+    markup.kept_ = &value;
+    return markup;
+  }
+  static StoredMarkup Kept(std::string_view text) {
+    StoredMarkup markup;
+    markup.text_ = text;
+    return markup;
+  }
+  // A value read for this write (a record set's field, a part the frame composed).
+  static StoredMarkup Owned(vb::Variant value) {
+    StoredMarkup markup;
+    markup.owned_ = std::move(value);
+    markup.owns_ = true;
+    return markup;
+  }
+  StoredMarkup() = default;
+
+  // The value as the writer takes it: a kept or owned value, or the text.
+  const vb::Variant* Value() const { return owns_ ? &owned_ : kept_; }
+  std::string_view Text() const { return text_; }
+
+  const vb::Variant* kept_ = nullptr;
+  vb::Variant owned_;
+  bool owns_ = false;
+  std::string_view text_;
+};
+
+// The stored markup in `column` of the record set's current row (a value list's option or colour
+// markup, a mail template shown in a page), copied so that it outlives the row.
+StoredMarkup StoredColumnMarkup(const db::Recordset& rows, std::string_view column);
+
+// A stored markup value its caller read from the database or from a file the system wrote (a
+// record copied out of its row, a report page), decoded from its stored form where it has one.
+// Every caller is a reader of stored markup: grep lists them.
+StoredMarkup ReadStoredMarkup(vb::Variant stored);
+
+// Transitional: markup still composed in C++ by the calendar views and the reservation list and
+// overlap rows. It goes once those files write their markup from template blocks; nothing else
+// calls it.
+StoredMarkup LegacyMarkup(std::string built);
+
+}  // namespace pelko
