@@ -1,7 +1,6 @@
 // src/reports/report_gen.cpp: the execute method of report_gen.asp.
 #include "reports/report_gen.h"
 
-#include <vector>
 
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
@@ -110,11 +109,11 @@ void creport_gen::ReportFields() {
 // Page text 7, then 8 and 9 for "I" or "U", then 10 and 11 for "D", each after a blank.
 void creport_gen::ActionHint() {
   frame_.Out.Markup(frame_.Text(7));
-  std::vector<int> texts;
-  if (frame_.RightHolds(reports::kReportsMenuItem, "I") || frame_.RightHolds(reports::kReportsMenuItem, "U"))
-    texts.insert(texts.end(), {8, 9});
-  if (frame_.RightHolds(reports::kReportsMenuItem, "D")) texts.insert(texts.end(), {10, 11});
-  for (int text : texts) {
+  const bool stores =
+      frame_.RightHolds(reports::kReportsMenuItem, "I") || frame_.RightHolds(reports::kReportsMenuItem, "U");
+  const bool deletes = frame_.RightHolds(reports::kReportsMenuItem, "D");
+  for (int text : {8, 9, 10, 11}) {
+    if (!(text <= 9 ? stores : deletes)) continue;
     frame_.Out.Text(" ");
     frame_.Out.Markup(frame_.Text(text));
   }
