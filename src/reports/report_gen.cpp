@@ -1,7 +1,6 @@
 // src/reports/report_gen.cpp: the execute method of report_gen.asp.
 #include "reports/report_gen.h"
 
-
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
