@@ -93,6 +93,8 @@ double Rate(int port, const std::string& target, const std::vector<std::string>&
   script << "}\nlocal n = 0\n"
             "function request()\n  n = n + 1\n  if #cookies > 0 then wrk.headers[\"Cookie\"] = cookies[(n % #cookies) "
             "+ 1] "
+            // A page of the site opened from the site (the group editor is served to nothing else).
+            "wrk.headers[\"Sec-Fetch-Site\"] = \"same-origin\" "
             "end\n  return wrk.format(nil, \""
          << target << "\")\nend\n";
   script.close();
@@ -158,7 +160,7 @@ int main(int argc, char** argv) {
     int n = 0;
     for (const auto& [name, target] : cases) {
       if (std::string(name).find(only) == std::string::npos) continue;
-      const testing_support::HttpReply reply = browsers.front().Get(target);
+      const testing_support::HttpReply reply = browsers.front().Get(target, {{"Sec-Fetch-Site", "same-origin"}});
       if (reply.status != 200) {
         std::printf("%-28s answered %d\n", name, reply.status);
         continue;
