@@ -3,7 +3,7 @@
 -- program that opens it is recorded; the recomputation (reservations/booking_queue.h) reads the
 -- record, recomputes the queues of those items only and empties it. Every statement may run again
 -- on a database that holds it, changing nothing: `serve` runs this file at start on a database
--- made before it (data_model::EnsureQueueChanges).
+-- made before it (data_model::EnsureSchemaScripts).
 
 -- One row per item (Sign as the database compares it); rows without an item queue with none.
 CREATE TABLE IF NOT EXISTS Queue_Changes (Sign TEXT COLLATE NOCASE PRIMARY KEY) WITHOUT ROWID;

@@ -17,7 +17,6 @@
 #include <thread>
 #include <vector>
 
-#include "frame/data_model/queue_changes.h"
 #include "frame/data_model/schema.h"
 #include "frame/data_model/seed.h"
 #include "frame/installation.h"
@@ -66,9 +65,7 @@ void AddMissingIndexes(const std::filesystem::path& database) {
   connection.OpenFile(database, false);
   data_model::EnsureColumns(connection);
   data_model::EnsureIndexes(connection);
-  // The record of changed queues first: made here on an older database, it then holds every item.
-  data_model::EnsureQueueChanges(connection);
-  data_model::EnsureSchemaScripts(connection);
+  data_model::EnsureSchemaScripts(connection);  // the list's indexes, the record of changed queues
   connection.Close();
 }
 

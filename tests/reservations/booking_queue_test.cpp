@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/data_model/queue_changes.h"
+#include "frame/data_model/seed.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/dates.h"
@@ -213,10 +214,10 @@ TEST_F(QueueDatabase, ADatabaseWithoutTheRecordIsPlacedWhole) {
 
   site_.Execute(wrong);
   db::Connection connection = site_.Connect();
-  data_model::EnsureQueueChanges(connection);
+  data_model::EnsureSchemaScripts(connection);
   EXPECT_EQ(QueueRecompute(connection), 3);
   EXPECT_EQ(Places(), placed);
-  data_model::EnsureQueueChanges(connection);  // again: nothing added
+  data_model::EnsureSchemaScripts(connection);  // again: nothing added
   EXPECT_EQ(QueueRecompute(connection), 0);
   Add(4, "B", "2024-05-01 09:00:00", "2024-05-01 10:00:00", 4);
   EXPECT_EQ(QueueRecompute(connection), 1);

@@ -22,9 +22,4 @@ inline constexpr std::string_view kQueueChangesTable = "Queue_Changes";
 // program added or dropped since the handle last read the schema).
 bool HasQueueChanges(db::Connection& connection);
 
-// Creates the table and its triggers where a database made before them lacks them (in one
-// transaction). A record made anew names every item that has reservations, so that the first
-// recomputation after it covers every queue. Raises vb::RuntimeError on failure.
-void EnsureQueueChanges(db::Connection& connection);
-
 }  // namespace data_model

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <map>
 
+#include "frame/data_model/queue_changes.h"
 #include "frame/data_model/schema.h"
 #include "frame/data_model/seed_files.h"
 #include "platform/db/connection.h"
@@ -330,7 +331,10 @@ void EnsureSchemaScripts(db::Connection& connection) {
     statements.insert(statements.end(), script.begin(), script.end());
   }
   if (statements.empty()) return;
-  // A full-text table made here over rows that exist already is filled from them.
+  // A table made here over rows that exist already is filled from them: a full-text table by its
+  // rebuild, the record of changed queues with every item, so that the first recomputation after
+  // it covers every queue.
+  const bool new_queue_record = !HasQueueChanges(connection) && connection.HasTable("Reservations");
   constexpr std::string_view kVirtualTable = "CREATE VIRTUAL TABLE IF NOT EXISTS ";
   std::vector<std::string> new_tables;
   for (const std::string& statement : statements) {
@@ -344,6 +348,10 @@ void EnsureSchemaScripts(db::Connection& connection) {
   // The table names come from the seed files, never from a request.
   for (const std::string& name : new_tables) {
     connection.Execute("INSERT INTO " + name + " (" + name + ") VALUES ('rebuild')");
+  }
+  if (new_queue_record && HasQueueChanges(connection)) {
+    connection.Execute(
+        "INSERT INTO Queue_Changes (Sign) SELECT DISTINCT Sign FROM Reservations WHERE Sign IS NOT NULL");
   }
   transaction.Commit();
 }

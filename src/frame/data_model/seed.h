@@ -29,7 +29,8 @@ void SeedInitialData(db::Connection& connection);
 
 // Runs again every seed/sql file that holds only schema statements safe to repeat
 // (CREATE ... IF NOT EXISTS): a database made before such a file was added gets its indexes,
-// tables and triggers when serve opens it. In one transaction; nothing when all exist.
+// tables and triggers when serve opens it. A full-text table or a record of changed queues made
+// here is filled from the rows there are. In one transaction; nothing when all exist.
 void EnsureSchemaScripts(db::Connection& connection);
 
 // The statements of an SQL script, split at the semicolons that stand outside quotes and
