@@ -28,7 +28,7 @@
 #include "items/item_edit.h"
 #include "items/item_edit_reply.h"
 #include "items/item_view.h"
-#include "mail/mail_settings_select.h"
+#include "mail_settings/mail_settings_select.h"
 #include "mail_settings/mail_config.h"
 #include "mail_settings/mail_config_reply.h"
 #include "mail_settings/mail_settings.h"

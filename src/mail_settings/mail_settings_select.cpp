@@ -1,5 +1,5 @@
-// src/mail/mail_settings_select.cpp: the execute method of mail_settings_select.asp.
-#include "mail/mail_settings_select.h"
+// src/mail_settings/mail_settings_select.cpp: the execute method of mail_settings_select.asp.
+#include "mail_settings/mail_settings_select.h"
 
 #include "mail/mail_rule.h"
 
