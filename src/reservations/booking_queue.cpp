@@ -265,28 +265,43 @@ vb::Variant AtSecond(long long seconds) {
   return vb::Variant(vb::DateTime{static_cast<double>(seconds) / kSecondsPerDay});
 }
 
-// Places the rows of item `sign` that meet `span` (the changes' periods), reading only the rows
-// that can meet them: a row meets the span only if it starts at most the item's longest period
-// before it, and the rows it waits behind meet the row. Gives false, writing nothing, when the
-// item holds a row the window cannot place by its stored text or periods too long for it.
-bool RecomputeWindow(db::Connection& connection, const std::string& sign, Span span, QueueRecomputation& result) {
+// The item's longest period in whole seconds with a margin against the rounding of day fractions;
+// nothing when the window cannot be used: periods of years, or a row with a stamp whose dates the
+// window cannot compare as text (`with_stamp`: only those count; else every such row).
+std::optional<long long> LongestPeriod(db::Connection& connection, const std::string& sign, bool with_stamp) {
   const vb::Variant item[] = {vb::Variant(sign)};
   bool odd = false;
-  connection.ForEachRow(kOddRowsSql, item, [&odd](const db::RowView& row) {
-    if (!row.IsNull(0) && !row.IsNull(1) && !row.IsNull(2)) odd = true;
+  connection.ForEachRow(kOddRowsSql, item, [&odd, with_stamp](const db::RowView& row) {
+    if (!with_stamp || (!row.IsNull(0) && !row.IsNull(1) && !row.IsNull(2))) odd = true;
   });
-  if (odd) return false;
+  if (odd) return std::nullopt;
   long long longest = 0;
   connection.ForEachRow(kLongestSql, item, [&longest](const db::RowView& row) {
     if (!row.IsNull(0)) longest = std::max(0LL, std::llround(row.Real(0) * kSecondsPerDay));
   });
   longest += kSpanMargin;
-  if (longest > kLongestWindow) return false;
-  const long long lowest = span.first - 2 * longest;
-  const long long highest = span.last + longest;
+  if (longest > kLongestWindow) return std::nullopt;
+  return longest;
+}
+
+// Whether window bounds lie within the dates the stored text holds as four-digit years.
+bool WithinWindowDates(long long lowest, long long highest) {
   const double earliest = vb::DateSerial(1000, 1, 1).serial * kSecondsPerDay;
   const double latest = vb::DateSerial(9000, 1, 1).serial * kSecondsPerDay;
-  if (static_cast<double>(lowest) < earliest || static_cast<double>(highest) > latest) return false;
+  return static_cast<double>(lowest) >= earliest && static_cast<double>(highest) <= latest;
+}
+
+// Places the rows of item `sign` that meet `span` (the changes' periods), reading only the rows
+// that can meet them: a row meets the span only if it starts at most the item's longest period
+// before it, and the rows it waits behind meet the row. Gives false, writing nothing, when the
+// item holds a row the window cannot place by its stored text or periods too long for it.
+bool RecomputeWindow(db::Connection& connection, const std::string& sign, Span span, QueueRecomputation& result) {
+  const std::optional<long long> found = LongestPeriod(connection, sign, true);
+  if (!found) return false;
+  const long long longest = *found;
+  const long long lowest = span.first - 2 * longest;
+  const long long highest = span.last + longest;
+  if (!WithinWindowDates(lowest, highest)) return false;
   // The rows meeting the span lie within [first - longest, last + longest]; every row that meets
   // one of them ends in it or after and starts at most `longest` before it.
   const vb::Variant parameters[] = {vb::Variant(sign), AtSecond(lowest), AtSecond(highest),
@@ -386,6 +401,33 @@ std::vector<QueuePlace> ComputeQueue(std::span<const QueueRow> rows) {
     PlaceItem(std::span<const Entry>(by_item).subspan(bucket_start[b], bucket_sizes[b]), places);
   }
   return places;
+}
+
+std::set<long long> ItemOverlapIds(db::Connection& connection, const std::string& item, vb::DateTime start,
+                                   vb::DateTime end, const vb::Variant& queue_nr) {
+  std::set<long long> ids;
+  const SqlCondition overlap = OverlapCondition(start, end);
+  auto read = [&](std::string_view rows, std::vector<vb::Variant> parameters) {
+    parameters.insert(parameters.end(), overlap.parameters.begin(), overlap.parameters.end());
+    // "+QueueNr" keeps the place out of the index choice.
+    connection.ForEachRow(std::string(rows) + " AND +QueueNr <= ? AND " + overlap.text, parameters,
+                          [&ids](const db::RowView& row) { ids.insert(row.Integer(0)); });
+  };
+  const std::optional<long long> longest =
+      data_model::HasQueueChangePeriods(connection) ? LongestPeriod(connection, item, false) : std::nullopt;
+  const std::optional<long long> from = Seconds(start);
+  const std::optional<long long> to = Seconds(end);
+  const long long first = std::min(*from, *to);
+  const long long last = std::max(*from, *to);
+  if (!longest || !WithinWindowDates(first - *longest, last)) {
+    read("SELECT ID FROM Reservations WHERE Sign = ?", {vb::Variant(item), queue_nr});
+    return ids;
+  }
+  // A row whose dates compare as text and that meets the period starts at most the longest period
+  // before it and ends within it or after; the item holds no other rows (LongestPeriod).
+  read("SELECT ID FROM Reservations WHERE Sign = ? AND Date_Start BETWEEN ? AND ? AND Date_End >= ?",
+       {vb::Variant(item), AtSecond(first - *longest), AtSecond(last), AtSecond(first), queue_nr});
+  return ids;
 }
 
 long long QueueRecompute(db::Connection& connection) { return RecomputeQueues(connection, {}).written; }
