@@ -4,7 +4,9 @@
 // rule (count and first of the earlier-booked overlapping rows of the same item) on random
 // tables with ties, shared bounds, reversed periods and missing values; QueueRecompute against
 // a fixture database (letter case of signs, writes only what changes).
+#include <algorithm>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@ namespace {
 
 using pelko::reservations::BookingStamps;
 using pelko::reservations::ComputeQueue;
+using pelko::reservations::ItemOverlapIds;
 using pelko::reservations::OverlapCondition;
 using pelko::reservations::QueuePlace;
 using pelko::reservations::QueueRecompute;
@@ -324,6 +327,53 @@ TEST_F(QueueDatabase, OverlapConditionIncludesTheBounds) {
   std::string ids;
   for (; !rows.Eof(); rows.MoveNext()) ids += rows.Field(0).ToText() + " ";
   EXPECT_EQ(ids, "1 2 3 6 ");
+}
+
+// The edit's overlap reads look only near the period, yet give what the condition gives over the
+// item's every row: a row from long before, touching bounds, a reversed period asked for, and
+// rows whose dates do not compare as text.
+TEST_F(QueueDatabase, ItemOverlapIdsGiveWhatTheConditionGivesOverEveryRow) {
+  Add(1, "A", "2030-04-20 08:00:00", "2030-05-02 09:00:00", 1);  // twelve days long
+  Add(2, "A", "2030-05-01 08:00:00", "2030-05-01 10:00:00", 2);
+  Add(3, "A", "2030-05-01 14:00:00", "2030-05-01 16:00:00", 3);
+  Add(4, "a", "2030-05-01 11:00:00", "2030-05-01 12:00:00", 4);
+  Add(5, "B", "2030-05-01 11:00:00", "2030-05-01 12:00:00", 5);
+  Add(6, "A", "2030-05-03 11:00:00", "2030-05-03 12:00:00", 6);
+  Recompute();
+  struct Case {
+    const char* name;
+    const char* before;  // written first, "" for nothing
+    vb::DateTime start, end;
+  } const cases[] = {
+      {"a period inside the long row", "", vb::FromFields({2030, 5, 1, 11, 30, 0}),
+       vb::FromFields({2030, 5, 1, 13, 0, 0})},
+      {"bounds touching", "", vb::FromFields({2030, 5, 1, 10, 0, 0}), vb::FromFields({2030, 5, 1, 14, 0, 0})},
+      {"after the long row", "", vb::FromFields({2030, 5, 2, 9, 0, 1}), vb::FromFields({2030, 5, 3, 11, 0, 0})},
+      {"a period asked for backwards", "", vb::FromFields({2030, 5, 1, 15, 0, 0}),
+       vb::FromFields({2030, 5, 1, 9, 0, 0})},
+      {"a row whose start lies after its end",
+       "UPDATE Reservations SET Date_Start = '2030-05-04 12:00:00', Date_End = '2030-05-01 12:30:00' WHERE ID = 6",
+       vb::FromFields({2030, 5, 4, 11, 0, 0}), vb::FromFields({2030, 5, 4, 13, 0, 0})},
+      {"a date written otherwise", "UPDATE Reservations SET Date_Start = '2030-05-01T15:30' WHERE ID = 3",
+       vb::FromFields({2030, 5, 1, 15, 45, 0}), vb::FromFields({2030, 5, 1, 17, 0, 0})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (*c.before != '\0') site_.Execute(c.before);
+    db::Connection connection = site_.Connect();
+    const pelko::SqlCondition overlap = OverlapCondition(c.start, c.end);
+    std::vector<vb::Variant> parameters = {vb::Variant("A"), vb::Variant(99)};
+    parameters.insert(parameters.end(), overlap.parameters.begin(), overlap.parameters.end());
+    std::set<long long> expected;
+    connection.ForEachRow("SELECT ID FROM Reservations WHERE Sign = ? AND QueueNr <= ? AND " + overlap.text, parameters,
+                          [&](const db::RowView& row) { expected.insert(row.Integer(0)); });
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(ItemOverlapIds(connection, "A", c.start, c.end, vb::Variant(99)), expected);
+    EXPECT_EQ(ItemOverlapIds(connection, "A", c.start, c.end, vb::Variant(1)).size(),
+              std::count_if(expected.begin(), expected.end(), [&](long long id) {
+                return connection.Execute("SELECT QueueNr FROM Reservations WHERE ID = ?", id).Field(0).ToText() == "1";
+              }));
+  }
 }
 
 TEST_F(QueueDatabase, StampsRiseAboveTheTableAndEachOther) {
