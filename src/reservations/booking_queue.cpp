@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string>
 #include <unordered_map>
 
@@ -190,10 +191,18 @@ constexpr std::string_view kQueueRowsSql =
 // Items named in one statement (well below SQLite's limit of bound values).
 constexpr std::size_t kItemsPerStatement = 200;
 
-// Places the rows that `sql` (kQueueRowsSql with a condition that takes whole items) selects and
-// writes those whose places change.
+// A span of time in whole seconds, bounds included.
+struct Span {
+  long long first = 0;
+  long long last = 0;
+};
+
+// Places the rows that `sql` (kQueueRowsSql with a condition) selects and writes those whose places
+// change. Without `exact`, the statement takes whole items; with it, the statement takes every row
+// that meets a row meeting `exact`, and only the rows that meet `exact` (or queue with none) are
+// written: the others may lack rows they wait behind.
 void RecomputeRows(db::Connection& connection, const std::string& sql, std::span<const vb::Variant> parameters,
-                   QueueRecomputation& result) {
+                   QueueRecomputation& result, const std::optional<Span>& exact = std::nullopt) {
   std::vector<QueueRow> rows;
   std::vector<std::pair<std::optional<long long>, std::optional<long long>>> current;  // QueueNr, QueueRefId
   // Rows whose Sign compares equal as the database compares text share one item number.
@@ -221,11 +230,115 @@ void RecomputeRows(db::Connection& connection, const std::string& sql, std::span
   const std::vector<QueuePlace> places = ComputeQueue(rows);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (current[i].first == places[i].queue_nr && current[i].second == places[i].queue_ref_id) continue;
+    const QueueRow& row = rows[i];
+    const bool queued = row.item && row.start && row.end && row.stamp;
+    if (exact && queued && (*row.start > exact->last || *row.end < exact->first)) continue;
     connection.Execute("UPDATE Reservations SET QueueNr = ?, QueueRefId = ? WHERE ID = ?", places[i].queue_nr,
                        places[i].queue_ref_id, rows[i].id);
     ++result.written;
     if (places[i].queue_nr == 1 && current[i].first != 1) result.now_holding.push_back(rows[i].id);
   }
+}
+
+// The rows of an item that the window cannot place by their stored text (see
+// seed/sql/11_queue_change_periods.sql, whose index Reservations_Queue_Odd holds just them).
+constexpr std::string_view kOddRowsSql =
+    "SELECT Date_Start, Date_End, QTimer FROM Reservations INDEXED BY Reservations_Queue_Odd WHERE Sign = ? AND "
+    "NOT (typeof(Date_Start) = 'text' AND typeof(Date_End) = 'text' AND Date_Start GLOB "
+    "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]' AND Date_End GLOB "
+    "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]' AND Date_Start <= Date_End)";
+
+// The longest period of an item in days (index Reservations_Queue_Span).
+constexpr std::string_view kLongestSql =
+    "SELECT max(julianday(Date_End) - julianday(Date_Start)) FROM Reservations WHERE Sign = ?";
+
+// The rows of an item that meet a period starting in a range: its bounds in stored text.
+constexpr std::string_view kWindowCondition = " WHERE Sign = ? AND Date_Start BETWEEN ? AND ? AND Date_End >= ?";
+
+// Room added to the longest period against the rounding of day fractions.
+constexpr long long kSpanMargin = 60;
+// A window wider than this (periods of years) places the item whole, and keeps its bounds within
+// the dates the stored text can hold.
+constexpr long long kLongestWindow = 3660LL * 86400;
+
+vb::Variant AtSecond(long long seconds) {
+  return vb::Variant(vb::DateTime{static_cast<double>(seconds) / kSecondsPerDay});
+}
+
+// The item's longest period in whole seconds with a margin against the rounding of day fractions;
+// nothing when the window cannot be used: periods of years, or a row with a stamp whose dates the
+// window cannot compare as text (`with_stamp`: only those count; else every such row).
+std::optional<long long> LongestPeriod(db::Connection& connection, const std::string& sign, bool with_stamp) {
+  const vb::Variant item[] = {vb::Variant(sign)};
+  bool odd = false;
+  connection.ForEachRow(kOddRowsSql, item, [&odd, with_stamp](const db::RowView& row) {
+    if (!with_stamp || (!row.IsNull(0) && !row.IsNull(1) && !row.IsNull(2))) odd = true;
+  });
+  if (odd) return std::nullopt;
+  long long longest = 0;
+  connection.ForEachRow(kLongestSql, item, [&longest](const db::RowView& row) {
+    if (!row.IsNull(0)) longest = std::max(0LL, std::llround(row.Real(0) * kSecondsPerDay));
+  });
+  longest += kSpanMargin;
+  if (longest > kLongestWindow) return std::nullopt;
+  return longest;
+}
+
+// Whether window bounds lie within the dates the stored text holds as four-digit years.
+bool WithinWindowDates(long long lowest, long long highest) {
+  const double earliest = vb::DateSerial(1000, 1, 1).serial * kSecondsPerDay;
+  const double latest = vb::DateSerial(9000, 1, 1).serial * kSecondsPerDay;
+  return static_cast<double>(lowest) >= earliest && static_cast<double>(highest) <= latest;
+}
+
+// Places the rows of item `sign` that meet `span` (the changes' periods), reading only the rows
+// that can meet them: a row meets the span only if it starts at most the item's longest period
+// before it, and the rows it waits behind meet the row. Gives false, writing nothing, when the
+// item holds a row the window cannot place by its stored text or periods too long for it.
+bool RecomputeWindow(db::Connection& connection, const std::string& sign, Span span, QueueRecomputation& result) {
+  const std::optional<long long> found = LongestPeriod(connection, sign, true);
+  if (!found) return false;
+  const long long longest = *found;
+  const long long lowest = span.first - 2 * longest;
+  const long long highest = span.last + longest;
+  if (!WithinWindowDates(lowest, highest)) return false;
+  // The rows meeting the span lie within [first - longest, last + longest]; every row that meets
+  // one of them ends in it or after and starts at most `longest` before it.
+  const vb::Variant parameters[] = {vb::Variant(sign), AtSecond(lowest), AtSecond(highest),
+                                    AtSecond(span.first - longest)};
+  RecomputeRows(connection, std::string(kQueueRowsSql) + std::string(kWindowCondition), parameters, result, span);
+  return true;
+}
+
+// An item to place: its sign and, when the record tells it, the span of the periods changed.
+struct ItemToPlace {
+  std::string sign;
+  std::optional<Span> span;
+};
+
+// The items the record names and `named`, each once (signs compared as the database compares
+// text), with the span the record of periods gives; named items that the record does not name
+// are placed whole.
+std::vector<ItemToPlace> ItemsToPlace(db::Connection& connection, std::span<const std::string> named) {
+  std::map<std::u32string, ItemToPlace> items;
+  connection.ForEachRow("SELECT Sign FROM Queue_Changes", {}, [&](const db::RowView& row) {
+    items.try_emplace(db::NoCaseKey(row.Text(0)), ItemToPlace{std::string(row.Text(0)), std::nullopt});
+  });
+  if (data_model::HasQueueChangePeriods(connection)) {
+    connection.ForEachRow("SELECT Sign, First, Last FROM Queue_Change_Periods", {}, [&](const db::RowView& row) {
+      const auto found = items.find(db::NoCaseKey(row.Text(0)));
+      const std::optional<long long> first = Seconds(row.Date(1));
+      const std::optional<long long> last = Seconds(row.Date(2));
+      if (found != items.end() && first && last) found->second.span = Span{*first, *last};
+    });
+  }
+  for (const std::string& sign : named) {
+    items.try_emplace(db::NoCaseKey(sign), ItemToPlace{sign, std::nullopt});
+  }
+  std::vector<ItemToPlace> result;
+  result.reserve(items.size());
+  for (auto& [key, item] : items) result.push_back(std::move(item));
+  return result;
 }
 
 }  // namespace
@@ -290,6 +403,33 @@ std::vector<QueuePlace> ComputeQueue(std::span<const QueueRow> rows) {
   return places;
 }
 
+std::set<long long> ItemOverlapIds(db::Connection& connection, const std::string& item, vb::DateTime start,
+                                   vb::DateTime end, const vb::Variant& queue_nr) {
+  std::set<long long> ids;
+  const SqlCondition overlap = OverlapCondition(start, end);
+  auto read = [&](std::string_view rows, std::vector<vb::Variant> parameters) {
+    parameters.insert(parameters.end(), overlap.parameters.begin(), overlap.parameters.end());
+    // "+QueueNr" keeps the place out of the index choice.
+    connection.ForEachRow(std::string(rows) + " AND +QueueNr <= ? AND " + overlap.text, parameters,
+                          [&ids](const db::RowView& row) { ids.insert(row.Integer(0)); });
+  };
+  const std::optional<long long> longest =
+      data_model::HasQueueChangePeriods(connection) ? LongestPeriod(connection, item, false) : std::nullopt;
+  const std::optional<long long> from = Seconds(start);
+  const std::optional<long long> to = Seconds(end);
+  const long long first = std::min(*from, *to);
+  const long long last = std::max(*from, *to);
+  if (!longest || !WithinWindowDates(first - *longest, last)) {
+    read("SELECT ID FROM Reservations WHERE Sign = ?", {vb::Variant(item), queue_nr});
+    return ids;
+  }
+  // A row whose dates compare as text and that meets the period starts at most the longest period
+  // before it and ends within it or after; the item holds no other rows (LongestPeriod).
+  read("SELECT ID FROM Reservations WHERE Sign = ? AND Date_Start BETWEEN ? AND ? AND Date_End >= ?",
+       {vb::Variant(item), AtSecond(first - *longest), AtSecond(last), AtSecond(first), queue_nr});
+  return ids;
+}
+
 long long QueueRecompute(db::Connection& connection) { return RecomputeQueues(connection, {}).written; }
 
 long long QueueRecompute(db::Connection& connection, std::span<const std::string> items) {
@@ -303,12 +443,13 @@ QueueRecomputation RecomputeQueues(db::Connection& connection, std::span<const s
   if (!data_model::HasQueueChanges(connection)) {
     // A database made before the record: every queue.
     RecomputeRows(connection, std::string(kQueueRowsSql), {}, result);
+    if (data_model::HasQueueChangePeriods(connection)) connection.Execute("DELETE FROM Queue_Change_Periods");
   } else {
-    std::vector<std::string> changed(items.begin(), items.end());
-    connection.ForEachRow("SELECT Sign FROM Queue_Changes", {},
-                          [&](const db::RowView& row) { changed.emplace_back(row.Text(0)); });
-    std::sort(changed.begin(), changed.end());
-    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    // An item with a recorded span: the rows that meet it; the others whole.
+    std::vector<std::string> changed;
+    for (const ItemToPlace& item : ItemsToPlace(connection, items)) {
+      if (!item.span || !RecomputeWindow(connection, item.sign, *item.span, result)) changed.push_back(item.sign);
+    }
     // Whole items per statement, so each statement's rows hold the whole queues they place.
     for (std::size_t first = 0; first < changed.size(); first += kItemsPerStatement) {
       const std::size_t count = std::min(kItemsPerStatement, changed.size() - first);
@@ -327,6 +468,7 @@ QueueRecomputation RecomputeQueues(db::Connection& connection, std::span<const s
     // This transaction holds the only writer: what the record named, and what the writes above
     // added to it, is placed now.
     connection.Execute("DELETE FROM Queue_Changes");
+    if (data_model::HasQueueChangePeriods(connection)) connection.Execute("DELETE FROM Queue_Change_Periods");
   }
   if (own) own->Commit();
   std::sort(result.now_holding.begin(), result.now_holding.end());

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -46,6 +47,14 @@ class BookingStamps {
 // Date_Start or Date_End lies within it (bounds included) or the row encloses it. Back-to-back
 // reservations overlap. The bounds travel as bound date values.
 SqlCondition OverlapCondition(vb::DateTime start, vb::DateTime end);
+
+// The ids of the reservations of `item` (Sign, compared as the database compares text) whose QueueNr
+// is at most `queue_nr` and whose period meets [start, end] as OverlapCondition tests it. Reads the
+// rows near the period only (those that start at most the item's longest period before it), and the
+// few whose stored dates the window cannot compare as text, so its cost follows the bookings around
+// the period, not the item's rows.
+std::set<long long> ItemOverlapIds(db::Connection& connection, const std::string& item, vb::DateTime start,
+                                   vb::DateTime end, const vb::Variant& queue_nr);
 
 // One reservation as the queue sees it. Rows of equal `item` queue against each other; an item,
 // period or stamp that is missing (Null) keeps a row out of every queue.

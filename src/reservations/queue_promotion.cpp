@@ -239,18 +239,36 @@ QueueSnapshot QueueSnapshot::Take(db::Connection& connection, std::span<const st
   QueueSnapshot snapshot;
   for (const std::string& item : items) {
     const vb::Variant parameters[] = {vb::Variant(item)};
+    std::optional<std::string> last_sign;  // the stored text of the previous row's sign, mostly the same
+    std::size_t last_index = 0;
     connection.ForEachRow("SELECT ID, Sign FROM Reservations WHERE Sign = ? AND QueueNr > 1", parameters,
                           [&](const db::RowView& row) {
-                            snapshot.waiting_[row.Integer(0)] = TrimBlanks(row.IsNull(1) ? "" : row.Text(1));
+                            const std::string_view sign = row.IsNull(1) ? std::string_view() : row.Text(1);
+                            if (!last_sign || sign != *last_sign) {
+                              last_index = snapshot.SignIndex(TrimBlanks(sign));
+                              last_sign = std::string(sign);
+                            }
+                            snapshot.waiting_.emplace_back(row.Integer(0), last_index);
                           });
   }
+  std::sort(snapshot.waiting_.begin(), snapshot.waiting_.end());
+  snapshot.waiting_.erase(std::unique(snapshot.waiting_.begin(), snapshot.waiting_.end(),
+                                      [](const auto& a, const auto& b) { return a.first == b.first; }),
+                          snapshot.waiting_.end());
   return snapshot;
 }
 
+std::size_t QueueSnapshot::SignIndex(std::string_view sign) {
+  const auto found = std::find(signs_.begin(), signs_.end(), sign);
+  if (found != signs_.end()) return static_cast<std::size_t>(found - signs_.begin());
+  signs_.emplace_back(sign);
+  return signs_.size() - 1;
+}
+
 std::optional<std::string> QueueSnapshot::WaitingItem(long long id) const {
-  const auto found = waiting_.find(id);
-  if (found == waiting_.end()) return std::nullopt;
-  return found->second;
+  const auto found = std::lower_bound(waiting_.begin(), waiting_.end(), std::make_pair(id, std::size_t{0}));
+  if (found == waiting_.end() || found->first != id) return std::nullopt;
+  return signs_[found->second];
 }
 
 std::vector<long long> PromoteWaiting(db::Connection& connection, const QueueSnapshot& snapshot,
@@ -294,9 +312,11 @@ void QueueSnapshot::FollowSignChange(db::Connection& connection, std::string_vie
   const vb::Variant parameters[] = {vb::Variant(std::string(to))};
   connection.ForEachRow("SELECT ID, Sign FROM Reservations WHERE Sign = ? AND QueueNr > 1", parameters,
                         [&](const db::RowView& row) {
-                          const auto found = waiting_.find(row.Integer(0));
-                          if (found != waiting_.end() && found->second == from && row.Text(1) == to) {
-                            found->second = std::string(to);
+                          const auto found = std::lower_bound(waiting_.begin(), waiting_.end(),
+                                                              std::make_pair(row.Integer(0), std::size_t{0}));
+                          if (found != waiting_.end() && found->first == row.Integer(0) &&
+                              signs_[found->second] == from && row.Text(1) == to) {
+                            found->second = SignIndex(to);
                           }
                         });
 }

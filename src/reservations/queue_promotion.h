@@ -10,11 +10,11 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -40,7 +40,12 @@ class QueueSnapshot {
   std::size_t size() const { return waiting_.size(); }
 
  private:
-  std::map<long long, std::string> waiting_;
+  // Index of `sign` in signs_, added when new.
+  std::size_t SignIndex(std::string_view sign);
+  // Each waiting reservation's id with the index of its item in signs_, by id: an item's queue can
+  // hold thousands of waiting rows, so the snapshot keeps no text of its own per row.
+  std::vector<std::pair<long long, std::size_t>> waiting_;
+  std::vector<std::string> signs_;
 };
 
 // QueuePromotion, in the page's write transaction: every reservation that the recomputation after

@@ -37,19 +37,8 @@ std::string Posted(std::string_view name) { return Trimmed(Frame::RequestValue(n
 // The ids of the reservations of `item` that meet the period and stand at or ahead of `queue_nr`.
 std::set<long long> OverlapIds(db::Connection& connection, const std::string& item, vb::DateTime start,
                                vb::DateTime end, const vb::Variant& queue_nr) {
-  std::set<long long> ids;
-  if (item.empty()) return ids;
-  const SqlCondition overlap = reservations::OverlapCondition(start, end);
-  std::vector<vb::Variant> parameters = {vb::Variant(item), queue_nr};
-  parameters.insert(parameters.end(), overlap.parameters.begin(), overlap.parameters.end());
-  // "+QueueNr" keeps the place out of the index choice, so that the item's rows are read from the
-  // queue index alone rather than looked up one by one in the table.
-  db::Recordset rows =
-      connection.ExecuteWith("SELECT ID FROM Reservations WHERE Sign = ? AND +QueueNr <= ? AND " + overlap.text,
-                             parameters);
-  for (; !rows.Eof(); rows.MoveNext()) ids.insert(std::stoll(rows.Field("ID").ToText()));
-  rows.Close();
-  return ids;
+  if (item.empty()) return {};
+  return reservations::ItemOverlapIds(connection, item, start, end, queue_nr);
 }
 
 // Two stored values differ for the change list: neither is Null and they are not equal (texts

@@ -4,7 +4,9 @@
 // rule (count and first of the earlier-booked overlapping rows of the same item) on random
 // tables with ties, shared bounds, reversed periods and missing values; QueueRecompute against
 // a fixture database (letter case of signs, writes only what changes).
+#include <algorithm>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@ namespace {
 
 using pelko::reservations::BookingStamps;
 using pelko::reservations::ComputeQueue;
+using pelko::reservations::ItemOverlapIds;
 using pelko::reservations::OverlapCondition;
 using pelko::reservations::QueuePlace;
 using pelko::reservations::QueueRecompute;
@@ -224,6 +227,91 @@ TEST_F(QueueDatabase, ADatabaseWithoutTheRecordIsPlacedWhole) {
   EXPECT_EQ(Places(), placed + "4:2/3 ");
 }
 
+// The recomputation after a change reads only the rows around the periods it touched. Each case
+// writes as another program would, then recomputes; a recomputation of every row afterwards must
+// find nothing left to write, so a window that leaves out a row whose place changed, or a row
+// that such a row waits behind, fails here. `windowed` says whether the record kept a span for
+// item A (else A is placed whole), so that the cases show the window at work.
+TEST_F(QueueDatabase, AWindowedRecomputationPlacesAsTheWholeOneDoes) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, bool>> steps;  // statement, windowed
+  };
+  const Case cases[] = {
+      {"the head moved away: the one behind it waits behind a row past the old period",
+       {{"UPDATE Reservations SET Date_Start = '2030-05-10 10:00:00', Date_End = '2030-05-10 12:00:00' WHERE ID = 3",
+         true}}},
+      {"a short booking inserted inside: the rows it meets keep the ones they wait behind beyond it",
+       {{"INSERT INTO Reservations (ID, Sign, Date_Start, Date_End, QTimer) VALUES "
+         "(20, 'A', '2030-05-01 12:45:00', '2030-05-01 12:50:00', 0.1)",
+         true}}},
+      {"a booking from the evening before booked first: the rows it meets and the chain behind them",
+       {{"UPDATE Reservations SET QTimer = 0.2 WHERE ID = 7", true}}},
+      {"a period stretched over weeks, then a row moved inside it: the window reaches back by the longest period",
+       {{"UPDATE Reservations SET Date_Start = '2030-04-28 00:00:00' WHERE ID = 8", true},
+        {"UPDATE Reservations SET Date_Start = '2030-05-01 13:30:00', Date_End = '2030-05-01 13:45:00' WHERE ID = 9",
+         true}}},
+      {"a wrong place written far away on the same item, then a move",
+       {{"UPDATE Reservations SET QueueNr = 5, QueueRefId = 1 WHERE ID = 9; "
+         "UPDATE Reservations SET Date_Start = '2030-05-01 07:00:00' WHERE ID = 1",
+         true}}},
+      {"a row replaced whole on its id: its old period is placed too",
+       {{"INSERT OR REPLACE INTO Reservations (ID, Sign, Date_Start, Date_End, QTimer) VALUES "
+         "(3, 'A', '2030-05-25 10:00:00', '2030-05-25 11:00:00', 1)",
+         true}}},
+      {"a row moved to another item, and rows deleted",
+       {{"UPDATE Reservations SET Sign = 'B' WHERE ID = 3", true},
+        {"DELETE FROM Reservations WHERE ID IN (5, 8)", true}}},
+      // A span recorded while the item holds such a row (the second step) places the item whole too.
+      {"a date the window cannot compare as text: the item is placed whole while it holds it",
+       {{"UPDATE Reservations SET Date_Start = '2030-05-01T11:30:00' WHERE ID = 6", false},
+        {"UPDATE Reservations SET Date_Start = '2030-05-01 11:45:00' WHERE ID = 5", true},
+        {"UPDATE Reservations SET Date_Start = '2030-05-01 14:00:00' WHERE ID = 6", false},
+        {"UPDATE Reservations SET QTimer = 0.5 WHERE ID = 5", true}}},
+      {"a period whose start lies after its end",
+       {{"UPDATE Reservations SET Date_Start = '2030-05-01 16:00:00', Date_End = '2030-05-01 11:30:00' WHERE ID = 6",
+         false},
+        {"UPDATE Reservations SET QTimer = 0.3 WHERE ID = 4", true}}},
+      {"a row without a period among the queued ones",
+       {{"UPDATE Reservations SET Date_End = NULL WHERE ID = 4", false},
+        {"UPDATE Reservations SET QTimer = 0.4 WHERE ID = 6", true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    site_.Execute("DELETE FROM Reservations");
+    Add(1, "A", "2030-05-01 08:00:00", "2030-05-01 09:00:00", 5);
+    Add(2, "A", "2030-05-01 08:30:00", "2030-05-01 10:30:00", 3);
+    Add(3, "A", "2030-05-01 10:00:00", "2030-05-01 12:00:00", 1);  // the head of a chain 3-4-5-6
+    Add(4, "A", "2030-05-01 11:00:00", "2030-05-01 13:00:00", 4);
+    Add(5, "A", "2030-05-01 12:30:00", "2030-05-01 15:00:00", 2);
+    Add(6, "A", "2030-05-01 14:00:00", "2030-05-01 16:00:00", 6);
+    Add(7, "A", "2030-04-30 20:00:00", "2030-05-01 09:00:00", 7);  // from the evening before
+    Add(8, "A", "2030-05-20 10:00:00", "2030-05-20 12:00:00", 8);  // far away, 9 waits behind it
+    Add(9, "A", "2030-05-20 11:00:00", "2030-05-20 12:00:00", 9);
+    Add(10, "B", "2030-05-01 10:00:00", "2030-05-01 12:00:00", 0.5);
+    Recompute();
+    for (const auto& [statement, windowed] : c.steps) {
+      SCOPED_TRACE(statement);
+      {
+        testing_support::OtherProgram other(site_.DatabaseFile());
+        other.Run(statement);
+      }
+      db::Connection connection = site_.Connect();
+      EXPECT_EQ(connection.Execute("SELECT count(*) FROM Queue_Change_Periods WHERE Sign = 'A' AND First IS NOT NULL")
+                    .Field(0)
+                    .ToText(),
+                windowed ? "1" : "0");
+      QueueRecompute(connection);
+      const std::string placed = Places();
+      connection.Execute(
+          "INSERT INTO Queue_Changes (Sign) SELECT DISTINCT Sign FROM Reservations WHERE Sign IS NOT NULL AND "
+          "Sign NOT IN (SELECT Sign FROM Queue_Changes)");
+      EXPECT_EQ(QueueRecompute(connection), 0) << placed;
+      EXPECT_EQ(Places(), placed);
+    }
+  }
+}
+
 TEST_F(QueueDatabase, OverlapConditionIncludesTheBounds) {
   Add(1, "A", "2024-05-01 08:00:00", "2024-05-01 10:00:00", 1);  // ends at the start
   Add(2, "A", "2024-05-01 14:00:00", "2024-05-01 16:00:00", 2);  // starts at the end
@@ -239,6 +327,53 @@ TEST_F(QueueDatabase, OverlapConditionIncludesTheBounds) {
   std::string ids;
   for (; !rows.Eof(); rows.MoveNext()) ids += rows.Field(0).ToText() + " ";
   EXPECT_EQ(ids, "1 2 3 6 ");
+}
+
+// The edit's overlap reads look only near the period, yet give what the condition gives over the
+// item's every row: a row from long before, touching bounds, a reversed period asked for, and
+// rows whose dates do not compare as text.
+TEST_F(QueueDatabase, ItemOverlapIdsGiveWhatTheConditionGivesOverEveryRow) {
+  Add(1, "A", "2030-04-20 08:00:00", "2030-05-02 09:00:00", 1);  // twelve days long
+  Add(2, "A", "2030-05-01 08:00:00", "2030-05-01 10:00:00", 2);
+  Add(3, "A", "2030-05-01 14:00:00", "2030-05-01 16:00:00", 3);
+  Add(4, "a", "2030-05-01 11:00:00", "2030-05-01 12:00:00", 4);
+  Add(5, "B", "2030-05-01 11:00:00", "2030-05-01 12:00:00", 5);
+  Add(6, "A", "2030-05-03 11:00:00", "2030-05-03 12:00:00", 6);
+  Recompute();
+  struct Case {
+    const char* name;
+    const char* before;  // written first, "" for nothing
+    vb::DateTime start, end;
+  } const cases[] = {
+      {"a period inside the long row", "", vb::FromFields({2030, 5, 1, 11, 30, 0}),
+       vb::FromFields({2030, 5, 1, 13, 0, 0})},
+      {"bounds touching", "", vb::FromFields({2030, 5, 1, 10, 0, 0}), vb::FromFields({2030, 5, 1, 14, 0, 0})},
+      {"after the long row", "", vb::FromFields({2030, 5, 2, 9, 0, 1}), vb::FromFields({2030, 5, 3, 11, 0, 0})},
+      {"a period asked for backwards", "", vb::FromFields({2030, 5, 1, 15, 0, 0}),
+       vb::FromFields({2030, 5, 1, 9, 0, 0})},
+      {"a row whose start lies after its end",
+       "UPDATE Reservations SET Date_Start = '2030-05-04 12:00:00', Date_End = '2030-05-01 12:30:00' WHERE ID = 6",
+       vb::FromFields({2030, 5, 4, 11, 0, 0}), vb::FromFields({2030, 5, 4, 13, 0, 0})},
+      {"a date written otherwise", "UPDATE Reservations SET Date_Start = '2030-05-01T15:30' WHERE ID = 3",
+       vb::FromFields({2030, 5, 1, 15, 45, 0}), vb::FromFields({2030, 5, 1, 17, 0, 0})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (*c.before != '\0') site_.Execute(c.before);
+    db::Connection connection = site_.Connect();
+    const pelko::SqlCondition overlap = OverlapCondition(c.start, c.end);
+    std::vector<vb::Variant> parameters = {vb::Variant("A"), vb::Variant(99)};
+    parameters.insert(parameters.end(), overlap.parameters.begin(), overlap.parameters.end());
+    std::set<long long> expected;
+    connection.ForEachRow("SELECT ID FROM Reservations WHERE Sign = ? AND QueueNr <= ? AND " + overlap.text, parameters,
+                          [&](const db::RowView& row) { expected.insert(row.Integer(0)); });
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(ItemOverlapIds(connection, "A", c.start, c.end, vb::Variant(99)), expected);
+    EXPECT_EQ(ItemOverlapIds(connection, "A", c.start, c.end, vb::Variant(1)).size(),
+              std::count_if(expected.begin(), expected.end(), [&](long long id) {
+                return connection.Execute("SELECT QueueNr FROM Reservations WHERE ID = ?", id).Field(0).ToText() == "1";
+              }));
+  }
 }
 
 TEST_F(QueueDatabase, StampsRiseAboveTheTableAndEachOther) {

@@ -1,4 +1,4 @@
-// src/frame/data_model/queue_changes.cpp: whether the database holds the record of changed queues.
+// src/frame/data_model/queue_changes.cpp: whether the database holds the record of changed queues and periods.
 // Layer: frame (Pelko).
 #include "frame/data_model/queue_changes.h"
 
@@ -8,12 +8,20 @@
 
 namespace data_model {
 
-bool HasQueueChanges(db::Connection& connection) {
+namespace {
+
+bool HasTable(db::Connection& connection, std::string_view table) {
   bool found = false;
-  const vb::Variant name[] = {vb::Variant(std::string(kQueueChangesTable))};
+  const vb::Variant name[] = {vb::Variant(std::string(table))};
   connection.ForEachRow("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", name,
                         [&found](const db::RowView&) { found = true; });
   return found;
 }
+
+}  // namespace
+
+bool HasQueueChanges(db::Connection& connection) { return HasTable(connection, kQueueChangesTable); }
+
+bool HasQueueChangePeriods(db::Connection& connection) { return HasTable(connection, kQueueChangePeriodsTable); }
 
 }  // namespace data_model
