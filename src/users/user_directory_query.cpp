@@ -44,12 +44,9 @@ SqlCondition DirectoryCondition(const DirectoryState& state) {
   if (where == "Usergroup") return {"UserGroup LIKE ?", {vb::Variant("%" + state.group_box + "%")}};
   const vb::Variant pattern("%" + state.search_for + "%");
   if (where == "All") {
-    SqlCondition condition{"(", {}};
-    for (std::string_view column : kSearchedColumns) {
-      if (!condition.parameters.empty()) condition.text += " OR ";
-      condition.text += std::string(column) + " LIKE ?";
-      condition.parameters.push_back(pattern);
-    }
+    // "(UserGroup LIKE ? OR Title LIKE ? ...)" in one call per row.
+    SqlCondition condition{"LikeAny(?", {pattern}};
+    for (std::string_view column : kSearchedColumns) condition.text += ", " + std::string(column);
     condition.text += ")";
     return condition;
   }

@@ -90,6 +90,50 @@ TEST_F(Directory, ListShowsTheRowsTheFiltersAndRightsAllow) {
   }
 }
 
+// A search over every column: any one column holds the text (letter case and accents folded,
+// "_" and "%" as wildcards inside one column, never across two), Null columns hold nothing, and
+// an empty text with a group lists every user with a column that is not Null.
+TEST_F(Directory, SearchOverEveryColumnMatchesWithinOneColumn) {
+  AddPerson("zed", "Zett", "Zoe", "Member");
+  AddPerson("nul", "Null", vb::Variant::Null(), "Member");
+  site_.Execute("UPDATE Users SET City = 'Zürich', Notes = '50% axb', Zip_Code = 8001 WHERE Login_Id = 'zed'");
+  site_.Execute("UPDATE Users SET City = 'Bern', Misc_5 = 'Kéller' WHERE Login_Id = 'other'");
+  site_.Execute(
+      "UPDATE Users SET UserGroup = NULL, Middlename = NULL, Title = NULL, Email_1 = NULL WHERE Login_Id = 'nul'");
+  struct Case {
+    const char* search_for;
+    const char* group;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"ZÜR", "", {"Zett"}},
+      {"kel", "", {}},
+      {"KÉL", "", {"Roe"}},
+      {"a_b", "", {"Zett"}},
+      {"50%x", "", {"Zett"}},
+      {"Roe%Bern", "", {}},
+      {"oe_zü", "", {}},
+      {"800", "", {"Zett"}},
+      {"null", "", {"Null"}},
+      {"member", "", {"Doe", "Roe", "Zett"}},
+      {"", "Member", {"Doe", "Doe", "Null", "Roe", "Zett"}},
+      {"%", "", {"Doe", "Doe", "Null", "Roe", "Zett"}},
+      {"_", "", {"Doe", "Doe", "Null", "Roe", "Zett"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.search_for) + " / " + c.group);
+    const PageRun run =
+        View({{"format", "list"}, {"SearchWhere", "All"}, {"SearchFor", c.search_for}, {"GroupBox", c.group}});
+    std::vector<std::string> shown;
+    for (std::size_t at = run.output.find(Block(512)); at != std::string::npos;
+         at = run.output.find(Block(512), at + 1)) {
+      const std::size_t from = at + Block(512).size();
+      shown.push_back(run.output.substr(from, run.output.find('[', from) - from));
+    }
+    EXPECT_EQ(shown, c.shown);
+  }
+}
+
 // Only http:, https: and mailto: (or no scheme) become links; everything else is text.
 TEST(DirectoryLinks, OnlySafeSchemesBecomeLinks) {
   const std::pair<const char*, bool> cases[] = {
