@@ -22,6 +22,22 @@ std::string_view SearchedColumn(std::string_view name) {
   return {};
 }
 
+// Whether every row whose LIKE holds for the text is among those that the search index gives for
+// it: a text of three characters or more (the index holds three-letter pieces, folding at least
+// the letters LIKE folds) without LIKE's wildcards and without a Nul.
+bool IndexFindsEveryMatch(std::string_view text) {
+  const auto characters =
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  return characters >= 3 && text.find_first_of(std::string_view("%_\0", 3)) == std::string_view::npos;
+}
+
+// The search index's query for the text in any column: the text as one phrase, its quotes doubled.
+std::string IndexQuery(std::string_view text) {
+  std::string query = "\"";
+  for (const char c : text) query += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return query + "\"";
+}
+
 }  // namespace
 
 DirectoryState ReadDirectoryState() {
@@ -44,11 +60,14 @@ SqlCondition DirectoryCondition(const DirectoryState& state) {
   if (where == "Usergroup") return {"UserGroup LIKE ?", {vb::Variant("%" + state.group_box + "%")}};
   const vb::Variant pattern("%" + state.search_for + "%");
   if (where == "All") {
-    // "(UserGroup LIKE ? OR Title LIKE ? ...)" in one call per row.
+    // "(UserGroup LIKE ? OR Title LIKE ? ...)" in one call per row; where the search index can
+    // name the rows that may hold the text, only those.
     SqlCondition condition{"LikeAny(?", {pattern}};
     for (std::string_view column : kSearchedColumns) condition.text += ", " + std::string(column);
     condition.text += ")";
-    return condition;
+    if (!IndexFindsEveryMatch(state.search_for)) return condition;
+    return {"ID IN (SELECT rowid FROM Users_Search WHERE Users_Search MATCH ?) AND " + condition.text,
+            {vb::Variant(IndexQuery(state.search_for)), pattern}};
   }
   const std::string_view column = SearchedColumn(where);
   if (column.empty()) return {"(1 = 0)", {}};

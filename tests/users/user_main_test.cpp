@@ -1,6 +1,7 @@
 // tests/users/user_main_test.cpp: user_main.asp: heading, filters, the three layouts and their row tests.
 #include <gtest/gtest.h>
 
+#include "frame/data_model/seed.h"
 #include "users/user_directory_rows.h"
 #include "users/users_fixture.h"
 
@@ -90,13 +91,14 @@ TEST_F(Directory, ListShowsTheRowsTheFiltersAndRightsAllow) {
   }
 }
 
-// A search over every column: any one column holds the text (letter case and accents folded,
-// "_" and "%" as wildcards inside one column, never across two), Null columns hold nothing, and
-// an empty text with a group lists every user with a column that is not Null.
+// A search over every column: any one column holds the text (letter case folded as LIKE folds it,
+// accents kept, "_" and "%" as wildcards inside one column, never across two), Null columns hold
+// nothing, and an empty text with a group lists every user with a column that is not Null. Texts
+// of three characters or more go through the search index, which follows every write.
 TEST_F(Directory, SearchOverEveryColumnMatchesWithinOneColumn) {
   AddPerson("zed", "Zett", "Zoe", "Member");
   AddPerson("nul", "Null", vb::Variant::Null(), "Member");
-  site_.Execute("UPDATE Users SET City = 'Zürich', Notes = '50% axb', Zip_Code = 8001 WHERE Login_Id = 'zed'");
+  site_.Execute("UPDATE Users SET City = 'Zürich', Notes = '50% axb \"hi\"', Zip_Code = 8001 WHERE Login_Id = 'zed'");
   site_.Execute("UPDATE Users SET City = 'Bern', Misc_5 = 'Kéller' WHERE Login_Id = 'other'");
   site_.Execute(
       "UPDATE Users SET UserGroup = NULL, Middlename = NULL, Title = NULL, Email_1 = NULL WHERE Login_Id = 'nul'");
@@ -107,6 +109,11 @@ TEST_F(Directory, SearchOverEveryColumnMatchesWithinOneColumn) {
   };
   const Case cases[] = {
       {"ZÜR", "", {"Zett"}},
+      {"zü", "", {"Zett"}},
+      {"\"hi\"", "", {"Zett"}},
+      {"i\"", "", {"Zett"}},
+      {"rick", "", {"Roe"}},
+      {"roe, rick", "", {}},
       {"kel", "", {}},
       {"KÉL", "", {"Roe"}},
       {"a_b", "", {"Zett"}},
@@ -132,6 +139,32 @@ TEST_F(Directory, SearchOverEveryColumnMatchesWithinOneColumn) {
     }
     EXPECT_EQ(shown, c.shown);
   }
+  // The index follows a change, an added and a deleted row.
+  site_.Execute("UPDATE Users SET City = 'Thun' WHERE Login_Id = 'zed'");
+  AddPerson("new", "Zürcher", "Zack", "Member");
+  site_.Execute("DELETE FROM Users WHERE Login_Id = 'other'");
+  for (const auto& [search_for, name] : {std::pair<const char*, const char*>{"ZÜR", "Zürcher"}, {"thu", "Zett"}}) {
+    SCOPED_TRACE(search_for);
+    const PageRun run = View({{"format", "list"}, {"SearchWhere", "All"}, {"SearchFor", search_for}});
+    EXPECT_TRUE(Has(run, Block(512) + name + Block(513))) << run.output.substr(0, 200);
+    EXPECT_EQ(run.output.find(Block(512), run.output.find(Block(512)) + 1), std::string::npos);
+  }
+  EXPECT_FALSE(Has(View({{"format", "list"}, {"SearchWhere", "All"}, {"SearchFor", "kél"}}), "Roe"));
+}
+
+// A database made before the search index gets it filled from the users already there.
+TEST_F(Directory, OlderDatabaseGetsTheSearchIndexFilled) {
+  {
+    db::Connection connection = site_.Connect();
+    for (const char* drop : {"DROP TRIGGER Users_Search_Insert", "DROP TRIGGER Users_Search_Delete",
+                             "DROP TRIGGER Users_Search_Update", "DROP TABLE Users_Search"}) {
+      connection.Execute(drop);
+    }
+    connection.Execute("UPDATE Users SET City = 'Bern' WHERE Login_Id = 'other'");
+    data_model::EnsureSchemaScripts(connection);
+  }
+  const PageRun run = View({{"format", "list"}, {"SearchWhere", "All"}, {"SearchFor", "BERN"}});
+  EXPECT_TRUE(Has(run, Block(512) + "Roe" + Block(513)));
 }
 
 // Only http:, https: and mailto: (or no scheme) become links; everything else is text.
