@@ -20,10 +20,11 @@ struct KeptLists {
 };
 
 // The counter, then the group's users only when the counter differs from the kept one (?1; a Null
-// on either side differs); a Null ID: no user (the join found none or the rows were kept).
+// on either side differs): a current counter looks the group up as Null in the index, which finds
+// no row at once. A Null ID: no user (the join found none or the rows were kept).
 std::string ListSql(bool without_empty_lastname, const SqlCondition& condition) {
   return "SELECT v.Users, u.ID, u.Lastname, u.Firstname, u.Middlename FROM Table_Changes v LEFT JOIN Users u "
-         "ON (v.Users = ?1) IS NOT 1 AND u.UserGroup = ?2" +
+         "ON u.UserGroup = CASE WHEN v.Users = ?1 THEN NULL ELSE ?2 END" +
          std::string(without_empty_lastname ? " AND u.Lastname <> ''" : "") + " AND " + condition.text +
          " ORDER BY u.Lastname, u.Firstname, u.Middlename";
 }
@@ -32,7 +33,7 @@ class OptionsReader {
  public:
   void Add(const db::RowView& row) {
     if (row.IsNull(1)) return;
-    options_->push_back({row.Value(1), UserDisplayName(row.Value(2), row.Value(3), row.Value(4))});
+    options_->push_back({row.Value(1).ToText(), UserDisplayName(row.Value(2), row.Value(3), row.Value(4))});
   }
   std::shared_ptr<const GroupUserOptions> Finish() { return std::move(options_); }
 

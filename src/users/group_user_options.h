@@ -24,7 +24,7 @@ class Connection;
 namespace pelko::users {
 
 struct GroupUserOption {
-  vb::Variant id;
+  std::string id;    // as text
   std::string name;  // the display name ("Lastname, Firstname Middlename")
 };
 using GroupUserOptions = std::vector<GroupUserOption>;
