@@ -175,14 +175,16 @@ class ListWriter {
 
 void ListLayout(Frame& frame, const DirectoryState& state) {
   const SqlCondition condition = DirectoryCondition(state);
-  const std::string where = condition.text.empty() ? "" : " WHERE " + condition.text;
+  const SqlCondition letter_too = BothConditions(condition, LetterCondition(state));
+  const std::string where = letter_too.text.empty() ? "" : " WHERE " + letter_too.text;
   db::Recordset rows = frame.Connection().ExecuteWith(
       "SELECT ID, Lastname, Firstname, Middlename, Login_Id, UserType, Phone_Private, Phone_Business, Email_1 "
       "FROM Users" +
           where + std::string(DirectoryOrder(state)),
-      condition.parameters);
+      letter_too.parameters);
   RowPen pen(frame, frame.Blocks);
-  if (rows.Eof()) {
+  // The message when the condition finds no user at all (a letter without users shows the header).
+  if (rows.Eof() && !AnyUser(frame.Connection(), condition)) {
     rows.Close();
     pen.Skip(kHeaderBlocks + kRowBlocks + 1);
     pen.Block();

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "frame/stored_text.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 #include "platform/vb/strings.h"
 
 namespace pelko::users {
@@ -76,6 +78,26 @@ SqlCondition DirectoryCondition(const DirectoryState& state) {
 
 std::string_view DirectoryOrder(const DirectoryState& state) {
   return state.orderby == "Name_Up" ? " ORDER BY Lastname DESC, Firstname DESC, Middlename DESC" : kAscendingOrder;
+}
+
+SqlCondition LetterCondition(const DirectoryState& state) {
+  if (state.view.size() != 1) return {};
+  const auto c = static_cast<unsigned char>(state.view[0]);
+  if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return {};
+  return {"Lastname LIKE ?", {vb::Variant(state.view + "%")}};
+}
+
+bool AnyUser(db::Connection& connection, const SqlCondition& condition) {
+  const std::string where = condition.text.empty() ? "" : " WHERE " + condition.text;
+  return !connection.ExecuteWith("SELECT 1 FROM Users" + where + " LIMIT 1", condition.parameters).Eof();
+}
+
+SqlCondition BothConditions(const SqlCondition& first, const SqlCondition& second) {
+  if (first.text.empty()) return second;
+  if (second.text.empty()) return first;
+  SqlCondition both{"(" + first.text + ") AND (" + second.text + ")", first.parameters};
+  both.parameters.insert(both.parameters.end(), second.parameters.begin(), second.parameters.end());
+  return both;
 }
 
 bool LetterFilter(const DirectoryState& state, const vb::Variant& lastname) {

@@ -1,6 +1,8 @@
 // tests/users/user_main_test.cpp: user_main.asp: heading, filters, the three layouts and their row tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "frame/data_model/seed.h"
 #include "users/user_directory_rows.h"
 #include "users/users_fixture.h"
@@ -150,6 +152,51 @@ TEST_F(Directory, SearchOverEveryColumnMatchesWithinOneColumn) {
     EXPECT_EQ(run.output.find(Block(512), run.output.find(Block(512)) + 1), std::string::npos);
   }
   EXPECT_FALSE(Has(View({{"format", "list"}, {"SearchWhere", "All"}, {"SearchFor", "kél"}}), "Roe"));
+}
+
+// A letter lists the last names that begin with it in either case (non-ASCII letters too); a
+// letter without users shows the layout without rows, and only a search that finds nobody at all
+// shows the message that there are no users.
+TEST_F(Directory, LetterListsItsLastNamesAndTheMessageOnlyWhenNobodyIsFound) {
+  AddPerson("uber", "Über", "Ulla", "Member");
+  AddPerson("lower", "roth", "Rita", "Member");
+  struct Case {
+    const char* format;
+    const char* view;
+    const char* search_for;
+    std::vector<std::string> shown;
+    bool message;
+  };
+  const Case cases[] = {
+      {"list", "r", "", {"roth", "Roe"}, false},
+      {"list", "R", "", {"roth", "Roe"}, false},
+      {"list", "ü", "", {"Über"}, false},
+      {"list", "Ü", "", {"Über"}, false},
+      {"list", "x", "", {}, false},
+      {"list", "%", "", {}, false},
+      {"list", "r", "Rita", {"roth"}, false},
+      {"list", "r", "Ulla", {}, false},
+      {"list", "r", "nobody", {}, true},
+      {"card", "r", "", {"Roe", "roth"}, false},
+      {"card", "x", "", {}, false},
+      {"card", "ü", "", {"Über"}, false},
+      {"card", "x", "nobody", {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + " " + c.view + " " + c.search_for);
+    const PageRun run =
+        View({{"format", c.format}, {"view", c.view}, {"SearchWhere", "All"}, {"SearchFor", c.search_for}});
+    std::vector<std::string> shown;
+    for (const char* name : {"Roe", "roth", "Über"}) {
+      const std::string cell = std::string(c.format) == "list" ? Block(512) + name + Block(513) : name;
+      if (Has(run, cell)) shown.emplace_back(name);
+    }
+    std::sort(shown.begin(), shown.end());
+    std::vector<std::string> expected = c.shown;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(Has(run, std::string(c.format) == "list" ? "t25" : "t19"), c.message);
+  }
 }
 
 // A database made before the search index gets it filled from the users already there.
