@@ -29,8 +29,8 @@ constexpr ContactLine kContactLines[] = {
 class CardWriter {
  public:
   CardWriter(Frame& frame, const DirectoryState& state, const DirectoryReader& reader, db::Recordset& row,
-             BlockCursor& blocks)
-      : state_(state), reader_(reader), row_(row), pen_(frame, blocks) {}
+             BlockCursor& blocks, RowSettings& settings)
+      : state_(state), reader_(reader), row_(row), pen_(frame, blocks, &settings) {}
 
   void Card() {
     pen_.Block();
@@ -185,6 +185,7 @@ void CardLayout(Frame& frame, const DirectoryState& state) {
           where + std::string(kAscendingOrder),
       letter_too.parameters);
   const DirectoryReader reader = ReaderOf(frame);
+  RowSettings settings(frame);
   const bool empty = rows.Eof() && !AnyUser(frame.Connection(), condition);
   const int first = frame.Blocks.Position();
   int column = 1;
@@ -199,7 +200,7 @@ void CardLayout(Frame& frame, const DirectoryState& state) {
     }
     pass.Next();
     if (!DirectoryRowShown(reader, rows)) continue;
-    CardWriter(frame, state, reader, rows, pass).Card();
+    CardWriter(frame, state, reader, rows, pass, settings).Card();
     if (column == 2) pass.Next();
     column = column == 1 ? 2 : 1;
   }

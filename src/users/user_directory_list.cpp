@@ -47,7 +47,7 @@ class ListWriter {
   }
 
   void Row(BlockCursor& pass, const db::Recordset& row, bool dark) {
-    RowPen pen(frame_, pass);
+    RowPen pen(frame_, pass, &settings_);
     const std::string_view colour = dark ? "Dark_Cell_Color" : "Bright_Cell_Color";
     const bool own = OwnRow(reader_, row.Field("Login_Id"));
     pen.Block();
@@ -169,6 +169,7 @@ class ListWriter {
   Frame& frame_;
   const DirectoryState& state_;
   const DirectoryReader& reader_;
+  RowSettings settings_{frame_};
 };
 
 }  // namespace
