@@ -6,7 +6,9 @@
 // case (the directory as cards, as a list, one user's details, a letter, a search over every
 // column, and the group editor) it saves the page's answer as a static file, then runs wrk on the
 // page and on nginx serving that file in interleaved rounds, and prints the median rates and their
-// ratio. The host and nginx run on the server CPUs, wrk on the client CPUs (taskset).
+// ratio. The host and nginx run on the server CPUs, wrk on the client CPUs (taskset). Beside the
+// ratio it prints the host's CPU time per page (this process's CPU time over the page's runs, per
+// request served), which a shared machine disturbs less than the rates.
 //
 //   users_bench [seconds [case [rounds [server CPUs [client CPUs]]]]]
 //       seconds per wrk run (default 4); only the cases whose name holds `case` ("" for all);
@@ -14,6 +16,7 @@
 // Measures and prints; never fails.
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -104,6 +107,14 @@ double Rate(int port, const std::string& target, const std::vector<std::string>&
                                      "/");
 }
 
+// The CPU time (user and system) this process has used, in milliseconds.
+double ProcessCpuMillis() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto millis = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000 + t.tv_usec / 1000.0; };
+  return millis(usage.ru_utime) + millis(usage.ru_stime);
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values.empty() ? 0 : values[values.size() / 2];
@@ -156,7 +167,7 @@ int main(int argc, char** argv) {
     };
     std::printf("2000 users; taskset -c %s wrk -t%d -c%d -d%.0fs, %d interleaved rounds; host and nginx on CPUs %s\n",
                 client_cpus.c_str(), kThreads, kConnections, seconds, rounds, server_cpus.c_str());
-    std::printf("%-28s %8s %10s %10s %7s\n", "case", "bytes", "page/s", "nginx/s", "ratio");
+    std::printf("%-28s %8s %10s %10s %7s %11s\n", "case", "bytes", "page/s", "nginx/s", "ratio", "cpu ms/page");
     int n = 0;
     for (const auto& [name, target] : cases) {
       if (std::string(name).find(only) == std::string::npos) continue;
@@ -170,9 +181,13 @@ int main(int argc, char** argv) {
       fs::permissions(statics / file, fs::perms::others_read, fs::perm_options::add);
       std::vector<double> pages;
       std::vector<double> nginx_rates;
+      std::vector<double> cpu_per_page;
       for (int round = 0; round < rounds; ++round) {
         const auto page = [&] {
+          const double cpu_before = ProcessCpuMillis();
           pages.push_back(Rate(host.Port(), target, cookies, statics / "page.lua", seconds, client_cpus));
+          const double served = pages.back() * seconds;
+          if (served > 0) cpu_per_page.push_back((ProcessCpuMillis() - cpu_before) / served);
         };
         const auto file_rate = [&] {
           nginx_rates.push_back(Rate(kNginxPort, "/" + file, {}, statics / "static.lua", seconds, client_cpus));
@@ -187,8 +202,8 @@ int main(int argc, char** argv) {
       }
       const double page = Median(pages);
       const double nginx_rate = Median(nginx_rates);
-      std::printf("%-28s %8zu %10.0f %10.0f %7.3f\n", name, reply.body.size(), page, nginx_rate,
-                  nginx_rate > 0 ? page / nginx_rate : 0.0);
+      std::printf("%-28s %8zu %10.0f %10.0f %7.3f %11.3f\n", name, reply.body.size(), page, nginx_rate,
+                  nginx_rate > 0 ? page / nginx_rate : 0.0, Median(cpu_per_page));
     }
   }
   fs::remove_all(statics);

@@ -7,6 +7,7 @@
 #include "platform/db/recordset.h"
 #include "session/identity.h"
 #include "users/group_rights_options.h"
+#include "users/group_user_options.h"
 #include "users/user_directory_layouts.h"
 #include "users/user_directory_rows.h"
 
@@ -153,23 +154,19 @@ void cgroup_settings::StandardOptions() {
 // out users without a last name.
 void cgroup_settings::UserOptions(std::string_view group, bool without_empty_lastname) {
   const SqlCondition condition = users::GroupUserCondition(frame_);
-  std::vector<vb::Variant> parameters{vb::Variant(std::string(group))};
-  parameters.insert(parameters.end(), condition.parameters.begin(), condition.parameters.end());
-  const std::string lastname_test = without_empty_lastname ? " AND Lastname <> ''" : "";
-  // A group may hold thousands of users: the rows are written as they are read.
+  // A group may hold thousands of users: its rows are kept between requests while no user changes.
+  const std::shared_ptr<const users::GroupUserOptions> options =
+      users::KeptGroupUserOptions(frame_.Connection(), group, without_empty_lastname, condition);
   const int first = frame_.Blocks.Position();
-  frame_.Connection().ForEachRow("SELECT ID, Lastname, Firstname, Middlename FROM Users WHERE UserGroup = ?" +
-                                     lastname_test + " AND " + condition.text +
-                                     " ORDER BY Lastname, Firstname, Middlename",
-                                 parameters, [&](const db::RowView& row) {
-                                   BlockCursor pass;
-                                   pass.SkipTo(first);
-                                   pass.Next();
-                                   frame_.Out.Text(row.Value(0));
-                                   pass.Next();
-                                   frame_.Out.Text(UserDisplayName(row.Value(1), row.Value(2), row.Value(3)));
-                                   pass.Next();
-                                 });
+  for (const users::GroupUserOption& option : *options) {
+    BlockCursor pass;
+    pass.SkipTo(first);
+    pass.Next();
+    frame_.Out.Text(option.id);
+    pass.Next();
+    frame_.Out.Text(option.name);
+    pass.Next();
+  }
   frame_.Blocks.Skip(3);
 }
 

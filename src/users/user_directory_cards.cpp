@@ -29,8 +29,8 @@ constexpr ContactLine kContactLines[] = {
 class CardWriter {
  public:
   CardWriter(Frame& frame, const DirectoryState& state, const DirectoryReader& reader, db::Recordset& row,
-             BlockCursor& blocks)
-      : state_(state), reader_(reader), row_(row), pen_(frame, blocks) {}
+             BlockCursor& blocks, RowSettings& settings)
+      : state_(state), reader_(reader), row_(row), pen_(frame, blocks, &settings) {}
 
   void Card() {
     pen_.Block();
@@ -177,14 +177,16 @@ class CardWriter {
 
 void CardLayout(Frame& frame, const DirectoryState& state) {
   const SqlCondition condition = DirectoryCondition(state);
-  const std::string where = condition.text.empty() ? "" : " WHERE " + condition.text;
+  const SqlCondition letter_too = BothConditions(condition, LetterCondition(state));
+  const std::string where = letter_too.text.empty() ? "" : " WHERE " + letter_too.text;
   db::Recordset rows = frame.Connection().ExecuteWith(
       "SELECT ID, Login_Id, Lastname, Firstname, Middlename, UserType, Address_1, Address_2, Zip_Code, City, Canton, "
       "Phone_Business, Phone_Private, Fax, Email_1, Email_2, URL_1, URL_2 FROM Users" +
           where + std::string(kAscendingOrder),
-      condition.parameters);
+      letter_too.parameters);
   const DirectoryReader reader = ReaderOf(frame);
-  const bool empty = rows.Eof();
+  RowSettings settings(frame);
+  const bool empty = rows.Eof() && !AnyUser(frame.Connection(), condition);
   const int first = frame.Blocks.Position();
   int column = 1;
   for (; !rows.Eof(); rows.MoveNext()) {
@@ -198,7 +200,7 @@ void CardLayout(Frame& frame, const DirectoryState& state) {
     }
     pass.Next();
     if (!DirectoryRowShown(reader, rows)) continue;
-    CardWriter(frame, state, reader, rows, pass).Card();
+    CardWriter(frame, state, reader, rows, pass, settings).Card();
     if (column == 2) pass.Next();
     column = column == 1 ? 2 : 1;
   }

@@ -171,7 +171,8 @@ class DetailsWriter {
 }  // namespace
 
 void DetailsLayout(Frame& frame) {
-  const std::optional<long long> id = FindUserRow(frame.Connection(), Frame::RequestValue("ID"));
+  // The row itself tells whether the ID names one (FindUserRow's test in the same statement).
+  const std::optional<long long> id = UserIdOf(Frame::RequestValue("ID"));
   db::Recordset row;
   if (id) row = frame.Connection().Execute("SELECT * FROM Users WHERE ID = ?", *id);
   if (id && !row.Eof() && DirectoryRowShown(ReaderOf(frame), row)) {

@@ -8,7 +8,12 @@
 // scheme. Layer: users subsystem (Pelko).
 #pragma once
 
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "frame/frame.h"
+#include "frame/stored_markup.h"
 #include "users/user_directory_query.h"
 
 namespace pelko::users {
@@ -22,15 +27,34 @@ void CardLayout(Frame& frame, const DirectoryState& state);
 void ListLayout(Frame& frame, const DirectoryState& state);
 void DetailsLayout(Frame& frame);
 
-// Writes values and blocks on a cursor of its own (a row's pass) or the page's.
+// The settings row's values that a layout writes in every row, each found once per page (the
+// frame's look-up folds the name's letter case on every call). Names are the layouts' literals.
+class RowSettings {
+ public:
+  explicit RowSettings(const Frame& frame) : frame_(frame) {}
+  const StoredMarkup& Get(std::string_view column) {
+    for (const auto& [name, value] : kept_) {
+      if (name == column) return value;
+    }
+    return kept_.emplace_back(column, frame_.Setting(column)).second;
+  }
+
+ private:
+  const Frame& frame_;
+  std::vector<std::pair<std::string_view, StoredMarkup>> kept_;
+};
+
+// Writes values and blocks on a cursor of its own (a row's pass) or the page's; with the
+// layout's RowSettings when it writes many rows.
 class RowPen {
  public:
-  RowPen(Frame& frame, BlockCursor& blocks) : frame_(frame), blocks_(blocks) {}
+  RowPen(Frame& frame, BlockCursor& blocks, RowSettings* settings = nullptr)
+      : frame_(frame), blocks_(blocks), settings_(settings) {}
   void Block() { blocks_.Next(); }
   void Skip(int count) { blocks_.Skip(count); }
   // A value of the settings row, written as stored, then the next block.
   void Setting(std::string_view column) {
-    frame_.Out.Markup(frame_.Setting(column));
+    SettingOnly(column);
     blocks_.Next();
   }
   // The skin's font face and size, each followed by its block.
@@ -40,13 +64,20 @@ class RowPen {
   }
   void Text(const vb::Variant& value) { frame_.Out.Text(value); }
   // A value of the settings row, written as stored, without a block after it.
-  void SettingOnly(std::string_view column) { frame_.Out.Markup(frame_.Setting(column)); }
+  void SettingOnly(std::string_view column) {
+    if (settings_ != nullptr) {
+      frame_.Out.Markup(settings_->Get(column));
+    } else {
+      frame_.Out.Markup(frame_.Setting(column));
+    }
+  }
   void Url(const vb::Variant& value) { frame_.Out.Url(value); }
   void PageText(int n) { frame_.Out.Markup(frame_.Text(n)); }
 
  private:
   Frame& frame_;
   BlockCursor& blocks_;
+  RowSettings* settings_;
 };
 
 // A column value that is neither Null nor empty (blanks count as present).

@@ -47,7 +47,7 @@ class ListWriter {
   }
 
   void Row(BlockCursor& pass, const db::Recordset& row, bool dark) {
-    RowPen pen(frame_, pass);
+    RowPen pen(frame_, pass, &settings_);
     const std::string_view colour = dark ? "Dark_Cell_Color" : "Bright_Cell_Color";
     const bool own = OwnRow(reader_, row.Field("Login_Id"));
     pen.Block();
@@ -169,20 +169,23 @@ class ListWriter {
   Frame& frame_;
   const DirectoryState& state_;
   const DirectoryReader& reader_;
+  RowSettings settings_{frame_};
 };
 
 }  // namespace
 
 void ListLayout(Frame& frame, const DirectoryState& state) {
   const SqlCondition condition = DirectoryCondition(state);
-  const std::string where = condition.text.empty() ? "" : " WHERE " + condition.text;
+  const SqlCondition letter_too = BothConditions(condition, LetterCondition(state));
+  const std::string where = letter_too.text.empty() ? "" : " WHERE " + letter_too.text;
   db::Recordset rows = frame.Connection().ExecuteWith(
       "SELECT ID, Lastname, Firstname, Middlename, Login_Id, UserType, Phone_Private, Phone_Business, Email_1 "
       "FROM Users" +
           where + std::string(DirectoryOrder(state)),
-      condition.parameters);
+      letter_too.parameters);
   RowPen pen(frame, frame.Blocks);
-  if (rows.Eof()) {
+  // The message when the condition finds no user at all (a letter without users shows the header).
+  if (rows.Eof() && !AnyUser(frame.Connection(), condition)) {
     rows.Close();
     pen.Skip(kHeaderBlocks + kRowBlocks + 1);
     pen.Block();

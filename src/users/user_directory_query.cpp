@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "frame/stored_text.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 #include "platform/vb/strings.h"
 
 namespace pelko::users {
@@ -20,6 +22,22 @@ std::string_view SearchedColumn(std::string_view name) {
     if (LowerText(column) == lower) return column;
   }
   return {};
+}
+
+// Whether every row whose LIKE holds for the text is among those that the search index gives for
+// it: a text of three characters or more (the index holds three-letter pieces, folding at least
+// the letters LIKE folds) without LIKE's wildcards and without a Nul.
+bool IndexFindsEveryMatch(std::string_view text) {
+  const auto characters =
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  return characters >= 3 && text.find_first_of(std::string_view("%_\0", 3)) == std::string_view::npos;
+}
+
+// The search index's query for the text in any column: the text as one phrase, its quotes doubled.
+std::string IndexQuery(std::string_view text) {
+  std::string query = "\"";
+  for (const char c : text) query += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return query + "\"";
 }
 
 }  // namespace
@@ -44,14 +62,14 @@ SqlCondition DirectoryCondition(const DirectoryState& state) {
   if (where == "Usergroup") return {"UserGroup LIKE ?", {vb::Variant("%" + state.group_box + "%")}};
   const vb::Variant pattern("%" + state.search_for + "%");
   if (where == "All") {
-    SqlCondition condition{"(", {}};
-    for (std::string_view column : kSearchedColumns) {
-      if (!condition.parameters.empty()) condition.text += " OR ";
-      condition.text += std::string(column) + " LIKE ?";
-      condition.parameters.push_back(pattern);
-    }
+    // "(UserGroup LIKE ? OR Title LIKE ? ...)" in one call per row; where the search index can
+    // name the rows that may hold the text, only those.
+    SqlCondition condition{"LikeAny(?", {pattern}};
+    for (std::string_view column : kSearchedColumns) condition.text += ", " + std::string(column);
     condition.text += ")";
-    return condition;
+    if (!IndexFindsEveryMatch(state.search_for)) return condition;
+    return {"ID IN (SELECT rowid FROM Users_Search WHERE Users_Search MATCH ?) AND " + condition.text,
+            {vb::Variant(IndexQuery(state.search_for)), pattern}};
   }
   const std::string_view column = SearchedColumn(where);
   if (column.empty()) return {"(1 = 0)", {}};
@@ -60,6 +78,26 @@ SqlCondition DirectoryCondition(const DirectoryState& state) {
 
 std::string_view DirectoryOrder(const DirectoryState& state) {
   return state.orderby == "Name_Up" ? " ORDER BY Lastname DESC, Firstname DESC, Middlename DESC" : kAscendingOrder;
+}
+
+SqlCondition LetterCondition(const DirectoryState& state) {
+  if (state.view.size() != 1) return {};
+  const auto c = static_cast<unsigned char>(state.view[0]);
+  if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return {};
+  return {"Lastname LIKE ?", {vb::Variant(state.view + "%")}};
+}
+
+bool AnyUser(db::Connection& connection, const SqlCondition& condition) {
+  const std::string where = condition.text.empty() ? "" : " WHERE " + condition.text;
+  return !connection.ExecuteWith("SELECT 1 FROM Users" + where + " LIMIT 1", condition.parameters).Eof();
+}
+
+SqlCondition BothConditions(const SqlCondition& first, const SqlCondition& second) {
+  if (first.text.empty()) return second;
+  if (second.text.empty()) return first;
+  SqlCondition both{"(" + first.text + ") AND (" + second.text + ")", first.parameters};
+  both.parameters.insert(both.parameters.end(), second.parameters.begin(), second.parameters.end());
+  return both;
 }
 
 bool LetterFilter(const DirectoryState& state, const vb::Variant& lastname) {

@@ -14,6 +14,10 @@
 #include "frame/frame.h"
 #include "platform/value/variant.h"
 
+namespace db {
+class Connection;
+}
+
 namespace pelko::users {
 
 // The 27 columns a search over "All" looks in, in this order; a single-column search names one of
@@ -47,6 +51,18 @@ SqlCondition DirectoryCondition(const DirectoryState& state);
 // " ORDER BY Lastname DESC, Firstname DESC, Middlename DESC" for "Name_Up", else ascending.
 std::string_view DirectoryOrder(const DirectoryState& state);
 inline constexpr std::string_view kAscendingOrder = " ORDER BY Lastname, Firstname, Middlename";
+
+// The part of LetterFilter that the user query can test first, so that the rows of other letters
+// are never read: for a view of one ASCII letter or digit, "Lastname LIKE ?" with that character
+// and "%" (LIKE and LCase fold an ASCII letter alike, and no other character folds to one); else
+// "" (the letter test decides alone).
+SqlCondition LetterCondition(const DirectoryState& state);
+
+// Whether any Users row meets `condition` (every row when its text is empty).
+bool AnyUser(db::Connection& connection, const SqlCondition& condition);
+
+// Both conditions (either may be empty).
+SqlCondition BothConditions(const SqlCondition& first, const SqlCondition& second);
 
 // LetterFilter: view is exactly "ALLE", or the row's Lastname (not Null) begins with view, both
 // lower-cased (an empty view passes the empty last names; a view of two characters passes none).

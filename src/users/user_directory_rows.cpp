@@ -14,12 +14,18 @@
 
 namespace pelko::users {
 
-std::optional<long long> FindUserRow(db::Connection& connection, const vb::Variant& id) {
+std::optional<long long> UserIdOf(const vb::Variant& id) {
   const std::string text = TrimBlanks(id.ToText());
   long long number = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
   if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  db::Recordset row = connection.Execute("SELECT ID FROM Users WHERE ID = ?", number);
+  return number;
+}
+
+std::optional<long long> FindUserRow(db::Connection& connection, const vb::Variant& id) {
+  const std::optional<long long> number = UserIdOf(id);
+  if (!number) return std::nullopt;
+  db::Recordset row = connection.Execute("SELECT ID FROM Users WHERE ID = ?", *number);
   if (row.Eof()) return std::nullopt;
   return number;
 }

@@ -36,6 +36,8 @@ inline constexpr std::array<std::string_view, 5> kHandedBackState = {"format", "
 // The ID of the Users row that `id` names: the value trimmed, a whole number, and a row with that
 // ID exists; otherwise nothing.
 std::optional<long long> FindUserRow(db::Connection& connection, const vb::Variant& id);
+// The whole number that `id` is (trimmed), without looking for its row.
+std::optional<long long> UserIdOf(const vb::Variant& id);
 
 // The display name of user `id` ("Lastname, Firstname Middlename", a Null part as empty text,
 // blanks on the right cut); "" when no row has that ID or every name part is empty.

@@ -1,6 +1,7 @@
 // tests/users/group_settings_test.cpp: group_settings.asp and group_settings_reply.asp: access, save, move, grid.
 #include <gtest/gtest.h>
 
+#include "support/other_program.h"
 #include "users/users_fixture.h"
 
 namespace users_test {
@@ -191,6 +192,37 @@ TEST_F(GroupEditor, EmptySessionValuesMatchNoUser) {
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(run.output.find("Nobody"), std::string::npos);
   EXPECT_NE(run.output.find("Doe, Jane"), std::string::npos);
+}
+
+// The user lists are kept between requests, yet follow at once every change of the users, by this
+// program or another, and differ by reader: the full view lists the group, a member only itself.
+TEST_F(GroupEditor, UserListsFollowEveryChangeOfTheUsers) {
+  SetRight(7, "VU");
+  site_.Execute("UPDATE Group_Rights SET StandardGroup = (UserGroup = 'Member')");
+  const auto times = [](const PageRun& run, const std::string& name) {
+    int count = 0;
+    for (std::size_t at = run.output.find(name); at != std::string::npos; at = run.output.find(name, at + 1)) ++count;
+    return count;
+  };
+  PageRun run = Run({{"GroupBox", "Member"}}, true);
+  EXPECT_EQ(times(run, "Roe, Rick"), 2);  // in the standard group's list and the chosen group's
+  EXPECT_EQ(times(run, "Doe, Jane"), 2);
+  EXPECT_EQ(times(Run({}, false), "Roe, Rick"), 0);
+  {
+    testing_support::OtherProgram other(site_.DatabaseFile());
+    other.Run("UPDATE Users SET Lastname = 'Poe' WHERE Login_Id = 'other'");
+  }
+  run = Run({{"GroupBox", "Member"}}, true);
+  EXPECT_EQ(times(run, "Roe, Rick"), 0);
+  EXPECT_EQ(times(run, "Poe, Rick"), 2);
+  AddPerson("blank", "", "Bo", "Member");
+  run = Run({{"GroupBox", "Member"}}, true);
+  EXPECT_EQ(times(run, ", Bo"), 1);  // the chosen group's list leaves out an empty last name
+  site_.Execute("UPDATE Users SET UserGroup = 'Administrator' WHERE Login_Id = 'other'");
+  EXPECT_EQ(times(Run({{"GroupBox", "Member"}}, true), "Poe, Rick"), 0);
+  EXPECT_EQ(times(Run({}, false), "Doe, Jane"), 2);
+  site_.Execute("DELETE FROM Users WHERE Login_Id = 'member'");
+  EXPECT_EQ(times(Run({{"GroupBox", "Member"}}, true), "Doe, Jane"), 0);
 }
 
 // The grid: a box for each offered letter, checked when the group holds it; rows alternate

@@ -1,6 +1,9 @@
 // tests/users/user_main_test.cpp: user_main.asp: heading, filters, the three layouts and their row tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "frame/data_model/seed.h"
 #include "users/user_directory_rows.h"
 #include "users/users_fixture.h"
 
@@ -88,6 +91,127 @@ TEST_F(Directory, ListShowsTheRowsTheFiltersAndRightsAllow) {
     }
     EXPECT_EQ(shown, std::vector<std::string>(c.shown.begin(), c.shown.end())) << name_cell;
   }
+}
+
+// A search over every column: any one column holds the text (letter case folded as LIKE folds it,
+// accents kept, "_" and "%" as wildcards inside one column, never across two), Null columns hold
+// nothing, and an empty text with a group lists every user with a column that is not Null. Texts
+// of three characters or more go through the search index, which follows every write.
+TEST_F(Directory, SearchOverEveryColumnMatchesWithinOneColumn) {
+  AddPerson("zed", "Zett", "Zoe", "Member");
+  AddPerson("nul", "Null", vb::Variant::Null(), "Member");
+  site_.Execute("UPDATE Users SET City = 'Zürich', Notes = '50% axb \"hi\"', Zip_Code = 8001 WHERE Login_Id = 'zed'");
+  site_.Execute("UPDATE Users SET City = 'Bern', Misc_5 = 'Kéller' WHERE Login_Id = 'other'");
+  site_.Execute(
+      "UPDATE Users SET UserGroup = NULL, Middlename = NULL, Title = NULL, Email_1 = NULL WHERE Login_Id = 'nul'");
+  struct Case {
+    const char* search_for;
+    const char* group;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"ZÜR", "", {"Zett"}},
+      {"zü", "", {"Zett"}},
+      {"\"hi\"", "", {"Zett"}},
+      {"i\"", "", {"Zett"}},
+      {"rick", "", {"Roe"}},
+      {"roe, rick", "", {}},
+      {"kel", "", {}},
+      {"KÉL", "", {"Roe"}},
+      {"a_b", "", {"Zett"}},
+      {"50%x", "", {"Zett"}},
+      {"Roe%Bern", "", {}},
+      {"oe_zü", "", {}},
+      {"800", "", {"Zett"}},
+      {"null", "", {"Null"}},
+      {"member", "", {"Doe", "Roe", "Zett"}},
+      {"", "Member", {"Doe", "Doe", "Null", "Roe", "Zett"}},
+      {"%", "", {"Doe", "Doe", "Null", "Roe", "Zett"}},
+      {"_", "", {"Doe", "Doe", "Null", "Roe", "Zett"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.search_for) + " / " + c.group);
+    const PageRun run =
+        View({{"format", "list"}, {"SearchWhere", "All"}, {"SearchFor", c.search_for}, {"GroupBox", c.group}});
+    std::vector<std::string> shown;
+    for (std::size_t at = run.output.find(Block(512)); at != std::string::npos;
+         at = run.output.find(Block(512), at + 1)) {
+      const std::size_t from = at + Block(512).size();
+      shown.push_back(run.output.substr(from, run.output.find('[', from) - from));
+    }
+    EXPECT_EQ(shown, c.shown);
+  }
+  // The index follows a change, an added and a deleted row.
+  site_.Execute("UPDATE Users SET City = 'Thun' WHERE Login_Id = 'zed'");
+  AddPerson("new", "Zürcher", "Zack", "Member");
+  site_.Execute("DELETE FROM Users WHERE Login_Id = 'other'");
+  for (const auto& [search_for, name] : {std::pair<const char*, const char*>{"ZÜR", "Zürcher"}, {"thu", "Zett"}}) {
+    SCOPED_TRACE(search_for);
+    const PageRun run = View({{"format", "list"}, {"SearchWhere", "All"}, {"SearchFor", search_for}});
+    EXPECT_TRUE(Has(run, Block(512) + name + Block(513))) << run.output.substr(0, 200);
+    EXPECT_EQ(run.output.find(Block(512), run.output.find(Block(512)) + 1), std::string::npos);
+  }
+  EXPECT_FALSE(Has(View({{"format", "list"}, {"SearchWhere", "All"}, {"SearchFor", "kél"}}), "Roe"));
+}
+
+// A letter lists the last names that begin with it in either case (non-ASCII letters too); a
+// letter without users shows the layout without rows, and only a search that finds nobody at all
+// shows the message that there are no users.
+TEST_F(Directory, LetterListsItsLastNamesAndTheMessageOnlyWhenNobodyIsFound) {
+  AddPerson("uber", "Über", "Ulla", "Member");
+  AddPerson("lower", "roth", "Rita", "Member");
+  struct Case {
+    const char* format;
+    const char* view;
+    const char* search_for;
+    std::vector<std::string> shown;
+    bool message;
+  };
+  const Case cases[] = {
+      {"list", "r", "", {"roth", "Roe"}, false},
+      {"list", "R", "", {"roth", "Roe"}, false},
+      {"list", "ü", "", {"Über"}, false},
+      {"list", "Ü", "", {"Über"}, false},
+      {"list", "x", "", {}, false},
+      {"list", "%", "", {}, false},
+      {"list", "r", "Rita", {"roth"}, false},
+      {"list", "r", "Ulla", {}, false},
+      {"list", "r", "nobody", {}, true},
+      {"card", "r", "", {"Roe", "roth"}, false},
+      {"card", "x", "", {}, false},
+      {"card", "ü", "", {"Über"}, false},
+      {"card", "x", "nobody", {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + " " + c.view + " " + c.search_for);
+    const PageRun run =
+        View({{"format", c.format}, {"view", c.view}, {"SearchWhere", "All"}, {"SearchFor", c.search_for}});
+    std::vector<std::string> shown;
+    for (const char* name : {"Roe", "roth", "Über"}) {
+      const std::string cell = std::string(c.format) == "list" ? Block(512) + name + Block(513) : name;
+      if (Has(run, cell)) shown.emplace_back(name);
+    }
+    std::sort(shown.begin(), shown.end());
+    std::vector<std::string> expected = c.shown;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(Has(run, std::string(c.format) == "list" ? "t25" : "t19"), c.message);
+  }
+}
+
+// A database made before the search index gets it filled from the users already there.
+TEST_F(Directory, OlderDatabaseGetsTheSearchIndexFilled) {
+  {
+    db::Connection connection = site_.Connect();
+    for (const char* drop : {"DROP TRIGGER Users_Search_Insert", "DROP TRIGGER Users_Search_Delete",
+                             "DROP TRIGGER Users_Search_Update", "DROP TABLE Users_Search"}) {
+      connection.Execute(drop);
+    }
+    connection.Execute("UPDATE Users SET City = 'Bern' WHERE Login_Id = 'other'");
+    data_model::EnsureSchemaScripts(connection);
+  }
+  const PageRun run = View({{"format", "list"}, {"SearchWhere", "All"}, {"SearchFor", "BERN"}});
+  EXPECT_TRUE(Has(run, Block(512) + "Roe" + Block(513)));
 }
 
 // Only http:, https: and mailto: (or no scheme) become links; everything else is text.

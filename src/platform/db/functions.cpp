@@ -1,5 +1,6 @@
 // src/platform/db/functions.cpp: the run-time functions that statements call, registered on every
-// handle under their names, and the case-insensitive NOCASE collation and LIKE.
+// handle under their names, and the case-insensitive NOCASE collation and LIKE (and LikeAny,
+// one pattern over many texts in one call).
 //
 // Now(), Date(), DateAdd, DateDiff, DatePart, CDate, IIf, Val, InStr, Len, Mid, Left, Right,
 // Trim, LTrim, RTrim, UCase and LCase compute with the run-time library (src/platform/vb), so a
@@ -240,6 +241,40 @@ void FnLike(sqlite3_context* context, int argc, sqlite3_value** argv) {
   sqlite3_set_auxdata(context, 0, made.release(), [](void* kept) { delete static_cast<LikePattern*>(kept); });
 }
 
+// LikeAny(pattern, text1, text2, ...) is "(text1 LIKE pattern OR text2 LIKE pattern OR ...)" in
+// one call per row: 1 when a text matches, else Null when the pattern or a text is Null, else 0.
+void FnLikeAny(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  if (argc < 2) throw SqlError{"LikeAny takes a pattern and at least one text"};
+  if (IsNullArg(argv[0])) {
+    sqlite3_result_null(context);
+    return;
+  }
+  const std::string pattern_text = sqlite3_value_type(argv[0]) == SQLITE_TEXT ? std::string() : StringArg(argv[0]);
+  const std::string_view pattern =
+      sqlite3_value_type(argv[0]) == SQLITE_TEXT ? TextArg(argv[0]) : std::string_view(pattern_text);
+  std::unique_ptr<LikePattern> made;
+  const auto* like = static_cast<const LikePattern*>(sqlite3_get_auxdata(context, 0));
+  if (like == nullptr || !like->SameAs(pattern, std::nullopt)) {
+    made = std::make_unique<LikePattern>(pattern, std::nullopt);
+    like = made.get();
+  }
+  int result = 0;  // 1 a match, -1 a Null and no match
+  for (int i = 1; i < argc && result != 1; ++i) {
+    const int type = sqlite3_value_type(argv[i]);
+    if (type == SQLITE_NULL) {
+      result = -1;
+    } else if (type == SQLITE_TEXT ? like->Matches(TextArg(argv[i])) : like->Matches(StringArg(argv[i]))) {
+      result = 1;
+    }
+  }
+  if (result < 0) {
+    sqlite3_result_null(context);
+  } else {
+    sqlite3_result_int(context, result);
+  }
+  if (made) sqlite3_set_auxdata(context, 0, made.release(), [](void* kept) { delete static_cast<LikePattern*>(kept); });
+}
+
 int CollateNoCase(void*, int length_a, const void* a, int length_b, const void* b) {
   return CompareNoCase(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(length_a)),
                        std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(length_b)));
@@ -281,6 +316,7 @@ void RegisterFunctions(Handle& handle) {
       {"LCase", 1, kPure, &Guarded<TextFunction<&vb::LCase>>},
       {"like", 2, kPure, &Guarded<FnLike>},
       {"like", 3, kPure, &Guarded<FnLike>},
+      {"LikeAny", -1, kPure, &Guarded<FnLikeAny>},
   };
   for (const Entry& entry : entries) {
     if (sqlite3_create_function_v2(db, entry.name, entry.args, entry.flags, &handle, entry.body, nullptr, nullptr,

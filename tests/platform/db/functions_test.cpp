@@ -202,4 +202,31 @@ TEST_F(FunctionsTest, LikeKeepsItsPatternPerStatementRun) {
   EXPECT_EQ(vb::CLng(Scalar(connection_, escaped, "50!%", "#")), 0);
 }
 
+TEST_F(FunctionsTest, LikeAnyIsTheOrOfLikes) {
+  // Rows of three texts (Null, numbers, accents, wildcards), each pattern compared with the OR of
+  // the three LIKEs as SQLite evaluates it, Nulls included.
+  connection_.Execute("CREATE TABLE Rows (A TEXT COLLATE NOCASE, B TEXT, C)");
+  connection_.Execute(
+      "INSERT INTO Rows VALUES ('Keller', NULL, 3012), (NULL, NULL, NULL), ('', 'Zürich', NULL), "
+      "('50%', 'a_b', 'x'), ('KÉLLER', 'Bern', 'BERN')");
+  for (const char* pattern :
+       {"%kel%", "%él%", "%", "", "%0_2", "%3012%", "50!%", "%_%", "%z_rich%", "%ern", "nothing"}) {
+    SCOPED_TRACE(pattern);
+    const std::string ors =
+        Scalar(connection_, "SELECT group_concat(coalesce(A LIKE ?1 OR B LIKE ?1 OR C LIKE ?1, 'N'), ',') FROM Rows",
+               pattern)
+            .ToText();
+    const std::string any =
+        Scalar(connection_, "SELECT group_concat(coalesce(LikeAny(?1, A, B, C), 'N'), ',') FROM Rows", pattern)
+            .ToText();
+    EXPECT_EQ(any, ors);
+    EXPECT_EQ(vb::CLng(Scalar(connection_, "SELECT count(*) FROM Rows WHERE LikeAny(?, A, B, C)", pattern)),
+              vb::CLng(Scalar(connection_, "SELECT count(*) FROM Rows WHERE A LIKE ?1 OR B LIKE ?1 OR C LIKE ?1",
+                              pattern)));
+  }
+  EXPECT_TRUE(Scalar(connection_, "SELECT LikeAny(NULL, 'a')").IsNull());
+  EXPECT_EQ(Scalar(connection_, "SELECT LikeAny('%1%', 'x', 12)").LongValue(), 1);
+  EXPECT_THROW(Scalar(connection_, "SELECT LikeAny('a')"), vb::RuntimeError);
+}
+
 }  // namespace
