@@ -13,15 +13,15 @@
   <input type="hidden" name="http_referer" value="<%'172%>">
   <div class="bk-row" style="background-color: <%%>;">
     <label class="bk-label" for="bkName" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%><a class="help-link" href="help.asp?ID=Reservation_Name" target="help" aria-label="?">?</a></label>
-    <div class="bk-field" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; --cell: <%'181%>;"><%%><input class="inputBox" type="text" id="bkName" name="Reservation_Name" maxlength="100" value="<%%>"><%'184%><select class="inputBox" id="bkName" name="Reservation_Name"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select><%'192%></div>
+    <div class="bk-field" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; --cell: <%'181%>;"><%%><input class="inputBox" type="text" id="bkName" name="Reservation_Name" maxlength="100" value="<%%>"><%'184%><select class="inputBox" id="bkName" name="Reservation_Name"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%%></select><%'192%></div>
   </div>
   <div class="bk-row" style="background-color: <%%>;">
     <span class="bk-label" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><span id="bk-from"><%%></span><a class="help-link" href="help.asp?ID=Reservation_Date_Start" target="help" aria-label="?">?</a></span>
     <div class="bk-field bk-when" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Day_Start" aria-labelledby="bk-from bk-day"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Month_Start" aria-labelledby="bk-from bk-month"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Year_Start" aria-labelledby="bk-from bk-year"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-time" style="background-color: <%%>; border-color: <%%>; outline-color: <%%>; --c4: <%%>; --c5: <%%>;"><select class="inputBox" name="Time_Hour_Start" aria-labelledby="bk-from"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select><span class="bk-colon" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">:</span><select class="inputBox" name="Time_Minute_Start" aria-labelledby="bk-from"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Day_Start" aria-labelledby="bk-from bk-day"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Month_Start" aria-labelledby="bk-from bk-month"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Year_Start" aria-labelledby="bk-from bk-year"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-time" style="background-color: <%%>; border-color: <%%>; outline-color: <%%>; --c4: <%%>; --c5: <%%>;"><select class="inputBox" name="Time_Hour_Start" aria-labelledby="bk-from"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%%></select><span class="bk-colon" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">:</span><select class="inputBox" name="Time_Minute_Start" aria-labelledby="bk-from"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%%></select></span>
       <span class="bk-note" style="background-color: <%%>; font-family: <%%>; color: <%%>;"><%%></span>
     </div>
   </div>
@@ -29,10 +29,10 @@
   <div class="bk-row" style="background-color: <%%>;">
     <span class="bk-label" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><span id="bk-until"><%%></span><a class="help-link" href="help.asp?ID=Reservation_Date_End" target="help" aria-label="?">?</a></span>
     <div class="bk-field bk-when" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Day_End" aria-labelledby="bk-until bk-day"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Month_End" aria-labelledby="bk-until bk-month"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Year_End" aria-labelledby="bk-until bk-year"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-time" style="background-color: <%%>; border-color: <%%>; outline-color: <%%>; --c4: <%%>; --c5: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Time_Hour_End" aria-labelledby="bk-until"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select><span class="bk-colon" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">:</span><select class="inputBox" name="Time_Minute_End" aria-labelledby="bk-until"><%%><option selected value="<%%>"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Day_End" aria-labelledby="bk-until bk-day"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Month_End" aria-labelledby="bk-until bk-month"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Year_End" aria-labelledby="bk-until bk-year"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-time" style="background-color: <%%>; border-color: <%%>; outline-color: <%%>; --c4: <%%>; --c5: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Time_Hour_End" aria-labelledby="bk-until"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%%></select><span class="bk-colon" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">:</span><select class="inputBox" name="Time_Minute_End" aria-labelledby="bk-until"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%%></select></span>
       <span class="bk-note" style="background-color: <%%>; font-family: <%%>; color: <%%>;"><%%></span>
     </div>
   </div>
@@ -43,29 +43,29 @@
 <%'332%>  <div class="bk-row bk-lines" style="background-color: <%%>;">
     <span class="bk-label" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><span id="bk-repeat"><%%></span><a class="help-link" href="help.asp?ID=Reservation_Repeat" target="help" aria-label="?">?</a></span>
     <div class="bk-field" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Interval" aria-labelledby="bk-repeat"><%%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Interval" aria-labelledby="bk-repeat"><%'option%><option value="<%%>"><%%></option><%%></select></span>
       <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Period" aria-labelledby="bk-repeat"><option value="">&ndash;</option><option value="d"><%%></option><option value="ww"><%%></option><option value="m"><%%></option></select></span>
       <span class="bk-note" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></span>
     </div>
     <div class="bk-field bk-offset" style="background-color: <%%>; border-color: <%%>; outline-color: <%%>; --c4: <%%>; --c5: <%%>; font-family: <%%>; --fs: <%%>;">
-      <span class="bk-part"><select class="inputBox" name="Weekday_Repeat_Interval" aria-labelledby="bk-repeat"><option value="">&ndash;</option><%%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Weekday_Repeat_Period" aria-labelledby="bk-repeat"><option value="">&ndash;</option><%%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part"><select class="inputBox" name="Weekday_Repeat_Interval" aria-labelledby="bk-repeat"><option value="">&ndash;</option><%'option%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Weekday_Repeat_Period" aria-labelledby="bk-repeat"><option value="">&ndash;</option><%'option%><option value="<%%>"><%%></option><%%></select></span>
       <span class="bk-note" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></span>
     </div>
   </div>
   <div class="bk-row bk-lines" style="background-color: <%%>; border-color: <%%>;">
     <span class="bk-label" id="bk-repeat-end" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></span>
     <div class="bk-field" style="background-color: <%%>; border-color: <%%>; font-family: <%%>; --fs: <%%>;">
-      <span class="bk-part"><select class="inputBox" name="Repeat_Date_Day_End" aria-labelledby="bk-repeat-end bk-day"><option value="" id="bk-day"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Date_Month_End" aria-labelledby="bk-repeat-end bk-month"><option value="" id="bk-month"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Date_Year_End" aria-labelledby="bk-repeat-end bk-year"><option value="" id="bk-year"><%%></option><%%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part"><select class="inputBox" name="Repeat_Date_Day_End" aria-labelledby="bk-repeat-end bk-day"><option value="" id="bk-day"><%%></option><%'option%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Date_Month_End" aria-labelledby="bk-repeat-end bk-month"><option value="" id="bk-month"><%%></option><%'option%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Date_Year_End" aria-labelledby="bk-repeat-end bk-year"><option value="" id="bk-year"><%%></option><%'option%><option value="<%%>"><%%></option><%%></select></span>
       <span class="bk-note" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; border-color: <%%>;"></span>
     </div>
   </div>
 <%'417%>  <div class="bk-row" style="background-color: <%%>;">
     <label class="bk-label" for="bkEvent" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%><a class="help-link" href="help.asp?ID=Reservation_Event" target="help" aria-label="?">?</a></label>
     <div class="bk-field" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; --cell: <%%>;"><select class="inputBox" id="bkEvent" name="Event"><%%><option value=""></option>
-<%%><%%><option style="color: <%%>;" value="<%%>"><%%></option><%%>
+<%%><%'option%><option style="color: <%%>;" value="<%%>"><%%></option><%'selected option%>
 <option selected style="color: <%%>;" value="<%%>"><%%></option><%%>
 </select></div>
   </div>
@@ -73,17 +73,17 @@
     <label class="bk-label" for="bkItem" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%><a class="help-link" href="help.asp?ID=Reservation_Sign" target="help" aria-label="?">?</a></label>
     <div class="bk-field bk-items" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; --cell: <%%>;">
       <div class="bk-item-pick" style="font-family: <%%>; --fs: <%%>;"><select class="inputBox" id="bkItem" name="Sign" multiple size="5"><%%>
-<%%><%%><option selected style="color: <%%>;" value="<%%>"><%%></option><%%>
+<%%><%'selected option%><option selected style="color: <%%>;" value="<%%>"><%%></option><%'option%>
 <option style="color: <%%>;" value="<%%>"><%%></option><%%>
 </select></div>
-      <div class="bk-details"><%%><table class="bk-detail" data-item="<%%>" hidden><%%></table><%'464%></div>
+      <div class="bk-details"><%'detail table%><table class="bk-detail" data-item="<%%>" hidden><%'detail row%><tr><td Class=Comment><%%>:</td><td Class=Comment><%%></td></tr><%'coloured detail row%><tr><td Class=Comment><%%>:</td><td Class=Comment><font color=<%%>><%%></font></td></tr><%'detail table end%></table><%'471 after details%></div>
     </div>
   </div>
   <div class="bk-row" style="background-color: <%%>;">
     <label class="bk-label" for="bkNotes" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%><a class="help-link" href="help.asp?ID=Reservation_Description" target="help" aria-label="?">?</a></label>
     <div class="bk-field" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; --cell: <%%>;"><textarea class="inputBox" id="bkNotes" name="Notes" rows="3" maxlength="2000"><%%></textarea><span class="bk-note"><%%></span></div>
   </div>
-<%'476%>  <div class="bk-actions"><button class="inputSubmit bk-submit" type="submit"><%%></button></div>
-<%'478%>  </form>
+<%'483%>  <div class="bk-actions"><button class="inputSubmit bk-submit" type="submit"><%%></button></div>
+<%'485%>  </form>
 </section>
 <!--#include file="include/footer.inc"-->

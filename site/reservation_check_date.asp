@@ -14,9 +14,9 @@
     <p class="check-intro"><%'38%><span class="skin-text" style="font-family: <%'39%>; --fs: <%'40%>;"><%'41%> <%'42%><span class="skin-text" style="font-family: <%'43%>; --fs: <%'44%>;"><%'45%> <%'46%> <%'47%> <%'48%></span></p><%'49%>
     </div>
   </div>
-  <div class="check-lists"><%'50%><%'51%><%'52%><%'53%><%'54%><%'55%><%'56%>
-    <div class="overlap"><%'57%>
-      <p class="ov-position"><span class="skin-text" style="font-family: <%'58%>; --fs: <%'59%>;"><%'60%> <strong><%'61%></strong></span></p><%'62%>
+  <div class="check-lists"><%'50 check%><%'51%><%'52 check exit%><%'53%><%'54%><%'55%><%'56%>
+    <div class="overlap"><%'57 position%>
+      <p class="ov-position"><span class="skin-text" style="font-family: <%'58%>; --fs: <%'59%>;"><%'60%> <strong><%'61%></strong></span></p><%'62 after position%>
       <div class="table-scroll">
       <table class="overlap-table row-cards">
         <tbody><%'63%>
@@ -27,19 +27,19 @@
           <td class="ov-event"><span class="skin-text" style="font-family: <%'77%>; --fs: <%'78%>; color: <%'79%>;"><%'80%></span></td>
           <td class="ov-queue"><span class="skin-text" style="font-family: <%'81%>; --fs: <%'82%>;"><%'83%><span class="ov-mark" title="&#9654;">&#9654;</span><%'84%><span class="ov-nr"><%'85%></span></span></td>
           <td class="ov-changed"><%'86%></td>
-        </tr><%'87%>
+        </tr><%'87 trailer%>
         </tbody>
       </table>
       </div>
       <p class="ov-actions"><a class="button-link" href="reservation_edit.asp?type=1&amp;ID=<%'88%>" target="<%'89%>"><span class="skin-text" style="font-family: <%'90%>; --fs: <%'91%>;"><%'92%></span></a>
         <a class="button-link" href="reservation_delete_reply.asp?type=1&amp;RecurrRefId=0&amp;ID=<%'93%>" target="<%'94%>" data-confirm-label><span class="skin-text" style="font-family: <%'95%>; --fs: <%'96%>;"><%'97%></span></a></p>
-    </div><%'98%><%'99%>
+    </div><%'98 after checks%><%'99%>
     <p class="check-next"><a class="button-link" href="reservation_view.asp"><span class="skin-text" style="font-family: <%'100%>; --fs: <%'101%>;"><%'102%></span></a></p><%'103%>
     <p class="check-next"><a class="button-link" href="#back"><span class="skin-text" style="font-family: <%'104%>; --fs: <%'105%>;"><%'106%></span></a></p><%'107%><%'108%><%'109%>
     <h2 class="check-lapsed"><span class="skin-text" style="font-family: <%'110%>; --fs: <%'111%>;"><%'112%></span></h2>
     <div class="table-scroll">
     <table class="overlap-table overlap-table--lapsed row-cards">
-      <tbody><%'113%>
+      <tbody><%'113 lapsed%>
         <tr class="ov-gap"><td colspan="6"></td></tr><%'114%>
         <tr class="ov-row"><%'115%><%'116%><%'117%>
           <td class="ov-person"><span class="skin-text" style="font-family: <%'118%>; --fs: <%'119%>;"><%'120%></span></td>
@@ -48,7 +48,7 @@
           <td class="ov-event"><span class="skin-text" style="font-family: <%'128%>; --fs: <%'129%>; color: <%'130%>;"><%'131%></span></td>
           <td class="ov-queue"><span class="skin-text" style="font-family: <%'132%>; --fs: <%'133%>;"><%'134%><span class="ov-mark" title="&#9654;">&#9654;</span><%'135%><span class="ov-nr"><%'136%></span></span></td>
           <td class="ov-changed"><%'137%></td>
-        </tr><%'138%>
+        </tr><%'138 after lapsed%>
       </tbody>
     </table>
     </div><%'139%>

@@ -21,6 +21,10 @@ StoredMarkup StoredMarkup::Trimmed() const { return Owned(vb::Variant(TrimBlanks
 
 StoredMarkup StoredMarkup::WithoutColons() const { return Owned(vb::Variant(ReplaceAll(ToText(), ":", ""))); }
 
+StoredMarkup StoredMarkup::WithoutClosingColon() const {
+  return Owned(vb::Variant(std::string(pelko::WithoutClosingColon(ToText()))));
+}
+
 StoredMarkup StoredMarkup::NewlinesEscaped() const { return Owned(vb::Variant(EscapeNewlines(ToText()))); }
 
 StoredMarkup StoredMarkup::Replaced(std::string_view placeholder, const StoredMarkup& value) const {

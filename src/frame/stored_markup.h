@@ -46,6 +46,9 @@ class StoredMarkup {
   // shown without its colon).
   StoredMarkup Trimmed() const;
   StoredMarkup WithoutColons() const;
+  // The same markup without a closing colon of its own (frame/stored_text.h WithoutClosingColon):
+  // a label written before a colon of the page's.
+  StoredMarkup WithoutClosingColon() const;
   // The same markup with every `placeholder` replaced by `value` (a page text naming a field).
   // The same markup with CR LF written as the four characters \r\n, for a script string.
   StoredMarkup NewlinesEscaped() const;

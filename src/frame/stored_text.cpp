@@ -123,15 +123,6 @@ std::string DropDownColourOfMarkup(std::string_view markup, std::string_view fal
   return std::string(fallback);
 }
 
-void AddDetailRow(DetailTable& table, db::Connection& connection, std::string_view label, std::string_view value,
-                  std::string_view column) {
-  if (label.empty()) return;
-  const std::string colour = column.empty() ? std::string() : DropDownColour(connection, column, vb::Variant(value));
-  AddDetailRowColoured(table, label, value, colour);
-}
-
-namespace {
-
 // The row writes its own colon after the label: a page text that ends in one already ("Sign:",
 // "Indicatif :", as the item form shows it) gives it up, with the blanks before it.
 std::string_view WithoutClosingColon(std::string_view label) {
@@ -143,8 +134,6 @@ std::string_view WithoutClosingColon(std::string_view label) {
   if (text.ends_with(':')) return trimmed(text.substr(0, text.size() - 1));
   return label;
 }
-
-}  // namespace
 
 void AddDetailRowColoured(DetailTable& table, std::string_view label, std::string_view value, std::string_view colour) {
   if (label.empty()) return;

@@ -65,14 +65,13 @@ struct DetailTable {
   std::string label_end = ":</td><td Class=Comment>";
   std::string row_end = "</td></tr>";
 };
-// Appends one label/value row to the current entry's detail text. An empty label adds nothing;
-// a non-empty `column` shows the value in its drop-down colour. The label is a page text (markup,
-// written as stored); the value is plain data, looked up as given and written HTML-escaped.
-// An entry outside 0..99 adds nothing.
-void AddDetailRow(DetailTable& table, db::Connection& connection, std::string_view label, std::string_view value,
-                  std::string_view column);
-// The same with the value's colour already known ("" for none): for pages that read the value
-// lists once.
+// A detail row's label without a closing colon of its own and the blanks before it ("Sign:",
+// "Indicatif :"), since the row adds its own; any other label as it stands.
+std::string_view WithoutClosingColon(std::string_view label);
+// Appends one label/value row to the current entry's detail text, the value in `colour` ("" for
+// none). An empty label adds nothing. The label is a page text (markup, written as stored) whose
+// own closing colon is dropped; the value is plain data, written HTML-escaped. An entry outside
+// 0..99 adds nothing.
 void AddDetailRowColoured(DetailTable& table, std::string_view label, std::string_view value, std::string_view colour);
 
 }  // namespace pelko

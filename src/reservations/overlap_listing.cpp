@@ -10,7 +10,6 @@
 #include "platform/db/recordset.h"
 #include "reservations/booking_queue.h"
 #include "reservations/event_colour.h"
-#include "reservations/loop_blocks.h"
 #include "reservations/person_names.h"
 
 namespace pelko::reservations {
@@ -30,7 +29,7 @@ long long QueueIndent(const vb::Variant& queue_nr) {
 }  // namespace
 
 void OverlapListing::Write(const std::string& sign, vb::DateTime start, vb::DateTime end, long long marked_id,
-                           int first_block) {
+                           const BlockCursor& at) {
   db::Connection& connection = frame_.Connection();
   const SqlCondition overlap = OverlapCondition(start, end);
   std::vector<vb::Variant> parameters{vb::Variant(sign)};
@@ -42,25 +41,24 @@ void OverlapListing::Write(const std::string& sign, vb::DateTime start, vb::Date
   const bool sees_all = frame_.RightHolds(menu_items::kReservations, "S");
   const StoredMarkup font = frame_.Setting("Font");
   const StoredMarkup font_size = frame_.Setting("Font_Size");
-  const auto block = [&](int offset) { WriteLoopBlock(frame_.Blocks, first_block + offset); };
-  const auto font_run = [&](int offset) {
-    block(offset);
-    frame_.Out.Markup(font);
-    block(offset + 1);
-    frame_.Out.Markup(font_size);
-    block(offset + 2);
-  };
-
   for (; !rows.Eof(); rows.MoveNext()) {
-    block(0);
+    BlockCursor row = at.Pass();
+    const auto font_run = [&] {
+      row.Next();
+      frame_.Out.Markup(font);
+      row.Next();
+      frame_.Out.Markup(font_size);
+      row.Next();
+    };
+    row.Next();
     const vb::Variant event = rows.Field("Event");
     const std::string event_colour = EventColourOrBlack(connection, TrimBlanks(event.ToText()));
-    block(1);
+    row.Next();
     const std::string period =
         TrimBlanks(rows.Field("Date_Start").ToText()) + " - " + TrimBlanks(rows.Field("Date_End").ToText());
-    block(2);
+    row.Next();
     const vb::Variant queue_nr = rows.Field("QueueNr");
-    font_run(3);
+    font_run();
     for (long long space = 0; space < QueueIndent(queue_nr); ++space) frame_.Out.Markup("&nbsp;");
     const vb::Variant name = rows.Field("Reservation_Name");
     const vb::Variant login_id = rows.Field("Login_Id");
@@ -71,26 +69,30 @@ void OverlapListing::Write(const std::string& sign, vb::DateTime start, vb::Date
     }
 
     const std::string row_sign = TrimBlanks(rows.Field("Sign").ToText());
-    font_run(6);
+    font_run();
     frame_.Out.Text(DropDownColour(connection, "sign", vb::Variant(row_sign)));
-    block(9);
+    row.Next();
     frame_.Out.Text(row_sign);
 
-    font_run(10);
+    font_run();
     frame_.Out.Text(period);
 
-    font_run(13);
+    font_run();
     frame_.Out.Text(event_colour);
-    block(16);
+    row.Next();
     frame_.Out.Text(event);
 
-    font_run(17);
-    if (TrimBlanks(rows.Field("ID").ToText()) == std::to_string(marked_id)) block(20);
-    block(21);
+    font_run();
+    if (TrimBlanks(rows.Field("ID").ToText()) == std::to_string(marked_id)) {
+      row.Next();  // the mark of the examined reservation
+    } else {
+      row.Skip();
+    }
+    row.Next();
     frame_.Out.Text(queue_nr);
-    block(22);
+    row.Next();
     frame_.Out.Text(rows.Field("Update_Date"));
-    block(23);
+    row.Next();
   }
   rows.Close();
 }

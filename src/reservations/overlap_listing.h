@@ -13,21 +13,20 @@
 #include "platform/value/variant.h"
 
 namespace pelko {
+class BlockCursor;
 class Frame;
-}
+}  // namespace pelko
 
 namespace pelko::reservations {
-
-// Template blocks of one listed row, from its first block.
-inline constexpr int kListingRowBlocks = 24;
 
 class OverlapListing {
  public:
   explicit OverlapListing(Frame& frame) : frame_(frame) {}
 
-  // Writes one row (kListingRowBlocks blocks from `first_block`) for every reservation of the
-  // item `sign` that overlaps [start, end], ascending by booking stamp, marking `marked_id`.
-  void Write(const std::string& sign, vb::DateTime start, vb::DateTime end, long long marked_id, int first_block);
+  // Writes one row for every reservation of the item `sign` that overlaps [start, end], ascending
+  // by booking stamp, marking `marked_id`. The row's blocks repeat per row from where `at`
+  // stands, which stays there.
+  void Write(const std::string& sign, vb::DateTime start, vb::DateTime end, long long marked_id, const BlockCursor& at);
 
  private:
   // The person cell of a row the user may see: the name linked to its user, or the name with the

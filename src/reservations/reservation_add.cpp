@@ -14,6 +14,7 @@
 #include "platform/vb/regional.h"
 #include "platform/vb/strings.h"
 #include "reservations/period_input.h"
+#include "reservations/reservation_form_rows.h"
 
 namespace pelko {
 namespace {
@@ -170,42 +171,17 @@ void creservation_add::FormHead() {
 }
 
 // The person for whom the reservation is made: free text, or the list of real users.
-void creservation_add::NameField() {
-  const StoredMarkup dark = frame_.Setting("Dark_Cell_Color");
-  frame_.ValuesThenBlocks({AsMarkup(dark), AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
-                           AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Text(2)), AsMarkup(dark),
-                           AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")), AsMarkup(dark)});
-  const vb::Variant& restrict = frame_.SettingValue("Restrict_Reservation");
-  if (restrict.IsNull() || !vb::CBool(restrict)) {
-    frame_.Blocks.Next();
-    frame_.Out.Text(default_name_);
-    frame_.Blocks.Next();
-    frame_.Blocks.Skip(8);
-    return;
-  }
-  frame_.Blocks.Skip(2);
-  frame_.Blocks.Next();
-  for (const std::string& name : reservations::ChoosablePersons(frame_)) {
-    Option(name == default_name_ ? 0 : 3, {AsText(name), AsText(name)});
-  }
-  frame_.Blocks.Skip(6);
-  frame_.Blocks.Next();
-}
+void creservation_add::NameField() { WritePersonRow(frame_, 2, default_name_, false); }
 
-void creservation_add::Option(int offset, std::initializer_list<FormedValue> values) {
-  int block = offset;
-  frame_.Blocks.WriteAhead(block++);
-  for (const FormedValue& value : values) {
-    frame_.Out.Write(value);
-    frame_.Blocks.WriteAhead(block++);
-  }
+void creservation_add::Option(bool selected, std::initializer_list<FormedValue> values) {
+  WriteOption(frame_, frame_.Blocks, selected, values);
 }
 
 void creservation_add::NumberOptions(int first, int last, int step, bool two_digits, const std::string& selected) {
   const std::string wanted = two_digits ? Padded(selected) : TrimBlanks(selected);
   for (int n = first; n <= last; n += step) {
     const std::string value = two_digits && n < 10 ? "0" + Number(n) : Number(n);
-    Option(value == wanted ? 0 : 3, {AsText(value), AsText(value)});
+    Option(value == wanted, {AsText(value), AsText(value)});
   }
   frame_.Blocks.Skip(6);
 }
@@ -223,7 +199,7 @@ void creservation_add::YearOptions(const std::string& selected) {
       std::find(years.begin(), years.end(), chosen) == years.end()) {
     years.insert(std::upper_bound(years.begin(), years.end(), chosen), chosen);
   }
-  for (int year : years) Option(Number(year) == wanted ? 0 : 3, {AsText(Number(year)), AsText(Number(year))});
+  for (int year : years) Option(Number(year) == wanted, {AsText(Number(year)), AsText(Number(year))});
   frame_.Blocks.Skip(6);
 }
 
@@ -246,8 +222,7 @@ void creservation_add::PeriodRow(bool start) {
   frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(font), AsMarkup(size)});
   const std::string wanted_month = TrimBlanks(start ? start_month_ : end_month_);
   for (int month = 1; month <= 12; ++month) {
-    Option(Number(month) == wanted_month ? 0 : 3,
-           {AsText(Number(month)), AsMarkup(frame_.MonthNames.Markup(2 * month - 1))});
+    Option(Number(month) == wanted_month, {AsText(Number(month)), AsMarkup(frame_.MonthNames.Markup(2 * month - 1))});
   }
   frame_.Blocks.Skip(6);
   frame_.Blocks.Next();
@@ -304,7 +279,7 @@ void creservation_add::RecurrenceRows() {
   const std::string small_font = Number(static_cast<int>(font_size > 1 ? font_size - 1 : 1));
   const int this_year = vb::Year(vb::Date());
   auto plain_options = [&](int first, int last) {
-    for (int n = first; n <= last; ++n) Option(0, {AsText(Number(n)), AsText(Number(n))});
+    for (int n = first; n <= last; ++n) Option(false, {AsText(Number(n)), AsText(Number(n))});
     frame_.Blocks.Skip(3);
   };
   frame_.Blocks.Next();
@@ -326,7 +301,7 @@ void creservation_add::RecurrenceRows() {
   const int first = first_day.IsNull() || first_day.ToText().empty() ? 1 : static_cast<int>(vb::CDbl(first_day));
   for (int k = first; k <= first + 6; ++k) {
     const int day = k % 7 == 0 ? 7 : k % 7;
-    Option(0, {AsText(Number(day)), AsMarkup(frame_.WeekdayNames.Markup(2 * day))});
+    Option(false, {AsText(Number(day)), AsMarkup(frame_.WeekdayNames.Markup(2 * day))});
   }
   frame_.Blocks.Skip(3);
   frame_.Blocks.Next();
@@ -337,7 +312,7 @@ void creservation_add::RecurrenceRows() {
   plain_options(1, 31);
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(12))});
-  for (int m = 1; m <= 12; ++m) Option(0, {AsText(Number(m)), AsMarkup(frame_.MonthNames.Markup(2 * m - 1))});
+  for (int m = 1; m <= 12; ++m) Option(false, {AsText(Number(m)), AsMarkup(frame_.MonthNames.Markup(2 * m - 1))});
   frame_.Blocks.Skip(3);
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(13))});
@@ -358,9 +333,11 @@ void creservation_add::EventList() {
                            AsMarkup(font), AsMarkup(size), AsMarkup(row_colour_a_)});
   frame_.Blocks.Next();
   for (const reservations::EventChoice& event : reservations::EventChoices(frame_, requester_.group)) {
-    frame_.Blocks.WriteAhead(0);
+    BlockCursor pass = frame_.Blocks.Pass();
+    pass.Next();  // written for every event, offered or not
     if (!event.offered) continue;
-    Option(event.name == default_event_ ? 5 : 1, {AsText(event.colour), AsText(event.name), AsText(event.name)});
+    WriteOption(frame_, pass, event.name == default_event_,
+                {AsText(event.colour), AsText(event.name), AsText(event.name)});
   }
   frame_.Blocks.Skip(9);
   frame_.Blocks.Next();
@@ -368,16 +345,7 @@ void creservation_add::EventList() {
 
 // The items the requester may book, each with the colour of its sign, and their details.
 void creservation_add::ItemList() {
-  std::vector<std::string> item_texts;
-  db::Recordset texts = frame_.Connection().Execute("SELECT item_add FROM Texts" + frame_.Language() + " ORDER BY Id");
-  for (; !texts.Eof(); texts.MoveNext()) {
-    const vb::Variant text = texts.Field("item_add");
-    if (text.IsNull() || text.ToText() == kTextListEnd || item_texts.size() >= 500) break;
-    item_texts.push_back(DecodePageText(text.ToText()));
-  }
-  texts.Close();
-  auto item_text = [&](int n) { return n >= 1 && n <= static_cast<int>(item_texts.size()) ? item_texts[n - 1] : ""; };
-
+  const std::vector<std::string> labels = LoadItemLabels(frame_.Connection(), frame_.Language());
   const StoredMarkup font = frame_.Setting("Font");
   const StoredMarkup size = frame_.Setting("Font_Size");
   frame_.Blocks.Next();
@@ -386,38 +354,34 @@ void creservation_add::ItemList() {
                            AsMarkup(font), AsMarkup(size), AsMarkup(row_colour_b_), AsMarkup(font), AsMarkup(size)});
   frame_.Blocks.Next();
   const bool sees_all = frame_.RightHolds(menu_items::kItems, "S");
-  std::vector<std::string> details;
+  std::vector<std::vector<DetailRow>> details;
   for (const reservations::ItemChoice& item : reservations::ItemChoices(frame_, requester_.group)) {
-    frame_.Blocks.WriteAhead(0);
+    BlockCursor pass = frame_.Blocks.Pass();
+    pass.Next();  // written for every item, offered or not
     if (!item.offered) continue;
-    std::string rows;
+    std::vector<DetailRow>& rows = details.emplace_back();
     const vb::Variant& owner = item.details.back();
     const bool own = !owner.IsNull() && (owner.ToText() == Frame::SessionValue(session_names::kUserId).ToText() ||
                                          owner.ToText() == Frame::SessionValue(session_names::kAdminId).ToText());
     if (sees_all || own) {
-      DetailTable table;
       for (std::size_t k = 0; k + 1 < reservations::kDetailColumns.size(); ++k) {
         const reservations::DetailColumn& column = reservations::kDetailColumns[k];
         const vb::Variant& value = item.details[k];
         if (column.column == "Notes" && value.ToText().empty()) continue;
-        AddDetailRow(table, frame_.Connection(), item_text(column.text), DecodeStoredText(value), column.box);
+        const int text = column.text >= 1 && column.text < static_cast<int>(labels.size()) ? column.text : 0;
+        AddDetailRow(rows, frame_.Connection(), labels[static_cast<std::size_t>(text)], DecodeStoredText(value),
+                     column.box);
       }
-      rows = table.texts[0];
     }
-    details.push_back(rows);
     const std::string colour = DropDownColour(frame_.Connection(), "SIGN", vb::Variant(item.sign));
-    Option(item.value == default_item_ ? 1 : 5, {AsText(colour), AsText(item.value), AsText(item.value)});
+    WriteOption(frame_, pass, item.value == default_item_, {AsText(colour), AsText(item.value), AsText(item.value)});
   }
   frame_.Blocks.Skip(9);
   frame_.Blocks.Next();
   for (std::size_t n = 0; n < details.size(); ++n) {
-    frame_.Blocks.WriteAhead(0);
-    frame_.Out.Text(Number(static_cast<int>(n + 1)));
-    frame_.Blocks.WriteAhead(1);
-    frame_.Out.Markup(LegacyMarkup(details[n]));
-    frame_.Blocks.WriteAhead(2);
+    WriteDetailTable(frame_, frame_.Blocks, static_cast<int>(n + 1), details[n]);
   }
-  frame_.Blocks.Skip(3);
+  frame_.Blocks.SkipTo("after details");
 }
 
 // The notes row and, with the right to add, the submit button.

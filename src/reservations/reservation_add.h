@@ -36,9 +36,9 @@ class creservation_add : public Page {
   void ItemList();
   void FormFoot();
 
-  // One option of a list, written once per option: the block `offset` places after the cursor,
-  // then each value followed by the next block (the cursor stays; the list's caller skips its run).
-  void Option(int offset, std::initializer_list<FormedValue> values);
+  // One option of a list, written once per option: the "selected option" or "option" run with
+  // each value after its next block (the cursor stays; the list's caller skips its runs).
+  void Option(bool selected, std::initializer_list<FormedValue> values);
   // A list of numbers first..last (step), the selected one equal to `selected` as text.
   void NumberOptions(int first, int last, int step, bool two_digits, const std::string& selected);
   void YearOptions(const std::string& selected);

@@ -6,7 +6,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "reservations/booking_queue.h"
-#include "reservations/loop_blocks.h"
 #include "reservations/reservation_ids.h"
 
 namespace pelko {
@@ -39,13 +38,6 @@ constexpr int kTextHours = 21;
 constexpr int kTextMostOf = 22;
 constexpr int kTextAfterLimit = 23;
 
-// Blocks of one examined reservation and of one lapsed reservation.
-constexpr int kCheckFirst = 50;
-constexpr int kCheckExit = 52;
-constexpr int kCheckListing = 63;
-constexpr int kAfterChecks = 98;
-constexpr int kLapsedFirst = 113;
-constexpr int kAfterLapsed = 138;
 constexpr int kClosingFirst = 144;  // the welcome line's first block ends the page's own part
 
 // A limit message: its opening text, its second text, the request value of its limit, and
@@ -184,28 +176,30 @@ void creservation_check_date::IntroSentence() {
 void creservation_check_date::CheckReservations() {
   frame_.Blocks.JumpTo(49);
   for (const std::optional<long long>& id : reservations::ReadIdList(res_id_)) CheckReservation(id);
-  frame_.Blocks.SkipTo(kAfterChecks);
+  frame_.Blocks.SkipTo("after checks");
 }
 
 // One examined reservation: the overlapping reservations of its item, with its own queue
 // position outside confirmation mode. One that is gone (or not the user's to see) sends the
-// user on to the queue view of the reservation list.
+// user on to the queue view of the reservation list. Its blocks repeat per examined reservation.
 void creservation_check_date::CheckReservation(std::optional<long long> id) {
-  const auto block = [this](int number) { reservations::WriteLoopBlock(frame_.Blocks, number); };
-  block(kCheckFirst);
+  BlockCursor pass = frame_.Blocks.Pass();
+  pass.Next("check");
   db::Recordset row;
   if (id) row = ReadExamined(frame_, *id, "ID, Sign, Date_Start, Date_End, QueueNr, Update_Date");
-  block(kCheckFirst + 1);
+  pass.Next();
   if (!id || row.Eof()) {
-    frame_.Blocks.SkipTo(kCheckExit);
+    frame_.Blocks.SkipTo("check exit");
     frame_.ExitRedirect(kGoneTarget);
   }
-  block(53);
+  pass.SkipTo("check exit");
+  pass.Skip();  // the exit's block, written only on the way out
+  pass.Next();
   if (!HasPeriod(row)) return;
   const vb::DateTime start = row.Field("Date_Start").DateValue();
   const vb::DateTime end = row.Field("Date_End").DateValue();
   const SqlCondition overlap = reservations::OverlapCondition(start, end);
-  block(54);
+  pass.Next();
   std::vector<vb::Variant> parameters;
   std::string count_sql = "SELECT count(ID) AS Counts FROM Reservations WHERE ";
   if (!confirm_) {
@@ -217,46 +211,45 @@ void creservation_check_date::CheckReservation(std::optional<long long> id) {
   parameters.push_back(row.Field("Sign"));
   const long long counts =
       static_cast<long long>(vb::CDbl(frame_.Connection().ExecuteWith(count_sql, parameters).Field("Counts")));
-  block(55);
+  pass.Next();
   if (counts <= 0) return;
 
-  block(56);
+  pass.Next();
   if (!confirm_) {
-    block(57);
+    pass.Next("position");
     frame_.Out.Markup(frame_.Setting("Font"));
-    block(58);
+    pass.Next();
     frame_.Out.Markup(frame_.Setting("Font_Size"));
-    block(59);
+    pass.Next();
     frame_.Out.Markup(frame_.Text(kTextQueuePosition));
-    block(60);
+    pass.Next();
     frame_.Out.Text(TrimBlanks(row.Field("QueueNr").ToText()));
-    block(61);
+    pass.Next();
   }
-  block(62);
-  listing_.Write(TrimBlanks(row.Field("Sign").ToText()), start, end, *id, kCheckListing);
+  pass.JumpTo("after position");
+  listing_.Write(TrimBlanks(row.Field("Sign").ToText()), start, end, *id, pass);
 
+  pass.SkipTo("trailer");
   const vb::Variant shown_id(*id);
-  const int trailer = kCheckListing + reservations::kListingRowBlocks;
   for (const int text : {kTextTrailerFirst, kTextTrailerSecond}) {
-    const int first = text == kTextTrailerFirst ? trailer : trailer + 5;
-    block(first);
+    pass.Next();
     frame_.Out.Text(shown_id);
-    block(first + 1);
+    pass.Next();
     frame_.Out.Text(kRemote);
-    block(first + 2);
+    pass.Next();
     frame_.Out.Markup(frame_.Setting("Font"));
-    block(first + 3);
+    pass.Next();
     frame_.Out.Markup(frame_.Setting("Font_Size"));
-    block(first + 4);
+    pass.Next();
     frame_.Out.Markup(frame_.Text(text));
   }
-  block(trailer + 10);
+  pass.Next();
 }
 
 // Text 11 (the reservation is stored) when reservations were checked, no limit refused the
 // booking and no lapsed list follows; text 23 after a limit.
 void creservation_check_date::ClosingText() {
-  frame_.Blocks.JumpTo(kAfterChecks);
+  frame_.Blocks.JumpTo("after checks");
   if (!reservations::ReadIdList(res_id_).empty() && off_res_id_.size() <= 2 && restriction_.empty()) {
     frame_.FontRun(99);
     frame_.Out.Markup(frame_.Text(kTextClosing));
@@ -286,7 +279,7 @@ void creservation_check_date::LapsedList() {
   frame_.Out.Markup(frame_.Text(kTextLapsedHeading));
   frame_.Blocks.Next(112);
   for (const std::optional<long long>& id : reservations::ReadIdList(off_res_id_)) ListLapsed(id);
-  frame_.Blocks.JumpTo(kAfterLapsed);
+  frame_.Blocks.JumpTo("after lapsed");
   if (TrimBlanks(restriction_).empty()) {
     frame_.FontRun(139);
     frame_.Out.Markup(frame_.Text(kTextClosing));
@@ -298,12 +291,13 @@ void creservation_check_date::LapsedList() {
 // One lapsed reservation; one that is gone, not the user's to see, or without item or period is
 // skipped.
 void creservation_check_date::ListLapsed(std::optional<long long> id) {
-  reservations::WriteLoopBlock(frame_.Blocks, kLapsedFirst);
+  BlockCursor pass = frame_.Blocks.Pass();
+  pass.Next("lapsed");
   if (!id) return;
   db::Recordset row = ReadExamined(frame_, *id, "ID, Sign, Date_Start, Date_End, QueueNr, Update_Date, Event");
   if (row.Eof() || !HasPeriod(row) || row.Field("Sign").IsNull()) return;
   listing_.Write(TrimBlanks(row.Field("Sign").ToText()), row.Field("Date_Start").DateValue(),
-                 row.Field("Date_End").DateValue(), *id, kLapsedFirst + 1);
+                 row.Field("Date_End").DateValue(), *id, pass);
 }
 
 }  // namespace pelko

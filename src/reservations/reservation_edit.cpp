@@ -20,11 +20,11 @@ namespace {
 constexpr std::string_view kEditToken = "reservation_edit.asp_x";
 constexpr int kReservationForm = 1;
 constexpr int kCommentForm = 0;
-// Template blocks: the page's own part begins after the menu; the reservation form stands before
-// the block between the forms, the comment form after it; the frame's closing follows.
+// The page's own part begins after the menu, at this block; the reservation form stands before
+// the block "between forms", the comment form after it; the frame's steps follow from "closing".
 constexpr int kFormsStart = 162;
-constexpr int kBetweenForms = 421;
-constexpr int kClosingStart = 609;
+// The detail tables written at most: those of the first 99 offered items.
+constexpr std::size_t kMostDetailTables = 99;
 
 std::string Trimmed(const vb::Variant& value) { return TrimBlanks(value.ToText()); }
 
@@ -46,9 +46,9 @@ void creservation_edit::Execcreservation_edit() {
   editor_group_ = reservations::FindRequester(frame_).group;
   frame_.Blocks.Next(kFormsStart);
   if (kind == kReservationForm) ReservationForm();
-  frame_.Blocks.JumpTo(kBetweenForms);
+  frame_.Blocks.JumpTo("between forms");
   if (kind == kCommentForm) CommentForm();
-  frame_.Blocks.Skip(kClosingStart - frame_.Blocks.Position());
+  frame_.Blocks.SkipTo("closing");
   frame_.Closing();
 }
 
@@ -151,38 +151,8 @@ void creservation_edit::HiddenFields() {
 // For whom the reservation is: free text, or a choice among the real users when the setting
 // Restrict_Reservation is on. A stored name that no user bears stays offered and chosen.
 void creservation_edit::NameRow() {
-  SettingRun(frame_, {"Dark_Cell_Color", "Font", "Font_Size", "Font_Color"});
   frame_.Blocks.Next();
-  frame_.Out.Markup(frame_.Text(4));
-  SettingRun(frame_, {"Dark_Cell_Color", "Font", "Font_Size", "Dark_Cell_Color"});
-  frame_.Blocks.Next();
-
-  const vb::Variant stored = edited_row_->Field("Reservation_Name");
-  const vb::Variant& restrict = frame_.SettingValue("Restrict_Reservation");
-  if (restrict.IsNull() || !vb::CBool(restrict)) {
-    frame_.Blocks.Next();
-    frame_.Out.Text(stored);
-    frame_.Blocks.Next();
-    frame_.Blocks.Skip(8);
-    return;
-  }
-  frame_.Blocks.Skip(2);
-  frame_.Blocks.Next();
-  const int selected = frame_.Blocks.Position();
-  const int plain = selected + 3;
-  const std::string stored_name = stored.ToText();
-  bool chosen = false;
-  // The persons the booking form offers (reservations::ChoosablePersons), a Null name part as empty.
-  for (const std::string& name : reservations::ChoosablePersons(frame_)) {
-    const bool match = name == stored_name;
-    chosen = chosen || match;
-    const int first = match ? selected : plain;
-    WriteBlockRun(frame_, {first, first + 1, first + 2}, [&](std::size_t) { frame_.Out.Text(name); });
-  }
-  if (!chosen)
-    WriteBlockRun(frame_, {selected, selected + 1, selected + 2}, [&](std::size_t) { frame_.Out.Text(stored); });
-  frame_.Blocks.Skip(6);
-  frame_.Blocks.Next();
+  WritePersonRow(frame_, 4, edited_row_->Field("Reservation_Name").ToText(), true);
 }
 
 // The label and field cells of the event or item row, up to the select's opening block.
@@ -199,9 +169,6 @@ void creservation_edit::SelectRowCells(std::string_view cell_colour, int label_t
 void creservation_edit::EventRow() {
   SelectRowCells("Bright_Cell_Color", 19);
 
-  const int row_block = frame_.Blocks.Position();
-  const int plain = row_block + 1;
-  const int selected = row_block + 5;
   const vb::Variant stored = edited_row_->Field("Event");
   const std::string stored_event = stored.ToText();
   bool chosen = false;
@@ -211,25 +178,17 @@ void creservation_edit::EventRow() {
                                                          owner.parameters);
   for (; !events.Eof(); events.MoveNext()) {
     const std::string colour = ValidColour(Trimmed(events.Field("Color")));
-    frame_.Blocks.WriteAhead(row_block - frame_.Blocks.Position());
+    BlockCursor pass = frame_.Blocks.Pass();
+    pass.Next();  // written for every event, offered or not
     if (!GroupDisabledFilter(events.Field("Disabled"), editor_group_)) continue;
     const vb::Variant event = events.Field("Event");
     const bool match = !stored.IsNull() && !stored_event.empty() && event.ToText() == stored_event;
     chosen = chosen || match;
-    const int first = match ? selected : plain;
-    WriteBlockRun(frame_, {first, first + 1, first + 2, first + 3}, [&](std::size_t gap) {
-      if (gap == 0) {
-        frame_.Out.Text(colour);
-      } else {
-        frame_.Out.Text(event);
-      }
-    });
+    WriteOption(frame_, pass, match, {AsText(colour), AsText(event), AsText(event)});
   }
   events.Close();
   if (!chosen && !stored_event.empty()) {
-    WriteBlockRun(frame_, {selected, selected + 1, selected + 2, selected + 3}, [&](std::size_t gap) {
-      if (gap != 0) frame_.Out.Text(stored);
-    });
+    WriteOption(frame_, frame_.Blocks, true, {AsText(""), AsText(stored), AsText(stored)});
   }
   frame_.Blocks.Skip(9);
   frame_.Blocks.Next();
@@ -243,14 +202,11 @@ void creservation_edit::ItemRow() {
   const std::vector<std::string> labels = LoadItemLabels(connection, frame_.Language());
   SelectRowCells("Dark_Cell_Color", 20);
 
-  const int row_block = frame_.Blocks.Position();
-  const int selected = row_block + 1;
-  const int plain = row_block + 5;
   const vb::Variant stored = edited_row_->Field("Sign");
   const std::string stored_sign = stored.ToText();
   bool chosen = false;
   const bool sees_all = frame_.RightHolds(menu_items::kItems, "S");
-  DetailTable details;
+  std::vector<std::vector<DetailRow>> details;
   const SqlCondition owner = frame_.OwnerRule(menu_items::kItems, "S", "Login_Id");
   db::Recordset items = connection.ExecuteWith("SELECT * FROM Aircrafts WHERE Sign <> '' AND " + owner.text +
                                                    " ORDER BY Sign, Type, Disabled, Notes",
@@ -258,56 +214,52 @@ void creservation_edit::ItemRow() {
   for (; !items.Eof(); items.MoveNext()) {
     const vb::Variant sign = items.Field("Sign");
     const std::string value = sign.ToText() + "; " + items.Field("Type").ToText();
-    frame_.Blocks.WriteAhead(row_block - frame_.Blocks.Position());
+    BlockCursor pass = frame_.Blocks.Pass();
+    pass.Next();  // written for every item, offered or not
     if (!GroupDisabledFilter(items.Field("Disabled"), editor_group_)) continue;
-    ++details.entry;
-    if (details.entry < DetailTable::kEntries && (sees_all || frame_.IsOwnRow(items.Field("Login_Id")))) {
-      std::string& text = details.texts[static_cast<std::size_t>(details.entry)];
-      text.clear();
-      const auto row = [&](int label, std::string_view column, std::string_view colour) {
-        AddDetailRow(details, connection, labels[static_cast<std::size_t>(label)],
-                     DecodeStoredText(items.Field(column)), colour);
-      };
-      row(2, "Immatriculation", "");
-      int label = 3;
-      for (std::string_view column :
-           {"Sign", "Type", "Seats", "Class", "Oxygen", "GPS", "Engine", "Insurance", "In_Duty"}) {
-        row(label++, column, column);
-      }
-      label = 13;
-      for (std::string_view column : {"Misc_1", "Misc_2", "Misc_3", "Misc_4", "Misc_5"}) row(label++, column, column);
-      const vb::Variant notes = items.Field("Notes");
-      if (!notes.IsNull() && !notes.ToText().empty()) row(18, "Notes", "");
+    if (details.size() < kMostDetailTables) {
+      std::vector<DetailRow>& rows = details.emplace_back();
+      if (sees_all || frame_.IsOwnRow(items.Field("Login_Id"))) DetailRows(rows, items, labels);
     }
     const bool match = !stored.IsNull() && sign.ToText() == stored_sign;
     chosen = chosen || match;
     const std::string colour = DropDownColour(connection, "SIGN", sign);
-    const int first = match ? selected : plain;
-    WriteBlockRun(frame_, {first, first + 1, first + 2, first + 3},
-                  [&](std::size_t gap) { frame_.Out.Text(gap == 0 ? colour : value); });
+    WriteOption(frame_, pass, match, {AsText(colour), AsText(value), AsText(value)});
   }
   items.Close();
   if (!chosen && !stored_sign.empty()) {
     const std::string colour = DropDownColour(connection, "SIGN", stored);
     const std::string value = stored_sign + "; ";
-    WriteBlockRun(frame_, {selected, selected + 1, selected + 2, selected + 3},
-                  [&](std::size_t gap) { frame_.Out.Text(gap == 0 ? colour : value); });
+    WriteOption(frame_, frame_.Blocks, true, {AsText(colour), AsText(value), AsText(value)});
   }
   frame_.Blocks.Skip(9);
   frame_.Blocks.Next();
-  const int detail = frame_.Blocks.Position();
-  const int offered = std::min(details.entry, DetailTable::kEntries - 1);
-  for (int n = 1; n <= offered; ++n) {
-    WriteBlockRun(frame_, {detail, detail + 1, detail + 2}, [&](std::size_t gap) {
-      if (gap == 0) {
-        frame_.Out.Text(std::to_string(n));
-      } else {
-        frame_.Out.Markup(LegacyMarkup(details.texts[static_cast<std::size_t>(n)]));
-      }
-    });
+  for (std::size_t n = 0; n < details.size(); ++n) {
+    WriteDetailTable(frame_, frame_.Blocks, static_cast<int>(n + 1), details[n]);
   }
-  frame_.Blocks.Skip(3);
+  frame_.Blocks.SkipTo("after details");
   frame_.Blocks.Next();
+}
+
+// The detail rows of the item on the current row of `items`: registration, the value-list
+// columns in their colours, the further columns and the notes when there are any.
+void creservation_edit::DetailRows(std::vector<DetailRow>& rows, const db::Recordset& items,
+                                   const std::vector<std::string>& labels) {
+  db::Connection& connection = frame_.Connection();
+  const auto row = [&](int label, std::string_view column, std::string_view colour) {
+    AddDetailRow(rows, connection, labels[static_cast<std::size_t>(label)], DecodeStoredText(items.Field(column)),
+                 colour);
+  };
+  row(2, "Immatriculation", "");
+  int label = 3;
+  for (std::string_view column :
+       {"Sign", "Type", "Seats", "Class", "Oxygen", "GPS", "Engine", "Insurance", "In_Duty"}) {
+    row(label++, column, column);
+  }
+  label = 13;
+  for (std::string_view column : {"Misc_1", "Misc_2", "Misc_3", "Misc_4", "Misc_5"}) row(label++, column, column);
+  const vb::Variant notes = items.Field("Notes");
+  if (!notes.IsNull() && !notes.ToText().empty()) row(18, "Notes", "");
 }
 
 // The stored notes in the notes field; markers decoded so that notes posted unchanged are stored

@@ -11,9 +11,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/frame.h"
 #include "frame/page.h"
+#include "reservations/reservation_form_rows.h"
 
 namespace db {
 class Recordset;
@@ -39,6 +41,7 @@ class creservation_edit : public Page {
   void SelectRowCells(std::string_view cell_colour, int label_text);
   void EventRow();
   void ItemRow();
+  void DetailRows(std::vector<DetailRow>& rows, const db::Recordset& items, const std::vector<std::string>& labels);
   void NotesRow();
   void SubmitControl(bool change_right);
 

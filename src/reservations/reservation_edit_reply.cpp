@@ -25,11 +25,8 @@ namespace pelko {
 namespace {
 
 constexpr std::string_view kEditToken = "reservation_edit.asp_x";
-// Template blocks: the notification point and the promotion stand between the guard and the
-// result page, which begins with the title.
-constexpr int kNotificationStart = 10;
-constexpr int kPromotionStart = kNotificationStart + mail::kPointBlocks;
-constexpr int kTitleStart = kPromotionStart + reservations::kPromotionBlocks;
+// Template blocks: the notification point ("notification") and the promotion stand between the
+// guard and the result page, which begins with the title ("title").
 
 std::string Trimmed(const vb::Variant& value) { return TrimBlanks(value.ToText()); }
 std::string Posted(std::string_view name) { return Trimmed(Frame::RequestValue(name)); }
@@ -62,7 +59,7 @@ void creservation_edit_reply::Execcreservation_edit_reply() {
   } else if (posted_sign_.empty() && period_->Ordered()) {
     CommentPath();
   }
-  frame_.Blocks.SkipTo(kTitleStart);
+  frame_.Blocks.SkipTo("title");
   frame_.HeadAndMenu();
   ResultSection();
   frame_.Closing();
@@ -86,7 +83,7 @@ void creservation_edit_reply::ReservationPath() {
   if (const std::optional<reservations::LimitBreach> breach = StoreAndRequeue(stored)) {
     frame_.ExitRedirect(breach->CheckPageAddress());
   }
-  frame_.Blocks.Expect(kNotificationStart);
+  frame_.Blocks.Expect("notification");
   notifier_.UpdatePoint(mail::kAboutReservations, [&] { return ChangeList(stored); });
   reservations::SendPromotionMails(frame_, promoted_, {.type_of_change = std::string(mail::kChanged)});
   if (waits_) {
@@ -196,7 +193,7 @@ std::string creservation_edit_reply::ChangeList(const StoredReservation& stored)
 
 // The Comments row named by the posted ID: the owner or "U" on menu item 2 may change it.
 void creservation_edit_reply::CommentPath() {
-  frame_.Blocks.SkipTo(kTitleStart);
+  frame_.Blocks.SkipTo("title");
   const std::optional<long long> id = RecordId(Frame::RequestValue("ID"));
   if (!id) frame_.ExitRedirect("record_not_found.asp?what=comment");
   db::Connection& connection = frame_.Connection();

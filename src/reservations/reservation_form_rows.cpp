@@ -11,6 +11,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/dates.h"
+#include "reservations/form_choices.h"
 
 namespace pelko {
 namespace {
@@ -54,35 +55,36 @@ int StoredPart(Part part, vb::DateTime when) {
   return 0;
 }
 
-// One select from its opening block: the options (plain run, then selected run, each of three
-// blocks, or four with the one-digit block for hours and minutes), then the block after them.
+// One select from its opening block: the options (each a run of the "selected option" or the
+// "option" blocks, the hours and minutes with a block "0" before a one-digit value), then the block
+// after them.
 void WriteSelect(Frame& frame, Part part, vb::DateTime when) {
   const bool two_digit = part == Part::Hour || part == Part::Minute;
-  const int run = two_digit ? 4 : 3;
   frame.Blocks.Next();  // the select's opening block
-  const int plain = frame.Blocks.Position();
-  const int selected = plain + run;
   const int stored = StoredPart(part, when);
   for (int value : OfferedValues(part, stored)) {
-    const int first = value == stored ? selected : plain;
+    BlockCursor pass = frame.Blocks.Pass();
     const std::string number = std::to_string(value);
-    std::vector<int> blocks = {first, first + 1};
-    if (two_digit && value < 10) blocks.push_back(first + 2);
-    blocks.push_back(first + run - 1);
-    WriteBlockRun(frame, blocks, [&](std::size_t gap) {
-      if (gap == 0) {
-        frame.Out.Text(number);
-      } else if (gap == blocks.size() - 2) {
-        if (part == Part::Month) {
-          frame.Out.Markup(frame.MonthNames.Markup(static_cast<std::size_t>(2 * value - 1)));
-        } else {
-          frame.Out.Text(number);
-        }
+    pass.SkipTo(value == stored ? "selected option" : "option");
+    pass.Next();
+    frame.Out.Text(number);
+    pass.Next();
+    if (two_digit) {
+      if (value < 10) {
+        pass.Next();
+      } else {
+        pass.Skip();
       }
-    });
+    }
+    if (part == Part::Month) {
+      frame.Out.Markup(frame.MonthNames.Markup(static_cast<std::size_t>(2 * value - 1)));
+    } else {
+      frame.Out.Text(number);
+    }
+    pass.Next();
   }
-  frame.Blocks.Skip(2 * run);
-  frame.Blocks.Next();  // after the last option
+  frame.Blocks.Skip(two_digit ? 8 : 6);  // the two option runs
+  frame.Blocks.Next();                   // after the last option
 }
 
 // Whether a row of `sql` (the owner condition appended, its parameters after `name`) is offered.
@@ -159,11 +161,74 @@ void SettingRun(Frame& frame, std::initializer_list<std::string_view> columns) {
   }
 }
 
-void WriteBlockRun(Frame& frame, const std::vector<int>& blocks, const std::function<void(std::size_t gap)>& value) {
-  for (std::size_t i = 0; i < blocks.size(); ++i) {
-    frame.Blocks.WriteAhead(blocks[i] - frame.Blocks.Position());
-    if (i + 1 < blocks.size()) value(i);
+void WriteOption(Frame& frame, const BlockCursor& at, bool selected, std::initializer_list<FormedValue> values) {
+  BlockCursor pass = at.Pass();
+  pass.SkipTo(selected ? "selected option" : "option");
+  pass.Next();
+  for (const FormedValue& value : values) {
+    frame.Out.Write(value);
+    pass.Next();
   }
+}
+
+void WritePersonRow(Frame& frame, int label_text, const std::string& current, bool keep_unlisted) {
+  const StoredMarkup dark = frame.Setting("Dark_Cell_Color");
+  const StoredMarkup font = frame.Setting("Font");
+  const StoredMarkup size = frame.Setting("Font_Size");
+  frame.ValuesThenBlocks({AsMarkup(dark), AsMarkup(font), AsMarkup(size), AsMarkup(frame.Setting("Font_Color")),
+                          AsMarkup(frame.Text(label_text)), AsMarkup(dark), AsMarkup(font), AsMarkup(size),
+                          AsMarkup(dark)});
+  if (!IsYes(frame.SettingValue("Restrict_Reservation"))) {
+    frame.Blocks.Next();
+    frame.Out.Text(current);
+    frame.Blocks.Next();
+    frame.Blocks.Skip(8);  // the select
+    return;
+  }
+  frame.Blocks.Skip(2);  // the free-text field
+  frame.Blocks.Next();
+  bool chosen = false;
+  for (const std::string& name : reservations::ChoosablePersons(frame)) {
+    const bool match = name == current;
+    chosen = chosen || match;
+    WriteOption(frame, frame.Blocks, match, {AsText(name), AsText(name)});
+  }
+  if (keep_unlisted && !chosen) WriteOption(frame, frame.Blocks, true, {AsText(current), AsText(current)});
+  frame.Blocks.Skip(6);  // the two option runs
+  frame.Blocks.Next();
+}
+
+void AddDetailRow(std::vector<DetailRow>& rows, db::Connection& connection, std::string_view label, std::string value,
+                  std::string_view column) {
+  if (label.empty()) return;
+  std::string colour = column.empty() ? std::string() : DropDownColour(connection, column, vb::Variant(value));
+  rows.push_back({std::string(label), std::move(value), std::move(colour)});
+}
+
+void WriteDetailTable(Frame& frame, const BlockCursor& at, int number, const std::vector<DetailRow>& rows) {
+  BlockCursor table = at.Pass();
+  table.Next("detail table");
+  frame.Out.Text(std::to_string(number));
+  table.Next();
+  for (const DetailRow& row : rows) {
+    BlockCursor cells = table.Pass();
+    const StoredMarkup label = ReadStoredMarkup(vb::Variant(row.label)).WithoutClosingColon();
+    if (row.colour.empty()) {
+      cells.Next("detail row");
+      frame.Out.Markup(label);
+      cells.Next();
+      frame.Out.Text(row.value);
+    } else {
+      cells.JumpTo("coloured detail row");
+      frame.Out.Markup(label);
+      cells.Next();
+      frame.Out.Text(row.colour);
+      cells.Next();
+      frame.Out.Text(row.value);
+    }
+    cells.Next();
+  }
+  table.JumpTo("detail table end");
 }
 
 void WritePeriodRow(Frame& frame, const vb::Variant& when, int label_text) {

@@ -11,7 +11,7 @@
 namespace frame_test {
 namespace {
 
-using pelko::AddDetailRow;
+using pelko::AddDetailRowColoured;
 using pelko::DecodeStoredText;
 using pelko::DetailTable;
 using pelko::DropDownColour;
@@ -94,12 +94,17 @@ TEST_F(DropDownValues, DetailRows) {
   db::Connection connection = site_.Connect();
   DetailTable table;
   table.entry = 3;
-  AddDetailRow(table, connection, "", "ignored", "");           // no label: no row
-  AddDetailRow(table, connection, "Seats", "4 <front>", "");    // no column: no font element
-  AddDetailRow(table, connection, "Colour", "Green", "COLOR");  // the value in its colour
+  // The value's colour as the pages give it: its value list's, none without a list.
+  const auto row = [&](std::string_view label, std::string_view value, std::string_view column) {
+    AddDetailRowColoured(table, label, value,
+                         column.empty() ? "" : DropDownColour(connection, column, vb::Variant(value)));
+  };
+  row("", "ignored", "");           // no label: no row
+  row("Seats", "4 <front>", "");    // no column: no font element
+  row("Colour", "Green", "COLOR");  // the value in its colour
   // A label that brings its own colon ("Sign:", the French "Indicatif :") gets no second one.
-  AddDetailRow(table, connection, "Sign:", "HB-X", "");
-  AddDetailRow(table, connection, "Indicatif :", "HB-Y", "");
+  row("Sign:", "HB-X", "");
+  row("Indicatif :", "HB-Y", "");
   EXPECT_EQ(table.texts[3],
             "<tr><td Class=Comment>Seats:</td><td Class=Comment>4 &lt;front&gt;</td></tr>"
             "<tr><td Class=Comment>Colour:</td><td Class=Comment><font color=#12AB34>Green</font></td></tr>"
@@ -107,7 +112,7 @@ TEST_F(DropDownValues, DetailRows) {
             "<tr><td Class=Comment>Indicatif:</td><td Class=Comment>HB-Y</td></tr>");
   EXPECT_EQ(table.texts[2], "");
   table.entry = DetailTable::kEntries;  // beyond the last entry: nothing, no failure
-  AddDetailRow(table, connection, "Seats", "4", "");
+  row("Seats", "4", "");
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 namespace reservations_test {
 namespace {
 
-constexpr int kFormBlocks = 493;
+constexpr int kFormBlocks = 500;
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
 // The block that opens the selected form of each period list.
@@ -208,9 +208,9 @@ TEST_F(ReservationAdd, NameFieldAndItems) {
   EXPECT_EQ(run_count(list.output, "[451]"), 3u);
   EXPECT_EQ(run_count(list.output, "[456]"), 2u);
   // The submit part only with "I" on menu item 1.
-  EXPECT_NE(list.output.find("[476]"), std::string::npos);
+  EXPECT_NE(list.output.find("[483]"), std::string::npos);
   site_.Execute("UPDATE Group_Rights SET Menuitem1 = 'V' WHERE UserGroup = 'Member'");
-  EXPECT_EQ(Open().output.find("[476]"), std::string::npos);
+  EXPECT_EQ(Open().output.find("[483]"), std::string::npos);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace reservations_test {
 namespace {
 
-constexpr int kEditBlocks = 624;
+constexpr int kEditBlocks = 631;
 
 class ReservationEdit : public ReservationSite {
  protected:
@@ -50,7 +50,7 @@ TEST_F(ReservationEdit, WhoMayOpenAndChange) {
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.redirect, row.redirect);
     if (*row.redirect != '\0') continue;
-    EXPECT_EQ(Count(run.output, Block(417)), row.may_change ? 1 : 0);
+    EXPECT_EQ(Count(run.output, Block(424)), row.may_change ? 1 : 0);
     EXPECT_EQ(run.session.Get("http_referer").ToText(), "reservation_edit.asp_x");
   }
 }
@@ -76,7 +76,7 @@ TEST_F(ReservationEdit, MissingRowsAndUnusableValuesLeadToNotFound) {
   // A kind that is neither 1 nor 0 writes the frame without a form.
   const PageRun run = Open("member", "Doe, Jane", std::to_string(id), " 2 ");
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_NE(run.output.find(Block(162) + Block(421) + Block(609)), std::string::npos);
+  EXPECT_NE(run.output.find(Block(162) + Block(428) + Block(616)), std::string::npos);
 }
 
 TEST_F(ReservationEdit, HeaderTokenAndHiddenFields) {
@@ -174,7 +174,7 @@ TEST_F(ReservationEdit, EventsAndItemsOfferedToTheGroup) {
                                              Block(375) + "Tow" + Block(376) + "Tow" + Block(377) + Block(369) +
                                              Block(378));
   // Items: D-HIDE left out, D-MINE selected (item 2 of the offered ones), value "<Sign>; <Type>".
-  const std::string items = Slice(run.output, 390, 404);
+  const std::string items = Slice(run.output, 390, 411);
   EXPECT_EQ(Count(items, Block(391)), 3);
   EXPECT_NE(items.find(Block(396) + "#000000" + Block(397) + "D-EABC; C172" + Block(398) + "D-EABC; C172" + Block(399)),
             std::string::npos);
@@ -182,14 +182,13 @@ TEST_F(ReservationEdit, EventsAndItemsOfferedToTheGroup) {
             std::string::npos);
   // Details of both offered items (S on item 9); the stored-text markers decoded, then escaped
   // once, as the booking form writes them.
-  EXPECT_NE(items.find(Block(401) + "2" + Block(402) +
-                       "<tr><td Class=Comment>Registration:</td><td Class=Comment>D-MINE-I</td></tr>"),
+  EXPECT_NE(items.find(Block(401) + "2" + Block(402) + Block(403) + "Registration" + Block(404) + "D-MINE-I" +
+                       Block(405)),
             std::string::npos);
-  EXPECT_NE(items.find("Seats:</td><td Class=Comment><font color=#000000>2&#39;x &lt;y&gt;</font></td></tr>" +
-                       Block(403)),
+  EXPECT_NE(items.find(Block(406) + "Seats" + Block(407) + "#000000" + Block(408) + "2&#39;x &lt;y&gt;" + Block(409)),
             std::string::npos);
   // Notes: markers decoded so that an unchanged post stores them unchanged; markup escaped.
-  EXPECT_EQ(Slice(run.output, 413, 415), Block(413) + "BC" + Block(414) + "it&#39;s &amp;lt;b&amp;gt; ?:? &lt;i&gt;");
+  EXPECT_EQ(Slice(run.output, 420, 422), Block(420) + "BC" + Block(421) + "it&#39;s &amp;lt;b&amp;gt; ?:? &lt;i&gt;");
 }
 
 TEST_F(ReservationEdit, StoredEventOrItemNoLongerOfferedStaysSelected) {
@@ -200,7 +199,7 @@ TEST_F(ReservationEdit, StoredEventOrItemNoLongerOfferedStaysSelected) {
   EXPECT_NE(Slice(run.output, 368, 379)
                 .find(Block(374) + Block(375) + "Old event" + Block(376) + "Old event" + Block(377) + Block(378)),
             std::string::npos);
-  EXPECT_NE(Slice(run.output, 390, 404)
+  EXPECT_NE(Slice(run.output, 390, 411)
                 .find(Block(392) + "#000000" + Block(393) + "D-GONE; " + Block(394) + "D-GONE; " + Block(395) +
                       Block(400)),
             std::string::npos);
@@ -215,13 +214,13 @@ TEST_F(ReservationEdit, CommentForm) {
     const PageRun run = Open("member", "Doe, Jane", std::to_string(id), " 0 ");
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.redirect, "");
-    EXPECT_EQ(Slice(run.output, 421, 433), Blocks(421, 422) + Block(424) + Block(425) + "MC" + Block(426) + "FF" +
-                                               Block(427) + "2" + Block(428) + "Edit" + Block(429) +
-                                               (may_change ? "May change" : "Look only") + Block(430) + "FF" +
-                                               Block(431) + "2" + Block(432) + std::to_string(id));
-    EXPECT_EQ(Count(run.output, Block(605)), may_change ? 1 : 0);
+    EXPECT_EQ(Slice(run.output, 428, 440), Blocks(428, 429) + Block(431) + Block(432) + "MC" + Block(433) + "FF" +
+                                               Block(434) + "2" + Block(435) + "Edit" + Block(436) +
+                                               (may_change ? "May change" : "Look only") + Block(437) + "FF" +
+                                               Block(438) + "2" + Block(439) + std::to_string(id));
+    EXPECT_EQ(Count(run.output, Block(612)), may_change ? 1 : 0);
     EXPECT_EQ(Count(run.output, Block(163)), 0);
-    EXPECT_NE(run.output.find(Block(602) + (may_change ? "Hangar &#39;closed&#39;" : "") + Block(603)),
+    EXPECT_NE(run.output.find(Block(609) + (may_change ? "Hangar &#39;closed&#39;" : "") + Block(610)),
               std::string::npos);
     EXPECT_EQ(run.session.Get("http_referer").ToText(), "reservation_edit.asp_x");
   }
