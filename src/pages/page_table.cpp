@@ -77,8 +77,8 @@ namespace {
 
 const std::array kPages = {
     PELKO_PAGE(delete_denied, {.blocks = 37}),
-    PELKO_PAGE(event_add, {.guard_item = menu_items::kNewEvent, .blocks = 216}),
-    PELKO_PAGE(event_edit, {.guard_item = menu_items::kEvents, .blocks = 219}),
+    PELKO_PAGE(event_add, {.guard_item = menu_items::kNewEvent, .blocks = 217}),
+    PELKO_PAGE(event_edit, {.guard_item = menu_items::kEvents, .blocks = 220}),
     PELKO_PAGE(event_edit_reply,
                {.refuses_cross_site = true, .guard_item = menu_items::kEvents, .blocks = 217, .post_only = true}),
     PELKO_PAGE(event_delete_reply, {.refuses_cross_site = true, .guard_item = menu_items::kEvents, .blocks = 206}),
