@@ -94,7 +94,7 @@ const std::array kPages = {
     PELKO_PAGE(home, {.month_names = true, .weekday_names = true, .blocks = 211}),
     PELKO_PAGE(help, {.blocks = 26}),
     PELKO_PAGE(language_selection, {.blocks = 25}),
-    PELKO_PAGE(date_selection, {.month_names = true, .blocks = 90, .public_calendar = true}),
+    PELKO_PAGE(date_selection, {.month_names = true, .blocks = 99, .public_calendar = true}),
     PELKO_PAGE(default, {.blocks = 48}),
     PELKO_PAGE(login, {.blocks = 13, .post_only = true}),
     PELKO_PAGE(logout, {.blocks = 23}),
