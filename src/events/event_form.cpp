@@ -1,8 +1,10 @@
-// src/events/event_form.cpp: the rows of the event form and the marking of the stored colour.
+// src/events/event_form.cpp: the rows of the event form and the place of the stored colour's mark.
 #include "events/event_form.h"
 
 #include <cctype>
+#include <optional>
 
+#include "frame/colours.h"
 #include "frame/form_cells.h"
 #include "frame/frame.h"
 #include "frame/stored_text.h"
@@ -68,48 +70,54 @@ class FormWriter {
     frame_.Blocks.Next();
   }
 
-  // One entry per colour value, the stored colour selected; a stored colour that no value
-  // carries is offered as one more entry, selected, so that an unchanged form keeps it.
+  // One entry per colour value, written as stored, with the template's mark after the value of
+  // an entry that carries the stored colour; a stored colour that no value carries is offered
+  // as one more entry, selected, so that an unchanged form keeps it.
   void ColourRow() {
-    const int first = frame_.Blocks.Position();
     if (frame_.Text(3).empty()) return frame_.Blocks.Skip(kColourRowBlocks);
     Start(3);
     bool matched = false;
     db::Recordset colours = OpenColourValues(frame_.Connection());
     for (; !colours.Eof(); colours.MoveNext()) {
-      bool marked = false;
-      frame_.Blocks.WriteAhead(0);
-      frame_.Out.Markup(LegacyMarkup(MarkStoredColour(DecodedOption(colours.Field(0)), values_.colour, marked)));
-      matched = matched || marked;
+      BlockCursor pass = frame_.Blocks.Pass();
+      pass.Next("colour option");
+      const std::string option = DecodedOption(colours.Field(0));
+      const std::optional<std::size_t> mark = ColourMarkAt(option, values_.colour);
+      if (!mark) {
+        frame_.Out.Markup(ReadStoredMarkup(vb::Variant(option)));
+        continue;
+      }
+      frame_.Out.Markup(ReadStoredMarkup(vb::Variant(option.substr(0, *mark))));
+      pass.Next("colour mark");
+      frame_.Out.Markup(ReadStoredMarkup(vb::Variant(option.substr(*mark))));
+      matched = true;
     }
     colours.Close();
-    frame_.Blocks.Skip();
     if (!matched && !values_.colour.empty()) {
-      frame_.Blocks.Next(first + 8);
-      frame_.ValuesThenBlocks({AsText(values_.colour), AsText(values_.colour)});
-    } else {
-      frame_.Blocks.Skip(3);
+      const std::string colour = ValidColour(values_.colour);
+      frame_.Blocks.JumpTo("stored colour");
+      frame_.ValuesThenBlocks({AsText(colour), AsText(colour)});
     }
-    frame_.Blocks.Next(first + 11);
+    frame_.Blocks.JumpTo("colour list end");
   }
 
   // Every group with a name; the ones of the Disabled list chosen.
   void GroupRow() {
-    const int first = frame_.Blocks.Position();
     if (frame_.Text(4).empty()) return frame_.Blocks.Skip(kGroupRowBlocks);
     Start(4);
     db::Recordset groups =
         frame_.Connection().Execute("SELECT UserGroup from Group_Rights Where UserGroup <> '' ORDER BY UserGroup");
     for (; !groups.Eof(); groups.MoveNext()) {
       const std::string group = TrimBlanks(groups.Field(0).ToText());
-      frame_.Blocks.WriteAt(first + (GroupExcluded(values_.disabled, group) ? 7 : 10));
+      BlockCursor pass = frame_.Blocks.Pass();
+      pass.JumpTo(GroupExcluded(values_.disabled, group) ? "excluded group" : "offered group");
       frame_.Out.Text(group);
-      frame_.Blocks.WriteAt(first + (GroupExcluded(values_.disabled, group) ? 8 : 11));
+      pass.Next();
       frame_.Out.Text(group);
-      frame_.Blocks.WriteAt(first + (GroupExcluded(values_.disabled, group) ? 9 : 12));
+      pass.Next();
     }
     groups.Close();
-    frame_.Blocks.JumpTo(first + 13);
+    frame_.Blocks.JumpTo("group list end");
   }
 
   Frame& frame_;
@@ -154,38 +162,33 @@ void WriteEventForm(Frame& frame, const EventFormValues& values, bool may_submit
 bool ColourOffered(db::Connection& connection, std::string_view colour) {
   db::Recordset colours = OpenColourValues(connection);
   for (; !colours.Eof(); colours.MoveNext()) {
-    bool matched = false;
-    MarkStoredColour(DecodedOption(colours.Field(0)), colour, matched);
-    if (matched) return true;
+    if (ColourMarkAt(DecodedOption(colours.Field(0)), colour)) return true;
   }
   return false;
 }
 
-std::string MarkStoredColour(std::string_view option, std::string_view colour, bool& matched) {
-  matched = false;
+std::optional<std::size_t> ColourMarkAt(std::string_view option, std::string_view colour) {
   const std::string wanted = TrimBlanks(colour);
-  std::string text(option);
-  if (wanted.empty()) return text;
-  std::string lower(text);
+  if (wanted.empty()) return std::nullopt;
+  std::string lower(option);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   std::size_t at = lower.find("value");
   for (; at != std::string::npos; at = lower.find("value", at + 5)) {
     std::size_t pos = at + 5;
-    while (pos < text.size() && text[pos] == ' ') ++pos;
-    if (pos >= text.size() || text[pos] != '=') continue;
+    while (pos < option.size() && option[pos] == ' ') ++pos;
+    if (pos >= option.size() || option[pos] != '=') continue;
     ++pos;
-    while (pos < text.size() && text[pos] == ' ') ++pos;
-    const char quote = pos < text.size() && (text[pos] == '"' || text[pos] == '\'') ? text[pos] : '\0';
+    while (pos < option.size() && option[pos] == ' ') ++pos;
+    const char quote = pos < option.size() && (option[pos] == '"' || option[pos] == '\'') ? option[pos] : '\0';
     if (quote != '\0') ++pos;
     std::size_t end = pos;
-    while (end < text.size() && (quote != '\0' ? text[end] != quote : text[end] != ' ' && text[end] != '>')) ++end;
-    if (!SameIgnoringCase(TrimBlanks(std::string_view(text).substr(pos, end - pos)), wanted)) continue;
-    if (quote != '\0' && end < text.size()) ++end;
-    text.insert(end, " SELECTED");
-    matched = true;
-    return text;
+    while (end < option.size() && (quote != '\0' ? option[end] != quote : option[end] != ' ' && option[end] != '>'))
+      ++end;
+    if (!SameIgnoringCase(TrimBlanks(option.substr(pos, end - pos)), wanted)) continue;
+    if (quote != '\0' && end < option.size()) ++end;
+    return end;
   }
-  return text;
+  return std::nullopt;
 }
 
 }  // namespace pelko::events

@@ -1,11 +1,13 @@
 // src/home/date_selection.cpp: the execute method of date_selection.asp and its steps.
 //
-// Blocks (90): 0-2 RightsLookup; 3-4 after the rights record; 5-7 LanguagePick; 8-10 TextLoad;
+// Blocks (99): 0-2 RightsLookup; 3-4 after the rights record; 5-7 LanguagePick; 8-10 TextLoad;
 // 11 the end of the text loading; 12 the refusal's early exit; 13 the title; 14 StyleSheet;
-// 15-27 the page opening and the heading; per entry 28, the look-ups, 29, then its sections:
-// person 30-37, item 38-45, event 46-54, time 55-62, notes 63-71, queue 72-79, and 80 closing
-// it; 81 after the list; 82-86 the empty-day message; 87; 88 after SkinClose; 89 the end.
-// Entries repeat blocks 28-80, written ahead of the cursor; the cursor resumes at 81.
+// 15-27 the page opening and the heading; per entry 28 ("an entry"), the look-ups, 29, then its
+// sections: person 30-40, item 41-51, event 52-63 (each link's markup in blocks of its own:
+// "person link", "item link", "event link"), time 64-71, notes 72-80, queue 81-88, and 89
+// closing it; 90 after the list; 91-95 the empty-day message; 96; 97 after SkinClose; 98 the
+// end. Each entry writes blocks 28-89 with a pass cursor of its own; the page's cursor then
+// resumes at 90.
 #include "home/date_selection.h"
 
 #include "frame/colours.h"
@@ -25,9 +27,6 @@ namespace {
 constexpr std::string_view kDisplayName = "trim(Lastname || ', ' || Firstname || ' ' || Middlename) COLLATE NOCASE";
 // The public calendar account, which may see the calendar but not this page.
 constexpr std::string_view kPublicAccount = "FreeCalendar";
-// The first of the blocks every entry writes again.
-constexpr int kFirstEntryBlock = 28;
-
 bool IsTrue(const vb::Variant& flag) {
   if (flag.IsNull() || flag.IsEmpty()) return false;
   if (flag.Type() == vb::VarType::Boolean) return flag.BoolValue();
@@ -139,51 +138,58 @@ void cdate_selection::DayList() {
     }
     rows.Close();
   }
-  frame_.Blocks.JumpTo(81);
+  frame_.Blocks.JumpTo("after the list");
 }
 
 void cdate_selection::Entry(const db::Recordset& row) {
   empty_day_ = false;
   const std::optional<std::string> time =
       TimeOnDay(vb::CDate(row.Field("Date_Start")), vb::CDate(row.Field("Date_End")), *day_);
-  EntryBlock(28);
+  BlockCursor pass = frame_.Blocks.Pass();
+  pass.Next("an entry");
   const Cells cells = LookUps(row);
-  EntryBlock(29);
+  pass.Next();
 
   if (cells.person) {
-    Section(30, 1, false, [&] {
-      if (!cells.person_id) {
-        frame_.Out.Text(row.Field("Reservation_Name"));
-        return;
-      }
-      Link("user_edit.asp", vb::Variant(*cells.person_id), row.Field("Reservation_Name"));
-    });
+    SectionHead(pass, "person", 1, false);
+    if (cells.person_id) {
+      Link(pass, vb::Variant(*cells.person_id), row.Field("Reservation_Name"));
+    } else {
+      frame_.Out.Text(row.Field("Reservation_Name"));
+      pass.Skip(3);  // the link's blocks
+    }
+    pass.Next();
   }
   if (cells.item_id) {
-    Section(38, 2, false,
-            [&] { Link("item_edit.asp", *cells.item_id, row.Field("Sign"), vb::Variant(cells.item_colour)); });
+    SectionHead(pass, "item", 2, false);
+    Link(pass, *cells.item_id, row.Field("Sign"), vb::Variant(cells.item_colour));
   }
   if (cells.event_id) {
-    Section(46, 3, true, [&] { Link("event_edit.asp", *cells.event_id, row.Field("Event"), cells.event_colour); });
+    SectionHead(pass, "event", 3, true);
+    Link(pass, *cells.event_id, row.Field("Event"), cells.event_colour);
   }
   if (!cells.person && !cells.item_id && !cells.event_id) return;
 
-  Section(55, 4, false, [&] {
-    if (time) {
-      frame_.Out.Text(vb::Variant(*time));
-    } else {
-      frame_.Out.Markup(frame_.Text(10));
-    }
-  });
+  SectionHead(pass, "time", 4, false);
+  if (time) {
+    frame_.Out.Text(vb::Variant(*time));
+  } else {
+    frame_.Out.Markup(frame_.Text(10));
+  }
+  pass.Next();
   const vb::Variant notes = row.Field("Notes");
   if (!notes.IsNull() && !notes.ToText().empty()) {
-    Section(63, 7, true, [&] { frame_.Out.Text(vb::Variant(NotesAsTyped(notes))); });
+    SectionHead(pass, "notes", 7, true);
+    frame_.Out.Text(vb::Variant(NotesAsTyped(notes)));
+    pass.Next();
   }
   const vb::Variant queue = row.Field("QueueNr");
   if (vb::IsNumeric(queue) && vb::CDbl(queue) > 1) {
-    Section(72, 8, false, [&] { frame_.Out.Text(queue); });
+    SectionHead(pass, "queue", 8, false);
+    frame_.Out.Text(queue);
+    pass.Next();
   }
-  EntryBlock(80);
+  pass.JumpTo("entry end");
 }
 
 // The person, item and event rows the member may see, each looked up by the reservation's value.
@@ -218,75 +224,68 @@ cdate_selection::Cells cdate_selection::LookUps(const db::Recordset& row) {
   return cells;
 }
 
-// "<a href='<form>?ID=<id>'>" and the value, in a font of `colour` when one is given.
-void cdate_selection::Link(const StoredMarkup& form, const vb::Variant& id, const vb::Variant& value,
+// The link of a section from the template's blocks: its address with `id`, then the value, in a
+// font of `colour` when the section's link has one; the block after it ends the link.
+void cdate_selection::Link(BlockCursor& pass, const vb::Variant& id, const vb::Variant& value,
                            const std::optional<vb::Variant>& colour) {
-  frame_.Out.Markup("<a href='");
-  frame_.Out.Markup(form);
-  frame_.Out.Markup("?ID=");
+  pass.Next();
   frame_.Out.Url(id);
-  frame_.Out.Markup("'>");
+  pass.Next();
   if (colour) {
-    frame_.Out.Markup("<font color=\"");
     frame_.Out.Text(*colour);
-    frame_.Out.Markup("\">");
+    pass.Next();
   }
   frame_.Out.Text(value);
-  frame_.Out.Markup(colour ? StoredMarkup("</font></a>") : StoredMarkup("</a>"));
+  pass.Next();
 }
 
-// Block `number` of an entry (28-80): the cursor stays at the entries' first block meanwhile.
-void cdate_selection::EntryBlock(int number) { frame_.Blocks.WriteAhead(number - kFirstEntryBlock); }
-
-// One label and value section from block `first`: font, size, colour, the label (page text
-// `label`), font, size, the colour again where the value takes it, the value, the last block.
-void cdate_selection::Section(int first, int label, bool colour_before_value, const std::function<void()>& value) {
-  int block = first;
-  EntryBlock(block++);
+// The head of one label and value section, from its block named `name`: font, size, colour, the
+// label (page text `label`), font, size, and the colour again where the value takes it; the
+// value comes next.
+void cdate_selection::SectionHead(BlockCursor& pass, std::string_view name, int label, bool colour_before_value) {
+  pass.JumpTo(name);
   frame_.Out.Markup(look_.Reservation_Font);
-  EntryBlock(block++);
+  pass.Next();
   frame_.Out.Markup(look_.Reservation_Font_Size);
-  EntryBlock(block++);
+  pass.Next();
   frame_.Out.Markup(look_.Reservation_Font_Color);
-  EntryBlock(block++);
+  pass.Next();
   frame_.Out.Markup(frame_.Text(label));
-  EntryBlock(block++);
+  pass.Next();
   frame_.Out.Markup(look_.Reservation_Font);
-  EntryBlock(block++);
+  pass.Next();
   frame_.Out.Markup(look_.Reservation_Font_Size);
-  EntryBlock(block++);
+  pass.Next();
   if (colour_before_value) {
     frame_.Out.Markup(look_.Reservation_Font_Color);
-    EntryBlock(block++);
+    pass.Next();
   }
-  value();
-  EntryBlock(block);
 }
 
-// The empty-day message (page text 9; text 11 when `date` is no date), blocks 82-86; then 87.
+// The empty-day message (page text 9; text 11 when `date` is no date), blocks 91-95; then 96.
 void cdate_selection::EmptyDay() {
   if (empty_day_) {
-    frame_.Blocks.Next(82);
+    frame_.Blocks.Next(91);
     frame_.Out.Markup(look_.Reservation_Font);
-    frame_.Blocks.Next(83);
+    frame_.Blocks.Next(92);
     frame_.Out.Markup(look_.Reservation_Font_Size);
-    frame_.Blocks.Next(84);
+    frame_.Blocks.Next(93);
     frame_.Out.Markup(look_.Reservation_Font_Color);
-    frame_.Blocks.Next(85);
+    frame_.Blocks.Next(94);
     frame_.Out.Markup(frame_.Text(day_ ? 9 : 11));
-    frame_.Blocks.Next(86);
+    frame_.Blocks.Next(95);
   }
-  frame_.Blocks.JumpTo(87);
+  frame_.Blocks.JumpTo(96);
 }
 
 void cdate_selection::Closing() {
   frame_.TextClose();
   frame_.RightsClose();
   frame_.SkinClose();
-  frame_.Blocks.Next(88);
+  frame_.Blocks.Next(97);
   frame_.SessionLog();
   frame_.DbClose();
-  frame_.Blocks.Next(89);
+  frame_.Blocks.Next(98);
 }
 
 }  // namespace pelko

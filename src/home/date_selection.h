@@ -8,7 +8,6 @@
 // changes nothing. Layer: home pages (Pelko).
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,10 +51,9 @@ class cdate_selection : public Page {
   void DayList();
   void Entry(const db::Recordset& row);
   Cells LookUps(const db::Recordset& row);
-  void Link(const StoredMarkup& form, const vb::Variant& id, const vb::Variant& value,
+  void Link(BlockCursor& pass, const vb::Variant& id, const vb::Variant& value,
             const std::optional<vb::Variant>& colour = std::nullopt);
-  void EntryBlock(int number);
-  void Section(int first, int label, bool colour_before_value, const std::function<void()>& value);
+  void SectionHead(BlockCursor& pass, std::string_view name, int label, bool colour_before_value);
   void EmptyDay();
   void Closing();
 

@@ -109,7 +109,7 @@ void chome::UserLanguageOnce() {
 void chome::Reminders() {
   frame_.Blocks.Next(8);
   if (FromSignIn()) {
-    ReminderMailer(frame_, [this](int offset) { frame_.Blocks.WriteAhead(offset); }).Run();
+    ReminderMailer(frame_).Run();
   }
   frame_.Blocks.Skip(kReminderBlocks);
   frame_.Blocks.Next(15);

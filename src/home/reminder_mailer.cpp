@@ -63,9 +63,6 @@ struct ReminderMailer::Reminder {
   mail::MailWay way = mail::MailWay::None;
 };
 
-ReminderMailer::ReminderMailer(Frame& frame, std::function<void(int)> block)
-    : frame_(frame), block_(std::move(block)) {}
-
 void ReminderMailer::Run() {
   db::Connection& connection = frame_.Connection();
   const vb::DateTime today = vb::Date();
@@ -88,13 +85,14 @@ void ReminderMailer::Run() {
     Frame::SetSessionValue(session_names::kReminderMessage, vb::Variant(reminder.message));
     Frame::SetSessionValue(session_names::kReminderReceiver,
                            vb::Variant(Trimmed(users.Field("Email_1")) + "," + Trimmed(users.Field("Email_2"))));
-    block_(0);
+    BlockCursor pass = frame_.Blocks.Pass();
+    pass.Next("reminders, per mailed user");
     reminder.receivers = ReminderReceivers(users.Field("Email_1"), users.Field("Email_2"));
-    block_(1);
+    pass.Next("reminder receivers");
     // A component that fails (a relay that is down, a host row that cannot be used) leaves the
     // due point unserved; the page goes on.
     try {
-      handed_over = Send(reminder);
+      handed_over = Send(reminder, pass);
     } catch (const vb::RuntimeError&) {
       handed_over = false;
     }
@@ -107,7 +105,7 @@ void ReminderMailer::Run() {
   users.Close();
 }
 
-bool ReminderMailer::Send(const Reminder& reminder) {
+bool ReminderMailer::Send(const Reminder& reminder, BlockCursor& pass) {
   db::Connection& connection = frame_.Connection();
   std::optional<mail::HostAccount> account;
   {
@@ -115,7 +113,7 @@ bool ReminderMailer::Send(const Reminder& reminder) {
         "SELECT * FROM Mail_Configuration WHERE SMTPHost <> '' AND AddTo <> '' ORDER BY MenuItemNumber");
     if (!rows.Eof()) account = mail::HostAccount::FromRow(rows);
   }
-  block_(2);
+  pass.Next("reminder mail row");
   bool handed_over = false;
   if (reminder.way == mail::MailWay::Cdonts && vb::Len(reminder.receivers) > 3) {
     platform::mail::NewMail message = mail::NewCdontsMail(frame_.PageMailSettings());
@@ -130,7 +128,7 @@ bool ReminderMailer::Send(const Reminder& reminder) {
     message.Send();
     handed_over = true;
   }
-  block_(3);
+  pass.Next("reminder after the relay way");
   const bool chilkat = reminder.way == mail::MailWay::SmtpQueue || reminder.way == mail::MailWay::QueueRow;
   if (!chilkat || !account) return handed_over;
 
@@ -145,13 +143,13 @@ bool ReminderMailer::Send(const Reminder& reminder) {
     email.ReplyTo = "";
     email.Subject = reminder.subject;
     email.Body = reminder.message;
-    block_(4);
+    pass.Next("reminder in the queue service way");
     if (vb::Len(reminder.receivers) > 3) {
       email.AddMultipleTo(reminder.receivers);
       handed_over = manager.VerifySMTPLogin() == 1 && manager.SendQ(email) == 1;
     }
   }
-  block_(5);
+  pass.JumpTo("reminder after the queue service way");
   if (reminder.way == mail::MailWay::QueueRow && vb::Len(reminder.receivers) > 3) {
     mail::HostAccount queued = *account;
     if (!sender) {

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +18,7 @@
 namespace pelko {
 
 class Frame;
+class BlockCursor;
 
 // The users whose reminder may be due: the reminder date lies from the first parameter (61 days
 // before today, midnight) to before the second (62 days after today), read on the indexed
@@ -39,26 +39,28 @@ std::optional<int> DuePoint(long long days_left, const vb::Variant& sent);
 // the start and one from the end (so one address alone stands without comma).
 std::string ReminderReceivers(const vb::Variant& email_1, const vb::Variant& email_2);
 
-// Template block points of one mailed user, by offset from the run's first block; they repeat for
-// every mailed user: 0 after the session values, 1 after the receiver list, 2 after the mail row,
-// 3 after the CDONTS way, 4 inside the "ChilkatSmtpQ" way, 5 after the "ChilkatSmtpQ" way.
+// The template blocks of one mailed user, written again for every mailed user with a pass cursor
+// of its own: "reminders, per mailed user" after the session values, "reminder receivers" after
+// the receiver list, "reminder mail row" after the mail row, "reminder after the relay way",
+// "reminder in the queue service way" inside the "ChilkatSmtpQ" way, "reminder after the queue
+// service way". The page's cursor passes them after the run.
 inline constexpr int kReminderBlocks = 6;
 
 class ReminderMailer {
  public:
-  // `block(offset)` writes the run's block at that offset (see kReminderBlocks).
-  ReminderMailer(Frame& frame, std::function<void(int)> block);
+  explicit ReminderMailer(Frame& frame) : frame_(frame) {}
 
-  // Mails the due reminders of all users (the caller runs it only for a request from the sign-in).
+  // Mails the due reminders of all users (the caller runs it only for a request from the sign-in);
+  // the page's cursor stays at the run's first block.
   void Run();
 
  private:
   struct Reminder;
-  // Hands one reminder to the configured mail component; true when it took it.
-  bool Send(const Reminder& reminder);
+  // Hands one reminder to the configured mail component, writing the user's blocks from the mail
+  // row on with `pass`; true when the component took it.
+  bool Send(const Reminder& reminder, BlockCursor& pass);
 
   Frame& frame_;
-  std::function<void(int)> block_;
 };
 
 }  // namespace pelko

@@ -50,7 +50,6 @@ class FormWriter {
   }
 
   void FieldRow(const ItemFormField& field) {
-    const int first = frame_.Blocks.Position();
     if (frame_.Text(field.row).empty()) {
       frame_.Blocks.Skip(kFieldRowBlocks);
       return;
@@ -59,7 +58,7 @@ class FormWriter {
     const std::string& type = types_[static_cast<std::size_t>(field.row)];
     Label(field.row);
     if (type == "T") {
-      frame_.Blocks.Next(first + 6);
+      frame_.Blocks.Next("text input");
       frame_.Out.Text(field.column);
       frame_.Blocks.Next();
       frame_.Out.Text(value);
@@ -68,18 +67,18 @@ class FormWriter {
       frame_.Blocks.Skip(3);
     }
     if (type == "D") {
-      DropDown(field, value, first);
+      DropDown(field, value);
     } else {
       frame_.Blocks.Skip(11);
     }
-    frame_.Blocks.Next(first + 20);
+    frame_.Blocks.Next("row end");
   }
 
   // The configured values of the field's list in the order of their leading number; the one
   // whose plain text equals the field's is chosen, and a value that is none of them is kept as
   // one more chosen entry.
-  void DropDown(const ItemFormField& field, const std::string& value, int first) {
-    frame_.Blocks.Next(first + 9);
+  void DropDown(const ItemFormField& field, const std::string& value) {
+    frame_.Blocks.Next("list");
     frame_.Out.Text(field.column);
     frame_.Blocks.Next();
     const std::string match = StripTags(value);
@@ -95,16 +94,16 @@ class FormWriter {
                                      : ColourOfText(decoded);
       const bool chosen = text == match;
       matched = matched || chosen;
-      Option(first + (chosen ? 11 : 15), colour, text);
+      Option(chosen, colour, text);
     }
-    if (!matched && !match.empty()) Option(first + 11, "#000000", value);
-    frame_.Blocks.JumpTo(first + 19);
+    if (!matched && !match.empty()) Option(true, "#000000", value);
+    frame_.Blocks.JumpTo("list end");
   }
 
-  // One option: a pass over the option's four blocks from `block` (chosen or not).
-  void Option(int block, const std::string& colour, const std::string& text) {
-    BlockCursor pass;
-    pass.JumpTo(block);
+  // One option: a pass over the four blocks of a chosen or an offered option.
+  void Option(bool chosen, const std::string& colour, const std::string& text) {
+    BlockCursor pass = frame_.Blocks.Pass();
+    pass.JumpTo(chosen ? "chosen option" : "offered option");
     frame_.Out.Text(colour);
     pass.Next();
     frame_.Out.Text(text);
@@ -116,36 +115,34 @@ class FormWriter {
   // The user groups the item is not offered to: every group with a name, the ones that the
   // item's Disabled list names chosen.
   void GroupRow() {
-    const int first = frame_.Blocks.Position();
     Label(kGroupRow);
     const std::string& disabled = values_.fields[StoredIndex("Disabled")];
     db::Recordset groups =
         frame_.Connection().Execute("SELECT UserGroup from Group_Rights Where UserGroup <> '' ORDER BY UserGroup");
     for (; !groups.Eof(); groups.MoveNext()) {
       const std::string group = TrimBlanks(groups.Field(0).ToText());
-      BlockCursor pass;
-      pass.JumpTo(first + (GroupExcluded(disabled, group) ? 6 : 9));
+      BlockCursor pass = frame_.Blocks.Pass();
+      pass.JumpTo(GroupExcluded(disabled, group) ? "excluded group" : "offered group");
       frame_.Out.Text(group);
       pass.Next();
       frame_.Out.Text(group);
       pass.Next();
     }
-    frame_.Blocks.JumpTo(first + 12);
+    frame_.Blocks.JumpTo("group list end");
   }
 
   // The notes: a row of their own when their label is set, else carried hidden in the form.
   void NotesRow() {
-    const int first = frame_.Blocks.Position();
     const std::string& notes = values_.fields[StoredIndex("Notes")];
     if (!frame_.Text(kNotesRow).empty()) {
       Label(kNotesRow);
       Notes(notes);
-      frame_.Blocks.Next(first + 6);
-      frame_.Blocks.Skip(2);
+      frame_.Blocks.Next();
+      frame_.Blocks.Skip(2);  // the hidden notes
     } else {
-      frame_.Blocks.JumpTo(first + 7);
+      frame_.Blocks.JumpTo("hidden notes");
       Notes(notes);
-      frame_.Blocks.Next(first + 8);
+      frame_.Blocks.Next();
     }
   }
 

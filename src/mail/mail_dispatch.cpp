@@ -35,9 +35,18 @@ bool MayAttempt(std::string_view recipients, const SendRun& run, const HostAccou
   return vb::Len(recipients) > 3 && (!run.MailSent || !IsSetExceptZeroOrFalse(account.ApplyIfPrimaryHostDown));
 }
 
-void Call(const std::function<void(int)>& block, int point) {
-  if (block) block(point);
+// The next of the component steps' blocks, when the run writes them.
+void WriteNext(BlockCursor* blocks) {
+  if (blocks != nullptr) blocks->Next();
 }
+
+// Passes the blocks of a way not taken.
+void PassOver(BlockCursor* blocks, int count) {
+  if (blocks != nullptr) blocks->Skip(count);
+}
+
+// The blocks inside the "MS CDONTS" and the "ChilkatSmtpQ" way.
+constexpr int kWayBlocks = 3;
 
 // Runs a hand-over now, or holds it for the page's commit when the run holds its mails. Gives
 // whether the mail is out (sent or queued); a held mail counts as out.
@@ -47,17 +56,16 @@ bool HandOver(SendRun& run, std::function<bool()> hand_over) {
   return true;
 }
 
-void SendThroughCdonts(db::Connection& connection, const FinishedMail& mail, SendRun& run,
-                       const std::function<void(int)>& block) {
+void SendThroughCdonts(db::Connection& connection, const FinishedMail& mail, SendRun& run, BlockCursor* blocks) {
   platform::mail::NewMail message = NewCdontsMail(run.settings);
   const std::string reply_to = Trimmed(mail.account.ReplyTo);
   if (!reply_to.empty()) message.Value("Reply-To", reply_to);
   message.From = Trimmed(mail.account.FromAdress);
   message.Subject = TrimBlanks(mail.subject);
   message.Body = BodyByChangeKind(mail.body);
-  Call(block, 0);
+  WriteNext(blocks);
   run.informed = InformedUsersBcc(connection).list;
-  Call(block, 1);
+  WriteNext(blocks);
   const std::string to = Trimmed(mail.to);
   const std::string cc = Trimmed(mail.cc);
   if (vb::Len(to) > 3) message.To = to;
@@ -65,15 +73,14 @@ void SendThroughCdonts(db::Connection& connection, const FinishedMail& mail, Sen
   std::string bcc = Trimmed(mail.bcc) + ";" + run.informed;
   if (!bcc.empty() && bcc.front() == ';') bcc.erase(0, 1);
   if (vb::Len(TrimBlanks(bcc)) > 3) message.Bcc = bcc;
-  Call(block, 2);
+  WriteNext(blocks);
   if (MayAttempt(mail.to.ToText() + mail.cc.ToText() + bcc, run, mail.account)) {
     // A mail neither sent nor queued counts as not sent.
     run.MailSent = HandOver(run, [message]() mutable { return SendOrQueue(message); });
   }
 }
 
-void SendThroughSmtpQueue(db::Connection& connection, const FinishedMail& mail, SendRun& run,
-                          const std::function<void(int)>& block) {
+void SendThroughSmtpQueue(db::Connection& connection, const FinishedMail& mail, SendRun& run, BlockCursor* blocks) {
   platform::mail::WebMailMan manager = MailManFor(mail.account, run.settings);
   platform::mail::WebEmail email;
   email.FromName = Trimmed(mail.account.FromName);
@@ -81,18 +88,18 @@ void SendThroughSmtpQueue(db::Connection& connection, const FinishedMail& mail, 
   email.ReplyTo = Trimmed(mail.account.ReplyTo);
   email.Subject = TrimBlanks(mail.subject);
   email.Body = BodyByChangeKind(mail.body);
-  Call(block, 5);
+  WriteNext(blocks);
   const InformedUsers informed = InformedUsersBcc(connection);
   run.informed = informed.list;
   for (const std::string& address : informed.addresses) email.AddMultipleBcc(address);
-  Call(block, 6);
+  WriteNext(blocks);
   const std::string to = Trimmed(mail.to);
   const std::string cc = Trimmed(mail.cc);
   const std::string bcc = Trimmed(mail.bcc);
   if (vb::Len(to) > 3) email.AddMultipleTo(to);
   if (vb::Len(cc) > 3) email.AddMultipleCC(cc);
   if (vb::Len(bcc) > 3) email.AddMultipleBcc(bcc);
-  Call(block, 7);
+  WriteNext(blocks);
   if (MayAttempt(mail.to.ToText() + mail.cc.ToText() + mail.bcc.ToText() + run.informed, run, mail.account)) {
     run.MailSent = HandOver(run, [manager, email]() mutable { return CheckLoginAndQueue(manager, email); });
   }
@@ -191,18 +198,23 @@ std::string BodyByChangeKind(const BodyParts& parts) {
 }
 
 void MailComponentDispatch(db::Connection& connection, const vb::Variant& mail_component, const FinishedMail& mail,
-                           SendRun& run, const std::function<void(int)>& block) {
+                           SendRun& run, BlockCursor* blocks) {
   const MailWay way = MailWayOf(mail_component);
-  if (way == MailWay::Cdonts) SendThroughCdonts(connection, mail, run, block);
-  Call(block, 3);
+  if (way == MailWay::Cdonts) {
+    SendThroughCdonts(connection, mail, run, blocks);
+  } else {
+    PassOver(blocks, kWayBlocks);
+  }
+  WriteNext(blocks);
   if (way == MailWay::SmtpQueue || way == MailWay::QueueRow) {
-    Call(block, 4);
+    WriteNext(blocks);
     if (way == MailWay::SmtpQueue) {
-      SendThroughSmtpQueue(connection, mail, run, block);
+      SendThroughSmtpQueue(connection, mail, run, blocks);
     } else {
       StoreMailqueueRow(connection, mail, run);
+      PassOver(blocks, kWayBlocks);
     }
-    Call(block, 8);
+    WriteNext(blocks);
   }
 }
 

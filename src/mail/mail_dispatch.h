@@ -24,6 +24,10 @@ class Connection;
 class Recordset;
 }  // namespace db
 
+namespace pelko {
+class BlockCursor;
+}
+
 namespace pelko::mail {
 
 // The account and sender columns of one Mail_Configuration row, as stored.
@@ -79,10 +83,11 @@ bool CheckLoginAndQueue(platform::mail::WebMailMan& manager, platform::mail::Web
 // the session's Change for "$3", the joined parts otherwise.
 std::string BodyByChangeKind(const BodyParts& parts);
 
-// Sends, queues or stores the mail of one host row. `block(n)` is called at the component steps'
-// template block points n = 0..8 (0-2 inside "MS CDONTS", 3 after it, 4 at the start of the
-// Chilkat part, 5-7 inside "ChilkatSmtpQ", 8 after it); it may be empty.
+// Sends, queues or stores the mail of one host row. With `blocks` (the host row's pass cursor,
+// standing at the component steps' first block) it writes the steps' nine template blocks in
+// their order, passing those of a way not taken: three inside "MS CDONTS", one after it, one at
+// the start of the Chilkat part, three inside "ChilkatSmtpQ", one after it. Null writes none.
 void MailComponentDispatch(db::Connection& connection, const vb::Variant& mail_component, const FinishedMail& mail,
-                           SendRun& run, const std::function<void(int)>& block);
+                           SendRun& run, BlockCursor* blocks);
 
 }  // namespace pelko::mail

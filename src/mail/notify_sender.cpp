@@ -1,6 +1,7 @@
 // src/mail/notify_sender.cpp: the second lookup, the actor's addresses, the host rows and their lists.
 #include "mail/notify_sender.h"
 
+#include <functional>
 #include <optional>
 
 #include "frame/frame.h"
@@ -17,17 +18,18 @@
 namespace pelko::mail {
 namespace {
 
-// Offsets of the sender's blocks from its first one.
-constexpr int kAfterPageName = 0;
-constexpr int kAfterLookup = 1;
-constexpr int kAfterActor = 2;
-constexpr int kHostRowStart = 3;
-constexpr int kAfterLists = 4;
-constexpr int kSubjectSection = 5;  // 5, 6, 7: the section points of the subject
-constexpr int kAfterSubject = 8;
-constexpr int kBodySection = 9;  // 9, 10, 11: the section points of the body
-constexpr int kAfterBody = 12;
-constexpr int kDispatch = 13;  // 13..21: the component steps' points
+// The blocks of a query section of the subject or the body, written again for every section.
+constexpr int kSectionBlocks = 3;
+
+// The template blocks of each query section of a subject or body, one pass cursor per section:
+// the section's first block when it is cut out, then its further points (a deletion's
+// narrowing) in their order.
+std::function<void(SectionPoint)> SectionBlocks(const BlockCursor& row, BlockCursor& section) {
+  return [&row, &section](SectionPoint point) {
+    if (point == SectionPoint::SectionCut) section = row.Pass();
+    section.Next();
+  };
+}
 
 // A flag column: set when not Null or empty and not "0" (a Boolean by its value).
 bool IsSetExceptZero(const vb::Variant& flag) {
@@ -94,18 +96,20 @@ void MailSender::BuildLists(const vb::Variant& add_to, const vb::Variant& cc_to,
 }
 
 void MailSender::MailNotifySend(PendingMails* held) {
-  const auto block = [this](int offset) { frame_.Blocks.WriteAhead(offset); };
   db::Connection& connection = frame_.Connection();
+  // The sender's blocks: three once, then the host row's blocks once per host row, each row with
+  // a pass cursor of its own; the page's cursor passes them all afterwards.
+  BlockCursor blocks = frame_.Blocks.Pass();
 
   const std::string page_name = PageNameFromScript(Frame::ServerVariable("script_name").ToText());
-  block(kAfterPageName);
+  blocks.Next();
   SendRun run;
   run.settings = frame_.PageMailSettings();
   run.held = held;
   const std::string menu_item = MenuItemOfPage(connection, page_name, true);
-  block(kAfterLookup);
+  blocks.Next();
   ReadActorAddresses();
-  block(kAfterActor);
+  blocks.Next();
 
   const vb::Variant& component = frame_.SettingValue("MailComponent");
   ExpansionContext context;
@@ -119,24 +123,28 @@ void MailSender::MailNotifySend(PendingMails* held) {
       connection.Execute("SELECT * FROM Mail_Configuration WHERE trim(MenuItemNumber) = ? ORDER BY SMTPHostNumber",
                          menu_item);
   while (!rows.Eof()) {
-    block(kHostRowStart);
+    BlockCursor row = blocks.Pass();
+    row.Next();
     BuildLists(rows.Field("AddTo"), rows.Field("CCTo"), rows.Field("BccTo"),
                IsSetExceptZero(rows.Field("NoMailToActor")));
-    block(kAfterLists);
+    row.Next();
 
     FinishedMail mail;
     mail.account = HostAccount::FromRow(rows);
-    context.on_block = [&](SectionPoint point) { block(kSubjectSection + static_cast<int>(point)); };
+    BlockCursor section = row.Pass();
+    context.on_block = SectionBlocks(row, section);
     mail.subject = ExpandSubject(connection, TrimmedOrNull(rows.Field("Subject")), context);
-    block(kAfterSubject);
-    context.on_block = [&](SectionPoint point) { block(kBodySection + static_cast<int>(point)); };
+    row.Skip(kSectionBlocks);
+    row.Next();
+    context.on_block = SectionBlocks(row, section);
     mail.body = ExpandBody(connection, TrimmedOrNull(rows.Field("Body")), context);
-    block(kAfterBody);
+    row.Skip(kSectionBlocks);
+    row.Next();
 
     mail.to = to_list_;
     mail.cc = cc_list_;
     mail.bcc = bcc_list_;
-    MailComponentDispatch(connection, component, mail, run, [&](int point) { block(kDispatch + point); });
+    MailComponentDispatch(connection, component, mail, run, &row);
     rows.MoveNext();
   }
   rows.Close();

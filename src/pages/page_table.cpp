@@ -77,8 +77,8 @@ namespace {
 
 const std::array kPages = {
     PELKO_PAGE(delete_denied, {.blocks = 37}),
-    PELKO_PAGE(event_add, {.guard_item = menu_items::kNewEvent, .blocks = 216}),
-    PELKO_PAGE(event_edit, {.guard_item = menu_items::kEvents, .blocks = 219}),
+    PELKO_PAGE(event_add, {.guard_item = menu_items::kNewEvent, .blocks = 217}),
+    PELKO_PAGE(event_edit, {.guard_item = menu_items::kEvents, .blocks = 220}),
     PELKO_PAGE(event_edit_reply,
                {.refuses_cross_site = true, .guard_item = menu_items::kEvents, .blocks = 217, .post_only = true}),
     PELKO_PAGE(event_delete_reply, {.refuses_cross_site = true, .guard_item = menu_items::kEvents, .blocks = 206}),
@@ -94,7 +94,7 @@ const std::array kPages = {
     PELKO_PAGE(home, {.month_names = true, .weekday_names = true, .blocks = 211}),
     PELKO_PAGE(help, {.blocks = 26}),
     PELKO_PAGE(language_selection, {.blocks = 25}),
-    PELKO_PAGE(date_selection, {.month_names = true, .blocks = 90, .public_calendar = true}),
+    PELKO_PAGE(date_selection, {.month_names = true, .blocks = 99, .public_calendar = true}),
     PELKO_PAGE(default, {.blocks = 48}),
     PELKO_PAGE(login, {.blocks = 13, .post_only = true}),
     PELKO_PAGE(logout, {.blocks = 23}),

@@ -323,8 +323,16 @@ void QueueSnapshot::FollowSignChange(db::Connection& connection, std::string_vie
 
 namespace {
 
+// `blocks` stands at the mail's first block (null: the page writes none); each of the mail's
+// blocks is written with a cursor of its own from there, the page's cursor staying put.
 void EachPromotionMail(Frame& frame, std::span<const long long> promoted, const PromotionRequest& request,
-                       const std::function<void(int)>& block) {
+                       const BlockCursor* blocks) {
+  const auto block = [blocks](int place) {
+    if (blocks == nullptr) return;
+    BlockCursor pass = blocks->Pass();
+    pass.Skip(place);
+    pass.Next();
+  };
   const bool mail_way = !frame.Setting("MailComponent").ToText().empty();
   for (long long id : promoted) {
     Frame::SetSessionValue(session_names::kReservationId, vb::Variant(std::to_string(id)));
@@ -336,13 +344,13 @@ void EachPromotionMail(Frame& frame, std::span<const long long> promoted, const 
 }  // namespace
 
 void SendPromotionMails(Frame& frame, std::span<const long long> promoted, const PromotionRequest& request) {
-  EachPromotionMail(frame, promoted, request, [&frame](int offset) { frame.Blocks.WriteAhead(offset); });
+  EachPromotionMail(frame, promoted, request, &frame.Blocks);
   frame.Blocks.Skip(kPromotionMailBlocks);
   frame.Blocks.Next();
 }
 
 void MailPromoted(Frame& frame, std::span<const long long> promoted, const PromotionRequest& request) {
-  EachPromotionMail(frame, promoted, request, [](int) {});
+  EachPromotionMail(frame, promoted, request, nullptr);
 }
 
 void RecipientSplit(std::string_view value, std::string& mail_list, std::string& sms_list) {

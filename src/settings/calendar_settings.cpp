@@ -82,11 +82,12 @@ void ccalendar_settings::FirstDayRow(const vb::Variant& stored) {
   frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Text(6)), AsMarkup(cell),
                            AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")), AsMarkup(cell)});
-  const int first = frame_.Blocks.Position();
   const bool numeric = !stored.IsNull() && vb::IsNumeric(stored);
   for (int day = 1; day <= 7; ++day) {
-    BlockCursor pass;
-    pass.JumpTo(numeric && vb::CDbl(stored) == day ? first : first + 3);
+    const bool chosen = numeric && vb::CDbl(stored) == day;
+    BlockCursor pass = frame_.Blocks.Pass();
+    if (!chosen) pass.Skip(3);  // the chosen entry's blocks
+    pass.Next();
     frame_.Out.Text(std::to_string(day));
     pass.Next();
     frame_.Out.Markup(frame_.WeekdayNames.Markup(static_cast<std::size_t>(2 * day)));

@@ -115,15 +115,15 @@ void clayout_settings::SkinFormRows() {
 
 // Every named skin once per row, trimmed, in name order; the marked one chosen.
 void clayout_settings::SkinChooser() {
-  const int first = frame_.Blocks.Position();
   db::Recordset skins = frame_.Connection().Execute(
       "SELECT Skin_Name, Skin_Selected FROM Program_Settings WHERE Skin_Name <> '' ORDER BY Skin_Name");
   for (; !skins.Eof(); skins.MoveNext()) {
     const vb::Variant selected = skins.Field(1);
     const bool marked = !selected.IsNull() && vb::CDbl(selected) != 0;
     const std::string name = TrimBlanks(skins.Field(0).ToText());
-    BlockCursor pass;
-    pass.JumpTo(marked ? first : first + 3);
+    BlockCursor pass = frame_.Blocks.Pass();
+    if (!marked) pass.Skip(3);  // the chosen entry's blocks
+    pass.Next();
     frame_.Out.Text(name);
     pass.Next();
     frame_.Out.Text(name);
@@ -142,10 +142,11 @@ void clayout_settings::PictureList(std::string_view folder, std::string_view col
   if (!current.empty() && std::find(files.begin(), files.end(), current) == files.end()) {
     files.insert(files.begin(), current);
   }
-  const int first = frame_.Blocks.Position();
   for (const std::string& file : files) {
-    BlockCursor pass;
-    pass.JumpTo(!current.empty() && file == current ? first : first + 3);
+    const bool chosen = !current.empty() && file == current;
+    BlockCursor pass = frame_.Blocks.Pass();
+    if (!chosen) pass.Skip(3);  // the chosen entry's blocks
+    pass.Next();
     frame_.Out.Text(file);
     pass.Next();
     frame_.Out.Text(file);

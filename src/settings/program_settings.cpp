@@ -122,15 +122,16 @@ void cprogram_settings::MailComponentRow() {
                            AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Setting("Font"))});
   const StoredMarkup setting = frame_.Setting("MailComponent");
   const std::string selected = setting.IsNull() ? std::string() : TrimBlanks(setting.ToText());
-  const int first = frame_.Blocks.Position();
   db::Recordset values = frame_.Connection().Execute(
       "SELECT MailComponent FROM DropDownValues WHERE MailComponent  <> '' AND MailComponent IS NOT NULL "
       "ORDER BY MailComponent");
   for (; !values.Eof(); values.MoveNext()) {
     std::string value = TrimBlanks(ReplaceAll(values.Field(0).ToText(), kMarkApostrophe, "'"));
     value = ReplaceAll(ReplaceAll(value, kMarkLess, "<"), kMarkGreater, ">");
-    BlockCursor pass;
-    pass.JumpTo(!setting.IsNull() && value == selected ? first : first + 3);
+    const bool chosen = !setting.IsNull() && value == selected;
+    BlockCursor pass = frame_.Blocks.Pass();
+    if (!chosen) pass.Skip(3);  // the chosen entry's blocks
+    pass.Next();
     frame_.Out.Text(value);
     pass.Next();
     frame_.Out.Text(value);

@@ -16,11 +16,11 @@ namespace {
 constexpr int kAddFirstRow = 162;   // after the heading and the token
 constexpr int kEditFirstRow = 165;  // after the heading, the two exits, the token and the ID
 
-// The rows of a form whose first row starts at `first`: name (8 blocks), colour (12), groups (14),
+// The rows of a form whose first row starts at `first`: name (8 blocks), colour (13), groups (14),
 // then text 5, the submit part and the form's end.
 struct FormBlocks {
   int name, colour, groups, end;
-  explicit FormBlocks(int first) : name(first), colour(first + 8), groups(first + 20), end(first + 34) {}
+  explicit FormBlocks(int first) : name(first), colour(first + 8), groups(first + 21), end(first + 35) {}
 };
 
 class EventForms : public EventSite {
@@ -37,14 +37,14 @@ class EventForms : public EventSite {
 
   PageRun Add() {
     PageRequest request = Member("event_add");
-    request.blocks = 216;
+    request.blocks = 217;
     return RunPage(site_, request);
   }
 
   PageRun Edit(const std::string& id) {
     PageRequest request = Member("event_edit");
     request.query = {{"ID", id}};
-    request.blocks = 219;
+    request.blocks = 220;
     return RunPage(site_, request);
   }
 };
@@ -61,11 +61,11 @@ TEST_F(EventForms, EntryFormRowsColoursGroupsAndSubmit) {
   EXPECT_EQ(Stretch(run.output, at.name, at.colour), "[162]BR[163]FF[164]2[165]FC[166]Name:[167]BR[168][169]");
   // Values in the order of their leading number (markup counts as 0), markers decoded, blanks trimmed.
   EXPECT_EQ(Stretch(run.output, at.colour, at.groups),
-            "[170]DK[171]FF[172]2[173]FC[174]Colour:[175]DK[176][177]" + kRed + "[177]9 'x' ?:?[177]10 ten[181]");
+            "[170]DK[171]FF[172]2[173]FC[174]Colour:[175]DK[176][177]" + kRed + "[177]9 'x' ?:?[177]10 ten[182]");
   EXPECT_EQ(Stretch(run.output, at.groups, at.end),
-            "[182]BR[183]FF[184]2[185]FC[186]Groups:[187]BR[188]"
-            "[192]Administrator[193]Administrator[194][192]Member[193]Member[194][195]");
-  EXPECT_EQ(Stretch(run.output, at.end, at.end + 5), "[196]Note[197][198]Save[199][200]");
+            "[183]BR[184]FF[185]2[186]FC[187]Groups:[188]BR[189]"
+            "[193]Administrator[194]Administrator[195][193]Member[194]Member[195][196]");
+  EXPECT_EQ(Stretch(run.output, at.end, at.end + 5), "[197]Note[198][199]Save[200][201]");
 }
 
 TEST_F(EventForms, RowsLeftOutKeepTheColourAlternationAndNoInsertRightHidesSubmit) {
@@ -76,8 +76,8 @@ TEST_F(EventForms, RowsLeftOutKeepTheColourAlternationAndNoInsertRightHidesSubmi
   const FormBlocks at(kAddFirstRow);
   EXPECT_EQ(Stretch(run.output, at.name, at.colour), "<no block 162>");
   EXPECT_EQ(Stretch(run.output, at.colour, at.colour + 1), "[170]BR");
-  EXPECT_EQ(Stretch(run.output, at.groups, at.groups + 1), "[182]DK");
-  EXPECT_EQ(Stretch(run.output, at.end, at.end + 5), "[196]Note[197][200]");
+  EXPECT_EQ(Stretch(run.output, at.groups, at.groups + 1), "[183]DK");
+  EXPECT_EQ(Stretch(run.output, at.end, at.end + 5), "[197]Note[198][201]");
 }
 
 TEST_F(EventForms, EntryFormNeedsTheViewRight) {
@@ -122,7 +122,7 @@ TEST_F(EventForms, OwnerRuleOpensTheRowAndShowsTheSubmitPart) {
     EXPECT_EQ(run.redirect, c.opens ? "" : "view_denied.asp") << c.rights << " " << c.owner;
     if (c.opens) {
       EXPECT_EQ(Stretch(run.output, at.end, at.end + 5),
-                c.submits ? "[199]Note[200][201]Save[202][203]" : "[199]Note[200][203]")
+                c.submits ? "[200]Note[201][202]Save[203][204]" : "[200]Note[201][204]")
           << c.rights << " " << c.owner;
     }
   }
@@ -137,20 +137,41 @@ TEST_F(EventForms, EditShowsTheStoredValues) {
   PageRun run = Edit(std::to_string(AddEvent("<b>A&B", "other", " #ff0000 ", "ClubMembers,,Member")));
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Stretch(run.output, at.name + 6, at.colour), "[171]&lt;b&gt;A&amp;B[172]");
-  EXPECT_NE(run.output.find("<option STYLE=Color:#FF0000 value=\"#FF0000\" SELECTED>Red"), std::string::npos);
+  EXPECT_NE(run.output.find("<option STYLE=Color:#FF0000 value=\"#FF0000\"[181]>Red"), std::string::npos);
   EXPECT_EQ(Stretch(run.output, at.groups + 6, at.end),
-            "[191][195]Administrator[196]Administrator[197]"
-            "[192]Club Members[193]Club Members[194][192]Member[193]Member[194][198]");
+            "[192][196]Administrator[197]Administrator[198]"
+            "[193]Club Members[194]Club Members[195][193]Member[194]Member[195][199]");
 
   // A colour no value carries is offered as one more entry, selected; "member" is not "Member".
   run = Edit(std::to_string(AddEvent("Tow", "other", "#123456", "member")));
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Stretch(run.output, at.colour + 7, at.groups),
-            "[180]" + kRed + "[180]9 'x' ?:?[180]10 ten[181]#123456[182]#123456[183][184]");
-  EXPECT_NE(Stretch(run.output, at.groups, at.end).find("[195]Member"), std::string::npos);
+            "[180]" + kRed + "[180]9 'x' ?:?[180]10 ten[182]#123456[183]#123456[184][185]");
+  EXPECT_NE(Stretch(run.output, at.groups, at.end).find("[196]Member"), std::string::npos);
 }
 
-TEST(EventColour, MarkStoredColour) {
+// The stored colour that no value carries is offered only as a colour: one of another shape is
+// offered as none, so that it can never leave the option's attribute.
+TEST_F(EventForms, AStoredColourThatIsNoColourIsOfferedAsNone) {
+  SetEventRights("", "VS");
+  const FormBlocks at(kEditFirstRow);
+  struct Case {
+    std::string stored, offered;
+  } const cases[] = {
+      {"#123456", "#123456"},
+      {"NavajoWhite", "NavajoWhite"},
+      {"red\" onmouseover=alert(1) x=\"", ""},
+      {"<b>", ""},
+  };
+  for (const Case& c : cases) {
+    const PageRun run = Edit(std::to_string(AddEvent("Tow " + c.stored, "other", c.stored)));
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(Stretch(run.output, at.colour + 9, at.groups), "[182]" + c.offered + "[183]" + c.offered + "[184][185]")
+        << c.stored;
+  }
+}
+
+TEST(EventColour, ColourMarkAt) {
   struct Case {
     std::string option, colour, marked;
   } const cases[] = {
@@ -163,9 +184,10 @@ TEST(EventColour, MarkStoredColour) {
       {"<option value=#FF0000>R</option>", "", ""},
   };
   for (const Case& c : cases) {
-    bool matched = true;
-    const std::string result = pelko::events::MarkStoredColour(c.option, c.colour, matched);
-    EXPECT_EQ(matched, !c.marked.empty()) << c.option << " / " << c.colour;
+    // The form writes the template's " SELECTED" at the mark.
+    const std::optional<std::size_t> mark = pelko::events::ColourMarkAt(c.option, c.colour);
+    EXPECT_EQ(mark.has_value(), !c.marked.empty()) << c.option << " / " << c.colour;
+    const std::string result = mark ? std::string(c.option).insert(*mark, " SELECTED") : c.option;
     EXPECT_EQ(result, c.marked.empty() ? c.option : c.marked) << c.option << " / " << c.colour;
   }
 }

@@ -8,7 +8,7 @@
 namespace home_test {
 namespace {
 
-constexpr int kDayBlocks = 90;
+constexpr int kDayBlocks = 99;
 constexpr const char* kDay = "2026-03-10";
 
 vb::DateTime At(const char* text) { return vb::ParseDateText(text, vb::DateOrder::YMD); }
@@ -65,11 +65,15 @@ class DayOverview : public HomeSite {
     request.query = {{"date", date}};
     return RunPage(site_, request);
   }
-  static std::string Section(int first, const std::string& label, const std::string& value, bool colour = false) {
+  // A section's blocks up to its value.
+  static std::string SectionHead(int first, const std::string& label, bool colour = false) {
     std::string text = Block(first) + "RF" + Block(first + 1) + "1" + Block(first + 2) + "RC" + Block(first + 3) +
                        label + Block(first + 4) + "RF" + Block(first + 5) + "1" + Block(first + 6);
     if (colour) text += "RC" + Block(first + 7);
-    return text + value + Block(colour ? first + 8 : first + 7);
+    return text;
+  }
+  static std::string Section(int first, const std::string& label, const std::string& value, bool colour = false) {
+    return SectionHead(first, label, colour) + value + Block(colour ? first + 8 : first + 7);
   }
   static std::size_t Count(const std::string& text, const std::string& part) {
     std::size_t count = 0;
@@ -96,12 +100,13 @@ TEST_F(DayOverview, EntriesWithTheirSectionsInOrderOfStart) {
   const std::string event = std::to_string(IdOf("Events", "Event = 'Training'"));
   // The guest's reservation began the day before: it comes first, and shows nothing, since its
   // person, item and event rows do not exist.
-  const std::string expected =
-      Blocks(27, 29) + Blocks(28, 29) + Section(30, "L1", "<a href='user_edit.asp?ID=" + user + "'>Doe, Jane</a>") +
-      Section(38, "L2", "<a href='item_edit.asp?ID=" + item + "'><font color=\"#AA0000\">HB-ABC</font></a>") +
-      Section(46, "L3", "<a href='event_edit.asp?ID=" + event + "'><font color=\"#112233\">Training</font></a>", true) +
-      Section(55, "L4", "08:00-12:00") + Section(63, "L7", "Tabs&#39; full &lt;sharp&gt; ?:? &amp; co", true) +
-      Section(72, "L8", "3") + Blocks(80, 81) + Blocks(87, 89);
+  const std::string expected = Blocks(27, 29) + Blocks(28, 29) + SectionHead(30, "L1") + Block(37) + user + Block(38) +
+                               "Doe, Jane" + Blocks(39, 40) + SectionHead(41, "L2") + Block(48) + item + Block(49) +
+                               "#AA0000" + Block(50) + "HB-ABC" + Block(51) + SectionHead(52, "L3", true) + Block(60) +
+                               event + Block(61) + "#112233" + Block(62) + "Training" + Block(63) +
+                               Section(64, "L4", "08:00-12:00") +
+                               Section(72, "L7", "Tabs&#39; full &lt;sharp&gt; ?:? &amp; co", true) +
+                               Section(81, "L8", "3") + Blocks(89, 90) + Blocks(96, 98);
   EXPECT_EQ(run.output.substr(run.output.find(Block(27))), expected);
 }
 
@@ -122,7 +127,7 @@ TEST_F(DayOverview, WhatAMemberWithoutTheSeeRightsSees) {
     const PageRun run = Show(Member("date_selection", kDayBlocks));
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(Count(run.output, Block(28)), row.entries) << row.calendar_right << " " << row.aircraft_right;
-    EXPECT_EQ(Count(run.output, Block(38)), row.aircraft_sections) << row.calendar_right << " " << row.aircraft_right;
+    EXPECT_EQ(Count(run.output, Block(41)), row.aircraft_sections) << row.calendar_right << " " << row.aircraft_right;
   }
 }
 
@@ -135,10 +140,10 @@ TEST_F(DayOverview, PersonWithoutLinkWhenReservationsAreNotRestricted) {
   site_.Execute("UPDATE Program_Settings SET Restrict_Reservation = 0");
   PageRun run = Show(Member("date_selection", kDayBlocks));
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_NE(run.output.find(Block(36) + "Free &lt;text&gt;" + Block(37)), std::string::npos);
-  EXPECT_NE(run.output.find(Block(36) + "Nul, Nora" + Block(37)), std::string::npos);
+  EXPECT_NE(run.output.find(Block(36) + "Free &lt;text&gt;" + Block(40)), std::string::npos);
+  EXPECT_NE(run.output.find(Block(36) + "Nul, Nora" + Block(40)), std::string::npos);
   // An aircraft sign without colour markup takes the reservation font colour.
-  EXPECT_NE(run.output.find("<font color=\"RC\">HB-XYZ</font>"), std::string::npos);
+  EXPECT_NE(run.output.find(Block(49) + "RC" + Block(50) + "HB-XYZ" + Block(51)), std::string::npos);
 
   // Restricted: neither name matches a user the member may see (a Null middle name never matches).
   site_.Execute("UPDATE Program_Settings SET Restrict_Reservation = 1");
@@ -153,23 +158,23 @@ TEST_F(DayOverview, HeadingEmptyDayAndADayThatIsNoDate) {
     std::string date;
     bool abbreviate;
     std::string heading;  // blocks 23 to 26
-    std::string message;  // blocks 81 to 87
+    std::string message;  // blocks 90 to 96
   };
-  const std::string empty_day = Block(81) + Block(82) + "RF" + Block(83) + "1" + Block(84) + "RC" + Block(85);
+  const std::string empty_day = Block(90) + Block(91) + "RF" + Block(92) + "1" + Block(93) + "RC" + Block(94);
   const Row rows[] = {
       {"empty day", "10.3.2026", false, Block(23) + "10" + Block(24) + "M5" + Block(25) + "2026" + Block(26),
-       empty_day + "L9" + Blocks(86, 87)},
+       empty_day + "L9" + Blocks(95, 96)},
       {"abbreviated month, time ignored", "2026-03-10 23:59", true,
-       Block(23) + "10" + Block(24) + "M6" + Block(25) + "2026" + Block(26), empty_day + "L9" + Blocks(86, 87)},
-      {"no date", "someday", false, Blocks(23, 26), empty_day + "L11" + Blocks(86, 87)},
-      {"no value", "", false, Blocks(23, 26), empty_day + "L11" + Blocks(86, 87)},
+       Block(23) + "10" + Block(24) + "M6" + Block(25) + "2026" + Block(26), empty_day + "L9" + Blocks(95, 96)},
+      {"no date", "someday", false, Blocks(23, 26), empty_day + "L11" + Blocks(95, 96)},
+      {"no value", "", false, Blocks(23, 26), empty_day + "L11" + Blocks(95, 96)},
   };
   for (const Row& row : rows) {
     site_.Execute("UPDATE Calendar_Settings SET Abbreviate_Months = ?", row.abbreviate);
     const PageRun run = Show(Member("date_selection", kDayBlocks), row.date);
     ASSERT_FALSE(run.failed()) << row.name << ": " << run.error;
     EXPECT_EQ(Slice(run.output, 23, 26), row.heading) << row.name;
-    EXPECT_EQ(Slice(run.output, 81, 87), row.message) << row.name;
+    EXPECT_EQ(Slice(run.output, 90, 96), row.message) << row.name;
   }
 }
 
