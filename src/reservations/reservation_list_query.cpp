@@ -39,11 +39,14 @@ constexpr std::string_view kSearchColumns[] = {"Reservation_Name", "Date_Start",
 
 // The page's rows with what their cells show besides their fields, each look-up as its own
 // correlated subquery so that it keeps the order and the first-row choice of a single look-up.
+// The user's display name is compared with the row's name without the column's affinity (the
+// name is text either way), so that the index on that expression (seed/sql/11_list_user_names.sql)
+// finds the user.
 // The value-list marks around the sign are those of frame/stored_text.h.
 constexpr std::string_view kPageRowsSelect =
     "SELECT R.*, "
     "(SELECT U.ID FROM Users U WHERE trim(ifnull(U.Lastname, '') || ', ' || ifnull(U.Firstname, '') || ' ' || "
-    "ifnull(U.Middlename, '')) = R.Reservation_Name COLLATE NOCASE ORDER BY U.ID LIMIT 1) AS List_User_Id, "
+    "ifnull(U.Middlename, '')) = +R.Reservation_Name COLLATE NOCASE ORDER BY U.ID LIMIT 1) AS List_User_Id, "
     "(SELECT A.ID FROM Aircrafts A WHERE A.Sign = R.Sign ORDER BY A.ID LIMIT 1) AS List_Item_Id, "
     "(SELECT D.sign FROM DropDownValues D WHERE instr(D.sign, '\xC2\xAC:\xC2\xAC' || ifnull(R.Sign, '') || '@:@') > 0 "
     "ORDER BY D.rowid LIMIT 1) AS List_Item_Markup, "
