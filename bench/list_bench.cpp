@@ -4,10 +4,13 @@
 // Fills a fixture site with the reservations asked for (20 items, 200 members, 3 events, over two
 // years), serves the site's own list template with the page host in-process on loopback and
 // signs in members who see every reservation ("S" on the list). For each case it prints the
-// statements one request runs, then loads the cases with wrk in interleaved rounds (every case
-// once per round, keep-alive clients, one session per client; server on the server CPUs, wrk on
-// the client CPUs) and prints per case the median rate, the median p99 and the rate as a share of
-// the start-date sort's, with the machine's load average at the start of each round.
+// statements one request runs as the database file counts them (SQLite's statement trace: the
+// page's own statements, and those the full-text index runs itself to read its segments), once
+// while the list's count is kept and once on the first view after a write to Reservations. Then it
+// loads the cases with wrk in interleaved rounds (every case once per round, keep-alive clients,
+// one session per client; server on the server CPUs, wrk on the client CPUs) and prints per case
+// the median rate, the median p99 and the rate as a share of the start-date sort's, with the
+// machine's load average at the start of each round, and at the end the list's figures as ratios.
 // Measures and prints; never fails.
 // Usage: list_bench [reservations] [clients] [rounds] [seconds per case] [server CPUs] [client CPUs]
 // (CPU lists as taskset takes them, e.g. 0-1 and 2-5)
@@ -171,19 +174,34 @@ int main(int argc, char** argv) {
       {"search Name 'ember7,'", "/reservation_view.asp?SearchWhere=Reservation_Name&SearchFor=ember7%2C", {}, {}});
   cases.push_back(
       {"search All '17/12/2026'", "/reservation_view.asp?SearchWhere=All&SearchFor=17%2F12%2F2026", {}, {}});
+  cases.push_back(
+      {"search All 'training' p500", "/reservation_view.asp?SearchWhere=All&SearchFor=training&page=500", {}, {}});
   cases.push_back({"queue mode", "/reservation_view.asp?SearchWhere=QueueNr", {}, {}});
+  cases.push_back(
+      {"queue mode by name", "/reservation_view.asp?orderby=Reservation_Name_Down&SearchWhere=QueueNr", {}, {}});
   cases.push_back({"name page 1", "/reservation_view.asp?orderby=Reservation_Name_Down&page=1", {}, {}});
   cases.push_back({"name page 500", "/reservation_view.asp?orderby=Reservation_Name_Down&page=500", {}, {}});
   cases.push_back({"start page 500", "/reservation_view.asp?orderby=Date_Start_Up&page=500", {}, {}});
 
-  std::printf("%-26s %10s %8s\n", "case", "statements", "KB");
+  // LIST_BENCH_BODIES=<folder>: each case's page is written there too (to compare two builds).
+  const char* bodies_env = std::getenv("LIST_BENCH_BODIES");
+  const std::string bodies = bodies_env ? bodies_env : "";
+  std::printf("%-26s %10s %12s %8s\n", "case", "statements", "after write", "KB");
   for (const Case& c : cases) {
     testing_support::HttpConnection connection(server->Port());
     connection.Get(c.target, {{"Cookie", cookies.front()}});
     const long long before = db::StatementsStarted(site.DatabaseFile());
     const auto reply = connection.Get(c.target, {{"Cookie", cookies.front()}});
-    std::printf("%-26s %10lld %8.1f\n", c.name.c_str(), db::StatementsStarted(site.DatabaseFile()) - before,
-                static_cast<double>(reply.body.size()) / 1024);
+    const long long kept = db::StatementsStarted(site.DatabaseFile()) - before;
+    // A write by any program makes the next view count its list anew.
+    db::Connection writer = site.Connect();
+    writer.Execute("UPDATE Reservations SET QTimer = QTimer WHERE ID = 1");
+    writer.Close();
+    const long long counted = db::StatementsStarted(site.DatabaseFile());
+    connection.Get(c.target, {{"Cookie", cookies.front()}});
+    std::printf("%-26s %10lld %12lld %8.1f\n", c.name.c_str(), kept,
+                db::StatementsStarted(site.DatabaseFile()) - counted, static_cast<double>(reply.body.size()) / 1024);
+    if (!bodies.empty()) std::ofstream(fs::path(bodies) / (c.name + ".html"), std::ios::binary) << reply.body;
   }
 
   const fs::path state = fs::temp_directory_path() / ("list_bench_" + std::to_string(::getpid()));
@@ -217,6 +235,31 @@ int main(int argc, char** argv) {
     std::printf("%-26s %10.0f %10.1f %14.2f\n", c.name.c_str(), Median(c.rates), Median(c.p99s),
                 baseline > 0 ? Median(c.rates) / baseline : 0);
   }
+  // The figures: each as a ratio of medians (the page-500 cases against page 1 of their key).
+  const auto rate = [&](const std::string& name) {
+    for (const Case& c : cases) {
+      if (c.name == name) return Median(c.rates);
+    }
+    return 0.0;
+  };
+  const auto ratio = [](double part, double whole) { return whole > 0 ? part / whole : 0; };
+  double slowest_key = 0;
+  double worst_p99 = 0;
+  for (const Case& c : cases) {
+    if (std::find(std::begin(keys), std::end(keys), c.name) != std::end(keys)) {
+      slowest_key = slowest_key == 0 ? Median(c.rates) : std::min(slowest_key, Median(c.rates));
+    }
+    worst_p99 = std::max(worst_p99, Median(c.p99s));
+  }
+  std::printf("\nfigures (ratios of median rates)\n");
+  std::printf("  slowest sort key / start-date sort      %6.2f\n", ratio(slowest_key, baseline));
+  std::printf("  queue mode / start-date sort            %6.2f\n", ratio(rate("queue mode"), baseline));
+  for (const char* search : {"search All 'ember12,'", "search All 'training'", "search All '17/12/2026'"}) {
+    std::printf("  %-38s %6.2f\n", (std::string(search) + " / start-date").c_str(), ratio(rate(search), baseline));
+  }
+  std::printf("  name page 500 / name page 1             %6.2f\n", ratio(rate("name page 500"), rate("name page 1")));
+  std::printf("  start page 500 / start page 1           %6.2f\n", ratio(rate("start page 500"), baseline));
+  std::printf("  highest median p99 of any case (ms)     %6.1f\n", worst_p99);
   std::printf("load average at the end %s\n", LoadAverage().c_str());
   server.reset();
   std::error_code ignored;

@@ -3,9 +3,6 @@
 
 #include <string_view>
 
-#include "platform/db/connection.h"
-#include "platform/db/recordset.h"
-
 namespace pelko::reservations {
 namespace {
 
@@ -95,11 +92,7 @@ void ListHeader::QueueLabels() {
 
 // The bar of queue positions 2 to 10 over the listed reservations of every page.
 void ListHeader::QueueBar() {
-  const vb::Variant highest =
-      frame_.Connection()
-          .ExecuteWith("SELECT max(QueueNr) AS maxqueuenr FROM Reservations" + where_.text, where_.parameters)
-          .Field("maxqueuenr");
-  const double maxqueuenr = highest.IsNull() ? 0.0 : vb::CDbl(highest);
+  const double maxqueuenr = highest_queue_.IsNull() ? 0.0 : vb::CDbl(highest_queue_);
   const vb::Variant& font_size = frame_.SettingValue("Font_Size");
   const double size = vb::IsNumeric(font_size) ? vb::CDbl(font_size) : 0.0;
   const vb::Variant label_size(size > 1 ? static_cast<long long>(size) - 1 : 1LL);

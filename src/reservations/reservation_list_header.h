@@ -12,8 +12,9 @@ namespace pelko::reservations {
 
 class ListHeader {
  public:
-  ListHeader(Frame& frame, const ListState& state, const SqlCondition& where)
-      : frame_(frame), state_(state), where_(where) {}
+  // `highest_queue`: the highest queue position of the listed rows (ListPage::highest_queue).
+  ListHeader(Frame& frame, const ListState& state, const vb::Variant& highest_queue)
+      : frame_(frame), state_(state), highest_queue_(highest_queue) {}
 
   // Writes blocks 203 to 338 (only for a list that is not empty).
   void Write();
@@ -26,7 +27,7 @@ class ListHeader {
 
   Frame& frame_;
   const ListState& state_;
-  const SqlCondition& where_;
+  const vb::Variant& highest_queue_;
 };
 
 }  // namespace pelko::reservations

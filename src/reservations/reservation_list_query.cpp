@@ -11,6 +11,7 @@
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/vb/regional.h"
+#include "reservations/reservation_list_count.h"
 
 namespace pelko::reservations {
 namespace {
@@ -38,11 +39,14 @@ constexpr std::string_view kSearchColumns[] = {"Reservation_Name", "Date_Start",
 
 // The page's rows with what their cells show besides their fields, each look-up as its own
 // correlated subquery so that it keeps the order and the first-row choice of a single look-up.
+// The user's display name is compared with the row's name without the column's affinity (the
+// name is text either way), so that the index on that expression (seed/sql/11_list_user_names.sql)
+// finds the user.
 // The value-list marks around the sign are those of frame/stored_text.h.
 constexpr std::string_view kPageRowsSelect =
     "SELECT R.*, "
     "(SELECT U.ID FROM Users U WHERE trim(ifnull(U.Lastname, '') || ', ' || ifnull(U.Firstname, '') || ' ' || "
-    "ifnull(U.Middlename, '')) = R.Reservation_Name COLLATE NOCASE ORDER BY U.ID LIMIT 1) AS List_User_Id, "
+    "ifnull(U.Middlename, '')) = +R.Reservation_Name COLLATE NOCASE ORDER BY U.ID LIMIT 1) AS List_User_Id, "
     "(SELECT A.ID FROM Aircrafts A WHERE A.Sign = R.Sign ORDER BY A.ID LIMIT 1) AS List_Item_Id, "
     "(SELECT D.sign FROM DropDownValues D WHERE instr(D.sign, '\xC2\xAC:\xC2\xAC' || ifnull(R.Sign, '') || '@:@') > 0 "
     "ORDER BY D.rowid LIMIT 1) AS List_Item_Markup, "
@@ -155,10 +159,10 @@ std::string IndexQuery(const std::vector<std::string_view>& columns, std::string
 // that the search index gives for the text (every row whose LIKE holds is among them: the index
 // folds at least the letters that LIKE folds).
 SqlCondition TextColumnsCondition(const std::vector<std::string_view>& columns, const std::string& search_for,
-                                  const std::string& pattern) {
+                                  const std::string& pattern, TextSearch text_search) {
   SqlCondition likes;
   for (const std::string_view column : columns) AddColumnTest(likes, column, pattern);
-  if (Characters(search_for) < 3) return likes;
+  if (Characters(search_for) < 3 || text_search == TextSearch::kAlongTheOrder) return likes;
   SqlCondition condition{"ID IN (SELECT rowid FROM Reservations_Search WHERE Reservations_Search MATCH ?) AND (" +
                              likes.text + ")",
                          {vb::Variant(IndexQuery(columns, search_for))}};
@@ -167,7 +171,7 @@ SqlCondition TextColumnsCondition(const std::vector<std::string_view>& columns, 
 }
 
 // The search part of the condition; empty text when the search narrows nothing.
-SqlCondition SearchCondition(const ListState& state) {
+SqlCondition SearchCondition(const ListState& state, TextSearch text_search) {
   if (state.search_for.empty()) return {};
   if (state.QueueMode()) return QueueCondition(state.search_for);
   const std::string pattern = ContainsPattern(state.search_for);
@@ -179,7 +183,7 @@ SqlCondition SearchCondition(const ListState& state) {
   }
   if (text_columns.empty() && date_columns.empty()) return {};  // none of the seven: searches nothing
   SqlCondition condition;
-  if (!text_columns.empty()) condition = TextColumnsCondition(text_columns, state.search_for, pattern);
+  if (!text_columns.empty()) condition = TextColumnsCondition(text_columns, state.search_for, pattern, text_search);
   if (MayStandInADate(state.search_for)) {
     SqlCondition dates;
     for (const std::string_view column : date_columns) AddColumnTest(dates, column, pattern);
@@ -236,9 +240,9 @@ ListState ReadListState() {
   return state;
 }
 
-SqlCondition ListWhereClause(const Frame& frame, const ListState& state) {
+SqlCondition ListWhereClause(const Frame& frame, const ListState& state, TextSearch text_search) {
   const SqlCondition owner = frame.OwnerRule(menu_items::kReservations, "S", "Login_Id", "Reservation_Name");
-  SqlCondition search = SearchCondition(state);
+  SqlCondition search = SearchCondition(state, text_search);
   if (search.text.empty()) return {" WHERE " + owner.text, owner.parameters};
   search.text = " WHERE " + search.text + " AND " + owner.text;
   search.parameters.insert(search.parameters.end(), owner.parameters.begin(), owner.parameters.end());
@@ -256,18 +260,37 @@ std::string OrderClause(const ListState& state) {
   return " ORDER BY " + columns + ", ID";
 }
 
-ListPage ReadListPage(db::Connection& connection, const SqlCondition& where, const std::string& order,
-                      long long requested_page) {
+ListPage ReadListPage(db::Connection& connection, const Frame& frame, const ListState& state) {
+  const SqlCondition where = ListWhereClause(frame, state);
+  const ListCount count = CountList(connection, where);
   ListPage page;
-  page.record_count = static_cast<long long>(vb::CDbl(
-      connection.ExecuteWith("SELECT count(*) AS n FROM Reservations" + where.text, where.parameters).Field("n")));
+  page.record_count = count.records;
+  page.highest_queue = count.highest_queue;
   page.page_count = (page.record_count + kListPageSize - 1) / kListPageSize;
-  page.page = std::max(1LL, std::min(requested_page, page.page_count));
-  std::vector<vb::Variant> parameters = where.parameters;
+  page.page = std::max(1LL, std::min(state.page, page.page_count));
+  // Along the order a page tests about (rows before it and its own) x (table rows / listed rows)
+  // rows; by the kept ids or through the search index it reads every listed row and sorts them.
+  // The kept ids stand beside the condition's own tests (without the search index), so that the
+  // rows shown hold the condition when they are read.
+  const long long rows_before = (page.page - 1) * kListPageSize;
+  const double along_the_order = static_cast<double>(rows_before + kListPageSize) *
+                                 static_cast<double>(count.table_rows) /
+                                 static_cast<double>(std::max(1LL, page.record_count));
+  SqlCondition rows_where = where;
+  if (along_the_order < static_cast<double>(page.record_count)) {
+    rows_where = ListWhereClause(frame, state, TextSearch::kAlongTheOrder);
+  } else if (!count.ids.empty()) {
+    rows_where = ListWhereClause(frame, state, TextSearch::kAlongTheOrder);
+    rows_where.text += " AND ID IN (SELECT value FROM json_each(?))";
+    rows_where.parameters.emplace_back(count.ids);
+  }
+  const std::string order = OrderClause(state);
+  std::vector<vb::Variant> parameters = rows_where.parameters;
   parameters.emplace_back(kListPageSize);
-  parameters.emplace_back((page.page - 1) * kListPageSize);
-  page.rows = connection.ExecuteWith(std::string(kPageRowsSelect) + where.text + order + " LIMIT ? OFFSET ?)" + order,
-                                     parameters);
+  parameters.emplace_back(rows_before);
+  page.rows =
+      connection.ExecuteWith(std::string(kPageRowsSelect) + rows_where.text + order + " LIMIT ? OFFSET ?)" + order,
+                             parameters);
   return page;
 }
 

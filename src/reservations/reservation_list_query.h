@@ -3,8 +3,8 @@
 // The list state travels in the request: the sort key `orderby`, the page number `page`, the
 // search column `SearchWhere` and the search text `SearchFor`. From it this file builds the
 // list's WHERE clause (the search and the owner rule of the list's menu item), its ORDER BY
-// clause and reads one page of 20 rows in two statements whatever the data size: a count, then
-// the page's rows, chosen by their ids in the list's order (LIMIT and OFFSET over an index of the
+// clause and reads one page of 20 rows in two statements whatever the data size: a count (kept
+// while no reservation changes), then the page's rows, chosen by their ids in the list's order (LIMIT and OFFSET over an index of the
 // sort key, so that a deep page skips index entries, not rows), each with the records its cells
 // link to and the markup of its colours. Layer: reservations subsystem (Pelko).
 #pragma once
@@ -42,7 +42,13 @@ long long ReadPageNumber(std::string_view text);
 
 // The WHERE clause of the list (" WHERE ..."), with its bound values: the search, when the search
 // text is not empty and the search column is one of the seven, AND the owner rule.
-SqlCondition ListWhereClause(const Frame& frame, const ListState& state);
+// A text of three characters or more is searched among the rows the search index gives for it
+// (kThroughIndex), or with kAlongTheOrder by its LIKE tests alone, on the rows in the order of
+// the sort key's index (a page then stops after its rows: cheaper when the text is in many rows).
+// Both list the same rows.
+enum class TextSearch { kThroughIndex, kAlongTheOrder };
+SqlCondition ListWhereClause(const Frame& frame, const ListState& state,
+                             TextSearch text_search = TextSearch::kThroughIndex);
 
 // The ORDER BY clause of the sort key (queue mode: item and queue order first), ending with ID
 // so that pages never share or skip rows.
@@ -62,12 +68,14 @@ inline constexpr std::string_view kListEventId = "List_Event_Id";
 struct ListPage {
   long long record_count = 0;
   long long page_count = 0;
-  long long page = 1;  // limited to 1..page_count
-  db::Recordset rows;  // the page's rows, at most kListPageSize, with the kList* columns
+  long long page = 1;         // limited to 1..page_count
+  vb::Variant highest_queue;  // the highest QueueNr of the listed rows (Null when none)
+  db::Recordset rows;         // the page's rows, at most kListPageSize, with the kList* columns
 };
 
-// Counts the list and reads the requested page (limited to the list's pages).
-ListPage ReadListPage(db::Connection& connection, const SqlCondition& where, const std::string& order,
-                      long long requested_page);
+// Counts the list (kept behind the change counter: reservation_list_count.h) and reads the
+// requested page (limited to the list's pages), a text search through the search index or along
+// the sort key's order, whichever reads fewer rows for that page.
+ListPage ReadListPage(db::Connection& connection, const Frame& frame, const ListState& state);
 
 }  // namespace pelko::reservations

@@ -5,7 +5,6 @@
 #include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "platform/vb/regional.h"
-#include "reservations/loop_blocks.h"
 
 namespace pelko::reservations {
 namespace {
@@ -32,6 +31,7 @@ long long QueuePosition(const vb::Variant& queue_nr) {
 void ListRows::Write(db::Recordset& rows) {
   bool dark_next = false;
   for (long long shown = 0; shown < kListPageSize && !rows.Eof(); ++shown, rows.MoveNext()) {
+    pass_ = frame_.Blocks.Pass();
     row_colour_ = dark_next ? "Dark_Cell_Color" : "Bright_Cell_Color";
     const Cells cells = LookUp(rows);
     Block(339);
@@ -53,7 +53,7 @@ void ListRows::Write(db::Recordset& rows) {
   }
 }
 
-void ListRows::Block(int number) const { WriteLoopBlock(frame_.Blocks, number); }
+void ListRows::Block(int number) { pass_.JumpTo(number); }
 
 void ListRows::BlocksAround(int first, std::initializer_list<FormedValue> values) {
   Block(first);

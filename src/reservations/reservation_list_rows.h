@@ -22,7 +22,8 @@ class ListRows {
  public:
   ListRows(Frame& frame, const ListState& state, long long page) : frame_(frame), state_(state), page_(page) {}
 
-  // Writes blocks 339 to 465 once per row of `rows`.
+  // Writes blocks 339 to 465 once per row of `rows`, each row with a cursor of its own; the page's
+  // cursor stays at block 339.
   void Write(db::Recordset& rows);
 
  private:
@@ -42,7 +43,9 @@ class ListRows {
   void ItemCell(const vb::Variant& sign, const Cells& cells);
   void EventCell(const vb::Variant& event, const Cells& cells);
   void FontAttributes();
-  void Block(int number) const;
+  // Writes block `number` of the row's body with the row's own cursor (the blocks a row leaves out
+  // are passed over).
+  void Block(int number);
   // Block `first`, then each value followed by the next block (first + 1, first + 2, ...).
   void BlocksAround(int first, std::initializer_list<FormedValue> values);
   void CellStart(int first);
@@ -51,6 +54,7 @@ class ListRows {
   Frame& frame_;
   const ListState& state_;
   long long page_;
+  BlockCursor pass_;                                   // the cursor of the row being written (BlockCursor::Pass)
   std::string_view row_colour_ = "Bright_Cell_Color";  // the setting of the current row's cell colour
 };
 

@@ -158,12 +158,9 @@ void creservation_view::SearchForm() {
 
 // The header, the page's rows and the links to the neighbouring pages; or the empty-list text.
 void creservation_view::List() {
-  db::Connection& connection = frame_.Connection();
-  const SqlCondition where = reservations::ListWhereClause(frame_, state_);
-  reservations::ListPage page =
-      reservations::ReadListPage(connection, where, reservations::OrderClause(state_), state_.page);
+  reservations::ListPage page = reservations::ReadListPage(frame_.Connection(), frame_, state_);
   if (page.record_count > 0) {
-    reservations::ListHeader(frame_, state_, where).Write();
+    reservations::ListHeader(frame_, state_, page.highest_queue).Write();
     reservations::ListRows(frame_, state_, page.page).Write(page.rows);
     Navigation(page);
   } else {

@@ -182,6 +182,90 @@ TEST_F(ListSearch, TextSearchesFollowEveryChange) {
   EXPECT_EQ(Ids(List({{"SearchWhere", "All"}, {"SearchFor", "Roe, R"}}).output), (std::vector<std::string>{"2"}));
 }
 
+// The list's count (and the ids of a short list) is kept while no reservation changes: every
+// write by a plain statement shows in the next view of the same search, as do the dates' own
+// searches.
+TEST_F(ListSearch, KeptCountsFollowEveryWriter) {
+  vb::Regional regional;
+  regional.date_order = vb::DateOrder::DMY;
+  regional.date_separator = "/";
+  const vb::ScopedRegionalOverride scoped(regional);
+  struct Step {
+    const char* sql;  // run before the view ("" none)
+    const char* where;
+    const char* what;
+    std::vector<std::string> ids;
+  } const steps[] = {
+      {"", "All", "Roe, R", {"2", "4"}},
+      {"", "All", "Roe, R", {"2", "4"}},
+      {"UPDATE Reservations SET Reservation_Name = 'Doe, Jane' WHERE ID = 4", "All", "Roe, R", {"2"}},
+      {"INSERT INTO Reservations (ID, Reservation_Name, Login_Id, Sign, Date_Start, Date_End, Event) VALUES (7, "
+       "'Roe, Rita', 'x', 'HB-C', '2026-05-01 09:00:00', '2026-07-01 10:00:00', 'Solo')",
+       "All",
+       "Roe, R",
+       {"7", "2"}},
+      {"DELETE FROM Reservations WHERE ID = 2", "All", "Roe, R", {"7"}},
+      {"", "Date_Start", "1/5/2026", {"7", "1"}},
+      {"UPDATE Reservations SET Date_Start = '2026-05-11 08:00:00' WHERE ID = 1", "Date_Start", "1/5/2026", {"7", "1"}},
+      {"UPDATE Reservations SET Date_Start = '2026-05-02 08:00:00' WHERE ID = 1", "Date_Start", "1/5/2026", {"7"}},
+      {"UPDATE Reservations SET QueueNr = 2 WHERE ID = 3", "QueueNr", "2", {"3"}},
+      {"UPDATE Reservations SET QueueNr = 1 WHERE ID = 3", "QueueNr", "2", {}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.sql) + " / " + step.what);
+    if (*step.sql != '\0') site_.Execute(step.sql);
+    const PageRun run = List({{"SearchWhere", step.where}, {"SearchFor", step.what}});
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(Ids(run.output), step.ids);
+  }
+}
+
+// 2,600 rows: a page is found by walking the sort key's index (page 1 of a text in most rows), by
+// the kept ids of a short list, or through the search index (a deep page of a long list); each
+// way lists the rows that the plain LIKE query lists, in the same order, for several keys and
+// pages, and from the kept count (a second view of the first key) as from a fresh one.
+TEST_F(ListPage, EveryWayToAPageListsTheRowsOfThePlainQuery) {
+  site_.Execute(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2600) "
+      "INSERT INTO Reservations (ID, Reservation_Name, Login_Id, Sign, Event, Date_Start, Date_End, QueueNr, QTimer) "
+      "SELECT i, CASE WHEN i % 7 = 0 THEN 'Rare, Ann' ELSE 'Common, Bob' END, 'member', 'HB-' || (i % 5), "
+      "CASE WHEN i % 3 = 0 THEN 'Tour' ELSE 'Solo' END, date('2026-01-01', '+' || (i % 300) || ' days') || "
+      "' 08:00:00', date('2026-01-01', '+' || (i % 290) || ' days') || ' 10:00:00', 1, i FROM n");
+  struct Search {
+    const char* what;
+    std::vector<const char*> pages;
+  } const searches[] = {
+      {"common", {"1", "100", "112"}},  // 2,229 rows: walked, then through the index
+      {"rare", {"1", "19"}},            // 371 rows: walked, then by the kept ids
+      {"ar", {"7"}},                    // shorter than the index's pieces
+      {"", {"130"}},
+  };
+  const std::string keys[] = {"Date_End_Up", "Reservation_Name_Down", "Sign_Up"};
+  for (const Search& search : searches) {
+    for (const std::string& key : keys) {
+      pelko::reservations::ListState state;
+      state.orderby = key;
+      state.default_order = false;
+      const std::string like = "%" + std::string(search.what) + "%";
+      for (const char* page : search.pages) {
+        SCOPED_TRACE(std::string(search.what) + " / " + key + " / page " + page);
+        const std::string offset = std::to_string((std::stoi(page) - 1) * 20);
+        const std::vector<std::string> expected =
+            Column("SELECT ID FROM Reservations WHERE Reservation_Name LIKE '" + like + "' OR Sign LIKE '" + like +
+                   "' OR Event LIKE '" + like + "'" + pelko::reservations::OrderClause(state) + " LIMIT 20 OFFSET " +
+                   offset);
+        ASSERT_FALSE(expected.empty());
+        for (int view = 0; view < (key == keys[0] ? 2 : 1); ++view) {
+          const PageRun run =
+              List({{"SearchWhere", "All"}, {"SearchFor", search.what}, {"orderby", key}, {"page", page}});
+          ASSERT_FALSE(run.failed()) << run.error;
+          EXPECT_EQ(Ids(run.output), expected) << "view " << view;
+        }
+      }
+    }
+  }
+}
+
 // A page runs the same few statements for 3 rows and for 60, with every cell's link and colour
 // shown: the look-ups travel with the page's rows.
 TEST_F(ListPage, StatementsPerPageDoNotGrowWithTheRows) {

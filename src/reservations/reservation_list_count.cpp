@@ -1,0 +1,91 @@
+// src/reservations/reservation_list_count.cpp: the list's kept counts behind the change counter.
+#include "reservations/reservation_list_count.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "frame/counted_read.h"
+#include "platform/db/connection.h"
+
+namespace pelko::reservations {
+namespace {
+
+static_assert(kKeptIdsAtMost == 2000, "the count statement names the bound");
+
+// Conditions a file keeps at most; one more starts the kept set afresh.
+constexpr std::size_t kMaxConditions = 64;
+
+// The count behind the counter (the 2000 is kKeptIdsAtMost): the first column is the counter; each count joins the rows to a
+// gate that is empty when the counter equals the kept one (?1), so that neither the rows nor the
+// search index are read then. The condition's values follow from ?2 on.
+constexpr std::string_view kCountedSql =
+    "SELECT c.Counter, s.n, s.m, s.t, s.i FROM Reservation_Changes c, (SELECT count(*) AS n, max(QueueNr) AS m, "
+    "CASE WHEN count(*) <= 2000 THEN json_group_array(ID) END AS i, "
+    "(SELECT count(*) FROM (SELECT 1 AS Gate FROM Reservation_Changes WHERE Counter IS NOT ?1 LIMIT 1) "
+    "CROSS JOIN Reservations) AS t "
+    "FROM (SELECT 1 AS Gate FROM Reservation_Changes WHERE Counter IS NOT ?1 LIMIT 1) CROSS JOIN Reservations "
+    "WHERE (";
+
+class KeptListCounts {
+ public:
+  std::shared_ptr<const ListCount> Read(db::Connection& connection, const SqlCondition& where);
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, Counted<ListCount>> slots_;  // by condition text and values
+};
+
+// The condition and its values, each value with its kind.
+std::string KeyOf(const SqlCondition& where) {
+  std::string key = where.text;
+  for (const vb::Variant& value : where.parameters) {
+    key += '\x1f';
+    key += std::to_string(static_cast<int>(value.Type()));
+    key += ':';
+    key += value.ToText();
+  }
+  return key;
+}
+
+class CountReader {
+ public:
+  void Add(const db::RowView& row) {
+    count_.records = row.Integer(1);
+    count_.highest_queue = row.Value(2);
+    count_.table_rows = row.Integer(3);
+    if (!row.IsNull(4)) count_.ids = row.Text(4);
+  }
+  std::shared_ptr<const ListCount> Finish() { return std::make_shared<const ListCount>(count_); }
+
+ private:
+  ListCount count_;
+};
+
+std::shared_ptr<const ListCount> KeptListCounts::Read(db::Connection& connection, const SqlCondition& where) {
+  constexpr std::string_view kWhere = " WHERE ";
+  const std::string condition = where.text.starts_with(kWhere) ? where.text.substr(kWhere.size()) : where.text;
+  const std::string key = KeyOf(where);
+  Counted<ListCount> kept;
+  {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (const auto found = slots_.find(key); found != slots_.end()) kept = found->second;
+  }
+  const Counted<ListCount> read = ReadCounted(connection, std::string(kCountedSql) + condition + ")) s LIMIT 1", kept,
+                                              where.parameters, [] { return CountReader(); });
+  if (read.value != kept.value || read.counter != kept.counter) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (slots_.size() >= kMaxConditions && !slots_.contains(key)) slots_.clear();
+    slots_[key] = read;
+  }
+  return read.value;
+}
+
+}  // namespace
+
+ListCount CountList(db::Connection& connection, const SqlCondition& where) {
+  return *db::SharedWithFile<KeptListCounts>(connection).Read(connection, where);
+}
+
+}  // namespace pelko::reservations
