@@ -34,8 +34,13 @@ void QueueNumber(const CalendarContext& page, const Reservation& reservation, in
 void ReservationHead(const CalendarContext& page, const Reservation& reservation, int first);
 void CommentHead(const CalendarContext& page, const Comment& comment, const vb::Variant& colour, int first);
 // The detail text of every reservation a view showed, once each, in the page's list order: one
-// element a reservation, named by its ID.
+// element a reservation, named by its ID (the template's blocks "detail" to "detail end").
 void WriteShownDetails(const CalendarContext& page);
+// The member or item details that the row headings refer to, once each (blocks "heading" to
+// "heading end"): first the labels in a table named by the kind's letter, then each member's or
+// item's values in a table of its name (ShownHeadings), a cell a label, coloured as its value
+// list colours the value.
+void WriteShownHeadings(const CalendarContext& page);
 
 // Output written once and then copied, by a key the caller chooses. The time grids key an entry
 // by reservation: a reservation stands in every slot it touches, in the same bytes but for the

@@ -90,12 +90,13 @@ class RowAxis {
   // The reservation's row column in lower case (a text kind's).
   std::string_view TextKey(const Reservation& reservation) const;
   bool Pairs(const Reservation& reservation) const;
-  std::string Details(const std::vector<vb::Variant>& row, const std::vector<DetailColumn>& columns) const;
-  // The detail text of row `row` of `rows` (the table of `table`), markup for the pop-up,
-  // kept between requests.
-  std::shared_ptr<const std::string> KeptDetailsOf(KeptDetails& kept, std::shared_ptr<const void> table,
+  DetailRows Details(const std::vector<vb::Variant>& row, const std::vector<DetailColumn>& columns) const;
+  // The detail rows of row `row` of `rows` (the table of `table`), kept between requests.
+  std::shared_ptr<const DetailRows> KeptDetailsOf(KeptDetails& kept, std::shared_ptr<const void> table,
                                                    std::size_t row, const TableRows& rows,
-                                                   const std::vector<DetailColumn>& columns) const;
+                                                  const std::vector<DetailColumn>& columns) const;
+  // Names the page's heading details by `letter` and states their labels (those of `columns`).
+  void ShowDetailsBy(const char* letter, const std::vector<DetailColumn>& columns) const;
   // The colour of `value` in the value-list column at `column` of DropDownValues.
   std::string ValueColour(std::optional<std::size_t> column, const vb::Variant& value) const;
 
