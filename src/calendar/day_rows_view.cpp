@@ -155,7 +155,6 @@ void EntryOnce(const CalendarContext& page, const Reservation& reservation, bool
   page.Block(945);
   if (goes_on) page.Block(946);
   page.Block(947);
-  out.Markup(LegacyMarkup(PaletteColour(reservation.id)));
   page.Block(948);
 }
 

@@ -43,7 +43,6 @@ void CommentsOfRow(const CalendarContext& page, const Row& row) {
     page.Block(292);
     if (page.state.DetailsOn() && row.last && DayOfSeconds(comment.end_s) > DayOfSeconds(row.to)) page.Block(293);
     page.Block(294);
-    out.Markup(look.date_background_color);
     page.Block(295);
   }
 }
@@ -77,7 +76,6 @@ void ReservationsOfRow(const CalendarContext& page, EntryReplay& replay, const R
       page.Block(321);
       if (goes_on) page.Block(322);
       page.Block(323);
-      out.Markup(LegacyMarkup(PaletteColour(reservation.id)));
       page.Block(324);
     });
   }

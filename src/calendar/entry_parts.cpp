@@ -15,6 +15,8 @@ std::string ShortTime(vb::DateTime date) {
   return vb::FormatShortTime(date, regional);
 }
 
+int PaletteSlot(long long id) { return static_cast<int>(((id % 32) + 32) % 32); }
+
 bool IsWaiting(const Reservation& reservation) {
   return reservation.queue_nr.IsNumber() && vb::CDbl(reservation.queue_nr) > 1;
 }
@@ -60,7 +62,7 @@ void Head(const CalendarContext& page, int first, const vb::Variant& colour, lon
 void ReservationHead(const CalendarContext& page, const Reservation& reservation, int first) {
   const EntryFacts& facts = page.Facts(reservation);
   page.MarkShown(reservation);
-  Head(page, first, vb::Variant(PaletteColour(reservation.id)), reservation.id, facts.rights, facts.series);
+  Head(page, first, vb::Variant(PaletteSlot(reservation.id)), reservation.id, facts.rights, facts.series);
 }
 
 void CommentHead(const CalendarContext& page, const Comment& comment, const vb::Variant& colour, int first) {

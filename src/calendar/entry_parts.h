@@ -19,6 +19,9 @@ struct Reservation;
 
 // "HH:MM" of a date and time.
 std::string ShortTime(vb::DateTime date);
+// A reservation's slot of the palette (PaletteColour): the page's style sheet gives each slot's
+// colour to the class "p<slot>", so an entry names its slot.
+int PaletteSlot(long long id);
 // The reservation waits behind another (QueueNr greater than 1).
 bool IsWaiting(const Reservation& reservation);
 // The entry's font: blocks first..first+3 for the public account (whose entries take the
@@ -28,7 +31,8 @@ void EntryFont(const CalendarContext& page, int first);
 // The queue number of a waiting reservation, blocks first..first+3 (its font stands once in the
 // page's style sheet, like the entries').
 void QueueNumber(const CalendarContext& page, const Reservation& reservation, int first);
-// An entry's opening, blocks first..first+7: its colour, its ID (by which a reservation finds its
+// An entry's opening, blocks first..first+7: its colour (a reservation's palette slot, a
+// comment's colour), its ID (by which a reservation finds its
 // detail text), its rights letters, and when there are any its series id unless it is 0 (none). A reservation is marked
 // shown, so that the page writes its detail text once (WriteShownDetails).
 void ReservationHead(const CalendarContext& page, const Reservation& reservation, int first);

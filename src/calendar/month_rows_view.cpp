@@ -59,7 +59,6 @@ void CommentsRow(const CalendarContext& page, const std::vector<vb::Variant>& sh
       EntryFont(page, 700);
       if (page.state.DetailsOn()) out.Text(NotesText(comment.notes));
       page.Block(707);
-      out.Markup(LegacyMarkup(shade.ToText()));
       page.Block(708);
     }
     page.Block(709);
@@ -116,8 +115,6 @@ void Label(const CalendarContext& page, const Reservation& reservation, int day_
 // `font` copies the entry font, which every entry of the page writes alike.
 void Entry(const CalendarContext& page, EntryReplay& font, const Reservation& reservation, int day_number,
            std::string_view kind) {
-  const PageWriter& out = page.out;
-  const std::string& colour = PaletteColour(reservation.id);
   ReservationHead(page, reservation, 756);
   if (page.Facts(reservation).open && page.Facts(reservation).waiting && kind != "queuenr") {
     QueueNumber(page, reservation, 764);
@@ -125,7 +122,6 @@ void Entry(const CalendarContext& page, EntryReplay& font, const Reservation& re
   font.Entry(0, [&] { EntryFont(page, 768); });
   Label(page, reservation, day_number, kind);
   page.Block(786);
-  out.Markup(LegacyMarkup(colour));
   page.Block(787);
 }
 

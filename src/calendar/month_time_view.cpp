@@ -53,7 +53,6 @@ void HalfHourEntry(const CalendarContext& page, GridCopies& copies, const Reserv
     page.Block(419);
     if (goes_on) page.Block(420);
     page.Block(421);
-    page.out.Markup(LegacyMarkup(PaletteColour(reservation.id)));
     page.Block(422);
   });
 }
@@ -95,7 +94,6 @@ void HourEntryOnce(const CalendarContext& page, EntryReplay& font, const Reserva
   if (!repeat) ShortLabel(page, reservation, separator);
   page.Block(518);
   page.Block(519);
-  page.out.Markup(LegacyMarkup(PaletteColour(reservation.id)));
   page.Block(520);
 }
 
