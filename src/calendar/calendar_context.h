@@ -34,9 +34,9 @@ namespace pelko::calendar {
 // page after the view (WriteShownHeadings): the labels of their rows once, then each member's or
 // item's values, named by the kind's letter ("m" member, "i" item) and the row's place.
 struct ShownHeadings {
-  std::string letter;                        // "m" or "i"; "" when no heading showed details
-  std::shared_ptr<const KeptTexts> labels;   // the label texts (user_add or item_add)
-  std::vector<int> label_order;              // the labels of every detail row, in their order
+  std::string letter;                       // "m" or "i"; "" when no heading showed details
+  std::shared_ptr<const KeptTexts> labels;  // the label texts (user_add or item_add)
+  std::vector<int> label_order;             // the labels of every detail row, in their order
   std::vector<std::pair<std::string, std::shared_ptr<const DetailRows>>> shown;  // by name, in order
   std::unordered_set<std::string> names;
   // The name of a heading's details, added once.
@@ -96,13 +96,15 @@ struct CalendarContext {
   void SettingMarkup(std::string_view column) const;
   vb::Variant Setting(std::string_view column) const { return frame.SettingValue(column); }
 
-  // Weekday w (1 = Sunday): page text 2w when days are abbreviated, else 2w + 1.
-  const std::string& WeekdayName(int weekday) const;
-  // Month m: month text 2m when `abbreviated`, else 2m − 1.
-  const std::string& MonthName(int month, bool abbreviated) const;
+  // Weekday w (1 = Sunday): page text 2w when days are abbreviated, else 2w + 1, as stored
+  // (WeekdayName) or read as data (WeekdayText).
+  StoredMarkup WeekdayName(int weekday) const;
+  const std::string& WeekdayText(int weekday) const;
+  // Month m: month text 2m when `abbreviated`, else 2m − 1 ("" outside the months).
+  StoredMarkup MonthName(int month, bool abbreviated) const;
   // The shade of each day's column of the month (slot d for day d): white in the odd weeks of
   // the year, else the date background.
-  std::vector<vb::Variant> WeekShades() const;
+  std::vector<StoredMarkup> WeekShades() const;
   // Page text 37 for a viewer who may add, else "".
   std::string AddCaption() const;
   // The place of one of `reservations` in their list, and its facts.

@@ -14,7 +14,7 @@
 namespace pelko {
 class BlockCursor;
 class PageWriter;
-}
+}  // namespace pelko
 
 namespace pelko::calendar {
 

@@ -19,7 +19,7 @@ void WeekdayHeadings(const CalendarContext& page) {
     const int weekday = i % 7 == 0 ? 7 : i % 7;
     page.Run(557, {AsMarkup(look.cell_width), AsMarkup(look.weekday_background_color), AsMarkup(look.weekday_font),
                    AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color),
-                   AsMarkup(LegacyMarkup(page.WeekdayName(weekday)))});
+                   AsMarkup(page.WeekdayName(weekday))});
     page.Block(563);
   }
   page.Block(564);

@@ -51,8 +51,7 @@ RowAxis::RowAxis(const CalendarContext& page, std::string_view kind)
       kept_(&KeptHeadingTables::Of(page.frame.Connection())),
       groups_(page.reservations.GroupsBy(kind)) {
   db::Connection& connection = page.frame.Connection();
-  const int caption = kind == "reservation_name" ? 20 : kind == "event" ? 21 : kind == "sign" ? 22 : 23;
-  caption_ = page.frame.TextValue(caption);
+  caption_ = kind == "reservation_name" ? 20 : kind == "event" ? 21 : kind == "sign" ? 22 : 23;
   if (kind == "reservation_name" || kind == "queuenr") members_ = kept_->Members(connection);
   if (kind == "sign" || kind == "queuenr") items_ = kept_->Items(connection);
   if (kind == "reservation_name" || kind == "sign") {
@@ -69,6 +68,8 @@ RowAxis::RowAxis(const CalendarContext& page, std::string_view kind)
   }
   IndexTables();
 }
+
+StoredMarkup RowAxis::Caption() const { return page_.frame.Text(caption_); }
 
 template <class Fields>
 std::vector<RowAxis::DetailColumn> RowAxis::DetailColumns(const Fields& fields, const TableRows& table) const {
@@ -264,7 +265,8 @@ void RowAxis::ShowDetailsBy(const char* letter, const std::vector<DetailColumn>&
   headings.labels = labels_;
   headings.label_order.clear();
   for (const DetailColumn& field : columns) {
-    if (!labels_->page.slots[static_cast<std::size_t>(field.label)].empty()) headings.label_order.push_back(field.label);
+    if (!labels_->page.slots[static_cast<std::size_t>(field.label)].empty())
+      headings.label_order.push_back(field.label);
   }
 }
 

@@ -34,7 +34,8 @@ TEST_F(CalendarPage, HeaderDetailsSwitchAndChooser) {
                             "[201]2[202]Hide details[203][212]"),
             std::string::npos);
   EXPECT_NE(run.output.find("[992][993][994]by[995]event"), std::string::npos);  // the chosen option is marked
-  EXPECT_NE(run.output.find("[1012]true[1013]10/3/2026[1014]05[1015]2026[1016]05;2026[1017]BS[1018]FF[1019]2[1020]Foot"),
+  EXPECT_NE(run.output.find("[1012]true[1013]10/3/"
+                            "2026[1014]05[1015]2026[1016]05;2026[1017]BS[1018]FF[1019]2[1020]Foot"),
             std::string::npos);
   // A leading zero marks no month option.
   EXPECT_EQ(run.output.find("[645]"), std::string::npos);

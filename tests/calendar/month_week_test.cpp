@@ -60,9 +60,9 @@ TEST_F(MonthWeek, AnOvernightReservationInEachDayCellItTouches) {
   EXPECT_EQ(DayCell(run.output, 5), "[578]5%2F3%2F2026[579]5[582][585][586][608]" + entry_head + "-07:00" + entry_tail);
   EXPECT_EQ(DayCell(run.output, 6), "[578]6%2F3%2F2026[579]6[582][585][586][608][631]");
   // The detail text stands once in the page, however many cells show the entry.
-  EXPECT_EQ(Between(run.output, "[952]", "[966]"),
-            "[952][953]" + std::to_string(id) +
-                "[954]Doe, Jane[955]HB-ABC[955]3/3/2026 22:00 - 5/3/2026 07:00[955]Flight[955]Bring &lt;map&gt;[957][966]");
+  EXPECT_EQ(Between(run.output, "[952]", "[966]"), "[952][953]" + std::to_string(id) +
+                                                       "[954]Doe, Jane[955]HB-ABC[955]3/3/2026 22:00 - 5/3/2026 "
+                                                       "07:00[955]Flight[955]Bring &lt;map&gt;[957][966]");
 }
 
 TEST_F(MonthWeek, WhatAMemberSeesOfOthersReservations) {
