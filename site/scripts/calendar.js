@@ -4,7 +4,8 @@
    and date boxes and the view chooser reload the page; the month time grids open scrolled to the
    shown day. The page holds no script of its own: the texts, the link state (data attributes of
    the root, #cal-texts and #cal-state), each entry's ID and rights (data-d, data-r) and the
-   detail texts (the template #cal-details, one element a reservation) are written as data, and
+   detail texts (the template #cal-details: one element a reservation, one table a member or item
+   that a row heading names, and the labels of those tables) are written as data, and
    the handlers here find them by delegation. */
 (function () {
   'use strict';
@@ -108,12 +109,30 @@
     open(el, html, actions);
   }
 
-  // A row heading's details (a table of label and value rows).
+  // A row heading's details: the values of its member or item (the table that data-info names)
+  // beside the labels of their kind (the table named by the name's letter), both written once in
+  // the template #cal-details; a label and its value a row.
   function showInfo(event, el) {
-    var detail = el.getAttribute('data-info');
-    if (!detail) return;
+    var name = el.getAttribute('data-info');
+    var list = document.getElementById('cal-details');
+    if (!name || !list) return;
+    var values = list.content.querySelector('table[data-i="' + name + '"]');
+    var labels = list.content.querySelector('table[data-i="' + name.charAt(0) + '"]');
+    if (!values || !labels) return;
     event.stopPropagation();
-    open(el, '<table class="cal-pop-table">' + detail + '</table>', []);
+    var names = labels.rows[0].cells, cells = values.rows[0].cells;
+    var table = document.createElement('table');
+    table.className = 'cal-pop-table';
+    for (var i = 0; i < cells.length && i < names.length; i++) {
+      var row = table.insertRow();
+      var label = row.insertCell();
+      label.className = 'Comment';
+      label.innerHTML = names[i].innerHTML + ':';
+      var value = row.insertCell();
+      value.className = 'Comment';
+      value.innerHTML = cells[i].innerHTML;
+    }
+    open(el, table.outerHTML, []);
   }
 
   function stateValue(name) {

@@ -272,15 +272,16 @@ void ccalendar::ViewSections() {
   if (family == ViewFamily::DayRows) calendar::DayRowsView(page);
   page.Block(952);
   calendar::WriteShownDetails(page);
+  calendar::WriteShownHeadings(page);
 }
 
-// ---- View chooser and footer (blocks 953-1007) ----
+// ---- View chooser and footer (blocks 966-1020) ----
 
 void ccalendar::ViewChooserAndFooter() {
   const CalendarContext& page = *page_;
   const calendar::RequestState& state = page.state;
   const PageWriter& out = page.out;
-  page.Block(953);
+  page.Block(966);
   struct Option {
     std::string_view view;
     int marking_block;
@@ -288,18 +289,18 @@ void ccalendar::ViewChooserAndFooter() {
     int second_text;
   };
   static constexpr Option kOptions[] = {
-      {"day_time_left", 954, 0, 18},
-      {"day_reservation_name", 957, 19, 20},
-      {"day_event", 961, 19, 21},
-      {"day_sign", 965, 19, 22},
-      {"day_queuenr", 969, 19, 23},
-      {"month_week", 973, 0, 24},
-      {"month_reservation_name", 976, 19, 20},
-      {"month_event", 980, 19, 21},
-      {"month_sign", 984, 19, 22},
-      {"month_queuenr", 988, 19, 23},
-      {"month_time", 992, 19, 25},
-      {"month_time_compact", 996, 19, 38},
+      {"day_time_left", 967, 0, 18},
+      {"day_reservation_name", 970, 19, 20},
+      {"day_event", 974, 19, 21},
+      {"day_sign", 978, 19, 22},
+      {"day_queuenr", 982, 19, 23},
+      {"month_week", 986, 0, 24},
+      {"month_reservation_name", 989, 19, 20},
+      {"month_event", 993, 19, 21},
+      {"month_sign", 997, 19, 22},
+      {"month_queuenr", 1001, 19, 23},
+      {"month_time", 1005, 19, 25},
+      {"month_time_compact", 1009, 19, 38},
   };
   for (const Option& option : kOptions) {
     int block = option.marking_block;
@@ -313,24 +314,24 @@ void ccalendar::ViewChooserAndFooter() {
     page.Block(++block);
   }
   out.Text(vb::Variant(state.details));
-  page.Run(1000,
+  page.Run(1013,
            {AsText(vb::Variant(state.calendar_date)), AsText(vb::Variant(state.month)), AsText(vb::Variant(state.year)),
             AsText(vb::Variant(state.month_choice)), AsMarkup(page.look.border_size)});
-  page.Block(1005);
+  page.Block(1018);
   page.SettingMarkup("Font");
-  page.Block(1006);
+  page.Block(1019);
   page.SettingMarkup("Font_Size");
-  page.Block(1007);
+  page.Block(1020);
   out.Markup(ReadStoredMarkup(calendar_settings_->Field("Footer" + frame_.Language())));
 }
 
-// ---- Page-view notice and closing (blocks 1008-1051) ----
+// ---- Page-view notice and closing (blocks 1021-1064) ----
 
 void ccalendar::Closing() {
   const CalendarContext& page = *page_;
   if (Frame::SessionValue(session_names::kCalendarState).ToText() == "mailsent") {
-    page.Block(1008);
-    page.SkipTo(1035);
+    page.Block(1021);
+    page.SkipTo(1048);
   } else {
     mail::Notifier(frame_).PageViewMailOnce();
   }
@@ -338,16 +339,16 @@ void ccalendar::Closing() {
   frame_.PresentUsers();
   frame_.PageFooter();
   const vb::Variant postfix = frame_.SettingValue("URL_Postfix");
-  if (!postfix.IsNull() && vb::Trim(postfix.ToText()).empty()) page.Block(1049);
+  if (!postfix.IsNull() && vb::Trim(postfix.ToText()).empty()) page.Block(1062);
   frame_.TextClose();
   CloseCalendarSettings();
   frame_.RightsClose();
   frame_.UrlPostfix();
   frame_.SkinClose();
-  page.Block(1050);
+  page.Block(1063);
   frame_.SessionLog();
   frame_.DbClose();
-  page.Block(1051);
+  page.Block(1064);
 }
 
 void ccalendar::CloseCalendarSettings() {

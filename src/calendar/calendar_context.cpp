@@ -60,23 +60,25 @@ void CalendarContext::AttributeText(const vb::Variant& text) const { out.Text(De
 
 void CalendarContext::SettingMarkup(std::string_view column) const { out.Markup(frame.Setting(column)); }
 
-const std::string& CalendarContext::WeekdayName(int weekday) const {
+StoredMarkup CalendarContext::WeekdayName(int weekday) const {
+  return frame.Text(look.abbreviate_days ? 2 * weekday : 2 * weekday + 1);
+}
+
+const std::string& CalendarContext::WeekdayText(int weekday) const {
   return frame.TextValue(look.abbreviate_days ? 2 * weekday : 2 * weekday + 1);
 }
 
-const std::string& CalendarContext::MonthName(int month, bool abbreviated) const {
-  static const std::string kNone;
+StoredMarkup CalendarContext::MonthName(int month, bool abbreviated) const {
   const int slot = abbreviated ? 2 * month : 2 * month - 1;
-  if (slot < 1 || slot >= static_cast<int>(frame.MonthNames.size())) return kNone;
-  return frame.MonthNames[static_cast<std::size_t>(slot)];
+  if (slot < 1 || slot >= static_cast<int>(frame.MonthNames.size())) return "";
+  return frame.MonthNames.Markup(static_cast<std::size_t>(slot));
 }
 
-std::vector<vb::Variant> CalendarContext::WeekShades() const {
-  std::vector<vb::Variant> shades(static_cast<std::size_t>(state.month_length) + 1);
+std::vector<StoredMarkup> CalendarContext::WeekShades() const {
+  std::vector<StoredMarkup> shades(static_cast<std::size_t>(state.month_length) + 1, "");
   for (int d = 1; d <= state.month_length; ++d) {
     const bool odd_week = vb::DatePart("ww", vb::DateSerial(state.year_number, state.month_number, d)) % 2 == 1;
-    shades[static_cast<std::size_t>(d)] =
-        odd_week ? vb::Variant("#FFFFFF") : vb::Variant(look.date_background_color.ToText());
+    shades[static_cast<std::size_t>(d)] = odd_week ? StoredMarkup("#FFFFFF") : look.date_background_color;
   }
   return shades;
 }

@@ -6,11 +6,15 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "calendar/calendar_data.h"
 #include "calendar/entry_facts.h"
+#include "calendar/heading_tables.h"
 #include "calendar/request_state.h"
 #include "calendar/viewer.h"
 #include "frame/frame.h"
@@ -20,7 +24,28 @@ namespace db {
 class Recordset;
 }
 
+namespace pelko {
+struct KeptTexts;
+}
+
 namespace pelko::calendar {
+
+// The member or item details that a row view's headings refer to (data-info), written once per
+// page after the view (WriteShownHeadings): the labels of their rows once, then each member's or
+// item's values, named by the kind's letter ("m" member, "i" item) and the row's place.
+struct ShownHeadings {
+  std::string letter;                       // "m" or "i"; "" when no heading showed details
+  std::shared_ptr<const KeptTexts> labels;  // the label texts (user_add or item_add)
+  std::vector<int> label_order;             // the labels of every detail row, in their order
+  std::vector<std::pair<std::string, std::shared_ptr<const DetailRows>>> shown;  // by name, in order
+  std::unordered_set<std::string> names;
+  // The name of a heading's details, added once.
+  const std::string& Refer(std::size_t row, std::shared_ptr<const DetailRows> rows) {
+    std::string name = letter + std::to_string(row);
+    if (names.insert(name).second) shown.emplace_back(name, std::move(rows));
+    return *names.find(name);
+  }
+};
 
 // The calendar settings values the views write (as stored) and the switches they test.
 struct CalendarLook {
@@ -52,13 +77,14 @@ struct CalendarContext {
   std::vector<Comment> comments;
   EventColours events;
   MonthMarks marks;
+  mutable ShownHeadings headings;  // the member and item details the row headings refer to
 
   // Writes template block n. Moving forward, the blocks passed belong to branches not taken; a
   // block behind the cursor is one of a loop's blocks written again for the next pass.
   void Block(int n) const;
   // The run "block, value, block, value, ...": block first + i, then value i in its form.
   void Run(int first, std::initializer_list<FormedValue> values) const;
-  // Writes block n without moving the cursor: the label blocks (1052-1057), which stand after
+  // Writes block n without moving the cursor: the label blocks (1065-1070), which stand after
   // the page's last block in the template but are written inside the views.
   void OutOfOrderBlock(int n) const;
   // Passes the blocks up to n (exclusive) without writing them (nothing when already past).
@@ -70,13 +96,15 @@ struct CalendarContext {
   void SettingMarkup(std::string_view column) const;
   vb::Variant Setting(std::string_view column) const { return frame.SettingValue(column); }
 
-  // Weekday w (1 = Sunday): page text 2w when days are abbreviated, else 2w + 1.
-  const std::string& WeekdayName(int weekday) const;
-  // Month m: month text 2m when `abbreviated`, else 2m − 1.
-  const std::string& MonthName(int month, bool abbreviated) const;
+  // Weekday w (1 = Sunday): page text 2w when days are abbreviated, else 2w + 1, as stored
+  // (WeekdayName) or read as data (WeekdayText).
+  StoredMarkup WeekdayName(int weekday) const;
+  const std::string& WeekdayText(int weekday) const;
+  // Month m: month text 2m when `abbreviated`, else 2m − 1 ("" outside the months).
+  StoredMarkup MonthName(int month, bool abbreviated) const;
   // The shade of each day's column of the month (slot d for day d): white in the odd weeks of
   // the year, else the date background.
-  std::vector<vb::Variant> WeekShades() const;
+  std::vector<StoredMarkup> WeekShades() const;
   // Page text 37 for a viewer who may add, else "".
   std::string AddCaption() const;
   // The place of one of `reservations` in their list, and its facts.

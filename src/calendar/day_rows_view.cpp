@@ -14,7 +14,8 @@
 namespace pelko::calendar {
 namespace {
 
-constexpr std::string_view kStartMark = "&lt;-&nbsp;";
+// The mark before the first part of an entry begun on an earlier day.
+constexpr StoredMarkup kStartMark = "&lt;-&nbsp;";
 
 struct Slot {
   int number;
@@ -83,7 +84,7 @@ void CommentsRow(const CalendarContext& page, const std::vector<Slot>& slots) {
       EntryFont(page, 863);
       const std::string notes = NotesText(comment.notes);
       if (details && !notes.empty()) {
-        if (begun_before) out.Markup(LegacyMarkup(std::string(kStartMark)));
+        if (begun_before) out.Markup(kStartMark);
         out.Text(notes);
       }
       if (details && slot.last && DayOfSeconds(comment.end_s) > DayOfSeconds(slot.to)) page.Block(870);
@@ -97,12 +98,12 @@ void CommentsRow(const CalendarContext& page, const std::vector<Slot>& slots) {
 // The label of an entry: its parts one a line, the start mark before the first.
 class StackedLabel {
  public:
-  StackedLabel(const CalendarContext& page, std::string start_mark) : page_(page), start_mark_(std::move(start_mark)) {}
+  StackedLabel(const CalendarContext& page, bool start_mark) : page_(page), start_mark_(start_mark) {}
   void Lead() {
-    page_.out.Markup(LegacyMarkup(separator_));
-    page_.out.Markup(LegacyMarkup(start_mark_));
-    start_mark_.clear();
-    separator_ = "<br>";
+    if (!first_) page_.out.Markup("<br>");
+    if (start_mark_) page_.out.Markup(kStartMark);
+    start_mark_ = false;
+    first_ = false;
   }
   void Part(const vb::Variant& value) {
     Lead();
@@ -111,8 +112,8 @@ class StackedLabel {
 
  private:
   const CalendarContext& page_;
-  std::string start_mark_;
-  std::string separator_;
+  bool start_mark_;
+  bool first_ = true;
 };
 
 void EntryOnce(const CalendarContext& page, const Reservation& reservation, bool begun_before, bool goes_on,
@@ -121,7 +122,7 @@ void EntryOnce(const CalendarContext& page, const Reservation& reservation, bool
   const bool open = page.Facts(reservation).open;
   ReservationHead(page, reservation, 918);
   page.Block(926);
-  StackedLabel label(page, begun_before ? std::string(kStartMark) : std::string());
+  StackedLabel label(page, begun_before);
   page.Block(927);
   if (open && page.Facts(reservation).waiting && kind != "queuenr") {
     label.Lead();
@@ -155,7 +156,6 @@ void EntryOnce(const CalendarContext& page, const Reservation& reservation, bool
   page.Block(945);
   if (goes_on) page.Block(946);
   page.Block(947);
-  out.Markup(LegacyMarkup(PaletteColour(reservation.id)));
   page.Block(948);
 }
 
@@ -178,9 +178,8 @@ void DayRowsView(const CalendarContext& page) {
   page.Run(813, {AsText(vb::Variant(state.details)), AsText(vb::Variant(state.view)), AsMarkup(look.border_color)});
   page.Block(816);
   const RowAxis axis(page, state.row_kind);
-  page.Run(817,
-           {AsMarkup(look.border_size), AsMarkup(look.weekday_background_color), AsMarkup(look.reservation_font),
-            AsMarkup(look.reservation_font_size), AsMarkup(look.font_color), AsMarkup(LegacyMarkup(axis.Caption()))});
+  page.Run(817, {AsMarkup(look.border_size), AsMarkup(look.weekday_background_color), AsMarkup(look.reservation_font),
+                 AsMarkup(look.reservation_font_size), AsMarkup(look.font_color), AsMarkup(axis.Caption())});
   page.Block(823);
   const long long day = DayOfSeconds(Seconds(state.day));
   const SlotRange range = HalfHourRange(page.reservations, page.comments,

@@ -43,7 +43,6 @@ void CommentsOfRow(const CalendarContext& page, const Row& row) {
     page.Block(292);
     if (page.state.DetailsOn() && row.last && DayOfSeconds(comment.end_s) > DayOfSeconds(row.to)) page.Block(293);
     page.Block(294);
-    out.Markup(look.date_background_color);
     page.Block(295);
   }
 }
@@ -77,7 +76,6 @@ void ReservationsOfRow(const CalendarContext& page, EntryReplay& replay, const R
       page.Block(321);
       if (goes_on) page.Block(322);
       page.Block(323);
-      out.Markup(LegacyMarkup(PaletteColour(reservation.id)));
       page.Block(324);
     });
   }
@@ -161,10 +159,10 @@ void DayTimeView(const CalendarContext& page) {
   const bool today = DayNumberOf(state.day) == state.today_number;
   const vb::Variant width = look.cell_width.ToText();
   const double width_number = width.IsNumber() || width.IsText() ? vb::Val(width.ToText()) : 0;
-  page.Run(250, {AsMarkup(width_number < 30 ? StoredMarkup("30") : look.cell_width),
-                 AsMarkup(look.weekday_background_color), AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size),
-                 AsMarkup(today ? StoredMarkup("#FFFFFF") : look.weekday_font_color),
-                 AsMarkup(LegacyMarkup(page.WeekdayName(weekday)))});
+  page.Run(250,
+           {AsMarkup(width_number < 30 ? StoredMarkup("30") : look.cell_width), AsMarkup(look.weekday_background_color),
+            AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size),
+            AsMarkup(today ? StoredMarkup("#FFFFFF") : look.weekday_font_color), AsMarkup(page.WeekdayName(weekday))});
   page.Block(256);
 
   const vb::DateFields fields = vb::ToFields(state.day);

@@ -4,6 +4,7 @@
 #include "calendar/calendar_data.h"
 #include "calendar/script_text.h"
 #include "calendar/viewer.h"
+#include "frame/frame.h"
 #include "frame/page_writer.h"
 #include "frame/stored_text.h"
 #include "platform/vb/regional.h"
@@ -60,10 +61,15 @@ DetailLines ReservationDetailLines(const Reservation& reservation) {
   return lines;
 }
 
-void WriteDetailText(const PageWriter& out, const DetailLines& lines, bool name, bool item, bool event) {
+void WriteDetailText(const BlockCursor& detail, const PageWriter& out, const DetailLines& lines, bool name, bool item,
+                     bool event) {
+  // Each line break is a pass of its own over the template's line block (or the queue line's).
   DetailPieces(
       lines, name, item, event, [&out](const std::string& text) { out.Text(text); },
-      [&out](const StoredMarkup& markup) { out.Markup(markup); });
+      [&detail](std::string_view separator) {
+        BlockCursor line = detail.Pass();
+        line.JumpTo(separator == "<br>" ? "line" : "queue line");
+      });
 }
 
 std::string ReservationDetailText(const Viewer& viewer, const Reservation& reservation) {
@@ -73,7 +79,7 @@ std::string ReservationDetailText(const Viewer& viewer, const Reservation& reser
       viewer.Sees(Part::Item, reservation.sign, reservation.name),
       viewer.Sees(Part::Event, reservation.event, reservation.name),
       [&text](const std::string& value) { text += EscapedText(value); },
-      [&text](const char* markup) { text += markup; });
+      [&text](std::string_view markup) { text += markup; });
   return text;
 }
 

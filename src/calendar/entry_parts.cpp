@@ -3,6 +3,8 @@
 
 #include "calendar/calendar_context.h"
 #include "calendar/detail_text.h"
+#include "frame/frame_cache.h"
+#include "frame/text_slots.h"
 #include "platform/vb/regional.h"
 
 namespace pelko::calendar {
@@ -12,6 +14,8 @@ std::string ShortTime(vb::DateTime date) {
   regional.hours_24 = true;
   return vb::FormatShortTime(date, regional);
 }
+
+int PaletteSlot(long long id) { return static_cast<int>(((id % 32) + 32) % 32); }
 
 bool IsWaiting(const Reservation& reservation) {
   return reservation.queue_nr.IsNumber() && vb::CDbl(reservation.queue_nr) > 1;
@@ -58,7 +62,7 @@ void Head(const CalendarContext& page, int first, const vb::Variant& colour, lon
 void ReservationHead(const CalendarContext& page, const Reservation& reservation, int first) {
   const EntryFacts& facts = page.Facts(reservation);
   page.MarkShown(reservation);
-  Head(page, first, vb::Variant(PaletteColour(reservation.id)), reservation.id, facts.rights, facts.series);
+  Head(page, first, vb::Variant(PaletteSlot(reservation.id)), reservation.id, facts.rights, facts.series);
 }
 
 void CommentHead(const CalendarContext& page, const Comment& comment, const vb::Variant& colour, int first) {
@@ -67,14 +71,68 @@ void CommentHead(const CalendarContext& page, const Comment& comment, const vb::
 
 void WriteShownDetails(const CalendarContext& page) {
   const PageWriter& out = page.out;
+  const BlockCursor& blocks = page.frame.Blocks;
   for (const Reservation& reservation : page.reservations) {
     if (!page.WasShown(reservation)) continue;
     const EntryFacts& facts = page.Facts(reservation);
-    out.Markup("<p data-d=\"");
+    BlockCursor detail = blocks.Pass();
+    detail.Next("detail");
     out.Text(std::to_string(reservation.id));
-    out.Markup("\">");
-    WriteDetailText(out, facts.texts->detail, facts.name, facts.item, facts.event);
-    out.Markup("</p>");
+    detail.Next();
+    WriteDetailText(detail, out, facts.texts->detail, facts.name, facts.item, facts.event);
+    detail.JumpTo("detail end");
+  }
+}
+
+namespace {
+
+// One table of heading details: its name, then a value after each pass over the value blocks.
+template <class Values>
+void HeadingTable(const BlockCursor& blocks, const PageWriter& out, const std::string& name, const Values& values) {
+  BlockCursor table = blocks.Pass();
+  table.JumpTo("heading");
+  out.Text(name);
+  table.Next();
+  values(table);
+  table.JumpTo("heading end");
+}
+
+}  // namespace
+
+void WriteShownHeadings(const CalendarContext& page) {
+  const ShownHeadings& headings = page.headings;
+  if (headings.shown.empty()) return;
+  const PageWriter& out = page.out;
+  const BlockCursor& blocks = page.frame.Blocks;
+  // The labels, once: a table named by the letter alone.
+  TextSlots labels(headings.labels->page.slots.size());
+  labels.Load(headings.labels, headings.labels->page.slots, headings.labels->page.count);
+  HeadingTable(blocks, out, headings.letter, [&](const BlockCursor& table) {
+    for (const int label : headings.label_order) {
+      BlockCursor cell = table.Pass();
+      cell.Next("value");
+      out.Markup(labels.Markup(static_cast<std::size_t>(label)).WithoutColons().Trimmed());
+      cell.JumpTo("value end");
+    }
+  });
+  for (const auto& [name, rows] : headings.shown) {
+    HeadingTable(blocks, out, name, [&](const BlockCursor& table) {
+      for (const DetailRow& row : *rows) {
+        BlockCursor cell = table.Pass();
+        if (row.colour.empty()) {
+          cell.Next("value");
+          out.Text(row.value);
+          cell.JumpTo("value end");
+          continue;
+        }
+        cell.JumpTo("coloured value");
+        out.Text(row.colour);
+        cell.Next();
+        out.Text(row.value);
+        cell.Next();
+        cell.Next("value end");
+      }
+    });
   }
 }
 

@@ -19,6 +19,9 @@ struct Reservation;
 
 // "HH:MM" of a date and time.
 std::string ShortTime(vb::DateTime date);
+// A reservation's slot of the palette (PaletteColour): the page's style sheet gives each slot's
+// colour to the class "p<slot>", so an entry names its slot.
+int PaletteSlot(long long id);
 // The reservation waits behind another (QueueNr greater than 1).
 bool IsWaiting(const Reservation& reservation);
 // The entry's font: blocks first..first+3 for the public account (whose entries take the
@@ -28,14 +31,20 @@ void EntryFont(const CalendarContext& page, int first);
 // The queue number of a waiting reservation, blocks first..first+3 (its font stands once in the
 // page's style sheet, like the entries').
 void QueueNumber(const CalendarContext& page, const Reservation& reservation, int first);
-// An entry's opening, blocks first..first+7: its colour, its ID (by which a reservation finds its
+// An entry's opening, blocks first..first+7: its colour (a reservation's palette slot, a
+// comment's colour), its ID (by which a reservation finds its
 // detail text), its rights letters, and when there are any its series id unless it is 0 (none). A reservation is marked
 // shown, so that the page writes its detail text once (WriteShownDetails).
 void ReservationHead(const CalendarContext& page, const Reservation& reservation, int first);
 void CommentHead(const CalendarContext& page, const Comment& comment, const vb::Variant& colour, int first);
 // The detail text of every reservation a view showed, once each, in the page's list order: one
-// element a reservation, named by its ID.
+// element a reservation, named by its ID (the template's blocks "detail" to "detail end").
 void WriteShownDetails(const CalendarContext& page);
+// The member or item details that the row headings refer to, once each (blocks "heading" to
+// "heading end"): first the labels in a table named by the kind's letter, then each member's or
+// item's values in a table of its name (ShownHeadings), a cell a label, coloured as its value
+// list colours the value.
+void WriteShownHeadings(const CalendarContext& page);
 
 // Output written once and then copied, by a key the caller chooses. The time grids key an entry
 // by reservation: a reservation stands in every slot it touches, in the same bytes but for the

@@ -63,29 +63,38 @@ struct HeadingItems {
   std::unordered_map<std::string, std::size_t> of_sign;  // the first item of a sign in lower case
 };
 
-// The detail texts of heading rows (as the heading writes them), each made once for the kept table, value lists and labels it
+// A row of a heading's detail table: the number of its label (a text of the page user_add or
+// item_add), its value as plain text and the value's colour in its value list ("" for none).
+struct DetailRow {
+  int label = 0;
+  std::string value;
+  std::string colour;
+};
+using DetailRows = std::vector<DetailRow>;
+
+// The detail rows of heading rows, each made once for the kept table, value lists and labels it
 // was made from (and apart for the public account, which sees fewer details), then found again
 // by the row's place. Holding those sources keeps their addresses from being reused while their
-// texts are kept. Bounded: when full it starts anew. Safe from several threads.
+// rows are kept. Bounded: when full it starts anew. Safe from several threads.
 class KeptDetails {
  public:
   struct Sources {
     std::shared_ptr<const void> table, value_lists, labels;
     bool public_account = false;
   };
-  // The text of row `row` of `sources`, made by make() when it is not kept.
+  // The rows of row `row` of `sources`, made by make() when they are not kept.
   template <class Make>
-  std::shared_ptr<const std::string> Find(const Sources& sources, std::size_t row, const Make& make) {
+  std::shared_ptr<const DetailRows> Find(const Sources& sources, std::size_t row, const Make& make) {
     const Key key{sources.table.get(), sources.value_lists.get(), sources.labels.get(), sources.public_account, row};
     {
       std::lock_guard<std::mutex> guard(mutex_);
-      if (const auto found = texts_.find(key); found != texts_.end()) return found->second.text;
+      if (const auto found = texts_.find(key); found != texts_.end()) return found->second.rows;
     }
-    auto text = std::make_shared<const std::string>(make());
+    auto rows = std::make_shared<const DetailRows>(make());
     std::lock_guard<std::mutex> guard(mutex_);
     if (texts_.size() >= kLimit) texts_.clear();
-    texts_.emplace(key, Kept{sources, text});
-    return text;
+    texts_.emplace(key, Kept{sources, rows});
+    return rows;
   }
 
  private:
@@ -108,7 +117,7 @@ class KeptDetails {
   };
   struct Kept {
     Sources sources;
-    std::shared_ptr<const std::string> text;
+    std::shared_ptr<const DetailRows> rows;
   };
   std::mutex mutex_;
   std::unordered_map<Key, Kept, KeyHash> texts_;
@@ -122,7 +131,7 @@ class KeptHeadingTables {
   std::shared_ptr<const HeadingMembers> Members(db::Connection& connection);
   std::shared_ptr<const HeadingItems> Items(db::Connection& connection);
   std::shared_ptr<const TableRows> ValueLists(db::Connection& connection);
-  // The detail texts of member and item headings.
+  // The detail rows of member and item headings.
   KeptDetails& MemberDetails() { return member_details_; }
   KeptDetails& ItemDetails() { return item_details_; }
 

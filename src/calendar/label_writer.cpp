@@ -8,11 +8,15 @@ namespace pelko::calendar {
 
 void WriteReservationLabel(const CalendarContext& page, const Reservation& reservation, std::string_view row_kind) {
   const PageWriter& out = page.out;
-  std::string separator;
+  // Parts are joined by "; " (plain text).
+  bool first = true;
+  const auto separator = [&] {
+    if (!first) out.Text("; ");
+    first = false;
+  };
   const auto part = [&](const auto& value) {
-    out.Markup(LegacyMarkup(separator));
+    separator();
     out.Text(value);
-    separator = "; ";
   };
   const auto person = [&] {
     if (row_kind != "reservation_name" && page.Facts(reservation).name) part(reservation.name);
@@ -22,25 +26,24 @@ void WriteReservationLabel(const CalendarContext& page, const Reservation& reser
   };
   const auto event = [&](int first_block) {
     if (row_kind == "event" || !page.Facts(reservation).event) return;
-    out.Markup(LegacyMarkup(separator));
+    separator();
     page.OutOfOrderBlock(first_block);
     out.Text(page.EventColour(reservation));
     page.OutOfOrderBlock(first_block + 1);
     out.Text(reservation.event);
     page.OutOfOrderBlock(first_block + 2);
-    separator = "; ";
   };
   if (page.state.DetailsOn()) {
     person();
     item();
-    event(1052);
+    event(1065);
     const std::string& notes = page.Facts(reservation).notes;
     if (page.Facts(reservation).open && !notes.empty()) part(notes);
   } else if (page.look.reservation_display) {
     person();
     item();
   } else {
-    event(1055);
+    event(1068);
     item();
   }
 }

@@ -30,7 +30,7 @@ void MonthNavigationBar(const CalendarContext& page, int n) {
   const RequestState& state = page.state;
   MonthLinkValues(page, n, state.previous_month, state.previous_year);
   page.Block(n + 6);
-  out.Markup(LegacyMarkup(page.MonthName(state.previous_month, page.look.abbreviate_months)));
+  out.Markup(page.MonthName(state.previous_month, page.look.abbreviate_months));
   if (page.marks.earlier) out.Text(" <<");
   page.Block(n + 7);
   out.Text(vb::CDbl(page.Setting("Font_Size")) + 11);
@@ -49,7 +49,7 @@ void MonthNavigationBar(const CalendarContext& page, int n) {
       out.Text(year);
       page.Block(first + 2);
       out.Markup(marked ? StoredMarkup("&gt; ") : StoredMarkup("&nbsp;&nbsp;&nbsp;&nbsp;"));
-      out.Markup(LegacyMarkup(page.MonthName(month, false)));
+      out.Markup(page.MonthName(month, false));
       page.Block(first + 3);
       out.Text(year);
       page.Block(first + 4);
@@ -58,7 +58,7 @@ void MonthNavigationBar(const CalendarContext& page, int n) {
   MonthLinkValues(page, n + 20, state.next_month, state.next_year);
   page.Block(n + 26);
   if (page.marks.later) out.Text(">> ");
-  out.Markup(LegacyMarkup(page.MonthName(state.next_month, page.look.abbreviate_months)));
+  out.Markup(page.MonthName(state.next_month, page.look.abbreviate_months));
   page.Block(n + 27);
 }
 

@@ -34,7 +34,7 @@ void DayHeadings(const CalendarContext& page) {
       page.Block(682);
     }
     page.Block(683);
-    out.Markup(LegacyMarkup(page.WeekdayName(vb::Weekday(date))));
+    out.Markup(page.WeekdayName(vb::Weekday(date)));
     page.Block(684);
     out.Text(d);
     if (add) page.Block(685);
@@ -42,24 +42,23 @@ void DayHeadings(const CalendarContext& page) {
   }
 }
 
-void CommentsRow(const CalendarContext& page, const std::vector<vb::Variant>& shades) {
+void CommentsRow(const CalendarContext& page, const std::vector<StoredMarkup>& shades) {
   const PageWriter& out = page.out;
   page.Block(688);
   for (int d = 1; d <= page.state.month_length; ++d) {
     const int day_number = page.state.DayNumber(d);
-    const vb::Variant& shade = shades[static_cast<std::size_t>(d)];
+    const StoredMarkup& shade = shades[static_cast<std::size_t>(d)];
     page.Block(689);
-    out.Markup(LegacyMarkup(shade.ToText()));
+    out.Markup(shade);
     page.Block(690);
     out.Markup(page.look.cell_height);
     page.Block(691);
     for (const Comment& comment : page.comments) {
       if (!Touches(comment.start_day, comment.end_day, day_number)) continue;
-      CommentHead(page, comment, shade, 692);
+      CommentHead(page, comment, vb::Variant(shade.ToText()), 692);
       EntryFont(page, 700);
       if (page.state.DetailsOn()) out.Text(NotesText(comment.notes));
       page.Block(707);
-      out.Markup(LegacyMarkup(shade.ToText()));
       page.Block(708);
     }
     page.Block(709);
@@ -116,8 +115,6 @@ void Label(const CalendarContext& page, const Reservation& reservation, int day_
 // `font` copies the entry font, which every entry of the page writes alike.
 void Entry(const CalendarContext& page, EntryReplay& font, const Reservation& reservation, int day_number,
            std::string_view kind) {
-  const PageWriter& out = page.out;
-  const std::string& colour = PaletteColour(reservation.id);
   ReservationHead(page, reservation, 756);
   if (page.Facts(reservation).open && page.Facts(reservation).waiting && kind != "queuenr") {
     QueueNumber(page, reservation, 764);
@@ -125,7 +122,6 @@ void Entry(const CalendarContext& page, EntryReplay& font, const Reservation& re
   font.Entry(0, [&] { EntryFont(page, 768); });
   Label(page, reservation, day_number, kind);
   page.Block(786);
-  out.Markup(LegacyMarkup(colour));
   page.Block(787);
 }
 
@@ -140,14 +136,13 @@ void MonthRowsView(const CalendarContext& page) {
   page.Run(663, {AsText(vb::Variant(state.view)), AsMarkup(look.border_color), AsMarkup(look.border_size)});
   page.Block(666);
   const RowAxis axis(page, state.row_kind);
-  page.Run(667,
-           {AsMarkup(look.cell_width), AsMarkup(look.weekday_background_color), AsMarkup(look.reservation_font),
-            AsMarkup(look.reservation_font_size), AsMarkup(look.font_color), AsMarkup(LegacyMarkup(axis.Caption()))});
+  page.Run(667, {AsMarkup(look.cell_width), AsMarkup(look.weekday_background_color), AsMarkup(look.reservation_font),
+                 AsMarkup(look.reservation_font_size), AsMarkup(look.font_color), AsMarkup(axis.Caption())});
   page.Block(673);
   DayHeadings(page);
   page.Block(687);
   out.Markup(look.cell_height);
-  const std::vector<vb::Variant> shades = page.WeekShades();
+  const std::vector<StoredMarkup> shades = page.WeekShades();
   CommentsRow(page, shades);
   page.Block(710);
   EntryReplay font(page);
@@ -170,7 +165,7 @@ void MonthRowsView(const CalendarContext& page) {
       const auto opening = [&] {
         // The row's heading gives the row its height; a cell takes only its shade.
         page.Block(753);
-        out.Markup(LegacyMarkup(shades[day].ToText()));
+        out.Markup(shades[day]);
         page.Block(754);
         page.Block(755);
       };

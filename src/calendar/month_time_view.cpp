@@ -53,18 +53,20 @@ void HalfHourEntry(const CalendarContext& page, GridCopies& copies, const Reserv
     page.Block(419);
     if (goes_on) page.Block(420);
     page.Block(421);
-    page.out.Markup(LegacyMarkup(PaletteColour(reservation.id)));
     page.Block(422);
   });
 }
 
 // The short label of the month by hour view: three characters a part.
-void ShortLabel(const CalendarContext& page, const Reservation& reservation, std::string separator) {
+void ShortLabel(const CalendarContext& page, const Reservation& reservation, bool first) {
   const PageWriter& out = page.out;
+  const auto separator = [&] {
+    if (!first) out.Markup("<br>");
+    first = false;
+  };
   const auto part = [&](const vb::Variant& value) {
-    out.Markup(LegacyMarkup(separator));
+    separator();
     out.Text(vb::Left(value.ToText(), 3));
-    separator = "<br>";
   };
   if (page.state.DetailsOn()) {
     if (page.Facts(reservation).name) part(reservation.name);
@@ -72,7 +74,7 @@ void ShortLabel(const CalendarContext& page, const Reservation& reservation, std
   } else if (page.look.reservation_display) {
     if (page.Facts(reservation).item) part(reservation.sign);
   } else if (page.Facts(reservation).event) {
-    out.Markup(LegacyMarkup(separator));
+    separator();
     page.Block(515);
     out.Text(page.EventColour(reservation));
     page.Block(516);
@@ -86,16 +88,15 @@ void HourEntryOnce(const CalendarContext& page, EntryReplay& font, const Reserva
   ReservationHead(page, reservation, 494);
   page.Block(502);
   page.Block(503);
-  std::string separator;
+  bool first = true;  // no line before the label's first part
   if (open && page.Facts(reservation).waiting) {
     QueueNumber(page, reservation, 504);
-    separator = "<br>";
+    first = false;
   }
   font.Entry(0, [&] { EntryFont(page, 508); });
-  if (!repeat) ShortLabel(page, reservation, separator);
+  if (!repeat) ShortLabel(page, reservation, first);
   page.Block(518);
   page.Block(519);
-  page.out.Markup(LegacyMarkup(PaletteColour(reservation.id)));
   page.Block(520);
 }
 
@@ -106,17 +107,18 @@ void HourEntry(const CalendarContext& page, GridCopies& copies, const Reservatio
                        [&] { HourEntryOnce(page, copies.font, reservation, repeat); });
 }
 
-// The weekday name of day d and its text.
+// The weekday name of day d (as stored and as data) and its text.
 struct DayHeading {
   std::string day_text;
-  std::string name;
+  StoredMarkup name;
+  std::string text;
   const char* link_class;
 };
 
 DayHeading HeadingOf(const CalendarContext& page, int d) {
   const vb::DateTime date = vb::DateSerial(page.state.year_number, page.state.month_number, d);
   return {DayText(page.state, d, page.english), page.WeekdayName(vb::Weekday(date)),
-          page.state.DayNumber(d) == page.state.today_number ? "caltoday" : "cal"};
+          page.WeekdayText(vb::Weekday(date)), page.state.DayNumber(d) == page.state.today_number ? "caltoday" : "cal"};
 }
 
 vb::Variant HeadingSize(const CalendarLook& look) {
@@ -160,8 +162,7 @@ void MonthTimeView(const CalendarContext& page) {
       page.Run(376, {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size)});
       page.Block(378);
     }
-    page.Run(379, {AsMarkup(LegacyMarkup(HeadingSize(look).ToText())), AsMarkup(LegacyMarkup(heading.name)),
-                   AsText(vb::Variant(heading.day_text))});
+    page.Run(379, {AsText(HeadingSize(look)), AsMarkup(heading.name), AsText(vb::Variant(heading.day_text))});
     page.Block(382);
     if (add) page.Block(383);
     page.Block(384);
@@ -169,7 +170,7 @@ void MonthTimeView(const CalendarContext& page) {
   page.Block(385);
 
   const GridCells cells(PeriodsOf(page.reservations.All()), 1800, first_day, state.month_length, range);
-  const std::vector<vb::Variant> shades = page.WeekShades();
+  const std::vector<StoredMarkup> shades = page.WeekShades();
   GridCopies copies(page);
   EntryReplay cell_openings(page);  // a day's cell opens alike in every row
   for (int slot = range.first; slot <= range.last; ++slot) {
@@ -188,7 +189,7 @@ void MonthTimeView(const CalendarContext& page) {
       const long long to = from + 29 * 60;
       cell_openings.Entry(static_cast<std::size_t>(d), [&] {
         page.Block(394);
-        out.Markup(LegacyMarkup(shades[static_cast<std::size_t>(d)].ToText()));
+        out.Markup(shades[static_cast<std::size_t>(d)]);
         page.Block(395);
         out.Markup(look.cell_height);
         page.Block(396);
@@ -234,8 +235,7 @@ void MonthHourView(const CalendarContext& page) {
       page.Block(474);
       page.Block(475);
     }
-    page.Run(476, {AsMarkup(LegacyMarkup(HeadingSize(look).ToText())),
-                   AsMarkup(LegacyMarkup(vb::Left(heading.name, 2))), AsText(vb::Variant(d))});
+    page.Run(476, {AsText(HeadingSize(look)), AsText(vb::Variant(vb::Left(heading.text, 2))), AsText(vb::Variant(d))});
     page.Block(479);
     if (add) page.Block(480);
     page.Block(481);

@@ -19,7 +19,7 @@ void WeekdayHeadings(const CalendarContext& page) {
     const int weekday = i % 7 == 0 ? 7 : i % 7;
     page.Run(557, {AsMarkup(look.cell_width), AsMarkup(look.weekday_background_color), AsMarkup(look.weekday_font),
                    AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color),
-                   AsMarkup(LegacyMarkup(page.WeekdayName(weekday)))});
+                   AsMarkup(page.WeekdayName(weekday))});
     page.Block(563);
   }
   page.Block(564);
@@ -35,7 +35,6 @@ void CommentEntry(const CalendarContext& page, const Comment& comment, const std
   EntryFont(page, 599);
   if (page.state.DetailsOn()) out.Text(NotesText(comment.notes));
   page.Block(606);
-  out.Markup(LegacyMarkup(colour));
   page.Block(607);
 }
 
@@ -100,16 +99,13 @@ void Label(const CalendarContext& page, const Reservation& reservation, int day_
 enum SameForEveryEntry : std::size_t { kEntryOpening, kEntryFont };
 
 void ReservationEntry(const CalendarContext& page, EntryReplay& same, const Reservation& reservation, int day_number) {
-  const PageWriter& out = page.out;
   same.Entry(kEntryOpening, [&] {
     for (int block = 609; block <= 613; ++block) page.Block(block);
   });
-  const std::string& colour = PaletteColour(reservation.id);
   ReservationHead(page, reservation, 614);
   same.Entry(kEntryFont, [&] { EntryFont(page, 622); });
   Label(page, reservation, day_number);
   page.Block(629);
-  out.Markup(LegacyMarkup(colour));
   page.Block(630);
 }
 

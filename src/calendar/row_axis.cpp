@@ -51,8 +51,7 @@ RowAxis::RowAxis(const CalendarContext& page, std::string_view kind)
       kept_(&KeptHeadingTables::Of(page.frame.Connection())),
       groups_(page.reservations.GroupsBy(kind)) {
   db::Connection& connection = page.frame.Connection();
-  const int caption = kind == "reservation_name" ? 20 : kind == "event" ? 21 : kind == "sign" ? 22 : 23;
-  caption_ = page.frame.TextValue(caption);
+  caption_ = kind == "reservation_name" ? 20 : kind == "event" ? 21 : kind == "sign" ? 22 : 23;
   if (kind == "reservation_name" || kind == "queuenr") members_ = kept_->Members(connection);
   if (kind == "sign" || kind == "queuenr") items_ = kept_->Items(connection);
   if (kind == "reservation_name" || kind == "sign") {
@@ -63,10 +62,14 @@ RowAxis::RowAxis(const CalendarContext& page, std::string_view kind)
             .PageTexts(connection, "Texts" + page.frame.Language(), kind == "sign" ? "item_add" : "user_add", "&");
     if (members_) member_details_ = DetailColumns(kUserDetails, members_->table);
     if (items_) item_details_ = DetailColumns(kItemDetails, items_->table);
+    if (kind == "sign") ShowDetailsBy("i", item_details_);
+    if (kind == "reservation_name") ShowDetailsBy("m", member_details_);
     if (kind == "sign") sign_colour_ = value_lists_->Column("Sign");
   }
   IndexTables();
 }
+
+StoredMarkup RowAxis::Caption() const { return page_.frame.Text(caption_); }
 
 template <class Fields>
 std::vector<RowAxis::DetailColumn> RowAxis::DetailColumns(const Fields& fields, const TableRows& table) const {
@@ -238,23 +241,33 @@ std::string RowAxis::ValueColour(std::optional<std::size_t> column, const vb::Va
   return colour_of_.emplace(std::move(key), std::move(colour)).first->second;
 }
 
-std::string RowAxis::Details(const std::vector<vb::Variant>& row, const std::vector<DetailColumn>& columns) const {
-  DetailTable table;
-  table.entry = 0;
+DetailRows RowAxis::Details(const std::vector<vb::Variant>& row, const std::vector<DetailColumn>& columns) const {
+  DetailRows rows;
   for (const DetailColumn& field : columns) {
+    if (labels_->page.slots[static_cast<std::size_t>(field.label)].empty()) continue;  // a row without a label
     const vb::Variant& value = TableRows::At(row, field.column);
     if (field.notes && (value.IsNull() || value.ToText().empty())) continue;
-    const std::string colour = field.coloured ? ValueColour(field.colour_column, value) : std::string();
-    AddDetailRowColoured(table, labels_->page.slots[static_cast<std::size_t>(field.label)], value.ToText(), colour);
+    rows.push_back({field.label, value.ToText(), field.coloured ? ValueColour(field.colour_column, value) : ""});
   }
-  return table.texts[0];
+  return rows;
 }
 
-std::shared_ptr<const std::string> RowAxis::KeptDetailsOf(KeptDetails& kept, std::shared_ptr<const void> table,
-                                                          std::size_t row, const TableRows& rows,
-                                                          const std::vector<DetailColumn>& columns) const {
+std::shared_ptr<const DetailRows> RowAxis::KeptDetailsOf(KeptDetails& kept, std::shared_ptr<const void> table,
+                                                         std::size_t row, const TableRows& rows,
+                                                         const std::vector<DetailColumn>& columns) const {
   const KeptDetails::Sources sources{std::move(table), value_lists_, labels_, page_.viewer.IsPublic()};
   return kept.Find(sources, row, [&] { return Details(rows.rows[row], columns); });
+}
+
+void RowAxis::ShowDetailsBy(const char* letter, const std::vector<DetailColumn>& columns) const {
+  ShownHeadings& headings = page_.headings;
+  headings.letter = letter;
+  headings.labels = labels_;
+  headings.label_order.clear();
+  for (const DetailColumn& field : columns) {
+    if (!labels_->page.slots[static_cast<std::size_t>(field.label)].empty())
+      headings.label_order.push_back(field.label);
+  }
 }
 
 void RowAxis::Heading(const vb::Variant& value, int first, bool month_view) const {
@@ -264,8 +277,8 @@ void RowAxis::Heading(const vb::Variant& value, int first, bool month_view) cons
   const CalendarLook& look = page.look;
   const vb::Variant& size = heading_size_;
   const std::string trimmed = vb::Trim(value.ToText());
-  // The cell height, detail text (optional; markup that the page's script shows, written into an
-  // attribute), font, size, colour and value after blocks from `at`.
+  // The cell height, the name of the heading's details (optional; written once per page, shown by
+  // the page's script), font, size, colour and value after blocks from `at`.
   const auto cell = [&](int at, const std::string* detail, const vb::Variant& colour, const vb::Variant& shown) {
     page.Block(at++);
     out.Markup(look.cell_height);
@@ -291,9 +304,9 @@ void RowAxis::Heading(const vb::Variant& value, int first, bool month_view) cons
       const std::string& login = items_->items[found->second].login;
       const bool may_see = page.viewer.rights9.find('S') != std::string::npos ||
                            (!login.empty() && (login == page.viewer.user_id || login == page.viewer.admin_id));
-      const std::shared_ptr<const std::string> kept =
+      std::shared_ptr<const DetailRows> kept =
           may_see ? KeptDetailsOf(kept_->ItemDetails(), items_, found->second, items_->table, item_details_) : nullptr;
-      const std::string& detail = kept ? *kept : kNone;
+      const std::string& detail = kept && !kept->empty() ? page.headings.Refer(found->second, std::move(kept)) : kNone;
       page.Block(first + 6);
       if (short_value) page.Block(first + 7);
       return cell(first + 8, &detail, colour, value);
@@ -310,10 +323,10 @@ void RowAxis::Heading(const vb::Variant& value, int first, bool month_view) cons
     const bool may_see = page.viewer.rights6.find('S') != std::string::npos ||
                          (!user.login.empty() && user.login == page.viewer.admin_id) ||
                          (!page.viewer.user_name.empty() && user.display_name == page.viewer.user_name);
-    const std::shared_ptr<const std::string> kept =
+    std::shared_ptr<const DetailRows> kept =
         may_see ? KeptDetailsOf(kept_->MemberDetails(), members_, found->second, members_->table, member_details_)
                 : nullptr;
-    const std::string& detail = kept ? *kept : kNone;
+    const std::string& detail = kept && !kept->empty() ? page.headings.Refer(found->second, std::move(kept)) : kNone;
     if (!month_view) return cell(user_found, &detail, vb::Variant(look.date_font_color.ToText()), value);
     page.Block(user_found);
     if (short_value) page.Block(user_found + 1);

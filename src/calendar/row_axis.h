@@ -37,7 +37,7 @@ class RowAxis {
 
   const std::string& Kind() const { return kind_; }
   // The row-kind caption (page text 20, 21, 22 or 23).
-  const std::string& Caption() const { return caption_; }
+  StoredMarkup Caption() const;
   // The rows, ordered by value (NOCASE texts, queue numbers as numbers; an empty value first).
   std::vector<vb::Variant> Rows() const;
   // The reservations of a row (a Null value: those whose column is Null): in booking order; those
@@ -90,19 +90,20 @@ class RowAxis {
   // The reservation's row column in lower case (a text kind's).
   std::string_view TextKey(const Reservation& reservation) const;
   bool Pairs(const Reservation& reservation) const;
-  std::string Details(const std::vector<vb::Variant>& row, const std::vector<DetailColumn>& columns) const;
-  // The detail text of row `row` of `rows` (the table of `table`), markup for the pop-up,
-  // kept between requests.
-  std::shared_ptr<const std::string> KeptDetailsOf(KeptDetails& kept, std::shared_ptr<const void> table,
-                                                   std::size_t row, const TableRows& rows,
-                                                   const std::vector<DetailColumn>& columns) const;
+  DetailRows Details(const std::vector<vb::Variant>& row, const std::vector<DetailColumn>& columns) const;
+  // The detail rows of row `row` of `rows` (the table of `table`), kept between requests.
+  std::shared_ptr<const DetailRows> KeptDetailsOf(KeptDetails& kept, std::shared_ptr<const void> table, std::size_t row,
+                                                  const TableRows& rows,
+                                                  const std::vector<DetailColumn>& columns) const;
+  // Names the page's heading details by `letter` and states their labels (those of `columns`).
+  void ShowDetailsBy(const char* letter, const std::vector<DetailColumn>& columns) const;
   // The colour of `value` in the value-list column at `column` of DropDownValues.
   std::string ValueColour(std::optional<std::size_t> column, const vb::Variant& value) const;
 
   const CalendarContext& page_;
   std::string kind_;
   vb::Variant heading_size_;  // the heading's font size: the date font's plus one
-  std::string caption_;
+  int caption_;               // its page text
   KeptHeadingTables* kept_;
   std::shared_ptr<const HeadingMembers> members_;
   std::shared_ptr<const HeadingItems> items_;

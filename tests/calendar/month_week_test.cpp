@@ -50,19 +50,19 @@ TEST_F(MonthWeek, AnOvernightReservationInEachDayCellItTouches) {
                                       "2026-03-05 07:00:00", 1, 5, "Bring @:@map\xC2\xAC:\xC2\xAC");
   site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Flight', '#123456')");
   const PageRun run = Run(Member());
-  const std::string entry_head = "[609][610][611][612][613][614]#CCFF66[615]" + std::to_string(id) +
+  const std::string entry_head = "[609][610][611][612][613][614]1[615]" + std::to_string(id) +
                                  "[616]UD[617][626][627][628]"
                                  "Doe, Jane<br>HB-ABC<br><font color=#123456>Flight</font><br>";
-  const std::string entry_tail = "<br>Bring &lt;map&gt;</a>[629]#CCFF66[630][631]";
+  const std::string entry_tail = "<br>Bring &lt;map&gt;</a>[629][630][631]";
   EXPECT_EQ(DayCell(run.output, 3), "[578]3%2F3%2F2026[579]3[582][585][586][608]" + entry_head + "22:00-" + entry_tail);
   EXPECT_EQ(DayCell(run.output, 4),
             "[578]4%2F3%2F2026[579]4[582][585][586][608]" + entry_head + "all day" + entry_tail);
   EXPECT_EQ(DayCell(run.output, 5), "[578]5%2F3%2F2026[579]5[582][585][586][608]" + entry_head + "-07:00" + entry_tail);
   EXPECT_EQ(DayCell(run.output, 6), "[578]6%2F3%2F2026[579]6[582][585][586][608][631]");
   // The detail text stands once in the page, however many cells show the entry.
-  EXPECT_EQ(Between(run.output, "[952]", "[953]"),
-            "[952]<p data-d=\"" + std::to_string(id) +
-                "\">Doe, Jane<br>HB-ABC<br>3/3/2026 22:00 - 5/3/2026 07:00<br>Flight<br>Bring &lt;map&gt;</p>[953]");
+  EXPECT_EQ(Between(run.output, "[952]", "[966]"), "[952][953]" + std::to_string(id) +
+                                                       "[954]Doe, Jane[955]HB-ABC[955]3/3/2026 22:00 - 5/3/2026 "
+                                                       "07:00[955]Flight[955]Bring &lt;map&gt;[957][966]");
 }
 
 TEST_F(MonthWeek, WhatAMemberSeesOfOthersReservations) {
@@ -81,9 +81,8 @@ TEST_F(MonthWeek, WhatAMemberSeesOfOthersReservations) {
   cell = DayCell(out, 12);
   EXPECT_EQ(Count(cell, "[609]"), 2);
   EXPECT_LT(cell.find("[615]" + other + "[616]"), cell.find("[615]" + own + "[616]"));
-  EXPECT_EQ(Between(cell, "[615]", "[630]"), "[615]" + other + "[616][617][626][627][628]</a>[629]#CCFF66[630]");
-  EXPECT_NE(out.find("<p data-d=\"" + other + "\">12/3/2026 08:00 - 12/3/2026 10:00<br>-&gt; 2</p>"),
-            std::string::npos);
+  EXPECT_EQ(Between(cell, "[615]", "[630]"), "[615]" + other + "[616][617][626][627][628]</a>[629][630]");
+  EXPECT_NE(out.find("[953]" + other + "[954]12/3/2026 08:00 - 12/3/2026 10:00[956]2[957]"), std::string::npos);
   // Seeing the users shows the name and opens the reservation: its queue number leads the label.
   site_.Execute("UPDATE Group_Rights SET Menuitem6 = 'VS' WHERE UserGroup = 'Member'");
   cell = DayCell(Run(Member()).output, 12);
@@ -99,7 +98,7 @@ TEST_F(MonthWeek, CompactLabelsWithDetailsOff) {
   std::string cell = DayCell(Run(Member({{"Details", "false"}})).output, 12);
   EXPECT_NE(cell.find("[628]Doe, Jane<br>HB-ABC<br></a>"), std::string::npos) << cell;
   // A comment shows no text with details off; with details on its decoded notes.
-  EXPECT_NE(cell.find("[593][594][603][604][605][606]DB[607]"), std::string::npos) << cell;
+  EXPECT_NE(cell.find("[593][594][603][604][605][606][607]"), std::string::npos) << cell;
   cell = DayCell(Run(Member()).output, 12);
   EXPECT_NE(cell.find("[605]Runway &#39;closed&#39;[606]"), std::string::npos) << cell;
 
@@ -138,7 +137,7 @@ TEST_F(MonthWeek, ThePublicCalendarAccount) {
   EXPECT_EQ(run.output.find("[577]"), std::string::npos);  // no add links
   EXPECT_EQ(run.output.find("[618]"), std::string::npos);  // no action values
   EXPECT_NE(run.output.find("[616][617][622][623][624][625]Doe, Jane<br>"), std::string::npos);
-  EXPECT_NE(run.output.find("[1045]calendar[1046]%5FEng[1047]"), std::string::npos);  // the footer's administrator part
+  EXPECT_NE(run.output.find("[1058]calendar[1059]%5FEng[1060]"), std::string::npos);  // the footer's administrator part
   (void)id;
 }
 

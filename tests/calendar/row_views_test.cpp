@@ -32,8 +32,14 @@ TEST_F(RowViews, RowsPerKindForAnAdministrator) {
   // Items: a deleted item keeps its row (heading without details); a sign of 4 characters writes 718.
   std::string out = Run(Boss({{"yaxis", "month_sign"}})).output;
   EXPECT_NE(out.find("[717][718][719]CH[720]"), std::string::npos);  // D-EF: found, short
-  EXPECT_NE(out.find("[717][719]CH[720]&lt;tr&gt;&lt;td Class=Comment&gt;"),
-            std::string::npos);  // HB-ABC with details
+  // HB-ABC with details: its heading names them, and they stand once in the page, beside the
+  // labels of every item's details (sixteen rows; a value coloured as its value list says).
+  EXPECT_NE(out.find("[717][719]CH[720]i0[721]"), std::string::npos);
+  EXPECT_NE(out.find("[958]i[959][960]L2[964][960]L3[964][960]L4[964]"), std::string::npos);
+  EXPECT_EQ(Count(Between(out, "[958]i[959]", "[965]"), "[960]"), 16);
+  EXPECT_NE(out.find("[958]i0[959][960]HBABC[964][961]#000000[962]HB-ABC[963][964][961]#000000[962]C172[963][964]"),
+            std::string::npos);
+  EXPECT_EQ(Count(out, "[958]i0[959]"), 1);
   EXPECT_NE(out.find("[726]CH[727]DF[728]3[729]#000000[730]HB-GONE[731]"), std::string::npos);
   EXPECT_LT(out.find("D-EF[725]"), out.find("HB-ABC[725]"));  // ordered by value
   // Events: a missing event heads its row in black; a Null event gives a row of empty value.
