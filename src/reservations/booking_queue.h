@@ -83,8 +83,11 @@ std::vector<QueuePlace> ComputeQueue(std::span<const QueueRow> rows);
 // writes only the rows whose values change. It places the queues of the items that the record of
 // changed queues names (data_model::kQueueChangesTable: every item whose rows any program inserted,
 // deleted or changed in item, period, stamp or place since the last recomputation) and the rows
-// without an item, then empties the record; on a database without the record, every row. So its
-// cost follows what changed, not the size of the table. Runs inside the caller's write transaction
+// without an item, then empties the record; on a database without the record, every row. Where
+// the record keeps the span of an item's changed periods (data_model::kQueueChangePeriodsTable),
+// only the rows meeting that span can have a new place: they are placed from the rows that can
+// meet them, and the item's other rows are not read. So its cost follows what changed, not the
+// size of the table nor of the item's queue. Runs inside the caller's write transaction
 // when there is one, else in its own. Returns the number of rows written.
 long long QueueRecompute(db::Connection& connection);
 // The same, with the items named (Sign, compared as the database compares text) placed as well.
