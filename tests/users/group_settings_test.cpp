@@ -225,6 +225,21 @@ TEST_F(GroupEditor, UserListsFollowEveryChangeOfTheUsers) {
   EXPECT_EQ(times(Run({{"GroupBox", "Member"}}, true), "Doe, Jane"), 0);
 }
 
+// The group choices are kept between requests, yet follow at once a group added or removed by
+// another program.
+TEST_F(GroupEditor, GroupChoicesFollowTheGroups) {
+  SetRight(7, "V");
+  EXPECT_EQ(Run({}, true).output.find("Pilots"), std::string::npos);
+  {
+    testing_support::OtherProgram other(site_.DatabaseFile());
+    other.Run("INSERT INTO Group_Rights (UserGroup) VALUES ('Pilots')");
+  }
+  EXPECT_NE(Run({}, true).output.find(Block(237) + "Pilots" + Block(238) + "Pilots"), std::string::npos);
+  EXPECT_EQ(Run({}, false).output.find("Pilots"), std::string::npos);  // a member picks its own group only
+  site_.Execute("DELETE FROM Group_Rights WHERE UserGroup = 'Pilots'");
+  EXPECT_EQ(Run({}, true).output.find("Pilots"), std::string::npos);
+}
+
 // The grid: a box for each offered letter, checked when the group holds it; rows alternate
 // from dark; no save button without "U".
 TEST_F(GroupEditor, GridOffersAndChecks) {
