@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/installation.h"
+#include "frame/stored_text.h"
 #include "pages/page_table.h"
 #include "platform/crypto/crypto.h"
 #include "session/credentials.h"
@@ -34,7 +35,9 @@ class ReservationPagesHttp : public ::testing::Test {
                                                            "reservation_check_date.asp",
                                                            "reservation_view.asp",
                                                            "reservation_delete_old.asp",
-                                                           "reservation_delete_reply.asp"};
+                                                           "reservation_delete_reply.asp",
+                                                           "reservation_add.asp",
+                                                           "reservation_edit.asp"};
     const std::string administrator = "admin_password_hash = " + platform::HashPassword("Tail-Wind 7") + "\n";
     served_ =
         std::make_unique<testing_support::ServedCopy>(site_.DatabaseFile(), "reservations-http", pages, administrator);
@@ -56,6 +59,44 @@ class ReservationPagesHttp : public ::testing::Test {
   std::unique_ptr<testing_support::ServedCopy> served_;
   int port_ = 0;
 };
+
+// Both forms show each offered item's details as the site's templates lay them out: a row per
+// labelled value, the label without its own colon, the value escaped, a value-list value in its
+// colour (black when the list does not colour it), the registration without one.
+TEST_F(ReservationPagesHttp, ItemDetailsOfBothFormsAreLaidOutByTheTemplates) {
+  {
+    db::Connection connection = Connect();
+    // The value list's option markup as the value-list editor stores it.
+    connection.Execute("INSERT INTO DropDownValues (SIGN) VALUES (?)",
+                       pelko::EncodeStoredText(vb::Variant("<font color=#FF0000>HB-ABC</font>")));
+    connection.Execute(
+        "INSERT INTO Aircrafts (Sign, Immatriculation, Type, Login_Id) VALUES ('HB-ABC', 'HB-1 <x>', 'C172', 'boss')");
+    connection.Execute(
+        "INSERT INTO Reservations (ID, Reservation_Name, Login_Id, Sign, Date_Start, Date_End, QueueNr, QTimer) "
+        "VALUES (1, 'Doe, Jane', 'jane', 'HB-ABC', '2030-05-01 08:00:00', '2030-05-01 10:00:00', 1, 1)");
+    connection.Close();
+  }
+  Browser browser(port_);
+  ASSERT_EQ(SignIn(browser, "jane", "Cub+Pilot").Header("Location"), "home.asp?origin=login");
+  const std::string rows =
+      "<tr><td Class=Comment>Registration:</td><td Class=Comment>HB-1 &lt;x&gt;</td></tr>"
+      "<tr><td Class=Comment>Sign:</td><td Class=Comment><font color=#FF0000>HB-ABC</font></td></tr>"
+      "<tr><td Class=Comment>Type:</td><td Class=Comment><font color=#000000>C172</font></td></tr>";
+  const struct {
+    const char* address;
+    std::string table;
+  } forms[] = {
+      {"/reservation_add.asp", "<table class=\"bk-detail\" data-item=\"1\" hidden>" + rows},
+      {"/reservation_edit.asp?ID=1&type=1", "<table class=\"item-detail\" data-item=\"1\" hidden>" + rows},
+  };
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.address);
+    const HttpReply page = browser.Get(form.address, {{"Referer", Origin() + "/home.asp"}});
+    ASSERT_EQ(page.status, 200) << page.body;
+    EXPECT_NE(page.body.find(form.table), std::string::npos) << page.body;
+    EXPECT_EQ(page.body.find("data-item=\"2\""), std::string::npos);
+  }
+}
 
 // A member whose promoted reservation is offered sees it on the check page with the reservation
 // it overlaps, goes on to the list, and the confirmation deadline is cleared.
