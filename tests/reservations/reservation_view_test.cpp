@@ -264,6 +264,18 @@ TEST_F(ListPage, EveryWayToAPageListsTheRowsOfThePlainQuery) {
       }
     }
   }
+  // While the count is kept, a page walked or found by the kept ids runs the page's own few
+  // statements: the search index is not read.
+  for (const auto& [what, page] : {std::pair{"common", "1"}, std::pair{"rare", "19"}}) {
+    SCOPED_TRACE(std::string(what) + " / page " + page);
+    const std::vector<std::pair<std::string, std::string>> query = {{"SearchWhere", "All"},
+                                                                    {"SearchFor", what},
+                                                                    {"page", page}};
+    List(query);
+    const long long before = db::StatementsStarted(site_.DatabaseFile());
+    EXPECT_FALSE(List(query).failed());
+    EXPECT_LE(db::StatementsStarted(site_.DatabaseFile()) - before, 10);
+  }
 }
 
 // A page runs the same few statements for 3 rows and for 60, with every cell's link and colour
