@@ -201,7 +201,11 @@ int main(int argc, char** argv) {
     connection.Get(c.target, {{"Cookie", cookies.front()}});
     std::printf("%-26s %10lld %12lld %8.1f\n", c.name.c_str(), kept,
                 db::StatementsStarted(site.DatabaseFile()) - counted, static_cast<double>(reply.body.size()) / 1024);
-    if (!bodies.empty()) std::ofstream(fs::path(bodies) / (c.name + ".html"), std::ios::binary) << reply.body;
+    if (!bodies.empty()) {
+      std::string file = c.name + ".html";
+      std::replace(file.begin(), file.end(), '/', '-');
+      std::ofstream(fs::path(bodies) / file, std::ios::binary) << reply.body;
+    }
   }
 
   const fs::path state = fs::temp_directory_path() / ("list_bench_" + std::to_string(::getpid()));

@@ -269,7 +269,8 @@ ListPage ReadListPage(db::Connection& connection, const Frame& frame, const List
   page.page_count = (page.record_count + kListPageSize - 1) / kListPageSize;
   page.page = std::max(1LL, std::min(state.page, page.page_count));
   // Along the order a page tests about (rows before it and its own) x (table rows / listed rows)
-  // rows; by the kept ids or through the search index it reads every listed row and sorts them.
+  // rows; by the kept ids or through the search index it reads every listed row and sorts them,
+  // which costs about twice as much per row (measured at 50,000 rows).
   // The kept ids stand beside the condition's own tests (without the search index), so that the
   // rows shown hold the condition when they are read.
   const long long rows_before = (page.page - 1) * kListPageSize;
@@ -277,7 +278,7 @@ ListPage ReadListPage(db::Connection& connection, const Frame& frame, const List
                                  static_cast<double>(count.table_rows) /
                                  static_cast<double>(std::max(1LL, page.record_count));
   SqlCondition rows_where = where;
-  if (along_the_order < static_cast<double>(page.record_count)) {
+  if (along_the_order < 2.0 * static_cast<double>(page.record_count)) {
     rows_where = ListWhereClause(frame, state, TextSearch::kAlongTheOrder);
   } else if (!count.ids.empty()) {
     rows_where = ListWhereClause(frame, state, TextSearch::kAlongTheOrder);

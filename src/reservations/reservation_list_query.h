@@ -4,9 +4,10 @@
 // search column `SearchWhere` and the search text `SearchFor`. From it this file builds the
 // list's WHERE clause (the search and the owner rule of the list's menu item), its ORDER BY
 // clause and reads one page of 20 rows in two statements whatever the data size: a count (kept
-// while no reservation changes), then the page's rows, chosen by their ids in the list's order (LIMIT and OFFSET over an index of the
-// sort key, so that a deep page skips index entries, not rows), each with the records its cells
-// link to and the markup of its colours. Layer: reservations subsystem (Pelko).
+// while no reservation changes), then the page's rows, chosen by their ids in the list's order
+// (LIMIT and OFFSET over an index of the sort key, so that a deep page skips index entries, not
+// rows), each with the records its cells link to and the markup of its colours.
+// Layer: reservations subsystem (Pelko).
 #pragma once
 
 #include <string>

@@ -220,15 +220,16 @@ TEST_F(ListSearch, KeptCountsFollowEveryWriter) {
   }
 }
 
-// 2,600 rows: a page is found by walking the sort key's index (page 1 of a text in most rows), by
+// 5,200 rows: a page is found by walking the sort key's index (page 1 of a text in most rows), by
 // the kept ids of a short list, or through the search index (a deep page of a long list); each
 // way lists the rows that the plain LIKE query lists, in the same order, for several keys and
 // pages, and from the kept count (a second view of the first key) as from a fresh one.
 TEST_F(ListPage, EveryWayToAPageListsTheRowsOfThePlainQuery) {
   site_.Execute(
-      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2600) "
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5200) "
       "INSERT INTO Reservations (ID, Reservation_Name, Login_Id, Sign, Event, Date_Start, Date_End, QueueNr, QTimer) "
-      "SELECT i, CASE WHEN i % 7 = 0 THEN 'Rare, Ann' ELSE 'Common, Bob' END, 'member', 'HB-' || (i % 5), "
+      "SELECT i, CASE WHEN i % 7 = 0 THEN 'Rare, Ann' WHEN i % 7 < 4 THEN 'Common, Bob' ELSE 'Other, Cy' END, "
+      "'member', 'HB-' || (i % 5), "
       "CASE WHEN i % 3 = 0 THEN 'Tour' ELSE 'Solo' END, date('2026-01-01', '+' || (i % 300) || ' days') || "
       "' 08:00:00', date('2026-01-01', '+' || (i % 290) || ' days') || ' 10:00:00', 1, i FROM n");
   struct Search {
@@ -236,9 +237,9 @@ TEST_F(ListPage, EveryWayToAPageListsTheRowsOfThePlainQuery) {
     std::vector<const char*> pages;
   } const searches[] = {
       {"common", {"1", "100", "112"}},  // 2,229 rows: walked, then through the index
-      {"rare", {"1", "19"}},            // 371 rows: walked, then by the kept ids
+      {"rare", {"1", "30"}},            // 742 rows: walked, then by the kept ids
       {"ar", {"7"}},                    // shorter than the index's pieces
-      {"", {"130"}},
+      {"", {"260"}},
   };
   const std::string keys[] = {"Date_End_Up", "Reservation_Name_Down", "Sign_Up"};
   for (const Search& search : searches) {
@@ -263,6 +264,18 @@ TEST_F(ListPage, EveryWayToAPageListsTheRowsOfThePlainQuery) {
         }
       }
     }
+  }
+  // While the count is kept, a page walked or found by the kept ids runs the page's own few
+  // statements: the search index is not read.
+  for (const auto& [what, page] : {std::pair{"common", "1"}, std::pair{"rare", "30"}}) {
+    SCOPED_TRACE(std::string(what) + " / page " + page);
+    const std::vector<std::pair<std::string, std::string>> query = {{"SearchWhere", "All"},
+                                                                    {"SearchFor", what},
+                                                                    {"page", page}};
+    List(query);
+    const long long before = db::StatementsStarted(site_.DatabaseFile());
+    EXPECT_FALSE(List(query).failed());
+    EXPECT_LE(db::StatementsStarted(site_.DatabaseFile()) - before, 10);
   }
 }
 
