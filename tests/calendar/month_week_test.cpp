@@ -86,9 +86,7 @@ TEST_F(MonthWeek, WhatAMemberSeesOfOthersReservations) {
   // Seeing the users shows the name and opens the reservation: its queue number leads the label.
   site_.Execute("UPDATE Group_Rights SET Menuitem6 = 'VS' WHERE UserGroup = 'Member'");
   cell = DayCell(Run(Member()).output, 12);
-  EXPECT_NE(cell.find("[628][629]RF[630]RS[631]2[632]Other, Al[633]08:00-10:00[637]"),
-            std::string::npos)
-      << cell;
+  EXPECT_NE(cell.find("[628][629]RF[630]RS[631]2[632]Other, Al[633]08:00-10:00[637]"), std::string::npos) << cell;
 }
 
 TEST_F(MonthWeek, CompactLabelsWithDetailsOff) {
