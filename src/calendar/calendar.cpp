@@ -248,7 +248,7 @@ void ccalendar::HeaderAndDetailsSwitch() {
   out.Markup(page.look.border_size);
 }
 
-// ---- The view sections (blocks 216-952) ----
+// ---- The view sections (blocks 216-960) ----
 
 void ccalendar::ViewSections() {
   CalendarContext& page = *page_;
@@ -266,22 +266,22 @@ void ccalendar::ViewSections() {
   if (family == ViewFamily::MonthTimeCompact) calendar::MonthHourView(page);
   page.Block(524);
   if (family == ViewFamily::MonthWeek) calendar::MonthWeekView(page);
-  page.Block(634);
+  page.Block(642);
   if (family == ViewFamily::MonthRows) calendar::MonthRowsView(page);
-  page.Block(791);
+  page.Block(799);
   if (family == ViewFamily::DayRows) calendar::DayRowsView(page);
-  page.Block(952);
+  page.Block(960);
   calendar::WriteShownDetails(page);
   calendar::WriteShownHeadings(page);
 }
 
-// ---- View chooser and footer (blocks 966-1020) ----
+// ---- View chooser and footer (blocks 974-1028) ----
 
 void ccalendar::ViewChooserAndFooter() {
   const CalendarContext& page = *page_;
   const calendar::RequestState& state = page.state;
   const PageWriter& out = page.out;
-  page.Block(966);
+  page.Block(974);
   struct Option {
     std::string_view view;
     int marking_block;
@@ -289,18 +289,18 @@ void ccalendar::ViewChooserAndFooter() {
     int second_text;
   };
   static constexpr Option kOptions[] = {
-      {"day_time_left", 967, 0, 18},
-      {"day_reservation_name", 970, 19, 20},
-      {"day_event", 974, 19, 21},
-      {"day_sign", 978, 19, 22},
-      {"day_queuenr", 982, 19, 23},
-      {"month_week", 986, 0, 24},
-      {"month_reservation_name", 989, 19, 20},
-      {"month_event", 993, 19, 21},
-      {"month_sign", 997, 19, 22},
-      {"month_queuenr", 1001, 19, 23},
-      {"month_time", 1005, 19, 25},
-      {"month_time_compact", 1009, 19, 38},
+      {"day_time_left", 975, 0, 18},
+      {"day_reservation_name", 978, 19, 20},
+      {"day_event", 982, 19, 21},
+      {"day_sign", 986, 19, 22},
+      {"day_queuenr", 990, 19, 23},
+      {"month_week", 994, 0, 24},
+      {"month_reservation_name", 997, 19, 20},
+      {"month_event", 1001, 19, 21},
+      {"month_sign", 1005, 19, 22},
+      {"month_queuenr", 1009, 19, 23},
+      {"month_time", 1013, 19, 25},
+      {"month_time_compact", 1017, 19, 38},
   };
   for (const Option& option : kOptions) {
     int block = option.marking_block;
@@ -314,24 +314,24 @@ void ccalendar::ViewChooserAndFooter() {
     page.Block(++block);
   }
   out.Text(vb::Variant(state.details));
-  page.Run(1013,
+  page.Run(1021,
            {AsText(vb::Variant(state.calendar_date)), AsText(vb::Variant(state.month)), AsText(vb::Variant(state.year)),
             AsText(vb::Variant(state.month_choice)), AsMarkup(page.look.border_size)});
-  page.Block(1018);
+  page.Block(1026);
   page.SettingMarkup("Font");
-  page.Block(1019);
+  page.Block(1027);
   page.SettingMarkup("Font_Size");
-  page.Block(1020);
+  page.Block(1028);
   out.Markup(ReadStoredMarkup(calendar_settings_->Field("Footer" + frame_.Language())));
 }
 
-// ---- Page-view notice and closing (blocks 1021-1064) ----
+// ---- Page-view notice and closing (blocks 1029-1072) ----
 
 void ccalendar::Closing() {
   const CalendarContext& page = *page_;
   if (Frame::SessionValue(session_names::kCalendarState).ToText() == "mailsent") {
-    page.Block(1021);
-    page.SkipTo(1048);
+    page.Block(1029);
+    page.SkipTo(1056);
   } else {
     mail::Notifier(frame_).PageViewMailOnce();
   }
@@ -339,16 +339,16 @@ void ccalendar::Closing() {
   frame_.PresentUsers();
   frame_.PageFooter();
   const vb::Variant postfix = frame_.SettingValue("URL_Postfix");
-  if (!postfix.IsNull() && vb::Trim(postfix.ToText()).empty()) page.Block(1062);
+  if (!postfix.IsNull() && vb::Trim(postfix.ToText()).empty()) page.Block(1070);
   frame_.TextClose();
   CloseCalendarSettings();
   frame_.RightsClose();
   frame_.UrlPostfix();
   frame_.SkinClose();
-  page.Block(1063);
+  page.Block(1071);
   frame_.SessionLog();
   frame_.DbClose();
-  page.Block(1064);
+  page.Block(1072);
 }
 
 void ccalendar::CloseCalendarSettings() {

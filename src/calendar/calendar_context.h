@@ -84,7 +84,7 @@ struct CalendarContext {
   void Block(int n) const;
   // The run "block, value, block, value, ...": block first + i, then value i in its form.
   void Run(int first, std::initializer_list<FormedValue> values) const;
-  // Writes block n without moving the cursor: the label blocks (1065-1070), which stand after
+  // Writes block n without moving the cursor: the label blocks (1073-1078), which stand after
   // the page's last block in the template but are written inside the views.
   void OutOfOrderBlock(int n) const;
   // Passes the blocks up to n (exclusive) without writing them (nothing when already past).

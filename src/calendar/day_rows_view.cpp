@@ -30,39 +30,39 @@ void TimeHeader(const CalendarContext& page, const SlotRange& range) {
   for (int slot = range.first; slot <= range.last; ++slot) {
     const int hour = (slot - 1) / 2;
     const int minute = slot % 2 == 1 ? 0 : 30;
-    page.Run(824, {AsMarkup(look.weekday_background_color), AsText(vb::Variant(page.AddCaption())),
+    page.Run(832, {AsMarkup(look.weekday_background_color), AsText(vb::Variant(page.AddCaption())),
                    AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
-    page.Block(829);
+    page.Block(837);
     if (add) {
-      page.Block(830);
+      page.Block(838);
       out.Url(page.state.calendar_date);
-      page.Block(831);
+      page.Block(839);
       out.Url(HalfHourLabel(slot));
-      page.Block(832);
+      page.Block(840);
     }
-    if (slot == range.first) page.Block(833);
-    page.Block(834);
-    if (hour < 10) page.Block(835);
+    if (slot == range.first) page.Block(841);
+    page.Block(842);
+    if (hour < 10) page.Block(843);
     out.Text(hour);
-    page.Block(836);
+    page.Block(844);
     out.Text(minute);
-    if (minute == 0) page.Block(837);
-    page.Block(838);
-    if (add) page.Block(839);
-    if (slot != range.last) page.Block(840);
-  }
-  page.Run(841, {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
-  page.Block(844);
-  if (add) {
-    page.Block(845);
-    out.Url(page.state.calendar_date);
+    if (minute == 0) page.Block(845);
     page.Block(846);
-    out.Url(HalfHourLabel(range.last));
-    page.Block(847);
+    if (add) page.Block(847);
+    if (slot != range.last) page.Block(848);
   }
-  page.Block(848);
-  if (add) page.Block(849);
-  page.Block(850);
+  page.Run(849, {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
+  page.Block(852);
+  if (add) {
+    page.Block(853);
+    out.Url(page.state.calendar_date);
+    page.Block(854);
+    out.Url(HalfHourLabel(range.last));
+    page.Block(855);
+  }
+  page.Block(856);
+  if (add) page.Block(857);
+  page.Block(858);
   out.Markup(look.cell_height);
 }
 
@@ -70,28 +70,28 @@ void CommentsRow(const CalendarContext& page, const std::vector<Slot>& slots) {
   const PageWriter& out = page.out;
   const CalendarLook& look = page.look;
   const bool details = page.state.DetailsOn();
-  page.Block(851);
+  page.Block(859);
   for (const Slot& slot : slots) {
-    page.Block(852);
+    page.Block(860);
     out.Markup(look.date_background_color);
-    page.Block(853);
+    page.Block(861);
     out.Markup(look.cell_height);
-    page.Block(854);
+    page.Block(862);
     for (const Comment& comment : page.comments) {
       if (!Overlaps(comment.start_s, comment.end_s, slot.from, slot.to)) continue;
-      CommentHead(page, comment, vb::Variant(look.date_background_color.ToText()), 855);
+      CommentHead(page, comment, vb::Variant(look.date_background_color.ToText()), 863);
       const bool begun_before = details && slot.first && DayOfSeconds(comment.start_s) < DayOfSeconds(slot.from);
-      EntryFont(page, 863);
+      EntryFont(page, 871);
       const std::string notes = NotesText(comment.notes);
       if (details && !notes.empty()) {
         if (begun_before) out.Markup(kStartMark);
         out.Text(notes);
       }
-      if (details && slot.last && DayOfSeconds(comment.end_s) > DayOfSeconds(slot.to)) page.Block(870);
-      page.Block(871);
-      page.Block(872);
+      if (details && slot.last && DayOfSeconds(comment.end_s) > DayOfSeconds(slot.to)) page.Block(878);
+      page.Block(879);
+      page.Block(880);
     }
-    page.Block(873);
+    page.Block(881);
   }
 }
 
@@ -120,15 +120,15 @@ void EntryOnce(const CalendarContext& page, const Reservation& reservation, bool
                std::string_view kind) {
   const PageWriter& out = page.out;
   const bool open = page.Facts(reservation).open;
-  ReservationHead(page, reservation, 918);
-  page.Block(926);
+  ReservationHead(page, reservation, 926);
+  page.Block(934);
   StackedLabel label(page, begun_before);
-  page.Block(927);
+  page.Block(935);
   if (open && page.Facts(reservation).waiting && kind != "queuenr") {
     label.Lead();
-    QueueNumber(page, reservation, 928);
+    QueueNumber(page, reservation, 936);
   }
-  EntryFont(page, 932);
+  EntryFont(page, 940);
   const bool name = kind != "reservation_name" && page.Facts(reservation).name;
   const bool item = kind != "sign" && page.Facts(reservation).item;
   const bool event = kind != "event" && page.Facts(reservation).event;
@@ -143,20 +143,20 @@ void EntryOnce(const CalendarContext& page, const Reservation& reservation, bool
   if (page.state.DetailsOn()) {
     if (name) label.Part(reservation.name);
     if (item) label.Part(reservation.sign);
-    if (event) coloured_event(939);
+    if (event) coloured_event(947);
     const std::string& notes = page.Facts(reservation).notes;
     if (open && !notes.empty()) label.Part(vb::Variant(notes));
   } else if (page.look.reservation_display) {
     if (name) label.Part(reservation.name);
     if (item) label.Part(reservation.sign);
   } else {
-    if (event) coloured_event(942);
+    if (event) coloured_event(950);
     if (item) label.Part(reservation.sign);
   }
-  page.Block(945);
-  if (goes_on) page.Block(946);
-  page.Block(947);
-  page.Block(948);
+  page.Block(953);
+  if (goes_on) page.Block(954);
+  page.Block(955);
+  page.Block(956);
 }
 
 void Entry(const CalendarContext& page, EntryReplay& replay, const Reservation& reservation, const Slot& slot,
@@ -174,13 +174,13 @@ void DayRowsView(const CalendarContext& page) {
   const PageWriter& out = page.out;
   const CalendarLook& look = page.look;
   const RequestState& state = page.state;
-  DayNavigation(page, 792);
-  page.Run(813, {AsText(vb::Variant(state.details)), AsText(vb::Variant(state.view)), AsMarkup(look.border_color)});
-  page.Block(816);
+  DayNavigation(page, 800);
+  page.Run(821, {AsText(vb::Variant(state.details)), AsText(vb::Variant(state.view)), AsMarkup(look.border_color)});
+  page.Block(824);
   const RowAxis axis(page, state.row_kind);
-  page.Run(817, {AsMarkup(look.border_size), AsMarkup(look.weekday_background_color), AsMarkup(look.reservation_font),
+  page.Run(825, {AsMarkup(look.border_size), AsMarkup(look.weekday_background_color), AsMarkup(look.reservation_font),
                  AsMarkup(look.reservation_font_size), AsMarkup(look.font_color), AsMarkup(axis.Caption())});
-  page.Block(823);
+  page.Block(831);
   const long long day = DayOfSeconds(Seconds(state.day));
   const SlotRange range = HalfHourRange(page.reservations, page.comments,
                                         [day](long long seconds) { return DayOfSeconds(seconds) == day; });
@@ -191,19 +191,19 @@ void DayRowsView(const CalendarContext& page) {
   }
   TimeHeader(page, range);
   CommentsRow(page, slots);
-  page.Block(874);
+  page.Block(882);
   EntryReplay replay(page);
   // Every cell opens alike, and an empty one is alike whole: written once, then copied.
   EntryReplay cells(page);
   const auto opening = [&] {
     // The row's heading gives the row its height; a cell takes only its colour.
-    page.Block(915);
+    page.Block(923);
     out.Markup(look.date_background_color);
-    page.Block(916);
-    page.Block(917);
+    page.Block(924);
+    page.Block(925);
   };
   for (const vb::Variant& value : axis.Rows()) {
-    axis.Heading(value, 875, false);
+    axis.Heading(value, 883, false);
     const std::vector<const Reservation*> entries = axis.Entries(value);
     for (const Slot& slot : slots) {
       const auto overlaps = [&slot](const Reservation* reservation) {
@@ -212,7 +212,7 @@ void DayRowsView(const CalendarContext& page) {
       if (std::none_of(entries.begin(), entries.end(), overlaps)) {
         cells.Entry(1, [&] {
           opening();
-          page.Block(949);
+          page.Block(957);
         });
         continue;
       }
@@ -220,11 +220,11 @@ void DayRowsView(const CalendarContext& page) {
       for (const Reservation* reservation : entries) {
         if (overlaps(reservation)) Entry(page, replay, *reservation, slot, axis.Kind());
       }
-      page.Block(949);
+      page.Block(957);
     }
-    page.Block(950);
+    page.Block(958);
   }
-  page.Block(951);
+  page.Block(959);
 }
 
 }  // namespace pelko::calendar

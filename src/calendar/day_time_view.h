@@ -12,7 +12,7 @@ struct CalendarContext;
 void DayTimeView(const CalendarContext& page);
 
 // The previous-day and next-day links and the date box of the day views, from block n
-// (217 or 792) to n + 19.
+// (217 or 800) to n + 19.
 void DayNavigation(const CalendarContext& page, int n);
 
 }  // namespace pelko::calendar

@@ -36,14 +36,14 @@ void WriteReservationLabel(const CalendarContext& page, const Reservation& reser
   if (page.state.DetailsOn()) {
     person();
     item();
-    event(1065);
+    event(1073);
     const std::string& notes = page.Facts(reservation).notes;
     if (page.Facts(reservation).open && !notes.empty()) part(notes);
   } else if (page.look.reservation_display) {
     person();
     item();
   } else {
-    event(1068);
+    event(1076);
     item();
   }
 }

@@ -23,45 +23,45 @@ void DayHeadings(const CalendarContext& page) {
   const bool add = page.viewer.CanAdd();
   for (int d = 1; d <= page.state.month_length; ++d) {
     const vb::DateTime date = vb::DateSerial(page.state.year_number, page.state.month_number, d);
-    page.Run(674, {AsMarkup(look.weekday_background_color), AsText(vb::Variant(page.AddCaption())),
+    page.Run(682, {AsMarkup(look.weekday_background_color), AsText(vb::Variant(page.AddCaption())),
                    AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
-    page.Block(679);
+    page.Block(687);
     if (add) {
-      page.Block(680);
+      page.Block(688);
       out.Text(page.state.DayNumber(d) == page.state.today_number ? "caltoday" : "cal");
-      page.Block(681);
+      page.Block(689);
       out.Url(DayText(page.state, d, page.english));
-      page.Block(682);
+      page.Block(690);
     }
-    page.Block(683);
+    page.Block(691);
     out.Markup(page.WeekdayName(vb::Weekday(date)));
-    page.Block(684);
+    page.Block(692);
     out.Text(d);
-    if (add) page.Block(685);
-    page.Block(686);
+    if (add) page.Block(693);
+    page.Block(694);
   }
 }
 
 void CommentsRow(const CalendarContext& page, const std::vector<StoredMarkup>& shades) {
   const PageWriter& out = page.out;
-  page.Block(688);
+  page.Block(696);
   for (int d = 1; d <= page.state.month_length; ++d) {
     const int day_number = page.state.DayNumber(d);
     const StoredMarkup& shade = shades[static_cast<std::size_t>(d)];
-    page.Block(689);
+    page.Block(697);
     out.Markup(shade);
-    page.Block(690);
+    page.Block(698);
     out.Markup(page.look.cell_height);
-    page.Block(691);
+    page.Block(699);
     for (const Comment& comment : page.comments) {
       if (!Touches(comment.start_day, comment.end_day, day_number)) continue;
-      CommentHead(page, comment, vb::Variant(shade.ToText()), 692);
-      EntryFont(page, 700);
+      CommentHead(page, comment, vb::Variant(shade.ToText()), 700);
+      EntryFont(page, 708);
       if (page.state.DetailsOn()) out.Text(NotesText(comment.notes));
-      page.Block(707);
-      page.Block(708);
+      page.Block(715);
+      page.Block(716);
     }
-    page.Block(709);
+    page.Block(717);
   }
 }
 
@@ -80,34 +80,34 @@ void Label(const CalendarContext& page, const Reservation& reservation, int day_
   if (page.state.DetailsOn()) {
     if (name) {
       out.Text(reservation.name);
-      page.Block(775);
+      page.Block(783);
     }
     if (item) {
       out.Text(reservation.sign);
-      page.Block(776);
+      page.Block(784);
     }
-    if (event) coloured_event(777);
+    if (event) coloured_event(785);
     if (!page.Facts(reservation).open) return;
     if (reservation.start_day == day_number) out.Text(page.Facts(reservation).start_time);
     if (day_number > reservation.start_day && day_number < reservation.end_day) {
       out.Markup(page.frame.Text(36));
     } else {
-      page.Block(780);
+      page.Block(788);
     }
     if (reservation.end_day == day_number) out.Text(page.Facts(reservation).end_time);
     const std::string& notes = page.Facts(reservation).notes;
     if (!notes.empty()) {
-      page.Block(781);
+      page.Block(789);
       out.Text(notes);
     }
   } else if (page.look.reservation_display) {
     if (name) {
       out.Text(reservation.name);
-      page.Block(782);
+      page.Block(790);
     }
     if (item) out.Text(reservation.sign);
   } else {
-    if (event) coloured_event(783);
+    if (event) coloured_event(791);
     if (item) out.Text(reservation.sign);
   }
 }
@@ -115,14 +115,14 @@ void Label(const CalendarContext& page, const Reservation& reservation, int day_
 // `font` copies the entry font, which every entry of the page writes alike.
 void Entry(const CalendarContext& page, EntryReplay& font, const Reservation& reservation, int day_number,
            std::string_view kind) {
-  ReservationHead(page, reservation, 756);
+  ReservationHead(page, reservation, 764);
   if (page.Facts(reservation).open && page.Facts(reservation).waiting && kind != "queuenr") {
-    QueueNumber(page, reservation, 764);
+    QueueNumber(page, reservation, 772);
   }
-  font.Entry(0, [&] { EntryFont(page, 768); });
+  font.Entry(0, [&] { EntryFont(page, 776); });
   Label(page, reservation, day_number, kind);
-  page.Block(786);
-  page.Block(787);
+  page.Block(794);
+  page.Block(795);
 }
 
 }  // namespace
@@ -131,20 +131,20 @@ void MonthRowsView(const CalendarContext& page) {
   const PageWriter& out = page.out;
   const CalendarLook& look = page.look;
   const RequestState& state = page.state;
-  MonthNavigationBar(page, 635);
+  MonthNavigationBar(page, 643);
   out.Text(state.details);
-  page.Run(663, {AsText(vb::Variant(state.view)), AsMarkup(look.border_color), AsMarkup(look.border_size)});
-  page.Block(666);
+  page.Run(671, {AsText(vb::Variant(state.view)), AsMarkup(look.border_color), AsMarkup(look.border_size)});
+  page.Block(674);
   const RowAxis axis(page, state.row_kind);
-  page.Run(667, {AsMarkup(look.cell_width), AsMarkup(look.weekday_background_color), AsMarkup(look.reservation_font),
+  page.Run(675, {AsMarkup(look.cell_width), AsMarkup(look.weekday_background_color), AsMarkup(look.reservation_font),
                  AsMarkup(look.reservation_font_size), AsMarkup(look.font_color), AsMarkup(axis.Caption())});
-  page.Block(673);
+  page.Block(681);
   DayHeadings(page);
-  page.Block(687);
+  page.Block(695);
   out.Markup(look.cell_height);
   const std::vector<StoredMarkup> shades = page.WeekShades();
   CommentsRow(page, shades);
-  page.Block(710);
+  page.Block(718);
   EntryReplay font(page);
   // A day's cell opens alike in every row, and an empty one is alike whole: written once, then
   // copied.
@@ -152,7 +152,7 @@ void MonthRowsView(const CalendarContext& page) {
   // The entries of a row by the days they touch (slot d for day d), in the row's order.
   std::vector<std::vector<const Reservation*>> by_day(static_cast<std::size_t>(state.month_length) + 1);
   for (const vb::Variant& value : axis.Rows()) {
-    axis.Heading(value, 711, true);
+    axis.Heading(value, 719, true);
     for (std::vector<const Reservation*>& day : by_day) day.clear();
     for (const Reservation* reservation : axis.Entries(value)) {
       // Day d is day number DayNumber(0) + d: the days it touches are a run.
@@ -164,26 +164,26 @@ void MonthRowsView(const CalendarContext& page) {
       const auto day = static_cast<std::size_t>(d);
       const auto opening = [&] {
         // The row's heading gives the row its height; a cell takes only its shade.
-        page.Block(753);
+        page.Block(761);
         out.Markup(shades[day]);
-        page.Block(754);
-        page.Block(755);
+        page.Block(762);
+        page.Block(763);
       };
       if (by_day[day].empty()) {
         cells.Entry(2 * day + 1, [&] {
           opening();
-          page.Block(788);
+          page.Block(796);
         });
         continue;
       }
       cells.Entry(2 * day, opening);
       for (const Reservation* reservation : by_day[day])
         Entry(page, font, *reservation, state.DayNumber(d), axis.Kind());
-      page.Block(788);
+      page.Block(796);
     }
-    page.Block(789);
+    page.Block(797);
   }
-  page.Block(790);
+  page.Block(798);
 }
 
 }  // namespace pelko::calendar

@@ -38,60 +38,50 @@ void CommentEntry(const CalendarContext& page, const Comment& comment, const std
   page.Block(607);
 }
 
-// The label of a reservation in a day cell, closing the link that the entry's blocks opened.
+// The label of a reservation in a day cell: its queue number (blocks 629-632), its lines, each
+// closed by block 633 (a line break), the event in its colour (blocks 634-636), the times and the
+// notes; block 637 after it closes the link that the entry's blocks opened.
 void Label(const CalendarContext& page, const Reservation& reservation, int day_number) {
   const PageWriter& out = page.out;
   const CalendarLook& look = page.look;
-  const bool open = page.Facts(reservation).open;
-  const bool name = page.Facts(reservation).name;
-  const bool item = page.Facts(reservation).item;
-  const bool event = page.Facts(reservation).event;
-  if (open && page.Facts(reservation).waiting) {
-    out.Markup("<font face=");
-    out.Markup(look.reservation_font);
-    out.Markup(" size=");
-    out.Markup(look.reservation_font_size);
-    out.Markup(" color=FF0000>");
-    out.Text(reservation.queue_nr);
-    out.Markup("&nbsp;</font>");
+  const EntryFacts& facts = page.Facts(reservation);
+  if (facts.open && facts.waiting) {
+    page.Run(629,
+             {AsMarkup(look.reservation_font), AsMarkup(look.reservation_font_size), AsText(reservation.queue_nr)});
+    page.Block(632);
   }
   const auto line = [&](const vb::Variant& value) {
     out.Text(value);
-    out.Markup("<br>");
+    page.Block(633);
   };
   const auto coloured_event = [&] {
-    out.Markup("<font color=");
-    out.Text(page.EventColour(reservation));
-    out.Markup(">");
-    out.Text(reservation.event);
-    out.Markup("</font><br>");
+    page.Run(634, {AsText(vb::Variant(page.EventColour(reservation))), AsText(reservation.event)});
+    page.Block(636);
   };
   if (page.state.DetailsOn()) {
-    if (name) line(reservation.name);
-    if (item) line(reservation.sign);
-    if (event) coloured_event();
-    if (open) {
-      if (reservation.start_day == day_number) out.Text(page.Facts(reservation).start_time);
+    if (facts.name) line(reservation.name);
+    if (facts.item) line(reservation.sign);
+    if (facts.event) coloured_event();
+    if (facts.open) {
+      if (reservation.start_day == day_number) out.Text(facts.start_time);
       if (reservation.start_day != day_number && reservation.end_day != day_number) {
         out.Markup(page.frame.Text(36));
       } else {
         out.Text("-");
       }
-      if (reservation.end_day == day_number) out.Text(page.Facts(reservation).end_time);
-      const std::string& notes = page.Facts(reservation).notes;
-      if (!notes.empty()) {
-        out.Markup("<br>");
-        out.Text(notes);
+      if (reservation.end_day == day_number) out.Text(facts.end_time);
+      if (!facts.notes.empty()) {
+        page.Block(633);
+        out.Text(facts.notes);
       }
     }
   } else if (look.reservation_display) {
-    if (name) line(reservation.name);
-    if (item) line(reservation.sign);
+    if (facts.name) line(reservation.name);
+    if (facts.item) line(reservation.sign);
   } else {
-    if (event) coloured_event();
-    if (item) line(reservation.sign);
+    if (facts.event) coloured_event();
+    if (facts.item) line(reservation.sign);
   }
-  out.Markup("</a>");
 }
 
 // The runs that every entry of the page writes alike (blocks 609-613, the entry font), written
@@ -105,8 +95,8 @@ void ReservationEntry(const CalendarContext& page, EntryReplay& same, const Rese
   ReservationHead(page, reservation, 614);
   same.Entry(kEntryFont, [&] { EntryFont(page, 622); });
   Label(page, reservation, day_number);
-  page.Block(629);
-  page.Block(630);
+  page.Block(637);
+  page.Block(638);
 }
 
 void DayCell(const CalendarContext& page, EntryReplay& same, int day) {
@@ -144,7 +134,7 @@ void DayCell(const CalendarContext& page, EntryReplay& same, int day) {
     if (Touches(reservation.start_day, reservation.end_day, day_number))
       ReservationEntry(page, same, reservation, day_number);
   }
-  page.Block(631);
+  page.Block(639);
 }
 
 }  // namespace
@@ -178,10 +168,10 @@ void MonthWeekView(const CalendarContext& page) {
     }
     if (cell % 7 == 0) {
       if (day > state.month_length) break;
-      page.Block(632);
+      page.Block(640);
     }
   }
-  page.Block(633);
+  page.Block(641);
 }
 
 }  // namespace pelko::calendar

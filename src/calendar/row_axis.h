@@ -43,7 +43,7 @@ class RowAxis {
   // The reservations of a row (a Null value: those whose column is Null): in booking order; those
   // of a queue row by start, item and name.
   std::vector<const Reservation*> Entries(const vb::Variant& value) const;
-  // Writes the heading of a row from block `first` (711 in the month views, 875 in the day views).
+  // Writes the heading of a row from block `first` (719 in the month views, 883 in the day views).
   void Heading(const vb::Variant& value, int first, bool month_view) const;
 
  private:

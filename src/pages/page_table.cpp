@@ -103,7 +103,7 @@ const std::array kPages = {
     PELKO_PAGE(pw_reset, {.blocks = 92}),
     PELKO_PAGE(calendar, {.guard_item = menu_items::kCalendar,
                           .month_names = true,
-                          .blocks = 1071,
+                          .blocks = 1079,
                           .calendar_styles = true,
                           .public_calendar = true}),
     PELKO_PAGE(item_add, {.guard_item = menu_items::kNewItem, .blocks = 525}),

@@ -25,7 +25,7 @@ using testing_support::PageRequest;
 using testing_support::PageRun;
 using testing_support::RunPage;
 
-inline constexpr int kCalendarBlocks = 1071;
+inline constexpr int kCalendarBlocks = 1079;
 
 class CalendarSite : public ::testing::Test {
  protected:

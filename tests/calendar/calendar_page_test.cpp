@@ -33,17 +33,17 @@ TEST_F(CalendarPage, HeaderDetailsSwitchAndChooser) {
   EXPECT_NE(run.output.find("[192]FF[193]2[194]Head[195][196]05[197]2026[198]10%2F3%2F2026[199]month%5Fevent[200]FF"
                             "[201]2[202]Hide details[203][212]"),
             std::string::npos);
-  EXPECT_NE(run.output.find("[992][993][994]by[995]event"), std::string::npos);  // the chosen option is marked
-  EXPECT_NE(run.output.find("[1012]true[1013]10/3/"
-                            "2026[1014]05[1015]2026[1016]05;2026[1017]BS[1018]FF[1019]2[1020]Foot"),
+  EXPECT_NE(run.output.find("[1000][1001][1002]by[1003]event"), std::string::npos);  // the chosen option is marked
+  EXPECT_NE(run.output.find("[1020]true[1021]10/3/"
+                            "2026[1022]05[1023]2026[1024]05;2026[1025]BS[1026]FF[1027]2[1028]Foot"),
             std::string::npos);
   // A leading zero marks no month option.
-  EXPECT_EQ(run.output.find("[645]"), std::string::npos);
+  EXPECT_EQ(run.output.find("[653]"), std::string::npos);
 
   run = Run(Member({{"Details", "TRUE"}, {"yaxis", "no such view"}}));
   EXPECT_NE(run.output.find("[204]3[205]2026"), std::string::npos);
   EXPECT_NE(run.output.find("[210]Show details[211][212]"), std::string::npos);
-  EXPECT_NE(run.output.find("[985][986][987]by week"), std::string::npos);  // an unknown view shows the default
+  EXPECT_NE(run.output.find("[993][994][995]by week"), std::string::npos);  // an unknown view shows the default
 }
 
 TEST_F(CalendarPage, ThePageViewNoticeGoesOutOncePerSession) {
@@ -53,24 +53,24 @@ TEST_F(CalendarPage, ThePageViewNoticeGoesOutOncePerSession) {
   PageRun run = Run(request);
   EXPECT_EQ(run.session.Get("calendar_s").ToText(), "mailsent");
   EXPECT_EQ(run.session.Get("TypeOfChange").ToText(), "abandon");
-  EXPECT_NE(run.output.find("[1024][1025][1026]"), std::string::npos);
+  EXPECT_NE(run.output.find("[1032][1033][1034]"), std::string::npos);
 
   request.session.emplace_back("calendar_s", vb::Variant("mailsent"));
   run = Run(request);
-  EXPECT_NE(run.output.find("[1020]Foot[1021][1048]"), std::string::npos);
+  EXPECT_NE(run.output.find("[1028]Foot[1029][1056]"), std::string::npos);
 
   site_.Execute("UPDATE Mail_Settings SET Menuitem16 = 's'");
   run = Run(Member());
   EXPECT_EQ(run.session.Get("calendar_s").ToText(), "");
-  EXPECT_NE(run.output.find("[1024][1048]"), std::string::npos);
+  EXPECT_NE(run.output.find("[1032][1056]"), std::string::npos);
 }
 
 TEST_F(CalendarPage, TheClosingBlocksAndThePostfix) {
   PageRun run = Run(Member());
-  EXPECT_EQ(run.output.substr(run.output.find("[1061]")), "[1061][1062][1063][1064]");
+  EXPECT_EQ(run.output.substr(run.output.find("[1069]")), "[1069][1070][1071][1072]");
   site_.Execute("UPDATE Program_Settings SET URL_Postfix = NULL WHERE Skin_Selected = 1");
   run = Run(Member());
-  EXPECT_EQ(run.output.substr(run.output.find("[1061]")), "[1061][1063][1064]");
+  EXPECT_EQ(run.output.substr(run.output.find("[1069]")), "[1069][1071][1072]");
 }
 
 // Every view runs the same statements for a small and a large month: the lists are read once.
@@ -86,7 +86,7 @@ TEST_F(CalendarPage, EnglishDateFormatWritesTheMonthBeforeTheDay) {
   };
   const Case cases[] = {
       {"month_week", "[578]", "[579]", "12%2F3%2F2026", "3%2F12%2F2026"},
-      {"month_event", "[681]", "[682]", "12%2F3%2F2026", "3%2F12%2F2026"},
+      {"month_event", "[689]", "[690]", "12%2F3%2F2026", "3%2F12%2F2026"},
       {"month_time", "[374]", "[375]", "12%2F3%2F2026", "3%2F12%2F2026"},
       {"month_time", "[381]", "[382]", "12/3/2026", "3/12/2026"},
       {"month_time_compact", "[473]", "[474]", "12%2F3%2F2026", "3%2F12%2F2026"},

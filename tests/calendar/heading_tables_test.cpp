@@ -55,7 +55,7 @@ TEST_F(KeptHeadings, WritesOfAnotherProgramAreSeenByTheNextRequest) {
   other.Run("DELETE FROM Users WHERE Login_Id = 'member'");
   out = Members();
   EXPECT_EQ(out.find("tel-777"), std::string::npos);
-  EXPECT_NE(out.find("Doe, Jane[746]"), std::string::npos);
+  EXPECT_NE(out.find("Doe, Jane[754]"), std::string::npos);
 
   other.Run("UPDATE Aircrafts SET Type = 'PA28'");
   out = Items();

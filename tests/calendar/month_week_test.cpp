@@ -10,7 +10,7 @@ namespace {
 
 // The entries of day d of March 2026 as a member with the add right sees them.
 std::string DayCell(const std::string& output, int day) {
-  return Between(output, "[578]" + std::to_string(day) + "%2F3%2F2026[579]", "[631]");
+  return Between(output, "[578]" + std::to_string(day) + "%2F3%2F2026[579]", "[639]");
 }
 
 class MonthWeek : public CalendarSite {};
@@ -35,10 +35,10 @@ TEST_F(MonthWeek, GridShapeFollowsTheMonthAndTheFirstWeekday) {
   for (const Case& c : cases) {
     site_.Execute("UPDATE Calendar_Settings SET First_Day = ?", c.first_day);
     const PageRun run = Run(Member({{"month", c.month}, {"year", c.year}}));
-    const std::string grid = Between(run.output, "[564]", "[633]");
+    const std::string grid = Between(run.output, "[564]", "[641]");
     const int days = Count(grid, "[570]");
     const int empty = Count(grid, "[567]");
-    EXPECT_EQ(Count(grid, "[632]") + 1, c.rows) << c.month << "/" << c.year << " from " << c.first_day;
+    EXPECT_EQ(Count(grid, "[640]") + 1, c.rows) << c.month << "/" << c.year << " from " << c.first_day;
     EXPECT_EQ(days + empty, 7 * c.rows) << c.month << "/" << c.year;
     const std::string before_first = grid.substr(0, grid.find("[570]"));
     EXPECT_EQ(Count(before_first, "[567]"), c.leading) << c.month << "/" << c.year << " from " << c.first_day;
@@ -52,17 +52,17 @@ TEST_F(MonthWeek, AnOvernightReservationInEachDayCellItTouches) {
   const PageRun run = Run(Member());
   const std::string entry_head = "[609][610][611][612][613][614]1[615]" + std::to_string(id) +
                                  "[616]UD[617][626][627][628]"
-                                 "Doe, Jane<br>HB-ABC<br><font color=#123456>Flight</font><br>";
-  const std::string entry_tail = "<br>Bring &lt;map&gt;</a>[629][630][631]";
+                                 "Doe, Jane[633]HB-ABC[633][634]#123456[635]Flight[636]";
+  const std::string entry_tail = "[633]Bring &lt;map&gt;[637][638][639]";
   EXPECT_EQ(DayCell(run.output, 3), "[578]3%2F3%2F2026[579]3[582][585][586][608]" + entry_head + "22:00-" + entry_tail);
   EXPECT_EQ(DayCell(run.output, 4),
             "[578]4%2F3%2F2026[579]4[582][585][586][608]" + entry_head + "all day" + entry_tail);
   EXPECT_EQ(DayCell(run.output, 5), "[578]5%2F3%2F2026[579]5[582][585][586][608]" + entry_head + "-07:00" + entry_tail);
-  EXPECT_EQ(DayCell(run.output, 6), "[578]6%2F3%2F2026[579]6[582][585][586][608][631]");
+  EXPECT_EQ(DayCell(run.output, 6), "[578]6%2F3%2F2026[579]6[582][585][586][608][639]");
   // The detail text stands once in the page, however many cells show the entry.
-  EXPECT_EQ(Between(run.output, "[952]", "[966]"), "[952][953]" + std::to_string(id) +
-                                                       "[954]Doe, Jane[955]HB-ABC[955]3/3/2026 22:00 - 5/3/2026 "
-                                                       "07:00[955]Flight[955]Bring &lt;map&gt;[957][966]");
+  EXPECT_EQ(Between(run.output, "[960]", "[974]"), "[960][961]" + std::to_string(id) +
+                                                       "[962]Doe, Jane[963]HB-ABC[963]3/3/2026 22:00 - 5/3/2026 "
+                                                       "07:00[963]Flight[963]Bring &lt;map&gt;[965][974]");
 }
 
 TEST_F(MonthWeek, WhatAMemberSeesOfOthersReservations) {
@@ -81,14 +81,12 @@ TEST_F(MonthWeek, WhatAMemberSeesOfOthersReservations) {
   cell = DayCell(out, 12);
   EXPECT_EQ(Count(cell, "[609]"), 2);
   EXPECT_LT(cell.find("[615]" + other + "[616]"), cell.find("[615]" + own + "[616]"));
-  EXPECT_EQ(Between(cell, "[615]", "[630]"), "[615]" + other + "[616][617][626][627][628]</a>[629][630]");
-  EXPECT_NE(out.find("[953]" + other + "[954]12/3/2026 08:00 - 12/3/2026 10:00[956]2[957]"), std::string::npos);
+  EXPECT_EQ(Between(cell, "[615]", "[638]"), "[615]" + other + "[616][617][626][627][628][637][638]");
+  EXPECT_NE(out.find("[961]" + other + "[962]12/3/2026 08:00 - 12/3/2026 10:00[964]2[965]"), std::string::npos);
   // Seeing the users shows the name and opens the reservation: its queue number leads the label.
   site_.Execute("UPDATE Group_Rights SET Menuitem6 = 'VS' WHERE UserGroup = 'Member'");
   cell = DayCell(Run(Member()).output, 12);
-  EXPECT_NE(cell.find("[628]<font face=RF size=RS color=FF0000>2&nbsp;</font>Other, Al<br>08:00-10:00</a>"),
-            std::string::npos)
-      << cell;
+  EXPECT_NE(cell.find("[628][629]RF[630]RS[631]2[632]Other, Al[633]08:00-10:00[637]"), std::string::npos) << cell;
 }
 
 TEST_F(MonthWeek, CompactLabelsWithDetailsOff) {
@@ -96,7 +94,7 @@ TEST_F(MonthWeek, CompactLabelsWithDetailsOff) {
   AddComment("other", "2026-03-12 00:00:00", "2026-03-12 23:00:00", "Runway #:#closed#:#");
   site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Flight', '#123456')");
   std::string cell = DayCell(Run(Member({{"Details", "false"}})).output, 12);
-  EXPECT_NE(cell.find("[628]Doe, Jane<br>HB-ABC<br></a>"), std::string::npos) << cell;
+  EXPECT_NE(cell.find("[628]Doe, Jane[633]HB-ABC[633][637]"), std::string::npos) << cell;
   // A comment shows no text with details off; with details on its decoded notes.
   EXPECT_NE(cell.find("[593][594][603][604][605][606][607]"), std::string::npos) << cell;
   cell = DayCell(Run(Member()).output, 12);
@@ -104,7 +102,7 @@ TEST_F(MonthWeek, CompactLabelsWithDetailsOff) {
 
   site_.Execute("UPDATE Calendar_Settings SET Reservation_Display = 0");
   cell = DayCell(Run(Member({{"Details", "no"}})).output, 12);
-  EXPECT_NE(cell.find("[628]<font color=#123456>Flight</font><br>HB-ABC<br></a>"), std::string::npos) << cell;
+  EXPECT_NE(cell.find("[628][634]#123456[635]Flight[636]HB-ABC[633][637]"), std::string::npos) << cell;
 }
 
 TEST_F(MonthWeek, CommentsAndTheirRights) {
@@ -136,8 +134,8 @@ TEST_F(MonthWeek, ThePublicCalendarAccount) {
   EXPECT_EQ(run.output.find("[171]"), std::string::npos);  // no add right
   EXPECT_EQ(run.output.find("[577]"), std::string::npos);  // no add links
   EXPECT_EQ(run.output.find("[618]"), std::string::npos);  // no action values
-  EXPECT_NE(run.output.find("[616][617][622][623][624][625]Doe, Jane<br>"), std::string::npos);
-  EXPECT_NE(run.output.find("[1058]calendar[1059]%5FEng[1060]"), std::string::npos);  // the footer's administrator part
+  EXPECT_NE(run.output.find("[616][617][622][623][624][625]Doe, Jane[633]"), std::string::npos);
+  EXPECT_NE(run.output.find("[1066]calendar[1067]%5FEng[1068]"), std::string::npos);  // the footer's administrator part
   (void)id;
 }
 

@@ -31,27 +31,27 @@ TEST_F(RowViews, RowsPerKindForAnAdministrator) {
   site_.Execute("UPDATE Reservations SET Event = NULL WHERE Sign = 'D-EF'");
   // Items: a deleted item keeps its row (heading without details); a sign of 4 characters writes 718.
   std::string out = Run(Boss({{"yaxis", "month_sign"}})).output;
-  EXPECT_NE(out.find("[717][718][719]CH[720]"), std::string::npos);  // D-EF: found, short
+  EXPECT_NE(out.find("[725][726][727]CH[728]"), std::string::npos);  // D-EF: found, short
   // HB-ABC with details: its heading names them, and they stand once in the page, beside the
   // labels of every item's details (sixteen rows; a value coloured as its value list says).
-  EXPECT_NE(out.find("[717][719]CH[720]i0[721]"), std::string::npos);
-  EXPECT_NE(out.find("[958]i[959][960]L2[964][960]L3[964][960]L4[964]"), std::string::npos);
-  EXPECT_EQ(Count(Between(out, "[958]i[959]", "[965]"), "[960]"), 16);
-  EXPECT_NE(out.find("[958]i0[959][960]HBABC[964][961]#000000[962]HB-ABC[963][964][961]#000000[962]C172[963][964]"),
+  EXPECT_NE(out.find("[725][727]CH[728]i0[729]"), std::string::npos);
+  EXPECT_NE(out.find("[966]i[967][968]L2[972][968]L3[972][968]L4[972]"), std::string::npos);
+  EXPECT_EQ(Count(Between(out, "[966]i[967]", "[973]"), "[968]"), 16);
+  EXPECT_NE(out.find("[966]i0[967][968]HBABC[972][969]#000000[970]HB-ABC[971][972][969]#000000[970]C172[971][972]"),
             std::string::npos);
-  EXPECT_EQ(Count(out, "[958]i0[959]"), 1);
-  EXPECT_NE(out.find("[726]CH[727]DF[728]3[729]#000000[730]HB-GONE[731]"), std::string::npos);
-  EXPECT_LT(out.find("D-EF[725]"), out.find("HB-ABC[725]"));  // ordered by value
+  EXPECT_EQ(Count(out, "[966]i0[967]"), 1);
+  EXPECT_NE(out.find("[734]CH[735]DF[736]3[737]#000000[738]HB-GONE[739]"), std::string::npos);
+  EXPECT_LT(out.find("D-EF[733]"), out.find("HB-ABC[733]"));  // ordered by value
   // Events: a missing event heads its row in black; a Null event gives a row of empty value.
   out = Run(Boss({{"yaxis", "month_event"}})).output;
-  EXPECT_NE(out.find("[711]CH[712]DF[713]3[714]#000000[715][716]"), std::string::npos);
-  EXPECT_NE(out.find("[714]#123456[715]Flight[716]"), std::string::npos);
-  EXPECT_NE(out.find("[714]#000000[715]Gone[716]"), std::string::npos);
-  EXPECT_EQ(Count(out, "[711]"), 3);
+  EXPECT_NE(out.find("[719]CH[720]DF[721]3[722]#000000[723][724]"), std::string::npos);
+  EXPECT_NE(out.find("[722]#123456[723]Flight[724]"), std::string::npos);
+  EXPECT_NE(out.find("[722]#000000[723]Gone[724]"), std::string::npos);
+  EXPECT_EQ(Count(out, "[719]"), 3);
   // Queue positions: the waiting reservation stands in row 2, without its number.
   out = Run(Boss({{"yaxis", "month_queuenr"}})).output;
-  EXPECT_NE(out.find("[747]CH[748]DF[749]3[750]DC[751]2[752]"), std::string::npos);
-  EXPECT_EQ(out.find("[764]"), std::string::npos);
+  EXPECT_NE(out.find("[755]CH[756]DF[757]3[758]DC[759]2[760]"), std::string::npos);
+  EXPECT_EQ(out.find("[772]"), std::string::npos);
 }
 
 // A reservation whose row column is Null stands in the row under the empty heading, in the month
@@ -69,9 +69,9 @@ TEST_F(RowViews, ANullRowValueShowsItsReservationsUnderTheEmptyHeading) {
     SCOPED_TRACE(c.column);
     site_.Execute(std::string("UPDATE Reservations SET ") + c.column + " = NULL WHERE ID = 3");
     const std::string month = Run(Boss({{"yaxis", std::string("month_") + c.kind}})).output;
-    EXPECT_NE(month.find("[757]3[758]"), std::string::npos) << "month view";
+    EXPECT_NE(month.find("[765]3[766]"), std::string::npos) << "month view";
     const std::string day = Run(Boss({{"yaxis", std::string("day_") + c.kind}, {"calendardate", "14/3/2026"}})).output;
-    EXPECT_NE(day.find("[919]3[920]"), std::string::npos) << "day view";
+    EXPECT_NE(day.find("[927]3[928]"), std::string::npos) << "day view";
     site_.Execute(std::string("UPDATE Reservations SET ") + c.column + " = " + c.stored + " WHERE ID = 3");
   }
 }
@@ -81,19 +81,19 @@ TEST_F(RowViews, AMemberSeesOwnAndUnknownNamesOnly) {
   AddReservation("Boss, Bob", "boss", "HB-ABC", "Flight", "2026-03-13 08:00:00", "2026-03-13 10:00:00", 1, 4);
   const std::string out = Run(Member({{"yaxis", "month_reservation_name"}})).output;
   // Rows: the own name (with details) and a name that matches no user; not another member's.
-  EXPECT_EQ(Count(out, "[732]") + Count(out, "[741]"), 2);
-  EXPECT_NE(out.find("[745]Other, Al[746]"), std::string::npos);
-  EXPECT_EQ(out.find("Boss, Bob[740]"), std::string::npos);
-  EXPECT_NE(out.find("Doe, Jane[740]"), std::string::npos);
+  EXPECT_EQ(Count(out, "[740]") + Count(out, "[749]"), 2);
+  EXPECT_NE(out.find("[753]Other, Al[754]"), std::string::npos);
+  EXPECT_EQ(out.find("Boss, Bob[748]"), std::string::npos);
+  EXPECT_NE(out.find("Doe, Jane[748]"), std::string::npos);
   // In the member rows the label leaves the name out.
-  EXPECT_EQ(out.find("[774]Doe, Jane[775]"), std::string::npos);
-  EXPECT_NE(out.find("[774]HB-ABC[776][777]#123456[778]Flight[779]08:00[780]10:00"), std::string::npos);
+  EXPECT_EQ(out.find("[782]Doe, Jane[783]"), std::string::npos);
+  EXPECT_NE(out.find("[782]HB-ABC[784][785]#123456[786]Flight[787]08:00[788]10:00"), std::string::npos);
 }
 
 TEST_F(RowViews, ThePublicAccountSeesNoContactDetails) {
   site_.Execute("UPDATE Group_Rights SET Menuitem16 = 'VS', Menuitem6 = 'VS' WHERE UserGroup = 'Administrator'");
   std::string out = Run(Public({{"yaxis", "month_reservation_name"}})).output;
-  EXPECT_NE(out.find("Doe, Jane[740]"), std::string::npos);
+  EXPECT_NE(out.find("Doe, Jane[748]"), std::string::npos);
   EXPECT_EQ(out.find("555"), std::string::npos);  // the member's phone
   out = Run(Boss({{"yaxis", "month_reservation_name"}})).output;
   EXPECT_NE(out.find("555"), std::string::npos);
@@ -105,17 +105,17 @@ TEST_F(RowViews, DayRowsColumnsMarksAndLabels) {
   AddComment("member", "2026-03-12 00:00:00", "2026-03-12 00:10:00", "second");
   const std::string out = Run(Boss({{"yaxis", "day_reservation_name"}, {"calendardate", "12/3/2026"}})).output;
   // The grid starts at midnight: the time header's first slot, with its add link.
-  EXPECT_NE(out.find("[829][830]12%2F3%2F2026[831]00%3A00[832][833][834][835]0[836]0[837][838][839][840]"),
+  EXPECT_NE(out.find("[837][838]12%2F3%2F2026[839]00%3A00[840][841][842][843]0[844]0[845][846][847][848]"),
             std::string::npos);
   // Two comments in the first slot: the first with the start mark; none inherits a separator.
-  EXPECT_NE(out.find("[869]&lt;-&nbsp;first[871]"), std::string::npos);
-  EXPECT_NE(out.find("[869]second[871]"), std::string::npos);
+  EXPECT_NE(out.find("[877]&lt;-&nbsp;first[879]"), std::string::npos);
+  EXPECT_NE(out.find("[877]second[879]"), std::string::npos);
   // The waiting reservation begun the day before: its number carries the start mark.
-  EXPECT_NE(out.find("[926][927]&lt;-&nbsp;[928][929][930]2[931][936][937][938]<br>HB-ABC<br>[939]#123456"),
+  EXPECT_NE(out.find("[934][935]&lt;-&nbsp;[936][937][938]2[939][944][945][946]<br>HB-ABC<br>[947]#123456"),
             std::string::npos)
-      << Between(out, "[926]", "[945]");
+      << Between(out, "[934]", "[953]");
   // Only the first column carries the mark.
-  EXPECT_EQ(Count(out, "[927]&lt;-&nbsp;"), 1);
+  EXPECT_EQ(Count(out, "[935]&lt;-&nbsp;"), 1);
 }
 
 }  // namespace

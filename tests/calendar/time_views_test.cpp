@@ -63,15 +63,15 @@ TEST_F(TimeViews, DayRowsLabelsAndMarks) {
   // carries the start mark, the last the end mark; the queue number leads the label, which the
   // first row writes (the further rows show it through the page's script).
   const std::string label =
-      "[309][310][311][312]2[313][318][319][320]Doe, Jane; HB-ABC; [1065]#123456[1066]Flight"
-      "[1067]; Fuel[321]";
+      "[309][310][311][312]2[313][318][319][320]Doe, Jane; HB-ABC; [1073]#123456[1074]Flight"
+      "[1075]; Fuel[321]";
   EXPECT_NE(run.output.find("[307][308]" + label), std::string::npos);
   EXPECT_NE(run.output.find("[309][310][311][312]2[313][318][319][320][321][322][323]"), std::string::npos);
   EXPECT_EQ(Count(run.output, "Doe, Jane; HB-ABC"), 1);
   EXPECT_EQ(Count(run.output, "[308]"), 1);
   EXPECT_EQ(Count(run.output, "[322]"), 1);
   // The chooser carries the day's month and year.
-  EXPECT_NE(run.output.find("[1014]3[1015]2026[1016]"), std::string::npos);
+  EXPECT_NE(run.output.find("[1022]3[1023]2026[1024]"), std::string::npos);
 
   // A member who may not see another's reservation gets neither marks nor number nor parts.
   site_.Execute("UPDATE Group_Rights SET Menuitem16 = 'VS' WHERE UserGroup = 'Member'");
