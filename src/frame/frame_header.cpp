@@ -2,13 +2,16 @@
 //
 // TitleWrite puts the skin's program title into the page head, StyleSheet writes the page's one
 // style element (the skin's link colours, the fixed rules for comment cells, buttons and input
-// boxes, and the calendar's link classes on the calendar page), PageHeader the visible header
+// boxes, the calendar's link classes on the calendar page, and last the skin's palette for the
+// site's style sheet as custom properties), PageHeader the visible header
 // (background picture, font, title colour, title), FontRun one line in the skin's font (message
 // and result boxes). Skin values are markup and go out as stored.
 // The markup around them is the templates' (site/include/head.inc, style.inc, header.inc).
 // Layer: frame (Pelko).
+#include <array>
 #include <string>
 
+#include "frame/colours.h"
 #include "frame/frame.h"
 #include "frame/page_rows.h"
 #include "platform/db/connection.h"
@@ -65,6 +68,37 @@ constexpr std::string_view kInputBoxRule =
     "border-top : 1px solid;border-bottom : 1px solid;border-left : 1px solid;"
     "border-right : 1px solid;font-family : Verdana,tahoma,Arial;font-size : 10px;}";
 
+// The skin's palette as custom properties of css/site.css, which draws buttons, focus rings and
+// accents from --accent and the detail boxes from --box and --box-ink. The accent is the link
+// colour: the colour of what acts, chosen to read on the white panels, so the white button text
+// on it reads as well.
+struct PaletteEntry {
+  std::string_view property;
+  std::string_view column;
+};
+
+constexpr std::array<PaletteEntry, 3> kPalette = {{
+    {"--accent", "Link_Color"},
+    {"--box", "Bright_Cell_Color"},
+    {"--box-ink", "Font_Color"},
+}};
+
+// ":root{--accent:#1F5FAD;...}" with each palette colour that is a colour (ValidColour), so a stored
+// value can never end the rule; "" when none is, and the site's defaults stay.
+std::string PaletteRule(const Frame& frame) {
+  std::string declarations;
+  for (const PaletteEntry& entry : kPalette) {
+    const std::string colour = ValidColour(frame.SettingValue(entry.column).ToText());
+    if (colour.empty()) continue;
+    declarations += entry.property;
+    declarations += ':';
+    declarations += colour;
+    declarations += ';';
+  }
+  if (declarations.empty()) return {};
+  return ":root{" + declarations + "}";
+}
+
 }  // namespace
 
 void Frame::TitleWrite() {
@@ -86,8 +120,10 @@ void Frame::StyleSheet() {
   if (CurrentPageRow().calendar_styles) style += CalendarRules(Connection(), SettingValue("Active_Link_Color"));
   style += kSubmitRule;
   style += kInputBoxRule;
+  style += PaletteRule(*this);
   style += "</style>";
-  Out.Markup(StoredMarkup::Owned(vb::Variant(std::move(style))));  // the skin's link colours in fixed rules
+  // The skin's link colours in fixed rules, and its palette's checked colours.
+  Out.Markup(StoredMarkup::Owned(vb::Variant(std::move(style))));
 }
 
 void Frame::PageHeader() {

@@ -23,7 +23,8 @@ using testing_support::PageRequest;
 using testing_support::PageRun;
 using testing_support::RunPage;
 
-// The style element the skin below gives on every page but the calendar.
+// The style element the skin below gives on every page but the calendar: its link colours are
+// no colours, so the palette at the end holds only the new database's bright cell colour.
 inline std::string StyleElement() {
   return "<style>"
          "A:link     {color: LC;text-decoration: none}"
@@ -38,6 +39,7 @@ inline std::string StyleElement() {
          ".inputBox{color : #000000;background : #FFFFFF;border-color : #000000;border-top : 1px solid;"
          "border-bottom : 1px solid;border-left : 1px solid;border-right : 1px solid;"
          "font-family : Verdana,tahoma,Arial;font-size : 10px;}"
+         ":root{--box:#F4F7FA;}"
          "</style>";
 }
 

@@ -501,6 +501,40 @@ TEST_F(FrameView, TitleStyleAndHeader) {
   EXPECT_EQ(out.tail, "{page=view_denied}");
 }
 
+// The skin's palette closes the style element as custom properties of the site's style sheet:
+// each column only when it holds a colour, so that a stored value that is none (or that would end
+// the rule) adds nothing, and a skin without any adds no rule at all.
+TEST_F(FrameView, SkinPaletteClosesTheStyleElementWithItsCheckedColours) {
+  struct Case {
+    vb::Variant link, bright, font;
+    std::string palette;  // what stands between the input box rule and "</style>"
+  };
+  const Case cases[] = {
+      {vb::Variant("#1F5FAD"), vb::Variant("#F4F7FA"), vb::Variant("Navy"),
+       ":root{--accent:#1F5FAD;--box:#F4F7FA;--box-ink:Navy;}"},
+      {vb::Variant(" #abc "), vb::Variant("#F4F7FA;}body{display:none"), vb::Variant("FC"), ":root{--accent: #abc ;}"},
+      {vb::Variant("red;}body{display:none"), vb::Variant("#fff"), vb::Variant("#000}"), ":root{--box:#fff;}"},
+      {vb::Variant("#1F5FA"), vb::Variant("url(x.png)"), vb::Variant("expression(1)"), ""},
+      {vb::Variant::Null(), vb::Variant(""), vb::Variant::Null(), ""},
+  };
+  for (const Case& c : cases) {
+    testing_support::Settings()
+        .Set("Link_Color", c.link)
+        .Set("Bright_Cell_Color", c.bright)
+        .Set("Font_Color", c.font)
+        .WriteTo(site_);
+    const PageRun run = Run("head_probe", Member("head_probe"));
+    ASSERT_FALSE(run.failed()) << run.error;
+    const std::size_t end = run.output.find("</style>");
+    const std::size_t boxes = run.output.rfind("font-size : 10px;}", end);
+    ASSERT_NE(end, std::string::npos);
+    ASSERT_NE(boxes, std::string::npos);
+    const std::size_t after_boxes = boxes + std::string_view("font-size : 10px;}").size();
+    EXPECT_EQ(run.output.substr(after_boxes, end - after_boxes), c.palette) << c.link.ToText();
+    EXPECT_EQ(run.output.find("display:none", run.output.find("A:hover")), std::string::npos) << c.link.ToText();
+  }
+}
+
 TEST_F(FrameView, StyleElementOfTheCalendarPage) {
   site_.Execute("UPDATE Calendar_Settings SET Weekday_Font_Color = 'WC', Reservation_Font_Color = 'RC'");
   site_.Execute("UPDATE Program_Settings SET Link_Color = NULL WHERE Skin_Selected = 1");
