@@ -1,6 +1,6 @@
 // bench/calendar_bench.cpp: server time of the calendar's twelve views over a large database,
-// the statements each view runs, and the month by week view's request rate beside nginx serving
-// the same bytes as a static file.
+// the statements each view runs, and the views' request rates beside nginx serving the same bytes
+// as a static file, uncompressed and gzip-compressed.
 //
 // Fills a fixture site with 50,000 reservations over 20 items and 200 members spread over two
 // years, serves the site's own calendar template with the page host in-process on loopback,
@@ -8,12 +8,19 @@
 // sent to the first byte of the answer; the host sends a page only once it is written whole) and
 // the whole request as the client sees it, p50 and p99, after every worker thread has written the
 // view twice (and, with CALENDAR_BENCH_PAGES naming a folder, saves each view's body there). Then
-// loads the named view (the month by week view when none is named) and the same bytes from Debian's nginx with wrk,
-// side by side in interleaved rounds: keep-alive clients, each a wrk thread with a signed-in
-// session of its own (a session serves one request at a time), server and nginx on the server
-// CPUs, wrk on the client CPUs; prints both rates and their ratio. Measures and prints; never fails.
-// Usage: calendar_bench [clients] [rounds] [nginx port] [runs per view] [view] [server CPUs] [client CPUs]
-// (one view only when named, "-" for all, which compares the month by week view with nginx; CPU lists as taskset takes them, e.g. 0-3 and 4-7)
+// loads the compared views and the same bytes from Debian's nginx with wrk, side by side in
+// interleaved rounds: keep-alive clients, each a wrk thread with a signed-in session of its own (a
+// session serves one request at a time), server and nginx on the server CPUs, wrk on the client
+// CPUs; prints both rates and their ratio per round (with the server CPU time per answer: a figure
+// less swayed than the rates by other work on a shared machine) and a table of the median ratios
+// per view.
+// Compressed, wrk sends Accept-Encoding: gzip to both, and nginx (gzip on, gzip_comp_level 1, its
+// default level) compresses each answer as the host does; what each answers with that header is
+// checked with curl and printed (coding and bytes on the wire). Measures and prints; never fails.
+// Usage: calendar_bench [clients] [rounds] [nginx port] [runs per view] [view] [server CPUs] [client CPUs] [coding]
+// view: one view only when named; "-" times all and compares the month by week view with nginx;
+// "all" times and compares every view. CPU lists as taskset takes them, e.g. 0-3 and 4-7.
+// coding: plain (the default: uncompressed), gzip, or both (each view uncompressed, then gzip).
 // With CALENDAR_BENCH_PAGES=<folder> each view's page is also saved there as <view>.html
 // (what bench/compression_bench.cpp reads).
 #include <netinet/in.h>
@@ -23,7 +30,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
@@ -51,6 +60,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kReservations = 50000;
 constexpr int kItems = 20;
 constexpr int kMembers = 200;
+// Every view's address, the view's name following.
+const std::string kTarget = "/calendar.asp?month=3&year=2026&calendardate=12/3/2026&yaxis=";
 
 std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
@@ -188,6 +199,38 @@ Timing TimeView(int port, const std::string& cookie, const fs::path& database, c
   return timing;
 }
 
+// What `url` answers a GET with Accept-Encoding: gzip (and `cookie`, when given) with, as curl
+// sees it on the wire: its Content-Encoding ("identity" when none) and its size.
+std::string WireCoding(const std::string& url, const std::string& cookie) {
+  const std::string command =
+      "curl -s -D - -o /dev/null -w 'wire-bytes %{size_download}\\n' -H 'Accept-Encoding: gzip' " +
+      (cookie.empty() ? "" : "-H 'Cookie: " + cookie + "' ") + "'" + url + "' 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return "curl did not run";
+  std::string encoding = "identity";
+  double bytes = 0;
+  char line[512];
+  while (std::fgets(line, sizeof line, pipe)) {
+    std::string text(line);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (lower.starts_with("content-encoding:")) encoding = text.substr(text.find_first_not_of(' ', 17));
+    if (text.starts_with("wire-bytes ")) bytes = std::atof(text.c_str() + 11);
+  }
+  pclose(pipe);
+  char summary[64];
+  std::snprintf(summary, sizeof summary, "%s %.1f KB", encoding.c_str(), bytes / 1024);
+  return summary;
+}
+
+// The CPU time of this process (the in-process server's threads; not wrk's, a child) so far.
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 // Pins this process (the in-process server's threads are started after it) to `cpus`
 // ("0-3" or "0,2,4"); nothing when empty.
 void PinTo(const std::string& cpus) {
@@ -215,9 +258,16 @@ int main(int argc, char** argv) {
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
   const std::string nginx_port = argc > 3 ? argv[3] : "18141";
   const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 100;
-  const std::string only_view = argc > 5 && std::string(argv[5]) != "-" ? argv[5] : "";
+  const std::string view_argument = argc > 5 ? argv[5] : "-";
+  const bool compare_all = view_argument == "all";
+  const std::string only_view = view_argument == "-" || compare_all ? "" : view_argument;
   const std::string server_cpus = argc > 6 ? argv[6] : "";
   const std::string client_cpus = argc > 7 ? argv[7] : "";
+  const std::string coding = argc > 8 ? argv[8] : "plain";
+  if (coding != "plain" && coding != "gzip" && coding != "both") {
+    std::fprintf(stderr, "coding: plain, gzip or both\n");
+    return 2;
+  }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
   testing_support::FixtureSite site;
@@ -250,39 +300,40 @@ int main(int argc, char** argv) {
       "day_sign",    "day_queuenr"};
   for (const char* view : views) {
     if (!only_view.empty() && only_view != view) continue;
-    const Timing timing =
-        TimeView(server->Port(), cookies.front(), site.DatabaseFile(),
-                 std::string("/calendar.asp?month=3&year=2026&calendardate=12/3/2026&yaxis=") + view, runs);
+    const Timing timing = TimeView(server->Port(), cookies.front(), site.DatabaseFile(), kTarget + view, runs);
     std::printf("%-24s %7.2f %7.2f ms %7.2f %7.2f ms %11lld %9.1f\n", view, timing.server_p50_ms, timing.server_p99_ms,
                 timing.whole_p50_ms, timing.whole_p99_ms, timing.statements, static_cast<double>(timing.bytes) / 1024);
     if (const char* pages = std::getenv("CALENDAR_BENCH_PAGES")) {  // the views' bytes, for compression_bench
       testing_support::HttpConnection connection(server->Port());
       std::ofstream(fs::path(pages) / (std::string(view) + ".html"), std::ios::binary)
-          << connection
-                 .Get(std::string("/calendar.asp?month=3&year=2026&calendardate=12/3/2026&yaxis=") + view,
-                      {{"Cookie", cookies.front()}})
-                 .body;
+          << connection.Get(kTarget + view, {{"Cookie", cookies.front()}}).body;
     }
   }
 
-  // The named view (the month by week view when none is named) beside nginx serving the same bytes.
-  const std::string compared = only_view.empty() ? "month_week" : only_view;
-  const std::string week_target = "/calendar.asp?month=3&year=2026&calendardate=12/3/2026&yaxis=" + compared;
-  const std::string body = [&] {
-    testing_support::HttpConnection connection(server->Port());
-    return connection.Get(week_target, {{"Cookie", cookies.front()}}).body;
-  }();
+  // The compared views beside nginx serving the same bytes: the named view, every view for "all",
+  // the month by week view for "-".
+  std::vector<std::string> compared;
+  for (const char* view : views) {
+    if (compare_all || view == (only_view.empty() ? std::string("month_week") : only_view)) compared.emplace_back(view);
+  }
   const fs::path nginx_dir = fs::temp_directory_path() / ("calendar_bench_nginx_" + std::to_string(::getpid()));
   fs::create_directories(nginx_dir / "www");
-  std::ofstream(nginx_dir / "www" / "week.html") << body;
+  std::vector<std::size_t> plain_bytes;
+  for (const std::string& view : compared) {
+    testing_support::HttpConnection connection(server->Port());
+    const std::string body = connection.Get(kTarget + view, {{"Cookie", cookies.front()}}).body;
+    plain_bytes.push_back(body.size());
+    std::ofstream(nginx_dir / "www" / (view + ".html"), std::ios::binary) << body;
+  }
+  // nginx compresses each answer when the request accepts gzip, at its own default level.
   std::ofstream(nginx_dir / "nginx.conf")
       << "worker_processes 4;\npid " << (nginx_dir / "nginx.pid").string() << ";\nerror_log "
       << (nginx_dir / "error.log").string() << ";\nevents { worker_connections 1024; }\n"
-      << "http { access_log off; keepalive_requests 1000000; client_body_temp_path " << nginx_dir.string()
-      << "; proxy_temp_path " << nginx_dir.string() << "; fastcgi_temp_path " << nginx_dir.string()
-      << "; uwsgi_temp_path " << nginx_dir.string() << "; scgi_temp_path " << nginx_dir.string()
-      << ";\n  server { listen 127.0.0.1:" << nginx_port << "; root " << (nginx_dir / "www").string()
-      << "; location / { } } }\n";
+      << "http { access_log off; keepalive_requests 1000000; types { text/html html; } client_body_temp_path "
+      << nginx_dir.string() << "; proxy_temp_path " << nginx_dir.string() << "; fastcgi_temp_path "
+      << nginx_dir.string() << "; uwsgi_temp_path " << nginx_dir.string() << "; scgi_temp_path " << nginx_dir.string()
+      << ";\n  gzip on; gzip_types text/html; gzip_comp_level 1;\n  server { listen 127.0.0.1:" << nginx_port
+      << "; root " << (nginx_dir / "www").string() << "; location / { } } }\n";
   // wrk thread k keeps cookie k: one session per client.
   std::string lua = "cookies = {";
   for (const std::string& cookie : cookies) lua += "\"" + cookie + "\",";
@@ -295,28 +346,69 @@ int main(int argc, char** argv) {
   const std::string pin_client = client_cpus.empty() ? "" : "taskset -c " + client_cpus + " ";
   const bool nginx =
       std::system((pin_server + "nginx -c " + conf + " -p " + nginx_dir.string() + " 2>/dev/null").c_str()) == 0;
-  const std::string wrk =
-      pin_client + "wrk --latency -t" + std::to_string(clients) + " -c" + std::to_string(clients) + " -d3s ";
+  std::vector<bool> codings;  // gzip or not
+  if (coding != "gzip") codings.push_back(false);
+  if (coding == "gzip" || coding == "both") codings.push_back(true);
   std::printf(
-      "%s: %zu bytes; %d keep-alive clients (wrk), one session each, %d interleaved rounds of 3 s; "
-      "server CPUs %s, client CPUs %s\n",
-      compared.c_str(), body.size(), clients, rounds, server_cpus.empty() ? "any" : server_cpus.c_str(),
-      client_cpus.empty() ? "any" : client_cpus.c_str());
-  std::vector<double> ratios;
-  for (int round = 0; round < rounds; ++round) {
-    const bench::WrkFigures page =
-        bench::RunWrk(wrk + "-s " + (nginx_dir / "sessions.lua").string() +
-                      " 'http://127.0.0.1:" + std::to_string(server->Port()) + week_target + "'");
-    const bench::WrkFigures static_file =
-        nginx ? bench::RunWrk(wrk + "http://127.0.0.1:" + nginx_port + "/week.html") : bench::WrkFigures{};
-    const double ratio =
-        static_file.requests_per_second > 0 ? page.requests_per_second / static_file.requests_per_second : 0;
-    ratios.push_back(ratio);
-    std::printf("round %d: calendar.asp %8.0f/s (p99 %.1f ms)   nginx %8.0f/s (p99 %.1f ms)%s   ratio %.3f\n",
-                round + 1, page.requests_per_second, page.p99_ms, static_file.requests_per_second, static_file.p99_ms,
-                nginx ? "" : " (nginx did not start)", ratio);
+      "%d keep-alive clients (wrk), one session each, %d interleaved rounds of 3 s; server CPUs %s, "
+      "client CPUs %s; %s\n",
+      clients, rounds, server_cpus.empty() ? "any" : server_cpus.c_str(),
+      client_cpus.empty() ? "any" : client_cpus.c_str(),
+      coding == "plain" ? "uncompressed" : "gzip: Accept-Encoding: gzip to both, nginx at gzip_comp_level 1");
+  struct Summary {
+    std::string view;
+    std::size_t plain_bytes = 0;
+    std::string wire_page, wire_nginx;  // what each answered with Accept-Encoding: gzip
+    double ratio[2] = {-1, -1};         // uncompressed, gzip
+    double page_p99[2] = {-1, -1};
+  };
+  std::vector<Summary> summaries;
+  for (std::size_t v = 0; v < compared.size(); ++v) {
+    const std::string& view = compared[v];
+    const std::string page_url = "http://127.0.0.1:" + std::to_string(server->Port()) + kTarget + view;
+    const std::string nginx_url = "http://127.0.0.1:" + nginx_port + "/" + view + ".html";
+    Summary summary{view, plain_bytes[v]};
+    summary.wire_page = WireCoding(page_url, cookies.front());
+    summary.wire_nginx = nginx ? WireCoding(nginx_url, "") : "-";
+    std::printf("%s: %zu bytes; with Accept-Encoding: gzip calendar.asp answers %s, nginx %s\n", view.c_str(),
+                plain_bytes[v], summary.wire_page.c_str(), summary.wire_nginx.c_str());
+    for (const bool gzip : codings) {
+      const std::string wrk = pin_client + "wrk --latency -t" + std::to_string(clients) + " -c" +
+                              std::to_string(clients) + " -d3s " + (gzip ? "-H 'Accept-Encoding: gzip' " : "");
+      std::vector<double> ratios, page_p99s;
+      for (int round = 0; round < rounds; ++round) {
+        const double cpu_before = ProcessCpuSeconds();
+        const auto wall_before = Clock::now();
+        const bench::WrkFigures page =
+            bench::RunWrk(wrk + "-s " + (nginx_dir / "sessions.lua").string() + " '" + page_url + "'");
+        const double served =
+            page.requests_per_second * std::chrono::duration<double>(Clock::now() - wall_before).count();
+        const double cpu_ms = served > 0 ? (ProcessCpuSeconds() - cpu_before) * 1000 / served : 0;
+        const bench::WrkFigures static_file = nginx ? bench::RunWrk(wrk + nginx_url) : bench::WrkFigures{};
+        const double ratio =
+            static_file.requests_per_second > 0 ? page.requests_per_second / static_file.requests_per_second : 0;
+        ratios.push_back(ratio);
+        page_p99s.push_back(page.p99_ms);
+        std::printf(
+            "  %s round %d: calendar.asp %8.0f/s (p99 %.1f ms, %.2f ms CPU each)   nginx %8.0f/s (p99 %.1f ms)%s   "
+            "ratio %.3f\n",
+            gzip ? "gzip" : "uncompressed", round + 1, page.requests_per_second, page.p99_ms, cpu_ms,
+            static_file.requests_per_second, static_file.p99_ms, nginx ? "" : " (nginx did not start)", ratio);
+      }
+      summary.ratio[gzip ? 1 : 0] = Percentile(ratios, 50);
+      summary.page_p99[gzip ? 1 : 0] = Percentile(page_p99s, 50);
+    }
+    summaries.push_back(summary);
   }
-  std::printf("ratio calendar/nginx, median of %d rounds: %.3f\n", rounds, Percentile(ratios, 50));
+  std::printf("\nratio calendar/nginx, median of %d rounds (-: not measured)\n%-24s %10s %14s %14s %14s\n", rounds,
+              "view", "KB", "uncompressed", "gzip", "gzip KB");
+  for (const Summary& summary : summaries) {
+    char plain[32] = "-", gzip[32] = "-";
+    if (summary.ratio[0] >= 0) std::snprintf(plain, sizeof plain, "%.3f", summary.ratio[0]);
+    if (summary.ratio[1] >= 0) std::snprintf(gzip, sizeof gzip, "%.3f", summary.ratio[1]);
+    std::printf("%-24s %10.1f %14s %14s %14s\n", summary.view.c_str(), static_cast<double>(summary.plain_bytes) / 1024,
+                plain, gzip, summary.wire_page.c_str());
+  }
   if (nginx) std::system(("nginx -c " + conf + " -p " + nginx_dir.string() + " -s quit 2>/dev/null").c_str());
   server.reset();
   std::error_code ignored;  // nginx may still be removing its pid file

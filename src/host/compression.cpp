@@ -5,10 +5,13 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <functional>
+#include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "host/value_map.h"
 
@@ -19,9 +22,11 @@ namespace {
 // Levels by body size, measured on the calendar's views (0.2 to 5.9 MB of HTML) and on
 // frame-sized pages (4 to 20 KB) with bench/compression_bench.cpp. Small pages: Brotli 1 and gzip 1
 // take 10-40 us, a fraction of the page's own 40-50 us, where quality 4 would take 100-200 us for
-// a few hundred bytes more. Up to 512 KB: Brotli 4 (0.016-0.07 of the bytes, about 4 ms per MB)
-// and gzip 4. Past that Brotli 4's time jumps (60-75 ms for 2.6-5.9 MB) while quality 1 stays near
-// 1 ms per MB at 0.04-0.09, and gzip 1 near 3 ms per MB: one answer's CPU stays bounded.
+// a few hundred bytes more. Up to 512 KB: Brotli 4 (0.016-0.07 of the bytes, about 4 ms per MB).
+// Past that Brotli 4's time jumps (60-75 ms for 2.6-5.9 MB) while quality 1 stays near 1 ms per
+// MB at 0.04-0.09: one answer's CPU stays bounded. Gzip, which browsers take only where they lack
+// Brotli, is at level 1 throughout (about 3 ms per MB): level 4 took a day view (85 KB) from
+// 9.1 KB to 7.5 KB for a third more of the whole answer's CPU.
 struct Levels {
   std::size_t up_to;  // bytes of the body
   int brotli;
@@ -29,7 +34,7 @@ struct Levels {
 };
 constexpr Levels kLevels[] = {
     {64 * 1024, 1, 1},
-    {512 * 1024, 4, 4},
+    {512 * 1024, 4, 1},
     {SIZE_MAX, 1, 1},
 };
 
@@ -60,11 +65,17 @@ int WindowBits(std::size_t size, int lowest, int highest) {
   return bits;
 }
 
-std::string Compress(std::string_view body, ContentCoding coding) {
+void CompressInto(std::string_view body, ContentCoding coding, std::string& out) {
   const Levels& levels = *std::find_if(std::begin(kLevels), std::end(kLevels),
                                        [&](const Levels& tier) { return body.size() <= tier.up_to; });
-  if (coding == ContentCoding::kBrotli) return BrotliCompress(body, levels.brotli);
-  return GzipCompress(body, levels.gzip);
+  if (coding == ContentCoding::kBrotli) return BrotliCompressInto(body, levels.brotli, out);
+  GzipCompressInto(body, levels.gzip, out);
+}
+
+std::string Compress(std::string_view body, ContentCoding coding) {
+  std::string out;
+  CompressInto(body, coding, out);
+  return out;
 }
 
 // Adds Accept-Encoding to the answer's Vary header (keeping what it names already).
@@ -116,7 +127,17 @@ bool IsCompressibleType(std::string_view content_type) {
          type == "application/xml" || type == "image/svg+xml";
 }
 
-std::string GzipCompress(std::string_view data, int level) {
+namespace {
+
+// The compressed bytes come out in parts of this size and are appended to the answer's buffer,
+// which is then only as large as they are (no output buffer of the input's size, zero-filled
+// before the encoder writes it).
+constexpr std::size_t kOutputPart = 64 * 1024;
+
+}  // namespace
+
+void GzipCompressInto(std::string_view data, int level, std::string& out) {
+  out.clear();
   z_stream stream{};
   // A window no larger than the body (plus 16: the gzip wrapper), and hash tables to match: a
   // page of a few KB then costs no more than it needs of the 256 KB that zlib's defaults take,
@@ -125,33 +146,60 @@ std::string GzipCompress(std::string_view data, int level) {
   if (deflateInit2(&stream, level, Z_DEFLATED, window_bits + 16, std::max(window_bits - 7, 1), Z_DEFAULT_STRATEGY) !=
       Z_OK)
     throw std::runtime_error("gzip: the compressor could not start");
-  std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
   stream.avail_in = static_cast<uInt>(data.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  const int result = deflate(&stream, Z_FINISH);
-  const std::size_t written = stream.total_out;
+  std::array<char, kOutputPart> part;
+  int result = Z_OK;
+  while (result == Z_OK) {
+    stream.next_out = reinterpret_cast<Bytef*>(part.data());
+    stream.avail_out = static_cast<uInt>(part.size());
+    result = deflate(&stream, Z_FINISH);
+    out.append(part.data(), part.size() - stream.avail_out);
+  }
   deflateEnd(&stream);
   if (result != Z_STREAM_END) throw std::runtime_error("gzip: compressing failed");
-  out.resize(written);
+}
+
+std::string GzipCompress(std::string_view data, int level) {
+  std::string out;
+  GzipCompressInto(data, level, out);
   return out;
+}
+
+void BrotliCompressInto(std::string_view data, int quality, std::string& out) {
+  out.clear();
+  const std::unique_ptr<BrotliEncoderState, decltype(&BrotliEncoderDestroyInstance)> encoder(
+      BrotliEncoderCreateInstance(nullptr, nullptr, nullptr), &BrotliEncoderDestroyInstance);
+  if (!encoder) throw std::runtime_error("br: the compressor could not start");
+  BrotliEncoderSetParameter(encoder.get(), BROTLI_PARAM_QUALITY, static_cast<uint32_t>(quality));
+  // A window no larger than the body: the encoder's tables follow it.
+  BrotliEncoderSetParameter(encoder.get(), BROTLI_PARAM_LGWIN,
+                            static_cast<uint32_t>(WindowBits(data.size(), BROTLI_MIN_WINDOW_BITS,
+                                                             BROTLI_DEFAULT_WINDOW)));
+  BrotliEncoderSetParameter(encoder.get(), BROTLI_PARAM_MODE, BROTLI_MODE_TEXT);
+  BrotliEncoderSetParameter(encoder.get(), BROTLI_PARAM_SIZE_HINT,
+                            static_cast<uint32_t>(std::min<std::size_t>(data.size(), UINT32_MAX)));
+  std::size_t available_in = data.size();
+  const auto* next_in = reinterpret_cast<const uint8_t*>(data.data());
+  while (true) {
+    std::size_t available_out = 0;
+    if (BrotliEncoderCompressStream(encoder.get(), BROTLI_OPERATION_FINISH, &available_in, &next_in, &available_out,
+                                    nullptr, nullptr) != BROTLI_TRUE)
+      throw std::runtime_error("br: compressing failed");
+    std::size_t size = 0;
+    const uint8_t* produced = BrotliEncoderTakeOutput(encoder.get(), &size);
+    out.append(reinterpret_cast<const char*>(produced), size);
+    if (BrotliEncoderIsFinished(encoder.get())) return;
+  }
 }
 
 std::string BrotliCompress(std::string_view data, int quality) {
-  std::size_t size = BrotliEncoderMaxCompressedSize(data.size());
-  if (size == 0) size = data.size() + 1024;  // past the encoder's bound: it answers 0
-  std::string out(size, '\0');
-  // A window no larger than the body: the encoder's tables follow it.
-  if (BrotliEncoderCompress(quality, WindowBits(data.size(), BROTLI_MIN_WINDOW_BITS, BROTLI_DEFAULT_WINDOW),
-                            BROTLI_MODE_TEXT, data.size(), reinterpret_cast<const uint8_t*>(data.data()), &size,
-                            reinterpret_cast<uint8_t*>(out.data())) != BROTLI_TRUE)
-    throw std::runtime_error("br: compressing failed");
-  out.resize(size);
+  std::string out;
+  BrotliCompressInto(data, quality, out);
   return out;
 }
 
-void ResponseCompressor::Apply(const HttpRequest& request, HttpResponse& response) {
+void ResponseCompressor::Apply(const HttpRequest& request, HttpResponse& response, BodyBuffers& buffers) {
   // A body too small to compress is the same whatever the request accepts: it needs no Vary.
   if (response.status != 200 || response.body.size() < kMinimumBytes ||
       !IsCompressibleType(response.Header("Content-Type")))
@@ -163,11 +211,15 @@ void ResponseCompressor::Apply(const HttpRequest& request, HttpResponse& respons
   if (coding == ContentCoding::kIdentity) return;
   // Static files (the only answers the host marks public) are compressed once.
   const bool kept = response.Header("Cache-Control").starts_with("public");
-  std::string compressed =
-      kept ? KeptOrCompressed(std::string(CodingName(coding)) + " " + request.path, response.body, coding)
-           : Compress(response.body, coding);
-  if (compressed.empty() || compressed.size() >= response.body.size()) return;
-  response.body = std::move(compressed);
+  std::string compressed;
+  if (kept) {
+    compressed = KeptOrCompressed(std::string(CodingName(coding)) + " " + request.path, response.body, coding);
+  } else {
+    compressed = buffers.Take();
+    CompressInto(response.body, coding, compressed);
+  }
+  if (compressed.empty() || compressed.size() >= response.body.size()) return buffers.Give(std::move(compressed));
+  buffers.Give(std::exchange(response.body, std::move(compressed)));
   response.headers.emplace_back("Content-Encoding", std::string(CodingName(coding)));
 }
 

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "host/body_buffers.h"
 #include "host/http_message.h"
 
 namespace host {
@@ -35,10 +36,13 @@ std::string_view CodingName(ContentCoding coding);
 // Whether a Content-Type is text worth compressing (text/*, scripts, JSON, XML, SVG).
 bool IsCompressibleType(std::string_view content_type);
 
-// `data` compressed as the gzip format at zlib `level` (1-9).
+// `data` compressed as the gzip format at zlib `level` (1-9); the Into form writes it into `out`
+// (replacing its text, keeping its memory).
 std::string GzipCompress(std::string_view data, int level);
-// `data` compressed as the Brotli format at `quality` (0-11).
+void GzipCompressInto(std::string_view data, int level, std::string& out);
+// `data` compressed as the Brotli format at `quality` (0-11); the Into form as for gzip.
 std::string BrotliCompress(std::string_view data, int quality);
+void BrotliCompressInto(std::string_view data, int quality, std::string& out);
 
 // The bodies below this size are sent as they are: the saving is smaller than a packet.
 inline constexpr std::size_t kMinimumBytes = 1024;
@@ -46,7 +50,8 @@ inline constexpr std::size_t kMinimumBytes = 1024;
 // Compresses answers in place as the request accepts; keeps the compressed bytes of static files.
 class ResponseCompressor {
  public:
-  void Apply(const HttpRequest& request, HttpResponse& response);
+  // Compresses a page into a buffer of `buffers` and gives the uncompressed body's memory back.
+  void Apply(const HttpRequest& request, HttpResponse& response, BodyBuffers& buffers);
 
  private:
   struct Kept {

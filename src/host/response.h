@@ -24,9 +24,12 @@ struct ResponseEnded {};
 class Response {
  public:
   Response() = default;
-  // A response that writes the blocks of `page_template` (null: WriteBlock raises).
-  // Its body reserves what the template's pages wrote last time.
-  explicit Response(std::shared_ptr<const Template> page_template) : template_(std::move(page_template)) {
+  // A response that writes the blocks of `page_template` (null: WriteBlock raises), into the
+  // memory of `buffer` (its text is dropped). Its body reserves what the template's pages wrote
+  // last time.
+  explicit Response(std::shared_ptr<const Template> page_template, std::string buffer = {})
+      : template_(std::move(page_template)), body_(std::move(buffer)) {
+    body_.clear();
     if (template_) body_.reserve(template_->OutputSize().Bytes());
   }
 

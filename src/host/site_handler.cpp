@@ -235,7 +235,7 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
   session.BeginRequest();
   const bool signed_in_before = IsSignedIn(session);
 
-  auto response = std::make_shared<Response>(page_template);
+  auto response = std::make_shared<Response>(page_template, buffers_.Take());
   auto context = std::make_shared<ScriptingContext>(std::make_shared<Request>(MakeRequestData(request, file)), response,
                                                     entry->session, application_, ServerFor(file));
   std::string failure;
@@ -279,6 +279,7 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
       page_template->OutputSize().Note(out.body.size() + out.body.size() / 8);  // room for a page that grew a little
     }
   }
+  if (out.body.empty()) buffers_.Give(response->TakeBody());  // a failure or a redirect sends none of it
   if (!new_token.empty()) out.headers.emplace_back("Set-Cookie", CookieHeader(new_token));
   if (signed_in_before || signed_in_after) out.Set("Cache-Control", "no-store");
   return out;

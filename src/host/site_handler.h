@@ -12,6 +12,7 @@
 #include <string>
 
 #include "host/application.h"
+#include "host/body_buffers.h"
 #include "host/http_message.h"
 #include "host/not_found_page.h"
 #include "host/page_object.h"
@@ -28,6 +29,9 @@ class SiteHandler {
   HttpResponse Handle(const HttpRequest& request);
   Application& App() { return *application_; }
   SessionStore& Sessions() { return sessions_; }
+  // The kept memory of answer bodies: pages write into it, the connection gives it back once the
+  // answer is sent.
+  BodyBuffers& Buffers() { return buffers_; }
 
  private:
   HttpResponse ServePage(const HttpRequest& request, const std::filesystem::path& file,
@@ -53,6 +57,7 @@ class SiteHandler {
   const std::string cookie_name_;
   std::shared_ptr<Application> application_ = std::make_shared<Application>();
   SessionStore sessions_;
+  BodyBuffers buffers_;
   TemplateCache templates_;
   NotFoundPage not_found_;
   const std::filesystem::path root_folder_;    // site_root_ without a trailing separator

@@ -302,7 +302,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     // this connection: no read or write is pending and the deadline is dropped.
     server_.workers.Submit([self = shared_from_this(), request = std::move(request)] {
       HttpResponse answer = self->server_.site.Handle(request);
-      self->server_.compressor.Apply(request, answer);
+      self->server_.compressor.Apply(request, answer, self->server_.site.Buffers());
       self->Send(std::move(answer), self->keep_alive_);
     });
   }
@@ -357,6 +357,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   // The answer is out: the next request, or the close.
   void ContinueAfterAnswer(bool keep_alive) {
+    server_.site.Buffers().Give(std::move(reply_.body()));  // its memory serves the next answer
     std::lock_guard lock(deadline_mutex_);
     if (!keep_alive) return Linger();
     head_ = false;

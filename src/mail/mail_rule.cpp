@@ -30,18 +30,16 @@ bool ListHolds(std::string_view list, std::string_view trimmed_name) {
 std::string MenuItemOfPage(db::Connection& connection, std::string_view page_name, bool trim_number) {
   const std::string name = TrimBlanks(page_name);
   std::string number;
-  db::Recordset items;
-  items.Open("Menuitems", connection, db::adOpenDynamic, db::adLockPessimistic);
-  while (!items.Eof()) {
-    const vb::Variant pages = items.Field("ReplyProgramPages");
-    if (!pages.IsNull() && !pages.ToText().empty() && ListHolds(pages.ToText(), name)) {
-      number = items.Field("MenuitemNumber").ToText();
-      if (trim_number) number = TrimBlanks(number);
-    }
-    if (!number.empty()) break;
-    items.MoveNext();
-  }
-  items.Close();
+  // The menu items in the table's own order, read with one statement (every page asks this).
+  connection.ForEachRow("SELECT ReplyProgramPages, MenuitemNumber FROM Menuitems ORDER BY rowid", {},
+                        [&](const db::RowView& row) {
+                          if (!number.empty()) return;
+                          const vb::Variant pages = row.Value(0);
+                          if (!pages.IsNull() && !pages.ToText().empty() && ListHolds(pages.ToText(), name)) {
+                            number = row.Value(1).ToText();
+                            if (trim_number) number = TrimBlanks(number);
+                          }
+                        });
   return number;
 }
 

@@ -92,6 +92,27 @@ TEST(AcceptedCodingTest, PrefersBrotliThenGzipAndHonoursRefusals) {
   }
 }
 
+// The compressor writes into a kept answer buffer: what the buffer held before is gone, and a
+// body whose compressed bytes take several output parts (incompressible bytes) comes out whole.
+TEST(CompressIntoTest, ReplacesWhatTheBufferHeldAndDecodesToTheSameBytes) {
+  std::string incompressible(300 * 1024, '\0');
+  unsigned seed = 7;
+  for (char& c : incompressible) {
+    seed = seed * 1103515245u + 12345u;
+    c = static_cast<char>(seed >> 16);
+  }
+  std::string text;
+  while (text.size() < 200 * 1024) text += "<td class=\"entry\">HB-101 Flight 08:00-09:30</td>\n";
+  for (const std::string& body : {std::string("short text"), text, incompressible}) {
+    std::string buffer(1024 * 1024, 'x');
+    host::GzipCompressInto(body, 1, buffer);
+    EXPECT_EQ(Gunzip(buffer), body) << "gzip of " << body.size() << " bytes";
+    buffer.assign(1024 * 1024, 'x');
+    host::BrotliCompressInto(body, 1, buffer);
+    EXPECT_EQ(Unbrotli(buffer), body) << "br of " << body.size() << " bytes";
+  }
+}
+
 TEST(CompressibleTypeTest, TextIsAndImagesFontsAndPdfAreNot) {
   for (const char* type : {"text/html; charset=utf-8", "text/css; charset=utf-8", "text/javascript; charset=utf-8",
                            "TEXT/PLAIN", "application/json", "image/svg+xml", "text/csv; charset=utf-8"}) {
