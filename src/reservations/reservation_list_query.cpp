@@ -40,7 +40,7 @@ constexpr std::string_view kSearchColumns[] = {"Reservation_Name", "Date_Start",
 // The page's rows with what their cells show besides their fields, each look-up as its own
 // correlated subquery so that it keeps the order and the first-row choice of a single look-up.
 // The user's display name is compared with the row's name without the column's affinity (the
-// name is text either way), so that the index on that expression (seed/sql/11_list_user_names.sql)
+// name is text either way), so that the index on that expression (seed/sql/12_list_user_names.sql)
 // finds the user.
 // The value-list marks around the sign are those of frame/stored_text.h.
 constexpr std::string_view kPageRowsSelect =

@@ -1,4 +1,4 @@
--- seed/sql/11_users_search.sql: the user directory's search index over the 27 columns it searches.
+-- seed/sql/13_users_search.sql: the user directory's search index over the 27 columns it searches.
 -- A full-text table of three-letter pieces (case folded) over the Users rows, kept by triggers, so
 -- that whichever program writes a user the index follows. A search of three characters or more
 -- without wildcards asks it for the rows that can hold the text and tests only those with its own
