@@ -96,7 +96,6 @@ void BlockCursor::JumpTo(int number) {
   Next();
 }
 
-void BlockCursor::WriteAhead(int offset) const { WriteAt(next_ + offset); }
 
 void BlockCursor::WriteAt(int number) const { response_.Get().WriteBlock(number); }
 

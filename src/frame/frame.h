@@ -67,9 +67,6 @@ class BlockCursor {
   //   for (...) { BlockCursor pass = frame_.Blocks.Pass(); pass.Next(); ...; pass.Next("cell"); }
   //   frame_.Blocks.SkipTo("after rows");
   BlockCursor Pass() const { return *this; }
-  // The blocks of a loop's body, written once per pass: writes the block `offset` places after
-  // the cursor and leaves the cursor where it stands; Skip passes the run after the loop.
-  void WriteAhead(int offset) const;
   // Writes block `number` wherever it stands and leaves the cursor where it is: a block of a
   // loop's body written again on a later pass, behind the cursor.
   void WriteAt(int number) const;

@@ -37,6 +37,4 @@ StoredMarkup StoredColumnMarkup(const db::Recordset& rows, std::string_view colu
 
 StoredMarkup ReadStoredMarkup(vb::Variant stored) { return StoredMarkup::Owned(std::move(stored)); }
 
-StoredMarkup LegacyMarkup(std::string built) { return StoredMarkup::Owned(vb::Variant(std::move(built))); }
-
 }  // namespace pelko

@@ -30,8 +30,6 @@ class PageWriter;
 class StoredMarkup;
 StoredMarkup StoredColumnMarkup(const db::Recordset& rows, std::string_view column);
 StoredMarkup ReadStoredMarkup(vb::Variant stored);
-StoredMarkup LegacyMarkup(std::string built);
-
 class StoredMarkup {
  public:
   // Markup fixed at compile time: Out.Markup("<br>"). Only a constant expression converts.
@@ -60,7 +58,6 @@ class StoredMarkup {
   friend class PageWriter;
   friend StoredMarkup StoredColumnMarkup(const db::Recordset& rows, std::string_view column);
   friend StoredMarkup ReadStoredMarkup(vb::Variant stored);
-  friend StoredMarkup LegacyMarkup(std::string built);
 
   // A value kept as long as the page runs (the settings row, a text list).
   static StoredMarkup Kept(const vb::Variant& value) {
@@ -100,10 +97,5 @@ StoredMarkup StoredColumnMarkup(const db::Recordset& rows, std::string_view colu
 // record copied out of its row, a report page), decoded from its stored form where it has one.
 // Every caller is a reader of stored markup: grep lists them.
 StoredMarkup ReadStoredMarkup(vb::Variant stored);
-
-// Transitional: markup still composed in C++ by the calendar views and the reservation list and
-// overlap rows. It goes once those files write their markup from template blocks; nothing else
-// calls it.
-StoredMarkup LegacyMarkup(std::string built);
 
 }  // namespace pelko
