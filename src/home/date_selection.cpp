@@ -14,6 +14,7 @@
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
+#include "frame/yes_no.h"
 #include "home/day_entry.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -27,11 +28,6 @@ namespace {
 constexpr std::string_view kDisplayName = "trim(Lastname || ', ' || Firstname || ' ' || Middlename) COLLATE NOCASE";
 // The public calendar account, which may see the calendar but not this page.
 constexpr std::string_view kPublicAccount = "FreeCalendar";
-bool IsTrue(const vb::Variant& flag) {
-  if (flag.IsNull() || flag.IsEmpty()) return false;
-  if (flag.Type() == vb::VarType::Boolean) return flag.BoolValue();
-  return vb::IsNumeric(flag) && vb::CDbl(flag) != 0;
-}
 
 // The first row of a look-up whose condition is `sql` with `value` bound first, then `owner`'s.
 db::Recordset LookUp(db::Connection& connection, const std::string& sql, const vb::Variant& value,
@@ -108,7 +104,7 @@ void cdate_selection::Heading() {
   frame_.Blocks.Next(24);
   if (day_) {
     const int month = vb::Month(*day_);
-    frame_.Out.Markup(frame_.MonthNames.Markup(IsTrue(look_.Abbreviate_Months) ? 2 * month : 2 * month - 1));
+    frame_.Out.Markup(frame_.MonthNames.Markup(IsYes(look_.Abbreviate_Months) ? 2 * month : 2 * month - 1));
   }
   frame_.Blocks.Next(25);
   if (day_) frame_.Out.Text(vb::Variant(static_cast<long long>(vb::Year(*day_))));
@@ -196,7 +192,7 @@ void cdate_selection::Entry(const db::Recordset& row) {
 cdate_selection::Cells cdate_selection::LookUps(const db::Recordset& row) {
   db::Connection& connection = frame_.Connection();
   Cells cells;
-  if (IsTrue(frame_.SettingValue("Restrict_Reservation"))) {
+  if (IsYes(frame_.SettingValue("Restrict_Reservation"))) {
     db::Recordset users =
         LookUp(connection, "SELECT ID FROM Users WHERE " + std::string(kDisplayName) + " = ?",
                row.Field("Reservation_Name"), frame_.OwnerRule(menu_items::kUsers, "S", "Login_Id", kDisplayName));

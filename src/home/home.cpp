@@ -1,6 +1,6 @@
 // src/home/home.cpp: the execute method of home.asp and its steps.
 //
-// Blocks (206): 0 the document's start; 1 the language prompt; 2-4 LanguagePick; 5-7 TextLoad;
+// Blocks (211): 0 the document's start; 1 the language prompt; 2-4 LanguagePick; 5-7 TextLoad;
 // 8 before and 15 after the reminder run, whose blocks 9-14 repeat per mailed user; 16-19 around
 // the purge question; 20; 21 the hand-over's block before its session log line; 22; 23 TitleWrite;
 // 24 StyleSheet; 25-28 PageHeader; 29-31 RightsLookup; 32-169 NavMenu; 170-186 the counts table;
