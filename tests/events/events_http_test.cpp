@@ -97,7 +97,7 @@ TEST_F(EventsHttp, AnEventsBookingsShowInItsColour) {
 
   HttpReply calendar = browser.Get("/calendar.asp?month=4&year=2030");
   ASSERT_EQ(calendar.status, 200);
-  EXPECT_NE(calendar.body.find("<font color=#1F5FAD>Glider Camp</font>"), std::string::npos) << calendar.body;
+  EXPECT_NE(calendar.body.find("<font color=\"#1F5FAD\">Glider Camp</font>"), std::string::npos) << calendar.body;
 
   const HttpReply list = browser.Get("/event_view.asp");
   ASSERT_EQ(list.status, 200);
