@@ -3,7 +3,8 @@
    it and to delete its series; a row heading shows the details of its member or item; the month
    and date boxes and the view chooser reload the page; the month time grids open scrolled to the
    shown day. The page holds no script of its own: the texts, the link state (data attributes of
-   the root, #cal-texts and #cal-state), each entry's ID and rights (data-d, data-r) and the
+   the root, #cal-texts and #cal-state), each entry's ID and rights (data-d, data-r; an entry
+   without data-r has the rights "UD") and the
    detail texts (the template #cal-details: one element a reservation, one table a member or item
    that a row heading names, and the labels of those tables) are written as data, and
    the handlers here find them by delegation. */
@@ -70,11 +71,23 @@
     };
   }
 
-  // The detail text of a reservation, written once per page and named by its ID.
+  // The detail text of a reservation, written once per page and named by its ID; a text without
+  // an ID has the ID after the one before it.
+  var details = null;
   function detailOf(id) {
     var list = document.getElementById('cal-details');
     if (!list || !id) return null;
-    var found = list.content.querySelector('[data-d="' + (window.CSS && CSS.escape ? CSS.escape(id) : id) + '"]');
+    if (!details) {
+      details = {};
+      var next = 0;
+      Array.prototype.forEach.call(list.content.querySelectorAll('p'), function (p) {
+        var own = p.getAttribute('data-d');
+        var key = own !== null ? own : String(next);
+        details[key] = p;
+        next = parseInt(key, 10) + 1;
+      });
+    }
+    var found = Object.prototype.hasOwnProperty.call(details, id) ? details[id] : null;
     return found ? found.innerHTML : null;
   }
 
@@ -83,7 +96,7 @@
     if (event.target.closest('a[href]')) return;
     event.stopPropagation();
     var kind = el.classList.contains('ce--comment') ? 0 : 1;
-    var rights = el.getAttribute('data-r') || '';
+    var rights = el.hasAttribute('data-r') ? el.getAttribute('data-r') : 'UD';
     var id = el.getAttribute('data-d') || '';
     var actions = [];
     if (rights && id) {

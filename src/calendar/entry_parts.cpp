@@ -1,6 +1,9 @@
 // src/calendar/entry_parts.cpp: pieces of a listed entry.
 #include "calendar/entry_parts.h"
 
+#include <optional>
+#include <string_view>
+
 #include "calendar/calendar_context.h"
 #include "calendar/detail_text.h"
 #include "frame/frame_cache.h"
@@ -38,6 +41,9 @@ void QueueNumber(const CalendarContext& page, const Reservation& reservation, in
 
 namespace {
 
+// The rights letters that an entry without any stand for (see site/scripts/calendar.js).
+constexpr std::string_view kUsualRights = "UD";
+
 void Head(const CalendarContext& page, int first, const vb::Variant& colour, long long id, const std::string& rights,
           const std::string& series) {
   const PageWriter& out = page.out;
@@ -46,12 +52,15 @@ void Head(const CalendarContext& page, int first, const vb::Variant& colour, lon
   page.Block(first + 1);
   out.Text(std::to_string(id));
   page.Block(first + 2);
-  out.Text(rights);
-  page.Block(first + 3);
+  // Most entries carry both rights: the script takes an entry without rights letters for "UD".
+  if (rights != kUsualRights) {
+    page.Block(first + 3);
+    out.Text(rights);
+    page.Block(first + 4);
+  }
+  page.Block(first + 5);
   // The series id goes with the action links; an entry of no series (0) leaves it out.
   if (rights.empty() || series == "0") return;
-  page.Block(first + 4);
-  page.Block(first + 5);
   page.Block(first + 6);
   out.Text(series);
   page.Block(first + 7);
@@ -72,15 +81,21 @@ void CommentHead(const CalendarContext& page, const Comment& comment, const vb::
 void WriteShownDetails(const CalendarContext& page) {
   const PageWriter& out = page.out;
   const BlockCursor& blocks = page.frame.Blocks;
+  // A detail text whose ID follows the one before it leaves its ID out; the script counts on.
+  std::optional<long long> previous;
   for (const Reservation& reservation : page.reservations) {
     if (!page.WasShown(reservation)) continue;
     const EntryFacts& facts = page.Facts(reservation);
     BlockCursor detail = blocks.Pass();
-    detail.Next("detail");
-    out.Text(std::to_string(reservation.id));
-    detail.Next();
+    if (previous && reservation.id == *previous + 1) {
+      detail.Next("next detail");
+    } else {
+      detail.JumpTo("detail");
+      out.Text(std::to_string(reservation.id));
+      detail.Next();
+    }
+    previous = reservation.id;
     WriteDetailText(detail, out, facts.texts->detail, facts.name, facts.item, facts.event);
-    detail.JumpTo("detail end");
   }
 }
 

@@ -38,7 +38,7 @@ void CommentEntry(const CalendarContext& page, const Comment& comment, const std
   page.Block(607);
 }
 
-// The label of a reservation in a day cell: its queue number (blocks 629-632), its lines, each
+// The label of a reservation in a day cell: its queue number badge (blocks 629-632), its lines, each
 // closed by block 633 (a line break), the event in its colour (blocks 634-636), the times and the
 // notes; block 637 after it closes the link that the entry's blocks opened.
 void Label(const CalendarContext& page, const Reservation& reservation, int day_number) {
@@ -46,8 +46,9 @@ void Label(const CalendarContext& page, const Reservation& reservation, int day_
   const CalendarLook& look = page.look;
   const EntryFacts& facts = page.Facts(reservation);
   if (facts.open && facts.waiting) {
-    page.Run(629,
-             {AsMarkup(look.reservation_font), AsMarkup(look.reservation_font_size), AsText(reservation.queue_nr)});
+    // The badge takes the reservation font from the page's style sheet.
+    for (int block = 629; block <= 631; ++block) page.Block(block);
+    out.Text(reservation.queue_nr);
     page.Block(632);
   }
   const auto line = [&](const vb::Variant& value) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <regex>
 
 #include "pages/page_table.h"
 #include "support/http_client.h"
@@ -53,7 +54,9 @@ TEST_F(CalendarHttp, EachViewerSeesTheMonth) {
     ASSERT_EQ(page.status, 200) << page.body;
     EXPECT_NE(page.body.find("class=\"sidenav\""), std::string::npos);
     EXPECT_NE(page.body.find("HB-&lt;ABC&gt;<br>"), std::string::npos);  // plain data escaped once
-    EXPECT_NE(page.body.find("\" data-r=\"UD\">"), std::string::npos);
+    // The administrator changes and deletes every entry: the usual rights, written as no letters.
+    EXPECT_TRUE(std::regex_search(page.body, std::regex(R"(<div class="ce p\d+" data-d="\d+">)")));
+    EXPECT_EQ(page.body.find("data-r=\"UD\""), std::string::npos);
     // The entries name their detail text by ID; the calendar writes no handler or script of its own.
     EXPECT_NE(page.body.find("<template id=\"cal-details\"><p data-d=\""), std::string::npos);
     for (const char* inline_script : {"calShow(", "calInfo(", "onchange=", "var calT", "javascript:"}) {

@@ -50,8 +50,9 @@ TEST_F(MonthWeek, AnOvernightReservationInEachDayCellItTouches) {
                                       "2026-03-05 07:00:00", 1, 5, "Bring @:@map\xC2\xAC:\xC2\xAC");
   site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Flight', '#123456')");
   const PageRun run = Run(Member());
+  // The usual rights (change and delete) leave the rights letters out: no blocks 617-618.
   const std::string entry_head = "[609][610][611][612][613][614]1[615]" + std::to_string(id) +
-                                 "[616]UD[617][626][627][628]"
+                                 "[616][619][626][627][628]"
                                  "Doe, Jane[633]HB-ABC[633][634]#123456[635]Flight[636]";
   const std::string entry_tail = "[633]Bring &lt;map&gt;[637][638][639]";
   EXPECT_EQ(DayCell(run.output, 3), "[578]3%2F3%2F2026[579]3[582][585][586][608]" + entry_head + "22:00-" + entry_tail);
@@ -60,9 +61,9 @@ TEST_F(MonthWeek, AnOvernightReservationInEachDayCellItTouches) {
   EXPECT_EQ(DayCell(run.output, 5), "[578]5%2F3%2F2026[579]5[582][585][586][608]" + entry_head + "-07:00" + entry_tail);
   EXPECT_EQ(DayCell(run.output, 6), "[578]6%2F3%2F2026[579]6[582][585][586][608][639]");
   // The detail text stands once in the page, however many cells show the entry.
-  EXPECT_EQ(Between(run.output, "[960]", "[974]"), "[960][961]" + std::to_string(id) +
-                                                       "[962]Doe, Jane[963]HB-ABC[963]3/3/2026 22:00 - 5/3/2026 "
-                                                       "07:00[963]Flight[963]Bring &lt;map&gt;[965][974]");
+  EXPECT_EQ(Between(run.output, "[960]", "[974]"), "[960][962]" + std::to_string(id) +
+                                                       "[963]Doe, Jane[964]HB-ABC[964]3/3/2026 22:00 - 5/3/2026 "
+                                                       "07:00[964]Flight[964]Bring &lt;map&gt;[974]");
 }
 
 TEST_F(MonthWeek, WhatAMemberSeesOfOthersReservations) {
@@ -81,12 +82,15 @@ TEST_F(MonthWeek, WhatAMemberSeesOfOthersReservations) {
   cell = DayCell(out, 12);
   EXPECT_EQ(Count(cell, "[609]"), 2);
   EXPECT_LT(cell.find("[615]" + other + "[616]"), cell.find("[615]" + own + "[616]"));
-  EXPECT_EQ(Between(cell, "[615]", "[638]"), "[615]" + other + "[616][617][626][627][628][637][638]");
-  EXPECT_NE(out.find("[961]" + other + "[962]12/3/2026 08:00 - 12/3/2026 10:00[964]2[965]"), std::string::npos);
+  EXPECT_EQ(Between(cell, "[615]", "[638]"), "[615]" + other + "[616][617][618][619][626][627][628][637][638]");
+  // The own reservation's ID follows the other's: its detail text leaves the ID out (block 961).
+  EXPECT_EQ(Between(out, "[960]", "[974]"), "[960][962]" + other +
+                                                "[963]12/3/2026 08:00 - 12/3/2026 10:00[965]2[961]Doe, Jane[964]HB-ABC"
+                                                "[964]12/3/2026 09:00 - 12/3/2026 11:00[964]Flight[974]");
   // Seeing the users shows the name and opens the reservation: its queue number leads the label.
   site_.Execute("UPDATE Group_Rights SET Menuitem6 = 'VS' WHERE UserGroup = 'Member'");
   cell = DayCell(Run(Member()).output, 12);
-  EXPECT_NE(cell.find("[628][629]RF[630]RS[631]2[632]Other, Al[633]08:00-10:00[637]"), std::string::npos) << cell;
+  EXPECT_NE(cell.find("[628][629][630][631]2[632]Other, Al[633]08:00-10:00[637]"), std::string::npos) << cell;
 }
 
 TEST_F(MonthWeek, CompactLabelsWithDetailsOff) {
@@ -96,7 +100,7 @@ TEST_F(MonthWeek, CompactLabelsWithDetailsOff) {
   std::string cell = DayCell(Run(Member({{"Details", "false"}})).output, 12);
   EXPECT_NE(cell.find("[628]Doe, Jane[633]HB-ABC[633][637]"), std::string::npos) << cell;
   // A comment shows no text with details off; with details on its decoded notes.
-  EXPECT_NE(cell.find("[593][594][603][604][605][606][607]"), std::string::npos) << cell;
+  EXPECT_NE(cell.find("[593][594][595][596][603][604][605][606][607]"), std::string::npos) << cell;
   cell = DayCell(Run(Member()).output, 12);
   EXPECT_NE(cell.find("[605]Runway &#39;closed&#39;[606]"), std::string::npos) << cell;
 
@@ -109,11 +113,12 @@ TEST_F(MonthWeek, CommentsAndTheirRights) {
   AddComment("member", "2026-03-20 08:00:00", "2026-03-20 09:00:00", "mine");
   const long long other = AddComment("other", "2026-03-20 10:00:00", "2026-03-20 11:00:00", "theirs");
   std::string cell = DayCell(Run(Member()).output, 20);
-  EXPECT_NE(cell.find("[593]UD[594][603]"), std::string::npos);  // no series: no series id
-  EXPECT_NE(cell.find("[593][594][603][604][605]theirs"), std::string::npos) << cell;
+  // The own comment's usual rights leave the letters out; no series: no series id.
+  EXPECT_NE(cell.find("[593][596][603]"), std::string::npos);
+  EXPECT_NE(cell.find("[593][594][595][596][603][604][605]theirs"), std::string::npos) << cell;
   site_.Execute("UPDATE Group_Rights SET Menuitem2 = 'VUD' WHERE UserGroup = 'Member'");
   cell = DayCell(Run(Member()).output, 20);
-  EXPECT_NE(cell.find("[592]" + std::to_string(other) + "[593]UD[594][603]"), std::string::npos) << cell;
+  EXPECT_NE(cell.find("[592]" + std::to_string(other) + "[593][596][603]"), std::string::npos) << cell;
 }
 
 TEST_F(MonthWeek, TodayIsMarkedOnlyInItsMonth) {
@@ -133,8 +138,8 @@ TEST_F(MonthWeek, ThePublicCalendarAccount) {
   EXPECT_EQ(run.output.find("[23]"), std::string::npos);   // no menu
   EXPECT_EQ(run.output.find("[171]"), std::string::npos);  // no add right
   EXPECT_EQ(run.output.find("[577]"), std::string::npos);  // no add links
-  EXPECT_EQ(run.output.find("[618]"), std::string::npos);  // no action values
-  EXPECT_NE(run.output.find("[616][617][622][623][624][625]Doe, Jane[633]"), std::string::npos);
+  EXPECT_EQ(run.output.find("[620]"), std::string::npos);  // no action values
+  EXPECT_NE(run.output.find("[616][617][618][619][622][623][624][625]Doe, Jane[633]"), std::string::npos);
   EXPECT_NE(run.output.find("[1066]calendar[1067]%5FEng[1068]"), std::string::npos);  // the footer's administrator part
   (void)id;
 }
@@ -144,8 +149,7 @@ TEST_F(MonthWeek, AnAdministratorChangesAndDeletesEveryReservation) {
       AddReservation("Other, Al", "al", "HB-XYZ", "Flight", "2026-03-12 08:00:00", "2026-03-12 10:00:00", 1, 1);
   site_.Execute("UPDATE Reservations SET RecurrRefId = ? WHERE ID = ?", id, id);
   const PageRun run = Run(Boss());
-  EXPECT_NE(run.output.find("[615]" + std::to_string(id) + "[616]UD[617][618][619][620]" + std::to_string(id) +
-                            "[621]"),
+  EXPECT_NE(run.output.find("[615]" + std::to_string(id) + "[616][619][620]" + std::to_string(id) + "[621]"),
             std::string::npos);
 }
 
