@@ -117,7 +117,7 @@ TEST_F(EventsHttp, AnEventsBookingsShowInItsColour) {
   EXPECT_EQ(browser.Get("/event_edit_reply.asp?ID=" + std::to_string(id), {{"Sec-Fetch-Site", "same-origin"}}).status,
             405);
   calendar = browser.Get("/calendar.asp?month=4&year=2030");
-  EXPECT_NE(calendar.body.find("<font color=#2E8B57>Soaring Week</font>"), std::string::npos);
+  EXPECT_NE(calendar.body.find("<font color=\"#2E8B57\">Soaring Week</font>"), std::string::npos);
 
   const std::string link = "/event_delete_reply.asp?ID=" + std::to_string(id) + "&page=1";
   EXPECT_NE(browser.Get("/event_view.asp")
