@@ -12,11 +12,14 @@
 // reads the rows anew. Layer: frame (Pelko).
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -79,5 +82,36 @@ std::shared_ptr<const T> ReadKept(std::mutex& mutex, Counted<T>& slot, db::Conne
   }
   return read.value;
 }
+
+// Values read with ReadCounted and kept by a key (every value the statement depends on), at most
+// `limit` of them: when full, the kept values start anew. Each one is read as ReadKept reads its
+// slot, so a value stays kept only while its counter is current.
+template <class T>
+class CountedSlots {
+ public:
+  explicit CountedSlots(std::size_t limit) : limit_(limit) {}
+
+  template <class MakeReader>
+  std::shared_ptr<const T> Read(const std::string& key, db::Connection& connection, std::string_view sql,
+                                std::span<const vb::Variant> params, const MakeReader& make_reader) {
+    Counted<T> kept;
+    {
+      std::lock_guard<std::mutex> guard(mutex_);
+      if (const auto found = slots_.find(key); found != slots_.end()) kept = found->second;
+    }
+    const Counted<T> read = ReadCounted(connection, sql, kept, params, make_reader);
+    if (read.value != kept.value || read.counter != kept.counter) {
+      std::lock_guard<std::mutex> guard(mutex_);
+      if (slots_.size() >= limit_ && !slots_.contains(key)) slots_.clear();
+      slots_[key] = read;
+    }
+    return read.value;
+  }
+
+ private:
+  const std::size_t limit_;
+  std::mutex mutex_;
+  std::map<std::string, Counted<T>> slots_;
+};
 
 }  // namespace pelko

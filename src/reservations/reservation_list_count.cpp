@@ -1,9 +1,7 @@
 // src/reservations/reservation_list_count.cpp: the list's kept counts behind the change counter.
 #include "reservations/reservation_list_count.h"
 
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "frame/counted_read.h"
@@ -28,13 +26,9 @@ constexpr std::string_view kCountedSql =
     "FROM (SELECT 1 AS Gate FROM Reservation_Changes WHERE Counter IS NOT ?1 LIMIT 1) CROSS JOIN Reservations "
     "WHERE (";
 
-class KeptListCounts {
- public:
-  std::shared_ptr<const ListCount> Read(db::Connection& connection, const SqlCondition& where);
-
- private:
-  std::mutex mutex_;
-  std::map<std::string, Counted<ListCount>> slots_;  // by condition text and values
+// The counts kept per condition, by its text and values.
+struct KeptListCounts {
+  CountedSlots<ListCount> slots{kMaxConditions};
 };
 
 // The condition and its values, each value with its kind.
@@ -63,29 +57,14 @@ class CountReader {
   ListCount count_;
 };
 
-std::shared_ptr<const ListCount> KeptListCounts::Read(db::Connection& connection, const SqlCondition& where) {
-  constexpr std::string_view kWhere = " WHERE ";
-  const std::string condition = where.text.starts_with(kWhere) ? where.text.substr(kWhere.size()) : where.text;
-  const std::string key = KeyOf(where);
-  Counted<ListCount> kept;
-  {
-    std::lock_guard<std::mutex> guard(mutex_);
-    if (const auto found = slots_.find(key); found != slots_.end()) kept = found->second;
-  }
-  const Counted<ListCount> read = ReadCounted(connection, std::string(kCountedSql) + condition + ")) s LIMIT 1", kept,
-                                              where.parameters, [] { return CountReader(); });
-  if (read.value != kept.value || read.counter != kept.counter) {
-    std::lock_guard<std::mutex> guard(mutex_);
-    if (slots_.size() >= kMaxConditions && !slots_.contains(key)) slots_.clear();
-    slots_[key] = read;
-  }
-  return read.value;
-}
-
 }  // namespace
 
 ListCount CountList(db::Connection& connection, const SqlCondition& where) {
-  return *db::SharedWithFile<KeptListCounts>(connection).Read(connection, where);
+  constexpr std::string_view kWhere = " WHERE ";
+  const std::string condition = where.text.starts_with(kWhere) ? where.text.substr(kWhere.size()) : where.text;
+  return *db::SharedWithFile<KeptListCounts>(connection)
+              .slots.Read(KeyOf(where), connection, std::string(kCountedSql) + condition + ")) s LIMIT 1",
+                          where.parameters, [] { return CountReader(); });
 }
 
 }  // namespace pelko::reservations

@@ -1,9 +1,6 @@
 // src/users/group_user_options.cpp: the group editor's user lists kept behind the Users change counter.
 #include "users/group_user_options.h"
 
-#include <mutex>
-#include <unordered_map>
-
 #include "frame/counted_read.h"
 #include "platform/db/connection.h"
 #include "session/identity.h"
@@ -15,8 +12,7 @@ namespace {
 constexpr std::size_t kKeptLists = 64;
 
 struct KeptLists {
-  std::mutex mutex;
-  std::unordered_map<std::string, Counted<GroupUserOptions>> lists;
+  CountedSlots<GroupUserOptions> lists{kKeptLists};
 };
 
 // The counter, then the group's users only when the counter differs from the kept one (?1; a Null
@@ -61,23 +57,11 @@ std::string ListKey(std::string_view group, bool without_empty_lastname, const S
 std::shared_ptr<const GroupUserOptions> KeptGroupUserOptions(db::Connection& connection, std::string_view group,
                                                              bool without_empty_lastname,
                                                              const SqlCondition& condition) {
-  KeptLists& kept_lists = db::SharedWithFile<KeptLists>(connection);
-  const std::string key = ListKey(group, without_empty_lastname, condition);
-  Counted<GroupUserOptions> kept;
-  {
-    std::lock_guard<std::mutex> guard(kept_lists.mutex);
-    if (const auto found = kept_lists.lists.find(key); found != kept_lists.lists.end()) kept = found->second;
-  }
   std::vector<vb::Variant> parameters{vb::Variant(std::string(group))};
   parameters.insert(parameters.end(), condition.parameters.begin(), condition.parameters.end());
-  const Counted<GroupUserOptions> read = ReadCounted(connection, ListSql(without_empty_lastname, condition), kept,
-                                                     parameters, [] { return OptionsReader(); });
-  if (read.value != kept.value || read.counter != kept.counter) {
-    std::lock_guard<std::mutex> guard(kept_lists.mutex);
-    if (kept_lists.lists.size() >= kKeptLists && !kept_lists.lists.contains(key)) kept_lists.lists.clear();
-    kept_lists.lists[key] = read;
-  }
-  return read.value;
+  return db::SharedWithFile<KeptLists>(connection)
+      .lists.Read(ListKey(group, without_empty_lastname, condition), connection,
+                  ListSql(without_empty_lastname, condition), parameters, [] { return OptionsReader(); });
 }
 
 }  // namespace pelko::users
