@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "frame/frame.h"
 #include "frame/page.h"
@@ -26,26 +29,26 @@ std::string Trimmed(const vb::Variant& value) { return TrimBlanks(value.ToText()
 // A list is given to a mail way only when it is longer than 5 characters.
 constexpr std::size_t kListThreshold = 5;
 
-// The promotion mail's blocks, by offset from its first block.
-enum MailBlock {
-  kStart = 0,
-  kAfterOwnerByName = 1,
-  kAfterOwnerByLogin = 2,
-  kSettingsFound = 3,
-  kAfterHostSelection = 4,
-  kBeforeSubject = 5,
-  kSubjectSection = 6,
-  kSubjectNarrowed = 7,
-  kBeforeBody = 8,
-  kBeforeHostRows = 9,
-  kHostRowStart = 10,
-  kCdontsBody = 11,
-  kAfterCdonts = 12,
-  kChilkat = 13,
-  kSmtpQueueBody = 14,
-  kBeforeLogin = 15,
-  kBeforeQueueRow = 16,
-  kHostRowEnd = 17,
+// The promotion mail's blocks (include/promotion_mail.inc), written by name with a cursor of the
+// mail's own, taken from the page's cursor at the mail's first block; the repetitions inside a
+// mail (the subject's section points, the host rows) take theirs from the mail's. A mail of a
+// page whose template holds no promotion blocks writes none.
+class MailBlocks {
+ public:
+  static MailBlocks None() { return MailBlocks(std::nullopt); }
+  static MailBlocks From(const BlockCursor& cursor) { return MailBlocks(cursor.Pass()); }
+
+  void Next(std::string_view name) {
+    if (cursor_) cursor_->Next(name);
+  }
+  void JumpTo(std::string_view name) {
+    if (cursor_) cursor_->JumpTo(name);
+  }
+  MailBlocks Pass() const { return MailBlocks(cursor_ ? std::optional(cursor_->Pass()) : std::nullopt); }
+
+ private:
+  explicit MailBlocks(std::optional<BlockCursor> cursor) : cursor_(std::move(cursor)) {}
+  std::optional<BlockCursor> cursor_;
 };
 
 // The recipient lists of one promotion mail: To, CC and Bcc, each by host number 0, 1 and 2.
@@ -108,7 +111,7 @@ void PromotionLogEntry(const mail::HostAccount& account, const std::string& to, 
 // (SendOrQueue, CheckLoginAndQueue): the promotion stands and its mail is not lost.
 void SendHostRow(Frame& frame, const vb::Variant& component, const mail::HostAccount& account,
                  const std::string& subject, const std::string& body, const std::string& to, const std::string& cc,
-                 const std::string& bcc, const std::function<void(int)>& block) {
+                 const std::string& bcc, MailBlocks& row) {
   const bool has_recipients = (to + cc + bcc).size() > kListThreshold;
   const mail::MailWay way = mail::MailWayOf(component);
   if (way == mail::MailWay::Cdonts) {
@@ -118,15 +121,15 @@ void SendHostRow(Frame& frame, const vb::Variant& component, const mail::HostAcc
     message.From = Trimmed(account.FromAdress);
     message.Subject = subject;
     message.Body = body;
-    block(kCdontsBody);
+    row.Next("cdonts body");
     message.To = Usable(to);
     message.Cc = Usable(cc);
     message.Bcc = Usable(bcc);
     if (has_recipients) mail::SendOrQueue(message);
   }
-  block(kAfterCdonts);
+  row.JumpTo("after cdonts");
   if (way != mail::MailWay::SmtpQueue && way != mail::MailWay::QueueRow) return;
-  block(kChilkat);
+  row.Next("chilkat");
   if (way == mail::MailWay::SmtpQueue) {
     platform::mail::WebMailMan manager = mail::MailManFor(account, frame.PageMailSettings());
     platform::mail::WebEmail email;
@@ -135,15 +138,15 @@ void SendHostRow(Frame& frame, const vb::Variant& component, const mail::HostAcc
     email.ReplyTo = Trimmed(account.ReplyTo);
     email.Subject = subject;
     email.Body = body;
-    block(kSmtpQueueBody);
+    row.Next("smtp queue body");
     if (!Usable(to).empty()) email.AddMultipleTo(Usable(to));
     if (!Usable(cc).empty()) email.AddMultipleCC(Usable(cc));
     if (!Usable(bcc).empty()) email.AddMultipleBcc(Usable(bcc));
-    block(kBeforeLogin);
+    row.Next("smtp queue login");
     if (has_recipients) mail::CheckLoginAndQueue(manager, email);
     return;
   }
-  block(kBeforeQueueRow);
+  row.JumpTo("mail queue row");
   if (!has_recipients) return;
   mail::HostAccount queued = account;
   queued.ApplyIfPrimaryHostDown = vb::Variant(false);
@@ -152,9 +155,9 @@ void SendHostRow(Frame& frame, const vb::Variant& component, const mail::HostAcc
 }
 
 // PromotionMail: one promoted reservation (ReservationId is set in the session).
-void PromotionMail(Frame& frame, long long id, const PromotionRequest& request, const std::function<void(int)>& block) {
+void PromotionMail(Frame& frame, long long id, const PromotionRequest& request, MailBlocks blocks) {
   db::Connection& connection = frame.Connection();
-  block(kStart);
+  blocks.Next("promotion");
   const std::string actor = Frame::UserThenAdminId();
 
   RecipientLists lists;
@@ -164,7 +167,7 @@ void PromotionMail(Frame& frame, long long id, const PromotionRequest& request, 
       "ifnull(Users.Middlename, '')) = Reservations.Reservation_Name",
       id);
   AddOwnerAddresses(by_name, lists);
-  block(kAfterOwnerByName);
+  blocks.Next("owner by name");
   if (lists.to[1].find('@') == std::string::npos && lists.to[2].find('@') == std::string::npos) {
     db::Recordset by_login = connection.Execute(
         "SELECT Users.Email_1, Users.Email_2 FROM Users, Reservations WHERE Reservations.ID = ? AND "
@@ -172,16 +175,16 @@ void PromotionMail(Frame& frame, long long id, const PromotionRequest& request, 
         id);
     AddOwnerAddresses(by_login, lists);
   }
-  block(kAfterOwnerByLogin);
+  blocks.Next("owner by login");
 
   db::Recordset settings = connection.Execute("SELECT * FROM Reservation_Queue_Settings ORDER BY ID LIMIT 1");
   if (settings.Eof()) return;
-  block(kSettingsFound);
+  blocks.Next("queue settings");
   std::vector<long long> hosts;
   if (IsYes(settings.Field("Email"))) hosts.push_back(1);
   if (IsYes(settings.Field("Sms"))) hosts.push_back(2);
   if (hosts.empty()) hosts.push_back(0);
-  block(kAfterHostSelection);
+  blocks.Next("hosts chosen");
   const struct {
     const char* column;
     std::array<std::string, 3>& list;
@@ -198,13 +201,14 @@ void PromotionMail(Frame& frame, long long id, const PromotionRequest& request, 
   context.type_of_change = request.type_of_change;
   context.deleted_record = request.deleted_record;
   context.reservation_id = std::to_string(id);
-  block(kBeforeSubject);
-  context.on_block = [&](mail::SectionPoint point) {
-    block(point == mail::SectionPoint::SectionCut ? kSubjectSection : kSubjectNarrowed);
+  blocks.Next("subject");
+  context.on_block = [&blocks](mail::SectionPoint point) {
+    MailBlocks section = blocks.Pass();
+    section.JumpTo(point == mail::SectionPoint::SectionCut ? "subject section" : "subject narrowed");
   };
   const std::string subject = TrimBlanks(mail::ExpandSubject(connection, settings.Field("Subject"), context)) +
                               " (Id: \xC2\xAC#" + std::to_string(id) + "\xC2\xAC#)";
-  block(kBeforeBody);
+  blocks.JumpTo("body");
   context.on_block = nullptr;
   const std::string body = mail::JoinBodyParts(mail::ExpandBody(connection, settings.Field("Body"), context));
   settings.Close();
@@ -212,7 +216,7 @@ void PromotionMail(Frame& frame, long long id, const PromotionRequest& request, 
     for (std::string& list : *kind) CutFinalSeparator(list);
   }
 
-  block(kBeforeHostRows);
+  blocks.Next("host rows");
   std::string selection;
   for (long long host : hosts) selection += (selection.empty() ? "" : ",") + std::to_string(host);
   // The selection is built from fixed numbers above, never from stored text.
@@ -225,9 +229,10 @@ void PromotionMail(Frame& frame, long long id, const PromotionRequest& request, 
     const long long host = static_cast<long long>(vb::Val(Trimmed(rows.Field("SMTPHostNumber"))));
     const std::size_t h = host >= 0 && host <= 2 ? static_cast<std::size_t>(host) : 0;
     const mail::HostAccount account = mail::HostAccount::FromRow(rows);
-    block(kHostRowStart);
-    SendHostRow(frame, component, account, subject, body, lists.to[h], lists.cc[h], lists.bcc[h], block);
-    block(kHostRowEnd);
+    MailBlocks row = blocks.Pass();
+    row.Next("host row");
+    SendHostRow(frame, component, account, subject, body, lists.to[h], lists.cc[h], lists.bcc[h], row);
+    row.JumpTo("host row end");
     if (actor != "Administrator") PromotionLogEntry(account, lists.to[h], lists.cc[h], lists.bcc[h], body);
   }
   rows.Close();
@@ -323,20 +328,14 @@ void QueueSnapshot::FollowSignChange(db::Connection& connection, std::string_vie
 
 namespace {
 
-// `blocks` stands at the mail's first block (null: the page writes none); each of the mail's
-// blocks is written with a cursor of its own from there, the page's cursor staying put.
+// `blocks` stands at the mail's first block ("promotion"; null: the page writes none); each mail
+// writes its blocks with a cursor of its own from there, the page's cursor staying put.
 void EachPromotionMail(Frame& frame, std::span<const long long> promoted, const PromotionRequest& request,
                        const BlockCursor* blocks) {
-  const auto block = [blocks](int place) {
-    if (blocks == nullptr) return;
-    BlockCursor pass = blocks->Pass();
-    pass.Skip(place);
-    pass.Next();
-  };
   const bool mail_way = !frame.Setting("MailComponent").ToText().empty();
   for (long long id : promoted) {
     Frame::SetSessionValue(session_names::kReservationId, vb::Variant(std::to_string(id)));
-    if (mail_way) PromotionMail(frame, id, request, block);
+    if (mail_way) PromotionMail(frame, id, request, blocks ? MailBlocks::From(*blocks) : MailBlocks::None());
     Frame::SetSessionValue(session_names::kReservationId, vb::Variant(""));
   }
 }
@@ -344,9 +343,9 @@ void EachPromotionMail(Frame& frame, std::span<const long long> promoted, const 
 }  // namespace
 
 void SendPromotionMails(Frame& frame, std::span<const long long> promoted, const PromotionRequest& request) {
+  frame.Blocks.Expect("promotion");
   EachPromotionMail(frame, promoted, request, &frame.Blocks);
-  frame.Blocks.Skip(kPromotionMailBlocks);
-  frame.Blocks.Next();
+  frame.Blocks.JumpTo("promotion end");
 }
 
 void MailPromoted(Frame& frame, std::span<const long long> promoted, const PromotionRequest& request) {

@@ -9,7 +9,6 @@
 // are never promoted. Layer: reservations (Pelko).
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -57,11 +56,6 @@ class QueueSnapshot {
 std::vector<long long> PromoteWaiting(db::Connection& connection, const QueueSnapshot& snapshot,
                                       std::span<const long long> now_holding, std::string_view actor_name);
 
-// Template blocks of one promotion mail (written once per promoted reservation, only when a mail
-// component is set) and the one block written after all of them.
-inline constexpr int kPromotionMailBlocks = 18;
-inline constexpr int kPromotionBlocks = kPromotionMailBlocks + 1;
-
 // What the promotion mails take from the request.
 struct PromotionRequest {
   std::string type_of_change;  // this request's kind of change: "$3" update, "$4"/"$5" deletion
@@ -70,8 +64,10 @@ struct PromotionRequest {
 
 // After the commit: for each promoted reservation, with the session value ReservationId set while
 // it is handled, the promotion mail when the settings row's MailComponent is not empty; then the
-// closing block. Writes its blocks at the frame's cursor and leaves the cursor after them. A mail
-// that cannot be handed over is not reported; the page goes on.
+// closing block. The page's template holds the mail's blocks where the frame's cursor stands
+// (`<!--#include file="include/promotion_mail.inc"-->`, from "promotion" to "promotion end"); each
+// mail writes them by name with a cursor of its own, and the frame's cursor is left after them. A
+// mail that cannot be handed over is not reported; the page goes on.
 void SendPromotionMails(Frame& frame, std::span<const long long> promoted, const PromotionRequest& request);
 // The same mails for a page whose template holds no promotion blocks: nothing is written to the
 // page.

@@ -18,11 +18,8 @@ namespace {
 
 constexpr int kReservation = 1;
 constexpr int kComment = 0;
-// Template blocks: the notification point and the promotion follow the guard's exit block; the
-// result page begins with the title.
-constexpr int kNotificationStart = 10;
-constexpr int kPromotionStart = kNotificationStart + mail::kPointBlocks;
-constexpr int kTitleStart = kPromotionStart + reservations::kPromotionBlocks;
+// Template blocks: the notification point ("notification") and the promotion ("promotion") follow
+// the guard's exit block; the result page begins with the title ("title").
 
 std::string Trimmed(const vb::Variant& value) { return TrimBlanks(value.ToText()); }
 
@@ -32,9 +29,9 @@ void creservation_delete_reply::Execcreservation_delete_reply() {
   frame_.OpeningBeforeGuard();
   const int kind = RecordKind();
   if (kind == kReservation || kind == kComment) Guard(kind);
-  frame_.Blocks.SkipTo(kNotificationStart);
+  frame_.Blocks.SkipTo("notification");
   if (kind == kReservation) DeleteReservations();
-  frame_.Blocks.SkipTo(kTitleStart);
+  frame_.Blocks.SkipTo("title");
   if (kind == kComment) DeleteComments();
   frame_.HeadAndMenu();
   ResultPage(kind);
@@ -96,7 +93,7 @@ void creservation_delete_reply::DeleteReservations() {
   transaction.Commit();
   notification.Send();
 
-  frame_.Blocks.SkipTo(kPromotionStart);
+  frame_.Blocks.SkipTo("promotion");
   reservations::SendPromotionMails(frame_, promoted,
                                    {.type_of_change = std::string(series ? mail::kSeriesDeleted : mail::kDeleted),
                                     .deleted_record = deleted});

@@ -262,6 +262,61 @@ TEST_F(ReservationDelete, PromotionMailTheRelayRefusesIsQueued) {
   EXPECT_EQ(QueueFiles(settings), 1u);
 }
 
+// The promotion mail writes its blocks by name, one run per mail and one per host row, in the
+// way the mail component takes; its blocks stand between the notification point (up to block 35)
+// and the title (55). Every host row's mail goes out (relay, queue folder or Mailqueue row).
+TEST_F(ReservationDelete, PromotionMailBlocksFollowTheMailWayAndTheHostRows) {
+  testing_support::SmtpSink sink;
+  testing_support::TempDir folder{"promotion-blocks"};
+  const platform::mail::MailSettings settings = MailTo(sink, folder);
+  site_.Execute(
+      "UPDATE Mail_Configuration SET SMTPHost = '127.0.0.1', SMTPPort = ?, SMTPUsername = '', "
+      "FromAdress = 'club@club.test' WHERE MenuItemNumber = 2",
+      std::to_string(sink.Port()));
+  site_.Execute(
+      "UPDATE Reservation_Queue_Settings SET Confir_Waiting_Time = 24, AddTo = '123@sms.test', "
+      "Subject = 'Now {SELECT Sign AS Result1 FROM Reservations WHERE ID = %reservation_id}'");
+  // Up to the host rows: the owner look-ups, the settings, the hosts, the subject with its one
+  // section point, the body.
+  const std::string head = Blocks(36, 42) + Blocks(44, 45);
+  const std::string cdonts = Blocks(46, 48) + Block(53);
+  const std::string queue_row = Block(46) + Blocks(48, 49) + Blocks(52, 53);
+  const std::string smtp_queue = Block(46) + Blocks(48, 51) + Block(53);
+  struct Row {
+    const char* way;
+    int email, sms;
+    std::string blocks;  // from block 36 up to the title
+    std::size_t mails;
+  } const rows[] = {
+      {"MS CDONTS", 1, 0, head + cdonts + Block(54), 1},
+      {"MS CDONTS", 1, 1, head + cdonts + cdonts + Block(54), 2},
+      {"Chilkat", 1, 0, head + queue_row + Block(54), 1},
+      {"Chilkat", 0, 1, head + queue_row + Block(54), 1},
+      {"ChilkatSmtpQ", 1, 1, head + smtp_queue + smtp_queue + Block(54), 2},
+      {"ChilkatSmtpQ", 0, 0, head + Block(54), 0},  // host 0: no host row
+      {"", 1, 1, Block(54), 0},                     // no mail component: no mail
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.way) + " " + std::to_string(row.email) + std::to_string(row.sms));
+    site_.Execute("UPDATE Program_Settings SET MailComponent = ?", row.way);
+    site_.Execute("UPDATE Reservation_Queue_Settings SET Email = ?, Sms = ?", row.email, row.sms);
+    site_.Execute("DELETE FROM Reservations");
+    site_.Execute("DELETE FROM Mailqueue");
+    std::filesystem::remove_all(settings.queue_dir);
+    const std::size_t relayed = sink.Messages().size();
+    const long long holder = AddReservation("member", "Doe, Jane", "2030-05-14 10:00:00", "2030-05-14 12:00:00");
+    AddReservation("other", "Roe, Rick", "2030-05-14 11:00:00", "2030-05-14 13:00:00");
+    site_.Execute("UPDATE Reservations SET QTimer = ID, QueueNr = CASE WHEN ID = ? THEN 1 ELSE 2 END", holder);
+
+    const PageRun run = Delete("member", "Doe, Jane", {{"ID", std::to_string(holder)}, {"RecurrRefId", "0"}});
+    ASSERT_FALSE(run.failed()) << run.error;
+    const std::string promotion = Slice(run.output, 12, 55).substr(Block(12).size());
+    EXPECT_EQ(promotion, row.blocks);
+    EXPECT_EQ(sink.Messages().size() - relayed + QueueFiles(settings) + static_cast<std::size_t>(Rows("Mailqueue")),
+              row.mails);
+  }
+}
+
 TEST_F(ReservationDelete, ReturnLinks) {
   struct Row {
     const char* name;

@@ -136,6 +136,30 @@ TEST_F(UserDelete, CascadeRecomputesTheQueueAndPromotes) {
   EXPECT_EQ(Column("Reservations", kept, "Reservation_Name"), "Doe, Jane");
 }
 
+// The promotion mail of a deletion here stands at other block numbers than on the reservation
+// pages (after the page's own two blocks): its blocks are found by name, so the same run is
+// written from block 38 on, here through the Mailqueue row of one host row.
+TEST_F(UserDelete, PromotionMailBlocksStandAfterThePagesOwn) {
+  SetRight(6, "VD");
+  site_.Execute("UPDATE Program_Settings SET Referential_Integrity = 1, MailComponent = 'Chilkat'");
+  site_.Execute(
+      "UPDATE Reservation_Queue_Settings SET Confir_Waiting_Time = 48, Email = 1, Sms = 0, "
+      "AddTo = 'office@club.test', Subject = 'Now first'");
+  site_.Execute("INSERT INTO Aircrafts (Sign, Login_Id) VALUES ('D-EABC', 'boss')");
+  site_.Execute(
+      "INSERT INTO Reservations (Login_Id, Reservation_Name, Date_Start, Date_End, Sign, QTimer, QueueNr, QueueRefId) "
+      "VALUES ('other', 'Roe, Rick', '2099-05-14 10:00:00', '2099-05-14 12:00:00', 'D-EABC', 1, 1, 0), "
+      "('member', 'Doe, Jane', '2099-05-14 11:00:00', '2099-05-14 13:00:00', 'D-EABC', 2, 2, 0)");
+  const PageRun run = Delete("boss", {{"ID", std::to_string(UserId("other"))}}, true);
+  ASSERT_FALSE(run.failed()) << run.error;
+  const std::size_t from = run.output.find(Block(37));
+  const std::size_t to = run.output.find(Block(58));
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  EXPECT_EQ(run.output.substr(from, to - from), Blocks(37, 43) + Blocks(46, 48) + Blocks(50, 51) + Blocks(54, 56));
+  EXPECT_EQ(Count("SELECT count(*) FROM Mailqueue WHERE AddTo LIKE '%office@club.test%'"), 1);
+}
+
 // The built-in administrator has no row and is never signed out; a member of the administrator
 // group who deletes the own row is.
 TEST_F(UserDelete, SelfDeletionSignsOut) {
