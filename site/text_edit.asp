@@ -34,8 +34,8 @@
 <tbody>
 <%'203%><tr class="texts-row"><th scope="row" class="texts-number" style="background-color: <%%>; font-family: <%%>;"><%%></th><td class="texts-text" style="background-color: <%%>;"><textarea class="inputBox" name="<%%>" rows="<%%>" style="font-family: <%%>; --fs: <%%>;">
 <%%></textarea></td><td class="texts-settings" style="background-color: <%%>;"><%%><select class="inputBox" name="<%%>" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><option value="D"<%%> selected<%%>><%%></option><option value="T"<%%> selected<%%>><%%></option></select>
-<select class="inputBox" data-limit-list name="<%%>" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><option value="">&#8211;</option><%%><option value="MaxTime"<%%> selected<%%>><%%></option><%%><option value="MinTime"<%%> selected<%%>><%%></option><%%><option value="MaxNrRes"<%%> selected<%%>><%%></option><%%></select><%'242%></td></tr>
-<%'243%></tbody></table></div>
+<select class="inputBox" data-limit-list name="<%%>" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><option value="">&#8211;</option><%'229 max time%><option value="MaxTime"<%%> selected<%%>><%%></option><%'233 min time%><option value="MinTime"<%%> selected<%%>><%%></option><%'237 max nr res%><option value="MaxNrRes"<%%> selected<%%>><%%></option><%'241 limits end%></select><%'242 row end%></td></tr>
+<%'243 rows end%></tbody></table></div>
 <input type="hidden" name="Col_Nr" value="<%%>">
 <p class="texts-limit-note" role="status" aria-live="polite"></p>
 <div class="form-actions"<%%> data-may-save<%%>><p class="form-note skin-text"><%%></p><%%><button class="inputSubmit" type="submit"><%%></button><%%></div>

@@ -17,21 +17,22 @@
 namespace pelko::texts {
 namespace {
 
-constexpr int kRowBlocks = 40;
-
 // A limit row of Pages: its mark and, in the edited column, the item column it names.
 struct LimitRow {
   std::string mark;                   // trimmed
   std::optional<std::string> column;  // trimmed; none for Null
 };
 
-// The limit options: mark, the option's first block within the row, the caption's page text.
+// The limit options: mark, the name of the option's first block in the row's template, the
+// caption's page text.
 struct LimitOption {
   std::string_view mark;
-  int block;
+  std::string_view block;
   int caption;
 };
-constexpr LimitOption kLimitOptions[] = {{"MaxTime", 26, 8}, {"MinTime", 30, 9}, {"MaxNrRes", 34, 10}};
+constexpr LimitOption kLimitOptions[] = {{"MaxTime", "max time", 8},
+                                         {"MinTime", "min time", 9},
+                                         {"MaxNrRes", "max nr res", 10}};
 
 class RowWriter {
  public:
@@ -52,7 +53,7 @@ class RowWriter {
       last = TrimBlanks(rows.Field(0).ToText());
       Row(last, text.ToText());
     }
-    frame_.Blocks.Skip(kRowBlocks);
+    frame_.Blocks.SkipTo("rows end");
     return last;
   }
 
@@ -82,7 +83,6 @@ class RowWriter {
 
   void Row(const std::string& number, const std::string& text) {
     BlockCursor pass = frame_.Blocks.Pass();
-    const int first = pass.Position();
     pass.Next();
     const StoredMarkup dark = frame_.Setting("Dark_Cell_Color");
     Value(pass, AsMarkup(dark));
@@ -97,12 +97,12 @@ class RowWriter {
     Value(pass, AsMarkup(dark));
     const auto type = types_.find(number);
     if (type == types_.end() || edited_.page.find("_edit") != std::string::npos) {
-      pass.JumpTo(first + kRowBlocks - 1);
+      pass.JumpTo("row end");
       return;
     }
     pass.Next();
     FieldTypeList(pass, number, type->second);
-    LimitList(pass, number, first);
+    LimitList(pass, number);
   }
 
   void FieldTypeList(BlockCursor& pass, const std::string& number, const std::string& type) {
@@ -121,7 +121,9 @@ class RowWriter {
     }
   }
 
-  void LimitList(BlockCursor& pass, const std::string& number, int first) {
+  // The limit options follow the limit rows' order, each written with a cursor of its own from
+  // the row's; a mark that stands in several rows writes its option again.
+  void LimitList(BlockCursor& pass, const std::string& number) {
     Value(pass, AsText("RestrField" + number));
     Value(pass, AsMarkup(frame_.Setting("Font")));
     Value(pass, AsMarkup(frame_.Setting("Font_Size")));
@@ -130,8 +132,8 @@ class RowWriter {
     for (const LimitRow& limit : limits_) {
       for (const LimitOption& option : kLimitOptions) {
         if (limit.mark != option.mark) continue;
-        BlockCursor written;
-        written.JumpTo(first + option.block);
+        BlockCursor written = pass.Pass();
+        written.JumpTo(option.block);
         if (limit.column && *limit.column == item_column) {
           written.Next();
         } else {
@@ -142,8 +144,8 @@ class RowWriter {
         written.Next();
       }
     }
-    pass.JumpTo(first + kRowBlocks - 2);
-    pass.Next();
+    pass.JumpTo("limits end");
+    pass.Next("row end");
   }
 
   Frame& frame_;
