@@ -11,10 +11,6 @@
 namespace pelko::calendar {
 namespace {
 
-// Periods and owners a file keeps at most; more (many members without the right to see every
-// reservation) start the kept set afresh.
-constexpr std::size_t kMaxSlots = 32;
-
 // The period read of ReadReservations behind the counter (counted_read.h): its bounds b.f and
 // b.t are Null (no row overlaps them, and the date indexes find none at once) when the counter
 // equals the kept one (?1), else the period's bounds (?2, ?3). The owner condition's values
@@ -87,26 +83,6 @@ KeptReservations& KeptReservations::Of(const db::Connection& connection) {
   return db::SharedWithFile<KeptReservations>(connection);
 }
 
-template <class Slots, class Value>
-void KeptReservations::Keep(Slots& slots, const std::string& key, const Value& read) {
-  std::lock_guard<std::mutex> guard(mutex_);
-  if (slots.size() >= kMaxSlots && !slots.contains(key)) slots.clear();
-  slots[key] = read;
-}
-
-template <class Slots, class MakeReader>
-auto KeptReservations::ReadInto(Slots& slots, const std::string& key, db::Connection& connection, std::string_view sql,
-                                std::span<const vb::Variant> parameters, const MakeReader& make_reader) {
-  typename Slots::mapped_type kept;
-  {
-    std::lock_guard<std::mutex> guard(mutex_);
-    if (const auto found = slots.find(key); found != slots.end()) kept = found->second;
-  }
-  const auto read = ReadCounted(connection, sql, kept, parameters, make_reader);
-  if (read.value != kept.value || read.counter != kept.counter) Keep(slots, key, read);
-  return read.value;
-}
-
 namespace {
 
 // The reservations of the rows after the counter.
@@ -128,8 +104,8 @@ std::shared_ptr<const KeptPeriod> KeptReservations::Read(db::Connection& connect
                                                          const Period& period) {
   std::vector<vb::Variant> parameters{vb::Variant(period.from), vb::Variant(period.to)};
   parameters.insert(parameters.end(), owner.parameters.begin(), owner.parameters.end());
-  return ReadInto(slots_, KeyOf(owner, period), connection, ReplaceAll(kKeptPeriodSql, "{owner}", owner.text),
-                  parameters, [] { return ReservationsReader(); });
+  return periods_.Read(KeyOf(owner, period), connection, ReplaceAll(kKeptPeriodSql, "{owner}", owner.text), parameters,
+                       [] { return ReservationsReader(); });
 }
 
 namespace {
@@ -167,8 +143,8 @@ std::shared_ptr<const std::vector<MonthMarkRow>> KeptReservations::MonthMarkRows
   parameters.emplace_back(Day(option_year - 2, 1, 1));
   parameters.emplace_back(Day(option_year + 3, 1, 1));
   for (int i = 0; i < 2; ++i) parameters.insert(parameters.end(), owner.parameters.begin(), owner.parameters.end());
-  return ReadInto(marks_, OwnerKey(owner) + '\x1f' + std::to_string(option_year), connection,
-                  ReplaceAll(kKeptMarksSql, "{owner}", owner.text), parameters, [] { return MarkRowsReader(); });
+  return marks_.Read(OwnerKey(owner) + '\x1f' + std::to_string(option_year), connection,
+                     ReplaceAll(kKeptMarksSql, "{owner}", owner.text), parameters, [] { return MarkRowsReader(); });
 }
 
 }  // namespace pelko::calendar

@@ -8,15 +8,13 @@
 // (frame/data_model/change_counters.h). Each read is one counted statement
 // (frame/counted_read.h): a request costs one statement whether the rows were kept or not, and a
 // write to the file is seen by the next request. The rows that decide the month marks are kept
-// the same way. Nothing kept depends on the time of day.
+// the same way. Each kind is held by a CountedSlots of its own (counted_read.h), bounded. Nothing
+// kept depends on the time of day.
 // Layer: calendar pages (Pelko).
 #pragma once
 
-#include <map>
+#include <cstddef>
 #include <memory>
-#include <mutex>
-#include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -45,16 +43,12 @@ class KeptReservations {
                                                                  int option_year);
 
  private:
-  template <class Slots, class Value>
-  void Keep(Slots& slots, const std::string& key, const Value& read);
-  // The value kept in `slots` under `key` when current, else read by `sql` and kept.
-  template <class Slots, class MakeReader>
-  auto ReadInto(Slots& slots, const std::string& key, db::Connection& connection, std::string_view sql,
-                std::span<const vb::Variant> parameters, const MakeReader& make_reader);
+  // Periods and owners a file keeps at most of each kind; more (many members without the right to
+  // see every reservation) start that kind's kept set afresh.
+  static constexpr std::size_t kMaxSlots = 32;
 
-  std::mutex mutex_;
-  std::map<std::string, Counted<KeptPeriod>> slots_;                 // by owner condition, its values and the period
-  std::map<std::string, Counted<std::vector<MonthMarkRow>>> marks_;  // by owner condition, its values and the year
+  CountedSlots<KeptPeriod> periods_{kMaxSlots};               // by owner condition, its values and the period
+  CountedSlots<std::vector<MonthMarkRow>> marks_{kMaxSlots};  // by owner condition, its values and the year
 };
 
 }  // namespace pelko::calendar
