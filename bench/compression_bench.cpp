@@ -1,4 +1,4 @@
-// bench/compression_bench.cpp: size and time of the host's answer compression (gzip through zlib,
+// bench/compression_bench.cpp: size and time of the host's answer compression (gzip through libdeflate,
 // Brotli) at each level, on the files given (the calendar's month pages: run calendar_bench with
 // CALENDAR_BENCH_PAGES=<folder> to save its twelve views there).
 //

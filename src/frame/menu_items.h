@@ -1,7 +1,7 @@
 // src/frame/menu_items.h: the numbers of the menu items, each a group of pages with one right.
 //
 // A group's right string per item (Frame::RightString) decides what the pages of that item show
-// and accept; a page's row names the item of its guard (.guard_item = menu_items::menu_items::kItems), and
+// and accept; a page's row names the item of its guard (.guard_item = menu_items::kItems), and
 // the notification rules are kept per item. Layer: frame (Pelko).
 #pragma once
 

@@ -2,7 +2,7 @@
 #include "host/compression.h"
 
 #include <brotli/encode.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <array>
@@ -10,6 +10,7 @@
 #include <iterator>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -25,8 +26,9 @@ namespace {
 // a few hundred bytes more. Up to 512 KB: Brotli 4 (0.016-0.07 of the bytes, about 4 ms per MB).
 // Past that Brotli 4's time jumps (60-75 ms for 2.6-5.9 MB) while quality 1 stays near 1 ms per
 // MB at 0.04-0.09: one answer's CPU stays bounded. Gzip, which browsers take only where they lack
-// Brotli, is at level 1 throughout (about 3 ms per MB): level 4 took a day view (85 KB) from
-// 9.1 KB to 7.5 KB for a third more of the whole answer's CPU.
+// Brotli, is libdeflate's level 1 throughout (about 1.8 ms per MB, against 3 for zlib's level 1,
+// and a tenth fewer bytes): its level 4 took a day view (111 KB) from 8.5 KB to 7.4 KB for nearly
+// twice the time.
 struct Levels {
   std::size_t up_to;  // bytes of the body
   int brotli;
@@ -65,16 +67,18 @@ int WindowBits(std::size_t size, int lowest, int highest) {
   return bits;
 }
 
-void CompressInto(std::string_view body, ContentCoding coding, std::string& out) {
-  const Levels& levels = *std::find_if(std::begin(kLevels), std::end(kLevels),
-                                       [&](const Levels& tier) { return body.size() <= tier.up_to; });
-  if (coding == ContentCoding::kBrotli) return BrotliCompressInto(body, levels.brotli, out);
-  GzipCompressInto(body, levels.gzip, out);
+const Levels& LevelsFor(std::size_t size) {
+  return *std::find_if(std::begin(kLevels), std::end(kLevels), [&](const Levels& tier) { return size <= tier.up_to; });
 }
 
 std::string Compress(std::string_view body, ContentCoding coding) {
   std::string out;
-  CompressInto(body, coding, out);
+  const Levels& levels = LevelsFor(body.size());
+  if (coding == ContentCoding::kBrotli) {
+    BrotliCompressInto(body, levels.brotli, out);
+  } else {
+    GzipCompressInto(body, levels.gzip, out);
+  }
   return out;
 }
 
@@ -127,37 +131,24 @@ bool IsCompressibleType(std::string_view content_type) {
          type == "application/xml" || type == "image/svg+xml";
 }
 
-namespace {
+void GzipEncoder::Deleter::operator()(libdeflate_compressor* encoder) const { libdeflate_free_compressor(encoder); }
 
-// The compressed bytes come out in parts of this size and are appended to the answer's buffer,
-// which is then only as large as they are (no output buffer of the input's size, zero-filled
-// before the encoder writes it).
-constexpr std::size_t kOutputPart = 64 * 1024;
+GzipEncoder::GzipEncoder(int level) : level_(level), encoder_(libdeflate_alloc_compressor(level)) {
+  if (!encoder_) throw std::runtime_error("gzip: the compressor could not start");
+}
 
-}  // namespace
+void GzipEncoder::CompressInto(std::string_view data, std::string& out) {
+  // The whole body is at hand, so it is compressed in one call into a buffer of the bound's size
+  // (the kept buffers have that memory already), then cut to what was written.
+  out.resize(libdeflate_gzip_compress_bound(encoder_.get(), data.size()));
+  const std::size_t written =
+      libdeflate_gzip_compress(encoder_.get(), data.data(), data.size(), out.data(), out.size());
+  if (written == 0) throw std::runtime_error("gzip: compressing failed");
+  out.resize(written);
+}
 
 void GzipCompressInto(std::string_view data, int level, std::string& out) {
-  out.clear();
-  z_stream stream{};
-  // A window no larger than the body (plus 16: the gzip wrapper), and hash tables to match: a
-  // page of a few KB then costs no more than it needs of the 256 KB that zlib's defaults take,
-  // which malloc would map anew (and fault in) on every call.
-  const int window_bits = WindowBits(data.size(), 9, 15);
-  if (deflateInit2(&stream, level, Z_DEFLATED, window_bits + 16, std::max(window_bits - 7, 1), Z_DEFAULT_STRATEGY) !=
-      Z_OK)
-    throw std::runtime_error("gzip: the compressor could not start");
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  stream.avail_in = static_cast<uInt>(data.size());
-  std::array<char, kOutputPart> part;
-  int result = Z_OK;
-  while (result == Z_OK) {
-    stream.next_out = reinterpret_cast<Bytef*>(part.data());
-    stream.avail_out = static_cast<uInt>(part.size());
-    result = deflate(&stream, Z_FINISH);
-    out.append(part.data(), part.size() - stream.avail_out);
-  }
-  deflateEnd(&stream);
-  if (result != Z_STREAM_END) throw std::runtime_error("gzip: compressing failed");
+  GzipEncoder(level).CompressInto(data, out);
 }
 
 std::string GzipCompress(std::string_view data, int level) {
@@ -216,11 +207,30 @@ void ResponseCompressor::Apply(const HttpRequest& request, HttpResponse& respons
     compressed = KeptOrCompressed(std::string(CodingName(coding)) + " " + request.path, response.body, coding);
   } else {
     compressed = buffers.Take();
-    CompressInto(response.body, coding, compressed);
+    CompressPage(response.body, coding, compressed);
   }
   if (compressed.empty() || compressed.size() >= response.body.size()) return buffers.Give(std::move(compressed));
   buffers.Give(std::exchange(response.body, std::move(compressed)));
   response.headers.emplace_back("Content-Encoding", std::string(CodingName(coding)));
+}
+
+void ResponseCompressor::CompressPage(std::string_view body, ContentCoding coding, std::string& out) {
+  const Levels& levels = LevelsFor(body.size());
+  if (coding == ContentCoding::kBrotli) return BrotliCompressInto(body, levels.brotli, out);
+  std::optional<GzipEncoder> encoder;
+  {
+    std::lock_guard lock(encoders_mutex_);
+    const auto idle = std::find_if(idle_encoders_.begin(), idle_encoders_.end(),
+                                   [&](const GzipEncoder& kept) { return kept.Level() == levels.gzip; });
+    if (idle != idle_encoders_.end()) {
+      encoder.emplace(std::move(*idle));
+      idle_encoders_.erase(idle);
+    }
+  }
+  if (!encoder) encoder.emplace(levels.gzip);
+  encoder->CompressInto(body, out);
+  std::lock_guard lock(encoders_mutex_);
+  if (idle_encoders_.size() < kIdleEncoders) idle_encoders_.push_back(std::move(*encoder));
 }
 
 std::string ResponseCompressor::KeptOrCompressed(const std::string& key, const std::string& body,

@@ -1,5 +1,5 @@
 // src/host/compression.h: compressed answers: the coding a request accepts, the answers that may
-// be compressed, and the compressed bytes (gzip through zlib, br through the Brotli encoder).
+// be compressed, and the compressed bytes (gzip through libdeflate, br through the Brotli encoder).
 //
 // A text answer (pages, style sheets, scripts, other text files) of at least kMinimumBytes with
 // status 200 is compressed when the request's Accept-Encoding accepts br or gzip (br first), and
@@ -14,13 +14,17 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "host/body_buffers.h"
 #include "host/http_message.h"
+
+struct libdeflate_compressor;
 
 namespace host {
 
@@ -36,8 +40,25 @@ std::string_view CodingName(ContentCoding coding);
 // Whether a Content-Type is text worth compressing (text/*, scripts, JSON, XML, SVG).
 bool IsCompressibleType(std::string_view content_type);
 
-// `data` compressed as the gzip format at zlib `level` (1-9); the Into form writes it into `out`
-// (replacing its text, keeping its memory).
+// A gzip encoder at one level (1-12); its tables serve every body it compresses, so a page costs
+// no allocation of them.
+class GzipEncoder {
+ public:
+  explicit GzipEncoder(int level);
+  int Level() const { return level_; }
+  // `data` compressed as the gzip format into `out` (replacing its text, keeping its memory).
+  void CompressInto(std::string_view data, std::string& out);
+
+ private:
+  struct Deleter {
+    void operator()(libdeflate_compressor* encoder) const;
+  };
+  int level_;
+  std::unique_ptr<libdeflate_compressor, Deleter> encoder_;
+};
+
+// `data` compressed as the gzip format at `level` (1-12) by an encoder of its own; the Into form
+// writes it into `out` (replacing its text, keeping its memory).
 std::string GzipCompress(std::string_view data, int level);
 void GzipCompressInto(std::string_view data, int level, std::string& out);
 // `data` compressed as the Brotli format at `quality` (0-11); the Into form as for gzip.
@@ -59,6 +80,8 @@ class ResponseCompressor {
     std::size_t source_hash = 0;
     std::string compressed;
   };
+  // `body` compressed as `coding` into `out`, gzip by an idle encoder of the level when one is kept.
+  void CompressPage(std::string_view body, ContentCoding coding, std::string& out);
   // The compressed body from the kept copy, or compressed now and kept (within kKeptBytes).
   std::string KeptOrCompressed(const std::string& key, const std::string& body, ContentCoding coding);
 
@@ -66,6 +89,10 @@ class ResponseCompressor {
   std::mutex mutex_;
   std::unordered_map<std::string, Kept> kept_;
   std::size_t kept_bytes_ = 0;
+
+  static constexpr std::size_t kIdleEncoders = 16;  // about one per worker
+  std::mutex encoders_mutex_;
+  std::vector<GzipEncoder> idle_encoders_;
 };
 
 }  // namespace host

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "mail_settings/copy_fields.h"
 #include "mail_settings/mail_settings_rows.h"
@@ -11,8 +12,6 @@
 
 namespace pelko {
 namespace {
-
-using mail_settings::kSettingsItem;
 
 constexpr std::string_view kBright = "Bright_Cell_Color";
 constexpr std::string_view kDark = "Dark_Cell_Color";
@@ -37,7 +36,7 @@ bool IsYes(const vb::Variant& flag) { return !flag.IsNull() && !flag.IsEmpty() &
 void cmail_config::Execcmail_config() {
   frame_.OpeningBeforeGuard();
   frame_.NoCacheHeaders();
-  frame_.AccessGuard(kSettingsItem);
+  frame_.AccessGuard(menu_items::kSettings);
   FindRow();
   frame_.HeadAndMenu();
   chilkat_ = mail_settings::IsChilkat(frame_.SettingValue("MailComponent"));
@@ -87,7 +86,7 @@ void cmail_config::FindRow() {
 // Host label (page text 2 for host 2, else 1), heading (text 3 with "U" or "D", else 4) and the
 // item's caption in parentheses, its lines joined by a blank unless one of them has a hyphen there.
 void cmail_config::Heading() {
-  const bool changes = frame_.RightHolds(kSettingsItem, "U") || frame_.RightHolds(kSettingsItem, "D");
+  const bool changes = frame_.RightHolds(menu_items::kSettings, "U") || frame_.RightHolds(menu_items::kSettings, "D");
   mail_settings::SettingValues(frame_, frame_.Blocks, {"Menu_Color", "Font", "Font_Size"});
   frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Text(host_ == 2 ? 2 : 1));
@@ -214,7 +213,7 @@ void cmail_config::MessageRows() {
     frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(19));
     frame_.Blocks.Next();
-    if (frame_.RightHolds(kSettingsItem, "U")) {
+    if (frame_.RightHolds(menu_items::kSettings, "U")) {
       frame_.Blocks.Next();
       frame_.Out.Markup(frame_.Text(20));
       frame_.Blocks.Next();
@@ -293,7 +292,7 @@ void cmail_config::MenuChoices() {
 
 // The save button (page text 29) for a group with "U" on the settings item.
 void cmail_config::SaveControl() {
-  if (frame_.RightHolds(kSettingsItem, "U")) {
+  if (frame_.RightHolds(menu_items::kSettings, "U")) {
     frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(29));
     frame_.Blocks.Next();

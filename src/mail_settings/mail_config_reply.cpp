@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frame/installation.h"
+#include "frame/menu_items.h"
 #include "mail_settings/mail_config_store.h"
 #include "mail_settings/mail_settings_rows.h"
 #include "platform/db/connection.h"
@@ -13,7 +14,6 @@
 namespace pelko {
 namespace {
 
-using mail_settings::kSettingsItem;
 using Kind = mail_settings::TestMailOutcome::Kind;
 
 // Blocks of the result's parts: the save message, the sent mail, the mail not sent, the failed
@@ -28,7 +28,7 @@ constexpr int kPortFaultBlocks = 2;
 
 void cmail_config_reply::Execcmail_config_reply() {
   frame_.OpeningBeforeGuard();
-  frame_.RefererGuard("mail_config.asp_x", kSettingsItem, "VU");
+  frame_.RefererGuard("mail_config.asp_x", menu_items::kSettings, "VU");
   const bool submitted = !mail_settings::Posted("submit").empty();
   const bool chilkat = mail_settings::IsChilkat(frame_.SettingValue("MailComponent"));
   if (submitted || chilkat) {

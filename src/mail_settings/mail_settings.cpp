@@ -5,13 +5,12 @@
 #include <string_view>
 #include <utility>
 
+#include "frame/menu_items.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 
 namespace pelko {
 namespace {
-
-using mail_settings::kSettingsItem;
 
 // The blocks of one grid row (caption, four letter cells, host cell, row end).
 constexpr int kGridRowBlocks = 49;
@@ -27,7 +26,7 @@ bool Holds(std::string_view letters, char letter) { return letters.find(letter) 
 void cmail_settings::Execcmail_settings() {
   frame_.OpeningBeforeGuard();
   frame_.NoCacheHeaders();
-  frame_.AccessGuard(kSettingsItem);
+  frame_.AccessGuard(menu_items::kSettings);
   frame_.HeadAndMenu();
   TitleBar();
   frame_.RefererToken("mail_settings.asp_x");
@@ -40,7 +39,7 @@ void cmail_settings::Execcmail_settings() {
 
 // Page text 1 and the heading: text 2 for a group that may change or delete settings, else text 3.
 void cmail_settings::TitleBar() {
-  const bool changes = frame_.RightHolds(kSettingsItem, "U") || frame_.RightHolds(kSettingsItem, "D");
+  const bool changes = frame_.RightHolds(menu_items::kSettings, "U") || frame_.RightHolds(menu_items::kSettings, "D");
   mail_settings::SettingValues(frame_, frame_.Blocks, {"Menu_Color", "Font", "Font_Size"});
   frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Text(1));
@@ -153,7 +152,7 @@ void cmail_settings::Notes() {
 void cmail_settings::SubmitPart() {
   mail_settings::SettingValues(frame_, frame_.Blocks, {"Font", "Font_Size"});
   frame_.Blocks.Next();
-  if (frame_.RightHolds(kSettingsItem, "U")) {
+  if (frame_.RightHolds(menu_items::kSettings, "U")) {
     frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(16));
     frame_.Blocks.Next();

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "mail_settings/mail_settings_rows.h"
 #include "platform/db/connection.h"
@@ -30,7 +31,7 @@ std::string PostedLetters(int n) {
 
 void cmail_settings_reply::Execcmail_settings_reply() {
   frame_.OpeningBeforeGuard();
-  frame_.RefererGuard("mail_settings.asp_x", mail_settings::kSettingsItem, "VU");
+  frame_.RefererGuard("mail_settings.asp_x", menu_items::kSettings, "VU");
   Store();
   frame_.HeadAndMenu();
   frame_.ResultHead(1, 2);

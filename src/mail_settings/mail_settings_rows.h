@@ -25,9 +25,6 @@ class Frame;
 
 namespace mail_settings {
 
-// The settings item: every page of the mail settings is guarded on it.
-inline constexpr int kSettingsItem = 12;
-
 // MailComponent, trimmed, holds "Chilkat" in any letter case ("Chilkat", "ChilkatSmtpQ").
 bool IsChilkat(const vb::Variant& mail_component);
 

@@ -1,6 +1,7 @@
 // src/reports/report_gen.cpp: the execute method of report_gen.asp.
 #include "reports/report_gen.h"
 
+#include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
@@ -16,7 +17,7 @@ constexpr std::string_view kNoChoice = "zzz";
 void creport_gen::Execcreport_gen() {
   frame_.OpeningBeforeGuard();
   PendingReportReset();
-  frame_.AccessGuard(reports::kReportsMenuItem);
+  frame_.AccessGuard(menu_items::kReports);
   frame_.NoCacheHeaders();
   frame_.HeadAndMenu();
   language_ = frame_.Language();
@@ -108,9 +109,8 @@ void creport_gen::ReportFields() {
 // Page text 7, then 8 and 9 for "I" or "U", then 10 and 11 for "D", each after a blank.
 void creport_gen::ActionHint() {
   frame_.Out.Markup(frame_.Text(7));
-  const bool stores =
-      frame_.RightHolds(reports::kReportsMenuItem, "I") || frame_.RightHolds(reports::kReportsMenuItem, "U");
-  const bool deletes = frame_.RightHolds(reports::kReportsMenuItem, "D");
+  const bool stores = frame_.RightHolds(menu_items::kReports, "I") || frame_.RightHolds(menu_items::kReports, "U");
+  const bool deletes = frame_.RightHolds(menu_items::kReports, "D");
   for (int text : {8, 9, 10, 11}) {
     if (!(text <= 9 ? stores : deletes)) continue;
     frame_.Out.Text(" ");

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
@@ -16,7 +17,7 @@
 namespace pelko {
 namespace {
 
-using reports::kReportsMenuItem;
+using menu_items::kReports;
 
 // Blocks where the paths part: the outdated-link message, the result, the page's closing block.
 constexpr int kOutdatedBlock = 17;
@@ -73,9 +74,9 @@ void creport_gen_result::Execcreport_gen_result() {
 void creport_gen_result::ReportGuard() {
   const std::string posted = Frame::RequestValue("ReportSQL").ToText();
   const bool refused =
-      !frame_.RightHolds(kReportsMenuItem, "V") || HoldsWord(posted, "password") || HoldsWord(posted, "secret");
+      !frame_.RightHolds(menu_items::kReports, "V") || HoldsWord(posted, "password") || HoldsWord(posted, "secret");
   frame_.ExitRedirectWhen(refused, "view_denied.asp");
-  own_rows_only_ = !frame_.RightHolds(kReportsMenuItem, "S");
+  own_rows_only_ = !frame_.RightHolds(menu_items::kReports, "S");
 }
 
 // The report from the post, or from the stored row a favourites link names. False when the link

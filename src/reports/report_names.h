@@ -12,8 +12,6 @@
 
 namespace pelko::reports {
 
-inline constexpr int kReportsMenuItem = 10;
-
 // A posted name in stored form: "'" as "@;@", "<" (or "&lt;") as "@:@", ">" (or "&gt;") as "¬:¬".
 std::string ReportNameEscaping(std::string_view name);
 // Posted notes in stored form: "'" as "#:#", "<" (or "&lt;") as "@:@", ">" (or "&gt;") as "¬:¬".

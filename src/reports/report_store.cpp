@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "platform/db/connection.h"
 #include "reports/report_names.h"
@@ -59,7 +60,7 @@ int ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValues& v) {
   const std::string stored_query = old_row ? old_row->query : std::string();
   const std::string stored_notes = old_row ? old_row->notes : std::string();
   const bool same_name = v.new_name == v.old_name;
-  const auto holds = [&](std::string_view letter) { return frame.RightHolds(kReportsMenuItem, letter); };
+  const auto holds = [&](std::string_view letter) { return frame.RightHolds(menu_items::kReports, letter); };
   int message = 0;
 
   // New report: a new name and a new query.

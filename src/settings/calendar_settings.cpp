@@ -1,6 +1,7 @@
 // src/settings/calendar_settings.cpp: the execute method of calendar_settings.asp.
 #include "settings/calendar_settings.h"
 
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/vb/strings.h"
@@ -9,7 +10,6 @@
 namespace pelko {
 namespace {
 
-constexpr int kCalendarSettingsItem = 13;
 constexpr std::string_view kDark = "Dark_Cell_Color";
 constexpr std::string_view kBright = "Bright_Cell_Color";
 
@@ -19,7 +19,7 @@ bool IsOn(const vb::Variant& flag) { return !flag.IsNull() && !flag.IsEmpty() &&
 
 void ccalendar_settings::Execccalendar_settings() {
   frame_.OpeningBeforeGuard();
-  frame_.AccessGuard(kCalendarSettingsItem);
+  frame_.AccessGuard(menu_items::kCalendarSettings);
   frame_.NoCacheHeaders();
   frame_.TitleWrite();
   HeadTexts();
@@ -185,7 +185,7 @@ void ccalendar_settings::Rows(const db::Recordset& row) {
 void ccalendar_settings::SubmitPart() {
   frame_.Out.Markup(frame_.Text(32));
   frame_.Blocks.Next();
-  if (frame_.RightHolds(kCalendarSettingsItem, "U")) {
+  if (frame_.RightHolds(menu_items::kCalendarSettings, "U")) {
     frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(33));
     frame_.Blocks.Next();

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -12,7 +13,6 @@
 namespace pelko {
 namespace {
 
-constexpr int kCalendarSettingsItem = 13;
 constexpr std::size_t kFields = 25;
 
 std::string Posted(std::string_view name) { return TrimBlanks(Frame::RequestValue(name).ToText()); }
@@ -21,7 +21,7 @@ std::string Posted(std::string_view name) { return TrimBlanks(Frame::RequestValu
 
 void ccalendar_settings_reply::Execccalendar_settings_reply() {
   frame_.OpeningBeforeGuard();
-  frame_.RefererGuard("calendar_settings.asp_x", kCalendarSettingsItem, "VU");
+  frame_.RefererGuard("calendar_settings.asp_x", menu_items::kCalendarSettings, "VU");
   const bool stored = CalendarSettingsStore();
   if (stored) {
     notifier_.UpdatePoint(mail::kAboutNobody, [&] { return settings::ChangeLines(kept_, ReadRow()); });

@@ -1,6 +1,7 @@
 // src/settings/dropdownboxes_add_or_edit.cpp: the execute method of dropdownboxes_add_or_edit.asp.
 #include "settings/dropdownboxes_add_or_edit.h"
 
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -9,7 +10,6 @@
 namespace pelko {
 namespace {
 
-constexpr int kValueListsItem = 11;
 constexpr std::string_view kBright = "Bright_Cell_Color";
 constexpr std::string_view kDark = "Dark_Cell_Color";
 constexpr std::string_view kNoBox = "zzz";
@@ -19,7 +19,7 @@ constexpr std::string_view kNoBox = "zzz";
 void cdropdownboxes_add_or_edit::Execcdropdownboxes_add_or_edit() {
   frame_.OpeningBeforeGuard();
   frame_.Blocks.Next(9);
-  frame_.AccessGuard(kValueListsItem);
+  frame_.AccessGuard(menu_items::kDropDownBoxes);
   frame_.NoCacheHeaders();
   frame_.TitleWrite();
   frame_.StyleSheet();
@@ -55,8 +55,9 @@ void cdropdownboxes_add_or_edit::HeadTexts() {
 
 // Text 2 when the group may change the lists at all, else text 3.
 StoredMarkup cdropdownboxes_add_or_edit::Heading() const {
-  const bool changes = frame_.RightHolds(kValueListsItem, "I") || frame_.RightHolds(kValueListsItem, "U") ||
-                       frame_.RightHolds(kValueListsItem, "D");
+  const bool changes = frame_.RightHolds(menu_items::kDropDownBoxes, "I") ||
+                       frame_.RightHolds(menu_items::kDropDownBoxes, "U") ||
+                       frame_.RightHolds(menu_items::kDropDownBoxes, "D");
   return frame_.Text(changes ? 2 : 3);
 }
 
@@ -192,7 +193,7 @@ void cdropdownboxes_add_or_edit::Notes() {
 // letters present give the parts (9, then 10 add, 12 change, 14 delete, joined by 11 and 13).
 std::vector<int> cdropdownboxes_add_or_edit::Caption() const {
   static constexpr std::string_view kTests[] = {"I", "U", "D", "IU", "ID", "UD", "IUD"};
-  const std::string right = frame_.RightString(kValueListsItem);
+  const std::string right = frame_.RightString(menu_items::kDropDownBoxes);
   std::vector<int> texts;
   for (std::string_view letters : kTests) {
     if (right.find(letters) == std::string::npos) continue;

@@ -1,6 +1,7 @@
 // src/settings/dropdownboxes_add_or_edit_reply.cpp: the execute method of dropdownboxes_add_or_edit_reply.asp.
 #include "settings/dropdownboxes_add_or_edit_reply.h"
 
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -10,8 +11,6 @@
 
 namespace pelko {
 namespace {
-
-constexpr int kValueListsItem = 11;
 
 // The old value searched without its blanks and without regard to case.
 bool HoldsMarkup(const std::string& value, std::string_view what) {
@@ -25,7 +24,8 @@ bool IsOn(const vb::Variant& flag) { return !flag.IsNull() && !flag.IsEmpty() &&
 void cdropdownboxes_add_or_edit_reply::Execcdropdownboxes_add_or_edit_reply() {
   frame_.OpeningBeforeGuard();
   ReadPost();
-  frame_.RefererGuard("dropdownboxes_add_or_edit.asp_x", kValueListsItem, "V", "view_denied.asp", ActionAllowed());
+  frame_.RefererGuard("dropdownboxes_add_or_edit.asp_x", menu_items::kDropDownBoxes, "V", "view_denied.asp",
+                      ActionAllowed());
   frame_.Blocks.Next(10);
   frame_.ExitRedirectWhen(DeletesStandardGroup(), "delete_denied.asp");
   Store();
@@ -53,10 +53,10 @@ void cdropdownboxes_add_or_edit_reply::ReadPost() {
 // The letter of the action on menu item 11: I, U or D; one of them to store the notes alone.
 bool cdropdownboxes_add_or_edit_reply::ActionAllowed() const {
   switch (outcome_) {
-    case Outcome::Added: return frame_.RightHolds(kValueListsItem, "I");
-    case Outcome::Changed: return frame_.RightHolds(kValueListsItem, "U");
-    case Outcome::Deleted: return frame_.RightHolds(kValueListsItem, "D");
-    default: return frame_.RightString(kValueListsItem).find_first_of("IUD") != std::string::npos;
+    case Outcome::Added: return frame_.RightHolds(menu_items::kDropDownBoxes, "I");
+    case Outcome::Changed: return frame_.RightHolds(menu_items::kDropDownBoxes, "U");
+    case Outcome::Deleted: return frame_.RightHolds(menu_items::kDropDownBoxes, "D");
+    default: return frame_.RightString(menu_items::kDropDownBoxes).find_first_of("IUD") != std::string::npos;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -14,7 +15,6 @@
 namespace pelko {
 namespace {
 
-constexpr int kSettingsItem = 12;
 constexpr std::string_view kDark = "Dark_Cell_Color";
 constexpr std::string_view kBright = "Bright_Cell_Color";
 
@@ -29,7 +29,7 @@ std::vector<std::string> PictureFiles(std::string_view folder) {
 
 void clayout_settings::Execclayout_settings() {
   frame_.OpeningBeforeGuard();
-  frame_.AccessGuard(kSettingsItem);
+  frame_.AccessGuard(menu_items::kSettings);
   frame_.NoCacheHeaders();
   frame_.TitleWrite();
   HeadTexts();
@@ -158,7 +158,7 @@ void clayout_settings::PictureList(std::string_view folder, std::string_view col
 
 // With "U": the save control (text 26) and the name field holding the skin's name as stored.
 void clayout_settings::SaveControls() {
-  const bool may_change = frame_.RightHolds(kSettingsItem, "U");
+  const bool may_change = frame_.RightHolds(menu_items::kSettings, "U");
   if (may_change) {
     frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(26));

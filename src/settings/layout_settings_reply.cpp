@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frame/data_model/schema.h"
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -12,8 +13,6 @@
 
 namespace pelko {
 namespace {
-
-constexpr int kSettingsItem = 12;
 
 std::string Posted(std::string_view name) { return TrimBlanks(Frame::RequestValue(name).ToText()); }
 
@@ -35,8 +34,8 @@ std::string ColumnsAfterId() {
 void clayout_settings_reply::Execclayout_settings_reply() {
   frame_.OpeningBeforeGuard();
   const bool saves = !Posted("SaveAs").empty();
-  frame_.RefererGuard("layout_settings.asp_x", kSettingsItem, "V", "view_denied.asp",
-                      !saves || frame_.RightHolds(kSettingsItem, "U"));
+  frame_.RefererGuard("layout_settings.asp_x", menu_items::kSettings, "V", "view_denied.asp",
+                      !saves || frame_.RightHolds(menu_items::kSettings, "U"));
   frame_.Blocks.Next(10);
   skin_name_ = Posted("Skin_Name");
   if (!saves) Select();

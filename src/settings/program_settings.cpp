@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
@@ -12,7 +13,6 @@
 namespace pelko {
 namespace {
 
-constexpr int kSettingsItem = 12;
 constexpr std::string_view kDark = "Dark_Cell_Color";
 constexpr std::string_view kBright = "Bright_Cell_Color";
 constexpr std::array<std::string_view, 5> kLanguages = {"_Eng", "_Ger", "_Fra", "_Ita", "_Esp"};
@@ -37,7 +37,7 @@ void cprogram_settings::Execcprogram_settings() {
   frame_.RightsLookup();
   frame_.LanguagePick();
   frame_.TextLoad();
-  frame_.AccessGuard(kSettingsItem);
+  frame_.AccessGuard(menu_items::kSettings);
   frame_.NoCacheHeaders();
   frame_.TitleWrite();
   HeadTexts();
@@ -216,7 +216,7 @@ void cprogram_settings::TextRows() {
 
 // The submit part with text 32 only for a group holding "U"; the block that ends the form.
 void cprogram_settings::FormEnd() {
-  if (frame_.RightHolds(kSettingsItem, "U")) {
+  if (frame_.RightHolds(menu_items::kSettings, "U")) {
     frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(32));
     frame_.Blocks.Next();

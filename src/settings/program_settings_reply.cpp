@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
@@ -13,15 +14,13 @@
 namespace pelko {
 namespace {
 
-constexpr int kSettingsItem = 12;
-
 std::string Posted(std::string_view name) { return TrimBlanks(Frame::RequestValue(name).ToText()); }
 
 }  // namespace
 
 void cprogram_settings_reply::Execcprogram_settings_reply() {
   frame_.OpeningBeforeGuard();
-  frame_.RefererGuard("program_settings.asp_x", kSettingsItem, "VU");
+  frame_.RefererGuard("program_settings.asp_x", menu_items::kSettings, "VU");
   ProgramSettingsStore();
   notifier_.UpdatePoint(mail::kAboutNobody, [&] { return ChangeList(); });
   frame_.HeadAndMenu();

@@ -6,6 +6,7 @@
 
 #include "frame/counted_read.h"
 #include "frame/frame.h"
+#include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
@@ -15,7 +16,7 @@
 namespace pelko::users {
 
 bool SeesEveryGroup(const Frame& frame) {
-  return frame.RightHolds(kGroupsMenuItem, "S") ||
+  return frame.RightHolds(menu_items::kUserGroups, "S") ||
          Frame::SessionValue(session_names::kAdminId).ToText() == "Administrator";
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "frame/session_names.h"
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "mail/notification_point.h"
 #include "platform/db/connection.h"
@@ -14,8 +15,6 @@
 
 namespace pelko::users {
 namespace {
-
-constexpr int kMenuItems = 16;
 
 // The right letters in their stored order and the suffix of their check box.
 struct RightBox {
@@ -36,9 +35,9 @@ bool GroupExists(db::Connection& connection, std::string_view group) {
 
 // What the group held before the save, for the change list and the rights it may not grant.
 struct GroupBefore {
-  std::string standard;                        // the old standard group, trimmed
-  vb::Variant notes;                           // UserGroupNotes as stored
-  std::array<vb::Variant, kMenuItems> rights;  // Menuitem1..16 as stored
+  std::string standard;                                // the old standard group, trimmed
+  vb::Variant notes;                                   // UserGroupNotes as stored
+  std::array<vb::Variant, menu_items::kCount> rights;  // Menuitem1..16 as stored
 };
 
 GroupBefore ReadBefore(db::Connection& connection, std::string_view group) {
@@ -48,15 +47,15 @@ GroupBefore ReadBefore(db::Connection& connection, std::string_view group) {
   standard.Close();
   db::Recordset row = connection.Execute("SELECT * FROM Group_Rights WHERE UserGroup = ?", std::string(group));
   before.notes = row.Field("UserGroupNotes");
-  for (int item = 1; item <= kMenuItems; ++item) before.rights[item - 1] = row.Field(Column(item));
+  for (int item = 1; item <= menu_items::kCount; ++item) before.rights[item - 1] = row.Field(Column(item));
   return before;
 }
 
 // The letters item n offers (Menuitems.RightType of the n-th row in number order).
-std::array<std::string, kMenuItems> OfferedLetters(db::Connection& connection) {
-  std::array<std::string, kMenuItems> offered;
+std::array<std::string, menu_items::kCount> OfferedLetters(db::Connection& connection) {
+  std::array<std::string, menu_items::kCount> offered;
   db::Recordset rows = connection.Execute("SELECT RightType FROM Menuitems ORDER BY MenuitemNumber");
-  for (int n = 0; n < kMenuItems && !rows.Eof(); ++n, rows.MoveNext()) offered[n] = rows.Field(0).ToText();
+  for (int n = 0; n < menu_items::kCount && !rows.Eof(); ++n, rows.MoveNext()) offered[n] = rows.Field(0).ToText();
   return offered;
 }
 
@@ -87,7 +86,7 @@ std::string ChangeList(db::Connection& connection, std::string_view group, const
   if (!notes.IsNull() && !before.notes.IsNull() && notes.ToText() != TrimBlanks(before.notes.ToText())) {
     change += std::string(group) + ": " + TrimBlanks(before.notes.ToText()) + " -> " + notes.ToText() + "\n";
   }
-  for (int item = 1; item <= kMenuItems; ++item) {
+  for (int item = 1; item <= menu_items::kCount; ++item) {
     const vb::Variant now = row.Field(Column(item));
     const vb::Variant& old = before.rights[item - 1];
     if (now.IsNull() || old.IsNull() || now.ToText() == old.ToText()) continue;
@@ -100,7 +99,7 @@ std::string ChangeList(db::Connection& connection, std::string_view group, const
 }  // namespace
 
 bool GroupRightHolds(const Frame& frame, std::string_view letter) {
-  return frame.RightHolds(kGroupsMenuItem, letter) ||
+  return frame.RightHolds(menu_items::kUserGroups, letter) ||
          Frame::SessionValue(session_names::kAdminId).ToText() == "Administrator";
 }
 
@@ -125,10 +124,10 @@ void GroupRightsSave(Frame& frame, mail::Notifier& notifier) {
   const std::string notes = NotesEscaping(TrimBlanks(Frame::RequestValue("GroupRightNotes").ToText()));
   connection.Execute("UPDATE Group_Rights SET UserGroupNotes = ? WHERE UserGroup = ?", notes, group);
   frame.Blocks.Next();
-  const std::array<std::string, kMenuItems> offered = OfferedLetters(connection);
+  const std::array<std::string, menu_items::kCount> offered = OfferedLetters(connection);
   std::string assignments;
   std::vector<vb::Variant> values;
-  for (int item = 1; item <= kMenuItems; ++item) {
+  for (int item = 1; item <= menu_items::kCount; ++item) {
     assignments += Column(item) + " = ?, ";
     values.emplace_back(NewRightString(item, offered[item - 1], before.rights[item - 1], full_view));
   }

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "items/item_store.h"
@@ -17,7 +18,6 @@
 namespace pelko {
 namespace {
 
-constexpr int kUsersMenuItem = 6;
 constexpr std::string_view kNotFound = "record_not_found.asp?what=user";
 
 std::string Trimmed(const vb::Variant& value) { return TrimBlanks(value.ToText()); }
@@ -40,7 +40,7 @@ void cuser_delete_reply::UserDeleteGuard() {
   const std::optional<long long> id = users::FindUserRow(frame_.Connection(), Frame::RequestValue("ID"));
   if (!id) frame_.ExitRedirect(kNotFound);
   id_ = *id;
-  bool may = frame_.RightHoldsEach(kUsersMenuItem, "VD");
+  bool may = frame_.RightHoldsEach(menu_items::kUsers, "VD");
   if (!may) {
     db::Recordset row = frame_.Connection().Execute("SELECT Login_Id FROM Users WHERE ID = ?", id_);
     may = !row.Eof() && frame_.IsOwnRow(row.Field(0));

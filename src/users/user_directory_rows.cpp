@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "frame/frame.h"
+#include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
@@ -42,9 +43,9 @@ DirectoryReader ReaderOf(const Frame& frame) {
   return {.admin_id = Frame::SessionValue(session_names::kAdminId).ToText(),
           .user_id = Frame::SessionValue(session_names::kUserId).ToText(),
           .user_name = Frame::SessionValue(session_names::kUserName).ToText(),
-          .sees_all = frame.RightHolds(kUsersMenuItem, "S"),
-          .changes = frame.RightHolds(kUsersMenuItem, "U"),
-          .deletes = frame.RightHolds(kUsersMenuItem, "D")};
+          .sees_all = frame.RightHolds(menu_items::kUsers, "S"),
+          .changes = frame.RightHolds(menu_items::kUsers, "U"),
+          .deletes = frame.RightHolds(menu_items::kUsers, "D")};
 }
 
 bool OwnRow(const DirectoryReader& reader, const vb::Variant& login_id) {

@@ -25,9 +25,6 @@ class Frame;
 
 namespace pelko::users {
 
-inline constexpr int kUsersMenuItem = 6;
-inline constexpr int kGroupsMenuItem = 7;
-
 // The directory values that the deletion result hands back to the directory, in link order
 // (the group choice is not handed back).
 inline constexpr std::array<std::string_view, 5> kHandedBackState = {"format", "orderby", "SearchFor", "SearchWhere",

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "users/group_rights_options.h"
 #include "users/user_directory_layouts.h"
@@ -41,7 +42,7 @@ void cuser_main::Execcuser_main() {
 
 // Page text 1 and the action text: text 2 when the group may change or delete users, else text 3.
 void cuser_main::Heading() {
-  const bool changes = frame_.RightHolds(users::kUsersMenuItem, "U") || frame_.RightHolds(users::kUsersMenuItem, "D");
+  const bool changes = frame_.RightHolds(menu_items::kUsers, "U") || frame_.RightHolds(menu_items::kUsers, "D");
   users::RowPen pen(frame_, frame_.Blocks);
   pen.Block();
   pen.Setting("Menu_Color");
