@@ -114,8 +114,7 @@ void ReservationEntry(const CalendarContext& page, const BlockCursor& cell, Entr
   });
   ReservationHead(page, at, reservation, 614);
   same.Entry(kEntryFont, [&] { EntryFont(page, at, 622); });
-  BlockCursor label = at.Pass();
-  Label(page, label, reservation, day_number);
+  Label(page, at, reservation, day_number);
   at.JumpTo(637);
   at.Next(638);
 }
