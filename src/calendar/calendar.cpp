@@ -73,12 +73,14 @@ void ccalendar::Opening() {
 
   page_ = std::make_unique<CalendarContext>(frame_);
   page_->look = calendar::ReadCalendarLook(*calendar_settings_);
+  page_->labels = frame_.Blocks.Pass();
+  page_->labels.SkipTo("label event");
   PageHead();
   frame_.StyleSheet();
   frame_.PageHeader();
-  page_->Block(22);
+  frame_.Blocks.JumpTo(22);
   if (Frame::SessionValue(session_names::kUserId).ToText() == calendar::kPublicAccount) {
-    page_->SkipTo(161);
+    frame_.Blocks.SkipTo(161);
   } else {
     frame_.NavMenu();
   }
@@ -87,57 +89,57 @@ void ccalendar::Opening() {
 
 void ccalendar::PageHead() {
   const CalendarContext& page = *page_;
-  page.Block(10);
+  frame_.Blocks.JumpTo(10);
   page.AttributeText(vb::Variant(frame_.TextValue(34)));
-  page.Block(11);
+  frame_.Blocks.JumpTo(11);
   page.AttributeText(vb::Variant(frame_.TextValue(35)));
-  page.Block(12);
+  frame_.Blocks.JumpTo(12);
   page.AttributeText(vb::Variant(frame_.TextValue(39)));
   // The entries' font, size and colour, once for the page.
-  page.Block(13);
+  frame_.Blocks.JumpTo(13);
   page.out.Markup(page.look.reservation_font);
-  page.Block(14);
+  frame_.Blocks.JumpTo(14);
   page.out.Markup(page.look.reservation_font_size);
-  page.Block(15);
+  frame_.Blocks.JumpTo(15);
   page.out.Markup(page.look.reservation_font_color);
-  page.Block(16);
+  frame_.Blocks.JumpTo(16);
   page.out.Markup(ReadStoredMarkup(calendar_settings_->Field("Page_Title")));
 }
 
 void ccalendar::PageHeading() {
   const CalendarContext& page = *page_;
-  page.Block(161);
+  frame_.Blocks.JumpTo(161);
   page.SettingMarkup("Menu_Color");
-  page.Block(162);
+  frame_.Blocks.JumpTo(162);
   page.SettingMarkup("Font");
-  page.Block(163);
+  frame_.Blocks.JumpTo(163);
   page.SettingMarkup("Font_Size");
-  page.Block(164);
+  frame_.Blocks.JumpTo(164);
   page.out.Markup(frame_.Text(1));
-  page.Block(165);
+  frame_.Blocks.JumpTo(165);
 }
 
 // ---- Prologue (blocks 166-215) ----
 
 void ccalendar::Prologue() {
   CalendarContext& page = *page_;
-  page.Block(166);
-  page.Block(167);
+  frame_.Blocks.JumpTo(166);
+  frame_.Blocks.JumpTo(167);
   page.state = calendar::ReadRequestState({[](std::string_view name) { return Frame::QueryStringValue(name); },
                                            [](std::string_view name) { return Frame::RequestValue(name); }},
                                           vb::Date());
   const vb::Variant english = frame_.SettingValue("English_Date_Format");
   page.english = !english.IsNull() && !english.IsEmpty() && vb::CBool(english);
-  page.Block(168);
+  frame_.Blocks.JumpTo(168);
   ReadViewer();
-  page.Block(169);
+  frame_.Blocks.JumpTo(169);
   ScriptTexts();
-  page.Block(185);
-  page.Block(186);
-  page.Block(187);
-  page.Block(188);
-  page.Block(189);
-  page.Block(190);
+  frame_.Blocks.JumpTo(185);
+  frame_.Blocks.JumpTo(186);
+  frame_.Blocks.JumpTo(187);
+  frame_.Blocks.JumpTo(188);
+  frame_.Blocks.JumpTo(189);
+  frame_.Blocks.JumpTo(190);
   VisibilityAndRows();
   HeaderAndDetailsSwitch();
 }
@@ -157,28 +159,28 @@ void ccalendar::ReadViewer() {
 
 void ccalendar::ScriptTexts() {
   const CalendarContext& page = *page_;
-  page.Block(170);
-  if (page.viewer.CanAdd()) page.Block(171);
+  frame_.Blocks.JumpTo(170);
+  if (page.viewer.CanAdd()) frame_.Blocks.JumpTo(171);
   struct ScriptTextAfter {
     int block;
     int text;
   };
   for (const ScriptTextAfter& item : {ScriptTextAfter{172, 32}, {173, 33}, {174, 40}, {175, 41}}) {
-    page.Block(item.block);
+    frame_.Blocks.JumpTo(item.block);
     page.AttributeText(vb::Variant(frame_.TextValue(item.text)));
   }
-  page.Block(176);
+  frame_.Blocks.JumpTo(176);
   page.SettingMarkup("Font");
-  page.Block(177);
+  frame_.Blocks.JumpTo(177);
   page.SettingMarkup("Font_Size");
   for (const ScriptTextAfter& item : {ScriptTextAfter{178, 34}, {179, 35}, {180, 68}, {181, 42}, {182, 43}}) {
-    page.Block(item.block);
+    frame_.Blocks.JumpTo(item.block);
     page.AttributeText(vb::Variant(frame_.TextValue(item.text)));
   }
   const std::string suffix = calendar::LinkStateSuffix(page.state);
-  page.Block(183);
+  frame_.Blocks.JumpTo(183);
   page.out.Text(suffix);
-  page.Block(184);
+  frame_.Blocks.JumpTo(184);
   page.out.Text(suffix);
 }
 
@@ -201,7 +203,7 @@ void ccalendar::VisibilityAndRows() {
           calendar::ReadVisibilityList(connection, list.part, frame_.OwnerRule(list.item, "S", "Login_Id"), month);
     }
   }
-  page.Block(191);
+  frame_.Blocks.JumpTo(191);
   page.events.Read(connection);
   const calendar::Period shown = ShownPeriod(page.state);
   page.reservations = calendar::ReadReservations(connection, owner, shown);
@@ -218,33 +220,34 @@ void ccalendar::HeaderAndDetailsSwitch() {
   const CalendarContext& page = *page_;
   const calendar::RequestState& state = page.state;
   const PageWriter& out = page.out;
-  page.Block(192);
+  frame_.Blocks.JumpTo(192);
   page.SettingMarkup("Font");
-  page.Block(193);
+  frame_.Blocks.JumpTo(193);
   page.SettingMarkup("Font_Size");
-  page.Block(194);
+  frame_.Blocks.JumpTo(194);
   out.Markup(ReadStoredMarkup(calendar_settings_->Field("Header" + frame_.Language())));
-  page.Block(195);
-  const int first = state.DetailsOn() ? 196 : 204;
-  page.Block(first);
+  frame_.Blocks.JumpTo(195);
+  // The switch's link, eight blocks from 196 (details on) or 204 (off).
+  BlockCursor& at = frame_.Blocks;
+  at.JumpTo(state.DetailsOn() ? 196 : 204);
   out.Url(vb::Variant(state.month));
-  page.Block(first + 1);
+  at.Next();
   out.Url(vb::Variant(state.year));
-  page.Block(first + 2);
+  at.Next();
   out.Url(vb::Variant(state.calendar_date));
-  page.Block(first + 3);
+  at.Next();
   out.Url(vb::Variant(state.view));
-  page.Block(first + 4);
+  at.Next();
   page.SettingMarkup("Font");
-  page.Block(first + 5);
+  at.Next();
   page.SettingMarkup("Font_Size");
-  page.Block(first + 6);
+  at.Next();
   out.Markup(frame_.Text(state.DetailsOn() ? 17 : 16));
-  page.Block(first + 7);
-  page.Block(212);
-  page.Block(213);
-  page.Block(214);
-  page.Block(215);
+  at.Next();
+  frame_.Blocks.JumpTo(212);
+  frame_.Blocks.JumpTo(213);
+  frame_.Blocks.JumpTo(214);
+  frame_.Blocks.JumpTo(215);
   out.Markup(page.look.border_size);
 }
 
@@ -253,24 +256,24 @@ void ccalendar::HeaderAndDetailsSwitch() {
 void ccalendar::ViewSections() {
   CalendarContext& page = *page_;
   const ViewFamily family = page.state.family;
-  page.Block(216);
+  frame_.Blocks.JumpTo(216);
   if (family == ViewFamily::DayTime) {
     calendar::DayTimeView(page);
     // The chooser below carries the shown day's month and year.
     page.state.month = std::to_string(vb::Month(page.state.day));
     page.state.year = std::to_string(vb::Year(page.state.day));
   }
-  page.Block(327);
+  frame_.Blocks.JumpTo(327);
   if (family == ViewFamily::MonthTime) calendar::MonthTimeView(page);
-  page.Block(426);
+  frame_.Blocks.JumpTo(426);
   if (family == ViewFamily::MonthTimeCompact) calendar::MonthHourView(page);
-  page.Block(524);
+  frame_.Blocks.JumpTo(524);
   if (family == ViewFamily::MonthWeek) calendar::MonthWeekView(page);
-  page.Block(642);
+  frame_.Blocks.JumpTo(642);
   if (family == ViewFamily::MonthRows) calendar::MonthRowsView(page);
-  page.Block(799);
+  frame_.Blocks.JumpTo(799);
   if (family == ViewFamily::DayRows) calendar::DayRowsView(page);
-  page.Block(960);
+  frame_.Blocks.JumpTo(960);
   calendar::WriteShownDetails(page);
   calendar::WriteShownHeadings(page);
 }
@@ -281,7 +284,7 @@ void ccalendar::ViewChooserAndFooter() {
   const CalendarContext& page = *page_;
   const calendar::RequestState& state = page.state;
   const PageWriter& out = page.out;
-  page.Block(974);
+  frame_.Blocks.JumpTo(974);
   struct Option {
     std::string_view view;
     int marking_block;
@@ -302,36 +305,41 @@ void ccalendar::ViewChooserAndFooter() {
       {"month_time", 1013, 19, 25},
       {"month_time_compact", 1017, 19, 38},
   };
+  BlockCursor& at = frame_.Blocks;
   for (const Option& option : kOptions) {
-    int block = option.marking_block;
-    if (state.view == option.view) page.Block(block);
-    page.Block(++block);
+    // The marking block, written for the chosen view, then the blocks around the captions.
+    at.SkipTo(option.marking_block);
+    if (state.view == option.view) {
+      at.Next();
+    } else {
+      at.Skip();
+    }
+    at.Next();
     if (option.first_text != 0) {
       out.Markup(frame_.Text(option.first_text));
-      page.Block(++block);
+      at.Next();
     }
     out.Markup(frame_.Text(option.second_text));
-    page.Block(++block);
+    at.Next();
   }
   out.Text(vb::Variant(state.details));
-  page.Run(1021,
+  page.Run(frame_.Blocks, 1021,
            {AsText(vb::Variant(state.calendar_date)), AsText(vb::Variant(state.month)), AsText(vb::Variant(state.year)),
             AsText(vb::Variant(state.month_choice)), AsMarkup(page.look.border_size)});
-  page.Block(1026);
+  frame_.Blocks.JumpTo(1026);
   page.SettingMarkup("Font");
-  page.Block(1027);
+  frame_.Blocks.JumpTo(1027);
   page.SettingMarkup("Font_Size");
-  page.Block(1028);
+  frame_.Blocks.JumpTo(1028);
   out.Markup(ReadStoredMarkup(calendar_settings_->Field("Footer" + frame_.Language())));
 }
 
 // ---- Page-view notice and closing (blocks 1029-1072) ----
 
 void ccalendar::Closing() {
-  const CalendarContext& page = *page_;
   if (Frame::SessionValue(session_names::kCalendarState).ToText() == "mailsent") {
-    page.Block(1029);
-    page.SkipTo(1056);
+    frame_.Blocks.JumpTo(1029);
+    frame_.Blocks.SkipTo(1056);
   } else {
     mail::Notifier(frame_).PageViewMailOnce();
   }
@@ -339,16 +347,16 @@ void ccalendar::Closing() {
   frame_.PresentUsers();
   frame_.PageFooter();
   const vb::Variant postfix = frame_.SettingValue("URL_Postfix");
-  if (!postfix.IsNull() && vb::Trim(postfix.ToText()).empty()) page.Block(1070);
+  if (!postfix.IsNull() && vb::Trim(postfix.ToText()).empty()) frame_.Blocks.JumpTo(1070);
   frame_.TextClose();
   CloseCalendarSettings();
   frame_.RightsClose();
   frame_.UrlPostfix();
   frame_.SkinClose();
-  page.Block(1071);
+  frame_.Blocks.JumpTo(1071);
   frame_.SessionLog();
   frame_.DbClose();
-  page.Block(1072);
+  frame_.Blocks.JumpTo(1072);
 }
 
 void ccalendar::CloseCalendarSettings() {

@@ -36,24 +36,12 @@ CalendarLook ReadCalendarLook(const db::Recordset& row) {
   return look;
 }
 
-void CalendarContext::Block(int n) const {
-  if (n < frame.Blocks.Position()) return OutOfOrderBlock(n);
-  frame.Blocks.JumpTo(n);
-}
-
-void CalendarContext::Run(int first, std::initializer_list<FormedValue> values) const {
-  int block = first;
+void CalendarContext::Run(BlockCursor& at, int first, std::initializer_list<FormedValue> values) const {
+  at.SkipTo(first);
   for (const FormedValue& value : values) {
-    Block(block++);
+    at.Next();
     out.Write(value);
   }
-}
-
-void CalendarContext::OutOfOrderBlock(int n) const { frame.Blocks.WriteAt(n); }
-
-void CalendarContext::SkipTo(int n) const {
-  const int at = frame.Blocks.Position();
-  if (n > at) frame.Blocks.Skip(n - at);
 }
 
 void CalendarContext::AttributeText(const vb::Variant& text) const { out.Text(DecodeStoredTextForScript(text)); }

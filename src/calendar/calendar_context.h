@@ -79,16 +79,13 @@ struct CalendarContext {
   MonthMarks marks;
   mutable ShownHeadings headings;  // the member and item details the row headings refer to
 
-  // Writes template block n. Moving forward, the blocks passed belong to branches not taken; a
-  // block behind the cursor is one of a loop's blocks written again for the next pass.
-  void Block(int n) const;
-  // The run "block, value, block, value, ...": block first + i, then value i in its form.
-  void Run(int first, std::initializer_list<FormedValue> values) const;
-  // Writes block n without moving the cursor: the label blocks (1073-1078), which stand after
-  // the page's last block in the template but are written inside the views.
-  void OutOfOrderBlock(int n) const;
-  // Passes the blocks up to n (exclusive) without writing them (nothing when already past).
-  void SkipTo(int n) const;
+  // The cursor placed at the label blocks ("label event", after the page's last block: written
+  // inside the views), found once per request; each label writes them with a copy of it.
+  BlockCursor labels;
+
+  // The run "block, value, block, value, ...": the cursor moves to block `first`, then writes each
+  // block followed by its value.
+  void Run(BlockCursor& at, int first, std::initializer_list<FormedValue> values) const;
   // A page text written into an attribute that the page's script reads, as a script string
   // held it: its stored-text markers decoded (DecodeStoredTextForScript), HTML-escaped once.
   void AttributeText(const vb::Variant& text) const;

@@ -23,75 +23,79 @@ struct Slot {
   bool first, last;
 };
 
-void TimeHeader(const CalendarContext& page, const SlotRange& range) {
+void TimeHeader(const CalendarContext& page, BlockCursor& at, const SlotRange& range) {
   const PageWriter& out = page.out;
   const CalendarLook& look = page.look;
   const bool add = page.viewer.CanAdd();
   for (int slot = range.first; slot <= range.last; ++slot) {
+    BlockCursor cell = at.Pass();
     const int hour = (slot - 1) / 2;
     const int minute = slot % 2 == 1 ? 0 : 30;
-    page.Run(832, {AsMarkup(look.weekday_background_color), AsText(vb::Variant(page.AddCaption())),
-                   AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
-    page.Block(837);
+    page.Run(cell, 832,
+             {AsMarkup(look.weekday_background_color), AsText(vb::Variant(page.AddCaption())),
+              AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
+    cell.JumpTo(837);
     if (add) {
-      page.Block(838);
+      cell.JumpTo(838);
       out.Url(page.state.calendar_date);
-      page.Block(839);
+      cell.JumpTo(839);
       out.Url(HalfHourLabel(slot));
-      page.Block(840);
+      cell.JumpTo(840);
     }
-    if (slot == range.first) page.Block(841);
-    page.Block(842);
-    if (hour < 10) page.Block(843);
+    if (slot == range.first) cell.JumpTo(841);
+    cell.JumpTo(842);
+    if (hour < 10) cell.JumpTo(843);
     out.Text(hour);
-    page.Block(844);
+    cell.JumpTo(844);
     out.Text(minute);
-    if (minute == 0) page.Block(845);
-    page.Block(846);
-    if (add) page.Block(847);
-    if (slot != range.last) page.Block(848);
+    if (minute == 0) cell.JumpTo(845);
+    cell.JumpTo(846);
+    if (add) cell.JumpTo(847);
+    if (slot != range.last) cell.JumpTo(848);
   }
-  page.Run(849, {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
-  page.Block(852);
+  page.Run(at, 849, {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
+  at.JumpTo(852);
   if (add) {
-    page.Block(853);
+    at.JumpTo(853);
     out.Url(page.state.calendar_date);
-    page.Block(854);
+    at.JumpTo(854);
     out.Url(HalfHourLabel(range.last));
-    page.Block(855);
+    at.JumpTo(855);
   }
-  page.Block(856);
-  if (add) page.Block(857);
-  page.Block(858);
+  at.JumpTo(856);
+  if (add) at.JumpTo(857);
+  at.JumpTo(858);
   out.Markup(look.cell_height);
 }
 
-void CommentsRow(const CalendarContext& page, const std::vector<Slot>& slots) {
+void CommentsRow(const CalendarContext& page, BlockCursor& row, const std::vector<Slot>& slots) {
   const PageWriter& out = page.out;
   const CalendarLook& look = page.look;
   const bool details = page.state.DetailsOn();
-  page.Block(859);
+  row.JumpTo(859);
   for (const Slot& slot : slots) {
-    page.Block(860);
+    BlockCursor at = row.Pass();
+    at.JumpTo(860);
     out.Markup(look.date_background_color);
-    page.Block(861);
+    at.JumpTo(861);
     out.Markup(look.cell_height);
-    page.Block(862);
+    at.JumpTo(862);
     for (const Comment& comment : page.comments) {
       if (!Overlaps(comment.start_s, comment.end_s, slot.from, slot.to)) continue;
-      CommentHead(page, comment, vb::Variant(look.date_background_color.ToText()), 863);
+      BlockCursor entry = at.Pass();
+      CommentHead(page, entry, comment, vb::Variant(look.date_background_color.ToText()), 863);
       const bool begun_before = details && slot.first && DayOfSeconds(comment.start_s) < DayOfSeconds(slot.from);
-      EntryFont(page, 871);
+      EntryFont(page, entry, 871);
       const std::string notes = NotesText(comment.notes);
       if (details && !notes.empty()) {
         if (begun_before) out.Markup(kStartMark);
         out.Text(notes);
       }
-      if (details && slot.last && DayOfSeconds(comment.end_s) > DayOfSeconds(slot.to)) page.Block(878);
-      page.Block(879);
-      page.Block(880);
+      if (details && slot.last && DayOfSeconds(comment.end_s) > DayOfSeconds(slot.to)) entry.JumpTo(878);
+      entry.JumpTo(879);
+      entry.Next(880);
     }
-    page.Block(881);
+    at.JumpTo(881);
   }
 }
 
@@ -116,29 +120,31 @@ class StackedLabel {
   bool first_ = true;
 };
 
-void EntryOnce(const CalendarContext& page, const Reservation& reservation, bool begun_before, bool goes_on,
-               std::string_view kind) {
+void EntryOnce(const CalendarContext& page, const BlockCursor& cell, const Reservation& reservation, bool begun_before,
+               bool goes_on, std::string_view kind) {
   const PageWriter& out = page.out;
   const bool open = page.Facts(reservation).open;
-  ReservationHead(page, reservation, 926);
-  page.Block(934);
+  BlockCursor at = cell.Pass();
+  ReservationHead(page, at, reservation, 926);
+  at.JumpTo(934);
   StackedLabel label(page, begun_before);
-  page.Block(935);
+  at.JumpTo(935);
   if (open && page.Facts(reservation).waiting && kind != "queuenr") {
     label.Lead();
-    QueueNumber(page, reservation, 936);
+    QueueNumber(page, at, reservation, 936);
   }
-  EntryFont(page, 940);
+  EntryFont(page, at, 940);
   const bool name = kind != "reservation_name" && page.Facts(reservation).name;
   const bool item = kind != "sign" && page.Facts(reservation).item;
   const bool event = kind != "event" && page.Facts(reservation).event;
+  // The event in its colour: blocks 947-949 with details, 950-952 without.
   const auto coloured_event = [&](int first) {
     label.Lead();
-    page.Block(first);
+    at.JumpTo(first);
     out.Text(page.EventColour(reservation));
-    page.Block(first + 1);
+    at.Next();
     out.Text(reservation.event);
-    page.Block(first + 2);
+    at.Next();
   };
   if (page.state.DetailsOn()) {
     if (name) label.Part(reservation.name);
@@ -153,19 +159,19 @@ void EntryOnce(const CalendarContext& page, const Reservation& reservation, bool
     if (event) coloured_event(950);
     if (item) label.Part(reservation.sign);
   }
-  page.Block(953);
-  if (goes_on) page.Block(954);
-  page.Block(955);
-  page.Block(956);
+  at.JumpTo(953);
+  if (goes_on) at.JumpTo(954);
+  at.JumpTo(955);
+  at.Next(956);
 }
 
-void Entry(const CalendarContext& page, EntryReplay& replay, const Reservation& reservation, const Slot& slot,
-           std::string_view kind) {
+void Entry(const CalendarContext& page, const BlockCursor& cell, EntryReplay& replay, const Reservation& reservation,
+           const Slot& slot, std::string_view kind) {
   const bool open = page.Facts(reservation).open;
   const bool begun_before = open && slot.first && DayOfSeconds(reservation.start_s) < DayOfSeconds(slot.from);
   const bool goes_on = open && slot.last && DayOfSeconds(reservation.end_s) > DayOfSeconds(slot.to);
   replay.Entry(page.Index(reservation) * 4 + (begun_before ? 2 : 0) + (goes_on ? 1 : 0),
-               [&] { EntryOnce(page, reservation, begun_before, goes_on, kind); });
+               [&] { EntryOnce(page, cell, reservation, begun_before, goes_on, kind); });
 }
 
 }  // namespace
@@ -174,13 +180,15 @@ void DayRowsView(const CalendarContext& page) {
   const PageWriter& out = page.out;
   const CalendarLook& look = page.look;
   const RequestState& state = page.state;
-  DayNavigation(page, 800);
-  page.Run(821, {AsText(vb::Variant(state.details)), AsText(vb::Variant(state.view)), AsMarkup(look.border_color)});
-  page.Block(824);
+  BlockCursor& at = page.frame.Blocks;
+  DayNavigation(page, at, 800);
+  page.Run(at, 821, {AsText(vb::Variant(state.details)), AsText(vb::Variant(state.view)), AsMarkup(look.border_color)});
+  at.JumpTo(824);
   const RowAxis axis(page, state.row_kind);
-  page.Run(825, {AsMarkup(look.border_size), AsMarkup(look.weekday_background_color), AsMarkup(look.reservation_font),
-                 AsMarkup(look.reservation_font_size), AsMarkup(look.font_color), AsMarkup(axis.Caption())});
-  page.Block(831);
+  page.Run(at, 825,
+           {AsMarkup(look.border_size), AsMarkup(look.weekday_background_color), AsMarkup(look.reservation_font),
+            AsMarkup(look.reservation_font_size), AsMarkup(look.font_color), AsMarkup(axis.Caption())});
+  at.JumpTo(831);
   const long long day = DayOfSeconds(Seconds(state.day));
   const SlotRange range = HalfHourRange(page.reservations, page.comments,
                                         [day](long long seconds) { return DayOfSeconds(seconds) == day; });
@@ -189,42 +197,44 @@ void DayRowsView(const CalendarContext& page) {
     const long long from = day * 86400 + HalfHourStart(slot);
     slots.push_back({slot, from, from + 29 * 60, slot == range.first, slot == range.last});
   }
-  TimeHeader(page, range);
-  CommentsRow(page, slots);
-  page.Block(882);
+  TimeHeader(page, at, range);
+  CommentsRow(page, at, slots);
+  at.JumpTo(882);
   EntryReplay replay(page);
   // Every cell opens alike, and an empty one is alike whole: written once, then copied.
   EntryReplay cells(page);
-  const auto opening = [&] {
+  const auto opening = [&](BlockCursor& cell) {
     // The row's heading gives the row its height; a cell takes only its colour.
-    page.Block(923);
+    cell.JumpTo(923);
     out.Markup(look.date_background_color);
-    page.Block(924);
-    page.Block(925);
+    cell.Next(924);
+    cell.Next(925);
   };
   for (const vb::Variant& value : axis.Rows()) {
-    axis.Heading(value, 883, false);
+    BlockCursor row = at.Pass();
+    axis.Heading(row, value, kDayHeadings);
     const std::vector<const Reservation*> entries = axis.Entries(value);
     for (const Slot& slot : slots) {
+      BlockCursor cell = row.Pass();
       const auto overlaps = [&slot](const Reservation* reservation) {
         return Overlaps(reservation->start_s, reservation->end_s, slot.from, slot.to);
       };
       if (std::none_of(entries.begin(), entries.end(), overlaps)) {
         cells.Entry(1, [&] {
-          opening();
-          page.Block(957);
+          opening(cell);
+          cell.JumpTo(957);
         });
         continue;
       }
-      cells.Entry(0, opening);
+      cells.Entry(0, [&] { opening(cell); });
       for (const Reservation* reservation : entries) {
-        if (overlaps(reservation)) Entry(page, replay, *reservation, slot, axis.Kind());
+        if (overlaps(reservation)) Entry(page, cell, replay, *reservation, slot, axis.Kind());
       }
-      page.Block(957);
+      cell.JumpTo(957);
     }
-    page.Block(958);
+    row.JumpTo(958);
   }
-  page.Block(959);
+  at.JumpTo(959);
 }
 
 }  // namespace pelko::calendar

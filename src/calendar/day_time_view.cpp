@@ -21,40 +21,41 @@ struct Row {
   bool first, last;
 };
 
-void CommentsOfRow(const CalendarContext& page, const Row& row) {
+void CommentsOfRow(const CalendarContext& page, BlockCursor& at, const Row& row) {
   const PageWriter& out = page.out;
   const CalendarLook& look = page.look;
-  page.Block(273);
+  at.JumpTo(273);
   out.Markup(look.date_background_color);
-  page.Block(274);
+  at.JumpTo(274);
   out.Markup(look.cell_height);
-  page.Block(275);
+  at.JumpTo(275);
   for (const Comment& comment : page.comments) {
     if (!Overlaps(comment.start_s, comment.end_s, row.from, row.to)) continue;
-    CommentHead(page, comment, vb::Variant(look.date_background_color.ToText()), 276);
-    page.Block(284);
+    BlockCursor entry = at.Pass();
+    CommentHead(page, entry, comment, vb::Variant(look.date_background_color.ToText()), 276);
+    entry.JumpTo(284);
     const bool begun_before = row.first && DayOfSeconds(comment.start_s) < DayOfSeconds(row.from);
-    EntryFont(page, 285);
+    EntryFont(page, entry, 285);
     const std::string notes = NotesText(comment.notes);
     if (page.state.DetailsOn() && !notes.empty()) {
       if (begun_before) out.Markup("&lt;-&nbsp;");
       out.Text(notes);
     }
-    page.Block(292);
-    if (page.state.DetailsOn() && row.last && DayOfSeconds(comment.end_s) > DayOfSeconds(row.to)) page.Block(293);
-    page.Block(294);
-    page.Block(295);
+    entry.JumpTo(292);
+    if (page.state.DetailsOn() && row.last && DayOfSeconds(comment.end_s) > DayOfSeconds(row.to)) entry.JumpTo(293);
+    entry.JumpTo(294);
+    entry.Next(295);
   }
 }
 
-void ReservationsOfRow(const CalendarContext& page, EntryReplay& replay, const Row& row) {
+void ReservationsOfRow(const CalendarContext& page, BlockCursor& at, EntryReplay& replay, const Row& row) {
   const PageWriter& out = page.out;
   const CalendarLook& look = page.look;
-  page.Block(296);
+  at.JumpTo(296);
   out.Markup(look.date_background_color);
-  page.Block(297);
+  at.JumpTo(297);
   out.Markup(look.cell_height);
-  page.Block(298);
+  at.JumpTo(298);
   for (const Reservation& reservation : page.reservations) {
     if (!Overlaps(reservation.start_s, reservation.end_s, row.from, row.to)) continue;
     const bool open = page.Facts(reservation).open;
@@ -64,106 +65,113 @@ void ReservationsOfRow(const CalendarContext& page, EntryReplay& replay, const R
     // the further rows too.
     const bool repeat = page.WasShown(reservation);
     replay.Entry(page.Index(reservation) * 8 + (repeat ? 4 : 0) + (begun_before ? 2 : 0) + (goes_on ? 1 : 0), [&] {
-      ReservationHead(page, reservation, 299);
-      page.Block(307);
-      if (begun_before) page.Block(308);
-      page.Block(309);
+      BlockCursor entry = at.Pass();
+      ReservationHead(page, entry, reservation, 299);
+      entry.JumpTo(307);
+      if (begun_before) entry.JumpTo(308);
+      entry.JumpTo(309);
       if (open && page.Facts(reservation).waiting) {
-        QueueNumber(page, reservation, 310);
+        QueueNumber(page, entry, reservation, 310);
       }
-      EntryFont(page, 314);
+      EntryFont(page, entry, 314);
       if (!repeat) WriteReservationLabel(page, reservation);
-      page.Block(321);
-      if (goes_on) page.Block(322);
-      page.Block(323);
-      page.Block(324);
+      entry.JumpTo(321);
+      if (goes_on) entry.JumpTo(322);
+      entry.JumpTo(323);
+      entry.Next(324);
     });
   }
-  page.Block(325);
+  at.JumpTo(325);
 }
 
-void TimeCell(const CalendarContext& page, const Row& row, const std::string& day_text) {
+void TimeCell(const CalendarContext& page, BlockCursor& at, const Row& row, const std::string& day_text) {
   const PageWriter& out = page.out;
   const CalendarLook& look = page.look;
   const std::string label = HalfHourLabel(row.slot);
-  page.Run(257, {AsMarkup(look.cell_height), AsText(vb::Variant(page.AddCaption())), AsMarkup(look.weekday_font),
-                 AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
-  page.Block(262);
+  page.Run(at, 257,
+           {AsMarkup(look.cell_height), AsText(vb::Variant(page.AddCaption())), AsMarkup(look.weekday_font),
+            AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
+  at.JumpTo(262);
   const bool add = page.viewer.CanAdd();
   if (add) {
-    page.Run(263, {AsUrl(vb::Variant(day_text)), AsUrl(vb::Variant(label)), AsMarkup(look.weekday_font),
-                   AsMarkup(look.weekday_font_size)});
-    page.Block(267);
+    page.Run(at, 263,
+             {AsUrl(vb::Variant(day_text)), AsUrl(vb::Variant(label)), AsMarkup(look.weekday_font),
+              AsMarkup(look.weekday_font_size)});
+    at.JumpTo(267);
   }
   if (row.first) out.Markup("00:00...<br>");
-  page.Block(268);
+  at.JumpTo(268);
   out.Text(label);
-  page.Block(269);
+  at.JumpTo(269);
   if (row.last) out.Markup("...<br>23:59");
-  page.Block(270);
-  if (add) page.Block(271);
-  page.Block(272);
+  at.JumpTo(270);
+  if (add) at.JumpTo(271);
+  at.JumpTo(272);
 }
 
 }  // namespace
 
-void DayNavigation(const CalendarContext& page, int n) {
+void DayNavigation(const CalendarContext& page, BlockCursor& at, int first) {
   const PageWriter& out = page.out;
   const RequestState& state = page.state;
-  const auto link = [&](int first, int month, int year, double day_offset, int text) {
-    page.Block(first);
+  // The link to a day: eight blocks from where the cursor stands.
+  const auto link = [&](int month, int year, double day_offset, int text) {
+    at.Next();
     out.Text(month);
-    page.Block(first + 1);
+    at.Next();
     out.Text(year);
-    page.Block(first + 2);
+    at.Next();
     out.Url(vb::FormatShortDate(vb::DateTime{state.day.serial + day_offset}));
-    page.Block(first + 3);
+    at.Next();
     out.Url(state.details);
-    page.Block(first + 4);
+    at.Next();
     out.Url(state.view);
-    page.Block(first + 5);
+    at.Next();
     page.SettingMarkup("Font");
-    page.Block(first + 6);
+    at.Next();
     page.SettingMarkup("Font_Size");
-    page.Block(first + 7);
+    at.Next();
     out.Markup(page.frame.Text(text));
   };
-  link(n, state.previous_month, state.previous_year, -1, 27);
-  page.Block(n + 8);
+  at.SkipTo(first);
+  link(state.previous_month, state.previous_year, -1, 27);
+  at.Next();
   out.Text(state.calendar_date);
-  page.Block(n + 9);
+  at.Next();
   out.Text(vb::CDbl(page.Setting("Font_Size")) + 11);
-  page.Block(n + 10);
+  at.Next();
   page.SettingMarkup("Font");
-  link(n + 11, state.next_month, state.next_year, 1, 28);
-  page.Block(n + 19);
+  link(state.next_month, state.next_year, 1, 28);
+  at.Next();
   const std::string agent = vb::UCase(Frame::ServerVariable("HTTP_User-Agent").ToText());
-  if (agent.find("OPERA 6") == std::string::npos) page.Block(n + 20);
+  if (agent.find("OPERA 6") == std::string::npos) at.Next();
 }
 
 void DayTimeView(const CalendarContext& page) {
   const CalendarLook& look = page.look;
   const RequestState& state = page.state;
-  DayNavigation(page, 217);
-  page.Run(238, {AsText(vb::Variant(state.details)), AsText(vb::Variant(state.view)), AsMarkup(look.border_color),
-                 AsMarkup(look.border_size), AsMarkup(look.cell_width), AsMarkup(look.weekday_background_color),
-                 AsMarkup(look.weekday_font), AsMarkup(look.reservation_font_size), AsMarkup(look.weekday_font_color),
-                 AsMarkup(page.frame.Text(26))});
-  page.Block(248);
+  BlockCursor& at = page.frame.Blocks;
+  DayNavigation(page, at, 217);
+  page.Run(at, 238,
+           {AsText(vb::Variant(state.details)), AsText(vb::Variant(state.view)), AsMarkup(look.border_color),
+            AsMarkup(look.border_size), AsMarkup(look.cell_width), AsMarkup(look.weekday_background_color),
+            AsMarkup(look.weekday_font), AsMarkup(look.reservation_font_size), AsMarkup(look.weekday_font_color),
+            AsMarkup(page.frame.Text(26))});
+  at.JumpTo(248);
 
   const long long day = DayOfSeconds(Seconds(state.day));
   const SlotRange range = HalfHourRange(page.reservations, page.comments,
                                         [day](long long seconds) { return DayOfSeconds(seconds) == day; });
-  page.Block(249);
+  at.JumpTo(249);
   const int weekday = vb::Weekday(state.day);
   const bool today = DayNumberOf(state.day) == state.today_number;
   const vb::Variant width = look.cell_width.ToText();
   const double width_number = width.IsNumber() || width.IsText() ? vb::Val(width.ToText()) : 0;
-  page.Run(250,
+  page.Run(at, 250,
            {AsMarkup(width_number < 30 ? StoredMarkup("30") : look.cell_width), AsMarkup(look.weekday_background_color),
             AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size),
             AsMarkup(today ? StoredMarkup("#FFFFFF") : look.weekday_font_color), AsMarkup(page.WeekdayName(weekday))});
-  page.Block(256);
+  at.JumpTo(256);
 
   const vb::DateFields fields = vb::ToFields(state.day);
   const std::string day_text =
@@ -174,11 +182,12 @@ void DayTimeView(const CalendarContext& page) {
   for (int slot = range.first; slot <= range.last; ++slot) {
     const long long from = day * 86400 + HalfHourStart(slot);
     const Row row{slot, from, from + 29 * 60, slot == range.first, slot == range.last};
-    TimeCell(page, row, day_text);
-    CommentsOfRow(page, row);
-    ReservationsOfRow(page, replay, row);
+    BlockCursor pass = at.Pass();
+    TimeCell(page, pass, row, day_text);
+    CommentsOfRow(page, pass, row);
+    ReservationsOfRow(page, pass, replay, row);
   }
-  page.Block(326);
+  at.JumpTo(326);
 }
 
 }  // namespace pelko::calendar

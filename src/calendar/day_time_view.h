@@ -5,14 +5,18 @@
 // reservations touching its half hour. Blocks 217-326. Layer: calendar pages (Pelko).
 #pragma once
 
+namespace pelko {
+class BlockCursor;
+}
+
 namespace pelko::calendar {
 
 struct CalendarContext;
 
 void DayTimeView(const CalendarContext& page);
 
-// The previous-day and next-day links and the date box of the day views, from block n
-// (217 or 800) to n + 19.
-void DayNavigation(const CalendarContext& page, int n);
+// The previous-day and next-day links and the date box of the day views, from block `first`
+// (217 or 800) on, twenty-one blocks.
+void DayNavigation(const CalendarContext& page, BlockCursor& at, int first);
 
 }  // namespace pelko::calendar

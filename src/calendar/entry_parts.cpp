@@ -24,19 +24,28 @@ bool IsWaiting(const Reservation& reservation) {
   return reservation.queue_nr.IsNumber() && vb::CDbl(reservation.queue_nr) > 1;
 }
 
-void EntryFont(const CalendarContext& page, int first) {
+void EntryFont(const CalendarContext& page, BlockCursor& at, int first) {
   // The font, size and (for the public account) colour stand once in the page's style sheet.
+  at.SkipTo(first);
   if (page.viewer.IsPublic()) {
-    for (int block = first; block <= first + 3; ++block) page.Block(block);
+    at.Next();
+    at.Next();
+    at.Next();
+    at.Next();
   } else {
-    for (int block = first + 4; block <= first + 6; ++block) page.Block(block);
+    at.Skip(4);  // the public account's four blocks
+    at.Next();
+    at.Next();
+    at.Next();
   }
 }
 
-void QueueNumber(const CalendarContext& page, const Reservation& reservation, int first) {
-  for (int block = first; block <= first + 2; ++block) page.Block(block);
+void QueueNumber(const CalendarContext& page, BlockCursor& at, const Reservation& reservation, int first) {
+  at.JumpTo(first);
+  at.Next();
+  at.Next();
   page.out.Text(reservation.queue_nr);
-  page.Block(first + 3);
+  at.Next();
 }
 
 namespace {
@@ -44,38 +53,42 @@ namespace {
 // The rights letters that an entry without any stand for (see site/scripts/calendar.js).
 constexpr std::string_view kUsualRights = "UD";
 
-void Head(const CalendarContext& page, int first, const vb::Variant& colour, long long id, const std::string& rights,
-          const std::string& series) {
+void Head(const CalendarContext& page, BlockCursor& at, int first, const vb::Variant& colour, long long id,
+          const std::string& rights, const std::string& series) {
   const PageWriter& out = page.out;
-  page.Block(first);
+  at.JumpTo(first);
   out.Text(colour);
-  page.Block(first + 1);
+  at.Next();
   out.Text(std::to_string(id));
-  page.Block(first + 2);
+  at.Next();
   // Most entries carry both rights: the script takes an entry without rights letters for "UD".
   if (rights != kUsualRights) {
-    page.Block(first + 3);
+    at.Next();
     out.Text(rights);
-    page.Block(first + 4);
+    at.Next();
+  } else {
+    at.Skip(2);  // the rights letters' two blocks
   }
-  page.Block(first + 5);
+  at.Next();
   // The series id goes with the action links; an entry of no series (0) leaves it out.
   if (rights.empty() || series == "0") return;
-  page.Block(first + 6);
+  at.Next();
   out.Text(series);
-  page.Block(first + 7);
+  at.Next();
 }
 
 }  // namespace
 
-void ReservationHead(const CalendarContext& page, const Reservation& reservation, int first) {
+void ReservationHead(const CalendarContext& page, BlockCursor& at, const Reservation& reservation, int first) {
   const EntryFacts& facts = page.Facts(reservation);
   page.MarkShown(reservation);
-  Head(page, first, vb::Variant(PaletteSlot(reservation.id)), reservation.id, facts.rights, facts.series);
+  Head(page, at, first, vb::Variant(PaletteSlot(reservation.id)), reservation.id, facts.rights, facts.series);
 }
 
-void CommentHead(const CalendarContext& page, const Comment& comment, const vb::Variant& colour, int first) {
-  Head(page, first, colour, comment.id, page.viewer.CommentRights(comment.login_id), SeriesId(comment.recurr_ref_id));
+void CommentHead(const CalendarContext& page, BlockCursor& at, const Comment& comment, const vb::Variant& colour,
+                 int first) {
+  Head(page, at, first, colour, comment.id, page.viewer.CommentRights(comment.login_id),
+       SeriesId(comment.recurr_ref_id));
 }
 
 void WriteShownDetails(const CalendarContext& page) {

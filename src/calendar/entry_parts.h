@@ -11,6 +11,10 @@
 
 #include "platform/value/variant.h"
 
+namespace pelko {
+class BlockCursor;
+}
+
 namespace pelko::calendar {
 
 struct CalendarContext;
@@ -24,19 +28,22 @@ std::string ShortTime(vb::DateTime date);
 int PaletteSlot(long long id);
 // The reservation waits behind another (QueueNr greater than 1).
 bool IsWaiting(const Reservation& reservation);
-// The entry's font: blocks first..first+3 for the public account (whose entries take the
-// reservation font colour), else blocks first+4..first+6; the font and size stand once in the
+// Each of these writes a run of blocks with the cursor `at` (the entry's pass), which moves to
+// block `first` and on through the run.
+// The entry's font: the run's first four blocks for the public account (whose entries take the
+// reservation font colour), else the three after them; the font and size stand once in the
 // page's style sheet.
-void EntryFont(const CalendarContext& page, int first);
-// The queue number of a waiting reservation, blocks first..first+3 (its font stands once in the
-// page's style sheet, like the entries').
-void QueueNumber(const CalendarContext& page, const Reservation& reservation, int first);
-// An entry's opening, blocks first..first+7: its colour (a reservation's palette slot, a
-// comment's colour), its ID (by which a reservation finds its
-// detail text), its rights letters, and when there are any its series id unless it is 0 (none). A reservation is marked
-// shown, so that the page writes its detail text once (WriteShownDetails).
-void ReservationHead(const CalendarContext& page, const Reservation& reservation, int first);
-void CommentHead(const CalendarContext& page, const Comment& comment, const vb::Variant& colour, int first);
+void EntryFont(const CalendarContext& page, BlockCursor& at, int first);
+// The queue number of a waiting reservation, four blocks (its font stands once in the page's
+// style sheet, like the entries').
+void QueueNumber(const CalendarContext& page, BlockCursor& at, const Reservation& reservation, int first);
+// An entry's opening, eight blocks: its colour (a reservation's palette slot, a comment's
+// colour), its ID (by which a reservation finds its detail text), its rights letters, and when
+// there are any its series id unless it is 0 (none). A reservation is marked shown, so that the
+// page writes its detail text once (WriteShownDetails).
+void ReservationHead(const CalendarContext& page, BlockCursor& at, const Reservation& reservation, int first);
+void CommentHead(const CalendarContext& page, BlockCursor& at, const Comment& comment, const vb::Variant& colour,
+                 int first);
 // The detail text of every reservation a view showed, once each, in the page's list order: one
 // element a reservation, named by its ID (the template's blocks "detail" to "detail end").
 void WriteShownDetails(const CalendarContext& page);
@@ -50,8 +57,9 @@ void WriteShownHeadings(const CalendarContext& page);
 // by reservation: a reservation stands in every slot it touches, in the same bytes but for the
 // blocks that depend on the slot, which make part of the key (reservation index times four plus
 // those blocks' flags). The month views key the runs every entry of the page writes alike (the
-// entry's opening blocks, its font). A first writing leaves the block cursor past every block of
-// an entry, so that a copy writes them as they were written. A copy is taken from where the first
+// entry's opening blocks, its font). The writing's blocks are written with the entry's pass
+// cursor; a copy leaves that cursor where it stands, and the entry's next block is reached by
+// its number, so that a copy writes the blocks as they were written. A copy is taken from where the first
 // writing stands in the page's output; keys are small numbers (a place in a list of slots).
 class EntryReplay {
  public:

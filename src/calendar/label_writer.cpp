@@ -24,14 +24,17 @@ void WriteReservationLabel(const CalendarContext& page, const Reservation& reser
   const auto item = [&] {
     if (row_kind != "sign" && page.Facts(reservation).item) part(reservation.sign);
   };
-  const auto event = [&](int first_block) {
+  // The event in its colour, three of the label blocks from block `first`, written with a copy of
+  // the page's cursor at the label blocks.
+  const auto event = [&](int first) {
     if (row_kind == "event" || !page.Facts(reservation).event) return;
     separator();
-    page.OutOfOrderBlock(first_block);
+    BlockCursor label = page.labels;
+    label.JumpTo(first);
     out.Text(page.EventColour(reservation));
-    page.OutOfOrderBlock(first_block + 1);
+    label.Next();
     out.Text(reservation.event);
-    page.OutOfOrderBlock(first_block + 2);
+    label.Next();
   };
   if (page.state.DetailsOn()) {
     person();

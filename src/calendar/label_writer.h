@@ -3,7 +3,8 @@
 // With details on: the person, the item, the event in its colour and the notes; with details
 // off the person and the item or the event and the item, as the calendar settings choose. Parts
 // are joined by "; ", each shown only to a viewer who may see it and left out when it is the row
-// kind of a row view. The event's colour stands in blocks 1073-1075 (details on) or 1076-1078.
+// kind of a row view. The event's colour stands in the label blocks after the page's last block,
+// 1073-1075 (details on) or 1076-1078 (CalendarContext::labels).
 // Layer: calendar pages (Pelko).
 #pragma once
 

@@ -7,59 +7,66 @@
 namespace pelko::calendar {
 namespace {
 
-void MonthLinkValues(const CalendarContext& page, int n, int month, int year) {
+// The link to a neighbouring month: six blocks from where the cursor stands.
+void MonthLinkValues(const CalendarContext& page, BlockCursor& at, int month, int year) {
   const PageWriter& out = page.out;
-  page.Block(n);
+  at.Next();
   out.Text(month);
-  page.Block(n + 1);
+  at.Next();
   out.Text(year);
-  page.Block(n + 2);
+  at.Next();
   out.Url(page.state.details);
-  page.Block(n + 3);
+  at.Next();
   out.Url(page.state.view);
-  page.Block(n + 4);
+  at.Next();
   page.SettingMarkup("Font");
-  page.Block(n + 5);
+  at.Next();
   page.SettingMarkup("Font_Size");
 }
 
 }  // namespace
 
-void MonthNavigationBar(const CalendarContext& page, int n) {
+void MonthNavigationBar(const CalendarContext& page, BlockCursor& at, int first) {
   const PageWriter& out = page.out;
   const RequestState& state = page.state;
-  MonthLinkValues(page, n, state.previous_month, state.previous_year);
-  page.Block(n + 6);
+  at.SkipTo(first);
+  MonthLinkValues(page, at, state.previous_month, state.previous_year);
+  at.Next();
   out.Markup(page.MonthName(state.previous_month, page.look.abbreviate_months));
   if (page.marks.earlier) out.Text(" <<");
-  page.Block(n + 7);
+  at.Next();
   out.Text(vb::CDbl(page.Setting("Font_Size")) + 11);
-  page.Block(n + 8);
+  at.Next();
   page.SettingMarkup("Font");
-  page.Block(n + 9);
+  at.Next();
   const int current_year = vb::Year(vb::Date());
   for (int year = current_year - 2; year <= current_year + 2; ++year) {
     for (int month = 1; month <= 12; ++month) {
       const bool marked = page.marks.months.count(year * 12 + month) > 0;
       const bool chosen = std::to_string(month) == state.month && std::to_string(year) == state.year;
-      const int first = chosen ? n + 10 : n + 15;
-      page.Block(first);
+      BlockCursor option = at.Pass();
+      if (chosen) {
+        option.Next("chosen month");
+      } else {
+        option.JumpTo("other month");
+      }
       out.Text(month);
-      page.Block(first + 1);
+      option.Next();
       out.Text(year);
-      page.Block(first + 2);
+      option.Next();
       out.Markup(marked ? StoredMarkup("&gt; ") : StoredMarkup("&nbsp;&nbsp;&nbsp;&nbsp;"));
       out.Markup(page.MonthName(month, false));
-      page.Block(first + 3);
+      option.Next();
       out.Text(year);
-      page.Block(first + 4);
+      option.Next();
     }
   }
-  MonthLinkValues(page, n + 20, state.next_month, state.next_year);
-  page.Block(n + 26);
+  at.SkipTo("next month");
+  MonthLinkValues(page, at, state.next_month, state.next_year);
+  at.Next();
   if (page.marks.later) out.Text(">> ");
   out.Markup(page.MonthName(state.next_month, page.look.abbreviate_months));
-  page.Block(n + 27);
+  at.Next();
 }
 
 }  // namespace pelko::calendar

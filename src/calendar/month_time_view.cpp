@@ -33,8 +33,8 @@ struct GridCopies {
   EntryReplay font;
 };
 
-void HalfHourEntry(const CalendarContext& page, GridCopies& copies, const Reservation& reservation, long long from,
-                   long long to, bool first_row, bool last_row) {
+void HalfHourEntry(const CalendarContext& page, const BlockCursor& cell, GridCopies& copies,
+                   const Reservation& reservation, long long from, long long to, bool first_row, bool last_row) {
   const bool open = page.Facts(reservation).open;
   const bool begun_before = open && first_row && DayOfSeconds(reservation.start_s) < DayOfSeconds(from);
   const bool goes_on = open && last_row && DayOfSeconds(reservation.end_s) > DayOfSeconds(to);
@@ -43,22 +43,23 @@ void HalfHourEntry(const CalendarContext& page, GridCopies& copies, const Reserv
   const bool repeat = page.WasShown(reservation);
   const std::size_t key = page.Index(reservation) * 8 + (repeat ? 4 : 0) + (begun_before ? 2 : 0) + (goes_on ? 1 : 0);
   copies.entries.Entry(key, [&] {
-    ReservationHead(page, reservation, 397);
-    page.Block(405);
-    if (begun_before) page.Block(406);
-    page.Block(407);
-    if (open && page.Facts(reservation).waiting) QueueNumber(page, reservation, 408);
-    copies.font.Entry(0, [&] { EntryFont(page, 412); });
+    BlockCursor at = cell.Pass();
+    ReservationHead(page, at, reservation, 397);
+    at.JumpTo(405);
+    if (begun_before) at.JumpTo(406);
+    at.JumpTo(407);
+    if (open && page.Facts(reservation).waiting) QueueNumber(page, at, reservation, 408);
+    copies.font.Entry(0, [&] { EntryFont(page, at, 412); });
     if (!repeat) WriteReservationLabel(page, reservation);
-    page.Block(419);
-    if (goes_on) page.Block(420);
-    page.Block(421);
-    page.Block(422);
+    at.JumpTo(419);
+    if (goes_on) at.JumpTo(420);
+    at.JumpTo(421);
+    at.JumpTo(422);
   });
 }
 
 // The short label of the month by hour view: three characters a part.
-void ShortLabel(const CalendarContext& page, const Reservation& reservation, bool first) {
+void ShortLabel(const CalendarContext& page, BlockCursor& at, const Reservation& reservation, bool first) {
   const PageWriter& out = page.out;
   const auto separator = [&] {
     if (!first) out.Markup("<br>");
@@ -75,36 +76,39 @@ void ShortLabel(const CalendarContext& page, const Reservation& reservation, boo
     if (page.Facts(reservation).item) part(reservation.sign);
   } else if (page.Facts(reservation).event) {
     separator();
-    page.Block(515);
+    at.JumpTo(515);
     out.Text(page.EventColour(reservation));
-    page.Block(516);
+    at.JumpTo(516);
     out.Text(vb::Left(reservation.event.ToText(), 3));
-    page.Block(517);
+    at.JumpTo(517);
   }
 }
 
-void HourEntryOnce(const CalendarContext& page, EntryReplay& font, const Reservation& reservation, bool repeat) {
+void HourEntryOnce(const CalendarContext& page, const BlockCursor& cell, EntryReplay& font,
+                   const Reservation& reservation, bool repeat) {
   const bool open = page.Facts(reservation).open;
-  ReservationHead(page, reservation, 494);
-  page.Block(502);
-  page.Block(503);
+  BlockCursor at = cell.Pass();
+  ReservationHead(page, at, reservation, 494);
+  at.JumpTo(502);
+  at.JumpTo(503);
   bool first = true;  // no line before the label's first part
   if (open && page.Facts(reservation).waiting) {
-    QueueNumber(page, reservation, 504);
+    QueueNumber(page, at, reservation, 504);
     first = false;
   }
-  font.Entry(0, [&] { EntryFont(page, 508); });
-  if (!repeat) ShortLabel(page, reservation, first);
-  page.Block(518);
-  page.Block(519);
-  page.Block(520);
+  font.Entry(0, [&] { EntryFont(page, at, 508); });
+  if (!repeat) ShortLabel(page, at, reservation, first);
+  at.JumpTo(518);
+  at.JumpTo(519);
+  at.JumpTo(520);
 }
 
-void HourEntry(const CalendarContext& page, GridCopies& copies, const Reservation& reservation) {
+void HourEntry(const CalendarContext& page, const BlockCursor& cell, GridCopies& copies,
+               const Reservation& reservation) {
   // The label stands in the first cell that shows the reservation (see HalfHourEntry).
   const bool repeat = page.WasShown(reservation);
   copies.entries.Entry(page.Index(reservation) * 2 + (repeat ? 1 : 0),
-                       [&] { HourEntryOnce(page, copies.font, reservation, repeat); });
+                       [&] { HourEntryOnce(page, cell, copies.font, reservation, repeat); });
 }
 
 // The weekday name of day d (as stored and as data) and its text.
@@ -132,145 +136,160 @@ void MonthTimeView(const CalendarContext& page) {
   const PageWriter& out = page.out;
   const CalendarLook& look = page.look;
   const RequestState& state = page.state;
-  MonthNavigationBar(page, 328);
+  BlockCursor& at = page.frame.Blocks;
+  MonthNavigationBar(page, at, 328);
   const long long first_day = FirstDayOf(state);
   const SlotRange range = HalfHourRange(page.reservations, {}, InMonth(first_day, state.month_length));
-  page.Block(356);
+  at.JumpTo(356);
   out.Text(state.details);
-  page.Block(357);
+  at.JumpTo(357);
   out.Text(state.view);
-  page.Run(358,
+  page.Run(at, 358,
            {AsMarkup(look.border_color), AsMarkup(look.border_size), AsMarkup(look.cell_width),
             AsMarkup(look.weekday_background_color), AsMarkup(look.weekday_font), AsMarkup(look.reservation_font_size),
             AsMarkup(look.weekday_font_color), AsMarkup(page.frame.Text(26))});
-  page.Block(366);
+  at.JumpTo(366);
   const bool add = page.viewer.CanAdd();
   for (int d = 1; d <= state.month_length; ++d) {
+    BlockCursor heading_cell = at.Pass();
     const DayHeading heading = HeadingOf(page, d);
-    page.Block(367);
+    heading_cell.JumpTo(367);
     out.Markup(look.weekday_background_color);
-    page.Block(368);
+    heading_cell.JumpTo(368);
     out.Text(page.AddCaption());
-    page.Run(369, {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
-    page.Block(372);
+    page.Run(heading_cell, 369,
+             {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
+    heading_cell.JumpTo(372);
     if (add) {
-      page.Block(373);
+      heading_cell.JumpTo(373);
       out.Text(heading.link_class);
-      page.Block(374);
+      heading_cell.JumpTo(374);
       out.Url(heading.day_text);
-      page.Block(375);
-      page.Run(376, {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size)});
-      page.Block(378);
+      heading_cell.JumpTo(375);
+      page.Run(heading_cell, 376, {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size)});
+      heading_cell.JumpTo(378);
     }
-    page.Run(379, {AsText(HeadingSize(look)), AsMarkup(heading.name), AsText(vb::Variant(heading.day_text))});
-    page.Block(382);
-    if (add) page.Block(383);
-    page.Block(384);
+    page.Run(heading_cell, 379,
+             {AsText(HeadingSize(look)), AsMarkup(heading.name), AsText(vb::Variant(heading.day_text))});
+    heading_cell.JumpTo(382);
+    if (add) heading_cell.JumpTo(383);
+    heading_cell.JumpTo(384);
   }
-  page.Block(385);
+  at.JumpTo(385);
 
   const GridCells cells(PeriodsOf(page.reservations.All()), 1800, first_day, state.month_length, range);
   const std::vector<StoredMarkup> shades = page.WeekShades();
   GridCopies copies(page);
   EntryReplay cell_openings(page);  // a day's cell opens alike in every row
   for (int slot = range.first; slot <= range.last; ++slot) {
-    page.Block(386);
+    BlockCursor row = at.Pass();
+    row.JumpTo(386);
     out.Markup(look.cell_height);
-    page.Run(387, {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
-    page.Block(390);
+    page.Run(row, 387,
+             {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
+    row.JumpTo(390);
     if (slot == range.first) out.Markup("00:00...<br>");
-    page.Block(391);
+    row.JumpTo(391);
     out.Text(HalfHourLabel(slot));
-    page.Block(392);
+    row.JumpTo(392);
     if (slot == range.last) out.Markup("...<br>23:59");
-    page.Block(393);
+    row.JumpTo(393);
     for (int d = 1; d <= state.month_length; ++d) {
+      BlockCursor cell = row.Pass();
       const long long from = (first_day + d - 1) * 86400 + HalfHourStart(slot);
       const long long to = from + 29 * 60;
       cell_openings.Entry(static_cast<std::size_t>(d), [&] {
-        page.Block(394);
+        cell.JumpTo(394);
         out.Markup(shades[static_cast<std::size_t>(d)]);
-        page.Block(395);
+        cell.JumpTo(395);
         out.Markup(look.cell_height);
-        page.Block(396);
+        cell.JumpTo(396);
       });
       for (const std::uint32_t place : cells.At(slot, d - 1)) {
-        HalfHourEntry(page, copies, page.reservations[place], from, to, slot == range.first, slot == range.last);
+        HalfHourEntry(page, cell, copies, page.reservations[place], from, to, slot == range.first, slot == range.last);
       }
-      page.Block(423);
+      cell.JumpTo(423);
     }
-    page.Block(424);
+    row.JumpTo(424);
   }
-  page.Block(425);
+  at.JumpTo(425);
 }
 
 void MonthHourView(const CalendarContext& page) {
   const PageWriter& out = page.out;
   const CalendarLook& look = page.look;
   const RequestState& state = page.state;
-  MonthNavigationBar(page, 427);
+  BlockCursor& at = page.frame.Blocks;
+  MonthNavigationBar(page, at, 427);
   const long long first_day = FirstDayOf(state);
   const SlotRange range = HourRange(page.reservations, InMonth(first_day, state.month_length));
-  page.Block(455);
+  at.JumpTo(455);
   out.Text(state.details);
-  page.Block(456);
+  at.JumpTo(456);
   out.Text(state.view);
-  page.Run(457, {AsMarkup(look.border_color), AsMarkup(look.border_size), AsMarkup(look.weekday_background_color),
-                 AsMarkup(look.weekday_font), AsMarkup(look.reservation_font_size), AsMarkup(look.weekday_font_color),
-                 AsMarkup(page.frame.Text(26))});
-  page.Block(464);
+  page.Run(at, 457,
+           {AsMarkup(look.border_color), AsMarkup(look.border_size), AsMarkup(look.weekday_background_color),
+            AsMarkup(look.weekday_font), AsMarkup(look.reservation_font_size), AsMarkup(look.weekday_font_color),
+            AsMarkup(page.frame.Text(26))});
+  at.JumpTo(464);
   const bool add = page.viewer.CanAdd();
   for (int d = 1; d <= state.month_length; ++d) {
+    BlockCursor heading_cell = at.Pass();
     const DayHeading heading = HeadingOf(page, d);
-    page.Run(465, {AsMarkup(look.weekday_background_color), AsMarkup(look.cell_width)});
-    page.Block(467);
+    page.Run(heading_cell, 465, {AsMarkup(look.weekday_background_color), AsMarkup(look.cell_width)});
+    heading_cell.JumpTo(467);
     out.Text(page.AddCaption());
-    page.Run(468, {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
-    page.Block(471);
+    page.Run(heading_cell, 468,
+             {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
+    heading_cell.JumpTo(471);
     if (add) {
-      page.Block(472);
+      heading_cell.JumpTo(472);
       out.Text(heading.link_class);
-      page.Block(473);
+      heading_cell.JumpTo(473);
       out.Url(heading.day_text);
-      page.Block(474);
-      page.Block(475);
+      heading_cell.JumpTo(474);
+      heading_cell.JumpTo(475);
     }
-    page.Run(476, {AsText(HeadingSize(look)), AsText(vb::Variant(vb::Left(heading.text, 2))), AsText(vb::Variant(d))});
-    page.Block(479);
-    if (add) page.Block(480);
-    page.Block(481);
+    page.Run(heading_cell, 476,
+             {AsText(HeadingSize(look)), AsText(vb::Variant(vb::Left(heading.text, 2))), AsText(vb::Variant(d))});
+    heading_cell.JumpTo(479);
+    if (add) heading_cell.JumpTo(480);
+    heading_cell.JumpTo(481);
   }
-  page.Block(482);
+  at.JumpTo(482);
 
   const GridCells cells(PeriodsOf(page.reservations.All()), 3600, first_day, state.month_length, range);
   GridCopies copies(page);
   EntryReplay cell_opening(page);  // every cell opens alike
   for (int slot = range.first; slot <= range.last; ++slot) {
+    BlockCursor row = at.Pass();
     const int hour = slot - 1;
-    page.Block(483);
+    row.JumpTo(483);
     out.Markup(look.cell_height);
-    page.Run(484, {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
-    page.Block(487);
+    page.Run(row, 484,
+             {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
+    row.JumpTo(487);
     if (slot == range.first) out.Markup("&nbsp;00..<br>");
-    page.Block(488);
+    row.JumpTo(488);
     out.Text((hour < 10 ? "0" : "") + std::to_string(hour));
-    page.Block(489);
+    row.JumpTo(489);
     if (slot == range.last) out.Markup("..<br>&nbsp;23");
-    page.Block(490);
+    row.JumpTo(490);
     for (int d = 1; d <= state.month_length; ++d) {
+      BlockCursor cell = row.Pass();
       cell_opening.Entry(0, [&] {
-        page.Block(491);
+        cell.JumpTo(491);
         out.Markup(look.cell_width);
-        page.Block(492);
+        cell.JumpTo(492);
         out.Markup(look.date_background_color);
-        page.Block(493);
+        cell.JumpTo(493);
       });
-      for (const std::uint32_t place : cells.At(slot, d - 1)) HourEntry(page, copies, page.reservations[place]);
-      page.Block(521);
+      for (const std::uint32_t place : cells.At(slot, d - 1)) HourEntry(page, cell, copies, page.reservations[place]);
+      cell.JumpTo(521);
     }
-    page.Block(522);
+    row.JumpTo(522);
   }
-  page.Block(523);
+  at.JumpTo(523);
 }
 
 }  // namespace pelko::calendar

@@ -13,51 +13,64 @@ namespace {
 
 bool Touches(int start_day, int end_day, int day_number) { return start_day <= day_number && end_day >= day_number; }
 
-void WeekdayHeadings(const CalendarContext& page) {
+void WeekdayHeadings(const CalendarContext& page, BlockCursor& at) {
   const CalendarLook& look = page.look;
   for (int i = look.first_day; i <= look.first_day + 6; ++i) {
+    BlockCursor heading = at.Pass();
     const int weekday = i % 7 == 0 ? 7 : i % 7;
-    page.Run(557, {AsMarkup(look.cell_width), AsMarkup(look.weekday_background_color), AsMarkup(look.weekday_font),
-                   AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color),
-                   AsMarkup(page.WeekdayName(weekday))});
-    page.Block(563);
+    page.Run(heading, 557,
+             {AsMarkup(look.cell_width), AsMarkup(look.weekday_background_color), AsMarkup(look.weekday_font),
+              AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color),
+              AsMarkup(page.WeekdayName(weekday))});
+    heading.JumpTo(563);
   }
-  page.Block(564);
+  at.JumpTo(564);
 }
 
-void CommentEntry(const CalendarContext& page, const Comment& comment, const std::string& colour) {
+void CommentEntry(const CalendarContext& page, const BlockCursor& cell, const Comment& comment,
+                  const std::string& colour) {
   const PageWriter& out = page.out;
-  page.Block(587);
-  page.Block(588);
-  page.Block(589);
-  page.Block(590);
-  CommentHead(page, comment, vb::Variant(colour), 591);
-  EntryFont(page, 599);
+  BlockCursor at = cell.Pass();
+  at.JumpTo(587);
+  at.JumpTo(588);
+  at.JumpTo(589);
+  at.JumpTo(590);
+  CommentHead(page, at, comment, vb::Variant(colour), 591);
+  EntryFont(page, at, 599);
   if (page.state.DetailsOn()) out.Text(NotesText(comment.notes));
-  page.Block(606);
-  page.Block(607);
+  at.JumpTo(606);
+  at.JumpTo(607);
 }
 
 // The label of a reservation in a day cell: its queue number badge (blocks 629-632), its lines, each
 // closed by block 633 (a line break), the event in its colour (blocks 634-636), the times and the
 // notes; block 637 after it closes the link that the entry's blocks opened.
-void Label(const CalendarContext& page, const Reservation& reservation, int day_number) {
+void Label(const CalendarContext& page, BlockCursor& at, const Reservation& reservation, int day_number) {
   const PageWriter& out = page.out;
   const CalendarLook& look = page.look;
   const EntryFacts& facts = page.Facts(reservation);
   if (facts.open && facts.waiting) {
     // The badge takes the reservation font from the page's style sheet.
-    for (int block = 629; block <= 631; ++block) page.Block(block);
+    at.JumpTo(629);
+    at.Next(630);
+    at.Next(631);
     out.Text(reservation.queue_nr);
-    page.Block(632);
+    at.Next(632);
   }
+  // Each line is closed by block 633 and the event stands in blocks 634-636, as often as the label
+  // needs them: each with a cursor of its own from the label's place.
+  const auto line_break = [&] {
+    BlockCursor line = at.Pass();
+    line.JumpTo(633);
+  };
   const auto line = [&](const vb::Variant& value) {
     out.Text(value);
-    page.Block(633);
+    line_break();
   };
   const auto coloured_event = [&] {
-    page.Run(634, {AsText(vb::Variant(page.EventColour(reservation))), AsText(reservation.event)});
-    page.Block(636);
+    BlockCursor event = at.Pass();
+    page.Run(event, 634, {AsText(vb::Variant(page.EventColour(reservation))), AsText(reservation.event)});
+    event.Next(636);
   };
   if (page.state.DetailsOn()) {
     if (facts.name) line(reservation.name);
@@ -72,7 +85,7 @@ void Label(const CalendarContext& page, const Reservation& reservation, int day_
       }
       if (reservation.end_day == day_number) out.Text(facts.end_time);
       if (!facts.notes.empty()) {
-        page.Block(633);
+        line_break();
         out.Text(facts.notes);
       }
     }
@@ -89,53 +102,60 @@ void Label(const CalendarContext& page, const Reservation& reservation, int day_
 // once and then copied.
 enum SameForEveryEntry : std::size_t { kEntryOpening, kEntryFont };
 
-void ReservationEntry(const CalendarContext& page, EntryReplay& same, const Reservation& reservation, int day_number) {
+void ReservationEntry(const CalendarContext& page, const BlockCursor& cell, EntryReplay& same,
+                      const Reservation& reservation, int day_number) {
+  BlockCursor at = cell.Pass();
   same.Entry(kEntryOpening, [&] {
-    for (int block = 609; block <= 613; ++block) page.Block(block);
+    at.JumpTo(609);
+    at.Next(610);
+    at.Next(611);
+    at.Next(612);
+    at.Next(613);
   });
-  ReservationHead(page, reservation, 614);
-  same.Entry(kEntryFont, [&] { EntryFont(page, 622); });
-  Label(page, reservation, day_number);
-  page.Block(637);
-  page.Block(638);
+  ReservationHead(page, at, reservation, 614);
+  same.Entry(kEntryFont, [&] { EntryFont(page, at, 622); });
+  Label(page, at, reservation, day_number);
+  at.JumpTo(637);
+  at.Next(638);
 }
 
-void DayCell(const CalendarContext& page, EntryReplay& same, int day) {
+void DayCell(const CalendarContext& page, BlockCursor& at, EntryReplay& same, int day) {
   const PageWriter& out = page.out;
   const CalendarLook& look = page.look;
   const int day_number = page.state.DayNumber(day);
   const bool today = day_number == page.state.today_number;
   const StoredMarkup colour = today ? StoredMarkup("#FFFFFF") : look.date_background_color;
-  page.Block(570);
-  page.Run(571, {AsMarkup(colour), AsMarkup(look.cell_height), AsMarkup(look.date_font), AsMarkup(look.date_font_size),
-                 AsMarkup(look.date_font_color)});
-  page.Block(576);
+  at.JumpTo(570);
+  page.Run(at, 571,
+           {AsMarkup(colour), AsMarkup(look.cell_height), AsMarkup(look.date_font), AsMarkup(look.date_font_size),
+            AsMarkup(look.date_font_color)});
+  at.JumpTo(576);
   if (page.viewer.CanAdd()) {
-    page.Block(577);
+    at.JumpTo(577);
     out.Text(page.frame.TextValue(37));
-    page.Block(578);
+    at.JumpTo(578);
     out.Url(DayText(page.state, day, page.english));
-    page.Block(579);
-    if (today) page.Block(580);
+    at.JumpTo(579);
+    if (today) at.JumpTo(580);
     out.Text(day);
-    if (today) page.Block(581);
-    page.Block(582);
+    if (today) at.JumpTo(581);
+    at.JumpTo(582);
   } else {
-    if (today) page.Block(583);
+    if (today) at.JumpTo(583);
     out.Text(day);
-    if (today) page.Block(584);
+    if (today) at.JumpTo(584);
   }
-  page.Block(585);
-  page.Block(586);
+  at.JumpTo(585);
+  at.JumpTo(586);
   for (const Comment& comment : page.comments) {
-    if (Touches(comment.start_day, comment.end_day, day_number)) CommentEntry(page, comment, colour.ToText());
+    if (Touches(comment.start_day, comment.end_day, day_number)) CommentEntry(page, at, comment, colour.ToText());
   }
-  page.Block(608);
+  at.JumpTo(608);
   for (const Reservation& reservation : page.reservations) {
     if (Touches(reservation.start_day, reservation.end_day, day_number))
-      ReservationEntry(page, same, reservation, day_number);
+      ReservationEntry(page, at, same, reservation, day_number);
   }
-  page.Block(639);
+  at.JumpTo(639);
 }
 
 }  // namespace
@@ -144,35 +164,37 @@ void MonthWeekView(const CalendarContext& page) {
   const PageWriter& out = page.out;
   const CalendarLook& look = page.look;
   const RequestState& state = page.state;
-  MonthNavigationBar(page, 525);
+  BlockCursor& at = page.frame.Blocks;
+  MonthNavigationBar(page, at, 525);
   out.Text(state.details);
-  page.Run(553, {AsText(vb::Variant(state.view)), AsMarkup(look.border_color), AsMarkup(look.border_size)});
-  page.Block(556);
-  WeekdayHeadings(page);
+  page.Run(at, 553, {AsText(vb::Variant(state.view)), AsMarkup(look.border_color), AsMarkup(look.border_size)});
+  at.JumpTo(556);
+  WeekdayHeadings(page, at);
 
   int leading = state.first_weekday - look.first_day;
   if (leading < 0) leading += 7;
   int day = 1;
   EntryReplay same(page);
   for (int cell = 1; cell <= 42; ++cell) {
-    page.Block(565);
-    page.Block(566);
+    BlockCursor pass = at.Pass();
+    pass.JumpTo(565);
+    pass.JumpTo(566);
     if (day > state.month_length || cell <= leading) {
-      page.Block(567);
+      pass.JumpTo(567);
       out.Markup(look.cell_background_color);
-      page.Block(568);
+      pass.JumpTo(568);
       out.Markup(look.cell_height);
-      page.Block(569);
+      pass.JumpTo(569);
     } else {
-      DayCell(page, same, day);
+      DayCell(page, pass, same, day);
       ++day;
     }
     if (cell % 7 == 0) {
       if (day > state.month_length) break;
-      page.Block(640);
+      pass.JumpTo(640);
     }
   }
-  page.Block(641);
+  at.JumpTo(641);
 }
 
 }  // namespace pelko::calendar

@@ -270,7 +270,7 @@ void RowAxis::ShowDetailsBy(const char* letter, const std::vector<DetailColumn>&
   }
 }
 
-void RowAxis::Heading(const vb::Variant& value, int first, bool month_view) const {
+void RowAxis::Heading(BlockCursor& at, const vb::Variant& value, const HeadingBlocks& blocks) const {
   static const std::string kNone;
   const CalendarContext& page = page_;
   const PageWriter& out = page.out;
@@ -278,26 +278,38 @@ void RowAxis::Heading(const vb::Variant& value, int first, bool month_view) cons
   const vb::Variant& size = heading_size_;
   const std::string trimmed = vb::Trim(value.ToText());
   // The cell height, the name of the heading's details (optional; written once per page, shown by
-  // the page's script), font, size, colour and value after blocks from `at`.
-  const auto cell = [&](int at, const std::string* detail, const vb::Variant& colour, const vb::Variant& shown) {
-    page.Block(at++);
+  // the page's script), font, size, colour and value, each after a block from where `at` stands.
+  const auto cell = [&](const std::string* detail, const vb::Variant& colour, const vb::Variant& shown) {
+    at.Next();
     out.Markup(look.cell_height);
     if (detail != nullptr) {
-      page.Block(at++);
+      at.Next();
       out.Text(*detail);
     }
-    page.Block(at++);
+    at.Next();
     out.Markup(look.date_font);
-    page.Block(at++);
+    at.Next();
     out.Text(size);
-    page.Block(at++);
+    at.Next();
     out.Text(colour);
-    page.Block(at++);
+    at.Next();
     out.Text(shown);
-    page.Block(at);
+    at.Next();
   };
+  // A heading of details opens with a block, and one more for a short value.
   const bool short_value = vb::Len(value.ToText()) < 5;
-  if (kind_ == "event") return cell(first, nullptr, vb::Variant(page.events.LookupColour(value)), value);
+  const auto opening = [&](int first) {
+    at.JumpTo(first);
+    if (short_value) {
+      at.Next();
+    } else {
+      at.Skip();
+    }
+  };
+  if (kind_ == "event") {
+    at.SkipTo(blocks.event);
+    return cell(nullptr, vb::Variant(page.events.LookupColour(value)), value);
+  }
   if (kind_ == "sign") {
     const vb::Variant colour(ValueColour(sign_colour_, vb::Variant(trimmed)));
     if (const auto found = items_->of_sign.find(vb::LCase(trimmed)); found != items_->of_sign.end()) {
@@ -307,16 +319,17 @@ void RowAxis::Heading(const vb::Variant& value, int first, bool month_view) cons
       std::shared_ptr<const DetailRows> kept =
           may_see ? KeptDetailsOf(kept_->ItemDetails(), items_, found->second, items_->table, item_details_) : nullptr;
       const std::string& detail = kept && !kept->empty() ? page.headings.Refer(found->second, std::move(kept)) : kNone;
-      page.Block(first + 6);
-      if (short_value) page.Block(first + 7);
-      return cell(first + 8, &detail, colour, value);
+      opening(blocks.sign);
+      return cell(&detail, colour, value);
     }
-    return cell(first + 15, nullptr, colour, value);
+    at.SkipTo(blocks.other_sign);
+    return cell(nullptr, colour, value);
   }
-  const int user_found = first + 21;
-  const int user_missing = month_view ? first + 30 : first + 28;
-  const int queue = month_view ? first + 36 : first + 34;
-  if (kind_ == "queuenr") return cell(queue, nullptr, vb::Variant(look.date_font_color.ToText()), value);
+  if (kind_ == "queuenr") {
+    at.SkipTo(blocks.queue);
+    return cell(nullptr, vb::Variant(look.date_font_color.ToText()), value);
+  }
+  const bool month_view = blocks.month_view;
   const auto& user_of_name = month_view ? members_->of_month_name : members_->of_day_name;
   if (const auto found = user_of_name.find(vb::LCase(trimmed)); found != user_of_name.end()) {
     const HeadingMembers::Member& user = members_->members[found->second];
@@ -327,12 +340,15 @@ void RowAxis::Heading(const vb::Variant& value, int first, bool month_view) cons
         may_see ? KeptDetailsOf(kept_->MemberDetails(), members_, found->second, members_->table, member_details_)
                 : nullptr;
     const std::string& detail = kept && !kept->empty() ? page.headings.Refer(found->second, std::move(kept)) : kNone;
-    if (!month_view) return cell(user_found, &detail, vb::Variant(look.date_font_color.ToText()), value);
-    page.Block(user_found);
-    if (short_value) page.Block(user_found + 1);
-    return cell(user_found + 2, &detail, vb::Variant(look.date_font_color.ToText()), value);
+    if (month_view) {
+      opening(blocks.member);
+    } else {
+      at.SkipTo(blocks.member);
+    }
+    return cell(&detail, vb::Variant(look.date_font_color.ToText()), value);
   }
-  cell(user_missing, nullptr, vb::Variant(look.date_font_color.ToText()), value);
+  at.SkipTo(blocks.other_member);
+  cell(nullptr, vb::Variant(look.date_font_color.ToText()), value);
 }
 
 }  // namespace pelko::calendar

@@ -23,12 +23,23 @@
 #include "platform/value/variant.h"
 
 namespace pelko {
+class BlockCursor;
 struct KeptTexts;
-}
+}  // namespace pelko
 
 namespace pelko::calendar {
 
 struct CalendarContext;
+
+// Where each kind of row heading starts in a view's template: an event's, a known item's (its
+// opening blocks, then its cell), another item's, a known member's (with opening blocks in the
+// month views), another member's, a queue number's.
+struct HeadingBlocks {
+  int event, sign, other_sign, member, other_member, queue;
+  bool month_view;  // members go by their month views' names; a known one's heading opens like an item's
+};
+inline constexpr HeadingBlocks kMonthHeadings{719, 725, 734, 740, 749, 755, true};
+inline constexpr HeadingBlocks kDayHeadings{883, 889, 898, 904, 911, 917, false};
 
 class RowAxis {
  public:
@@ -43,8 +54,9 @@ class RowAxis {
   // The reservations of a row (a Null value: those whose column is Null): in booking order; those
   // of a queue row by start, item and name.
   std::vector<const Reservation*> Entries(const vb::Variant& value) const;
-  // Writes the heading of a row from block `first` (719 in the month views, 883 in the day views).
-  void Heading(const vb::Variant& value, int first, bool month_view) const;
+  // Writes the heading of a row with the row's cursor `at`, from the first block of its kind's
+  // run (kMonthHeadings, kDayHeadings).
+  void Heading(BlockCursor& at, const vb::Variant& value, const HeadingBlocks& blocks) const;
 
  private:
   // Whether a reservation pairs with a row of one table (member, event or item rows): a row

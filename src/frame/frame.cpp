@@ -96,8 +96,6 @@ void BlockCursor::JumpTo(int number) {
   Next();
 }
 
-void BlockCursor::WriteAt(int number) const { response_.Get().WriteBlock(number); }
-
 void BlockCursor::Skip(int count) {
   if (count > 0) next_ += count;
 }

@@ -67,9 +67,6 @@ class BlockCursor {
   //   for (...) { BlockCursor pass = frame_.Blocks.Pass(); pass.Next(); ...; pass.Next("cell"); }
   //   frame_.Blocks.SkipTo("after rows");
   BlockCursor Pass() const { return *this; }
-  // Writes block `number` wherever it stands and leaves the cursor where it is: a block of a
-  // loop's body written again on a later pass, behind the cursor.
-  void WriteAt(int number) const;
   int Position() const { return next_; }  // number of the next block
   void WriteThrough(int last);            // writes every block up to and including `last`
 
