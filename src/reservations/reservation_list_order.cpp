@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "frame/counted_read.h"
 #include "platform/db/connection.h"
@@ -17,14 +18,15 @@ constexpr std::size_t kMaxLists = 16;
 // The first column is the counter. The listed rows join a gate that is empty when the counter
 // equals the kept one (?1), so that neither the rows nor the search index are read then; the
 // counter's row comes alone then (and for a list without rows). Each listed row carries its place
-// in the list's order, the list's count and highest queue position. The condition's values
-// follow from ?2 on.
+// in the list's order and the highest queue position up to it (both in one pass over the rows in
+// that order): the last place is the list's count, its highest position the list's. The
+// condition's values follow from ?2 on.
 constexpr std::string_view kOrderedHead =
-    "SELECT c.Counter, o.p, o.ID, o.n, o.m FROM Reservation_Changes c LEFT JOIN (SELECT row_number() OVER (";
-constexpr std::string_view kOrderedMiddle =
-    ") AS p, ID, count(*) OVER () AS n, max(QueueNr) OVER () AS m "
+    "SELECT c.Counter, o.p, o.ID, o.m FROM Reservation_Changes c LEFT JOIN (SELECT row_number() OVER w AS p, ID, "
+    "max(QueueNr) OVER (w ROWS UNBOUNDED PRECEDING) AS m "
     "FROM (SELECT 1 AS Gate FROM Reservation_Changes WHERE Counter IS NOT ?1 LIMIT 1) CROSS JOIN Reservations "
     "WHERE (";
+constexpr std::string_view kOrderedWindow = ") WINDOW w AS (";
 
 struct KeptOrderedLists {
   CountedSlots<OrderedList> slots{kMaxLists};
@@ -46,20 +48,24 @@ class OrderedReader {
  public:
   void Add(const db::RowView& row) {
     if (row.IsNull(1)) return;  // the counter's row alone: no rows listed
-    if (list_.ids.empty()) {
-      list_.records = row.Integer(3);
-      list_.highest_queue = row.Value(4);
-      list_.ids.assign(static_cast<std::size_t>(std::max(0LL, list_.records)), 0);
-    }
     const long long place = row.Integer(1);
-    if (place >= 1 && place <= static_cast<long long>(list_.ids.size())) {
-      list_.ids[static_cast<std::size_t>(place - 1)] = row.Integer(2);
+    placed_.emplace_back(place, row.Integer(2));
+    if (place > list_.records) {
+      list_.records = place;
+      list_.highest_queue = row.Value(3);
     }
   }
-  std::shared_ptr<const OrderedList> Finish() { return std::make_shared<const OrderedList>(std::move(list_)); }
+  std::shared_ptr<const OrderedList> Finish() {
+    list_.ids.assign(static_cast<std::size_t>(list_.records), 0);
+    for (const auto& [place, id] : placed_) {
+      if (place >= 1) list_.ids[static_cast<std::size_t>(place - 1)] = id;
+    }
+    return std::make_shared<const OrderedList>(std::move(list_));
+  }
 
  private:
   OrderedList list_;
+  std::vector<std::pair<long long, long long>> placed_;  // (place, id) as the rows come
 };
 
 }  // namespace
@@ -69,7 +75,7 @@ std::shared_ptr<const OrderedList> ReadOrderedList(db::Connection& connection, c
   constexpr std::string_view kWhere = " WHERE ";
   const std::string condition = where.text.starts_with(kWhere) ? where.text.substr(kWhere.size()) : where.text;
   const std::string sql =
-      std::string(kOrderedHead) + std::string(order.substr(1)) + std::string(kOrderedMiddle) + condition + ")) o";
+      std::string(kOrderedHead) + condition + std::string(kOrderedWindow) + std::string(order.substr(1)) + ")) o";
   return db::SharedWithFile<KeptOrderedLists>(connection)
       .slots.Read(KeyOf(where, order), connection, sql, where.parameters, [] { return OrderedReader(); });
 }

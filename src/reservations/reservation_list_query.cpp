@@ -313,7 +313,10 @@ std::string OrderClause(const ListState& state) {
 ListPage ReadListPage(db::Connection& connection, const Frame& frame, const ListState& state) {
   const SqlCondition where = ListWhereClause(frame, state);
   const std::string order = OrderClause(state);
-  if (Searches(state)) return ReadSearchedPage(connection, frame, state, where, order);
+  // A search's first page is found as any list's (its count kept per condition, its rows walked
+  // along the order or read through the search index); a page after it by the kept ids of the
+  // whole list in its order, which cost about twice the first page's reading once after a write.
+  if (Searches(state) && state.page > 1) return ReadSearchedPage(connection, frame, state, where, order);
   const ListCount count = CountList(connection, where);
   ListPage page;
   page.record_count = count.records;
@@ -321,16 +324,19 @@ ListPage ReadListPage(db::Connection& connection, const Frame& frame, const List
   page.page_count = (page.record_count + kListPageSize - 1) / kListPageSize;
   page.page = std::max(1LL, std::min(state.page, page.page_count));
   // Along the order a page tests about (rows before it and its own) x (table rows / listed rows)
-  // rows; by the kept ids it reads every listed row and sorts them, which costs about twice as
-  // much per row (measured at 50,000 rows).
-  // The kept ids stand beside the condition's own tests, so that the rows shown hold the
-  // condition when they are read.
+  // rows; by the kept ids or through the search index it reads every listed row and sorts them,
+  // which costs about twice as much per row (measured at 50,000 rows).
+  // The kept ids stand beside the condition's own tests (without the search index), so that the
+  // rows shown hold the condition when they are read.
   const long long rows_before = (page.page - 1) * kListPageSize;
   const double along_the_order = static_cast<double>(rows_before + kListPageSize) *
                                  static_cast<double>(count.table_rows) /
                                  static_cast<double>(std::max(1LL, page.record_count));
   SqlCondition rows_where = where;
-  if (along_the_order >= 2.0 * static_cast<double>(page.record_count) && !count.ids.empty()) {
+  if (along_the_order < 2.0 * static_cast<double>(page.record_count)) {
+    rows_where = ListWhereClause(frame, state, TextSearch::kAlongTheOrder);
+  } else if (!count.ids.empty()) {
+    rows_where = ListWhereClause(frame, state, TextSearch::kAlongTheOrder);
     rows_where.text += " AND ID IN (SELECT value FROM json_each(?))";
     rows_where.parameters.emplace_back(count.ids);
   }
