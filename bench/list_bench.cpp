@@ -6,7 +6,8 @@
 // signs in members who see every reservation ("S" on the list). For each case it prints the
 // statements one request runs as the database file counts them (SQLite's statement trace: the
 // page's own statements, and those the full-text index runs itself to read its segments), once
-// while the list's count is kept and once on the first view after a write to Reservations. Then it
+// while the list's count is kept and once on the first view after a write to Reservations (with
+// that view's time); the database is made ready as serve makes every database it opens. Then it
 // loads the cases with wrk in interleaved rounds (every case once per round, keep-alive clients,
 // one session per client; server on the server CPUs, wrk on the client CPUs) and prints per case
 // the median rate, the median p99 and the rate as a share of the start-date sort's, with the
@@ -28,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/data_model/seed.h"
 #include "pages/page_table.h"
 #include "platform/db/connection.h"
 #include "support/page_runner.h"
@@ -88,6 +90,8 @@ void Fill(testing_support::FixtureSite& site, int reservations) {
         date + Two(std::min(hour + 1 + next(3), 23)) + ":30:00", next(10) == 0 ? 2 : 1, static_cast<double>(r));
   }
   transaction.Commit();
+  // As serve does with every database it opens (its search index merged into one segment).
+  data_model::EnsureSchemaScripts(connection);
   connection.Close();
 }
 
@@ -176,6 +180,10 @@ int main(int argc, char** argv) {
       {"search All '17/12/2026'", "/reservation_view.asp?SearchWhere=All&SearchFor=17%2F12%2F2026", {}, {}});
   cases.push_back(
       {"search All 'training' p500", "/reservation_view.asp?SearchWhere=All&SearchFor=training&page=500", {}, {}});
+  cases.push_back({"search 'training' p500 name",
+                   "/reservation_view.asp?orderby=Reservation_Name_Down&SearchWhere=All&SearchFor=training&page=500",
+                   {},
+                   {}});
   cases.push_back({"queue mode", "/reservation_view.asp?SearchWhere=QueueNr", {}, {}});
   cases.push_back(
       {"queue mode by name", "/reservation_view.asp?orderby=Reservation_Name_Down&SearchWhere=QueueNr", {}, {}});
@@ -186,7 +194,7 @@ int main(int argc, char** argv) {
   // LIST_BENCH_BODIES=<folder>: each case's page is written there too (to compare two builds).
   const char* bodies_env = std::getenv("LIST_BENCH_BODIES");
   const std::string bodies = bodies_env ? bodies_env : "";
-  std::printf("%-26s %10s %12s %8s\n", "case", "statements", "after write", "KB");
+  std::printf("%-26s %10s %12s %14s %8s\n", "case", "statements", "after write", "after write ms", "KB");
   for (const Case& c : cases) {
     testing_support::HttpConnection connection(server->Port());
     connection.Get(c.target, {{"Cookie", cookies.front()}});
@@ -198,14 +206,53 @@ int main(int argc, char** argv) {
     writer.Execute("UPDATE Reservations SET QTimer = QTimer WHERE ID = 1");
     writer.Close();
     const long long counted = db::StatementsStarted(site.DatabaseFile());
+    const auto started = Clock::now();
     connection.Get(c.target, {{"Cookie", cookies.front()}});
-    std::printf("%-26s %10lld %12lld %8.1f\n", c.name.c_str(), kept,
-                db::StatementsStarted(site.DatabaseFile()) - counted, static_cast<double>(reply.body.size()) / 1024);
+    const double after_write_ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    std::printf("%-26s %10lld %12lld %14.1f %8.1f\n", c.name.c_str(), kept,
+                db::StatementsStarted(site.DatabaseFile()) - counted, after_write_ms,
+                static_cast<double>(reply.body.size()) / 1024);
     if (!bodies.empty()) {
       std::string file = c.name + ".html";
       std::replace(file.begin(), file.end(), '/', '-');
       std::ofstream(fs::path(bodies) / file, std::ios::binary) << reply.body;
     }
+  }
+
+  // With LIST_BENCH_BODIES also every sort key with each search at pages 1, 2, 37, 500 and past
+  // the end, each page once and again after a write (the same bytes are expected of every build).
+  if (!bodies.empty()) {
+    const char* searches[] = {"SearchWhere=All&SearchFor=training",
+                              "SearchWhere=All&SearchFor=ember12%2C",
+                              "SearchWhere=Reservation_Name&SearchFor=ember7%2C",
+                              "SearchWhere=All&SearchFor=17%2F12%2F2026",
+                              "SearchWhere=Sign&SearchFor=HB-10",
+                              "SearchWhere=Event&SearchFor=a",
+                              "SearchWhere=Date_Start&SearchFor=2026-0",
+                              "SearchWhere=All&SearchFor=nothing+here",
+                              "SearchWhere=QueueNr&SearchFor=2"};
+    const char* pages[] = {"1", "2", "37", "500", "100000"};
+    testing_support::HttpConnection connection(server->Port());
+    int written = 0;
+    for (const char* search : searches) {
+      for (const char* key : keys) {
+        for (const char* page : pages) {
+          const std::string target =
+              std::string("/reservation_view.asp?orderby=") + key + "&" + search + "&page=" + page;
+          for (int view = 0; view < 2; ++view) {
+            if (view == 1) {
+              db::Connection writer = site.Connect();
+              writer.Execute("UPDATE Reservations SET QTimer = QTimer WHERE ID = 1");
+              writer.Close();
+            }
+            const auto reply = connection.Get(target, {{"Cookie", cookies.front()}});
+            std::ofstream(fs::path(bodies) / ("matrix_" + std::to_string(written++) + ".html"), std::ios::binary)
+                << reply.body;
+          }
+        }
+      }
+    }
+    std::printf("%d more pages written to %s\n", written, bodies.c_str());
   }
 
   const fs::path state = fs::temp_directory_path() / ("list_bench_" + std::to_string(::getpid()));
@@ -261,6 +308,10 @@ int main(int argc, char** argv) {
   for (const char* search : {"search All 'ember12,'", "search All 'training'", "search All '17/12/2026'"}) {
     std::printf("  %-38s %6.2f\n", (std::string(search) + " / start-date").c_str(), ratio(rate(search), baseline));
   }
+  std::printf("  search 'training' p500 / its page 1     %6.2f\n",
+              ratio(rate("search All 'training' p500"), rate("search All 'training'")));
+  std::printf("  same p500 by name / search page 1       %6.2f\n",
+              ratio(rate("search 'training' p500 name"), rate("search All 'training'")));
   std::printf("  name page 500 / name page 1             %6.2f\n", ratio(rate("name page 500"), rate("name page 1")));
   std::printf("  start page 500 / start page 1           %6.2f\n", ratio(rate("start page 500"), baseline));
   std::printf("  highest median p99 of any case (ms)     %6.1f\n", worst_p99);

@@ -12,6 +12,7 @@
 #include "platform/db/connection.h"
 #include "platform/vb/regional.h"
 #include "reservations/reservation_list_count.h"
+#include "reservations/reservation_list_order.h"
 
 namespace pelko::reservations {
 namespace {
@@ -146,13 +147,27 @@ bool MayStandInADate(std::string_view text) {
 }
 
 // The search index's query for a text in the columns named (the index holds the three text
-// columns): the text as one phrase, its quotes doubled.
+// columns): the text's first and its last three characters (one piece when they are the same), each
+// as a phrase with its quotes doubled, both in those columns. Every row that holds the text holds
+// both pieces, so the rows the index gives include every row the LIKE tests find; the index looks
+// up each piece in each of its segments, so two pieces cost fewer look-ups than all of the text's.
 std::string IndexQuery(const std::vector<std::string_view>& columns, std::string_view text) {
+  std::vector<std::size_t> starts;  // where each character of the UTF-8 text starts
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) starts.push_back(at);
+  }
+  const auto phrase = [](std::string_view piece) {
+    std::string quoted = "\"";
+    for (const char c : piece) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+  };
+  const std::string_view first = text.substr(0, starts.size() > 3 ? starts[3] : text.size());
+  const std::string_view last = text.substr(starts.size() > 3 ? starts[starts.size() - 3] : 0);
   std::string query = "{";
   for (const std::string_view column : columns) query += std::string(column) + (column == columns.back() ? "" : " ");
-  query += "} : \"";
-  for (const char c : text) query += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return query + "\"";
+  query += "} : (" + phrase(first);
+  if (last != first) query += " AND " + phrase(last);
+  return query + ")";
 }
 
 // The search over text columns: their LIKE tests; from three characters on, only among the rows
@@ -202,6 +217,41 @@ bool IsQueueNumber(std::string_view text) {
   std::string digits(text);
   std::erase(digits, ',');
   return !digits.empty() && vb::IsNumeric(vb::Variant(digits));
+}
+
+// Whether the list is searched by text or date (the queue mode and an unknown column are not).
+bool Searches(const ListState& state) {
+  if (state.search_for.empty() || state.QueueMode()) return false;
+  return state.search_where == "All" || std::find(std::begin(kSearchColumns), std::end(kSearchColumns),
+                                                  state.search_where) != std::end(kSearchColumns);
+}
+
+// The page's rows: those of the condition in the list's order, after `rows_before` of them.
+db::Recordset ReadPageRows(db::Connection& connection, const SqlCondition& rows_where, const std::string& order,
+                           long long rows_before) {
+  std::vector<vb::Variant> parameters = rows_where.parameters;
+  parameters.emplace_back(kListPageSize);
+  parameters.emplace_back(rows_before);
+  return connection.ExecuteWith(std::string(kPageRowsSelect) + rows_where.text + order + " LIMIT ? OFFSET ?)" + order,
+                                parameters);
+}
+
+// A searched page: the list's ids in its order are kept (reservation_list_order.h), so that a
+// page of any depth reads its 20 rows by their ids. They stand beside the condition's own tests
+// (without the search index), so that the rows shown hold the condition when they are read.
+ListPage ReadSearchedPage(db::Connection& connection, const Frame& frame, const ListState& state,
+                          const SqlCondition& where, const std::string& order) {
+  const std::shared_ptr<const OrderedList> list = ReadOrderedList(connection, where, order);
+  ListPage page;
+  page.record_count = list->records;
+  page.highest_queue = list->highest_queue;
+  page.page_count = (page.record_count + kListPageSize - 1) / kListPageSize;
+  page.page = std::max(1LL, std::min(state.page, page.page_count));
+  SqlCondition rows_where = ListWhereClause(frame, state, TextSearch::kAlongTheOrder);
+  rows_where.text += " AND ID IN (SELECT value FROM json_each(?))";
+  rows_where.parameters.emplace_back(IdsJson(*list, (page.page - 1) * kListPageSize, kListPageSize));
+  page.rows = ReadPageRows(connection, rows_where, order, 0);
+  return page;
 }
 
 }  // namespace
@@ -262,6 +312,11 @@ std::string OrderClause(const ListState& state) {
 
 ListPage ReadListPage(db::Connection& connection, const Frame& frame, const ListState& state) {
   const SqlCondition where = ListWhereClause(frame, state);
+  const std::string order = OrderClause(state);
+  // A search's first page is found as any list's (its count kept per condition, its rows walked
+  // along the order or read through the search index); a page after it by the kept ids of the
+  // whole list in its order, which cost about twice the first page's reading once after a write.
+  if (Searches(state) && state.page > 1) return ReadSearchedPage(connection, frame, state, where, order);
   const ListCount count = CountList(connection, where);
   ListPage page;
   page.record_count = count.records;
@@ -285,13 +340,7 @@ ListPage ReadListPage(db::Connection& connection, const Frame& frame, const List
     rows_where.text += " AND ID IN (SELECT value FROM json_each(?))";
     rows_where.parameters.emplace_back(count.ids);
   }
-  const std::string order = OrderClause(state);
-  std::vector<vb::Variant> parameters = rows_where.parameters;
-  parameters.emplace_back(kListPageSize);
-  parameters.emplace_back(rows_before);
-  page.rows =
-      connection.ExecuteWith(std::string(kPageRowsSelect) + rows_where.text + order + " LIMIT ? OFFSET ?)" + order,
-                             parameters);
+  page.rows = ReadPageRows(connection, rows_where, order, rows_before);
   return page;
 }
 

@@ -76,7 +76,9 @@ struct ListPage {
 
 // Counts the list (kept behind the change counter: reservation_list_count.h) and reads the
 // requested page (limited to the list's pages), a text search through the search index or along
-// the sort key's order, whichever reads fewer rows for that page.
+// the sort key's order, whichever reads fewer rows for that page. A searched page after the first
+// is read by its ids among the ids of the whole list in its order, kept behind the same counter
+// (reservation_list_order.h), so that it costs what the first page costs at any depth.
 ListPage ReadListPage(db::Connection& connection, const Frame& frame, const ListState& state);
 
 }  // namespace pelko::reservations

@@ -6,6 +6,7 @@
 // promoted reservations when the user comes from the check page.
 #include <regex>
 
+#include "frame/data_model/seed.h"
 #include "platform/db/connection.h"
 #include "platform/vb/regional.h"
 #include "reservations/reservation_list_query.h"
@@ -277,6 +278,121 @@ TEST_F(ListPage, EveryWayToAPageListsTheRowsOfThePlainQuery) {
     EXPECT_FALSE(List(query).failed());
     EXPECT_LE(db::StatementsStarted(site_.DatabaseFile()) - before, 10);
   }
+}
+
+// 1,400 rows: a searched page at any depth, for every sort key, lists the rows of the plain LIKE
+// query in its order, before and after plain statements change which rows the search finds and
+// their order; a deep page runs the statements of the first one, without the search index.
+TEST_F(ListPage, SearchedPagesAtAnyDepthInEveryOrder) {
+  site_.Execute(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1400) "
+      "INSERT INTO Reservations (ID, Reservation_Name, Login_Id, Sign, Event, Date_Start, Date_End, QueueNr, QTimer) "
+      "SELECT i, CASE WHEN i % 7 = 0 THEN 'Rare, Ann' WHEN i % 7 < 4 THEN 'Common, Bob' ELSE 'Other, Cy' END, "
+      "'member', 'HB-' || (i % 5), CASE WHEN i % 3 = 0 THEN 'Tour' ELSE 'Solo' END, "
+      "date('2026-01-01', '+' || (i % 90) || ' days') || ' 08:00:00', "
+      "date('2026-01-01', '+' || (i % 80) || ' days') || ' 10:00:00', 1 + i % 4, i FROM n");
+  struct Search {
+    const char* where;
+    const char* what;
+    const char* like;  // the plain query's condition
+  } const searches[] = {
+      {"All", "common", "Reservation_Name LIKE '%common%' OR Sign LIKE '%common%' OR Event LIKE '%common%'"},
+      {"Reservation_Name", "on, B", "Reservation_Name LIKE '%on, B%'"},
+      {"Event", "ou", "Event LIKE '%ou%'"},  // shorter than the index's pieces
+      {"Date_Start", "2026-02", "Date_Start LIKE '%2026-02%'"},
+  };
+  const std::string keys[] = {"",
+                              "Reservation_Name_Up",
+                              "Reservation_Name_Down",
+                              "Date_Start_Up",
+                              "Date_Start_Down",
+                              "Date_End_Up",
+                              "Date_End_Down",
+                              "Sign_Up",
+                              "Sign_Down",
+                              "Event_Up",
+                              "Event_Down"};
+  const auto check_pages = [&](const Search& search, const std::string& key) {
+    pelko::reservations::ListState state;
+    state.default_order = key.empty();
+    state.orderby = key.empty() ? std::string(pelko::reservations::kDefaultSortKey) : key;
+    const std::string where = std::string(" WHERE ") + search.like;
+    const long long rows = std::stoll(Column("SELECT count(*) FROM Reservations" + where).front());
+    for (const long long page : {1LL, 9LL, 999LL}) {
+      SCOPED_TRACE(std::string(search.what) + " / " + key + " / page " + std::to_string(page));
+      const long long shown = std::min(page, (rows + 19) / 20);
+      const std::vector<std::string> expected =
+          Column("SELECT ID FROM Reservations" + where + pelko::reservations::OrderClause(state) + " LIMIT 20 OFFSET " +
+                 std::to_string((shown - 1) * 20));
+      ASSERT_FALSE(expected.empty());
+      std::vector<std::pair<std::string, std::string>> query = {{"SearchWhere", search.where},
+                                                                {"SearchFor", search.what},
+                                                                {"page", std::to_string(page)}};
+      if (!key.empty()) query.emplace_back("orderby", key);
+      const PageRun run = List(query);
+      ASSERT_FALSE(run.failed()) << run.error;
+      EXPECT_EQ(Ids(run.output), expected);
+    }
+  };
+  for (const Search& search : searches) {
+    for (const std::string& key : keys) check_pages(search, key);
+  }
+  site_.Execute("UPDATE Reservations SET Reservation_Name = 'Common, Bea' WHERE ID % 7 = 0 AND ID < 700");
+  site_.Execute("UPDATE Reservations SET Date_Start = '2026-02-28 07:00:00', Event = 'Tour' WHERE ID % 11 = 0");
+  site_.Execute("DELETE FROM Reservations WHERE ID % 13 = 0");
+  for (const Search& search : searches) {
+    for (const std::string& key : {keys[0], keys[3], keys[8]}) check_pages(search, key);
+  }
+  const auto statements = [&](const char* page) {
+    const std::vector<std::pair<std::string, std::string>> query = {{"SearchWhere", "All"},
+                                                                    {"SearchFor", "common"},
+                                                                    {"orderby", "Sign_Down"},
+                                                                    {"page", page}};
+    List(query);
+    const long long before = db::StatementsStarted(site_.DatabaseFile());
+    EXPECT_FALSE(List(query).failed());
+    return db::StatementsStarted(site_.DatabaseFile()) - before;
+  };
+  const long long first = statements("1");
+  EXPECT_EQ(statements("30"), first);
+  EXPECT_LE(first, 10);
+}
+
+// The first search after a write reads the search index, merged into one segment as serve
+// merges it when it opens the database: the same few statements for 3 rows and for 60, at page 1
+// and deep.
+TEST_F(ListPage, FirstSearchAfterAWriteRunsAFewStatements) {
+  const auto add_rows = [&](int first, int count) {
+    for (int id = first; id < first + count; ++id) {
+      Add({id, id % 2 ? "Doe, Jane" : "Roe, Rick", "member", "HB-A", "2026-05-01 08:00:00", "2026-05-01 10:00:00",
+           "Solo", 1});
+    }
+  };
+  const auto statements = [&] {
+    db::Connection connection = site_.Connect();
+    data_model::EnsureSchemaScripts(connection);
+    connection.Close();
+    std::vector<long long> counts;
+    for (const char* page : {"1", "2"}) {
+      const std::vector<std::pair<std::string, std::string>> query = {{"SearchWhere", "All"},
+                                                                      {"SearchFor", "Doe, J"},
+                                                                      {"orderby", "Event_Up"},
+                                                                      {"page", page}};
+      List(query, "boss", "Boss, Bea");
+      site_.Execute("UPDATE Reservations SET QTimer = QTimer WHERE ID = 1");
+      const long long before = db::StatementsStarted(site_.DatabaseFile());
+      const PageRun run = List(query, "boss", "Boss, Bea");
+      EXPECT_FALSE(run.failed()) << run.error;
+      counts.push_back(db::StatementsStarted(site_.DatabaseFile()) - before);
+    }
+    return counts;
+  };
+  add_rows(1, 3);
+  const std::vector<long long> small = statements();
+  add_rows(4, 57);
+  const std::vector<long long> large = statements();
+  EXPECT_EQ(large, small);
+  for (const long long count : large) EXPECT_LE(count, 12);
 }
 
 // A page runs the same few statements for 3 rows and for 60, with every cell's link and colour

@@ -121,14 +121,29 @@ std::string UpperHead(std::string_view text, std::size_t length) {
   return head;
 }
 
-// Whether a statement only adds to the schema and may run again: CREATE ... IF NOT EXISTS.
+// Whether a statement merges a full-text table's segments into one:
+// INSERT INTO <table> (<table>) VALUES ('optimize'). Safe to repeat: a merged table stays as it is.
+bool IsFullTextMerge(std::string_view statement) {
+  std::string words;  // upper case, without blanks
+  for (const char c : UpperHead(statement, statement.size())) {
+    if (!std::isspace(static_cast<unsigned char>(c))) words += c;
+  }
+  constexpr std::string_view kInsert = "INSERTINTO";
+  const std::size_t open = words.find('(');
+  if (!StartsWith(words, kInsert) || open == std::string::npos) return false;
+  const std::string table = words.substr(kInsert.size(), open - kInsert.size());
+  return !table.empty() && words == std::string(kInsert) + table + "(" + table + ")VALUES('OPTIMIZE')";
+}
+
+// Whether a statement only adds to the schema and may run again: CREATE ... IF NOT EXISTS, or
+// the merge of a full-text table's segments.
 bool IsRepeatableSchemaStatement(std::string_view statement) {
   const std::string head = UpperHead(statement, 80);
   const bool creates =
       StartsWith(head, "CREATE INDEX IF NOT EXISTS ") || StartsWith(head, "CREATE UNIQUE INDEX IF NOT EXISTS ") ||
       StartsWith(head, "CREATE TRIGGER IF NOT EXISTS ") || StartsWith(head, "CREATE VIRTUAL TABLE IF NOT EXISTS ") ||
       StartsWith(head, "CREATE TABLE IF NOT EXISTS ");
-  return creates;
+  return creates || IsFullTextMerge(statement);
 }
 
 // texts[language index][column] = the texts of that column
@@ -344,10 +359,16 @@ void EnsureSchemaScripts(db::Connection& connection) {
     if (!connection.HasTable(name)) new_tables.push_back(name);
   }
   db::Transaction transaction = connection.BeginTransaction();
-  for (const std::string& statement : statements) connection.Execute(statement);
+  for (const std::string& statement : statements) {
+    if (!IsFullTextMerge(statement)) connection.Execute(statement);
+  }
   // The table names come from the seed files, never from a request.
   for (const std::string& name : new_tables) {
     connection.Execute("INSERT INTO " + name + " (" + name + ") VALUES ('rebuild')");
+  }
+  // The merges last, after the tables they merge are filled.
+  for (const std::string& statement : statements) {
+    if (IsFullTextMerge(statement)) connection.Execute(statement);
   }
   if (new_queue_record && HasQueueChanges(connection)) {
     connection.Execute(

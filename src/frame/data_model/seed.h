@@ -28,9 +28,10 @@ inline constexpr int kMinimumTextRows = 200;
 void SeedInitialData(db::Connection& connection);
 
 // Runs again every seed/sql file that holds only schema statements safe to repeat
-// (CREATE ... IF NOT EXISTS): a database made before such a file was added gets its indexes,
-// tables and triggers when serve opens it. A full-text table or a record of changed queues made
-// here is filled from the rows there are. In one transaction; nothing when all exist.
+// (CREATE ... IF NOT EXISTS, and a full-text table's merge of its segments into one): a database
+// made before such a file was added gets its indexes, tables and triggers when serve opens it. A
+// full-text table or a record of changed queues made here is filled from the rows there are; the
+// merges run last. In one transaction; nothing changed when all exist and are merged.
 void EnsureSchemaScripts(db::Connection& connection);
 
 // The statements of an SQL script, split at the semicolons that stand outside quotes and

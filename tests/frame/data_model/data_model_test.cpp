@@ -432,6 +432,30 @@ TEST_F(InitialisedSite, OlderDatabaseGetsTheListIndexesAndSearchIndex) {
   connection.Close();
 }
 
+// Each write to reservations adds a segment to the list's search index; serve merges them into
+// one when it opens the database, the rows found as before, and a merged index stays as it is.
+TEST_F(InitialisedSite, ListSearchIndexMergedIntoOneSegment) {
+  db::Connection connection;
+  connection.OpenFile(Database());
+  for (const char* name : {"Older, Olga", "Newer, Nina", "Middle, Mia"}) {
+    connection.Execute("INSERT INTO Reservations (Reservation_Name, Sign, Event) VALUES (?, 'HB-SEG', 'X')", name);
+  }
+  const auto count = [&](const std::string& sql) { return connection.Execute(sql).Field(0).LongValue(); };
+  const std::string segments = "SELECT count(DISTINCT segid) FROM Reservations_Search_idx";
+  EXPECT_GE(count(segments), 3);
+  for (int run = 0; run < 2; ++run) {
+    data_model::EnsureSchemaScripts(connection);
+    EXPECT_EQ(count(segments), 1) << "run " << run;
+    for (const char* piece : {"olga", "nina", "mia", "hb-seg"}) {
+      EXPECT_EQ(count(std::string("SELECT count(*) FROM Reservations_Search WHERE Reservations_Search MATCH '\"") +
+                      piece + "\"'"),
+                std::string(piece) == "hb-seg" ? 3 : 1)
+          << piece;
+    }
+  }
+  connection.Close();
+}
+
 TEST_F(InitialisedSite, SettingsRowsAreThere) {
   EXPECT_EQ(Count("SELECT count(*) FROM Program_Settings WHERE Skin_Selected = 1"), 1);
   EXPECT_EQ(Scalar("SELECT Version FROM Program_Settings WHERE Skin_Selected = 1").ToText(), "3.2");
