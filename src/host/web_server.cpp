@@ -378,11 +378,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
     asio::post(socket_.get_executor(), [self = shared_from_this(), keep_alive, would_wait] {
       if (!would_wait) return self->Close();
       self->SetDeadline(self->write_time_);
-      asio::async_write(self->socket_, self->Unsent(),
-                        [self, keep_alive](beast::error_code write_error, std::size_t) {
-                          if (write_error) return self->Close();
-                          self->ContinueAfterAnswer(keep_alive);
-                        });
+      asio::async_write(self->socket_, self->Unsent(), [self, keep_alive](beast::error_code write_error, std::size_t) {
+        if (write_error) return self->Close();
+        self->ContinueAfterAnswer(keep_alive);
+      });
     });
   }
 
@@ -447,8 +446,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   http::response<http::string_body> reply_;
-  std::string head_text_;  // the answer's head as written (WriteHead)
-  std::size_t sent_ = 0;   // bytes of head and body the socket has taken
+  std::string head_text_;                // the answer's head as written (WriteHead)
+  std::size_t sent_ = 0;                 // bytes of head and body the socket has taken
   Clock::duration write_time_{};         // the time the client has to take the rest of an answer
   std::recursive_mutex deadline_mutex_;  // SetDeadline takes it, also within ContinueAfterAnswer
   Clock::time_point deadline_at_ = Clock::time_point::max();
