@@ -46,12 +46,21 @@ void Frame::SessionLog() {
   // Trapped region: a log that cannot be written costs the entry, never the page view.
   try {
     const vb::DateTime now = vb::Now();
-    const std::string entry = "Session: " + std::to_string(frame_host::Session().SessionID()) + " used at " +
-                              vb::FormatGeneralDate(now) + " " + vb::UtcOffsetText(now) + " -> User " +
-                              EscapedText(LogEntryValue(log_user)) + " entered page " +
-                              EscapedText(LogEntryValue(PageName));
     // Both lines in one write, so that concurrent appends do not interleave inside an entry.
-    AppendSessionLogEntry("<br>\r\n" + entry + "\r\n");
+    std::string entry;
+    entry.reserve(160);
+    entry += "<br>\r\nSession: ";
+    entry += std::to_string(frame_host::Session().SessionID());
+    entry += " used at ";
+    entry += vb::FormatGeneralDate(now);
+    entry += ' ';
+    entry += vb::UtcOffsetText(now);
+    entry += " -> User ";
+    entry += EscapedText(LogEntryValue(log_user));
+    entry += " entered page ";
+    entry += EscapedText(LogEntryValue(PageName));
+    entry += "\r\n";
+    AppendSessionLogEntry(entry);
   } catch (const std::exception&) {
   }
 }

@@ -21,8 +21,8 @@ void WithText(const vb::Variant& value, Write write) {
 
 }  // namespace
 
-host::Response& ResponseRef::Get() const {
-  if (response_ == nullptr) response_ = &frame_host::Response();
+host::Response& ResponseRef::Fetch() const {
+  response_ = &frame_host::Response();
   return *response_;
 }
 

@@ -26,9 +26,11 @@ namespace pelko {
 // kept: a page object, with its writer and block cursor, serves one request.
 class ResponseRef {
  public:
-  host::Response& Get() const;
+  host::Response& Get() const { return response_ != nullptr ? *response_ : Fetch(); }
 
  private:
+  host::Response& Fetch() const;
+
   mutable host::Response* response_ = nullptr;
 };
 

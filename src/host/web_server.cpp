@@ -334,24 +334,54 @@ class Connection : public std::enable_shared_from_this<Connection> {
     write_time_ =
         std::chrono::seconds(options_.write_timeout_seconds) +
         std::chrono::milliseconds(length * 1000 / static_cast<std::size_t>(options_.min_body_bytes_per_second));
-    serializer_.emplace(reply_);
+    WriteHead();
+    sent_ = 0;
     WriteNow(keep_alive);
   }
 
-  // Writes what the socket takes without waiting; the rest, if any, is written on the strand.
+  // The answer's head as HTTP/1.1 writes it: the status line, each field in order, a blank line.
+  // Written into head_text_, whose memory serves every answer of the connection.
+  void WriteHead() {
+    head_text_.clear();
+    head_text_ += "HTTP/1.1 ";
+    const unsigned status = reply_.result_int();
+    head_text_ += static_cast<char>('0' + status / 100 % 10);
+    head_text_ += static_cast<char>('0' + status / 10 % 10);
+    head_text_ += static_cast<char>('0' + status % 10);
+    head_text_ += ' ';
+    head_text_.append(reply_.reason());
+    head_text_ += "\r\n";
+    for (const auto& field : reply_) {
+      head_text_.append(field.name_string());
+      head_text_ += ": ";
+      head_text_.append(field.value());
+      head_text_ += "\r\n";
+    }
+    head_text_ += "\r\n";
+  }
+
+  // What of the head and body the socket has not taken yet.
+  std::array<asio::const_buffer, 2> Unsent() const {
+    const std::string& body = reply_.body();
+    if (sent_ < head_text_.size()) return {asio::buffer(head_text_) + sent_, asio::buffer(body)};
+    return {asio::buffer(body) + (sent_ - head_text_.size()), asio::const_buffer()};
+  }
+
+  // Writes what the socket takes without waiting (head and body in one call); the rest, if any,
+  // is written on the strand.
   void WriteNow(bool keep_alive) {
     beast::error_code error;
-    while (!error && !serializer_->is_done()) http::write_some(socket_, *serializer_, error);
+    const std::size_t total = head_text_.size() + reply_.body().size();
+    while (!error && sent_ < total) sent_ += socket_.write_some(Unsent(), error);
     if (!error) return ContinueAfterAnswer(keep_alive);
     const bool would_wait = error == asio::error::would_block || error == asio::error::try_again;
     asio::post(socket_.get_executor(), [self = shared_from_this(), keep_alive, would_wait] {
       if (!would_wait) return self->Close();
       self->SetDeadline(self->write_time_);
-      http::async_write(self->socket_, *self->serializer_,
-                        [self, keep_alive](beast::error_code write_error, std::size_t) {
-                          if (write_error) return self->Close();
-                          self->ContinueAfterAnswer(keep_alive);
-                        });
+      asio::async_write(self->socket_, self->Unsent(), [self, keep_alive](beast::error_code write_error, std::size_t) {
+        if (write_error) return self->Close();
+        self->ContinueAfterAnswer(keep_alive);
+      });
     });
   }
 
@@ -416,7 +446,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   http::response<http::string_body> reply_;
-  std::optional<http::response_serializer<http::string_body>> serializer_;
+  std::string head_text_;                // the answer's head as written (WriteHead)
+  std::size_t sent_ = 0;                 // bytes of head and body the socket has taken
   Clock::duration write_time_{};         // the time the client has to take the rest of an answer
   std::recursive_mutex deadline_mutex_;  // SetDeadline takes it, also within ContinueAfterAnswer
   Clock::time_point deadline_at_ = Clock::time_point::max();

@@ -9,7 +9,6 @@
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
-#include "platform/db/recordset.h"
 #include "platform/fs/file_system.h"
 #include "platform/regex/regexp.h"
 #include "session/identity.h"
@@ -71,10 +70,14 @@ void cdefault::VersionCheck() {
   database_version_ = "";
   // Trapped: a database without the column or without a row counts as an unreadable version.
   try {
-    db::Recordset rows = frame_.Connection().Execute("SELECT version FROM Program_Settings");
-    const vb::Variant version = rows.Field("Version");
-    database_version_ = version.IsNull() ? std::nullopt : std::optional<std::string>(TrimBlanks(version.ToText()));
-    rows.Close();
+    // The first row's version, read straight from the statement (no record set is made).
+    std::optional<vb::Variant> version;
+    frame_.Connection().ForEachRow("SELECT version FROM Program_Settings", {}, [&](const db::RowView& row) {
+      if (!version) version = row.Value(0);
+    });
+    if (version) {
+      database_version_ = version->IsNull() ? std::nullopt : std::optional<std::string>(TrimBlanks(version->ToText()));
+    }
   } catch (const std::exception&) {
   }
   frame_.DbUpgradePending = "false";

@@ -1,7 +1,8 @@
 // src/platform/vb/utc_offset.h: the offset from UTC of the process's time zone at a local time.
 //
 // For logs that write local times: the offset makes each time unambiguous, summer time counted.
-// The zone is the process's (TZ, else the system's). Layer: platform (Tessel).
+// The zone is the process's (TZ, else the system's), as read at its first use and again after
+// tzset(): a page view's offset costs no look at the zone file. Layer: platform (Tessel).
 #pragma once
 
 #include <string>

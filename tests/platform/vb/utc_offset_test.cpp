@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/vb/dates.h"
+#include "platform/vb/regional.h"
 
 namespace vb {
 namespace {
@@ -35,6 +36,58 @@ TEST(UtcOffset, OfTheLocalZoneWithSummerTime) {
     ::setenv("TZ", row.zone, 1);
     ::tzset();
     EXPECT_EQ(UtcOffsetText(row.local), row.offset);
+  }
+  saved ? ::setenv("TZ", kept.c_str(), 1) : ::unsetenv("TZ");
+  ::tzset();
+}
+
+// mktime's reading of a local time, for comparison.
+int MktimeOffsetMinutes(DateTime local) {
+  const DateFields fields = ToFields(local);
+  std::tm parts{};
+  parts.tm_year = fields.year - 1900;
+  parts.tm_mon = fields.month - 1;
+  parts.tm_mday = fields.day;
+  parts.tm_hour = fields.hour;
+  parts.tm_min = fields.minute;
+  parts.tm_isdst = -1;
+  std::mktime(&parts);
+  return static_cast<int>(parts.tm_gmtoff / 60);
+}
+
+// Around each change of summer time (the skipped and the repeated hour included) and on plain
+// days, every quarter hour reads as mktime reads it: northern and southern rules, a zone without
+// summer time and one whose change falls at midnight.
+TEST(UtcOffset, AgreesWithMktimeAroundEveryChange) {
+  struct Row {
+    const char* zone;
+    DateTime first_day;
+    int days;
+  } const rows[] = {
+      {"EET-2EEST,M3.5.0/3,M10.5.0/4", At(2026, 3, 28), 3},
+      {"EET-2EEST,M3.5.0/3,M10.5.0/4", At(2026, 10, 24), 3},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", At(2026, 3, 28), 3},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", At(2026, 10, 24), 3},
+      {"AEST-10AEDT,M10.1.0,M4.1.0/3", At(2026, 4, 4), 3},
+      {"AEST-10AEDT,M10.1.0,M4.1.0/3", At(2026, 10, 3), 3},
+      {"<-03>3<-02>,M3.5.0/-2,M10.5.0/-1", At(2026, 3, 27), 3},
+      {"<-03>3<-02>,M3.5.0/-2,M10.5.0/-1", At(2026, 10, 23), 3},
+      {"UTC0", At(2026, 12, 31), 2},
+  };
+  const char* saved = std::getenv("TZ");
+  const std::string kept = saved ? saved : "";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.zone);
+    ::setenv("TZ", row.zone, 1);
+    ::tzset();
+    for (int day = 0; day < row.days; ++day) {
+      const DateFields date = ToFields(DateTime{row.first_day.serial + day});
+      for (int quarter = 0; quarter < 24 * 4; ++quarter) {
+        const DateTime local = FromFields({date.year, date.month, date.day, quarter / 4, quarter % 4 * 15, 0});
+        SCOPED_TRACE(FormatGeneralDate(local));
+        EXPECT_EQ(UtcOffsetMinutes(local), MktimeOffsetMinutes(local));
+      }
+    }
   }
   saved ? ::setenv("TZ", kept.c_str(), 1) : ::unsetenv("TZ");
   ::tzset();
