@@ -50,20 +50,8 @@ constexpr std::string_view kKeptMarksSql =
     "FROM Reservation_Changes LIMIT 1) AND Date_Start IS NOT NULL AND Date_End IS NOT NULL "
     "ORDER BY Date_End DESC LIMIT 1)";
 
-// The owner condition and its values.
-std::string OwnerKey(const SqlCondition& owner) {
-  std::string key = owner.text;
-  for (const vb::Variant& value : owner.parameters) {
-    key += '\x1f';
-    key += std::to_string(static_cast<int>(value.Type()));
-    key += ':';
-    key += value.ToText();
-  }
-  return key;
-}
-
 std::string KeyOf(const SqlCondition& owner, const Period& period) {
-  std::string key = OwnerKey(owner);
+  std::string key = ConditionKey(owner);
   // The kept texts of the rows follow the regional settings (tests change them in scope).
   const vb::Regional& regional = vb::CurrentRegional();
   key += '\x1f';
@@ -143,7 +131,7 @@ std::shared_ptr<const std::vector<MonthMarkRow>> KeptReservations::MonthMarkRows
   parameters.emplace_back(Day(option_year - 2, 1, 1));
   parameters.emplace_back(Day(option_year + 3, 1, 1));
   for (int i = 0; i < 2; ++i) parameters.insert(parameters.end(), owner.parameters.begin(), owner.parameters.end());
-  return marks_.Read(OwnerKey(owner) + '\x1f' + std::to_string(option_year), connection,
+  return marks_.Read(ConditionKey(owner) + '\x1f' + std::to_string(option_year), connection,
                      ReplaceAll(kKeptMarksSql, "{owner}", owner.text), parameters, [] { return MarkRowsReader(); });
 }
 

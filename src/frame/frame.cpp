@@ -104,6 +104,17 @@ void BlockCursor::WriteThrough(int last) {
   while (next_ <= last) Next();
 }
 
+std::string ConditionKey(const SqlCondition& condition) {
+  std::string key = condition.text;
+  for (const vb::Variant& value : condition.parameters) {
+    key += '\x1f';
+    key += std::to_string(static_cast<int>(value.Type()));
+    key += ':';
+    key += value.ToText();
+  }
+  return key;
+}
+
 // ---- Frame ----
 
 Frame::Frame()

@@ -83,6 +83,9 @@ struct SqlCondition {
   std::vector<vb::Variant> parameters;
 };
 
+// The condition's text and its values, each with its kind: the key of what is kept per condition.
+std::string ConditionKey(const SqlCondition& condition);
+
 // Who is acting in this request, from the session's sign-in values (Frame::Actor()).
 struct ActingPerson {
   std::string login_id;      // Admin_ID when not empty, else User_ID ("" when nobody signed in)

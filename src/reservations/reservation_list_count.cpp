@@ -31,18 +31,6 @@ struct KeptListCounts {
   CountedSlots<ListCount> slots{kMaxConditions};
 };
 
-// The condition and its values, each value with its kind.
-std::string KeyOf(const SqlCondition& where) {
-  std::string key = where.text;
-  for (const vb::Variant& value : where.parameters) {
-    key += '\x1f';
-    key += std::to_string(static_cast<int>(value.Type()));
-    key += ':';
-    key += value.ToText();
-  }
-  return key;
-}
-
 class CountReader {
  public:
   void Add(const db::RowView& row) {
@@ -63,7 +51,7 @@ ListCount CountList(db::Connection& connection, const SqlCondition& where) {
   constexpr std::string_view kWhere = " WHERE ";
   const std::string condition = where.text.starts_with(kWhere) ? where.text.substr(kWhere.size()) : where.text;
   return *db::SharedWithFile<KeptListCounts>(connection)
-              .slots.Read(KeyOf(where), connection, std::string(kCountedSql) + condition + ")) s LIMIT 1",
+              .slots.Read(ConditionKey(where), connection, std::string(kCountedSql) + condition + ")) s LIMIT 1",
                           where.parameters, [] { return CountReader(); });
 }
 

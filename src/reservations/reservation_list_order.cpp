@@ -34,14 +34,7 @@ struct KeptOrderedLists {
 
 // The condition, its values (each with its kind) and the order.
 std::string KeyOf(const SqlCondition& where, std::string_view order) {
-  std::string key = std::string(order) + '\x1e' + where.text;
-  for (const vb::Variant& value : where.parameters) {
-    key += '\x1f';
-    key += std::to_string(static_cast<int>(value.Type()));
-    key += ':';
-    key += value.ToText();
-  }
-  return key;
+  return std::string(order) + '\x1e' + ConditionKey(where);
 }
 
 class OrderedReader {
