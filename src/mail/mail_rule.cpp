@@ -2,6 +2,7 @@
 #include "mail/mail_rule.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "frame/frame.h"
 #include "frame/stored_text.h"
@@ -25,6 +26,28 @@ bool ListHolds(std::string_view list, std::string_view trimmed_name) {
   }
 }
 
+// Whether a Menuitems row (ReplyProgramPages first) lists the trimmed page name.
+bool RowListsPage(const db::RowView& row, std::string_view trimmed_name) {
+  const vb::Variant pages = row.Value(0);
+  return !pages.IsNull() && !pages.ToText().empty() && ListHolds(pages.ToText(), trimmed_name);
+}
+
+bool IsDigits(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// The menu items in table order, each beside the first Mail_Settings row (Present is Null when
+// the table has none; its columns follow from the fourth on).
+constexpr std::string_view kItemsBesideTriggers =
+    "SELECT m.ReplyProgramPages, m.MenuitemNumber, s.* FROM Menuitems m "
+    "LEFT JOIN (SELECT 1 AS Present, * FROM Mail_Settings LIMIT 1) s ORDER BY m.rowid";
+
 }  // namespace
 
 std::string MenuItemOfPage(db::Connection& connection, std::string_view page_name, bool trim_number) {
@@ -33,21 +56,45 @@ std::string MenuItemOfPage(db::Connection& connection, std::string_view page_nam
   // The menu items in the table's own order, read with one statement (every page asks this).
   connection.ForEachRow("SELECT ReplyProgramPages, MenuitemNumber FROM Menuitems ORDER BY rowid", {},
                         [&](const db::RowView& row) {
-                          if (!number.empty()) return;
-                          const vb::Variant pages = row.Value(0);
-                          if (!pages.IsNull() && !pages.ToText().empty() && ListHolds(pages.ToText(), name)) {
-                            number = row.Value(1).ToText();
-                            if (trim_number) number = TrimBlanks(number);
-                          }
+                          if (!number.empty() || !RowListsPage(row, name)) return;
+                          number = row.Value(1).ToText();
+                          if (trim_number) number = TrimBlanks(number);
                         });
   return number;
+}
+
+PageTrigger MenuItemAndTrigger(db::Connection& connection, std::string_view page_name) {
+  const std::string name = TrimBlanks(page_name);
+  PageTrigger found;
+  bool listed = false;
+  try {
+    connection.ForEachRow(kItemsBesideTriggers, {}, [&](const db::RowView& row) {
+      if (listed || !RowListsPage(row, name)) return;
+      listed = true;
+      found.menu_item = row.Value(1).ToText();
+      const std::string number = TrimBlanks(found.menu_item);
+      if (number.empty() || !IsDigits(number) || row.IsNull(2)) return;
+      const std::string column = "Menuitem" + number;
+      for (int c = 3; c < row.ColumnCount(); ++c) {
+        if (SameName(row.Name(c), column)) {
+          found.letters = row.Value(c);
+          return;
+        }
+      }
+    });
+  } catch (const vb::RuntimeError&) {
+    // A table the statement needs is missing or unlike the usual: the lookup's own two reads
+    // raise where they always have.
+    return {MenuItemOfPage(connection, page_name, false), std::nullopt};
+  }
+  return found;
 }
 
 vb::Variant TriggerLettersOf(db::Connection& connection, std::string_view menu_item) {
   // The column's number comes from the Menuitems table, never from the request; a number that is
   // not plain digits is refused rather than placed into the statement.
   const std::string number = TrimBlanks(menu_item);
-  if (!std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+  if (!IsDigits(number)) {
     throw vb::RuntimeError(vb::kErrDatabase, "the menu item number \"" + number + "\" is no number");
   }
   db::Recordset result = connection.Execute("Select Menuitem" + number + " as MailTrigger from Mail_Settings");
@@ -59,9 +106,10 @@ MailRule mail_settings_select(Frame& frame) {
   frame.Blocks.Next();
   rule.page_name = PageNameFromScript(Frame::ServerVariable("script_name").ToText());
   frame.Blocks.Next();
-  rule.menu_item = MenuItemOfPage(frame.Connection(), rule.page_name, false);
+  PageTrigger found = MenuItemAndTrigger(frame.Connection(), rule.page_name);
+  rule.menu_item = std::move(found.menu_item);
   frame.Blocks.Next();
-  rule.MailTrigger = TriggerLettersOf(frame.Connection(), rule.menu_item);
+  rule.MailTrigger = found.letters ? std::move(*found.letters) : TriggerLettersOf(frame.Connection(), rule.menu_item);
   return rule;
 }
 

@@ -6,6 +6,7 @@
 // trigger check; the sender repeats the menu-item half. Layer: mail subsystem (Pelko).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,16 @@ std::string MenuItemOfPage(db::Connection& connection, std::string_view page_nam
 // The trigger letters of a menu item number (the text from MenuItemOfPage, trimmed). Raises like
 // the database does when the number is empty (no column "Menuitem") or Mail_Settings has no row.
 vb::Variant TriggerLettersOf(db::Connection& connection, std::string_view menu_item);
+
+// A page's menu item (MenuItemOfPage's text, untrimmed) and its trigger letters, read in one
+// statement (every page that checks its mail rule asks this). `letters` is empty where the tables
+// are not as usual (no row lists the page, a number that is not plain digits or names no column,
+// no Mail_Settings row): TriggerLettersOf then gives the answer or raises as it always has.
+struct PageTrigger {
+  std::string menu_item;
+  std::optional<vb::Variant> letters;
+};
+PageTrigger MenuItemAndTrigger(db::Connection& connection, std::string_view page_name);
 
 // The lookup as a step of a page: three template blocks (before the page name, after it, after
 // the Menuitems walk) from the frame's block cursor. Raises (request ends) when no row lists the

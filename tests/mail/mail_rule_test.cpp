@@ -10,6 +10,7 @@
 namespace mail_test {
 namespace {
 
+using pelko::mail::MenuItemAndTrigger;
 using pelko::mail::MenuItemOfPage;
 using pelko::mail::TriggerLettersOf;
 using testing_support::Blocks;
@@ -49,6 +50,55 @@ TEST(MailRule, TriggerLetters) {
   EXPECT_THROW(TriggerLettersOf(connection, "1; DROP TABLE Users"), vb::RuntimeError);
   site.Execute("DELETE FROM Mail_Settings");
   EXPECT_THROW(TriggerLettersOf(connection, "4"), vb::RuntimeError);
+}
+
+// The lookup in one statement gives what its two reads give, and where the tables are not as
+// usual it leaves the answer (or the error) to the trigger query.
+TEST(MailRule, OneStatementLookupAgreesWithTheTwoReads) {
+  testing_support::FixtureSite site;
+  site.Execute("UPDATE Mail_Settings SET Menuitem4 = 'SUD', Menuitem3 = NULL, Menuitem2 = 7");
+  site.Execute(
+      "INSERT INTO Menuitems (MenuitemNumber, RightType, MailType, ReplyProgramPages) "
+      "VALUES (17, 'V', '', 'beyond_the_columns')");
+  db::Connection connection = site.Connect();
+  const auto shown = [](const auto& read) -> std::string {
+    try {
+      const vb::Variant letters = read();
+      return std::to_string(static_cast<int>(letters.Type())) + ":" + letters.ToText();
+    } catch (const vb::RuntimeError&) {
+      return "raises";
+    }
+  };
+  const auto two_reads = [&](const char* page) {
+    return shown([&] { return TriggerLettersOf(connection, MenuItemOfPage(connection, page, false)); });
+  };
+  const auto one_statement = [&](const char* page) {
+    const pelko::mail::PageTrigger found = MenuItemAndTrigger(connection, page);
+    EXPECT_EQ(found.menu_item, MenuItemOfPage(connection, page, false));
+    return shown([&] { return found.letters ? *found.letters : TriggerLettersOf(connection, found.menu_item); });
+  };
+  struct Case {
+    const char* page;
+    bool in_one_statement;
+  } const cases[] = {
+      {"event_view", true},           // text letters
+      {"event_add_reply", true},      // Null
+      {"reservation_view", true},     // a number stored in the column
+      {" calendar ", true},           // names are trimmed
+      {"nowhere", false},             // no row lists it: the query raises
+      {"beyond_the_columns", false},  // no column Menuitem17: raises
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    const long long before = db::StatementsStarted(site.DatabaseFile());
+    EXPECT_EQ(MenuItemAndTrigger(connection, c.page).letters.has_value(), c.in_one_statement);
+    EXPECT_EQ(db::StatementsStarted(site.DatabaseFile()) - before, 1);
+    EXPECT_EQ(one_statement(c.page), two_reads(c.page));
+  }
+  site.Execute("DELETE FROM Mail_Settings");  // no row: the trigger query raises
+  EXPECT_FALSE(MenuItemAndTrigger(connection, "event_view").letters.has_value());
+  EXPECT_EQ(one_statement("event_view"), "raises");
+  EXPECT_EQ(two_reads("event_view"), "raises");
 }
 
 TEST(MailRule, PageRequestedDirectlyWritesItsBlocksWithoutFailing) {
