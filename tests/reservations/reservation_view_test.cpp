@@ -392,7 +392,7 @@ TEST_F(ListPage, FirstSearchAfterAWriteRunsAFewStatements) {
   add_rows(4, 57);
   const std::vector<long long> large = statements();
   EXPECT_EQ(large, small);
-  for (const long long count : large) EXPECT_LE(count, 12);
+  for (const long long count : large) EXPECT_LE(count, 10);
 }
 
 // A page runs the same few statements for 3 rows and for 60, with every cell's link and colour
