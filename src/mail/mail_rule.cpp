@@ -2,13 +2,13 @@
 #include "mail/mail_rule.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "frame/frame.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/value/runtime_error.h"
+#include "platform/vb/strings.h"
 
 namespace pelko::mail {
 namespace {
@@ -34,12 +34,6 @@ bool RowListsPage(const db::RowView& row, std::string_view trimmed_name) {
 
 bool IsDigits(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
 }
 
 // The menu items in table order, each beside the first Mail_Settings row (Present is Null when
@@ -76,7 +70,7 @@ PageTrigger MenuItemAndTrigger(db::Connection& connection, std::string_view page
       if (number.empty() || !IsDigits(number) || row.IsNull(2)) return;
       const std::string column = "Menuitem" + number;
       for (int c = 3; c < row.ColumnCount(); ++c) {
-        if (SameName(row.Name(c), column)) {
+        if (vb::StrComp(row.Name(c), column, vb::CompareMode::Text) == 0) {
           found.letters = row.Value(c);
           return;
         }
