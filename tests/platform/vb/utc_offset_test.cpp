@@ -15,6 +15,26 @@ namespace {
 
 DateTime At(int y, int m, int d, int h = 0) { return FromFields({y, m, d, h, 0, 0}); }
 
+// Sets the local zone (TZ) for a test and puts back the one before when it ends.
+class ZoneScope {
+ public:
+  ZoneScope() : had_(std::getenv("TZ") != nullptr), kept_(had_ ? std::getenv("TZ") : "") {}
+  ~ZoneScope() {
+    had_ ? ::setenv("TZ", kept_.c_str(), 1) : ::unsetenv("TZ");
+    ::tzset();
+  }
+  ZoneScope(const ZoneScope&) = delete;
+  ZoneScope& operator=(const ZoneScope&) = delete;
+  void Use(const char* zone) {
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+  }
+
+ private:
+  bool had_;
+  std::string kept_;
+};
+
 // The zone comes from TZ (POSIX rule strings, no zone files needed); each test runs in its own
 // process, so setting it here touches no other test.
 TEST(UtcOffset, OfTheLocalZoneWithSummerTime) {
@@ -29,16 +49,12 @@ TEST(UtcOffset, OfTheLocalZoneWithSummerTime) {
       {"<-0330>3:30", At(2026, 3, 1), "-03:30"},
       {"<+0545>-5:45", At(2026, 3, 1), "+05:45"},
   };
-  const char* saved = std::getenv("TZ");
-  const std::string kept = saved ? saved : "";
+  ZoneScope zone;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.zone);
-    ::setenv("TZ", row.zone, 1);
-    ::tzset();
+    zone.Use(row.zone);
     EXPECT_EQ(UtcOffsetText(row.local), row.offset);
   }
-  saved ? ::setenv("TZ", kept.c_str(), 1) : ::unsetenv("TZ");
-  ::tzset();
 }
 
 // mktime's reading of a local time, for comparison.
@@ -74,12 +90,10 @@ TEST(UtcOffset, AgreesWithMktimeAroundEveryChange) {
       {"<-03>3<-02>,M3.5.0/-2,M10.5.0/-1", At(2026, 10, 23), 3},
       {"UTC0", At(2026, 12, 31), 2},
   };
-  const char* saved = std::getenv("TZ");
-  const std::string kept = saved ? saved : "";
+  ZoneScope zone;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.zone);
-    ::setenv("TZ", row.zone, 1);
-    ::tzset();
+    zone.Use(row.zone);
     for (int day = 0; day < row.days; ++day) {
       const DateFields date = ToFields(DateTime{row.first_day.serial + day});
       for (int quarter = 0; quarter < 24 * 4; ++quarter) {
@@ -89,8 +103,6 @@ TEST(UtcOffset, AgreesWithMktimeAroundEveryChange) {
       }
     }
   }
-  saved ? ::setenv("TZ", kept.c_str(), 1) : ::unsetenv("TZ");
-  ::tzset();
 }
 
 }  // namespace
