@@ -3,6 +3,8 @@
 #include "frame/counted_read.h"
 
 #include <atomic>
+#include <exception>
+#include <iterator>
 #include <vector>
 
 #include "frame/data_model/change_counters.h"
@@ -61,6 +63,43 @@ CounterRead RunCounted(db::Connection& connection, std::string_view sql, std::op
     if (!seen) throw vb::RuntimeError(vb::kErrDatabase, "A change counter's table has no row");
     return read;
   }
+}
+
+std::optional<CounterSnapshot> ReadCounterSnapshot(db::Connection& connection, bool& schema_changed) {
+  static constexpr std::string_view kSql =
+      "SELECT v.Settings, v.Rights, v.Texts, c.Users FROM Change_Counters v, Table_Changes c "
+      "ORDER BY v.rowid, c.rowid LIMIT 1";
+  schema_changed = false;
+  EnsureCountersOnce(connection);
+  std::optional<long long> values[std::size(CounterSnapshot::kColumns)];
+  bool seen = false;
+  try {
+    schema_changed = connection.ForEachRow(kSql, {}, [&](const db::RowView& row) {
+      seen = true;
+      for (int column = 0; column < static_cast<int>(std::size(values)); ++column) {
+        if (!row.IsNull(column)) values[column] = row.Integer(column);
+      }
+    });
+  } catch (const std::exception&) {
+    return std::nullopt;  // a counters' table gone: each kept value's own statement makes sure of them
+  }
+  if (!seen || schema_changed) return std::nullopt;
+  return CounterSnapshot(values, connection.RowsChangedSoFar());
+}
+
+CounterSnapshot::CounterSnapshot(std::span<const std::optional<long long>> values, long long rows_changed)
+    : rows_changed_(rows_changed) {
+  for (std::size_t i = 0; i < std::size(values_) && i < values.size(); ++i) values_[i] = values[i];
+}
+
+bool CounterSnapshot::Confirms(const db::Connection& connection, std::string_view counter,
+                               std::optional<long long> kept) const {
+  if (!kept) return false;
+  for (std::size_t i = 0; i < std::size(kColumns); ++i) {
+    if (kColumns[i] != counter) continue;
+    return values_[i] == kept && connection.RowsChangedSoFar() == rows_changed_;
+  }
+  return false;
 }
 
 }  // namespace pelko

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <memory>
@@ -52,6 +53,27 @@ CounterRead RunCounted(db::Connection& connection, std::string_view sql, std::op
                        std::span<const vb::Variant> params, const std::function<void()>& start,
                        const std::function<void(const db::RowView&)>& on_row);
 
+// The frame's counters (Settings, Rights and Texts of Change_Counters, Users of Table_Changes) as
+// one statement read them at the start of a request (FrameCache::Counters). While the request's
+// connection has written nothing since, a kept value whose counter equals the one read here is
+// current without a statement of its own: the frame's opening costs one statement when nothing
+// changed, whatever it keeps. A write by any program is still seen by the next request.
+class CounterSnapshot {
+ public:
+  static constexpr std::string_view kColumns[] = {"Settings", "Rights", "Texts", "Users"};
+
+  CounterSnapshot(std::span<const std::optional<long long>> values, long long rows_changed);
+
+  // Whether `kept`, read behind `counter` (one of kColumns), is current by this snapshot: the
+  // counter was read and equals it, and `connection` (the one read through) has changed no row
+  // since.
+  bool Confirms(const db::Connection& connection, std::string_view counter, std::optional<long long> kept) const;
+
+ private:
+  std::optional<long long> values_[std::size(kColumns)];
+  long long rows_changed_;  // the connection's RowsChangedSoFar when read
+};
+
 // The kept value when its counter is current, else what a fresh reader makes of the rows: the
 // reader (from make_reader()) takes every row by Add(const db::RowView&) and gives the value by
 // Finish() (a std::shared_ptr<const T>).
@@ -66,15 +88,29 @@ Counted<T> ReadCounted(db::Connection& connection, std::string_view sql, const C
   return {read.counter, reader->Finish()};
 }
 
-// ReadCounted of a value kept in `slot` (guarded by `mutex`), which keeps what is read anew.
+// Reads the snapshot through `connection`. None when a counters' table has no row or cannot be
+// read, or when the database's schema changed since the statement last ran on the connection's
+// handle (`schema_changed` then true): the kept values are then read by their own statements.
+std::optional<CounterSnapshot> ReadCounterSnapshot(db::Connection& connection, bool& schema_changed);
+
+// Which counter of a snapshot stands for a kept value (none: the value's own statement decides).
+struct SnapshotCounter {
+  const CounterSnapshot* snapshot = nullptr;
+  std::string_view counter;
+};
+
+// ReadCounted of a value kept in `slot` (guarded by `mutex`), which keeps what is read anew. A kept
+// value that `by` confirms is given without a statement.
 template <class T, class MakeReader>
 std::shared_ptr<const T> ReadKept(std::mutex& mutex, Counted<T>& slot, db::Connection& connection, std::string_view sql,
-                                  std::span<const vb::Variant> params, const MakeReader& make_reader) {
+                                  std::span<const vb::Variant> params, const MakeReader& make_reader,
+                                  SnapshotCounter by = {}) {
   Counted<T> kept;
   {
     std::lock_guard<std::mutex> guard(mutex);
     kept = slot;
   }
+  if (by.snapshot != nullptr && by.snapshot->Confirms(connection, by.counter, kept.counter)) return kept.value;
   Counted<T> read = ReadCounted(connection, sql, kept, params, make_reader);
   if (read.value != kept.value || read.counter != kept.counter) {
     std::lock_guard<std::mutex> guard(mutex);

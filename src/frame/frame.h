@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/counted_read.h"
 #include "frame/page_writer.h"
 #include "frame/text_slots.h"
 #include "platform/value/variant.h"
@@ -278,11 +279,16 @@ class Frame {
 
  private:
   void FetchInto(std::string_view column, bool switch_buffering_on);
+  // The counters this request compares the frame's kept rows with, read on first use after the
+  // connection opened (frame_cache.h); null when they could not be read so.
+  const CounterSnapshot* KeptCounters();
 
   std::unique_ptr<db::Connection> connection_;
   std::shared_ptr<const KeptRow> settings_;  // the settings row SkinSelect read (frame_cache.h)
   std::shared_ptr<const KeptRow> rights_;    // the group's rights row; null when it has none
   std::shared_ptr<platform::mail::HandOverDeadline> mail_deadline_;
+  std::optional<CounterSnapshot> counters_;
+  bool counters_read_ = false;
   bool texts_loaded_ = false;
   bool rights_looked_up_ = false;
 };

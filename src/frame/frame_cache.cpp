@@ -65,8 +65,10 @@ class FirstRowReader {
 
 // The first row that `sql` (made by FirstRowSql) reads, kept under `slot`.
 std::shared_ptr<const KeptRow> FirstRow(std::mutex& mutex, Counted<KeptRow>& slot, db::Connection& connection,
-                                        const std::string& sql, std::span<const vb::Variant> params) {
-  return ReadKept(mutex, slot, connection, sql, params, [] { return FirstRowReader(); });
+                                        const std::string& sql, std::span<const vb::Variant> params,
+                                        SnapshotCounter by) {
+  return ReadKept(
+      mutex, slot, connection, sql, params, [] { return FirstRowReader(); }, by);
 }
 
 // Reads a text list as the rows come (in Id order): its values into slots 1.. until its end row
@@ -186,12 +188,31 @@ void AddKeyPart(std::string& key, std::string_view part) {
 
 FrameCache& FrameCache::Of(const db::Connection& connection) { return db::SharedWithFile<FrameCache>(connection); }
 
-std::shared_ptr<const KeptRow> FrameCache::SelectedSettings(db::Connection& connection) {
-  static const std::string kSql = FirstRowSql("Settings", "Program_Settings", "+t.Skin_Selected = 1");
-  return FirstRow(mutex_, settings_, connection, kSql, {});
+std::optional<CounterSnapshot> FrameCache::Counters(db::Connection& connection) {
+  bool schema_changed = false;
+  std::optional<CounterSnapshot> counters = ReadCounterSnapshot(connection, schema_changed);
+  // A table made anew (perhaps by another program, without its triggers) may hold other rows at
+  // the same counter.
+  if (schema_changed) ForgetCounters();
+  return counters;
 }
 
-std::shared_ptr<const KeptRow> FrameCache::GroupRights(db::Connection& connection, const std::string& group) {
+void FrameCache::ForgetCounters() {
+  std::lock_guard<std::mutex> guard(mutex_);
+  settings_.counter.reset();
+  for (auto& [group, slot] : rights_) slot.counter.reset();
+  user_languages_.counter.reset();
+  for (auto& [key, entry] : texts_) entry.slot.counter.reset();
+}
+
+std::shared_ptr<const KeptRow> FrameCache::SelectedSettings(db::Connection& connection,
+                                                            const CounterSnapshot* counters) {
+  static const std::string kSql = FirstRowSql("Settings", "Program_Settings", "+t.Skin_Selected = 1");
+  return FirstRow(mutex_, settings_, connection, kSql, {}, {counters, "Settings"});
+}
+
+std::shared_ptr<const KeptRow> FrameCache::GroupRights(db::Connection& connection, const std::string& group,
+                                                       const CounterSnapshot* counters) {
   Counted<KeptRow>* slot = nullptr;
   {
     std::lock_guard<std::mutex> guard(mutex_);
@@ -199,7 +220,7 @@ std::shared_ptr<const KeptRow> FrameCache::GroupRights(db::Connection& connectio
   }
   static const std::string kSql = FirstRowSql("Rights", "Group_Rights", "+t.UserGroup = ?2");
   const vb::Variant params[] = {vb::Variant(group)};
-  return FirstRow(mutex_, *slot, connection, kSql, params);
+  return FirstRow(mutex_, *slot, connection, kSql, params, {counters, "Rights"});
 }
 
 namespace {
@@ -232,7 +253,8 @@ class PageTextsReader {
 }  // namespace
 
 std::shared_ptr<const KeptTexts> FrameCache::PageTexts(db::Connection& connection, const std::string& table,
-                                                       const std::string& column, const std::string& entity_prefix) {
+                                                       const std::string& column, const std::string& entity_prefix,
+                                                       const CounterSnapshot* counters) {
   TextsEntry* entry = nullptr;
   {
     std::lock_guard<std::mutex> guard(mutex_);
@@ -243,7 +265,7 @@ std::shared_ptr<const KeptTexts> FrameCache::PageTexts(db::Connection& connectio
     }
   }
   return ReadKept(mutex_, entry->slot, connection, entry->sql, {},
-                  [&] { return PageTextsReader(column, entity_prefix); });
+                  [&] { return PageTextsReader(column, entity_prefix); }, {counters, "Texts"});
 }
 
 namespace {
@@ -272,8 +294,10 @@ class LanguagesReader {
 
 }  // namespace
 
-std::shared_ptr<const std::vector<LanguageCount>> FrameCache::UserLanguages(db::Connection& connection) {
-  return ReadKept(mutex_, user_languages_, connection, kUserLanguagesSql, {}, [] { return LanguagesReader(); });
+std::shared_ptr<const std::vector<LanguageCount>> FrameCache::UserLanguages(db::Connection& connection,
+                                                                            const CounterSnapshot* counters) {
+  return ReadKept(mutex_, user_languages_, connection, kUserLanguagesSql, {}, [] { return LanguagesReader(); },
+                  {counters, "Users"});
 }
 
 }  // namespace pelko

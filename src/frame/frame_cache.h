@@ -1,11 +1,13 @@
 // src/frame/frame_cache.h: the settings row, the group rights rows and the page texts, kept
 // between requests and never stale.
 //
-// Every page reads the same few rows (and the sign-in page the users' languages). FrameCache keeps them with the database file (one per
-// file, shared by the requests of every thread) together with the change counter they were read
-// at (data_model/change_counters.h). Each read is one counted statement (counted_read.h): a
-// request costs one statement per kind whether the rows were kept or not, and a write by any
-// program to the file is seen by the next request.
+// Every page reads the same few rows (and the sign-in page the users' languages). FrameCache keeps
+// them with the database file (one per file, shared by the requests of every thread) together with
+// the change counter they were read at (data_model/change_counters.h). A request first reads all
+// the frame's counters in one statement (Counters); a kept value whose counter has not moved is
+// then used as it is, and only a value whose counter moved is read anew, by its own counted
+// statement (counted_read.h). A request whose rows were all kept costs one statement, and a write
+// by any program to the file is seen by the next request.
 // Layer: frame (Pelko).
 #pragma once
 
@@ -111,24 +113,39 @@ class FrameCache {
   // The cache of the connection's database file.
   static FrameCache& Of(const db::Connection& connection);
 
+  // The counters the kept values are compared with during one request (counted_read.h); none
+  // when they cannot be read so, and then, if the schema changed, every kept value is read anew
+  // by its own statement.
+  std::optional<CounterSnapshot> Counters(db::Connection& connection);
+
+  // Each read below takes the request's counters, if any: a kept value they confirm costs no
+  // statement.
+
   // The first settings row with Skin_Selected = 1; null when there is none.
-  std::shared_ptr<const KeptRow> SelectedSettings(db::Connection& connection);
+  std::shared_ptr<const KeptRow> SelectedSettings(db::Connection& connection,
+                                                  const CounterSnapshot* counters = nullptr);
   // The first Group_Rights row of `group` (compared as the database compares texts); null when
   // there is none.
-  std::shared_ptr<const KeptRow> GroupRights(db::Connection& connection, const std::string& group);
+  std::shared_ptr<const KeptRow> GroupRights(db::Connection& connection, const std::string& group,
+                                             const CounterSnapshot* counters = nullptr);
   // The texts of page column `column` (a known text column) of text table `table` (one of
   // data_model::kTextTables), decoded with `entity_prefix` (page texts only).
   std::shared_ptr<const KeptTexts> PageTexts(db::Connection& connection, const std::string& table,
-                                             const std::string& column, const std::string& entity_prefix);
+                                             const std::string& column, const std::string& entity_prefix,
+                                             const CounterSnapshot* counters = nullptr);
 
   // The languages of the users (kept behind the Users counter of Table_Changes).
-  std::shared_ptr<const std::vector<LanguageCount>> UserLanguages(db::Connection& connection);
+  std::shared_ptr<const std::vector<LanguageCount>> UserLanguages(db::Connection& connection,
+                                                                  const CounterSnapshot* counters = nullptr);
 
   // The welcome lines of the page foot (frame_footer.cpp) and of the sign-in page (default.asp).
   TextMemo& WelcomeLines() { return welcome_lines_; }
   TextMemo& SignInWelcomes() { return sign_in_welcomes_; }
 
  private:
+  // Every kept value becomes not current (its counter forgotten), so that each is read anew.
+  void ForgetCounters();
+
   std::mutex mutex_;
   Counted<KeptRow> settings_;
   std::map<std::string, Counted<KeptRow>> rights_;

@@ -39,6 +39,16 @@ void Frame::DbConnect() {
   auto connection = std::make_unique<db::Connection>();
   connection->Open(ConnectionText);
   connection_ = std::move(connection);
+  counters_.reset();
+  counters_read_ = false;
+}
+
+const CounterSnapshot* Frame::KeptCounters() {
+  if (!counters_read_) {
+    counters_ = FrameCache::Of(Connection()).Counters(Connection());
+    counters_read_ = true;
+  }
+  return counters_ ? &*counters_ : nullptr;
 }
 
 void Frame::NoCacheHeaders() {
@@ -58,7 +68,7 @@ void Frame::NoStoreHeaders() {
 void Frame::SkinSelect() {
   if (DbUpgradePending == "true") return;
   db::Connection& connection = Connection();
-  settings_ = FrameCache::Of(connection).SelectedSettings(connection);
+  settings_ = FrameCache::Of(connection).SelectedSettings(connection, KeptCounters());
   if (!settings_) {
     Out.Markup(StoredMarkup::Kept(kNoSkinMessage));
     return;
@@ -111,6 +121,8 @@ void Frame::DbClose() {
   if (!connection_) throw vb::RuntimeError(vb::kErrObjectRequired, "Object required: no connection to close");
   connection_->Close();
   connection_.reset();
+  counters_.reset();
+  counters_read_ = false;
 }
 
 }  // namespace pelko

@@ -62,7 +62,7 @@ void Frame::RightsLookup() {
   }
   Blocks.Next();
 
-  rights_ = FrameCache::Of(Connection()).GroupRights(Connection(), RequestGroup);
+  rights_ = FrameCache::Of(Connection()).GroupRights(Connection(), RequestGroup, KeptCounters());
   rights_looked_up_ = true;
 }
 

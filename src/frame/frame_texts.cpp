@@ -42,7 +42,7 @@ void Frame::LanguagePick() {
   if (CanonicalLanguage(SessionValue(session_names::kUserLanguage).ToText()).empty()) {
     // The users' most common language (the first of the most common in the database's order).
     double highest = 0;
-    for (const LanguageCount& language : *FrameCache::Of(Connection()).UserLanguages(Connection())) {
+    for (const LanguageCount& language : *FrameCache::Of(Connection()).UserLanguages(Connection(), KeptCounters())) {
       if (language.count > highest) {
         SetSessionValue(session_names::kUserLanguage, vb::Variant(TrimBlanks(language.language)));
         highest = language.count;
@@ -64,7 +64,8 @@ void Frame::TextLoad() {
   }
   texts_loaded_ = true;
   const std::shared_ptr<const KeptTexts> texts =
-      FrameCache::Of(Connection()).PageTexts(Connection(), "Texts" + Language(), PageName, entity_prefix);
+      FrameCache::Of(Connection())
+          .PageTexts(Connection(), "Texts" + Language(), PageName, entity_prefix, KeptCounters());
 
   texts->page.RaiseIfFailed();
   PageTexts.Load(texts, texts->page.slots, texts->page.count);

@@ -129,6 +129,7 @@ TEST_F(CalendarPage, StatementsPerViewDoNotGrowWithTheRows) {
     }
   };
   add_rows(3);
+  statements(views[0]);  // the first request reads the frame's kept rows
   std::vector<long long> small;
   for (const char* view : views) small.push_back(statements(view));
   add_rows(40);

@@ -1,7 +1,7 @@
 // tests/frame/frame_cache_test.cpp: the settings row, rights rows and page texts the frame keeps
 // between requests: a write to the database file by another program is seen by the next request,
-// a database made before the change counters gets them, and a signed-in message page runs the
-// same few statements whether its rows were kept or not.
+// a database made before the change counters gets them, and a signed-in message page whose rows
+// were kept runs one statement.
 
 #include <span>
 
@@ -31,7 +31,31 @@ class cframe_cache_probe : public pelko::Page {
 
 namespace {
 
-const pelko::PageEntry kProbePages[] = {PELKO_PAGE(frame_cache_probe, false)};
+// The same, with a write of page text 1 through the frame's own connection after the settings
+// row was read: the texts read after it must be the written ones.
+class cframe_cache_write_probe : public pelko::Page {
+ public:
+  void Execcframe_cache_write_probe() {
+    frame_.LoginGuard();
+    frame_.DbConnect();
+    frame_.SkinSelect();
+    frame_.UrlPrefix();
+    frame_.Connection().Execute("UPDATE Texts_Eng SET view_denied = 'Written' WHERE Id = 1");
+    frame_.RightsLookup();
+    frame_.LanguagePick();
+    frame_.TextLoad();
+    frame_.AccessGuard(5);
+    frame_.HeadAndMenu();
+    frame_.Out.Markup(pelko::ReadStoredMarkup(vb::Variant("|" + frame_.TextValue(1) + "|")));
+    frame_.Closing();
+  }
+
+ private:
+  pelko::Frame frame_;
+};
+
+const pelko::PageEntry kProbePages[] = {PELKO_PAGE(frame_cache_probe, false),
+                                        PELKO_PAGE(frame_cache_write_probe, false)};
 const pelko::PageRegistry kProbeRegistry{std::span<const pelko::PageEntry>(kProbePages)};
 
 using testing_support::OtherProgram;
@@ -83,6 +107,29 @@ TEST_F(KeptRows, WritesThroughThisProcessAreSeenToo) {
   EXPECT_NE(Probe().output.find("|Refused|NC|"), std::string::npos);
 }
 
+TEST_F(KeptRows, AWriteOfThePageItselfIsSeenByTheFramesLaterReads) {
+  ASSERT_NE(Probe().output.find("|Denied|MC|"), std::string::npos);
+  PageRequest request = Member("frame_cache_write_probe");
+  request.script_name = "/view_denied.asp";
+  const PageRun run = RunPage(site_, request, kProbeRegistry);
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_NE(run.output.find("|Written|"), std::string::npos) << run.output;
+}
+
+// A table made anew by another program, without its triggers and with other rows, leaves its
+// counter where it was; the schema change makes every kept row be read anew, even when the first
+// request after it does not read that row.
+TEST_F(KeptRows, ATableMadeAnewIsReadAnewAfterTheSchemaChanged) {
+  ASSERT_EQ(Probe().redirect, "");
+  OtherProgram other(site_.DatabaseFile());
+  other.Run("ALTER TABLE Group_Rights RENAME TO Old_Rights");
+  other.Run("CREATE TABLE Group_Rights AS SELECT * FROM Old_Rights");
+  other.Run("UPDATE Group_Rights SET Menuitem5 = '' WHERE UserGroup = 'Member'");
+  const PageRun without_rights = RunPage(site_, Member("view_denied"));
+  ASSERT_FALSE(without_rights.failed()) << without_rights.error;
+  EXPECT_EQ(Probe().redirect, "view_denied.asp");
+}
+
 TEST_F(KeptRows, ADatabaseMadeBeforeTheCountersGetsThem) {
   OtherProgram other(site_.DatabaseFile());
   other.Run("DROP TABLE Change_Counters");
@@ -126,7 +173,7 @@ TEST_F(KeptRows, TheUsersLanguagesChangedByAnotherProgramAreSeen) {
   EXPECT_NE(without_language().find("|Denied|"), std::string::npos);
 }
 
-TEST_F(KeptRows, ASignedInMessagePageRunsTheSameFewStatementsColdOrWarm) {
+TEST_F(KeptRows, ASignedInMessagePageWhoseRowsWereKeptRunsOneStatement) {
   const auto statements = [&] {
     const long long before = db::StatementsStarted(site_.DatabaseFile());
     const PageRun run = RunPage(site_, Member("view_denied"));
@@ -134,9 +181,9 @@ TEST_F(KeptRows, ASignedInMessagePageRunsTheSameFewStatementsColdOrWarm) {
     EXPECT_NE(run.output.find("Denied"), std::string::npos);
     return db::StatementsStarted(site_.DatabaseFile()) - before;
   };
-  const long long cold = statements();
-  EXPECT_LE(cold, 3);
-  EXPECT_EQ(statements(), cold);
+  // Cold: the counters, then the settings row and the texts. Warm: the counters alone.
+  EXPECT_LE(statements(), 3);
+  EXPECT_EQ(statements(), 1);
 }
 
 }  // namespace

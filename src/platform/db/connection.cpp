@@ -170,6 +170,8 @@ bool Connection::HasTable(std::string_view name) const {
 
 long long Connection::RowsAffected() const { return SharedLease()->RowsAffected(); }
 
+long long Connection::RowsChangedSoFar() const { return sqlite3_total_changes64(SharedLease()->Raw().Db()); }
+
 Transaction Connection::BeginTransaction() {
   SharedLease()->Begin();
   return Transaction(lease_);

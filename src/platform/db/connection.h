@@ -109,6 +109,9 @@ class Connection {
   bool HasTable(std::string_view name) const;
   // Rows changed by the last insert, update or delete of this connection.
   long long RowsAffected() const;
+  // Rows inserted, changed or deleted through this connection since it was opened, triggers'
+  // writes included: a number that moves with every write this connection makes.
+  long long RowsChangedSoFar() const;
 
   // Begins a write transaction (BEGIN IMMEDIATE). While it lives, this process's other writers
   // wait: keep it around database work only, never around mail or HTTP calls.
