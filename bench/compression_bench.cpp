@@ -1,4 +1,4 @@
-// bench/compression_bench.cpp: size and time of the host's answer compression (gzip through libdeflate,
+// bench/compression_bench.cpp: size and time of the host's answer compression (gzip through igzip,
 // Brotli) at each level, on the files given (the calendar's month pages: run calendar_bench with
 // CALENDAR_BENCH_PAGES=<folder> to save its twelve views there).
 //
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     const std::string body = text.str();
     std::printf("%s: %zu bytes\n", argv[a], body.size());
     if (body.empty()) continue;
-    for (const int level : {1, 2, 4, 6, 9}) {
+    for (int level = host::kGzipLowestLevel; level <= host::kGzipHighestLevel; ++level) {
       Print("gzip", level, body.size(), Measure([&] { return host::GzipCompress(body, level); }));
     }
     for (const int quality : {0, 1, 2, 3, 4, 5, 6}) {

@@ -722,7 +722,7 @@ int RunBesideNginx(int rounds, double seconds, int clients, const std::vector<in
     fs::permissions(statics / page.file, fs::perms::others_read, fs::perm_options::add);
     if (compressed) {  // nginx's copy to answer with when gzip is accepted
       const fs::path gzipped = statics / (std::string(page.file) + ".gz");
-      std::ofstream(gzipped, std::ios::binary) << host::GzipCompress(reply->body, 9);
+      std::ofstream(gzipped, std::ios::binary) << host::GzipCompress(reply->body, host::kGzipHighestLevel);
       fs::permissions(gzipped, fs::perms::others_read, fs::perm_options::add);
     }
     std::printf("%s: %zu bytes, %lld statements per request; nginx serves the same bytes as /%s\n", page.target,

@@ -2,7 +2,7 @@
 #include "host/compression.h"
 
 #include <brotli/encode.h>
-#include <libdeflate.h>
+#include <isa-l/igzip_lib.h>
 
 #include <algorithm>
 #include <array>
@@ -26,9 +26,10 @@ namespace {
 // a few hundred bytes more. Up to 512 KB: Brotli 4 (0.016-0.07 of the bytes, about 4 ms per MB).
 // Past that Brotli 4's time jumps (60-75 ms for 2.6-5.9 MB) while quality 1 stays near 1 ms per
 // MB at 0.04-0.09: one answer's CPU stays bounded. Gzip, which browsers take only where they lack
-// Brotli, is libdeflate's level 1 throughout (about 1.8 ms per MB, against 3 for zlib's level 1,
-// and a tenth fewer bytes): its level 4 took a day view (111 KB) from 8.5 KB to 7.4 KB for nearly
-// twice the time.
+// Brotli, is igzip's level 1 throughout: on the month by half-hour view (1.3 MB) 1.2 ms against
+// 3.4 ms for libdeflate's level 1 and about 4.5 for zlib's, for 134 KB against 122 KB (nginx's
+// zlib level 1: 137 KB); on a day view (68 KB) 0.05 ms against 0.15 ms, 8.3 KB against 7.8 KB.
+// Its level 3 took the month view to 129 KB for six times the time.
 struct Levels {
   std::size_t up_to;  // bytes of the body
   int brotli;
@@ -131,19 +132,64 @@ bool IsCompressibleType(std::string_view content_type) {
          type == "application/xml" || type == "image/svg+xml";
 }
 
-void GzipEncoder::Deleter::operator()(libdeflate_compressor* encoder) const { libdeflate_free_compressor(encoder); }
+namespace {
 
-GzipEncoder::GzipEncoder(int level) : level_(level), encoder_(libdeflate_alloc_compressor(level)) {
-  if (!encoder_) throw std::runtime_error("gzip: the compressor could not start");
+// The bytes of the tables igzip needs at `level`.
+std::size_t LevelBufferBytes(int level) {
+  switch (level) {
+    case 0: return ISAL_DEF_LVL0_DEFAULT;
+    case 1: return ISAL_DEF_LVL1_DEFAULT;
+    case 2: return ISAL_DEF_LVL2_DEFAULT;
+    default: return ISAL_DEF_LVL3_DEFAULT;
+  }
 }
 
+}  // namespace
+
+struct GzipEncoder::State {
+  explicit State(int level) : tables(LevelBufferBytes(level)) {}
+  isal_zstream stream{};
+  std::vector<std::uint8_t> tables;
+};
+
+GzipEncoder::GzipEncoder(int level)
+    : level_(std::clamp(level, kGzipLowestLevel, kGzipHighestLevel)), state_(std::make_unique<State>(level_)) {}
+
+GzipEncoder::~GzipEncoder() = default;
+GzipEncoder::GzipEncoder(GzipEncoder&&) noexcept = default;
+GzipEncoder& GzipEncoder::operator=(GzipEncoder&&) noexcept = default;
+
 void GzipEncoder::CompressInto(std::string_view data, std::string& out) {
-  // The whole body is at hand, so it is compressed in one call into a buffer of the bound's size
-  // (the kept buffers have that memory already), then cut to what was written.
-  out.resize(libdeflate_gzip_compress_bound(encoder_.get(), data.size()));
-  const std::size_t written =
-      libdeflate_gzip_compress(encoder_.get(), data.data(), data.size(), out.data(), out.size());
-  if (written == 0) throw std::runtime_error("gzip: compressing failed");
+  // The whole body is at hand, so it is compressed in one call into a buffer a little larger than
+  // the body (the kept buffers have that memory already), then cut to what was written; a body
+  // that does not shrink (stored blocks, a header and a trailer) gets more room and goes on.
+  isal_zstream& stream = state_->stream;
+  isal_deflate_init(&stream);
+  stream.level = static_cast<std::uint32_t>(level_);
+  stream.level_buf = state_->tables.data();
+  stream.level_buf_size = static_cast<std::uint32_t>(state_->tables.size());
+  stream.gzip_flag = IGZIP_GZIP;
+  stream.end_of_stream = 1;
+  stream.flush = NO_FLUSH;
+  if (data.size() > UINT32_MAX / 4) throw std::runtime_error("gzip: the body is too large");
+  stream.next_in = reinterpret_cast<std::uint8_t*>(const_cast<char*>(data.data()));  // igzip only reads it
+  stream.avail_in = static_cast<std::uint32_t>(data.size());
+  out.resize(data.size() + data.size() / 64 + 1024);
+  std::size_t written = 0;
+  while (true) {
+    const std::uint32_t unread = stream.avail_in;
+    const std::size_t before = written;
+    stream.next_out = reinterpret_cast<std::uint8_t*>(out.data()) + written;
+    stream.avail_out = static_cast<std::uint32_t>(out.size() - written);
+    if (isal_deflate(&stream) != COMP_OK) throw std::runtime_error("gzip: compressing failed");
+    written = out.size() - stream.avail_out;
+    if (stream.internal_state.state == ZSTATE_END) break;
+    if (stream.avail_out == 0) {
+      out.resize(out.size() * 2);
+    } else if (stream.avail_in == unread && written == before) {
+      throw std::runtime_error("gzip: compressing made no progress");
+    }
+  }
   out.resize(written);
 }
 

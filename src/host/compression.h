@@ -1,5 +1,5 @@
 // src/host/compression.h: compressed answers: the coding a request accepts, the answers that may
-// be compressed, and the compressed bytes (gzip through libdeflate, br through the Brotli encoder).
+// be compressed, and the compressed bytes (gzip through ISA-L's igzip, br through the Brotli encoder).
 //
 // A text answer (pages, style sheets, scripts, other text files) of at least kMinimumBytes with
 // status 200 is compressed when the request's Accept-Encoding accepts br or gzip (br first), and
@@ -24,8 +24,6 @@
 #include "host/body_buffers.h"
 #include "host/http_message.h"
 
-struct libdeflate_compressor;
-
 namespace host {
 
 enum class ContentCoding { kIdentity, kGzip, kBrotli };
@@ -40,25 +38,31 @@ std::string_view CodingName(ContentCoding coding);
 // Whether a Content-Type is text worth compressing (text/*, scripts, JSON, XML, SVG).
 bool IsCompressibleType(std::string_view content_type);
 
-// A gzip encoder at one level (1-12); its tables serve every body it compresses, so a page costs
-// no allocation of them.
+// The gzip levels (igzip's): 0 the fastest, 3 the smallest.
+inline constexpr int kGzipLowestLevel = 0;
+inline constexpr int kGzipHighestLevel = 3;
+
+// A gzip encoder at one level (kGzipLowestLevel to kGzipHighestLevel, nearer one of them when
+// outside); its state and hash tables serve every body it compresses, so a page costs no
+// allocation of them.
 class GzipEncoder {
  public:
   explicit GzipEncoder(int level);
+  ~GzipEncoder();
+  GzipEncoder(GzipEncoder&&) noexcept;
+  GzipEncoder& operator=(GzipEncoder&&) noexcept;
   int Level() const { return level_; }
   // `data` compressed as the gzip format into `out` (replacing its text, keeping its memory).
   void CompressInto(std::string_view data, std::string& out);
 
  private:
-  struct Deleter {
-    void operator()(libdeflate_compressor* encoder) const;
-  };
+  struct State;  // igzip's stream and the level's tables
   int level_;
-  std::unique_ptr<libdeflate_compressor, Deleter> encoder_;
+  std::unique_ptr<State> state_;
 };
 
-// `data` compressed as the gzip format at `level` (1-12) by an encoder of its own; the Into form
-// writes it into `out` (replacing its text, keeping its memory).
+// `data` compressed as the gzip format at `level` by an encoder of its own; the Into form writes it
+// into `out` (replacing its text, keeping its memory).
 std::string GzipCompress(std::string_view data, int level);
 void GzipCompressInto(std::string_view data, int level, std::string& out);
 // `data` compressed as the Brotli format at `quality` (0-11); the Into form as for gzip.
