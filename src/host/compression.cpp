@@ -148,8 +148,27 @@ std::size_t LevelBufferBytes(int level) {
 
 struct GzipEncoder::State {
   explicit State(int level) : tables(LevelBufferBytes(level)) {}
+  // Where a body is compressed: kept for the next body up to kKeptScratchBytes, and never zeroed
+  // (a string grown to the same size would first be filled with zeros, a tenth of the time it
+  // then takes to compress an HTML page).
+  std::uint8_t* Scratch(std::size_t bytes) {
+    if (scratch_bytes < bytes) {
+      scratch = std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
+      scratch_bytes = bytes;
+    }
+    return scratch.get();
+  }
+  void DropLargeScratch() {
+    if (scratch_bytes <= kKeptScratchBytes) return;
+    scratch.reset();
+    scratch_bytes = 0;
+  }
+
+  static constexpr std::size_t kKeptScratchBytes = 8 * 1024 * 1024;
   isal_zstream stream{};
   std::vector<std::uint8_t> tables;
+  std::unique_ptr<std::uint8_t[]> scratch;
+  std::size_t scratch_bytes = 0;
 };
 
 GzipEncoder::GzipEncoder(int level)
@@ -160,9 +179,10 @@ GzipEncoder::GzipEncoder(GzipEncoder&&) noexcept = default;
 GzipEncoder& GzipEncoder::operator=(GzipEncoder&&) noexcept = default;
 
 void GzipEncoder::CompressInto(std::string_view data, std::string& out) {
-  // The whole body is at hand, so it is compressed in one call into a buffer a little larger than
-  // the body (the kept buffers have that memory already), then cut to what was written; a body
-  // that does not shrink (stored blocks, a header and a trailer) gets more room and goes on.
+  // The whole body is at hand, so it is compressed in one call into scratch memory a little larger
+  // than the body, then what was written is copied into `out`; a body that does not shrink (stored
+  // blocks, a header and a trailer) gets more room and goes on.
+  if (data.size() > UINT32_MAX / 4) throw std::runtime_error("gzip: the body is too large");
   isal_zstream& stream = state_->stream;
   isal_deflate_init(&stream);
   stream.level = static_cast<std::uint32_t>(level_);
@@ -171,26 +191,31 @@ void GzipEncoder::CompressInto(std::string_view data, std::string& out) {
   stream.gzip_flag = IGZIP_GZIP;
   stream.end_of_stream = 1;
   stream.flush = NO_FLUSH;
-  if (data.size() > UINT32_MAX / 4) throw std::runtime_error("gzip: the body is too large");
   stream.next_in = reinterpret_cast<std::uint8_t*>(const_cast<char*>(data.data()));  // igzip only reads it
   stream.avail_in = static_cast<std::uint32_t>(data.size());
-  out.resize(data.size() + data.size() / 64 + 1024);
+  std::size_t room = data.size() + data.size() / 64 + 1024;
+  std::uint8_t* scratch = state_->Scratch(room);
   std::size_t written = 0;
   while (true) {
     const std::uint32_t unread = stream.avail_in;
     const std::size_t before = written;
-    stream.next_out = reinterpret_cast<std::uint8_t*>(out.data()) + written;
-    stream.avail_out = static_cast<std::uint32_t>(out.size() - written);
+    stream.next_out = scratch + written;
+    stream.avail_out = static_cast<std::uint32_t>(room - written);
     if (isal_deflate(&stream) != COMP_OK) throw std::runtime_error("gzip: compressing failed");
-    written = out.size() - stream.avail_out;
+    written = room - stream.avail_out;
     if (stream.internal_state.state == ZSTATE_END) break;
     if (stream.avail_out == 0) {
-      out.resize(out.size() * 2);
+      auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(room * 2);
+      std::copy(scratch, scratch + written, larger.get());
+      state_->scratch = std::move(larger);
+      state_->scratch_bytes = room *= 2;
+      scratch = state_->scratch.get();
     } else if (stream.avail_in == unread && written == before) {
       throw std::runtime_error("gzip: compressing made no progress");
     }
   }
-  out.resize(written);
+  out.assign(reinterpret_cast<const char*>(scratch), written);
+  state_->DropLargeScratch();
 }
 
 void GzipCompressInto(std::string_view data, int level, std::string& out) {
