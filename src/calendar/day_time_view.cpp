@@ -62,7 +62,8 @@ void ReservationsOfRow(const CalendarContext& page, BlockCursor& at, EntryReplay
     const bool begun_before = open && row.first && DayOfSeconds(reservation.start_s) < DayOfSeconds(row.from);
     const bool goes_on = open && row.last && DayOfSeconds(reservation.end_s) > DayOfSeconds(row.to);
     // A reservation's label stands in the first row that shows it; the page's script shows it in
-    // the further rows too.
+    // the further rows too, in a label of their own where a further row has none (a further row
+    // writes its label only to hold the end mark).
     const bool repeat = page.WasShown(reservation);
     replay.Entry(page.Index(reservation) * 8 + (repeat ? 4 : 0) + (begun_before ? 2 : 0) + (goes_on ? 1 : 0), [&] {
       BlockCursor entry = at.Pass();
@@ -73,12 +74,14 @@ void ReservationsOfRow(const CalendarContext& page, BlockCursor& at, EntryReplay
       if (open && page.Facts(reservation).waiting) {
         QueueNumber(page, entry, reservation, 310);
       }
-      EntryFont(page, entry, 314);
-      if (!repeat) WriteReservationLabel(page, reservation);
-      entry.JumpTo(321);
-      if (goes_on) entry.JumpTo(322);
-      entry.JumpTo(323);
-      entry.Next(324);
+      if (!repeat || goes_on) {
+        EntryFont(page, entry, 314);
+        if (!repeat) WriteReservationLabel(page, reservation);
+        entry.JumpTo(321);
+        if (goes_on) entry.JumpTo(322);
+        entry.JumpTo(323);
+      }
+      entry.JumpTo(324);
     });
   }
   at.JumpTo(325);

@@ -39,7 +39,8 @@ void HalfHourEntry(const CalendarContext& page, const BlockCursor& cell, GridCop
   const bool begun_before = open && first_row && DayOfSeconds(reservation.start_s) < DayOfSeconds(from);
   const bool goes_on = open && last_row && DayOfSeconds(reservation.end_s) > DayOfSeconds(to);
   // A reservation's label stands in the first cell that shows it; the page's script shows it in
-  // the further cells too.
+  // the further cells too, in a label of their own where a further cell has none (a further cell
+  // writes its label only to hold the end mark).
   const bool repeat = page.WasShown(reservation);
   const std::size_t key = page.Index(reservation) * 8 + (repeat ? 4 : 0) + (begun_before ? 2 : 0) + (goes_on ? 1 : 0);
   copies.entries.Entry(key, [&] {
@@ -49,11 +50,13 @@ void HalfHourEntry(const CalendarContext& page, const BlockCursor& cell, GridCop
     if (begun_before) at.JumpTo(406);
     at.JumpTo(407);
     if (open && page.Facts(reservation).waiting) QueueNumber(page, at, reservation, 408);
-    copies.font.Entry(0, [&] { EntryFont(page, at, 412); });
-    if (!repeat) WriteReservationLabel(page, reservation);
-    at.JumpTo(419);
-    if (goes_on) at.JumpTo(420);
-    at.JumpTo(421);
+    if (!repeat || goes_on) {
+      copies.font.Entry(0, [&] { EntryFont(page, at, 412); });
+      if (!repeat) WriteReservationLabel(page, reservation);
+      at.JumpTo(419);
+      if (goes_on) at.JumpTo(420);
+      at.JumpTo(421);
+    }
     at.JumpTo(422);
   });
 }
@@ -96,10 +99,13 @@ void HourEntryOnce(const CalendarContext& page, const BlockCursor& cell, EntryRe
     QueueNumber(page, at, reservation, 504);
     first = false;
   }
-  font.Entry(0, [&] { EntryFont(page, at, 508); });
-  if (!repeat) ShortLabel(page, at, reservation, first);
-  at.JumpTo(518);
-  at.JumpTo(519);
+  // A further cell writes no label: the page's script gives it the first cell's.
+  if (!repeat) {
+    font.Entry(0, [&] { EntryFont(page, at, 508); });
+    ShortLabel(page, at, reservation, first);
+    at.JumpTo(518);
+    at.JumpTo(519);
+  }
   at.JumpTo(520);
 }
 
