@@ -10,21 +10,25 @@
 #include <string>
 #include <vector>
 
+#include "calendar/calendar_data.h"
+
 namespace pelko::calendar {
 
 struct CalendarContext;
-struct ReservationTexts;
 
 struct EntryFacts {
   std::shared_ptr<const ReservationTexts> texts;   // its detail lines (plain text)
   std::string rights;                              // "", "U", "D" or "UD"
-  std::string series;                              // the series id
   std::string event_colour;                        // EventColourMap's colour of its event
   bool open = false;                               // OpenReservationRule
   bool name = false, item = false, event = false;  // DetailVisibility of its parts
   bool waiting = false;                            // QueueNr above 1
-  std::string start_time, end_time;                // "HH:MM" of its start and end
-  std::string notes;                               // its notes as plain text for a cell
+  // Read from its texts, which the page keeps: the series id, the "HH:MM" of its start and end,
+  // its notes as plain text for a cell.
+  const std::string& Series() const { return texts->series; }
+  const std::string& StartTime() const { return texts->start_time; }
+  const std::string& EndTime() const { return texts->end_time; }
+  const std::string& Notes() const { return texts->notes; }
 };
 
 // The facts of each of the page's reservations, in their order.

@@ -82,7 +82,7 @@ void Head(const CalendarContext& page, BlockCursor& at, int first, const vb::Var
 void ReservationHead(const CalendarContext& page, BlockCursor& at, const Reservation& reservation, int first) {
   const EntryFacts& facts = page.Facts(reservation);
   page.MarkShown(reservation);
-  Head(page, at, first, vb::Variant(PaletteSlot(reservation.id)), reservation.id, facts.rights, facts.series);
+  Head(page, at, first, vb::Variant(PaletteSlot(reservation.id)), reservation.id, facts.rights, facts.Series());
 }
 
 void CommentHead(const CalendarContext& page, BlockCursor& at, const Comment& comment, const vb::Variant& colour,

@@ -102,8 +102,7 @@ TEST_F(CalendarHttp, TimeGridsWriteALabelInTheFirstCellOnly) {
       const std::string where = std::string(login) + " " + view;
       const HttpReply page = browser.Get(std::string("/calendar.asp?yaxis=") + view + "&calendardate=12/3/2026");
       ASSERT_EQ(page.status, 200) << where;
-      EXPECT_EQ(page.body.find(std::string("<span class=\"") + label_class + "\"></span>"), std::string::npos)
-          << where;
+      EXPECT_EQ(page.body.find(std::string("<span class=\"") + label_class + "\"></span>"), std::string::npos) << where;
       std::map<std::string, int> cells;  // per reservation, in the page's order
       int repeats = 0, marked_repeats = 0;
       for (auto it = std::sregex_iterator(page.body.begin(), page.body.end(), entry); it != std::sregex_iterator();
