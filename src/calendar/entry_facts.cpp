@@ -11,16 +11,15 @@
 
 namespace pelko::calendar {
 
-std::vector<EntryFacts> WorkOutEntryFacts(const CalendarContext& page) {
+std::vector<EntryFacts> WorkOutEntryFacts(const CalendarContext& page, std::deque<ReservationTexts>& made) {
   const Viewer& viewer = page.viewer;
   std::vector<EntryFacts> all;
   all.reserve(page.reservations.size());
   // A page shows many reservations of few events: each event's colour is looked up once.
   std::unordered_map<std::string, std::string> colours;
   for (const Reservation& reservation : page.reservations) {
-    std::shared_ptr<const ReservationTexts> texts =
-        reservation.texts ? reservation.texts : std::make_shared<const ReservationTexts>(WorkOutTexts(reservation));
     EntryFacts facts;
+    facts.texts = reservation.texts ? reservation.texts.get() : &made.emplace_back(WorkOutTexts(reservation));
     facts.name = viewer.Sees(Part::Name, reservation.name, reservation.name);
     facts.item = viewer.Sees(Part::Item, reservation.sign, reservation.name);
     facts.event = viewer.Sees(Part::Event, reservation.event, reservation.name);
@@ -34,7 +33,6 @@ std::vector<EntryFacts> WorkOutEntryFacts(const CalendarContext& page) {
     }
     facts.open = viewer.IsOpen(reservation.name);
     facts.waiting = IsWaiting(reservation);
-    facts.texts = std::move(texts);
     all.push_back(std::move(facts));
   }
   return all;

@@ -6,7 +6,7 @@
 // Layer: calendar pages (Pelko).
 #pragma once
 
-#include <memory>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -17,7 +17,9 @@ namespace pelko::calendar {
 struct CalendarContext;
 
 struct EntryFacts {
-  std::shared_ptr<const ReservationTexts> texts;   // its detail lines (plain text)
+  // Its detail lines (plain text) and texts: the reservation's own, which the page's kept rows
+  // hold (no count is taken for each of some thousand reservations a page shows).
+  const ReservationTexts* texts = nullptr;
   std::string rights;                              // "", "U", "D" or "UD"
   std::string event_colour;                        // EventColourMap's colour of its event
   bool open = false;                               // OpenReservationRule
@@ -31,7 +33,8 @@ struct EntryFacts {
   const std::string& Notes() const { return texts->notes; }
 };
 
-// The facts of each of the page's reservations, in their order.
-std::vector<EntryFacts> WorkOutEntryFacts(const CalendarContext& page);
+// The facts of each of the page's reservations, in their order. A reservation read without its
+// texts has them worked out into `made`, which holds them while the facts are used.
+std::vector<EntryFacts> WorkOutEntryFacts(const CalendarContext& page, std::deque<ReservationTexts>& made);
 
 }  // namespace pelko::calendar
