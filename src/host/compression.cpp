@@ -138,20 +138,13 @@ GzipEncoder::GzipEncoder(int level) : level_(level), encoder_(libdeflate_alloc_c
 }
 
 void GzipEncoder::CompressInto(std::string_view data, std::string& out) {
-  // The whole body is at hand, so it is compressed in one call into scratch memory of the bound's
-  // size (left as it is, not zeroed), then what was written is copied into `out`.
-  const std::size_t bound = libdeflate_gzip_compress_bound(encoder_.get(), data.size());
-  if (scratch_bytes_ < bound) {
-    scratch_ = std::make_unique_for_overwrite<char[]>(bound);
-    scratch_bytes_ = bound;
-  }
-  const std::size_t written = libdeflate_gzip_compress(encoder_.get(), data.data(), data.size(), scratch_.get(), bound);
+  // The whole body is at hand, so it is compressed in one call into a buffer of the bound's size
+  // (the kept buffers have that memory already), then cut to what was written.
+  out.resize(libdeflate_gzip_compress_bound(encoder_.get(), data.size()));
+  const std::size_t written =
+      libdeflate_gzip_compress(encoder_.get(), data.data(), data.size(), out.data(), out.size());
   if (written == 0) throw std::runtime_error("gzip: compressing failed");
-  out.assign(scratch_.get(), written);
-  if (scratch_bytes_ > kKeptScratchBytes) {
-    scratch_.reset();
-    scratch_bytes_ = 0;
-  }
+  out.resize(written);
 }
 
 void GzipCompressInto(std::string_view data, int level, std::string& out) {

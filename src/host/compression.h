@@ -41,9 +41,7 @@ std::string_view CodingName(ContentCoding coding);
 bool IsCompressibleType(std::string_view content_type);
 
 // A gzip encoder at one level (1-12); its tables serve every body it compresses, so a page costs
-// no allocation of them. It compresses into memory of its own, kept for the next body up to
-// kKeptScratchBytes, and copies what it wrote into `out`: a string sized to the compressed bound
-// would first be filled with zeros, which costs as much as a tenth of compressing an HTML page.
+// no allocation of them.
 class GzipEncoder {
  public:
   explicit GzipEncoder(int level);
@@ -55,11 +53,8 @@ class GzipEncoder {
   struct Deleter {
     void operator()(libdeflate_compressor* encoder) const;
   };
-  static constexpr std::size_t kKeptScratchBytes = 8 * 1024 * 1024;
   int level_;
   std::unique_ptr<libdeflate_compressor, Deleter> encoder_;
-  std::unique_ptr<char[]> scratch_;
-  std::size_t scratch_bytes_ = 0;
 };
 
 // `data` compressed as the gzip format at `level` (1-12) by an encoder of its own; the Into form
