@@ -18,8 +18,10 @@
 // default level) compresses each answer as the host does; what each answers with that header is
 // checked with curl and printed (coding and bytes on the wire). Measures and prints; never fails.
 // Usage: calendar_bench [clients] [rounds] [nginx port] [runs per view] [view] [server CPUs] [client CPUs] [coding]
-// view: one view only when named; "-" times all and compares the month by week view with nginx;
-// "all" times and compares every view. CPU lists as taskset takes them, e.g. 0-3 and 4-7.
+// view: the named view only, or the views of a list ("month_time,month_time_compact,day_time_left");
+// "-" times all and compares the month by week view with nginx; "all" times and compares every
+// view. When day_time_left is compared, a table gives each compared view's p99 and server CPU per
+// answer beside the day view's. CPU lists as taskset takes them, e.g. 0-3 and 4-7.
 // coding: plain (the default: uncompressed), gzip, or both (each view uncompressed, then gzip).
 // With CALENDAR_BENCH_PAGES=<folder> each view's page is also saved there as <view>.html
 // (what bench/compression_bench.cpp reads).
@@ -260,7 +262,9 @@ int main(int argc, char** argv) {
   const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 100;
   const std::string view_argument = argc > 5 ? argv[5] : "-";
   const bool compare_all = view_argument == "all";
-  const std::string only_view = view_argument == "-" || compare_all ? "" : view_argument;
+  // The named views ("a,b,c" names several), none for "-" and "all".
+  const std::string only_view = view_argument == "-" || compare_all ? "" : "," + view_argument + ",";
+  const auto named = [&](const std::string& view) { return only_view.find("," + view + ",") != std::string::npos; };
   const std::string server_cpus = argc > 6 ? argv[6] : "";
   const std::string client_cpus = argc > 7 ? argv[7] : "";
   const std::string coding = argc > 8 ? argv[8] : "plain";
@@ -299,7 +303,7 @@ int main(int argc, char** argv) {
       "month_event", "month_sign", "month_queuenr",      "day_reservation_name", "day_event",
       "day_sign",    "day_queuenr"};
   for (const char* view : views) {
-    if (!only_view.empty() && only_view != view) continue;
+    if (!only_view.empty() && !named(view)) continue;
     const Timing timing = TimeView(server->Port(), cookies.front(), site.DatabaseFile(), kTarget + view, runs);
     std::printf("%-24s %7.2f %7.2f ms %7.2f %7.2f ms %11lld %9.1f\n", view, timing.server_p50_ms, timing.server_p99_ms,
                 timing.whole_p50_ms, timing.whole_p99_ms, timing.statements, static_cast<double>(timing.bytes) / 1024);
@@ -314,7 +318,8 @@ int main(int argc, char** argv) {
   // the month by week view for "-".
   std::vector<std::string> compared;
   for (const char* view : views) {
-    if (compare_all || view == (only_view.empty() ? std::string("month_week") : only_view)) compared.emplace_back(view);
+    if (compare_all || (only_view.empty() ? std::string(view) == "month_week" : named(view)))
+      compared.emplace_back(view);
   }
   const fs::path nginx_dir = fs::temp_directory_path() / ("calendar_bench_nginx_" + std::to_string(::getpid()));
   fs::create_directories(nginx_dir / "www");
@@ -361,6 +366,7 @@ int main(int argc, char** argv) {
     std::string wire_page, wire_nginx;  // what each answered with Accept-Encoding: gzip
     double ratio[2] = {-1, -1};         // uncompressed, gzip
     double page_p99[2] = {-1, -1};
+    double cpu_ms[2] = {-1, -1};  // server CPU time per answer
   };
   std::vector<Summary> summaries;
   for (std::size_t v = 0; v < compared.size(); ++v) {
@@ -375,7 +381,7 @@ int main(int argc, char** argv) {
     for (const bool gzip : codings) {
       const std::string wrk = pin_client + "wrk --latency -t" + std::to_string(clients) + " -c" +
                               std::to_string(clients) + " -d3s " + (gzip ? "-H 'Accept-Encoding: gzip' " : "");
-      std::vector<double> ratios, page_p99s;
+      std::vector<double> ratios, page_p99s, cpu_each;
       for (int round = 0; round < rounds; ++round) {
         const double cpu_before = ProcessCpuSeconds();
         const auto wall_before = Clock::now();
@@ -389,6 +395,7 @@ int main(int argc, char** argv) {
             static_file.requests_per_second > 0 ? page.requests_per_second / static_file.requests_per_second : 0;
         ratios.push_back(ratio);
         page_p99s.push_back(page.p99_ms);
+        cpu_each.push_back(cpu_ms);
         std::printf(
             "  %s round %d: calendar.asp %8.0f/s (p99 %.1f ms, %.2f ms CPU each)   nginx %8.0f/s (p99 %.1f ms)%s   "
             "ratio %.3f\n",
@@ -397,6 +404,7 @@ int main(int argc, char** argv) {
       }
       summary.ratio[gzip ? 1 : 0] = Percentile(ratios, 50);
       summary.page_p99[gzip ? 1 : 0] = Percentile(page_p99s, 50);
+      summary.cpu_ms[gzip ? 1 : 0] = Percentile(cpu_each, 50);
     }
     summaries.push_back(summary);
   }
@@ -408,6 +416,23 @@ int main(int argc, char** argv) {
     if (summary.ratio[1] >= 0) std::snprintf(gzip, sizeof gzip, "%.3f", summary.ratio[1]);
     std::printf("%-24s %10.1f %14s %14s %14s\n", summary.view.c_str(), static_cast<double>(summary.plain_bytes) / 1024,
                 plain, gzip, summary.wire_page.c_str());
+  }
+  // Each view's p99 and server CPU per answer beside the day view's (day_time_left), when it was
+  // compared: the month views' p99 should stay within a few times the day view's.
+  const auto day = std::find_if(summaries.begin(), summaries.end(),
+                                [](const Summary& summary) { return summary.view == "day_time_left"; });
+  if (day != summaries.end()) {
+    std::printf(
+        "\np99 and server CPU per answer beside day_time_left's, medians of %d rounds\n%-24s %-13s %9s %9s %9s %9s\n",
+        rounds, "view", "coding", "p99 ms", "x day", "CPU ms", "x day");
+    for (const Summary& summary : summaries) {
+      for (const int c : {0, 1}) {
+        if (summary.page_p99[c] < 0 || day->page_p99[c] <= 0 || day->cpu_ms[c] <= 0) continue;
+        std::printf("%-24s %-13s %9.2f %9.2f %9.2f %9.2f\n", summary.view.c_str(), c == 1 ? "gzip" : "uncompressed",
+                    summary.page_p99[c], summary.page_p99[c] / day->page_p99[c], summary.cpu_ms[c],
+                    summary.cpu_ms[c] / day->cpu_ms[c]);
+      }
+    }
   }
   if (nginx) std::system(("nginx -c " + conf + " -p " + nginx_dir.string() + " -s quit 2>/dev/null").c_str());
   server.reset();

@@ -206,15 +206,22 @@
   }
 
   // In the time grids a reservation's label is written in the first cell that shows it; its
-  // further cells show the same label (their own start and end marks stay).
+  // further cells show the same label (their own start and end marks stay). A further cell
+  // carries a label element only to hold its end mark; the others get one like the first cell's,
+  // last in the entry (after its queue number).
   function repeatLabels() {
     var first = {};
     document.querySelectorAll('table.cal-day .ce:not(.ce--comment), table.cal-month-time .ce, ' +
                               'table.cal-month-hour .ce').forEach(function (el) {
       var id = el.getAttribute('data-d');
+      if (!id) return;
       var label = el.querySelector('.ce-l');
-      if (!id || !label) return;
-      if (!first[id]) { first[id] = label; return; }
+      if (!first[id]) { if (label) first[id] = label; return; }
+      if (!label) {
+        label = document.createElement('span');
+        label.className = first[id].className;
+        el.appendChild(label);
+      }
       var mark = label.querySelector('.cal-mark');
       Array.prototype.forEach.call(first[id].childNodes, function (node) {
         if (node.nodeType === 1 && node.classList.contains('cal-mark')) return;

@@ -207,7 +207,7 @@ void ccalendar::VisibilityAndRows() {
   page.events.Read(connection);
   const calendar::Period shown = ShownPeriod(page.state);
   page.reservations = calendar::ReadReservations(connection, owner, shown);
-  page.facts = calendar::WorkOutEntryFacts(page);
+  page.facts = calendar::WorkOutEntryFacts(page, page.made_texts);
   page.shown.assign(page.reservations.size(), false);
   if (page.state.family != ViewFamily::MonthTime && page.state.family != ViewFamily::MonthTimeCompact) {
     page.comments = calendar::ReadComments(connection, shown);

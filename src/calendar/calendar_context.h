@@ -5,6 +5,7 @@
 // prologue and only read by the views. Layer: calendar pages (Pelko).
 #pragma once
 
+#include <deque>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -72,8 +73,9 @@ struct CalendarContext {
   CalendarLook look;
   bool english = false;  // the settings row's English_Date_Format
   ReservationList reservations;
-  std::vector<EntryFacts> facts;    // of each reservation, in their order
-  mutable std::vector<bool> shown;  // of each reservation: a view wrote an entry of it
+  std::vector<EntryFacts> facts;            // of each reservation, in their order
+  std::deque<ReservationTexts> made_texts;  // those of reservations read without them (facts)
+  mutable std::vector<bool> shown;          // of each reservation: a view wrote an entry of it
   std::vector<Comment> comments;
   EventColours events;
   MonthMarks marks;

@@ -150,7 +150,7 @@ void EntryOnce(const CalendarContext& page, const BlockCursor& cell, const Reser
     if (name) label.Part(reservation.name);
     if (item) label.Part(reservation.sign);
     if (event) coloured_event(947);
-    const std::string& notes = page.Facts(reservation).notes;
+    const std::string& notes = page.Facts(reservation).Notes();
     if (open && !notes.empty()) label.Part(vb::Variant(notes));
   } else if (page.look.reservation_display) {
     if (name) label.Part(reservation.name);

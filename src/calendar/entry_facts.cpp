@@ -11,22 +11,19 @@
 
 namespace pelko::calendar {
 
-std::vector<EntryFacts> WorkOutEntryFacts(const CalendarContext& page) {
+std::vector<EntryFacts> WorkOutEntryFacts(const CalendarContext& page, std::deque<ReservationTexts>& made) {
   const Viewer& viewer = page.viewer;
   std::vector<EntryFacts> all;
   all.reserve(page.reservations.size());
   // A page shows many reservations of few events: each event's colour is looked up once.
   std::unordered_map<std::string, std::string> colours;
   for (const Reservation& reservation : page.reservations) {
-    const std::shared_ptr<const ReservationTexts> texts =
-        reservation.texts ? reservation.texts : std::make_shared<const ReservationTexts>(WorkOutTexts(reservation));
     EntryFacts facts;
+    facts.texts = reservation.texts ? reservation.texts.get() : &made.emplace_back(WorkOutTexts(reservation));
     facts.name = viewer.Sees(Part::Name, reservation.name, reservation.name);
     facts.item = viewer.Sees(Part::Item, reservation.sign, reservation.name);
     facts.event = viewer.Sees(Part::Event, reservation.event, reservation.name);
-    facts.notes = texts->notes;
     facts.rights = viewer.ReservationRights(reservation.login_id, reservation.name);
-    facts.series = texts->series;
     if (reservation.event.IsNull()) {
       facts.event_colour = page.events.MapColour(reservation.event);
     } else {
@@ -36,9 +33,6 @@ std::vector<EntryFacts> WorkOutEntryFacts(const CalendarContext& page) {
     }
     facts.open = viewer.IsOpen(reservation.name);
     facts.waiting = IsWaiting(reservation);
-    facts.start_time = texts->start_time;
-    facts.end_time = texts->end_time;
-    facts.texts = texts;
     all.push_back(std::move(facts));
   }
   return all;

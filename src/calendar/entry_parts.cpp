@@ -54,7 +54,7 @@ namespace {
 constexpr std::string_view kUsualRights = "UD";
 
 void Head(const CalendarContext& page, BlockCursor& at, int first, const vb::Variant& colour, long long id,
-          const std::string& rights, const std::string& series) {
+          const std::string& rights, std::string_view series) {
   const PageWriter& out = page.out;
   at.JumpTo(first);
   out.Text(colour);
@@ -82,7 +82,10 @@ void Head(const CalendarContext& page, BlockCursor& at, int first, const vb::Var
 void ReservationHead(const CalendarContext& page, BlockCursor& at, const Reservation& reservation, int first) {
   const EntryFacts& facts = page.Facts(reservation);
   page.MarkShown(reservation);
-  Head(page, at, first, vb::Variant(PaletteSlot(reservation.id)), reservation.id, facts.rights, facts.series);
+  // A reservation of no series (RecurrRefId Null) has the series id "0" (SeriesId) without its
+  // texts being read.
+  Head(page, at, first, vb::Variant(PaletteSlot(reservation.id)), reservation.id, facts.rights,
+       reservation.recurr_ref_id.IsNull() ? std::string_view("0") : std::string_view(facts.Series()));
 }
 
 void CommentHead(const CalendarContext& page, BlockCursor& at, const Comment& comment, const vb::Variant& colour,

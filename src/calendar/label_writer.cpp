@@ -40,7 +40,7 @@ void WriteReservationLabel(const CalendarContext& page, const Reservation& reser
     person();
     item();
     event(1073);
-    const std::string& notes = page.Facts(reservation).notes;
+    const std::string& notes = page.Facts(reservation).Notes();
     if (page.Facts(reservation).open && !notes.empty()) part(notes);
   } else if (page.look.reservation_display) {
     person();

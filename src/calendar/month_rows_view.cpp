@@ -94,14 +94,14 @@ void Label(const CalendarContext& page, BlockCursor& at, const Reservation& rese
     }
     if (event) coloured_event(785);
     if (!page.Facts(reservation).open) return;
-    if (reservation.start_day == day_number) out.Text(page.Facts(reservation).start_time);
+    if (reservation.start_day == day_number) out.Text(page.Facts(reservation).StartTime());
     if (day_number > reservation.start_day && day_number < reservation.end_day) {
       out.Markup(page.frame.Text(36));
     } else {
       at.JumpTo(788);
     }
-    if (reservation.end_day == day_number) out.Text(page.Facts(reservation).end_time);
-    const std::string& notes = page.Facts(reservation).notes;
+    if (reservation.end_day == day_number) out.Text(page.Facts(reservation).EndTime());
+    const std::string& notes = page.Facts(reservation).Notes();
     if (!notes.empty()) {
       at.JumpTo(789);
       out.Text(notes);

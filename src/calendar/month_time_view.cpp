@@ -25,11 +25,12 @@ long long FirstDayOf(const RequestState& state) {
   return DayOfSeconds(Seconds(vb::DateSerial(state.year_number, state.month_number, 1)));
 }
 
-// The copies a grid writes: each reservation's entry (by its place and marks), and the font that
-// every entry writes alike.
+// The copies a grid writes: each reservation's entry (by its place and marks), its opening (by
+// its place: the same in each of its entries), and the font that every entry writes alike.
 struct GridCopies {
-  explicit GridCopies(const CalendarContext& page) : entries(page), font(page) {}
+  explicit GridCopies(const CalendarContext& page) : entries(page), heads(page), font(page) {}
   EntryReplay entries;
+  EntryReplay heads;
   EntryReplay font;
 };
 
@@ -39,21 +40,24 @@ void HalfHourEntry(const CalendarContext& page, const BlockCursor& cell, GridCop
   const bool begun_before = open && first_row && DayOfSeconds(reservation.start_s) < DayOfSeconds(from);
   const bool goes_on = open && last_row && DayOfSeconds(reservation.end_s) > DayOfSeconds(to);
   // A reservation's label stands in the first cell that shows it; the page's script shows it in
-  // the further cells too.
+  // the further cells too, in a label of their own where a further cell has none (a further cell
+  // writes its label only to hold the end mark).
   const bool repeat = page.WasShown(reservation);
   const std::size_t key = page.Index(reservation) * 8 + (repeat ? 4 : 0) + (begun_before ? 2 : 0) + (goes_on ? 1 : 0);
   copies.entries.Entry(key, [&] {
     BlockCursor at = cell.Pass();
-    ReservationHead(page, at, reservation, 397);
+    copies.heads.Entry(page.Index(reservation), [&] { ReservationHead(page, at, reservation, 397); });
     at.JumpTo(405);
     if (begun_before) at.JumpTo(406);
     at.JumpTo(407);
     if (open && page.Facts(reservation).waiting) QueueNumber(page, at, reservation, 408);
-    copies.font.Entry(0, [&] { EntryFont(page, at, 412); });
-    if (!repeat) WriteReservationLabel(page, reservation);
-    at.JumpTo(419);
-    if (goes_on) at.JumpTo(420);
-    at.JumpTo(421);
+    if (!repeat || goes_on) {
+      copies.font.Entry(0, [&] { EntryFont(page, at, 412); });
+      if (!repeat) WriteReservationLabel(page, reservation);
+      at.JumpTo(419);
+      if (goes_on) at.JumpTo(420);
+      at.JumpTo(421);
+    }
     at.JumpTo(422);
   });
 }
@@ -84,11 +88,11 @@ void ShortLabel(const CalendarContext& page, BlockCursor& at, const Reservation&
   }
 }
 
-void HourEntryOnce(const CalendarContext& page, const BlockCursor& cell, EntryReplay& font,
+void HourEntryOnce(const CalendarContext& page, const BlockCursor& cell, GridCopies& copies,
                    const Reservation& reservation, bool repeat) {
   const bool open = page.Facts(reservation).open;
   BlockCursor at = cell.Pass();
-  ReservationHead(page, at, reservation, 494);
+  copies.heads.Entry(page.Index(reservation), [&] { ReservationHead(page, at, reservation, 494); });
   at.JumpTo(502);
   at.JumpTo(503);
   bool first = true;  // no line before the label's first part
@@ -96,10 +100,13 @@ void HourEntryOnce(const CalendarContext& page, const BlockCursor& cell, EntryRe
     QueueNumber(page, at, reservation, 504);
     first = false;
   }
-  font.Entry(0, [&] { EntryFont(page, at, 508); });
-  if (!repeat) ShortLabel(page, at, reservation, first);
-  at.JumpTo(518);
-  at.JumpTo(519);
+  // A further cell writes no label: the page's script gives it the first cell's.
+  if (!repeat) {
+    copies.font.Entry(0, [&] { EntryFont(page, at, 508); });
+    ShortLabel(page, at, reservation, first);
+    at.JumpTo(518);
+    at.JumpTo(519);
+  }
   at.JumpTo(520);
 }
 
@@ -108,7 +115,7 @@ void HourEntry(const CalendarContext& page, const BlockCursor& cell, GridCopies&
   // The label stands in the first cell that shows the reservation (see HalfHourEntry).
   const bool repeat = page.WasShown(reservation);
   copies.entries.Entry(page.Index(reservation) * 2 + (repeat ? 1 : 0),
-                       [&] { HourEntryOnce(page, cell, copies.font, reservation, repeat); });
+                       [&] { HourEntryOnce(page, cell, copies, reservation, repeat); });
 }
 
 // The weekday name of day d (as stored and as data) and its text.

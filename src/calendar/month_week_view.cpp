@@ -77,16 +77,16 @@ void Label(const CalendarContext& page, BlockCursor& at, const Reservation& rese
     if (facts.item) line(reservation.sign);
     if (facts.event) coloured_event();
     if (facts.open) {
-      if (reservation.start_day == day_number) out.Text(facts.start_time);
+      if (reservation.start_day == day_number) out.Text(facts.StartTime());
       if (reservation.start_day != day_number && reservation.end_day != day_number) {
         out.Markup(page.frame.Text(36));
       } else {
         out.Text("-");
       }
-      if (reservation.end_day == day_number) out.Text(facts.end_time);
-      if (!facts.notes.empty()) {
+      if (reservation.end_day == day_number) out.Text(facts.EndTime());
+      if (!facts.Notes().empty()) {
         line_break();
-        out.Text(facts.notes);
+        out.Text(facts.Notes());
       }
     }
   } else if (look.reservation_display) {

@@ -3,6 +3,7 @@
 // Referer) as an administrator, a member and the public calendar account.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <regex>
 
@@ -82,6 +83,47 @@ TEST_F(CalendarHttp, EachViewerSeesTheMonth) {
     EXPECT_EQ(page.body.find("reservation_add.asp?date="), std::string::npos);
     EXPECT_EQ(page.body.find("class=\"ce-act\""), std::string::npos);
     EXPECT_NE(page.body.find("Doe, Jo<br>"), std::string::npos);
+  }
+}
+
+// The time grids write a reservation's label in the first cell that shows it; a further cell
+// carries the entry alone (its ID and colour), with a label element only to hold its end mark.
+// The page's script gives the further cells the first cell's label.
+TEST_F(CalendarHttp, TimeGridsWriteALabelInTheFirstCellOnly) {
+  site_.Execute(
+      "INSERT INTO Reservations (Reservation_Name, Login_Id, Sign, Event, Date_Start, Date_End, QueueNr, QTimer) "
+      "VALUES ('Doe, Jo', 'jane', 'HB-XYZ', 'Flight', '2026-03-12 22:00:00', '2026-03-13 01:00:00', 1, 1)");
+  const std::regex entry(R"re(<div class="ce(?: ce--short)? p\d+" data-d="(\d+)"[^>]*>(.*?)</div>)re");
+  const std::regex first_label(R"(<span class="ce-l(?: ce-pub)?">[^<]*Doe)");
+  for (const auto& [login, label_class] : {std::pair{"boss", "ce-l"}, {"FreeCalendar", "ce-l ce-pub"}}) {
+    Browser browser(server_->Port());
+    ASSERT_EQ(SignInAndOpen(browser, login).status, 200) << login;
+    for (const char* view : {"month_time", "month_time_compact", "day_time_left"}) {
+      const std::string where = std::string(login) + " " + view;
+      const HttpReply page = browser.Get(std::string("/calendar.asp?yaxis=") + view + "&calendardate=12/3/2026");
+      ASSERT_EQ(page.status, 200) << where;
+      EXPECT_EQ(page.body.find(std::string("<span class=\"") + label_class + "\"></span>"), std::string::npos) << where;
+      std::map<std::string, int> cells;  // per reservation, in the page's order
+      int repeats = 0, marked_repeats = 0;
+      for (auto it = std::sregex_iterator(page.body.begin(), page.body.end(), entry); it != std::sregex_iterator();
+           ++it) {
+        const std::string inside = (*it)[2];
+        if (cells[(*it)[1]]++ == 0) {
+          EXPECT_TRUE(std::regex_search(inside, first_label)) << where << ": " << inside;
+          EXPECT_NE(inside.find(std::string("<span class=\"") + label_class + "\">"), std::string::npos) << where;
+        } else if (inside.find("cal-mark") != std::string::npos) {
+          ++marked_repeats;
+          EXPECT_EQ(inside.find("Doe"), std::string::npos) << where << ": " << inside;
+        } else {
+          ++repeats;
+          EXPECT_EQ(inside.find("ce-l"), std::string::npos) << where << ": " << inside;
+        }
+      }
+      EXPECT_EQ(cells.size(), 2U) << where;
+      EXPECT_GT(repeats, 2) << where;
+      // The half-hour grids end the reservation over midnight with its mark in a further cell.
+      EXPECT_EQ(marked_repeats, std::string(view) == "month_time_compact" ? 0 : 1) << where;
+    }
   }
 }
 
