@@ -111,9 +111,13 @@ TEST(CompressIntoTest, ReplacesWhatTheBufferHeldAndDecodesToTheSameBytes) {
     host::BrotliCompressInto(body, 1, buffer);
     EXPECT_EQ(Unbrotli(buffer), body) << "br of " << body.size() << " bytes";
   }
-  // One encoder serves one answer after another: nothing of an earlier body reaches a later one.
+  // One encoder serves one answer after another: nothing of an earlier body reaches a later one,
+  // also after a body too large for the encoder to keep its memory.
   host::GzipEncoder encoder(1);
-  for (const std::string& body : {text, std::string("short text"), incompressible, text.substr(0, 5000)}) {
+  std::string large;
+  while (large.size() < 9 * 1024 * 1024) large += text;
+  for (const std::string& body :
+       {text, std::string("short text"), incompressible, text.substr(0, 5000), large, text.substr(0, 7000)}) {
     std::string buffer(1024 * 1024, 'x');
     encoder.CompressInto(body, buffer);
     EXPECT_EQ(Gunzip(buffer), body) << "reused encoder, " << body.size() << " bytes";
