@@ -48,15 +48,10 @@ void CommentsOfRow(const CalendarContext& page, BlockCursor& at, const Row& row)
   }
 }
 
-// The copies of the day's entries: each reservation's entry (by its place and marks) and its
-// opening (by its place: the same in each of its rows).
-struct DayCopies {
-  explicit DayCopies(const CalendarContext& page) : entries(page), heads(page) {}
-  EntryReplay entries;
-  EntryReplay heads;
-};
+// The run of a reservation's entry in a row of the day view.
+constexpr TimeGridEntryBlocks kDayEntry{299, 307, 308, 309, 310, 314, 321, 322, 323, 324};
 
-void ReservationsOfRow(const CalendarContext& page, BlockCursor& at, DayCopies& copies, const Row& row) {
+void ReservationsOfRow(const CalendarContext& page, BlockCursor& at, TimeGridCopies& copies, const Row& row) {
   const PageWriter& out = page.out;
   const CalendarLook& look = page.look;
   at.JumpTo(296);
@@ -66,32 +61,7 @@ void ReservationsOfRow(const CalendarContext& page, BlockCursor& at, DayCopies& 
   at.JumpTo(298);
   for (const Reservation& reservation : page.reservations) {
     if (!Overlaps(reservation.start_s, reservation.end_s, row.from, row.to)) continue;
-    const bool open = page.Facts(reservation).open;
-    const bool begun_before = open && row.first && DayOfSeconds(reservation.start_s) < DayOfSeconds(row.from);
-    const bool goes_on = open && row.last && DayOfSeconds(reservation.end_s) > DayOfSeconds(row.to);
-    // A reservation's label stands in the first row that shows it; the page's script shows it in
-    // the further rows too, in a label of their own where a further row has none (a further row
-    // writes its label only to hold the end mark).
-    const bool repeat = page.WasShown(reservation);
-    const std::size_t key = page.Index(reservation) * 8 + (repeat ? 4 : 0) + (begun_before ? 2 : 0) + (goes_on ? 1 : 0);
-    copies.entries.Entry(key, [&] {
-      BlockCursor entry = at.Pass();
-      copies.heads.Entry(page.Index(reservation), [&] { ReservationHead(page, entry, reservation, 299); });
-      entry.JumpTo(307);
-      if (begun_before) entry.JumpTo(308);
-      entry.JumpTo(309);
-      if (open && page.Facts(reservation).waiting) {
-        QueueNumber(page, entry, reservation, 310);
-      }
-      if (!repeat || goes_on) {
-        EntryFont(page, entry, 314);
-        if (!repeat) WriteReservationLabel(page, reservation);
-        entry.JumpTo(321);
-        if (goes_on) entry.JumpTo(322);
-        entry.JumpTo(323);
-      }
-      entry.JumpTo(324);
-    });
+    TimeGridEntry(page, at, copies, reservation, {row.from, row.to, row.first, row.last}, kDayEntry);
   }
   at.JumpTo(325);
 }
@@ -190,7 +160,7 @@ void DayTimeView(const CalendarContext& page) {
       page.english
           ? std::to_string(fields.month) + "/" + std::to_string(fields.day) + "/" + std::to_string(fields.year)
           : std::to_string(fields.day) + "/" + std::to_string(fields.month) + "/" + std::to_string(fields.year);
-  DayCopies copies(page);
+  TimeGridCopies copies(page);
   for (int slot = range.first; slot <= range.last; ++slot) {
     const long long from = day * 86400 + HalfHourStart(slot);
     const Row row{slot, from, from + 29 * 60, slot == range.first, slot == range.last};

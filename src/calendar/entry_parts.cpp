@@ -6,6 +6,7 @@
 
 #include "calendar/calendar_context.h"
 #include "calendar/detail_text.h"
+#include "calendar/label_writer.h"
 #include "frame/frame_cache.h"
 #include "frame/text_slots.h"
 #include "platform/vb/regional.h"
@@ -170,5 +171,30 @@ void WriteShownHeadings(const CalendarContext& page) {
 void EntryReplay::Again(const Written& part) const { page_.out.WriteAgain(part.from, part.length); }
 
 std::size_t EntryReplay::Length() const { return page_.out.Length(); }
+
+void TimeGridEntry(const CalendarContext& page, const BlockCursor& slot_cursor, TimeGridCopies& copies,
+                   const Reservation& reservation, const GridSlot& slot, const TimeGridEntryBlocks& blocks) {
+  const bool open = page.Facts(reservation).open;
+  const bool begun_before = open && slot.first_row && DayOfSeconds(reservation.start_s) < DayOfSeconds(slot.from);
+  const bool goes_on = open && slot.last_row && DayOfSeconds(reservation.end_s) > DayOfSeconds(slot.to);
+  const bool repeat = page.WasShown(reservation);
+  const std::size_t key = page.Index(reservation) * 8 + (repeat ? 4 : 0) + (begun_before ? 2 : 0) + (goes_on ? 1 : 0);
+  copies.entries.Entry(key, [&] {
+    BlockCursor at = slot_cursor.Pass();
+    copies.heads.Entry(page.Index(reservation), [&] { ReservationHead(page, at, reservation, blocks.head); });
+    at.JumpTo(blocks.after_head);
+    if (begun_before) at.JumpTo(blocks.begun_mark);
+    at.JumpTo(blocks.after_begun_mark);
+    if (open && page.Facts(reservation).waiting) QueueNumber(page, at, reservation, blocks.queue);
+    if (!repeat || goes_on) {
+      copies.font.Entry(0, [&] { EntryFont(page, at, blocks.font); });
+      if (!repeat) WriteReservationLabel(page, reservation);
+      at.JumpTo(blocks.label_end);
+      if (goes_on) at.JumpTo(blocks.goes_on_mark);
+      at.JumpTo(blocks.after_goes_on_mark);
+    }
+    at.JumpTo(blocks.end);
+  });
+}
 
 }  // namespace pelko::calendar

@@ -86,4 +86,36 @@ class EntryReplay {
   std::vector<Written> written_;
 };
 
+// The copies a time grid writes (the day view's rows, the month by half-hour and by hour views'
+// cells): each reservation's entry (by its place and marks), its opening (by its place: the same
+// in each of its entries), and the font that every entry writes alike.
+struct TimeGridCopies {
+  explicit TimeGridCopies(const CalendarContext& page) : entries(page), heads(page), font(page) {}
+  EntryReplay entries;
+  EntryReplay heads;
+  EntryReplay font;
+};
+
+// Where a time grid's template holds the run of a reservation's entry in a slot: its opening
+// (ReservationHead's eight blocks), the mark of an entry begun on an earlier day, the queue number
+// (QueueNumber's four blocks), the font (EntryFont's), the label's end, the mark of an entry that
+// goes on to a later day, and the entry's end.
+struct TimeGridEntryBlocks {
+  int head, after_head, begun_mark, after_begun_mark, queue, font, label_end, goes_on_mark, after_goes_on_mark, end;
+};
+
+// The slot of a time grid an entry is written in: its first and last minute (in seconds), and
+// whether it is the grid's first or last row (where the marks of an entry begun before or going
+// on after the shown day stand).
+struct GridSlot {
+  long long from = 0, to = 0;
+  bool first_row = false, last_row = false;
+};
+
+// A reservation's entry in one slot of a time grid. Its label stands in the first slot that shows
+// it; the page's script shows it in the further slots too, in a label of their own where a further
+// slot has none (a further slot writes its label only to hold the end mark).
+void TimeGridEntry(const CalendarContext& page, const BlockCursor& slot_cursor, TimeGridCopies& copies,
+                   const Reservation& reservation, const GridSlot& slot, const TimeGridEntryBlocks& blocks);
+
 }  // namespace pelko::calendar

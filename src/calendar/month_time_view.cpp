@@ -25,42 +25,8 @@ long long FirstDayOf(const RequestState& state) {
   return DayOfSeconds(Seconds(vb::DateSerial(state.year_number, state.month_number, 1)));
 }
 
-// The copies a grid writes: each reservation's entry (by its place and marks), its opening (by
-// its place: the same in each of its entries), and the font that every entry writes alike.
-struct GridCopies {
-  explicit GridCopies(const CalendarContext& page) : entries(page), heads(page), font(page) {}
-  EntryReplay entries;
-  EntryReplay heads;
-  EntryReplay font;
-};
-
-void HalfHourEntry(const CalendarContext& page, const BlockCursor& cell, GridCopies& copies,
-                   const Reservation& reservation, long long from, long long to, bool first_row, bool last_row) {
-  const bool open = page.Facts(reservation).open;
-  const bool begun_before = open && first_row && DayOfSeconds(reservation.start_s) < DayOfSeconds(from);
-  const bool goes_on = open && last_row && DayOfSeconds(reservation.end_s) > DayOfSeconds(to);
-  // A reservation's label stands in the first cell that shows it; the page's script shows it in
-  // the further cells too, in a label of their own where a further cell has none (a further cell
-  // writes its label only to hold the end mark).
-  const bool repeat = page.WasShown(reservation);
-  const std::size_t key = page.Index(reservation) * 8 + (repeat ? 4 : 0) + (begun_before ? 2 : 0) + (goes_on ? 1 : 0);
-  copies.entries.Entry(key, [&] {
-    BlockCursor at = cell.Pass();
-    copies.heads.Entry(page.Index(reservation), [&] { ReservationHead(page, at, reservation, 397); });
-    at.JumpTo(405);
-    if (begun_before) at.JumpTo(406);
-    at.JumpTo(407);
-    if (open && page.Facts(reservation).waiting) QueueNumber(page, at, reservation, 408);
-    if (!repeat || goes_on) {
-      copies.font.Entry(0, [&] { EntryFont(page, at, 412); });
-      if (!repeat) WriteReservationLabel(page, reservation);
-      at.JumpTo(419);
-      if (goes_on) at.JumpTo(420);
-      at.JumpTo(421);
-    }
-    at.JumpTo(422);
-  });
-}
+// The run of a reservation's entry in a cell of the month by half-hour view.
+constexpr TimeGridEntryBlocks kHalfHourEntry{397, 405, 406, 407, 408, 412, 419, 420, 421, 422};
 
 // The short label of the month by hour view: three characters a part.
 void ShortLabel(const CalendarContext& page, BlockCursor& at, const Reservation& reservation, bool first) {
@@ -88,7 +54,7 @@ void ShortLabel(const CalendarContext& page, BlockCursor& at, const Reservation&
   }
 }
 
-void HourEntryOnce(const CalendarContext& page, const BlockCursor& cell, GridCopies& copies,
+void HourEntryOnce(const CalendarContext& page, const BlockCursor& cell, TimeGridCopies& copies,
                    const Reservation& reservation, bool repeat) {
   const bool open = page.Facts(reservation).open;
   BlockCursor at = cell.Pass();
@@ -110,9 +76,9 @@ void HourEntryOnce(const CalendarContext& page, const BlockCursor& cell, GridCop
   at.JumpTo(520);
 }
 
-void HourEntry(const CalendarContext& page, const BlockCursor& cell, GridCopies& copies,
+void HourEntry(const CalendarContext& page, const BlockCursor& cell, TimeGridCopies& copies,
                const Reservation& reservation) {
-  // The label stands in the first cell that shows the reservation (see HalfHourEntry).
+  // The label stands in the first cell that shows the reservation (see TimeGridEntry).
   const bool repeat = page.WasShown(reservation);
   copies.entries.Entry(page.Index(reservation) * 2 + (repeat ? 1 : 0),
                        [&] { HourEntryOnce(page, cell, copies, reservation, repeat); });
@@ -186,7 +152,7 @@ void MonthTimeView(const CalendarContext& page) {
 
   const GridCells cells(PeriodsOf(page.reservations.All()), 1800, first_day, state.month_length, range);
   const std::vector<StoredMarkup> shades = page.WeekShades();
-  GridCopies copies(page);
+  TimeGridCopies copies(page);
   EntryReplay cell_openings(page);  // a day's cell opens alike in every row
   for (int slot = range.first; slot <= range.last; ++slot) {
     BlockCursor row = at.Pass();
@@ -213,7 +179,8 @@ void MonthTimeView(const CalendarContext& page) {
         cell.JumpTo(396);
       });
       for (const std::uint32_t place : cells.At(slot, d - 1)) {
-        HalfHourEntry(page, cell, copies, page.reservations[place], from, to, slot == range.first, slot == range.last);
+        TimeGridEntry(page, cell, copies, page.reservations[place], {from, to, slot == range.first, slot == range.last},
+                      kHalfHourEntry);
       }
       cell.JumpTo(423);
     }
@@ -266,7 +233,7 @@ void MonthHourView(const CalendarContext& page) {
   at.JumpTo(482);
 
   const GridCells cells(PeriodsOf(page.reservations.All()), 3600, first_day, state.month_length, range);
-  GridCopies copies(page);
+  TimeGridCopies copies(page);
   EntryReplay cell_opening(page);  // every cell opens alike
   for (int slot = range.first; slot <= range.last; ++slot) {
     BlockCursor row = at.Pass();
