@@ -29,6 +29,14 @@ class ListPage : public CheckListSite {
     request.query = query;
     return RunPage(site_, request);
   }
+  // The statements one run of the list starts; the run must not fail.
+  long long ListStatements(const std::vector<std::pair<std::string, std::string>>& query,
+                           const std::string& user = "member", const std::string& name = "Doe, Jane") {
+    const long long before = db::StatementsStarted(site_.DatabaseFile());
+    const PageRun run = List(query, user, name);
+    EXPECT_FALSE(run.failed()) << run.error;
+    return db::StatementsStarted(site_.DatabaseFile()) - before;
+  }
   // The ids of the listed rows, in order (from the row blocks 339 and 340 or 349).
   static std::vector<std::string> Ids(const std::string& output) {
     static const std::regex kRow(R"(\[339\](?:\[340\]|\[349\])(\d+))");
@@ -274,9 +282,7 @@ TEST_F(ListPage, EveryWayToAPageListsTheRowsOfThePlainQuery) {
                                                                     {"SearchFor", what},
                                                                     {"page", page}};
     List(query);
-    const long long before = db::StatementsStarted(site_.DatabaseFile());
-    EXPECT_FALSE(List(query).failed());
-    EXPECT_LE(db::StatementsStarted(site_.DatabaseFile()) - before, 10);
+    EXPECT_LE(ListStatements(query), 10);
   }
 }
 
@@ -349,9 +355,7 @@ TEST_F(ListPage, SearchedPagesAtAnyDepthInEveryOrder) {
                                                                     {"orderby", "Sign_Down"},
                                                                     {"page", page}};
     List(query);
-    const long long before = db::StatementsStarted(site_.DatabaseFile());
-    EXPECT_FALSE(List(query).failed());
-    return db::StatementsStarted(site_.DatabaseFile()) - before;
+    return ListStatements(query);
   };
   const long long first = statements("1");
   EXPECT_EQ(statements("30"), first);
@@ -380,10 +384,7 @@ TEST_F(ListPage, FirstSearchAfterAWriteRunsAFewStatements) {
                                                                       {"page", page}};
       List(query, "boss", "Boss, Bea");
       site_.Execute("UPDATE Reservations SET QTimer = QTimer WHERE ID = 1");
-      const long long before = db::StatementsStarted(site_.DatabaseFile());
-      const PageRun run = List(query, "boss", "Boss, Bea");
-      EXPECT_FALSE(run.failed()) << run.error;
-      counts.push_back(db::StatementsStarted(site_.DatabaseFile()) - before);
+      counts.push_back(ListStatements(query, "boss", "Boss, Bea"));
     }
     return counts;
   };
@@ -414,12 +415,7 @@ TEST_F(ListPage, StatementsPerPageDoNotGrowWithTheRows) {
                                                                                  {{"SearchWhere", "QueueNr"}}};
   const auto statements = [&] {
     std::vector<long long> counts;
-    for (const auto& query : queries) {
-      const long long before = db::StatementsStarted(site_.DatabaseFile());
-      const PageRun run = List(query, "boss", "Boss, Bea");
-      EXPECT_FALSE(run.failed()) << run.error;
-      counts.push_back(db::StatementsStarted(site_.DatabaseFile()) - before);
-    }
+    for (const auto& query : queries) counts.push_back(ListStatements(query, "boss", "Boss, Bea"));
     return counts;
   };
   add_rows(1, 3);
