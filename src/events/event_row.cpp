@@ -11,10 +11,7 @@ namespace pelko::events {
 
 bool FindEventRow(Frame& frame, const vb::Variant& id, db::Recordset& row) {
   const std::string text = TrimBlanks(id.ToText());
-  if (text.empty() || text.size() > 9) return false;
-  for (const char c : text) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-  }
+  if (text.empty() || text.size() > 9 || !OnlyDigits(text)) return false;
   row = frame.Connection().Execute("SELECT * FROM Events WHERE ID = ?", vb::Variant(std::stol(text)));
   return !row.Eof();
 }

@@ -4,6 +4,8 @@
 // Layer: frame (Pelko).
 #include "frame/stored_text.h"
 
+#include <algorithm>
+
 #include "frame/colours.h"
 #include "frame/data_model/schema.h"
 #include "frame/page_writer.h"
@@ -28,6 +30,10 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
   }
   result.append(text.substr(start));
   return result;
+}
+
+bool OnlyDigits(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string TrimBlanks(std::string_view text) {

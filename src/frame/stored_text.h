@@ -28,6 +28,8 @@ inline constexpr std::string_view kTextListEnd = "\xC2\xAC";  // a text list's e
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 // Cuts blanks (the space character only) at both ends.
 std::string TrimBlanks(std::string_view text);
+// Whether every character is an ASCII digit 0-9 (true for the empty text: callers bound the length).
+bool OnlyDigits(std::string_view text);
 
 // ' < > &nbsp; to their markers, then trimmed; Null and "" give "".
 std::string EncodeStoredText(const vb::Variant& text);

@@ -37,8 +37,7 @@ bool IsTrueValue(const vb::Variant& value) {
 // The settings' purge age as the days text: its trimmed digits, else "99999".
 std::string PurgeAge(const vb::Variant& stored) {
   const std::string days = TrimBlanks(stored.ToText());
-  const bool digits = !days.empty() && days.size() <= 9 &&
-                      std::all_of(days.begin(), days.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const bool digits = !days.empty() && days.size() <= 9 && OnlyDigits(days);
   return digits ? days : std::string(kNoPurgeAge);
 }
 

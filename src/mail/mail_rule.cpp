@@ -32,10 +32,6 @@ bool RowListsPage(const db::RowView& row, std::string_view trimmed_name) {
   return !pages.IsNull() && !pages.ToText().empty() && ListHolds(pages.ToText(), trimmed_name);
 }
 
-bool IsDigits(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // The menu items in table order, each beside the first Mail_Settings row (Present is Null when
 // the table has none; its columns follow from the fourth on).
 constexpr std::string_view kItemsBesideTriggers =
@@ -67,7 +63,7 @@ PageTrigger MenuItemAndTrigger(db::Connection& connection, std::string_view page
       listed = true;
       found.menu_item = row.Value(1).ToText();
       const std::string number = TrimBlanks(found.menu_item);
-      if (number.empty() || !IsDigits(number) || row.IsNull(2)) return;
+      if (number.empty() || !OnlyDigits(number) || row.IsNull(2)) return;
       const std::string column = "Menuitem" + number;
       for (int c = 3; c < row.ColumnCount(); ++c) {
         if (vb::StrComp(row.Name(c), column, vb::CompareMode::Text) == 0) {
@@ -88,7 +84,7 @@ vb::Variant TriggerLettersOf(db::Connection& connection, std::string_view menu_i
   // The column's number comes from the Menuitems table, never from the request; a number that is
   // not plain digits is refused rather than placed into the statement.
   const std::string number = TrimBlanks(menu_item);
-  if (!IsDigits(number)) {
+  if (!OnlyDigits(number)) {
     throw vb::RuntimeError(vb::kErrDatabase, "the menu item number \"" + number + "\" is no number");
   }
   db::Recordset result = connection.Execute("Select Menuitem" + number + " as MailTrigger from Mail_Settings");

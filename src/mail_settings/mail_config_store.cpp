@@ -17,10 +17,7 @@ namespace {
 bool SwitchOn(std::string_view name) { return Posted(name) == "ON"; }
 std::string Trimmed(std::string_view name) { return TrimBlanks(Posted(name)); }
 
-bool AllDigits(std::string_view text) {
-  return !text.empty() && text.size() <= 9 &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+bool AllDigits(std::string_view text) { return !text.empty() && text.size() <= 9 && OnlyDigits(text); }
 
 // The password to store: a typed one protected; a blank post keeps the stored one (protected on
 // the way when it was stored in the clear).

@@ -13,9 +13,7 @@ namespace {
 // A whole number of at most four digits within [0, highest]; nothing otherwise.
 std::optional<int> WholeWithin(std::string_view text, int highest) {
   if (text.empty() || text.size() > 4) return std::nullopt;
-  if (!std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
-    return std::nullopt;
-  }
+  if (!OnlyDigits(text)) return std::nullopt;
   const int value = std::stoi(std::string(text));
   if (value > highest) return std::nullopt;
   return value;

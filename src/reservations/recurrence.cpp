@@ -15,9 +15,7 @@ namespace {
 std::optional<int> Whole(std::string_view text) {
   const std::string_view digits = !text.empty() && text.front() == '-' ? text.substr(1) : text;
   if (digits.empty() || digits.size() > 4) return std::nullopt;
-  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
-    return std::nullopt;
-  }
+  if (!OnlyDigits(digits)) return std::nullopt;
   return std::stoi(std::string(text));
 }
 

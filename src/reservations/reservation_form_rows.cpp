@@ -143,7 +143,7 @@ std::vector<std::string> LoadItemLabels(db::Connection& connection, std::string_
 std::optional<long long> RecordId(const vb::Variant& value) {
   const std::string text = TrimBlanks(value.ToText());
   if (text.empty() || text.size() > 18) return std::nullopt;
-  if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+  if (!OnlyDigits(text)) return std::nullopt;
   return std::strtoll(text.c_str(), nullptr, 10);
 }
 

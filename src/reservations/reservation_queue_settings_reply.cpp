@@ -42,8 +42,7 @@ creservation_queue_settings_reply::Outcome creservation_queue_settings_reply::St
   db::Connection& connection = frame_.Connection();
   const bool chilkat = IsChilkatComponent(frame_.SettingValue("MailComponent"));
   const std::string hours = Posted("ConfirmationWaitingTime");
-  const bool whole_hours = !hours.empty() && hours.size() <= 6 &&
-                           std::all_of(hours.begin(), hours.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const bool whole_hours = !hours.empty() && hours.size() <= 6 && OnlyDigits(hours);
   if (chilkat && !whole_hours) return Outcome::BadWaitingTime;
   db::Transaction transaction = connection.BeginTransaction();
   if (chilkat) {

@@ -36,10 +36,6 @@ const std::unordered_set<std::string>& CommonPasswords() {
   return list;
 }
 
-bool OnlyDigits(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 }  // namespace
 
 bool IsCommonPassword(std::string_view password) {

@@ -20,11 +20,7 @@ constexpr std::size_t kLongestCount = 9;
 
 bool IsWholeNumber(std::string_view text) {
   if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
-  if (text.empty() || text.size() > kLongestCount) return false;
-  for (const char c : text) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-  }
-  return true;
+  return !text.empty() && text.size() <= kLongestCount && OnlyDigits(text);
 }
 
 }  // namespace
