@@ -50,6 +50,10 @@ TEST_F(WebServerTest, RequestValuesLookupOrderCaseRepeatsAndAbsence) {
       {"/probe.asp?do=qs&n=x", "x=form", "<Empty>"},  // QueryString alone
       {"/probe.asp?do=form&n=x&x=q", "x=f", "<f>"},
       {"/probe.asp?do=item&n=t&t=%C3%A4+%26", "", "<\xC3\xA4 &>"},  // UTF-8, decoded
+      {"/probe.asp?do=item&n=x&x=a%00b%FF", "",
+       "<a\xEF\xBF\xBD"
+       "b\xEF\xBF\xBD>"},  // NUL, no character: U+FFFD
+      {"/probe.asp?do=form&n=x", "x=caf%E9%00", "<caf\xEF\xBF\xBD\xEF\xBF\xBD>"},
       {"/probe.asp?do=sv&n=script_name", "", "</probe.asp>"},
       {"/probe.asp?do=sv&n=HTTP_USER_AGENT", "", "<test-agent>"},
       {"/probe.asp?do=sv&n=REQUEST_METHOD", "", "<POST>"},
