@@ -52,6 +52,10 @@ struct PageRow {
   // RightsLookup serves the public calendar account (User_ID "FreeCalendar") with the
   // administrator's rights here (the calendar, the day overview); other pages end its session.
   bool public_calendar = false;
+  // The page's form takes a password or a secret answer (the sign-in, the forgotten-password
+  // dialogue, the member forms, the mail accounts): the skin's page prefix and postfix, markup
+  // fetched from another server, are never written into it.
+  bool takes_password = false;
 };
 
 struct PageEntry {
