@@ -8,6 +8,10 @@ and fails (exit status 1) when, at 390 px, a page is wider than the window
 an error, an uncaught exception or a content-policy violation. Optionally saves a screenshot of
 every page as <name>_<width>_<language>_<tag>.png.
 
+Each page is opened as a link of the page before it opens it (a request from the site's own
+page), as a member clicks through the site: the pages whose links change data (the purge, the
+language choice) refuse an address typed or opened from elsewhere.
+
 Chromium is driven over its DevTools protocol on a pipe (--remote-debugging-pipe), so only
 python3's standard library is needed.
 
@@ -184,6 +188,14 @@ class Browser:
         self.wait_for("Page.loadEventFired")
         self.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
 
+    def follow(self, url):
+        """Opens url as a link of the page shown does (a request from the site's own page, which
+        the pages that change data on a link ask for; a typed address is refused there)."""
+        self.events.clear()
+        self.evaluate("location.assign(%s)" % json.dumps(url))
+        self.wait_for("Page.loadEventFired")
+        self.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
+
     def evaluate(self, expression):
         result = self.page("Runtime.evaluate", {"expression": expression, "returnByValue": True, "awaitPromise": True})
         return result.get("result", {}).get("value")
@@ -288,12 +300,13 @@ def main():
         if args.only:
             pages = [page for page in pages if any(page[0].startswith(prefix) for prefix in args.only)]
         for language in args.lang or ["Eng"]:
-            browser.open(base + "/language_selection.asp?language=" + LANGUAGES[language])
+            browser.open(base + "/home.asp")
+            browser.follow(base + "/language_selection.asp?language=" + LANGUAGES[language])
             for name, address, *filler in pages:
                 url = address if re.match(r"https?://", address) else base + "/" + address
                 for width in WIDTHS:
                     browser.width(width)
-                    browser.open(url)
+                    browser.follow(url)
                     if filler:
                         browser.events.clear()
                         browser.evaluate(FILLERS[filler[0]])

@@ -3,7 +3,7 @@
 <!--#include file="include/style.inc"--><link rel="stylesheet" href="css/settings.css">
 <script src="scripts/settings.js" defer></script>
 <!--#include file="include/header.inc"-->
-<!--#include file="include/menu.inc"--><section class="panel set-panel" style="--head-cell: <%%>;">
+<!--#include file="include/menu.inc"--><!--#include file="include/settings_nav.inc"--><section class="panel set-panel" style="--head-cell: <%%>;">
 <div class="panel-head"><span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><rect x="4" y="5" width="16" height="15" rx="2"/><path d="M4 10h16M9 3v4M15 3v4"/></svg></span>
 <h1 class="panel-title skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></h1></div>
 <div class="set-body skin-text" style="font-family: <%%>; --fs: <%%>;"><%%>

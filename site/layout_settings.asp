@@ -3,7 +3,7 @@
 <!--#include file="include/style.inc"--><link rel="stylesheet" href="css/settings.css">
 <script src="scripts/settings.js" defer></script>
 <!--#include file="include/header.inc"-->
-<!--#include file="include/menu.inc"--><section class="panel set-panel">
+<!--#include file="include/menu.inc"--><!--#include file="include/settings_nav.inc"--><section class="panel set-panel">
 <div class="set-body skin-text">
 <form class="set-form" id="lsForm" method="post" action="layout_settings_reply.asp">
 <input type="hidden" name="http_referer" value="<%%>">

@@ -1,31 +1,31 @@
 <% Set obj = Server.CreateObject("Pelko.cmail_settings") : obj.Execcmail_settings %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><!--#include file="include/head.inc"--><link rel="stylesheet" href="css/mail_settings.css">
 <!--#include file="include/style.inc"-->
 <!--#include file="include/header.inc"-->
-<!--#include file="include/menu.inc"--><section class="panel mail-settings">
-<div class="panel-head ms-title" style="background-color: <%'155%>;"><span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M3 6h18v12H3z"/><path d="M3 7l9 6 9-6"/></svg></span>
-<div><h1 class="panel-title skin-text" style="font-family: <%'156%>; --fs: <%'157%>;"><%'158%></h1>
-<p class="muted"><%'159%></p></div></div>
+<!--#include file="include/menu.inc"--><!--#include file="include/settings_nav.inc"--><section class="panel mail-settings">
+<div class="panel-head ms-title" style="background-color: <%'166%>;"><span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M3 6h18v12H3z"/><path d="M3 7l9 6 9-6"/></svg></span>
+<div><h1 class="panel-title skin-text" style="font-family: <%'167%>; --fs: <%'168%>;"><%'169%></h1>
+<p class="muted"><%'170%></p></div></div>
 <form class="ms-form" method="post" action="mail_settings_reply.asp">
-<input type="hidden" name="http_referer" value="<%'160%>">
-<p class="skin-text ms-intro" style="background-color: <%'161%>; font-family: <%'162%>; --fs: <%'163%>; color: <%'164%>;"><%'165%></p>
-<div class="table-wrap"><table class="ms-grid skin-text" style="font-family: <%'166%>; --fs: <%'167%>;">
-<thead><tr><th scope="col" style="background-color: <%'168%>; font-family: <%'169%>; --fs: <%'170%>; color: <%'171%>;"><%'172%></th>
-<th scope="col" style="background-color: <%'173%>; font-family: <%'174%>; --fs: <%'175%>; color: <%'176%>;"><%'177%></th>
-<th scope="col" style="background-color: <%'178%>; font-family: <%'179%>; --fs: <%'180%>; color: <%'181%>;"><%'182%></th>
-<th scope="col" style="background-color: <%'183%>; font-family: <%'184%>; --fs: <%'185%>; color: <%'186%>;"><%'187%></th>
-<th scope="col" style="background-color: <%'188%>; font-family: <%'189%>; --fs: <%'190%>; color: <%'191%>;"><%'192%></th><td class="ms-host-head"></td></tr></thead>
+<input type="hidden" name="http_referer" value="<%'171%>">
+<p class="skin-text ms-intro" style="background-color: <%'172%>; font-family: <%'173%>; --fs: <%'174%>; color: <%'175%>;"><%'176%></p>
+<div class="table-wrap"><table class="ms-grid skin-text" style="font-family: <%'177%>; --fs: <%'178%>;">
+<thead><tr><th scope="col" style="background-color: <%'179%>; font-family: <%'180%>; --fs: <%'181%>; color: <%'182%>;"><%'183%></th>
+<th scope="col" style="background-color: <%'184%>; font-family: <%'185%>; --fs: <%'186%>; color: <%'187%>;"><%'188%></th>
+<th scope="col" style="background-color: <%'189%>; font-family: <%'190%>; --fs: <%'191%>; color: <%'192%>;"><%'193%></th>
+<th scope="col" style="background-color: <%'194%>; font-family: <%'195%>; --fs: <%'196%>; color: <%'197%>;"><%'198%></th>
+<th scope="col" style="background-color: <%'199%>; font-family: <%'200%>; --fs: <%'201%>; color: <%'202%>;"><%'203%></th><td class="ms-host-head"></td></tr></thead>
 <tbody>
-<%'193%><tr style="background-color: <%'194%>;"><th scope="row" class="ms-caption" style="font-family: <%'195%>; --fs: <%'196%>;"><span class="ms-line"><%'197%></span><span class="ms-line"><%'198%></span></th>
-<td class="ms-box"><%'199%><input type="checkbox" name="C<%'200%>_View" value="ON"<%'201%> checked<%'202%>><%'203%><span class="ms-none" aria-hidden="true">&middot;</span><%'204%></td>
-<td class="ms-box"><%'205%><input type="checkbox" name="C<%'206%>_Add" value="ON"<%'207%> checked<%'208%>><%'209%><span class="ms-none" aria-hidden="true">&middot;</span><%'210%></td>
-<td class="ms-box"><%'211%><input type="checkbox" name="C<%'212%>_Edit" value="ON"<%'213%> checked<%'214%>><%'215%><span class="ms-none" aria-hidden="true">&middot;</span><%'216%></td>
-<td class="ms-box"><%'217%><input type="checkbox" name="C<%'218%>_Delete" value="ON"<%'219%> checked<%'220%>><%'221%><span class="ms-none" aria-hidden="true">&middot;</span><%'222%></td>
-<td class="ms-hosts"><%'223%><a class="ms-host" href="mail_config.asp?menuitem=<%'224%>&amp;hostnumber=1" title="<%'225%>" style="font-family: <%'226%>; --fs: <%'227%>;"><%'228%></a> <a class="ms-host" href="mail_config.asp?menuitem=<%'229%>&amp;hostnumber=2" title="<%'230%>" style="font-family: <%'231%>; --fs: <%'232%>;"><%'233%></a><%'234%><span class="ms-host-off" style="font-family: <%'235%>; --fs: <%'236%>;"><%'237%></span> <span class="ms-host-off" style="font-family: <%'238%>; --fs: <%'239%>;"><%'240%></span><%'241%></td></tr>
-<%'242%></tbody></table></div>
-<div class="ms-notes" style="background-color: <%'243%>;"><label for="ms-notes" class="skin-text" style="font-family: <%'244%>; --fs: <%'245%>; color: <%'246%>;"><%'247%></label>
-<textarea class="inputBox" id="ms-notes" name="MailSettingsNotes" rows="5"><%'248%></textarea>
-<p class="muted"><%'249%></p></div>
-<div class="form-actions skin-text" style="font-family: <%'250%>; --fs: <%'251%>;"><%'252%><button class="inputSubmit" type="submit"><%'253%></button><%'254%></div>
+<%'204%><tr style="background-color: <%'205%>;"><th scope="row" class="ms-caption" style="font-family: <%'206%>; --fs: <%'207%>;"><span class="ms-line"><%'208%></span><span class="ms-line"><%'209%></span></th>
+<td class="ms-box"><%'210%><input type="checkbox" name="C<%'211%>_View" value="ON"<%'212%> checked<%'213%>><%'214%><span class="ms-none" aria-hidden="true">&middot;</span><%'215%></td>
+<td class="ms-box"><%'216%><input type="checkbox" name="C<%'217%>_Add" value="ON"<%'218%> checked<%'219%>><%'220%><span class="ms-none" aria-hidden="true">&middot;</span><%'221%></td>
+<td class="ms-box"><%'222%><input type="checkbox" name="C<%'223%>_Edit" value="ON"<%'224%> checked<%'225%>><%'226%><span class="ms-none" aria-hidden="true">&middot;</span><%'227%></td>
+<td class="ms-box"><%'228%><input type="checkbox" name="C<%'229%>_Delete" value="ON"<%'230%> checked<%'231%>><%'232%><span class="ms-none" aria-hidden="true">&middot;</span><%'233%></td>
+<td class="ms-hosts"><%'234%><a class="ms-host" href="mail_config.asp?menuitem=<%'235%>&amp;hostnumber=1" title="<%'236%>" style="font-family: <%'237%>; --fs: <%'238%>;"><%'239%></a> <a class="ms-host" href="mail_config.asp?menuitem=<%'240%>&amp;hostnumber=2" title="<%'241%>" style="font-family: <%'242%>; --fs: <%'243%>;"><%'244%></a><%'245%><span class="ms-host-off" style="font-family: <%'246%>; --fs: <%'247%>;"><%'248%></span> <span class="ms-host-off" style="font-family: <%'249%>; --fs: <%'250%>;"><%'251%></span><%'252%></td></tr>
+<%'253%></tbody></table></div>
+<div class="ms-notes" style="background-color: <%'254%>;"><label for="ms-notes" class="skin-text" style="font-family: <%'255%>; --fs: <%'256%>; color: <%'257%>;"><%'258%></label>
+<textarea class="inputBox" id="ms-notes" name="MailSettingsNotes" rows="5"><%'259%></textarea>
+<p class="muted"><%'260%></p></div>
+<div class="form-actions skin-text" style="font-family: <%'261%>; --fs: <%'262%>;"><%'263%><button class="inputSubmit" type="submit"><%'264%></button><%'265%></div>
 </form>
 </section>
 <!--#include file="include/footer.inc"-->

@@ -3,7 +3,7 @@
 <!--#include file="include/style.inc"--><link rel="stylesheet" href="css/settings.css">
 <script src="scripts/settings.js" defer></script>
 <!--#include file="include/header.inc"-->
-<!--#include file="include/menu.inc"--><section class="panel set-panel">
+<!--#include file="include/menu.inc"--><!--#include file="include/settings_nav.inc"--><section class="panel set-panel">
 <div class="panel-head"><span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><circle cx="12" cy="12" r="3"/><path d="M12 3v3M12 18v3M3 12h3M18 12h3"/></svg></span>
 <h1 class="panel-title skin-text"><%%></h1></div>
 <div class="set-body skin-text" style="font-family: <%%>; --fs: <%%>;">

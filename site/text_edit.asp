@@ -2,7 +2,7 @@
 <script src="scripts/texts.js" defer></script>
 <!--#include file="include/style.inc"-->
 <!--#include file="include/header.inc"-->
-<!--#include file="include/menu.inc"-->
+<!--#include file="include/menu.inc"--><!--#include file="include/settings_nav.inc"-->
 <section class="panel texts-panel">
   <div class="panel-head">
     <span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M4 20h4L19 9l-4-4L4 16z"/><path d="M14 6l4 4"/></svg></span>
@@ -11,12 +11,12 @@
 <form class="texts-chooser" method="get" action="text_edit.asp" style="background-color: <%%>;">
   <label class="skin-text" for="texts-page" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></label>
   <select class="inputBox" id="texts-page" name="ProgramPage" data-submit-on-change style="font-family: <%%>; --fs: <%%>; color: <%%>;">
-<%'166%><option value="<%%>"><%%></option>
-<%'169%><option value="<%%>" selected><%%></option>
+<%'177%><option value="<%%>"><%%></option>
+<%'180%><option value="<%%>" selected><%%></option>
 <%%></select>
   <noscript><button class="inputSubmit" type="submit">&#8594;</button></noscript>
 </form>
-<nav aria-label="Languages" style="background-color: <%%>;" data-edited="<%%>" class="texts-flags<%'175%> ua-ie<%'176%> ua-gecko<%%>">
+<nav aria-label="Languages" style="background-color: <%%>;" data-edited="<%%>" class="texts-flags<%'186%> ua-ie<%'187%> ua-gecko<%%>">
 <a href="text_edit.asp?ProgramPage=<%%>&amp;language=_Eng" hreflang="en"><img src="<%%>" alt="English" width="32" height="21"></a>
 <a href="text_edit.asp?ProgramPage=<%%>&amp;language=_Ger" hreflang="de"><img src="<%%>" alt="Deutsch" width="32" height="21"></a>
 <a href="text_edit.asp?ProgramPage=<%%>&amp;language=_Fra" hreflang="fr"><img src="<%%>" alt="Fran&ccedil;ais" width="32" height="21"></a>
@@ -32,10 +32,10 @@
 <colgroup><col class="texts-col-number"><col><col class="texts-col-settings"></colgroup>
 <thead><tr><th colspan="3" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th></tr></thead>
 <tbody>
-<%'203%><tr class="texts-row"><th scope="row" class="texts-number" style="background-color: <%%>; font-family: <%%>;"><%%></th><td class="texts-text" style="background-color: <%%>;"><textarea class="inputBox" name="<%%>" rows="<%%>" style="font-family: <%%>; --fs: <%%>;">
+<%'214%><tr class="texts-row"><th scope="row" class="texts-number" style="background-color: <%%>; font-family: <%%>;"><%%></th><td class="texts-text" style="background-color: <%%>;"><textarea class="inputBox" name="<%%>" rows="<%%>" style="font-family: <%%>; --fs: <%%>;">
 <%%></textarea></td><td class="texts-settings" style="background-color: <%%>;"><%%><select class="inputBox" name="<%%>" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><option value="D"<%%> selected<%%>><%%></option><option value="T"<%%> selected<%%>><%%></option></select>
-<select class="inputBox" data-limit-list name="<%%>" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><option value="">&#8211;</option><%'229 max time%><option value="MaxTime"<%%> selected<%%>><%%></option><%'233 min time%><option value="MinTime"<%%> selected<%%>><%%></option><%'237 max nr res%><option value="MaxNrRes"<%%> selected<%%>><%%></option><%'241 limits end%></select><%'242 row end%></td></tr>
-<%'243 rows end%></tbody></table></div>
+<select class="inputBox" data-limit-list name="<%%>" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><option value="">&#8211;</option><%'240 max time%><option value="MaxTime"<%%> selected<%%>><%%></option><%'244 min time%><option value="MinTime"<%%> selected<%%>><%%></option><%'248 max nr res%><option value="MaxNrRes"<%%> selected<%%>><%%></option><%'252 limits end%></select><%'253 row end%></td></tr>
+<%'254 rows end%></tbody></table></div>
 <input type="hidden" name="Col_Nr" value="<%%>">
 <p class="texts-limit-note" role="status" aria-live="polite"></p>
 <div class="form-actions"<%%> data-may-save<%%>><p class="form-note skin-text"><%%></p><%%><button class="inputSubmit" type="submit"><%%></button><%%></div>

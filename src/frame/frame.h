@@ -250,7 +250,12 @@ class Frame {
   // The head of a reply page's result box (5 blocks): block, the settings row's Menu_Color,
   // block, page text `title`, FontRun, page text `line`.
   void ResultHead(int title, int line);
-  void NavMenu();       // 138 blocks
+  void NavMenu();  // 138 blocks
+  // The settings pages' row of links (include/settings_nav.inc), right after the menu: the six
+  // pages of menu item 12 for a group with "V" there, the calendar settings beside them for a
+  // group with "V" on item 13 too; nothing for a group without "V" on item 12.
+  void SettingsNav();  // kSettingsNavBlocks blocks
+  static constexpr int kSettingsNavBlocks = 11;
   void WelcomeLine();   // 8 blocks
   void PresentUsers();  // no block
   void PageFooter();    // 6 blocks

@@ -1,15 +1,18 @@
-// src/frame/frame_menu.cpp: the navigation menu of the pages with a rights lookup.
+// src/frame/frame_menu.cpp: the navigation menu of the pages with a rights lookup, and the row of
+// links between the settings pages.
 //
 // NavMenu draws the menu from the settings row's menu colours and font, the group's right strings
 // and the menu texts: a frame head with the title, one entry per menu item whose right string
 // holds "V" (item 7 also for the fixed administrator id), group blocks, joints and a closing line,
-// in 138 template blocks whose markup and links stand in site/include/menu.inc. A part that is not
-// shown skips its blocks so that the page's later blocks keep their numbers. It only writes.
+// in 138 template blocks whose markup and links stand in site/include/menu.inc. SettingsNav
+// writes the settings pages' row of links (site/include/settings_nav.inc). A part that is not
+// shown skips its blocks so that the page's later blocks keep their numbers. They only write.
 // Layer: frame (Pelko).
 #include <string>
 #include <string_view>
 
 #include "frame/frame.h"
+#include "frame/menu_items.h"
 #include "frame/session_names.h"
 
 namespace pelko {
@@ -181,6 +184,33 @@ void Frame::NavMenu() {
 
   // Closing line: m+133 .. m+137.
   menu.SingleLineEntry(true, 32);
+}
+
+// The row's name and its links' captions among the menu texts: the six pages of item 12 in the
+// include's order, then the calendar settings of item 13.
+constexpr int kSettingsNavName = 36;
+constexpr int kFirstSettingsLink = 37;
+constexpr int kSettingsLinks = 6;
+constexpr int kCalendarSettingsLink = 43;
+
+void Frame::SettingsNav() {
+  MenuWriter nav(*this);
+  if (!nav.Carries(menu_items::kSettings)) return Blocks.Skip(kSettingsNavBlocks);
+  nav.Block();
+  nav.Text(kSettingsNavName);
+  for (int link = 0; link < kSettingsLinks; ++link) {
+    nav.Block();
+    nav.Text(kFirstSettingsLink + link);
+  }
+  nav.Block();
+  if (nav.Carries(menu_items::kCalendarSettings)) {
+    nav.Block();
+    nav.Text(kCalendarSettingsLink);
+    nav.Block();
+  } else {
+    Blocks.Skip(2);
+  }
+  nav.Block();
 }
 
 }  // namespace pelko

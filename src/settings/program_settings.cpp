@@ -44,6 +44,7 @@ void cprogram_settings::Execcprogram_settings() {
   frame_.StyleSheet();
   frame_.PageHeader();
   frame_.NavMenu();
+  frame_.SettingsNav();
   Heading();
   HeaderRow(kDark, 2);
   LanguageRow();

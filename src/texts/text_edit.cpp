@@ -31,6 +31,7 @@ void ctext_edit::Execctext_edit() {
   EditedLanguage();
   ChosenPage();
   frame_.HeadAndMenu();
+  frame_.SettingsNav();
   Heading();
   Chooser();
   BrowserSwitch();
@@ -66,7 +67,7 @@ void ctext_edit::ChosenPage() {
 
 // The page heading (page text 1) in the skin's font.
 void ctext_edit::Heading() {
-  frame_.Blocks.Next(154);
+  frame_.Blocks.Next(165);
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(frame_.Text(1))});
 }

@@ -55,6 +55,20 @@ class cmenu_probe : public pelko::Page {
   Frame frame_;
 };
 
+class csettings_nav_probe : public pelko::Page {
+ public:
+  void Execcsettings_nav_probe() {
+    OpenForProbe(frame_);
+    MarkStart(frame_);
+    frame_.SettingsNav();
+    frame_.Out.Markup(pelko::ReadStoredMarkup(vb::Variant("{end=" + std::to_string(frame_.Blocks.Position()) + "}")));
+    CloseProbe(frame_);
+  }
+
+ private:
+  Frame frame_;
+};
+
 class cfoot_probe : public pelko::Page {
  public:
   void Execcfoot_probe() {
@@ -89,6 +103,7 @@ class chead_probe : public pelko::Page {
 
 const pelko::PageEntry kProbePages[] = {
     PELKO_PAGE(menu_probe, false),
+    PELKO_PAGE(settings_nav_probe, false),
     PELKO_PAGE(foot_probe, false),
     PELKO_PAGE(head_probe, false),
 };
@@ -149,7 +164,7 @@ std::string Rel(int n) { return Rel(n, n); }
 // The menu texts used below: slot n holds "S<n>" unless a test changes it.
 std::vector<std::string> MenuSlots() {
   std::vector<std::string> slots;
-  for (int n = 1; n <= 35; ++n) slots.push_back("S" + std::to_string(n));
+  for (int n = 1; n <= 43; ++n) slots.push_back("S" + std::to_string(n));
   return slots;
 }
 
@@ -303,6 +318,39 @@ TEST_F(FrameView, MenuTextsBeyondTheColumnAreEmpty) {
   EXPECT_NE(out.text.find("<5>Title<6>"), std::string::npos) << out.text;
   EXPECT_NE(out.text.find("<25>FC<26><27>FF<28><29>"), std::string::npos) << out.text;
   EXPECT_NE(out.text.find("<136><137>"), std::string::npos) << out.text;
+}
+
+// The settings pages' row of links: the six pages of item 12 for a group with "V" there, the
+// calendar settings beside them with "V" on item 13 too; nothing without "V" on item 12. The page
+// goes on after the row's 11 blocks whatever it showed.
+TEST_F(FrameView, SettingsRowFollowsTheRightsOfItems12And13) {
+  const std::string settings = "<0>S36<1>S37<2>S38<3>S39<4>S40<5>S41<6>S42<7>";
+  struct Row {
+    const char* name;
+    std::vector<std::pair<int, std::string>> rights;
+    std::string text;
+  } const rows[] = {
+      {"items 12 and 13", {{12, "V"}, {13, "VU"}}, settings + "<8>S43<9><10>"},
+      {"item 12 alone", {{12, "VUD"}}, settings + "<10>"},
+      {"item 13 alone", {{13, "VU"}}, ""},
+      {"letters without V", {{12, "UD"}, {13, "U"}}, ""},
+      {"lower-case v", {{12, "v"}, {13, "v"}}, ""},
+      {"no rights", {}, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SetMemberRights(row.rights);
+    const PageRun run = Run("settings_nav_probe", Member("settings_nav_probe"));
+    ASSERT_FALSE(run.failed()) << run.error;
+    const StepOutput out = Relative(run, "{end=");
+    EXPECT_EQ(out.text, row.text);
+    EXPECT_EQ(out.tail, "{end=" + std::to_string(out.start + pelko::Frame::kSettingsNavBlocks) + "}");
+  }
+  // A database made before the row's captions: the links are written without them.
+  SetMemberRights({{12, "V"}});
+  SetTexts("Menu", {"Title"});
+  const StepOutput out = Relative(Run("settings_nav_probe", Member("settings_nav_probe")), "{end=");
+  EXPECT_EQ(out.text, Rel(0, 7) + "<10>");
 }
 
 TEST_F(FrameView, MenuOfAGroupWithoutRightsRowShowsNoEntry) {

@@ -11,17 +11,17 @@ namespace mail_settings_test {
 namespace {
 
 // First blocks of the parts that depend on the component, the host number and the right.
-constexpr int kChilkatScript = 164;
-constexpr int kAccountRows = 174;
-constexpr int kPasswordValue = 200;
-constexpr int kOptions = 215;
-constexpr int kTestRow = 278;
-constexpr int kTestControl = 284;
-constexpr int kHostTwoRow = 296;
-constexpr int kNotesRow = 305;
-constexpr int kFieldChoice = 320;
-constexpr int kMenuChoice = 330;
-constexpr int kSave = 344;
+constexpr int kChilkatScript = 175;
+constexpr int kAccountRows = 185;
+constexpr int kPasswordValue = 211;
+constexpr int kOptions = 226;
+constexpr int kTestRow = 289;
+constexpr int kTestControl = 295;
+constexpr int kHostTwoRow = 307;
+constexpr int kNotesRow = 316;
+constexpr int kFieldChoice = 331;
+constexpr int kMenuChoice = 341;
+constexpr int kSave = 355;
 
 class MailServerForm : public MailSettingsSite {
  protected:
@@ -69,16 +69,16 @@ TEST_F(MailServerForm, RowsAndCopyChoicesByComponentAndHost) {
     ASSERT_FALSE(run.failed()) << run.error;
     ASSERT_EQ(run.redirect, "");
     const bool host2 = std::string(c.host) == " 2 " || std::string(c.host) == "2";
-    EXPECT_TRUE(Has(run, Block(158) + (host2 ? "T2" : "T1") + Block(159) + "T3" + Block(160)));
-    EXPECT_TRUE(Has(run, Block(170) + "mail_config.asp_x" + Block(171) + (host2 ? "2" : "1") + Block(172) + "2" +
-                             Block(173)));
+    EXPECT_TRUE(Has(run, Block(169) + (host2 ? "T2" : "T1") + Block(170) + "T3" + Block(171)));
+    EXPECT_TRUE(Has(run, Block(181) + "mail_config.asp_x" + Block(182) + (host2 ? "2" : "1") + Block(183) + "2" +
+                             Block(184)));
     EXPECT_EQ(Has(run, Block(kChilkatScript) + "T30"), c.chilkat);
     EXPECT_EQ(Has(run, Block(kAccountRows) + "BC"), c.chilkat);
     EXPECT_EQ(Has(run, Block(kTestRow) + "BC"), c.chilkat);
     EXPECT_EQ(Has(run, Block(kTestControl) + "T20"), c.chilkat);
     EXPECT_EQ(Has(run, Block(kHostTwoRow) + "BC"), host2);
     EXPECT_TRUE(Has(run, Block(kNotesRow) + (host2 ? "DC" : "BC")));
-    EXPECT_TRUE(Has(run, Block(312) + (host2 ? "BC" : "DC") + Block(313)));  // the copy choices' colour
+    EXPECT_TRUE(Has(run, Block(323) + (host2 ? "BC" : "DC") + Block(324)));  // the copy choices' colour
     std::vector<std::pair<int, std::string>> fields;
     if (c.chilkat) {
       fields = {{5, "T5"}, {6, "T6"}, {7, "T7"}, {8, "T8"}, {9, "T9"}, {10, "T10"}, {11, "T11"}};
@@ -86,8 +86,8 @@ TEST_F(MailServerForm, RowsAndCopyChoicesByComponentAndHost) {
     for (const int n : {12, 13, 14, 15, 16, 17, 18, 21}) fields.push_back({n, "T" + std::to_string(n)});
     if (host2) fields.push_back({22, "T22"});
     fields.push_back({23, "T23"});
-    EXPECT_TRUE(Has(run, Block(319) + Choices(kFieldChoice, fields) + Block(323)));
-    EXPECT_TRUE(Has(run, Block(329) + Choices(kMenuChoice, {{2, "Book-ings"}, {9, "Items\xC2\xA0list"}}) + Block(333)));
+    EXPECT_TRUE(Has(run, Block(330) + Choices(kFieldChoice, fields) + Block(334)));
+    EXPECT_TRUE(Has(run, Block(340) + Choices(kMenuChoice, {{2, "Book-ings"}, {9, "Items\xC2\xA0list"}}) + Block(344)));
     EXPECT_TRUE(Has(run, Block(kSave) + "T29"));
     EXPECT_FALSE(Has(run, "stored-secret"));
     EXPECT_FALSE(Has(run, "enc:v1:"));
@@ -99,21 +99,21 @@ TEST_F(MailServerForm, FieldValuesAndTheEmptyPasswordField) {
   site_.Execute("INSERT INTO DropDownValues (SMTPAuthMethod) VALUES ('10 ten'), ('2 two'), ('plain')");
   const PageRun run = Form("keeper", "2", "1");
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_TRUE(Has(run, Block(179) + " mx.club.test " + Block(180)));         // as stored
+  EXPECT_TRUE(Has(run, Block(190) + " mx.club.test " + Block(191)));         // as stored
   EXPECT_TRUE(Has(run, Block(kPasswordValue) + Block(kPasswordValue + 1)));  // never the stored password
-  EXPECT_TRUE(Has(run, Block(227) + " Club " + Block(228)));
+  EXPECT_TRUE(Has(run, Block(238) + " Club " + Block(239)));
   // Subject decoded for its field and escaped once: an unchanged post stores the same text again.
-  EXPECT_TRUE(Has(run, Block(269) + "it&#39;s &quot;q&quot; &lt;/textarea&gt; &amp;lt;b ?:?" + Block(270)));
-  EXPECT_TRUE(Has(run, Block(310) + "n&#39;1" + Block(311)));
-  EXPECT_TRUE(Has(run, Block(293) + Block(294) + Block(295)));  // NoMailToActor ticked
+  EXPECT_TRUE(Has(run, Block(280) + "it&#39;s &quot;q&quot; &lt;/textarea&gt; &amp;lt;b ?:?" + Block(281)));
+  EXPECT_TRUE(Has(run, Block(321) + "n&#39;1" + Block(322)));
+  EXPECT_TRUE(Has(run, Block(304) + Block(305) + Block(306)));  // NoMailToActor ticked
   // Options by the number each starts with (letters count as 0), each value once, PLAIN selected.
   const auto option = [](const std::string& v, bool selected) {
-    return selected ? Block(kOptions) + v + Block(216) + v + Block(217) : Block(218) + v + Block(219) + v + Block(220);
+    return selected ? Block(kOptions) + v + Block(227) + v + Block(228) : Block(229) + v + Block(230) + v + Block(231);
   };
-  EXPECT_TRUE(Has(run, Block(214) + option("CRAM-MD5", false) + option("LOGIN", false) + option("NONE", false) +
+  EXPECT_TRUE(Has(run, Block(225) + option("CRAM-MD5", false) + option("LOGIN", false) + option("NONE", false) +
                            option("NTLM", false) + option("PLAIN", true) + option("2 two", false) +
-                           option("10 ten", false) + Block(221)))
-      << run.output.substr(run.output.find(Block(214)), 600);
+                           option("10 ten", false) + Block(232)))
+      << run.output.substr(run.output.find(Block(225)), 600);
 }
 
 TEST_F(MailServerForm, RightsChooseHeadingSaveAndTestControl) {
@@ -124,7 +124,7 @@ TEST_F(MailServerForm, RightsChooseHeadingSaveAndTestControl) {
     SetRight("Viewer", letters);
     const PageRun run = Form("viewer", "2", "1");
     ASSERT_FALSE(run.failed()) << run.error;
-    EXPECT_TRUE(Has(run, Block(159) + heading + Block(160)));
+    EXPECT_TRUE(Has(run, Block(170) + heading + Block(171)));
     EXPECT_EQ(Has(run, Block(kSave) + "T29"), changes);
     EXPECT_EQ(Has(run, Block(kTestControl) + "T20"), changes);
     EXPECT_EQ(run.session.Get("http_referer").ToText(), "mail_config.asp_x");
@@ -146,21 +146,21 @@ TEST_F(MailServerForm, RowsThatDoNotExistAreNotFound) {
   request.blocks = kConfigFormBlocks;
   const PageRun run = RunPage(site_, request);
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_TRUE(Has(run, Block(171) + "1" + Block(172) + "1" + Block(173)));
-  EXPECT_TRUE(Has(run, Block(158) + "T1" + Block(159)));
+  EXPECT_TRUE(Has(run, Block(182) + "1" + Block(183) + "1" + Block(184)));
+  EXPECT_TRUE(Has(run, Block(169) + "T1" + Block(170)));
 }
 
 TEST_F(MailServerForm, CaptionOfTheHeading) {
   for (const auto& [upper, lower, caption] :
-       {std::tuple{"Book-", "ings", Block(160) + "Book-" + Block(162) + "ings"},
-        std::tuple{"Book", "-ings", Block(160) + "Book" + Block(162) + "-ings"},
-        std::tuple{"Book", "ings", Block(160) + "Book" + Block(161) + Block(162) + "ings"},
-        std::tuple{"", "", Block(160) + Block(161) + Block(162)}}) {
+       {std::tuple{"Book-", "ings", Block(171) + "Book-" + Block(173) + "ings"},
+        std::tuple{"Book", "-ings", Block(171) + "Book" + Block(173) + "-ings"},
+        std::tuple{"Book", "ings", Block(171) + "Book" + Block(172) + Block(173) + "ings"},
+        std::tuple{"", "", Block(171) + Block(172) + Block(173)}}) {
     SCOPED_TRACE(caption);
     site_.Execute("UPDATE Menuitems SET MenuitemUpper_Eng = ?, MenuitemLower_Eng = ? WHERE MenuitemNumber = 2", upper,
                   lower);
     const PageRun run = Form("keeper", "2", "1");
-    EXPECT_TRUE(Has(run, caption + Block(163))) << run.output.substr(run.output.find(Block(160)), 100);
+    EXPECT_TRUE(Has(run, caption + Block(174))) << run.output.substr(run.output.find(Block(171)), 100);
   }
 }
 

@@ -24,9 +24,9 @@ using testing_support::PageRequest;
 using testing_support::PageRun;
 using testing_support::RunPage;
 
-inline constexpr int kSettingsFormBlocks = 269;
+inline constexpr int kSettingsFormBlocks = 280;
 inline constexpr int kSettingsReplyBlocks = 177;
-inline constexpr int kConfigFormBlocks = 361;
+inline constexpr int kConfigFormBlocks = 372;
 inline constexpr int kConfigReplyBlocks = 199;
 
 class MailSettingsSite : public ::testing::Test {

@@ -12,9 +12,9 @@ namespace mail_settings_test {
 namespace {
 
 // Blocks of the grid: a row's first block, the first blocks of its letter cells and host cell.
-constexpr int kRowStart = 193;
-constexpr int kGridEnd = 242;
-constexpr int kSubmit = 252;
+constexpr int kRowStart = 204;
+constexpr int kGridEnd = 253;
+constexpr int kSubmit = 263;
 
 class MailTriggers : public MailSettingsSite {
  protected:
@@ -53,7 +53,7 @@ class MailTriggers : public MailSettingsSite {
 std::string Row(const std::string& colour, int number, const std::string& upper, const std::string& lower,
                 const std::string& boxes, const std::string& ticked, const std::string& hosts) {
   std::string row =
-      Block(kRowStart) + colour + Block(194) + "FF" + Block(195) + "2" + Block(196) + upper + Block(197) + lower;
+      Block(kRowStart) + colour + Block(205) + "FF" + Block(206) + "2" + Block(207) + upper + Block(208) + lower;
   int cell = 198;
   for (const char letter : std::string("SIUD")) {
     row += Block(cell);
@@ -66,16 +66,16 @@ std::string Row(const std::string& colour, int number, const std::string& upper,
     }
     cell += 6;
   }
-  return row + Block(222) + hosts + Block(241);
+  return row + Block(233) + hosts + Block(252);
 }
 
 std::string HostLinks(int number) {
   const std::string n = std::to_string(number);
-  return Block(223) + n + Block(224) + "T11" + Block(225) + "FF" + Block(226) + "2" + Block(227) + "T10" + Block(228) +
-         n + Block(229) + "T13" + Block(230) + "FF" + Block(231) + "2" + Block(232) + "T12" + Block(233);
+  return Block(234) + n + Block(235) + "T11" + Block(236) + "FF" + Block(237) + "2" + Block(238) + "T10" + Block(239) +
+         n + Block(240) + "T13" + Block(241) + "FF" + Block(242) + "2" + Block(243) + "T12" + Block(244);
 }
-const std::string kPlainHosts = Block(234) + "FF" + Block(235) + "2" + Block(236) + "T10" + Block(237) + "FF" +
-                                Block(238) + "2" + Block(239) + "T12" + Block(240);
+const std::string kPlainHosts = Block(245) + "FF" + Block(246) + "2" + Block(247) + "T10" + Block(248) + "FF" +
+                                Block(249) + "2" + Block(250) + "T12" + Block(251);
 
 TEST_F(MailTriggers, GridByMailTypeAndStoredLettersNumberedByMenuItem) {
   for (const char* component : {"", "MS CDONTS"}) {
@@ -86,9 +86,9 @@ TEST_F(MailTriggers, GridByMailTypeAndStoredLettersNumberedByMenuItem) {
     const bool links = std::string(component) != "";
     // Item 3 has no caption: not listed, and item 5 keeps its own number. Lower-case "s" ticks nothing.
     const std::string grid =
-        Block(192) + Row("DC", 1, "Book", "it's", "SIUD", "SI", links ? HostLinks(1) : kPlainHosts) +
+        Block(203) + Row("DC", 1, "Book", "it's", "SIUD", "SI", links ? HostLinks(1) : kPlainHosts) +
         Row("BC", 5, "Items", "", "SUD", "SD", links ? HostLinks(5) : kPlainHosts) + Block(kGridEnd);
-    EXPECT_NE(run.output.find(grid), std::string::npos) << run.output.substr(run.output.find(Block(192)), 1500);
+    EXPECT_NE(run.output.find(grid), std::string::npos) << run.output.substr(run.output.find(Block(203)), 1500);
   }
   // An item that offers no letter shows the plain host cell even with a mail component.
   site_.Execute("UPDATE Menuitems SET MailType = NULL WHERE MenuitemNumber = 5");
@@ -108,11 +108,11 @@ TEST_F(MailTriggers, HeadingSubmitPartAndNotesByRight) {
     SetRight("Viewer", c.letters);
     const PageRun run = Form("viewer");
     ASSERT_FALSE(run.failed()) << run.error;
-    EXPECT_NE(run.output.find(Block(157) + "T1" + Block(158) + c.heading + Block(159) + "mail_settings.asp_x" +
-                              Block(160)),
+    EXPECT_NE(run.output.find(Block(168) + "T1" + Block(169) + c.heading + Block(170) + "mail_settings.asp_x" +
+                              Block(171)),
               std::string::npos);
     EXPECT_EQ(run.output.find(Block(kSubmit) + "T16"), c.submit ? run.output.find(Block(kSubmit)) : std::string::npos);
-    EXPECT_NE(run.output.find(Block(247) + "it&#39;s &amp;lt;b&amp;gt; ?:?" + Block(248)), std::string::npos);
+    EXPECT_NE(run.output.find(Block(258) + "it&#39;s &amp;lt;b&amp;gt; ?:?" + Block(259)), std::string::npos);
     EXPECT_EQ(run.session.Get("http_referer").ToText(), "mail_settings.asp_x");
   }
   SetRight("Viewer", "SIUD");
@@ -123,7 +123,7 @@ TEST_F(MailTriggers, NoCaptionInTheLanguageGivesAnEmptyGrid) {
   site_.Execute("UPDATE Menuitems SET MenuitemUpper_Eng = NULL");
   const PageRun run = Form("keeper");
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_NE(run.output.find(Block(192) + Block(kGridEnd) + "DC"), std::string::npos);
+  EXPECT_NE(run.output.find(Block(203) + Block(kGridEnd) + "DC"), std::string::npos);
 }
 
 TEST_F(MailTriggers, StoreWritesLettersInOrderAndKeepsUnlistedItems) {
@@ -161,7 +161,7 @@ TEST_F(MailTriggers, StoreMakesTheMissingRow) {
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Letters(1), "S");
   EXPECT_EQ(Value("SELECT count(*) FROM Mail_Settings"), "1");
-  EXPECT_NE(Form("keeper").output.find(Block(247) + "n" + Block(248)), std::string::npos);
+  EXPECT_NE(Form("keeper").output.find(Block(258) + "n" + Block(259)), std::string::npos);
 }
 
 }  // namespace

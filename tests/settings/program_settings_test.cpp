@@ -12,7 +12,7 @@
 namespace settings_test {
 namespace {
 
-constexpr int kFormBlocks = 416;
+constexpr int kFormBlocks = 427;
 constexpr int kReplyBlocks = 202;
 constexpr const char* kForm = "program_settings.asp";
 
@@ -55,7 +55,7 @@ TEST_F(ProgramSettings, LanguageSwitchTakesOnlyTheFiveSuffixes) {
     const PageRun run = Form({{"language", row.requested}});
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.session.Get("UserLanguage").ToText(), row.language);
-    EXPECT_EQ(Stretch(run.output, 156, 157), Block(156) + (std::string(row.language) == "_Ger" ? "G1" : "T1"));
+    EXPECT_EQ(Stretch(run.output, 167, 168), Block(167) + (std::string(row.language) == "_Ger" ? "G1" : "T1"));
   }
 }
 
@@ -68,28 +68,28 @@ TEST_F(ProgramSettings, FormShowsTheStoredSettings) {
       "OfflineText = 'it#:#s ?:? @:@b¬:¬ ', Delete_Reservations = '30'");
   PageRun run = Form();
   ASSERT_FALSE(run.failed()) << run.error;
-  const std::string languages = Stretch(run.output, 185, 200);
+  const std::string languages = Stretch(run.output, 196, 211);
   for (const char* flag : {"english", "french", "spanish"}) EXPECT_NE(languages.find(flag), std::string::npos);
-  EXPECT_EQ(Stretch(run.output, 182, 186),
-            Block(182) + Block(184) + Block(185) + "images/languages/png/english_small.png");
+  EXPECT_EQ(Stretch(run.output, 193, 197),
+            Block(193) + Block(195) + Block(196) + "images/languages/png/english_small.png");
   std::string ticks;
-  for (int block : {187, 190, 193, 196, 199, 259, 271, 283, 295, 329}) {
+  for (int block : {198, 201, 204, 207, 210, 270, 282, 294, 306, 340}) {
     ticks += run.output.find(Block(block)) == std::string::npos ? "-" : "x";
   }
   EXPECT_EQ(ticks, "x-x-xx--xx");
-  EXPECT_EQ(Stretch(run.output, 227, 233), Block(227) + "Chilkat" + Block(228) + "Chilkat" + Block(229) + Block(230) +
-                                               "ChilkatSmtpQ" + Block(231) + "ChilkatSmtpQ" + Block(232) + Block(230) +
-                                               "MS CDONTS" + Block(231) + "MS CDONTS" + Block(232));
-  EXPECT_EQ(Stretch(run.output, 308, 309), Block(308) + "30");
-  EXPECT_EQ(Stretch(run.output, 327, 328), Block(327) + "it&#39;s &amp;nbsp; &lt;b&gt;");
-  EXPECT_EQ(Stretch(run.output, 370, 374), Block(370) + Block(371) + "T32" + Block(372) + Block(373));
+  EXPECT_EQ(Stretch(run.output, 238, 244), Block(238) + "Chilkat" + Block(239) + "Chilkat" + Block(240) + Block(241) +
+                                               "ChilkatSmtpQ" + Block(242) + "ChilkatSmtpQ" + Block(243) + Block(241) +
+                                               "MS CDONTS" + Block(242) + "MS CDONTS" + Block(243));
+  EXPECT_EQ(Stretch(run.output, 319, 320), Block(319) + "30");
+  EXPECT_EQ(Stretch(run.output, 338, 339), Block(338) + "it&#39;s &amp;nbsp; &lt;b&gt;");
+  EXPECT_EQ(Stretch(run.output, 381, 385), Block(381) + Block(382) + "T32" + Block(383) + Block(384));
 
   SetRight(12, "V");
   site_.Execute("UPDATE Program_Settings SET MailComponent = 'chilkat', Single_Login = 0");
   run = Form();
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(run.output.find(Block(227)), std::string::npos);  // no option marked
-  EXPECT_EQ(Stretch(run.output, 370, 374), Block(370) + Block(373));
+  EXPECT_EQ(run.output.find(Block(238)), std::string::npos);  // no option marked
+  EXPECT_EQ(Stretch(run.output, 381, 385), Block(381) + Block(384));
 }
 
 TEST_F(ProgramSettings, StoreNeedsTheTokenAndBothLetters) {
@@ -136,7 +136,7 @@ TEST_F(ProgramSettings, StoreWritesEverySkin) {
   run = Save(form, "boss", "Administrator");
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Value("SELECT group_concat(DISTINCT Copyright) FROM Program_Settings"), "(c) club");
-  EXPECT_TRUE(run.output.ends_with(Block(kReplyBlocks - 1))) << run.output.substr(run.output.size() - 200);
+  EXPECT_TRUE(run.output.ends_with(Block(kReplyBlocks - 1))) << run.output.substr(run.output.size() - 211);
 }
 
 // With "U" among the item's trigger letters the change list holds one line per changed setting in
@@ -162,8 +162,8 @@ TEST_F(ProgramSettings, ChangeListAndTheNextPage) {
 
   const PageRun next = Form();
   ASSERT_FALSE(next.failed()) << next.error;
-  EXPECT_NE(next.output.find("MC" + Block(408) + "Welcome back "), std::string::npos);
-  EXPECT_EQ(Stretch(next.output, 308, 309), Block(308) + "60");
+  EXPECT_NE(next.output.find("MC" + Block(419) + "Welcome back "), std::string::npos);
+  EXPECT_EQ(Stretch(next.output, 319, 320), Block(319) + "60");
 }
 
 }  // namespace

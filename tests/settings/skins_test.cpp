@@ -14,7 +14,7 @@
 namespace settings_test {
 namespace {
 
-constexpr int kFormBlocks = 382;
+constexpr int kFormBlocks = 393;
 constexpr int kReplyBlocks = 185;
 constexpr const char* kForm = "layout_settings.asp";
 
@@ -63,20 +63,20 @@ TEST_F(Skins, EditorShowsTheSelectedSkin) {
   EXPECT_TRUE(run.output.ends_with(Block(kFormBlocks - 1)));
   EXPECT_EQ(run.session.Get("http_referer").ToText(), "layout_settings.asp_x");
   // The chooser: Blue (marked, trimmed) and Green; the empty name is not offered.
-  EXPECT_EQ(Stretch(run.output, 166, 173), Block(166) + Block(167) + "Blue" + Block(168) + "Blue" + Block(169) +
-                                               Block(170) + "Green" + Block(171) + "Green" + Block(172));
-  EXPECT_EQ(Stretch(run.output, 182, 183), Block(182) + "Club &quot;A&quot;");
+  EXPECT_EQ(Stretch(run.output, 177, 184), Block(177) + Block(178) + "Blue" + Block(179) + "Blue" + Block(180) +
+                                               Block(181) + "Green" + Block(182) + "Green" + Block(183));
+  EXPECT_EQ(Stretch(run.output, 193, 194), Block(193) + "Club &quot;A&quot;");
   // No login folder: the stored picture alone, chosen; the background folder's files.
-  EXPECT_EQ(Stretch(run.output, 205, 212), Block(205) + Block(206) + "gone.png" + Block(207) + "gone.png" + Block(208));
-  EXPECT_EQ(Stretch(run.output, 222, 229), Block(222) + Block(226) + "a.svg" + Block(227) + "a.svg" + Block(228) +
-                                               Block(223) + "b.svg" + Block(224) + "b.svg" + Block(225));
-  EXPECT_EQ(Stretch(run.output, 359, 367), Block(359) + "T25" + Block(360) + Block(361) + "T26" + Block(362) +
-                                               Block(363) + Block(364) + " Blue " + Block(365) + Block(366));
+  EXPECT_EQ(Stretch(run.output, 216, 223), Block(216) + Block(217) + "gone.png" + Block(218) + "gone.png" + Block(219));
+  EXPECT_EQ(Stretch(run.output, 233, 240), Block(233) + Block(237) + "a.svg" + Block(238) + "a.svg" + Block(239) +
+                                               Block(234) + "b.svg" + Block(235) + "b.svg" + Block(236));
+  EXPECT_EQ(Stretch(run.output, 370, 378), Block(370) + "T25" + Block(371) + Block(372) + "T26" + Block(373) +
+                                               Block(374) + Block(375) + " Blue " + Block(376) + Block(377));
 
   SetRight(12, "Vu");
   run = Editor();
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(Stretch(run.output, 359, 367), Block(359) + "T25" + Block(360) + Block(363) + Block(366));
+  EXPECT_EQ(Stretch(run.output, 370, 378), Block(370) + "T25" + Block(371) + Block(374) + Block(377));
 }
 
 TEST_F(Skins, StoreKeepsExactlyOneMark) {
@@ -155,7 +155,7 @@ TEST_F(Skins, LastSkinStaysAndTheNextPageShowsTheCopy) {
   ASSERT_FALSE(run.failed()) << run.error;
   const PageRun next = Editor();
   ASSERT_FALSE(next.failed()) << next.error;
-  EXPECT_EQ(Stretch(next.output, 268, 269), Block(268) + "#101010");
+  EXPECT_EQ(Stretch(next.output, 279, 280), Block(279) + "#101010");
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 namespace texts_test {
 namespace {
 
-constexpr int kFirstRowBlock = 203;
-constexpr int kColNrBlock = 243;
+constexpr int kFirstRowBlock = 214;
+constexpr int kColNrBlock = 254;
 
 class TextEditor : public TextSite {
  protected:
@@ -53,9 +53,9 @@ TEST_F(TextEditor, GuardAndSendingPartFollowTheRightsOfMenuItem12) {
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.redirect, row.redirect);
     if (*row.redirect) continue;
-    const std::string end = Stretch(run.output, 244, 251);
-    EXPECT_EQ(end, row.sends ? Blocks(244, 246) + "E4" + Block(247) + Block(248) + "E5" + Blocks(249, 250)
-                             : Block(244) + Block(246) + "E4" + Block(247) + Block(250));
+    const std::string end = Stretch(run.output, 255, 262);
+    EXPECT_EQ(end, row.sends ? Blocks(255, 257) + "E4" + Block(258) + Block(259) + "E5" + Blocks(260, 261)
+                             : Block(255) + Block(257) + "E4" + Block(258) + Block(261));
   }
 }
 
@@ -80,7 +80,7 @@ TEST_F(TextEditor, EditedLanguageIsKeptInTheSession) {
     const PageRun run = RunPage(site_, request);
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.session.Get("TextLanguage").ToText(), row.edited);
-    EXPECT_NE(run.output.find(Block(173) + row.edited + Block(174)), std::string::npos);  // the flags name it
+    EXPECT_NE(run.output.find(Block(184) + row.edited + Block(185)), std::string::npos);  // the flags name it
   }
 }
 
@@ -96,8 +96,8 @@ TEST_F(TextEditor, ChosenPageIsOneTheChooserLists) {
     const PageRun run = RunPage(site_, Editor({{"ProgramPage", row.requested}}));
     ASSERT_FALSE(run.failed()) << run.error;
     const std::string chosen = row.chosen;
-    EXPECT_NE(run.output.find(Block(169) + chosen + Block(170) + chosen + Block(171)), std::string::npos);
-    EXPECT_NE(run.output.find(Block(190) + "E10" + Block(191) + chosen + Block(192)), std::string::npos);
+    EXPECT_NE(run.output.find(Block(180) + chosen + Block(181) + chosen + Block(182)), std::string::npos);
+    EXPECT_NE(run.output.find(Block(201) + "E10" + Block(202) + chosen + Block(203)), std::string::npos);
   }
 }
 
@@ -109,9 +109,9 @@ TEST_F(TextEditor, ChooserEntriesComeFromTheEditedLanguagesList) {
   site_.Execute("UPDATE Texts_Ger SET PROGRAMPAGE = 'no_column' WHERE Id = 5");
   const PageRun run = RunPage(site_, Editor({{"language", "_Ger"}, {"ProgramPage", "menu"}}));
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(Stretch(run.output, 166, 172), Block(166) + "event_add" + Block(167) + "event_add" + Block(168) +
-                                               Block(166) + "event_add" + Block(167) + "event_add" + Block(168) +
-                                               Block(169) + "menu" + Block(170) + "menu" + Block(171));
+  EXPECT_EQ(Stretch(run.output, 177, 183), Block(177) + "event_add" + Block(178) + "event_add" + Block(179) +
+                                               Block(177) + "event_add" + Block(178) + "event_add" + Block(179) +
+                                               Block(180) + "menu" + Block(181) + "menu" + Block(182));
 }
 
 TEST_F(TextEditor, FlagsLeadToTheChosenPageInTheirLanguage) {
@@ -124,24 +124,24 @@ TEST_F(TextEditor, FlagsLeadToTheChosenPageInTheirLanguage) {
     flags += Block(block) + "user%5Fmain" + Block(block + 1) + "images/languages/png/" + word + "_small.png";
     block += 2;
   }
-  EXPECT_EQ(Stretch(run.output, 177, 187), flags);
+  EXPECT_EQ(Stretch(run.output, 188, 198), flags);
 }
 
 TEST_F(TextEditor, BrowserSwitch) {
   struct Row {
     const char* agent;
     std::string blocks;
-  } const rows[] = {{"Mozilla/4.0 (compatible; MSIE 6.0)", Block(175)},
-                    {"Mozilla/5.0 Gecko/20100101 Firefox/120.0", Block(176)},
+  } const rows[] = {{"Mozilla/4.0 (compatible; MSIE 6.0)", Block(186)},
+                    {"Mozilla/5.0 Gecko/20100101 Firefox/120.0", Block(187)},
                     {"Mozilla/5.0 (iPhone) Mobile/15E148", ""},
-                    {"Mozilla/5.0 (Trident; rv:11.0; ie) like gecko", Block(175) + Block(176)}};
+                    {"Mozilla/5.0 (Trident; rv:11.0; ie) like gecko", Block(186) + Block(187)}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.agent);
     PageRequest request = Editor();
     request.headers = {{"User-Agent", row.agent}};
     const PageRun run = RunPage(site_, request);
     ASSERT_FALSE(run.failed()) << run.error;
-    EXPECT_EQ(Stretch(run.output, 174, 177), Block(174) + row.blocks);
+    EXPECT_EQ(Stretch(run.output, 185, 188), Block(185) + row.blocks);
   }
 }
 
@@ -152,11 +152,11 @@ TEST_F(TextEditor, FieldsShowStoredTextsSoThatTheyPostBackUnchanged) {
   SetTexts("event_add", {"A \"q\" & B", "#:#@:@¬:¬?:?", "", "<b>bold</b></textarea>"});
   const PageRun run = RunPage(site_, Editor({{"ProgramPage", "event_add"}}));
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(Stretch(run.output, 196, 197),
-            Block(196) + "it&#39;s &amp;lt;b&amp;gt; &amp; &amp;nbsp; &lt;/textarea&gt;");
-  EXPECT_EQ(Rows(run), RowHead("1", "A &quot;q&quot; &amp; B") + Block(242) +
-                           RowHead("2", "&#39;&amp;lt;&amp;gt;&amp;nbsp;") + Block(242) + RowHead("3", "") +
-                           Block(242) + RowHead("4", "&lt;b&gt;bold&lt;/b&gt;&lt;/textarea&gt;") + Block(242));
+  EXPECT_EQ(Stretch(run.output, 207, 208),
+            Block(207) + "it&#39;s &amp;lt;b&amp;gt; &amp; &amp;nbsp; &lt;/textarea&gt;");
+  EXPECT_EQ(Rows(run), RowHead("1", "A &quot;q&quot; &amp; B") + Block(253) +
+                           RowHead("2", "&#39;&amp;lt;&amp;gt;&amp;nbsp;") + Block(253) + RowHead("3", "") +
+                           Block(253) + RowHead("4", "&lt;b&gt;bold&lt;/b&gt;&lt;/textarea&gt;") + Block(253));
   EXPECT_EQ(ColNr(run), "4");
 }
 
@@ -182,7 +182,7 @@ TEST_F(TextEditor, RowsEndAtTheColumnsEndRow) {
 TEST_F(TextEditor, HelpTextsGetTallFields) {
   SetTexts("help", {"topic"});
   const PageRun run = RunPage(site_, Editor({{"ProgramPage", "help"}}));
-  EXPECT_EQ(Rows(run), RowHead("1", "topic", "10") + Block(242));
+  EXPECT_EQ(Rows(run), RowHead("1", "topic", "10") + Block(253));
 }
 
 // Rows with a one-letter field type in Pages get the field type list and the limit list; the
@@ -210,9 +210,9 @@ TEST_F(TextEditor, ItemRowsOfferFieldTypeAndLimitLists) {
     out += Block(r + 26) + (max_time ? Block(r + 27) : "") + Block(r + 28) + "E8" + Block(r + 29);     // MaxTime
     return out + Block(r + 38) + Block(r + 39);
   };
-  EXPECT_EQ(Rows(run), RowHead("1", "Title") + lists("1", false, true, false, true) + RowHead("2", "Reg") + Block(242) +
+  EXPECT_EQ(Rows(run), RowHead("1", "Title") + lists("1", false, true, false, true) + RowHead("2", "Reg") + Block(253) +
                            RowHead("3", "Sign") + lists("3", true, false, true, false) + RowHead("4", "Type") +
-                           lists("4", false, false, false, false) + RowHead("5", "Seats") + Block(242));
+                           lists("4", false, false, false, false) + RowHead("5", "Seats") + Block(253));
 }
 
 TEST_F(TextEditor, EditPagesGetNoLists) {
@@ -221,7 +221,7 @@ TEST_F(TextEditor, EditPagesGetNoLists) {
   const PageRun run = RunPage(site_, Editor({{"ProgramPage", "item_edit"}}));
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Rows(run),
-            RowHead("1", "Title") + Block(242) + RowHead("2", "Reg") + Block(242) + RowHead("3", "Sign") + Block(242));
+            RowHead("1", "Title") + Block(253) + RowHead("2", "Reg") + Block(253) + RowHead("3", "Sign") + Block(253));
 }
 
 // The editor's own texts show their markers as entity texts; its script's captions go into data
@@ -230,8 +230,8 @@ TEST_F(TextEditor, OwnTextsShowMarkersAsEntityTexts) {
   SetTexts("text_edit", {"Edit @:@texts¬:¬", "E2", "E3", "E4", "E5", "E6", "E7", "Max \"long\"", "E9", "E10"});
   const PageRun run = RunPage(site_, Editor());
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(Stretch(run.output, 156, 157), Block(156) + "Edit &amp;lt;texts&amp;gt;");
-  EXPECT_EQ(Stretch(run.output, 188, 189), Block(188) + "Max &quot;long&quot;");
+  EXPECT_EQ(Stretch(run.output, 167, 168), Block(167) + "Edit &amp;lt;texts&amp;gt;");
+  EXPECT_EQ(Stretch(run.output, 199, 200), Block(199) + "Max &quot;long&quot;");
 }
 
 }  // namespace

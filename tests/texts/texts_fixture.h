@@ -23,7 +23,7 @@ using testing_support::PageRequest;
 using testing_support::PageRun;
 using testing_support::RunPage;
 
-inline constexpr int kEditorBlocks = 266;
+inline constexpr int kEditorBlocks = 277;
 inline constexpr int kStoreBlocks = 179;
 inline const std::string kEndMark = "\xC2\xAC";  // "¬"
 
