@@ -19,7 +19,7 @@ INSERT INTO DropDownValues (
   (9, 'IN_DUTY', 'Aircrafts', '', 'New¬In service:', 'Neues¬Im Einsatz:', 'Nouvel¬En service :', 'Nuovo¬In servizio:', 'Nueva¬En servicio:'),
   (10, 'TITLE', 'Users', '', 'New¬Title:', 'Neues¬Anrede:', 'Nouveau¬Civilité :', 'Nuovo¬Titolo:', 'Nuevo¬Tratamiento:'),
   (11, 'STATUS', 'Users', '', 'New¬Status:', 'Neues¬Status:', 'Nouveau¬Statut :', 'Nuovo¬Stato:', 'Nuevo¬Estado:'),
-  (12, 'UserGroup', 'Users, Group_Rights', '', 'Group¬Group', 'Gruppen¬Gruppe', 'Droits des¬Groupe', 'Diritti dei¬Gruppo', 'Derechos de¬Grupo'),
+  (12, 'UserGroup', 'Users, Group_Rights', '', 'Groups¬Group', 'Gruppen¬Gruppe', 'Groupes¬Groupe', 'Gruppi¬Gruppo', 'Grupos¬Grupo'),
   (13, 'SMTPAuthMethod', 'Mail_Configuration', '', 'Mail¬Authentication method', 'Mail¬Authentifizierung', 'Mail¬Méthode d#:#authentification', 'Mail¬Metodo di autenticazione', 'Mail¬Método de autenticación'),
   (14, 'Color', 'Events', '', 'New¬Colour on the calendar:', 'Neues¬Farbe im Kalender:', 'Nouvel¬Couleur dans le calendrier :', 'Nuovo¬Colore nel calendario:', 'Nuevo¬Color en el calendario:'),
   (15, 'Immatriculation', 'Aircrafts', '', 'New¬', 'Neues¬', 'Nouvel¬', 'Nuovo¬', 'Nueva¬'),
