@@ -66,10 +66,10 @@ std::optional<long long> ctext_edit_reply::TextCount() {
   if (!IsWholeNumber(text)) return std::nullopt;
   const long long count = std::stoll(text);
   const std::string column = data_model::QuotedName(column_);
-  db::Recordset rows = frame_.Connection().Execute(
-      "SELECT coalesce((SELECT min(Id) FROM " + table_ + " WHERE " + column + " IS NULL OR " + column +
-          " = ?), (SELECT max(Id) FROM " + table_ + "))",
-      std::string(kTextListEnd));
+  db::Recordset rows =
+      frame_.Connection().Execute("SELECT coalesce((SELECT min(Id) FROM " + table_ + " WHERE " + column +
+                                      " IS NULL OR " + column + " = ?), (SELECT max(Id) FROM " + table_ + "))",
+                                  std::string(kTextListEnd));
   const vb::Variant end = rows.Field(0);
   if (end.IsNull() || count >= vb::CDbl(end)) return std::nullopt;
   return count;
@@ -88,9 +88,7 @@ void ctext_edit_reply::Store(long long count) {
 // was stored.
 void ctext_edit_reply::ResultBox(Outcome outcome) {
   const bool stored = outcome == Outcome::kStored;
-  frame_.ResultHead(1, stored                                 ? kStoredLine
-                       : outcome == Outcome::kOtherLanguage ? kOtherLanguageLine
-                                                            : kBadCountLine);
+  frame_.ResultHead(1, stored ? kStoredLine : outcome == Outcome::kOtherLanguage ? kOtherLanguageLine : kBadCountLine);
   if (!stored) return frame_.Blocks.Skip(5);
   frame_.Blocks.Next(159);
   frame_.Out.Text(page_);

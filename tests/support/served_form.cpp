@@ -50,8 +50,9 @@ void AppendUtf8(std::string& out, unsigned long code) {
 
 // The character references a page writes: the five of escaped text, "&nbsp;" and numbered ones.
 std::string Decoded(std::string_view text) {
-  static const std::pair<std::string_view, std::string_view> kNamed[] = {
-      {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&nbsp;", "\xC2\xA0"}};
+  static const std::pair<std::string_view, std::string_view> kNamed[] = {{"&amp;", "&"},  {"&lt;", "<"},
+                                                                         {"&gt;", ">"},   {"&quot;", "\""},
+                                                                         {"&apos;", "'"}, {"&nbsp;", "\xC2\xA0"}};
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
     if (text[i] != '&') {

@@ -27,8 +27,8 @@ class Propagation : public TextSite {
                     const std::string& language = "_Eng") {
     const std::size_t first = page.find_first_not_of(' ');
     const std::string column = page.substr(first, page.find_last_not_of(' ') - first + 1);
-    site_.Execute("UPDATE Texts" + language + " SET " + column + " = '' WHERE Id <= ? AND (" + column +
-                      " IS NULL OR " + column + " = ?)",
+    site_.Execute("UPDATE Texts" + language + " SET " + column + " = '' WHERE Id <= ? AND (" + column + " IS NULL OR " +
+                      column + " = ?)",
                   count, kEndMark);
     host::NameValueList form = {{"ProgramPage", page}, {"Col_Nr", std::to_string(count)}};
     for (int n = 1; n <= count; ++n) {
@@ -231,14 +231,15 @@ TEST_F(Propagation, UserDirectoryCaptions) {
 // A heading of the list layout is stored trimmed, as every stored text is: a label written with a
 // blank before its colon loses both, and a later store of user_main's texts keeps the heading.
 TEST_F(Propagation, ListHeadingsDropTheBlankBeforeTheColon) {
-  const PageRun run = PostTexts(
-      "user_add", 35, "", {{"PageText19", "T\xC3\xA9l\xC3\xA9phone :"}, {"PageText20", "Bureau :"}, {"PageText23", "E-mail"}},
-      "_Fra");
+  const PageRun run =
+      PostTexts("user_add", 35, "",
+                {{"PageText19", "T\xC3\xA9l\xC3\xA9phone :"}, {"PageText20", "Bureau :"}, {"PageText23", "E-mail"}},
+                "_Fra");
   ASSERT_FALSE(run.failed()) << run.error;
   struct Row {
     int row;
     const char* caption;
-  } const rows[] = {{21, "T\xC3\xA9l\xC3\xA9phone"}, {22, "Bureau"},  {23, "E-mail"},
+  } const rows[] = {{21, "T\xC3\xA9l\xC3\xA9phone"},   {22, "Bureau"},   {23, "E-mail"},
                     {10, "T\xC3\xA9l\xC3\xA9phone :"}, {34, "Bureau :"}, {45, "E-mail:"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.row);

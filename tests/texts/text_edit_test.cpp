@@ -158,7 +158,8 @@ TEST_F(TextEditor, FieldsShowStoredTextsSoThatTheyPostBackUnchanged) {
             Block(197) + "it&#39;s &amp;lt;b&amp;gt; &amp; &amp;nbsp; &lt;/textarea&gt;");
   EXPECT_EQ(Rows(run), RowHead("1", "A &quot;q&quot; &amp; B") + Block(kRowEndBlock) +
                            RowHead("2", "&#39;&amp;lt;&amp;gt;&amp;nbsp;") + Block(kRowEndBlock) + RowHead("3", "") +
-                           Block(kRowEndBlock) + RowHead("4", "&lt;b&gt;bold&lt;/b&gt;&lt;/textarea&gt;") + Block(kRowEndBlock));
+                           Block(kRowEndBlock) + RowHead("4", "&lt;b&gt;bold&lt;/b&gt;&lt;/textarea&gt;") +
+                           Block(kRowEndBlock));
   EXPECT_EQ(ColNr(run), "4");
 }
 
@@ -212,9 +213,10 @@ TEST_F(TextEditor, ItemRowsOfferFieldTypeAndLimitLists) {
     out += Block(r + 26) + (max_time ? Block(r + 27) : "") + Block(r + 28) + "E8" + Block(r + 29);     // MaxTime
     return out + Block(r + 38) + Block(r + 39);
   };
-  EXPECT_EQ(Rows(run), RowHead("1", "Title") + lists("1", false, true, false, true) + RowHead("2", "Reg") + Block(kRowEndBlock) +
-                           RowHead("3", "Sign") + lists("3", true, false, true, false) + RowHead("4", "Type") +
-                           lists("4", false, false, false, false) + RowHead("5", "Seats") + Block(kRowEndBlock));
+  EXPECT_EQ(Rows(run), RowHead("1", "Title") + lists("1", false, true, false, true) + RowHead("2", "Reg") +
+                           Block(kRowEndBlock) + RowHead("3", "Sign") + lists("3", true, false, true, false) +
+                           RowHead("4", "Type") + lists("4", false, false, false, false) + RowHead("5", "Seats") +
+                           Block(kRowEndBlock));
 }
 
 TEST_F(TextEditor, EditPagesGetNoLists) {
@@ -222,8 +224,8 @@ TEST_F(TextEditor, EditPagesGetNoLists) {
   site_.Execute("UPDATE Pages SET item_edit = 'D' WHERE Mark = '3'");
   const PageRun run = RunPage(site_, Editor({{"ProgramPage", "item_edit"}}));
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(Rows(run),
-            RowHead("1", "Title") + Block(kRowEndBlock) + RowHead("2", "Reg") + Block(kRowEndBlock) + RowHead("3", "Sign") + Block(kRowEndBlock));
+  EXPECT_EQ(Rows(run), RowHead("1", "Title") + Block(kRowEndBlock) + RowHead("2", "Reg") + Block(kRowEndBlock) +
+                           RowHead("3", "Sign") + Block(kRowEndBlock));
 }
 
 // The editor's own texts show their markers as entity texts; its script's captions go into data

@@ -152,7 +152,7 @@ TEST_F(TextStore, PostForAnotherLanguageThanTheSessionEditsStoresNothing) {
     const char* session;
     const char* form;
     bool stored;
-  } const rows[] = {{"_Ger", "_Ger", true},  {"_Fra", "_Ger", false}, {"_Ger", "_Fra", false},
+  } const rows[] = {{"_Ger", "_Ger", true},   {"_Fra", "_Ger", false}, {"_Ger", "_Fra", false},
                     {"_Ger", " _Ger ", true}, {"_Ger", "_ger", false}, {"_Ger", "", false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.session) + " " + row.form);

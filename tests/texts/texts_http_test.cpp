@@ -50,8 +50,8 @@ class TextsHttp : public ::testing::Test {
 
   void SignIn(Browser& browser) {
     ASSERT_EQ(browser.Get("/default.asp").status, 200);
-    const HttpReply signed_in = browser.Post(
-        "/login.asp", "ID=chief&Password=Tower+Control&http_referer=default.asp_x", {{"Referer", Referer("default.asp")}});
+    const HttpReply signed_in = browser.Post("/login.asp", "ID=chief&Password=Tower+Control&http_referer=default.asp_x",
+                                             {{"Referer", Referer("default.asp")}});
     ASSERT_EQ(signed_in.status, 302);
   }
 

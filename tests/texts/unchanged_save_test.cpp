@@ -29,8 +29,8 @@ using testing_support::Browser;
 using testing_support::HttpReply;
 using testing_support::SubmittedForm;
 
-constexpr const char* kWrittenTables[] = {"Texts_Eng", "Texts_Ger",      "Texts_Fra", "Texts_Ita",
-                                          "Texts_Esp", "Pages",          "DropDownValues", "Menuitems"};
+constexpr const char* kWrittenTables[] = {"Texts_Eng", "Texts_Ger", "Texts_Fra",      "Texts_Ita",
+                                          "Texts_Esp", "Pages",     "DropDownValues", "Menuitems"};
 constexpr const char* kLanguages[] = {"_Eng", "_Ger", "_Fra", "_Ita", "_Esp"};
 
 // A copy of the written tables kept in temporary tables of the test's own connection; cells

@@ -199,7 +199,8 @@ void LoadTexts(db::Connection& connection, const LanguageTexts& texts) {
       for (const std::string& column : columns) {
         const auto found = texts[language].find(column);
         const bool has_text = found != texts[language].end() && row < found->second.size();
-        values.emplace_back(has_text ? pelko::EncodeEntityText(vb::Variant(found->second[row])) : std::string(kTextEnd));
+        values.emplace_back(has_text ? pelko::EncodeEntityText(vb::Variant(found->second[row]))
+                                     : std::string(kTextEnd));
       }
       connection.ExecuteWith(sql, values);
     }
@@ -221,8 +222,9 @@ void SetMenuItemCaptions(db::Connection& connection, const LanguageTexts& texts)
     if (menu == texts[language].end()) continue;
     const std::vector<std::string>& lines = menu->second;
     auto line = [&lines](int row) {
-      return row >= 1 && static_cast<std::size_t>(row) <= lines.size() ? pelko::EncodeEntityText(vb::Variant(lines[row - 1]))
-                                                                       : std::string();
+      return row >= 1 && static_cast<std::size_t>(row) <= lines.size()
+                 ? pelko::EncodeEntityText(vb::Variant(lines[row - 1]))
+                 : std::string();
     };
     const std::string suffix(kLanguageSuffixes[language]);
     const std::string sql = "UPDATE Menuitems SET MenuitemUpper" + suffix + " = ?, MenuitemLower" + suffix +
