@@ -11,7 +11,7 @@
 <div class="group-head" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><h2 class="group-title"><%%></h2></div>
 <div class="group-pick" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;">
 <label class="group-field"><span><%%></span><select class="inputBox" name="GroupBox" data-autosubmit><%%><option value="<%%>" selected><%%></option><%%><option value="<%%>"><%%></option><%%></select></label>
-<label class="group-field"><span><%%></span><select class="inputBox" name="StandardGroupBox"><%%><option value="<%%>" selected><%%></option><%%><option value="<%%>"><%%></option><%%></select></label>
+<label class="group-field"><span><%%></span><select class="inputBox" name="StandardGroupBox"<%%> disabled<%%>><%%><option value="<%%>" selected><%%></option><%%><option value="<%%>"><%%></option><%%></select></label>
 </div>
 <div class="group-users" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;">
 <select class="inputBox user-box" name="UserBox" multiple size="8" aria-label="UserBox"><%%><option value="<%%>"><%%></option><%%></select>
