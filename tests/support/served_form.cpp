@@ -29,8 +29,8 @@ void AppendUtf8(std::string& out, unsigned long code) {
 
 // Text with the character references the site writes (named ones for markup, numeric ones) read.
 std::string Unescaped(const std::string& text) {
-  static const std::pair<std::string_view, char> kNamed[] = {
-      {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&#39;", '\''}, {"&apos;", '\''}};
+  static const std::pair<std::string_view, char> kNamed[] = {{"&amp;", '&'},  {"&lt;", '<'},   {"&gt;", '>'},
+                                                             {"&quot;", '"'}, {"&#39;", '\''}, {"&apos;", '\''}};
   std::string out;
   for (std::size_t at = 0; at < text.size();) {
     if (text[at] != '&') {

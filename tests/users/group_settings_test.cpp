@@ -153,8 +153,9 @@ TEST_F(GroupEditor, StandardGroupStaysWithoutFullView) {
                       Block(246) + Block(247) + "Member" + Block(248) + "Member" + Block(249) + Block(250)),
             std::string::npos)
       << full;
-  EXPECT_EQ(Run({{"BenutzergruppeAnpassen", "1"}, {"GroupBox", "Member"}, {"StandardGroupBox", "Member"}}, true).redirect,
-            "group_settings_reply.asp?UserGroup=Member");
+  EXPECT_EQ(
+      Run({{"BenutzergruppeAnpassen", "1"}, {"GroupBox", "Member"}, {"StandardGroupBox", "Member"}}, true).redirect,
+      "group_settings_reply.asp?UserGroup=Member");
   EXPECT_EQ(Standard(), "Member");
 }
 
@@ -163,8 +164,10 @@ TEST_F(GroupEditor, StandardGroupStaysWithoutFullView) {
 // not read.
 TEST_F(GroupEditor, OnlyThePostedFormSavesOrMoves) {
   const std::string other = std::to_string(UserId("other"));
-  const host::NameValueList save = {{"BenutzergruppeAnpassen", "1"}, {"GroupBox", "Member"},
-                                    {"StandardGroupBox", "Administrator"}, {"C10_Visible", "ON"},
+  const host::NameValueList save = {{"BenutzergruppeAnpassen", "1"},
+                                    {"GroupBox", "Member"},
+                                    {"StandardGroupBox", "Administrator"},
+                                    {"C10_Visible", "ON"},
                                     {"C10_View", "ON"}};
   const host::NameValueList move = {{"Assign", "1"}, {"GroupBox", "Administrator"}, {"UserBox", other}};
   for (const auto& query : {save, move}) {
@@ -175,9 +178,9 @@ TEST_F(GroupEditor, OnlyThePostedFormSavesOrMoves) {
     EXPECT_EQ(GroupOf("other"), "Member");
   }
   // A post with the page's own values in the form and others in its address.
-  PageRun run = Run({{"BenutzergruppeAnpassen", "1"}, {"GroupBox", "Member"}, {"StandardGroupBox", "Member"},
-                     {"C1_Visible", "ON"}},
-                    true, save);
+  PageRun run = Run(
+      {{"BenutzergruppeAnpassen", "1"}, {"GroupBox", "Member"}, {"StandardGroupBox", "Member"}, {"C1_Visible", "ON"}},
+      true, save);
   EXPECT_EQ(run.redirect, "group_settings_reply.asp?UserGroup=Member");
   EXPECT_EQ(Rights("Member", 10), "");
   EXPECT_EQ(Rights("Member", 1), "V");
@@ -199,13 +202,22 @@ TEST_F(GroupEditor, MoveOnlyIntoGroupsWithRights) {
     const char* redirect;
     const char* group;  // other's group afterwards
   } rows[] = {
-      {"into a deleted group", "Member", {{"GroupBox", "Pilots"}, {"UserBox", other}}, "record_not_found.asp?what=group",
+      {"into a deleted group",
+       "Member",
+       {{"GroupBox", "Pilots"}, {"UserBox", other}},
+       "record_not_found.asp?what=group",
        "Member"},
-      {"back into no standard group", "", {{"GroupBox", "Member"}, {"GroupUserBox", other}},
-       "record_not_found.asp?what=group", "Member"},
+      {"back into no standard group",
+       "",
+       {{"GroupBox", "Member"}, {"GroupUserBox", other}},
+       "record_not_found.asp?what=group",
+       "Member"},
       {"nobody moved", "Member", {{"GroupBox", "Pilots"}}, "", "Member"},
       {"other letter case", "Member", {{"GroupBox", "administrator"}, {"UserBox", other}}, "", "Administrator"},
-      {"back into the standard group", "Member", {{"GroupBox", "Administrator"}, {"GroupUserBox", other}}, "",
+      {"back into the standard group",
+       "Member",
+       {{"GroupBox", "Administrator"}, {"GroupUserBox", other}},
+       "",
        "Member"},
   };
   for (const auto& row : rows) {
