@@ -1,7 +1,7 @@
 // bench/booking_members_bench.cpp: the server time of reservation_add_reply.asp booking a free slot
 // under Restrict_Reservation (the posted person must be one the form lists) with 200 and with 2,000
-// members, in alternated batches, with the ratio of the two and the machine's load average before
-// and after. Measures and prints; never fails. Run it pinned to one processor
+// members, in alternated batches, with the ratio of the two in wall-clock and in the page thread's
+// processor time, and the machine's load average before and after. Measures and prints; never fails. Run it pinned to one processor
 // (taskset -c 2 build/bench/booking_members_bench), so that both sites meet the same machine.
 #include <benchmark/benchmark.h>
 
@@ -10,9 +10,9 @@
 #include <string>
 
 #include "alternated.h"
+#include "booking_post.h"
 #include "platform/db/connection.h"
 #include "support/page_kit.h"
-#include "support/page_runner.h"
 
 namespace {
 
@@ -49,31 +49,11 @@ class MembersSite {
 
   // One booking of D-EONE on 3 April 2029, 10:00 to 12:00 in a member's name; the page's time. The
   // booking is deleted afterwards, untimed.
-  double BookFreeSlot() {
-    testing_support::PageRequest request = testing_support::PageRequest::SignedIn("reservation_add_reply", "member");
-    request.blocks = 287;
-    request.headers = {{"Referer", "http://club.test/reservation_add.asp"}};
-    request.form = {{"Reservation_Name", "Member7, First7"},
-                    {"Date_Day_Start", "3"},
-                    {"Date_Month_Start", "4"},
-                    {"Date_Year_Start", "2029"},
-                    {"Time_Hour_Start", "10"},
-                    {"Time_Minute_Start", "00"},
-                    {"Date_Day_End", "Tag"},
-                    {"Date_Month_End", "Monat"},
-                    {"Date_Year_End", "Jahr"},
-                    {"Time_Hour_End", "12"},
-                    {"Time_Minute_End", "00"},
-                    {"Event", "Flight"},
-                    {"Sign", "D-EONE; C172"},
-                    {"Notes", ""}};
-    testing_support::PageRun run;
-    const double seconds = bench::SecondsOf([&] { run = testing_support::RunPage(site_, request); });
-    if (run.failed() || !run.redirect.empty()) {
-      std::fprintf(stderr, "booking failed: %s %s\n", run.error.c_str(), run.redirect.c_str());
-    }
+  double BookFreeSlot(bench::BatchTimes& processor_times, const std::string& label) {
+    const bench::BookingTime time = bench::TimeBooking(site_, "Member7, First7", "D-EONE; C172");
+    processor_times.Add(label, time.cpu * 1000);
     site_.Execute("DELETE FROM Reservations");
-    return seconds;
+    return time.wall;
   }
 
  private:
@@ -89,12 +69,14 @@ int main(int argc, char** argv) {
   MembersSite small(200);
   MembersSite large(2000);
   bench::BatchTimes times;
+  bench::BatchTimes processor_times;  // per booking
   bench::RegisterAlternated(times, "BM_BookInAMembersName",
-                            {{"200", [&small] { return small.BookFreeSlot(); }},
-                             {"2000", [&large] { return large.BookFreeSlot(); }}},
+                            {{"200", [&] { return small.BookFreeSlot(processor_times, "200"); }},
+                             {"2000", [&] { return large.BookFreeSlot(processor_times, "2000"); }}},
                             8, 40);
   benchmark::RunSpecifiedBenchmarks();
-  times.PrintRatio("A booking in a member's name, 2,000 against 200 members", "2000", "200");
+  times.PrintRatio("A booking in a member's name, 2,000 against 200 members, wall clock", "2000", "200");
+  processor_times.PrintRatio("The same bookings' processor time (median of the bookings)", "2000", "200");
   std::printf("load average after: %s\n", LoadAverage().c_str());
   benchmark::Shutdown();
   return 0;
