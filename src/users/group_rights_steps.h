@@ -1,9 +1,10 @@
 // src/users/group_rights_steps.h: the steps of the group rights editor (group_settings.asp) beside its spine.
 //
 // Saves and moves act only on a post and read only the posted form, so that no link can change
-// rights or groups. GroupRightsSave stores a posted save (standard group, notes, the 16 right strings) in one write
-// transaction and notifies it; UserGroupAssign moves posted users between the standard group and
-// the chosen group; RightsGrid writes the chosen group's rights, its notes and the save button.
+// rights or groups. GroupRightsSave stores a posted save (standard group, notes, the 16 right
+// strings) in one write transaction and notifies it; UserGroupAssign moves posted users between
+// the standard group and the chosen group; RightsGrid writes the chosen group's rights, its notes
+// and the save button.
 // The rights tests read menu item 7 of the request's own group (or the fixed administrator id).
 // Layer: users subsystem (Pelko).
 #pragma once
