@@ -62,7 +62,8 @@ bool creservation_add_reply::PostOffered() {
   const reservations::Requester requester = reservations::FindRequester(frame_);
   const vb::Variant& restrict = frame_.SettingValue("Restrict_Reservation");
   if (!restrict.IsNull() && vb::CBool(restrict)) {
-    if (!reservations::IsChoosablePerson(frame_, Trimmed("Reservation_Name"))) return false;
+    const std::string name = Trimmed("Reservation_Name");
+    if (!reservations::IsChoosablePerson(frame_, name)) return false;
   }
   if (const std::string event = Trimmed("Event"); !event.empty()) {
     const auto events = reservations::EventChoices(frame_, requester.group);
