@@ -1,11 +1,8 @@
-// tests/support/served_form.h: the fields a browser posts for a form of a served page.
+// tests/support/served_form.h: a served page's forms, links and tags read as a browser reads them.
 //
-// A test posts a form as the served page lets a browser post it: ServedForm reads the form's
-// controls from the page's markup in document order and gives the name/value pairs of a
-// submission with one of its buttons, by the browser's rules (disabled controls, unchecked boxes
-// and the buttons not pressed send nothing; a single choice without a selected option sends its
-// first; a multiple choice sends each selected option). FormBody encodes them as the browser's
-// url-encoded body. Markup is read with regular expressions, enough for the site's own templates.
+// End-to-end tests post what the served form posts: the fields a browser sends (checked boxes,
+// selected options, enabled controls only), with the button pressed, rather than a list written
+// after the code. Layer: tests (test_support).
 #pragma once
 
 #include <string>
@@ -15,18 +12,36 @@
 
 namespace testing_support {
 
-using FormFields = std::vector<std::pair<std::string, std::string>>;
+struct ServedForm {
+  using Fields = std::vector<std::pair<std::string, std::string>>;
+  std::string method;  // in lower case; "get" when the tag names none
+  std::string action;  // as written, character references undone
+  Fields fields;       // what the form posts without a button, in document order
+  Fields buttons;      // its enabled submit buttons (name, value), in document order
 
-// The submission of the first form whose opening tag holds `form_marker` (an id, a class or an
-// action, as written in the tag), pressing the submit button named `button` ("" for none: the
-// form sent by its Enter key with no button named). Throws std::runtime_error when the page has
-// no such form.
-FormFields ServedForm(const std::string& html, std::string_view form_marker, std::string_view button = "");
+  // The value posted under `name` ("" when the form posts none).
+  std::string Value(std::string_view name) const;
+  bool Has(std::string_view name) const;
+  // Replaces the value of the first field `name`, or adds the field when the form has none.
+  void Set(std::string_view name, std::string_view value);
+  // The post's body (application/x-www-form-urlencoded) with the button of that name pressed;
+  // with an empty name, the button that Enter in a field presses (the first; none when the form
+  // has no button).
+  std::string Body(std::string_view button = {}) const;
+};
 
-// The value of the first field named `name` ("" when absent).
-std::string FieldValue(const FormFields& fields, std::string_view name);
+// The first form of `html` whose start tag holds `marker` (for example `action="x.asp"` or an
+// id); the first form of all for an empty marker. Throws std::runtime_error when there is none.
+ServedForm ReadForm(std::string_view html, std::string_view marker = {});
 
-// The fields as an application/x-www-form-urlencoded body.
-std::string FormBody(const FormFields& fields);
+// The target of every link (`a href`) of `html`, references undone, in page order.
+std::vector<std::string> LinksOf(std::string_view html);
+
+// The value of `attribute` (references undone) in the first tag of `html` holding `tag_mark` (for
+// example `id="pageTexts"`); "" when there is no such tag or attribute.
+std::string TagAttribute(std::string_view html, std::string_view tag_mark, std::string_view attribute);
+
+// The option values of the first list named `name` in `html`, in their order.
+std::vector<std::string> OptionValues(std::string_view html, std::string_view name);
 
 }  // namespace testing_support

@@ -24,9 +24,8 @@
 namespace {
 
 using testing_support::Browser;
-using testing_support::FieldValue;
-using testing_support::FormBody;
 using testing_support::HttpReply;
+using testing_support::ReadForm;
 using testing_support::ServedForm;
 
 class GroupSettingsHttp : public ::testing::Test {
@@ -119,13 +118,13 @@ TEST_F(GroupSettingsHttp, SaveWithoutFullViewKeepsTheStandardGroup) {
                              "Administrator</option></select>"),
             std::string::npos)
       << editor.body;
-  const testing_support::FormFields fields = ServedForm(editor.body, "class=\"group-form\"", "BenutzergruppeAnpassen");
-  EXPECT_EQ(FieldValue(fields, "GroupBox"), "Member");
+  const ServedForm form = ReadForm(editor.body, "class=\"group-form\"");
+  EXPECT_EQ(form.Value("GroupBox"), "Member");
   const std::string before = RightsAndGroups();
   for (int save = 1; save <= 2; ++save) {
     SCOPED_TRACE(save);
-    const HttpReply saved =
-        browser.Post("/group_settings.asp", FormBody(fields), {{"Referer", Referer("group_settings.asp")}});
+    const HttpReply saved = browser.Post("/group_settings.asp", form.Body("BenutzergruppeAnpassen"),
+                                         {{"Referer", Referer("group_settings.asp")}});
     EXPECT_EQ(saved.Header("Location"), "group_settings_reply.asp?UserGroup=Member");
     EXPECT_EQ(StandardGroup(), "Administrator");
   }
@@ -161,10 +160,10 @@ TEST_F(GroupSettingsHttp, LinksNeverSaveOrMove) {
 
   const HttpReply editor = browser.Get("/group_settings.asp", {{"Referer", Referer("home.asp")}});
   ASSERT_EQ(editor.status, 200);
-  testing_support::FormFields fields = ServedForm(editor.body, "class=\"group-form\"", "BenutzergruppeAnpassen");
-  fields.emplace_back("C10_Visible", "ON");  // the box a member ticks (offered with the full view)
-  const HttpReply saved =
-      browser.Post("/group_settings.asp", FormBody(fields), {{"Referer", Referer("group_settings.asp")}});
+  ServedForm form = ReadForm(editor.body, "class=\"group-form\"");
+  form.Set("C10_Visible", "ON");  // the box a member ticks (offered with the full view)
+  const HttpReply saved = browser.Post("/group_settings.asp", form.Body("BenutzergruppeAnpassen"),
+                                       {{"Referer", Referer("group_settings.asp")}});
   EXPECT_EQ(saved.Header("Location"), "group_settings_reply.asp?UserGroup=Member");
   EXPECT_NE(RightsAndGroups(), before);
 }
