@@ -1,12 +1,8 @@
-// tests/support/served_form.h: the fields a browser sends for a form of a served page.
+// tests/support/served_form.h: a served page's forms, links and tags read as a browser reads them.
 //
-// SubmittedFields reads one form of a page's markup as a browser submits it by a button without a
-// name: each named input (hidden, text and the like; a checkbox or radio only when checked), each
-// text area (its first line break dropped, entities decoded, line breaks sent as CR LF) and each
-// list (its selected option, else its first), in the order they stand; disabled fields are left
-// out. FormBody encodes them as the browser's url-encoded post; TagAttribute and OptionValues read
-// what a page's script or chooser would. For end-to-end tests that post a form as the served page
-// posts it.
+// End-to-end tests post what the served form posts: the fields a browser sends (checked boxes,
+// selected options, enabled controls only), with the button pressed, rather than a list written
+// after the code. Layer: tests (test_support).
 #pragma once
 
 #include <string>
@@ -16,25 +12,36 @@
 
 namespace testing_support {
 
-using SubmittedForm = std::vector<std::pair<std::string, std::string>>;
+struct ServedForm {
+  using Fields = std::vector<std::pair<std::string, std::string>>;
+  std::string method;  // in lower case; "get" when the tag names none
+  std::string action;  // as written, character references undone
+  Fields fields;       // what the form posts without a button, in document order
+  Fields buttons;      // its enabled submit buttons (name, value), in document order
 
-// The fields of the first form whose opening tag holds `form_mark` (for example
-// `action="text_edit_reply.asp"`); none when the page has no such form.
-SubmittedForm SubmittedFields(std::string_view html, std::string_view form_mark);
+  // The value posted under `name` ("" when the form posts none).
+  std::string Value(std::string_view name) const;
+  bool Has(std::string_view name) const;
+  // Replaces the value of the first field `name`, or adds the field when the form has none.
+  void Set(std::string_view name, std::string_view value);
+  // The post's body (application/x-www-form-urlencoded) with the button of that name pressed;
+  // with an empty name, the button that Enter in a field presses (the first; none when the form
+  // has no button).
+  std::string Body(std::string_view button = {}) const;
+};
 
-// The value of the field `name` in `form`; "" when absent.
-std::string FieldValue(const SubmittedForm& form, std::string_view name);
-// Sets the field `name` (the first of that name) to `value`, or adds it.
-void SetField(SubmittedForm& form, std::string_view name, std::string value);
+// The first form of `html` whose start tag holds `marker` (for example `action="x.asp"` or an
+// id); the first form of all for an empty marker. Throws std::runtime_error when there is none.
+ServedForm ReadForm(std::string_view html, std::string_view marker = {});
 
-// The value of `attribute` (entities decoded) in the first tag of `html` holding `tag_mark` (for
+// The target of every link (`a href`) of `html`, references undone, in page order.
+std::vector<std::string> LinksOf(std::string_view html);
+
+// The value of `attribute` (references undone) in the first tag of `html` holding `tag_mark` (for
 // example `id="pageTexts"`); "" when there is no such tag or attribute.
 std::string TagAttribute(std::string_view html, std::string_view tag_mark, std::string_view attribute);
 
-// The option values of the list `name` anywhere in `html`, in their order.
+// The option values of the first list named `name` in `html`, in their order.
 std::vector<std::string> OptionValues(std::string_view html, std::string_view name);
-
-// The url-encoded body ("a=1&b=x+y") a browser posts for `form`.
-std::string FormBody(const SubmittedForm& form);
 
 }  // namespace testing_support

@@ -5,7 +5,6 @@
 // with an item field label, and the next page in German shows both; every other text is stored
 // as it was. Saving the event form's texts as shown leaves the event edit form's two script
 // messages where they were.
-#include <algorithm>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -22,7 +21,7 @@ namespace {
 
 using testing_support::Browser;
 using testing_support::HttpReply;
-using testing_support::SubmittedForm;
+using testing_support::ServedForm;
 
 class TextsHttp : public ::testing::Test {
  protected:
@@ -60,15 +59,13 @@ class TextsHttp : public ::testing::Test {
   HttpReply EditAndSave(Browser& browser, const std::string& query, const std::string& field, const std::string& text) {
     const HttpReply editor = browser.Get("/text_edit.asp?" + query);
     EXPECT_EQ(editor.status, 200);
-    SubmittedForm form = testing_support::SubmittedFields(editor.body, "action=\"text_edit_reply.asp\"");
-    EXPECT_EQ(testing_support::FieldValue(form, "http_referer"), "text_edit.asp_x");
+    ServedForm form = testing_support::ReadForm(editor.body, "action=\"text_edit_reply.asp\"");
+    EXPECT_EQ(form.Value("http_referer"), "text_edit.asp_x");
     if (!field.empty()) {
-      EXPECT_NE(std::find_if(form.begin(), form.end(), [&](const auto& value) { return value.first == field; }),
-                form.end());
-      testing_support::SetField(form, field, text);
+      EXPECT_TRUE(form.Has(field));
+      form.Set(field, text);
     }
-    return browser.Post("/text_edit_reply.asp", testing_support::FormBody(form),
-                        {{"Referer", Referer("text_edit.asp?" + query)}});
+    return browser.Post("/text_edit_reply.asp", form.Body(), {{"Referer", Referer("text_edit.asp?" + query)}});
   }
 
   testing_support::FixtureSite site_;

@@ -27,7 +27,7 @@ namespace {
 
 using testing_support::Browser;
 using testing_support::HttpReply;
-using testing_support::SubmittedForm;
+using testing_support::ServedForm;
 
 constexpr const char* kWrittenTables[] = {"Texts_Eng", "Texts_Ger", "Texts_Fra",      "Texts_Ita",
                                           "Texts_Esp", "Pages",     "DropDownValues", "Menuitems"};
@@ -110,15 +110,15 @@ class UnchangedSave : public ::testing::Test {
   void TearDown() override { served_.reset(); }
 
   // The editor's form at `query` as the browser would send it.
-  SubmittedForm OpenEditor(const std::string& query) {
+  ServedForm OpenEditor(const std::string& query) {
     const HttpReply editor = browser_->Get("/text_edit.asp?" + query);
     EXPECT_EQ(editor.status, 200) << query;
-    SubmittedForm form = testing_support::SubmittedFields(editor.body, "action=\"text_edit_reply.asp\"");
-    EXPECT_FALSE(form.empty()) << query;
+    ServedForm form = testing_support::ReadForm(editor.body, "action=\"text_edit_reply.asp\"");
+    EXPECT_FALSE(form.fields.empty()) << query;
     return form;
   }
-  HttpReply Send(const SubmittedForm& form, const std::string& query) {
-    return browser_->Post("/text_edit_reply.asp", testing_support::FormBody(form),
+  HttpReply Send(const ServedForm& form, const std::string& query) {
+    return browser_->Post("/text_edit_reply.asp", form.Body(),
                           {{"Referer", browser_->Address("/text_edit.asp?" + query)}});
   }
 
@@ -157,10 +157,10 @@ TEST_F(UnchangedSave, FormOfALanguageTheEditorLeftSinceStoresNothing) {
   db::Connection connection = served_->Connect();
   TableCopies copies(connection);
   const std::string query = "ProgramPage=event_add";
-  SubmittedForm german = OpenEditor(query + "&language=_Ger");
-  SubmittedForm french = OpenEditor(query + "&language=_Fra");
-  testing_support::SetField(german, "PageText2", "Name:");
-  testing_support::SetField(french, "PageText2", "Nom :");
+  ServedForm german = OpenEditor(query + "&language=_Ger");
+  ServedForm french = OpenEditor(query + "&language=_Fra");
+  german.Set("PageText2", "Name:");
+  french.Set("PageText2", "Nom :");
 
   const HttpReply refused = Send(german, query);
   ASSERT_EQ(refused.status, 200);
