@@ -201,13 +201,19 @@ class Frame {
 
   // ---- The steps ----
   void LoginGuard();  // not signed in: redirect to loggedout.asp (request ends)
-  void DbConnect();
+  // The database of the page's folder; a handler of a folder below it (reports/) names the site's
+  // own, "/database/Reservation.mdb".
+  void DbConnect(std::string_view database = "database\\Reservation.mdb");
   void NoCacheHeaders();
   // The same with "cache-control: no-store": a form that takes a password is kept nowhere.
   void NoStoreHeaders();
   void SkinSelect();
   void UrlPrefix();
   void RightsLookup();  // 3 blocks
+  // The same for a handler that writes no frame blocks (the reports/ folder's): the group by the
+  // same rule and its rights record, after DbConnect and SkinSelect. False, with no rights
+  // record, for the public calendar account and for a user without a Users row.
+  bool RightsLookupWithoutBlocks();
   // 1 block: the early exit's, skipped when the guard passes. AccessGuard() guards the page's
   // row (guard_item and guard_letters); AccessGuard(item) asks "V" of `item`. Item 0
   // (menu_items::kNoGuard) lets every signed-in request pass.
@@ -279,6 +285,12 @@ class Frame {
 
  private:
   void FetchInto(std::string_view column, bool switch_buffering_on);
+  // The steps of the rights lookup: whether the session is the public calendar account's, the
+  // group of the session's sign-in values (nothing without a Users row), reading the rights
+  // record of RequestGroup.
+  static bool PublicAccount();
+  std::optional<std::string> GroupOfSession();
+  void ReadRights();
   // The counters this request compares the frame's kept rows with, read on first use after the
   // connection opened (frame_cache.h); null when they could not be read so.
   const CounterSnapshot* KeptCounters();

@@ -34,8 +34,8 @@ void Frame::LoginGuard() {
   if (!IsTrueOrMinusOne(SessionValue(session_names::kIsLoggedIn))) frame_host::Response().Redirect("loggedout.asp");
 }
 
-void Frame::DbConnect() {
-  ConnectionText = "DBQ=" + MapPath("database\\Reservation.mdb") + ";Driver={Microsoft Access Driver (*.mdb)};";
+void Frame::DbConnect(std::string_view database) {
+  ConnectionText = "DBQ=" + MapPath(database) + ";Driver={Microsoft Access Driver (*.mdb)};";
   auto connection = std::make_unique<db::Connection>();
   connection->Open(ConnectionText);
   connection_ = std::move(connection);

@@ -5,6 +5,9 @@
 // A group without a Group_Rights row holds no letter (guards refuse, the menu shows nothing).
 // Layer: frame (Pelko).
 #include "frame/frame.h"
+
+#include <optional>
+
 #include "frame/menu_items.h"
 #include "frame/frame_cache.h"
 #include "frame/frame_host.h"
@@ -23,11 +26,37 @@ constexpr std::string_view kMenuItemColumns[menu_items::kCount] = {
 
 }  // namespace
 
+bool Frame::PublicAccount() { return SessionValue(session_names::kUserId).ToText() == "FreeCalendar"; }
+
+// "Administrator" for an Admin_ID or a single sign-in, else the UserGroup of the user's Users row;
+// nothing when the user has none.
+std::optional<std::string> Frame::GroupOfSession() {
+  const bool admin = !SessionValue(session_names::kAdminId).ToText().empty();
+  const vb::Variant single_login = SettingValue("Single_Login");
+  const bool single = !single_login.IsNull() && !single_login.IsEmpty() && vb::CBool(single_login);
+  if (admin || single) return "Administrator";
+  const std::string user_id = TrimBlanks(SessionValue(session_names::kUserId).ToText());
+  if (user_id.empty()) return std::nullopt;
+  const vb::Variant parameters[] = {vb::Variant(user_id)};
+  db::Recordset users;
+  users.Open("SELECT UserGroup FROM Users WHERE Login_Id = ?", Connection(), db::adOpenDynamic, db::adLockPessimistic,
+             parameters);
+  std::optional<std::string> group;
+  if (!users.Eof()) group = TrimBlanks(users.Field("UserGroup").ToText());
+  users.Close();
+  return group;
+}
+
+void Frame::ReadRights() {
+  rights_ = FrameCache::Of(Connection()).GroupRights(Connection(), RequestGroup, KeptCounters());
+  rights_looked_up_ = true;
+}
+
 void Frame::RightsLookup() {
   Blocks.Next();
   // The public calendar account: the administrator's rights on the calendar and the day overview;
   // any other page ends its session before it runs anything and leads to the sign-in page.
-  if (SessionValue(session_names::kUserId).ToText() == "FreeCalendar") {
+  if (PublicAccount()) {
     PageName = PageNameFromScript(ServerVariable("script_name").ToText());
     if (CurrentPageRow().public_calendar) {
       RequestGroup = "Administrator";
@@ -39,31 +68,21 @@ void Frame::RightsLookup() {
   }
   Blocks.Next();
 
-  const bool admin = !SessionValue(session_names::kAdminId).ToText().empty();
-  const vb::Variant single_login = SettingValue("Single_Login");
-  const bool single = !single_login.IsNull() && !single_login.IsEmpty() && vb::CBool(single_login);
-  if (admin || single || RequestGroup == "Administrator") {
-    RequestGroup = "Administrator";
-  } else {
-    const std::string user_id = TrimBlanks(SessionValue(session_names::kUserId).ToText());
-    bool found = false;
-    if (!user_id.empty()) {
-      const vb::Variant parameters[] = {vb::Variant(user_id)};
-      db::Recordset users;
-      users.Open("SELECT UserGroup FROM Users WHERE Login_Id = ?", Connection(), db::adOpenDynamic,
-                 db::adLockPessimistic, parameters);
-      if (!users.Eof()) {
-        RequestGroup = TrimBlanks(users.Field("UserGroup").ToText());
-        found = true;
-      }
-      users.Close();
-    }
-    if (!found) frame_host::Response().Redirect("default.asp");
-  }
+  const std::optional<std::string> group =
+      RequestGroup == "Administrator" ? std::optional<std::string>(RequestGroup) : GroupOfSession();
+  if (!group) frame_host::Response().Redirect("default.asp");
+  RequestGroup = *group;
   Blocks.Next();
+  ReadRights();
+}
 
-  rights_ = FrameCache::Of(Connection()).GroupRights(Connection(), RequestGroup, KeptCounters());
-  rights_looked_up_ = true;
+bool Frame::RightsLookupWithoutBlocks() {
+  if (PublicAccount()) return false;
+  const std::optional<std::string> group = GroupOfSession();
+  if (!group) return false;
+  RequestGroup = *group;
+  ReadRights();
+  return true;
 }
 
 void Frame::RightsClose() {

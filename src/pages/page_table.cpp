@@ -156,7 +156,7 @@ const std::array kPages = {
     PELKO_PAGE(program_settings_reply,
                {.refuses_cross_site = true, .guard_item = 12, .blocks = 202, .post_only = true}),
     PELKO_PAGE(report_gen, {.guard_item = 10, .blocks = 192}),
-    PELKO_PAGE(report_gen_result, {.refuses_cross_site = true, .guard_item = 10, .blocks = 228}),
+    PELKO_PAGE(report_gen_result, {.refuses_cross_site = true, .guard_item = 10, .blocks = 232}),
     PELKO_PAGE(report_file, {.blocks = 20}),
     PELKO_PAGE(mail_settings, {.guard_item = 12, .blocks = 269}),
     PELKO_PAGE(mail_settings_reply, {.refuses_cross_site = true, .guard_item = 12, .blocks = 177, .post_only = true}),

@@ -6,6 +6,7 @@
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "platform/db/connection.h"
+#include "platform/vb/strings.h"
 #include "reports/report_names.h"
 
 namespace pelko::reports {
@@ -56,6 +57,9 @@ int ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValues& v) {
   frame.Blocks.Next();
   const std::optional<StoredReport> new_row = FindByName(connection, v.language, v.new_name);
   const bool name_taken = new_row && (!old_row || new_row->id != old_row->id);
+  // A name is refused when another report bears it or it passes the column's width.
+  const int refusal =
+      name_taken ? kNameTakenText : vb::Len(v.new_name) > kLongestName ? kNameTooLongText : 0;
   frame.Blocks.Next();
   const std::string stored_query = old_row ? old_row->query : std::string();
   const std::string stored_notes = old_row ? old_row->notes : std::string();
@@ -65,8 +69,8 @@ int ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValues& v) {
 
   // New report: a new name and a new query.
   if (holds("I") && !v.new_name.empty() && !same_name && !v.query.empty() && v.query != stored_query) {
-    if (name_taken) {
-      message = kNameTakenText;
+    if (refusal != 0) {
+      message = refusal;
       frame.Blocks.Skip(mail::kPointBlocks);
     } else {
       connection.Execute("INSERT INTO Reports (ReportName" + v.language + ", SQL, ReportNotes" + v.language +
@@ -82,8 +86,8 @@ int ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValues& v) {
 
   // Rename: a new name with the stored query.
   if (holds("U") && old_row && !v.new_name.empty() && !same_name && v.query == stored_query) {
-    if (name_taken) {
-      message = kNameTakenText;
+    if (refusal != 0) {
+      message = refusal;
       frame.Blocks.Skip(mail::kPointBlocks);
     } else {
       connection.Execute("UPDATE Reports SET ReportName" + v.language + " = ?, ReportNotes" + v.language +

@@ -10,9 +10,9 @@
 namespace reports_test {
 namespace {
 
-constexpr int kMessageBlock = 22;
-constexpr int kLineBlock = 24;
-constexpr int kStoreMessageBlock = 221;
+constexpr int kMessageBlock = 23;
+constexpr int kLineBlock = 25;
+constexpr int kStoreMessageBlock = 223;
 
 class ReportRunTest : public ReportSite {
  protected:
@@ -243,7 +243,7 @@ TEST_F(ReportRunTest, OutdatedLinks) {
                               "entry.\\n\\nDieser Link"),
               std::string::npos)
         << run.output.substr(0, 400);
-    EXPECT_EQ(run.output.find(Block(19)), std::string::npos);
+    EXPECT_EQ(run.output.find(Block(20)), std::string::npos);
   }
 }
 
