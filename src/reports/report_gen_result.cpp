@@ -205,12 +205,15 @@ void creport_gen_result::FileLinks() {
 // and stores nothing; neither does a query that failed.
 void creport_gen_result::StoreStep() {
   new_report_name_ = reports::ReportNameEscaping(new_report_name_);
+  edited_name_ = report_name_;
   if (!posted_ || !rep_id_.empty() || !result_.failure.empty()) {
     frame_.Blocks.Skip(reports::kStoreBlocks);
     return;
   }
-  store_message_ =
+  const reports::StoreOutcome outcome =
       reports::ReportStore(frame_, notifier_, {report_name_, new_report_name_, report_sql_, report_notes_, language_});
+  store_message_ = outcome.message;
+  edited_name_ = outcome.name;
 }
 
 // The report page file: the rows, the date, and the favourites link while the report is stored
@@ -223,9 +226,7 @@ void creport_gen_result::ReportPageFile() {
     db::Recordset row =
         frame_.Connection().Execute("SELECT ID FROM Reports WHERE ReportName" + language_ + " = ? ORDER BY ID",
                                     vb::Variant(name));
-    if (row.Eof()) continue;
-    id = static_cast<long long>(vb::CDbl(row.Field("ID")));
-    stored_name_ = name;
+    if (!row.Eof()) id = static_cast<long long>(vb::CDbl(row.Field("ID")));
   }
   frame_.Blocks.Next();
   frame_.Blocks.Next();
@@ -254,12 +255,12 @@ void creport_gen_result::ReportPageFile() {
 }
 
 // The store message, the report's name in stored form, page text 13 and the way back to the
-// editor, with the report chosen under the name it is stored by now (none once it is deleted).
+// editor, with the edited report chosen under the name it bears now (none once it is deleted).
 void creport_gen_result::PageEnd() {
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(StoreMessage()), AsText(new_report_name_), AsMarkup(frame_.Setting("Font")),
-                           AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(13)), AsUrl(stored_name_),
+                           AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(13)), AsUrl(edited_name_),
                            AsMarkup(TextOr(frame_, kBackText, kBackBuiltIn))});
 }
 

@@ -46,7 +46,7 @@ class creport_gen_result : public Page {
   std::string report_sql_;
   std::string report_notes_;
   std::string language_;
-  std::string stored_name_;  // the name the report is stored under after the store step
+  std::string edited_name_;  // the edited report's name after the store step, "" once deleted
   std::string stem_;
   std::string folder_;  // below reports/: "" or "private/<key>"
   reports::ReportResult result_;

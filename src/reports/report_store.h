@@ -32,9 +32,13 @@ struct StoreValues {
 // (kLongestName): nothing is stored.
 inline constexpr int kNameTooLongText = 21;
 
+struct StoreOutcome {
+  int message = 0;   // the page text of the store message, 0 when no operation applied
+  std::string name;  // the stored form of the name the edited report bears now, "" once deleted
+};
+
 // Runs the store step; writes its template blocks (two, then for each of the five operations its
-// notification's blocks and one block after it). Returns the page text number of the store
-// message, 0 when no operation applied.
-int ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValues& values);
+// notification's blocks and one block after it).
+StoreOutcome ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValues& values);
 
 }  // namespace pelko::reports
