@@ -266,7 +266,8 @@ void creport_gen_result::PageEnd() {
 
 StoredMarkup creport_gen_result::StoreMessage() const {
   if (store_message_ == 0) return StoredMarkup("");
-  if (store_message_ == reports::kNameTooLongText) return TextOr(frame_, reports::kNameTooLongText, kNameTooLongBuiltIn);
+  if (store_message_ == reports::kNameTooLongText)
+    return TextOr(frame_, reports::kNameTooLongText, kNameTooLongBuiltIn);
   return frame_.Text(store_message_);
 }
 

@@ -58,8 +58,7 @@ StoreOutcome ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValu
   const std::optional<StoredReport> new_row = FindByName(connection, v.language, v.new_name);
   const bool name_taken = new_row && (!old_row || new_row->id != old_row->id);
   // A name is refused when another report bears it or it passes the column's width.
-  const int refusal =
-      name_taken ? kNameTakenText : vb::Len(v.new_name) > kLongestName ? kNameTooLongText : 0;
+  const int refusal = name_taken ? kNameTakenText : vb::Len(v.new_name) > kLongestName ? kNameTooLongText : 0;
   frame.Blocks.Next();
   const std::string stored_query = old_row ? old_row->query : std::string();
   const std::string stored_notes = old_row ? old_row->notes : std::string();

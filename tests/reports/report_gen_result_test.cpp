@@ -291,8 +291,10 @@ TEST_F(ReportRunTest, TheWayBackChoosesTheReportAsStored) {
     std::string letters, new_name, sql, chosen;
   };
   const std::vector<Case> cases = {
-      {"VSU", "R2", "SELECT 1", "R2"},         {"VS", "R2", "SELECT 1", "R1"},
-      {"VSIU", "Taken", "SELECT 1", "R1"},     {"VSD", "", "SELECT 1", ""},
+      {"VSU", "R2", "SELECT 1", "R2"},
+      {"VS", "R2", "SELECT 1", "R1"},
+      {"VSIU", "Taken", "SELECT 1", "R1"},
+      {"VSD", "", "SELECT 1", ""},
       {"VSI", "O'Neil", "SELECT 2", "O%40%3B%40Neil"},
   };
   for (const Case& c : cases) {

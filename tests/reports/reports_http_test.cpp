@@ -150,8 +150,8 @@ TEST_F(ReportsHttp, SharedResultFilesGoOnlyToThoseWhoMayRunReports) {
     std::string login;  // "" signed out
     int status;
   };
-  for (const Case& c : {Case{"boss", 200}, Case{"jane", 200}, Case{"guest", 404}, Case{"FreeCalendar", 404},
-                        Case{"", 302}}) {
+  for (const Case& c :
+       {Case{"boss", 200}, Case{"jane", 200}, Case{"guest", 404}, Case{"FreeCalendar", 404}, Case{"", 302}}) {
     Browser browser(served_->Port());
     if (!c.login.empty()) {
       ASSERT_EQ(SignIn(browser, c.login).status, 302) << c.login;
@@ -174,7 +174,7 @@ TEST_F(ReportsHttp, AQueryRunsOnlyFromThePostOrAStoredReportsId) {
   form.Set("ReportSQL", "SELECT 'typed'");
   const std::string csv = "/reports/Mine_c.csv";
   const std::vector<std::pair<std::string, std::string>> same_origin = {{"Sec-Fetch-Site", "same-origin"},
-                                                                         {"Referer", Referer("report_gen.asp")}};
+                                                                        {"Referer", Referer("report_gen.asp")}};
 
   const HttpReply by_address = boss.Get("/" + form.action + "?" + form.Encoded(), same_origin);
   ASSERT_EQ(by_address.status, 302);
