@@ -71,7 +71,7 @@ class ReportsHttp : public ::testing::Test {
   ServedForm EditorForm(Browser& browser, const std::string& name) {
     const HttpReply editor = browser.Get("/report_gen.asp?ReportName=" + name);
     EXPECT_EQ(editor.status, 200);
-    return testing_support::FormOf(editor.body, "action=\"report_gen_result.asp\"");
+    return testing_support::ReadForm(editor.body, "action=\"report_gen_result.asp\"");
   }
 
   // The editor's form of report `name` sent with a new name and query typed in.
@@ -80,7 +80,7 @@ class ReportsHttp : public ::testing::Test {
     form.Set("NewReportName", new_name);
     form.Set("ReportSQL", sql);
     EXPECT_EQ(form.method, "post");
-    return browser.Post("/" + form.action, form.Encoded(), {{"Referer", Referer("report_gen.asp")}});
+    return browser.Post("/" + form.action, form.Body(), {{"Referer", Referer("report_gen.asp")}});
   }
 
   testing_support::FixtureSite site_;
@@ -176,7 +176,7 @@ TEST_F(ReportsHttp, AQueryRunsOnlyFromThePostOrAStoredReportsId) {
   const std::vector<std::pair<std::string, std::string>> same_origin = {{"Sec-Fetch-Site", "same-origin"},
                                                                         {"Referer", Referer("report_gen.asp")}};
 
-  const HttpReply by_address = boss.Get("/" + form.action + "?" + form.Encoded(), same_origin);
+  const HttpReply by_address = boss.Get("/" + form.action + "?" + form.Body(), same_origin);
   ASSERT_EQ(by_address.status, 302);
   EXPECT_EQ(by_address.Header("Location"), "report_gen.asp");
   EXPECT_EQ(boss.Get(csv).status, 404);
@@ -187,7 +187,7 @@ TEST_F(ReportsHttp, AQueryRunsOnlyFromThePostOrAStoredReportsId) {
   ASSERT_EQ(by_id.status, 200);
   EXPECT_EQ(boss.Get(csv).body, "janeHB-ONE\r\nottoHB-TWO\r\n");
 
-  const HttpReply posted = boss.Post("/" + form.action, form.Encoded(), same_origin);
+  const HttpReply posted = boss.Post("/" + form.action, form.Body(), same_origin);
   ASSERT_EQ(posted.status, 200);
   EXPECT_EQ(boss.Get(csv).body, "typed\r\n");
 }
