@@ -53,16 +53,19 @@ bool HiddenColumn(std::string_view column) {
 struct GuardedQuery::State {
   std::vector<std::string> copy_names;  // the copies as made (the originals' own spelling)
   std::set<std::string> copies;         // their names in lower case
-  std::set<std::string> readable;       // the tables of the file that may be read, in lower case
+  std::set<std::string> tables;         // every table and view of the file, in lower case
+  std::set<std::string> readable;       // those that may be read
   bool authorizer_installed = false;
 
-  // Whether the statement may read `table` of schema `database`. SQLite names no schema for a
-  // table that a statement reads for its rows alone (count(*)) when the statement names none:
-  // such a name finds a temporary copy before the table of the file.
-  bool MayRead(const char* table, const char* database) const {
+  // Whether the statement may read `column` of `table` in schema `database`. A statement that
+  // reads a table for its rows alone (count(*)) reads its column "", with the schema as the
+  // statement names it (none: a temporary copy comes before the table of the file); such a name
+  // that is no table names a common table expression of the statement.
+  bool MayRead(const char* table, const char* column, const char* database) const {
     if (table == nullptr) return false;
     const std::string name = Lower(table);
     const bool copied = copies.contains(name);
+    if (database == nullptr && column != nullptr && *column == '\0' && !copied && !tables.contains(name)) return true;
     const std::string schema = database != nullptr ? Lower(database) : copied ? "temp" : "main";
     if (schema == "temp") return copied;
     return schema == "main" && readable.contains(name);
@@ -79,7 +82,7 @@ int Authorize(void* data, int action, const char* first, const char* second, con
     case SQLITE_RECURSIVE: return SQLITE_OK;
     case SQLITE_FUNCTION: return SameName(second, "load_extension") ? SQLITE_DENY : SQLITE_OK;
     case SQLITE_READ:
-      if (!state.MayRead(first, database)) return SQLITE_DENY;
+      if (!state.MayRead(first, second, database)) return SQLITE_DENY;
       return second != nullptr && HiddenColumn(second) ? SQLITE_IGNORE : SQLITE_OK;
     default: return SQLITE_DENY;  // every write, schema change, attach, pragma and transaction
   }
@@ -178,18 +181,20 @@ GuardedQuery::GuardedQuery(Connection& connection, QueryPolicy policy)
         internal::Bind(fill.Get(), static_cast<int>(i) + 1, copy.parameters[i]);
       lease->Run(fill.Get());
     }
-    if (policy.private_copies.empty()) {
-      // Every table and view of the file (SQLite's own catalogue tables and table functions are
-      // none of them), and the schema table.
-      internal::Statement list =
-          handle.PrepareUncached("SELECT name FROM main.sqlite_schema WHERE type IN ('table', 'view')");
-      lease->Run(list.Get(), [&](sqlite3_stmt* row) {
-        state_->readable.insert(Lower(reinterpret_cast<const char*>(sqlite3_column_text(row, 0))));
-      });
-      state_->readable.insert("sqlite_master");
-    } else {
-      for (const std::string& table : policy.shared_tables) state_->readable.insert(Lower(table));
-    }
+    // Without copies: every table and view of the file and the schema table, but no virtual
+    // table (a full-text index reads through statements of its own, which the policy refuses; its
+    // own tables are plain ones) and none of SQLite's catalogues of the handle (table functions,
+    // pragma and statistics tables), which are no tables of the file. With copies: the shared ones.
+    internal::Statement list = handle.PrepareUncached(
+        "SELECT name, ifnull(sql, '') LIKE 'CREATE VIRTUAL%' FROM main.sqlite_schema WHERE type IN ('table', 'view')");
+    lease->Run(list.Get(), [&](sqlite3_stmt* row) {
+      const std::string name = Lower(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
+      state_->tables.insert(name);
+      if (policy.private_copies.empty() && sqlite3_column_int(row, 1) == 0) state_->readable.insert(name);
+    });
+    state_->tables.insert({"sqlite_master", "sqlite_schema", "sqlite_temp_master", "sqlite_temp_schema"});
+    if (policy.private_copies.empty()) state_->readable.insert("sqlite_master");
+    for (const std::string& table : policy.shared_tables) state_->readable.insert(Lower(table));
     sqlite3_set_authorizer(handle.Db(), &Authorize, state_.get());
     state_->authorizer_installed = true;
   } catch (...) {
