@@ -48,9 +48,9 @@ std::string FromOneLine(std::string_view text) {
 // A name beside `place` under which a file is written before it is moved there: hidden (the
 // reports/ handler never serves it) and this writer's own.
 fs::path WorkName(const fs::path& place, const void* writer) {
-  return place.parent_path() / (".writing-" + std::to_string(::getpid()) + "-" +
-                                std::to_string(reinterpret_cast<std::uintptr_t>(writer)) + "-" +
-                                place.filename().string());
+  return place.parent_path() /
+         (".writing-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(writer)) +
+          "-" + place.filename().string());
 }
 
 [[noreturn]] void RaiseNotWritten(const fs::path& place) {

@@ -46,14 +46,15 @@ std::vector<std::string> Parts(std::string_view text) {
 
 db::QueryPolicy PolicyFor(const OwnRows& own) {
   const vb::Variant login(own.login);
-  return db::QueryPolicy{{
-                             {"Users", "Login_Id = ?", {login}},
-                             {"Aircrafts", "Login_Id = ?", {login}},
-                             {"Reservations", "Login_Id = ? OR Reservation_Name = ?", {login, vb::Variant(own.display_name)}},
-                             {"Events", "Login_Id = ?", {login}},
-                             {"Group_Rights", "UserGroup = ?", {vb::Variant(own.group)}},
-                         },
-                         {std::begin(kSharedTables), std::end(kSharedTables)}};
+  return db::QueryPolicy{
+      {
+          {"Users", "Login_Id = ?", {login}},
+          {"Aircrafts", "Login_Id = ?", {login}},
+          {"Reservations", "Login_Id = ? OR Reservation_Name = ?", {login, vb::Variant(own.display_name)}},
+          {"Events", "Login_Id = ?", {login}},
+          {"Group_Rights", "UserGroup = ?", {vb::Variant(own.group)}},
+      },
+      {std::begin(kSharedTables), std::end(kSharedTables)}};
 }
 
 // The padded lines of the rows written so far, in two passes over them: the column widths, then
@@ -101,8 +102,8 @@ std::string RowText(const std::vector<std::string>& values) {
   return ReplaceAll(text, "\r\n", " ");
 }
 
-ReportResult RunReport(db::Connection& connection, const std::string& sql, const OwnRows* own,
-                       db::QueryBounds bounds, ResultFiles& files) {
+ReportResult RunReport(db::Connection& connection, const std::string& sql, const OwnRows* own, db::QueryBounds bounds,
+                       ResultFiles& files) {
   ReportResult result;
   bounds.rows = kTableRows;
   bounds.bytes = kResultBytes;

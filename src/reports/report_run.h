@@ -55,7 +55,7 @@ std::string RowText(const std::vector<std::string>& values);
 // Runs `sql` (the language names already put in) within `bounds` (its time and request; rows and
 // bytes are the run's own) and writes its rows into `files` as they come. `own` null: the group
 // holds "S".
-ReportResult RunReport(db::Connection& connection, const std::string& sql, const OwnRows* own,
-                       db::QueryBounds bounds, ResultFiles& files);
+ReportResult RunReport(db::Connection& connection, const std::string& sql, const OwnRows* own, db::QueryBounds bounds,
+                       ResultFiles& files);
 
 }  // namespace pelko::reports

@@ -306,8 +306,10 @@ TEST(ServeCommand, DatabaseOfAnEarlierVersionGetsTheMissingIndexes) {
 TEST(ServeCommand, SigtermStopsARunningReportQuery) {
   fs::path dir = fs::temp_directory_path() / ("serve_query_test_" + std::to_string(::getpid()));
   fs::remove_all(dir);
-  const std::string config = InitSiteWithLogFile(
-      dir, {"default.asp", "login.asp", "view_denied.asp", "report_gen.asp", "report_gen_result.asp"}, "off");
+  const std::string config =
+      InitSiteWithLogFile(dir,
+                          {"default.asp", "login.asp", "view_denied.asp", "report_gen.asp", "report_gen_result.asp"},
+                          "off");
   std::stringstream settings;
   settings << std::ifstream(config).rdbuf();
   std::string text = settings.str();
@@ -335,8 +337,7 @@ TEST(ServeCommand, SigtermStopsARunningReportQuery) {
                       {{"Referer", jane.Address("/default.asp")}})
                 .status,
             302);
-  testing_support::FormFieldList fields =
-      testing_support::FormFields(jane.Get("/report_gen.asp").body, "report-form");
+  testing_support::FormFieldList fields = testing_support::FormFields(jane.Get("/report_gen.asp").body, "report-form");
   testing_support::SetField(fields, "ReportSQL",
                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n");
   testing_support::HttpConnection waiting(port);

@@ -207,10 +207,11 @@ TEST_F(TestMail, SectionsReadNoSecrets) {
   site_.Execute("UPDATE Users SET Password = 'imported-clear' WHERE ID = (SELECT min(ID) FROM Users)");
   testing_support::SmtpSink sink({.username = "clubuser", .password = "stored-secret"});
   const PageRun run =
-      Post("keeper", TestOf(sink.Port(), "", "S",
-                            "{SELECT group_concat(Login_Id || ':' || ifnull(Password, '-') || ':' || "
-                            "ifnull(Secret_Answer, '-'), ' ') AS Result1 FROM Users}"
-                            "{SELECT ' ' || group_concat(ifnull(SMTPPassword, '-'), '') AS Result1 FROM Mail_Configuration}"));
+      Post("keeper",
+           TestOf(sink.Port(), "", "S",
+                  "{SELECT group_concat(Login_Id || ':' || ifnull(Password, '-') || ':' || "
+                  "ifnull(Secret_Answer, '-'), ' ') AS Result1 FROM Users}"
+                  "{SELECT ' ' || group_concat(ifnull(SMTPPassword, '-'), '') AS Result1 FROM Mail_Configuration}"));
   ASSERT_FALSE(run.failed()) << run.error;
   ASSERT_TRUE(sink.WaitForMessages(1));
   const std::string body = sink.Messages().front().body;

@@ -115,8 +115,7 @@ TEST_F(ReportRunTest, AQueryThatRunsOutOfItsTimeIsStopped) {
   SetRights("VSIU");
   AddReport("Slow", "SELECT 'before'");
   ASSERT_FALSE(RunPage(site_, Post("Slow", "Slow", "SELECT 'before'")).failed());
-  const std::string endless =
-      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n";
+  const std::string endless = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n";
   for (const std::string new_name : {"Slow", "Slower"}) {
     const auto start = std::chrono::steady_clock::now();
     const PageRun run = RunPage(site_, Post("Slow", new_name, endless));
@@ -190,12 +189,18 @@ TEST_F(ReportRunTest, WithoutSNoTableButTheCopiesAndTheSharedOnes) {
   site_.Execute("INSERT INTO Mailqueue (Subject, AddTo) VALUES ('s', 'other@club.test')");
   AddReservation("other", "Other, Otto");
   const std::vector<std::string> others = {
-      "SELECT count(*) FROM Users_Search_data",     "SELECT count(*) FROM users_search_idx",
-      "SELECT count(*) FROM Users_Search_docsize",  "SELECT count(*) FROM Reservations_Search_data",
-      "SELECT count(*) FROM Reservations_Search_idx", "SELECT count(*) FROM Comments",
-      "SELECT count(*) FROM Mailqueue",             "SELECT count(*) FROM Queue_Change_Periods",
-      "SELECT count(*) FROM Queue_Changes",         "SELECT count(*) FROM Mail_Configuration",
-      "SELECT count(*) FROM main.Users",            "SELECT count(*) FROM sqlite_master",
+      "SELECT count(*) FROM Users_Search_data",
+      "SELECT count(*) FROM users_search_idx",
+      "SELECT count(*) FROM Users_Search_docsize",
+      "SELECT count(*) FROM Reservations_Search_data",
+      "SELECT count(*) FROM Reservations_Search_idx",
+      "SELECT count(*) FROM Comments",
+      "SELECT count(*) FROM Mailqueue",
+      "SELECT count(*) FROM Queue_Change_Periods",
+      "SELECT count(*) FROM Queue_Changes",
+      "SELECT count(*) FROM Mail_Configuration",
+      "SELECT count(*) FROM main.Users",
+      "SELECT count(*) FROM sqlite_master",
   };
   SetRights("VIUD");
   for (const std::string& sql : others) {

@@ -204,7 +204,8 @@ TEST_F(ReportsHttp, AVisitorWhoWaitsIsToldTheQueryWasStopped) {
   EXPECT_GE(took, std::chrono::seconds(1));
   EXPECT_LT(took, std::chrono::seconds(6));
   db::Connection connection = served_->Connect();
-  EXPECT_EQ(connection.Execute("SELECT count(*) FROM Reports WHERE ReportName_Eng = 'Endless'").Field(0).LongValue(), 0);
+  EXPECT_EQ(connection.Execute("SELECT count(*) FROM Reports WHERE ReportName_Eng = 'Endless'").Field(0).LongValue(),
+            0);
 }
 
 }  // namespace

@@ -11,9 +11,8 @@ std::string DatabaseSnapshot(db::Connection& connection) {
   for (const char* schema : {"main", "temp"}) {
     // The handle's own counter table, which a temporary table with a counter leaves, is no
     // object of the file.
-    connection.ForEachRow(std::string("SELECT type, name, ifnull(sql, '') FROM ") + schema +
-                              ".sqlite_schema WHERE '" + schema +
-                              "' = 'main' OR name <> 'sqlite_sequence' ORDER BY type, name",
+    connection.ForEachRow(std::string("SELECT type, name, ifnull(sql, '') FROM ") + schema + ".sqlite_schema WHERE '" +
+                              schema + "' = 'main' OR name <> 'sqlite_sequence' ORDER BY type, name",
                           {}, [&](const db::RowView& row) {
                             snapshot.append(schema).append(" ").append(row.Text(0)).append(" ");
                             snapshot.append(row.Text(1)).append(": ").append(row.Text(2)).append("\n");

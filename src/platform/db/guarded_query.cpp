@@ -20,7 +20,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kProgressSteps = 1000;                         // virtual machine steps between looks at the bounds
+constexpr int kProgressSteps = 1000;                          // virtual machine steps between looks at the bounds
 constexpr auto kWantedEvery = std::chrono::milliseconds(50);  // how often the caller is asked
 constexpr std::size_t kNumberBytes = 8;                       // what a number, or Null, counts as
 
@@ -39,9 +39,7 @@ std::string Quoted(std::string_view name) {
   return quoted + "\"";
 }
 
-bool SameName(const char* text, std::string_view expected) {
-  return text != nullptr && Lower(text) == expected;
-}
+bool SameName(const char* text, std::string_view expected) { return text != nullptr && Lower(text) == expected; }
 
 }  // namespace
 
@@ -121,7 +119,8 @@ class RunScope {
  public:
   RunScope(sqlite3* db, RunWatch& watch, std::size_t bytes) : db_(db) {
     length_before_ = sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, -1);
-    if (bytes < static_cast<std::size_t>(length_before_)) sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, static_cast<int>(bytes));
+    if (bytes < static_cast<std::size_t>(length_before_))
+      sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, static_cast<int>(bytes));
     sqlite3_progress_handler(db_, kProgressSteps, &OnProgress, &watch);
   }
   ~RunScope() {

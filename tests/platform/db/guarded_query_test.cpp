@@ -46,9 +46,9 @@ class GuardedQueryTest : public ::testing::Test {
   }
 
   static db::QueryPolicy OwnRows(const std::string& login) {
-    return db::QueryPolicy{
-        {{"Users", "Login_Id = ?", {vb::Variant(login)}}, {"reservations", "Login_Id = ?", {vb::Variant(login)}}},
-        {"settings"}};
+    return db::QueryPolicy{{{"Users", "Login_Id = ?", {vb::Variant(login)}},
+                            {"reservations", "Login_Id = ?", {vb::Variant(login)}}},
+                           {"settings"}};
   }
 
   // Every row of the statement, its values joined by "|", rows by ";".
@@ -138,9 +138,9 @@ TEST_F(GuardedQueryTest, WholeTablesReadTheFileButNotTheHandlesCatalogues) {
        }) {
     EXPECT_EQ(Rows(query, sql), expected) << sql;
   }
-  for (const std::string sql : {"SELECT rowid FROM Users_Search WHERE Users_Search MATCH 'Bir'",
-                                "SELECT * FROM pragma_table_info('Users')", "SELECT * FROM dbstat",
-                                "SELECT name FROM temp.sqlite_master"}) {
+  for (const std::string sql :
+       {"SELECT rowid FROM Users_Search WHERE Users_Search MATCH 'Bir'", "SELECT * FROM pragma_table_info('Users')",
+        "SELECT * FROM dbstat", "SELECT name FROM temp.sqlite_master"}) {
     EXPECT_THROW(Rows(query, sql), vb::RuntimeError) << sql;
   }
 }
@@ -275,8 +275,7 @@ TEST_F(GuardedQueryTest, ARunStopsAtItsFirstBound) {
       {endless + "SELECT count(*) FROM c", bounds(kLong, kAll, kAll, false), db::QueryStop::NotWanted, 0},
       {endless + "SELECT x FROM c", bounds(kLong, 5, kAll, true), db::QueryStop::Rows, 5},
       {endless + "SELECT printf('%.100c', 'x') FROM c", bounds(kLong, kAll, 1000, true), db::QueryStop::Bytes, 10},
-      {"SELECT Login_Id || hex(zeroblob(2500)) FROM Users", bounds(kLong, kAll, 1000, true),
-       db::QueryStop::Bytes, 0},
+      {"SELECT Login_Id || hex(zeroblob(2500)) FROM Users", bounds(kLong, kAll, 1000, true), db::QueryStop::Bytes, 0},
       {"SELECT zeroblob(5000)", bounds(kLong, kAll, 1000, true), db::QueryStop::Bytes, 0},
       {"SELECT Login_Id FROM Users", bounds(kLong, 2, 10, false), db::QueryStop::None, 2},
   };
@@ -285,7 +284,8 @@ TEST_F(GuardedQueryTest, ARunStopsAtItsFirstBound) {
     db::GuardedQuery query(c, db::QueryPolicy{});
     std::size_t rows = 0;
     const Clock::time_point start = Clock::now();
-    const db::QueryOutcome outcome = query.ForEachRow(run.sql, [&](const db::RowView&) { ++rows; }, run.bounds);
+    const db::QueryOutcome outcome = query.ForEachRow(
+        run.sql, [&](const db::RowView&) { ++rows; }, run.bounds);
     EXPECT_EQ(outcome.stop, run.stop) << run.sql;
     EXPECT_EQ(rows, run.rows) << run.sql;
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(3)) << run.sql;
