@@ -25,6 +25,7 @@
 namespace db {
 class Connection;
 class Recordset;
+struct QueryBounds;
 }  // namespace db
 
 namespace platform::mail {
@@ -157,6 +158,10 @@ class Frame {
   // page's first SMTP call and bounds all of them together (mail_page_wait_seconds), so that a
   // relay that stalls holds the page once, not once per mail; what cannot go by then is queued.
   platform::mail::MailSettings PageMailSettings();
+  // The bounds of a query that a user wrote (a report, a query section of a mail template): the
+  // installation's time for it (query_time_limit_seconds), and this request: the query stops once
+  // the client has gone or the server stops. Rows and bytes are the caller's to set.
+  static db::QueryBounds UserQueryBounds();
 
   // ---- Rights (RightString letters are case-sensitive substrings) ----
   // The right string of menu item n (1..16): "" when the group has no Group_Rights row, the

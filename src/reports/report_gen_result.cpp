@@ -28,6 +28,7 @@ constexpr int kOutdatedText = 16;
 constexpr int kFailedText = 17;
 constexpr int kLeftOutText = 18;
 constexpr int kNoResultText = 19;
+constexpr int kStoppedText = 20;
 constexpr int kFavouritesText = 14;
 constexpr int kDeletedReportText = 15;
 
@@ -37,6 +38,8 @@ constexpr std::string_view kOutdatedBuiltIn =
 constexpr std::string_view kFavouritesBuiltIn =
     "Add this report to your Favorites. This link allows you to update the report data.<br><br>"
     "Füge diesen Report Deinen Adress-Favoriten hinzu. Mit diesem Link kannst Du die Daten jeweils aktualisieren.";
+constexpr std::string_view kStoppedBuiltIn =
+    "The query was stopped: it ran longer than a report may run, or the page was left. Nothing has been written.";
 constexpr std::string_view kDeletedBuiltIn =
     "This report has been deleted and can thus not be updated.<br><br>"
     "Diese Auswertung wurde gelöscht und kann somit nicht mehr aktualisiert werden.";
@@ -128,7 +131,8 @@ void creport_gen_result::ReportRun() {
                            frame_.RequestGroup};
     folder_ = reports::RunFolder(own->login);
   }
-  result_ = reports::RunReport(frame_.Connection(), sql, own ? &*own : nullptr);
+  files_.emplace(std::filesystem::path(Frame::MapPath("reports")) / folder_, stem_);
+  result_ = reports::RunReport(frame_.Connection(), sql, own ? &*own : nullptr, Frame::UserQueryBounds(), *files_);
 }
 
 // The heading, the message of a failed or empty run, and the padded lines.
@@ -138,9 +142,11 @@ void creport_gen_result::ResultTable() {
   if (!result_.failure.empty()) {
     frame_.Out.Markup(frame_.Text(kFailedText));
     frame_.Out.Text(" " + result_.failure);
+  } else if (result_.stopped) {
+    frame_.Out.Markup(TextOr(frame_, kStoppedText, kStoppedBuiltIn));
   } else if (!result_.gave_rows) {
     frame_.Out.Markup(frame_.Text(kNoResultText));
-  } else if (result_.rows_left_out > 0 || result_.rows_cut > 0) {
+  } else if (result_.rows_left_out || result_.rows_cut > 0) {
     frame_.Out.Markup(frame_.Text(kLeftOutText));
   }
   frame_.Blocks.Next();
@@ -178,11 +184,11 @@ void creport_gen_result::FileLinks() {
 }
 
 // Only a post of the editor stores: a link (a favourites link, a forged address) runs the report
-// and stores nothing; neither does a query that failed.
+// and stores nothing; neither does a query that failed or was stopped.
 void creport_gen_result::StoreStep() {
   new_report_name_ = reports::ReportNameEscaping(new_report_name_);
   const bool posted = Frame::ServerVariable("REQUEST_METHOD").ToText() == "POST";
-  if (!posted || !rep_id_.empty() || !result_.failure.empty()) {
+  if (!posted || !rep_id_.empty() || !result_.failure.empty() || result_.stopped) {
     frame_.Blocks.Skip(reports::kStoreBlocks);
     return;
   }
@@ -210,7 +216,7 @@ void creport_gen_result::ReportPageFile() {
     frame_.Blocks.Skip(1);
   }
   frame_.Blocks.Next();
-  if (!result_.failure.empty()) return;
+  if (!result_.failure.empty() || result_.stopped) return;
   const int size = static_cast<int>(vb::Val(frame_.Setting("Font_Size").ToText()));
   reports::ReportPage page;
   page.title = frame_.Setting("Program_Title").ToText();
@@ -224,8 +230,7 @@ void creport_gen_result::ReportPageFile() {
   page.caption =
       (id ? TextOr(frame_, kFavouritesText, kFavouritesBuiltIn) : TextOr(frame_, kDeletedReportText, kDeletedBuiltIn))
           .ToText();
-  reports::WriteReportFiles(std::filesystem::path(Frame::MapPath("reports")) / folder_, stem_, result_.lines,
-                            result_.fixed_lines, page);
+  files_->Finish(result_.fixed_lines, page);
 }
 
 // The store message, the report's name in stored form and page text 13.

@@ -4,10 +4,12 @@
 // query that holds "password" or "secret" (view_denied.asp). Takes the report from the editor's
 // post or, by a favourites link (RepId, lng), from the stored row; a link to a report that is gone
 // shows the outdated-link message. Runs the query (report_run.h) on every request that gets so
-// far, stores what the post changed (report_store.h; only a post stores), writes the six files
-// (report_files.h) whole, shows the padded result with links to the files, the store message and
-// the page-view notification. A query that fails shows the database's message; nothing is stored
-// and no file is written. Layer: reports subsystem (Pelko).
+// far, within the installation's time for a query and while its client waits, writing its rows
+// into the six files (report_files.h) as they come; stores what the post changed (report_store.h;
+// only a post stores), moves the files into place, shows the padded result with links to the
+// files, the store message and the page-view notification. A query that fails shows the
+// database's message, one that was stopped says so; nothing is stored and no file is written
+// then. Layer: reports subsystem (Pelko).
 #pragma once
 
 #include <optional>
@@ -44,6 +46,7 @@ class creport_gen_result : public Page {
   std::string language_;
   std::string stem_;
   std::string folder_;  // below reports/: "" or "private/<key>"
+  std::optional<reports::ResultFiles> files_;
   reports::ReportResult result_;
   int store_message_ = 0;
   Frame frame_;
