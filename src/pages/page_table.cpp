@@ -171,7 +171,7 @@ const std::array kPages = {
                                 .guard_letters = "VI",
                                 .blocks = 237,
                                 .post_only = true}),
-    PELKO_PAGE(text_edit, {.guard_item = menu_items::kSettings, .blocks = 266, .texts_as_source = true}),
+    PELKO_PAGE(text_edit, {.guard_item = menu_items::kSettings, .blocks = 267, .texts_as_source = true}),
     PELKO_PAGE(text_edit_reply, {.refuses_cross_site = true,
                                  .guard_item = menu_items::kSettings,
                                  .guard_letters = "VU",
