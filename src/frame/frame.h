@@ -25,6 +25,7 @@
 namespace db {
 class Connection;
 class Recordset;
+struct QueryBounds;
 }  // namespace db
 
 namespace platform::mail {
@@ -157,6 +158,10 @@ class Frame {
   // page's first SMTP call and bounds all of them together (mail_page_wait_seconds), so that a
   // relay that stalls holds the page once, not once per mail; what cannot go by then is queued.
   platform::mail::MailSettings PageMailSettings();
+  // The bounds of a query that a user wrote (a report, a query section of a mail template): the
+  // installation's time for it (query_time_limit_seconds), and this request: the query stops once
+  // the client has gone or the server stops. Rows and bytes are the caller's to set.
+  static db::QueryBounds UserQueryBounds();
 
   // ---- Rights (RightString letters are case-sensitive substrings) ----
   // The right string of menu item n (1..16): "" when the group has no Group_Rights row, the
@@ -286,10 +291,10 @@ class Frame {
  private:
   void FetchInto(std::string_view column, bool switch_buffering_on);
   // The steps of the rights lookup: whether the session is the public calendar account's, the
-  // group of the session's sign-in values (nothing without a Users row), reading the rights
-  // record of RequestGroup.
+  // group of the session's sign-in values ("Administrator" also when `administrator` holds;
+  // nothing without a Users row), reading the rights record of RequestGroup.
   static bool PublicAccount();
-  std::optional<std::string> GroupOfSession();
+  std::optional<std::string> GroupOfSession(bool administrator);
   void ReadRights();
   // The counters this request compares the frame's kept rows with, read on first use after the
   // connection opened (frame_cache.h); null when they could not be read so.

@@ -236,6 +236,7 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
   const bool signed_in_before = IsSignedIn(session);
 
   auto response = std::make_shared<Response>(page_template, buffers_.Take());
+  response->SetClientTest(request.client_connected);
   auto context = std::make_shared<ScriptingContext>(std::make_shared<Request>(MakeRequestData(request, file)), response,
                                                     entry->session, application_, ServerFor(file));
   std::string failure;

@@ -30,9 +30,10 @@ constexpr int kOutdatedText = 16;
 constexpr int kFailedText = 17;
 constexpr int kLeftOutText = 18;
 constexpr int kNoResultText = 19;
+constexpr int kStoppedText = 20;
 constexpr int kFavouritesText = 14;
 constexpr int kDeletedReportText = 15;
-constexpr int kBackText = 20;
+constexpr int kBackText = 21;
 
 constexpr std::string_view kOutdatedBuiltIn =
     "This link is outdated. Restart the report in the program and recreate the favorites entry.\\n\\n"
@@ -40,6 +41,8 @@ constexpr std::string_view kOutdatedBuiltIn =
 constexpr std::string_view kFavouritesBuiltIn =
     "Add this report to your Favorites. This link allows you to update the report data.<br><br>"
     "Füge diesen Report Deinen Adress-Favoriten hinzu. Mit diesem Link kannst Du die Daten jeweils aktualisieren.";
+constexpr std::string_view kStoppedBuiltIn =
+    "The query was stopped: it ran longer than a report may run, or the page was left. Nothing has been written.";
 constexpr std::string_view kDeletedBuiltIn =
     "This report has been deleted and can thus not be updated.<br><br>"
     "Diese Auswertung wurde gelöscht und kann somit nicht mehr aktualisiert werden.";
@@ -146,7 +149,8 @@ void creport_gen_result::ReportRun() {
                            frame_.RequestGroup};
     folder_ = reports::RunFolder(own->login);
   }
-  result_ = reports::RunReport(frame_.Connection(), sql, own ? &*own : nullptr);
+  files_.emplace(std::filesystem::path(Frame::MapPath("reports")) / folder_, stem_);
+  result_ = reports::RunReport(frame_.Connection(), sql, own ? &*own : nullptr, Frame::UserQueryBounds(), *files_);
 }
 
 // The heading, the message of a failed or empty run, and the padded lines.
@@ -156,9 +160,11 @@ void creport_gen_result::ResultTable() {
   if (!result_.failure.empty()) {
     frame_.Out.Markup(frame_.Text(kFailedText));
     frame_.Out.Text(" " + result_.failure);
+  } else if (result_.stopped) {
+    frame_.Out.Markup(TextOr(frame_, kStoppedText, kStoppedBuiltIn));
   } else if (!result_.gave_rows) {
     frame_.Out.Markup(frame_.Text(kNoResultText));
-  } else if (result_.rows_left_out > 0 || result_.rows_cut > 0) {
+  } else if (result_.rows_left_out || result_.rows_cut > 0) {
     frame_.Out.Markup(frame_.Text(kLeftOutText));
   }
   frame_.Blocks.Next();
@@ -177,7 +183,7 @@ void creport_gen_result::ResultTable() {
 }
 
 // The six files in the order comma, semicolon, fixed width, report page, tab, text; none after a
-// failed run, which wrote no file (those of an earlier run may still lie there).
+// run that failed or was stopped, which wrote no file (those of an earlier run may lie there).
 void creport_gen_result::FileLinks() {
   struct Link {
     std::string_view suffix;
@@ -188,7 +194,7 @@ void creport_gen_result::FileLinks() {
                                     {reports::kTabSuffix, 4},   {reports::kTextSuffix, 5}};
   const std::string base = "reports/" + (folder_.empty() ? std::string() : folder_ + "/") + stem_;
   frame_.Blocks.Next();
-  if (!result_.failure.empty()) {
+  if (!RunCompleted()) {
     frame_.Blocks.Skip(kLinkBlocks);
     return;
   }
@@ -202,11 +208,11 @@ void creport_gen_result::FileLinks() {
 }
 
 // Only a post of the editor stores: a link (a favourites link, a forged address) runs the report
-// and stores nothing; neither does a query that failed.
+// and stores nothing; neither does a query that failed or was stopped.
 void creport_gen_result::StoreStep() {
   new_report_name_ = reports::ReportNameEscaping(new_report_name_);
   edited_name_ = report_name_;
-  if (!posted_ || !rep_id_.empty() || !result_.failure.empty()) {
+  if (!posted_ || !rep_id_.empty() || !RunCompleted()) {
     frame_.Blocks.Skip(reports::kStoreBlocks);
     return;
   }
@@ -236,7 +242,7 @@ void creport_gen_result::ReportPageFile() {
     frame_.Blocks.Skip(1);
   }
   frame_.Blocks.Next();
-  if (!result_.failure.empty()) return;
+  if (!RunCompleted()) return;
   const int size = static_cast<int>(vb::Val(frame_.Setting("Font_Size").ToText()));
   reports::ReportPage page;
   page.title = frame_.Setting("Program_Title").ToText();
@@ -250,8 +256,7 @@ void creport_gen_result::ReportPageFile() {
   page.caption =
       (id ? TextOr(frame_, kFavouritesText, kFavouritesBuiltIn) : TextOr(frame_, kDeletedReportText, kDeletedBuiltIn))
           .ToText();
-  reports::WriteReportFiles(std::filesystem::path(Frame::MapPath("reports")) / folder_, stem_, result_.lines,
-                            result_.fixed_lines, page);
+  files_->Finish(result_.fixed_lines, page);
 }
 
 // The store message, the report's name in stored form, page text 13 and the way back to the
@@ -263,6 +268,8 @@ void creport_gen_result::PageEnd() {
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(13)), AsUrl(edited_name_),
                            AsMarkup(TextOr(frame_, kBackText, kBackBuiltIn))});
 }
+
+bool creport_gen_result::RunCompleted() const { return result_.failure.empty() && !result_.stopped; }
 
 StoredMarkup creport_gen_result::StoreMessage() const {
   if (store_message_ == 0) return StoredMarkup("");

@@ -30,7 +30,7 @@ struct StoreValues {
 
 // The page text of the message that a new name passes the width of the name column
 // (kLongestName): nothing is stored.
-inline constexpr int kNameTooLongText = 21;
+inline constexpr int kNameTooLongText = 22;
 
 struct StoreOutcome {
   int message = 0;   // the page text of the store message, 0 when no operation applied

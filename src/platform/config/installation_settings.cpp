@@ -208,6 +208,11 @@ const std::vector<Setting>& Settings() {
     t.push_back(Whole(
         "http_fetch_timeout_seconds", "Longest wait, in seconds, for a page the server fetches over HTTP.",
         [](S& s) -> int& { return s.http_fetch_timeout_seconds; }, 1, 600));
+    t.push_back(Whole(
+        "query_time_limit_seconds",
+        "Longest time, in seconds, that a report's query or a query section of a mail template may run; "
+        "a query that runs longer is stopped.",
+        [](S& s) -> int& { return s.query_time_limit_seconds; }, 1, 600));
     Setting admin = Text(
         "admin_password_hash", "Password hash of the administrator (set with: pelko admin-password; empty: none yet).",
         [](S& s) -> std::string& { return s.admin_password_hash; }, false, true);

@@ -51,6 +51,7 @@ struct InstallationSettings {
   // Run time
   RegionalSettings regional;
   int http_fetch_timeout_seconds = 5;
+  int query_time_limit_seconds = 5;  // a report's query or a mail template's section stops after it
   // Sign-in: the fixed administrator id's password as a salted one-way hash (empty: none yet)
   std::string admin_password_hash;
   // Hosted-installation notices (the password is stored protected with secret_key)
