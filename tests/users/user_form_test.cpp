@@ -12,9 +12,9 @@
 namespace users_test {
 namespace {
 
-constexpr int kEditBlocks = 245;
+constexpr int kEditBlocks = 248;
 constexpr int kAddBlocks = 240;
-constexpr int kEditRows = 179;  // the first block of the rows in user_edit.asp
+constexpr int kEditRows = 182;  // the first block of the rows in user_edit.asp
 constexpr int kAddRows = 174;   // in user_add.asp
 
 // A label cell in `colour` from the rows' first block.
@@ -113,8 +113,8 @@ TEST_F(UserForms, RightsDecideTheRecordHeadingAccountRowsAndSubmit) {
     EXPECT_EQ(run.redirect, row.redirect);
     if (*row.redirect) continue;
     EXPECT_NE(run.output.find("Head" + Block(159) + row.heading + Block(160)), std::string::npos);
-    EXPECT_EQ(run.output.find("[179]BR[180]FF[181]2[182]FC[183]Login[184]") != std::string::npos, row.account_rows);
-    EXPECT_EQ(run.output.find(Block(225) + "after" + Block(226) + Block(227) + "Save" + Block(228)) !=
+    EXPECT_EQ(run.output.find("[182]BR[183]FF[184]2[185]FC[186]Login[187]") != std::string::npos, row.account_rows);
+    EXPECT_EQ(run.output.find(Block(228) + "after" + Block(229) + Block(230) + "Save" + Block(231)) !=
                   std::string::npos,
               row.submit);
     EXPECT_EQ(run.session.Get("http_referer"), vb::Variant("user_edit.asp_x"));
@@ -189,7 +189,8 @@ TEST_F(UserForms, RowsColoursAndDividers) {
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(RowsOf(run.output, f), name_rows + TextRow(f, "DK", "City", "City", "Bern") + Block(f + 45) + Divider(f) +
                                        TextRow(f, "DK", "Fax", "Fax", "&lt;&quot;fax&quot;&gt;") + Divider(f));
-  // The own row: account rows in fixed colours, the language row with the supported flags.
+  // The own row: account rows in fixed colours (the current password beside the new one), the
+  // language row with the supported flags.
   site_.Execute("UPDATE Program_Settings SET LanguageSupport = ' 31x1 ' WHERE Skin_Selected = 1");
   run = RunPage(site_, Edit(member_));
   ASSERT_FALSE(run.failed()) << run.error;
@@ -199,7 +200,8 @@ TEST_F(UserForms, RowsColoursAndDividers) {
                             Block(f + 38) + id + Block(f + 39) + "_Fra" + Block(f + 40) +
                             "images/languages/png/french.png" + Block(f + 41) + "_Fra" + Block(f + 42) + Block(f + 43);
   const std::string rows = RowsOf(run.output, f);
-  EXPECT_NE(rows.find(TextRow(f, "BR", "", "Login_Id", "member") + SecretRow(f, "DK", "", "Password") +
+  EXPECT_NE(rows.find(TextRow(f, "BR", "", "Login_Id", "member") + SecretRow(f, "DK", "", "Current_Password") +
+                      SecretRow(f, "DK", "", "Password") +
                       TextRow(f, "BR", "", "Secret_Question") + SecretRow(f, "DK", "", "Secret_Answer") +
                       TextRow(f, "BR", "", "Firstname", "Jane")),
             std::string::npos)

@@ -175,7 +175,8 @@ TEST_F(UserStores, TooLongFieldsStoreNothing) {
   // Notes are a memo: any length is stored; 255 characters fit a text column.
   run = RunPage(site_, Edit(member_, {{"City", std::string(255, 'y')}, {"Notes", long_text + long_text}}));
   EXPECT_TRUE(Shows(run, kEditOutcome, kStored));
-  run = RunPage(site_, Post("user_add_reply", kAddForm, {{"Login_Id", "long"}, {"Misc_3", long_text}}));
+  run = RunPage(site_,
+                Post("user_add_reply", kAddForm, {{"Login_Id", "long"}, {"Lastname", "Long"}, {"Misc_3", long_text}}));
   EXPECT_TRUE(Shows(run, kAddOutcome, kTooLong));
   EXPECT_EQ(Count("SELECT count(*) FROM Users WHERE Login_Id = 'long'"), 0);
 }
@@ -191,12 +192,15 @@ TEST_F(UserStores, CommonPasswordsStoreNothing) {
     long long id;
     Section section;
   } const rows[] = {
-      {"own row", Edit(member_, {{"Password", " Password1234 "}, {"City", "Bern"}}), member_, kCommonPassword},
+      {"own row", Edit(member_, {{"Current_Password", "own pass 8"}, {"Password", " Password1234 "}, {"City", "Bern"}}),
+       member_, kCommonPassword},
       {"administrator", AsAdmin(Edit(other_, {{"Password", "qwertyuiop123"}, {"City", "Bern"}})), other_,
        kCommonPassword},
       {"another's row, no right to set it", Edit(other_, {{"Password", "aaaaaaaa"}, {"City", "Bern"}}), other_,
        kStored},
-      {"own row, an uncommon one", Edit(member_, {{"Password", "Glider Tow 7"}, {"City", "Bern"}}), member_, kStored},
+      {"own row, an uncommon one",
+       Edit(member_, {{"Current_Password", "Own Pass 8"}, {"Password", "Glider Tow 7"}, {"City", "Bern"}}), member_,
+       kStored},
   };
   SetRights("VI", "VSU");
   for (const Row& row : rows) {
@@ -229,6 +233,7 @@ TEST_F(UserStores, UpdateFieldRules) {
       "ReminderDate = '2030-01-02 10:00:00', ReminderMessage = 'old', remindersent = 3",
       pelko::PasswordStoredForm("Old Pass"), pelko::AnswerStoredForm("old answer"));
   PageRequest own = Edit(member_, {{"Login_Id", " member "},
+                                   {"Current_Password", " old pass "},
                                    {"Password", " new pass "},
                                    {"Secret_Question", " Q? "},
                                    {"Secret_Answer", " Piper  Cub "},
@@ -329,12 +334,14 @@ TEST_F(UserStores, RenameCascadeAndTheSessionFollowing) {
 
 TEST_F(UserStores, ChangeListOfTheUpdateNotification) {
   NotifyUpdates();
-  site_.Execute("UPDATE Users SET City = 'Bern', Notes = 'a#:#b', UserLanguage = '_Eng', Fax = NULL WHERE ID = ?",
-                member_);
+  site_.Execute(
+      "UPDATE Users SET City = 'Bern', Notes = 'a#:#b', UserLanguage = '_Eng', Fax = NULL, Password = ? WHERE ID = ?",
+      pelko::PasswordStoredForm("Old Pass"), member_);
   PageRequest request = Edit(member_, {{"Lastname", "Dow"},
                                        {"City", "Bern"},
                                        {"Notes", "a'b!"},
                                        {"Fax", "123"},
+                                       {"Current_Password", "Old Pass"},
                                        {"Password", "tow plane 9"},
                                        {"InformMeAbout", "2"}});
   request.session.emplace_back("UserLanguage", vb::Variant("_Ger"));
@@ -374,7 +381,7 @@ TEST_F(UserStores, CreationStoresTheNewUser) {
   SetRights("VI", "VS");
   PageRequest request = Post("user_add_reply", kAddForm,
                              {{"Login_Id", " neu "},
-                              {"Password", " Cub "},
+                              {"Password", " Cub Glider "},
                               {"Secret_Answer", ""},
                               {"Firstname", " Nina "},
                               {"Lastname", "Neu"},
@@ -386,7 +393,7 @@ TEST_F(UserStores, CreationStoresTheNewUser) {
   PageRun run = RunPage(site_, request);
   ASSERT_FALSE(run.failed()) << run.error;
   const long long id = IdOf("neu");
-  EXPECT_TRUE(pelko::PasswordAccepts(vb::Variant(Stored(id, "Password")), "CUB"));
+  EXPECT_TRUE(pelko::PasswordAccepts(vb::Variant(Stored(id, "Password")), "CUB GLIDER"));
   EXPECT_EQ(Stored(id, "Secret_Answer"), "null");
   EXPECT_EQ(Stored(id, "Firstname"), "Nina");
   EXPECT_EQ(Stored(id, "Middlename"), "");
