@@ -7,6 +7,7 @@
 // choices written from the stored row, and the entry form's empty rows and submit part.
 #include <gtest/gtest.h>
 
+#include "frame/session_names.h"
 #include "user_forms_fixture.h"
 
 namespace users_test {
@@ -53,7 +54,7 @@ class UserForms : public UserFormSite {
 
   // Page texts of the edit form: the heading texts and the labels named.
   void EditTexts(std::initializer_list<std::pair<int, std::string>> texts) {
-    std::vector<std::string> column(55);
+    std::vector<std::string> column(56);
     column[0] = "Head";
     column[1] = "may change";
     column[2] = "read only";
@@ -255,6 +256,102 @@ TEST_F(UserForms, StoredValuesChoicesAndNotes) {
                       "it&#39;s &amp;lt;b&amp;gt; ?:?" + Block(f + 26)),
             std::string::npos)
       << rows;
+}
+
+// A stored Title or Status that the value list does not hold (spelt otherwise, or taken off the
+// list since) is offered first and chosen, so that the form sent back unchanged keeps it; a
+// listed one is chosen in its place; an empty one chooses nothing.
+TEST_F(UserForms, AStoredValueOutsideTheListIsOfferedAndChosen) {
+  EditTexts({{8, "Title"}, {12, "Status"}});
+  site_.Execute("DELETE FROM DropDownValues WHERE TITLE <> '' OR STATUS <> ''");
+  site_.Execute("INSERT INTO DropDownValues (TITLE, STATUS) VALUES ('Dr', 'Active'), ('Mr', 'Passive')");
+  const int f = kEditRows;
+  auto option = [&](bool chosen, const std::string& v) {
+    const int b = chosen ? f + 13 : f + 16;
+    return Block(b) + v + Block(b + 1) + v + Block(b + 2);
+  };
+  struct Case {
+    vb::Variant title;
+    vb::Variant status;
+    std::string title_options;
+    std::string status_options;
+  };
+  const Case cases[] = {
+      {vb::Variant("Prof. Dr."), vb::Variant("Honorary"),
+       option(true, "Prof. Dr.") + option(false, "Dr") + option(false, "Mr"),
+       option(true, "Honorary") + option(false, "Active") + option(false, "Passive")},
+      {vb::Variant("dr"), vb::Variant("Active"), option(true, "dr") + option(false, "Dr") + option(false, "Mr"),
+       option(true, "Active") + option(false, "Passive")},
+      {vb::Variant("Mr"), vb::Variant(""), option(false, "Dr") + option(true, "Mr"),
+       option(false, "Active") + option(false, "Passive")},
+      {vb::Variant::Null(), vb::Variant("&<x>"), option(false, "Dr") + option(false, "Mr"),
+       option(true, "&amp;&lt;x&gt;") + option(false, "Active") + option(false, "Passive")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title.ToText() + " / " + c.status.ToText());
+    site_.Execute("UPDATE Users SET Title = ?, Status = ? WHERE Login_Id = 'other'", c.title, c.status);
+    const PageRun run = RunPage(site_, Edit(other_));
+    ASSERT_FALSE(run.failed()) << run.error;
+    const std::string rows = RowsOf(run.output, f);
+    EXPECT_NE(rows.find("Title" + Block(f + 12) + c.title_options + Block(f + 19)), std::string::npos) << rows;
+    EXPECT_NE(rows.find("Status" + Block(f + 12) + c.status_options + Block(f + 19)), std::string::npos) << rows;
+  }
+}
+
+// A record shown for reading only (S without U, not the own row) has its fields in a disabled
+// group and no note on the password fields; a record that may be changed has them enabled and
+// the note.
+TEST_F(UserForms, ARecordForReadingHasDisabledFieldsAndNoPasswordNote) {
+  EditTexts({{39, "keep empty"}, {40, "Save"}});
+  struct Row {
+    const char* name;
+    const char* item6;
+    bool own;
+    bool read_only;
+  } const rows[] = {
+      {"another's row with S", "VS", false, true},
+      {"another's row with S and U", "VSU", false, false},
+      {"own row with V only", "V", true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SetRights("VI", row.item6);
+    const PageRun run = RunPage(site_, Edit(row.own ? member_ : other_));
+    ASSERT_FALSE(run.failed()) << run.error;
+    const std::string fields = row.read_only ? Block(179) + Block(181) : Block(180) + Block(181);
+    EXPECT_NE(run.output.find(fields + Block(kEditRows)), std::string::npos);
+    const std::string note = Block(228) + (row.read_only ? "" : "keep empty") + Block(229);
+    EXPECT_NE(run.output.find(note), std::string::npos);
+  }
+}
+
+// The current password is asked beside the new one on the own row only, and not after the
+// forgotten-password dialogue granted the row a new password.
+TEST_F(UserForms, TheCurrentPasswordIsAskedOnTheOwnRow) {
+  EditTexts({{56, "Current"}});
+  const long long boss = IdOf("boss");
+  struct Row {
+    const char* name;
+    PageRequest request;
+    long long granted;  // the row the dialogue granted a new password (0: none)
+    bool asked;
+  } const rows[] = {
+      {"own row", Edit(member_), 0, true},
+      {"administrator on another's row", AsAdmin(Edit(other_)), 0, false},
+      {"administrator on the own row", AsAdmin(Edit(boss)), 0, true},
+      {"own row after the dialogue", Edit(member_), member_, false},
+      {"own row, the dialogue granted another row", Edit(member_), other_, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PageRequest request = row.request;
+    if (row.granted != 0)
+      request.session.emplace_back(pelko::session_names::kPasswordResetId, vb::Variant(std::to_string(row.granted)));
+    const PageRun run = RunPage(site_, request);
+    ASSERT_FALSE(run.failed()) << run.error;
+    const std::string current = SecretRow(kEditRows, "DK", "Current", "Current_Password");
+    EXPECT_EQ(run.output.find(current + SecretRow(kEditRows, "DK", "", "Password")) != std::string::npos, row.asked);
+  }
 }
 
 TEST_F(UserForms, EntryFormRowsAreEmptyAndSubmitNeedsI) {

@@ -54,6 +54,45 @@ TEST_F(Directory, HeadingNamesWhatTheGroupMayDo) {
   EXPECT_EQ(View({}).redirect, "view_denied.asp");
 }
 
+// The menu opens the directory without a format: the list is shown, and the letter links and the
+// search form carry it on; a format given is carried as it is, and one that names no layout
+// shows none.
+TEST_F(Directory, WithoutAFormatTheListIsShownAndCarriedOn) {
+  struct Case {
+    host::NameValueList query;
+    std::string carried;
+    bool list_shown;
+  };
+  const Case cases[] = {
+      {{}, "list", true},
+      {{{"format", ""}}, "list", true},
+      {{{"format", "  "}}, "list", true},
+      {{{"format", "list"}, {"view", "r"}}, "list", true},
+      {{{"format", "card"}}, "card", false},
+      {{{"format", "Card"}}, "Card", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.query));
+    const PageRun run = View(c.query);
+    EXPECT_TRUE(Has(run, Block(160) + c.carried + Block(161))) << "the link to all users";
+    EXPECT_TRUE(Has(run, Block(264) + c.carried + Block(265))) << "the last letter link";
+    EXPECT_TRUE(Has(run, Block(268) + c.carried + Block(270))) << "the search form's layout value";
+    EXPECT_EQ(Has(run, Block(513) + "Roe" + Block(514)), c.list_shown);
+  }
+}
+
+// The question asked before a deletion link is followed (page text 62) stands in the page head
+// for the site's link script: its line breaks as \r\n, escaped for the attribute.
+TEST_F(Directory, TheDeleteQuestionStandsInThePageHead) {
+  std::vector<std::string> texts = DirectoryTexts();
+  texts[61] = "Delete\r\nthis \"user\"?";
+  SetTexts("user_main", texts);
+  EXPECT_TRUE(Has(View({}), Block(11) + "Delete\\r\\nthis &quot;user&quot;?" + Block(12)));
+  texts[61] = "";
+  SetTexts("user_main", texts);
+  EXPECT_TRUE(Has(View({}), Block(11) + Block(12)));
+}
+
 // The list: the letter test, the row test (S, own name, administrator login, dummy users) and
 // the search condition; a SearchWhere outside the searched columns lists nobody.
 TEST_F(Directory, ListShowsTheRowsTheFiltersAndRightsAllow) {
