@@ -57,7 +57,8 @@ void Frame::LanguagePick() {
 
 StoredMarkup Frame::OtherPageText(std::string_view page, int n) {
   const std::string column(page);
-  if (!data_model::IsTextColumn(column)) throw vb::RuntimeError(vb::kErrDatabase, "No text column for the page " + column);
+  if (!data_model::IsTextColumn(column))
+    throw vb::RuntimeError(vb::kErrDatabase, "No text column for the page " + column);
   const std::string entity_prefix = CurrentPageRow().texts_as_source ? "&amp;" : "&";
   const std::shared_ptr<const KeptTexts> texts =
       FrameCache::Of(Connection()).PageTexts(Connection(), "Texts" + Language(), column, entity_prefix, KeptCounters());

@@ -109,8 +109,9 @@ class SessionStore {
   std::unordered_map<std::string, std::shared_ptr<SessionEntry>> sessions_;
   std::set<ExpiryKey> expiry_;          // every stored entry, by the time it ends
   std::list<SessionEntry*> anonymous_;  // stored anonymous entries, used longest ago first
-  std::unordered_multimap<std::string, SessionEntry*> by_login_;  // stored signed-in entries by login_key
-  std::atomic<long> next_id_ = 0;       // taken without the lock: every request of a new visitor takes one
+  // Stored signed-in entries by their login_key.
+  std::unordered_multimap<std::string, SessionEntry*> by_login_;
+  std::atomic<long> next_id_ = 0;  // taken without the lock: every request of a new visitor takes one
 };
 
 }  // namespace host

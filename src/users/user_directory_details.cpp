@@ -28,8 +28,10 @@ struct LinkRow {
   std::string_view column;
   bool mail;
 };
-constexpr LinkRow kLinkRows[] = {
-    {45, "Email_1", true}, {46, "Email_2", true}, {47, "URL_1", false}, {48, "URL_2", false}};
+constexpr LinkRow kLinkRows[] = {{45, "Email_1", true},
+                                 {46, "Email_2", true},
+                                 {47, "URL_1", false},
+                                 {48, "URL_2", false}};
 constexpr PlainRow kMiscRows[] = {{49, "Misc_1"}, {50, "Misc_2"}, {51, "Misc_3"}, {52, "Misc_4"}, {53, "Misc_5"}};
 
 class DetailsWriter {

@@ -32,9 +32,9 @@ inline constexpr std::array<std::string_view, 27> kSearchedColumns = {
 inline constexpr std::string_view kDefaultFormat = "list";
 
 struct DirectoryState {
-  std::string view = "ALLE";          // the initial letter, "ALLE" for every user
+  std::string view = "ALLE";                         // the initial letter, "ALLE" for every user
   std::string format = std::string(kDefaultFormat);  // "card", "list", "details" or anything else (no layout)
-  std::string orderby = "Name_Down";  // "Name_Up" (descending) or "Name_Down" (ascending)
+  std::string orderby = "Name_Down";                 // "Name_Up" (descending) or "Name_Down" (ascending)
   std::string search_where;
   std::string search_for;
   std::string group_box;

@@ -24,11 +24,13 @@ void Paragraphs(Frame& frame, std::initializer_list<int> texts) {
 void TooLongField(Frame& frame, const Outcome& outcome) {
   const std::string& column = outcome.check.too_long;
   const int label = EntryLabelOf(column);
-  const StoredMarkup text = label == 0 ? StoredMarkup("")
-                                       : frame.OtherPageText(outcome.form == UserFormKind::Edit ? "user_edit" : "user_add",
-                                                             FormLabel(outcome.form, label))
-                                             .WithoutColons()
-                                             .Trimmed();
+  const StoredMarkup text = label == 0
+                                ? StoredMarkup("")
+                                : frame
+                                      .OtherPageText(outcome.form == UserFormKind::Edit ? "user_edit" : "user_add",
+                                                     FormLabel(outcome.form, label))
+                                      .WithoutColons()
+                                      .Trimmed();
   if (text.empty()) {
     frame.Out.Text(column);
   } else {

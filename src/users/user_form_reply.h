@@ -32,8 +32,8 @@ inline constexpr int kOwnRefusalText = 13;
 struct Outcome {
   bool stored = false;
   UserCheck check;
-  bool name_with_login = true;  // a taken name is shown beside a taken login id (the update)
-  int stored_note = 3;          // the stored section's second text
+  bool name_with_login = true;             // a taken name is shown beside a taken login id (the update)
+  int stored_note = 3;                     // the stored section's second text
   UserFormKind form = UserFormKind::Edit;  // the form whose label names a field too long
   int min_password_length = 0;
 };

@@ -187,9 +187,7 @@ UserCheck CheckUser(db::Connection& connection, const PostedUser& posted, std::o
   return check;
 }
 
-bool PasswordTooShort(std::string_view password, int least) {
-  return vb::Len(TrimBlanks(password)) < least;
-}
+bool PasswordTooShort(std::string_view password, int least) { return vb::Len(TrimBlanks(password)) < least; }
 
 bool ChangesSecrets(const PostedUser& posted) {
   return !posted.Trimmed("Password").empty() || !posted.Trimmed("Secret_Answer").empty();
@@ -222,8 +220,8 @@ UpdateResult UpdateUser(db::Connection& connection, long long id, const PostedUs
   result.check.password_common = sets_password && IsCommonPassword(posted.Value("Password"));
   // The own row's password and secret answer change only on the strength of the current password
   // (still the stored one) or of the forgotten-password dialogue's grant.
-  const bool backed = editor.current.granted ||
-                      (editor.current.matched && *editor.current.matched == TextOf(row.Field("Password")));
+  const bool backed =
+      editor.current.granted || (editor.current.matched && *editor.current.matched == TextOf(row.Field("Password")));
   result.check.current_password_wrong = result.own_row && sign_in_columns && ChangesSecrets(posted) && !backed;
   if (!result.check.Passed()) return result;
   result.kept = ChangeListValues(connection, id);

@@ -141,8 +141,7 @@ TEST_F(Login, APasswordKeptInTheClearIsHashedAtTheNextSignIn) {
 TEST_F(Login, ASecretAnswerKeptInTheClearIsHashedAtTheNextSignIn) {
   const auto stored = [this] {
     db::Connection connection = site_.Connect();
-    const vb::Variant answer =
-        connection.Execute("SELECT Secret_Answer FROM Users WHERE Login_Id = 'member'").Field(0);
+    const vb::Variant answer = connection.Execute("SELECT Secret_Answer FROM Users WHERE Login_Id = 'member'").Field(0);
     return answer.IsNull() ? std::string("null") : answer.ToText();
   };
   const std::string hashed = pelko::AnswerStoredForm("Cessna");
@@ -150,11 +149,8 @@ TEST_F(Login, ASecretAnswerKeptInTheClearIsHashedAtTheNextSignIn) {
     vb::Variant answer;
     bool hashed_now;
   } const rows[] = {
-      {vb::Variant(" Piper  Cub "), true},
-      {vb::Variant(hashed), false},
-      {vb::Variant(""), false},
-      {vb::Variant("   "), false},
-      {vb::Variant::Null(), false},
+      {vb::Variant(" Piper  Cub "), true}, {vb::Variant(hashed), false}, {vb::Variant(""), false},
+      {vb::Variant("   "), false},         {vb::Variant::Null(), false},
   };
   for (const Row& row : rows) {
     const std::string before = row.answer.IsNull() ? "null" : row.answer.ToText();

@@ -63,7 +63,7 @@ struct PageRequest {
   std::vector<std::pair<std::string, vb::Variant>> session;  // session values before the run
   long session_id = 4711;
   std::size_t session_max_bytes = 0;  // the bound on the session's values (0: none; the host's is 64 KB)
-  int blocks = 1000;  // blocks of the marker template ("[0]" .. "[blocks-1]")
+  int blocks = 1000;                  // blocks of the marker template ("[0]" .. "[blocks-1]")
   // Names of the marker blocks (block_names[n] names block n); empty: those of the page's
   // template in the source tree's site/ folder, when it has one.
   std::vector<std::string> block_names;
@@ -81,7 +81,7 @@ struct PageRun {
   host::ValueMap session;  // the session values after the run
   bool session_abandoned = false;
   std::vector<std::string> other_sessions_ended;  // login ids whose other sessions the page ended
-  std::string error;  // the message of an untrapped error, "" when none
+  std::string error;                              // the message of an untrapped error, "" when none
   bool failed() const { return !error.empty(); }
 };
 

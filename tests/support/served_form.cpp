@@ -10,8 +10,10 @@ namespace testing_support {
 namespace {
 
 std::string Unescaped(std::string text) {
-  static const std::pair<const char*, const char*> kReferences[] = {
-      {"&quot;", "\""}, {"&#39;", "'"}, {"&#34;", "\""}, {"&lt;", "<"}, {"&gt;", ">"}, {"&nbsp;", "\xC2\xA0"}, {"&amp;", "&"}};
+  static const std::pair<const char*, const char*> kReferences[] = {{"&quot;", "\""}, {"&#39;", "'"},
+                                                                    {"&#34;", "\""},  {"&lt;", "<"},
+                                                                    {"&gt;", ">"},    {"&nbsp;", "\xC2\xA0"},
+                                                                    {"&amp;", "&"}};
   std::string out;
   for (std::size_t at = 0; at < text.size();) {
     bool replaced = false;
@@ -126,7 +128,8 @@ ServedForm FormOf(const std::string& html, std::string_view action) {
 
     std::vector<Field> found;
     static const std::regex kInput("<input\\b[^>]*>", std::regex::icase);
-    for (auto input = std::sregex_iterator(body.begin(), body.end(), kInput); input != std::sregex_iterator(); ++input) {
+    for (auto input = std::sregex_iterator(body.begin(), body.end(), kInput); input != std::sregex_iterator();
+         ++input) {
       const std::string field = input->str();
       const std::string name = Attribute(field, "name");
       std::string type = Attribute(field, "type");
@@ -135,7 +138,8 @@ ServedForm FormOf(const std::string& html, std::string_view action) {
       if (type == "submit" || type == "button" || type == "image" || type == "reset" || type == "file") continue;
       if ((type == "checkbox" || type == "radio") && !HasFlag(field, "checked")) continue;
       std::string value = Attribute(field, "value");
-      if ((type == "checkbox" || type == "radio") && !std::regex_search(field, std::regex("\\svalue=", std::regex::icase)))
+      if ((type == "checkbox" || type == "radio") &&
+          !std::regex_search(field, std::regex("\\svalue=", std::regex::icase)))
         value = "on";
       found.push_back({static_cast<std::size_t>(input->position()), name, value});
     }
@@ -173,7 +177,8 @@ ServedForm FormOf(const std::string& html, std::string_view action) {
       }
       if (chosen.empty() && one_line && any) chosen.push_back(first);
       if (!multiple && chosen.size() > 1) chosen.erase(chosen.begin(), chosen.end() - 1);  // the last one chosen wins
-      for (const std::string& value : chosen) found.push_back({static_cast<std::size_t>(select->position()), name, value});
+      for (const std::string& value : chosen)
+        found.push_back({static_cast<std::size_t>(select->position()), name, value});
     }
     std::stable_sort(found.begin(), found.end(), [](const Field& a, const Field& b) { return a.at < b.at; });
     for (Field& field : found) {

@@ -48,9 +48,11 @@ class MemberPagesHttp : public ::testing::Test {
         pelko::PasswordStoredForm("Cub Pilot 7"), pelko::PasswordStoredForm("Rick Pass 7"),
         pelko::PasswordStoredForm("Chief Pilot"));
     site_.Execute("UPDATE Group_Rights SET Menuitem6 = 'VSUD' WHERE UserGroup = 'Member'");
-    const std::initializer_list<std::string_view> pages = {
-        "default.asp",   "login.asp",           "home.asp",         "loggedout.asp",    "view_denied.asp",
-        "record_not_found.asp", "user_main.asp", "user_delete_reply.asp", "user_edit.asp", "user_edit_reply.asp"};
+    const std::initializer_list<std::string_view> pages = {"default.asp",     "login.asp",
+                                                           "home.asp",        "loggedout.asp",
+                                                           "view_denied.asp", "record_not_found.asp",
+                                                           "user_main.asp",   "user_delete_reply.asp",
+                                                           "user_edit.asp",   "user_edit_reply.asp"};
     served_ = std::make_unique<testing_support::ServedCopy>(site_.DatabaseFile(), "member-pages", pages);
   }
   void TearDown() override { served_.reset(); }
@@ -82,12 +84,11 @@ class MemberPagesHttp : public ::testing::Test {
     return FormOf(page.body, "user_edit_reply.asp");
   }
   HttpReply Save(Browser& browser, const ServedForm& form, const std::string& login_id) {
-    return browser.Post("/user_edit_reply.asp", form.Body(), {{"Referer", Referer("user_edit.asp?ID=" + Id(login_id))}});
+    return browser.Post("/user_edit_reply.asp", form.Body(),
+                        {{"Referer", Referer("user_edit.asp?ID=" + Id(login_id))}});
   }
 
-  std::string Id(const std::string& login_id) {
-    return Column("SELECT ID FROM Users WHERE Login_Id = ?", login_id);
-  }
+  std::string Id(const std::string& login_id) { return Column("SELECT ID FROM Users WHERE Login_Id = ?", login_id); }
   std::string Column(const std::string& sql, const std::string& login_id) {
     db::Connection connection = served_->Connect();
     const vb::Variant value = connection.Execute(sql, login_id).Field(0);
@@ -202,7 +203,8 @@ TEST_F(MemberPagesHttp, ProfileAddressesBecomeLinksOnlyWhereTheyLeadOffTheSite) 
 TEST_F(MemberPagesHttp, ARecordSavedBackUnchangedKeepsItsTitleAndStatus) {
   {
     db::Connection connection = served_->Connect();
-    connection.Execute("UPDATE Users SET Title = 'Prof. Dr.', Status = 'Honorary', City = 'Bern' WHERE Login_Id = 'rick'");
+    connection.Execute(
+        "UPDATE Users SET Title = 'Prof. Dr.', Status = 'Honorary', City = 'Bern' WHERE Login_Id = 'rick'");
   }
   Browser jane(served_->Port());
   SignIn(jane, "jane", "Cub Pilot 7");

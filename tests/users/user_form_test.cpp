@@ -202,9 +202,8 @@ TEST_F(UserForms, RowsColoursAndDividers) {
                             "images/languages/png/french.png" + Block(f + 41) + "_Fra" + Block(f + 42) + Block(f + 43);
   const std::string rows = RowsOf(run.output, f);
   EXPECT_NE(rows.find(TextRow(f, "BR", "", "Login_Id", "member") + SecretRow(f, "DK", "", "Current_Password") +
-                      SecretRow(f, "DK", "", "Password") +
-                      TextRow(f, "BR", "", "Secret_Question") + SecretRow(f, "DK", "", "Secret_Answer") +
-                      TextRow(f, "BR", "", "Firstname", "Jane")),
+                      SecretRow(f, "DK", "", "Password") + TextRow(f, "BR", "", "Secret_Question") +
+                      SecretRow(f, "DK", "", "Secret_Answer") + TextRow(f, "BR", "", "Firstname", "Jane")),
             std::string::npos)
       << rows;
   EXPECT_NE(rows.find(Block(f + 45) + LabelCell(f, "BR", "Lang") + flags + Divider(f)), std::string::npos) << rows;

@@ -312,30 +312,50 @@ TEST_F(UserStores, OwnSecretsNeedTheCurrentPasswordAndANewPasswordEndsOtherSessi
     Section section;
     std::vector<std::string> ended;
   } const rows[] = {
-      {"own password, the current one right", Edit(member_, {{"Current_Password", " old PASS "}, {"Password", "New Wings 1"}}),
-       member_, kStored, {"member"}},
-      {"own password, the current one wrong", Edit(member_, {{"Current_Password", "Old Pas"}, {"Password", "New Wings 1"}}),
-       member_, kOwnRefusal, {}},
+      {"own password, the current one right",
+       Edit(member_, {{"Current_Password", " old PASS "}, {"Password", "New Wings 1"}}),
+       member_,
+       kStored,
+       {"member"}},
+      {"own password, the current one wrong",
+       Edit(member_, {{"Current_Password", "Old Pas"}, {"Password", "New Wings 1"}}),
+       member_,
+       kOwnRefusal,
+       {}},
       {"own password without the current one", Edit(member_, {{"Password", "New Wings 1"}}), member_, kOwnRefusal, {}},
-      {"own secret answer without the current one", Edit(member_, {{"Secret_Answer", "Cessna"}}), member_, kOwnRefusal,
+      {"own secret answer without the current one",
+       Edit(member_, {{"Secret_Answer", "Cessna"}}),
+       member_,
+       kOwnRefusal,
        {}},
       {"own row, no secret changed", Edit(member_, {{"Password", "  "}, {"Secret_Answer", ""}}), member_, kStored, {}},
-      {"own password and login id", Edit(member_, {{"Login_Id", "jane2"}, {"Current_Password", "Old Pass"},
-                                                   {"Password", "New Wings 1"}}),
-       member_, kStored, {"member", "jane2"}},
-      {"administrator on another's row", AsAdmin(Edit(other_, {{"Password", "New Wings 1"}})), other_, kStored,
+      {"own password and login id",
+       Edit(member_, {{"Login_Id", "jane2"}, {"Current_Password", "Old Pass"}, {"Password", "New Wings 1"}}),
+       member_,
+       kStored,
+       {"member", "jane2"}},
+      {"administrator on another's row",
+       AsAdmin(Edit(other_, {{"Password", "New Wings 1"}})),
+       other_,
+       kStored,
        {"other"}},
       {"administrator on the own row, the current one wrong",
-       AsAdmin(Edit(boss, {{"Firstname", "Max"}, {"Lastname", "Boss"}, {"Current_Password", "x"},
-                           {"Password", "New Wings 1"}})),
-       boss, kOwnRefusal, {}},
-      {"another's password without the right to set it", Edit(other_, {{"Password", "New Wings 1"}}), other_, kStored,
+       AsAdmin(Edit(
+           boss, {{"Firstname", "Max"}, {"Lastname", "Boss"}, {"Current_Password", "x"}, {"Password", "New Wings 1"}})),
+       boss,
+       kOwnRefusal,
+       {}},
+      {"another's password without the right to set it",
+       Edit(other_, {{"Password", "New Wings 1"}}),
+       other_,
+       kStored,
        {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     site_.Execute("UPDATE Users SET Login_Id = 'member' WHERE ID = ?", member_);
-    site_.Execute("UPDATE Users SET Password = ?, Secret_Answer = NULL, City = ''", pelko::PasswordStoredForm("Old Pass"));
+    site_.Execute("UPDATE Users SET Password = ?, Secret_Answer = NULL, City = ''",
+                  pelko::PasswordStoredForm("Old Pass"));
     PageRequest request = row.request;
     request.form.emplace_back("City", "Bern");
     const PageRun run = RunPage(site_, request);
@@ -366,8 +386,8 @@ TEST_F(UserStores, OwnSecretsNeedTheCurrentPasswordAndANewPasswordEndsOtherSessi
 // without the blanks at both ends; the refusal names the length. Passwords stored before are not
 // touched by it.
 TEST_F(UserStores, NewPasswordsHaveTheLeastLength) {
-  SetTexts("user_edit_reply", std::vector<std::string>{"e1", "e2", "e3", "e4", "e5", "e6", "e7", "e8", "e9", "e10",
-                                                       "e11", "e12", "e13"});
+  SetTexts("user_edit_reply",
+           std::vector<std::string>{"e1", "e2", "e3", "e4", "e5", "e6", "e7", "e8", "e9", "e10", "e11", "e12", "e13"});
   site_.Execute("UPDATE Users SET Password = ?", pelko::PasswordStoredForm("Old Pass"));
   SetRights("VI", "VSU");
   struct Row {
@@ -377,11 +397,12 @@ TEST_F(UserStores, NewPasswordsHaveTheLeastLength) {
     long long id;
     bool stored;
   } const rows[] = {
-      {"own, seven characters", 8, Edit(member_, {{"Current_Password", "Old Pass"}, {"Password", " Tail 77 "}}), member_,
-       false},
+      {"own, seven characters", 8, Edit(member_, {{"Current_Password", "Old Pass"}, {"Password", " Tail 77 "}}),
+       member_, false},
       {"own, eight", 8, Edit(member_, {{"Current_Password", "Old Pass"}, {"Password", " Tail 777 "}}), member_, true},
       {"own, eight letters of two bytes", 8,
-       Edit(member_, {{"Current_Password", "Old Pass"}, {"Password", "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4 \xC3\xB6\xC3\xBCx"}}),
+       Edit(member_,
+            {{"Current_Password", "Old Pass"}, {"Password", "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4 \xC3\xB6\xC3\xBCx"}}),
        member_, true},
       {"administrator on another's row", 8, AsAdmin(Edit(other_, {{"Password", "Short 1"}})), other_, false},
       {"an installation asking for twelve", 12, AsAdmin(Edit(other_, {{"Password", "Eleven 1234"}})), other_, false},
@@ -403,8 +424,8 @@ TEST_F(UserStores, NewPasswordsHaveTheLeastLength) {
     EXPECT_EQ(Stored(row.id, "Password") == before, !row.stored);
     site_.Execute("UPDATE Users SET Password = ?", pelko::PasswordStoredForm("Old Pass"));
   }
-  const PageRun added = RunPage(
-      site_, Post("user_add_reply", kAddForm, {{"Login_Id", "new4"}, {"Lastname", "Four"}, {"Password", "Tiny 12"}}));
+  const PageRun added = RunPage(site_, Post("user_add_reply", kAddForm,
+                                            {{"Login_Id", "new4"}, {"Lastname", "Four"}, {"Password", "Tiny 12"}}));
   EXPECT_TRUE(Shows(added, kAddOutcome, kTooShort));
   EXPECT_EQ(Count("SELECT count(*) FROM Users WHERE Login_Id = 'new4'"), 0);
 }
@@ -423,8 +444,7 @@ TEST_F(UserStores, ReservedLoginIdsAreRefused) {
       {"a member creates it", Post("user_add_reply", kAddForm, {{"Login_Id", "FreeCalendar"}, {"Lastname", "Public"}}),
        false},
       {"an administrator sets it on a row", AsAdmin(Edit(other_, {{"Login_Id", "FreeCalendar"}})), true},
-      {"an administrator, the fixed administrator's id", AsAdmin(Edit(other_, {{"Login_Id", "Administrator"}})),
-       false},
+      {"an administrator, the fixed administrator's id", AsAdmin(Edit(other_, {{"Login_Id", "Administrator"}})), false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -435,8 +455,9 @@ TEST_F(UserStores, ReservedLoginIdsAreRefused) {
     EXPECT_EQ(Count("SELECT count(*) FROM Users WHERE Login_Id LIKE 'freecalendar'"), row.stored ? 1 : 0);
     site_.Execute("UPDATE Users SET Login_Id = 'other' WHERE ID = ?", other_);
   }
-  const PageRun by_admin = RunPage(
-      site_, AsAdmin(Post("user_add_reply", kAddForm, {{"Login_Id", "FreeCalendar"}, {"Lastname", "Calendar"}})));
+  const PageRun by_admin =
+      RunPage(site_,
+              AsAdmin(Post("user_add_reply", kAddForm, {{"Login_Id", "FreeCalendar"}, {"Lastname", "Calendar"}})));
   EXPECT_TRUE(Shows(by_admin, kAddOutcome, kStored));
 }
 
@@ -456,8 +477,10 @@ TEST_F(UserStores, CreationNeedsALoginIdAndANameAndTellsOfAMissingPassword) {
       {"a name alone", {{"Firstname", "Solo"}, {"Lastname", "Person"}}, false, ""},
       {"a blank login id", {{"Login_Id", "  "}, {"Lastname", "Blank"}}, false, ""},
       {"a login id and a first name, no password", {{"Login_Id", "first"}, {"Firstname", "Only"}}, true, "a14"},
-      {"a login id, a last name and a password", {{"Login_Id", "last"}, {"Lastname", "Last"}, {"Password", "Glider Tow 7"}},
-       true, "a3"},
+      {"a login id, a last name and a password",
+       {{"Login_Id", "last"}, {"Lastname", "Last"}, {"Password", "Glider Tow 7"}},
+       true,
+       "a3"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
