@@ -2,8 +2,13 @@
 //
 // RightsLookup finds the request's group once per request and takes its Group_Rights row (kept
 // between requests, frame_cache.h) as the rights record; a right test is a case-sensitive substring test on one item's right string.
+// A session whose Users row is gone runs as signed out, whatever its group; only the fixed
+// administrator id needs no row.
 // A group without a Group_Rights row holds no letter (guards refuse, the menu shows nothing).
 // Layer: frame (Pelko).
+#include <optional>
+#include <string>
+
 #include "frame/frame.h"
 #include "frame/menu_items.h"
 #include "frame/frame_cache.h"
@@ -20,6 +25,28 @@ namespace {
 constexpr std::string_view kMenuItemColumns[menu_items::kCount] = {
     "Menuitem1", "Menuitem2",  "Menuitem3",  "Menuitem4",  "Menuitem5",  "Menuitem6",  "Menuitem7",  "Menuitem8",
     "Menuitem9", "Menuitem10", "Menuitem11", "Menuitem12", "Menuitem13", "Menuitem14", "Menuitem15", "Menuitem16"};
+
+// The fixed administrator id signs in with the installation's password and may have no Users
+// row: its session holds Admin_ID "Administrator" and no row ID (a row's sign-in sets the ID).
+bool FixedAdministratorSession() {
+  return Frame::SessionValue(session_names::kAdminId).ToText() == "Administrator" &&
+         Frame::SessionValue(session_names::kId).ToText().empty();
+}
+
+// The trimmed group of the Users row whose Login_Id is `login_id` (blanks trimmed, letter case
+// ignored); nothing when the id is empty or names no row.
+std::optional<std::string> UserRowGroup(db::Connection& connection, std::string_view login_id) {
+  const std::string id = TrimBlanks(login_id);
+  if (id.empty()) return std::nullopt;
+  const vb::Variant parameters[] = {vb::Variant(id)};
+  db::Recordset users;
+  users.Open("SELECT UserGroup FROM Users WHERE Login_Id = ?", connection, db::adOpenDynamic, db::adLockPessimistic,
+             parameters);
+  std::optional<std::string> group;
+  if (!users.Eof()) group = TrimBlanks(users.Field("UserGroup").ToText());
+  users.Close();
+  return group;
+}
 
 }  // namespace
 
@@ -44,21 +71,15 @@ void Frame::RightsLookup() {
   const bool single = !single_login.IsNull() && !single_login.IsEmpty() && vb::CBool(single_login);
   if (admin || single || RequestGroup == "Administrator") {
     RequestGroup = "Administrator";
-  } else {
-    const std::string user_id = TrimBlanks(SessionValue(session_names::kUserId).ToText());
-    bool found = false;
-    if (!user_id.empty()) {
-      const vb::Variant parameters[] = {vb::Variant(user_id)};
-      db::Recordset users;
-      users.Open("SELECT UserGroup FROM Users WHERE Login_Id = ?", Connection(), db::adOpenDynamic,
-                 db::adLockPessimistic, parameters);
-      if (!users.Eof()) {
-        RequestGroup = TrimBlanks(users.Field("UserGroup").ToText());
-        found = true;
-      }
-      users.Close();
+    // Every session but the fixed administrator id's acts for a Users row and ends when the row
+    // goes, an administrator-group member's as well as a plain member's.
+    if (!FixedAdministratorSession() && !UserRowGroup(Connection(), AdminThenUserId())) {
+      frame_host::Response().Redirect("default.asp");
     }
-    if (!found) frame_host::Response().Redirect("default.asp");
+  } else {
+    const std::optional<std::string> group = UserRowGroup(Connection(), SessionValue(session_names::kUserId).ToText());
+    if (!group) frame_host::Response().Redirect("default.asp");
+    RequestGroup = *group;
   }
   Blocks.Next();
 

@@ -136,7 +136,7 @@ const std::array kPages = {
                                        .post_only = true}),
     PELKO_PAGE(user_delete_reply, {.refuses_cross_site = true, .guard_item = 6, .blocks = 230}),
     PELKO_PAGE(user_main, {.guard_item = 6, .blocks = 936}),
-    PELKO_PAGE(group_settings, {.refuses_cross_site = true, .guard_item = 7, .blocks = 400}),
+    PELKO_PAGE(group_settings, {.refuses_cross_site = true, .guard_item = 7, .blocks = 402}),
     PELKO_PAGE(group_settings_reply, {.guard_item = 7, .blocks = 182}),
     PELKO_PAGE(reservation_check_date, {.blocks = 159}),
     PELKO_PAGE(reservation_delete_old, {.refuses_cross_site = true, .blocks = 1}),

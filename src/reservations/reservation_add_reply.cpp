@@ -63,8 +63,7 @@ bool creservation_add_reply::PostOffered() {
   const vb::Variant& restrict = frame_.SettingValue("Restrict_Reservation");
   if (!restrict.IsNull() && vb::CBool(restrict)) {
     const std::string name = Trimmed("Reservation_Name");
-    const auto persons = reservations::ChoosablePersons(frame_);
-    if (std::find(persons.begin(), persons.end(), name) == persons.end()) return false;
+    if (!reservations::IsChoosablePerson(frame_, name)) return false;
   }
   if (const std::string event = Trimmed("Event"); !event.empty()) {
     const auto events = reservations::EventChoices(frame_, requester.group);

@@ -1,203 +1,281 @@
-// tests/support/served_form.cpp: reading a served page's forms and links as a browser does.
+// tests/support/served_form.cpp: reading a served page's forms, links and tags.
 #include "support/served_form.h"
 
 #include <algorithm>
 #include <cctype>
-#include <regex>
+#include <optional>
 #include <stdexcept>
+
+#include "platform/vb/encoding.h"
 
 namespace testing_support {
 namespace {
 
-std::string Unescaped(std::string text) {
-  static const std::pair<const char*, const char*> kReferences[] = {{"&quot;", "\""}, {"&#39;", "'"},
-                                                                    {"&#34;", "\""},  {"&lt;", "<"},
-                                                                    {"&gt;", ">"},    {"&nbsp;", "\xC2\xA0"},
-                                                                    {"&amp;", "&"}};
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Undoes the character references the page's writer makes (named and numeric).
+std::string Unescaped(std::string_view text) {
   std::string out;
   for (std::size_t at = 0; at < text.size();) {
-    bool replaced = false;
-    if (text[at] == '&') {
-      for (const auto& [reference, character] : kReferences) {
-        if (text.compare(at, std::string_view(reference).size(), reference) != 0) continue;
-        out += character;
-        at += std::string_view(reference).size();
-        replaced = true;
-        break;
+    const std::size_t end = text[at] == '&' ? text.find(';', at) : std::string_view::npos;
+    if (end == std::string_view::npos || end - at > 8) {
+      out += text[at++];
+      continue;
+    }
+    const std::string name(text.substr(at + 1, end - at - 1));
+    if (name == "amp") out += '&';
+    else if (name == "lt") out += '<';
+    else if (name == "gt") out += '>';
+    else if (name == "quot") out += '"';
+    else if (name == "apos") out += '\'';
+    else if (name == "nbsp") out += "\xC2\xA0";
+    else if (name.size() > 1 && name[0] == '#' && name[1] != 'x') out += static_cast<char>(std::stoi(name.substr(1)));
+    else out += "&" + name + ";";
+    at = end + 1;
+  }
+  return out;
+}
+
+// One start tag: its name and attributes, read by hand (pages can be large; no regex).
+struct Tag {
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> attributes;
+  std::size_t end = 0;  // just past the '>'
+
+  bool Has(std::string_view attribute) const {
+    for (const auto& [key, value] : attributes) {
+      if (key == attribute) return true;
+    }
+    return false;
+  }
+  std::string Get(std::string_view attribute) const {
+    for (const auto& [key, value] : attributes) {
+      if (key == attribute) return value;
+    }
+    return {};
+  }
+};
+
+bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+// The tag that opens at `at` ('<').
+Tag ReadTag(std::string_view html, std::size_t at) {
+  Tag tag;
+  std::size_t i = at + 1;
+  while (i < html.size() && !IsSpace(html[i]) && html[i] != '>' && html[i] != '/') tag.name += html[i++];
+  tag.name = Lower(tag.name);
+  while (i < html.size() && html[i] != '>') {
+    if (IsSpace(html[i]) || html[i] == '/') {
+      ++i;
+      continue;
+    }
+    std::string key;
+    while (i < html.size() && !IsSpace(html[i]) && html[i] != '=' && html[i] != '>' && html[i] != '/') key += html[i++];
+    std::string value;
+    if (i < html.size() && html[i] == '=') {
+      ++i;
+      if (i < html.size() && (html[i] == '"' || html[i] == '\'')) {
+        const char quote = html[i++];
+        const std::size_t close = html.find(quote, i);
+        value = Unescaped(html.substr(i, close - i));
+        i = close == std::string_view::npos ? html.size() : close + 1;
+      } else {
+        const std::size_t start = i;
+        while (i < html.size() && !IsSpace(html[i]) && html[i] != '>') ++i;
+        value = Unescaped(html.substr(start, i - start));
       }
     }
-    if (!replaced) out += text[at++];
+    tag.attributes.emplace_back(Lower(key), value);
   }
-  return out;
+  tag.end = i < html.size() ? i + 1 : html.size();
+  return tag;
 }
 
-// The value of attribute `name` of a start tag, references undone; "" when absent.
-std::string Attribute(const std::string& tag, const std::string& name) {
-  const std::regex pattern("\\s" + name + "=\"([^\"]*)\"", std::regex::icase);
-  std::smatch match;
-  return std::regex_search(tag, match, pattern) ? Unescaped(match[1].str()) : std::string();
+// The start tags named `name` (lower case) in `html`, with their positions.
+template <typename Visit>
+void ForEachTag(std::string_view html, std::string_view name, Visit visit) {
+  const std::string lower = Lower(html);
+  const std::string opening = "<" + std::string(name);
+  for (std::size_t at = lower.find(opening); at != std::string::npos; at = lower.find(opening, at + 1)) {
+    const std::size_t after = at + opening.size();
+    if (after < lower.size() && std::isalnum(static_cast<unsigned char>(lower[after]))) continue;
+    if (!visit(ReadTag(html, at), at)) return;
+  }
 }
 
-bool HasFlag(const std::string& tag, const std::string& name) {
-  const std::regex pattern("\\s" + name + "(\\s|>|=|/)", std::regex::icase);
-  return std::regex_search(tag, pattern);
+// The position of `closing` (lower case, "</textarea>") at or after `from`, without regard to case.
+std::size_t FindClosing(std::string_view html, std::string_view closing, std::size_t from) {
+  if (from > html.size()) return html.size();
+  const auto same = [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  };
+  const auto found =
+      std::search(html.begin() + static_cast<std::ptrdiff_t>(from), html.end(), closing.begin(), closing.end(), same);
+  return static_cast<std::size_t>(found - html.begin());
 }
 
-std::string Encoded(std::string_view text) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '*') {
-      out += static_cast<char>(c);
-    } else if (c == ' ') {
-      out += '+';
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
+// The values a select posts: its selected options; a drop-down list (no "multiple", no size
+// above 1) without one posts its first.
+std::vector<std::string> SelectValues(const Tag& list, std::string_view options) {
+  const std::string size = list.Get("size");
+  const bool multiple = list.Has("multiple");
+  const bool list_box = multiple || (!size.empty() && size != "1");
+  std::vector<std::string> values;
+  std::string first;
+  bool any = false;
+  ForEachTag(options, "option", [&](const Tag& option, std::size_t at) {
+    const std::string value =
+        option.Has("value")
+            ? option.Get("value")
+            : Unescaped(options.substr(option.end, FindClosing(options, "</option>", option.end) - option.end));
+    (void)at;
+    if (!any) first = value;
+    any = true;
+    if (option.Has("selected")) {
+      values.push_back(value);
+      if (!multiple) return false;
+    }
+    return true;
+  });
+  if (values.empty() && any && !list_box) values.push_back(first);
+  return values;
+}
+
+// The spans of the form's disabled fieldsets: their controls post nothing.
+std::vector<std::pair<std::size_t, std::size_t>> DisabledSpans(std::string_view form) {
+  std::vector<std::pair<std::size_t, std::size_t>> spans;
+  ForEachTag(form, "fieldset", [&](const Tag& fieldset, std::size_t at) {
+    if (fieldset.Has("disabled")) spans.emplace_back(at, FindClosing(form, "</fieldset>", at));
+    return true;
+  });
+  return spans;
+}
+
+ServedForm FormAt(std::string_view html, const Tag& form_tag) {
+  const std::size_t start = form_tag.end;
+  const std::string_view form = html.substr(start, FindClosing(html, "</form>", start) - start);
+  const auto disabled_spans = DisabledSpans(form);
+  ServedForm served;
+  served.method = form_tag.Has("method") ? Lower(form_tag.Get("method")) : "get";
+  served.action = form_tag.Get("action");
+  const std::string lower = Lower(form);
+  for (std::size_t at = lower.find('<'); at != std::string::npos; at = lower.find('<', at + 1)) {
+    const Tag tag = ReadTag(form, at);
+    if (tag.name != "input" && tag.name != "textarea" && tag.name != "select" && tag.name != "button") continue;
+    bool in_disabled = tag.Has("disabled");
+    for (const auto& [from, to] : disabled_spans) in_disabled = in_disabled || (at > from && at < to);
+    const std::string name = tag.Get("name");
+    const std::string type = Lower(tag.Get("type"));
+    if (tag.name == "button" || type == "submit") {
+      if (tag.name == "button" && !type.empty() && type != "submit") continue;
+      if (!in_disabled) served.buttons.emplace_back(name, tag.Get("value"));
+      continue;
+    }
+    if (name.empty() || in_disabled) continue;
+    if (tag.name == "textarea") {
+      std::string text(form.substr(tag.end, FindClosing(form, "</textarea>", tag.end) - tag.end));
+      if (!text.empty() && text.front() == '\n') text.erase(0, 1);  // the line break after the tag
+      served.fields.emplace_back(name, Unescaped(text));
+    } else if (tag.name == "select") {
+      const std::size_t close = FindClosing(form, "</select>", tag.end);
+      for (const std::string& value : SelectValues(tag, form.substr(tag.end, close - tag.end))) {
+        served.fields.emplace_back(name, value);
+      }
+    } else if (type == "checkbox" || type == "radio") {
+      if (tag.Has("checked")) served.fields.emplace_back(name, tag.Has("value") ? tag.Get("value") : "on");
+    } else if (type != "button" && type != "reset" && type != "image" && type != "file") {
+      served.fields.emplace_back(name, tag.Get("value"));
     }
   }
-  return out;
+  return served;
 }
-
-struct Field {
-  std::size_t at;
-  std::string name;
-  std::string value;
-};
 
 }  // namespace
 
-std::string ServedForm::Get(std::string_view name) const {
+std::string ServedForm::Value(std::string_view name) const {
   for (const auto& [field, value] : fields) {
     if (field == name) return value;
   }
-  return {};
+  return "";
 }
 
 bool ServedForm::Has(std::string_view name) const {
-  for (const auto& field : fields) {
-    if (field.first == name) return true;
+  for (const auto& [field, value] : fields) {
+    if (field == name) return true;
   }
   return false;
 }
 
-void ServedForm::Set(std::string_view name, std::string value) {
-  for (auto& [field, kept] : fields) {
-    if (field != name) continue;
-    kept = std::move(value);
-    return;
+void ServedForm::Set(std::string_view name, std::string_view value) {
+  for (auto& [field, old] : fields) {
+    if (field == name) {
+      old = value;
+      return;
+    }
   }
-  fields.emplace_back(std::string(name), std::move(value));
+  fields.emplace_back(name, value);
 }
 
-std::string ServedForm::Body() const {
+std::string ServedForm::Body(std::string_view button) const {
+  Fields posted = fields;
+  for (const auto& [name, value] : buttons) {
+    if (button.empty() || name == button) {
+      posted.emplace_back(name, value);
+      break;
+    }
+  }
   std::string body;
-  for (const auto& [name, value] : fields) body += (body.empty() ? "" : "&") + Encoded(name) + "=" + Encoded(value);
+  for (const auto& [name, value] : posted) {
+    if (!name.empty()) body += (body.empty() ? "" : "&") + vb::URLEncode(name) + "=" + vb::URLEncode(value);
+  }
   return body;
 }
 
-ServedForm FormOf(const std::string& html, std::string_view action) {
-  static const std::regex kForm("<form\\b[^>]*>", std::regex::icase);
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), kForm); it != std::sregex_iterator(); ++it) {
-    const std::string tag = it->str();
-    if (!action.empty() && Attribute(tag, "action") != action) continue;
-    const std::size_t start = static_cast<std::size_t>(it->position()) + tag.size();
-    const std::size_t end = html.find("</form>", start);
-    const std::string body = html.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    ServedForm form;
-    form.method = Attribute(tag, "method").empty() ? "get" : Attribute(tag, "method");
-    for (char& c : form.method) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    form.action = Attribute(tag, "action");
-
-    // The stretches of disabled field groups, whose fields a browser leaves out.
-    std::vector<std::pair<std::size_t, std::size_t>> disabled;
-    static const std::regex kFieldset("<fieldset\\b[^>]*>", std::regex::icase);
-    for (auto group = std::sregex_iterator(body.begin(), body.end(), kFieldset); group != std::sregex_iterator();
-         ++group) {
-      if (!HasFlag(group->str(), "disabled")) continue;
-      const std::size_t from = static_cast<std::size_t>(group->position());
-      disabled.emplace_back(from, body.find("</fieldset>", from));
-    }
-    auto inside_disabled = [&](std::size_t at) {
-      for (const auto& [from, to] : disabled) {
-        if (at > from && at < to) return true;
-      }
-      return false;
-    };
-
-    std::vector<Field> found;
-    static const std::regex kInput("<input\\b[^>]*>", std::regex::icase);
-    for (auto input = std::sregex_iterator(body.begin(), body.end(), kInput); input != std::sregex_iterator();
-         ++input) {
-      const std::string field = input->str();
-      const std::string name = Attribute(field, "name");
-      std::string type = Attribute(field, "type");
-      for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      if (name.empty() || HasFlag(field, "disabled")) continue;
-      if (type == "submit" || type == "button" || type == "image" || type == "reset" || type == "file") continue;
-      if ((type == "checkbox" || type == "radio") && !HasFlag(field, "checked")) continue;
-      std::string value = Attribute(field, "value");
-      if ((type == "checkbox" || type == "radio") &&
-          !std::regex_search(field, std::regex("\\svalue=", std::regex::icase)))
-        value = "on";
-      found.push_back({static_cast<std::size_t>(input->position()), name, value});
-    }
-    static const std::regex kArea("<textarea\\b([^>]*)>([\\s\\S]*?)</textarea>", std::regex::icase);
-    for (auto area = std::sregex_iterator(body.begin(), body.end(), kArea); area != std::sregex_iterator(); ++area) {
-      const std::string tag_part = "<textarea" + (*area)[1].str() + ">";
-      const std::string name = Attribute(tag_part, "name");
-      if (name.empty() || HasFlag(tag_part, "disabled")) continue;
-      std::string text = (*area)[2].str();
-      if (!text.empty() && text.front() == '\n') text.erase(0, 1);  // a browser drops the first line break
-      found.push_back({static_cast<std::size_t>(area->position()), name, Unescaped(text)});
-    }
-    static const std::regex kSelect("<select\\b([^>]*)>([\\s\\S]*?)</select>", std::regex::icase);
-    static const std::regex kOption("<option\\b([^>]*)>([^<]*)", std::regex::icase);
-    for (auto select = std::sregex_iterator(body.begin(), body.end(), kSelect); select != std::sregex_iterator();
-         ++select) {
-      const std::string tag_part = "<select" + (*select)[1].str() + ">";
-      const std::string name = Attribute(tag_part, "name");
-      if (name.empty() || HasFlag(tag_part, "disabled")) continue;
-      const bool multiple = HasFlag(tag_part, "multiple");
-      const bool one_line = !multiple && Attribute(tag_part, "size").empty();
-      const std::string options = (*select)[2].str();
-      std::vector<std::string> chosen;
-      std::string first;
-      bool any = false;
-      for (auto option = std::sregex_iterator(options.begin(), options.end(), kOption);
-           option != std::sregex_iterator(); ++option) {
-        const std::string option_tag = "<option" + (*option)[1].str() + ">";
-        const std::string value = std::regex_search(option_tag, std::regex("\\svalue=", std::regex::icase))
-                                      ? Attribute(option_tag, "value")
-                                      : Unescaped((*option)[2].str());
-        if (!any) first = value;
-        any = true;
-        if (HasFlag(option_tag, "selected")) chosen.push_back(value);
-      }
-      if (chosen.empty() && one_line && any) chosen.push_back(first);
-      if (!multiple && chosen.size() > 1) chosen.erase(chosen.begin(), chosen.end() - 1);  // the last one chosen wins
-      for (const std::string& value : chosen)
-        found.push_back({static_cast<std::size_t>(select->position()), name, value});
-    }
-    std::stable_sort(found.begin(), found.end(), [](const Field& a, const Field& b) { return a.at < b.at; });
-    for (Field& field : found) {
-      if (inside_disabled(field.at)) continue;
-      form.fields.emplace_back(std::move(field.name), std::move(field.value));
-    }
-    return form;
-  }
-  throw std::runtime_error("the page has no form" + (action.empty() ? std::string() : " for " + std::string(action)));
+ServedForm ReadForm(std::string_view html, std::string_view marker) {
+  std::optional<ServedForm> found;
+  ForEachTag(html, "form", [&](const Tag& tag, std::size_t at) {
+    if (html.substr(at, tag.end - at).find(marker) == std::string_view::npos) return true;
+    found = FormAt(html, tag);
+    return false;
+  });
+  if (!found) throw std::runtime_error("no form whose start tag holds " + std::string(marker));
+  return *found;
 }
 
-std::vector<std::string> LinksOf(const std::string& html) {
+std::vector<std::string> LinksOf(std::string_view html) {
   std::vector<std::string> links;
-  static const std::regex kLink("<a\\b[^>]*>", std::regex::icase);
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), kLink); it != std::sregex_iterator(); ++it) {
-    const std::string tag = it->str();
-    if (std::regex_search(tag, std::regex("\\shref=", std::regex::icase))) links.push_back(Attribute(tag, "href"));
-  }
+  ForEachTag(html, "a", [&](const Tag& tag, std::size_t) {
+    if (tag.Has("href")) links.push_back(tag.Get("href"));
+    return true;
+  });
   return links;
+}
+
+std::string TagAttribute(std::string_view html, std::string_view tag_mark, std::string_view attribute) {
+  for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
+    const std::size_t tag_end = html.find('>', at);
+    if (html.substr(at, tag_end - at).find(tag_mark) == std::string_view::npos) continue;
+    return ReadTag(html, at).Get(Lower(attribute));
+  }
+  return {};
+}
+
+std::vector<std::string> OptionValues(std::string_view html, std::string_view name) {
+  std::vector<std::string> values;
+  ForEachTag(html, "select", [&](const Tag& list, std::size_t) {
+    if (list.Get("name") != name) return true;
+    const std::string_view options = html.substr(list.end, FindClosing(html, "</select>", list.end) - list.end);
+    ForEachTag(options, "option", [&](const Tag& option, std::size_t) {
+      values.push_back(option.Get("value"));
+      return true;
+    });
+    return false;
+  });
+  return values;
 }
 
 }  // namespace testing_support

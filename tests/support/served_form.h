@@ -1,11 +1,8 @@
-// tests/support/served_form.h: what a browser sends for a form of a served page, and the links of a page.
+// tests/support/served_form.h: a served page's forms, links and tags read as a browser reads them.
 //
-// ServedForm reads one form of a page's HTML as a browser submits it: the named fields in their
-// order, less those a browser leaves out (disabled ones, those in a disabled field group, check
-// boxes and radio buttons not checked, buttons); a select sends its chosen options (its first
-// one when none is chosen and it shows one line); a text area its text. A test changes fields as
-// a user would (Set) and posts Body(), so that it sends what the page offers, not a list of what
-// the code expects. Values are read with the character references a page writes undone.
+// End-to-end tests post what the served form posts: the fields a browser sends (checked boxes,
+// selected options, enabled controls only), with the button pressed, rather than a list written
+// after the code. Layer: tests (test_support).
 #pragma once
 
 #include <string>
@@ -16,25 +13,35 @@
 namespace testing_support {
 
 struct ServedForm {
-  std::string method;  // "get" or "post", lower case
-  std::string action;  // as written, references undone
-  std::vector<std::pair<std::string, std::string>> fields;
+  using Fields = std::vector<std::pair<std::string, std::string>>;
+  std::string method;  // in lower case; "get" when the tag names none
+  std::string action;  // as written, character references undone
+  Fields fields;       // what the form posts without a button, in document order
+  Fields buttons;      // its enabled submit buttons (name, value), in document order
 
-  // The value of the first field of that name ("" when none).
-  std::string Get(std::string_view name) const;
+  // The value posted under `name` ("" when the form posts none).
+  std::string Value(std::string_view name) const;
   bool Has(std::string_view name) const;
-  // The first field of that name takes `value` (a field the form lacks is added, as a test
-  // states it adds one).
-  void Set(std::string_view name, std::string value);
-  // The fields URL-encoded as a browser sends them ("a=1&b=x+y").
-  std::string Body() const;
+  // Replaces the value of the first field `name`, or adds the field when the form has none.
+  void Set(std::string_view name, std::string_view value);
+  // The post's body (application/x-www-form-urlencoded) with the button of that name pressed;
+  // with an empty name, the button that Enter in a field presses (the first; none when the form
+  // has no button).
+  std::string Body(std::string_view button = {}) const;
 };
 
-// The form of `html` whose action is `action` (any form when empty); raises std::runtime_error
-// when the page has none.
-ServedForm FormOf(const std::string& html, std::string_view action = {});
+// The first form of `html` whose start tag holds `marker` (for example `action="x.asp"` or an
+// id); the first form of all for an empty marker. Throws std::runtime_error when there is none.
+ServedForm ReadForm(std::string_view html, std::string_view marker = {});
 
-// The target of every link (a href) of `html`, references undone, in page order.
-std::vector<std::string> LinksOf(const std::string& html);
+// The target of every link (`a href`) of `html`, references undone, in page order.
+std::vector<std::string> LinksOf(std::string_view html);
+
+// The value of `attribute` (references undone) in the first tag of `html` holding `tag_mark` (for
+// example `id="pageTexts"`); "" when there is no such tag or attribute.
+std::string TagAttribute(std::string_view html, std::string_view tag_mark, std::string_view attribute);
+
+// The option values of the first list named `name` in `html`, in their order.
+std::vector<std::string> OptionValues(std::string_view html, std::string_view name);
 
 }  // namespace testing_support

@@ -54,7 +54,7 @@ TEST_F(LongChangeLists, ALongChangeListIsCutAndTheSaveReported) {
                 {"StandardGroupBox", "Member"},
                 {"GroupRightNotes", std::string(100000, 'g')},
                 {"C1_Visible", "ON"}};
-  group.blocks = 400;
+  group.blocks = 402;
   const Row rows[] = {
       {"a member's notes", edit, "", "SELECT length(Notes) FROM Users WHERE Login_Id = 'member'"},
       {"a group's notes", group, "group_settings_reply.asp?UserGroup=Member",

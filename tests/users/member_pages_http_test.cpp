@@ -24,7 +24,7 @@
 namespace {
 
 using testing_support::Browser;
-using testing_support::FormOf;
+using testing_support::ReadForm;
 using testing_support::HttpReply;
 using testing_support::LinksOf;
 using testing_support::ServedForm;
@@ -63,9 +63,9 @@ class MemberPagesHttp : public ::testing::Test {
 
   // Signs in through the sign-in form as the served page offers it.
   void SignIn(Browser& browser, const std::string& id, const std::string& password) {
-    const HttpReply page = browser.Get("/default.asp");
+    const HttpReply page = browser.Value("/default.asp");
     ASSERT_EQ(page.status, 200);
-    ServedForm form = FormOf(page.body, "login.asp");
+    ServedForm form = ReadForm(page.body, "action=\"login.asp\"");
     form.Set("ID", id);
     form.Set("Password", password);
     const HttpReply reply = browser.Post("/login.asp", form.Body(), {{"Referer", Referer("default.asp")}});
@@ -81,7 +81,7 @@ class MemberPagesHttp : public ::testing::Test {
   ServedForm EditForm(Browser& browser, const std::string& login_id) {
     const HttpReply page = Open(browser, "/user_edit.asp?ID=" + Id(login_id), "user_main.asp");
     EXPECT_EQ(page.status, 200);
-    return FormOf(page.body, "user_edit_reply.asp");
+    return ReadForm(page.body, "action=\"user_edit_reply.asp\"");
   }
   HttpReply Save(Browser& browser, const ServedForm& form, const std::string& login_id) {
     return browser.Post("/user_edit_reply.asp", form.Body(),
@@ -137,9 +137,9 @@ TEST_F(MemberPagesHttp, TheDirectoryFromTheMenuListsKeepsItsLayoutAndAsksBeforeD
   ASSERT_EQ(letter.status, 200);
   EXPECT_TRUE(Holds(LinksOf(letter.body), "user_main.asp?format=details&ID=" + Id("rick")));
   EXPECT_FALSE(Holds(LinksOf(letter.body), "user_main.asp?format=details&ID=" + Id("jane")));
-  ServedForm search = FormOf(directory.body, "user_main.asp");
+  ServedForm search = ReadForm(directory.body, "action=\"user_main.asp\"");
   EXPECT_EQ(search.method, "get");
-  EXPECT_EQ(search.Get("format"), "list");
+  EXPECT_EQ(search.Value("format"), "list");
   search.Set("SearchFor", "Roe");
   const HttpReply found = Open(jane, "/user_main.asp?" + search.Body(), "user_main.asp");
   ASSERT_EQ(found.status, 200);
@@ -210,8 +210,8 @@ TEST_F(MemberPagesHttp, ARecordSavedBackUnchangedKeepsItsTitleAndStatus) {
   SignIn(jane, "jane", "Cub Pilot 7");
   const std::string before = Row("rick");
   const ServedForm form = EditForm(jane, "rick");
-  EXPECT_EQ(form.Get("Title"), "Prof. Dr.");
-  EXPECT_EQ(form.Get("Status"), "Honorary");
+  EXPECT_EQ(form.Value("Title"), "Prof. Dr.");
+  EXPECT_EQ(form.Value("Status"), "Honorary");
   const HttpReply saved = Save(jane, form, "rick");
   ASSERT_EQ(saved.status, 200);
   EXPECT_NE(saved.body.find("The changes are stored."), std::string::npos);
@@ -230,14 +230,14 @@ TEST_F(MemberPagesHttp, ARecordForReadingSendsNothingToChange) {
   EXPECT_NE(page.body.find("<fieldset class=\"form-fields\" disabled>"), std::string::npos);
   EXPECT_EQ(page.body.find("Leave the password"), std::string::npos);
   EXPECT_EQ(page.body.find("type=\"submit\""), std::string::npos);
-  const ServedForm form = FormOf(page.body, "user_edit_reply.asp");
+  const ServedForm form = ReadForm(page.body, "action=\"user_edit_reply.asp\"");
   EXPECT_FALSE(form.Has("Lastname"));
   EXPECT_FALSE(form.Has("Title"));
   // The own record stays open to change, with the note.
   const HttpReply own = Open(jane, "/user_edit.asp?ID=" + Id("jane"), "user_main.asp");
   EXPECT_EQ(own.body.find(" disabled>"), std::string::npos);
   EXPECT_NE(own.body.find("Leave the password"), std::string::npos);
-  EXPECT_TRUE(FormOf(own.body, "user_edit_reply.asp").Has("Lastname"));
+  EXPECT_TRUE(ReadForm(own.body, "action=\"user_edit_reply.asp\"").Has("Lastname"));
 }
 
 TEST_F(MemberPagesHttp, APasswordChangeNeedsTheCurrentOneAndEndsTheOtherSessions) {
