@@ -63,7 +63,7 @@ class MemberPagesHttp : public ::testing::Test {
 
   // Signs in through the sign-in form as the served page offers it.
   void SignIn(Browser& browser, const std::string& id, const std::string& password) {
-    const HttpReply page = browser.Value("/default.asp");
+    const HttpReply page = browser.Get("/default.asp");
     ASSERT_EQ(page.status, 200);
     ServedForm form = ReadForm(page.body, "action=\"login.asp\"");
     form.Set("ID", id);
