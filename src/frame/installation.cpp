@@ -25,6 +25,7 @@ Installation Installation::FromSettings(const platform::InstallationSettings& se
   installation.settings_file = file;
   installation.http_fetch_timeout_seconds = settings.http_fetch_timeout_seconds;
   installation.query_time_limit = std::chrono::seconds(settings.query_time_limit_seconds);
+  installation.min_password_length = settings.min_password_length;
   installation.mail = platform::mail::MailSettings::FromInstallation(settings);
   return installation;
 }

@@ -221,6 +221,9 @@ const std::vector<Setting>& Settings() {
       s.admin_password_hash = text;
     };
     t.push_back(admin);
+    t.push_back(Whole(
+        "min_password_length", "Fewest characters of a member's new password (passwords stored before keep working).",
+        [](S& s) -> int& { return s.min_password_length; }, 1, 255));
     t.push_back(Text("notice_smtp_host", "Notice mail of hosted installations: SMTP host (empty: no notices).",
                      [](S& s) -> std::string& { return s.notice_smtp_host; }));
     t.push_back(Whole(

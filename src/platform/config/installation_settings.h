@@ -54,6 +54,8 @@ struct InstallationSettings {
   int query_time_limit_seconds = 5;  // a report's query or a mail template's section stops after it
   // Sign-in: the fixed administrator id's password as a salted one-way hash (empty: none yet)
   std::string admin_password_hash;
+  // The least length, in characters, of a member's new password (passwords stored before keep working)
+  int min_password_length = 8;
   // Hosted-installation notices (the password is stored protected with secret_key)
   std::string notice_smtp_host;
   int notice_smtp_port = 25;
