@@ -248,9 +248,9 @@ class Frame {
   // Sec-Fetch-Site other than same-origin, Origin "null", or an Origin (without one, a Referer)
   // of another scheme, host or port. A request that names nothing is not from another site.
   static bool PostFromAnotherSite();
-  // Whether the request shows that it comes from this site, as the host asks of pages marked
-  // refused cross-site: Sec-Fetch-Site same-origin ("none", a typed address, for a GET), or
-  // without it an Origin or Referer of this origin.
+  // Whether the request shows that it comes from a page of this site, as the host asks of a page
+  // whose GETs change data: Sec-Fetch-Site same-origin, or without it an Origin or Referer of this
+  // origin. An address typed or opened from a mail or chat program ("none") is not.
   static bool RequestFromThisSite();
   // One event line for a refused request: the login id (Admin_ID, else User_ID), the page and
   // `reason`. Each refusal logs once, where it is decided.

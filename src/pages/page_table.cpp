@@ -1,8 +1,9 @@
 // src/pages/page_table.cpp: the page library's table of pages, one row per page.
 //
 // A page's issue adds its row (and its header include). The row declares what the frame needs to
-// know of the page (frame/page_rows.h): cross-site mark, the menu item and letters of its guard, whether
-// TextLoad loads month or weekday names, the template's block count (checked at start-up).
+// know of the page (frame/page_rows.h): cross-site mark and whether its GETs change data, the menu
+// item and letters of its guard, whether TextLoad loads month or weekday names, the template's
+// block count (checked at start-up).
 #include "pages/page_table.h"
 
 #include <array>
@@ -81,7 +82,8 @@ const std::array kPages = {
     PELKO_PAGE(event_edit, {.guard_item = menu_items::kEvents, .blocks = 220}),
     PELKO_PAGE(event_edit_reply,
                {.refuses_cross_site = true, .guard_item = menu_items::kEvents, .blocks = 217, .post_only = true}),
-    PELKO_PAGE(event_delete_reply, {.refuses_cross_site = true, .guard_item = menu_items::kEvents, .blocks = 206}),
+    PELKO_PAGE(event_delete_reply,
+               {.refuses_cross_site = true, .changes_on_get = true, .guard_item = menu_items::kEvents, .blocks = 206}),
     PELKO_PAGE(event_view, {.guard_item = menu_items::kEvents, .blocks = 239}),
     PELKO_PAGE(event_add_reply, {.refuses_cross_site = true,
                                  .guard_item = menu_items::kNewEvent,
@@ -93,14 +95,15 @@ const std::array kPages = {
     PELKO_PAGE(view_denied, {.blocks = 37}),
     PELKO_PAGE(home, {.month_names = true, .weekday_names = true, .blocks = 211}),
     PELKO_PAGE(help, {.blocks = 26}),
-    PELKO_PAGE(language_selection, {.blocks = 25}),
+    PELKO_PAGE(language_selection,
+               {.refuses_cross_site = true, .changes_on_get = true, .changes_only_with = "language", .blocks = 28}),
     PELKO_PAGE(date_selection, {.month_names = true, .blocks = 99, .public_calendar = true}),
-    PELKO_PAGE(default, {.blocks = 48}),
+    PELKO_PAGE(default, {.blocks = 48, .takes_password = true}),
     PELKO_PAGE(login, {.blocks = 13, .post_only = true}),
     PELKO_PAGE(logout, {.blocks = 23}),
     PELKO_PAGE(loggedout, {.blocks = 19}),
     PELKO_PAGE(loggedin, {.blocks = 1}),
-    PELKO_PAGE(pw_reset, {.blocks = 92}),
+    PELKO_PAGE(pw_reset, {.blocks = 92, .takes_password = true}),
     PELKO_PAGE(calendar, {.guard_item = menu_items::kCalendar,
                           .month_names = true,
                           .blocks = 1079,
@@ -115,11 +118,13 @@ const std::array kPages = {
     PELKO_PAGE(item_edit, {.guard_item = menu_items::kItems, .blocks = 528}),
     PELKO_PAGE(item_edit_reply,
                {.refuses_cross_site = true, .guard_item = menu_items::kItems, .blocks = 208, .post_only = true}),
-    PELKO_PAGE(item_delete_reply, {.refuses_cross_site = true, .guard_item = menu_items::kItems, .blocks = 209}),
+    PELKO_PAGE(item_delete_reply,
+               {.refuses_cross_site = true, .changes_on_get = true, .guard_item = menu_items::kItems, .blocks = 209}),
     PELKO_PAGE(item_view, {.guard_item = menu_items::kItems, .blocks = 331}),
     PELKO_PAGE(reservation_edit, {.guard_item = menu_items::kReservations, .month_names = true, .blocks = 631}),
-    PELKO_PAGE(reservation_delete_reply,
-               {.refuses_cross_site = true, .guard_item = menu_items::kReservations, .blocks = 232}),
+    PELKO_PAGE(
+        reservation_delete_reply,
+        {.refuses_cross_site = true, .changes_on_get = true, .guard_item = menu_items::kReservations, .blocks = 232}),
     PELKO_PAGE(reservation_edit_reply, {.refuses_cross_site = true,
                                         .guard_item = menu_items::kReservations,
                                         .month_names = true,
@@ -134,16 +139,18 @@ const std::array kPages = {
                                        .weekday_names = true,
                                        .blocks = 287,
                                        .post_only = true}),
-    PELKO_PAGE(user_delete_reply, {.refuses_cross_site = true, .guard_item = 6, .blocks = 230}),
+    PELKO_PAGE(user_delete_reply, {.refuses_cross_site = true, .changes_on_get = true, .guard_item = 6, .blocks = 230}),
     PELKO_PAGE(user_main, {.guard_item = 6, .blocks = 936}),
-    PELKO_PAGE(group_settings, {.refuses_cross_site = true, .guard_item = 7, .blocks = 402}),
+    PELKO_PAGE(group_settings, {.refuses_cross_site = true, .changes_on_get = true, .guard_item = 7, .blocks = 402}),
     PELKO_PAGE(group_settings_reply, {.guard_item = 7, .blocks = 182}),
     PELKO_PAGE(reservation_check_date, {.blocks = 159}),
-    PELKO_PAGE(reservation_delete_old, {.refuses_cross_site = true, .blocks = 1}),
+    PELKO_PAGE(reservation_delete_old, {.refuses_cross_site = true, .changes_on_get = true, .blocks = 1}),
     PELKO_PAGE(reservation_view, {.guard_item = menu_items::kReservations, .blocks = 537}),
-    PELKO_PAGE(reservation_queue_settings, {.guard_item = menu_items::kSettings, .blocks = 294}),
-    PELKO_PAGE(reservation_queue_settings_reply,
-               {.refuses_cross_site = true, .guard_item = menu_items::kSettings, .blocks = 178}),
+    PELKO_PAGE(reservation_queue_settings,
+               {.guard_item = menu_items::kSettings, .blocks = 294, .takes_password = true}),
+    PELKO_PAGE(
+        reservation_queue_settings_reply,
+        {.refuses_cross_site = true, .changes_on_get = true, .guard_item = menu_items::kSettings, .blocks = 178}),
     PELKO_PAGE(dropdownboxes_add_or_edit, {.guard_item = 11, .blocks = 246}),
     PELKO_PAGE(dropdownboxes_add_or_edit_reply,
                {.refuses_cross_site = true, .guard_item = 11, .blocks = 189, .post_only = true}),
@@ -160,10 +167,10 @@ const std::array kPages = {
     PELKO_PAGE(report_file, {.blocks = 20}),
     PELKO_PAGE(mail_settings, {.guard_item = 12, .blocks = 269}),
     PELKO_PAGE(mail_settings_reply, {.refuses_cross_site = true, .guard_item = 12, .blocks = 177, .post_only = true}),
-    PELKO_PAGE(mail_config, {.guard_item = 12, .blocks = 361}),
+    PELKO_PAGE(mail_config, {.guard_item = 12, .blocks = 361, .takes_password = true}),
     PELKO_PAGE(mail_config_reply, {.refuses_cross_site = true, .guard_item = 12, .blocks = 199, .post_only = true}),
-    PELKO_PAGE(user_edit, {.guard_item = menu_items::kUsers, .blocks = 248}),
-    PELKO_PAGE(user_add, {.guard_item = menu_items::kNewUser, .blocks = 240}),
+    PELKO_PAGE(user_edit, {.guard_item = menu_items::kUsers, .blocks = 248, .takes_password = true}),
+    PELKO_PAGE(user_add, {.guard_item = menu_items::kNewUser, .blocks = 240, .takes_password = true}),
     PELKO_PAGE(user_edit_reply,
                {.refuses_cross_site = true, .guard_item = menu_items::kUsers, .blocks = 239, .post_only = true}),
     PELKO_PAGE(user_add_reply, {.refuses_cross_site = true,
