@@ -71,6 +71,7 @@ TestMailOutcome TestMailSend(Frame& frame, const vb::Variant& stored_password) {
   context.user_name = Frame::SessionValue(session_names::kUserName).ToText();
   context.type_of_change = Frame::SessionValue(session_names::kTypeOfChange).ToText();
   context.deleted_record = Frame::SessionValue(session_names::kDeleteRecord).ToText();
+  context.bounds = Frame::UserQueryBounds();
   try {
     outcome.subject = mail::ExpandSubject(frame.Connection(), vb::Variant(TrimBlanks(Posted("Subject"))), context);
     outcome.body =

@@ -78,7 +78,8 @@ TEST_F(HelpHttp, MemberPicksItalianAndKeepsItAcrossSignIns) {
   EXPECT_NE(browser.Get("/help.asp?ID=Reservation_Name").body.find("<b>Name</b>"), std::string::npos);
   const std::string language_topic = browser.Get("/help.asp?ID=Ask_For_Language").body;
   ASSERT_NE(language_topic.find("href=\"language_selection.asp?language=_Ita\""), std::string::npos);
-  ASSERT_EQ(browser.Get("/language_selection.asp?language=_Ita").status, 200);
+  ASSERT_EQ(browser.Get("/language_selection.asp?language=_Ita", {{"Referer", browser.Address("/help.asp")}}).status,
+            200);
   const testing_support::HttpReply italian = browser.Get("/home.asp");
   EXPECT_NE(italian.body.find(">In sintesi</h1>"), std::string::npos) << italian.body.substr(0, 400);
   EXPECT_NE(browser.Get("/help.asp?ID=Reservation_Repeat").body.find("<b>Ripeti</b>"), std::string::npos);

@@ -200,6 +200,29 @@ TEST_F(TestMail, SentWithTheStoredPasswordAndTheExpandedTemplates) {
   EXPECT_EQ(ConfigValue(2, 1, "FromAdress"), "");  // a test stores nothing
 }
 
+// The test mail's sections read as a report does: no password hash, imported clear password,
+// secret answer or protected SMTP password reaches the page or the mail.
+TEST_F(TestMail, SectionsReadNoSecrets) {
+  site_.Execute("UPDATE Users SET Password = '$argon2id$v=19$m=65536$hash', Secret_Answer = 'blue'");
+  site_.Execute("UPDATE Users SET Password = 'imported-clear' WHERE ID = (SELECT min(ID) FROM Users)");
+  testing_support::SmtpSink sink({.username = "clubuser", .password = "stored-secret"});
+  const PageRun run =
+      Post("keeper",
+           TestOf(sink.Port(), "", "S",
+                  "{SELECT group_concat(Login_Id || ':' || ifnull(Password, '-') || ':' || "
+                  "ifnull(Secret_Answer, '-'), ' ') AS Result1 FROM Users}"
+                  "{SELECT ' ' || group_concat(ifnull(SMTPPassword, '-'), '') AS Result1 FROM Mail_Configuration}"));
+  ASSERT_FALSE(run.failed()) << run.error;
+  ASSERT_TRUE(sink.WaitForMessages(1));
+  const std::string body = sink.Messages().front().body;
+  EXPECT_NE(body.find(":-:-"), std::string::npos) << body;
+  EXPECT_NE(body.find(" ----"), std::string::npos) << body;
+  for (const std::string secret : {"argon2id", "imported-clear", "blue", "enc:v1", "stored-secret"}) {
+    EXPECT_EQ(body.find(secret), std::string::npos) << secret;
+    EXPECT_FALSE(Has(run, secret)) << secret;
+  }
+}
+
 TEST_F(TestMail, TypedPasswordWrongLoginIsNotSentAndShowsTheLog) {
   testing_support::SmtpSink sink({.username = "clubuser", .password = "stored-secret"});
   const PageRun run = Post("keeper", TestOf(sink.Port(), "typed-wrong", "S", "B"));

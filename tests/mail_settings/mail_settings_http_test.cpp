@@ -4,9 +4,12 @@
 // login.asp, ticks "I" for new reservations on the trigger form, sets host 1's account with a
 // password on the mail server form, saves the form again without retyping the password, sends a
 // test mail, and books: the loopback SMTP server, which checks the login, sees the test mail
-// arrive and the booking's notification log in with the stored password.
+// arrive and the booking's notification log in with the stored password. A test mail whose
+// template holds an endless query stops with its request.
+#include <chrono>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,7 @@
 #include "platform/db/recordset.h"
 #include "platform/vb/encoding.h"
 #include "session/credentials.h"
+#include "support/served_form.h"
 #include "support/http_client.h"
 #include "support/page_runner.h"
 #include "support/site_server.h"
@@ -181,6 +185,54 @@ TEST_F(MailSettingsHttp, TriggersAccountTestMailAndABookingsNotification) {
   const std::vector<std::string> logins = sink_.AuthLog();
   ASSERT_GE(logins.size(), 2u);
   EXPECT_NE(logins.back().find("clubuser ok"), std::string::npos) << logins.back();
+}
+
+// Visitors who send a test mail whose body holds an endless query and leave: each query stops
+// with its request, although a query may run a minute, so that with one page running at a time
+// another visitor's page is answered at once. A visitor who waits is told, once the query's time
+// has passed, that the section was stopped.
+TEST_F(MailSettingsHttp, EndlessTemplateSectionsStopWithTheirRequest) {
+  host::HostOptions one_at_a_time = testing_support::QuietHostOptions();
+  one_at_a_time.page_run_limit = 1;
+  server_.reset();
+  server_ = std::make_unique<testing_support::SiteServer>(root_, pelko::Pages(), one_at_a_time);
+  pelko::Installation installation = pelko::CurrentInstallation();
+  installation.query_time_limit = std::chrono::seconds(60);
+  pelko::UseInstallation(installation);
+
+  testing_support::Browser boss(server_->Port());
+  ASSERT_EQ(boss.Get("/default.asp").status, 200);
+  ASSERT_EQ(boss.Post("/login.asp", "ID=boss&Password=Cub+Pilot&http_referer=default.asp_x",
+                      {{"Referer", boss.Address("/default.asp")}})
+                .status,
+            302);
+  const std::string form_address = "/mail_config.asp?menuitem=1&hostnumber=1";
+  const testing_support::HttpReply form = boss.Get(form_address);
+  ASSERT_EQ(form.status, 200) << form.body;
+  testing_support::ServedForm fields = testing_support::ReadForm(form.body, "class=\"mc-form\"");
+  fields.Set("Body",
+             "{WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+             "SELECT count(*) AS Result1 FROM n}");
+  const std::string post = fields.Body("testmail");  // the button the visitor clicks
+  const std::vector<std::pair<std::string, std::string>> referer = {{"Referer", boss.Address(form_address)}};
+  for (int visitor = 0; visitor < 3; ++visitor) boss.PostAndLeave("/mail_config_reply.asp", post, referer);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the first of them runs now
+  testing_support::HttpConnection other(server_->Port());
+  other.SetReadLimit(std::chrono::seconds(10));
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(other.Get("/default.asp").status, 200);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+
+  installation.query_time_limit = std::chrono::seconds(1);
+  pelko::UseInstallation(installation);
+  start = std::chrono::steady_clock::now();
+  const testing_support::HttpReply stopped = boss.Post("/mail_config_reply.asp", post, referer);
+  const auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_EQ(stopped.status, 200);
+  EXPECT_NE(stopped.body.find("The query section was stopped"), std::string::npos);
+  EXPECT_GE(took, std::chrono::seconds(1));
+  EXPECT_LT(took, std::chrono::seconds(6));
+  EXPECT_TRUE(sink_.Messages().empty());
 }
 
 }  // namespace
