@@ -10,6 +10,7 @@
 #include "frame/installation.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
+#include "frame/yes_no.h"
 #include "platform/db/connection.h"
 #include "platform/http/http_fetch.h"
 #include "platform/vb/date_text.h"
@@ -75,7 +76,7 @@ void Frame::SkinSelect() {
   }
   // Date texts the pages build are read back in the order the settings row names.
   const vb::Variant& english = settings_->Field("English_Date_Format");
-  connection.SetDateOrder(vb::DateOrderFor(!english.IsNull() && vb::CBool(english)));
+  connection.SetDateOrder(vb::DateOrderFor(IsYes(english)));
 }
 
 // One fetch of the prefix or postfix: a trapped region in which each failing statement is

@@ -11,6 +11,7 @@
 #include "frame/page_rows.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
+#include "frame/yes_no.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 
@@ -41,7 +42,7 @@ void Frame::RightsLookup() {
 
   const bool admin = !SessionValue(session_names::kAdminId).ToText().empty();
   const vb::Variant single_login = SettingValue("Single_Login");
-  const bool single = !single_login.IsNull() && !single_login.IsEmpty() && vb::CBool(single_login);
+  const bool single = IsYes(single_login);
   if (admin || single || RequestGroup == "Administrator") {
     RequestGroup = "Administrator";
   } else {

@@ -1,11 +1,13 @@
 // tests/mail_settings/mail_config_reply_test.cpp: the save and the test mail of the mail server form.
 //
 // The guard; the row store (ReplyTo fallback, switches "ON" only, the account only with a Chilkat
-// component, the password protected, a blank one kept); the field copy (fields and menu items
-// that are not whole numbers skipped, host 1 and 2 by their boxes, a blank password copied as
-// stored); rows that do not exist; the test mail through a loopback SMTP server that checks the
-// login (the stored password used for a blank one, nothing of it on the page), a query section
-// that would write, a port that is no number, and a server that never answers.
+// component, the password protected, a blank one kept only for the login it was stored with, a
+// port that is no port number refused); the field copy (fields and menu items that are not whole
+// numbers skipped, host 1 and 2 by their boxes, a blank password copied as stored where the login
+// stays); rows that do not exist; the test mail through a loopback SMTP server that checks the
+// login (the stored password used for a blank one only with its own server, port and user,
+// nothing of it on the page), a query section that would write, a port that is no number, and a
+// server that never answers.
 #include <chrono>
 #include <string>
 
@@ -16,13 +18,13 @@ namespace mail_settings_test {
 namespace {
 
 // Blocks of the result: the save message, a sent test mail, a mail not sent, a failed template,
-// a bad port, the way back.
+// the reason nothing was stored or sent, the way back.
 constexpr int kHeading = 156;
 constexpr int kSaved = 160;
 constexpr int kSent = 162;
 constexpr int kNotSent = 171;
 constexpr int kTemplateFault = 174;
-constexpr int kPortFault = 177;
+constexpr int kRefusal = 177;
 constexpr int kBack = 179;
 
 class MailServerReply : public MailSettingsSite {
@@ -33,6 +35,11 @@ class MailServerReply : public MailSettingsSite {
         "UPDATE Mail_Configuration SET SMTPPassword = ?, SMTPHost = 'old', FromName = 'Old' WHERE MenuItemNumber IN "
         "(2, 4)",
         platform::ProtectSecret("stored-secret", key_));
+  }
+  // The server, port and user a row's password was stored with.
+  void SetLogin(int item, int host, const std::string& server, const std::string& port, const std::string& user) {
+    site_.Execute("UPDATE Mail_Configuration SET SMTPHost = ?, SMTPPort = ?, SMTPUsername = ? WHERE ID = ?", server,
+                  port, user, (item - 1) * 2 + host);
   }
 
   PageRun Post(const std::string& user, host::NameValueList form, bool token = true) {
@@ -77,6 +84,7 @@ TEST_F(MailServerReply, GuardRefusesWithoutTokenOrChangeRight) {
 }
 
 TEST_F(MailServerReply, StoreByComponent) {
+  SetLogin(2, 1, "MX.test", "2525", "user");  // the post's login (the server's letter case aside)
   for (const char* component : {"MS CDONTS", " chilkatSmtpQ "}) {
     SCOPED_TRACE(component);
     site_.Execute("UPDATE Program_Settings SET MailComponent = ?", component);
@@ -86,8 +94,8 @@ TEST_F(MailServerReply, StoreByComponent) {
     EXPECT_TRUE(Has(run, Block(kSaved) + "T8" + Block(kSaved + 1) + Block(kBack)));
     EXPECT_TRUE(Has(run, Block(kBack + 2) + "2" + Block(kBack + 3) + "1" + Block(kBack + 4) + "T9"));
     const bool chilkat = std::string(component) != "MS CDONTS";
-    EXPECT_EQ(ConfigValue(2, 1, "SMTPHost"), chilkat ? "mx.test" : "old");
-    EXPECT_EQ(ConfigValue(2, 1, "SMTPPort"), chilkat ? "2525" : "");
+    EXPECT_EQ(ConfigValue(2, 1, "SMTPHost"), chilkat ? "mx.test" : "MX.test");
+    EXPECT_EQ(ConfigValue(2, 1, "SMTPPort"), "2525");
     EXPECT_EQ(ConfigValue(2, 1, "FromName"), chilkat ? "Club" : "Old");
     EXPECT_EQ(ConfigValue(2, 1, "FromAdress"), "club@test");
     EXPECT_EQ(ConfigValue(2, 1, "ReplyTo"), "club@test");  // empty: the sender address
@@ -112,7 +120,9 @@ TEST_F(MailServerReply, StoreByComponent) {
 TEST_F(MailServerReply, FieldCopyToChosenMenuItemsAndHosts) {
   site_.Execute(
       "UPDATE Mail_Configuration SET SMTPPassword = 'clear-one' WHERE ID = 3");  // item 2, host 1: in the clear
+  site_.Execute("UPDATE Mail_Configuration SET SMTPHost = 'mx.test', SMTPUsername = 'user'");  // the post's login
   host::NameValueList post = SaveOf(2, 1);
+  post[4].second = "25";  // the port an empty one reaches
   post.push_back({"ApplyMailConfigFields", "5, 8 ,12,05,5.0,13,22"});
   post.push_back({"ApplyToMenus", "4, x,, 6 ,99"});
   post.push_back({"mailhost1", "ON"});
@@ -182,6 +192,7 @@ class TestMail : public MailServerReply {
 
 TEST_F(TestMail, SentWithTheStoredPasswordAndTheExpandedTemplates) {
   testing_support::SmtpSink sink({.username = "clubuser", .password = "stored-secret"});
+  SetLogin(2, 1, "127.0.0.1", std::to_string(sink.Port()), "clubuser");
   const PageRun run = Post("keeper", TestOf(sink.Port(), "", " Booking %typeofchange(new,changed,deleted,removed) ",
                                             "Users: {SELECT count(*) AS Result1 FROM Users} done"));
   ASSERT_FALSE(run.failed()) << run.error;
@@ -211,14 +222,14 @@ TEST_F(TestMail, TypedPasswordWrongLoginIsNotSentAndShowsTheLog) {
 }
 
 TEST_F(TestMail, WritingSectionBadPortAndNoChilkat) {
-  const PageRun writing = Post("keeper", TestOf(25, "", "S", "{DELETE FROM Users}"));
+  const PageRun writing = Post("keeper", TestOf(25, "typed", "S", "{DELETE FROM Users}"));
   ASSERT_FALSE(writing.failed()) << writing.error;
   EXPECT_TRUE(Has(writing, Block(kTemplateFault) + "T11" + Block(kTemplateFault + 1)));
   EXPECT_EQ(Value("SELECT count(*) FROM Users"), "2");
 
   host::NameValueList bad_port = TestOf(25, "", "S", "B");
   bad_port[3].second = "25x";
-  EXPECT_TRUE(Has(Post("keeper", bad_port), Block(kPortFault) + "T12" + Block(kPortFault + 1)));
+  EXPECT_TRUE(Has(Post("keeper", bad_port), Block(kRefusal) + "T12" + Block(kRefusal + 1)));
 
   site_.Execute("UPDATE Program_Settings SET MailComponent = 'MS CDONTS'");
   const PageRun nothing = Post("keeper", TestOf(25, "", "S", "B"));
@@ -231,7 +242,7 @@ TEST_F(TestMail, ServerThatNeverAnswersHoldsThePageOnlyForTheMailBound) {
       {.mail = {.secret_key = key_, .timeout = std::chrono::seconds(20), .page_wait = std::chrono::milliseconds(700)}});
   testing_support::SilentServer silent;
   const auto start = std::chrono::steady_clock::now();
-  const PageRun run = Post("keeper", TestOf(silent.Port(), "", "S", "B"));
+  const PageRun run = Post("keeper", TestOf(silent.Port(), "typed", "S", "B"));
   const auto took = std::chrono::steady_clock::now() - start;
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_TRUE(Has(run, Block(kNotSent) + "T10"));
