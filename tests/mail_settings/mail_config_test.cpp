@@ -2,7 +2,8 @@
 //
 // Rows, script texts and copy choices by mail component and host number (an unknown component
 // takes the "MS CDONTS" form), the authentication list's order and selection, the password field
-// always empty, values that round-trip through their fields, and rows that do not exist.
+// always empty, values that round-trip through their fields, the save as the form's first button,
+// where the test mail goes, and rows that do not exist.
 #include <string>
 
 #include "mail_settings_fixture.h"
@@ -12,11 +13,13 @@ namespace {
 
 // First blocks of the parts that depend on the component, the host number and the right.
 constexpr int kChilkatScript = 164;
+constexpr int kDefaultSave = 174;
 constexpr int kAccountRows = 176;
 constexpr int kPasswordValue = 202;
 constexpr int kOptions = 217;
 constexpr int kTestRow = 280;
 constexpr int kTestControl = 286;
+constexpr int kTestRecipients = 288;
 constexpr int kHostTwoRow = 299;
 constexpr int kNotesRow = 308;
 constexpr int kFieldChoice = 323;
@@ -127,10 +130,27 @@ TEST_F(MailServerForm, RightsChooseHeadingSaveAndTestControl) {
     EXPECT_TRUE(Has(run, Block(159) + heading + Block(160)));
     EXPECT_EQ(Has(run, Block(kSave) + "T29"), changes);
     EXPECT_EQ(Has(run, Block(kTestControl) + "T20"), changes);
+    // The form's first button saves, so that Enter in a field saves (never a test mail).
+    EXPECT_EQ(Has(run, Block(kDefaultSave - 1) + Block(kDefaultSave) + Block(kDefaultSave + 1)), changes);
     EXPECT_EQ(run.session.Get("http_referer").ToText(), "mail_config.asp_x");
   }
   SetRight("Viewer", "SIUD");
   EXPECT_EQ(Form("viewer", "2", "1").redirect, "view_denied.asp");
+}
+
+// The test-mail row says where the test goes: the form's lists, or with "Also to" empty the
+// user's own address (the first of the two that holds an "@"), or that the user has none.
+TEST_F(MailServerForm, SaysWhereTheTestMailGoes) {
+  site_.Execute("UPDATE Program_Settings SET MailComponent = 'ChilkatSmtpQ'");
+  for (const auto& [email_1, email_2, said] :
+       {std::tuple{"keeper@club.test", "", "keeper@club.test"}, std::tuple{"0791234567", " b@club.test ", "b@club.test"},
+        std::tuple{"", "", "T36"}, std::tuple{"a<b>@club.test", "", "a&lt;b&gt;@club.test"}}) {
+    SCOPED_TRACE(said);
+    site_.Execute("UPDATE Users SET Email_1 = ?, Email_2 = ? WHERE Login_Id = 'keeper'", email_1, email_2);
+    const PageRun run = Form("keeper", "2", "1");
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_TRUE(Has(run, Block(kTestRecipients) + "T35 " + said + Block(kTestRecipients + 1)));
+  }
 }
 
 TEST_F(MailServerForm, RowsThatDoNotExistAreNotFound) {

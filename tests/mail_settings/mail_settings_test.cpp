@@ -2,8 +2,9 @@
 //
 // The grid by MailType against the stored letters, numbered by MenuitemNumber (an item without a
 // caption is neither listed nor shifts the others), the heading and submit part by the right on
-// the settings item, the notes as the field shows them; the store's guard, its letters in S I U D
-// order from boxes posted exactly "ON", the notes' stored form, an unlisted item's letters kept.
+// the settings item (a group without "U" sees the form disabled and told so), the notes as the
+// field shows them; the store's guard, its letters in S I U D order from boxes posted exactly
+// "ON", the notes' stored form, an unlisted item's letters kept.
 #include <string>
 
 #include "mail_settings_fixture.h"
@@ -12,6 +13,7 @@ namespace mail_settings_test {
 namespace {
 
 // Blocks of the grid: a row's first block, the first blocks of its letter cells and host cell.
+constexpr int kReadOnly = 161;
 constexpr int kRowStart = 195;
 constexpr int kGridEnd = 244;
 constexpr int kSubmit = 254;
@@ -46,6 +48,7 @@ class MailTriggers : public MailSettingsSite {
     return RunPage(site_, request);
   }
   std::string Letters(int item) { return Value("SELECT Menuitem" + std::to_string(item) + " FROM Mail_Settings"); }
+  static bool Has(const PageRun& run, const std::string& piece) { return run.output.find(piece) != std::string::npos; }
 };
 
 // One grid row as the marker template writes it: caption, then each letter cell (a box with the
@@ -112,6 +115,9 @@ TEST_F(MailTriggers, HeadingSubmitPartAndNotesByRight) {
                               Block(160)),
               std::string::npos);
     EXPECT_EQ(run.output.find(Block(kSubmit) + "T16"), c.submit ? run.output.find(Block(kSubmit)) : std::string::npos);
+    // Without "U" the boxes and the notes are disabled, and the page says the form is to look at.
+    EXPECT_EQ(Has(run, Block(kReadOnly) + Block(kReadOnly + 1)), !c.submit);
+    EXPECT_EQ(Has(run, Block(kSubmit + 2) + "T17" + Block(kSubmit + 3)), !c.submit);
     EXPECT_NE(run.output.find(Block(249) + "it&#39;s &amp;lt;b&amp;gt; ?:?" + Block(250)), std::string::npos);
     EXPECT_EQ(run.session.Get("http_referer").ToText(), "mail_settings.asp_x");
   }
