@@ -25,10 +25,10 @@ namespace pelko::mail_settings {
 
 struct TestMailOutcome {
   enum class Kind {
-    Sent,           // the server took the mail
-    NotSent,        // no server, a refused login or mail, the time for mail ran out
-    TemplateFault,  // a query section of the subject or body failed (or would write)
-    PortFault,      // the posted port is no port number
+    Sent,              // the server took the mail
+    NotSent,           // no server, a refused login or mail, the time for mail ran out
+    TemplateFault,     // a query section of the subject or body failed (or would write)
+    PortFault,         // the posted port is no port number
     PasswordNotTyped,  // another server, port or user than the stored one, and no password typed
   };
   Kind kind = Kind::NotSent;

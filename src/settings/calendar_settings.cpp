@@ -14,7 +14,6 @@ namespace {
 constexpr std::string_view kDark = "Dark_Cell_Color";
 constexpr std::string_view kBright = "Bright_Cell_Color";
 
-
 }  // namespace
 
 void ccalendar_settings::Execccalendar_settings() {

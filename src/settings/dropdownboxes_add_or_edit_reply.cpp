@@ -18,7 +18,6 @@ bool HoldsMarkup(const std::string& value, std::string_view what) {
   return vb::InStr(ReplaceAll(value, " ", ""), what, vb::CompareMode::Text) > 0;
 }
 
-
 }  // namespace
 
 void cdropdownboxes_add_or_edit_reply::Execcdropdownboxes_add_or_edit_reply() {

@@ -211,7 +211,8 @@ TEST_F(Dispatch, AStoredPortThatIsNoPortNumberLeavesItsMailUnsent) {
     EXPECT_NE(queue.Read(queue.List().front()).mail.data.find("Subject: Fallback"), std::string::npos);
     for (const auto& file : queue.List()) queue.Remove(file);
     bool logged = false;
-    for (const std::string& line : log) logged = logged || line.find('"' + std::string(port) + '"') != std::string::npos;
+    for (const std::string& line : log)
+      logged = logged || line.find('"' + std::string(port) + '"') != std::string::npos;
     EXPECT_TRUE(logged);
   }
   platform::SetEventLogSink({});

@@ -163,10 +163,14 @@ TEST_F(MailServerReply, PortThatIsNoPortNumberStoresNothing) {
     bool copies_port;
     bool refused;
   } const rows[] = {
-      {"ChilkatSmtpQ", "70000", false, true}, {"ChilkatSmtpQ", "25x", false, true},
-      {"Chilkat", "0", false, true},          {"ChilkatSmtpQ", "-25", false, true},
-      {"MS CDONTS", "70000", true, true},     {"MS CDONTS", "70000", false, false},
-      {"ChilkatSmtpQ", " 65535 ", true, false}, {"ChilkatSmtpQ", "", false, false},
+      {"ChilkatSmtpQ", "70000", false, true},
+      {"ChilkatSmtpQ", "25x", false, true},
+      {"Chilkat", "0", false, true},
+      {"ChilkatSmtpQ", "-25", false, true},
+      {"MS CDONTS", "70000", true, true},
+      {"MS CDONTS", "70000", false, false},
+      {"ChilkatSmtpQ", " 65535 ", true, false},
+      {"ChilkatSmtpQ", "", false, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.component) + " \"" + row.port + "\"" + (row.copies_port ? " copied" : ""));

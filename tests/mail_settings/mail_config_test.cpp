@@ -143,8 +143,9 @@ TEST_F(MailServerForm, RightsChooseHeadingSaveAndTestControl) {
 TEST_F(MailServerForm, SaysWhereTheTestMailGoes) {
   site_.Execute("UPDATE Program_Settings SET MailComponent = 'ChilkatSmtpQ'");
   for (const auto& [email_1, email_2, said] :
-       {std::tuple{"keeper@club.test", "", "keeper@club.test"}, std::tuple{"0791234567", " b@club.test ", "b@club.test"},
-        std::tuple{"", "", "T36"}, std::tuple{"a<b>@club.test", "", "a&lt;b&gt;@club.test"}}) {
+       {std::tuple{"keeper@club.test", "", "keeper@club.test"},
+        std::tuple{"0791234567", " b@club.test ", "b@club.test"}, std::tuple{"", "", "T36"},
+        std::tuple{"a<b>@club.test", "", "a&lt;b&gt;@club.test"}}) {
     SCOPED_TRACE(said);
     site_.Execute("UPDATE Users SET Email_1 = ?, Email_2 = ? WHERE Login_Id = 'keeper'", email_1, email_2);
     const PageRun run = Form("keeper", "2", "1");

@@ -60,11 +60,10 @@ class MailSettingsHttp : public ::testing::Test {
     for (const auto& entry : fs::directory_iterator(site_.DatabaseFile().parent_path())) {
       fs::copy_file(entry.path(), root_ / "database" / entry.path().filename());
     }
-    testing_support::CopySiteFiles(root_,
-                                   {"default.asp", "login.asp", "view_denied.asp", "record_not_found.asp",
-                                    "mail_settings.asp", "mail_settings_reply.asp", "mail_config.asp",
-                                    "mail_config_reply.asp", "reservation_add.asp", "reservation_add_reply.asp",
-                                    "program_settings.asp"});
+    testing_support::CopySiteFiles(root_, {"default.asp", "login.asp", "view_denied.asp", "record_not_found.asp",
+                                           "mail_settings.asp", "mail_settings_reply.asp", "mail_config.asp",
+                                           "mail_config_reply.asp", "reservation_add.asp", "reservation_add_reply.asp",
+                                           "program_settings.asp"});
     const fs::path settings_file = parent_.Path() / "pelko.conf";
     key_ = platform::NewSecretKey();
     std::ofstream(settings_file) << "secret_key = " << key_ << "\n";
@@ -92,8 +91,9 @@ class MailSettingsHttp : public ::testing::Test {
 
   void SignIn(testing_support::Browser& browser) {
     ASSERT_EQ(browser.Get("/default.asp").status, 200);
-    ASSERT_EQ(browser.Post("/login.asp", "ID=boss&Password=Cub+Pilot&http_referer=default.asp_x",
-                           {{"Referer", browser.Address("/default.asp")}})
+    ASSERT_EQ(browser
+                  .Post("/login.asp", "ID=boss&Password=Cub+Pilot&http_referer=default.asp_x",
+                        {{"Referer", browser.Address("/default.asp")}})
                   .status,
               302);
   }
@@ -321,6 +321,37 @@ TEST_F(MailSettingsHttp, TheMailFormsLinkTheirHelpTopics) {
         "<option value=\"Chilkat\">Written to the Mailqueue table for an outside sender</option>"}) {
     EXPECT_NE(settings.body.find(option), std::string::npos) << option;
   }
+}
+
+// A group that may open the settings but not change them sees the triggers and notes disabled
+// (its browser posts none of them) and is told the form is to look at; the notes say who sees them.
+TEST_F(MailSettingsHttp, AViewerSeesTheTriggersReadOnly) {
+  Execute("INSERT INTO Group_Rights (UserGroup, Menuitem12) VALUES ('Viewer', 'V')");
+  Execute(
+      "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, Password, usertype) "
+      "VALUES ('vera', 'Viewer', 'Vera', '', 'Viewer', '_Eng', '" +
+      pelko::PasswordStoredForm("Cub Pilot") + "', 'realuser')");
+  testing_support::Browser vera(server_->Port());
+  ASSERT_EQ(vera.Get("/default.asp").status, 200);
+  ASSERT_EQ(vera.Post("/login.asp", "ID=vera&Password=Cub+Pilot&http_referer=default.asp_x",
+                      {{"Referer", vera.Address("/default.asp")}})
+                .status,
+            302);
+  const testing_support::HttpReply page = vera.Get("/mail_settings.asp");
+  ASSERT_EQ(page.status, 200) << page.body;
+  const testing_support::ServedForm form = testing_support::ReadForm(page.body, "action=\"mail_settings_reply.asp\"");
+  EXPECT_EQ(form.fields, (testing_support::ServedForm::Fields{{"http_referer", "mail_settings.asp_x"}}));
+  EXPECT_TRUE(form.buttons.empty());
+  EXPECT_NE(page.body.find("You may look at the mail triggers but not change them."), std::string::npos);
+  EXPECT_NE(page.body.find("Seen by every group that may open the settings."), std::string::npos);
+
+  testing_support::Browser boss(server_->Port());
+  SignIn(boss);
+  const testing_support::ServedForm full =
+      testing_support::ReadForm(boss.Get("/mail_settings.asp").body, "action=\"mail_settings_reply.asp\"");
+  EXPECT_EQ(full.buttons.size(), 1u);
+  EXPECT_EQ(full.Value("MailSettingsNotes"), "");
+  EXPECT_GT(full.fields.size(), 1u);
 }
 
 }  // namespace
