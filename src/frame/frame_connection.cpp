@@ -12,6 +12,7 @@
 #include "frame/page_rows.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
+#include "frame/yes_no.h"
 #include "platform/db/connection.h"
 #include "platform/vb/date_text.h"
 
@@ -76,7 +77,7 @@ void Frame::SkinSelect() {
   }
   // Date texts the pages build are read back in the order the settings row names.
   const vb::Variant& english = settings_->Field("English_Date_Format");
-  connection.SetDateOrder(vb::DateOrderFor(!english.IsNull() && vb::CBool(english)));
+  connection.SetDateOrder(vb::DateOrderFor(IsYes(english)));
 }
 
 // The prefix or postfix: a trapped region in which each failing statement is skipped; a test

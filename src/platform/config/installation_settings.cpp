@@ -278,6 +278,11 @@ const std::vector<Setting>& Settings() {
         "Longest wait, in seconds, of one page for all its mail together; mail not handed over by then "
         "is queued and sent by the queue worker.",
         [](S& s) -> int& { return s.mail_page_wait_seconds; }, 1, 600));
+    t.push_back(Whole(
+        "mail_page_greeting_milliseconds",
+        "Longest wait, in milliseconds, of a page for an SMTP server to connect, greet and take the login; "
+        "a server slower than that gets the page's mail through the queue worker.",
+        [](S& s) -> int& { return s.mail_page_greeting_milliseconds; }, 100, 600000));
     Setting key = Text(
         "secret_key", "Key (64 hex digits) that protects secrets stored in the database and here; keep it private.",
         [](S& s) -> std::string& { return s.secret_key; }, false, true);

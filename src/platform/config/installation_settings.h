@@ -76,7 +76,8 @@ struct InstallationSettings {
   int local_relay_port = 25;
   std::string mail_queue_dir = "mailqueue";  // relative paths are relative to the settings file
   int smtp_timeout_seconds = 10;
-  int mail_page_wait_seconds = 3;  // a page's whole wait on mail; what is not handed over by then is queued
+  int mail_page_wait_seconds = 3;              // a page's whole wait on mail; what is not handed over by then is queued
+  int mail_page_greeting_milliseconds = 1000;  // a page's wait for a server's greeting and login; else queued
   // Key for secrets stored in the database and in this file (hex); created at init when absent
   std::string secret_key;
 
