@@ -94,7 +94,7 @@ const std::array kPages = {
     PELKO_PAGE(record_not_found, {.blocks = 39}),
     PELKO_PAGE(view_denied, {.blocks = 37}),
     PELKO_PAGE(home, {.month_names = true, .weekday_names = true, .blocks = 211}),
-    PELKO_PAGE(help, {.blocks = 26}),
+    PELKO_PAGE(help, {.blocks = 35}),
     PELKO_PAGE(language_selection,
                {.refuses_cross_site = true, .changes_on_get = true, .changes_only_with = "language", .blocks = 28}),
     PELKO_PAGE(date_selection, {.month_names = true, .blocks = 99, .public_calendar = true}),
