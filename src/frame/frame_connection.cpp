@@ -12,6 +12,7 @@
 #include "frame/page_rows.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
+#include "frame/yes_no.h"
 #include "platform/db/connection.h"
 #include "platform/vb/date_text.h"
 
@@ -35,8 +36,8 @@ void Frame::LoginGuard() {
   if (!IsTrueOrMinusOne(SessionValue(session_names::kIsLoggedIn))) frame_host::Response().Redirect("loggedout.asp");
 }
 
-void Frame::DbConnect() {
-  ConnectionText = "DBQ=" + MapPath("database\\Reservation.mdb") + ";Driver={Microsoft Access Driver (*.mdb)};";
+void Frame::DbConnect(std::string_view database) {
+  ConnectionText = "DBQ=" + MapPath(database) + ";Driver={Microsoft Access Driver (*.mdb)};";
   auto connection = std::make_unique<db::Connection>();
   connection->Open(ConnectionText);
   connection_ = std::move(connection);
@@ -76,7 +77,7 @@ void Frame::SkinSelect() {
   }
   // Date texts the pages build are read back in the order the settings row names.
   const vb::Variant& english = settings_->Field("English_Date_Format");
-  connection.SetDateOrder(vb::DateOrderFor(!english.IsNull() && vb::CBool(english)));
+  connection.SetDateOrder(vb::DateOrderFor(IsYes(english)));
 }
 
 // The prefix or postfix: a trapped region in which each failing statement is skipped; a test

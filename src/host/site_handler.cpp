@@ -241,6 +241,7 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
   const bool signed_in_before = IsSignedIn(session);
 
   auto response = std::make_shared<Response>(page_template, buffers_.Take());
+  response->SetClientTest(request.client_connected);
   auto context = std::make_shared<ScriptingContext>(std::move(page_request), response, entry->session, application_,
                                                     ServerFor(file));
   std::string failure;
@@ -256,17 +257,19 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
 
   // Session bookkeeping, whatever the page did.
   const bool signed_in_after = !session.Abandoned() && IsSignedIn(session);
-  const bool bounded = signed_in_after && LoginOf(session) != options_.public_login_id;
+  const std::string login = signed_in_after ? LoginOf(session) : std::string();
+  const bool bounded = signed_in_after && login != options_.public_login_id;
   std::string new_token;
   if (session.Abandoned()) {
     if (!is_new) sessions_.Remove(entry);
   } else if (is_new) {
     if (!session.Values().IsEmpty() || session.IdWasRead())
-      new_token = sessions_.Insert(entry, signed_in_after, bounded);
+      new_token = sessions_.Insert(entry, signed_in_after, bounded, login);
   } else {
-    sessions_.Touch(*entry, signed_in_after, bounded);
+    sessions_.Touch(*entry, signed_in_after, bounded, login);
     if (session.RenewRequested()) new_token = sessions_.Renew(entry);
   }
+  for (const std::string& ended : session.OtherSessionsToEnd()) sessions_.EndSessionsOf(ended, entry.get());
 
   HttpResponse out;
   if (!failure.empty()) {

@@ -1,10 +1,10 @@
 // tests/settings/program_settings_test.cpp: program_settings.asp and program_settings_reply.asp, in-process.
 //
 // The form switches the session's language on request, ticks the languages, switches and the
-// offline box from the settings row, selects the stored mail component and shows stored texts as
-// typed; the store writes every skin row in one transaction (the footer only for the fixed
-// administrator id), lists the changes for a notification that names nobody, and the next page
-// sees the stored values.
+// offline box from the settings row, selects the stored mail component (each offered under what
+// it does) and shows stored texts as typed; the store writes every skin row in one transaction
+// (the footer only for the fixed administrator id), lists the changes for a notification that
+// names nobody, and the next page sees the stored values.
 #include <gtest/gtest.h>
 
 #include "settings_fixture.h"
@@ -22,7 +22,7 @@ class ProgramSettings : public SettingsSite {
     SettingsSite::SetUp();
     SetRight(12, "VU");
     std::vector<std::string> texts;
-    for (int n = 1; n <= 34; ++n) texts.push_back("T" + std::to_string(n));
+    for (int n = 1; n <= 37; ++n) texts.push_back("T" + std::to_string(n));
     SetTexts("program_settings", texts);
     SetTexts("program_settings", {"G1"}, "_Ger");
     SetTexts("program_settings_reply", {"R1", "R2", "R3"});
@@ -77,9 +77,11 @@ TEST_F(ProgramSettings, FormShowsTheStoredSettings) {
     ticks += run.output.find(Block(block)) == std::string::npos ? "-" : "x";
   }
   EXPECT_EQ(ticks, "x-x-xx--xx");
-  EXPECT_EQ(Stretch(run.output, 238, 244), Block(238) + "Chilkat" + Block(239) + "Chilkat" + Block(240) + Block(241) +
-                                               "ChilkatSmtpQ" + Block(242) + "ChilkatSmtpQ" + Block(243) + Block(241) +
-                                               "MS CDONTS" + Block(242) + "MS CDONTS" + Block(243));
+  // Each stored value is offered under what it does: texts 37 (a Mailqueue row), 36 (the mail
+  // queue), 35 (the relay at once).
+  EXPECT_EQ(Stretch(run.output, 238, 244), Block(238) + "Chilkat" + Block(239) + "T37" + Block(240) + Block(241) +
+                                               "ChilkatSmtpQ" + Block(242) + "T36" + Block(243) + Block(241) +
+                                               "MS CDONTS" + Block(242) + "T35" + Block(243));
   EXPECT_EQ(Stretch(run.output, 319, 320), Block(319) + "30");
   EXPECT_EQ(Stretch(run.output, 338, 339), Block(338) + "it&#39;s &amp;nbsp; &lt;b&gt;");
   EXPECT_EQ(Stretch(run.output, 381, 385), Block(381) + Block(382) + "T32" + Block(383) + Block(384));
@@ -136,7 +138,7 @@ TEST_F(ProgramSettings, StoreWritesEverySkin) {
   run = Save(form, "boss", "Administrator");
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Value("SELECT group_concat(DISTINCT Copyright) FROM Program_Settings"), "(c) club");
-  EXPECT_TRUE(run.output.ends_with(Block(kReplyBlocks - 1))) << run.output.substr(run.output.size() - 211);
+  EXPECT_TRUE(run.output.ends_with(Block(kReplyBlocks - 1))) << run.output.substr(run.output.size() - 200);
 }
 
 // With "U" among the item's trigger letters the change list holds one line per changed setting in

@@ -172,6 +172,7 @@ TEST_F(SettingsHttp, RenamedValueReachesTheBookings) {
   db::Connection connection = served_->Connect();
   connection.Execute("INSERT INTO Aircrafts (Sign) VALUES ('HB-ONE')");
   connection.Execute("INSERT INTO DropDownValues (SIGN) VALUES ('HB-ONE')");
+  connection.Execute("UPDATE DropDownValues SET DropDownBoxName_Eng = 'Aircraft¬Sign' WHERE DropDownBoxId = 1");
   connection.Execute(
       "INSERT INTO Reservations (Sign, Date_Start, Date_End) VALUES ('HB-ONE', "
       "datetime('now', 'localtime', '-1 day'), datetime('now', 'localtime', '-1 day', '+1 hours'))");

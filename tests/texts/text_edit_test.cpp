@@ -12,8 +12,9 @@
 namespace texts_test {
 namespace {
 
-constexpr int kFirstRowBlock = 214;
-constexpr int kColNrBlock = 254;
+constexpr int kFirstRowBlock = 215;
+constexpr int kRowEndBlock = 254;
+constexpr int kColNrBlock = 255;
 
 class TextEditor : public TextSite {
  protected:
@@ -53,9 +54,9 @@ TEST_F(TextEditor, GuardAndSendingPartFollowTheRightsOfMenuItem12) {
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.redirect, row.redirect);
     if (*row.redirect) continue;
-    const std::string end = Stretch(run.output, 255, 262);
-    EXPECT_EQ(end, row.sends ? Blocks(255, 257) + "E4" + Block(258) + Block(259) + "E5" + Blocks(260, 261)
-                             : Block(255) + Block(257) + "E4" + Block(258) + Block(261));
+    const std::string end = Stretch(run.output, 256, 263);
+    EXPECT_EQ(end, row.sends ? Blocks(256, 258) + "E4" + Block(259) + Block(260) + "E5" + Blocks(261, 262)
+                             : Block(256) + Block(258) + "E4" + Block(259) + Block(262));
   }
 }
 
@@ -81,6 +82,7 @@ TEST_F(TextEditor, EditedLanguageIsKeptInTheSession) {
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.session.Get("TextLanguage").ToText(), row.edited);
     EXPECT_NE(run.output.find(Block(184) + row.edited + Block(185)), std::string::npos);  // the flags name it
+    EXPECT_NE(run.output.find(Block(203) + row.edited + Block(204)), std::string::npos);  // and the form
   }
 }
 
@@ -119,7 +121,7 @@ TEST_F(TextEditor, FlagsLeadToTheChosenPageInTheirLanguage) {
   const PageRun run = RunPage(site_, Editor({{"ProgramPage", "user_main"}}));
   ASSERT_FALSE(run.failed()) << run.error;
   std::string flags;
-  int block = 177;
+  int block = 188;
   for (const char* word : {"english", "german", "french", "italian", "spanish"}) {
     flags += Block(block) + "user%5Fmain" + Block(block + 1) + "images/languages/png/" + word + "_small.png";
     block += 2;
@@ -152,11 +154,12 @@ TEST_F(TextEditor, FieldsShowStoredTextsSoThatTheyPostBackUnchanged) {
   SetTexts("event_add", {"A \"q\" & B", "#:#@:@¬:¬?:?", "", "<b>bold</b></textarea>"});
   const PageRun run = RunPage(site_, Editor({{"ProgramPage", "event_add"}}));
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(Stretch(run.output, 207, 208),
-            Block(207) + "it&#39;s &amp;lt;b&amp;gt; &amp; &amp;nbsp; &lt;/textarea&gt;");
-  EXPECT_EQ(Rows(run), RowHead("1", "A &quot;q&quot; &amp; B") + Block(253) +
-                           RowHead("2", "&#39;&amp;lt;&amp;gt;&amp;nbsp;") + Block(253) + RowHead("3", "") +
-                           Block(253) + RowHead("4", "&lt;b&gt;bold&lt;/b&gt;&lt;/textarea&gt;") + Block(253));
+  EXPECT_EQ(Stretch(run.output, 208, 209),
+            Block(208) + "it&#39;s &amp;lt;b&amp;gt; &amp; &amp;nbsp; &lt;/textarea&gt;");
+  EXPECT_EQ(Rows(run), RowHead("1", "A &quot;q&quot; &amp; B") + Block(kRowEndBlock) +
+                           RowHead("2", "&#39;&amp;lt;&amp;gt;&amp;nbsp;") + Block(kRowEndBlock) + RowHead("3", "") +
+                           Block(kRowEndBlock) + RowHead("4", "&lt;b&gt;bold&lt;/b&gt;&lt;/textarea&gt;") +
+                           Block(kRowEndBlock));
   EXPECT_EQ(ColNr(run), "4");
 }
 
@@ -182,7 +185,7 @@ TEST_F(TextEditor, RowsEndAtTheColumnsEndRow) {
 TEST_F(TextEditor, HelpTextsGetTallFields) {
   SetTexts("help", {"topic"});
   const PageRun run = RunPage(site_, Editor({{"ProgramPage", "help"}}));
-  EXPECT_EQ(Rows(run), RowHead("1", "topic", "10") + Block(253));
+  EXPECT_EQ(Rows(run), RowHead("1", "topic", "10") + Block(kRowEndBlock));
 }
 
 // Rows with a one-letter field type in Pages get the field type list and the limit list; the
@@ -210,9 +213,10 @@ TEST_F(TextEditor, ItemRowsOfferFieldTypeAndLimitLists) {
     out += Block(r + 26) + (max_time ? Block(r + 27) : "") + Block(r + 28) + "E8" + Block(r + 29);     // MaxTime
     return out + Block(r + 38) + Block(r + 39);
   };
-  EXPECT_EQ(Rows(run), RowHead("1", "Title") + lists("1", false, true, false, true) + RowHead("2", "Reg") + Block(253) +
-                           RowHead("3", "Sign") + lists("3", true, false, true, false) + RowHead("4", "Type") +
-                           lists("4", false, false, false, false) + RowHead("5", "Seats") + Block(253));
+  EXPECT_EQ(Rows(run), RowHead("1", "Title") + lists("1", false, true, false, true) + RowHead("2", "Reg") +
+                           Block(kRowEndBlock) + RowHead("3", "Sign") + lists("3", true, false, true, false) +
+                           RowHead("4", "Type") + lists("4", false, false, false, false) + RowHead("5", "Seats") +
+                           Block(kRowEndBlock));
 }
 
 TEST_F(TextEditor, EditPagesGetNoLists) {
@@ -220,8 +224,8 @@ TEST_F(TextEditor, EditPagesGetNoLists) {
   site_.Execute("UPDATE Pages SET item_edit = 'D' WHERE Mark = '3'");
   const PageRun run = RunPage(site_, Editor({{"ProgramPage", "item_edit"}}));
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(Rows(run),
-            RowHead("1", "Title") + Block(253) + RowHead("2", "Reg") + Block(253) + RowHead("3", "Sign") + Block(253));
+  EXPECT_EQ(Rows(run), RowHead("1", "Title") + Block(kRowEndBlock) + RowHead("2", "Reg") + Block(kRowEndBlock) +
+                           RowHead("3", "Sign") + Block(kRowEndBlock));
 }
 
 // The editor's own texts show their markers as entity texts; its script's captions go into data

@@ -214,6 +214,11 @@ const std::vector<Setting>& Settings() {
     t.push_back(Whole(
         "http_fetch_timeout_seconds", "Longest wait, in seconds, for a page the server fetches over HTTP.",
         [](S& s) -> int& { return s.http_fetch_timeout_seconds; }, 1, 600));
+    t.push_back(Whole(
+        "query_time_limit_seconds",
+        "Longest time, in seconds, that a report's query or a query section of a mail template may run; "
+        "a query that runs longer is stopped.",
+        [](S& s) -> int& { return s.query_time_limit_seconds; }, 1, 600));
     Setting origins =
         Text("page_prefix_origins",
              "Addresses (http:// or https://, separated by blanks) whose sites may give the skins' page prefix and "
@@ -237,6 +242,9 @@ const std::vector<Setting>& Settings() {
       s.admin_password_hash = text;
     };
     t.push_back(admin);
+    t.push_back(Whole(
+        "min_password_length", "Fewest characters of a member's new password (passwords stored before keep working).",
+        [](S& s) -> int& { return s.min_password_length; }, 1, 255));
     t.push_back(Text("notice_smtp_host", "Notice mail of hosted installations: SMTP host (empty: no notices).",
                      [](S& s) -> std::string& { return s.notice_smtp_host; }));
     t.push_back(Whole(
@@ -270,6 +278,11 @@ const std::vector<Setting>& Settings() {
         "Longest wait, in seconds, of one page for all its mail together; mail not handed over by then "
         "is queued and sent by the queue worker.",
         [](S& s) -> int& { return s.mail_page_wait_seconds; }, 1, 600));
+    t.push_back(Whole(
+        "mail_page_greeting_milliseconds",
+        "Longest wait, in milliseconds, of a page for an SMTP server to connect, greet and take the login; "
+        "a server slower than that gets the page's mail through the queue worker.",
+        [](S& s) -> int& { return s.mail_page_greeting_milliseconds; }, 100, 600000));
     Setting key = Text(
         "secret_key", "Key (64 hex digits) that protects secrets stored in the database and here; keep it private.",
         [](S& s) -> std::string& { return s.secret_key; }, false, true);
