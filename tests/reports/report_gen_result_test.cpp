@@ -412,8 +412,8 @@ TEST_F(ReportRunTest, LongNamesAreRefusedAndTheirFilesNamedWithinBounds) {
 TEST_F(ReportRunTest, AFailedRunLinksNoFiles) {
   const ShortQueryTime limit;
   for (const std::string letters : {"VS", "V"}) {
-    for (const auto& [sql, message] : {std::pair{"SELEC 1", "The report could not run"},
-                                       std::pair{kEndless, "The query was stopped"}}) {
+    for (const auto& [sql, message] :
+         {std::pair{"SELEC 1", "The report could not run"}, std::pair{kEndless, "The query was stopped"}}) {
       SetRights(letters);
       const PageRun ran = RunPage(site_, Post("R1", "R1", "SELECT 1"));
       ASSERT_FALSE(ran.failed()) << ran.error;
