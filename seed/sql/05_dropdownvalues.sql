@@ -1,7 +1,12 @@
 -- seed/sql/05_dropdownvalues.sql: the 20 box definitions and the initial values of the
--- configurable lists. A box name is "<menu caption>¬<field name>" per language; the box's values
--- stand in its value column (DropDownBoxColumn), one value per row; DropDownBoxTable lists the
--- tables whose column of the same name holds the box's values (renames are carried into them).
+-- configurable lists. A box name is "<menu caption>¬<field name>" per language, as the text store
+-- writes it when the texts of the menu or of the form with the field are saved: the upper caption
+-- of the menu entry that adds such rows (Menu text 18, 10, 6; 16 for the groups; "Mail") and the
+-- field's label on that form; an item field's box names its field only while the field is a list
+-- (type "D" in 06_pages.sql), so the value list editor leaves the text fields' boxes out. The
+-- box's values stand in its value column (DropDownBoxColumn), one value per row; DropDownBoxTable
+-- lists the tables whose column of the same name holds the box's values (renames are carried into
+-- them).
 -- Values are in the stored form: "@:@" for "<", "¬:¬" for ">", "#:#" for an apostrophe.
 
 INSERT INTO DropDownValues (

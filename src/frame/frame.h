@@ -119,6 +119,10 @@ class Frame {
   // TextValue(n) the same text read as data (tested, escaped into a script string, joined).
   StoredMarkup Text(int n) const { return StoredMarkup::Kept(std::string_view(TextValue(n))); }
   const std::string& TextValue(int n) const;
+  // Text n of another page's column (a page of the data model's list; a reply page naming a
+  // label of its form) in the session's language, read as TextLoad reads the page's own: stored
+  // markup; "" outside its list.
+  StoredMarkup OtherPageText(std::string_view page, int n);
 
   // The common run "value, block, value, block": writes each value in its form, each followed by
   // the next block. frame_.ValuesThenBlocks({AsMarkup(font), AsMarkup(size), AsText(name)}).
@@ -139,6 +143,9 @@ class Frame {
   // ---- Host access (through the thread's run-time object, asked again at each use) ----
   static vb::Variant SessionValue(std::string_view name);
   static void SetSessionValue(std::string_view name, const vb::Variant& value);
+  // Every other session signed in under `login_id` ends once this request is over (a changed
+  // password); this session goes on. An empty id ends nothing.
+  static void EndOtherSessionsOf(std::string_view login_id);
   static vb::Variant ApplicationValue(std::string_view name);
   static void SetApplicationValue(std::string_view name, const vb::Variant& value);
   static vb::Variant RequestValue(std::string_view name);  // query string, then posted form
@@ -241,9 +248,9 @@ class Frame {
   // Sec-Fetch-Site other than same-origin, Origin "null", or an Origin (without one, a Referer)
   // of another scheme, host or port. A request that names nothing is not from another site.
   static bool PostFromAnotherSite();
-  // Whether the request shows that it comes from this site, as the host asks of pages marked
-  // refused cross-site: Sec-Fetch-Site same-origin ("none", a typed address, for a GET), or
-  // without it an Origin or Referer of this origin.
+  // Whether the request shows that it comes from a page of this site, as the host asks of a page
+  // whose GETs change data: Sec-Fetch-Site same-origin, or without it an Origin or Referer of this
+  // origin. An address typed or opened from a mail or chat program ("none") is not.
   static bool RequestFromThisSite();
   // One event line for a refused request: the login id (Admin_ID, else User_ID), the page and
   // `reason`. Each refusal logs once, where it is decided.

@@ -16,6 +16,7 @@
 #include "frame/page_rows.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
+#include "frame/yes_no.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 
@@ -58,7 +59,7 @@ bool Frame::PublicAccount() { return SessionValue(session_names::kUserId).ToText
 std::optional<std::string> Frame::GroupOfSession(bool administrator) {
   const bool admin = !SessionValue(session_names::kAdminId).ToText().empty();
   const vb::Variant single_login = SettingValue("Single_Login");
-  const bool single = !single_login.IsNull() && !single_login.IsEmpty() && vb::CBool(single_login);
+  const bool single = IsYes(single_login);
   if (administrator || admin || single) {
     // Every session but the fixed administrator id's acts for a Users row and ends when the row
     // goes, an administrator-group member's as well as a plain member's.
