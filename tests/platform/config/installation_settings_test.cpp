@@ -60,6 +60,7 @@ TEST_F(InstallationSettingsTest, WrittenDefaultsReadBackWithACommentEach) {
   EXPECT_EQ(read.http_fetch_timeout_seconds, 5);
   EXPECT_EQ(read.max_body_bytes, 10 * 1024 * 1024);
   EXPECT_EQ(read.session_absolute_minutes, 720);
+  EXPECT_EQ(read.min_password_length, 8);
   EXPECT_EQ(read.notice_subject_prefix, " [club] ");
   EXPECT_EQ(read.notice_sender_name, "\"Club\"");
   EXPECT_EQ(read.source_file, file_);
@@ -127,6 +128,7 @@ TEST_F(InstallationSettingsTest, BadSettingsNameKeyLineAndFile) {
       {"decimal_separator = ;\n", {"\"decimal_separator\""}, ""},
       {"site_dir =\n", {"\"site_dir\"", "a value is needed"}, ""},
       {"http_fetch_timeout_seconds = 0\n", {"\"http_fetch_timeout_seconds\""}, ""},
+      {"min_password_length = 0\n", {"\"min_password_length\"", "1 to 255"}, ""},
       {"\n\njust text\n", {"Line 3", "pelko.conf", "key = value"}, ""},
       {"port = 1\nport = 2\n", {"\"port\"", "twice", "line 2"}, ""},
       {"secret_key = topsecretvalue\n", {"\"secret_key\"", "line 1"}, "topsecretvalue"},
