@@ -13,6 +13,7 @@
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
+#include "platform/db/guarded_query.h"
 #include "platform/db/recordset.h"
 #include "runtime/gc_kestrel.h"
 
@@ -202,6 +203,13 @@ platform::mail::MailSettings Frame::PageMailSettings() {
   if (!mail_deadline_) mail_deadline_ = std::make_shared<platform::mail::HandOverDeadline>(settings.page_wait);
   settings.deadline = mail_deadline_;
   return settings;
+}
+
+db::QueryBounds Frame::UserQueryBounds() {
+  db::QueryBounds bounds;
+  bounds.time = CurrentInstallation().query_time_limit;
+  bounds.wanted = [] { return frame_host::Response().IsClientConnected(); };
+  return bounds;
 }
 
 // ---- Standard orders ----

@@ -16,6 +16,7 @@
 #include "frame/page_rows.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
+#include "frame/yes_no.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 
@@ -50,11 +51,34 @@ std::optional<std::string> UserRowGroup(db::Connection& connection, std::string_
 
 }  // namespace
 
+bool Frame::PublicAccount() { return SessionValue(session_names::kUserId).ToText() == "FreeCalendar"; }
+
+// "Administrator" for an Admin_ID, a single sign-in or `administrator`, while the session's Users
+// row stands (the fixed administrator id needs none); else the UserGroup of the user's Users row;
+// nothing when the row is gone.
+std::optional<std::string> Frame::GroupOfSession(bool administrator) {
+  const bool admin = !SessionValue(session_names::kAdminId).ToText().empty();
+  const vb::Variant single_login = SettingValue("Single_Login");
+  const bool single = IsYes(single_login);
+  if (administrator || admin || single) {
+    // Every session but the fixed administrator id's acts for a Users row and ends when the row
+    // goes, an administrator-group member's as well as a plain member's.
+    if (!FixedAdministratorSession() && !UserRowGroup(Connection(), AdminThenUserId())) return std::nullopt;
+    return "Administrator";
+  }
+  return UserRowGroup(Connection(), SessionValue(session_names::kUserId).ToText());
+}
+
+void Frame::ReadRights() {
+  rights_ = FrameCache::Of(Connection()).GroupRights(Connection(), RequestGroup, KeptCounters());
+  rights_looked_up_ = true;
+}
+
 void Frame::RightsLookup() {
   Blocks.Next();
   // The public calendar account: the administrator's rights on the calendar and the day overview;
   // any other page ends its session before it runs anything and leads to the sign-in page.
-  if (SessionValue(session_names::kUserId).ToText() == "FreeCalendar") {
+  if (PublicAccount()) {
     PageName = PageNameFromScript(ServerVariable("script_name").ToText());
     if (CurrentPageRow().public_calendar) {
       RequestGroup = "Administrator";
@@ -66,25 +90,20 @@ void Frame::RightsLookup() {
   }
   Blocks.Next();
 
-  const bool admin = !SessionValue(session_names::kAdminId).ToText().empty();
-  const vb::Variant single_login = SettingValue("Single_Login");
-  const bool single = !single_login.IsNull() && !single_login.IsEmpty() && vb::CBool(single_login);
-  if (admin || single || RequestGroup == "Administrator") {
-    RequestGroup = "Administrator";
-    // Every session but the fixed administrator id's acts for a Users row and ends when the row
-    // goes, an administrator-group member's as well as a plain member's.
-    if (!FixedAdministratorSession() && !UserRowGroup(Connection(), AdminThenUserId())) {
-      frame_host::Response().Redirect("default.asp");
-    }
-  } else {
-    const std::optional<std::string> group = UserRowGroup(Connection(), SessionValue(session_names::kUserId).ToText());
-    if (!group) frame_host::Response().Redirect("default.asp");
-    RequestGroup = *group;
-  }
+  const std::optional<std::string> group = GroupOfSession(RequestGroup == "Administrator");
+  if (!group) frame_host::Response().Redirect("default.asp");
+  RequestGroup = *group;
   Blocks.Next();
+  ReadRights();
+}
 
-  rights_ = FrameCache::Of(Connection()).GroupRights(Connection(), RequestGroup, KeptCounters());
-  rights_looked_up_ = true;
+bool Frame::RightsLookupWithoutBlocks() {
+  if (PublicAccount()) return false;
+  const std::optional<std::string> group = GroupOfSession(false);
+  if (!group) return false;
+  RequestGroup = *group;
+  ReadRights();
+  return true;
 }
 
 void Frame::RightsClose() {

@@ -3,6 +3,7 @@
 
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
+#include "frame/yes_no.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "session/identity.h"
@@ -143,7 +144,7 @@ void cgroup_settings::StandardOptions() {
   for (; !rows.Eof(); rows.MoveNext()) {
     BlockCursor pass;
     const vb::Variant flag = rows.Field(1);
-    pass.SkipTo(!flag.IsNull() && vb::CBool(flag) ? first : first + 3);
+    pass.SkipTo(IsYes(flag) ? first : first + 3);
     const std::string name = Trimmed(rows.Field(0));
     pass.Next();
     frame_.Out.Text(name);

@@ -5,6 +5,7 @@
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
+#include "frame/yes_no.h"
 #include "items/change_list.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -19,7 +20,7 @@ namespace {
 // The settings row's referential-integrity switch: renames reach the future reservations.
 bool ReferentialIntegrity(const Frame& frame) {
   const vb::Variant& value = frame.SettingValue("Referential_Integrity");
-  return !value.IsNull() && !value.IsEmpty() && vb::CBool(value);
+  return IsYes(value);
 }
 
 }  // namespace

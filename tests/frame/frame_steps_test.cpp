@@ -11,6 +11,7 @@
 
 #include "frame/frame.h"
 #include "frame/frame_fixture.h"
+#include "frame/installation.h"
 #include "frame/page_rows.h"
 #include "support/site_server.h"
 #include "support/smtp_sink.h"
@@ -636,17 +637,20 @@ TEST_F(FrameSteps, UnreachablePrefixWritesNothing) {
   EXPECT_TRUE(run.output.starts_with(Blocks(0, 8) + Block(10) + "Club")) << run.output.substr(0, 200);
 }
 
-// Blanks typed around an address count as nothing: the trimmed address is fetched.
+// Blanks typed around an address count as nothing: the trimmed address is fetched (from a site
+// the installation allows).
 TEST_F(FrameSteps, PrefixAddressWithBlanksIsFetchedTrimmed) {
   testing_support::TempDir other("prefix_site");
   std::filesystem::create_directories(other.Path() / "css");
   std::ofstream(other.Path() / "css" / "prefix.css") << "PREFIX-PAGE";
   const pelko::PageRegistry no_pages{std::span<const pelko::PageEntry>()};
   testing_support::SiteServer server(other.Path(), no_pages);
-  site_.Execute("UPDATE Program_Settings SET URL_Prefix = ?, URL_Postfix = ''",
-                "  http://127.0.0.1:" + std::to_string(server.Port()) + "/css/prefix.css  ");
+  const std::string origin = "http://127.0.0.1:" + std::to_string(server.Port());
+  site_.Execute("UPDATE Program_Settings SET URL_Prefix = ?, URL_Postfix = ''", "  " + origin + "/css/prefix.css  ");
   SetTexts("view_denied", {"T1"});
+  pelko::UseInstallation({.page_prefix_origins = {origin}});
   const PageRun run = Run(Probe("full"));
+  pelko::UseInstallation({});
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_TRUE(run.output.starts_with("PREFIX-PAGE")) << run.output.substr(0, 200);
 }
