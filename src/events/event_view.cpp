@@ -27,7 +27,6 @@ void cevent_view::Execcevent_view() {
   frame_.Closing();
 }
 
-
 // Page text 1 and, for groups that may change or delete events, page text 2, else 3.
 void cevent_view::Heading() {
   const bool changes = frame_.RightHolds(menu_items::kEvents, "U") || frame_.RightHolds(menu_items::kEvents, "D");
