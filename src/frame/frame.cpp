@@ -142,6 +142,10 @@ vb::Variant Frame::SessionValue(std::string_view name) { return SessionObject().
 
 void Frame::SetSessionValue(std::string_view name, const vb::Variant& value) { SessionObject().Set(name, value); }
 
+void Frame::EndOtherSessionsOf(std::string_view login_id) {
+  if (!login_id.empty()) SessionObject().EndOtherSessionsOf(std::string(login_id));
+}
+
 vb::Variant Frame::ApplicationValue(std::string_view name) { return ApplicationObject().Get(name); }
 
 void Frame::SetApplicationValue(std::string_view name, const vb::Variant& value) {

@@ -31,7 +31,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "session/credentials.h"
-#include "support/form_fields.h"
+#include "support/served_form.h"
 #include "support/http_client.h"
 #include "support/pelko_command.h"
 #include "support/site_server.h"
@@ -337,15 +337,15 @@ TEST(ServeCommand, SigtermStopsARunningReportQuery) {
                       {{"Referer", jane.Address("/default.asp")}})
                 .status,
             302);
-  testing_support::FormFieldList fields = testing_support::FormFields(jane.Get("/report_gen.asp").body, "report-form");
-  testing_support::SetField(fields, "ReportSQL",
-                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n");
+  testing_support::ServedForm fields =
+      testing_support::ReadForm(jane.Get("/report_gen.asp").body, "class=\"report-form\"");
+  fields.Set("ReportSQL", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n");
   testing_support::HttpConnection waiting(port);
   waiting.Write("POST", "/report_gen_result.asp",
                 {{"Cookie", jane.Cookie()},
                  {"Content-Type", "application/x-www-form-urlencoded"},
                  {"Referer", jane.Address("/report_gen.asp")}},
-                testing_support::FormBody(fields));
+                fields.Body());
   std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the query runs now
 
   const auto start = std::chrono::steady_clock::now();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <regex>
 
 #include "frame/installation.h"
 #include "reports/report_files.h"
@@ -14,9 +15,10 @@
 namespace reports_test {
 namespace {
 
-constexpr int kMessageBlock = 22;
-constexpr int kLineBlock = 24;
-constexpr int kStoreMessageBlock = 221;
+constexpr int kMessageBlock = 23;
+constexpr int kLineBlock = 25;
+constexpr int kStoreMessageBlock = 223;
+constexpr int kBackLinkBlock = 228;
 
 class ReportRunTest : public ReportSite {
  protected:
@@ -27,6 +29,15 @@ class ReportRunTest : public ReportSite {
         login, name);
   }
   static std::string Between(int block, const std::string& value) { return Block(block) + value + Block(block + 1); }
+
+  // The addresses of the result files the page links.
+  static std::vector<std::string> FileLinks(const std::string& output) {
+    static const std::regex kLink(R"(\](reports/[^\[]+)\[)");
+    std::vector<std::string> links;
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), kLink); it != std::sregex_iterator(); ++it)
+      links.push_back((*it)[1]);
+    return links;
+  }
 };
 
 TEST_F(ReportRunTest, GuardRefusesWithoutVAndQueriesNamingSecrets) {
@@ -330,13 +341,102 @@ TEST_F(ReportRunTest, ALinkRunsTheReportButStoresNothing) {
   const auto page = pelko::reports::ReadReportPage(site_.Root() / "reports" / "R1.asp");
   ASSERT_TRUE(page.has_value());
   EXPECT_EQ(page->page.report_id, id);
-  // A forged address with the editor's values runs but stores nothing either.
+  // An address that carries the editor's values runs nothing and stores nothing: it leads to the
+  // editor.
   PageRequest forged = Post("R1", "", "SELECT 1");
   forged.query = forged.form;
   forged.form.clear();
   run = RunPage(site_, forged);
-  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(run.redirect, "report_gen.asp");
+  EXPECT_EQ(File("R1_c.csv"), "one\r\n");
   EXPECT_EQ(StoredReports(), "R1|SELECT 'one'|n1");
+  // A post runs the query of its form, whatever its address carries.
+  PageRequest post = Post("R1", "R1", "SELECT 'posted'", "n1");
+  post.query = {{"ReportSQL", "SELECT 'linked'"}, {"NewReportName", ""}};
+  run = RunPage(site_, post);
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(File("R1_c.csv"), "posted\r\n");
+  EXPECT_EQ(StoredReports(), "R1|SELECT 'posted'|n1");
+}
+
+// A name past the width of the name column is refused with the page's message, nothing stored;
+// a long name (also one stored before the bound) names its files within the file system's 255
+// bytes, and two long names that differ only at their ends keep files of their own.
+TEST_F(ReportRunTest, LongNamesAreRefusedAndTheirFilesNamedWithinBounds) {
+  const std::string n255(255, 'n');
+  const std::string n256(256, 'n');
+  const std::string too_long = "The report name is longer than 255 characters: nothing has been stored.";
+  struct Case {
+    std::string letters, new_name, sql, stored_after, message;
+  };
+  const std::vector<Case> cases = {
+      {"VSI", n255, "SELECT 2", "R1|SELECT 1|;" + n255 + "|SELECT 2|", "The report has been stored."},
+      {"VSI", n256, "SELECT 2", "R1|SELECT 1|", too_long},
+      {"VSU", n256, "SELECT 1", "R1|SELECT 1|", too_long},
+      {"VSU", std::string(86, '\''), "SELECT 1", "R1|SELECT 1|", too_long},  // 258 characters stored
+  };
+  for (const Case& c : cases) {
+    site_.Execute("DELETE FROM Reports");
+    AddReport("R1", "SELECT 1");
+    SetRights(c.letters);
+    const PageRun run = RunPage(site_, Post("R1", c.new_name, c.sql));
+    ASSERT_FALSE(run.failed()) << c.letters << " " << c.new_name.size() << ": " << run.error;
+    EXPECT_EQ(StoredReports(), c.stored_after) << c.letters << " " << c.new_name.size();
+    EXPECT_NE(run.output.find(Block(kStoreMessageBlock) + c.message), std::string::npos) << c.new_name.size();
+  }
+  SetRights("VS");
+  const std::string stem_of_old = std::string(600, 'a');
+  for (const std::string ending : {"1", "2"}) {
+    AddReport(stem_of_old + ending, "SELECT 'row " + ending + "'");
+    const PageRun run = RunPage(site_, Post(stem_of_old + ending, stem_of_old + ending, "SELECT 'row " + ending + "'"));
+    ASSERT_FALSE(run.failed()) << run.error;
+    const std::vector<std::string> links = FileLinks(run.output);
+    ASSERT_EQ(links.size(), 6u);
+    for (const std::string& link : links) {
+      EXPECT_LE(std::filesystem::path(link).filename().string().size(), 255u) << link;
+      EXPECT_TRUE(std::filesystem::exists(site_.Root() / link)) << link;
+    }
+    EXPECT_EQ(File(links[0].substr(std::string("reports/").size())), "row " + ending + "\r\n");
+  }
+}
+
+// A run that fails links no file: those of an earlier run of the report may still lie there.
+TEST_F(ReportRunTest, AFailedRunLinksNoFiles) {
+  for (const std::string letters : {"VS", "V"}) {
+    SetRights(letters);
+    const PageRun ran = RunPage(site_, Post("R1", "R1", "SELECT 1"));
+    ASSERT_FALSE(ran.failed()) << ran.error;
+    EXPECT_EQ(FileLinks(ran.output).size(), 6u) << letters;
+    const PageRun failed = RunPage(site_, Post("R1", "R1", "SELEC 1"));
+    ASSERT_FALSE(failed.failed()) << failed.error;
+    EXPECT_NE(failed.output.find("The report could not run"), std::string::npos);
+    EXPECT_EQ(FileLinks(failed.output), std::vector<std::string>{}) << letters;
+  }
+}
+
+// The page leads back to the editor with the report chosen under the name it is stored by now.
+TEST_F(ReportRunTest, TheWayBackChoosesTheReportAsStored) {
+  struct Case {
+    std::string letters, new_name, sql, chosen;
+  };
+  const std::vector<Case> cases = {
+      {"VSU", "R2", "SELECT 1", "R2"},
+      {"VS", "R2", "SELECT 1", "R1"},
+      {"VSIU", "Taken", "SELECT 1", "R1"},
+      {"VSD", "", "SELECT 1", ""},
+      {"VSI", "O'Neil", "SELECT 2", "O%40%3B%40Neil"},
+  };
+  for (const Case& c : cases) {
+    site_.Execute("DELETE FROM Reports");
+    AddReport("R1", "SELECT 1");
+    AddReport("Taken", "SELECT 9");
+    SetRights(c.letters);
+    const PageRun run = RunPage(site_, Post("R1", c.new_name, c.sql));
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_NE(run.output.find(Between(kBackLinkBlock, c.chosen) + "Back to the reports" + Block(kBackLinkBlock + 2)),
+              std::string::npos)
+        << c.letters << " " << c.new_name;
+  }
 }
 
 // The report page file keeps the favourites link of the old name when a rename is not carried out,
@@ -373,7 +473,8 @@ TEST_F(ReportRunTest, OutdatedLinks) {
                               "entry.\\n\\nDieser Link"),
               std::string::npos)
         << run.output.substr(0, 400);
-    EXPECT_EQ(run.output.find(Block(19)), std::string::npos);
+    EXPECT_NE(run.output.find(Between(18, "Back to the reports")), std::string::npos);
+    EXPECT_EQ(run.output.find(Block(20)), std::string::npos);
   }
 }
 

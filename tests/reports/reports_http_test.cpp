@@ -5,7 +5,9 @@
 // administrator stores a new report, opens its report page, signs out, and reaches it again
 // through the sign-in, which runs the report. Endless queries posted through the editor's form
 // stop when their visitors leave, and tell a visitor who waits that they were stopped, while
-// other visitors' pages are answered.
+// other visitors' pages are answered. The files of a run on the whole tables go only to those who
+// may run reports; a query runs only from the editor's post or a stored report's id. The editor's
+// form is read from the served page and sent as a browser sends it.
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -16,8 +18,9 @@
 #include "platform/db/connection.h"
 #include "reports/report_files.h"
 #include "session/credentials.h"
-#include "support/form_fields.h"
+#include "support/served_form.h"
 #include "support/http_client.h"
+#include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/site_server.h"
 
@@ -25,30 +28,19 @@ namespace {
 
 using testing_support::Browser;
 using testing_support::HttpReply;
-
-std::string FormValue(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-    }
-  }
-  return out;
-}
+using testing_support::ServedForm;
 
 class ReportsHttp : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* login : {"jane", "otto"}) {
+    // The public calendar account in a group that may run reports: it is refused all the same.
+    testing_support::SetGroupRights(site_, "Guest", {{1, "V"}});
+    for (const auto& [login, group] : {std::pair{"jane", "Member"}, std::pair{"otto", "Member"},
+                                       std::pair{"guest", "Guest"}, std::pair{"FreeCalendar", "Member"}}) {
       site_.Execute(
           "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage, Password) "
-          "VALUES (?, 'Doe', ?, 'Member', '_Eng', ?)",
-          login, login, pelko::PasswordStoredForm("Cub Pilot 12"));
+          "VALUES (?, 'Doe', ?, ?, '_Eng', ?)",
+          login, login, group, pelko::PasswordStoredForm("Cub Pilot 12"));
     }
     site_.Execute(
         "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage, Password) "
@@ -80,13 +72,18 @@ class ReportsHttp : public ::testing::Test {
   void QueryTime(std::chrono::milliseconds time) const {
     pelko::UseInstallation({.settings_file = served_->SettingsFile(), .query_time_limit = time});
   }
+  // The editor's form as `browser` gets it with the report `name` chosen (the first for "").
+  static ServedForm EditorForm(Browser& browser, const std::string& name = "") {
+    const HttpReply editor = browser.Get("/report_gen.asp" + (name.empty() ? "" : "?ReportName=" + name));
+    EXPECT_EQ(editor.status, 200);
+    return testing_support::ReadForm(editor.body, "class=\"report-form\"");
+  }
   // The editor's form as `browser` gets it, with `sql` typed as the query of a new report.
   static std::string EditorPost(Browser& browser, const std::string& sql) {
-    testing_support::FormFieldList fields =
-        testing_support::FormFields(browser.Get("/report_gen.asp").body, "report-form");
-    testing_support::SetField(fields, "ReportSQL", sql);
-    testing_support::SetField(fields, "NewReportName", "Endless");
-    return testing_support::FormBody(fields);
+    ServedForm fields = EditorForm(browser);
+    fields.Set("ReportSQL", sql);
+    fields.Set("NewReportName", "Endless");
+    return fields.Body();
   }
 
   std::string Referer(const std::string& page) const {
@@ -99,11 +96,13 @@ class ReportsHttp : public ::testing::Test {
                         {{"Referer", Referer("default.asp")}});
   }
 
+  // The editor's form of report `name` sent with a new name and query typed in.
   HttpReply Run(Browser& browser, const std::string& name, const std::string& new_name, const std::string& sql) {
-    return browser.Post("/report_gen_result.asp",
-                        "ReportName=" + FormValue(name) + "&NewReportName=" + FormValue(new_name) +
-                            "&ReportSQL=" + FormValue(sql) + "&ReportNotes=",
-                        {{"Referer", Referer("report_gen.asp")}});
+    ServedForm form = EditorForm(browser, name);
+    EXPECT_EQ(form.method, "post");
+    form.Set("NewReportName", new_name);
+    form.Set("ReportSQL", sql);
+    return browser.Post("/" + form.action, form.Body(), {{"Referer", Referer("report_gen.asp")}});
   }
 
   testing_support::FixtureSite site_;
@@ -206,6 +205,61 @@ TEST_F(ReportsHttp, AVisitorWhoWaitsIsToldTheQueryWasStopped) {
   db::Connection connection = served_->Connect();
   EXPECT_EQ(connection.Execute("SELECT count(*) FROM Reports WHERE ReportName_Eng = 'Endless'").Field(0).LongValue(),
             0);
+}
+
+// The files of a run on the whole tables (a group with "S") hold every member's rows: they go to
+// those who may run reports, never to the public calendar account, and to nobody signed out.
+TEST_F(ReportsHttp, SharedResultFilesGoOnlyToThoseWhoMayRunReports) {
+  Browser boss(served_->Port());
+  ASSERT_EQ(SignIn(boss, "boss").status, 302);
+  const HttpReply run = Run(boss, "Mine", "Contacts", "SELECT Login_Id, ',', Lastname FROM Users ORDER BY Login_Id");
+  ASSERT_EQ(run.status, 200) << run.body;
+  ASSERT_NE(run.body.find("reports/Contacts_c.csv"), std::string::npos);
+
+  struct Case {
+    std::string login;  // "" signed out
+    int status;
+  };
+  for (const Case& c :
+       {Case{"boss", 200}, Case{"jane", 200}, Case{"guest", 404}, Case{"FreeCalendar", 404}, Case{"", 302}}) {
+    Browser browser(served_->Port());
+    if (!c.login.empty()) {
+      ASSERT_EQ(SignIn(browser, c.login).status, 302) << c.login;
+    }
+    for (const char* file : {"/reports/Contacts_c.csv", "/reports/Contacts.Tab.txt", "/reports/Contacts.asp"}) {
+      const HttpReply reply = browser.Get(file);
+      EXPECT_EQ(reply.status, c.status) << c.login << " " << file;
+      EXPECT_EQ(reply.body.find("otto") != std::string::npos, c.status == 200) << c.login << " " << file;
+    }
+  }
+}
+
+// A query runs from the editor's post or from a stored report's id; the editor's fields sent in an
+// address run nothing and lead to the editor.
+TEST_F(ReportsHttp, AQueryRunsOnlyFromThePostOrAStoredReportsId) {
+  Browser boss(served_->Port());
+  ASSERT_EQ(SignIn(boss, "boss").status, 302);
+  ServedForm form = EditorForm(boss, "Mine");
+  ASSERT_EQ(form.method, "post");
+  form.Set("ReportSQL", "SELECT 'typed'");
+  const std::string csv = "/reports/Mine_c.csv";
+  const std::vector<std::pair<std::string, std::string>> same_origin = {{"Sec-Fetch-Site", "same-origin"},
+                                                                        {"Referer", Referer("report_gen.asp")}};
+
+  const HttpReply by_address = boss.Get("/" + form.action + "?" + form.Body(), same_origin);
+  ASSERT_EQ(by_address.status, 302);
+  EXPECT_EQ(by_address.Header("Location"), "report_gen.asp");
+  EXPECT_EQ(boss.Get(csv).status, 404);
+
+  db::Connection connection = served_->Connect();
+  const std::string id = connection.Execute("SELECT ID FROM Reports WHERE ReportName_Eng = 'Mine'").Field(0).ToText();
+  const HttpReply by_id = boss.Get("/" + form.action + "?RepId=" + id + "&lng=_Eng", same_origin);
+  ASSERT_EQ(by_id.status, 200);
+  EXPECT_EQ(boss.Get(csv).body, "janeHB-ONE\r\nottoHB-TWO\r\n");
+
+  const HttpReply posted = boss.Post("/" + form.action, form.Body(), same_origin);
+  ASSERT_EQ(posted.status, 200);
+  EXPECT_EQ(boss.Get(csv).body, "typed\r\n");
 }
 
 }  // namespace
