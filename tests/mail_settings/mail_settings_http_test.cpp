@@ -46,6 +46,8 @@ std::string Body(const Fields& fields) {
   return body;
 }
 
+constexpr const char* kServerForm = "/mail_config.asp?menuitem=1&hostnumber=1";
+
 class MailSettingsHttp : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -101,6 +103,12 @@ class MailSettingsHttp : public ::testing::Test {
                   .status,
               302);
   }
+  // The mail server form of menu item 1, host 1, as the served page posts it; `page` gets the page.
+  testing_support::ServedForm ServerFormPage(testing_support::Browser& browser, testing_support::HttpReply& page) {
+    page = browser.Get(kServerForm);
+    EXPECT_EQ(page.status, 200) << page.body;
+    return testing_support::ReadForm(page.body, "action=\"mail_config_reply.asp\"");
+  }
   void Execute(const std::string& sql) {
     db::Connection connection;
     connection.OpenFile(root_ / "database" / "Reservation.mdb");
@@ -139,7 +147,11 @@ class MailSettingsHttp : public ::testing::Test {
 
 TEST_F(MailSettingsHttp, TriggersAccountTestMailAndABookingsNotification) {
   testing_support::Browser boss(server_->Port());
-  SignIn(boss);
+  ASSERT_EQ(boss.Get("/default.asp").status, 200);
+  ASSERT_EQ(boss.Post("/login.asp", "ID=boss&Password=Cub+Pilot&http_referer=default.asp_x",
+                      {{"Referer", boss.Address("/default.asp")}})
+                .status,
+            302);
 
   // The trigger form offers "I" for new reservations (menu item 1); tick it and save.
   const testing_support::HttpReply triggers = boss.Get("/mail_settings.asp");
@@ -221,7 +233,11 @@ TEST_F(MailSettingsHttp, EndlessTemplateSectionsStopWithTheirRequest) {
   pelko::UseInstallation(installation);
 
   testing_support::Browser boss(server_->Port());
-  SignIn(boss);
+  ASSERT_EQ(boss.Get("/default.asp").status, 200);
+  ASSERT_EQ(boss.Post("/login.asp", "ID=boss&Password=Cub+Pilot&http_referer=default.asp_x",
+                      {{"Referer", boss.Address("/default.asp")}})
+                .status,
+            302);
   const std::string form_address = "/mail_config.asp?menuitem=1&hostnumber=1";
   const testing_support::HttpReply form = boss.Get(form_address);
   ASSERT_EQ(form.status, 200) << form.body;
@@ -256,10 +272,9 @@ TEST_F(MailSettingsHttp, EndlessTemplateSectionsStopWithTheirRequest) {
 TEST_F(MailSettingsHttp, EnterSavesTheServerFormAndAPortNoMailCanUseIsRefused) {
   testing_support::Browser boss(server_->Port());
   SignIn(boss);
-  const std::string address = "/mail_config.asp?menuitem=1&hostnumber=1";
-  const testing_support::HttpReply page = boss.Get(address);
-  ASSERT_EQ(page.status, 200) << page.body;
-  testing_support::ServedForm form = testing_support::ReadForm(page.body, "action=\"mail_config_reply.asp\"");
+  const std::string address = kServerForm;
+  testing_support::HttpReply page;
+  testing_support::ServedForm form = ServerFormPage(boss, page);
   ASSERT_GE(form.buttons.size(), 3u);
   EXPECT_EQ(form.buttons.front(), (std::pair<std::string, std::string>{"submit", "save"}));
   form.Set("SMTPHost", "127.0.0.1");
@@ -318,11 +333,10 @@ TEST_F(MailSettingsHttp, AStoredPortNoMailCanUseLeavesTheBookingStanding) {
 TEST_F(MailSettingsHttp, TheTestMailGoesToTheUsersOwnAddress) {
   testing_support::Browser boss(server_->Port());
   SignIn(boss);
-  const std::string address = "/mail_config.asp?menuitem=1&hostnumber=1";
-  const testing_support::HttpReply page = boss.Get(address);
-  ASSERT_EQ(page.status, 200) << page.body;
+  const std::string address = kServerForm;
+  testing_support::HttpReply page;
+  testing_support::ServedForm form = ServerFormPage(boss, page);
   EXPECT_NE(page.body.find("to your own address: boss@club.test"), std::string::npos);
-  testing_support::ServedForm form = testing_support::ReadForm(page.body, "action=\"mail_config_reply.asp\"");
   form.Set("SMTPHost", "127.0.0.1");
   form.Set("SMTPPort", std::to_string(sink_.Port()));
   form.Set("SMTPUsername", "clubuser");

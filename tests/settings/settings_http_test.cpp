@@ -4,14 +4,15 @@
 // renamed with referential integrity on reaches the bookings; each settings form posted back as
 // the browser would send it, unchanged, changes no stored value (quotes, "</textarea>", markers
 // and "&nbsp;" included); a copied skin with new colours is the look of the next page.
+#include <map>
 #include <memory>
+#include <regex>
 
 #include <gtest/gtest.h>
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "session/credentials.h"
-#include "support/form_fields.h"
 #include "support/http_client.h"
 #include "support/page_runner.h"
 #include "support/site_server.h"
@@ -22,10 +23,76 @@ using testing_support::Browser;
 using testing_support::HttpReply;
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
-// The fields that a browser posts for the form `id` of a page as it stands, without its buttons.
-using testing_support::FormFields;
+std::string Unescaped(std::string text) {
+  for (const auto& [entity, character] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"&quot;", "\""}, {"&#39;", "'"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}}) {
+    for (std::size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1)) {
+      text.replace(at, std::string(entity).size(), character);
+    }
+  }
+  return text;
+}
 
-std::string Encoded(const Fields& fields) { return testing_support::FormBody(fields); }
+std::string Attribute(const std::string& tag, const std::string& name) {
+  const std::regex pattern("\\s" + name + "=\"([^\"]*)\"");
+  std::smatch match;
+  return std::regex_search(tag, match, pattern) ? Unescaped(match[1].str()) : std::string();
+}
+
+// The fields that a browser posts for the form `id` of a page as it stands, without its buttons.
+Fields FormFields(const std::string& html, const std::string& id) {
+  const std::size_t start = html.find("id=\"" + id + "\"");
+  const std::string form = html.substr(start, html.find("</form>", start) - start);
+  Fields fields;
+  static const std::regex kInput("<input\\b[^>]*>");
+  for (auto it = std::sregex_iterator(form.begin(), form.end(), kInput); it != std::sregex_iterator(); ++it) {
+    const std::string tag = it->str();
+    const std::string name = Attribute(tag, "name");
+    if (name.empty()) continue;
+    if (Attribute(tag, "type") == "checkbox" && tag.find(" checked") == std::string::npos) continue;
+    fields.emplace_back(name, Attribute(tag, "value"));
+  }
+  static const std::regex kTextarea("<textarea\\b[^>]*name=\"([^\"]+)\"[^>]*>([\\s\\S]*?)</textarea>");
+  for (auto it = std::sregex_iterator(form.begin(), form.end(), kTextarea); it != std::sregex_iterator(); ++it) {
+    fields.emplace_back((*it)[1].str(), Unescaped((*it)[2].str()));
+  }
+  static const std::regex kSelect("<select\\b[^>]*name=\"([^\"]+)\"[^>]*>([\\s\\S]*?)</select>");
+  static const std::regex kOption("<option\\b[^>]*>");
+  for (auto it = std::sregex_iterator(form.begin(), form.end(), kSelect); it != std::sregex_iterator(); ++it) {
+    const std::string options = (*it)[2].str();
+    std::string value;
+    bool first = true;
+    for (auto op = std::sregex_iterator(options.begin(), options.end(), kOption); op != std::sregex_iterator(); ++op) {
+      if (first || op->str().find(" selected") != std::string::npos) value = Attribute(op->str(), "value");
+      if (op->str().find(" selected") != std::string::npos) break;
+      first = false;
+    }
+    if ((*it)[0].str().find(" size=") == std::string::npos || !value.empty())
+      fields.emplace_back((*it)[1].str(), value);
+  }
+  return fields;
+}
+
+std::string Encoded(const Fields& fields) {
+  std::string body;
+  for (const auto& [name, value] : fields) {
+    body += body.empty() ? "" : "&";
+    for (const std::string* part : {&name, &value}) {
+      for (unsigned char c : *part) {
+        if (std::isalnum(c)) {
+          body += static_cast<char>(c);
+        } else {
+          static const char kHex[] = "0123456789ABCDEF";
+          body += '%';
+          body += kHex[c >> 4];
+          body += kHex[c & 15];
+        }
+      }
+      if (part == &name) body += "=";
+    }
+  }
+  return body;
+}
 
 class SettingsHttp : public ::testing::Test {
  protected:
