@@ -329,6 +329,7 @@ TEST_F(TestMail, SectionsReadNoSecrets) {
   site_.Execute("UPDATE Users SET Password = '$argon2id$v=19$m=65536$hash', Secret_Answer = 'blue'");
   site_.Execute("UPDATE Users SET Password = 'imported-clear' WHERE ID = (SELECT min(ID) FROM Users)");
   testing_support::SmtpSink sink({.username = "clubuser", .password = "stored-secret"});
+  SetLogin(2, 1, "127.0.0.1", std::to_string(sink.Port()), "clubuser");
   const PageRun run =
       Post("keeper",
            TestOf(sink.Port(), "", "S",
