@@ -11,6 +11,7 @@
 #include "frame/page.h"
 #include "frame/page_rows.h"
 #include "frame/session_names.h"
+#include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/guarded_query.h"
 #include "platform/db/recordset.h"
@@ -223,6 +224,21 @@ void Frame::Opening(int item) {
   OpeningBeforeGuard();
   AccessGuard(item);
   HeadAndMenu();
+}
+
+void Frame::OpeningWithHeadTexts(const std::function<void()>& head_texts) {
+  OpeningBeforeGuard();
+  AccessGuard();
+  TitleWrite();
+  head_texts();
+  StyleSheet();
+  PageHeader();
+  NavMenu();
+}
+
+void Frame::HeadText(int n) {
+  Blocks.Next();
+  Out.Text(EscapeNewlines(vb::Variant(TextValue(n))));
 }
 
 void Frame::OpeningBeforeGuard() {
