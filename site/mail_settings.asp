@@ -2,32 +2,32 @@
 <!--#include file="include/style.inc"-->
 <!--#include file="include/header.inc"-->
 <!--#include file="include/menu.inc"--><!--#include file="include/settings_nav.inc"--><section class="panel mail-settings">
-<div class="panel-head ms-title" style="background-color: <%'166%>;"><span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M3 6h18v12H3z"/><path d="M3 7l9 6 9-6"/></svg></span>
-<div><h1 class="panel-title skin-text" style="font-family: <%'167%>; --fs: <%'168%>;"><%'169%><a class="help-link" href="help.asp?ID=SMTP_Trigger" target="help" aria-label="?">?</a></h1>
-<p class="muted"><%'170%></p></div></div>
+<div class="panel-head ms-title" style="background-color: <%'173%>;"><span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M3 6h18v12H3z"/><path d="M3 7l9 6 9-6"/></svg></span>
+<div><h1 class="panel-title skin-text" style="font-family: <%'174%>; --fs: <%'175%>;"><%'176%><a class="help-link" href="help.asp?ID=SMTP_Trigger" target="help" aria-label="?">?</a></h1>
+<p class="muted"><%'177%></p></div></div>
 <form class="ms-form" method="post" action="mail_settings_reply.asp">
-<input type="hidden" name="http_referer" value="<%'171%>">
-<fieldset class="ms-fields"<%'172%> disabled<%'173%>>
-<p class="skin-text ms-intro" style="background-color: <%'174%>; font-family: <%'175%>; --fs: <%'176%>; color: <%'177%>;"><%'178%></p>
-<div class="table-wrap"><table class="ms-grid skin-text" style="font-family: <%'179%>; --fs: <%'180%>;">
-<thead><tr><th scope="col" style="background-color: <%'181%>; font-family: <%'182%>; --fs: <%'183%>; color: <%'184%>;"><%'185%></th>
-<th scope="col" style="background-color: <%'186%>; font-family: <%'187%>; --fs: <%'188%>; color: <%'189%>;"><%'190%></th>
-<th scope="col" style="background-color: <%'191%>; font-family: <%'192%>; --fs: <%'193%>; color: <%'194%>;"><%'195%></th>
-<th scope="col" style="background-color: <%'196%>; font-family: <%'197%>; --fs: <%'198%>; color: <%'199%>;"><%'200%></th>
-<th scope="col" style="background-color: <%'201%>; font-family: <%'202%>; --fs: <%'203%>; color: <%'204%>;"><%'205%></th><td class="ms-host-head"><a class="help-link" href="help.asp?ID=SMTP_Config" target="help" aria-label="?">?</a></td></tr></thead>
+<input type="hidden" name="http_referer" value="<%'178%>">
+<fieldset class="ms-fields"<%'179%> disabled<%'180%>>
+<p class="skin-text ms-intro" style="background-color: <%'181%>; font-family: <%'182%>; --fs: <%'183%>; color: <%'184%>;"><%'185%></p>
+<div class="table-wrap"><table class="ms-grid skin-text" style="font-family: <%'186%>; --fs: <%'187%>;">
+<thead><tr><th scope="col" style="background-color: <%'188%>; font-family: <%'189%>; --fs: <%'190%>; color: <%'191%>;"><%'192%></th>
+<th scope="col" style="background-color: <%'193%>; font-family: <%'194%>; --fs: <%'195%>; color: <%'196%>;"><%'197%></th>
+<th scope="col" style="background-color: <%'198%>; font-family: <%'199%>; --fs: <%'200%>; color: <%'201%>;"><%'202%></th>
+<th scope="col" style="background-color: <%'203%>; font-family: <%'204%>; --fs: <%'205%>; color: <%'206%>;"><%'207%></th>
+<th scope="col" style="background-color: <%'208%>; font-family: <%'209%>; --fs: <%'210%>; color: <%'211%>;"><%'212%></th><td class="ms-host-head"><a class="help-link" href="help.asp?ID=SMTP_Config" target="help" aria-label="?">?</a></td></tr></thead>
 <tbody>
-<%'206%><tr style="background-color: <%'207%>;"><th scope="row" class="ms-caption" style="font-family: <%'208%>; --fs: <%'209%>;"><span class="ms-line"><%'210%></span><span class="ms-line"><%'211%></span></th>
-<td class="ms-box"><%'212%><input type="checkbox" name="C<%'213%>_View" value="ON"<%'214%> checked<%'215%>><%'216%><span class="ms-none" aria-hidden="true">&middot;</span><%'217%></td>
-<td class="ms-box"><%'218%><input type="checkbox" name="C<%'219%>_Add" value="ON"<%'220%> checked<%'221%>><%'222%><span class="ms-none" aria-hidden="true">&middot;</span><%'223%></td>
-<td class="ms-box"><%'224%><input type="checkbox" name="C<%'225%>_Edit" value="ON"<%'226%> checked<%'227%>><%'228%><span class="ms-none" aria-hidden="true">&middot;</span><%'229%></td>
-<td class="ms-box"><%'230%><input type="checkbox" name="C<%'231%>_Delete" value="ON"<%'232%> checked<%'233%>><%'234%><span class="ms-none" aria-hidden="true">&middot;</span><%'235%></td>
-<td class="ms-hosts"><%'236%><a class="ms-host" href="mail_config.asp?menuitem=<%'237%>&amp;hostnumber=1" title="<%'238%>" style="font-family: <%'239%>; --fs: <%'240%>;"><%'241%></a> <a class="ms-host" href="mail_config.asp?menuitem=<%'242%>&amp;hostnumber=2" title="<%'243%>" style="font-family: <%'244%>; --fs: <%'245%>;"><%'246%></a><%'247%><span class="ms-host-off" style="font-family: <%'248%>; --fs: <%'249%>;"><%'250%></span> <span class="ms-host-off" style="font-family: <%'251%>; --fs: <%'252%>;"><%'253%></span><%'254%></td></tr>
-<%'255%></tbody></table></div>
-<div class="ms-notes" style="background-color: <%'256%>;"><label for="ms-notes" class="skin-text" style="font-family: <%'257%>; --fs: <%'258%>; color: <%'259%>;"><%'260%></label>
-<textarea class="inputBox" id="ms-notes" name="MailSettingsNotes" rows="5"><%'261%></textarea>
-<p class="muted"><%'262%></p></div>
+<%'213%><tr style="background-color: <%'214%>;"><th scope="row" class="ms-caption" style="font-family: <%'215%>; --fs: <%'216%>;"><span class="ms-line"><%'217%></span><span class="ms-line"><%'218%></span></th>
+<td class="ms-box"><%'219%><input type="checkbox" name="C<%'220%>_View" value="ON"<%'221%> checked<%'222%>><%'223%><span class="ms-none" aria-hidden="true">&middot;</span><%'224%></td>
+<td class="ms-box"><%'225%><input type="checkbox" name="C<%'226%>_Add" value="ON"<%'227%> checked<%'228%>><%'229%><span class="ms-none" aria-hidden="true">&middot;</span><%'230%></td>
+<td class="ms-box"><%'231%><input type="checkbox" name="C<%'232%>_Edit" value="ON"<%'233%> checked<%'234%>><%'235%><span class="ms-none" aria-hidden="true">&middot;</span><%'236%></td>
+<td class="ms-box"><%'237%><input type="checkbox" name="C<%'238%>_Delete" value="ON"<%'239%> checked<%'240%>><%'241%><span class="ms-none" aria-hidden="true">&middot;</span><%'242%></td>
+<td class="ms-hosts"><%'243%><a class="ms-host" href="mail_config.asp?menuitem=<%'244%>&amp;hostnumber=1" title="<%'245%>" style="font-family: <%'246%>; --fs: <%'247%>;"><%'248%></a> <a class="ms-host" href="mail_config.asp?menuitem=<%'249%>&amp;hostnumber=2" title="<%'250%>" style="font-family: <%'251%>; --fs: <%'252%>;"><%'253%></a><%'254%><span class="ms-host-off" style="font-family: <%'255%>; --fs: <%'256%>;"><%'257%></span> <span class="ms-host-off" style="font-family: <%'258%>; --fs: <%'259%>;"><%'260%></span><%'261%></td></tr>
+<%'262%></tbody></table></div>
+<div class="ms-notes" style="background-color: <%'263%>;"><label for="ms-notes" class="skin-text" style="font-family: <%'264%>; --fs: <%'265%>; color: <%'266%>;"><%'267%></label>
+<textarea class="inputBox" id="ms-notes" name="MailSettingsNotes" rows="5"><%'268%></textarea>
+<p class="muted"><%'269%></p></div>
 </fieldset>
-<div class="form-actions skin-text" style="font-family: <%'263%>; --fs: <%'264%>;"><%'265%><button class="inputSubmit" type="submit"><%'266%></button><%'267%><p class="muted ms-readonly"><%'268%></p><%'269%></div>
+<div class="form-actions skin-text" style="font-family: <%'270%>; --fs: <%'271%>;"><%'272%><button class="inputSubmit" type="submit"><%'273%></button><%'274%><p class="muted ms-readonly"><%'275%></p><%'276%></div>
 </form>
 </section>
 <!--#include file="include/footer.inc"-->

@@ -5,37 +5,37 @@
 <!--#include file="include/header.inc"-->
 <!--#include file="include/menu.inc"--><!--#include file="include/settings_nav.inc"--><section class="panel res-form queue-form">
 <div class="panel-head"><span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><circle cx="12" cy="12" r="3"/><path d="M12 3v3M12 18v3M3 12h3M18 12h3M5.6 5.6l2.1 2.1M16.3 16.3l2.1 2.1M5.6 18.4l2.1-2.1M16.3 7.7l2.1-2.1"/></svg></span>
-<div><h1 class="panel-title skin-text" style="font-family: <%'177%>; --fs: <%'178%>;"><%'179%></h1>
-<p class="muted"><%'180%></p></div></div>
+<div><h1 class="panel-title skin-text" style="font-family: <%'184%>; --fs: <%'185%>;"><%'186%></h1>
+<p class="muted"><%'187%></p></div></div>
 <form method="post" action="reservation_queue_settings_reply.asp" data-queue-form>
-<input type="hidden" name="http_referer" value="<%'181%>">
+<input type="hidden" name="http_referer" value="<%'188%>">
 <table class="form-table skin-text">
-<%'182%><tr><th scope="row" style="background-color: <%'183%>; font-family: <%'184%>; --fs: <%'185%>; color: <%'186%>;"><label for="qs-AddTo"><%'187%></label><a class="help-link" href="help.asp?ID=AddTo" target="help" aria-label="?">?</a></th>
-<td style="background-color: <%'188%>;"><input class="inputBox" type="text" id="qs-AddTo" name="AddTo" value="<%'189%>"></td></tr>
-<%'190%><tr><th scope="row" style="background-color: <%'191%>; font-family: <%'192%>; --fs: <%'193%>; color: <%'194%>;"><label for="qs-CCTo"><%'195%></label><a class="help-link" href="help.asp?ID=CCTo" target="help" aria-label="?">?</a></th>
-<td style="background-color: <%'196%>;"><input class="inputBox" type="text" id="qs-CCTo" name="CCTo" value="<%'197%>"></td></tr>
-<%'198%><tr><th scope="row" style="background-color: <%'199%>; font-family: <%'200%>; --fs: <%'201%>; color: <%'202%>;"><label for="qs-BccTo"><%'203%></label><a class="help-link" href="help.asp?ID=BccTo" target="help" aria-label="?">?</a></th>
-<td style="background-color: <%'204%>;"><input class="inputBox" type="text" id="qs-BccTo" name="BccTo" value="<%'205%>"></td></tr>
-<%'206%><tr><th scope="row" style="background-color: <%'207%>; font-family: <%'208%>; --fs: <%'209%>; color: <%'210%>;"><label for="qs-ReplyTo"><%'211%></label><a class="help-link" href="help.asp?ID=ReplyTo" target="help" aria-label="?">?</a></th>
-<td style="background-color: <%'212%>;"><input class="inputBox" type="text" id="qs-ReplyTo" name="ReplyTo" value="<%'213%>"></td></tr>
-<%'214%><tr><th scope="row" style="background-color: <%'215%>; font-family: <%'216%>; --fs: <%'217%>; color: <%'218%>;"><label for="qs-Subject"><%'219%></label><a class="help-link" href="help.asp?ID=Subject" target="help" aria-label="?">?</a></th>
-<td style="background-color: <%'220%>;"><input class="inputBox" type="text" id="qs-Subject" name="Subject" value="<%'221%>"></td></tr>
-<%'222%><tr><th scope="row" style="background-color: <%'223%>; font-family: <%'224%>; --fs: <%'225%>; color: <%'226%>;"><label for="qs-Body"><%'227%></label><a class="help-link" href="help.asp?ID=Body" target="help" aria-label="?">?</a></th>
-<td style="background-color: <%'228%>;"><textarea class="inputBox" id="qs-Body" name="Body" rows="5"><%'229%></textarea></td></tr>
-<%'230%><tr><th scope="row" style="background-color: <%'231%>; font-family: <%'232%>; --fs: <%'233%>; color: <%'234%>;"><%'235%><a class="help-link" href="help.asp?ID=NotificationType" target="help" aria-label="?">?</a></th>
-<td style="background-color: <%'236%>;"><label class="check"><input type="checkbox" name="Email" value="ON"<%'237%> checked<%'238%>> <span><%'239%></span></label> <label class="check"><input type="checkbox" name="Sms" value="ON"<%'240%> checked<%'241%>> <span><%'242%></span></label></td></tr>
-<%'243%><tr><td colspan="2" class="skin-text form-section" style="font-family: <%'244%>; --fs: <%'245%>;"><%'246%></td></tr>
-<tr><th scope="row" style="background-color: <%'247%>; font-family: <%'248%>; --fs: <%'249%>; color: <%'250%>;"><label for="qs-POP3Host"><%'251%></label><a class="help-link" href="help.asp?ID=POP3Host" target="help" aria-label="?">?</a></th>
-<td style="background-color: <%'252%>;"><input class="inputBox" type="text" id="qs-POP3Host" name="POP3Host" value="<%'253%>"></td></tr>
-<%'254%><tr><th scope="row" style="background-color: <%'255%>; font-family: <%'256%>; --fs: <%'257%>; color: <%'258%>;"><label for="qs-POP3Username"><%'259%></label><a class="help-link" href="help.asp?ID=POP3Username" target="help" aria-label="?">?</a></th>
-<td style="background-color: <%'260%>;"><input class="inputBox" type="text" id="qs-POP3Username" name="POP3Username" autocomplete="off" value="<%'261%>"></td></tr>
-<%'262%><tr><th scope="row" style="background-color: <%'263%>; font-family: <%'264%>; --fs: <%'265%>; color: <%'266%>;"><label for="qs-POP3Password"><%'267%></label><a class="help-link" href="help.asp?ID=POP3Password" target="help" aria-label="?">?</a></th>
-<td style="background-color: <%'268%>;"><input class="inputBox" type="password" id="qs-POP3Password" name="POP3Password" autocomplete="new-password" value="<%'269%>"></td></tr>
-<%'270%><tr><th scope="row" style="background-color: <%'271%>; font-family: <%'272%>; --fs: <%'273%>; color: <%'274%>;"><label for="qs-ConfirmationWaitingTime"><%'275%></label><a class="help-link" href="help.asp?ID=ConfirmationWaitingTime" target="help" aria-label="?">?</a></th>
-<td style="background-color: <%'276%>;"><input class="inputBox" type="text" id="qs-ConfirmationWaitingTime" name="ConfirmationWaitingTime" inputmode="numeric" size="5" value="<%'277%>"> <span class="muted"><%'278%></span></td></tr>
-<%'279%><tr><th scope="row" style="background-color: <%'280%>; font-family: <%'281%>; --fs: <%'282%>; color: <%'283%>;"><label for="qs-Notes"><%'284%></label></th>
-<td style="background-color: <%'285%>;"><textarea class="inputBox" id="qs-Notes" name="Notes" rows="4"><%'286%></textarea> <span class="muted field-note"><%'287%></span></td></tr>
+<%'189%><tr><th scope="row" style="background-color: <%'190%>; font-family: <%'191%>; --fs: <%'192%>; color: <%'193%>;"><label for="qs-AddTo"><%'194%></label><a class="help-link" href="help.asp?ID=AddTo" target="help" aria-label="?">?</a></th>
+<td style="background-color: <%'195%>;"><input class="inputBox" type="text" id="qs-AddTo" name="AddTo" value="<%'196%>"></td></tr>
+<%'197%><tr><th scope="row" style="background-color: <%'198%>; font-family: <%'199%>; --fs: <%'200%>; color: <%'201%>;"><label for="qs-CCTo"><%'202%></label><a class="help-link" href="help.asp?ID=CCTo" target="help" aria-label="?">?</a></th>
+<td style="background-color: <%'203%>;"><input class="inputBox" type="text" id="qs-CCTo" name="CCTo" value="<%'204%>"></td></tr>
+<%'205%><tr><th scope="row" style="background-color: <%'206%>; font-family: <%'207%>; --fs: <%'208%>; color: <%'209%>;"><label for="qs-BccTo"><%'210%></label><a class="help-link" href="help.asp?ID=BccTo" target="help" aria-label="?">?</a></th>
+<td style="background-color: <%'211%>;"><input class="inputBox" type="text" id="qs-BccTo" name="BccTo" value="<%'212%>"></td></tr>
+<%'213%><tr><th scope="row" style="background-color: <%'214%>; font-family: <%'215%>; --fs: <%'216%>; color: <%'217%>;"><label for="qs-ReplyTo"><%'218%></label><a class="help-link" href="help.asp?ID=ReplyTo" target="help" aria-label="?">?</a></th>
+<td style="background-color: <%'219%>;"><input class="inputBox" type="text" id="qs-ReplyTo" name="ReplyTo" value="<%'220%>"></td></tr>
+<%'221%><tr><th scope="row" style="background-color: <%'222%>; font-family: <%'223%>; --fs: <%'224%>; color: <%'225%>;"><label for="qs-Subject"><%'226%></label><a class="help-link" href="help.asp?ID=Subject" target="help" aria-label="?">?</a></th>
+<td style="background-color: <%'227%>;"><input class="inputBox" type="text" id="qs-Subject" name="Subject" value="<%'228%>"></td></tr>
+<%'229%><tr><th scope="row" style="background-color: <%'230%>; font-family: <%'231%>; --fs: <%'232%>; color: <%'233%>;"><label for="qs-Body"><%'234%></label><a class="help-link" href="help.asp?ID=Body" target="help" aria-label="?">?</a></th>
+<td style="background-color: <%'235%>;"><textarea class="inputBox" id="qs-Body" name="Body" rows="5"><%'236%></textarea></td></tr>
+<%'237%><tr><th scope="row" style="background-color: <%'238%>; font-family: <%'239%>; --fs: <%'240%>; color: <%'241%>;"><%'242%><a class="help-link" href="help.asp?ID=NotificationType" target="help" aria-label="?">?</a></th>
+<td style="background-color: <%'243%>;"><label class="check"><input type="checkbox" name="Email" value="ON"<%'244%> checked<%'245%>> <span><%'246%></span></label> <label class="check"><input type="checkbox" name="Sms" value="ON"<%'247%> checked<%'248%>> <span><%'249%></span></label></td></tr>
+<%'250%><tr><td colspan="2" class="skin-text form-section" style="font-family: <%'251%>; --fs: <%'252%>;"><%'253%></td></tr>
+<tr><th scope="row" style="background-color: <%'254%>; font-family: <%'255%>; --fs: <%'256%>; color: <%'257%>;"><label for="qs-POP3Host"><%'258%></label><a class="help-link" href="help.asp?ID=POP3Host" target="help" aria-label="?">?</a></th>
+<td style="background-color: <%'259%>;"><input class="inputBox" type="text" id="qs-POP3Host" name="POP3Host" value="<%'260%>"></td></tr>
+<%'261%><tr><th scope="row" style="background-color: <%'262%>; font-family: <%'263%>; --fs: <%'264%>; color: <%'265%>;"><label for="qs-POP3Username"><%'266%></label><a class="help-link" href="help.asp?ID=POP3Username" target="help" aria-label="?">?</a></th>
+<td style="background-color: <%'267%>;"><input class="inputBox" type="text" id="qs-POP3Username" name="POP3Username" autocomplete="off" value="<%'268%>"></td></tr>
+<%'269%><tr><th scope="row" style="background-color: <%'270%>; font-family: <%'271%>; --fs: <%'272%>; color: <%'273%>;"><label for="qs-POP3Password"><%'274%></label><a class="help-link" href="help.asp?ID=POP3Password" target="help" aria-label="?">?</a></th>
+<td style="background-color: <%'275%>;"><input class="inputBox" type="password" id="qs-POP3Password" name="POP3Password" autocomplete="new-password" value="<%'276%>"></td></tr>
+<%'277%><tr><th scope="row" style="background-color: <%'278%>; font-family: <%'279%>; --fs: <%'280%>; color: <%'281%>;"><label for="qs-ConfirmationWaitingTime"><%'282%></label><a class="help-link" href="help.asp?ID=ConfirmationWaitingTime" target="help" aria-label="?">?</a></th>
+<td style="background-color: <%'283%>;"><input class="inputBox" type="text" id="qs-ConfirmationWaitingTime" name="ConfirmationWaitingTime" inputmode="numeric" size="5" value="<%'284%>"> <span class="muted"><%'285%></span></td></tr>
+<%'286%><tr><th scope="row" style="background-color: <%'287%>; font-family: <%'288%>; --fs: <%'289%>; color: <%'290%>;"><label for="qs-Notes"><%'291%></label></th>
+<td style="background-color: <%'292%>;"><textarea class="inputBox" id="qs-Notes" name="Notes" rows="4"><%'293%></textarea> <span class="muted field-note"><%'294%></span></td></tr>
 </table>
-<%'288%><div class="form-actions"><button class="inputSubmit" type="submit" name="submit" value="save"><%'289%></button></div><%'290%></form>
+<%'295%><div class="form-actions"><button class="inputSubmit" type="submit" name="submit" value="save"><%'296%></button></div><%'297%></form>
 </section>
 <!--#include file="include/footer.inc"-->

@@ -11,12 +11,12 @@
 <form class="texts-chooser" method="get" action="text_edit.asp" style="background-color: <%%>;">
   <label class="skin-text" for="texts-page" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></label>
   <select class="inputBox" id="texts-page" name="ProgramPage" data-submit-on-change style="font-family: <%%>; --fs: <%%>; color: <%%>;">
-<%'177%><option value="<%%>"><%%></option>
-<%'180%><option value="<%%>" selected><%%></option>
+<%'184%><option value="<%%>"><%%></option>
+<%'187%><option value="<%%>" selected><%%></option>
 <%%></select>
   <noscript><button class="inputSubmit" type="submit">&#8594;</button></noscript>
 </form>
-<nav aria-label="Languages" style="background-color: <%%>;" data-edited="<%%>" class="texts-flags<%'186%> ua-ie<%'187%> ua-gecko<%%>">
+<nav aria-label="Languages" style="background-color: <%%>;" data-edited="<%%>" class="texts-flags<%'193%> ua-ie<%'194%> ua-gecko<%%>">
 <a href="text_edit.asp?ProgramPage=<%%>&amp;language=_Eng" hreflang="en"><img src="<%%>" alt="English" width="32" height="21"></a>
 <a href="text_edit.asp?ProgramPage=<%%>&amp;language=_Ger" hreflang="de"><img src="<%%>" alt="Deutsch" width="32" height="21"></a>
 <a href="text_edit.asp?ProgramPage=<%%>&amp;language=_Fra" hreflang="fr"><img src="<%%>" alt="Fran&ccedil;ais" width="32" height="21"></a>
@@ -33,10 +33,10 @@
 <colgroup><col class="texts-col-number"><col><col class="texts-col-settings"></colgroup>
 <thead><tr><th colspan="3" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th></tr></thead>
 <tbody>
-<%'215%><tr class="texts-row"><th scope="row" class="texts-number" style="background-color: <%%>; font-family: <%%>;"><%%></th><td class="texts-text" style="background-color: <%%>;"><textarea class="inputBox" name="<%%>" rows="<%%>" style="font-family: <%%>; --fs: <%%>;">
+<%'222%><tr class="texts-row"><th scope="row" class="texts-number" style="background-color: <%%>; font-family: <%%>;"><%%></th><td class="texts-text" style="background-color: <%%>;"><textarea class="inputBox" name="<%%>" rows="<%%>" style="font-family: <%%>; --fs: <%%>;">
 <%%></textarea></td><td class="texts-settings" style="background-color: <%%>;"><%%><select class="inputBox" name="<%%>" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><option value="D"<%%> selected<%%>><%%></option><option value="T"<%%> selected<%%>><%%></option></select>
-<select class="inputBox" data-limit-list name="<%%>" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><option value="">&#8211;</option><%'241 max time%><option value="MaxTime"<%%> selected<%%>><%%></option><%'245 min time%><option value="MinTime"<%%> selected<%%>><%%></option><%'249 max nr res%><option value="MaxNrRes"<%%> selected<%%>><%%></option><%'253 limits end%></select><%'254 row end%></td></tr>
-<%'255 rows end%></tbody></table></div>
+<select class="inputBox" data-limit-list name="<%%>" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><option value="">&#8211;</option><%'248 max time%><option value="MaxTime"<%%> selected<%%>><%%></option><%'252 min time%><option value="MinTime"<%%> selected<%%>><%%></option><%'256 max nr res%><option value="MaxNrRes"<%%> selected<%%>><%%></option><%'260 limits end%></select><%'261 row end%></td></tr>
+<%'262 rows end%></tbody></table></div>
 <input type="hidden" name="Col_Nr" value="<%%>">
 <p class="texts-limit-note" role="status" aria-live="polite"></p>
 <div class="form-actions"<%%> data-may-save<%%>><p class="form-note skin-text"><%%></p><%%><button class="inputSubmit" type="submit"><%%></button><%%></div>

@@ -1,6 +1,5 @@
 // site/scripts/menu.js: the side menu in the browser: its toggle button opens and closes it on a
-// narrow screen, and the link to the page shown (in the menu and in the settings pages' row of
-// links) is marked as the current one.
+// narrow screen, and the link to the page shown is marked as the current one.
 (function () {
   'use strict';
   document.addEventListener('click', function (event) {
@@ -11,7 +10,7 @@
   });
   document.addEventListener('DOMContentLoaded', function () {
     var here = location.pathname.split('/').pop().toLowerCase();
-    document.querySelectorAll('.sidenav a.nav-link, .set-nav a.set-nav-link').forEach(function (a) {
+    document.querySelectorAll('.sidenav a.nav-link').forEach(function (a) {
       if ((a.getAttribute('href') || '').split('?')[0].toLowerCase() === here) a.setAttribute('aria-current', 'page');
     });
   });

@@ -276,11 +276,14 @@ class Frame {
   // block, page text `title`, FontRun, page text `line`.
   void ResultHead(int title, int line);
   void NavMenu();  // 138 blocks
+  // The links of the settings pages' row, in the order of include/settings_nav.inc.
+  enum class SettingsPage { kProgram, kSkins, kMailServer, kMailTriggers, kPageTexts, kQueue, kCalendar };
   // The settings pages' row of links (include/settings_nav.inc), right after the menu: the six
   // pages of menu item 12 for a group with "V" there, the calendar settings beside them for a
-  // group with "V" on item 13 too; nothing for a group without "V" on item 12.
-  void SettingsNav();  // kSettingsNavBlocks blocks
-  static constexpr int kSettingsNavBlocks = 11;
+  // group with "V" on item 13 too; nothing for a group without "V" on item 12. The link to
+  // `shown`, the page that writes the row, is marked as the current page.
+  void SettingsNav(SettingsPage shown);  // kSettingsNavBlocks blocks
+  static constexpr int kSettingsNavBlocks = 18;
   void WelcomeLine();   // 8 blocks
   void PresentUsers();  // no block
   void PageFooter();    // 6 blocks

@@ -72,6 +72,15 @@ class MenuWriter {
     Block();
   }
 
+  // A link of the settings pages' row (2 blocks): its aria-current value, "page" for the page
+  // shown and "false" for the others, then its caption, menu text `caption`.
+  void SettingsLink(bool current, int caption) {
+    Block();
+    frame_.Out.Text(current ? "page" : "false");
+    Block();
+    Text(caption);
+  }
+
   // A block with no value of its own: a group block (written when `shown`) or a joint.
   void Single(bool shown) {
     if (shown) return Block();
@@ -193,22 +202,20 @@ constexpr int kFirstSettingsLink = 37;
 constexpr int kSettingsLinks = 6;
 constexpr int kCalendarSettingsLink = 43;
 
-void Frame::SettingsNav() {
+void Frame::SettingsNav(SettingsPage shown) {
   MenuWriter nav(*this);
   if (!nav.Carries(menu_items::kSettings)) return Blocks.Skip(kSettingsNavBlocks);
   nav.Block();
   nav.Text(kSettingsNavName);
   for (int link = 0; link < kSettingsLinks; ++link) {
-    nav.Block();
-    nav.Text(kFirstSettingsLink + link);
+    nav.SettingsLink(static_cast<int>(shown) == link, kFirstSettingsLink + link);
   }
   nav.Block();
   if (nav.Carries(menu_items::kCalendarSettings)) {
-    nav.Block();
-    nav.Text(kCalendarSettingsLink);
+    nav.SettingsLink(shown == SettingsPage::kCalendar, kCalendarSettingsLink);
     nav.Block();
   } else {
-    Blocks.Skip(2);
+    Blocks.Skip(3);
   }
   nav.Block();
 }

@@ -39,7 +39,7 @@ void cmail_config::Execcmail_config() {
   frame_.AccessGuard(menu_items::kSettings);
   FindRow();
   frame_.HeadAndMenu();
-  frame_.SettingsNav();
+  frame_.SettingsNav(Frame::SettingsPage::kMailServer);
   chilkat_ = mail_settings::IsChilkat(frame_.SettingValue("MailComponent"));
   Heading();
   ScriptTexts();

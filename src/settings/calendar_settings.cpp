@@ -25,7 +25,7 @@ void ccalendar_settings::Execccalendar_settings() {
   frame_.StyleSheet();
   frame_.PageHeader();
   frame_.NavMenu();
-  frame_.SettingsNav();
+  frame_.SettingsNav(Frame::SettingsPage::kCalendar);
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Menu_Color")), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(1)),

@@ -31,7 +31,7 @@ void ctext_edit::Execctext_edit() {
   EditedLanguage();
   ChosenPage();
   frame_.HeadAndMenu();
-  frame_.SettingsNav();
+  frame_.SettingsNav(Frame::SettingsPage::kPageTexts);
   Heading();
   Chooser();
   BrowserSwitch();
@@ -67,7 +67,7 @@ void ctext_edit::ChosenPage() {
 
 // The page heading (page text 1) in the skin's font.
 void ctext_edit::Heading() {
-  frame_.Blocks.Next(165);
+  frame_.Blocks.Next(172);
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(frame_.Text(1))});
 }

@@ -60,7 +60,8 @@ class csettings_nav_probe : public pelko::Page {
   void Execcsettings_nav_probe() {
     OpenForProbe(frame_);
     MarkStart(frame_);
-    frame_.SettingsNav();
+    // The query value shown=<n> names the page that writes the row (the n-th link).
+    frame_.SettingsNav(static_cast<Frame::SettingsPage>(std::stoi("0" + Frame::RequestValue("shown").ToText())));
     frame_.Out.Markup(pelko::ReadStoredMarkup(vb::Variant("{end=" + std::to_string(frame_.Blocks.Position()) + "}")));
     CloseProbe(frame_);
   }
@@ -320,27 +321,48 @@ TEST_F(FrameView, MenuTextsBeyondTheColumnAreEmpty) {
   EXPECT_NE(out.text.find("<136><137>"), std::string::npos) << out.text;
 }
 
+// The settings pages' row as the probe writes it, with the page shown (the n-th link) marked:
+// the name (slot 36), each link's aria-current value and caption (slots 37 to 42), with the
+// calendar settings (slot 43) when `calendar`; "S<n>" captions when `captions`, else none.
+std::string SettingsRow(int shown, bool calendar, bool captions = true) {
+  const auto caption = [&](int slot) { return captions ? "S" + std::to_string(slot) : std::string(); };
+  std::string row = "<0>" + caption(36);
+  for (int link = 0; link < 6; ++link) {
+    row += Rel(2 * link + 1) + (link == shown ? "page" : "false") + Rel(2 * link + 2) + caption(37 + link);
+  }
+  row += "<13>";
+  if (calendar) row += std::string("<14>") + (shown == 6 ? "page" : "false") + "<15>" + caption(43) + "<16>";
+  return row + "<17>";
+}
+
 // The settings pages' row of links: the six pages of item 12 for a group with "V" there, the
-// calendar settings beside them with "V" on item 13 too; nothing without "V" on item 12. The page
-// goes on after the row's 11 blocks whatever it showed.
-TEST_F(FrameView, SettingsRowFollowsTheRightsOfItems12And13) {
-  const std::string settings = "<0>S36<1>S37<2>S38<3>S39<4>S40<5>S41<6>S42<7>";
+// calendar settings beside them with "V" on item 13 too; nothing without "V" on item 12. The link
+// of the page shown, and only it, is marked as the current page. The page goes on after the row's
+// blocks whatever it showed.
+TEST_F(FrameView, SettingsRowFollowsTheRightsOfItems12And13AndMarksThePageShown) {
   struct Row {
     const char* name;
     std::vector<std::pair<int, std::string>> rights;
+    int shown;
     std::string text;
   } const rows[] = {
-      {"items 12 and 13", {{12, "V"}, {13, "VU"}}, settings + "<8>S43<9><10>"},
-      {"item 12 alone", {{12, "VUD"}}, settings + "<10>"},
-      {"item 13 alone", {{13, "VU"}}, ""},
-      {"letters without V", {{12, "UD"}, {13, "U"}}, ""},
-      {"lower-case v", {{12, "v"}, {13, "v"}}, ""},
-      {"no rights", {}, ""},
+      {"items 12 and 13, program settings", {{12, "V"}, {13, "VU"}}, 0, SettingsRow(0, true)},
+      {"items 12 and 13, mail server", {{12, "V"}, {13, "VU"}}, 2, SettingsRow(2, true)},
+      {"items 12 and 13, queue settings", {{12, "V"}, {13, "VU"}}, 5, SettingsRow(5, true)},
+      {"items 12 and 13, calendar settings", {{12, "V"}, {13, "VU"}}, 6, SettingsRow(6, true)},
+      {"item 12 alone, page texts", {{12, "VUD"}}, 4, SettingsRow(4, false)},
+      {"item 12 alone, calendar settings", {{12, "VUD"}}, 6, SettingsRow(6, false)},
+      {"item 13 alone", {{13, "VU"}}, 6, ""},
+      {"letters without V", {{12, "UD"}, {13, "U"}}, 0, ""},
+      {"lower-case v", {{12, "v"}, {13, "v"}}, 0, ""},
+      {"no rights", {}, 0, ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     SetMemberRights(row.rights);
-    const PageRun run = Run("settings_nav_probe", Member("settings_nav_probe"));
+    PageRequest request = Member("settings_nav_probe");
+    request.query = {{"shown", std::to_string(row.shown)}};
+    const PageRun run = Run("settings_nav_probe", request);
     ASSERT_FALSE(run.failed()) << run.error;
     const StepOutput out = Relative(run, "{end=");
     EXPECT_EQ(out.text, row.text);
@@ -350,7 +372,7 @@ TEST_F(FrameView, SettingsRowFollowsTheRightsOfItems12And13) {
   SetMemberRights({{12, "V"}});
   SetTexts("Menu", {"Title"});
   const StepOutput out = Relative(Run("settings_nav_probe", Member("settings_nav_probe")), "{end=");
-  EXPECT_EQ(out.text, Rel(0, 7) + "<10>");
+  EXPECT_EQ(out.text, SettingsRow(0, false, false));
 }
 
 TEST_F(FrameView, MenuOfAGroupWithoutRightsRowShowsNoEntry) {

@@ -12,19 +12,19 @@ namespace mail_settings_test {
 namespace {
 
 // First blocks of the parts that depend on the component, the host number and the right.
-constexpr int kChilkatScript = 175;
-constexpr int kDefaultSave = 185;
-constexpr int kAccountRows = 187;
-constexpr int kPasswordValue = 213;
-constexpr int kOptions = 228;
-constexpr int kTestRow = 291;
-constexpr int kTestControl = 297;
-constexpr int kTestRecipients = 299;
-constexpr int kHostTwoRow = 310;
-constexpr int kNotesRow = 319;
-constexpr int kFieldChoice = 334;
-constexpr int kMenuChoice = 344;
-constexpr int kSave = 358;
+constexpr int kChilkatScript = 182;
+constexpr int kDefaultSave = 192;
+constexpr int kAccountRows = 194;
+constexpr int kPasswordValue = 220;
+constexpr int kOptions = 235;
+constexpr int kTestRow = 298;
+constexpr int kTestControl = 304;
+constexpr int kTestRecipients = 306;
+constexpr int kHostTwoRow = 317;
+constexpr int kNotesRow = 326;
+constexpr int kFieldChoice = 341;
+constexpr int kMenuChoice = 351;
+constexpr int kSave = 365;
 
 class MailServerForm : public MailSettingsSite {
  protected:
@@ -72,16 +72,16 @@ TEST_F(MailServerForm, RowsAndCopyChoicesByComponentAndHost) {
     ASSERT_FALSE(run.failed()) << run.error;
     ASSERT_EQ(run.redirect, "");
     const bool host2 = std::string(c.host) == " 2 " || std::string(c.host) == "2";
-    EXPECT_TRUE(Has(run, Block(169) + (host2 ? "T2" : "T1") + Block(170) + "T3" + Block(171)));
-    EXPECT_TRUE(Has(run, Block(181) + "mail_config.asp_x" + Block(182) + (host2 ? "2" : "1") + Block(183) + "2" +
-                             Block(184)));
+    EXPECT_TRUE(Has(run, Block(176) + (host2 ? "T2" : "T1") + Block(177) + "T3" + Block(178)));
+    EXPECT_TRUE(Has(run, Block(188) + "mail_config.asp_x" + Block(189) + (host2 ? "2" : "1") + Block(190) + "2" +
+                             Block(191)));
     EXPECT_EQ(Has(run, Block(kChilkatScript) + "T30"), c.chilkat);
     EXPECT_EQ(Has(run, Block(kAccountRows) + "BC"), c.chilkat);
     EXPECT_EQ(Has(run, Block(kTestRow) + "BC"), c.chilkat);
     EXPECT_EQ(Has(run, Block(kTestControl) + "T20"), c.chilkat);
     EXPECT_EQ(Has(run, Block(kHostTwoRow) + "BC"), host2);
     EXPECT_TRUE(Has(run, Block(kNotesRow) + (host2 ? "DC" : "BC")));
-    EXPECT_TRUE(Has(run, Block(326) + (host2 ? "BC" : "DC") + Block(327)));  // the copy choices' colour
+    EXPECT_TRUE(Has(run, Block(333) + (host2 ? "BC" : "DC") + Block(334)));  // the copy choices' colour
     std::vector<std::pair<int, std::string>> fields;
     if (c.chilkat) {
       fields = {{5, "T5"}, {6, "T6"}, {7, "T7"}, {8, "T8"}, {9, "T9"}, {10, "T10"}, {11, "T11"}};
@@ -89,8 +89,8 @@ TEST_F(MailServerForm, RowsAndCopyChoicesByComponentAndHost) {
     for (const int n : {12, 13, 14, 15, 16, 17, 18, 21}) fields.push_back({n, "T" + std::to_string(n)});
     if (host2) fields.push_back({22, "T22"});
     fields.push_back({23, "T23"});
-    EXPECT_TRUE(Has(run, Block(333) + Choices(kFieldChoice, fields) + Block(337)));
-    EXPECT_TRUE(Has(run, Block(343) + Choices(kMenuChoice, {{2, "Book-ings"}, {9, "Items\xC2\xA0list"}}) + Block(347)));
+    EXPECT_TRUE(Has(run, Block(340) + Choices(kFieldChoice, fields) + Block(344)));
+    EXPECT_TRUE(Has(run, Block(350) + Choices(kMenuChoice, {{2, "Book-ings"}, {9, "Items\xC2\xA0list"}}) + Block(354)));
     EXPECT_TRUE(Has(run, Block(kSave) + "T29"));
     EXPECT_FALSE(Has(run, "stored-secret"));
     EXPECT_FALSE(Has(run, "enc:v1:"));
@@ -102,21 +102,21 @@ TEST_F(MailServerForm, FieldValuesAndTheEmptyPasswordField) {
   site_.Execute("INSERT INTO DropDownValues (SMTPAuthMethod) VALUES ('10 ten'), ('2 two'), ('plain')");
   const PageRun run = Form("keeper", "2", "1");
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_TRUE(Has(run, Block(192) + " mx.club.test " + Block(193)));         // as stored
+  EXPECT_TRUE(Has(run, Block(199) + " mx.club.test " + Block(200)));         // as stored
   EXPECT_TRUE(Has(run, Block(kPasswordValue) + Block(kPasswordValue + 1)));  // never the stored password
-  EXPECT_TRUE(Has(run, Block(240) + " Club " + Block(241)));
+  EXPECT_TRUE(Has(run, Block(247) + " Club " + Block(248)));
   // Subject decoded for its field and escaped once: an unchanged post stores the same text again.
-  EXPECT_TRUE(Has(run, Block(282) + "it&#39;s &quot;q&quot; &lt;/textarea&gt; &amp;lt;b ?:?" + Block(283)));
-  EXPECT_TRUE(Has(run, Block(324) + "n&#39;1" + Block(325)));
-  EXPECT_TRUE(Has(run, Block(307) + Block(308) + Block(309)));  // NoMailToActor ticked
+  EXPECT_TRUE(Has(run, Block(289) + "it&#39;s &quot;q&quot; &lt;/textarea&gt; &amp;lt;b ?:?" + Block(290)));
+  EXPECT_TRUE(Has(run, Block(331) + "n&#39;1" + Block(332)));
+  EXPECT_TRUE(Has(run, Block(314) + Block(315) + Block(316)));  // NoMailToActor ticked
   // Options by the number each starts with (letters count as 0), each value once, PLAIN selected.
   const auto option = [](const std::string& v, bool selected) {
-    return selected ? Block(kOptions) + v + Block(229) + v + Block(230) : Block(231) + v + Block(232) + v + Block(233);
+    return selected ? Block(kOptions) + v + Block(236) + v + Block(237) : Block(238) + v + Block(239) + v + Block(240);
   };
-  EXPECT_TRUE(Has(run, Block(227) + option("CRAM-MD5", false) + option("LOGIN", false) + option("NONE", false) +
+  EXPECT_TRUE(Has(run, Block(234) + option("CRAM-MD5", false) + option("LOGIN", false) + option("NONE", false) +
                            option("NTLM", false) + option("PLAIN", true) + option("2 two", false) +
-                           option("10 ten", false) + Block(234)))
-      << run.output.substr(run.output.find(Block(227)), 600);
+                           option("10 ten", false) + Block(241)))
+      << run.output.substr(run.output.find(Block(234)), 600);
 }
 
 TEST_F(MailServerForm, RightsChooseHeadingSaveAndTestControl) {
@@ -127,7 +127,7 @@ TEST_F(MailServerForm, RightsChooseHeadingSaveAndTestControl) {
     SetRight("Viewer", letters);
     const PageRun run = Form("viewer", "2", "1");
     ASSERT_FALSE(run.failed()) << run.error;
-    EXPECT_TRUE(Has(run, Block(170) + heading + Block(171)));
+    EXPECT_TRUE(Has(run, Block(177) + heading + Block(178)));
     EXPECT_EQ(Has(run, Block(kSave) + "T29"), changes);
     EXPECT_EQ(Has(run, Block(kTestControl) + "T20"), changes);
     // The form's first button saves, so that Enter in a field saves (never a test mail).
@@ -167,21 +167,21 @@ TEST_F(MailServerForm, RowsThatDoNotExistAreNotFound) {
   request.blocks = kConfigFormBlocks;
   const PageRun run = RunPage(site_, request);
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_TRUE(Has(run, Block(182) + "1" + Block(183) + "1" + Block(184)));
-  EXPECT_TRUE(Has(run, Block(169) + "T1" + Block(170)));
+  EXPECT_TRUE(Has(run, Block(189) + "1" + Block(190) + "1" + Block(191)));
+  EXPECT_TRUE(Has(run, Block(176) + "T1" + Block(177)));
 }
 
 TEST_F(MailServerForm, CaptionOfTheHeading) {
   for (const auto& [upper, lower, caption] :
-       {std::tuple{"Book-", "ings", Block(171) + "Book-" + Block(173) + "ings"},
-        std::tuple{"Book", "-ings", Block(171) + "Book" + Block(173) + "-ings"},
-        std::tuple{"Book", "ings", Block(171) + "Book" + Block(172) + Block(173) + "ings"},
-        std::tuple{"", "", Block(171) + Block(172) + Block(173)}}) {
+       {std::tuple{"Book-", "ings", Block(178) + "Book-" + Block(180) + "ings"},
+        std::tuple{"Book", "-ings", Block(178) + "Book" + Block(180) + "-ings"},
+        std::tuple{"Book", "ings", Block(178) + "Book" + Block(179) + Block(180) + "ings"},
+        std::tuple{"", "", Block(178) + Block(179) + Block(180)}}) {
     SCOPED_TRACE(caption);
     site_.Execute("UPDATE Menuitems SET MenuitemUpper_Eng = ?, MenuitemLower_Eng = ? WHERE MenuitemNumber = 2", upper,
                   lower);
     const PageRun run = Form("keeper", "2", "1");
-    EXPECT_TRUE(Has(run, caption + Block(174))) << run.output.substr(run.output.find(Block(171)), 100);
+    EXPECT_TRUE(Has(run, caption + Block(181))) << run.output.substr(run.output.find(Block(178)), 100);
   }
 }
 

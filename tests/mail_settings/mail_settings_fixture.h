@@ -24,9 +24,9 @@ using testing_support::PageRequest;
 using testing_support::PageRun;
 using testing_support::RunPage;
 
-inline constexpr int kSettingsFormBlocks = 284;
+inline constexpr int kSettingsFormBlocks = 291;
 inline constexpr int kSettingsReplyBlocks = 177;
-inline constexpr int kConfigFormBlocks = 375;
+inline constexpr int kConfigFormBlocks = 382;
 inline constexpr int kConfigReplyBlocks = 199;
 
 class MailSettingsSite : public ::testing::Test {

@@ -13,10 +13,10 @@ namespace mail_settings_test {
 namespace {
 
 // Blocks of the grid: a row's first block, the first blocks of its letter cells and host cell.
-constexpr int kReadOnly = 172;
-constexpr int kRowStart = 206;
-constexpr int kGridEnd = 255;
-constexpr int kSubmit = 265;
+constexpr int kReadOnly = 179;
+constexpr int kRowStart = 213;
+constexpr int kGridEnd = 262;
+constexpr int kSubmit = 272;
 
 class MailTriggers : public MailSettingsSite {
  protected:
@@ -56,8 +56,8 @@ class MailTriggers : public MailSettingsSite {
 std::string Row(const std::string& colour, int number, const std::string& upper, const std::string& lower,
                 const std::string& boxes, const std::string& ticked, const std::string& hosts) {
   std::string row =
-      Block(kRowStart) + colour + Block(207) + "FF" + Block(208) + "2" + Block(209) + upper + Block(210) + lower;
-  int cell = 211;
+      Block(kRowStart) + colour + Block(214) + "FF" + Block(215) + "2" + Block(216) + upper + Block(217) + lower;
+  int cell = 218;
   for (const char letter : std::string("SIUD")) {
     row += Block(cell);
     if (boxes.find(letter) == std::string::npos) {
@@ -69,16 +69,16 @@ std::string Row(const std::string& colour, int number, const std::string& upper,
     }
     cell += 6;
   }
-  return row + Block(235) + hosts + Block(254);
+  return row + Block(242) + hosts + Block(261);
 }
 
 std::string HostLinks(int number) {
   const std::string n = std::to_string(number);
-  return Block(236) + n + Block(237) + "T11" + Block(238) + "FF" + Block(239) + "2" + Block(240) + "T10" + Block(241) +
-         n + Block(242) + "T13" + Block(243) + "FF" + Block(244) + "2" + Block(245) + "T12" + Block(246);
+  return Block(243) + n + Block(244) + "T11" + Block(245) + "FF" + Block(246) + "2" + Block(247) + "T10" + Block(248) +
+         n + Block(249) + "T13" + Block(250) + "FF" + Block(251) + "2" + Block(252) + "T12" + Block(253);
 }
-const std::string kPlainHosts = Block(247) + "FF" + Block(248) + "2" + Block(249) + "T10" + Block(250) + "FF" +
-                                Block(251) + "2" + Block(252) + "T12" + Block(253);
+const std::string kPlainHosts = Block(254) + "FF" + Block(255) + "2" + Block(256) + "T10" + Block(257) + "FF" +
+                                Block(258) + "2" + Block(259) + "T12" + Block(260);
 
 TEST_F(MailTriggers, GridByMailTypeAndStoredLettersNumberedByMenuItem) {
   for (const char* component : {"", "MS CDONTS"}) {
@@ -89,9 +89,9 @@ TEST_F(MailTriggers, GridByMailTypeAndStoredLettersNumberedByMenuItem) {
     const bool links = std::string(component) != "";
     // Item 3 has no caption: not listed, and item 5 keeps its own number. Lower-case "s" ticks nothing.
     const std::string grid =
-        Block(205) + Row("DC", 1, "Book", "it's", "SIUD", "SI", links ? HostLinks(1) : kPlainHosts) +
+        Block(212) + Row("DC", 1, "Book", "it's", "SIUD", "SI", links ? HostLinks(1) : kPlainHosts) +
         Row("BC", 5, "Items", "", "SUD", "SD", links ? HostLinks(5) : kPlainHosts) + Block(kGridEnd);
-    EXPECT_NE(run.output.find(grid), std::string::npos) << run.output.substr(run.output.find(Block(205)), 1500);
+    EXPECT_NE(run.output.find(grid), std::string::npos) << run.output.substr(run.output.find(Block(212)), 1500);
   }
   // An item that offers no letter shows the plain host cell even with a mail component.
   site_.Execute("UPDATE Menuitems SET MailType = NULL WHERE MenuitemNumber = 5");
@@ -111,14 +111,14 @@ TEST_F(MailTriggers, HeadingSubmitPartAndNotesByRight) {
     SetRight("Viewer", c.letters);
     const PageRun run = Form("viewer");
     ASSERT_FALSE(run.failed()) << run.error;
-    EXPECT_NE(run.output.find(Block(168) + "T1" + Block(169) + c.heading + Block(170) + "mail_settings.asp_x" +
-                              Block(171)),
+    EXPECT_NE(run.output.find(Block(175) + "T1" + Block(176) + c.heading + Block(177) + "mail_settings.asp_x" +
+                              Block(178)),
               std::string::npos);
     EXPECT_EQ(run.output.find(Block(kSubmit) + "T16"), c.submit ? run.output.find(Block(kSubmit)) : std::string::npos);
     // Without "U" the boxes and the notes are disabled, and the page says the form is to look at.
     EXPECT_EQ(Has(run, Block(kReadOnly) + Block(kReadOnly + 1)), !c.submit);
     EXPECT_EQ(Has(run, Block(kSubmit + 2) + "T17" + Block(kSubmit + 3)), !c.submit);
-    EXPECT_NE(run.output.find(Block(260) + "it&#39;s &amp;lt;b&amp;gt; ?:?" + Block(261)), std::string::npos);
+    EXPECT_NE(run.output.find(Block(267) + "it&#39;s &amp;lt;b&amp;gt; ?:?" + Block(268)), std::string::npos);
     EXPECT_EQ(run.session.Get("http_referer").ToText(), "mail_settings.asp_x");
   }
   SetRight("Viewer", "SIUD");
@@ -129,7 +129,7 @@ TEST_F(MailTriggers, NoCaptionInTheLanguageGivesAnEmptyGrid) {
   site_.Execute("UPDATE Menuitems SET MenuitemUpper_Eng = NULL");
   const PageRun run = Form("keeper");
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_NE(run.output.find(Block(205) + Block(kGridEnd) + "DC"), std::string::npos);
+  EXPECT_NE(run.output.find(Block(212) + Block(kGridEnd) + "DC"), std::string::npos);
 }
 
 TEST_F(MailTriggers, StoreWritesLettersInOrderAndKeepsUnlistedItems) {
@@ -167,7 +167,7 @@ TEST_F(MailTriggers, StoreMakesTheMissingRow) {
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Letters(1), "S");
   EXPECT_EQ(Value("SELECT count(*) FROM Mail_Settings"), "1");
-  EXPECT_NE(Form("keeper").output.find(Block(260) + "n" + Block(261)), std::string::npos);
+  EXPECT_NE(Form("keeper").output.find(Block(267) + "n" + Block(268)), std::string::npos);
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST_F(PlainValuesEscaped, TextEditorFields) {
   PageRequest request = PageRequest::SignedIn("text_edit", "member");
   request.session.emplace_back("Admin_ID", vb::Variant("Administrator"));
   request.query = {{"ProgramPage", "event_add"}};
-  request.blocks = 278;
+  request.blocks = 285;
   ExpectEscaped(session_test::RunPage(site_, request), 2);  // the explanation and text 1
 }
 

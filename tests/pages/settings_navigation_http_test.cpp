@@ -1,25 +1,24 @@
 // tests/pages/settings_navigation_http_test.cpp: the settings pages reached by links alone.
 //
 // The whole site is served; a member of the administrators' group signs in and follows the links
-// of the pages from home.asp on, as a crawler does (links that delete, purge, sign out or choose a
-// language left aside), up to 400 pages: every settings page is among them. Each settings page
-// links every other one, and each shows its row of links in the session's language.
+// of the pages from home.asp on, as a crawler does (the sign-out and the links whose GETs change
+// data left aside), up to 400 pages: every settings page is among them. Each settings page links
+// every other one under its caption in the session's language and marks its own link.
 #include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <regex>
 #include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "pages/page_table.h"
-#include "session/credentials.h"
 #include "support/http_client.h"
+#include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/site_server.h"
-#include "support/smtp_sink.h"
+#include "support/served_form.h"
 
 namespace {
 
@@ -32,29 +31,47 @@ const std::set<std::string> kSettingsPages = {"program_settings.asp", "layout_se
                                               "text_edit.asp",        "reservation_queue_settings.asp",
                                               "calendar_settings.asp"};
 
-// The addresses a page's links lead to on this site: "<page>.asp" with its query, as followed.
-std::vector<std::string> Links(const std::string& html) {
-  static const std::regex kHref(R"re(<a\b[^>]*\shref="([a-z_]+\.asp[^"#]*)")re");
+// The addresses of this site's pages that `html` links to ("<page>.asp" with its query).
+std::vector<std::string> SiteLinks(std::string_view html) {
   std::vector<std::string> links;
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), kHref); it != std::sregex_iterator(); ++it) {
-    std::string link = (*it)[1].str();
-    for (std::size_t at = link.find("&amp;"); at != std::string::npos; at = link.find("&amp;", at + 1)) {
-      link.replace(at, 5, "&");
-    }
-    links.push_back(link);
+  for (std::string& link : testing_support::LinksOf(html)) {
+    const std::string page = link.substr(0, link.find_first_of("?#"));
+    if (page.ends_with(".asp") && page.find_first_of("/:") == std::string::npos) links.push_back(std::move(link));
   }
   return links;
 }
 
+// The settings pages' row of `html` ("" when the page has none).
+std::string SettingsRow(const std::string& html) {
+  const std::size_t row = html.find("<nav class=\"set-nav\"");
+  if (row == std::string::npos) return {};
+  return html.substr(row, html.find("</nav>", row) + 6 - row);
+}
+
+// The caption of the row's link to `target`: the text between its tag and "</a>".
+std::string Caption(const std::string& row, const std::string& target) {
+  const std::size_t link = row.find("href=\"" + target + "\"");
+  if (link == std::string::npos) return {};
+  const std::size_t start = row.find('>', link) + 1;
+  return row.substr(start, row.find("</a>", start) - start);
+}
+
 std::string PageOf(const std::string& link) { return link.substr(0, link.find('?')); }
+
+// Whether a crawler may follow a link to `page`: not the sign-out, no page whose GETs change data
+// (a deletion by link, the language choice), as its row in the page table says.
+bool Harmless(const std::string& page) {
+  if (page == "logout.asp") return false;
+  const pelko::PageEntry* entry = pelko::Pages().Find("Pelko.c" + page.substr(0, page.size() - 4));
+  return entry == nullptr || !entry->row.changes_on_get;
+}
 
 class SettingsNavigationHttp : public ::testing::Test {
  protected:
   void SetUp() override {
-    site_.Execute(
-        "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, UserType, Password) "
-        "VALUES ('boss', 'Boss', 'Bea', '', 'Administrator', '_Eng', 'realuser', ?)",
-        pelko::PasswordStoredForm("Chief Pilot"));
+    testing_support::NewUser boss = testing_support::Person("boss", "Boss", "Bea", "Administrator");
+    boss.password = "Chief Pilot";
+    testing_support::AddUser(site_, boss);
     root_ = parent_.Path() / "club";
     testing_support::CopyDatabaseFolder(site_.DatabaseFile(), root_);
     testing_support::CopySiteFiles(root_, {});
@@ -64,9 +81,13 @@ class SettingsNavigationHttp : public ::testing::Test {
     }
     server_ = std::make_unique<testing_support::SiteServer>(root_, pelko::Pages());
     browser_ = std::make_unique<Browser>(server_->Port());
-    ASSERT_EQ(browser_->Get("/default.asp").status, 200);
-    const HttpReply login = browser_->Post("/login.asp", "ID=boss&Password=Chief+Pilot&http_referer=default.asp_x",
-                                           {{"Referer", browser_->Address("/default.asp")}});
+    const HttpReply page = browser_->Get("/default.asp");
+    ASSERT_EQ(page.status, 200);
+    testing_support::ServedForm form = testing_support::ReadForm(page.body, "action=\"login.asp\"");
+    form.Set("ID", "boss");
+    form.Set("Password", "Chief Pilot");
+    const HttpReply login =
+        browser_->Post("/login.asp", form.Body(), {{"Referer", browser_->Address("/default.asp")}});
     ASSERT_EQ(login.status, 302);
   }
 
@@ -94,44 +115,43 @@ TEST_F(SettingsNavigationHttp, ACrawlFromHomeReachesEverySettingsPage) {
     ++fetched;
     if (reply.status != 200) continue;
     reached.insert(PageOf(link));
-    for (const std::string& next : Links(reply.body)) {
-      const std::string page = PageOf(next);
-      if (page.find("delete") != std::string::npos || page == "logout.asp" || page == "language_selection.asp") {
-        continue;  // a crawler changes nothing
-      }
-      if (seen.insert(next).second) queue.emplace_back(next, link);
+    for (const std::string& next : SiteLinks(reply.body)) {
+      if (Harmless(PageOf(next)) && seen.insert(next).second) queue.emplace_back(next, link);
     }
   }
   for (const std::string& page : kSettingsPages) EXPECT_TRUE(reached.contains(page)) << page << " not reached";
 }
 
+// Each settings page's row links every settings page under its caption in the session's language,
+// and marks the page's own link, and only it, as the current page.
 TEST_F(SettingsNavigationHttp, EverySettingsPageLinksEveryOtherInTheSessionsLanguage) {
-  const std::map<std::string, std::string> german = {{"program_settings.asp", "Programmeinstellungen"},
-                                                     {"layout_settings.asp", "Skins"},
-                                                     {"mail_config.asp", "Mailserver"},
-                                                     {"mail_settings.asp", "Mail-Auslöser"},
-                                                     {"text_edit.asp", "Seitentexte"},
-                                                     {"reservation_queue_settings.asp", "Warteschlange"},
-                                                     {"calendar_settings.asp", "Kalendereinstellungen"}};
-  for (const char* language : {"_Eng", "_Ger"}) {
-    if (std::string(language) == "_Ger") {
+  const std::map<std::string, std::pair<std::string, std::string>> captions = {
+      {"program_settings.asp", {"Program settings", "Programmeinstellungen"}},
+      {"layout_settings.asp", {"Skins", "Skins"}},
+      {"mail_config.asp", {"Mail server", "Mailserver"}},
+      {"mail_settings.asp", {"Mail triggers", "Mail-Auslöser"}},
+      {"text_edit.asp", {"Page texts", "Seitentexte"}},
+      {"reservation_queue_settings.asp", {"Queue settings", "Warteschlange"}},
+      {"calendar_settings.asp", {"Calendar settings", "Kalendereinstellungen"}}};
+  for (const bool german : {false, true}) {
+    if (german) {
       ASSERT_EQ(Follow("language_selection.asp?language=_Ger", "home.asp").status, 200);
     }
     for (const std::string& page : kSettingsPages) {
-      SCOPED_TRACE(page + " " + language);
+      SCOPED_TRACE(page + (german ? " German" : " English"));
       const HttpReply reply = Follow(page, "home.asp");
       ASSERT_EQ(reply.status, 200);
-      const std::size_t row = reply.body.find("<nav class=\"set-nav\"");
-      ASSERT_NE(row, std::string::npos);
-      const std::string nav = reply.body.substr(row, reply.body.find("</nav>", row) - row);
+      const std::string row = SettingsRow(reply.body);
+      ASSERT_FALSE(row.empty());
+      EXPECT_EQ(testing_support::TagAttribute(row, "<nav", "aria-label"), german ? "Einstellungen" : "Settings");
       std::set<std::string> linked;
-      for (const std::string& link : Links(nav)) linked.insert(PageOf(link));
+      for (const std::string& link : SiteLinks(row)) linked.insert(PageOf(link));
       EXPECT_EQ(linked, kSettingsPages);
-      if (std::string(language) == "_Ger") {
-        for (const auto& [target, caption] : german) {
-          EXPECT_NE(nav.find("href=\"" + target + "\">" + caption + "</a>"), std::string::npos) << target;
-        }
-        EXPECT_NE(nav.find("aria-label=\"Einstellungen\""), std::string::npos);
+      for (const auto& [target, caption] : captions) {
+        EXPECT_EQ(Caption(row, target), german ? caption.second : caption.first) << target;
+        EXPECT_EQ(testing_support::TagAttribute(row, "href=\"" + target + "\"", "aria-current"),
+                  target == page ? "page" : "false")
+            << target;
       }
     }
   }

@@ -12,10 +12,10 @@
 namespace reservations_test {
 namespace {
 
-constexpr int kFormBlocks = 305;
+constexpr int kFormBlocks = 312;
 constexpr int kReplyBlocks = 178;
-constexpr int kChilkatRows = 243;  // first block of the Chilkat part
-constexpr int kSave = 288;
+constexpr int kChilkatRows = 250;  // first block of the Chilkat part
+constexpr int kSave = 295;
 constexpr int kReplyMessage = 157;  // the message follows its font run (157..159)
 
 class QueueSettings : public ReservationSite {
@@ -61,10 +61,10 @@ TEST_F(QueueSettings, FormShowsTheRowAndTheChilkatPartOnlyForChilkat) {
     EXPECT_EQ(run.output.find(Block(kChilkatRows)) != std::string::npos, chilkat);
     EXPECT_EQ(run.output.find(Block(14)) != std::string::npos, chilkat);
     EXPECT_EQ(run.output.find("secret-pw"), std::string::npos);
-    EXPECT_NE(run.output.find(" a@club.test " + Block(189)), std::string::npos);       // AddTo as stored
-    EXPECT_NE(run.output.find("it&#39;s &amp;lt;x" + Block(221)), std::string::npos);  // Subject decoded, trimmed
-    EXPECT_NE(run.output.find(Block(236) + Block(237)), std::string::npos);            // Email ticked
-    EXPECT_EQ(run.output.find(Block(240)), std::string::npos);                         // Sms not
+    EXPECT_NE(run.output.find(" a@club.test " + Block(196)), std::string::npos);       // AddTo as stored
+    EXPECT_NE(run.output.find("it&#39;s &amp;lt;x" + Block(228)), std::string::npos);  // Subject decoded, trimmed
+    EXPECT_NE(run.output.find(Block(243) + Block(244)), std::string::npos);            // Email ticked
+    EXPECT_EQ(run.output.find(Block(247)), std::string::npos);                         // Sms not
     EXPECT_NE(run.output.find(Block(kSave)), std::string::npos);
     EXPECT_EQ(run.session.Get("http_referer").ToText(), "reservation_queue_settings.asp_x");
   }

@@ -14,7 +14,7 @@
 namespace settings_test {
 namespace {
 
-constexpr int kFormBlocks = 504;
+constexpr int kFormBlocks = 511;
 constexpr int kReplyBlocks = 205;
 constexpr const char* kForm = "calendar_settings.asp";
 
@@ -76,25 +76,25 @@ TEST_F(CalendarSettings, FormShowsTheRowAsStored) {
   EXPECT_TRUE(run.output.ends_with(Block(kFormBlocks - 1)));
   EXPECT_EQ(run.session.Get("http_referer").ToText(), "calendar_settings.asp_x");
   std::string ticks;
-  for (int block : {186, 197, 213, 242}) ticks += run.output.find(Block(block)) == std::string::npos ? "-" : "x";
+  for (int block : {193, 204, 220, 249}) ticks += run.output.find(Block(block)) == std::string::npos ? "-" : "x";
   EXPECT_EQ(ticks, "x---");  // Abbreviate_Days only; the browser block of an old Explorer left out
-  std::string days = Block(223);
+  std::string days = Block(230);
   const char* const names[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
   for (int day = 1; day <= 7; ++day) {
-    const int first = day == 2 ? 224 : 227;
+    const int first = day == 2 ? 231 : 234;
     days += Block(first) + std::to_string(day) + Block(first + 1) + names[day - 1] + Block(first + 2);
   }
-  EXPECT_EQ(Stretch(run.output, 223, 230), days);
-  EXPECT_EQ(Stretch(run.output, 239, 240), Block(239) + "Cal #:#x &lt;b&gt;");
-  EXPECT_EQ(Stretch(run.output, 440, 441), Block(440) + "He &quot;q&quot;");
-  EXPECT_EQ(Stretch(run.output, 455, 462),
-            Block(455) + Block(456) + "T32" + Block(457) + Block(458) + "T33" + Block(459) + Block(460) + Block(461));
+  EXPECT_EQ(Stretch(run.output, 230, 237), days);
+  EXPECT_EQ(Stretch(run.output, 246, 247), Block(246) + "Cal #:#x &lt;b&gt;");
+  EXPECT_EQ(Stretch(run.output, 447, 448), Block(447) + "He &quot;q&quot;");
+  EXPECT_EQ(Stretch(run.output, 462, 469),
+            Block(462) + Block(463) + "T32" + Block(464) + Block(465) + "T33" + Block(466) + Block(467) + Block(468));
 
   SetRight(13, "Vu");
   run = Form("Mozilla/4.0 (compatible; msie 6.0)");
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(Stretch(run.output, 241, 244), Block(241) + Block(242) + "T8");
-  EXPECT_EQ(Stretch(run.output, 456, 462), Block(456) + "T32" + Block(457) + Block(460) + Block(461));
+  EXPECT_EQ(Stretch(run.output, 248, 251), Block(248) + Block(249) + "T8");
+  EXPECT_EQ(Stretch(run.output, 463, 469), Block(463) + "T32" + Block(464) + Block(467) + Block(468));
 }
 
 TEST_F(CalendarSettings, StoreNeedsTheTokenVAndU) {
@@ -153,7 +153,7 @@ TEST_F(CalendarSettings, NextPageShowsTheStoredValues) {
   ASSERT_FALSE(Save(Fields({{"Cell_Width", "99"}})).failed());
   const PageRun next = Form();
   ASSERT_FALSE(next.failed()) << next.error;
-  EXPECT_EQ(Stretch(next.output, 395, 396), Block(395) + "99");
+  EXPECT_EQ(Stretch(next.output, 402, 403), Block(402) + "99");
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 namespace settings_test {
 namespace {
 
-constexpr int kFormBlocks = 427;
+constexpr int kFormBlocks = 434;
 constexpr int kReplyBlocks = 202;
 constexpr const char* kForm = "program_settings.asp";
 
@@ -55,7 +55,7 @@ TEST_F(ProgramSettings, LanguageSwitchTakesOnlyTheFiveSuffixes) {
     const PageRun run = Form({{"language", row.requested}});
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.session.Get("UserLanguage").ToText(), row.language);
-    EXPECT_EQ(Stretch(run.output, 167, 168), Block(167) + (std::string(row.language) == "_Ger" ? "G1" : "T1"));
+    EXPECT_EQ(Stretch(run.output, 174, 175), Block(174) + (std::string(row.language) == "_Ger" ? "G1" : "T1"));
   }
 }
 
@@ -68,30 +68,30 @@ TEST_F(ProgramSettings, FormShowsTheStoredSettings) {
       "OfflineText = 'it#:#s ?:? @:@b¬:¬ ', Delete_Reservations = '30'");
   PageRun run = Form();
   ASSERT_FALSE(run.failed()) << run.error;
-  const std::string languages = Stretch(run.output, 196, 211);
+  const std::string languages = Stretch(run.output, 203, 218);
   for (const char* flag : {"english", "french", "spanish"}) EXPECT_NE(languages.find(flag), std::string::npos);
-  EXPECT_EQ(Stretch(run.output, 193, 197),
-            Block(193) + Block(195) + Block(196) + "images/languages/png/english_small.png");
+  EXPECT_EQ(Stretch(run.output, 200, 204),
+            Block(200) + Block(202) + Block(203) + "images/languages/png/english_small.png");
   std::string ticks;
-  for (int block : {198, 201, 204, 207, 210, 270, 282, 294, 306, 340}) {
+  for (int block : {205, 208, 211, 214, 217, 277, 289, 301, 313, 347}) {
     ticks += run.output.find(Block(block)) == std::string::npos ? "-" : "x";
   }
   EXPECT_EQ(ticks, "x-x-xx--xx");
   // Each stored value is offered under what it does: texts 37 (a Mailqueue row), 36 (the mail
   // queue), 35 (the relay at once).
-  EXPECT_EQ(Stretch(run.output, 238, 244), Block(238) + "Chilkat" + Block(239) + "T37" + Block(240) + Block(241) +
-                                               "ChilkatSmtpQ" + Block(242) + "T36" + Block(243) + Block(241) +
-                                               "MS CDONTS" + Block(242) + "T35" + Block(243));
-  EXPECT_EQ(Stretch(run.output, 319, 320), Block(319) + "30");
-  EXPECT_EQ(Stretch(run.output, 338, 339), Block(338) + "it&#39;s &amp;nbsp; &lt;b&gt;");
-  EXPECT_EQ(Stretch(run.output, 381, 385), Block(381) + Block(382) + "T32" + Block(383) + Block(384));
+  EXPECT_EQ(Stretch(run.output, 245, 251), Block(245) + "Chilkat" + Block(246) + "T37" + Block(247) + Block(248) +
+                                               "ChilkatSmtpQ" + Block(249) + "T36" + Block(250) + Block(248) +
+                                               "MS CDONTS" + Block(249) + "T35" + Block(250));
+  EXPECT_EQ(Stretch(run.output, 326, 327), Block(326) + "30");
+  EXPECT_EQ(Stretch(run.output, 345, 346), Block(345) + "it&#39;s &amp;nbsp; &lt;b&gt;");
+  EXPECT_EQ(Stretch(run.output, 388, 392), Block(388) + Block(389) + "T32" + Block(390) + Block(391));
 
   SetRight(12, "V");
   site_.Execute("UPDATE Program_Settings SET MailComponent = 'chilkat', Single_Login = 0");
   run = Form();
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(run.output.find(Block(238)), std::string::npos);  // no option marked
-  EXPECT_EQ(Stretch(run.output, 381, 385), Block(381) + Block(384));
+  EXPECT_EQ(run.output.find(Block(245)), std::string::npos);  // no option marked
+  EXPECT_EQ(Stretch(run.output, 388, 392), Block(388) + Block(391));
 }
 
 TEST_F(ProgramSettings, StoreNeedsTheTokenAndBothLetters) {
@@ -164,8 +164,8 @@ TEST_F(ProgramSettings, ChangeListAndTheNextPage) {
 
   const PageRun next = Form();
   ASSERT_FALSE(next.failed()) << next.error;
-  EXPECT_NE(next.output.find("MC" + Block(419) + "Welcome back "), std::string::npos);
-  EXPECT_EQ(Stretch(next.output, 319, 320), Block(319) + "60");
+  EXPECT_NE(next.output.find("MC" + Block(426) + "Welcome back "), std::string::npos);
+  EXPECT_EQ(Stretch(next.output, 326, 327), Block(326) + "60");
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 namespace settings_test {
 namespace {
 
-constexpr int kFormBlocks = 393;
+constexpr int kFormBlocks = 400;
 constexpr int kReplyBlocks = 185;
 constexpr const char* kForm = "layout_settings.asp";
 
@@ -63,20 +63,20 @@ TEST_F(Skins, EditorShowsTheSelectedSkin) {
   EXPECT_TRUE(run.output.ends_with(Block(kFormBlocks - 1)));
   EXPECT_EQ(run.session.Get("http_referer").ToText(), "layout_settings.asp_x");
   // The chooser: Blue (marked, trimmed) and Green; the empty name is not offered.
-  EXPECT_EQ(Stretch(run.output, 177, 184), Block(177) + Block(178) + "Blue" + Block(179) + "Blue" + Block(180) +
-                                               Block(181) + "Green" + Block(182) + "Green" + Block(183));
-  EXPECT_EQ(Stretch(run.output, 193, 194), Block(193) + "Club &quot;A&quot;");
+  EXPECT_EQ(Stretch(run.output, 184, 191), Block(184) + Block(185) + "Blue" + Block(186) + "Blue" + Block(187) +
+                                               Block(188) + "Green" + Block(189) + "Green" + Block(190));
+  EXPECT_EQ(Stretch(run.output, 200, 201), Block(200) + "Club &quot;A&quot;");
   // No login folder: the stored picture alone, chosen; the background folder's files.
-  EXPECT_EQ(Stretch(run.output, 216, 223), Block(216) + Block(217) + "gone.png" + Block(218) + "gone.png" + Block(219));
-  EXPECT_EQ(Stretch(run.output, 233, 240), Block(233) + Block(237) + "a.svg" + Block(238) + "a.svg" + Block(239) +
-                                               Block(234) + "b.svg" + Block(235) + "b.svg" + Block(236));
-  EXPECT_EQ(Stretch(run.output, 370, 378), Block(370) + "T25" + Block(371) + Block(372) + "T26" + Block(373) +
-                                               Block(374) + Block(375) + " Blue " + Block(376) + Block(377));
+  EXPECT_EQ(Stretch(run.output, 223, 230), Block(223) + Block(224) + "gone.png" + Block(225) + "gone.png" + Block(226));
+  EXPECT_EQ(Stretch(run.output, 240, 247), Block(240) + Block(244) + "a.svg" + Block(245) + "a.svg" + Block(246) +
+                                               Block(241) + "b.svg" + Block(242) + "b.svg" + Block(243));
+  EXPECT_EQ(Stretch(run.output, 377, 385), Block(377) + "T25" + Block(378) + Block(379) + "T26" + Block(380) +
+                                               Block(381) + Block(382) + " Blue " + Block(383) + Block(384));
 
   SetRight(12, "Vu");
   run = Editor();
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(Stretch(run.output, 370, 378), Block(370) + "T25" + Block(371) + Block(374) + Block(377));
+  EXPECT_EQ(Stretch(run.output, 377, 385), Block(377) + "T25" + Block(378) + Block(381) + Block(384));
 }
 
 TEST_F(Skins, StoreKeepsExactlyOneMark) {
@@ -155,7 +155,7 @@ TEST_F(Skins, LastSkinStaysAndTheNextPageShowsTheCopy) {
   ASSERT_FALSE(run.failed()) << run.error;
   const PageRun next = Editor();
   ASSERT_FALSE(next.failed()) << next.error;
-  EXPECT_EQ(Stretch(next.output, 279, 280), Block(279) + "#101010");
+  EXPECT_EQ(Stretch(next.output, 286, 287), Block(286) + "#101010");
 }
 
 }  // namespace

@@ -12,9 +12,9 @@
 namespace texts_test {
 namespace {
 
-constexpr int kFirstRowBlock = 215;
-constexpr int kRowEndBlock = 254;
-constexpr int kColNrBlock = 255;
+constexpr int kFirstRowBlock = 222;
+constexpr int kRowEndBlock = 261;
+constexpr int kColNrBlock = 262;
 
 class TextEditor : public TextSite {
  protected:
@@ -54,9 +54,9 @@ TEST_F(TextEditor, GuardAndSendingPartFollowTheRightsOfMenuItem12) {
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.redirect, row.redirect);
     if (*row.redirect) continue;
-    const std::string end = Stretch(run.output, 256, 263);
-    EXPECT_EQ(end, row.sends ? Blocks(256, 258) + "E4" + Block(259) + Block(260) + "E5" + Blocks(261, 262)
-                             : Block(256) + Block(258) + "E4" + Block(259) + Block(262));
+    const std::string end = Stretch(run.output, 263, 270);
+    EXPECT_EQ(end, row.sends ? Blocks(263, 265) + "E4" + Block(266) + Block(267) + "E5" + Blocks(268, 269)
+                             : Block(263) + Block(265) + "E4" + Block(266) + Block(269));
   }
 }
 
@@ -81,8 +81,8 @@ TEST_F(TextEditor, EditedLanguageIsKeptInTheSession) {
     const PageRun run = RunPage(site_, request);
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.session.Get("TextLanguage").ToText(), row.edited);
-    EXPECT_NE(run.output.find(Block(184) + row.edited + Block(185)), std::string::npos);  // the flags name it
-    EXPECT_NE(run.output.find(Block(203) + row.edited + Block(204)), std::string::npos);  // and the form
+    EXPECT_NE(run.output.find(Block(191) + row.edited + Block(192)), std::string::npos);  // the flags name it
+    EXPECT_NE(run.output.find(Block(210) + row.edited + Block(211)), std::string::npos);  // and the form
   }
 }
 
@@ -98,8 +98,8 @@ TEST_F(TextEditor, ChosenPageIsOneTheChooserLists) {
     const PageRun run = RunPage(site_, Editor({{"ProgramPage", row.requested}}));
     ASSERT_FALSE(run.failed()) << run.error;
     const std::string chosen = row.chosen;
-    EXPECT_NE(run.output.find(Block(180) + chosen + Block(181) + chosen + Block(182)), std::string::npos);
-    EXPECT_NE(run.output.find(Block(201) + "E10" + Block(202) + chosen + Block(203)), std::string::npos);
+    EXPECT_NE(run.output.find(Block(187) + chosen + Block(188) + chosen + Block(189)), std::string::npos);
+    EXPECT_NE(run.output.find(Block(208) + "E10" + Block(209) + chosen + Block(210)), std::string::npos);
   }
 }
 
@@ -111,9 +111,9 @@ TEST_F(TextEditor, ChooserEntriesComeFromTheEditedLanguagesList) {
   site_.Execute("UPDATE Texts_Ger SET PROGRAMPAGE = 'no_column' WHERE Id = 5");
   const PageRun run = RunPage(site_, Editor({{"language", "_Ger"}, {"ProgramPage", "menu"}}));
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(Stretch(run.output, 177, 183), Block(177) + "event_add" + Block(178) + "event_add" + Block(179) +
-                                               Block(177) + "event_add" + Block(178) + "event_add" + Block(179) +
-                                               Block(180) + "menu" + Block(181) + "menu" + Block(182));
+  EXPECT_EQ(Stretch(run.output, 184, 190), Block(184) + "event_add" + Block(185) + "event_add" + Block(186) +
+                                               Block(184) + "event_add" + Block(185) + "event_add" + Block(186) +
+                                               Block(187) + "menu" + Block(188) + "menu" + Block(189));
 }
 
 TEST_F(TextEditor, FlagsLeadToTheChosenPageInTheirLanguage) {
@@ -121,29 +121,29 @@ TEST_F(TextEditor, FlagsLeadToTheChosenPageInTheirLanguage) {
   const PageRun run = RunPage(site_, Editor({{"ProgramPage", "user_main"}}));
   ASSERT_FALSE(run.failed()) << run.error;
   std::string flags;
-  int block = 188;
+  int block = 195;
   for (const char* word : {"english", "german", "french", "italian", "spanish"}) {
     flags += Block(block) + "user%5Fmain" + Block(block + 1) + "images/languages/png/" + word + "_small.png";
     block += 2;
   }
-  EXPECT_EQ(Stretch(run.output, 188, 198), flags);
+  EXPECT_EQ(Stretch(run.output, 195, 205), flags);
 }
 
 TEST_F(TextEditor, BrowserSwitch) {
   struct Row {
     const char* agent;
     std::string blocks;
-  } const rows[] = {{"Mozilla/4.0 (compatible; MSIE 6.0)", Block(186)},
-                    {"Mozilla/5.0 Gecko/20100101 Firefox/120.0", Block(187)},
+  } const rows[] = {{"Mozilla/4.0 (compatible; MSIE 6.0)", Block(193)},
+                    {"Mozilla/5.0 Gecko/20100101 Firefox/120.0", Block(194)},
                     {"Mozilla/5.0 (iPhone) Mobile/15E148", ""},
-                    {"Mozilla/5.0 (Trident; rv:11.0; ie) like gecko", Block(186) + Block(187)}};
+                    {"Mozilla/5.0 (Trident; rv:11.0; ie) like gecko", Block(193) + Block(194)}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.agent);
     PageRequest request = Editor();
     request.headers = {{"User-Agent", row.agent}};
     const PageRun run = RunPage(site_, request);
     ASSERT_FALSE(run.failed()) << run.error;
-    EXPECT_EQ(Stretch(run.output, 185, 188), Block(185) + row.blocks);
+    EXPECT_EQ(Stretch(run.output, 192, 195), Block(192) + row.blocks);
   }
 }
 
@@ -154,8 +154,8 @@ TEST_F(TextEditor, FieldsShowStoredTextsSoThatTheyPostBackUnchanged) {
   SetTexts("event_add", {"A \"q\" & B", "#:#@:@¬:¬?:?", "", "<b>bold</b></textarea>"});
   const PageRun run = RunPage(site_, Editor({{"ProgramPage", "event_add"}}));
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(Stretch(run.output, 208, 209),
-            Block(208) + "it&#39;s &amp;lt;b&amp;gt; &amp; &amp;nbsp; &lt;/textarea&gt;");
+  EXPECT_EQ(Stretch(run.output, 215, 216),
+            Block(215) + "it&#39;s &amp;lt;b&amp;gt; &amp; &amp;nbsp; &lt;/textarea&gt;");
   EXPECT_EQ(Rows(run), RowHead("1", "A &quot;q&quot; &amp; B") + Block(kRowEndBlock) +
                            RowHead("2", "&#39;&amp;lt;&amp;gt;&amp;nbsp;") + Block(kRowEndBlock) + RowHead("3", "") +
                            Block(kRowEndBlock) + RowHead("4", "&lt;b&gt;bold&lt;/b&gt;&lt;/textarea&gt;") +
@@ -234,8 +234,8 @@ TEST_F(TextEditor, OwnTextsShowMarkersAsEntityTexts) {
   SetTexts("text_edit", {"Edit @:@texts¬:¬", "E2", "E3", "E4", "E5", "E6", "E7", "Max \"long\"", "E9", "E10"});
   const PageRun run = RunPage(site_, Editor());
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(Stretch(run.output, 167, 168), Block(167) + "Edit &amp;lt;texts&amp;gt;");
-  EXPECT_EQ(Stretch(run.output, 199, 200), Block(199) + "Max &quot;long&quot;");
+  EXPECT_EQ(Stretch(run.output, 174, 175), Block(174) + "Edit &amp;lt;texts&amp;gt;");
+  EXPECT_EQ(Stretch(run.output, 206, 207), Block(206) + "Max &quot;long&quot;");
 }
 
 }  // namespace

@@ -247,12 +247,12 @@ TEST_F(TextStore, FailurePartWayStoresNothing) {
 TEST_F(TextStore, NextPageShowsTheStoredTexts) {
   const PageRun before = RunPage(site_, Editor());
   ASSERT_FALSE(before.failed()) << before.error;
-  ASSERT_NE(before.output.find(Block(167) + "E1" + Block(168)), std::string::npos);
+  ASSERT_NE(before.output.find(Block(174) + "E1" + Block(175)), std::string::npos);
   ASSERT_FALSE(
       RunPage(site_, Post({{"ProgramPage", "text_edit"}, {"Col_Nr", "1"}, {"PageText1", "Texts, new"}})).failed());
   ASSERT_FALSE(RunPage(site_, Post({{"ProgramPage", "menu"}, {"Col_Nr", "1"}, {"PageText1", "Menu, new"}})).failed());
   const PageRun after = RunPage(site_, Editor());
-  EXPECT_NE(after.output.find(Block(167) + "Texts, new" + Block(168)), std::string::npos);
+  EXPECT_NE(after.output.find(Block(174) + "Texts, new" + Block(175)), std::string::npos);
   EXPECT_NE(after.output.find("Menu, new"), std::string::npos);
 }
 

@@ -24,7 +24,7 @@ using testing_support::PageRequest;
 using testing_support::PageRun;
 using testing_support::RunPage;
 
-inline constexpr int kEditorBlocks = 278;
+inline constexpr int kEditorBlocks = 285;
 inline constexpr int kStoreBlocks = 179;
 inline const std::string kEndMark = "\xC2\xAC";  // "¬"
 
