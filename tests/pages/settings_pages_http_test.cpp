@@ -1,9 +1,11 @@
-// tests/pages/settings_navigation_http_test.cpp: the settings pages reached by links alone.
+// tests/pages/settings_pages_http_test.cpp: the settings pages reached by links alone, and the help
+// of the program settings' mail component.
 //
 // The whole site is served; a member of the administrators' group signs in and follows the links
 // of the pages from home.asp on, as a crawler does (the sign-out and the links whose GETs change
 // data left aside), up to 400 pages: every settings page is among them. Each settings page links
-// every other one under its caption in the session's language and marks its own link.
+// every other one under its caption in the session's language and marks its own link. The mail
+// component's help link leads, in every language, to a help text naming each of the choices.
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -66,7 +68,7 @@ bool Harmless(const std::string& page) {
   return entry == nullptr || !entry->row.changes_on_get;
 }
 
-class SettingsNavigationHttp : public ::testing::Test {
+class SettingsPagesHttp : public ::testing::Test {
  protected:
   void SetUp() override {
     testing_support::NewUser boss = testing_support::Person("boss", "Boss", "Bea", "Administrator");
@@ -86,8 +88,7 @@ class SettingsNavigationHttp : public ::testing::Test {
     testing_support::ServedForm form = testing_support::ReadForm(page.body, "action=\"login.asp\"");
     form.Set("ID", "boss");
     form.Set("Password", "Chief Pilot");
-    const HttpReply login =
-        browser_->Post("/login.asp", form.Body(), {{"Referer", browser_->Address("/default.asp")}});
+    const HttpReply login = browser_->Post("/login.asp", form.Body(), {{"Referer", browser_->Address("/default.asp")}});
     ASSERT_EQ(login.status, 302);
   }
 
@@ -97,13 +98,13 @@ class SettingsNavigationHttp : public ::testing::Test {
   }
 
   testing_support::FixtureSite site_;
-  testing_support::TempDir parent_{"settings-navigation"};
+  testing_support::TempDir parent_{"settings-pages"};
   fs::path root_;
   std::unique_ptr<testing_support::SiteServer> server_;
   std::unique_ptr<Browser> browser_;
 };
 
-TEST_F(SettingsNavigationHttp, ACrawlFromHomeReachesEverySettingsPage) {
+TEST_F(SettingsPagesHttp, ACrawlFromHomeReachesEverySettingsPage) {
   std::deque<std::pair<std::string, std::string>> queue = {{"home.asp", "home.asp"}};
   std::set<std::string> seen = {"home.asp"};
   std::set<std::string> reached;
@@ -124,7 +125,7 @@ TEST_F(SettingsNavigationHttp, ACrawlFromHomeReachesEverySettingsPage) {
 
 // Each settings page's row links every settings page under its caption in the session's language,
 // and marks the page's own link, and only it, as the current page.
-TEST_F(SettingsNavigationHttp, EverySettingsPageLinksEveryOtherInTheSessionsLanguage) {
+TEST_F(SettingsPagesHttp, EverySettingsPageLinksEveryOtherInTheSessionsLanguage) {
   const std::map<std::string, std::pair<std::string, std::string>> captions = {
       {"program_settings.asp", {"Program settings", "Programmeinstellungen"}},
       {"layout_settings.asp", {"Skins", "Skins"}},
@@ -153,6 +154,55 @@ TEST_F(SettingsNavigationHttp, EverySettingsPageLinksEveryOtherInTheSessionsLang
                   target == page ? "page" : "false")
             << target;
       }
+    }
+  }
+}
+
+// The served page's text with the references that the page and the help may write differently
+// for the same character undone.
+std::string Plain(std::string text) {
+  for (const auto& [reference, character] :
+       {std::pair{"&#39;", "'"}, std::pair{"&quot;", "\""}, std::pair{"&amp;", "&"}}) {
+    for (std::size_t at = text.find(reference); at != std::string::npos; at = text.find(reference, at + 1)) {
+      text.replace(at, std::string_view(reference).size(), character);
+    }
+  }
+  return text;
+}
+
+// The captions of the choices of the list `name` that store a value, as the page shows them.
+std::vector<std::string> ChoiceCaptions(const std::string& html, const std::string& name) {
+  const std::size_t list = html.find("name=\"" + name + "\"");
+  const std::size_t end = html.find("</select>", list);
+  std::vector<std::string> captions;
+  for (std::size_t at = html.find("<option", list); at < end; at = html.find("<option", at + 1)) {
+    const std::size_t start = html.find('>', at) + 1;
+    if (html.compare(at, 17, "<option value=\"\">") == 0) continue;  // the empty choice
+    captions.push_back(Plain(html.substr(start, html.find("</option>", start) - start)));
+  }
+  return captions;
+}
+
+// In each language, the help link of the mail component's label leads to a help text that names
+// each choice of the list under the caption the form shows.
+TEST_F(SettingsPagesHttp, MailComponentHelpNamesEveryChoiceInEveryLanguage) {
+  for (const char* language : {"_Eng", "_Ger", "_Fra", "_Ita", "_Esp"}) {
+    SCOPED_TRACE(language);
+    ASSERT_EQ(Follow(std::string("language_selection.asp?language=") + language, "home.asp").status, 200);
+    const HttpReply settings = Follow("program_settings.asp", "home.asp");
+    ASSERT_EQ(settings.status, 200);
+    const std::size_t label = settings.body.find("for=\"psMail\"");
+    ASSERT_NE(label, std::string::npos);
+    const std::vector<std::string> links =
+        testing_support::LinksOf(settings.body.substr(label, settings.body.find("</label>", label) - label));
+    ASSERT_EQ(links.size(), 1u);
+    const std::vector<std::string> captions = ChoiceCaptions(settings.body, "MailComponent");
+    ASSERT_EQ(captions.size(), 3u);
+    const HttpReply help = Follow(links[0], "program_settings.asp");
+    ASSERT_EQ(help.status, 200);
+    for (const std::string& caption : captions) {
+      EXPECT_FALSE(caption.empty());
+      EXPECT_NE(Plain(help.body).find(caption), std::string::npos) << caption;
     }
   }
 }
