@@ -69,6 +69,7 @@ void Frame::SkinSelect() {
   if (DbUpgradePending == "true") return;
   db::Connection& connection = Connection();
   settings_ = FrameCache::Of(connection).SelectedSettings(connection, KeptCounters());
+  setting_forms_.clear();
   if (!settings_) {
     Out.Markup(StoredMarkup::Kept(kNoSkinMessage));
     return;
@@ -83,7 +84,7 @@ void Frame::SkinSelect() {
 void Frame::FetchInto(std::string_view column, bool switch_buffering_on) {
   bool has_address = true;
   try {
-    has_address = !TrimBlanks(Setting(column).ToText()).empty();
+    has_address = !TrimBlanks(SettingValue(column).ToText()).empty();
   } catch (const std::exception&) {
     has_address = true;
   }
@@ -96,7 +97,7 @@ void Frame::FetchInto(std::string_view column, bool switch_buffering_on) {
   }
   try {
     // Trimmed as the test above reads it: blanks typed around an address do not make it fail.
-    const std::string address = TrimBlanks(Setting(column).ToText());
+    const std::string address = TrimBlanks(SettingValue(column).ToText());
     const std::string answer = platform::HttpGet(address, CurrentInstallation().http_fetch_timeout_seconds);
     Out.Markup(StoredMarkup::Owned(vb::Variant(answer)));  // the prefix or postfix page the settings name
   } catch (const std::exception&) {
@@ -113,6 +114,7 @@ void Frame::SkinClose() {
       throw vb::RuntimeError(vb::kErrObjectRequired, "Object required: no settings row is open to close");
     }
     settings_.reset();
+    setting_forms_.clear();
   }
   DbUpgradePending = "false";
 }

@@ -60,7 +60,7 @@ TEST_F(PlainValuesEscaped, ValueListFormValues) {
   site_.Execute("INSERT INTO DropDownValues (TITLE) VALUES ('@:@script\xC2\xAC:\xC2\xAC\"')");
   PageRequest request = PageRequest::SignedIn("dropdownboxes_add_or_edit", "member");
   request.query = {{"DropDownBoxName", "Members\xC2\xACTitle"}};
-  request.blocks = 246;
+  request.blocks = 250;
   ExpectEscaped(session_test::RunPage(site_, request), 2);  // the value and its caption
 }
 

@@ -12,7 +12,7 @@
 namespace settings_test {
 namespace {
 
-constexpr int kFormBlocks = 416;
+constexpr int kFormBlocks = 420;
 constexpr int kReplyBlocks = 202;
 constexpr const char* kForm = "program_settings.asp";
 
@@ -73,23 +73,28 @@ TEST_F(ProgramSettings, FormShowsTheStoredSettings) {
   EXPECT_EQ(Stretch(run.output, 182, 186),
             Block(182) + Block(184) + Block(185) + "images/languages/png/english_small.png");
   std::string ticks;
-  for (int block : {187, 190, 193, 196, 199, 259, 271, 283, 295, 329}) {
+  for (int block : {187, 190, 193, 196, 199, 262, 274, 286, 298, 332}) {
     ticks += run.output.find(Block(block)) == std::string::npos ? "-" : "x";
   }
   EXPECT_EQ(ticks, "x-x-xx--xx");
   EXPECT_EQ(Stretch(run.output, 227, 233), Block(227) + "Chilkat" + Block(228) + "Chilkat" + Block(229) + Block(230) +
                                                "ChilkatSmtpQ" + Block(231) + "ChilkatSmtpQ" + Block(232) + Block(230) +
                                                "MS CDONTS" + Block(231) + "MS CDONTS" + Block(232));
-  EXPECT_EQ(Stretch(run.output, 308, 309), Block(308) + "30");
-  EXPECT_EQ(Stretch(run.output, 327, 328), Block(327) + "it&#39;s &amp;nbsp; &lt;b&gt;");
-  EXPECT_EQ(Stretch(run.output, 370, 374), Block(370) + Block(371) + "T32" + Block(372) + Block(373));
+  EXPECT_EQ(run.output.find(Block(233)), std::string::npos);  // the setting is an entry of the list
+  EXPECT_EQ(Stretch(run.output, 311, 312), Block(311) + "30");
+  EXPECT_EQ(Stretch(run.output, 330, 331), Block(330) + "it&#39;s &amp;nbsp; &lt;b&gt;");
+  EXPECT_EQ(Stretch(run.output, 332, 334), Block(332) + Block(333) + "T23");  // the box's caption
+  EXPECT_EQ(Stretch(run.output, 374, 378), Block(374) + Block(375) + "T32" + Block(376) + Block(377));
 
+  // A setting that no entry spells as stored is offered last, chosen, so that posting the form
+  // back unchanged keeps it.
   SetRight(12, "V");
-  site_.Execute("UPDATE Program_Settings SET MailComponent = 'chilkat', Single_Login = 0");
+  site_.Execute("UPDATE Program_Settings SET MailComponent = ' chilkat ', Single_Login = 0");
   run = Form();
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(run.output.find(Block(227)), std::string::npos);  // no option marked
-  EXPECT_EQ(Stretch(run.output, 370, 374), Block(370) + Block(373));
+  EXPECT_EQ(run.output.find(Block(227)), std::string::npos);  // no entry of the list chosen
+  EXPECT_EQ(Stretch(run.output, 233, 236), Block(233) + "chilkat" + Block(234) + "chilkat" + Block(235));
+  EXPECT_EQ(Stretch(run.output, 374, 378), Block(374) + Block(377));
 }
 
 TEST_F(ProgramSettings, StoreNeedsTheTokenAndBothLetters) {
@@ -129,7 +134,7 @@ TEST_F(ProgramSettings, StoreWritesEverySkin) {
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Value("SELECT group_concat(LanguageSupport || '|' || Single_Login || SetOffline || '|' || Supporter_Eng || "
                   "'|' || Copyright || '|' || MailComponent || '|' || Menu_Color, ' / ') FROM Program_Settings"),
-            "24|10|it#:#s @:@b¬:¬us@:@/b¬:¬|Copy|Chilkat|MC / 24|10|it#:#s @:@b¬:¬us@:@/b¬:¬|Copy|Chilkat|M2 / "
+            "24|10|it#:#s @:@b¬:¬us@:@/b¬:¬|Copy|Chilkat|Maroon / 24|10|it#:#s @:@b¬:¬us@:@/b¬:¬|Copy|Chilkat|M2 / "
             "24|10|it#:#s @:@b¬:¬us@:@/b¬:¬|Copy|Chilkat|M3");
   EXPECT_EQ(Value("SELECT Supporter_Ger FROM Program_Settings WHERE Skin_Selected = 1"), "Hallo %username");
 
@@ -162,8 +167,8 @@ TEST_F(ProgramSettings, ChangeListAndTheNextPage) {
 
   const PageRun next = Form();
   ASSERT_FALSE(next.failed()) << next.error;
-  EXPECT_NE(next.output.find("MC" + Block(408) + "Welcome back "), std::string::npos);
-  EXPECT_EQ(Stretch(next.output, 308, 309), Block(308) + "60");
+  EXPECT_NE(next.output.find("Maroon" + Block(412) + "Welcome back "), std::string::npos);
+  EXPECT_EQ(Stretch(next.output, 311, 312), Block(311) + "60");
 }
 
 }  // namespace

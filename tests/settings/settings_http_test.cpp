@@ -2,8 +2,12 @@
 //
 // A member whose group may change value lists and settings signs in through login.asp. A value
 // renamed with referential integrity on reaches the bookings; each settings form posted back as
-// the browser would send it, unchanged, changes no stored value (quotes, "</textarea>", markers
-// and "&nbsp;" included); a copied skin with new colours is the look of the next page.
+// the browser would send it, unchanged, changes no stored value (quotes, "</textarea>", markers,
+// "&nbsp;" and a mail component spelt unlike the list's entry included); a copied skin with new
+// colours is the look of the next page; copies and deletes through the skin editor's form keep
+// names unique and one skin marked, and never empty the skins; a colour added and changed
+// through the value-list form is offered on the event form and carried into the events.
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <regex>
@@ -102,15 +106,18 @@ class SettingsHttp : public ::testing::Test {
         "VALUES ('jane', 'Doe', 'Jane', 'Member', '_Eng', ?)",
         pelko::PasswordStoredForm("Cub Pilot"));
     site_.Execute(
-        "UPDATE Group_Rights SET Menuitem11 = 'VSIUD', Menuitem12 = 'VSIUD', Menuitem13 = 'VU' "
-        "WHERE UserGroup = 'Member'");
+        "UPDATE Group_Rights SET Menuitem3 = 'VI', Menuitem4 = 'VSUD', Menuitem11 = 'VSIUD', Menuitem12 = 'VSIUD', "
+        "Menuitem13 = 'VU' WHERE UserGroup = 'Member'");
     site_.Execute(
-        "UPDATE Program_Settings SET Referential_Integrity = 1, "
+        "UPDATE Program_Settings SET Referential_Integrity = 1, MailComponent = 'chilkat', "
         "OfflineText = 'It#:#s \"off\" @:@/textarea¬:¬ a?:?b', Supporter_Eng = 'Hi %username' "
         "WHERE Skin_Selected = 1");
     site_.Execute("UPDATE Calendar_Settings SET Header_Eng = 'Top \"x\" </textarea> #:#', Page_Title = 'It''s'");
     const std::initializer_list<std::string_view> pages = {"default.asp",
                                                            "login.asp",
+                                                           "home.asp",
+                                                           "event_add.asp",
+                                                           "event_edit.asp",
                                                            "view_denied.asp",
                                                            "delete_denied.asp",
                                                            "dropdownboxes_add_or_edit.asp",
@@ -153,14 +160,33 @@ class SettingsHttp : public ::testing::Test {
     return text;
   }
 
-  // Gets a form page and posts its form back as a browser would, with `extra` fields added.
-  HttpReply PostBack(const std::string& page, const std::string& form_id, const std::string& reply_page,
-                     const Fields& extra = {}) {
-    const HttpReply form = browser_->Get("/" + page);
+  // The fields of the form `form_id` on the page at `address` as served, with `changed` values
+  // put in (added when the form has no such field), posted as a browser would.
+  HttpReply PostForm(const std::string& address, const std::string& form_id, const std::string& reply_page,
+                     const Fields& changed) {
+    const HttpReply form = browser_->Get("/" + address);
     EXPECT_EQ(form.status, 200);
     Fields fields = FormFields(form.body, form_id);
-    fields.insert(fields.end(), extra.begin(), extra.end());
-    return browser_->Post("/" + reply_page, Encoded(fields), {{"Referer", Referer(page)}});
+    for (const auto& [name, value] : changed) {
+      auto field = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.first == name; });
+      if (field == fields.end()) {
+        fields.emplace_back(name, value);
+      } else {
+        field->second = value;
+      }
+    }
+    return browser_->Post("/" + reply_page, Encoded(fields), {{"Referer", Referer(address)}});
+  }
+
+  // Every skin as "name:mark", in ID order.
+  std::string Skins() {
+    db::Connection connection = served_->Connect();
+    return connection
+        .Execute(
+            "SELECT group_concat(Skin_Name || ':' || Skin_Selected, ' ') FROM (SELECT * FROM Program_Settings "
+            "ORDER BY ID)")
+        .Field(0)
+        .ToText();
   }
 
   testing_support::FixtureSite site_;
@@ -208,7 +234,7 @@ TEST_F(SettingsHttp, FormsPostedBackUnchangedChangeNothing) {
   for (const Form& form : forms) {
     SCOPED_TRACE(form.page);
     const std::string before = Rows(form.table);
-    const HttpReply saved = PostBack(form.page, form.form_id, form.reply, form.extra);
+    const HttpReply saved = PostForm(form.page, form.form_id, form.reply, form.extra);
     ASSERT_EQ(saved.status, 200) << saved.body.substr(0, 300);
     EXPECT_EQ(Rows(form.table), before);
   }
@@ -232,6 +258,101 @@ TEST_F(SettingsHttp, CopiedSkinIsTheNextPagesLook) {
   EXPECT_NE(next.body.find("#E0E0E0"), std::string::npos);
   const HttpReply editor = browser_->Get("/layout_settings.asp");
   EXPECT_NE(editor.body.find("<option value=\"Night\" selected>Night</option>"), std::string::npos);
+}
+
+// The skin editor's form as the browser posts it: the save button ("SaveAs") with the name field,
+// the tick ("Select") with the chooser. A copy under a name another skin carries (in any letter
+// case) is refused and changes nothing; a copy under the chosen skin's own name in other letter
+// case saves in place; a delete removes that one skin, never the last; after every post exactly
+// one skin is marked and the pages still answer.
+TEST_F(SettingsHttp, SkinCopiesAndDeletesKeepOneOfEachName) {
+  struct Step {
+    const char* name;
+    Fields changed;
+    int status;
+    const char* message;  // "" : none looked for
+    const char* skins;
+  } const steps[] = {
+      {"copy the selected skin as Night",
+       {{"New_Skin_Name", "Night"}, {"SaveAs", "save"}},
+       200,
+       "The skin was saved.",
+       "Blue sky:0 Night:1"},
+      {"select Blue sky", {{"Skin_Name", "Blue sky"}, {"Select", "1"}}, 302, "", "Blue sky:1 Night:0"},
+      {"copy Blue sky as Night",
+       {{"New_Skin_Name", "Night"}, {"SaveAs", "save"}},
+       200,
+       "Another skin already carries this name",
+       "Blue sky:1 Night:0"},
+      {"copy Blue sky as NIGHT",
+       {{"New_Skin_Name", "NIGHT"}, {"SaveAs", "save"}},
+       200,
+       "Another skin already carries this name",
+       "Blue sky:1 Night:0"},
+      {"save Blue sky as blue sky: in place",
+       {{"New_Skin_Name", "blue sky"}, {"SaveAs", "save"}},
+       200,
+       "The skin was saved.",
+       "Blue sky:1 Night:0"},
+      {"delete Blue sky", {{"New_Skin_Name", ""}, {"SaveAs", "save"}}, 200, "The skin was deleted.", "Night:1"},
+      {"delete Night, the last skin", {{"New_Skin_Name", ""}, {"SaveAs", "save"}}, 302, "", "Night:1"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const HttpReply reply = PostForm("layout_settings.asp", "lsForm", "layout_settings_reply.asp", step.changed);
+    ASSERT_EQ(reply.status, step.status) << reply.body.substr(0, 300);
+    if (*step.message != '\0') {
+      EXPECT_NE(reply.body.find(step.message), std::string::npos);
+    }
+    EXPECT_EQ(reply.body.find("The skin was saved. No skin"), std::string::npos);
+    EXPECT_EQ(Skins(), step.skins);
+    for (const char* page : {"/home.asp", "/layout_settings.asp"}) {
+      EXPECT_EQ(browser_->Get(page).status, 200) << page;
+    }
+  }
+  const HttpReply sign_in = Browser(served_->Port()).Get("/default.asp");
+  EXPECT_EQ(sign_in.status, 200);
+  EXPECT_EQ(sign_in.body.find("db_upgrade_process.asp"), std::string::npos);
+}
+
+// The event colours' list kept through its own form: a colour added as option markup is stored
+// as option markup and offered on the event form under its name; a changed colour is carried
+// into the events that have it.
+TEST_F(SettingsHttp, ColourListKeptThroughItsFormReachesTheEvents) {
+  const std::string box = "dropdownboxes_add_or_edit.asp?DropDownBoxName=Events%C2%ACColour";
+  const auto post = [&](const Fields& changed) {
+    return PostForm(box, "vlForm", "dropdownboxes_add_or_edit_reply.asp", changed);
+  };
+  const std::string added = "<option STYLE=Color:#AB12CD value=\"#AB12CD\">Magenta</option>";
+  HttpReply saved = post({{"DropDownBoxAdd_or_Update", added}});
+  ASSERT_EQ(saved.status, 200) << saved.body.substr(0, 300);
+  db::Connection connection = served_->Connect();
+  EXPECT_EQ(connection
+                .Execute("SELECT count(*) FROM DropDownValues WHERE COLOR = ?",
+                         "@:@option STYLE=Color:#AB12CD value=\"#AB12CD\"¬:¬Magenta@:@/option¬:¬")
+                .Field(0)
+                .ToText(),
+            "1");
+  const HttpReply event_form = browser_->Get("/event_add.asp");
+  ASSERT_EQ(event_form.status, 200);
+  EXPECT_NE(event_form.body.find("<option value=\"#AB12CD\" style=\"color: #AB12CD;\">Magenta</option>"),
+            std::string::npos);
+  EXPECT_EQ(event_form.body.find("&lt;option"), std::string::npos);
+  EXPECT_EQ(event_form.body.find("<font"), std::string::npos);
+
+  // The value list offers the colour under its name; choosing it posts the value as the list holds it.
+  const HttpReply list = browser_->Get("/" + box);
+  const std::regex entry(
+      "<option class=\"set-swatch\" value=\"([^\"]*)\" style=\"--swatch: #AB12CD;\">Magenta</option>");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(list.body, match, entry)) << list.body.substr(0, 300);
+  connection.Execute("INSERT INTO Events (Event, Color, Login_Id) VALUES ('Tow', '#AB12CD', 'jane')");
+  saved = post({{"DropDownBoxNameValues", Unescaped(match[1].str())},
+                {"DropDownBoxAdd_or_Update", "<option STYLE=Color:#CD12AB value=\"#CD12AB\">Magenta</option>"}});
+  ASSERT_EQ(saved.status, 200) << saved.body.substr(0, 300);
+  EXPECT_EQ(connection.Execute("SELECT Color FROM Events WHERE Event = 'Tow'").Field(0).ToText(), "#CD12AB");
+  EXPECT_NE(browser_->Get("/event_add.asp").body.find("<option value=\"#CD12AB\" style=\"color: #CD12AB;\">Magenta"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 namespace settings_test {
 namespace {
 
-constexpr int kFormBlocks = 382;
+constexpr int kFormBlocks = 385;
 constexpr int kReplyBlocks = 185;
 constexpr const char* kForm = "layout_settings.asp";
 
@@ -26,7 +26,7 @@ class Skins : public SettingsSite {
     std::vector<std::string> texts;
     for (int n = 1; n <= 28; ++n) texts.push_back("T" + std::to_string(n));
     SetTexts("layout_settings", texts);
-    SetTexts("layout_settings_reply", {"R1", "R2", "R3", "R4"});
+    SetTexts("layout_settings_reply", {"R1", "R2", "R3", "R4", "R5", "R6"});
     site_.Execute(
         "UPDATE Program_Settings SET Skin_Name = ' Blue ', Program_Title = 'Club \"A\"', "
         "Login_Image = 'gone.png', Background_Image = 'b.svg' WHERE Skin_Selected = 1");
@@ -62,52 +62,86 @@ TEST_F(Skins, EditorShowsTheSelectedSkin) {
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_TRUE(run.output.ends_with(Block(kFormBlocks - 1)));
   EXPECT_EQ(run.session.Get("http_referer").ToText(), "layout_settings.asp_x");
+  EXPECT_EQ(Stretch(run.output, 156, 159), Block(156) + "FF" + Block(157) + "2" + Block(158) + "T1");  // the heading
   // The chooser: Blue (marked, trimmed) and Green; the empty name is not offered.
-  EXPECT_EQ(Stretch(run.output, 166, 173), Block(166) + Block(167) + "Blue" + Block(168) + "Blue" + Block(169) +
-                                               Block(170) + "Green" + Block(171) + "Green" + Block(172));
-  EXPECT_EQ(Stretch(run.output, 182, 183), Block(182) + "Club &quot;A&quot;");
+  EXPECT_EQ(Stretch(run.output, 169, 176), Block(169) + Block(170) + "Blue" + Block(171) + "Blue" + Block(172) +
+                                               Block(173) + "Green" + Block(174) + "Green" + Block(175));
+  EXPECT_EQ(Stretch(run.output, 185, 186), Block(185) + "Club &quot;A&quot;");
   // No login folder: the stored picture alone, chosen; the background folder's files.
-  EXPECT_EQ(Stretch(run.output, 205, 212), Block(205) + Block(206) + "gone.png" + Block(207) + "gone.png" + Block(208));
-  EXPECT_EQ(Stretch(run.output, 222, 229), Block(222) + Block(226) + "a.svg" + Block(227) + "a.svg" + Block(228) +
-                                               Block(223) + "b.svg" + Block(224) + "b.svg" + Block(225));
-  EXPECT_EQ(Stretch(run.output, 359, 367), Block(359) + "T25" + Block(360) + Block(361) + "T26" + Block(362) +
-                                               Block(363) + Block(364) + " Blue " + Block(365) + Block(366));
+  EXPECT_EQ(Stretch(run.output, 208, 215), Block(208) + Block(209) + "gone.png" + Block(210) + "gone.png" + Block(211));
+  EXPECT_EQ(Stretch(run.output, 225, 232), Block(225) + Block(229) + "a.svg" + Block(230) + "a.svg" + Block(231) +
+                                               Block(226) + "b.svg" + Block(227) + "b.svg" + Block(228));
+  EXPECT_EQ(Stretch(run.output, 362, 370), Block(362) + "T25" + Block(363) + Block(364) + "T26" + Block(365) +
+                                               Block(366) + Block(367) + " Blue " + Block(368) + Block(369));
 
   SetRight(12, "Vu");
   run = Editor();
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(Stretch(run.output, 359, 367), Block(359) + "T25" + Block(360) + Block(363) + Block(366));
+  EXPECT_EQ(Stretch(run.output, 362, 370), Block(362) + "T25" + Block(363) + Block(366) + Block(369));
 }
 
-TEST_F(Skins, StoreKeepsExactlyOneMark) {
+// Names are unique without regard to letter case and the blanks around them: a copy under a name
+// another skin carries is refused, one under the chosen skin's own name in other letter case saves
+// in place. A delete removes the one row of its skin. Every post leaves exactly one mark, and
+// each outcome has its one message: saved (R2, R3), deleted (R3, R5), no such skin (R4), name
+// taken (R6).
+TEST_F(Skins, StoreKeepsNamesUniqueAndExactlyOneMark) {
   struct Row {
     const char* name;
     host::NameValueList form;
     const char* redirect;
     const char* marks;
+    const char* messages;
   } const rows[] = {
-      {"select Green", {{"Skin_Name", "Green"}, {"SaveAs", "  "}}, "layout_settings.asp", "Blue:0 Green:1 _:0"},
-      {"select a name no skin carries", {{"Skin_Name", "Red"}}, "layout_settings.asp", "Blue:1 Green:0 _:0"},
+      {"select Green", {{"Skin_Name", "Green"}, {"SaveAs", "  "}}, "layout_settings.asp", "Blue:0 Green:1 _:0", ""},
+      {"select in other letter case", {{"Skin_Name", "GREEN"}}, "layout_settings.asp", "Blue:0 Green:1 _:0", ""},
+      {"select a name no skin carries", {{"Skin_Name", "Red"}}, "layout_settings.asp", "Blue:1 Green:0 _:0", ""},
       {"save in place",
        {{"Skin_Name", "Green"}, {"New_Skin_Name", "Green"}, {"SaveAs", "save"}, {"Menu_Color", " NEW "}},
        "",
-       "Blue:0 Green:1 _:0"},
+       "Blue:0 Green:1 _:0",
+       "R2 R3"},
+      {"save under the chosen name in other letter case: in place",
+       {{"Skin_Name", "Blue"}, {"New_Skin_Name", "bLUE"}, {"SaveAs", "save"}},
+       "",
+       "Blue:1 Green:0 _:0",
+       "R2 R3"},
       {"copy under a new name",
        {{"Skin_Name", "Blue"}, {"New_Skin_Name", "Sky"}, {"SaveAs", "save"}},
        "",
-       "Blue:0 Green:0 _:0 Sky:1"},
+       "Blue:0 Green:0 _:0 Sky:1",
+       "R2 R3"},
       {"copy under a name another skin carries",
        {{"Skin_Name", "Blue"}, {"New_Skin_Name", "Green"}, {"SaveAs", "save"}},
        "",
-       "Blue:0 Green:0 _:0 Green:1"},
+       "Blue:1 Green:0 _:0",
+       "R6"},
+      {"copy under another skin's name in other letter case, with blanks",
+       {{"Skin_Name", "Blue"}, {"New_Skin_Name", " gReEn "}, {"SaveAs", "save"}},
+       "",
+       "Blue:1 Green:0 _:0",
+       "R6"},
       {"save from a name no skin carries",
        {{"Skin_Name", "Red"}, {"New_Skin_Name", "Red"}, {"SaveAs", "save"}},
        "",
-       "Blue:1 Green:0 _:0"},
-      {"delete the selected skin (last: it removes Blue)",
+       "Blue:1 Green:0 _:0",
+       "R4"},
+      {"delete another skin: the selected one keeps its mark",
+       {{"Skin_Name", "green"}, {"SaveAs", "save"}},
+       "",
+       "Blue:1 _:0",
+       "R3 R5"},
+      {"delete a name no skin carries", {{"Skin_Name", "Red"}, {"SaveAs", "save"}}, "", "Blue:1 Green:0 _:0", "R4"},
+      {"delete without a name: the unnamed row is no skin",
+       {{"Skin_Name", ""}, {"SaveAs", "save"}},
+       "",
+       "Blue:1 Green:0 _:0",
+       "R4"},
+      {"delete the selected skin: the first named skin is marked (last: it removes Blue)",
        {{"Skin_Name", "Blue"}, {"New_Skin_Name", ""}, {"SaveAs", "save"}},
        "",
-       "Green:1 _:0"},
+       "Green:1 _:0",
+       "R3 R5"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -123,8 +157,25 @@ TEST_F(Skins, StoreKeepsExactlyOneMark) {
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.redirect, row.redirect);
     EXPECT_EQ(Marks(), row.marks);
+    std::string messages;
+    for (const char* text : {"R2", "R3", "R4", "R5", "R6"}) {
+      if (run.output.find(text) != std::string::npos) messages += std::string(messages.empty() ? "" : " ") + text;
+    }
+    EXPECT_EQ(messages, row.messages);
   }
   EXPECT_EQ(Value("SELECT count(*) FROM sqlite_master WHERE name LIKE '%TEMP%'"), "0");
+}
+
+// Skins that share a name from an earlier version: a delete removes one row at a time, never
+// the last named skin, and the table always keeps one marked row.
+TEST_F(Skins, DeleteRemovesOneRowAndNeverTheLast) {
+  site_.Execute("UPDATE Program_Settings SET Skin_Name = 'Night' WHERE Skin_Name IN (' Blue ', 'Green')");
+  for (const char* marks : {"Night:1 _:0", "Night:1 _:0"}) {
+    const PageRun run = Post({{"Skin_Name", "NIGHT"}, {"SaveAs", "save"}});
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(Marks(), marks);
+  }
+  EXPECT_EQ(Value("SELECT count(*) FROM Program_Settings WHERE Skin_Selected = 1"), "1");
 }
 
 TEST_F(Skins, SaveAndDeleteNeedU) {
@@ -155,7 +206,7 @@ TEST_F(Skins, LastSkinStaysAndTheNextPageShowsTheCopy) {
   ASSERT_FALSE(run.failed()) << run.error;
   const PageRun next = Editor();
   ASSERT_FALSE(next.failed()) << next.error;
-  EXPECT_EQ(Stretch(next.output, 268, 269), Block(268) + "#101010");
+  EXPECT_EQ(Stretch(next.output, 271, 272), Block(271) + "#101010");
 }
 
 }  // namespace

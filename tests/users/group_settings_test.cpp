@@ -248,14 +248,14 @@ TEST_F(GroupEditor, GridOffersAndChecks) {
   const PageRun run = Run({}, false);
   const std::size_t from = run.output.find(Block(kGridRow));
   const std::string first_row = run.output.substr(from, run.output.find(Block(kGridRow), from + 1) - from);
-  const std::string expected = Block(304) + "DK" + Block(305) + "FF" + Block(306) + "2" + Block(307) + "New" +
-                               Block(308) + "reservation" + Block(309) + "DK" + Block(310) + Block(311) + "1" +
-                               Block(312) + Block(313) + Block(314) + Block(316) + "DK" + Block(317) + Block(318) +
-                               "1" + Block(319) + Block(321) + Block(323) + "DK" + Block(324) + Block(325) + "1" +
-                               Block(326) + Block(327) + Block(328) + Block(330) + "DK" + Block(331) + Block(336) +
-                               Block(337) + "DK" + Block(338) + Block(343) + Block(344);
+  const std::string expected =
+      Block(304) + "DarkKhaki" + Block(305) + "FF" + Block(306) + "2" + Block(307) + "New" + Block(308) +
+      "reservation" + Block(309) + "DarkKhaki" + Block(310) + Block(311) + "1" + Block(312) + Block(313) + Block(314) +
+      Block(316) + "DarkKhaki" + Block(317) + Block(318) + "1" + Block(319) + Block(321) + Block(323) + "DarkKhaki" +
+      Block(324) + Block(325) + "1" + Block(326) + Block(327) + Block(328) + Block(330) + "DarkKhaki" + Block(331) +
+      Block(336) + Block(337) + "DarkKhaki" + Block(338) + Block(343) + Block(344);
   EXPECT_EQ(first_row, expected);
-  EXPECT_NE(run.output.find(Block(kGridRow) + "BR"), std::string::npos);
+  EXPECT_NE(run.output.find(Block(kGridRow) + "Beige"), std::string::npos);
   EXPECT_EQ(run.output.find("g16"), std::string::npos);
   SetRight(7, "VU");
   EXPECT_NE(Run({}, false).output.find(Block(355) + "g16" + Block(356)), std::string::npos);
