@@ -13,6 +13,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "alternated.h"
+#include "booking_post.h"
 #include "platform/vb/dates.h"
 #include "reservations/booking_queue.h"
 #include "support/page_kit.h"
@@ -131,26 +132,7 @@ class BookingPageSite {
   // One booking of D-E7 on 3 April 2029, 10:00 to 12:00, a day no stored reservation reaches; the
   // page's time. The booking is deleted afterwards, untimed.
   double BookFreeSlot() {
-    testing_support::PageRequest request = testing_support::PageRequest::SignedIn("reservation_add_reply", "member");
-    request.blocks = 287;
-    request.headers = {{"Referer", "http://club.test/reservation_add.asp"}};
-    request.form = {{"Reservation_Name", "Doe, Jane"},
-                    {"Date_Day_Start", "3"},
-                    {"Date_Month_Start", "4"},
-                    {"Date_Year_Start", "2029"},
-                    {"Time_Hour_Start", "10"},
-                    {"Time_Minute_Start", "00"},
-                    {"Date_Day_End", "Tag"},
-                    {"Date_Month_End", "Monat"},
-                    {"Date_Year_End", "Jahr"},
-                    {"Time_Hour_End", "12"},
-                    {"Time_Minute_End", "00"},
-                    {"Event", "Flight"},
-                    {"Sign", "D-E7; C172"},
-                    {"Notes", ""}};
-    testing_support::PageRun run;
-    const double seconds = bench::SecondsOf([&] { run = testing_support::RunPage(site_, request); });
-    if (run.failed() || !run.redirect.empty()) std::fprintf(stderr, "booking failed: %s\n", run.error.c_str());
+    const double seconds = bench::TimeBooking(site_, "Doe, Jane", "D-E7; C172").wall;
     site_.Execute("DELETE FROM Reservations WHERE Login_Id = 'member'");
     return seconds;
   }

@@ -29,10 +29,17 @@
   <li><a class="lang-link" href="language_selection.asp?language=_Ita"><img src="images/languages/png/italian.png" alt="" width="48" height="32"><span>Italiano</span></a></li>
   <li><a class="lang-link" href="language_selection.asp?language=_Esp"><img src="images/languages/png/spanish.png" alt="" width="48" height="32"><span>Español</span></a></li>
 </ul>
-<%'24 end of topic%>      </div>
+<%'24 index%><h1 class="help-index-title"><%'25%></h1>
+<div class="help-index">
+<%'26 index group%><section class="help-group"><h2><%'27%></h2>
+<ul class="help-topics">
+<%'28 index topic%><li><a href="help.asp?ID=<%'29%>"><%'30%></a></li>
+<%'31 index group end%></ul></section>
+<%'32 index end%></div>
+<%'33 end of topic%>      </div>
     </div>
     <p class="help-close"><button type="button" class="help-close-button" data-help-close aria-label="×">×</button></p>
   </article>
 </main>
-<%'25 end%></body>
+<%'34 end%></body>
 </html>

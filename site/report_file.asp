@@ -6,6 +6,7 @@
 <title><%'1%>; <%'2%></title>
 <link rel="stylesheet" href="/css/site.css">
 <link rel="stylesheet" href="/css/reports.css">
+<link rel="icon" type="image/svg+xml" href="/images/favicon.svg">
 </head>
 <body class="report-file">
 <main class="report-file-rows">

@@ -10,16 +10,16 @@
   </div>
   <form class="report-choice" method="get" action="report_gen.asp">
     <label class="report-label skin-text" for="report-choice"><%%></label>
-    <div class="report-choice-row"><select id="report-choice" name="ReportName" data-autosubmit="1"><%%><option value="<%%>"><%%></option><%%><option value="<%%>" selected><%%></option><%%></select><button class="inputSubmit" type="submit"><%%></button></div>
+    <div class="report-choice-row"><select class="inputBox" id="report-choice" name="ReportName" data-autosubmit="1"><%%><option value="<%%>"><%%></option><%%><option value="<%%>" selected><%%></option><%%></select><button class="inputSubmit" type="submit"><%%></button></div>
   </form>
   <form class="report-form" method="post" action="report_gen_result.asp">
     <input type="hidden" name="ReportName" value="<%%>">
     <label class="report-label skin-text" for="report-sql"><%%></label>
-    <textarea id="report-sql" name="ReportSQL" rows="8" spellcheck="false"><%%></textarea>
+    <textarea class="inputBox" id="report-sql" name="ReportSQL" rows="8" spellcheck="false"><%%></textarea>
     <label class="report-label skin-text" for="report-name"><%%></label>
-    <input id="report-name" name="NewReportName" type="text" value="<%%>">
+    <input class="inputBox" id="report-name" name="NewReportName" type="text" maxlength="255" value="<%%>">
     <label class="report-label skin-text" for="report-notes"><%%></label>
-    <textarea id="report-notes" name="ReportNotes" rows="4"><%%></textarea>
+    <textarea class="inputBox" id="report-notes" name="ReportNotes" rows="4"><%%></textarea>
     <p class="form-note skin-text"><%%></p>
     <p class="form-note skin-text"><%%></p>
     <div class="form-actions"><button class="inputSubmit" type="submit"><%%></button></div>

@@ -25,6 +25,7 @@
 </nav>
 <form class="texts-form" method="post" action="text_edit_reply.asp" style="background-color: <%%>;" data-max-time="<%%>" data-min-time="<%%>" data-max-nr-res="<%%>">
 <input type="hidden" name="ProgramPage" value="<%%>">
+<input type="hidden" name="language" value="<%%>">
 <input type="hidden" name="http_referer" value="<%%>">
 <div class="texts-explain" style="background-color: <%%>;"><textarea class="inputBox" name="ExplainPage" rows="5" style="font-family: <%%>; --fs: <%%>;">
 <%%></textarea></div>
@@ -32,10 +33,10 @@
 <colgroup><col class="texts-col-number"><col><col class="texts-col-settings"></colgroup>
 <thead><tr><th colspan="3" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th></tr></thead>
 <tbody>
-<%'203%><tr class="texts-row"><th scope="row" class="texts-number" style="background-color: <%%>; font-family: <%%>;"><%%></th><td class="texts-text" style="background-color: <%%>;"><textarea class="inputBox" name="<%%>" rows="<%%>" style="font-family: <%%>; --fs: <%%>;">
+<%'204%><tr class="texts-row"><th scope="row" class="texts-number" style="background-color: <%%>; font-family: <%%>;"><%%></th><td class="texts-text" style="background-color: <%%>;"><textarea class="inputBox" name="<%%>" rows="<%%>" style="font-family: <%%>; --fs: <%%>;">
 <%%></textarea></td><td class="texts-settings" style="background-color: <%%>;"><%%><select class="inputBox" name="<%%>" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><option value="D"<%%> selected<%%>><%%></option><option value="T"<%%> selected<%%>><%%></option></select>
-<select class="inputBox" data-limit-list name="<%%>" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><option value="">&#8211;</option><%'229 max time%><option value="MaxTime"<%%> selected<%%>><%%></option><%'233 min time%><option value="MinTime"<%%> selected<%%>><%%></option><%'237 max nr res%><option value="MaxNrRes"<%%> selected<%%>><%%></option><%'241 limits end%></select><%'242 row end%></td></tr>
-<%'243 rows end%></tbody></table></div>
+<select class="inputBox" data-limit-list name="<%%>" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><option value="">&#8211;</option><%'230 max time%><option value="MaxTime"<%%> selected<%%>><%%></option><%'234 min time%><option value="MinTime"<%%> selected<%%>><%%></option><%'238 max nr res%><option value="MaxNrRes"<%%> selected<%%>><%%></option><%'242 limits end%></select><%'243 row end%></td></tr>
+<%'244 rows end%></tbody></table></div>
 <input type="hidden" name="Col_Nr" value="<%%>">
 <p class="texts-limit-note" role="status" aria-live="polite"></p>
 <div class="form-actions"<%%> data-may-save<%%>><p class="form-note skin-text"><%%></p><%%><button class="inputSubmit" type="submit"><%%></button><%%></div>

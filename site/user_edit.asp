@@ -12,8 +12,8 @@
 <input type="hidden" name="ID" value="<%%>">
 <input type="hidden" name="ut" value="<%%>">
 <input type="hidden" name="http_referer" value="<%%>">
-<div class="table-wrap"><table class="form-table">
-<!--#include file="include/user_form_rows.inc"--></table></div>
+<%%><fieldset class="form-fields" disabled><%%><fieldset class="form-fields"><%%><div class="table-wrap"><table class="form-table">
+<!--#include file="include/user_form_rows.inc"--></table></div></fieldset>
 <p class="form-note skin-text"><%%></p>
 <div class="form-actions"><%%><button class="inputSubmit" type="submit"><%%></button><%%></div>
 </form>

@@ -1,33 +1,38 @@
 -- seed/sql/05_dropdownvalues.sql: the 20 box definitions and the initial values of the
--- configurable lists. A box name is "<menu caption>¬<field name>" per language; the box's values
--- stand in its value column (DropDownBoxColumn), one value per row; DropDownBoxTable lists the
--- tables whose column of the same name holds the box's values (renames are carried into them).
+-- configurable lists. A box name is "<menu caption>¬<field name>" per language, as the text store
+-- writes it when the texts of the menu or of the form with the field are saved: the upper caption
+-- of the menu entry that adds such rows (Menu text 18, 10, 6; 16 for the groups; "Mail") and the
+-- field's label on that form; an item field's box names its field only while the field is a list
+-- (type "D" in 06_pages.sql), so the value list editor leaves the text fields' boxes out. The
+-- box's values stand in its value column (DropDownBoxColumn), one value per row; DropDownBoxTable
+-- lists the tables whose column of the same name holds the box's values (renames are carried into
+-- them).
 -- Values are in the stored form: "@:@" for "<", "¬:¬" for ">", "#:#" for an apostrophe.
 
 INSERT INTO DropDownValues (
   DropDownBoxId, DropDownBoxColumn, DropDownBoxTable, DropDownBoxNotes,
   DropDownBoxName_Eng, DropDownBoxName_Ger, DropDownBoxName_Fra, DropDownBoxName_Ita, DropDownBoxName_Esp
 ) VALUES
-  (1, 'SIGN', 'Aircrafts, Reservations', '', 'Aircraft¬Sign', 'Flugzeuge¬Kennzeichen', 'Avions¬Indicatif', 'Aeromobili¬Sigla', 'Aeronaves¬Indicativo'),
-  (2, 'TYPE', 'Aircrafts', '', 'Aircraft¬Type', 'Flugzeuge¬Typ', 'Avions¬Type', 'Aeromobili¬Tipo', 'Aeronaves¬Tipo'),
-  (3, 'SEATS', 'Aircrafts', '', 'Aircraft¬Seats', 'Flugzeuge¬Sitze', 'Avions¬Places', 'Aeromobili¬Posti', 'Aeronaves¬Plazas'),
-  (4, 'CLASS', 'Aircrafts', '', 'Aircraft¬Class', 'Flugzeuge¬Klasse', 'Avions¬Classe', 'Aeromobili¬Classe', 'Aeronaves¬Clase'),
-  (5, 'OXYGEN', 'Aircrafts', '', 'Aircraft¬Oxygen', 'Flugzeuge¬Sauerstoff', 'Avions¬Oxygène', 'Aeromobili¬Ossigeno', 'Aeronaves¬Oxígeno'),
-  (6, 'GPS', 'Aircrafts', '', 'Aircraft¬GPS', 'Flugzeuge¬GPS', 'Avions¬GPS', 'Aeromobili¬GPS', 'Aeronaves¬GPS'),
-  (7, 'ENGINE', 'Aircrafts', '', 'Aircraft¬Engine', 'Flugzeuge¬Motor', 'Avions¬Moteur', 'Aeromobili¬Motore', 'Aeronaves¬Motor'),
-  (8, 'Insurance', 'Aircrafts', '', 'Aircraft¬Insurance', 'Flugzeuge¬Versicherung', 'Avions¬Assurance', 'Aeromobili¬Assicurazione', 'Aeronaves¬Seguro'),
-  (9, 'IN_DUTY', 'Aircrafts', '', 'Aircraft¬In service', 'Flugzeuge¬Im Einsatz', 'Avions¬En service', 'Aeromobili¬In servizio', 'Aeronaves¬En servicio'),
-  (10, 'TITLE', 'Users', '', 'Members¬Title', 'Mitglieder¬Anrede', 'Membres¬Titre', 'Soci¬Titolo', 'Socios¬Tratamiento'),
-  (11, 'STATUS', 'Users', '', 'Members¬Status', 'Mitglieder¬Status', 'Membres¬Statut', 'Soci¬Stato', 'Socios¬Estado'),
-  (12, 'UserGroup', 'Users, Group_Rights', '', 'Groups¬User group', 'Gruppen¬Benutzergruppe', 'Groupes¬Groupe', 'Gruppi¬Gruppo utenti', 'Grupos¬Grupo de usuarios'),
-  (13, 'SMTPAuthMethod', 'Mail_Configuration', '', 'Mail¬Authentication method', 'Mail¬Authentifizierung', 'Mail¬Authentification', 'Mail¬Autenticazione', 'Mail¬Autenticación'),
-  (14, 'Color', 'Events', '', 'Events¬Colour', 'Ereignisse¬Farbe', 'Événements¬Couleur', 'Eventi¬Colore', 'Eventos¬Color'),
-  (15, 'Immatriculation', 'Aircrafts', '', 'Aircraft¬Registration', 'Flugzeuge¬Immatrikulation', 'Avions¬Immatriculation', 'Aeromobili¬Immatricolazione', 'Aeronaves¬Matrícula'),
-  (16, 'Misc_1', 'Aircrafts', '', 'Aircraft¬Misc 1', 'Flugzeuge¬Diverses 1', 'Avions¬Divers 1', 'Aeromobili¬Varie 1', 'Aeronaves¬Varios 1'),
-  (17, 'Misc_2', 'Aircrafts', '', 'Aircraft¬Misc 2', 'Flugzeuge¬Diverses 2', 'Avions¬Divers 2', 'Aeromobili¬Varie 2', 'Aeronaves¬Varios 2'),
-  (18, 'Misc_3', 'Aircrafts', '', 'Aircraft¬Misc 3', 'Flugzeuge¬Diverses 3', 'Avions¬Divers 3', 'Aeromobili¬Varie 3', 'Aeronaves¬Varios 3'),
-  (19, 'Misc_4', 'Aircrafts', '', 'Aircraft¬Misc 4', 'Flugzeuge¬Diverses 4', 'Avions¬Divers 4', 'Aeromobili¬Varie 4', 'Aeronaves¬Varios 4'),
-  (20, 'Misc_5', 'Aircrafts', '', 'Aircraft¬Misc 5', 'Flugzeuge¬Diverses 5', 'Avions¬Divers 5', 'Aeromobili¬Varie 5', 'Aeronaves¬Varios 5');
+  (1, 'SIGN', 'Aircrafts, Reservations', '', 'New¬', 'Neues¬', 'Nouvel¬', 'Nuovo¬', 'Nueva¬'),
+  (2, 'TYPE', 'Aircrafts', '', 'New¬', 'Neues¬', 'Nouvel¬', 'Nuovo¬', 'Nueva¬'),
+  (3, 'SEATS', 'Aircrafts', '', 'New¬Seats:', 'Neues¬Sitze:', 'Nouvel¬Places :', 'Nuovo¬Posti:', 'Nueva¬Plazas:'),
+  (4, 'CLASS', 'Aircrafts', '', 'New¬Class:', 'Neues¬Klasse:', 'Nouvel¬Classe :', 'Nuovo¬Classe:', 'Nueva¬Clase:'),
+  (5, 'OXYGEN', 'Aircrafts', '', 'New¬Oxygen:', 'Neues¬Sauerstoff:', 'Nouvel¬Oxygène :', 'Nuovo¬Ossigeno:', 'Nueva¬Oxígeno:'),
+  (6, 'GPS', 'Aircrafts', '', 'New¬GPS:', 'Neues¬GPS:', 'Nouvel¬GPS :', 'Nuovo¬GPS:', 'Nueva¬GPS:'),
+  (7, 'ENGINE', 'Aircrafts', '', 'New¬', 'Neues¬', 'Nouvel¬', 'Nuovo¬', 'Nueva¬'),
+  (8, 'Insurance', 'Aircrafts', '', 'New¬', 'Neues¬', 'Nouvel¬', 'Nuovo¬', 'Nueva¬'),
+  (9, 'IN_DUTY', 'Aircrafts', '', 'New¬In service:', 'Neues¬Im Einsatz:', 'Nouvel¬En service :', 'Nuovo¬In servizio:', 'Nueva¬En servicio:'),
+  (10, 'TITLE', 'Users', '', 'New¬Title:', 'Neues¬Anrede:', 'Nouveau¬Civilité :', 'Nuovo¬Titolo:', 'Nuevo¬Tratamiento:'),
+  (11, 'STATUS', 'Users', '', 'New¬Status:', 'Neues¬Status:', 'Nouveau¬Statut :', 'Nuovo¬Stato:', 'Nuevo¬Estado:'),
+  (12, 'UserGroup', 'Users, Group_Rights', '', 'Groups¬Group', 'Gruppen¬Gruppe', 'Groupes¬Groupe', 'Gruppi¬Gruppo', 'Grupos¬Grupo'),
+  (13, 'SMTPAuthMethod', 'Mail_Configuration', '', 'Mail¬Authentication method', 'Mail¬Authentifizierung', 'Mail¬Méthode d#:#authentification', 'Mail¬Metodo di autenticazione', 'Mail¬Método de autenticación'),
+  (14, 'Color', 'Events', '', 'New¬Colour on the calendar:', 'Neues¬Farbe im Kalender:', 'Nouvel¬Couleur dans le calendrier :', 'Nuovo¬Colore nel calendario:', 'Nuevo¬Color en el calendario:'),
+  (15, 'Immatriculation', 'Aircrafts', '', 'New¬', 'Neues¬', 'Nouvel¬', 'Nuovo¬', 'Nueva¬'),
+  (16, 'Misc_1', 'Aircrafts', '', 'New¬', 'Neues¬', 'Nouvel¬', 'Nuovo¬', 'Nueva¬'),
+  (17, 'Misc_2', 'Aircrafts', '', 'New¬', 'Neues¬', 'Nouvel¬', 'Nuovo¬', 'Nueva¬'),
+  (18, 'Misc_3', 'Aircrafts', '', 'New¬', 'Neues¬', 'Nouvel¬', 'Nuovo¬', 'Nueva¬'),
+  (19, 'Misc_4', 'Aircrafts', '', 'New¬', 'Neues¬', 'Nouvel¬', 'Nuovo¬', 'Nueva¬'),
+  (20, 'Misc_5', 'Aircrafts', '', 'New¬', 'Neues¬', 'Nouvel¬', 'Nuovo¬', 'Nueva¬');
 
 -- The mail components that the program settings offer (no box of their own).
 INSERT INTO DropDownValues (MailComponent) VALUES ('MS CDONTS'), ('Chilkat'), ('ChilkatSmtpQ');

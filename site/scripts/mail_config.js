@@ -28,7 +28,8 @@
     var host = fieldValue(form, 'SMTPHost');
     if (host !== null && host === '' && data.msgHost && testing) return refuse(data.msgHost, form.elements.SMTPHost);
     var port = fieldValue(form, 'SMTPPort');
-    if (port !== null && port !== '' && !/^\d+$/.test(port) && data.msgPort) return refuse(data.msgPort, form.elements.SMTPPort);
+    var portOk = port === null || port === '' || (/^\d{1,5}$/.test(port) && +port >= 1 && +port <= 65535);
+    if (!portOk && data.msgPort) return refuse(data.msgPort, form.elements.SMTPPort);
     if (!listsHaveAt(form) && data.msgAddresses) return refuse(data.msgAddresses, form.elements.AddTo);
     if (testing && fieldValue(form, 'FromAdress') === '' && data.msgSender) return refuse(data.msgSender, form.elements.FromAdress);
     if (testing && data.msgTest && !window.confirm(data.msgTest)) return false;

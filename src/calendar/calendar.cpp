@@ -14,6 +14,7 @@
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/setting_forms.h"
+#include "frame/yes_no.h"
 #include "mail/notification_point.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -130,7 +131,7 @@ void ccalendar::Prologue() {
                                            [](std::string_view name) { return Frame::RequestValue(name); }},
                                           vb::Date());
   const vb::Variant english = frame_.SettingValue("English_Date_Format");
-  page.english = !english.IsNull() && !english.IsEmpty() && vb::CBool(english);
+  page.english = IsYes(english);
   frame_.Blocks.JumpTo(168);
   ReadViewer();
   frame_.Blocks.JumpTo(169);

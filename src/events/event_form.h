@@ -33,7 +33,10 @@ struct EventFormValues {
 
 // The opening of both event forms, up to and with the heading: the frame's steps before the
 // guard, the access guard of the page's row, the head with page texts 7 and 8 as data
-// attributes, the menu, and the heading (Menu_Color, Font, Font_Size, page text 1).
+// attributes (the entry form's template takes them as the empty-name message and the question
+// before leaving, the edit form's the other way round: the text store carries the entry form's
+// two texts into the edit form's rows crossed), the menu, and the heading (Menu_Color, Font,
+// Font_Size, page text 1).
 void FormOpening(Frame& frame);
 // The rows, page text 5, the submit part when `may_submit`, the form's end.
 void WriteEventForm(Frame& frame, const EventFormValues& values, bool may_submit);

@@ -13,6 +13,7 @@
 #include "frame/session_names.h"
 #include "frame/setting_forms.h"
 #include "platform/db/connection.h"
+#include "platform/db/guarded_query.h"
 #include "platform/db/recordset.h"
 #include "runtime/gc_kestrel.h"
 
@@ -142,6 +143,10 @@ vb::Variant Frame::SessionValue(std::string_view name) { return SessionObject().
 
 void Frame::SetSessionValue(std::string_view name, const vb::Variant& value) { SessionObject().Set(name, value); }
 
+void Frame::EndOtherSessionsOf(std::string_view login_id) {
+  if (!login_id.empty()) SessionObject().EndOtherSessionsOf(std::string(login_id));
+}
+
 vb::Variant Frame::ApplicationValue(std::string_view name) { return ApplicationObject().Get(name); }
 
 void Frame::SetApplicationValue(std::string_view name, const vb::Variant& value) {
@@ -207,6 +212,13 @@ platform::mail::MailSettings Frame::PageMailSettings() {
   if (!mail_deadline_) mail_deadline_ = std::make_shared<platform::mail::HandOverDeadline>(settings.page_wait);
   settings.deadline = mail_deadline_;
   return settings;
+}
+
+db::QueryBounds Frame::UserQueryBounds() {
+  db::QueryBounds bounds;
+  bounds.time = CurrentInstallation().query_time_limit;
+  bounds.wanted = [] { return frame_host::Response().IsClientConnected(); };
+  return bounds;
 }
 
 // ---- Standard orders ----

@@ -26,6 +26,7 @@
 namespace db {
 class Connection;
 class Recordset;
+struct QueryBounds;
 }  // namespace db
 
 namespace platform::mail {
@@ -119,6 +120,10 @@ class Frame {
   // TextValue(n) the same text read as data (tested, escaped into a script string, joined).
   StoredMarkup Text(int n) const { return StoredMarkup::Kept(std::string_view(TextValue(n))); }
   const std::string& TextValue(int n) const;
+  // Text n of another page's column (a page of the data model's list; a reply page naming a
+  // label of its form) in the session's language, read as TextLoad reads the page's own: stored
+  // markup; "" outside its list.
+  StoredMarkup OtherPageText(std::string_view page, int n);
 
   // The common run "value, block, value, block": writes each value in its form, each followed by
   // the next block. frame_.ValuesThenBlocks({AsMarkup(font), AsMarkup(size), AsText(name)}).
@@ -139,6 +144,9 @@ class Frame {
   // ---- Host access (through the thread's run-time object, asked again at each use) ----
   static vb::Variant SessionValue(std::string_view name);
   static void SetSessionValue(std::string_view name, const vb::Variant& value);
+  // Every other session signed in under `login_id` ends once this request is over (a changed
+  // password); this session goes on. An empty id ends nothing.
+  static void EndOtherSessionsOf(std::string_view login_id);
   static vb::Variant ApplicationValue(std::string_view name);
   static void SetApplicationValue(std::string_view name, const vb::Variant& value);
   static vb::Variant RequestValue(std::string_view name);  // query string, then posted form
@@ -159,6 +167,10 @@ class Frame {
   // page's first SMTP call and bounds all of them together (mail_page_wait_seconds), so that a
   // relay that stalls holds the page once, not once per mail; what cannot go by then is queued.
   platform::mail::MailSettings PageMailSettings();
+  // The bounds of a query that a user wrote (a report, a query section of a mail template): the
+  // installation's time for it (query_time_limit_seconds), and this request: the query stops once
+  // the client has gone or the server stops. Rows and bytes are the caller's to set.
+  static db::QueryBounds UserQueryBounds();
 
   // ---- Rights (RightString letters are case-sensitive substrings) ----
   // The right string of menu item n (1..16): "" when the group has no Group_Rights row, the
@@ -203,13 +215,19 @@ class Frame {
 
   // ---- The steps ----
   void LoginGuard();  // not signed in: redirect to loggedout.asp (request ends)
-  void DbConnect();
+  // The database of the page's folder; a handler of a folder below it (reports/) names the site's
+  // own, "/database/Reservation.mdb".
+  void DbConnect(std::string_view database = "database\\Reservation.mdb");
   void NoCacheHeaders();
   // The same with "cache-control: no-store": a form that takes a password is kept nowhere.
   void NoStoreHeaders();
   void SkinSelect();
   void UrlPrefix();
   void RightsLookup();  // 3 blocks
+  // The same for a handler that writes no frame blocks (the reports/ folder's): the group by the
+  // same rule and its rights record, after DbConnect and SkinSelect. False, with no rights
+  // record, for the public calendar account and for a user without a Users row.
+  bool RightsLookupWithoutBlocks();
   // 1 block: the early exit's, skipped when the guard passes. AccessGuard() guards the page's
   // row (guard_item and guard_letters); AccessGuard(item) asks "V" of `item`. Item 0
   // (menu_items::kNoGuard) lets every signed-in request pass.
@@ -232,9 +250,9 @@ class Frame {
   // Sec-Fetch-Site other than same-origin, Origin "null", or an Origin (without one, a Referer)
   // of another scheme, host or port. A request that names nothing is not from another site.
   static bool PostFromAnotherSite();
-  // Whether the request shows that it comes from this site, as the host asks of pages marked
-  // refused cross-site: Sec-Fetch-Site same-origin ("none", a typed address, for a GET), or
-  // without it an Origin or Referer of this origin.
+  // Whether the request shows that it comes from a page of this site, as the host asks of a page
+  // whose GETs change data: Sec-Fetch-Site same-origin, or without it an Origin or Referer of this
+  // origin. An address typed or opened from a mail or chat program ("none") is not.
   static bool RequestFromThisSite();
   // One event line for a refused request: the login id (Admin_ID, else User_ID), the page and
   // `reason`. Each refusal logs once, where it is decided.
@@ -281,6 +299,12 @@ class Frame {
 
  private:
   void FetchInto(std::string_view column, bool switch_buffering_on);
+  // The steps of the rights lookup: whether the session is the public calendar account's, the
+  // group of the session's sign-in values ("Administrator" also when `administrator` holds;
+  // nothing without a Users row), reading the rights record of RequestGroup.
+  static bool PublicAccount();
+  std::optional<std::string> GroupOfSession(bool administrator);
+  void ReadRights();
   // The counters this request compares the frame's kept rows with, read on first use after the
   // connection opened (frame_cache.h); null when they could not be read so.
   const CounterSnapshot* KeptCounters();

@@ -2,16 +2,18 @@
 // skin's page prefix and postfix.
 //
 // LoginGuard, DbConnect, NoCacheHeaders, SkinSelect, UrlPrefix, UrlPostfix, SkinClose, DbClose.
-// The prefix and postfix fetches are trapped regions: a failing statement is skipped and the page
-// goes on. Layer: frame (Pelko).
+// The prefix and postfix are trapped regions: a failing statement is skipped and the page goes
+// on. Layer: frame (Pelko).
 #include "frame/frame.h"
 #include "frame/frame_cache.h"
 #include "frame/frame_host.h"
 #include "frame/installation.h"
+#include "frame/page_prefix.h"
+#include "frame/page_rows.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
+#include "frame/yes_no.h"
 #include "platform/db/connection.h"
-#include "platform/http/http_fetch.h"
 #include "platform/vb/date_text.h"
 
 namespace pelko {
@@ -34,8 +36,8 @@ void Frame::LoginGuard() {
   if (!IsTrueOrMinusOne(SessionValue(session_names::kIsLoggedIn))) frame_host::Response().Redirect("loggedout.asp");
 }
 
-void Frame::DbConnect() {
-  ConnectionText = "DBQ=" + MapPath("database\\Reservation.mdb") + ";Driver={Microsoft Access Driver (*.mdb)};";
+void Frame::DbConnect(std::string_view database) {
+  ConnectionText = "DBQ=" + MapPath(database) + ";Driver={Microsoft Access Driver (*.mdb)};";
   auto connection = std::make_unique<db::Connection>();
   connection->Open(ConnectionText);
   connection_ = std::move(connection);
@@ -76,12 +78,17 @@ void Frame::SkinSelect() {
   }
   // Date texts the pages build are read back in the order the settings row names.
   const vb::Variant& english = settings_->Field("English_Date_Format");
-  connection.SetDateOrder(vb::DateOrderFor(!english.IsNull() && vb::CBool(english)));
+  connection.SetDateOrder(vb::DateOrderFor(IsYes(english)));
 }
 
-// One fetch of the prefix or postfix: a trapped region in which each failing statement is
-// skipped; a test whose evaluation fails runs its statements as if it had been met.
+// The prefix or postfix: a trapped region in which each failing statement is skipped; a test
+// whose evaluation fails runs its statements as if it had been met. Markup from another server
+// never stands in a page that takes a password, and comes only from the sites the installation
+// allows, fetched at most once per interval (page_prefix.h).
 void Frame::FetchInto(std::string_view column, bool switch_buffering_on) {
+  if (CurrentPageRow().takes_password || !connection_) return;
+  const Installation installation = CurrentInstallation();
+  if (installation.page_prefix_origins.empty()) return;
   bool has_address = true;
   try {
     has_address = !TrimBlanks(SettingValue(column).ToText()).empty();
@@ -98,7 +105,10 @@ void Frame::FetchInto(std::string_view column, bool switch_buffering_on) {
   try {
     // Trimmed as the test above reads it: blanks typed around an address do not make it fail.
     const std::string address = TrimBlanks(SettingValue(column).ToText());
-    const std::string answer = platform::HttpGet(address, CurrentInstallation().http_fetch_timeout_seconds);
+    const PrefixRules rules{installation.page_prefix_origins,
+                            std::chrono::seconds(installation.page_prefix_interval_seconds),
+                            installation.http_fetch_timeout_seconds};
+    const std::string answer = db::SharedWithFile<KeptPrefixes>(*connection_).Answer(address, rules);
     Out.Markup(StoredMarkup::Owned(vb::Variant(answer)));  // the prefix or postfix page the settings name
   } catch (const std::exception&) {
   }

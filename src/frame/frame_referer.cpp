@@ -32,9 +32,7 @@ std::string_view ForeignReason(host::EvidenceRule rule, bool typed_allowed) {
 
 bool Frame::PostFromAnotherSite() { return !ForeignReason(host::EvidenceRule::kOptional, false).empty(); }
 
-bool Frame::RequestFromThisSite() {
-  return ForeignReason(host::EvidenceRule::kRequired, ServerVariable("REQUEST_METHOD").ToText() != "POST").empty();
-}
+bool Frame::RequestFromThisSite() { return ForeignReason(host::EvidenceRule::kRequired, false).empty(); }
 
 void Frame::ComputeRefererText() {
   std::string text = ReplaceAll(TrimBlanks(ServerVariable("HTTP_REFERER").ToText()), ".asp", ".asp_x");

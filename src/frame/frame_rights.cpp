@@ -2,8 +2,13 @@
 //
 // RightsLookup finds the request's group once per request and takes its Group_Rights row (kept
 // between requests, frame_cache.h) as the rights record; a right test is a case-sensitive substring test on one item's right string.
+// A session whose Users row is gone runs as signed out, whatever its group; only the fixed
+// administrator id needs no row.
 // A group without a Group_Rights row holds no letter (guards refuse, the menu shows nothing).
 // Layer: frame (Pelko).
+#include <optional>
+#include <string>
+
 #include "frame/frame.h"
 #include "frame/menu_items.h"
 #include "frame/frame_cache.h"
@@ -11,6 +16,7 @@
 #include "frame/page_rows.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
+#include "frame/yes_no.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 
@@ -21,13 +27,58 @@ constexpr std::string_view kMenuItemColumns[menu_items::kCount] = {
     "Menuitem1", "Menuitem2",  "Menuitem3",  "Menuitem4",  "Menuitem5",  "Menuitem6",  "Menuitem7",  "Menuitem8",
     "Menuitem9", "Menuitem10", "Menuitem11", "Menuitem12", "Menuitem13", "Menuitem14", "Menuitem15", "Menuitem16"};
 
+// The fixed administrator id signs in with the installation's password and may have no Users
+// row: its session holds Admin_ID "Administrator" and no row ID (a row's sign-in sets the ID).
+bool FixedAdministratorSession() {
+  return Frame::SessionValue(session_names::kAdminId).ToText() == "Administrator" &&
+         Frame::SessionValue(session_names::kId).ToText().empty();
+}
+
+// The trimmed group of the Users row whose Login_Id is `login_id` (blanks trimmed, letter case
+// ignored); nothing when the id is empty or names no row.
+std::optional<std::string> UserRowGroup(db::Connection& connection, std::string_view login_id) {
+  const std::string id = TrimBlanks(login_id);
+  if (id.empty()) return std::nullopt;
+  const vb::Variant parameters[] = {vb::Variant(id)};
+  db::Recordset users;
+  users.Open("SELECT UserGroup FROM Users WHERE Login_Id = ?", connection, db::adOpenDynamic, db::adLockPessimistic,
+             parameters);
+  std::optional<std::string> group;
+  if (!users.Eof()) group = TrimBlanks(users.Field("UserGroup").ToText());
+  users.Close();
+  return group;
+}
+
 }  // namespace
+
+bool Frame::PublicAccount() { return SessionValue(session_names::kUserId).ToText() == "FreeCalendar"; }
+
+// "Administrator" for an Admin_ID, a single sign-in or `administrator`, while the session's Users
+// row stands (the fixed administrator id needs none); else the UserGroup of the user's Users row;
+// nothing when the row is gone.
+std::optional<std::string> Frame::GroupOfSession(bool administrator) {
+  const bool admin = !SessionValue(session_names::kAdminId).ToText().empty();
+  const vb::Variant single_login = SettingValue("Single_Login");
+  const bool single = IsYes(single_login);
+  if (administrator || admin || single) {
+    // Every session but the fixed administrator id's acts for a Users row and ends when the row
+    // goes, an administrator-group member's as well as a plain member's.
+    if (!FixedAdministratorSession() && !UserRowGroup(Connection(), AdminThenUserId())) return std::nullopt;
+    return "Administrator";
+  }
+  return UserRowGroup(Connection(), SessionValue(session_names::kUserId).ToText());
+}
+
+void Frame::ReadRights() {
+  rights_ = FrameCache::Of(Connection()).GroupRights(Connection(), RequestGroup, KeptCounters());
+  rights_looked_up_ = true;
+}
 
 void Frame::RightsLookup() {
   Blocks.Next();
   // The public calendar account: the administrator's rights on the calendar and the day overview;
   // any other page ends its session before it runs anything and leads to the sign-in page.
-  if (SessionValue(session_names::kUserId).ToText() == "FreeCalendar") {
+  if (PublicAccount()) {
     PageName = PageNameFromScript(ServerVariable("script_name").ToText());
     if (CurrentPageRow().public_calendar) {
       RequestGroup = "Administrator";
@@ -39,31 +90,20 @@ void Frame::RightsLookup() {
   }
   Blocks.Next();
 
-  const bool admin = !SessionValue(session_names::kAdminId).ToText().empty();
-  const vb::Variant single_login = SettingValue("Single_Login");
-  const bool single = !single_login.IsNull() && !single_login.IsEmpty() && vb::CBool(single_login);
-  if (admin || single || RequestGroup == "Administrator") {
-    RequestGroup = "Administrator";
-  } else {
-    const std::string user_id = TrimBlanks(SessionValue(session_names::kUserId).ToText());
-    bool found = false;
-    if (!user_id.empty()) {
-      const vb::Variant parameters[] = {vb::Variant(user_id)};
-      db::Recordset users;
-      users.Open("SELECT UserGroup FROM Users WHERE Login_Id = ?", Connection(), db::adOpenDynamic,
-                 db::adLockPessimistic, parameters);
-      if (!users.Eof()) {
-        RequestGroup = TrimBlanks(users.Field("UserGroup").ToText());
-        found = true;
-      }
-      users.Close();
-    }
-    if (!found) frame_host::Response().Redirect("default.asp");
-  }
+  const std::optional<std::string> group = GroupOfSession(RequestGroup == "Administrator");
+  if (!group) frame_host::Response().Redirect("default.asp");
+  RequestGroup = *group;
   Blocks.Next();
+  ReadRights();
+}
 
-  rights_ = FrameCache::Of(Connection()).GroupRights(Connection(), RequestGroup, KeptCounters());
-  rights_looked_up_ = true;
+bool Frame::RightsLookupWithoutBlocks() {
+  if (PublicAccount()) return false;
+  const std::optional<std::string> group = GroupOfSession(false);
+  if (!group) return false;
+  RequestGroup = *group;
+  ReadRights();
+  return true;
 }
 
 void Frame::RightsClose() {

@@ -55,6 +55,18 @@ void Frame::LanguagePick() {
   Blocks.Next();
 }
 
+StoredMarkup Frame::OtherPageText(std::string_view page, int n) {
+  const std::string column(page);
+  if (!data_model::IsTextColumn(column))
+    throw vb::RuntimeError(vb::kErrDatabase, "No text column for the page " + column);
+  const std::string entity_prefix = CurrentPageRow().texts_as_source ? "&amp;" : "&";
+  const std::shared_ptr<const KeptTexts> texts =
+      FrameCache::Of(Connection()).PageTexts(Connection(), "Texts" + Language(), column, entity_prefix, KeptCounters());
+  texts->page.RaiseIfFailed();
+  if (n < 1 || static_cast<std::size_t>(n) > texts->page.count) return StoredMarkup::Owned(vb::Variant(""));
+  return StoredMarkup::Owned(vb::Variant(texts->page.slots[static_cast<std::size_t>(n)]));
+}
+
 void Frame::TextLoad() {
   if (DbUpgradePending == "true") return;
   const std::string entity_prefix = CurrentPageRow().texts_as_source ? "&amp;" : "&";

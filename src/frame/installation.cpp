@@ -4,6 +4,8 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/http/http_fetch.h"
+
 namespace pelko {
 namespace {
 
@@ -24,6 +26,14 @@ Installation Installation::FromSettings(const platform::InstallationSettings& se
   Installation installation;
   installation.settings_file = file;
   installation.http_fetch_timeout_seconds = settings.http_fetch_timeout_seconds;
+  installation.query_time_limit = std::chrono::seconds(settings.query_time_limit_seconds);
+  installation.min_password_length = settings.min_password_length;
+  for (const std::string& entry : platform::SettingList(settings.page_prefix_origins)) {
+    if (std::optional<std::string> origin = platform::WebOrigin(entry)) {
+      installation.page_prefix_origins.push_back(std::move(*origin));
+    }
+  }
+  installation.page_prefix_interval_seconds = settings.page_prefix_interval_seconds;
   installation.mail = platform::mail::MailSettings::FromInstallation(settings);
   return installation;
 }

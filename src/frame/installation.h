@@ -2,14 +2,18 @@
 //
 // The installation settings file (which the sign-in pages read again at each use, so that a
 // password set with `pelko admin-password` while the server runs counts from the next sign-in
-// on), the time-out of the skin's prefix and postfix fetches, and the mail components' values
-// (local relay, queue folder, secret key, SMTP time-out). `serve` sets them once at start, before
-// it serves; tests set them per test. This is the page library's one process-wide state, behind
+// on), the origins, interval and time-out of the skin's prefix and postfix fetches, the time a
+// user's query may run, the least length of a member's new password, and the mail components'
+// values (local relay, queue folder, secret key, SMTP time-out). `serve` sets them once at start,
+// before it serves; tests set them per test. This is the page library's one process-wide state, behind
 // one lock: written before requests are served, read by requests. Layer: frame (Pelko).
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/config/installation_settings.h"
 #include "platform/mail/mail_settings.h"
@@ -20,7 +24,15 @@ struct Installation {
   // The installation settings file (empty: none; the sign-in pages then know no administrator).
   std::filesystem::path settings_file;
   // The longest wait for a prefix or postfix answer; a fetch that takes longer writes nothing.
-  int http_fetch_timeout_seconds = 5;
+  int http_fetch_timeout_seconds = 2;
+  // The origins ("scheme://host:port") the skins' prefix and postfix may come from (none: they
+  // are never fetched), and how long one fetched answer serves.
+  std::vector<std::string> page_prefix_origins;
+  int page_prefix_interval_seconds = 300;
+  // The longest run of a query that a user wrote (a report, a mail template's section).
+  std::chrono::milliseconds query_time_limit = std::chrono::seconds(5);
+  // The fewest characters of a member's new password.
+  int min_password_length = 8;
   // The values the mail components need.
   platform::mail::MailSettings mail;
 

@@ -86,9 +86,11 @@ std::unique_ptr<host::PageObject> PageRegistry::Create(std::string_view prog_id)
   return std::make_unique<RegisteredPage>(entry->create(), *entry);
 }
 
-bool PageRegistry::RefusesCrossSite(std::string_view prog_id) const {
+host::CrossSiteMark PageRegistry::CrossSite(std::string_view prog_id) const {
   const PageEntry* entry = Find(prog_id);
-  return entry != nullptr && entry->row.refuses_cross_site;
+  if (entry == nullptr || !entry->row.refuses_cross_site) return {};
+  return {entry->row.changes_on_get ? host::CrossSiteRule::kChangesOnGet : host::CrossSiteRule::kChangesOnPost,
+          entry->row.changes_only_with};
 }
 
 std::vector<std::string> TemplateMismatches(const PageRegistry& registry, const std::filesystem::path& site) {

@@ -24,6 +24,15 @@ namespace pelko {
 // .guard_letters = "VI", .blocks = 205, .post_only = true}).
 struct PageRow {
   bool refuses_cross_site = false;  // data-changing pages and links are refused cross-site
+  // With refuses_cross_site: the page's GETs change data (a deletion by link), so a GET runs it
+  // only from this site's own pages, never as an address typed or opened from a mail or chat
+  // program (Sec-Fetch-Site "none"), which may open only pages whose GETs change nothing.
+  bool changes_on_get = false;
+  // With refuses_cross_site: only a request that carries this request value (in its query or its
+  // form, any letter case) changes data and is held to the mark; any other request runs the page
+  // as an unmarked one does (the language chooser shows its flags to anyone, and stores only a
+  // `language` chosen on this site's own pages). Empty: every request of the page.
+  std::string_view changes_only_with = {};
   // Menu item of the page's guard (frame/menu_items.h): Opening(), AccessGuard() and
   // RefererGuard(token) let the page in only when that item's right string holds each of
   // `guard_letters`. menu_items::kNoGuard (0): no rights condition, the guard's block is skipped.
@@ -43,6 +52,10 @@ struct PageRow {
   // RightsLookup serves the public calendar account (User_ID "FreeCalendar") with the
   // administrator's rights here (the calendar, the day overview); other pages end its session.
   bool public_calendar = false;
+  // The page's form takes a password or a secret answer (the sign-in, the forgotten-password
+  // dialogue, the member forms, the mail accounts): the skin's page prefix and postfix, markup
+  // fetched from another server, are never written into it.
+  bool takes_password = false;
 };
 
 struct PageEntry {
@@ -83,7 +96,7 @@ class PageRegistry : public host::PageFactory {
   explicit PageRegistry(std::span<const PageEntry> entries) : entries_(entries) {}
 
   std::unique_ptr<host::PageObject> Create(std::string_view prog_id) const override;
-  bool RefusesCrossSite(std::string_view prog_id) const override;
+  host::CrossSiteMark CrossSite(std::string_view prog_id) const override;
   const PageEntry* Find(std::string_view prog_id) const;
   std::span<const PageEntry> Entries() const { return entries_; }
 

@@ -20,6 +20,9 @@ inline constexpr std::string_view kIsLoggedIn = "isLoggedIn";
 inline constexpr std::string_view kValidUser = "blnValidUser";
 inline constexpr std::string_view kHttpReferer = "http_referer";  // the referer token of the last form
 inline constexpr std::string_view kWrongSecretAnswerAttempts = "Wrong_Secret_Answer_Attempts";
+// The ID of the row whose user answered the forgotten-password dialogue: its own form sets a new
+// password without the current one, until a new password is stored.
+inline constexpr std::string_view kPasswordResetId = "Password_Reset_ID";
 inline constexpr std::string_view kId = "ID";
 inline constexpr std::string_view kChange = "Change";
 inline constexpr std::string_view kTypeOfChange = "TypeOfChange";

@@ -2,6 +2,7 @@
 #include "frame/stored_markup.h"
 
 #include "frame/stored_text.h"
+#include "platform/vb/strings.h"
 #include "platform/db/recordset.h"
 
 namespace pelko {
@@ -23,6 +24,14 @@ StoredMarkup StoredMarkup::WithoutColons() const { return Owned(vb::Variant(Repl
 
 StoredMarkup StoredMarkup::WithoutClosingColon() const {
   return Owned(vb::Variant(std::string(pelko::WithoutClosingColon(ToText()))));
+}
+
+StoredMarkup StoredMarkup::LeadingBold() const {
+  const std::string text = ToText();
+  const std::string lower = vb::LCase(text);
+  const std::size_t end = lower.find("</b>");
+  if (!lower.starts_with("<b>") || end == std::string::npos) return Owned(vb::Variant(std::string()));
+  return Owned(vb::Variant(text.substr(3, end - 3)));
 }
 
 StoredMarkup StoredMarkup::NewlinesEscaped() const { return Owned(vb::Variant(EscapeNewlines(ToText()))); }

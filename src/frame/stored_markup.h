@@ -49,6 +49,9 @@ class StoredMarkup {
   // The same markup without a closing colon of its own (frame/stored_text.h WithoutClosingColon):
   // a label written before a colon of the page's.
   StoredMarkup WithoutClosingColon() const;
+  // The run between the markup's opening "<b>" and its "</b>" (any letter case): a help text's
+  // title. Empty when the markup opens otherwise.
+  StoredMarkup LeadingBold() const;
   // The same markup with every `placeholder` replaced by `value` (a page text naming a field).
   // The same markup with CR LF written as the four characters \r\n, for a script string.
   StoredMarkup NewlinesEscaped() const;

@@ -64,6 +64,17 @@ std::string EncodeStoredText(const vb::Variant& text) {
   return TrimBlanks(result);
 }
 
+std::string EncodeEntityText(const vb::Variant& value) {
+  if (value.IsNull() || value.IsEmpty()) return {};
+  std::string text = value.ToText();
+  if (text.empty()) return {};
+  text = ReplaceAll(text, "'", kMarkApostrophe);
+  text = ReplaceAll(text, "&lt;", kMarkLess);
+  text = ReplaceAll(text, "&gt;", kMarkGreater);
+  text = ReplaceAll(text, "&nbsp;", kMarkNbsp);
+  return TrimBlanks(text);
+}
+
 std::string DecodeStoredText(const vb::Variant& text) {
   const std::string value = text.ToText();
   if (value.empty()) return {};

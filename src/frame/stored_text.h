@@ -33,6 +33,10 @@ bool OnlyDigits(std::string_view text);
 
 // ' < > &nbsp; to their markers, then trimmed; Null and "" give "".
 std::string EncodeStoredText(const vb::Variant& text);
+// The form of the page texts as the text store keeps them: "'" to "#:#", the entities "&lt;",
+// "&gt;", "&nbsp;" to "@:@", "¬:¬", "?:?" (exact case, in this order; markup written with "<" and
+// ">" stays as it is), then blanks trimmed at both ends; Null and "" give "".
+std::string EncodeEntityText(const vb::Variant& value);
 // Markers to ' < > &nbsp;, then trimmed; Null and "" give "".
 std::string DecodeStoredText(const vb::Variant& text);
 // The form of the welcome and footer texts: markers to ' < > &nbsp; without trimming; Null stays

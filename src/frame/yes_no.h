@@ -1,4 +1,4 @@
-// src/frame/yes_no.h: the one reading of a stored yes/no value (settings, queue and calendar rows).
+// src/frame/yes_no.h: the one reading of a stored yes/no value (settings, queue, calendar, mail rows).
 // Layer: frame (Pelko).
 #pragma once
 

@@ -1,12 +1,20 @@
 // src/help/help.cpp: the execute method of help.asp.
 //
-// Blocks (26): 0-5 language and texts, 6 style, 7 title, 8 before the topic, 9-22 the blocks of
-// some topics, 23 the language topic, 24 after the topic, 25 after the closing of the skin.
+// Blocks (35): 0-5 language and texts, 6 style, 7 title, 8 before the topic, 9-22 the blocks of
+// some topics, 23 the language topic, 24-32 the index of the topics (its heading, a group's
+// heading and list, a topic's link), 33 after the topic, 34 after the closing of the skin.
 #include "help/help.h"
 
 #include "help/help_topics.h"
+#include "frame/stored_text.h"
 
 namespace pelko {
+namespace {
+
+// The menu text that names the language chooser (menu item 15), the language topic's link.
+constexpr int kLanguageMenuText = 31;
+
+}  // namespace
 
 void chelp::Execchelp() {
   frame_.DbConnect();
@@ -17,19 +25,57 @@ void chelp::Execchelp() {
   frame_.TitleWrite();
   frame_.Blocks.Next(8);
   TopicWrite();
-  frame_.Blocks.JumpTo(24);
+  frame_.Blocks.JumpTo("end of topic");
   frame_.TextClose();
   frame_.SkinClose();
-  frame_.Blocks.Next(25);
+  frame_.Blocks.Next("end");
   frame_.SessionLog();
   frame_.DbClose();
 }
 
+// The topic the request names; a request that names none (no ID, or an empty one) gets the index.
 void chelp::TopicWrite() {
-  const std::optional<help::HelpTopic> topic = help::FindTopic(Frame::RequestValue("ID").ToText());
+  const std::string key = Frame::RequestValue("ID").ToText();
+  if (key.empty()) return TopicIndex();
+  const std::optional<help::HelpTopic> topic = help::FindTopic(key);
   if (!topic) return;
   if (topic->text != 0) frame_.Out.Markup(frame_.Text(topic->text));
   if (topic->block != 0) frame_.Blocks.JumpTo(topic->block);
+}
+
+// Every topic as a link to its help, in the session's language, by group: each link shows the
+// title its help text opens with.
+void chelp::TopicIndex() {
+  frame_.Blocks.JumpTo("index");
+  frame_.Out.Markup(frame_.Text(help::kIndexHeading));
+  frame_.Blocks.Next();
+  for (const help::HelpGroup& group : help::TopicGroups()) {
+    BlockCursor pass = frame_.Blocks.Pass();
+    pass.Next("index group");
+    frame_.Out.Markup(frame_.Text(group.heading));
+    pass.Next();
+    for (const help::HelpTopic& topic : group.topics) {
+      BlockCursor link = pass.Pass();
+      link.Next("index topic");
+      frame_.Out.Url(topic.key);
+      link.Next();
+      TopicTitle(topic);
+      link.Next();
+    }
+    pass.SkipTo("index group end");
+    pass.Next();
+  }
+  frame_.Blocks.SkipTo("index end");
+  frame_.Blocks.Next();
+}
+
+// The title in bold that the topic's help text opens with; the language topic's is the menu's
+// name for the chooser. A text that opens otherwise shows the topic's key.
+void chelp::TopicTitle(const help::HelpTopic& topic) {
+  const StoredMarkup title =
+      topic.text != 0 ? frame_.Text(topic.text).LeadingBold() : frame_.MenuTexts.Markup(kLanguageMenuText);
+  if (!title.empty()) return frame_.Out.Markup(title);
+  frame_.Out.Text(ReplaceAll(topic.key, "_", " "));
 }
 
 }  // namespace pelko

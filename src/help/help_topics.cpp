@@ -128,7 +128,50 @@ constexpr std::array<HelpTopic, 105> kTopics = {{
     {"Ask_For_Language", 0, 23},
 }};
 
+// The index's groups: each a heading text and its run of the table (first topic, count).
+struct GroupRun {
+  int heading;
+  std::size_t first;
+  std::size_t count;
+};
+constexpr std::array<GroupRun, 13> kGroupRuns = {{
+    {105, 0, 8},    // Reservations
+    {106, 8, 2},    // Events
+    {107, 10, 5},   // Users
+    {108, 15, 4},   // User groups
+    {109, 19, 1},   // Items
+    {110, 20, 2},   // Reports
+    {111, 22, 1},   // Value lists
+    {112, 23, 23},  // Skins, program settings, page texts, mail settings
+    {113, 46, 28},  // Calendar settings and the skin's link colours
+    {114, 74, 21},  // Mail triggers and mail servers
+    {115, 95, 6},   // Reservation queue
+    {116, 101, 3},  // Program settings
+    {117, 104, 1},  // Language
+}};
+
+constexpr bool RunsCoverTheTableInOrder() {
+  std::size_t next = 0;
+  for (const GroupRun& run : kGroupRuns) {
+    if (run.first != next || run.count == 0) return false;
+    next += run.count;
+  }
+  return next == kTopics.size();
+}
+static_assert(RunsCoverTheTableInOrder(), "every topic stands in one group, in table order");
+
+constexpr std::array<HelpGroup, kGroupRuns.size()> kGroups = [] {
+  std::array<HelpGroup, kGroupRuns.size()> groups{};
+  for (std::size_t i = 0; i < kGroupRuns.size(); ++i) {
+    groups[i] = {kGroupRuns[i].heading,
+                 std::span<const HelpTopic>(kTopics).subspan(kGroupRuns[i].first, kGroupRuns[i].count)};
+  }
+  return groups;
+}();
+
 }  // namespace
+
+std::span<const HelpGroup> TopicGroups() { return kGroups; }
 
 std::optional<HelpTopic> FindTopic(std::string_view key) {
   for (const HelpTopic& topic : kTopics) {

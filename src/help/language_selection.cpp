@@ -1,13 +1,13 @@
 // src/help/language_selection.cpp: the execute method of language_selection.asp.
 //
-// Blocks (25): 0 before the style element, 1 after it, 2 after the cache headers, 3 a choice
-// made, 4 no choice, 5-10 the chooser's opening with the skin's font, 11 the list, 12-21 a pair
-// around each language's flag, 22 the list's end, 23 every path, 24 the end of the page.
+// Blocks (28): 0 before the style element, 1 after it, 2 after the cache headers, 3-6 a choice made
+// (its flag, language code and name), 7 no choice, 8-13 the chooser's opening with the skin's
+// font, 14 the list, 15-24 a pair around each language's flag, 25 the list's end, 26 every path,
+// 27 the end of the page.
 #include "help/language_selection.h"
 
 #include <array>
 
-#include "frame/data_model/schema.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
@@ -15,27 +15,30 @@
 namespace pelko {
 namespace {
 
-// The chooser's languages in their order: the digit that enables each in LanguageSupport and the
-// path of its flag picture.
+// The chooser's languages in their order: the digit that enables each in LanguageSupport, its
+// suffix, the path of its flag picture, and its code and name as the language itself writes them.
 struct ChooserLanguage {
   char digit;
+  std::string_view suffix;
   std::string_view flag;
+  std::string_view code;
+  std::string_view name;
 };
 constexpr std::array<ChooserLanguage, 5> kChooserLanguages = {{
-    {'1', "images/languages/png/english.png"},
-    {'2', "images/languages/png/german.png"},
-    {'3', "images/languages/png/french.png"},
-    {'4', "images/languages/png/italian.png"},
-    {'5', "images/languages/png/spanish.png"},
+    {'1', "_Eng", "images/languages/png/english.png", "en", "English"},
+    {'2', "_Ger", "images/languages/png/german.png", "de", "Deutsch"},
+    {'3', "_Fra", "images/languages/png/french.png", "fr", "Français"},
+    {'4', "_Ita", "images/languages/png/italian.png", "it", "Italiano"},
+    {'5', "_Esp", "images/languages/png/spanish.png", "es", "Español"},
 }};
 
-// The trimmed request value when it is exactly one of the five suffixes (letter case counts).
-std::string ChosenLanguage() {
+// The language whose suffix the trimmed request value is exactly (letter case counts).
+const ChooserLanguage* ChosenLanguage() {
   const std::string language = TrimBlanks(Frame::RequestValue("language").ToText());
-  for (const std::string_view suffix : data_model::kLanguageSuffixes) {
-    if (language == suffix) return language;
+  for (const ChooserLanguage& entry : kChooserLanguages) {
+    if (language == entry.suffix) return &entry;
   }
-  return {};
+  return nullptr;
 }
 
 }  // namespace
@@ -48,18 +51,17 @@ void clanguage_selection::Execclanguage_selection() {
   frame_.NoCacheHeaders();
   frame_.Blocks.Next(2);
 
-  const std::string language = ChosenLanguage();
-  if (!language.empty()) {
-    LanguageStore(language);
-    frame_.Blocks.Next(3);
+  if (const ChooserLanguage* chosen = ChosenLanguage()) {
+    LanguageStore(std::string(chosen->suffix));
+    Confirmation(chosen->flag, chosen->code, chosen->name);
   } else {
-    frame_.Blocks.JumpTo(4);
+    frame_.Blocks.JumpTo("no choice");
     if (Frame::RequestValue("ID").ToText() == "Ask_For_Language") Chooser();
   }
-  frame_.Blocks.JumpTo(23);
+  frame_.Blocks.JumpTo("every path");
 
   frame_.SkinClose();
-  frame_.Blocks.Next(24);
+  frame_.Blocks.Next("end");
   frame_.SessionLog();
   frame_.DbClose();
 }
@@ -79,13 +81,24 @@ void clanguage_selection::LanguageStore(const std::string& language) {
   Frame::SetSessionValue(session_names::kUserLanguageIsSet, vb::Variant("Is_Set"));
 }
 
+// The choice confirmed in the chosen language: its flag, and its name written as it writes itself.
+void clanguage_selection::Confirmation(std::string_view flag, std::string_view code, std::string_view name) {
+  frame_.Blocks.Next("chosen");
+  frame_.Out.Text(flag);  // fixed texts
+  frame_.Blocks.Next();
+  frame_.Out.Text(code);
+  frame_.Blocks.Next();
+  frame_.Out.Text(name);
+  frame_.Blocks.Next();
+}
+
 void clanguage_selection::Chooser() {
-  frame_.Blocks.Next(5);
+  frame_.Blocks.Next("chooser");
   for (int i = 0; i < 5; ++i) {
     frame_.Out.Markup(frame_.Setting("Font"));
     frame_.Blocks.Next();
   }
-  frame_.Blocks.Next(11);
+  frame_.Blocks.Next("list");
   for (const ChooserLanguage& entry : kChooserLanguages) {
     const std::string enabled = TrimBlanks(frame_.SettingValue("LanguageSupport").ToText());
     if (enabled.find(entry.digit) == std::string::npos) {
@@ -96,7 +109,7 @@ void clanguage_selection::Chooser() {
     frame_.Out.Text(entry.flag);  // a fixed path
     frame_.Blocks.Next();
   }
-  frame_.Blocks.Next(22);
+  frame_.Blocks.Next("end of list");
 }
 
 }  // namespace pelko

@@ -17,6 +17,7 @@ class clanguage_selection : public Page {
 
  private:
   void LanguageStore(const std::string& language);
+  void Confirmation(std::string_view flag, std::string_view code, std::string_view name);
   void Chooser();
 
   Frame frame_;

@@ -4,6 +4,7 @@
 // that the site handler makes; nothing else of the host sees the HTTP library. Layer: host (Tessel).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,8 @@ struct HttpRequest {
   std::string body;
   std::string remote_addr;
   int local_port = 0;
+  // Whether the client still waits for the answer (empty: it does); see Response::IsClientConnected.
+  std::function<bool()> client_connected;
 
   // Sets target, path (percent-decoded) and query from the request target as received.
   void SetTarget(std::string request_target);

@@ -20,14 +20,33 @@ class PageObject {
   virtual void Invoke(std::string_view method) = 0;
 };
 
+// What a page asks of where a request comes from.
+enum class CrossSiteRule {
+  kOpen,  // any request runs the page
+  // Only requests from this site run the page: a post or link of its own pages, or a GET typed or
+  // opened from a favourite (Sec-Fetch-Site "none"), since the page's GETs change nothing.
+  kChangesOnPost,
+  // Only a post or link of this site's own pages runs the page: its GETs change data (a deletion
+  // by link), so an address opened from a mail or chat program is refused like another site's.
+  kChangesOnGet,
+};
+
+// A page's rule, and the request value whose presence makes a request one that changes data:
+// only such requests are held to the rule, any other runs the page as kOpen (the language
+// chooser's `language`). Empty: every request of the page.
+struct CrossSiteMark {
+  CrossSiteRule rule = CrossSiteRule::kOpen;
+  std::string_view only_with;
+};
+
 class PageFactory {
  public:
   virtual ~PageFactory() = default;
   // A new page object for `prog_id` ("Pelko.cview_denied", any letter case), or null when no
   // page class is registered under it.
   virtual std::unique_ptr<PageObject> Create(std::string_view prog_id) const = 0;
-  // Whether the page refuses requests that a browser marks as coming from another site.
-  virtual bool RefusesCrossSite(std::string_view prog_id) const = 0;
+  // Where a request must come from to run the page (kOpen for a ProgID that names no page).
+  virtual CrossSiteMark CrossSite(std::string_view prog_id) const = 0;
 };
 
 // Runs a page as the template does: OnStartPage, then the execute method. A redirect or an end of

@@ -32,6 +32,58 @@ bool HeaderMatches(std::string_view header, std::string_view wanted) {
   return true;
 }
 
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// The length of the well-formed UTF-8 sequence at the start of `text` (not overlong, no
+// surrogate, at most U+10FFFF), or 0 when it starts with none.
+std::size_t SequenceLength(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;   // no overlong form
+    if (lead == 0xED) high = 0x9F;  // no surrogate
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;   // no overlong form
+    if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+  } else {
+    return 0;
+  }
+  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  }
+  return length;
+}
+
+// A decoded name or value as the pages may store it: every byte that is not part of a well-formed
+// UTF-8 character, and every NUL, becomes U+FFFD.
+std::string ValidText(std::string text) {
+  std::size_t at = 0;
+  while (at < text.size() && text[at] != '\0' && static_cast<unsigned char>(text[at]) < 0x80) ++at;
+  if (at == text.size()) return text;  // plain ASCII without NUL, the common case
+  std::string valid = text.substr(0, at);
+  std::string_view rest = std::string_view(text).substr(at);
+  while (!rest.empty()) {
+    const std::size_t length = rest.front() == '\0' ? 0 : SequenceLength(rest);
+    if (length == 0) {
+      valid += kReplacement;
+      rest.remove_prefix(1);
+    } else {
+      valid += rest.substr(0, length);
+      rest.remove_prefix(length);
+    }
+  }
+  return valid;
+}
+
 }  // namespace
 
 NameValueList ParseUrlEncoded(std::string_view text) {
@@ -44,7 +96,7 @@ NameValueList ParseUrlEncoded(std::string_view text) {
     std::size_t eq = part.find('=');
     std::string_view name = part.substr(0, eq);
     std::string_view value = eq == std::string_view::npos ? std::string_view() : part.substr(eq + 1);
-    pairs.emplace_back(vb::URLDecode(name), vb::URLDecode(value));
+    pairs.emplace_back(ValidText(vb::URLDecode(name)), ValidText(vb::URLDecode(value)));
   }
   return pairs;
 }

@@ -34,7 +34,10 @@ struct RequestData {
   bool https = false;
 };
 
-// Parses "a=1&b=2" (application/x-www-form-urlencoded) into decoded pairs in order.
+// Parses "a=1&b=2" (application/x-www-form-urlencoded) into decoded pairs in order. This is where
+// every request value enters the pages, so it is where a value is made fit to store: each byte
+// that is not part of a well-formed UTF-8 character (a stray byte, an overlong form, a surrogate,
+// a sequence cut short) and each NUL becomes U+FFFD.
 NameValueList ParseUrlEncoded(std::string_view text);
 
 class Request {

@@ -6,6 +6,7 @@
 // ExecutePage) catches. Layer: host (Tessel).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,12 @@ class Response {
   void SetStatus(int status) { status_ = status; }
   void SetContentType(std::string_view type) { content_type_ = type; }
 
+  // Whether the client still waits for the answer: false once it has closed its connection or
+  // the server is stopping, so that a page can stop work nobody will see. True for a response that
+  // was given no test (a page run without a connection).
+  bool IsClientConnected() const { return !client_connected_ || client_connected_(); }
+  void SetClientTest(std::function<bool()> client_connected) { client_connected_ = std::move(client_connected); }
+
   // The body as written so far, for a writer that adds escaped text to it in place.
   std::string& Output() { return body_; }
 
@@ -82,6 +89,7 @@ class Response {
   bool ended_ = false;
   bool buffer_ = true;
   std::vector<std::pair<std::string, std::string>> headers_;
+  std::function<bool()> client_connected_;
 };
 
 }  // namespace host

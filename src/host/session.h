@@ -6,12 +6,16 @@
 // give the session a new cookie token at the end of the request (sign-in does, against session
 // fixation), keeping its values. Requests of one session run one after the other, so a Session is
 // used by one thread at a time. The values of one session are bounded (ValueMap::Bytes): a Set
-// that would pass the bound raises "Out of memory" and changes nothing. Layer: host (Tessel).
+// that would pass the bound raises "Out of memory" and changes nothing. EndOtherSessionsOf asks
+// the host to end, after the request, every other session signed in under a login id (a changed
+// password leaves none of them working). Layer: host (Tessel).
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "host/value_map.h"
 #include "platform/value/variant.h"
@@ -41,15 +45,20 @@ class Session {
   int Timeout() const { return timeout_; }
   void SetTimeout(int minutes) { timeout_ = minutes; }
   void RenewToken() { renew_token_ = true; }
+  // Once this request is over, every other session signed in under `login_id` (letter case
+  // aside) ends; this one goes on.
+  void EndOtherSessionsOf(std::string login_id) { other_sessions_to_end_.push_back(std::move(login_id)); }
 
   // For the host and for in-process runners.
   const ValueMap& Values() const { return values_; }
   bool RenewRequested() const { return renew_token_; }
   bool IdWasRead() const { return id_read_; }
+  const std::vector<std::string>& OtherSessionsToEnd() const { return other_sessions_to_end_; }
   // Called by the host when a request starts on this session.
   void BeginRequest() {
     renew_token_ = false;
     id_read_ = false;
+    other_sessions_to_end_.clear();
   }
 
  private:
@@ -60,6 +69,7 @@ class Session {
   bool abandoned_ = false;
   bool renew_token_ = false;
   mutable bool id_read_ = false;
+  std::vector<std::string> other_sessions_to_end_;
 };
 
 }  // namespace host

@@ -10,6 +10,19 @@ namespace host {
 
 std::string NewSessionToken() { return platform::RandomToken(16); }
 
+namespace {
+
+// A login id as the database compares it: ASCII letters folded.
+std::string LoginKey(std::string_view login_id) {
+  std::string key(login_id);
+  for (char& c : key) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return key;
+}
+
+}  // namespace
+
 SessionStore::SessionStore(Application& application, SessionLimits limits)
     : application_(application), limits_(limits) {
   std::random_device seed;
@@ -47,9 +60,25 @@ void SessionStore::SetBoundedLocked(SessionEntry& entry, bool bounded, Clock::ti
   }
 }
 
+void SessionStore::SetLoginLocked(SessionEntry& entry, bool signed_in, std::string_view login_id) {
+  std::string key = signed_in ? LoginKey(login_id) : std::string();
+  if (key == entry.login_key) return;
+  if (!entry.login_key.empty()) {
+    auto [first, last] = by_login_.equal_range(entry.login_key);
+    for (auto it = first; it != last; ++it) {
+      if (it->second != &entry) continue;
+      by_login_.erase(it);
+      break;
+    }
+  }
+  entry.login_key = std::move(key);
+  if (!entry.login_key.empty()) by_login_.emplace(entry.login_key, &entry);
+}
+
 std::shared_ptr<SessionEntry> SessionStore::DropLocked(SessionEntry& entry) {
   entry.removed = true;
   if (entry.token.empty()) return nullptr;
+  SetLoginLocked(entry, false, {});
   expiry_.erase({entry.expires, &entry});
   if (!entry.signed_in) anonymous_.erase(entry.anonymous_place);
   std::shared_ptr<SessionEntry> owned;
@@ -101,13 +130,15 @@ std::shared_ptr<SessionEntry> SessionStore::Create() {
   return entry;
 }
 
-std::string SessionStore::Insert(const std::shared_ptr<SessionEntry>& entry, bool signed_in, bool bounded) {
+std::string SessionStore::Insert(const std::shared_ptr<SessionEntry>& entry, bool signed_in, bool bounded,
+                                 std::string_view login_id) {
   std::string token = NewSessionToken();
   std::shared_ptr<SessionEntry> evicted;
   std::lock_guard lock(mutex_);
   entry->token = token;
   entry->signed_in = signed_in;
   sessions_[token] = entry;
+  SetLoginLocked(*entry, signed_in, login_id);
   if (!signed_in) entry->anonymous_place = anonymous_.insert(anonymous_.end(), entry.get());
   entry->timeout_minutes = entry->session->Timeout();
   const auto now = Clock::now();
@@ -130,11 +161,12 @@ std::string SessionStore::Renew(const std::shared_ptr<SessionEntry>& entry) {
   return token;
 }
 
-void SessionStore::Touch(SessionEntry& entry, bool signed_in, bool bounded) {
+void SessionStore::Touch(SessionEntry& entry, bool signed_in, bool bounded, std::string_view login_id) {
   std::shared_ptr<SessionEntry> evicted;
   std::lock_guard lock(mutex_);
   if (entry.removed || entry.token.empty()) return;
   SetSignedInLocked(entry, signed_in);
+  SetLoginLocked(entry, signed_in, login_id);
   entry.timeout_minutes = entry.session->Timeout();
   const auto now = Clock::now();
   SetBoundedLocked(entry, bounded, now);
@@ -148,6 +180,21 @@ void SessionStore::Remove(const std::shared_ptr<SessionEntry>& entry) {
   std::lock_guard lock(mutex_);
   dropped = DropLocked(*entry);
   PublishCountLocked();
+}
+
+std::size_t SessionStore::EndSessionsOf(std::string_view login_id, const SessionEntry* keep) {
+  const std::string key = LoginKey(login_id);
+  if (key.empty()) return 0;
+  std::vector<std::shared_ptr<SessionEntry>> dropped;  // freed after the lock is released
+  std::lock_guard lock(mutex_);
+  std::vector<SessionEntry*> ended;
+  auto [first, last] = by_login_.equal_range(key);
+  for (auto it = first; it != last; ++it) {
+    if (it->second != keep) ended.push_back(it->second);
+  }
+  for (SessionEntry* entry : ended) dropped.push_back(DropLocked(*entry));
+  if (!ended.empty()) PublishCountLocked();
+  return ended.size();
 }
 
 std::size_t SessionStore::SweepExpired(std::size_t batch) {

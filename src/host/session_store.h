@@ -8,7 +8,9 @@
 // never go for it. Expiry never scans the whole table: an expiry queue ordered by the time each
 // session ends is swept a batch at a time (SweepExpired, called by the server's timer), and Find
 // checks the session it finds. A session bounded in lifetime (a member's) ends at the latest its
-// absolute lifetime after it became bounded, used or not. Every call holds the store's lock only for a few map operations.
+// absolute lifetime after it became bounded, used or not. Signed-in sessions are also kept by
+// their login id (letter case folded), so that the sessions of one user can be ended together
+// (EndSessionsOf) without a scan. Every call holds the store's lock only for a few map operations.
 // The application value "SessionCounter" follows the number of live sessions. Layer: host (Tessel).
 #pragma once
 
@@ -21,6 +23,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -53,6 +56,7 @@ struct SessionEntry {
   bool removed = false;
   std::optional<Clock::time_point> lifetime_ends;      // set while the session is bounded in lifetime
   std::list<SessionEntry*>::iterator anonymous_place;  // its place among the anonymous ones
+  std::string login_key;                               // a signed-in session's folded login id, else ""
 };
 
 class SessionStore {
@@ -70,14 +74,18 @@ class SessionStore {
   // A fresh session with a new id, not yet stored.
   std::shared_ptr<SessionEntry> Create();
   // Stores a new entry under a new token (returned). `bounded`: its lifetime counts from now
-  // (SessionLimits::absolute_lifetime).
-  std::string Insert(const std::shared_ptr<SessionEntry>& entry, bool signed_in, bool bounded = false);
+  // (SessionLimits::absolute_lifetime). `login_id`: who is signed in ("" for nobody).
+  std::string Insert(const std::shared_ptr<SessionEntry>& entry, bool signed_in, bool bounded = false,
+                     std::string_view login_id = {});
   // Gives a stored entry a new token (returned; "" when it was dropped meanwhile).
   std::string Renew(const std::shared_ptr<SessionEntry>& entry);
-  // Records a request's end: the session is used now and is signed in or not; bounded in lifetime
-  // or not (the lifetime counts from the first request that leaves it bounded).
-  void Touch(SessionEntry& entry, bool signed_in, bool bounded = false);
+  // Records a request's end: the session is used now and is signed in (under `login_id`) or not;
+  // bounded in lifetime or not (the lifetime counts from the first request that leaves it bounded).
+  void Touch(SessionEntry& entry, bool signed_in, bool bounded = false, std::string_view login_id = {});
   void Remove(const std::shared_ptr<SessionEntry>& entry);
+  // Ends every signed-in session of `login_id` (letter case aside) but `keep`; returns how many.
+  // A request of such a session that runs meanwhile finishes, and its session is gone after it.
+  std::size_t EndSessionsOf(std::string_view login_id, const SessionEntry* keep);
   // Drops up to `batch` expired sessions; returns how many it dropped.
   std::size_t SweepExpired(std::size_t batch);
   std::size_t LiveCount();
@@ -89,6 +97,7 @@ class SessionStore {
   void ScheduleLocked(SessionEntry& entry, Clock::time_point now);
   void SetSignedInLocked(SessionEntry& entry, bool signed_in);
   void SetBoundedLocked(SessionEntry& entry, bool bounded, Clock::time_point now);
+  void SetLoginLocked(SessionEntry& entry, bool signed_in, std::string_view login_id);
   // Takes the entry out of every index; returns its owning pointer (freed outside the lock).
   std::shared_ptr<SessionEntry> DropLocked(SessionEntry& entry);
   std::shared_ptr<SessionEntry> EvictOverflowLocked();
@@ -100,7 +109,9 @@ class SessionStore {
   std::unordered_map<std::string, std::shared_ptr<SessionEntry>> sessions_;
   std::set<ExpiryKey> expiry_;          // every stored entry, by the time it ends
   std::list<SessionEntry*> anonymous_;  // stored anonymous entries, used longest ago first
-  std::atomic<long> next_id_ = 0;       // taken without the lock: every request of a new visitor takes one
+  // Stored signed-in entries by their login_key.
+  std::unordered_multimap<std::string, SessionEntry*> by_login_;
+  std::atomic<long> next_id_ = 0;  // taken without the lock: every request of a new visitor takes one
 };
 
 }  // namespace host

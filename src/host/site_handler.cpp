@@ -203,13 +203,18 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
     LogError("error: " + request.path + ": no page class registered as " + page_template->ProgId());
     return NotFound(request);
   }
+  auto page_request = std::make_shared<Request>(MakeRequestData(request, file));
   std::string_view foreign;
-  if (pages_.RefusesCrossSite(page_template->ProgId())) {
+  const CrossSiteMark mark = pages_.CrossSite(page_template->ProgId());
+  const bool marked = mark.rule != CrossSiteRule::kOpen &&
+                      (mark.only_with.empty() || !(*page_request)(mark.only_with).IsEmpty());  // query or form
+  if (marked) {
     const std::string fetch_site = request.Header("Sec-Fetch-Site");
     const std::string origin = request.Header("Origin");
     const std::string referer = request.Header("Referer");
     const std::string host = request.Header("Host");
-    const bool typed_allowed = request.method != "POST";  // a typed address never posts
+    // A typed address never posts, and opens only a page whose GETs change nothing.
+    const bool typed_allowed = mark.rule == CrossSiteRule::kChangesOnPost && request.method != "POST";
     foreign = ForeignRequestReason({fetch_site, origin, referer, host, options_.https}, EvidenceRule::kRequired,
                                    typed_allowed);
   }
@@ -236,8 +241,9 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
   const bool signed_in_before = IsSignedIn(session);
 
   auto response = std::make_shared<Response>(page_template, buffers_.Take());
-  auto context = std::make_shared<ScriptingContext>(std::make_shared<Request>(MakeRequestData(request, file)), response,
-                                                    entry->session, application_, ServerFor(file));
+  response->SetClientTest(request.client_connected);
+  auto context = std::make_shared<ScriptingContext>(std::move(page_request), response, entry->session, application_,
+                                                    ServerFor(file));
   std::string failure;
   try {
     ExecutePage(*page, page_template->ExecMethod(), *context);
@@ -251,17 +257,19 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
 
   // Session bookkeeping, whatever the page did.
   const bool signed_in_after = !session.Abandoned() && IsSignedIn(session);
-  const bool bounded = signed_in_after && LoginOf(session) != options_.public_login_id;
+  const std::string login = signed_in_after ? LoginOf(session) : std::string();
+  const bool bounded = signed_in_after && login != options_.public_login_id;
   std::string new_token;
   if (session.Abandoned()) {
     if (!is_new) sessions_.Remove(entry);
   } else if (is_new) {
     if (!session.Values().IsEmpty() || session.IdWasRead())
-      new_token = sessions_.Insert(entry, signed_in_after, bounded);
+      new_token = sessions_.Insert(entry, signed_in_after, bounded, login);
   } else {
-    sessions_.Touch(*entry, signed_in_after, bounded);
+    sessions_.Touch(*entry, signed_in_after, bounded, login);
     if (session.RenewRequested()) new_token = sessions_.Renew(entry);
   }
+  for (const std::string& ended : session.OtherSessionsToEnd()) sessions_.EndSessionsOf(ended, entry.get());
 
   HttpResponse out;
   if (!failure.empty()) {

@@ -12,6 +12,7 @@
 // the answer (reading on briefly, so that the client sees the answer and not a reset).
 #include "host/web_server.h"
 
+#include <poll.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -89,6 +90,7 @@ struct WebServer::Impl {
   WorkerPool workers;
   std::atomic<int> open_connections = 0;
   std::atomic<bool> running = false;
+  std::atomic<bool> stopping = false;  // Stop() was called: no running page's work is wanted any more
   asio::io_context io;
   tcp::acceptor acceptor{io};
   asio::steady_timer accept_pause{io};
@@ -296,6 +298,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
     request.body = std::move(message.body());
     request.remote_addr = remote_addr_;
     request.local_port = local_port_;
+    request.client_connected = [weak = weak_from_this()] {
+      const auto self = weak.lock();
+      return self && self->ClientWaits();
+    };
     keep_alive_ = message.keep_alive();
     head_ = message.method() == http::verb::head;
     // Until the worker has written the answer and started the next read, nothing else runs for
@@ -305,6 +311,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
       self->server_.compressor.Apply(request, answer, self->server_.site.Buffers());
       self->Send(std::move(answer), self->keep_alive_);
     });
+  }
+
+  // Whether the client still waits for the answer of the request that a worker runs: the server
+  // is not stopping, and the peer has neither closed nor reset the connection. Asked by the page
+  // on its worker while nothing else uses the socket (no read or write is pending meanwhile).
+  bool ClientWaits() {
+    if (server_.stopping) return false;
+    pollfd watch{socket_.native_handle(), POLLRDHUP, 0};
+    if (::poll(&watch, 1, 0) <= 0) return true;
+    return (watch.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) == 0;
   }
 
   void SendLast(HttpResponse response) { Send(std::move(response), false); }
@@ -541,7 +557,9 @@ void WebServer::Listen() {
 }
 
 void WebServer::Stop() {
-  if (impl_) impl_->io.stop();
+  if (!impl_) return;
+  impl_->stopping = true;
+  impl_->io.stop();
 }
 
 bool WebServer::IsRunning() const { return impl_->running; }

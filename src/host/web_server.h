@@ -99,7 +99,8 @@ class WebServer {
   int Bind();
   // Accepts and serves until Stop(); returns when the server has stopped.
   void Listen();
-  // Stops accepting and ends Listen(); safe from any thread.
+  // Stops accepting and ends Listen(); safe from any thread. Pages still running hear from then on
+  // that their client no longer waits (Response::IsClientConnected), so their long work stops.
   void Stop();
   // Whether Listen() is accepting connections.
   bool IsRunning() const;

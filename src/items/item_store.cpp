@@ -3,6 +3,7 @@
 
 #include "frame/frame.h"
 #include "frame/stored_text.h"
+#include "frame/yes_no.h"
 #include "platform/db/connection.h"
 #include "platform/vb/dates.h"
 #include "reservations/queue_upkeep.h"
@@ -16,7 +17,7 @@ constexpr std::size_t kSignIndex = 0;
 
 bool ReferentialIntegrity(const Frame& frame) {
   const vb::Variant& value = frame.SettingValue("Referential_Integrity");
-  return !value.IsNull() && !value.IsEmpty() && vb::CBool(value);
+  return IsYes(value);
 }
 
 void InsertItem(db::Connection& connection, const PostedItem& posted) {

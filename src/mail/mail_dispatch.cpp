@@ -1,7 +1,7 @@
 // src/mail/mail_dispatch.cpp: the three ways of delivery and the fallback rule.
 #include "mail/mail_dispatch.h"
 
-#include <cstdlib>
+#include <optional>
 
 #include "frame/frame.h"
 #include "frame/session_names.h"
@@ -12,6 +12,7 @@
 #include "platform/db/recordset.h"
 #include "platform/log/event_log.h"
 #include "platform/mail/cdonts_mail.h"
+#include "platform/mail/smtp_client.h"
 #include "platform/mail/web_mail.h"
 #include "platform/value/runtime_error.h"
 #include "platform/vb/strings.h"
@@ -20,6 +21,9 @@ namespace pelko::mail {
 namespace {
 
 std::string Trimmed(const vb::Variant& value) { return TrimBlanks(value.ToText()); }
+
+// The port of a manager whose stored port is no port number: no call is made with it.
+constexpr int kNoUsablePort = 0;
 
 // A flag column: set when not Null or empty and neither "0" nor "false" in any case (a Boolean
 // by its value).
@@ -128,12 +132,12 @@ platform::mail::WebMailMan MailManFor(const HostAccount& account, const platform
   manager.SmtpHost = Trimmed(account.SMTPHost);
   const std::string port = Trimmed(account.SMTPPort);
   if (!port.empty()) {
-    char* end = nullptr;
-    const long number = std::strtol(port.c_str(), &end, 10);
-    if (end == nullptr || *end != '\0' || number <= 0 || number > 65535) {
-      throw vb::RuntimeError(vb::kErrTypeMismatch, "the SMTP port \"" + port + "\" is no port number");
+    const std::optional<int> number = platform::mail::PortNumber(port);
+    if (!number) {
+      platform::LogEvent("the mail server " + manager.SmtpHost + " has the SMTP port \"" + port +
+                         "\", which is no port number: its mail is not sent");
     }
-    manager.SmtpPort = static_cast<int>(number);
+    manager.SmtpPort = number.value_or(kNoUsablePort);
   }
   manager.SmtpUsername = Trimmed(account.SMTPUsername);
   manager.SmtpPassword = platform::RecoverSecret(Trimmed(account.SMTPPassword), settings.secret_key);
@@ -163,6 +167,10 @@ bool SendOrQueue(platform::mail::NewMail& message) {
 }
 
 bool CheckLoginAndQueue(platform::mail::WebMailMan& manager, platform::mail::WebEmail& email) {
+  if (const std::string fault = platform::mail::AccountFault(manager.Account()); !fault.empty()) {
+    platform::LogEvent("mail \"" + email.Subject + "\" is not sent: " + fault);
+    return false;
+  }
   // A server that is down now does not lose the mail: it is queued all the same, and the worker
   // retries it.
   if (manager.VerifySMTPLogin() != 1) {

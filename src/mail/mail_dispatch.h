@@ -65,8 +65,10 @@ MailWay MailWayOf(const vb::Variant& mail_component);
 // page's: Frame::PageMailSettings).
 platform::mail::NewMail NewCdontsMail(const platform::mail::MailSettings& settings);
 
-// The WebMail manager of a host row: its trimmed host, port (when given; raises when it is no
-// port number), user, password (recovered from its protected form), login domain and method.
+// The WebMail manager of a host row: its trimmed host, port (when given), user, password
+// (recovered from its protected form), login domain and method. A stored port that is no port
+// number (1 to 65535) is logged and leaves the manager without a usable port: it sends and queues
+// nothing, and its mail counts as not sent.
 platform::mail::WebMailMan MailManFor(const HostAccount& account, const platform::mail::MailSettings& settings);
 
 // The local relay's hand-over: sends the mail now, within the page's time for mail; a mail the
@@ -76,7 +78,7 @@ bool SendOrQueue(platform::mail::NewMail& message);
 
 // The queue service's hand-over: checks the SMTP login (a failure is logged: the server may be
 // down only now) and writes the mail into the queue folder all the same. False when it could not
-// be written (logged).
+// be written, or the account can never be used (no valid host or port): logged, not sent.
 bool CheckLoginAndQueue(platform::mail::WebMailMan& manager, platform::mail::WebEmail& email);
 
 // The body of the mail by the session's TypeOfChange: "" for "$1", the joined parts followed by

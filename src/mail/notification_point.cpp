@@ -12,6 +12,21 @@ void SetSession(std::string_view key, std::string_view value) { Frame::SetSessio
 
 }  // namespace
 
+std::string BoundedChangeList(std::string list) {
+  if (list.size() <= kChangeListBytes) return list;
+  const std::size_t room = kChangeListBytes - kChangeListCutMark.size() - 1;
+  std::size_t cut = list.rfind('\n', room - 1);
+  if (cut != std::string::npos) {
+    ++cut;
+  } else {
+    cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(list[cut]) & 0xC0) == 0x80) --cut;
+  }
+  list.resize(cut);
+  if (!list.empty() && list.back() != '\n') list += '\n';
+  return list + std::string(kChangeListCutMark);
+}
+
 bool MailTriggerCheck(const MailRule& rule, const vb::Variant& mail_component, char letter) {
   if (rule.MailTrigger.IsNull() || mail_component.IsNull()) return false;
   const bool letter_set = rule.MailTrigger.ToText().find(letter) != std::string::npos;
@@ -66,7 +81,7 @@ void Notifier::UpdatePoint(std::string_view category, const std::function<std::s
     return;
   }
   SetSession(session_names::kChange, "");
-  SetSession(session_names::kChange, change_list ? change_list() : std::string());
+  SetSession(session_names::kChange, change_list ? BoundedChangeList(change_list()) : std::string());
   SetHandOver(kChanged, category);
   frame_.Blocks.Next();
   if (!Frame::SessionValue(session_names::kChange).ToText().empty()) {

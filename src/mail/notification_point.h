@@ -40,6 +40,13 @@ inline constexpr int kLookupBlocks = 3;
 inline constexpr int kPointBlocks = kLookupBlocks + 1 + kSenderBlocks;
 inline constexpr int kViewPointBlocks = 1 + kPointBlocks;
 
+// The most of a change list that a page keeps in the session (whose values share one bound): a
+// longer list is cut at the last line end within the bound (inside its first line where that line
+// alone is longer, between two characters) and ends with the line kChangeListCutMark.
+inline constexpr std::size_t kChangeListBytes = 16 * 1024;
+inline constexpr std::string_view kChangeListCutMark = "[\xE2\x80\xA6]\n";
+std::string BoundedChangeList(std::string list);
+
 // The notification condition: `letter` occurs in MailTrigger (case-sensitive) and the settings
 // row's MailComponent is not empty. A Null in either makes it false.
 bool MailTriggerCheck(const MailRule& rule, const vb::Variant& mail_component, char letter);
@@ -67,8 +74,8 @@ class Notifier {
   // the mails are composed now and handed over when the page sends them after its commit.
   void DeletePoint(std::string_view category, std::string_view deleted_id, bool series = false,
                    PendingMails* held = nullptr);
-  // Update point ("U", "$3"): `change_list` builds the Change lines (each ended by "\n"); the
-  // sender runs only when it is not empty. Category "" sets none (the settings pages).
+  // Update point ("U", "$3"): `change_list` builds the Change lines (each ended by "\n"), kept
+  // within kChangeListBytes; the sender runs only when they are not empty. Category "" sets none (the settings pages).
   void UpdatePoint(std::string_view category, const std::function<std::string()>& change_list);
   // View point ("S", "$1"), at most once per page and session (session "<page>_s" = "mailsent").
   void PageViewMailOnce();

@@ -118,6 +118,7 @@ void MailSender::MailNotifySend(PendingMails* held) {
   context.user_name = Frame::SessionValue(session_names::kUserName).ToText();
   context.type_of_change = Frame::SessionValue(session_names::kTypeOfChange).ToText();
   context.deleted_record = Frame::SessionValue(session_names::kDeleteRecord).ToText();
+  context.bounds = Frame::UserQueryBounds();
 
   db::Recordset rows =
       connection.Execute("SELECT * FROM Mail_Configuration WHERE trim(MenuItemNumber) = ? ORDER BY SMTPHostNumber",

@@ -7,13 +7,14 @@
 #include "mail/template_expansion.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
-#include "platform/db/recordset.h"
 #include "platform/regex/regexp.h"
+#include "platform/value/runtime_error.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/strings.h"
 
@@ -209,19 +210,49 @@ class Output {
   BodyParts parts_;
 };
 
-// Step 10: runs the section and appends the values of its rows. A section only reads: a statement
-// that would write fails like a query with a fault.
+// The columns of Result1, Result2, ... as far as the section's text names them in a row; a
+// named one that the row lacks fails like a query with a fault.
+std::vector<int> ResultColumns(std::string_view section, const db::RowView& row) {
+  std::vector<int> columns;
+  for (int n = 1; ContainsNoCase(section, "Result" + std::to_string(n)); ++n) {
+    const std::string name = "Result" + std::to_string(n);
+    int found = -1;
+    for (int i = 0; i < row.ColumnCount() && found < 0; ++i) {
+      if (vb::LCase(std::string(row.Name(i))) == vb::LCase(name)) found = i;
+    }
+    if (found < 0) throw vb::RuntimeError(vb::kErrDatabase, "The query section gives no column named " + name);
+    columns.push_back(found);
+  }
+  return columns;
+}
+
+[[noreturn]] void RaiseStopped(db::QueryStop stop) {
+  std::string why = "the request ended";
+  if (stop == db::QueryStop::Time) why = "it ran longer than a query may run";
+  if (stop == db::QueryStop::Rows) why = "it gave more than " + std::to_string(kSectionRows) + " rows";
+  if (stop == db::QueryStop::Bytes) why = "its result passed " + std::to_string(kSectionBytes / 1024) + " KB";
+  throw vb::RuntimeError(vb::kErrDatabase, "The query section was stopped: " + why);
+}
+
+// Step 10: runs the section and appends the values of its rows. A section reads as a report
+// does (secret columns read as Null; a statement that would write fails like a query with a
+// fault) within its bounds; a section stopped by one fails the same way.
 void RunSection(db::Connection& connection, const std::string& section, const ExpansionContext& context, Output& out) {
   std::vector<vb::Variant> values;
   const std::string sql = BindMarkers(section, context, values);
-  db::Recordset rows = connection.QueryReadOnly(sql, values);
-  while (!rows.Eof()) {
-    for (int n = 1; ContainsNoCase(section, "Result" + std::to_string(n)); ++n) {
-      out.Piece(rows.Field("Result" + std::to_string(n)).ToText());
-    }
-    rows.MoveNext();
-  }
-  rows.Close();
+  db::QueryBounds bounds = context.bounds;
+  bounds.rows = kSectionRows;
+  bounds.bytes = kSectionBytes;
+  std::optional<std::vector<int>> columns;
+  db::GuardedQuery query(connection, db::QueryPolicy{});
+  const db::QueryOutcome outcome = query.ForEachRow(
+      sql,
+      [&](const db::RowView& row) {
+        if (!columns) columns = ResultColumns(section, row);
+        for (const int column : *columns) out.Piece(row.Value(column).ToText());
+      },
+      bounds, values);
+  if (outcome.stop != db::QueryStop::None) RaiseStopped(outcome.stop);
 }
 
 BodyParts Expand(db::Connection& connection, const vb::Variant& template_text, const ExpansionContext& context,

@@ -3,10 +3,14 @@
 // A template is mail text with placeholders ("%login_id", "%username", "%typeofchange(a,b,c,d)",
 // "%date", "%time") and query sections "{ SQL }" whose rows are written in their place (output
 // columns Result1, Result2, ...). For a deletion every section is narrowed to the deleted record.
-// The SQL of a section runs as stored, read-only (a statement that would write fails as a faulty
-// query does); the login id, the user name, the reservation id and the
-// deleted record id reach it as bound parameters, never as query text. The subject form gives one
-// text, the body form four body parts (the 800-character part rule). Layer: mail subsystem (Pelko).
+// The SQL of a section runs as stored under the policy of a query that a user wrote
+// (db::GuardedQuery): it only reads (a statement that would write fails as a faulty query does),
+// secret columns read as Null, and it runs within the caller's time and request
+// (ExpansionContext::bounds) and within kSectionRows rows and kSectionBytes bytes; a section that
+// passes a bound fails as a faulty query does. The login id, the user name, the reservation id
+// and the deleted record id reach it as bound parameters, never as query text. The subject form
+// gives one text, the body form four body parts (the 800-character part rule). Layer: mail
+// subsystem (Pelko).
 #pragma once
 
 #include <array>
@@ -14,13 +18,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/db/guarded_query.h"
 #include "platform/value/variant.h"
 
-namespace db {
-class Connection;
-}
-
 namespace pelko::mail {
+
+// The most rows and bytes of result one query section may give.
+inline constexpr std::size_t kSectionRows = 10000;
+inline constexpr std::size_t kSectionBytes = 1024 * 1024;
 
 // The three users of the template language differ in a few steps.
 enum class TemplateVariant {
@@ -45,6 +50,9 @@ struct ExpansionContext {
   std::string reservation_id;  // promotion mail: session ReservationId
   // Called at the block points of each section; may be empty.
   std::function<void(SectionPoint)> on_block;
+  // The time of each section's query and the test that its request still wants it (a page passes
+  // Frame::UserQueryBounds()); rows and bytes are the section's own bounds above.
+  db::QueryBounds bounds;
 };
 
 using BodyParts = std::array<std::string, 4>;

@@ -6,8 +6,10 @@
 
 #include "frame/menu_items.h"
 #include "frame/stored_text.h"
+#include "frame/yes_no.h"
 #include "mail_settings/copy_fields.h"
 #include "mail_settings/mail_settings_rows.h"
+#include "mail_settings/test_mail.h"
 #include "platform/db/connection.h"
 
 namespace pelko {
@@ -26,10 +28,8 @@ constexpr int kChoiceBlocks = 3;
 // Blocks of the Chilkat rows (five text rows, the authentication list, the sender's name) and of
 // the test-mail row and the host-2 switch row.
 constexpr int kAccountRowBlocks = 5 * 7 + 13 + 7;
-constexpr int kTestRowBlocks = 9;
+constexpr int kTestRowBlocks = 10;
 constexpr int kSwitchRowBlocks = 9;
-
-bool IsYes(const vb::Variant& flag) { return !flag.IsNull() && !flag.IsEmpty() && vb::CBool(flag); }
 
 }  // namespace
 
@@ -43,6 +43,7 @@ void cmail_config::Execcmail_config() {
   Heading();
   ScriptTexts();
   HiddenValues();
+  DefaultButton();
   AccountRows();
   MessageRows();
   NotesRow();
@@ -134,6 +135,17 @@ void cmail_config::HiddenValues() {
   frame_.Blocks.Next();
 }
 
+// A hidden save button ahead of every other button of the form (with "U"): the button that Enter
+// in a field presses, so that Enter saves and only the test mail's own button sends a test mail.
+void cmail_config::DefaultButton() {
+  if (frame_.RightHolds(menu_items::kSettings, "U")) {
+    frame_.Blocks.Next();
+  } else {
+    frame_.Blocks.Skip();
+  }
+  frame_.Blocks.Next();
+}
+
 void cmail_config::Row(std::string_view colour, int label, const std::string& value) {
   mail_settings::SettingValues(frame_, frame_.Blocks, {colour, "Font", "Font_Size", "Font_Color"});
   frame_.Blocks.Next();
@@ -198,7 +210,8 @@ void cmail_config::AccountRows() {
 }
 
 // Sender, recipients, templates (shown as the field decodes them), the test-mail row under a
-// Chilkat component (its control with "U"), and the switches (ApplyIfPrimaryHostDown on host 2).
+// Chilkat component (its control with "U", and where the test goes), and the switches
+// (ApplyIfPrimaryHostDown on host 2).
 void cmail_config::MessageRows() {
   const auto stored = [&](std::string_view column) { return row_.Field(column).ToText(); };
   Row(kDark, 12, stored("FromAdress"));
@@ -221,6 +234,8 @@ void cmail_config::MessageRows() {
       frame_.Blocks.Skip(kTestControlBlocks);
     }
     frame_.Blocks.Next();
+    TestRecipients();
+    frame_.Blocks.Next();
   } else {
     frame_.Blocks.Skip(kTestRowBlocks);
   }
@@ -229,6 +244,19 @@ void cmail_config::MessageRows() {
     SwitchRow(kBright, 22, row_.Field("ApplyIfPrimaryHostDown"));
   } else {
     frame_.Blocks.Skip(kSwitchRowBlocks);
+  }
+}
+
+// Where the test mail goes (page text 35): the lists of the form, or with "Also to" empty the
+// user's own address (page text 36 when the user has none).
+void cmail_config::TestRecipients() {
+  frame_.Out.Markup(frame_.Text(35));
+  frame_.Out.Text(" ");
+  const std::string own = mail_settings::OwnAddress(frame_.Connection());
+  if (own.empty()) {
+    frame_.Out.Markup(frame_.Text(36));
+  } else {
+    frame_.Out.Text(own);
   }
 }
 

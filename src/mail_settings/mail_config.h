@@ -3,10 +3,11 @@
 // Page class `cmail_config` (ProgID Pelko.cmail_config), guard "V" on menu item 12: the
 // Mail_Configuration row of the request's `menuitem` and `hostnumber` (each a whole number; empty
 // reads as 1; anything else, or a row that does not exist, goes to record_not_found.asp) as a
-// form: the SMTP account rows and the test-mail control under a Chilkat mail component, the
-// sender, recipients, templates, switches and notes, and the copy choices (fields, menu items,
-// hosts). The stored SMTP password is never written into the page: its field is offered empty.
-// The save control needs "U". Issues the token "mail_config.asp_x". Layer: mail settings (Pelko).
+// form: the SMTP account rows and the test-mail control (with where the test goes) under a
+// Chilkat mail component, the sender, recipients, templates, switches and notes, and the copy
+// choices (fields, menu items, hosts). The stored SMTP password is never written into the page:
+// its field is offered empty. The save control needs "U"; it is also the form's first button, so
+// that Enter saves. Issues the token "mail_config.asp_x". Layer: mail settings (Pelko).
 #pragma once
 
 #include <string>
@@ -27,8 +28,10 @@ class cmail_config : public Page {
   void Heading();
   void ScriptTexts();
   void HiddenValues();
+  void DefaultButton();
   void AccountRows();
   void MessageRows();
+  void TestRecipients();
   void NotesRow();
   void CopyChoices();
   void FieldChoices();

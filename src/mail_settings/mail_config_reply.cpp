@@ -3,9 +3,11 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "frame/installation.h"
 #include "frame/menu_items.h"
+#include "frame/stored_text.h"
 #include "mail_settings/mail_config_store.h"
 #include "mail_settings/mail_settings_rows.h"
 #include "platform/db/connection.h"
@@ -17,12 +19,18 @@ namespace {
 using Kind = mail_settings::TestMailOutcome::Kind;
 
 // Blocks of the result's parts: the save message, the sent mail, the mail not sent, the failed
-// template, the port that is no number.
+// template, the reason nothing was stored or sent.
 constexpr int kSavedBlocks = 2;
 constexpr int kSentBlocks = 9;
 constexpr int kNotSentBlocks = 3;
 constexpr int kTemplateFaultBlocks = 3;
-constexpr int kPortFaultBlocks = 2;
+constexpr int kRefusalBlocks = 2;
+
+// The page texts of the reasons: a test mail's port and password, a save's port and password.
+constexpr int kTestPortText = 12;
+constexpr int kSavePortText = 13;
+constexpr int kSavePasswordText = 14;
+constexpr int kTestPasswordText = 15;
 
 }  // namespace
 
@@ -39,7 +47,7 @@ void cmail_config_reply::Execcmail_config_reply() {
   if (submitted) {
     Save();
   } else if (chilkat) {
-    test_ = mail_settings::TestMailSend(frame_, stored_password_);
+    test_ = mail_settings::TestMailSend(frame_, stored_);
     outcome_ = Outcome::Tested;
   }
   frame_.HeadAndMenu();
@@ -56,36 +64,56 @@ void cmail_config_reply::FindRow() {
     host_ = *host;
     item_ = *item;
     db::Recordset row = frame_.Connection().Execute(
-        "SELECT ID, SMTPPassword FROM Mail_Configuration WHERE SMTPHostNumber = ? AND MenuItemNumber = ? ORDER BY ID",
+        "SELECT ID, SMTPHost, SMTPPort, SMTPUsername, SMTPPassword FROM Mail_Configuration WHERE SMTPHostNumber = ? "
+        "AND MenuItemNumber = ? ORDER BY ID",
         host_, item_);
     if (!row.Eof()) {
       found = true;
       id_ = static_cast<long long>(vb::CDbl(row.Field("ID")));
-      stored_password_ = row.Field("SMTPPassword");
+      const auto stored = [&](std::string_view column) { return TrimBlanks(row.Field(column).ToText()); };
+      stored_.login = {stored("SMTPHost"), stored("SMTPPort"), stored("SMTPUsername")};
+      stored_.password = row.Field("SMTPPassword");
     }
     row.Close();
   }
   frame_.ExitRedirectWhen(!found, "record_not_found.asp?what=mailconfig");
 }
 
-// The row and the copies in one write transaction: all of it is stored or nothing.
+// The row and the copies in one write transaction: all of it is stored or nothing; a post the
+// store refuses stores nothing.
 void cmail_config_reply::Save() {
+  const bool chilkat = mail_settings::IsChilkat(frame_.SettingValue("MailComponent"));
+  refusal_ = mail_settings::CheckSave(stored_, chilkat);
+  if (refusal_ != mail_settings::SaveRefusal::None) {
+    outcome_ = Outcome::Refused;
+    return;
+  }
   db::Connection& connection = frame_.Connection();
   const std::string key = CurrentInstallation().mail.secret_key;
   db::Transaction transaction = connection.BeginTransaction();
-  mail_settings::MailConfigStore(connection, id_, mail_settings::IsChilkat(frame_.SettingValue("MailComponent")),
-                                 stored_password_, key);
-  mail_settings::MailConfigFieldCopy(connection, stored_password_, key);
+  mail_settings::MailConfigStore(connection, id_, chilkat, stored_, key);
+  mail_settings::MailConfigFieldCopy(connection, stored_, key);
   transaction.Commit();
   outcome_ = Outcome::Saved;
 }
 
-// Heading (page text 2 after a save, 1 after a test), the outcome, and the way back to the form
-// (page text 9).
+// The page text that says why nothing was stored or sent; 0 when something was.
+int cmail_config_reply::Refusal() const {
+  if (outcome_ == Outcome::Refused) {
+    return refusal_ == mail_settings::SaveRefusal::PortNoNumber ? kSavePortText : kSavePasswordText;
+  }
+  if (outcome_ != Outcome::Tested) return 0;
+  if (test_.kind == Kind::PortFault) return kTestPortText;
+  if (test_.kind == Kind::PasswordNotTyped) return kTestPasswordText;
+  return 0;
+}
+
+// Heading (page text 2 after a save or a refused one, 1 after a test), the outcome, and the way
+// back to the form (page text 9).
 void cmail_config_reply::ResultOutput() {
   mail_settings::SettingValues(frame_, frame_.Blocks, {"Menu_Color"});
   frame_.Blocks.Next();
-  if (outcome_ != Outcome::None) frame_.Out.Markup(frame_.Text(outcome_ == Outcome::Saved ? 2 : 1));
+  if (outcome_ != Outcome::None) frame_.Out.Markup(frame_.Text(outcome_ == Outcome::Tested ? 1 : 2));
   frame_.FontRun();
   if (outcome_ == Outcome::Saved) {
     frame_.Blocks.Next();
@@ -104,7 +132,8 @@ void cmail_config_reply::ResultOutput() {
 }
 
 // A sent mail: page text 3, its date, the log, texts 5 and 6, the subject, text 7, the body. A mail
-// not sent: text 10 and the log. A failed template: text 11 and the reason. A bad port: text 12.
+// not sent: text 10 and the log. A failed template: text 11 and the reason. Then the reason
+// nothing was sent or stored (Refusal).
 void cmail_config_reply::TestOutcome() {
   const bool tested = outcome_ == Outcome::Tested;
   if (tested && test_.kind == Kind::Sent) {
@@ -146,12 +175,12 @@ void cmail_config_reply::TestOutcome() {
   } else {
     frame_.Blocks.Skip(kTemplateFaultBlocks);
   }
-  if (tested && test_.kind == Kind::PortFault) {
+  if (const int reason = Refusal(); reason != 0) {
     frame_.Blocks.Next();
-    frame_.Out.Markup(frame_.Text(12));
+    frame_.Out.Markup(frame_.Text(reason));
     frame_.Blocks.Next();
   } else {
-    frame_.Blocks.Skip(kPortFaultBlocks);
+    frame_.Blocks.Skip(kRefusalBlocks);
   }
 }
 

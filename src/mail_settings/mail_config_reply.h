@@ -4,13 +4,16 @@
 // mail_config.asp (token "mail_config.asp_x") from a group with "V" and "U" on menu item 12. With
 // a non-empty `submit` it stores the row of the posted `menuitem` and `hostnumber` and copies the
 // ticked fields into the chosen rows, in one write transaction; without it, under a Chilkat mail
-// component, it sends a test mail with the posted values and shows its outcome and log. A row
-// that does not exist (or a key that is no number) goes to record_not_found.asp.
+// component, it sends a test mail with the posted values and shows its outcome and log. A save
+// whose port is no port number, or whose changed account lacks its typed password, stores nothing
+// and says why. A row that does not exist (or a key that is no number) goes to
+// record_not_found.asp.
 // Layer: mail settings (Pelko).
 #pragma once
 
 #include "frame/frame.h"
 #include "frame/page.h"
+#include "mail_settings/mail_config_store.h"
 #include "mail_settings/test_mail.h"
 
 namespace pelko {
@@ -20,12 +23,13 @@ class cmail_config_reply : public Page {
   void Execcmail_config_reply();
 
  private:
-  enum class Outcome { None, Saved, Tested };
+  enum class Outcome { None, Saved, Refused, Tested };
 
   void FindRow();
   void Save();
   void ResultOutput();
   void TestOutcome();
+  int Refusal() const;
 
   Frame frame_;
   Outcome outcome_ = Outcome::None;
@@ -33,7 +37,8 @@ class cmail_config_reply : public Page {
   long long id_ = 0;
   int host_ = 0;
   int item_ = 0;
-  vb::Variant stored_password_;
+  mail_settings::StoredAccount stored_;
+  mail_settings::SaveRefusal refusal_ = mail_settings::SaveRefusal::None;
 };
 
 }  // namespace pelko

@@ -2,6 +2,8 @@
 #include "mail_settings/mail_config_store.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "frame/frame.h"
 #include "frame/stored_text.h"
@@ -9,30 +11,47 @@
 #include "platform/crypto/crypto.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/mail/smtp_client.h"
 #include "platform/vb/dates.h"
+#include "platform/vb/strings.h"
 
 namespace pelko::mail_settings {
 namespace {
+
+// The copy fields of the account's port and password.
+constexpr int kPortField = 6;
+constexpr int kPasswordField = 8;
 
 bool SwitchOn(std::string_view name) { return Posted(name) == "ON"; }
 std::string Trimmed(std::string_view name) { return TrimBlanks(Posted(name)); }
 
 bool AllDigits(std::string_view text) { return !text.empty() && text.size() <= 9 && OnlyDigits(text); }
 
+bool Holds(const std::vector<int>& numbers, int number) {
+  return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
+}
+
+// A port as a login reaches it: the number, 25 for none, the text itself when it is no number.
+std::string PortReached(const std::string& port) {
+  if (port.empty()) return "25";
+  const std::optional<int> number = platform::mail::PortNumber(port);
+  return number ? std::to_string(*number) : port;
+}
+
 // The password to store: a typed one protected; a blank post keeps the stored one (protected on
-// the way when it was stored in the clear).
-std::string PasswordToStore(const vb::Variant& stored_password, std::string_view secret_key) {
+// the way when it was stored in the clear). Whether the stored one may stay is the caller's test.
+std::string PasswordToStore(const StoredAccount& stored, std::string_view secret_key) {
   const std::string typed = Trimmed("SMTPPassword");
   if (!typed.empty()) return platform::ProtectSecret(typed, secret_key);
-  const std::string stored = stored_password.ToText();
-  if (stored.empty() || platform::IsProtectedSecret(stored)) return stored;
-  return platform::ProtectSecret(stored, secret_key);
+  const std::string kept = stored.password.ToText();
+  if (kept.empty() || platform::IsProtectedSecret(kept)) return kept;
+  return platform::ProtectSecret(kept, secret_key);
 }
 
 // ReplyTo as posted, or the sender address when the post left it empty (tested before trimming).
 std::string ReplyAddress() { return Posted("ReplyTo").empty() ? Trimmed("FromAdress") : Trimmed("ReplyTo"); }
 
-vb::Variant CopiedValue(const CopyField& field, const vb::Variant& stored_password, std::string_view secret_key) {
+vb::Variant CopiedValue(const CopyField& field, const StoredAccount& stored, std::string_view secret_key) {
   switch (field.form) {
     case CopyForm::TrailingTrim: {
       std::string value = Posted(field.column);
@@ -40,7 +59,7 @@ vb::Variant CopiedValue(const CopyField& field, const vb::Variant& stored_passwo
       return vb::Variant(value);
     }
     case CopyForm::Trimmed: return vb::Variant(Trimmed(field.column));
-    case CopyForm::Password: return vb::Variant(PasswordToStore(stored_password, secret_key));
+    case CopyForm::Password: return vb::Variant(PasswordToStore(stored, secret_key));
     case CopyForm::ReplyTo: return vb::Variant(ReplyAddress());
     case CopyForm::Switch: return vb::Variant(SwitchOn(field.column));
     case CopyForm::Notes: return vb::Variant(NotesEscaping(Frame::RequestValue(field.column)));
@@ -48,18 +67,50 @@ vb::Variant CopiedValue(const CopyField& field, const vb::Variant& stored_passwo
   return vb::Variant();
 }
 
+// The login a target row has after the copy: the posted server, port and user where they are
+// copied, its own where not.
+SmtpLogin LoginAfterCopy(const db::Recordset& row, const std::vector<int>& chosen) {
+  const SmtpLogin posted = PostedLogin();
+  const auto own = [&](std::string_view column) { return TrimBlanks(row.Field(column).ToText()); };
+  return {Holds(chosen, 5) ? posted.host : own("SMTPHost"), Holds(chosen, kPortField) ? posted.port : own("SMTPPort"),
+          Holds(chosen, 7) ? posted.user : own("SMTPUsername")};
+}
+
 }  // namespace
 
 std::string Posted(std::string_view name) { return Frame::RequestValue(name).ToText(); }
 
-void MailConfigStore(db::Connection& connection, long long id, bool chilkat, const vb::Variant& stored_password,
+SmtpLogin PostedLogin() { return {Trimmed("SMTPHost"), Trimmed("SMTPPort"), Trimmed("SMTPUsername")}; }
+
+bool SameLogin(const SmtpLogin& stored, const SmtpLogin& login) {
+  return vb::LCase(stored.host) == vb::LCase(login.host) && PortReached(stored.port) == PortReached(login.port) &&
+         stored.user == login.user;
+}
+
+bool StoredPasswordServes(const StoredAccount& stored, const SmtpLogin& login) {
+  return stored.password.ToText().empty() || login.user.empty() || SameLogin(stored.login, login);
+}
+
+SaveRefusal CheckSave(const StoredAccount& stored, bool chilkat) {
+  const std::vector<int> copied = ChosenCopyFields(Posted("ApplyMailConfigFields"));
+  const std::string port = Trimmed("SMTPPort");
+  if (!port.empty() && (chilkat || Holds(copied, kPortField)) && !platform::mail::PortNumber(port)) {
+    return SaveRefusal::PortNoNumber;
+  }
+  if (chilkat && Trimmed("SMTPPassword").empty() && !StoredPasswordServes(stored, PostedLogin())) {
+    return SaveRefusal::PasswordNotTyped;
+  }
+  return SaveRefusal::None;
+}
+
+void MailConfigStore(db::Connection& connection, long long id, bool chilkat, const StoredAccount& stored,
                      std::string_view secret_key) {
   if (chilkat) {
     connection.Execute(
         "UPDATE Mail_Configuration SET SMTPHost = ?, SMTPPort = ?, SMTPUsername = ?, SMTPPassword = ?, SMTPLoginDomain "
         "= ?, "
         "SMTPAuthMethod = ?, FromName = ? WHERE ID = ?",
-        Trimmed("SMTPHost"), Trimmed("SMTPPort"), Trimmed("SMTPUsername"), PasswordToStore(stored_password, secret_key),
+        Trimmed("SMTPHost"), Trimmed("SMTPPort"), Trimmed("SMTPUsername"), PasswordToStore(stored, secret_key),
         Trimmed("SMTPLoginDomain"), Trimmed("SMTPAuthMethod"), Trimmed("FromName"), id);
   }
   connection.Execute(
@@ -94,35 +145,44 @@ std::vector<long long> ChosenMenuItems(std::string_view posted) {
   return items;
 }
 
-void MailConfigFieldCopy(db::Connection& connection, const vb::Variant& stored_password, std::string_view secret_key) {
+void MailConfigFieldCopy(db::Connection& connection, const StoredAccount& stored, std::string_view secret_key) {
   std::vector<vb::Variant> hosts;
   if (SwitchOn("mailhost1")) hosts.emplace_back(1);
   if (SwitchOn("mailhost2")) hosts.emplace_back(2);
   const std::vector<long long> items = ChosenMenuItems(Posted("ApplyToMenus"));
   if (hosts.empty() || items.empty()) return;
 
-  std::string assignments;
-  std::vector<vb::Variant> values;
-  for (const int number : ChosenCopyFields(Posted("ApplyMailConfigFields"))) {
+  const std::vector<int> chosen = ChosenCopyFields(Posted("ApplyMailConfigFields"));
+  std::vector<std::pair<std::string_view, vb::Variant>> copies;
+  for (const int number : chosen) {
     const auto field =
         std::find_if(kCopyFields.begin(), kCopyFields.end(), [&](const CopyField& f) { return f.number == number; });
-    assignments += std::string(field->column) + " = ?, ";
-    values.push_back(CopiedValue(*field, stored_password, secret_key));
+    copies.emplace_back(field->column, CopiedValue(*field, stored, secret_key));
   }
-  assignments += "Update_Date = ?";
-  values.emplace_back(vb::Now());
+  copies.emplace_back("Update_Date", vb::Variant(vb::Now()));
+  const bool stored_password = Holds(chosen, kPasswordField) && Trimmed("SMTPPassword").empty();
   const std::string host_marks = hosts.size() == 1 ? "?" : "?, ?";
   for (const long long item : items) {
     std::vector<vb::Variant> selection = hosts;
     selection.emplace_back(item);
-    db::Recordset rows = connection.ExecuteWith("SELECT ID FROM Mail_Configuration WHERE SMTPHostNumber IN (" +
-                                                    host_marks + ") AND MenuItemNumber = ? ORDER BY SMTPHostNumber, ID",
-                                                selection);
-    std::vector<vb::Variant> ids;
-    for (; !rows.Eof(); rows.MoveNext()) ids.push_back(rows.Field("ID"));
+    db::Recordset rows = connection.ExecuteWith(
+        "SELECT ID, SMTPHost, SMTPPort, SMTPUsername FROM Mail_Configuration WHERE SMTPHostNumber IN (" + host_marks +
+            ") AND MenuItemNumber = ? ORDER BY SMTPHostNumber, ID",
+        selection);
+    std::vector<std::pair<vb::Variant, bool>> targets;  // each row and whether it takes the password
+    for (; !rows.Eof(); rows.MoveNext()) {
+      const bool password = !stored_password || StoredPasswordServes(stored, LoginAfterCopy(rows, chosen));
+      targets.emplace_back(rows.Field("ID"), password);
+    }
     rows.Close();
-    for (const vb::Variant& id : ids) {
-      std::vector<vb::Variant> update = values;
+    for (const auto& [id, password] : targets) {
+      std::string assignments;
+      std::vector<vb::Variant> update;
+      for (const auto& [column, value] : copies) {
+        if (column == "SMTPPassword" && !password) continue;
+        assignments += (assignments.empty() ? "" : ", ") + std::string(column) + " = ?";
+        update.push_back(value);
+      }
       update.push_back(id);
       connection.ExecuteWith("UPDATE Mail_Configuration SET " + assignments + " WHERE ID = ?", update);
     }

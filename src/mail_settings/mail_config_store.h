@@ -3,8 +3,11 @@
 // The save of the mail server form: the posted values into the form's Mail_Configuration row (the
 // account columns and FromName only under a Chilkat mail component), then the ticked fields into
 // the rows of the chosen menu items and host numbers. The SMTP password is stored protected with
-// the installation key; a blank post keeps the stored one (in the row and in a copy of field 8).
-// The caller runs both inside one write transaction. Layer: mail settings pages (Pelko).
+// the installation key. A blank post keeps the stored one only for the server, port and user it
+// was stored with (in the row, in a copy of field 8, in the test mail's login): for any other it
+// must be typed. A save whose port is no port number, or whose changed account lacks its typed
+// password, stores nothing (`SaveRefusal`). The caller runs the store and the copy inside one
+// write transaction. Layer: mail settings pages (Pelko).
 #pragma once
 
 #include <string>
@@ -21,8 +24,38 @@ namespace pelko::mail_settings {
 // The posted text of a form field (query string, then form; "" when absent), untrimmed.
 std::string Posted(std::string_view name);
 
-// Stores the posted form into the row `id`. `stored_password` is the row's SMTPPassword as stored.
-void MailConfigStore(db::Connection& connection, long long id, bool chilkat, const vb::Variant& stored_password,
+// Server, port and user of an SMTP account, trimmed.
+struct SmtpLogin {
+  std::string host;
+  std::string port;
+  std::string user;
+};
+
+// The account of the form's row as stored: its login and its password (protected or, in a row of
+// an older database, in the clear).
+struct StoredAccount {
+  SmtpLogin login;
+  vb::Variant password;
+};
+
+// SMTPHost, SMTPPort and SMTPUsername of the post, trimmed.
+SmtpLogin PostedLogin();
+
+// Whether a password stored with `stored` may go to `login`: the same server (letter case aside),
+// the same port (an empty one being the port 25) and the same user.
+bool SameLogin(const SmtpLogin& stored, const SmtpLogin& login);
+
+// Whether a blank posted password may stand for the stored one with `login`: none is stored, the
+// login has no user (no password is sent), or it is the stored login.
+bool StoredPasswordServes(const StoredAccount& stored, const SmtpLogin& login);
+
+// Why a save stores nothing: a posted port (stored under a Chilkat component or copied as field 6)
+// that is no port number; an account changed under a Chilkat component with a blank password.
+enum class SaveRefusal { None, PortNoNumber, PasswordNotTyped };
+SaveRefusal CheckSave(const StoredAccount& stored, bool chilkat);
+
+// Stores the posted form into the row `id` (after CheckSave found nothing to refuse).
+void MailConfigStore(db::Connection& connection, long long id, bool chilkat, const StoredAccount& stored,
                      std::string_view secret_key);
 
 // The fields chosen in `ApplyMailConfigFields` (blanks removed, elements that are exactly the
@@ -33,7 +66,9 @@ std::vector<int> ChosenCopyFields(std::string_view posted);
 std::vector<long long> ChosenMenuItems(std::string_view posted);
 
 // Writes the chosen fields of the post, with Update_Date, into every row of the chosen menu items
-// and host numbers (host 1 before host 2 per item). Nothing without a host or a menu item.
-void MailConfigFieldCopy(db::Connection& connection, const vb::Variant& stored_password, std::string_view secret_key);
+// and host numbers (host 1 before host 2 per item). Nothing without a host or a menu item. A blank
+// password copies the stored one only into rows whose login, after the copy, is the one it was
+// stored with (or has no user); other rows keep their own.
+void MailConfigFieldCopy(db::Connection& connection, const StoredAccount& stored, std::string_view secret_key);
 
 }  // namespace pelko::mail_settings

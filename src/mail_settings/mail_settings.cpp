@@ -30,6 +30,7 @@ void cmail_settings::Execcmail_settings() {
   frame_.HeadAndMenu();
   TitleBar();
   frame_.RefererToken("mail_settings.asp_x");
+  ReadOnlyFields();
   HeaderCells();
   Grid();
   Notes();
@@ -45,6 +46,17 @@ void cmail_settings::TitleBar() {
   frame_.Out.Markup(frame_.Text(1));
   frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Text(changes ? 2 : 3));
+}
+
+// The boxes and the notes are disabled for a group without "U" on the settings item: it may look
+// at the triggers but not change them (SubmitPart says so).
+void cmail_settings::ReadOnlyFields() {
+  if (frame_.RightHolds(menu_items::kSettings, "U")) {
+    frame_.Blocks.Skip();
+  } else {
+    frame_.Blocks.Next();
+  }
+  frame_.Blocks.Next();
 }
 
 // The introduction (page text 4), right after the token's field, and the five column headers
@@ -148,17 +160,17 @@ void cmail_settings::Notes() {
   frame_.Out.Markup(frame_.Text(15));
 }
 
-// The submit button (page text 16) for a group with "U" on the settings item.
+// The submit button (page text 16) for a group with "U" on the settings item; for any other, that
+// the form can only be looked at (page text 17).
 void cmail_settings::SubmitPart() {
   mail_settings::SettingValues(frame_, frame_.Blocks, {"Font", "Font_Size"});
   frame_.Blocks.Next();
-  if (frame_.RightHolds(menu_items::kSettings, "U")) {
-    frame_.Blocks.Next();
-    frame_.Out.Markup(frame_.Text(16));
-    frame_.Blocks.Next();
-  } else {
-    frame_.Blocks.Skip(2);
-  }
+  const bool changes = frame_.RightHolds(menu_items::kSettings, "U");
+  if (!changes) frame_.Blocks.Skip(2);
+  frame_.Blocks.Next();
+  frame_.Out.Markup(frame_.Text(changes ? 16 : 17));
+  frame_.Blocks.Next();
+  if (changes) frame_.Blocks.Skip(2);
 }
 
 }  // namespace pelko

@@ -4,7 +4,8 @@
 // menu item with a caption in the session language a row with a check box per trigger letter that
 // the item offers (Menuitems.MailType), ticked by the stored rule (Mail_Settings.Menuitem<n>),
 // named by the item's MenuitemNumber; links to the item's two mail hosts; the notes; the submit
-// part for a group with "U". Issues the token "mail_settings.asp_x". Layer: mail settings (Pelko).
+// part for a group with "U". A group without "U" sees the boxes and notes disabled and is told the
+// form is for looking only. Issues the token "mail_settings.asp_x". Layer: mail settings (Pelko).
 #pragma once
 
 #include <string>
@@ -21,6 +22,7 @@ class cmail_settings : public Page {
 
  private:
   void TitleBar();
+  void ReadOnlyFields();
   void HeaderCells();
   void Grid();
   void GridRow(const mail_settings::CaptionedItem& item, const std::string& stored, bool dark);

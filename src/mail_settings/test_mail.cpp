@@ -1,7 +1,6 @@
 // src/mail_settings/test_mail.cpp: the test mail of the mail server form.
 #include "mail_settings/test_mail.h"
 
-#include <cstdlib>
 #include <optional>
 
 #include "frame/frame.h"
@@ -9,30 +8,24 @@
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "mail/template_expansion.h"
-#include "mail_settings/mail_config_store.h"
 #include "platform/crypto/crypto.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 #include "platform/mail/mail_settings.h"
+#include "platform/mail/smtp_client.h"
 #include "platform/mail/web_mail.h"
 
 namespace pelko::mail_settings {
 namespace {
 
-// A posted port: nothing when blank (the component's default), else 1..65535 or a fault.
-std::optional<int> PortNumber(const std::string& trimmed, bool& fault) {
-  if (trimmed.empty()) return std::nullopt;
-  char* end = nullptr;
-  const long number = std::strtol(trimmed.c_str(), &end, 10);
-  fault = end == nullptr || *end != '\0' || number <= 0 || number > 65535;
-  if (fault) return std::nullopt;
-  return static_cast<int>(number);
-}
-
-// The password of the login: the typed one, else the row's stored one recovered.
-std::string LoginPassword(const vb::Variant& stored_password) {
+// The password of the login: the typed one; else the stored one recovered, where it serves the
+// posted login; nothing when it does not (the caller refuses the test).
+std::optional<std::string> LoginPassword(const StoredAccount& stored) {
   const std::string typed = Posted("SMTPPassword");
   if (!typed.empty()) return TrimBlanks(typed);
+  if (!StoredPasswordServes(stored, PostedLogin())) return std::nullopt;
   try {
-    return platform::RecoverSecret(stored_password.ToText(), CurrentInstallation().mail.secret_key);
+    return platform::RecoverSecret(stored.password.ToText(), CurrentInstallation().mail.secret_key);
   } catch (const std::exception&) {
     return "";  // protected under another key: the login goes without it and its failure shows
   }
@@ -40,25 +33,47 @@ std::string LoginPassword(const vb::Variant& stored_password) {
 
 }  // namespace
 
-TestMailOutcome TestMailSend(Frame& frame, const vb::Variant& stored_password) {
+std::string OwnAddress(db::Connection& connection) {
+  db::Recordset users = connection.Execute("SELECT Email_1, Email_2 FROM Users WHERE Login_Id = ? AND Login_Id <> ''",
+                                           Frame::UserThenAdminId());
+  std::string address;
+  if (!users.Eof()) {
+    for (const char* column : {"Email_1", "Email_2"}) {
+      const std::string value = TrimBlanks(users.Field(column).ToText());
+      if (address.empty() && value.find('@') != std::string::npos) address = value;
+    }
+  }
+  users.Close();
+  return address;
+}
+
+TestMailOutcome TestMailSend(Frame& frame, const StoredAccount& stored) {
   TestMailOutcome outcome;
-  platform::mail::WebMailMan manager(frame.PageMailSettings());
+  // The test waits for a slow server within the page's time for mail: its outcome is the page.
+  platform::mail::MailSettings settings = frame.PageMailSettings();
+  settings.page_greeting = settings.page_wait;
+  platform::mail::WebMailMan manager(settings);
   manager.SmtpHost = TrimBlanks(Posted("SMTPHost"));
-  bool port_fault = false;
-  const std::optional<int> port = PortNumber(TrimBlanks(Posted("SMTPPort")), port_fault);
-  if (port_fault) {
+  const std::string port = TrimBlanks(Posted("SMTPPort"));
+  const std::optional<int> port_number = platform::mail::PortNumber(port);
+  if (!port.empty() && !port_number) {
     outcome.kind = TestMailOutcome::Kind::PortFault;
     return outcome;
   }
-  if (port) manager.SmtpPort = *port;
+  if (port_number) manager.SmtpPort = *port_number;
+  const std::optional<std::string> password = LoginPassword(stored);
+  if (!password) {
+    outcome.kind = TestMailOutcome::Kind::PasswordNotTyped;
+    return outcome;
+  }
   if (!Posted("SMTPUsername").empty()) manager.SmtpUsername = TrimBlanks(Posted("SMTPUsername"));
-  manager.SmtpPassword = LoginPassword(stored_password);
+  manager.SmtpPassword = *password;
   if (!Posted("SMTPLoginDomain").empty()) manager.SmtpLoginDomain = TrimBlanks(Posted("SMTPLoginDomain"));
   if (!Posted("SMTPAuthMethod").empty()) manager.SmtpAuthMethod = TrimBlanks(Posted("SMTPAuthMethod"));
   manager.DefaultCharset = "iso-8859-5";
 
   platform::mail::WebEmail email;
-  email.AddMultipleTo(Posted("AddTo"));
+  email.AddMultipleTo(TrimBlanks(Posted("AddTo")).empty() ? OwnAddress(frame.Connection()) : Posted("AddTo"));
   email.AddMultipleCC(Posted("CCTo"));
   email.AddMultipleBcc(Posted("BccTo"));
   email.FromName = TrimBlanks(Posted("FromName"));
@@ -71,6 +86,7 @@ TestMailOutcome TestMailSend(Frame& frame, const vb::Variant& stored_password) {
   context.user_name = Frame::SessionValue(session_names::kUserName).ToText();
   context.type_of_change = Frame::SessionValue(session_names::kTypeOfChange).ToText();
   context.deleted_record = Frame::SessionValue(session_names::kDeleteRecord).ToText();
+  context.bounds = Frame::UserQueryBounds();
   try {
     outcome.subject = mail::ExpandSubject(frame.Connection(), vb::Variant(TrimBlanks(Posted("Subject"))), context);
     outcome.body =

@@ -1,16 +1,21 @@
 // src/mail_settings/test_mail.h: `TestMailSend`, the test mail of the mail server form.
 //
 // One mail built from the posted, unsaved values of the form: the account (a blank password uses
-// the row's stored one, recovered with the installation key), sender, recipients, and the posted
-// subject and body templates expanded as a notification expands them, their query sections
-// read-only; the subject carries "Testmail: ". Sent at once over SMTP within the page's time for
-// mail. The outcome carries the component's log, which never holds the password or the login
-// exchange. Layer: mail settings pages (Pelko).
+// the row's stored one, recovered with the installation key, only for the server, port and user
+// it was stored with), sender, recipients (with "Also to" empty, the signed-in user's own address
+// in its place), and the posted subject and body templates expanded as a notification expands
+// them, their query sections read-only; the subject carries "Testmail: ". Sent at once over SMTP
+// within the page's time for mail. The outcome carries the component's log, which never holds the
+// password or the login exchange. Layer: mail settings pages (Pelko).
 #pragma once
 
 #include <string>
 
-#include "platform/value/variant.h"
+#include "mail_settings/mail_config_store.h"
+
+namespace db {
+class Connection;
+}
 
 namespace pelko {
 class Frame;
@@ -20,10 +25,11 @@ namespace pelko::mail_settings {
 
 struct TestMailOutcome {
   enum class Kind {
-    Sent,           // the server took the mail
-    NotSent,        // no server, a refused login or mail, the time for mail ran out
-    TemplateFault,  // a query section of the subject or body failed (or would write)
-    PortFault,      // the posted port is no port number
+    Sent,              // the server took the mail
+    NotSent,           // no server, a refused login or mail, the time for mail ran out
+    TemplateFault,     // a query section of the subject or body failed (or would write)
+    PortFault,         // the posted port is no port number
+    PasswordNotTyped,  // another server, port or user than the stored one, and no password typed
   };
   Kind kind = Kind::NotSent;
   std::string date;     // the mail's date (sent)
@@ -33,7 +39,11 @@ struct TestMailOutcome {
   std::string reason;   // what failed (template fault)
 };
 
-// Sends the test mail of the post. `stored_password` is the form row's SMTPPassword as stored.
-TestMailOutcome TestMailSend(Frame& frame, const vb::Variant& stored_password);
+// Sends the test mail of the post. `stored` is the account of the form's row as stored.
+TestMailOutcome TestMailSend(Frame& frame, const StoredAccount& stored);
+
+// The signed-in user's own address (the first of Email_1 and Email_2 that holds an "@", trimmed),
+// where a test mail goes when "Also to" is empty; "" when the user has none (or no Users row).
+std::string OwnAddress(db::Connection& connection);
 
 }  // namespace pelko::mail_settings

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "platform/vb/dates.h"
 #include "reports/report_files.h"
@@ -14,6 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kSignIn = "/default.asp";
+constexpr std::string_view kSiteDatabase = "/database/Reservation.mdb";
 
 bool SignedIn() {
   const vb::Variant value = Frame::SessionValue(session_names::kIsLoggedIn);
@@ -40,10 +42,9 @@ void creport_file::Execcreport_file() {
     if (!signed_in) Response().Redirect(kSignIn);  // tells a stranger nothing of which files exist
     return NotFound();
   }
-  auto part = relative.begin();
-  if (signed_in && *part == "private") {
-    ++part;
-    if (part == relative.end() || part->string() != reports::PrivateKey(Frame::UserThenAdminId())) return NotFound();
+  if (signed_in && !MayRead(relative)) {
+    Frame::LogRefusal("report file");
+    return NotFound();  // as for a file that is not there: the names are easily guessed
   }
   if (file.extension() == reports::kPageSuffix) return ShowReportPage(file, signed_in);
   if (!signed_in) Response().Redirect(kSignIn);
@@ -52,6 +53,23 @@ void creport_file::Execcreport_file() {
   content << in.rdbuf();
   Response().SetContentType(ContentType(file));
   Response().Write(content.str());
+}
+
+// Result files are read by those who may run reports: the right "V" on the reports item, never
+// the public calendar account; a file of a private run only by the user who ran it.
+bool creport_file::MayRead(const fs::path& relative) {
+  auto part = relative.begin();
+  if (*part == "private") {
+    ++part;
+    if (part == relative.end() || part->string() != reports::PrivateKey(Frame::UserThenAdminId())) return false;
+  }
+  frame_.DbConnect(kSiteDatabase);
+  frame_.SkinSelect();
+  const bool may = frame_.RightsLookupWithoutBlocks() && frame_.RightHolds(menu_items::kReports, "V");
+  if (frame_.RightsLookedUp()) frame_.RightsClose();
+  frame_.SkinClose();
+  frame_.DbClose();
+  return may;
 }
 
 void creport_file::NotFound() {

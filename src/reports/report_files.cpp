@@ -1,4 +1,4 @@
-// src/reports/report_files.cpp: writing the result files whole, and the report page file's data.
+// src/reports/report_files.cpp: writing the result files row by row, and the report page file's data.
 #include "reports/report_files.h"
 
 #include <unistd.h>
@@ -45,10 +45,20 @@ std::string FromOneLine(std::string_view text) {
   return out;
 }
 
+// A name beside `place` under which a file is written before it is moved there: hidden (the
+// reports/ handler never serves it) and this writer's own.
+fs::path WorkName(const fs::path& place, const void* writer) {
+  return place.parent_path() /
+         (".writing-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(writer)) +
+          "-" + place.filename().string());
+}
+
+[[noreturn]] void RaiseNotWritten(const fs::path& place) {
+  throw vb::RuntimeError(vb::kErrFileNotFound, "The report file " + place.filename().string() + " cannot be written");
+}
+
 void WriteWhole(const fs::path& file, const std::string& content) {
-  const fs::path temporary = file.parent_path() / (".writing-" + std::to_string(::getpid()) + "-" +
-                                                   std::to_string(reinterpret_cast<std::uintptr_t>(&content)) + "-" +
-                                                   file.filename().string());
+  const fs::path temporary = WorkName(file, &content);
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out << content;
@@ -56,23 +66,23 @@ void WriteWhole(const fs::path& file, const std::string& content) {
     if (!out) {
       std::error_code ignored;
       fs::remove(temporary, ignored);
-      throw vb::RuntimeError(vb::kErrFileNotFound,
-                             "The report file " + file.filename().string() + " cannot be written");
+      RaiseNotWritten(file);
     }
   }
   fs::rename(temporary, file);
 }
 
-std::string Joined(const std::vector<std::string>& lines, std::string_view from = {}, std::string_view to = {}) {
+std::string Joined(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& line : lines) {
-    out += from.empty() ? line : ReplaceAll(line, from, to);
+    out += line;
     out += kLineEnd;
   }
   return out;
 }
 
-std::string PageData(const ReportPage& page, const std::vector<std::string>& lines) {
+// The report page file's head: its fields before the rows.
+std::string PageHead(const ReportPage& page) {
   std::string out(kPageHead);
   out += "\n";
   auto field = [&](std::string_view name, std::string_view value) {
@@ -90,9 +100,13 @@ std::string PageData(const ReportPage& page, const std::vector<std::string>& lin
   if (page.report_id) field("report", std::to_string(*page.report_id));
   field("language", page.language);
   field("caption", page.caption);
-  for (const std::string& line : lines) field("row", line);
   return out;
 }
+
+constexpr std::string_view kRowField = "row\t";
+
+// The work files of a run, in this order; the last holds the page file's rows.
+enum WorkFile { kComma, kSemicolon, kText, kTab, kPageRows };
 
 }  // namespace
 
@@ -110,15 +124,72 @@ std::string RunFolder(std::string_view private_login) {
   return private_login.empty() ? std::string() : "private/" + PrivateKey(private_login);
 }
 
-void WriteReportFiles(const fs::path& folder, const std::string& stem, const std::vector<std::string>& lines,
-                      const std::vector<std::string>& fixed_lines, const ReportPage& page) {
-  fs::create_directories(folder);
-  WriteWhole(folder / (stem + std::string(kCommaSuffix)), Joined(lines));
-  WriteWhole(folder / (stem + std::string(kSemicolonSuffix)), Joined(lines, ",", ";"));
-  WriteWhole(folder / (stem + std::string(kTextSuffix)), Joined(lines));
-  WriteWhole(folder / (stem + std::string(kTabSuffix)), Joined(lines, ",", "\t"));
-  WriteWhole(folder / (stem + std::string(kFixedSuffix)), Joined(fixed_lines));
-  WriteWhole(folder / (stem + std::string(kPageSuffix)), PageData(page, lines));
+struct ResultFiles::Work {
+  fs::path place;
+  fs::path work;
+  std::ofstream out;
+};
+
+ResultFiles::ResultFiles(fs::path folder, std::string stem) : folder_(std::move(folder)), stem_(std::move(stem)) {
+  fs::create_directories(folder_);
+  for (const std::string_view suffix : {kCommaSuffix, kSemicolonSuffix, kTextSuffix, kTabSuffix, kPageSuffix}) {
+    const fs::path place = folder_ / (stem_ + std::string(suffix));
+    Work& work = work_.emplace_back(Work{place, WorkName(place, this), {}});
+    work.out.open(work.work, std::ios::binary | std::ios::trunc);
+    if (!work.out) RaiseNotWritten(place);
+  }
+}
+
+ResultFiles::~ResultFiles() {
+  for (Work& work : work_) {
+    work.out.close();
+    std::error_code ignored;
+    fs::remove(work.work, ignored);  // nothing there once Finish moved it into place
+  }
+}
+
+void ResultFiles::AddRow(std::string_view line) {
+  work_[kComma].out << line << kLineEnd;
+  work_[kSemicolon].out << ReplaceAll(line, ",", ";") << kLineEnd;
+  work_[kText].out << line << kLineEnd;
+  work_[kTab].out << ReplaceAll(line, ",", "\t") << kLineEnd;
+  work_[kPageRows].out << kRowField << OneLine(line) << '\n';
+}
+
+void ResultFiles::ForEachRow(const std::function<void(const std::string&)>& on_row) {
+  Work& rows = work_[kPageRows];
+  rows.out.flush();
+  std::ifstream in(rows.work, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) on_row(FromOneLine(std::string_view(line).substr(kRowField.size())));
+}
+
+void ResultFiles::Finish(const std::vector<std::string>& fixed_lines, const ReportPage& page) {
+  WriteWhole(folder_ / (stem_ + std::string(kFixedSuffix)), Joined(fixed_lines));
+  // The page file: its head, then the rows written so far.
+  Work& rows = work_[kPageRows];
+  rows.out.close();
+  if (!rows.out) RaiseNotWritten(rows.place);
+  const fs::path page_work = WorkName(rows.place, &page);
+  {
+    std::ofstream out(page_work, std::ios::binary | std::ios::trunc);
+    out << PageHead(page);
+    std::ifstream in(rows.work, std::ios::binary);
+    out << in.rdbuf();
+    out.close();
+    if (!out) {
+      std::error_code ignored;
+      fs::remove(page_work, ignored);
+      RaiseNotWritten(rows.place);
+    }
+  }
+  fs::rename(page_work, rows.place);
+  for (Work& work : work_) {
+    if (&work == &rows) continue;
+    work.out.close();
+    if (!work.out) RaiseNotWritten(work.place);
+    fs::rename(work.work, work.place);
+  }
 }
 
 std::optional<ReadPage> ReadReportPage(const fs::path& file) {

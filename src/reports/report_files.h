@@ -2,13 +2,16 @@
 //
 // The files lie in the site's folder reports/: shared by stem for a run on the whole tables, in
 // reports/private/<key>/ for a run on a user's private copies (the key is the login's bytes in
-// hexadecimal, so that no user's own rows lie under another user's address). Each file is written
-// whole to a temporary name and then renamed, so a reader never sees half a file. The report page
-// file `<stem>.asp` is data, not a page: lines "<field>\t<value>" that the reports/ handler
+// hexadecimal, so that no user's own rows lie under another user's address). A run writes its
+// rows into the files as they come (ResultFiles), under work names beside their places, and
+// moves the six into place when it finishes, so a reader never sees half a file and a run that
+// fails or is stopped leaves the files of an earlier run as they were. The report page file
+// `<stem>.asp` is data, not a page: lines "<field>\t<value>" that the reports/ handler
 // (report_file.h) shows; no file here is ever run. Layer: reports subsystem (Pelko).
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,11 +46,31 @@ struct ReportPage {
   std::string caption;                 // the favourites text, or the deleted-report message
 };
 
-// Writes the five result files and the report page file of `lines` into `folder` (made when
-// missing). Raises vb::RuntimeError when a file cannot be written.
-void WriteReportFiles(const std::filesystem::path& folder, const std::string& stem,
-                      const std::vector<std::string>& lines, const std::vector<std::string>& fixed_lines,
-                      const ReportPage& page);
+// The files of one run in `folder`: each row goes at once into the comma, semicolon, text and
+// tab files and into the rows of the report page file; Finish adds the fixed-width file and the
+// page file's head and moves the six into place. Dropped unfinished, it removes its work files.
+class ResultFiles {
+ public:
+  // Makes `folder` when missing and opens the work files. Raises vb::RuntimeError when a file
+  // cannot be made.
+  ResultFiles(std::filesystem::path folder, std::string stem);
+  ~ResultFiles();
+  ResultFiles(const ResultFiles&) = delete;
+  ResultFiles& operator=(const ResultFiles&) = delete;
+
+  void AddRow(std::string_view line);
+  // The rows added so far, in order, read back from the work files.
+  void ForEachRow(const std::function<void(const std::string&)>& on_row);
+  // Writes the fixed-width file and the report page file and moves all six into place. Raises
+  // vb::RuntimeError when a file cannot be written.
+  void Finish(const std::vector<std::string>& fixed_lines, const ReportPage& page);
+
+ private:
+  struct Work;
+  std::filesystem::path folder_;
+  std::string stem_;
+  std::vector<Work> work_;  // the comma, semicolon, text and tab files and the page file's rows
+};
 
 // The report page file read back; nothing when the file is not one.
 struct ReadPage {

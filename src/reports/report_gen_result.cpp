@@ -21,15 +21,19 @@ using menu_items::kReports;
 
 // Blocks where the paths part: the outdated-link message, the result, the page's closing block.
 constexpr int kOutdatedBlock = 17;
-constexpr int kResultBlock = 19;
-constexpr int kClosingBlock = 227;
+constexpr int kResultBlock = 20;
+constexpr int kClosingBlock = 231;
+// The blocks of the six links: the list's opening, then four around each link's values.
+constexpr int kLinkBlocks = 1 + 6 * 4;
 
 constexpr int kOutdatedText = 16;
 constexpr int kFailedText = 17;
 constexpr int kLeftOutText = 18;
 constexpr int kNoResultText = 19;
+constexpr int kStoppedText = 20;
 constexpr int kFavouritesText = 14;
 constexpr int kDeletedReportText = 15;
+constexpr int kBackText = 21;
 
 constexpr std::string_view kOutdatedBuiltIn =
     "This link is outdated. Restart the report in the program and recreate the favorites entry.\\n\\n"
@@ -37,9 +41,14 @@ constexpr std::string_view kOutdatedBuiltIn =
 constexpr std::string_view kFavouritesBuiltIn =
     "Add this report to your Favorites. This link allows you to update the report data.<br><br>"
     "Füge diesen Report Deinen Adress-Favoriten hinzu. Mit diesem Link kannst Du die Daten jeweils aktualisieren.";
+constexpr std::string_view kStoppedBuiltIn =
+    "The query was stopped: it ran longer than a report may run, or the page was left. Nothing has been written.";
 constexpr std::string_view kDeletedBuiltIn =
     "This report has been deleted and can thus not be updated.<br><br>"
     "Diese Auswertung wurde gelöscht und kann somit nicht mehr aktualisiert werden.";
+constexpr std::string_view kBackBuiltIn = "Back to the reports";
+constexpr std::string_view kNameTooLongBuiltIn =
+    "The report name is longer than 255 characters: nothing has been stored.";
 
 StoredMarkup TextOr(const Frame& frame, int text, std::string_view built_in) {
   return frame.Text(text).empty() ? ReadStoredMarkup(vb::Variant(built_in)) : frame.Text(text);
@@ -70,25 +79,35 @@ void creport_gen_result::Execcreport_gen_result() {
   frame_.CloseResources();
 }
 
-// "V" on menu item 10, and no "password" or "secret" in the posted query (any letter case).
+// "V" on menu item 10, and no "password" or "secret" in the query the request carries (any
+// letter case). A query runs only from the editor's post or from a stored report's id: any other
+// request (a link that carries a query) is sent to the editor.
 void creport_gen_result::ReportGuard() {
-  const std::string posted = Frame::RequestValue("ReportSQL").ToText();
-  const bool refused =
-      !frame_.RightHolds(menu_items::kReports, "V") || HoldsWord(posted, "password") || HoldsWord(posted, "secret");
-  frame_.ExitRedirectWhen(refused, "view_denied.asp");
+  posted_ = Frame::ServerVariable("REQUEST_METHOD").ToText() == "POST";
+  const bool link_to_report = !TrimBlanks(Frame::RequestValue("RepId").ToText()).empty();
+  const auto names_secret = [](const std::string& query) {
+    return HoldsWord(query, "password") || HoldsWord(query, "secret");
+  };
+  const bool refused = !frame_.RightHolds(menu_items::kReports, "V") ||
+                       names_secret(Frame::RequestValue("ReportSQL").ToText()) ||
+                       (posted_ && names_secret(Request().Form("ReportSQL").ToText()));
+  if (refused) frame_.ExitRedirect("view_denied.asp");
+  frame_.ExitRedirectWhen(!posted_ && !link_to_report, "report_gen.asp");
   own_rows_only_ = !frame_.RightHolds(menu_items::kReports, "S");
 }
 
-// The report from the post, or from the stored row a favourites link names. False when the link
-// names no report (also a RepId that is no number, or a language that is none of the five).
+// The report from the editor's posted form, or from the stored row a favourites link names. False
+// when the link names no report (also a RepId that is no number, or a language that is none of
+// the five).
 bool creport_gen_result::ReportValues() {
   rep_id_ = TrimBlanks(Frame::RequestValue("RepId").ToText());
   const std::string lng = TrimBlanks(Frame::RequestValue("lng").ToText());
   if (rep_id_.empty()) {
-    report_name_ = TrimBlanks(Frame::RequestValue("ReportName").ToText());
-    new_report_name_ = TrimBlanks(Frame::RequestValue("NewReportName").ToText());
-    report_sql_ = TrimBlanks(Frame::RequestValue("ReportSQL").ToText());
-    report_notes_ = reports::ReportNotesEscaping(TrimBlanks(Frame::RequestValue("ReportNotes").ToText()));
+    const auto posted = [](std::string_view name) { return TrimBlanks(Request().Form(name).ToText()); };
+    report_name_ = posted("ReportName");
+    new_report_name_ = posted("NewReportName");
+    report_sql_ = posted("ReportSQL");
+    report_notes_ = reports::ReportNotesEscaping(posted("ReportNotes"));
     const std::optional<std::string> language = reports::LanguageSuffix(lng.empty() ? frame_.Language() : lng);
     if (!language) return false;
     language_ = *language;
@@ -112,6 +131,8 @@ void creport_gen_result::OutdatedLinkExit() {
   frame_.Blocks.Next(kOutdatedBlock);
   frame_.Out.Markup(TextOr(frame_, kOutdatedText, kOutdatedBuiltIn));
   frame_.Blocks.Next();
+  frame_.Out.Markup(TextOr(frame_, kBackText, kBackBuiltIn));
+  frame_.Blocks.Next();
   frame_.Blocks.SkipTo(kClosingBlock);
   frame_.CloseResources();
 }
@@ -128,7 +149,8 @@ void creport_gen_result::ReportRun() {
                            frame_.RequestGroup};
     folder_ = reports::RunFolder(own->login);
   }
-  result_ = reports::RunReport(frame_.Connection(), sql, own ? &*own : nullptr);
+  files_.emplace(std::filesystem::path(Frame::MapPath("reports")) / folder_, stem_);
+  result_ = reports::RunReport(frame_.Connection(), sql, own ? &*own : nullptr, Frame::UserQueryBounds(), *files_);
 }
 
 // The heading, the message of a failed or empty run, and the padded lines.
@@ -138,9 +160,11 @@ void creport_gen_result::ResultTable() {
   if (!result_.failure.empty()) {
     frame_.Out.Markup(frame_.Text(kFailedText));
     frame_.Out.Text(" " + result_.failure);
+  } else if (result_.stopped) {
+    frame_.Out.Markup(TextOr(frame_, kStoppedText, kStoppedBuiltIn));
   } else if (!result_.gave_rows) {
     frame_.Out.Markup(frame_.Text(kNoResultText));
-  } else if (result_.rows_left_out > 0 || result_.rows_cut > 0) {
+  } else if (result_.rows_left_out || result_.rows_cut > 0) {
     frame_.Out.Markup(frame_.Text(kLeftOutText));
   }
   frame_.Blocks.Next();
@@ -158,7 +182,8 @@ void creport_gen_result::ResultTable() {
   frame_.Blocks.Skip(3);
 }
 
-// The six files in the order comma, semicolon, fixed width, report page, tab, text.
+// The six files in the order comma, semicolon, fixed width, report page, tab, text; none after a
+// run that failed or was stopped, which wrote no file (those of an earlier run may lie there).
 void creport_gen_result::FileLinks() {
   struct Link {
     std::string_view suffix;
@@ -169,6 +194,11 @@ void creport_gen_result::FileLinks() {
                                     {reports::kTabSuffix, 4},   {reports::kTextSuffix, 5}};
   const std::string base = "reports/" + (folder_.empty() ? std::string() : folder_ + "/") + stem_;
   frame_.Blocks.Next();
+  if (!RunCompleted()) {
+    frame_.Blocks.Skip(kLinkBlocks);
+    return;
+  }
+  frame_.Blocks.Next();
   for (const Link& link : kLinks) {
     frame_.Out.Text(base + std::string(link.suffix));
     frame_.Blocks.Next();
@@ -178,16 +208,18 @@ void creport_gen_result::FileLinks() {
 }
 
 // Only a post of the editor stores: a link (a favourites link, a forged address) runs the report
-// and stores nothing; neither does a query that failed.
+// and stores nothing; neither does a query that failed or was stopped.
 void creport_gen_result::StoreStep() {
   new_report_name_ = reports::ReportNameEscaping(new_report_name_);
-  const bool posted = Frame::ServerVariable("REQUEST_METHOD").ToText() == "POST";
-  if (!posted || !rep_id_.empty() || !result_.failure.empty()) {
+  edited_name_ = report_name_;
+  if (!posted_ || !rep_id_.empty() || !RunCompleted()) {
     frame_.Blocks.Skip(reports::kStoreBlocks);
     return;
   }
-  store_message_ =
+  const reports::StoreOutcome outcome =
       reports::ReportStore(frame_, notifier_, {report_name_, new_report_name_, report_sql_, report_notes_, language_});
+  store_message_ = outcome.message;
+  edited_name_ = outcome.name;
 }
 
 // The report page file: the rows, the date, and the favourites link while the report is stored
@@ -210,7 +242,7 @@ void creport_gen_result::ReportPageFile() {
     frame_.Blocks.Skip(1);
   }
   frame_.Blocks.Next();
-  if (!result_.failure.empty()) return;
+  if (!RunCompleted()) return;
   const int size = static_cast<int>(vb::Val(frame_.Setting("Font_Size").ToText()));
   reports::ReportPage page;
   page.title = frame_.Setting("Program_Title").ToText();
@@ -224,17 +256,26 @@ void creport_gen_result::ReportPageFile() {
   page.caption =
       (id ? TextOr(frame_, kFavouritesText, kFavouritesBuiltIn) : TextOr(frame_, kDeletedReportText, kDeletedBuiltIn))
           .ToText();
-  reports::WriteReportFiles(std::filesystem::path(Frame::MapPath("reports")) / folder_, stem_, result_.lines,
-                            result_.fixed_lines, page);
+  files_->Finish(result_.fixed_lines, page);
 }
 
-// The store message, the report's name in stored form and page text 13.
+// The store message, the report's name in stored form, page text 13 and the way back to the
+// editor, with the edited report chosen under the name it bears now (none once it is deleted).
 void creport_gen_result::PageEnd() {
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
-                           AsMarkup(store_message_ > 0 ? frame_.Text(store_message_) : StoredMarkup("")),
-                           AsText(new_report_name_), AsMarkup(frame_.Setting("Font")),
-                           AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(13))});
+                           AsMarkup(StoreMessage()), AsText(new_report_name_), AsMarkup(frame_.Setting("Font")),
+                           AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(13)), AsUrl(edited_name_),
+                           AsMarkup(TextOr(frame_, kBackText, kBackBuiltIn))});
+}
+
+bool creport_gen_result::RunCompleted() const { return result_.failure.empty() && !result_.stopped; }
+
+StoredMarkup creport_gen_result::StoreMessage() const {
+  if (store_message_ == 0) return StoredMarkup("");
+  if (store_message_ == reports::kNameTooLongText)
+    return TextOr(frame_, reports::kNameTooLongText, kNameTooLongBuiltIn);
+  return frame_.Text(store_message_);
 }
 
 }  // namespace pelko

@@ -2,6 +2,7 @@
 #include "reports/report_names.h"
 
 #include <array>
+#include <cstdint>
 
 #include "frame/stored_text.h"
 
@@ -18,6 +19,26 @@ std::string AnglesStored(std::string text) {
   text = ReplaceAll(text, "&gt;", kGreater);
   text = ReplaceAll(text, "<", kLess);
   return ReplaceAll(text, ">", kGreater);
+}
+
+// FNV-1a, 64 bits: a hash that stays the same in every build, as a file name needs.
+std::uint64_t StableHash(std::string_view text) {
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  for (char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3ULL;
+  }
+  return hash;
+}
+
+std::string Shortened(std::string stem) {
+  if (stem.size() <= kLongestStem) return stem;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string suffix = "-";
+  const std::uint64_t hash = StableHash(stem);
+  for (int shift = 60; shift >= 0; shift -= 4) suffix += kHex[(hash >> shift) & 0xF];
+  stem.resize(kLongestStem - suffix.size());
+  return stem + suffix;
 }
 
 std::string AnglesShown(std::string text) {
@@ -59,7 +80,7 @@ std::string FileStem(std::string_view name) {
       while (i + 1 < name.size() && (static_cast<unsigned char>(name[i + 1]) & 0xC0) == 0x80) ++i;
     }
   }
-  return stem;
+  return Shortened(std::move(stem));
 }
 
 }  // namespace pelko::reports

@@ -6,6 +6,7 @@
 // so a name or a note round-trips unchanged. Layer: reports subsystem (Pelko).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,8 +26,17 @@ std::string ReportNotesShown(std::string_view stored);
 // nothing otherwise. Column names are built only from a suffix it returned.
 std::optional<std::string> LanguageSuffix(std::string_view text);
 
+// The longest name a report takes, in characters of its stored form (a text column's width).
+inline constexpr int kLongestName = 255;
+
+// The longest file stem, in bytes: with a file's suffix and the temporary name it is written
+// under, a file name stays well within the file system's 255 bytes.
+inline constexpr std::size_t kLongestStem = 150;
+
 // The file stem of a report name: every character other than a letter a-z or A-Z, a digit, "^"
-// or "-" becomes "_" (a character of several bytes becomes one "_").
+// or "-" becomes "_" (a character of several bytes becomes one "_"). A stem longer than
+// kLongestStem keeps its beginning and ends in "-" and 16 hexadecimal digits of a hash of the
+// whole stem, so that two long names that differ only late keep files of their own.
 std::string FileStem(std::string_view name);
 
 }  // namespace pelko::reports

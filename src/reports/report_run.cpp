@@ -46,13 +46,48 @@ std::vector<std::string> Parts(std::string_view text) {
 
 db::QueryPolicy PolicyFor(const OwnRows& own) {
   const vb::Variant login(own.login);
-  return db::QueryPolicy{{
-      {"Users", "Login_Id = ?", {login}},
-      {"Aircrafts", "Login_Id = ?", {login}},
-      {"Reservations", "Login_Id = ? OR Reservation_Name = ?", {login, vb::Variant(own.display_name)}},
-      {"Events", "Login_Id = ?", {login}},
-      {"Group_Rights", "UserGroup = ?", {vb::Variant(own.group)}},
-  }};
+  return db::QueryPolicy{
+      {
+          {"Users", "Login_Id = ?", {login}},
+          {"Aircrafts", "Login_Id = ?", {login}},
+          {"Reservations", "Login_Id = ? OR Reservation_Name = ?", {login, vb::Variant(own.display_name)}},
+          {"Events", "Login_Id = ?", {login}},
+          {"Group_Rights", "UserGroup = ?", {vb::Variant(own.group)}},
+      },
+      {std::begin(kSharedTables), std::end(kSharedTables)}};
+}
+
+// The padded lines of the rows written so far, in two passes over them: the column widths, then
+// the lines, as long as their text stays within kResultBytes.
+std::vector<std::string> FixedWidthLines(ResultFiles& files, ReportResult& result) {
+  std::vector<std::size_t> widths;
+  files.ForEachRow([&](const std::string& line) {
+    std::vector<std::string> parts = Parts(line);
+    if (parts.size() > kTableParts) {
+      parts.resize(kTableParts);
+      ++result.rows_cut;
+    }
+    if (widths.size() < parts.size()) widths.resize(parts.size(), 0);
+    for (std::size_t c = 0; c < parts.size(); ++c) widths[c] = std::max(widths[c], CharacterCount(parts[c]));
+  });
+  std::vector<std::string> fixed;
+  std::size_t bytes = 0;
+  bool full = false;
+  files.ForEachRow([&](const std::string& row) {
+    if (full) return;
+    std::vector<std::string> parts = Parts(row);
+    std::string line;
+    for (std::size_t c = 0; c < parts.size() && c < kTableParts && parts[c] != kEndMarker; ++c) {
+      const std::size_t length = CharacterCount(parts[c]);
+      line += parts[c];
+      line.append(std::min(widths[c] - length + 2, kMostPadding) + 1, ' ');
+    }
+    bytes += line.size();
+    full = bytes > kResultBytes;
+    if (full) result.rows_left_out = true;
+    else fixed.push_back(std::move(line));
+  });
+  return fixed;
 }
 
 }  // namespace
@@ -67,54 +102,32 @@ std::string RowText(const std::vector<std::string>& values) {
   return ReplaceAll(text, "\r\n", " ");
 }
 
-std::vector<std::string> FixedWidthLines(const std::vector<std::string>& lines, std::size_t& rows_cut) {
-  const std::size_t rows = std::min(lines.size(), kTableRows);
-  std::vector<std::vector<std::string>> table;
-  table.reserve(rows);
-  std::vector<std::size_t> widths;
-  for (std::size_t r = 0; r < rows; ++r) {
-    std::vector<std::string> parts = Parts(lines[r]);
-    if (parts.size() > kTableParts) {
-      parts.resize(kTableParts);
-      ++rows_cut;
-    }
-    if (widths.size() < parts.size()) widths.resize(parts.size(), 0);
-    for (std::size_t c = 0; c < parts.size(); ++c) widths[c] = std::max(widths[c], CharacterCount(parts[c]));
-    table.push_back(std::move(parts));
-  }
-  std::vector<std::string> fixed;
-  fixed.reserve(rows);
-  for (const auto& parts : table) {
-    std::string line;
-    for (std::size_t c = 0; c < parts.size() && parts[c] != kEndMarker; ++c) {
-      const std::size_t length = CharacterCount(parts[c]);
-      line += parts[c];
-      line.append(std::min(widths[c] - length + 2, kMostPadding) + 1, ' ');
-    }
-    fixed.push_back(std::move(line));
-  }
-  return fixed;
-}
-
-ReportResult RunReport(db::Connection& connection, const std::string& sql, const OwnRows* own) {
+ReportResult RunReport(db::Connection& connection, const std::string& sql, const OwnRows* own, db::QueryBounds bounds,
+                       ResultFiles& files) {
   ReportResult result;
+  bounds.rows = kTableRows;
+  bounds.bytes = kResultBytes;
   try {
     db::GuardedQuery query(connection, own ? PolicyFor(*own) : db::QueryPolicy{});
     std::vector<std::string> values;
-    result.gave_rows = query.ForEachRow(sql, [&](const db::RowView& row) {
-      values.clear();
-      for (int i = 0; i < row.ColumnCount(); ++i) {
-        if (!row.IsNull(i)) values.push_back(row.Value(i).ToText());
-      }
-      result.lines.push_back(RowText(values));
-    });
+    const db::QueryOutcome outcome = query.ForEachRow(
+        sql,
+        [&](const db::RowView& row) {
+          values.clear();
+          for (int i = 0; i < row.ColumnCount(); ++i) {
+            if (!row.IsNull(i)) values.push_back(row.Value(i).ToText());
+          }
+          files.AddRow(RowText(values));
+        },
+        bounds);
+    result.gave_rows = outcome.gave_columns;
+    result.rows_left_out = outcome.stop == db::QueryStop::Rows || outcome.stop == db::QueryStop::Bytes;
+    result.stopped = outcome.stop == db::QueryStop::Time || outcome.stop == db::QueryStop::NotWanted;
   } catch (const vb::RuntimeError& error) {
-    result.lines.clear();
     result.failure = error.what();
     return result;
   }
-  result.fixed_lines = FixedWidthLines(result.lines, result.rows_cut);
-  result.rows_left_out = result.lines.size() - result.fixed_lines.size();
+  if (!result.stopped) result.fixed_lines = FixedWidthLines(files, result);
   return result;
 }
 

@@ -6,6 +6,7 @@
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "platform/db/connection.h"
+#include "platform/vb/strings.h"
 #include "reports/report_names.h"
 
 namespace pelko::reports {
@@ -50,30 +51,33 @@ void UpdateNotification(Frame& frame, mail::Notifier& notifier) {
 
 }  // namespace
 
-int ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValues& v) {
+StoreOutcome ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValues& v) {
   db::Connection& connection = frame.Connection();
   const std::optional<StoredReport> old_row = FindByName(connection, v.language, v.old_name);
   frame.Blocks.Next();
   const std::optional<StoredReport> new_row = FindByName(connection, v.language, v.new_name);
   const bool name_taken = new_row && (!old_row || new_row->id != old_row->id);
+  // A name is refused when another report bears it or it passes the column's width.
+  const int refusal = name_taken ? kNameTakenText : vb::Len(v.new_name) > kLongestName ? kNameTooLongText : 0;
   frame.Blocks.Next();
   const std::string stored_query = old_row ? old_row->query : std::string();
   const std::string stored_notes = old_row ? old_row->notes : std::string();
   const bool same_name = v.new_name == v.old_name;
   const auto holds = [&](std::string_view letter) { return frame.RightHolds(menu_items::kReports, letter); };
-  int message = 0;
+  StoreOutcome outcome{0, v.old_name};
 
   // New report: a new name and a new query.
   if (holds("I") && !v.new_name.empty() && !same_name && !v.query.empty() && v.query != stored_query) {
-    if (name_taken) {
-      message = kNameTakenText;
+    if (refusal != 0) {
+      outcome.message = refusal;
       frame.Blocks.Skip(mail::kPointBlocks);
     } else {
       connection.Execute("INSERT INTO Reports (ReportName" + v.language + ", SQL, ReportNotes" + v.language +
                              ") VALUES (?, ?, ?)",
                          vb::Variant(v.new_name), vb::Variant(v.query), vb::Variant(v.notes));
       notifier.InsertPoint("");
-      message = kStoredText;
+      outcome.message = kStoredText;
+      outcome.name = v.new_name;
     }
   } else {
     frame.Blocks.Skip(mail::kPointBlocks);
@@ -82,15 +86,16 @@ int ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValues& v) {
 
   // Rename: a new name with the stored query.
   if (holds("U") && old_row && !v.new_name.empty() && !same_name && v.query == stored_query) {
-    if (name_taken) {
-      message = kNameTakenText;
+    if (refusal != 0) {
+      outcome.message = refusal;
       frame.Blocks.Skip(mail::kPointBlocks);
     } else {
       connection.Execute("UPDATE Reports SET ReportName" + v.language + " = ?, ReportNotes" + v.language +
                              " = ? WHERE ID = ?",
                          vb::Variant(v.new_name), vb::Variant(v.notes), vb::Variant(old_row->id));
       UpdateNotification(frame, notifier);
-      message = kRenamedText;
+      outcome.message = kRenamedText;
+      outcome.name = v.new_name;
     }
   } else {
     frame.Blocks.Skip(mail::kPointBlocks);
@@ -102,7 +107,7 @@ int ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValues& v) {
     connection.Execute("UPDATE Reports SET SQL = ?, ReportNotes" + v.language + " = ? WHERE ID = ?",
                        vb::Variant(v.query), vb::Variant(v.notes), vb::Variant(old_row->id));
     UpdateNotification(frame, notifier);
-    message = kQueryChangedText;
+    outcome.message = kQueryChangedText;
   } else {
     frame.Blocks.Skip(mail::kPointBlocks);
   }
@@ -113,7 +118,7 @@ int ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValues& v) {
     connection.Execute("UPDATE Reports SET ReportNotes" + v.language + " = ? WHERE ID = ?", vb::Variant(v.notes),
                        vb::Variant(old_row->id));
     UpdateNotification(frame, notifier);
-    message = kNotesChangedText;
+    outcome.message = kNotesChangedText;
   } else {
     frame.Blocks.Skip(mail::kPointBlocks);
   }
@@ -123,11 +128,12 @@ int ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValues& v) {
   if (holds("D") && old_row && v.new_name.empty()) {
     notifier.DeletePoint("", std::to_string(old_row->id));
     connection.Execute("DELETE FROM Reports WHERE ReportName" + v.language + " = ?", vb::Variant(v.old_name));
-    message = kDeletedText;
+    outcome.message = kDeletedText;
+    outcome.name.clear();
   } else {
     frame.Blocks.Skip(mail::kPointBlocks);
   }
-  return message;
+  return outcome;
 }
 
 }  // namespace pelko::reports

@@ -3,7 +3,8 @@
 //
 // Names compare as the database compares them when a row is looked up (without regard to case),
 // exactly when the posted values are compared with the stored ones. A name is taken only by
-// another report: a rename that changes only letter case is a rename. An old name that names no
+// another report: a rename that changes only letter case is a rename. A new name longer than the
+// name column takes (255 characters of its stored form) is refused as a taken one is. An old name that names no
 // row counts as a stored report with empty query and notes (so the first report can be created),
 // and then nothing is renamed, changed or deleted. Layer: reports subsystem (Pelko).
 #pragma once
@@ -27,9 +28,17 @@ struct StoreValues {
   std::string language;  // one of the five suffixes
 };
 
+// The page text of the message that a new name passes the width of the name column
+// (kLongestName): nothing is stored.
+inline constexpr int kNameTooLongText = 22;
+
+struct StoreOutcome {
+  int message = 0;   // the page text of the store message, 0 when no operation applied
+  std::string name;  // the stored form of the name the edited report bears now, "" once deleted
+};
+
 // Runs the store step; writes its template blocks (two, then for each of the five operations its
-// notification's blocks and one block after it). Returns the page text number of the store
-// message, 0 when no operation applied.
-int ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValues& values);
+// notification's blocks and one block after it).
+StoreOutcome ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValues& values);
 
 }  // namespace pelko::reports

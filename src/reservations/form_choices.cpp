@@ -9,6 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/strings.h"
+#include "reservations/person_names.h"
 #include "reservations/reservation_form_rows.h"
 
 namespace pelko::reservations {
@@ -49,6 +50,23 @@ std::vector<std::string> ChoosablePersons(Frame& frame) {
   std::vector<std::string> names;
   for (; !rows.Eof(); rows.MoveNext()) names.push_back(RightTrimmed(rows.Field("Name")));
   return names;
+}
+
+bool IsChoosablePerson(Frame& frame, std::string_view name) {
+  const SqlCondition filter = frame.OwnerRule(menu_items::kUsers, "S", "Login_Id", kUserNameExpression);
+  std::vector<vb::Variant> parameters{vb::Variant(std::string(name))};
+  parameters.insert(parameters.end(), filter.parameters.begin(), filter.parameters.end());
+  // The index finds the names equal without regard to letter case and blanks around them; the
+  // list offers each name as stored, trimmed on the right, so the last test is exact.
+  db::Recordset rows =
+      frame.Connection().ExecuteWith("SELECT " + std::string(kUserNameExpression) + " AS Name FROM Users WHERE " +
+                                         std::string(kIndexedDisplayName) +
+                                         " = ? COLLATE NOCASE AND UserType = 'realuser' AND " + filter.text,
+                                     parameters);
+  for (; !rows.Eof(); rows.MoveNext()) {
+    if (RightTrimmed(rows.Field("Name")) == name) return true;
+  }
+  return false;
 }
 
 std::vector<EventChoice> EventChoices(Frame& frame, std::string_view group) {

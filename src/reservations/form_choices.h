@@ -43,6 +43,10 @@ inline constexpr std::string_view kUserNameExpression =
 // each trimmed on the right.
 std::vector<std::string> ChoosablePersons(Frame& frame);
 
+// Whether `name` is one of ChoosablePersons, exactly: found through the display name's index, so
+// that a check costs the same whatever the number of users.
+bool IsChoosablePerson(Frame& frame, std::string_view name);
+
 struct EventChoice {
   std::string name;     // Event, trimmed
   std::string colour;   // Color, trimmed, as a valid colour ("" when it is none)

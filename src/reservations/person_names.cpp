@@ -9,10 +9,9 @@ namespace pelko::reservations {
 
 std::optional<long long> UserIdByDisplayName(db::Connection& connection, std::string_view display_name) {
   if (display_name.empty()) return std::nullopt;
-  db::Recordset users = connection.Execute(
-      "SELECT ID FROM Users WHERE trim(ifnull(Lastname, '') || ', ' || ifnull(Firstname, '') || ' ' || "
-      "ifnull(Middlename, '')) = ? COLLATE NOCASE ORDER BY ID LIMIT 1",
-      std::string(display_name));
+  db::Recordset users = connection.Execute("SELECT ID FROM Users WHERE " + std::string(kIndexedDisplayName) +
+                                               " = ? COLLATE NOCASE ORDER BY ID LIMIT 1",
+                                           std::string(display_name));
   if (users.Eof()) return std::nullopt;
   return static_cast<long long>(vb::CDbl(users.Field("ID")));
 }

@@ -16,6 +16,11 @@ class Connection;
 
 namespace pelko::reservations {
 
+// A user's display name trimmed, Null parts as empty: the expression of the index
+// Users_List_Name (seed/sql/12_list_user_names.sql), which a comparison "= ? COLLATE NOCASE" uses.
+inline constexpr std::string_view kIndexedDisplayName =
+    "trim(ifnull(Lastname, '') || ', ' || ifnull(Firstname, '') || ' ' || ifnull(Middlename, ''))";
+
 struct UserRecord {
   long long id = 0;
   std::string full_name;  // "Lastname, Firstname Middlename", each part trimmed, trimmed as a whole

@@ -201,6 +201,7 @@ void PromotionMail(Frame& frame, long long id, const PromotionRequest& request, 
   context.type_of_change = request.type_of_change;
   context.deleted_record = request.deleted_record;
   context.reservation_id = std::to_string(id);
+  context.bounds = Frame::UserQueryBounds();
   blocks.Next("subject");
   context.on_block = [&blocks](mail::SectionPoint point) {
     MailBlocks section = blocks.Pass();

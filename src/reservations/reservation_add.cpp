@@ -8,6 +8,7 @@
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
+#include "frame/yes_no.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/dates.h"
@@ -140,9 +141,7 @@ void creservation_add::RepostDefaults() {
 // The end 12 hours after the start. A start that is no date and time (31 February, say) leaves
 // the end at the start's values, so that the form stays usable.
 void creservation_add::EndDefault() {
-  const vb::DateOrder order = vb::DateOrderFor(vb::CBool(frame_.SettingValue("English_Date_Format").IsNull()
-                                                             ? vb::Variant(false)
-                                                             : frame_.SettingValue("English_Date_Format")));
+  const vb::DateOrder order = vb::DateOrderFor(IsYes(frame_.SettingValue("English_Date_Format")));
   const auto start = vb::TryParseDateText(reservations::DayText(start_day_, start_month_, start_year_, order) + " " +
                                               start_hour_ + ":" + start_minute_,
                                           order);

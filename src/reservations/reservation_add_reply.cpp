@@ -5,6 +5,7 @@
 
 #include "frame/menu_items.h"
 #include "frame/stored_text.h"
+#include "frame/yes_no.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/dates.h"
@@ -48,7 +49,7 @@ void creservation_add_reply::Execcreservation_add_reply() {
 void creservation_add_reply::ReadPost() {
   actor_ = frame_.Actor().login_id;
   const vb::Variant& english = frame_.SettingValue("English_Date_Format");
-  order_ = vb::DateOrderFor(!english.IsNull() && vb::CBool(english));
+  order_ = vb::DateOrderFor(IsYes(english));
   const reservations::RequestLookup request = [](std::string_view name) { return Frame::RequestValue(name); };
   period_ = reservations::ReadPostedPeriod(request, order_);
   recurrence_ = reservations::ReadRecurrenceInput(request);
@@ -61,10 +62,9 @@ bool creservation_add_reply::PostOffered() {
   if (!frame_.RightHoldsEach(menu_items::kNewReservation, "VI")) return false;  // refused by the guard anyway
   const reservations::Requester requester = reservations::FindRequester(frame_);
   const vb::Variant& restrict = frame_.SettingValue("Restrict_Reservation");
-  if (!restrict.IsNull() && vb::CBool(restrict)) {
+  if (IsYes(restrict)) {
     const std::string name = Trimmed("Reservation_Name");
-    const auto persons = reservations::ChoosablePersons(frame_);
-    if (std::find(persons.begin(), persons.end(), name) == persons.end()) return false;
+    if (!reservations::IsChoosablePerson(frame_, name)) return false;
   }
   if (const std::string event = Trimmed("Event"); !event.empty()) {
     const auto events = reservations::EventChoices(frame_, requester.group);

@@ -105,14 +105,17 @@ void creservation_check_date::Opening() {
   frame_.PageHeader();
 }
 
-// The content's start in the menu colour and the skin font, then the heading of the mode.
+// The content's start in the menu colour and the skin font, then the heading of the mode; the
+// reservation is said to be stored only when the request names one.
 void creservation_check_date::Heading() {
   frame_.Blocks.Next(15);
   frame_.Out.Markup(frame_.Setting("Menu_Color"));
   frame_.Blocks.Next(16);
   frame_.Out.Markup(frame_.Setting("Font"));
   frame_.Blocks.Next(17);
-  if (!confirm_ && restriction_.empty()) frame_.Out.Markup(frame_.Text(kTextHeading));
+  if (!confirm_ && restriction_.empty() && !reservations::ReadIdList(res_id_).empty()) {
+    frame_.Out.Markup(frame_.Text(kTextHeading));
+  }
   if (!restriction_.empty()) frame_.Out.Markup(frame_.Text(kTextLimitHeading));
   if (confirm_) frame_.Out.Markup(frame_.Text(kTextConfirmHeading));
   frame_.Blocks.Next(18);
@@ -147,19 +150,17 @@ void creservation_check_date::LimitMessage() {
   frame_.Blocks.JumpTo(35);
 }
 
-// The sentence that introduces the examined reservations.
+// The sentence that introduces the examined reservations; without any ("()" included) nothing
+// was added, changed or promoted, and no sentence says so.
 void creservation_check_date::IntroSentence() {
   frame_.Blocks.JumpTo(36);
-  const std::string res_id = TrimBlanks(res_id_);
-  if (res_id.empty()) return;
+  if (reservations::ReadIdList(res_id_).empty()) return;
   frame_.Blocks.Next(37);
   if (confirm_) {
-    if (res_id.size() > 2) {
-      frame_.FontRun(38);
-      frame_.Out.Markup(frame_.Text(kTextConfirmIntroStart));
-      frame_.Blocks.Next(41);
-      frame_.Out.Markup(frame_.Text(kTextConfirmIntroEnd));
-    }
+    frame_.FontRun(38);
+    frame_.Out.Markup(frame_.Text(kTextConfirmIntroStart));
+    frame_.Blocks.Next(41);
+    frame_.Out.Markup(frame_.Text(kTextConfirmIntroEnd));
   } else {
     frame_.FontRun(42);
     frame_.Out.Markup(frame_.Text(kTextIntroStart));
@@ -246,11 +247,11 @@ void creservation_check_date::CheckReservation(std::optional<long long> id) {
   pass.Next();
 }
 
-// Text 11 (the reservation is stored) when reservations were checked, no limit refused the
-// booking and no lapsed list follows; text 23 after a limit.
+// The way on to the reservation list (text 11), once on every page without a limit refusal: here
+// unless the lapsed list follows with its own; text 23 after a limit.
 void creservation_check_date::ClosingText() {
   frame_.Blocks.JumpTo("after checks");
-  if (!reservations::ReadIdList(res_id_).empty() && off_res_id_.size() <= 2 && restriction_.empty()) {
+  if (!LapsedListFollows() && restriction_.empty()) {
     frame_.FontRun(99);
     frame_.Out.Markup(frame_.Text(kTextClosing));
     frame_.Blocks.Next(102);
@@ -272,9 +273,11 @@ void creservation_check_date::ReleaseNewMarks() {
   frame_.Blocks.Next(108);
 }
 
+bool creservation_check_date::LapsedListFollows() const { return confirm_ && TrimBlanks(off_res_id_).size() > 2; }
+
 // Confirmation mode: the user's reservations whose confirmation has lapsed, with their overlaps.
 void creservation_check_date::LapsedList() {
-  if (!(TrimBlanks(off_res_id_).size() > 2 && confirm_)) return;
+  if (!LapsedListFollows()) return;
   frame_.FontRun(109);
   frame_.Out.Markup(frame_.Text(kTextLapsedHeading));
   frame_.Blocks.Next(112);

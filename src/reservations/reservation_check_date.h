@@ -32,6 +32,7 @@ class creservation_check_date : public Page {
   void CheckReservation(std::optional<long long> id);
   void ClosingText();
   void ReleaseNewMarks();
+  bool LapsedListFollows() const;  // confirmation mode with lapsed ids: the list writes text 11
   void LapsedList();
   void ListLapsed(std::optional<long long> id);
 

@@ -4,6 +4,7 @@
 #include "frame/colours.h"
 #include "frame/menu_items.h"
 #include "frame/stored_text.h"
+#include "frame/yes_no.h"
 #include "platform/vb/regional.h"
 
 namespace pelko::reservations {
@@ -84,7 +85,7 @@ void ListRows::DateAndTime(const vb::Variant& date, int between) {
 ListRows::Cells ListRows::LookUp(const db::Recordset& row) {
   Cells cells;
   const vb::Variant restricted = frame_.SettingValue("Restrict_Reservation");
-  const bool names_are_members = !restricted.IsNull() && !restricted.IsEmpty() && vb::CBool(restricted);
+  const bool names_are_members = IsYes(restricted);
   if (frame_.RightHolds(menu_items::kUsers, "V") && names_are_members) cells.user_id = IdOf(row.Field(kListUserId));
   const vb::Variant item_markup = row.Field(kListItemMarkup);
   cells.item_colour = item_markup.IsNull() ? std::string("#000000") : DropDownColourOfMarkup(item_markup.ToText());

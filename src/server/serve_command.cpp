@@ -4,8 +4,9 @@
 // address and the --port (or the settings' port) for the --site folder (or the settings'
 // site_dir), holds the site database's serve lock, prints "listening on http://ADDRESS:PORT/" once
 // it accepts connections, sends the event log where the request log goes, and stops cleanly on
-// SIGINT or SIGTERM. A port that another socket
-// holds gives "port N is already in use" and exit code 2. Layer: server.
+// SIGINT or SIGTERM (pages still running hear that their client no longer waits, so the queries
+// that users wrote stop at once and the stop takes no longer than the pages' own steps). A port
+// that another socket holds gives "port N is already in use" and exit code 2. Layer: server.
 #include <pthread.h>
 #include <signal.h>
 

@@ -39,6 +39,12 @@ std::string AnswerStoredForm(std::string_view answer) {
   return platform::HashPassword(normal);
 }
 
+bool AnswerKeptInClear(const vb::Variant& stored) {
+  if (stored.IsNull()) return false;
+  const std::string text = stored.ToText();
+  return !platform::LooksLikePasswordHash(text) && !AnswerNormalForm(text).empty();
+}
+
 bool AnswerAccepts(std::string_view stored, std::string_view posted) {
   const std::string posted_normal = AnswerNormalForm(posted);
   if (platform::LooksLikePasswordHash(stored)) {

@@ -3,7 +3,8 @@
 // Users.Password holds an Argon2id hash of the password's compared form (blanks cut at both
 // ends, upper case); Users.Secret_Answer one of the answer's normal form (every blank removed,
 // lower case). A stored value that is not in hash form is an older row in the clear and is
-// compared as text, and replaced by its hash at the row's next successful sign-in. The administrator password of the fixed id "Administrator" is a hash of the
+// compared as text, and replaced (a password and a secret answer alike) by its hash at the row's
+// next successful sign-in. The administrator password of the fixed id "Administrator" is a hash of the
 // password exactly as typed (letter case counts). The user store pages write through the *Store*
 // functions here, the sign-in pages compare through the *Accepts* functions.
 // Layer: session pages (Pelko); hashing is platform/crypto's.
@@ -40,6 +41,9 @@ std::string AnswerNormalForm(std::string_view answer);
 // What Users.Secret_Answer stores for an answer: the hash of its normal form; "" when the normal
 // form is empty (an answer that matches nothing).
 std::string AnswerStoredForm(std::string_view answer);
+// Whether a row's stored Secret_Answer is an answer in the clear (not Null, not in hash form, and
+// with a normal form that is not empty: an empty one matches nothing either way).
+bool AnswerKeptInClear(const vb::Variant& stored);
 // Whether a stored answer (not Null: the caller reads it as text) accepts a posted answer. A
 // stored value whose normal form is empty matches nothing, not even an empty answer.
 bool AnswerAccepts(std::string_view stored, std::string_view posted);

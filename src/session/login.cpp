@@ -116,9 +116,10 @@ void clogin::CheckUsersRows() {
     MarkSignedIn();
     Frame::SetSessionValue(session_names::kUserType, vb::Variant(vb::RTrim(rows.Field("UserType").ToText())));
     const vb::Variant stored = rows.Field("Password");
+    const vb::Variant answer = rows.Field("Secret_Answer");
     const vb::Variant id = rows.Field("ID");
     rows.Close();
-    HashPasswordKeptInClear(stored, id);
+    HashSecretsKeptInClear(stored, answer, id);
     SuccessExit(9);
   }
   rows.Close();
@@ -126,12 +127,18 @@ void clogin::CheckUsersRows() {
 }
 
 // A password kept in the clear (an imported row) is replaced by its hash once it has been typed
-// right. Trapped: a row that cannot be written now keeps its password until the next sign-in.
-void clogin::HashPasswordKeptInClear(const vb::Variant& stored, const vb::Variant& id) {
-  if (!PasswordKeptInClear(stored)) return;
+// right, and a secret answer kept in the clear by the hash of the answer stored. Trapped: a row
+// that cannot be written now keeps them until the next sign-in.
+void clogin::HashSecretsKeptInClear(const vb::Variant& password, const vb::Variant& answer, const vb::Variant& id) {
   try {
-    frame_.Connection().Execute("UPDATE Users SET Password = ? WHERE ID = ? AND Password = ?",
-                                PasswordStoredForm(password_), id, stored);
+    if (PasswordKeptInClear(password)) {
+      frame_.Connection().Execute("UPDATE Users SET Password = ? WHERE ID = ? AND Password = ?",
+                                  PasswordStoredForm(password_), id, password);
+    }
+    if (AnswerKeptInClear(answer)) {
+      frame_.Connection().Execute("UPDATE Users SET Secret_Answer = ? WHERE ID = ? AND Secret_Answer = ?",
+                                  AnswerStoredForm(answer.ToText()), id, answer);
+    }
   } catch (const std::exception&) {
   }
 }

@@ -24,7 +24,7 @@ class clogin : public Page {
   void TakePendingReportLink();
   bool FixedAdministratorMatches() const;
   void CheckUsersRows();
-  void HashPasswordKeptInClear(const vb::Variant& stored, const vb::Variant& id);
+  void HashSecretsKeptInClear(const vb::Variant& password, const vb::Variant& answer, const vb::Variant& id);
   [[noreturn]] void SuccessExit(int block);
   [[noreturn]] void FailureExit(int block);
   // The failure's exit without counting it (an attempt refused before its check).

@@ -246,6 +246,7 @@ void cpw_reset::SecretAnswerCheck() {
   Frame::SetSessionValue(session_names::kUserInfo, vb::Variant(""));
   Frame::SetSessionValue(session_names::kWrongSecretAnswerAttempts, vb::Variant(0));
   Frame::SetSessionValue(kFoundUserKey, vb::Variant(""));
+  Frame::SetSessionValue(session_names::kPasswordResetId, vb::Variant(id));
   row->Close();
   frame_.Blocks.Expect(75);
   frame_.ExitRedirect("user_edit.asp?ID=" + id);

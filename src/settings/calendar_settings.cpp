@@ -3,6 +3,7 @@
 
 #include "frame/menu_items.h"
 #include "frame/stored_text.h"
+#include "frame/yes_no.h"
 #include "platform/db/connection.h"
 #include "platform/vb/strings.h"
 #include "settings/calendar_settings_fields.h"
@@ -12,8 +13,6 @@ namespace {
 
 constexpr std::string_view kDark = "Dark_Cell_Color";
 constexpr std::string_view kBright = "Bright_Cell_Color";
-
-bool IsOn(const vb::Variant& flag) { return !flag.IsNull() && !flag.IsEmpty() && vb::CBool(flag); }
 
 }  // namespace
 
@@ -58,7 +57,7 @@ void ccalendar_settings::CheckRow(std::string_view colour, std::initializer_list
   for (const FormedValue& part : label) frame_.ValuesThenBlocks({part});
   frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(cell)});
-  if (IsOn(value)) {
+  if (IsYes(value)) {
     frame_.Blocks.Next();
   } else {
     frame_.Blocks.Skip();

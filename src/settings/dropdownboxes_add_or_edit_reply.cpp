@@ -3,6 +3,7 @@
 
 #include "frame/menu_items.h"
 #include "frame/stored_text.h"
+#include "frame/yes_no.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/dates.h"
@@ -16,8 +17,6 @@ namespace {
 bool HoldsMarkup(const std::string& value, std::string_view what) {
   return vb::InStr(ReplaceAll(value, " ", ""), what, vb::CompareMode::Text) > 0;
 }
-
-bool IsOn(const vb::Variant& flag) { return !flag.IsNull() && !flag.IsEmpty() && vb::CBool(flag); }
 
 }  // namespace
 
@@ -134,7 +133,7 @@ bool cdropdownboxes_add_or_edit_reply::StoreValue() {
 // With referential integrity on, the changed value carried into the tables the box row names:
 // the plain value, the colour of option markup, the visible text of font markup.
 void cdropdownboxes_add_or_edit_reply::Cascade(const std::string& table_list) {
-  const bool integrity = IsOn(frame_.SettingValue("Referential_Integrity"));
+  const bool integrity = IsYes(frame_.SettingValue("Referential_Integrity"));
   if (!integrity) {
     frame_.Blocks.Skip();
     return;

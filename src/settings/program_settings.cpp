@@ -6,6 +6,8 @@
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
+#include "frame/yes_no.h"
+#include "mail/mail_dispatch.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/strings.h"
@@ -17,7 +19,17 @@ constexpr std::string_view kDark = "Dark_Cell_Color";
 constexpr std::string_view kBright = "Bright_Cell_Color";
 constexpr std::array<std::string_view, 5> kLanguages = {"_Eng", "_Ger", "_Fra", "_Ita", "_Esp"};
 
-bool IsOn(const vb::Variant& flag) { return !flag.IsNull() && !flag.IsEmpty() && vb::CBool(flag); }
+// The page text that captions a mail component by what its way does (35 to 37); 0 for a value of
+// no known way, which shows as it is stored.
+int ComponentCaption(const std::string& value) {
+  switch (mail::MailWayOf(vb::Variant(value))) {
+    case mail::MailWay::Cdonts: return 35;
+    case mail::MailWay::SmtpQueue: return 36;
+    case mail::MailWay::QueueRow: return 37;
+    case mail::MailWay::None: break;
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -115,9 +127,9 @@ void cprogram_settings::LanguageRow() {
   }
 }
 
-// The stored mail components, the setting's one selected; a setting that no entry spells
-// exactly as stored (other letter case, a value since removed) is offered last, selected, so
-// that a form posted back unchanged keeps it.
+// The stored mail components, captioned by what each does, the setting's one selected; a setting
+// that no entry spells exactly as stored (other letter case, a value since removed) is offered
+// last, selected, so that a form posted back unchanged keeps it.
 void cprogram_settings::MailComponentRow() {
   const StoredMarkup cell = frame_.Setting(kBright);
   frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font_Size")),
@@ -138,7 +150,11 @@ void cprogram_settings::MailComponentRow() {
     pass.Next();
     frame_.Out.Text(value);
     pass.Next();
-    frame_.Out.Text(value);
+    if (const int caption = ComponentCaption(value); caption != 0) {
+      frame_.Out.Markup(frame_.Text(caption));
+    } else {
+      frame_.Out.Text(value);
+    }
     pass.Next();
   }
   frame_.Blocks.Skip(6);
@@ -155,7 +171,7 @@ void cprogram_settings::MailComponentRow() {
 // Single_Login, ticked when the column is True.
 void cprogram_settings::YesNoRows() {
   const auto ticked = [&](std::string_view column) {
-    if (IsOn(frame_.SettingValue(column))) {
+    if (IsYes(frame_.SettingValue(column))) {
       frame_.Blocks.Next();
     } else {
       frame_.Blocks.Skip();
@@ -204,7 +220,7 @@ void cprogram_settings::TextRows() {
                            AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(colour),
                            AsMarkup(frame_.Text(24)), AsMarkup(dark), AsMarkup(font), AsMarkup(size), AsMarkup(dark),
                            shown("OfflineText")});
-  if (IsOn(frame_.SettingValue("SetOffline"))) {
+  if (IsYes(frame_.SettingValue("SetOffline"))) {
     frame_.Blocks.Next();
   } else {
     frame_.Blocks.Skip();

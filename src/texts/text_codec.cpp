@@ -6,17 +6,6 @@
 
 namespace pelko::texts {
 
-std::string EncodeEntityText(const vb::Variant& value) {
-  if (value.IsNull() || value.IsEmpty()) return {};
-  std::string text = value.ToText();
-  if (text.empty()) return {};
-  text = ReplaceAll(text, "'", kMarkApostrophe);
-  text = ReplaceAll(text, "&lt;", kMarkLess);
-  text = ReplaceAll(text, "&gt;", kMarkGreater);
-  text = ReplaceAll(text, "&nbsp;", kMarkNbsp);
-  return TrimBlanks(text);
-}
-
 std::string NewlinesToSpace(std::string_view value) {
   if (value.empty()) return {};
   return ReplaceAll(value, "\r\n", " ");

@@ -1,23 +1,17 @@
 // src/texts/text_codec.h: the text forms of the text editor and the text store.
 //
-// The store keeps every text in the stored-text form (EncodeEntityText: an apostrophe as "#:#",
-// the entities "&lt;", "&gt;", "&nbsp;" as "@:@", "¬:¬", "?:?", trimmed); the editor shows a
-// stored text with the markers turned into the apostrophe and the entity texts, so that a text
-// posted back unchanged is stored as it was. Box labels take a one-line name without markup
-// (StripTagsIfAny, NewlinesToSpace); a text copied into another page's column never holds the
-// end mark of a text list alone (CopiedText). Layer: texts subsystem (Pelko).
+// The store keeps every text in the stored-text form (EncodeEntityText, frame/stored_text.h: an
+// apostrophe as "#:#", the entities "&lt;", "&gt;", "&nbsp;" as "@:@", "¬:¬", "?:?", trimmed), the
+// form the initial texts have too; the editor shows a stored text with the markers turned into the
+// apostrophe and the entity texts, so that a text posted back unchanged is stored as it was. Box
+// labels take a one-line name without markup (StripTagsIfAny, NewlinesToSpace); a text copied into
+// another page's column never holds the end mark of a text list alone (CopiedText). Layer: texts subsystem (Pelko).
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "platform/value/variant.h"
-
 namespace pelko::texts {
-
-// "'" to "#:#", "&lt;" to "@:@", "&gt;" to "¬:¬", "&nbsp;" to "?:?" (exact case, in this order),
-// then blanks trimmed at both ends; Null and "" give "".
-std::string EncodeEntityText(const vb::Variant& value);
 
 // Every CR LF pair to one blank; a lone CR or LF stays. Null and "" give "".
 std::string NewlinesToSpace(std::string_view value);

@@ -121,13 +121,14 @@ void ctext_edit::Flags() {
   }
 }
 
-// The form's head: the captions of the three item limits for the page's script, the chosen page
-// and the referer token.
+// The form's head: the captions of the three item limits for the page's script, the chosen page,
+// the edited language (the store takes the texts only while the session still edits it) and the
+// referer token.
 void ctext_edit::FormHead() {
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Bright_Cell_Color")), AsText(frame_.TextValue(8)),
-                           AsText(frame_.TextValue(9)), AsText(frame_.TextValue(10))});
-  frame_.Out.Text(chosen_);
+                           AsText(frame_.TextValue(9)), AsText(frame_.TextValue(10)), AsText(chosen_)});
+  frame_.Out.Text(language_);
   frame_.RefererToken("text_edit.asp_x");
 }
 

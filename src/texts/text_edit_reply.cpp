@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "frame/data_model/schema.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
@@ -14,8 +15,9 @@
 namespace pelko {
 namespace {
 
-constexpr int kStoredLine = 2;     // page texts 2 and 3 stand around the stored page's name
-constexpr int kNothingStored = 4;  // the line of a post whose number of texts is unusable
+constexpr int kStoredLine = 2;  // page texts 2 and 3 stand around the stored page's name
+constexpr int kBadCountLine = 4;
+constexpr int kOtherLanguageLine = 5;
 constexpr std::size_t kLongestCount = 9;
 
 bool IsWholeNumber(std::string_view text) {
@@ -28,10 +30,14 @@ bool IsWholeNumber(std::string_view text) {
 void ctext_edit_reply::Execctext_edit_reply() {
   frame_.OpeningBeforeGuard();
   Guard();
-  const std::optional<long long> count = TextCount();
-  if (count) Store(*count);
+  Outcome outcome = Outcome::kOtherLanguage;
+  if (SameLanguage()) {
+    const std::optional<long long> count = TextCount();
+    if (count) Store(*count);
+    outcome = count ? Outcome::kStored : Outcome::kBadCount;
+  }
   frame_.HeadAndMenu();
-  ResultBox(count.has_value());
+  ResultBox(outcome);
   frame_.Closing();
 }
 
@@ -45,16 +51,27 @@ void ctext_edit_reply::Guard() {
   frame_.RefererGuard("text_edit.asp_x", "view_denied.asp", !column_.empty());
 }
 
-// Col_Nr: empty or absent counts as 0; a whole number below the text table's last row. None
-// when it is not a whole number or would reach the last row (whose end mark the column needs).
+// The form names the language it was made for: the texts go into that language or nowhere.
+bool ctext_edit_reply::SameLanguage() const {
+  return TrimBlanks(Frame::RequestValue("language").ToText()) == language_;
+}
+
+// Col_Nr: empty or absent counts as 0; a whole number below the column's end row (its first row
+// holding the end mark or Null, as the editor ends the list; the table's last row for a column
+// without one). None when it is not a whole number or would reach that row, whose end mark the
+// column's list of texts needs.
 std::optional<long long> ctext_edit_reply::TextCount() {
   const std::string text = TrimBlanks(Frame::RequestValue("Col_Nr").ToText());
   if (text.empty()) return 0;
   if (!IsWholeNumber(text)) return std::nullopt;
   const long long count = std::stoll(text);
-  db::Recordset rows = frame_.Connection().Execute("SELECT max(Id) FROM " + table_);
-  const vb::Variant last = rows.Field(0);
-  if (last.IsNull() || count >= vb::CDbl(last)) return std::nullopt;
+  const std::string column = data_model::QuotedName(column_);
+  db::Recordset rows =
+      frame_.Connection().Execute("SELECT coalesce((SELECT min(Id) FROM " + table_ + " WHERE " + column +
+                                      " IS NULL OR " + column + " = ?), (SELECT max(Id) FROM " + table_ + "))",
+                                  std::string(kTextListEnd));
+  const vb::Variant end = rows.Field(0);
+  if (end.IsNull() || count >= vb::CDbl(end)) return std::nullopt;
   return count;
 }
 
@@ -67,10 +84,11 @@ void ctext_edit_reply::Store(long long count) {
   transaction.Commit();
 }
 
-// The heading and the line that names the stored page column, or the line that says nothing was
-// stored.
-void ctext_edit_reply::ResultBox(bool stored) {
-  frame_.ResultHead(1, stored ? kStoredLine : kNothingStored);
+// The heading and the line that names the stored page column, or the line that says why nothing
+// was stored.
+void ctext_edit_reply::ResultBox(Outcome outcome) {
+  const bool stored = outcome == Outcome::kStored;
+  frame_.ResultHead(1, stored ? kStoredLine : outcome == Outcome::kOtherLanguage ? kOtherLanguageLine : kBadCountLine);
   if (!stored) return frame_.Blocks.Skip(5);
   frame_.Blocks.Next(159);
   frame_.Out.Text(page_);

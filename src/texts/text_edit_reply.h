@@ -3,11 +3,12 @@
 // Page class `ctext_edit_reply`: accepts the post of text_edit.asp only with its token, "V" and
 // "U" on menu item 12, an edited language (`TextLanguage`) that is one of the five suffixes and a
 // page name that the editor offers (compared as the database compares column names); any other
-// post goes to view_denied.asp and stores nothing. A post whose Col_Nr is not a whole number, or
-// would reach the text table's last row, stores nothing and says so. Otherwise the explanation,
-// field types, limit rows and texts (text_store.h) and the page's propagation rule
-// (propagation.h) are written in one transaction, and the page names the column it stored.
-// Layer: texts subsystem (Pelko).
+// post goes to view_denied.asp and stores nothing. A post made for another language than the
+// session edits now (the form's `language`: another window of the session chose another flag
+// since), or whose Col_Nr is not a whole number or would reach the column's end row, stores
+// nothing and says so. Otherwise the explanation, field types, limit rows and texts
+// (text_store.h) and the page's propagation rule (propagation.h) are written in one
+// transaction, and the page names the column it stored. Layer: texts subsystem (Pelko).
 #pragma once
 
 #include <optional>
@@ -23,10 +24,14 @@ class ctext_edit_reply : public Page {
   void Execctext_edit_reply();
 
  private:
+  // The line of the result box: the page names the stored column, or the post stored nothing.
+  enum class Outcome { kStored, kBadCount, kOtherLanguage };
+
   void Guard();
+  bool SameLanguage() const;
   std::optional<long long> TextCount();
   void Store(long long count);
-  void ResultBox(bool stored);
+  void ResultBox(Outcome outcome);
 
   Frame frame_;
   std::string language_;

@@ -5,7 +5,7 @@
 // The edit form's field labels stand two rows lower than the new-user form's (rows 4 to 37) and
 // its script messages one row lower (rows 41 to 52). The directory's captions take the labels in
 // the colon form (one ":" at the end), the list layout's column headings in the bare form (no ":"
-// at the end), row 8 as posted; some labels lose one final asterisk (the new-user form's mark of
+// at the end, nor a blank before it), row 8 as posted; some labels lose one final asterisk (the new-user form's mark of
 // a required field) first.
 #include <array>
 #include <string_view>
@@ -50,7 +50,8 @@ constexpr int kStarredTexts[] = {7, 9, 10, 13, 15, 16, 18, 19};
 std::string Caption(const std::string& text, CaptionForm form) {
   if (form == kAs || text.empty()) return text;
   if (form == kColon) return ReplaceAll(text + ":", "::", ":");
-  if (text.back() == ':') return text.substr(0, text.size() - 1);
+  // A blank before the colon ("Téléphone :") goes with it: captions are stored trimmed.
+  if (text.back() == ':') return TrimBlanks(text.substr(0, text.size() - 1));
   return text;
 }
 

@@ -98,19 +98,25 @@ SqlCondition GroupUserCondition(const Frame& frame) {
 }
 
 void UserGroupAssign(Frame& frame, mail::Notifier& notifier, const ChosenGroups& groups) {
-  const std::optional<std::vector<long long>> into_chosen = IdList(Frame::RequestValue("UserBox"));
-  const std::optional<std::vector<long long>> into_standard = IdList(Frame::RequestValue("GroupUserBox"));
+  const std::optional<std::vector<long long>> into_chosen = IdList(PostedValue("UserBox"));
+  const std::optional<std::vector<long long>> into_standard = IdList(PostedValue("GroupUserBox"));
   const bool whole = into_chosen && into_standard;
   const bool may = GroupRightHolds(frame, "U") && (SeesEveryGroup(frame) || !whole ||
                                                    (Admitted(frame, *into_chosen) && Admitted(frame, *into_standard)));
   if (!may) frame.ExitRedirect("view_denied.asp");
   db::Connection& connection = frame.Connection();
+  // A user in a group without a rights row could open no page: such a move stores nothing.
+  const std::optional<std::string> chosen = StoredGroup(connection, groups.chosen);
+  const std::optional<std::string> standard = StoredGroup(connection, groups.standard);
+  if (whole && ((!into_chosen->empty() && !chosen) || (!into_standard->empty() && !standard))) {
+    frame.ExitRedirect("record_not_found.asp?what=group");
+  }
   const GroupSnapshot snapshot = UserGroupSnapshot(connection);
   {
     db::Transaction transaction = connection.BeginTransaction();
-    if (whole && !groups.chosen.empty()) {
-      MoveInto(connection, *into_chosen, groups.chosen);
-      MoveInto(connection, *into_standard, groups.standard);
+    if (whole) {
+      if (chosen) MoveInto(connection, *into_chosen, *chosen);
+      if (standard) MoveInto(connection, *into_standard, *standard);
     }
     transaction.Commit();
   }

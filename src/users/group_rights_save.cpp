@@ -1,10 +1,15 @@
-// src/users/group_rights_save.cpp: the rights save of the group rights editor and the page's rights tests.
+// src/users/group_rights_save.cpp: the rights save of the group rights editor, the page's rights tests and its posted values.
 #include <array>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "frame/session_names.h"
 #include "frame/menu_items.h"
+#include "frame/page.h"
 #include "frame/stored_text.h"
+#include "host/request.h"
+#include "host/value_map.h"
 #include "mail/notification_point.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -27,11 +32,6 @@ constexpr std::array<RightBox, 5> kRightBoxes = {
 std::string Trimmed(const vb::Variant& value) { return TrimBlanks(value.ToText()); }
 
 std::string Column(int item) { return "Menuitem" + std::to_string(item); }
-
-bool GroupExists(db::Connection& connection, std::string_view group) {
-  if (group.empty()) return false;
-  return !connection.Execute("SELECT UserGroup FROM Group_Rights WHERE UserGroup = ?", std::string(group)).Eof();
-}
 
 // What the group held before the save, for the change list and the rights it may not grant.
 struct GroupBefore {
@@ -65,7 +65,7 @@ std::string NewRightString(int item, std::string_view offered, const vb::Variant
   std::string rights;
   for (const RightBox& box : kRightBoxes) {
     const std::string name = "C" + std::to_string(item) + std::string(box.suffix);
-    if (Frame::RequestValue(name).ToText() != "ON") continue;
+    if (PostedValue(name).ToText() != "ON") continue;
     if (offered.find(box.letter) == std::string_view::npos) continue;
     if (!full_view && held.ToText().find(box.letter) == std::string::npos) continue;
     rights += box.letter;
@@ -98,6 +98,17 @@ std::string ChangeList(db::Connection& connection, std::string_view group, const
 
 }  // namespace
 
+bool IsPost() { return host::NamesEqual(Frame::ServerVariable("REQUEST_METHOD").ToText(), "POST"); }
+
+vb::Variant PostedValue(std::string_view name) { return IsPost() ? Page::Request().Form(name) : vb::Variant(); }
+
+std::optional<std::string> StoredGroup(db::Connection& connection, std::string_view group) {
+  if (group.empty()) return std::nullopt;
+  db::Recordset row = connection.Execute("SELECT UserGroup FROM Group_Rights WHERE UserGroup = ?", std::string(group));
+  if (row.Eof()) return std::nullopt;
+  return Trimmed(row.Field(0));
+}
+
 bool GroupRightHolds(const Frame& frame, std::string_view letter) {
   return frame.RightHolds(menu_items::kUserGroups, letter) ||
          Frame::SessionValue(session_names::kAdminId).ToText() == "Administrator";
@@ -105,23 +116,25 @@ bool GroupRightHolds(const Frame& frame, std::string_view letter) {
 
 void GroupRightsSave(Frame& frame, mail::Notifier& notifier) {
   const bool full_view = SeesEveryGroup(frame);
-  const std::string group = Trimmed(Frame::RequestValue("GroupBox"));
-  const std::string standard = Trimmed(Frame::RequestValue("StandardGroupBox"));
-  const std::string own = TrimBlanks(frame.RequestGroup);
-  const bool may = GroupRightHolds(frame, "U") && (full_view || (group == own && standard == own));
+  const std::string group = Trimmed(PostedValue("GroupBox"));
+  // Without the full view the choice shows the standard group disabled: such a save keeps it.
+  const std::string standard = full_view ? Trimmed(PostedValue("StandardGroupBox")) : std::string();
+  const bool may = GroupRightHolds(frame, "U") && (full_view || group == TrimBlanks(frame.RequestGroup));
   if (!may) frame.ExitRedirect("view_denied.asp");
   db::Connection& connection = frame.Connection();
-  if (!GroupExists(connection, group) || !GroupExists(connection, standard)) {
+  if (!StoredGroup(connection, group) || (full_view && !StoredGroup(connection, standard))) {
     frame.ExitRedirect("record_not_found.asp?what=group");
   }
   frame.Blocks.Next();
 
   db::Transaction transaction = connection.BeginTransaction();
   const GroupBefore before = ReadBefore(connection, group);
-  connection.Execute("UPDATE Group_Rights SET StandardGroup = 0");
-  connection.Execute("UPDATE Group_Rights SET StandardGroup = 1 WHERE UserGroup = ?", standard);
+  if (full_view) {
+    connection.Execute("UPDATE Group_Rights SET StandardGroup = 0");
+    connection.Execute("UPDATE Group_Rights SET StandardGroup = 1 WHERE UserGroup = ?", standard);
+  }
   frame.Blocks.Next();
-  const std::string notes = NotesEscaping(TrimBlanks(Frame::RequestValue("GroupRightNotes").ToText()));
+  const std::string notes = NotesEscaping(TrimBlanks(PostedValue("GroupRightNotes").ToText()));
   connection.Execute("UPDATE Group_Rights SET UserGroupNotes = ? WHERE UserGroup = ?", notes, group);
   frame.Blocks.Next();
   const std::array<std::string, menu_items::kCount> offered = OfferedLetters(connection);

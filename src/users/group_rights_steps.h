@@ -1,13 +1,17 @@
 // src/users/group_rights_steps.h: the steps of the group rights editor (group_settings.asp) beside its spine.
 //
-// GroupRightsSave stores a posted save (standard group, notes, the 16 right strings) in one write
-// transaction and notifies it; UserGroupAssign moves posted users between the standard group and
-// the chosen group; RightsGrid writes the chosen group's rights, its notes and the save button.
+// Saves and moves act only on a post and read only the posted form, so that no link can change
+// rights or groups. GroupRightsSave stores a posted save (standard group, notes, the 16 right
+// strings) in one write transaction and notifies it; UserGroupAssign moves posted users between
+// the standard group and the chosen group; RightsGrid writes the chosen group's rights, its notes
+// and the save button.
 // The rights tests read menu item 7 of the request's own group (or the fixed administrator id).
 // Layer: users subsystem (Pelko).
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "frame/frame.h"
 
@@ -23,6 +27,16 @@ struct ChosenGroups {
   std::string chosen;    // GroupBox trimmed, else the request's own group
 };
 
+// Whether the request is a post: only a post of the page's form saves or moves.
+bool IsPost();
+
+// A value of the posted form, never of the query string; Empty on any request but a post.
+vb::Variant PostedValue(std::string_view name);
+
+// The group that `group` names (letter case ignored) as its Group_Rights row stores it, trimmed;
+// nothing for an empty name or a name without a rights row.
+std::optional<std::string> StoredGroup(db::Connection& connection, std::string_view group);
+
 // The page's rights tests on menu item 7 of the request's own group: `letter` held, or the session
 // is the fixed administrator id.
 bool GroupRightHolds(const Frame& frame, std::string_view letter);
@@ -32,14 +46,16 @@ bool GroupRightHolds(const Frame& frame, std::string_view letter);
 // only when that session value is not empty.
 SqlCondition GroupUserCondition(const Frame& frame);
 
-// A save: refused without "U" (view_denied.asp) or, without the full view, for another group
-// than the own; a GroupBox or StandardGroupBox naming no group stores nothing (the not-found
-// page). Otherwise stores, notifies (blocks from the cursor on) and redirects to the confirmation
-// page. Never returns.
+// A save, from the posted form: refused without "U" (view_denied.asp) or, without the full view,
+// for another group than the own; a GroupBox naming no group, or with the full view a
+// StandardGroupBox naming none, stores nothing (the not-found page). Without the full view the
+// standard group stays as it is. Otherwise stores, notifies (blocks from the cursor on) and
+// redirects to the confirmation page. Never returns.
 [[noreturn]] void GroupRightsSave(Frame& frame, mail::Notifier& notifier);
 
-// A move: refused without "U", or without the full view for users the user condition does not
-// admit (view_denied.asp). Writes its blocks and notifies the moved users.
+// A move, from the posted form: refused without "U", or without the full view for users the user
+// condition does not admit (view_denied.asp); refused when a group it would move users into has
+// no rights row (the not-found page). Writes its blocks and notifies the moved users.
 void UserGroupAssign(Frame& frame, mail::Notifier& notifier, const ChosenGroups& groups);
 
 // The grid of the chosen group's rights, its notes and, with "U", the save button.

@@ -3,6 +3,7 @@
 
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
+#include "frame/yes_no.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "session/identity.h"
@@ -28,12 +29,12 @@ void cgroup_settings::Execcgroup_settings() {
   frame_.ExitRedirectWhen(!users::GroupRightHolds(frame_, "V"), "view_denied.asp");
   frame_.NoCacheHeaders();
   frame_.Blocks.Next();
-  if (!Frame::RequestValue("BenutzergruppeAnpassen").ToText().empty()) users::GroupRightsSave(frame_, notifier_);
+  if (!users::PostedValue("BenutzergruppeAnpassen").ToText().empty()) users::GroupRightsSave(frame_, notifier_);
   frame_.Blocks.Skip(kSaveBlocks);
   frame_.HeadAndMenu();
   Heading();
   ChooseGroups();
-  if (!Trimmed(Frame::RequestValue("Assign")).empty()) {
+  if (!Trimmed(users::PostedValue("Assign")).empty()) {
     users::UserGroupAssign(frame_, notifier_, groups_);
   } else {
     frame_.Blocks.Skip(kMoveBlocks);
@@ -58,14 +59,14 @@ void cgroup_settings::Heading() {
   pen.Font();
 }
 
-// The standard group, and the chosen group: GroupBox, else the own group; without the full view
-// only the own group may be chosen.
+// The standard group, and the chosen group: GroupBox (on a post the posted one, which a move
+// fills), else the own group; without the full view only the own group may be chosen.
 void cgroup_settings::ChooseGroups() {
   db::Recordset standard = frame_.Connection().Execute("SELECT UserGroup FROM Group_Rights WHERE StandardGroup = 1");
   groups_.standard = standard.Eof() ? "" : Trimmed(standard.Field(0));
   standard.Close();
   frame_.Blocks.Next();
-  groups_.chosen = Trimmed(Frame::RequestValue("GroupBox"));
+  groups_.chosen = Trimmed(users::IsPost() ? users::PostedValue("GroupBox") : Frame::RequestValue("GroupBox"));
   if (groups_.chosen.empty()) groups_.chosen = TrimBlanks(frame_.RequestGroup);
   if (!users::SeesEveryGroup(frame_) && groups_.chosen != TrimBlanks(frame_.RequestGroup)) {
     frame_.ExitRedirect("view_denied.asp");
@@ -123,23 +124,27 @@ void cgroup_settings::GroupSelectionLists() {
   pen.Block();
 }
 
-// The standard group choice: every named group with the full view (the standard group selected),
-// else the own group alone.
+// The standard group choice: with the full view every named group, the standard group selected;
+// without it the standard group alone in a disabled choice, since that reader's save never moves
+// the standard group.
 void cgroup_settings::StandardOptions() {
-  db::Recordset rows =
-      users::SeesEveryGroup(frame_)
-          ? frame_.Connection().Execute(
-                "SELECT UserGroup, StandardGroup FROM Group_Rights WHERE UserGroup <> '' "
-                "AND UserGroup IS NOT NULL ORDER BY UserGroup")
-          : frame_.Connection().Execute(
-                "SELECT UserGroup, StandardGroup FROM Group_Rights WHERE UserGroup = ? AND UserGroup <> '' ORDER BY "
-                "UserGroup",
-                frame_.RequestGroup);
+  const bool full_view = users::SeesEveryGroup(frame_);
+  if (full_view) {
+    frame_.Blocks.Skip(1);
+  } else {
+    frame_.Blocks.Next();
+  }
+  frame_.Blocks.Next();
+  db::Recordset rows = frame_.Connection().Execute(
+      full_view ? "SELECT UserGroup, StandardGroup FROM Group_Rights WHERE UserGroup <> '' AND UserGroup IS NOT NULL "
+                  "ORDER BY UserGroup"
+                : "SELECT UserGroup, StandardGroup FROM Group_Rights WHERE StandardGroup = 1 AND UserGroup <> '' "
+                  "ORDER BY UserGroup");
   const int first = frame_.Blocks.Position();
   for (; !rows.Eof(); rows.MoveNext()) {
     BlockCursor pass;
     const vb::Variant flag = rows.Field(1);
-    pass.SkipTo(!flag.IsNull() && vb::CBool(flag) ? first : first + 3);
+    pass.SkipTo(IsYes(flag) ? first : first + 3);
     const std::string name = Trimmed(rows.Field(0));
     pass.Next();
     frame_.Out.Text(name);

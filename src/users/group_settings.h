@@ -5,7 +5,8 @@
 // and redirects to group_settings_reply.asp; any other request shows the group choice, the users
 // of the standard group and of the chosen group with the move control (moving posted users first
 // when the move button came), the rights grid with the notes and the save button, and sends the
-// view notification once per session. Save and move are refused cross-site (the page's row).
+// view notification once per session. Save and move act only on a post, from its form, and are
+// refused cross-site (the page's row); any other request only shows the page.
 // Layer: users subsystem (Pelko).
 #pragma once
 

@@ -1,20 +1,38 @@
 // src/users/user_add_reply.cpp: the execute method of user_add_reply.asp.
 #include "users/user_add_reply.h"
 
+#include "frame/installation.h"
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "platform/db/connection.h"
 #include "users/user_form_reply.h"
 
 namespace pelko {
+namespace {
+
+constexpr int kWithoutPasswordText = 14;
+
+}  // namespace
+
 void cuser_add_reply::Execcuser_add_reply() {
   frame_.OpeningBeforeGuard();
   frame_.RefererGuard("user_add.asp_x", menu_items::kNewUser, "VI");
-  check_ = users::InsertUser(frame_.Connection(), users::PostedUser::FromRequest(), frame_.Language());
+  const users::PostedUser posted = users::PostedUser::FromRequest();
+  const int least = CurrentInstallation().min_password_length;
+  const users::Editor editor{.admin_id = Frame::SessionValue(session_names::kAdminId).ToText(),
+                             .language = frame_.Language(),
+                             .min_password_length = least};
+  check_ = users::InsertUser(frame_.Connection(), posted, editor);
   frame_.Blocks.Next();
   frame_.HeadAndMenu();
   Notify();
-  users::WriteOutcome(frame_, {.stored = check_.Passed(), .check = check_, .name_with_login = false});
+  // Without a password the member cannot sign in yet (text 14), else with the id and password given.
+  users::WriteOutcome(frame_, {.stored = check_.Passed(),
+                               .check = check_,
+                               .name_with_login = false,
+                               .stored_note = posted.Trimmed("Password").empty() ? kWithoutPasswordText : 3,
+                               .form = users::UserFormKind::Add,
+                               .min_password_length = least});
   Frame::SetSessionValue(session_names::kInformOthersAbout, vb::Variant(mail::kAboutNobody));
   frame_.Closing();
 }

@@ -108,8 +108,8 @@ class CardWriter {
     pen_.Block();
   }
 
-  // The label, then the value when present: plain (4 blocks), or a link (5 blocks) followed by the
-  // same value as text (4 blocks) for an address whose scheme may not be a link.
+  // The label, then the value when present: plain (4 blocks), or a link (5 blocks), or for an
+  // address that may not be a link the value as text (4 blocks).
   void Contact(const ContactLine& line) {
     Label(line.label);
     const vb::Variant value = row_.Field(line.column);
@@ -117,9 +117,11 @@ class CardWriter {
       AddressLine(line.column);
       return;
     }
-    if (Present(value) && LinkableAddress(value.ToText())) {
+    const std::optional<std::string> target =
+        line.form == Value::kMail ? MailLinkTarget(value.ToText()) : WebLinkTarget(value.ToText());
+    if (Present(value) && target) {
       pen_.Block();
-      pen_.Text(value);
+      pen_.Text(*target);
       pen_.Block();
       pen_.Font();
       pen_.Text(value);

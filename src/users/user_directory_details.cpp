@@ -22,7 +22,16 @@ constexpr PlainRow kPersonRows[] = {{27, "Firstname"},  {28, "Middlename"},     
 constexpr PlainRow kPhoneRows[] = {{36, "Fax"}, {37, "Mobile"}};
 constexpr PlainRow kAddressRows[] = {{39, "Address_1"}, {40, "Address_2"}, {41, "Zip_Code"},
                                      {42, "City"},      {43, "Canton"},    {44, "Country"}};
-constexpr PlainRow kLinkRows[] = {{45, "Email_1"}, {46, "Email_2"}, {47, "URL_1"}, {48, "URL_2"}};
+// The link rows: label text, column, and whether it holds an e-mail address (else a web address).
+struct LinkRow {
+  int label;
+  std::string_view column;
+  bool mail;
+};
+constexpr LinkRow kLinkRows[] = {{45, "Email_1", true},
+                                 {46, "Email_2", true},
+                                 {47, "URL_1", false},
+                                 {48, "URL_2", false}};
 constexpr PlainRow kMiscRows[] = {{49, "Misc_1"}, {50, "Misc_2"}, {51, "Misc_3"}, {52, "Misc_4"}, {53, "Misc_5"}};
 
 class DetailsWriter {
@@ -44,7 +53,7 @@ class DetailsWriter {
     AddressBlock();
     Separator();
     for (const PlainRow& row : kAddressRows) Plain(row);
-    for (const PlainRow& row : kLinkRows) Link(row);
+    for (const LinkRow& row : kLinkRows) Link(row);
     Separator();
     Separator();
     Separator();
@@ -124,17 +133,18 @@ class DetailsWriter {
     for (std::string_view column : {"City", "Canton"}) PresentThenBlock(column);
   }
 
-  // The address as a link (5 blocks) when its scheme may be one, else as text (4 blocks).
-  void Link(const PlainRow& row) {
+  // The address as a link (5 blocks) when it may be one, else as text (4 blocks).
+  void Link(const LinkRow& row) {
     LabelCell(row.label);
     pen_.Block();
     pen_.Setting("Bright_Cell_Color");
     const vb::Variant value = Field(row.column);
     if (!Present(value)) {
       pen_.Skip(9);
-    } else if (LinkableAddress(value.ToText())) {
+    } else if (const std::optional<std::string> target =
+                   row.mail ? MailLinkTarget(value.ToText()) : WebLinkTarget(value.ToText())) {
       pen_.Block();
-      pen_.Text(value);
+      pen_.Text(*target);
       pen_.Block();
       pen_.Font();
       pen_.Text(value);

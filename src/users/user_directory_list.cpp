@@ -138,7 +138,7 @@ class ListWriter {
     pen.Block();
   }
 
-  // The first address as a mail link, or as text when its scheme may not be a link.
+  // The first address as a mail link, or as text when it is no address a mail link may name.
   void MailCell(RowPen& pen, const vb::Variant& value, std::string_view colour) {
     if (frame_.Text(kMailText).empty()) {
       pen.Skip(12);
@@ -148,9 +148,9 @@ class ListWriter {
     pen.Setting(colour);
     if (!Present(value)) {
       pen.Skip(9);
-    } else if (LinkableAddress(value.ToText())) {
+    } else if (const std::optional<std::string> target = MailLinkTarget(value.ToText())) {
       pen.Block();
-      pen.Text(value);
+      pen.Text(*target);
       pen.Block();
       pen.Font();
       pen.Text(value);

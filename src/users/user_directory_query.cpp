@@ -47,6 +47,9 @@ DirectoryState ReadDirectoryState() {
   const vb::Variant view = Frame::RequestValue("view");
   state.view = view.IsNull() || view.ToText().empty() ? "ALLE" : Trimmed(view);
   state.format = Trimmed(Frame::RequestValue("format"));
+  // The menu opens the directory without a layout: the list is the one shown then, and the
+  // letter links and the search form carry it on.
+  if (state.format.empty()) state.format = std::string(kDefaultFormat);
   if (!view.IsNull() && !view.ToText().empty() && state.format == "details") state.format = "card";
   const std::string orderby = Frame::QueryStringValue("orderby").ToText();
   state.orderby = orderby == "Name_Up" ? "Name_Up" : "Name_Down";

@@ -28,17 +28,20 @@ inline constexpr std::array<std::string_view, 27> kSearchedColumns = {
     "Phone_Private", "Fax",       "Mobile",    "Email_1",    "Email_2", "URL_1",    "URL_2",
     "Misc_1",        "Misc_2",    "Misc_3",    "Misc_4",     "Misc_5",  "Notes"};
 
+// The layout of a request without a format (the menu's link).
+inline constexpr std::string_view kDefaultFormat = "list";
+
 struct DirectoryState {
-  std::string view = "ALLE";          // the initial letter, "ALLE" for every user
-  std::string format;                 // "card", "list", "details" or anything else (no layout)
-  std::string orderby = "Name_Down";  // "Name_Up" (descending) or "Name_Down" (ascending)
+  std::string view = "ALLE";                         // the initial letter, "ALLE" for every user
+  std::string format = std::string(kDefaultFormat);  // "card", "list", "details" or anything else (no layout)
+  std::string orderby = "Name_Down";                 // "Name_Up" (descending) or "Name_Down" (ascending)
   std::string search_where;
   std::string search_for;
   std::string group_box;
 };
 
-// The request's values: view (Null or empty: "ALLE", else trimmed), format (trimmed; "details"
-// with a letter becomes "card"), orderby (query string only; anything but the two keys is
+// The request's values: view (Null or empty: "ALLE", else trimmed), format (trimmed; absent or
+// empty: kDefaultFormat; "details" with a letter becomes "card"), orderby (query string only; anything but the two keys is
 // "Name_Down"), SearchWhere, SearchFor and GroupBox (trimmed).
 DirectoryState ReadDirectoryState();
 

@@ -1,7 +1,6 @@
 // src/users/user_directory_rows.cpp: the row lookups and row tests of the user directory and the user deletion.
 #include "users/user_directory_rows.h"
 
-#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -9,6 +8,7 @@
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
+#include "host/value_map.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "session/identity.h"
@@ -63,18 +63,26 @@ bool DirectoryRowShown(const DirectoryReader& reader, const db::Recordset& row) 
   return !reader.admin_id.empty() || (!type.IsNull() && type.ToText() != "dummyuser");
 }
 
-bool LinkableAddress(std::string_view address) {
-  const std::size_t colon = address.find(':');
-  if (colon == std::string_view::npos) return true;
-  const std::string_view before = address.substr(0, colon);
-  // A colon after a path, query or fragment mark is no scheme ("a/b:c" is a relative address).
-  if (before.find_first_of("/?#") != std::string_view::npos) return true;
-  std::string scheme;
-  for (const char c : before) {
-    if (std::isspace(static_cast<unsigned char>(c)) || std::iscntrl(static_cast<unsigned char>(c))) continue;
-    scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+std::optional<std::string> WebLinkTarget(std::string_view address) {
+  const std::string text = TrimBlanks(address);
+  for (const std::string_view scheme : {"http://", "https://"}) {
+    if (text.size() <= scheme.size() || !host::NamesEqual(std::string_view(text).substr(0, scheme.size()), scheme))
+      continue;
+    const char first = text[scheme.size()];
+    if (first == '/' || first == '\\' || std::isspace(static_cast<unsigned char>(first))) return std::nullopt;
+    return text;
   }
-  return scheme == "http" || scheme == "https" || scheme == "mailto";
+  return std::nullopt;
+}
+
+std::optional<std::string> MailLinkTarget(std::string_view address) {
+  constexpr std::string_view kScheme = "mailto:";
+  std::string text = TrimBlanks(address);
+  if (text.size() >= kScheme.size() && host::NamesEqual(std::string_view(text).substr(0, kScheme.size()), kScheme))
+    text = TrimBlanks(text.substr(kScheme.size()));
+  const std::size_t at = text.find('@');
+  if (at == std::string::npos || at == 0 || text.find_first_of(":/\\") != std::string::npos) return std::nullopt;
+  return text;
 }
 
 }  // namespace pelko::users

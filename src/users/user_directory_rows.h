@@ -2,8 +2,8 @@
 //
 // FindUserRow reads the ID a link names (a whole number naming a row, else nothing), and
 // DisplayNameOfRow the row's display name as the deletion cascade compares it. DirectoryRowShown
-// is the test by which the directory shows a row to the reader; LinkableAddress tells whether an
-// address may become a link. kHandedBackState names the directory values the deletion result
+// is the test by which the directory shows a row to the reader; WebLinkTarget and MailLinkTarget
+// tell whether a stored address becomes a link, and its target. kHandedBackState names the directory values the deletion result
 // hands back. Layer: users subsystem (Pelko).
 #pragma once
 
@@ -61,8 +61,14 @@ bool OwnRow(const DirectoryReader& reader, const vb::Variant& login_id);
 // "dummyuser" unless the session's Admin_ID is not empty.
 bool DirectoryRowShown(const DirectoryReader& reader, const db::Recordset& row);
 
-// Whether a stored e-mail or web address may be written as a link: it names no scheme, or the
-// scheme http:, https: or mailto: (letter case aside). "javascript:..." and the like are text.
-bool LinkableAddress(std::string_view address);
+// The target of a stored web address written as a link: the address (blanks cut) when it is an
+// absolute http: or https: address (letter case aside) naming a host; else nothing, and the
+// address is written as text. A relative address would act on this site for whoever follows it.
+std::optional<std::string> WebLinkTarget(std::string_view address);
+
+// What follows "mailto:" in the link of a stored e-mail address: the address (blanks cut, a
+// leading "mailto:" in any letter case taken off) when it holds an "@" after its first character
+// and no ":", "/" or "\\" (no other scheme, no path); else nothing, and it is written as text.
+std::optional<std::string> MailLinkTarget(std::string_view address);
 
 }  // namespace pelko::users

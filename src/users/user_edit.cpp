@@ -90,16 +90,29 @@ void cuser_edit::Form() {
   frame_.Blocks.Next();
   frame_.Out.Text(user_.Field("UserType").ToText().substr(0, 1));
   frame_.RefererToken("user_edit.asp_x");
+  const bool may_change = UserChangeRule();
+  // The fields in a disabled group for a reader who may not change the row.
+  if (may_change) {
+    frame_.Blocks.Skip(1);
+    frame_.Blocks.Next();
+  } else {
+    frame_.Blocks.Next();
+    frame_.Blocks.Skip(1);
+  }
+  frame_.Blocks.Next();
   users::UserFormSource source;
   source.kind = users::UserFormKind::Edit;
   source.row = &user_;
   source.account_rows = AccountRowsRule(user_.Field("Login_Id"));
+  source.current_password_row = source.account_rows && frame_.IsOwnRow(user_.Field("Login_Id")) &&
+                                !users::PasswordResetGranted(static_cast<long long>(vb::CDbl(user_.Field("ID"))));
   source.id = id_;
   users::WriteUserFormRows(frame_, source);
+  // The note on the password and answer fields only where they can be changed.
   frame_.Blocks.Next();
-  frame_.Out.Markup(frame_.Text(39));
+  if (may_change) frame_.Out.Markup(frame_.Text(39));
   frame_.Blocks.Next();
-  if (UserChangeRule()) {
+  if (may_change) {
     frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(40));
     frame_.Blocks.Next();

@@ -6,7 +6,9 @@
 // ID (record_not_found.asp?what=user when the ID is no number or names no row), shows it to
 // groups holding "S" and to its own user (by login id or by name), issues the token of
 // user_edit_reply.asp and writes the user form; the account and language rows only for the
-// row's own user or an administrator, the submit part with "U" or on the own row.
+// row's own user or an administrator (on the own row with the current password, unless the
+// forgotten-password dialogue granted a new one), the submit part and the note on the password
+// fields with "U" or on the own row; without them the fields stand in a disabled group.
 // Layer: users subsystem (Pelko).
 #pragma once
 

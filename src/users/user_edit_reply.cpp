@@ -1,11 +1,17 @@
 // src/users/user_edit_reply.cpp: the execute method of user_edit_reply.asp.
 #include "users/user_edit_reply.h"
 
+#include "frame/installation.h"
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
+#include "frame/yes_no.h"
 #include "items/change_list.h"
 #include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/strings.h"
+#include "session/credentials.h"
+#include "session/sign_in_throttle.h"
 #include "users/user_form_reply.h"
 
 namespace pelko {
@@ -14,7 +20,7 @@ namespace {
 // The settings row's referential-integrity switch: renames reach the future reservations.
 bool ReferentialIntegrity(const Frame& frame) {
   const vb::Variant& value = frame.SettingValue("Referential_Integrity");
-  return !value.IsNull() && !value.IsEmpty() && vb::CBool(value);
+  return IsYes(value);
 }
 
 }  // namespace
@@ -28,7 +34,11 @@ void cuser_edit_reply::Execcuser_edit_reply() {
   frame_.Blocks.Next();
   Notify();
   frame_.HeadAndMenu();
-  users::WriteOutcome(frame_, {.stored = result_.stored, .check = result_.check, .name_with_login = true});
+  users::WriteOutcome(frame_, {.stored = result_.stored,
+                               .check = result_.check,
+                               .name_with_login = true,
+                               .form = users::UserFormKind::Edit,
+                               .min_password_length = CurrentInstallation().min_password_length});
   frame_.Closing();
 }
 
@@ -55,12 +65,48 @@ void cuser_edit_reply::ChangeRight() {
 }
 
 void cuser_edit_reply::Store() {
+  const users::PostedUser posted = users::PostedUser::FromRequest();
   const users::Editor editor{.user_id = Frame::SessionValue(session_names::kUserId).ToText(),
                              .admin_id = Frame::SessionValue(session_names::kAdminId).ToText(),
-                             .language = frame_.Language()};
-  result_ = users::UpdateUser(frame_.Connection(), id_, users::PostedUser::FromRequest(), editor,
-                              ReferentialIntegrity(frame_));
+                             .language = frame_.Language(),
+                             .min_password_length = CurrentInstallation().min_password_length,
+                             .current = ProveCurrentPassword(posted)};
+  result_ = users::UpdateUser(frame_.Connection(), id_, posted, editor, ReferentialIntegrity(frame_));
   FollowOwnRow();
+  EndOtherSessions();
+}
+
+// What backs a change of the own row's password or secret answer: the dialogue's grant, or the
+// posted current password checked as the sign-in checks it (its growing wait after failures
+// included), before the store's transaction so that no wait holds the database.
+users::CurrentPassword cuser_edit_reply::ProveCurrentPassword(const users::PostedUser& posted) {
+  users::CurrentPassword current;
+  if (!frame_.IsOwnRow(login_id_) || !users::ChangesSecrets(posted)) return current;
+  current.granted = users::PasswordResetGranted(id_);
+  const std::string typed = vb::Trim(Frame::RequestValue("Current_Password").ToText());
+  if (current.granted || typed.empty()) return current;
+  const std::string login_id = login_id_.ToText();
+  const std::string address = Frame::ServerVariable("REMOTE_ADDR").ToText();
+  if (!SharedSignInThrottle().WaitTurn(login_id, address)) return current;
+  db::Recordset row = frame_.Connection().Execute("SELECT Password FROM Users WHERE ID = ?", id_);
+  const vb::Variant stored = row.Eof() ? vb::Variant::Null() : row.Field(0);
+  row.Close();
+  if (PasswordAccepts(stored, typed)) {
+    SharedSignInThrottle().Succeeded(login_id, address);
+    current.matched = stored.ToText();
+  } else {
+    SharedSignInThrottle().Failed(login_id, address);
+  }
+  return current;
+}
+
+// A new password ends every other session of the row's user, under the login id it had and the
+// one it has now; the dialogue's grant is used up.
+void cuser_edit_reply::EndOtherSessions() const {
+  if (!result_.password_changed) return;
+  Frame::EndOtherSessionsOf(result_.old_login_id);
+  if (result_.new_login_id != result_.old_login_id) Frame::EndOtherSessionsOf(result_.new_login_id);
+  if (users::PasswordResetGranted(id_)) Frame::SetSessionValue(session_names::kPasswordResetId, vb::Variant(""));
 }
 
 // A user who renamed their own row keeps working under the new login id and name.

@@ -4,8 +4,11 @@
 // on menu item 6, finds the row (record_not_found.asp?what=user when the ID is no number or
 // names no row), lets the row's own user or a group holding "U" change it, checks the login id,
 // the name and the field lengths, and stores the row with its rename cascade in one transaction
-// (users/user_form_store.h). The session's identity follows a change of the own row. After the
-// commit the change list goes to the update notification; the page shows the outcome.
+// (users/user_form_store.h). A change of the own row's password or secret answer needs the
+// current password (field Current_Password), unless the forgotten-password dialogue granted it.
+// The session's identity follows a change of the own row; a new password ends the user's other
+// sessions. After the commit the change list goes to the update notification; the page shows the
+// outcome.
 // Layer: users subsystem (Pelko).
 #pragma once
 
@@ -26,7 +29,9 @@ class cuser_edit_reply : public Page {
   void FindUser();
   void ChangeRight();
   void Store();
+  users::CurrentPassword ProveCurrentPassword(const users::PostedUser& posted);
   void FollowOwnRow() const;
+  void EndOtherSessions() const;
   void Notify();
 
   long long id_ = 0;

@@ -2,6 +2,7 @@
 #include "users/user_form_reply.h"
 
 #include <initializer_list>
+#include <string>
 
 #include "frame/frame.h"
 
@@ -18,6 +19,25 @@ void Paragraphs(Frame& frame, std::initializer_list<int> texts) {
   frame.Blocks.Next();
 }
 
+// The field that holds too much, by its label in the form the post came from (without its colon);
+// by its column where the form gives it no label.
+void TooLongField(Frame& frame, const Outcome& outcome) {
+  const std::string& column = outcome.check.too_long;
+  const int label = EntryLabelOf(column);
+  const StoredMarkup text = label == 0
+                                ? StoredMarkup("")
+                                : frame
+                                      .OtherPageText(outcome.form == UserFormKind::Edit ? "user_edit" : "user_add",
+                                                     FormLabel(outcome.form, label))
+                                      .WithoutColons()
+                                      .Trimmed();
+  if (text.empty()) {
+    frame.Out.Text(column);
+  } else {
+    frame.Out.Markup(text);
+  }
+}
+
 }  // namespace
 
 void WriteOutcome(Frame& frame, const Outcome& outcome) {
@@ -25,30 +45,42 @@ void WriteOutcome(Frame& frame, const Outcome& outcome) {
   frame.ValuesThenBlocks({AsMarkup(frame.Setting("Font")), AsMarkup(frame.Setting("Font_Size")),
                           AsMarkup(frame.Text(1))});
   const UserCheck& check = outcome.check;
+  // One refusal is shown: missing fields first, then a taken login id or name, then the rest.
+  const bool given = check.fields_given;
+  const bool free = given && check.login_unique && check.name_unique;
   if (outcome.stored) {
-    Paragraphs(frame, {2, 3});
+    Paragraphs(frame, {2, outcome.stored_note});
   } else {
     frame.Blocks.Skip(7);
   }
-  if (!check.login_unique) {
+  if (given && !check.login_unique) {
     Paragraphs(frame, {4, 5, 6});
   } else {
     frame.Blocks.Skip(10);
   }
-  if (!check.name_unique && (check.login_unique || outcome.name_with_login)) {
+  if (given && !check.name_unique && (check.login_unique || outcome.name_with_login)) {
     Paragraphs(frame, {7, 8, 9});
   } else {
     frame.Blocks.Skip(10);
   }
-  if (!check.too_long.empty() && check.login_unique && check.name_unique) {
-    Paragraphs(frame, {10});
-    frame.Out.Text(check.too_long);
+  const bool too_long = free && !check.too_long.empty();
+  const bool too_short = free && check.too_long.empty() && check.password_short;
+  if (too_long || too_short) {
+    Paragraphs(frame, {too_long ? 10 : kPasswordShortText});
+    if (too_long) {
+      TooLongField(frame, outcome);
+    } else {
+      frame.Out.Text(std::to_string(outcome.min_password_length));
+    }
     frame.Blocks.Next();
   } else {
     frame.Blocks.Skip(5);
   }
-  if (check.password_common && check.login_unique && check.name_unique && check.too_long.empty()) {
-    Paragraphs(frame, {11});
+  const bool later = free && check.too_long.empty() && !check.password_short;
+  if (!given || (later && check.password_common)) {
+    Paragraphs(frame, {given ? 11 : kOwnRefusalText});
+  } else if (later && check.current_password_wrong) {
+    Paragraphs(frame, {kOwnRefusalText});
   } else {
     frame.Blocks.Skip(4);
   }

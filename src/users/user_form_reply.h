@@ -1,13 +1,18 @@
 // src/users/user_form_reply.h: the result box that both user reply pages write.
 //
-// The heading (page text 1) and the outcome: the stored section (page texts 2 and 3), the
-// login-id section (4 to 6), the name section (7 to 9), the too-long section (page text 10
-// and the field's column) and the common-password section (11), each paragraph in the skin's
-// font. Template blocks: 4 for the heading, then 7, 10, 10, 5 and 4 for the five sections, 1 to
-// end the box (`kOutcomeBlocks` in all).
+// The heading (page text 1) and the outcome, one section of it: the stored section (page text 2
+// and a second text: 3, or the page's note on a new user without a password), the login-id
+// section (4 to 6), the name section (7 to 9), the section of a text and a value (the too-long
+// field, text 10 and the field's label in the form; the too-short password, text 12 and the least
+// length) and the section of one refusal (a common password, text 11; the page's text 13: a new
+// user without login id or name, or an own row's secrets without the current password), each
+// paragraph in the skin's font. Template blocks: 4 for the heading, then 7, 10, 10, 5 and 4 for the
+// five sections, 1 to end the box (`kOutcomeBlocks` in all).
 // Layer: users subsystem (Pelko).
 #pragma once
 
+#include "frame/stored_markup.h"
+#include "users/user_form_rows.h"
 #include "users/user_form_store.h"
 
 namespace pelko {
@@ -18,11 +23,19 @@ namespace pelko::users {
 
 inline constexpr int kOutcomeBlocks = 4 + 7 + 10 + 10 + 5 + 4 + 1;
 
+// The texts of the refusals that reply pages name alike: a password shorter than the least
+// length, and the page's refusal of its own (text 13).
+inline constexpr int kPasswordShortText = 12;
+inline constexpr int kOwnRefusalText = 13;
+
 // Which sections the outcome shows.
 struct Outcome {
   bool stored = false;
   UserCheck check;
-  bool name_with_login = true;  // a taken name is shown beside a taken login id (the update)
+  bool name_with_login = true;             // a taken name is shown beside a taken login id (the update)
+  int stored_note = 3;                     // the stored section's second text
+  UserFormKind form = UserFormKind::Edit;  // the form whose label names a field too long
+  int min_password_length = 0;
 };
 
 void WriteOutcome(Frame& frame, const Outcome& outcome);

@@ -1,8 +1,10 @@
 // src/users/user_form_rows.cpp: the rows of the user form, its check texts and its list tests.
 #include "users/user_form_rows.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "frame/form_cells.h"
 #include "frame/frame.h"
@@ -34,6 +36,49 @@ constexpr int kFlagsEnd = 43;
 constexpr int kDivider = 44;
 constexpr int kSeam = 45;
 
+// The form's columns and their labels, in the entry form's numbering (FormLabel).
+struct ColumnLabel {
+  std::string_view column;
+  int label;
+};
+constexpr std::array<ColumnLabel, 35> kColumnLabels = {{
+    {"Login_Id", 2},
+    {"Password", 3},
+    {"Secret_Question", 4},
+    {"Secret_Answer", 5},
+    {"Title", 6},
+    {"Firstname", 7},
+    {"Middlename", 8},
+    {"Lastname", 9},
+    {"Status", 10},
+    {"Company", 11},
+    {"Occupation", 12},
+    {"Address_1", 13},
+    {"Address_2", 14},
+    {"Zip_Code", 15},
+    {"City", 16},
+    {"Canton", 17},
+    {"Country", 18},
+    {"Phone_Private", 19},
+    {"Phone_Business", 20},
+    {"Fax", 21},
+    {"Mobile", 22},
+    {"Email_1", 23},
+    {"Email_2", 24},
+    {"URL_1", 25},
+    {"URL_2", 26},
+    {"ReminderDate", 27},
+    {"ReminderMessage", 28},
+    {"InformMeAbout", 29},
+    {"InformOthersAbout", 30},
+    {"Misc_1", 31},
+    {"Misc_2", 32},
+    {"Misc_3", 33},
+    {"Misc_4", 34},
+    {"Misc_5", 35},
+    {"Notes", 36},
+}};
+
 struct Flag {
   char digit;
   std::string_view suffix;
@@ -54,45 +99,32 @@ class RowWriter {
 
   void Rows() {
     if (source_.account_rows) AccountRows();
-    SelectRow("Title", "TITLE", 6);
-    TextRow("Firstname", 7, true);
-    TextRow("Middlename", 8, true);
-    TextRow("Lastname", 9, true);
-    SelectRow("Status", "STATUS", 10);
-    TextRow("Company", 11);
-    TextRow("Occupation", 12);
+    SelectRow("Title", "TITLE");
+    TextRow("Firstname", true);
+    TextRow("Middlename", true);
+    TextRow("Lastname", true);
+    SelectRow("Status", "STATUS");
+    TextRow("Company");
+    TextRow("Occupation");
     WritePart(kDivider);
     group_shown_ = false;
-    for (const auto& [column, label] : {std::pair{"Address_1", 13},
-                                        {"Address_2", 14},
-                                        {"Zip_Code", 15},
-                                        {"City", 16},
-                                        {"Canton", 17},
-                                        {"Country", 18}}) {
-      TextRow(column, label);
+    for (std::string_view column : {"Address_1", "Address_2", "Zip_Code", "City", "Canton", "Country"}) {
+      TextRow(column);
     }
     if (source_.kind == UserFormKind::Edit) {
       WritePart(kSeam);
       LanguageStep();
     }
     GroupEnd();
-    for (const auto& [column, label] :
-         {std::pair{"Phone_Private", 19}, {"Phone_Business", 20}, {"Fax", 21}, {"Mobile", 22}}) {
-      TextRow(column, label);
-    }
+    for (std::string_view column : {"Phone_Private", "Phone_Business", "Fax", "Mobile"}) TextRow(column);
     GroupEnd();
-    for (const auto& [column, label] : {std::pair{"Email_1", 23}, {"Email_2", 24}, {"URL_1", 25}, {"URL_2", 26}}) {
-      TextRow(column, label);
-    }
+    for (std::string_view column : {"Email_1", "Email_2", "URL_1", "URL_2"}) TextRow(column);
     GroupEnd();
     ReminderRows();
     GroupEnd();
     ChoiceRows();
     GroupEnd();
-    for (const auto& [column, label] :
-         {std::pair{"Misc_1", 31}, {"Misc_2", 32}, {"Misc_3", 33}, {"Misc_4", 34}, {"Misc_5", 35}}) {
-      TextRow(column, label);
-    }
+    for (std::string_view column : {"Misc_1", "Misc_2", "Misc_3", "Misc_4", "Misc_5"}) TextRow(column);
     GroupEnd();
     NotesRow();
     frame_.Blocks.SkipTo(first_ + kUserFormBlocks);
@@ -165,12 +197,18 @@ class RowWriter {
     pass.Next();
   }
 
-  // The sign-in rows: fixed colours, shown whatever their labels hold.
+  // The sign-in rows: fixed colours, shown whatever their labels hold (the current password, only
+  // in the edit form, in its own page text).
   void AccountRows() const {
     const StoredMarkup bright = frame_.Setting("Bright_Cell_Color");
     const StoredMarkup dark = frame_.Setting("Dark_Cell_Color");
     LabelCell(bright, Label(2));
     TextField("Login_Id", Stored("Login_Id"));
+    // The current password, beside the new one, where a change of the own row's password needs it.
+    if (source_.current_password_row) {
+      LabelCell(dark, frame_.Text(kCurrentPasswordLabel));
+      SecretField("Current_Password");
+    }
     LabelCell(dark, Label(3));
     SecretField("Password");
     LabelCell(bright, Label(4));
@@ -185,15 +223,19 @@ class RowWriter {
     return colours_.NextRow();
   }
 
-  void TextRow(std::string_view column, int label, bool always = false) {
+  void TextRow(std::string_view column, bool always = false) {
+    const int label = EntryLabelOf(column);
     if (!always && !Labelled(label)) return;
     LabelCell(NextRow(), Label(label));
     TextField(column, Stored(column));
   }
 
   // A drop-down of the distinct values of a value list, the stored value chosen when it is one
-  // of them (exactly). `list` comes from this file's fixed calls.
-  void SelectRow(std::string_view column, std::string_view list, int label) {
+  // of them (exactly); a stored value that is none of them (spelt otherwise, or since taken off
+  // the list) is offered first and chosen, so that a form sent back unchanged keeps it. `list`
+  // comes from this file's fixed calls.
+  void SelectRow(std::string_view column, std::string_view list) {
+    const int label = EntryLabelOf(column);
     if (!Labelled(label)) return;
     LabelCell(NextRow(), Label(label));
     Pass select(first_, kSelect);
@@ -204,15 +246,21 @@ class RowWriter {
     const std::string l(list);
     db::Recordset values = frame_.Connection().Execute("SELECT " + l + " FROM DropDownValues WHERE " + l +
                                                        " <> '' GROUP BY " + l + " ORDER BY val(" + l + ")");
-    for (; !values.Eof(); values.MoveNext()) {
-      const std::string value = values.Field(0).ToText();
-      Pass option(first_, !chosen.empty() && value == chosen ? kChosenOption : kPlainOption);
-      frame_.Out.Text(value);
-      option.Next();
-      frame_.Out.Text(value);
-      option.Next();
-    }
+    std::vector<std::string> offered;
+    for (; !values.Eof(); values.MoveNext()) offered.push_back(values.Field(0).ToText());
+    values.Close();
+    const bool listed = std::find(offered.begin(), offered.end(), chosen) != offered.end();
+    if (!chosen.empty() && !listed) Option(chosen, true);
+    for (const std::string& value : offered) Option(value, !chosen.empty() && value == chosen);
     WritePart(kSelectEnd);
+  }
+
+  void Option(const std::string& value, bool chosen) const {
+    Pass option(first_, chosen ? kChosenOption : kPlainOption);
+    frame_.Out.Text(value);
+    option.Next();
+    frame_.Out.Text(value);
+    option.Next();
   }
 
   // The edit form's language step: the colour flips and the group is marked whether or not the
@@ -316,6 +364,13 @@ class RowWriter {
 };
 
 }  // namespace
+
+int EntryLabelOf(std::string_view column) {
+  for (const ColumnLabel& entry : kColumnLabels) {
+    if (entry.column == column) return entry.label;
+  }
+  return 0;
+}
 
 int FormLabel(UserFormKind kind, int entry_label) { return kind == UserFormKind::Edit ? entry_label + 2 : entry_label; }
 

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/value/variant.h"
 
@@ -35,11 +36,17 @@ struct UserFormSource {
   UserFormKind kind = UserFormKind::Add;
   const db::Recordset* row = nullptr;  // the edited user's row (edit form)
   bool account_rows = true;            // the four account rows (the edit form's AccountRowsRule)
+  bool current_password_row = false;   // with them the current password (the edit form's own row)
   std::string id;                      // the request's ID, trimmed: the language links' record
 };
 
+// The edit form's label of the current password field.
+inline constexpr int kCurrentPasswordLabel = 56;
+
 // Page text number of a label given in the entry form's numbering.
 int FormLabel(UserFormKind kind, int entry_label);
+// The label of a column of the form (kPostedColumns) in the entry form's numbering; 0 for none.
+int EntryLabelOf(std::string_view column);
 
 // Writes every row (the kUserFormBlocks blocks of the include; the page's cursor is left on the
 // block after them).

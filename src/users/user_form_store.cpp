@@ -2,6 +2,7 @@
 #include "users/user_form_store.h"
 
 #include "frame/frame.h"
+#include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -15,6 +16,9 @@ namespace pelko::users {
 namespace {
 
 constexpr int kTextColumnWidth = 255;
+// The reserved login ids, lower case: the fixed administrator's and the public calendar account's.
+constexpr std::string_view kFixedAdministrator = "administrator";
+constexpr std::string_view kPublicAccount = "freecalendar";
 
 std::size_t IndexOf(std::string_view column) {
   for (std::size_t i = 0; i < kPostedColumns.size(); ++i) {
@@ -146,19 +150,25 @@ bool PostedUser::Posted(std::string_view column) const { return posted[IndexOf(c
 
 std::string PostedUser::Trimmed(std::string_view column) const { return TrimBlanks(Value(column)); }
 
+bool PasswordResetGranted(long long id) {
+  const vb::Variant granted = Frame::SessionValue(session_names::kPasswordResetId);
+  return !granted.IsNull() && !granted.IsEmpty() && TrimBlanks(granted.ToText()) == std::to_string(id);
+}
+
 bool Editor::Owns(const vb::Variant& login_id) const {
   if (login_id.IsNull() || login_id.IsEmpty()) return false;
   const std::string stored = login_id.ToText();
   return !stored.empty() && ((!user_id.empty() && stored == user_id) || (!admin_id.empty() && stored == admin_id));
 }
 
-UserCheck CheckUser(db::Connection& connection, const PostedUser& posted, std::optional<long long> exclude_id) {
+UserCheck CheckUser(db::Connection& connection, const PostedUser& posted, std::optional<long long> exclude_id,
+                    bool by_administrator) {
   UserCheck check;
   const std::string login_id = vb::LCase(posted.Trimmed("Login_Id"));
   for (db::Recordset rows = ComparedRows(connection, "SELECT Login_Id", exclude_id); !rows.Eof(); rows.MoveNext()) {
     if (vb::LCase(rows.Field(0).ToText()) == login_id) check.login_unique = false;
   }
-  if (login_id == "administrator") check.login_unique = false;
+  if (login_id == kFixedAdministrator || (!by_administrator && login_id == kPublicAccount)) check.login_unique = false;
   const std::string joined =
       vb::LCase(posted.Trimmed("Firstname") + posted.Trimmed("Middlename") + posted.Trimmed("Lastname"));
   for (db::Recordset rows =
@@ -177,13 +187,20 @@ UserCheck CheckUser(db::Connection& connection, const PostedUser& posted, std::o
   return check;
 }
 
+bool PasswordTooShort(std::string_view password, int least) { return vb::Len(TrimBlanks(password)) < least; }
+
+bool ChangesSecrets(const PostedUser& posted) {
+  return !posted.Trimmed("Password").empty() || !posted.Trimmed("Secret_Answer").empty();
+}
+
 UpdateResult UpdateUser(db::Connection& connection, long long id, const PostedUser& posted, const Editor& editor,
                         bool rename_reservations) {
   UpdateResult result;
   db::Transaction transaction = connection.BeginTransaction();
-  result.check = CheckUser(connection, posted, id);
+  result.check = CheckUser(connection, posted, id, editor.IsAdmin());
   db::Recordset row = connection.Execute(
-      "SELECT Login_Id, Firstname, Middlename, Lastname, UserType, UserGroup, ReminderDate FROM Users WHERE ID = ?",
+      "SELECT Login_Id, Firstname, Middlename, Lastname, UserType, UserGroup, ReminderDate, Password FROM Users "
+      "WHERE ID = ?",
       id);
   if (!result.check.Passed() || row.Eof()) return result;
 
@@ -198,8 +215,14 @@ UpdateResult UpdateUser(db::Connection& connection, long long id, const PostedUs
   const bool dummy = TextOf(type) == "dummyuser";
   result.language_written = result.own_row && (!dummy || TextOf(row.Field("UserGroup")) == "Administrator");
   // A password is checked only where it is stored: from an editor who may set it.
-  result.check.password_common =
-      sign_in_columns && posted.Posted("Password") && IsCommonPassword(posted.Value("Password"));
+  const bool sets_password = sign_in_columns && posted.Posted("Password") && !posted.Trimmed("Password").empty();
+  result.check.password_short = sets_password && PasswordTooShort(posted.Value("Password"), editor.min_password_length);
+  result.check.password_common = sets_password && IsCommonPassword(posted.Value("Password"));
+  // The own row's password and secret answer change only on the strength of the current password
+  // (still the stored one) or of the forgotten-password dialogue's grant.
+  const bool backed =
+      editor.current.granted || (editor.current.matched && *editor.current.matched == TextOf(row.Field("Password")));
+  result.check.current_password_wrong = result.own_row && sign_in_columns && ChangesSecrets(posted) && !backed;
   if (!result.check.Passed()) return result;
   result.kept = ChangeListValues(connection, id);
 
@@ -257,14 +280,19 @@ UpdateResult UpdateUser(db::Connection& connection, long long id, const PostedUs
   }
   transaction.Commit();
   result.stored = true;
+  result.password_changed = sets_password;
   result.new_display_name =
       DisplayName(posted.Trimmed("Lastname"), posted.Trimmed("Firstname"), posted.Trimmed("Middlename"));
   return result;
 }
 
-UserCheck InsertUser(db::Connection& connection, const PostedUser& posted, const std::string& language) {
+UserCheck InsertUser(db::Connection& connection, const PostedUser& posted, const Editor& editor) {
   db::Transaction transaction = connection.BeginTransaction();
-  UserCheck check = CheckUser(connection, posted, std::nullopt);
+  UserCheck check = CheckUser(connection, posted, std::nullopt, editor.IsAdmin());
+  check.fields_given = !posted.Trimmed("Login_Id").empty() &&
+                       (!posted.Trimmed("Firstname").empty() || !posted.Trimmed("Lastname").empty());
+  const bool sets_password = !posted.Trimmed("Password").empty();
+  check.password_short = sets_password && PasswordTooShort(posted.Value("Password"), editor.min_password_length);
   check.password_common = IsCommonPassword(posted.Value("Password"));
   vb::Variant group = vb::Variant::Null();
   for (db::Recordset rows = connection.Execute("SELECT UserGroup FROM Group_Rights WHERE StandardGroup <> 0");
@@ -290,7 +318,7 @@ UserCheck InsertUser(db::Connection& connection, const PostedUser& posted, const
     } else {
       set.Set(column, vb::Variant(PlainValue(posted, column)));
     }
-    if (column == "Country") set.Set("UserLanguage", vb::Variant(language));
+    if (column == "Country") set.Set("UserLanguage", vb::Variant(editor.language));
   }
   set.Set("UserGroup", group);
   set.Set("UserType", vb::Variant("realuser"));

@@ -2,14 +2,18 @@
 // and the stores.
 //
 // `PostedUser` reads the form's fields from the request. `CheckUser` tests a post before it is
-// stored: the login id must be no other user's (any letter case) and not "administrator", the
+// stored: the login id must be no other user's (any letter case) and not a reserved one
+// ("administrator"; the public calendar account's "FreeCalendar" for all but administrators), the
 // joined name (first, middle and last name run together) no other user's (rows with a Null name
-// part or an empty login id never match), and no text longer than its column; the stores also
-// refuse a password they would store that is a common one (session/common_passwords.h). `UpdateUser` and
-// `InsertUser` store one post in one write transaction, the checks repeated inside it so that
-// two posts of the same login id or name cannot both pass. Passwords and secret answers are
-// stored only as the sign-in's hashes (session/credentials.h); an empty one keeps the stored
-// hash on an update and stores Null on creation. Layer: users subsystem (Pelko).
+// part or an empty login id never match), and no text longer than its column. The stores also
+// refuse a password they would store that is shorter than the installation's least length or a
+// common one (session/common_passwords.h), a new user without a login id or a name, and a change
+// of the password or the secret answer of the editor's own row that the current password does not
+// back (the forgotten-password dialogue's grant excepted). `UpdateUser` and `InsertUser` store one
+// post in one write transaction, the checks repeated inside it so that two posts of the same login
+// id or name cannot both pass. Passwords and secret answers are stored only as the sign-in's hashes
+// (session/credentials.h); an empty one keeps the stored hash on an update and stores Null on
+// creation. Layer: users subsystem (Pelko).
 #pragma once
 
 #include <array>
@@ -86,21 +90,47 @@ struct PostedUser {
 
 // The outcome of the checks; the first text found too long names its column.
 struct UserCheck {
-  bool login_unique = true;
+  bool fields_given = true;  // a new user has a login id and a first or last name
+  bool login_unique = true;  // no other user's, and not reserved
   bool name_unique = true;
-  std::string too_long;          // "" when every text fits
-  bool password_common = false;  // the password to be stored is a common one
-  bool Passed() const { return login_unique && name_unique && too_long.empty() && !password_common; }
+  std::string too_long;                 // "" when every text fits
+  bool password_short = false;          // the password to be stored is shorter than the least length
+  bool password_common = false;         // the password to be stored is a common one
+  bool current_password_wrong = false;  // an own row's password or answer change without the current password
+  bool Passed() const {
+    return fields_given && login_unique && name_unique && too_long.empty() && !password_short && !password_common &&
+           !current_password_wrong;
+  }
 };
 
-// The checks; `exclude_id` is the changed row, left out of the comparisons.
-UserCheck CheckUser(db::Connection& connection, const PostedUser& posted, std::optional<long long> exclude_id);
+// The checks; `exclude_id` is the changed row, left out of the comparisons. `by_administrator`:
+// the public calendar account's id is free to take (an administrator sets that account up).
+UserCheck CheckUser(db::Connection& connection, const PostedUser& posted, std::optional<long long> exclude_id,
+                    bool by_administrator);
 
-// Who stores, from the session.
+// Whether `password` (blanks cut at both ends, as the sign-in compares it) has fewer than
+// `least` characters.
+bool PasswordTooShort(std::string_view password, int least);
+
+// What backs a change of the password or the secret answer of the editor's own row: the stored
+// Password that the posted current password was found to match (the store goes on only while the
+// row still holds it), or the grant of the forgotten-password dialogue for the row.
+struct CurrentPassword {
+  std::optional<std::string> matched;  // the stored Password the current password matched
+  bool granted = false;
+};
+
+// Whether the forgotten-password dialogue of this session lets the user of row `id` set a new
+// password without the current one (session_names::kPasswordResetId).
+bool PasswordResetGranted(long long id);
+
+// Who stores, from the session and the installation.
 struct Editor {
   std::string user_id;   // User_ID
   std::string admin_id;  // Admin_ID (empty for a user who is not an administrator)
   std::string language;  // UserLanguage
+  int min_password_length = 0;
+  CurrentPassword current;
   bool IsAdmin() const { return !admin_id.empty(); }
   // The row's stored login id equals the editor's User_ID or Admin_ID (exact, not empty).
   bool Owns(const vb::Variant& login_id) const;
@@ -114,8 +144,12 @@ struct UpdateResult {
   std::string old_login_id;       // the stored login id before the store
   std::string new_login_id;       // the one stored (unchanged when the editor may not set it)
   std::string new_display_name;   // "Lastname, Firstname Middlename" as stored
+  bool password_changed = false;  // a new password was stored
   std::vector<vb::Variant> kept;  // kChangeListColumns before the store
 };
+
+// Whether the post changes a password or a secret answer (a field that holds more than blanks).
+bool ChangesSecrets(const PostedUser& posted);
 
 // Checks and, when they pass, stores the post into the row `id` with the rename cascade
 // (future reservations by display name with `rename_reservations`, the writer stamps by login id
@@ -123,7 +157,8 @@ struct UpdateResult {
 UpdateResult UpdateUser(db::Connection& connection, long long id, const PostedUser& posted, const Editor& editor,
                         bool rename_reservations);
 
-// Checks and, when they pass, adds the row in the standard group, in one transaction.
-UserCheck InsertUser(db::Connection& connection, const PostedUser& posted, const std::string& language);
+// Checks and, when they pass, adds the row in the standard group with the editor's language, in
+// one transaction.
+UserCheck InsertUser(db::Connection& connection, const PostedUser& posted, const Editor& editor);
 
 }  // namespace pelko::users

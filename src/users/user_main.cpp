@@ -29,7 +29,13 @@ constexpr std::array<std::pair<std::string_view, int>, 7> kSearchChoices = {{
 }  // namespace
 
 void cuser_main::Execcuser_main() {
-  frame_.Opening();
+  frame_.OpeningBeforeGuard();
+  frame_.AccessGuard();
+  frame_.TitleWrite();
+  ScriptTexts();
+  frame_.StyleSheet();
+  frame_.PageHeader();
+  frame_.NavMenu();
   frame_.NoCacheHeaders();
   Heading();
   state_ = users::ReadDirectoryState();
@@ -38,6 +44,13 @@ void cuser_main::Execcuser_main() {
   Layouts();
   notifier_.PageViewMailOnce();
   frame_.Closing();
+}
+
+// Page text 62 for the page's link script (a data attribute of the page head): the question
+// before a deletion link is followed.
+void cuser_main::ScriptTexts() {
+  frame_.Blocks.Next();
+  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(62))));
 }
 
 // Page text 1 and the action text: text 2 when the group may change or delete users, else text 3.

@@ -1,6 +1,7 @@
 // src/users/user_main.h: user_main.asp, the user directory.
 //
-// Page class `cuser_main`: for groups holding "V" on menu item 6. Writes the heading (page text 1,
+// Page class `cuser_main`: for groups holding "V" on menu item 6. Writes the question asked
+// before a deletion link is followed (page text 62, for the site's link script), the heading (page text 1,
 // then text 2 when the group may change or delete users, else text 3), the letter bar, the search
 // form with the group list, then the layout the format names: address cards, a list sorted by
 // name, or one user's details; then the view notification, once per session. Layer: users
@@ -19,6 +20,7 @@ class cuser_main : public Page {
   void Execcuser_main();
 
  private:
+  void ScriptTexts();
   void Heading();
   void LetterBar();
   void DirectorySearchForm();

@@ -11,6 +11,7 @@
 
 #include "frame/frame.h"
 #include "frame/frame_fixture.h"
+#include "frame/installation.h"
 #include "frame/page_rows.h"
 #include "support/site_server.h"
 #include "support/smtp_sink.h"
@@ -229,13 +230,21 @@ TEST_F(FrameSteps, RightsLookupFindsTheGroup) {
     const char* output;  // group|item 1|item 7, "" for a redirect
     const char* redirect;
     bool abandoned;
+    const char* row_id = "";  // the session's ID: a Users row's sign-in sets it, the fixed id's does not
   } const rows[] = {
       {"member", "", false, "/view_denied.asp", "Member|VI|", "", false},
       {" member ", "", false, "/view_denied.asp", "Member|VI|", "", false},
       {"MEMBER", "", false, "/view_denied.asp", "Member|VI|", "", false},
       {"boss", "", false, "/view_denied.asp", "Administrator|VSIUD|VSIUD", "", false},
-      {"", "anybody", false, "/view_denied.asp", "Administrator|VSIUD|VSIUD", "", false},
+      {"", "boss", false, "/view_denied.asp", "Administrator|VSIUD|VSIUD", "", false, "2"},
+      {"", "Administrator", false, "/view_denied.asp", "Administrator|VSIUD|VSIUD", "", false},
+      // A session whose Users row is gone runs as signed out, an administrator's too; only the
+      // fixed id, signed in without a row, needs none.
+      {"", "anybody", false, "/view_denied.asp", "", "default.asp", false, "7"},
+      {"", "anybody", false, "/view_denied.asp", "", "default.asp", false},
+      {"", "Administrator", false, "/view_denied.asp", "", "default.asp", false, "7"},
       {"member", "", true, "/view_denied.asp", "Administrator|VSIUD|VSIUD", "", false},
+      {"stranger", "", true, "/view_denied.asp", "", "default.asp", false},
       {"stranger", "", false, "/view_denied.asp", "", "default.asp", false},
       {"", "", false, "/view_denied.asp", "", "default.asp", false},
       {"FreeCalendar", "", false, "/calendar.asp", "Administrator|VSIUD|VSIUD", "", false},
@@ -250,6 +259,7 @@ TEST_F(FrameSteps, RightsLookupFindsTheGroup) {
     site_.Execute("UPDATE Program_Settings SET Single_Login = ?", row.single_login);
     PageRequest request = Probe("rights", row.user_id, row.script);
     request.session.emplace_back("Admin_ID", vb::Variant(row.admin_id));
+    request.session.emplace_back("ID", vb::Variant(row.row_id));
     // The calendar and the day overview declare the public calendar account in their rows.
     const std::string script = row.script;
     const bool public_calendar = script.ends_with("/calendar.asp") || script.ends_with("/date_selection.asp");
@@ -627,17 +637,20 @@ TEST_F(FrameSteps, UnreachablePrefixWritesNothing) {
   EXPECT_TRUE(run.output.starts_with(Blocks(0, 8) + Block(10) + "Club")) << run.output.substr(0, 200);
 }
 
-// Blanks typed around an address count as nothing: the trimmed address is fetched.
+// Blanks typed around an address count as nothing: the trimmed address is fetched (from a site
+// the installation allows).
 TEST_F(FrameSteps, PrefixAddressWithBlanksIsFetchedTrimmed) {
   testing_support::TempDir other("prefix_site");
   std::filesystem::create_directories(other.Path() / "css");
   std::ofstream(other.Path() / "css" / "prefix.css") << "PREFIX-PAGE";
   const pelko::PageRegistry no_pages{std::span<const pelko::PageEntry>()};
   testing_support::SiteServer server(other.Path(), no_pages);
-  site_.Execute("UPDATE Program_Settings SET URL_Prefix = ?, URL_Postfix = ''",
-                "  http://127.0.0.1:" + std::to_string(server.Port()) + "/css/prefix.css  ");
+  const std::string origin = "http://127.0.0.1:" + std::to_string(server.Port());
+  site_.Execute("UPDATE Program_Settings SET URL_Prefix = ?, URL_Postfix = ''", "  " + origin + "/css/prefix.css  ");
   SetTexts("view_denied", {"T1"});
+  pelko::UseInstallation({.page_prefix_origins = {origin}});
   const PageRun run = Run(Probe("full"));
+  pelko::UseInstallation({});
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_TRUE(run.output.starts_with("PREFIX-PAGE")) << run.output.substr(0, 200);
 }

@@ -2,7 +2,8 @@
 // real host: a visitor opens a help topic and the chooser without signing in; a member signs in
 // through the sign-in form, opens help from the booking form's help link, picks Italian from
 // the language topic, sees the next page in Italian, and after signing out
-// and in again lands on an Italian home page.
+// and in again lands on an Italian home page; the menu's Help opens the index of the topics, each
+// of whose links opens a topic that has its text.
 #include <filesystem>
 #include <memory>
 
@@ -78,7 +79,8 @@ TEST_F(HelpHttp, MemberPicksItalianAndKeepsItAcrossSignIns) {
   EXPECT_NE(browser.Get("/help.asp?ID=Reservation_Name").body.find("<b>Name</b>"), std::string::npos);
   const std::string language_topic = browser.Get("/help.asp?ID=Ask_For_Language").body;
   ASSERT_NE(language_topic.find("href=\"language_selection.asp?language=_Ita\""), std::string::npos);
-  ASSERT_EQ(browser.Get("/language_selection.asp?language=_Ita").status, 200);
+  ASSERT_EQ(browser.Get("/language_selection.asp?language=_Ita", {{"Referer", browser.Address("/help.asp")}}).status,
+            200);
   const testing_support::HttpReply italian = browser.Get("/home.asp");
   EXPECT_NE(italian.body.find(">In sintesi</h1>"), std::string::npos) << italian.body.substr(0, 400);
   EXPECT_NE(browser.Get("/help.asp?ID=Reservation_Repeat").body.find("<b>Ripeti</b>"), std::string::npos);
@@ -86,6 +88,33 @@ TEST_F(HelpHttp, MemberPicksItalianAndKeepsItAcrossSignIns) {
   browser.Get("/logout.asp");
   SignIn(browser);
   EXPECT_NE(browser.Get("/home.asp?origin=login").body.find(">In sintesi</h1>"), std::string::npos);
+}
+
+// The menu's Help leads to help that exists: the index of the topics, each link of which opens a
+// topic with its text (the language topic with its flags).
+TEST_F(HelpHttp, MenusHelpLeadsToTheIndexAndEveryTopicItLinks) {
+  testing_support::Browser browser(server_->Port());
+  SignIn(browser);
+  const std::string home = browser.Get("/home.asp?origin=login").body;
+  ASSERT_NE(home.find("<a class=\"nav-link\" href=\"help.asp\""), std::string::npos);
+  const testing_support::HttpReply index = browser.Get("/help.asp", {{"Referer", browser.Address("/home.asp")}});
+  ASSERT_EQ(index.status, 200);
+  EXPECT_NE(index.body.find(">Help topics</h1>"), std::string::npos);
+  EXPECT_NE(index.body.find("<a href=\"help.asp?ID=Reservation%5FRepeat\">Repeat</a>"), std::string::npos);
+  int links = 0;
+  const std::string marker = "<a href=\"help.asp?ID=";
+  for (std::size_t at = index.body.find(marker); at != std::string::npos; at = index.body.find(marker, at + 1)) {
+    const std::size_t start = at + marker.size() - std::string("help.asp?ID=").size();
+    const std::string target = "/" + index.body.substr(start, index.body.find('"', start) - start);
+    const std::string topic = browser.Get(target, {{"Referer", browser.Address("/help.asp")}}).body;
+    const std::size_t text = topic.find("<div class=\"help-text\">");
+    ASSERT_NE(text, std::string::npos) << target;
+    const std::string shown = topic.substr(text + 24, topic.find("</div>", text) - text - 24);
+    EXPECT_TRUE(shown.find("<b>") != std::string::npos || shown.find("lang-link") != std::string::npos)
+        << target << ": " << shown.substr(0, 80);
+    ++links;
+  }
+  EXPECT_EQ(links, 105);
 }
 
 }  // namespace

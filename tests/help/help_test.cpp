@@ -1,6 +1,7 @@
 // tests/help/help_test.cpp: help.asp through the page runner: the topic table (a plain topic, one
 // with its block, the language topic, misses by case and blanks, a text past the end mark), the
-// language of a visitor's fresh session, and the session log line.
+// index of the topics for a request that names none, the language of a visitor's fresh session,
+// and the session log line.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -18,7 +19,7 @@ using testing_support::PageRequest;
 using testing_support::PageRun;
 using testing_support::RunPage;
 
-constexpr int kHelpBlocks = 26;
+constexpr int kHelpBlocks = 35;
 
 class HelpPage : public ::testing::Test {
  protected:
@@ -38,10 +39,10 @@ class HelpPage : public ::testing::Test {
     request.page = "help";
     return request;
   }
-  // What the page writes between block 8 and block 24.
+  // What the page writes between block 8 and block 33.
   static std::string Topic(const std::string& output) {
     const std::size_t from = output.find(Block(8));
-    const std::size_t to = output.find(Block(24));
+    const std::size_t to = output.find(Block(33));
     if (from == std::string::npos || to == std::string::npos) return "<blocks missing>";
     return output.substr(from + Block(8).size(), to - from - Block(8).size());
   }
@@ -71,8 +72,7 @@ TEST_F(HelpPage, WritesTheTopicOfItsKey) {
       {"reservation_name", ""},
       {" Reservation_Name", ""},
       {"Reservation_Name ", ""},
-      {"", ""},
-      {nullptr, ""},
+      {" ", ""},
       {"Nothing_Of_That_Name", ""},
   };
   for (const Row& row : rows) {
@@ -90,8 +90,49 @@ TEST_F(HelpPage, WholePageAroundTheTopic) {
   EXPECT_EQ(run.output.rfind(Blocks(0, 6) + "<style>", 0), 0u) << run.output.substr(0, 80);
   const std::size_t style_end = run.output.find("</style>");
   ASSERT_NE(style_end, std::string::npos);
-  EXPECT_EQ(run.output.substr(style_end + 8), Block(7) + "Club@:@b¬:¬" + Block(8) + "E9" + Blocks(24, 25));
+  EXPECT_EQ(run.output.substr(style_end + 8), Block(7) + "Club@:@b¬:¬" + Block(8) + "E9" + Blocks(33, 34));
   EXPECT_EQ(run.redirect, "");
+}
+
+// A request that names no topic (the menu's Help) gets every topic as a link, by group under the
+// headings of the help texts, each link showing the title its text opens with, in the session's
+// language: the language topic's is the menu's name for the chooser, a text without a title in
+// bold shows the key.
+TEST_F(HelpPage, WithoutATopicTheIndexLinksEveryTopic) {
+  site_.Execute("UPDATE Texts_Eng SET help = '<b>T' || Id || '</b><br>Words on ' || Id WHERE Id <= 104");
+  site_.Execute("UPDATE Texts_Eng SET help = 'No title' WHERE Id = 2");
+  site_.Execute("UPDATE Texts_Ger SET help = '<B>G' || Id || '</B> zu ' || Id WHERE Id <= 104");
+  const auto link = [](std::string key, const std::string& title) {  // the key as a link's query value
+    for (std::size_t at = key.find('_'); at != std::string::npos; at = key.find('_', at)) key.replace(at, 1, "%5F");
+    return Block(28) + key + Block(29) + title + Block(30);
+  };
+  const std::string reservations = Block(26) + "Reservations" + Block(27) + link("Reservation_Name", "T1") +
+                                   link("Reservation_Date_Start", "Reservation Date Start") +
+                                   link("Reservation_Date_End", "T3");
+  const std::string events =
+      Block(31) + Block(26) + "Events" + Block(27) + link("Event", "T9") + link("Disable_Event", "T10") + Block(31);
+  const std::string language =
+      Block(26) + "Language" + Block(27) + link("Ask_For_Language", "Language") + Blocks(31, 32);
+  for (const char* id : {static_cast<const char*>(nullptr), ""}) {
+    const std::string index = Topic(Show(PageRequest::SignedIn("help"), id).output);
+    SCOPED_TRACE(id ? "empty ID" : "no ID");
+    EXPECT_TRUE(index.starts_with(Block(24) + "Help topics" + Block(25) + reservations)) << index.substr(0, 300);
+    EXPECT_NE(index.find(events), std::string::npos);
+    EXPECT_TRUE(index.ends_with(language)) << index.substr(index.size() - 300);
+    std::size_t links = 0;
+    for (std::size_t at = index.find(Block(28)); at != std::string::npos; at = index.find(Block(28), at + 1)) ++links;
+    EXPECT_EQ(links, 105u);
+    EXPECT_NE(index.find(link("Program_Settings_Skin", "T104")), std::string::npos);
+    EXPECT_EQ(index.find("Words on"), std::string::npos);  // titles only
+  }
+  PageRequest german = PageRequest::SignedIn("help");
+  german.session = {{"UserLanguage", vb::Variant("_Ger")}};
+  const std::string index = Topic(Show(german, nullptr).output);
+  EXPECT_TRUE(index.starts_with(Block(24) + "Hilfethemen" + Block(25) + Block(26) + "Reservierungen" + Block(27) +
+                                link("Reservation_Name", "G1")))
+      << index.substr(0, 300);
+  EXPECT_TRUE(index.ends_with(Block(26) + "Sprache" + Block(27) + link("Ask_For_Language", "Sprache") +
+                              Blocks(31, 32)));
 }
 
 TEST_F(HelpPage, ATextPastTheEndMarkWritesNothing) {
@@ -130,15 +171,19 @@ TEST_F(HelpPage, SeedHoldsAHelpTextForEveryTopicInEveryLanguage) {
   db::Connection connection = fresh.Connect();
   for (const char* language : {"_Eng", "_Ger", "_Fra", "_Ita", "_Esp"}) {
     db::Recordset texts =
-        connection.Execute(std::string("SELECT help FROM Texts") + language + " ORDER BY Id LIMIT 105");
+        connection.Execute(std::string("SELECT help FROM Texts") + language + " ORDER BY Id LIMIT 119");
     int n = 0;
-    for (; !texts.Eof() && n < 104; texts.MoveNext()) {
+    for (; !texts.Eof() && n < 118; texts.MoveNext()) {
       ++n;
       const std::string text = texts.Field("help").ToText();
-      EXPECT_FALSE(text.empty() || text == "¬") << language << " topic " << n;
+      EXPECT_FALSE(text.empty() || text == "¬") << language << " text " << n;
+      // Each topic's text opens with its title in bold, which the index shows.
+      if (n <= 104) {
+        EXPECT_TRUE(text.starts_with("<b>") && text.find("</b>") != std::string::npos) << language << n;
+      }
     }
-    EXPECT_EQ(n, 104) << language;
-    EXPECT_EQ(texts.Field("help").ToText(), "¬") << language << ": the list ends after topic 104";
+    EXPECT_EQ(n, 118) << language;
+    EXPECT_EQ(texts.Field("help").ToText(), "¬") << language << ": the list ends after the index's heading";
   }
 }
 

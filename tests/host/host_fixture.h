@@ -34,6 +34,8 @@ class HostFixture {
     Write("shared.inc", "<%%>I2<%%>I3");
     Write("default.asp", std::string(kProbeHead) + "home page");
     Write("guarded.asp", R"(<% Set obj = Server.CreateObject("Pelko.cguarded") : obj.Execcguarded %>)");
+    Write("deleting.asp", R"(<% Set obj = Server.CreateObject("Pelko.cdeleting") : obj.Execcdeleting %>)");
+    Write("choosing.asp", R"(<% Set obj = Server.CreateObject("Pelko.cchoosing") : obj.Execcchoosing %>)");
     Write("unregistered.asp", R"(<% Set obj = Server.CreateObject("Pelko.cnothing") : obj.Execcnothing %>)");
     Write("broken.asp", std::string(kProbeHead) + "x\n<%'5%>y");
     Write("images/logo.png", "\x89PNG fake image");

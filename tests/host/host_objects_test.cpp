@@ -41,6 +41,34 @@ TEST(HostRequest, LookupOrderCaseRepeatsAndAbsence) {
   EXPECT_TRUE(request("missing") == vb::Variant(""));
 }
 
+// Every request value enters the pages through the parser: bytes that are no UTF-8 character and
+// NUL bytes arrive as U+FFFD, in names and values, whatever the page stores them into.
+TEST(HostRequest, ValuesAreWellFormedTextWithoutNul) {
+  const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+  struct Case {
+    std::string encoded, value;
+  } cases[] = {
+      {"plain+text", "plain text"},
+      {"%C3%A9t%C3%A9%20%E2%82%AC%20%F0%9F%98%80", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},  // kept
+      {"a%00b", "a" + r + "b"},                                                                         // NUL
+      {"%FFok", r + "ok"},              // a byte no character starts with
+      {"caf%E9", "caf" + r},            // Latin-1 é
+      {"%C0%AF", r + r},                // overlong "/"
+      {"%E0%80%AF", r + r + r},         // overlong, three bytes
+      {"%ED%A0%80", r + r + r},         // a surrogate
+      {"%F4%90%80%80", r + r + r + r},  // past U+10FFFF
+      {"%E2%82", r + r},                // cut short at the end
+      {"%E2%82x", r + r + "x"},         // cut short before a character
+      {"%80", r},                       // a lone continuation byte
+  };
+  for (const Case& c : cases) {
+    const host::NameValueList pairs = host::ParseUrlEncoded("v=" + c.encoded + "&n%00" + c.encoded + "=1");
+    ASSERT_EQ(pairs.size(), 2u) << c.encoded;
+    EXPECT_EQ(pairs[0].second, c.value) << c.encoded;
+    EXPECT_EQ(pairs[1].first, "n" + r + c.value) << c.encoded;
+  }
+}
+
 TEST(HostRequest, ServerVariables) {
   host::RequestData data;
   data.method = "POST";

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,11 +24,14 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "session/credentials.h"
+#include "support/served_form.h"
 #include "support/http_client.h"
 #include "support/pelko_command.h"
 #include "support/site_server.h"
@@ -87,11 +91,20 @@ class ServeProcess {
     while (::read(out_, &c, 1) == 1 && c != '\n') line += c;
     return line;
   }
-  // The rest of standard output after SIGTERM, and the exit status.
-  std::pair<int, std::string> Stop() {
+  // The rest of standard output after SIGTERM, and the exit status; a server that has not stopped
+  // within `limit` is killed, and its status is -1.
+  std::pair<int, std::string> Stop(std::chrono::milliseconds limit = std::chrono::seconds(60)) {
     ::kill(pid_, SIGTERM);
     int status = 0;
-    ::waitpid(pid_, &status, 0);
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (::waitpid(pid_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > end) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     pid_ = 0;
     std::string rest;
     char c;
@@ -285,6 +298,64 @@ TEST(ServeCommand, DatabaseOfAnEarlierVersionGetsTheMissingIndexes) {
   ASSERT_NE(PortOf(server.FirstLine()), 0);
   EXPECT_EQ(server.Stop().first, 0);
   EXPECT_EQ(index_count(), 1);
+  fs::remove_all(dir);
+}
+
+// SIGTERM while a member's report runs an endless query, which may run ten minutes: the query
+// stops at once, its visitor is told so, and the server stops within its usual few seconds.
+TEST(ServeCommand, SigtermStopsARunningReportQuery) {
+  fs::path dir = fs::temp_directory_path() / ("serve_query_test_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  const std::string config =
+      InitSiteWithLogFile(dir,
+                          {"default.asp", "login.asp", "view_denied.asp", "report_gen.asp", "report_gen_result.asp"},
+                          "off");
+  std::stringstream settings;
+  settings << std::ifstream(config).rdbuf();
+  std::string text = settings.str();
+  const std::size_t at = text.find("query_time_limit_seconds = 5\n");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 29, "query_time_limit_seconds = 600\n");
+  std::ofstream(config) << text;
+  {
+    db::Connection connection;
+    connection.OpenFile(dir / "site" / "database" / "Reservation.mdb");
+    connection.Execute(
+        "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage, Password) "
+        "VALUES ('jane', 'Doe', 'Jane', 'Member', '_Eng', ?)",
+        pelko::PasswordStoredForm("Cub Pilot 12"));
+    connection.Execute("UPDATE Group_Rights SET Menuitem10 = 'VS' WHERE UserGroup = 'Member'");
+  }
+
+  ServeProcess server({"--config", config, "--site", (dir / "site").string(), "--port", "0"},
+                      (dir / "stderr.txt").string());
+  const int port = PortOf(server.FirstLine());
+  ASSERT_NE(port, 0);
+  testing_support::Browser jane(port);
+  ASSERT_EQ(jane.Get("/default.asp").status, 200);
+  ASSERT_EQ(jane.Post("/login.asp", "ID=jane&Password=Cub+Pilot+12&http_referer=default.asp_x",
+                      {{"Referer", jane.Address("/default.asp")}})
+                .status,
+            302);
+  testing_support::ServedForm fields =
+      testing_support::ReadForm(jane.Get("/report_gen.asp").body, "class=\"report-form\"");
+  fields.Set("ReportSQL", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n");
+  testing_support::HttpConnection waiting(port);
+  waiting.Write("POST", "/report_gen_result.asp",
+                {{"Cookie", jane.Cookie()},
+                 {"Content-Type", "application/x-www-form-urlencoded"},
+                 {"Referer", jane.Address("/report_gen.asp")}},
+                fields.Body());
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the query runs now
+
+  const auto start = std::chrono::steady_clock::now();
+  const auto [status, rest] = server.Stop(std::chrono::seconds(20));
+  EXPECT_EQ(status, 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  waiting.SetReadLimit(std::chrono::seconds(5));
+  const testing_support::HttpReply told = waiting.Read();
+  EXPECT_EQ(told.status, 200);
+  EXPECT_NE(told.body.find("The query was stopped"), std::string::npos);
   fs::remove_all(dir);
 }
 

@@ -1,6 +1,7 @@
 // tests/host/session_store_test.cpp: the bounds of the session store: anonymous sessions bounded
 // with the one used longest ago going first and signed-in ones never going for them, expiry
-// swept a batch at a time, and the bound on one session's values.
+// swept a batch at a time, the sessions of one login ended together, and the bound on one
+// session's values.
 #include "host/session_store.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,41 @@ TEST(SessionStore, BoundedSessionsEndAtTheirLifetimeHoweverBusy) {
   const auto later = store.Find(anonymous);
   store.Touch(*later, true, true);
   EXPECT_NE(store.Find(anonymous), nullptr);
+}
+
+// The sessions of one login id end together, letter case aside, but the one kept: other users'
+// sessions, anonymous ones and a session that signed out or in as someone else go on; an entry
+// found before it ended reads as removed, and a later request of it starts afresh.
+TEST(SessionStore, TheSessionsOfOneLoginEndTogether) {
+  host::Application application;
+  SessionStore store(application, {.timeout_minutes = 20, .max_anonymous = 10});
+  std::map<std::string, std::string> token;
+  token["kept"] = store.Insert(store.Create(), true, true, "jane");
+  token["other browser"] = store.Insert(store.Create(), true, true, "JANE");
+  token["third browser"] = store.Insert(store.Create(), true, true, "Jane");
+  token["another user"] = store.Insert(store.Create(), true, true, "rick");
+  token["anonymous"] = store.Insert(store.Create(), false, false, "jane");
+  token["signed out"] = store.Insert(store.Create(), true, true, "jane");
+  token["now rick"] = store.Insert(store.Create(), true, true, "jane");
+  store.Touch(*store.Find(token["signed out"]), false);
+  store.Touch(*store.Find(token["now rick"]), true, true, "rick");
+  const std::shared_ptr<host::SessionEntry> running = store.Find(token["third browser"]);
+
+  EXPECT_EQ(store.EndSessionsOf("jAnE", store.Find(token["kept"]).get()), 2u);
+  for (const char* ended : {"other browser", "third browser"}) EXPECT_EQ(store.Find(token[ended]), nullptr) << ended;
+  for (const char* kept : {"kept", "another user", "anonymous", "signed out", "now rick"}) {
+    EXPECT_NE(store.Find(token[kept]), nullptr) << kept;
+  }
+  EXPECT_TRUE(store.Removed(*running));
+  store.Touch(*running, true, true, "jane");  // the end of a request that ran meanwhile keeps nothing
+  EXPECT_EQ(store.Find(token["third browser"]), nullptr);
+  EXPECT_EQ(store.LiveCount(), 5u);
+  EXPECT_EQ(application.Get("SessionCounter").ToText(), "5");
+
+  EXPECT_EQ(store.EndSessionsOf("rick", nullptr), 2u);
+  EXPECT_EQ(store.EndSessionsOf("", nullptr), 0u);
+  EXPECT_EQ(store.EndSessionsOf("jane", nullptr), 1u);
+  EXPECT_EQ(store.LiveCount(), 2u);
 }
 
 TEST(SessionStore, ValuesOfOneSessionAreBounded) {

@@ -2,7 +2,8 @@
 //
 // `cprobe` does what its request value "do" says (echo request values, write blocks, redirect,
 // end, use the session, fail, write a large body, wait at the gate), so that one template exercises the whole host; `cguarded` is
-// marked as refusing cross-site requests.
+// marked as refusing cross-site requests, `cdeleting` also as a page whose GETs change data,
+// `cchoosing` as one whose requests change data when they carry "choice".
 #pragma once
 
 #include <array>
@@ -138,9 +139,29 @@ class cguarded : public pelko::Page {
   }
 };
 
-inline const std::array<pelko::PageEntry, 2> kTestPages = {
+// Marked too, as a page whose GETs change data (a deletion by link).
+class cdeleting : public pelko::Page {
+ public:
+  void Execcdeleting() {
+    ++GuardedRuns();
+    Response().Write("guarded page ran");
+  }
+};
+
+// Marked as changing data only when a request carries the value "choice".
+class cchoosing : public pelko::Page {
+ public:
+  void Execcchoosing() {
+    ++GuardedRuns();
+    Response().Write("guarded page ran");
+  }
+};
+
+inline const std::array<pelko::PageEntry, 4> kTestPages = {
     PELKO_PAGE(probe, false),
     PELKO_PAGE(guarded, true),
+    PELKO_PAGE(deleting, {.refuses_cross_site = true, .changes_on_get = true}),
+    PELKO_PAGE(choosing, {.refuses_cross_site = true, .changes_on_get = true, .changes_only_with = "choice"}),
 };
 
 inline const pelko::PageRegistry& TestPages() {

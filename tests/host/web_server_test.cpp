@@ -50,6 +50,10 @@ TEST_F(WebServerTest, RequestValuesLookupOrderCaseRepeatsAndAbsence) {
       {"/probe.asp?do=qs&n=x", "x=form", "<Empty>"},  // QueryString alone
       {"/probe.asp?do=form&n=x&x=q", "x=f", "<f>"},
       {"/probe.asp?do=item&n=t&t=%C3%A4+%26", "", "<\xC3\xA4 &>"},  // UTF-8, decoded
+      {"/probe.asp?do=item&n=x&x=a%00b%FF", "",
+       "<a\xEF\xBF\xBD"
+       "b\xEF\xBF\xBD>"},  // NUL, no character: U+FFFD
+      {"/probe.asp?do=form&n=x", "x=caf%E9%00", "<caf\xEF\xBF\xBD\xEF\xBF\xBD>"},
       {"/probe.asp?do=sv&n=script_name", "", "</probe.asp>"},
       {"/probe.asp?do=sv&n=HTTP_USER_AGENT", "", "<test-agent>"},
       {"/probe.asp?do=sv&n=REQUEST_METHOD", "", "<POST>"},
@@ -156,56 +160,99 @@ TEST_F(WebServerTest, StaticFilesServedAndEverythingElseRefused) {
 }
 
 // A page marked as refusing cross-site requests runs only for a request that shows it comes from
-// this site's own origin (scheme, host and port); any other is redirected before the page runs.
+// this site's own origin (scheme, host and port); any other is redirected before the page runs. An
+// address typed or opened from a mail or chat program (Sec-Fetch-Site "none") opens a marked page
+// whose GETs change nothing, never one whose GETs change data, and never posts.
 TEST_F(WebServerTest, MarkedPagesRunOnlyForRequestsFromThisOrigin) {
   const std::string own = "http://127.0.0.1:" + std::to_string(Port());
   struct Case {
     std::vector<std::pair<std::string, std::string>> headers;
-    bool get_served;
-    bool post_served;
+    bool get_served;           // a GET of the page whose GETs change nothing
+    bool changing_get_served;  // a GET of the page whose GETs change data
+    bool post_served;          // a POST of either
   };
   const Case cases[] = {
-      {{}, false, false},
-      {{{"Sec-Fetch-Site", "same-origin"}}, true, true},
-      {{{"Sec-Fetch-Site", "none"}}, true, false},  // a typed address: never a post
-      {{{"Sec-Fetch-Site", "same-site"}}, false, false},
-      {{{"Sec-Fetch-Site", "cross-site"}}, false, false},
-      {{{"Sec-Fetch-Site", "cross-site"}, {"Origin", own}}, false, false},
-      {{{"Origin", own}}, true, true},
-      {{{"Origin", "HTTP://127.0.0.1:" + std::to_string(Port())}}, true, true},
-      {{{"Origin", "null"}}, false, false},
-      {{{"Origin", "http://evil.example"}}, false, false},
-      {{{"Origin", "http://127.0.0.1:1"}}, false, false},
-      {{{"Origin", "https://127.0.0.1:" + std::to_string(Port())}}, false, false},
-      {{{"Origin", "http://evil.example"}, {"Referer", own + "/home.asp"}}, false, false},
-      {{{"Referer", own + "/home.asp?x=1"}}, true, true},
-      {{{"Referer", "http://evil.example/page.asp"}}, false, false},
-      {{{"Referer", "http://127.0.0.1/home.asp"}}, false, false},  // the default port is another port
-      {{{"Referer", "/home.asp"}}, false, false},
-      {{{"Referer", own + "@evil.example/home.asp"}}, false, false},
-      {{{"Referer", "http://evil.example/?" + own + "/home.asp"}}, false, false},
+      {{}, false, false, false},
+      {{{"Sec-Fetch-Site", "same-origin"}}, true, true, true},
+      {{{"Sec-Fetch-Site", "none"}}, true, false, false},  // typed, a favourite, a mail's link
+      {{{"Sec-Fetch-Site", "none"}, {"Referer", own + "/home.asp"}}, true, false, false},
+      {{{"Sec-Fetch-Site", "same-site"}}, false, false, false},
+      {{{"Sec-Fetch-Site", "cross-site"}}, false, false, false},
+      {{{"Sec-Fetch-Site", "cross-site"}, {"Origin", own}}, false, false, false},
+      {{{"Sec-Fetch-Site", "cross-site"}, {"Referer", own + "/home.asp"}}, false, false, false},
+      {{{"Origin", own}}, true, true, true},
+      {{{"Origin", "HTTP://127.0.0.1:" + std::to_string(Port())}}, true, true, true},
+      {{{"Origin", "null"}}, false, false, false},
+      {{{"Origin", "http://evil.example"}}, false, false, false},
+      {{{"Origin", "http://127.0.0.1:1"}}, false, false, false},
+      {{{"Origin", "https://127.0.0.1:" + std::to_string(Port())}}, false, false, false},
+      {{{"Origin", "http://evil.example"}, {"Referer", own + "/home.asp"}}, false, false, false},
+      {{{"Referer", own + "/home.asp?x=1"}}, true, true, true},
+      {{{"Referer", "http://evil.example/page.asp"}}, false, false, false},
+      {{{"Referer", "http://127.0.0.1/home.asp"}}, false, false, false},  // the default port is another port
+      {{{"Referer", "/home.asp"}}, false, false, false},
+      {{{"Referer", own + "@evil.example/home.asp"}}, false, false, false},
+      {{{"Referer", "http://evil.example/?" + own + "/home.asp"}}, false, false, false},
   };
   for (const Case& c : cases) {
-    for (const std::string method : {"GET", "POST"}) {
-      const std::string shown =
-          method + " " + (c.headers.empty() ? "(none)" : c.headers.front().first + ": " + c.headers.front().second);
-      const int runs_before = host_test::GuardedRuns();
-      HttpReply reply = HttpConnection(Port()).Send(method, "/guarded.asp", c.headers);
-      const bool served = method == "GET" ? c.get_served : c.post_served;
-      if (served) {
-        EXPECT_EQ(reply.body, "guarded page ran") << shown;
-        EXPECT_EQ(host_test::GuardedRuns(), runs_before + 1) << shown;
-      } else {
-        EXPECT_EQ(reply.status, 302) << shown;
-        EXPECT_EQ(reply.Header("Location"), "view_denied.asp") << shown;
-        EXPECT_EQ(host_test::GuardedRuns(), runs_before) << shown;
-        EXPECT_TRUE(reply.Header("Set-Cookie").empty()) << shown;
+    for (const std::string page : {"/guarded.asp", "/deleting.asp"}) {
+      for (const std::string method : {"GET", "POST"}) {
+        std::string shown = method + " " + page;
+        for (const auto& [name, value] : c.headers) shown += " " + name + ": " + value;
+        const int runs_before = host_test::GuardedRuns();
+        HttpReply reply = HttpConnection(Port()).Send(method, page, c.headers);
+        const bool served = method == "POST"         ? c.post_served
+                            : page == "/guarded.asp" ? c.get_served
+                                                     : c.changing_get_served;
+        if (served) {
+          EXPECT_EQ(reply.body, "guarded page ran") << shown;
+          EXPECT_EQ(host_test::GuardedRuns(), runs_before + 1) << shown;
+        } else {
+          EXPECT_EQ(reply.status, 302) << shown;
+          EXPECT_EQ(reply.Header("Location"), "view_denied.asp") << shown;
+          EXPECT_EQ(host_test::GuardedRuns(), runs_before) << shown;
+          EXPECT_TRUE(reply.Header("Set-Cookie").empty()) << shown;
+        }
       }
     }
   }
   // Pages without the mark run whatever the request shows.
   EXPECT_EQ(HttpGet(Port(), "/probe.asp?do=end", {{"Sec-Fetch-Site", "cross-site"}}).status, 200);
   EXPECT_EQ(HttpGet(Port(), "/probe.asp?do=end", {{"Origin", "null"}}).status, 200);
+}
+
+// A page marked for the requests that carry a value holds only those to the mark, wherever the
+// value stands (query or form, any letter case of its name); its other requests run from anywhere.
+TEST_F(WebServerTest, MarkHoldsOnlyTheRequestsThatCarryItsValue) {
+  const std::string own = "http://127.0.0.1:" + std::to_string(Port());
+  struct Case {
+    std::string method, target, form;
+    std::vector<std::pair<std::string, std::string>> headers;
+    bool served;
+  };
+  const Case cases[] = {
+      {"GET", "/choosing.asp", "", {{"Sec-Fetch-Site", "cross-site"}}, true},
+      {"GET", "/choosing.asp?other=1", "", {{"Sec-Fetch-Site", "none"}}, true},
+      {"POST", "/choosing.asp", "other=1", {{"Origin", "http://evil.example"}}, true},
+      {"GET", "/choosing.asp?choice=1", "", {{"Sec-Fetch-Site", "cross-site"}}, false},
+      {"GET", "/choosing.asp?CHOICE=1", "", {{"Sec-Fetch-Site", "none"}}, false},
+      {"GET", "/choosing.asp?choice=", "", {}, false},
+      {"POST", "/choosing.asp", "choice=1", {{"Origin", "http://evil.example"}}, false},
+      {"GET", "/choosing.asp?choice=1", "", {{"Sec-Fetch-Site", "same-origin"}}, true},
+      {"POST", "/choosing.asp", "Choice=1", {{"Origin", own}}, true},
+  };
+  for (const Case& c : cases) {
+    auto headers = c.headers;
+    headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+    const int runs_before = host_test::GuardedRuns();
+    const HttpReply reply = HttpConnection(Port()).Send(c.method, c.target, headers, c.form);
+    const std::string shown = c.method + " " + c.target + " " + c.form;
+    EXPECT_EQ(reply.body == "guarded page ran", c.served) << shown;
+    EXPECT_EQ(host_test::GuardedRuns(), runs_before + (c.served ? 1 : 0)) << shown;
+    if (!c.served) {
+      EXPECT_EQ(reply.Header("Location"), "view_denied.asp") << shown;
+    }
+  }
 }
 
 // A refusal leaves the session as it was: a signed-in visitor's values stay.

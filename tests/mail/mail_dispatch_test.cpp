@@ -2,16 +2,20 @@
 //
 // One Mailqueue row per host row with recipients, the password in its protected form, the Bcc
 // merge; then a failing section query, a relay that refuses or does not answer, junk addresses and
-// an unwritable queue folder, each after the page stored its row; a relay that stalls holds a page
-// once for all its mails.
+// an unwritable queue folder, each after the page stored its row; a relay that does not greet holds
+// a page for a short bound once for all its mails; a stored port that is no port number sends
+// nothing of its row and ends no page.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "mail/mailqueue_row.h"
 #include "mail_fixture.h"
 #include "platform/crypto/crypto.h"
 #include "platform/db/recordset.h"
+#include "platform/log/event_log.h"
 #include "platform/mail/mail_queue.h"
 
 namespace mail_test {
@@ -156,17 +160,18 @@ TEST_F(Dispatch, FailuresKeepTheStoredChange) {
   }
 }
 
-// A relay that accepts connections and never answers: the page's mails share one deadline, so
-// two notification points with two host rows each (four hand-overs, four time-outs one after
-// another) hold the page for the page's bound once; every mail waits in the queue folder.
-TEST_F(Dispatch, AStalledRelayHoldsThePageOnceForAllItsMails) {
+// A relay that accepts connections and never greets: the page waits for its greeting only the
+// page's short bound, once, and then hands every mail to the queue folder at once (two notification
+// points with two host rows each: four mails), whatever the page's whole wait on mail would allow.
+TEST_F(Dispatch, AStalledRelayHoldsThePageOnlyForItsGreetingOnce) {
   testing_support::SilentServer silent;
   for (const char* component : {"MS CDONTS", "ChilkatSmtpQ"}) {
     SCOPED_TRACE(component);
     platform::mail::MailSettings settings = settings_;
     settings.local_relay_port = silent.Port();
-    settings.timeout = std::chrono::milliseconds(3000);
-    settings.page_wait = std::chrono::milliseconds(500);
+    settings.timeout = std::chrono::seconds(30);
+    settings.page_wait = std::chrono::seconds(20);
+    settings.page_greeting = std::chrono::milliseconds(300);
     pelko::UseInstallation({.mail = settings});
     SetComponent(component);
     SetHost(3, 1, "to1@club.test", "", "", "First", "");
@@ -177,12 +182,40 @@ TEST_F(Dispatch, AStalledRelayHoldsThePageOnceForAllItsMails) {
     const PageRun run = Run(Probe("twice"));
     const auto took = std::chrono::steady_clock::now() - start;
     ASSERT_FALSE(run.failed()) << run.error;
-    EXPECT_GE(took, settings.page_wait);
-    EXPECT_LT(took, settings.timeout) << "the page waited longer than one time-out";
+    EXPECT_GE(took, settings.page_greeting);
+    EXPECT_LT(took, std::chrono::seconds(5)) << "the page waited past the greeting's bound";
     const platform::mail::MailQueueFolder queue(settings.queue_dir, settings.secret_key);
     EXPECT_EQ(queue.List().size(), 4u);
     for (const auto& file : queue.List()) queue.Remove(file);
   }
+}
+
+// A stored port that is no port number (a row saved before the store checked it) leaves that host
+// row's mail unsent, logged; the page and its change stand, and the fallback host row sends.
+TEST_F(Dispatch, AStoredPortThatIsNoPortNumberLeavesItsMailUnsent) {
+  std::vector<std::string> log;
+  platform::SetEventLogSink([&log](const std::string& line) { log.push_back(line); });
+  SetComponent("ChilkatSmtpQ");
+  for (const char* port : {"70000", "25x", "0", "-1"}) {
+    SCOPED_TRACE(port);
+    log.clear();
+    SetHost(3, 1, "to1@club.test", "", "", "First", "");
+    SetHost(3, 2, "to2@club.test", "", "", "Fallback", "", true, true);
+    site_.Execute("UPDATE Mail_Configuration SET SMTPPort = ? WHERE MenuItemNumber = 3 AND SMTPHostNumber = 1", port);
+    const std::string name = std::string("event on port ") + port;
+    const PageRun run = RunPage(site_, EventPost(name));
+    EXPECT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(EventCount(name), 1);
+    const platform::mail::MailQueueFolder queue(settings_.queue_dir, settings_.secret_key);
+    ASSERT_EQ(queue.List().size(), 1u);  // the fallback's mail alone
+    EXPECT_NE(queue.Read(queue.List().front()).mail.data.find("Subject: Fallback"), std::string::npos);
+    for (const auto& file : queue.List()) queue.Remove(file);
+    bool logged = false;
+    for (const std::string& line : log)
+      logged = logged || line.find('"' + std::string(port) + '"') != std::string::npos;
+    EXPECT_TRUE(logged);
+  }
+  platform::SetEventLogSink({});
 }
 
 }  // namespace

@@ -176,6 +176,29 @@ TEST_F(Sender, DeletionNarrowsTheSectionsToTheDeletedRecord) {
   EXPECT_EQ(run.session.Get("DeleteRecord").ToText(), "abandon");
 }
 
+// A notification's sections read as a report does (no secret column) and within the
+// installation's time for a query: an endless one ends the page soon, as a faulty one does, and
+// sends nothing.
+TEST_F(Sender, SectionsReadNoSecretsAndStopInTime) {
+  site_.Execute("UPDATE Users SET Password = 'imported clear', Secret_Answer = 'blue' WHERE Login_Id = 'anna'");
+  SetHost(3, 1, "to1@club.test", "", "", "S",
+          "{SELECT Login_Id || ':' || ifnull(Password, '-') || ':' || ifnull(Secret_Answer, '-') AS Result1 FROM Users "
+          "WHERE Login_Id = 'anna'}");
+  ASSERT_FALSE(Run(Probe("insert")).failed());
+  ASSERT_TRUE(sink_.WaitForMessages(1));
+  EXPECT_EQ(sink_.Messages()[0].body, "anna:-:-");
+
+  pelko::UseInstallation({.query_time_limit = std::chrono::milliseconds(300), .mail = settings_});
+  SetHost(3, 1, "to1@club.test", "", "", "S",
+          "{WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) AS Result1 FROM c}");
+  const auto start = std::chrono::steady_clock::now();
+  const PageRun run = Run(Probe("insert"));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_NE(run.error.find("The query section was stopped"), std::string::npos) << run.error;
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(sink_.Messages().size(), 1u);
+}
+
 TEST_F(Sender, SeriesDeletionNarrowsByRecurrRefId) {
   site_.Execute(
       "INSERT INTO Reservations (Reservation_Name, Sign, Login_Id, RecurrRefId) VALUES "

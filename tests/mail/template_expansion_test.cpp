@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/value/runtime_error.h"
@@ -210,6 +212,45 @@ TEST_F(Expansion, WritingSectionFailsAndChangesNothing) {
     EXPECT_THROW(Subject(text, Context("$2")), vb::RuntimeError);
   }
   EXPECT_EQ(Subject("{SELECT count(*) AS Result1 FROM Events WHERE Event <> 'x'}", Context("$2")), "3");
+}
+
+// A section reads as a report does: secret columns read as Null, whatever the query asks.
+TEST_F(Expansion, SectionsReadNoSecrets) {
+  site_.Execute(
+      "INSERT INTO Users (Login_Id, Password, Secret_Answer) VALUES ('anna', '$argon2id$v=19$hash', 'blue'), "
+      "('otto', 'imported clear', 'red')");
+  site_.Execute("UPDATE Mail_Configuration SET SMTPPassword = 'enc:v1:protected'");
+  const std::string text =
+      "{SELECT Login_Id || ':' || ifnull(Password, '-') || ':' || ifnull(Secret_Answer, '-') || ' ' AS Result1 "
+      "FROM Users WHERE Login_Id IN ('anna', 'otto') ORDER BY Login_Id}"
+      "{SELECT count(*) AS Result1 FROM Mail_Configuration WHERE SMTPPassword IS NOT NULL}";
+  EXPECT_EQ(Subject(text, Context("$2")), "anna:-:- otto:-:- 0");
+}
+
+// A section stops at its bounds (the time its context gives, the word that its request ended,
+// 10,000 rows, 1 MB) and fails as a faulty query does, soon.
+TEST_F(Expansion, SectionsStopAtTheirBounds) {
+  const std::string endless = "{WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) ";
+  ExpansionContext timed = Context("$2");
+  timed.bounds.time = std::chrono::milliseconds(300);
+  ExpansionContext left = Context("$2");
+  left.bounds.time = std::chrono::seconds(60);
+  left.bounds.wanted = [] { return false; };
+  ExpansionContext long_enough = Context("$2");
+  long_enough.bounds.time = std::chrono::seconds(60);
+  const std::vector<std::pair<std::string, ExpansionContext>> cases = {
+      {endless + "SELECT count(*) AS Result1 FROM c}", timed},
+      {endless + "SELECT count(*) AS Result1 FROM c}", left},
+      {endless + "SELECT x AS Result1 FROM c}", long_enough},
+      {endless + "SELECT printf('%.1000c', 'x') AS Result1 FROM c}", long_enough},
+  };
+  for (const auto& [text, context] : cases) {
+    SCOPED_TRACE(text);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(ExpandBody(connection_, vb::Variant(text), context), vb::RuntimeError);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  }
+  EXPECT_EQ(Subject(endless + "SELECT x AS Result1 FROM c LIMIT 3}", long_enough), "123");
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // tests/mail_settings/mail_config_reply_test.cpp: the save and the test mail of the mail server form.
 //
 // The guard; the row store (ReplyTo fallback, switches "ON" only, the account only with a Chilkat
-// component, the password protected, a blank one kept); the field copy (fields and menu items
-// that are not whole numbers skipped, host 1 and 2 by their boxes, a blank password copied as
-// stored); rows that do not exist; the test mail through a loopback SMTP server that checks the
-// login (the stored password used for a blank one, nothing of it on the page), a query section
-// that would write, a port that is no number, and a server that never answers.
+// component, the password protected, a blank one kept only for the login it was stored with, a
+// port that is no port number refused); the field copy (fields and menu items that are not whole
+// numbers skipped, host 1 and 2 by their boxes, a blank password copied as stored where the login
+// stays); rows that do not exist; the test mail through a loopback SMTP server that checks the
+// login (the stored password used for a blank one only with its own server, port and user,
+// nothing of it on the page), a query section that would write, a port that is no number, and a
+// server that never answers.
 #include <chrono>
 #include <string>
 
@@ -16,13 +18,13 @@ namespace mail_settings_test {
 namespace {
 
 // Blocks of the result: the save message, a sent test mail, a mail not sent, a failed template,
-// a bad port, the way back.
+// the reason nothing was stored or sent, the way back.
 constexpr int kHeading = 156;
 constexpr int kSaved = 160;
 constexpr int kSent = 162;
 constexpr int kNotSent = 171;
 constexpr int kTemplateFault = 174;
-constexpr int kPortFault = 177;
+constexpr int kRefusal = 177;
 constexpr int kBack = 179;
 
 class MailServerReply : public MailSettingsSite {
@@ -33,6 +35,11 @@ class MailServerReply : public MailSettingsSite {
         "UPDATE Mail_Configuration SET SMTPPassword = ?, SMTPHost = 'old', FromName = 'Old' WHERE MenuItemNumber IN "
         "(2, 4)",
         platform::ProtectSecret("stored-secret", key_));
+  }
+  // The server, port and user a row's password was stored with.
+  void SetLogin(int item, int host, const std::string& server, const std::string& port, const std::string& user) {
+    site_.Execute("UPDATE Mail_Configuration SET SMTPHost = ?, SMTPPort = ?, SMTPUsername = ? WHERE ID = ?", server,
+                  port, user, (item - 1) * 2 + host);
   }
 
   PageRun Post(const std::string& user, host::NameValueList form, bool token = true) {
@@ -77,6 +84,7 @@ TEST_F(MailServerReply, GuardRefusesWithoutTokenOrChangeRight) {
 }
 
 TEST_F(MailServerReply, StoreByComponent) {
+  SetLogin(2, 1, "MX.test", "2525", "user");  // the post's login (the server's letter case aside)
   for (const char* component : {"MS CDONTS", " chilkatSmtpQ "}) {
     SCOPED_TRACE(component);
     site_.Execute("UPDATE Program_Settings SET MailComponent = ?", component);
@@ -86,8 +94,8 @@ TEST_F(MailServerReply, StoreByComponent) {
     EXPECT_TRUE(Has(run, Block(kSaved) + "T8" + Block(kSaved + 1) + Block(kBack)));
     EXPECT_TRUE(Has(run, Block(kBack + 2) + "2" + Block(kBack + 3) + "1" + Block(kBack + 4) + "T9"));
     const bool chilkat = std::string(component) != "MS CDONTS";
-    EXPECT_EQ(ConfigValue(2, 1, "SMTPHost"), chilkat ? "mx.test" : "old");
-    EXPECT_EQ(ConfigValue(2, 1, "SMTPPort"), chilkat ? "2525" : "");
+    EXPECT_EQ(ConfigValue(2, 1, "SMTPHost"), chilkat ? "mx.test" : "MX.test");
+    EXPECT_EQ(ConfigValue(2, 1, "SMTPPort"), "2525");
     EXPECT_EQ(ConfigValue(2, 1, "FromName"), chilkat ? "Club" : "Old");
     EXPECT_EQ(ConfigValue(2, 1, "FromAdress"), "club@test");
     EXPECT_EQ(ConfigValue(2, 1, "ReplyTo"), "club@test");  // empty: the sender address
@@ -112,7 +120,9 @@ TEST_F(MailServerReply, StoreByComponent) {
 TEST_F(MailServerReply, FieldCopyToChosenMenuItemsAndHosts) {
   site_.Execute(
       "UPDATE Mail_Configuration SET SMTPPassword = 'clear-one' WHERE ID = 3");  // item 2, host 1: in the clear
+  site_.Execute("UPDATE Mail_Configuration SET SMTPHost = 'mx.test', SMTPUsername = 'user'");  // the post's login
   host::NameValueList post = SaveOf(2, 1);
+  post[4].second = "25";  // the port an empty one reaches
   post.push_back({"ApplyMailConfigFields", "5, 8 ,12,05,5.0,13,22"});
   post.push_back({"ApplyToMenus", "4, x,, 6 ,99"});
   post.push_back({"mailhost1", "ON"});
@@ -140,6 +150,118 @@ TEST_F(MailServerReply, FieldCopyToChosenMenuItemsAndHosts) {
     again.push_back({"mailhost1", hosts});
     Post("keeper", again);
     EXPECT_EQ(ConfigValue(5, 1, "FromAdress"), "");
+  }
+}
+
+// A port that no mail could use is refused with the page's message, and nothing of the post is
+// stored: not in the row (under a Chilkat component), not in a copy of field 6 (under any).
+TEST_F(MailServerReply, PortThatIsNoPortNumberStoresNothing) {
+  SetLogin(2, 1, "mx.test", "2525", "user");
+  struct Row {
+    const char* component;
+    const char* port;
+    bool copies_port;
+    bool refused;
+  } const rows[] = {
+      {"ChilkatSmtpQ", "70000", false, true},
+      {"ChilkatSmtpQ", "25x", false, true},
+      {"Chilkat", "0", false, true},
+      {"ChilkatSmtpQ", "-25", false, true},
+      {"MS CDONTS", "70000", true, true},
+      {"MS CDONTS", "70000", false, false},
+      {"ChilkatSmtpQ", " 65535 ", true, false},
+      {"ChilkatSmtpQ", "", false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.component) + " \"" + row.port + "\"" + (row.copies_port ? " copied" : ""));
+    site_.Execute("UPDATE Program_Settings SET MailComponent = ?", row.component);
+    site_.Execute("UPDATE Mail_Configuration SET SMTPPort = '2525', FromAdress = ''");
+    host::NameValueList post = SaveOf(2, 1);
+    post[4].second = row.port;
+    post[6].second = "typed";  // the port alone decides
+    if (row.copies_port) {
+      post.push_back({"ApplyMailConfigFields", "6,12"});
+      post.push_back({"ApplyToMenus", "4"});
+      post.push_back({"mailhost1", "ON"});
+    }
+    const PageRun run = Post("keeper", post);
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_TRUE(Has(run, Block(kHeading) + "T2" + Block(157)));
+    EXPECT_EQ(Has(run, Block(kRefusal) + "T13" + Block(kRefusal + 1)), row.refused);
+    EXPECT_EQ(Has(run, Block(kSaved) + "T8"), !row.refused);
+    EXPECT_EQ(ConfigValue(2, 1, "FromAdress"), row.refused ? "" : "club@test");
+    EXPECT_EQ(ConfigValue(4, 1, "FromAdress"), row.refused || !row.copies_port ? "" : "club@test");
+    if (row.refused) {
+      EXPECT_EQ(ConfigValue(2, 1, "SMTPPort"), "2525");
+      EXPECT_EQ(ConfigValue(4, 1, "SMTPPort"), "2525");
+    }
+  }
+}
+
+// A blank password keeps the stored one only for the server, port and user it was stored with; a
+// post that changes one of them must type the password, else it stores nothing and says why.
+TEST_F(MailServerReply, BlankPasswordIsKeptOnlyForItsOwnLogin) {
+  site_.Execute("UPDATE Program_Settings SET MailComponent = 'ChilkatSmtpQ'");
+  struct Row {
+    const char* name;
+    const char* host;
+    const char* port;
+    const char* user;
+    const char* typed;
+    const char* stored_port;  // the port the password was stored with
+    bool refused;
+    const char* password;  // stored afterwards
+  } const rows[] = {
+      {"same login", "mx.test", "2525", "user", "", "2525", false, "stored-secret"},
+      {"server in other letters", "MX.Test", "2525", "user", "", "2525", false, "stored-secret"},
+      {"port 25 named or not", "mx.test", "25", "user", "", "", false, "stored-secret"},
+      {"other server", "evil.test", "2525", "user", "", "2525", true, "stored-secret"},
+      {"other port", "mx.test", "2526", "user", "", "2525", true, "stored-secret"},
+      {"other user", "mx.test", "2525", "admin", "", "2525", true, "stored-secret"},
+      {"other server, typed", "evil.test", "2525", "user", "new-secret", "2525", false, "new-secret"},
+      {"no user: no login", "evil.test", "2525", "", "", "2525", false, "stored-secret"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SetLogin(2, 1, "mx.test", row.stored_port, "user");
+    site_.Execute("UPDATE Mail_Configuration SET SMTPPassword = ?, FromAdress = '' WHERE ID = 3",
+                  platform::ProtectSecret("stored-secret", key_));
+    host::NameValueList post = SaveOf(2, 1);
+    post[3].second = row.host;
+    post[4].second = row.port;
+    post[5].second = row.user;
+    post[6].second = row.typed;
+    const PageRun run = Post("keeper", post);
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(Has(run, Block(kRefusal) + "T14" + Block(kRefusal + 1)), row.refused);
+    EXPECT_EQ(ConfigValue(2, 1, "SMTPHost"), row.refused ? "mx.test" : row.host);
+    EXPECT_EQ(ConfigValue(2, 1, "FromAdress"), row.refused ? "" : "club@test");
+    EXPECT_EQ(Password(2, 1), row.password);
+  }
+}
+
+// A blank password copies the stored one only into rows whose login after the copy is the one it
+// was stored with; a row that keeps another server keeps its own password.
+TEST_F(MailServerReply, FieldCopyCarriesTheStoredPasswordOnlyWithItsLogin) {
+  site_.Execute("UPDATE Program_Settings SET MailComponent = 'ChilkatSmtpQ'");
+  SetLogin(2, 1, "mx.test", "2525", "user");
+  struct Row {
+    const char* fields;
+    const char* password;  // of item 4's host 1 row afterwards
+  } const rows[] = {{"8,12", "own-secret"}, {"5,6,7,8", "stored-secret"}, {"5,8", "own-secret"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.fields);
+    SetLogin(4, 1, "other.test", "25", "user");
+    site_.Execute("UPDATE Mail_Configuration SET SMTPPassword = ? WHERE ID = 7",
+                  platform::ProtectSecret("own-secret", key_));
+    host::NameValueList post = SaveOf(2, 1);
+    post.push_back({"ApplyMailConfigFields", row.fields});
+    post.push_back({"ApplyToMenus", "4"});
+    post.push_back({"mailhost1", "ON"});
+    const PageRun run = Post("keeper", post);
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_TRUE(Has(run, Block(kSaved) + "T8"));
+    EXPECT_EQ(Password(4, 1), row.password);
   }
 }
 
@@ -182,6 +304,7 @@ class TestMail : public MailServerReply {
 
 TEST_F(TestMail, SentWithTheStoredPasswordAndTheExpandedTemplates) {
   testing_support::SmtpSink sink({.username = "clubuser", .password = "stored-secret"});
+  SetLogin(2, 1, "127.0.0.1", std::to_string(sink.Port()), "clubuser");
   const PageRun run = Post("keeper", TestOf(sink.Port(), "", " Booking %typeofchange(new,changed,deleted,removed) ",
                                             "Users: {SELECT count(*) AS Result1 FROM Users} done"));
   ASSERT_FALSE(run.failed()) << run.error;
@@ -200,6 +323,106 @@ TEST_F(TestMail, SentWithTheStoredPasswordAndTheExpandedTemplates) {
   EXPECT_EQ(ConfigValue(2, 1, "FromAdress"), "");  // a test stores nothing
 }
 
+// The test mail's sections read as a report does: no password hash, imported clear password,
+// secret answer or protected SMTP password reaches the page or the mail.
+TEST_F(TestMail, SectionsReadNoSecrets) {
+  site_.Execute("UPDATE Users SET Password = '$argon2id$v=19$m=65536$hash', Secret_Answer = 'blue'");
+  site_.Execute("UPDATE Users SET Password = 'imported-clear' WHERE ID = (SELECT min(ID) FROM Users)");
+  testing_support::SmtpSink sink({.username = "clubuser", .password = "stored-secret"});
+  SetLogin(2, 1, "127.0.0.1", std::to_string(sink.Port()), "clubuser");
+  const PageRun run =
+      Post("keeper",
+           TestOf(sink.Port(), "", "S",
+                  "{SELECT group_concat(Login_Id || ':' || ifnull(Password, '-') || ':' || "
+                  "ifnull(Secret_Answer, '-'), ' ') AS Result1 FROM Users}"
+                  "{SELECT ' ' || group_concat(ifnull(SMTPPassword, '-'), '') AS Result1 FROM Mail_Configuration}"));
+  ASSERT_FALSE(run.failed()) << run.error;
+  ASSERT_TRUE(sink.WaitForMessages(1));
+  const std::string body = sink.Messages().front().body;
+  EXPECT_NE(body.find(":-:-"), std::string::npos) << body;
+  EXPECT_NE(body.find(" ----"), std::string::npos) << body;
+  for (const std::string secret : {"argon2id", "imported-clear", "blue", "enc:v1", "stored-secret"}) {
+    EXPECT_EQ(body.find(secret), std::string::npos) << secret;
+    EXPECT_FALSE(Has(run, secret)) << secret;
+  }
+}
+
+// The stored password goes only to the server, port and user it was stored with: a test posted
+// with a blank password and another of them is refused before any connection, and no server sees
+// the password; a typed password goes wherever the post says.
+TEST_F(TestMail, StoredPasswordGoesOnlyWithItsOwnLogin) {
+  testing_support::SmtpSink home({.username = "clubuser", .password = "stored-secret"});
+  testing_support::SmtpSink other({.username = "clubuser", .password = "stored-secret"});
+  SetLogin(2, 1, "127.0.0.1", std::to_string(home.Port()), "clubuser");
+  struct Row {
+    const char* name;
+    const char* host;
+    const testing_support::SmtpSink* server;
+    const char* user;
+    const char* typed;
+    bool sent;
+  } const rows[] = {
+      {"its own login", "127.0.0.1", &home, "clubuser", "", true},
+      {"another port", "127.0.0.1", &other, "clubuser", "", false},
+      {"another server name", "localhost", &home, "clubuser", "", false},
+      {"another user", "127.0.0.1", &home, "boss", "", false},
+      {"typed for another port", "127.0.0.1", &other, "clubuser", "stored-secret", true},
+  };
+  std::size_t home_logins = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::size_t other_logins = other.AuthLog().size();
+    home_logins = home.AuthLog().size();
+    host::NameValueList post = TestOf(row.server->Port(), row.typed, "S", "B");
+    post[2].second = row.host;
+    post[4].second = row.user;
+    const PageRun run = Post("keeper", post);
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(Has(run, Block(kSent) + "T3"), row.sent);
+    EXPECT_EQ(Has(run, Block(kRefusal) + "T15" + Block(kRefusal + 1)), !row.sent);
+    EXPECT_FALSE(Has(run, "stored-secret"));
+    if (!row.sent) {
+      EXPECT_EQ(other.AuthLog().size(), other_logins);  // no server was asked
+      EXPECT_EQ(home.AuthLog().size(), home_logins);
+    }
+  }
+  EXPECT_EQ(home.Messages().size(), 1u);
+  EXPECT_EQ(other.Messages().size(), 1u);
+}
+
+// With "Also to" empty the test goes to the signed-in user's own address (the first of the two
+// that holds an "@"); without one it has no recipient and is not sent.
+TEST_F(TestMail, GoesToTheUsersOwnAddressWhenAlsoToIsEmpty) {
+  testing_support::SmtpSink sink;
+  struct Row {
+    const char* also_to;
+    const char* email_1;
+    const char* email_2;
+    const char* recipient;  // "" when not sent
+  } const rows[] = {{"", "keeper@club.test", "", "keeper@club.test"},
+                    {"  ", "0791234567", " second@club.test ", "second@club.test"},
+                    {"a@club.test", "keeper@club.test", "", "a@club.test"},
+                    {"", "0791234567", "", ""}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string("\"") + row.also_to + "\" " + row.email_1 + " " + row.email_2);
+    site_.Execute("UPDATE Users SET Email_1 = ?, Email_2 = ? WHERE Login_Id = 'keeper'", row.email_1, row.email_2);
+    const std::size_t before = sink.Messages().size();
+    host::NameValueList post = TestOf(sink.Port(), "", "S", "B");
+    post[4].second = "";  // no login
+    post[9].second = row.also_to;
+    const PageRun run = Post("keeper", post);
+    ASSERT_FALSE(run.failed()) << run.error;
+    const bool sent = std::string(row.recipient) != "";
+    EXPECT_EQ(Has(run, Block(kSent) + "T3"), sent);
+    if (sent) {
+      ASSERT_TRUE(sink.WaitForMessages(before + 1));
+      EXPECT_EQ(sink.Messages().back().rcpt_to, std::vector<std::string>{row.recipient});
+    } else {
+      EXPECT_TRUE(Has(run, Block(kNotSent) + "T10"));
+    }
+  }
+}
+
 TEST_F(TestMail, TypedPasswordWrongLoginIsNotSentAndShowsTheLog) {
   testing_support::SmtpSink sink({.username = "clubuser", .password = "stored-secret"});
   const PageRun run = Post("keeper", TestOf(sink.Port(), "typed-wrong", "S", "B"));
@@ -211,14 +434,14 @@ TEST_F(TestMail, TypedPasswordWrongLoginIsNotSentAndShowsTheLog) {
 }
 
 TEST_F(TestMail, WritingSectionBadPortAndNoChilkat) {
-  const PageRun writing = Post("keeper", TestOf(25, "", "S", "{DELETE FROM Users}"));
+  const PageRun writing = Post("keeper", TestOf(25, "typed", "S", "{DELETE FROM Users}"));
   ASSERT_FALSE(writing.failed()) << writing.error;
   EXPECT_TRUE(Has(writing, Block(kTemplateFault) + "T11" + Block(kTemplateFault + 1)));
   EXPECT_EQ(Value("SELECT count(*) FROM Users"), "2");
 
   host::NameValueList bad_port = TestOf(25, "", "S", "B");
   bad_port[3].second = "25x";
-  EXPECT_TRUE(Has(Post("keeper", bad_port), Block(kPortFault) + "T12" + Block(kPortFault + 1)));
+  EXPECT_TRUE(Has(Post("keeper", bad_port), Block(kRefusal) + "T12" + Block(kRefusal + 1)));
 
   site_.Execute("UPDATE Program_Settings SET MailComponent = 'MS CDONTS'");
   const PageRun nothing = Post("keeper", TestOf(25, "", "S", "B"));
@@ -231,7 +454,7 @@ TEST_F(TestMail, ServerThatNeverAnswersHoldsThePageOnlyForTheMailBound) {
       {.mail = {.secret_key = key_, .timeout = std::chrono::seconds(20), .page_wait = std::chrono::milliseconds(700)}});
   testing_support::SilentServer silent;
   const auto start = std::chrono::steady_clock::now();
-  const PageRun run = Post("keeper", TestOf(silent.Port(), "", "S", "B"));
+  const PageRun run = Post("keeper", TestOf(silent.Port(), "typed", "S", "B"));
   const auto took = std::chrono::steady_clock::now() - start;
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_TRUE(Has(run, Block(kNotSent) + "T10"));

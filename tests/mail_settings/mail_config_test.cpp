@@ -2,7 +2,8 @@
 //
 // Rows, script texts and copy choices by mail component and host number (an unknown component
 // takes the "MS CDONTS" form), the authentication list's order and selection, the password field
-// always empty, values that round-trip through their fields, and rows that do not exist.
+// always empty, values that round-trip through their fields, the save as the form's first button,
+// where the test mail goes, and rows that do not exist.
 #include <string>
 
 #include "mail_settings_fixture.h"
@@ -12,16 +13,18 @@ namespace {
 
 // First blocks of the parts that depend on the component, the host number and the right.
 constexpr int kChilkatScript = 164;
-constexpr int kAccountRows = 174;
-constexpr int kPasswordValue = 200;
-constexpr int kOptions = 215;
-constexpr int kTestRow = 278;
-constexpr int kTestControl = 284;
-constexpr int kHostTwoRow = 296;
-constexpr int kNotesRow = 305;
-constexpr int kFieldChoice = 320;
-constexpr int kMenuChoice = 330;
-constexpr int kSave = 344;
+constexpr int kDefaultSave = 174;
+constexpr int kAccountRows = 176;
+constexpr int kPasswordValue = 202;
+constexpr int kOptions = 217;
+constexpr int kTestRow = 280;
+constexpr int kTestControl = 286;
+constexpr int kTestRecipients = 288;
+constexpr int kHostTwoRow = 299;
+constexpr int kNotesRow = 308;
+constexpr int kFieldChoice = 323;
+constexpr int kMenuChoice = 333;
+constexpr int kSave = 347;
 
 class MailServerForm : public MailSettingsSite {
  protected:
@@ -78,7 +81,7 @@ TEST_F(MailServerForm, RowsAndCopyChoicesByComponentAndHost) {
     EXPECT_EQ(Has(run, Block(kTestControl) + "T20"), c.chilkat);
     EXPECT_EQ(Has(run, Block(kHostTwoRow) + "Beige"), host2);
     EXPECT_TRUE(Has(run, Block(kNotesRow) + (host2 ? "DarkKhaki" : "Beige")));
-    EXPECT_TRUE(Has(run, Block(312) + (host2 ? "Beige" : "DarkKhaki") + Block(313)));  // the copy choices' colour
+    EXPECT_TRUE(Has(run, Block(315) + (host2 ? "Beige" : "DarkKhaki") + Block(316)));  // the copy choices' colour
     std::vector<std::pair<int, std::string>> fields;
     if (c.chilkat) {
       fields = {{5, "T5"}, {6, "T6"}, {7, "T7"}, {8, "T8"}, {9, "T9"}, {10, "T10"}, {11, "T11"}};
@@ -86,8 +89,8 @@ TEST_F(MailServerForm, RowsAndCopyChoicesByComponentAndHost) {
     for (const int n : {12, 13, 14, 15, 16, 17, 18, 21}) fields.push_back({n, "T" + std::to_string(n)});
     if (host2) fields.push_back({22, "T22"});
     fields.push_back({23, "T23"});
-    EXPECT_TRUE(Has(run, Block(319) + Choices(kFieldChoice, fields) + Block(323)));
-    EXPECT_TRUE(Has(run, Block(329) + Choices(kMenuChoice, {{2, "Book-ings"}, {9, "Items\xC2\xA0list"}}) + Block(333)));
+    EXPECT_TRUE(Has(run, Block(322) + Choices(kFieldChoice, fields) + Block(326)));
+    EXPECT_TRUE(Has(run, Block(332) + Choices(kMenuChoice, {{2, "Book-ings"}, {9, "Items\xC2\xA0list"}}) + Block(336)));
     EXPECT_TRUE(Has(run, Block(kSave) + "T29"));
     EXPECT_FALSE(Has(run, "stored-secret"));
     EXPECT_FALSE(Has(run, "enc:v1:"));
@@ -99,21 +102,21 @@ TEST_F(MailServerForm, FieldValuesAndTheEmptyPasswordField) {
   site_.Execute("INSERT INTO DropDownValues (SMTPAuthMethod) VALUES ('10 ten'), ('2 two'), ('plain')");
   const PageRun run = Form("keeper", "2", "1");
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_TRUE(Has(run, Block(179) + " mx.club.test " + Block(180)));         // as stored
+  EXPECT_TRUE(Has(run, Block(181) + " mx.club.test " + Block(182)));         // as stored
   EXPECT_TRUE(Has(run, Block(kPasswordValue) + Block(kPasswordValue + 1)));  // never the stored password
-  EXPECT_TRUE(Has(run, Block(227) + " Club " + Block(228)));
+  EXPECT_TRUE(Has(run, Block(229) + " Club " + Block(230)));
   // Subject decoded for its field and escaped once: an unchanged post stores the same text again.
-  EXPECT_TRUE(Has(run, Block(269) + "it&#39;s &quot;q&quot; &lt;/textarea&gt; &amp;lt;b ?:?" + Block(270)));
-  EXPECT_TRUE(Has(run, Block(310) + "n&#39;1" + Block(311)));
-  EXPECT_TRUE(Has(run, Block(293) + Block(294) + Block(295)));  // NoMailToActor ticked
+  EXPECT_TRUE(Has(run, Block(271) + "it&#39;s &quot;q&quot; &lt;/textarea&gt; &amp;lt;b ?:?" + Block(272)));
+  EXPECT_TRUE(Has(run, Block(313) + "n&#39;1" + Block(314)));
+  EXPECT_TRUE(Has(run, Block(296) + Block(297) + Block(298)));  // NoMailToActor ticked
   // Options by the number each starts with (letters count as 0), each value once, PLAIN selected.
   const auto option = [](const std::string& v, bool selected) {
-    return selected ? Block(kOptions) + v + Block(216) + v + Block(217) : Block(218) + v + Block(219) + v + Block(220);
+    return selected ? Block(kOptions) + v + Block(218) + v + Block(219) : Block(220) + v + Block(221) + v + Block(222);
   };
-  EXPECT_TRUE(Has(run, Block(214) + option("CRAM-MD5", false) + option("LOGIN", false) + option("NONE", false) +
+  EXPECT_TRUE(Has(run, Block(216) + option("CRAM-MD5", false) + option("LOGIN", false) + option("NONE", false) +
                            option("NTLM", false) + option("PLAIN", true) + option("2 two", false) +
-                           option("10 ten", false) + Block(221)))
-      << run.output.substr(run.output.find(Block(214)), 600);
+                           option("10 ten", false) + Block(223)))
+      << run.output.substr(run.output.find(Block(216)), 600);
 }
 
 TEST_F(MailServerForm, RightsChooseHeadingSaveAndTestControl) {
@@ -127,10 +130,28 @@ TEST_F(MailServerForm, RightsChooseHeadingSaveAndTestControl) {
     EXPECT_TRUE(Has(run, Block(159) + heading + Block(160)));
     EXPECT_EQ(Has(run, Block(kSave) + "T29"), changes);
     EXPECT_EQ(Has(run, Block(kTestControl) + "T20"), changes);
+    // The form's first button saves, so that Enter in a field saves (never a test mail).
+    EXPECT_EQ(Has(run, Block(kDefaultSave - 1) + Block(kDefaultSave) + Block(kDefaultSave + 1)), changes);
     EXPECT_EQ(run.session.Get("http_referer").ToText(), "mail_config.asp_x");
   }
   SetRight("Viewer", "SIUD");
   EXPECT_EQ(Form("viewer", "2", "1").redirect, "view_denied.asp");
+}
+
+// The test-mail row says where the test goes: the form's lists, or with "Also to" empty the
+// user's own address (the first of the two that holds an "@"), or that the user has none.
+TEST_F(MailServerForm, SaysWhereTheTestMailGoes) {
+  site_.Execute("UPDATE Program_Settings SET MailComponent = 'ChilkatSmtpQ'");
+  for (const auto& [email_1, email_2, said] :
+       {std::tuple{"keeper@club.test", "", "keeper@club.test"},
+        std::tuple{"0791234567", " b@club.test ", "b@club.test"}, std::tuple{"", "", "T36"},
+        std::tuple{"a<b>@club.test", "", "a&lt;b&gt;@club.test"}}) {
+    SCOPED_TRACE(said);
+    site_.Execute("UPDATE Users SET Email_1 = ?, Email_2 = ? WHERE Login_Id = 'keeper'", email_1, email_2);
+    const PageRun run = Form("keeper", "2", "1");
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_TRUE(Has(run, Block(kTestRecipients) + "T35 " + said + Block(kTestRecipients + 1)));
+  }
 }
 
 TEST_F(MailServerForm, RowsThatDoNotExistAreNotFound) {

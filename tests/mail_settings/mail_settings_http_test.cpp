@@ -4,21 +4,34 @@
 // login.asp, ticks "I" for new reservations on the trigger form, sets host 1's account with a
 // password on the mail server form, saves the form again without retyping the password, sends a
 // test mail, and books: the loopback SMTP server, which checks the login, sees the test mail
-// arrive and the booking's notification log in with the stored password.
+// arrive and the booking's notification log in with the stored password. A test mail whose
+// template holds an endless query stops with its request. Then, with the forms posted as the
+// served pages post them: Enter in a field saves the mail server form and a port no mail can use
+// is refused; a port stored before that check leaves a booking's mail unsent and the booking page
+// answering; the test mail goes to the signed-in user's own address; the mail forms and the mail
+// component's choice link their help topics.
+#include <chrono>
 #include <fstream>
 #include <memory>
+#include <regex>
+#include <set>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "frame/installation.h"
+#include "help/help_topics.h"
 #include "pages/page_table.h"
 #include "platform/crypto/crypto.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/log/event_log.h"
 #include "platform/vb/encoding.h"
 #include "session/credentials.h"
+#include "support/served_form.h"
 #include "support/http_client.h"
 #include "support/page_runner.h"
+#include "support/served_form.h"
 #include "support/site_server.h"
 #include "support/smtp_sink.h"
 
@@ -32,6 +45,8 @@ std::string Body(const Fields& fields) {
   for (const auto& [name, value] : fields) body += (body.empty() ? "" : "&") + name + "=" + vb::URLEncode(value);
   return body;
 }
+
+constexpr const char* kServerForm = "/mail_config.asp?menuitem=1&hostnumber=1";
 
 class MailSettingsHttp : public ::testing::Test {
  protected:
@@ -51,10 +66,10 @@ class MailSettingsHttp : public ::testing::Test {
     for (const auto& entry : fs::directory_iterator(site_.DatabaseFile().parent_path())) {
       fs::copy_file(entry.path(), root_ / "database" / entry.path().filename());
     }
-    testing_support::CopySiteFiles(root_,
-                                   {"default.asp", "login.asp", "view_denied.asp", "record_not_found.asp",
-                                    "mail_settings.asp", "mail_settings_reply.asp", "mail_config.asp",
-                                    "mail_config_reply.asp", "reservation_add.asp", "reservation_add_reply.asp"});
+    testing_support::CopySiteFiles(root_, {"default.asp", "login.asp", "view_denied.asp", "record_not_found.asp",
+                                           "mail_settings.asp", "mail_settings_reply.asp", "mail_config.asp",
+                                           "mail_config_reply.asp", "reservation_add.asp", "reservation_add_reply.asp",
+                                           "program_settings.asp"});
     const fs::path settings_file = parent_.Path() / "pelko.conf";
     key_ = platform::NewSecretKey();
     std::ofstream(settings_file) << "secret_key = " << key_ << "\n";
@@ -78,6 +93,27 @@ class MailSettingsHttp : public ::testing::Test {
     row.Close();
     connection.Close();
     return value;
+  }
+
+  void SignIn(testing_support::Browser& browser) {
+    ASSERT_EQ(browser.Get("/default.asp").status, 200);
+    ASSERT_EQ(browser
+                  .Post("/login.asp", "ID=boss&Password=Cub+Pilot&http_referer=default.asp_x",
+                        {{"Referer", browser.Address("/default.asp")}})
+                  .status,
+              302);
+  }
+  // The mail server form of menu item 1, host 1, as the served page posts it; `page` gets the page.
+  testing_support::ServedForm ServerFormPage(testing_support::Browser& browser, testing_support::HttpReply& page) {
+    page = browser.Get(kServerForm);
+    EXPECT_EQ(page.status, 200) << page.body;
+    return testing_support::ReadForm(page.body, "action=\"mail_config_reply.asp\"");
+  }
+  void Execute(const std::string& sql) {
+    db::Connection connection;
+    connection.OpenFile(root_ / "database" / "Reservation.mdb");
+    connection.Execute(sql);
+    connection.Close();
   }
 
   Fields ServerForm(const std::string& password) const {
@@ -181,6 +217,199 @@ TEST_F(MailSettingsHttp, TriggersAccountTestMailAndABookingsNotification) {
   const std::vector<std::string> logins = sink_.AuthLog();
   ASSERT_GE(logins.size(), 2u);
   EXPECT_NE(logins.back().find("clubuser ok"), std::string::npos) << logins.back();
+}
+
+// Visitors who send a test mail whose body holds an endless query and leave: each query stops
+// with its request, although a query may run a minute, so that with one page running at a time
+// another visitor's page is answered at once. A visitor who waits is told, once the query's time
+// has passed, that the section was stopped.
+TEST_F(MailSettingsHttp, EndlessTemplateSectionsStopWithTheirRequest) {
+  host::HostOptions one_at_a_time = testing_support::QuietHostOptions();
+  one_at_a_time.page_run_limit = 1;
+  server_.reset();
+  server_ = std::make_unique<testing_support::SiteServer>(root_, pelko::Pages(), one_at_a_time);
+  pelko::Installation installation = pelko::CurrentInstallation();
+  installation.query_time_limit = std::chrono::seconds(60);
+  pelko::UseInstallation(installation);
+
+  testing_support::Browser boss(server_->Port());
+  ASSERT_EQ(boss.Get("/default.asp").status, 200);
+  ASSERT_EQ(boss.Post("/login.asp", "ID=boss&Password=Cub+Pilot&http_referer=default.asp_x",
+                      {{"Referer", boss.Address("/default.asp")}})
+                .status,
+            302);
+  const std::string form_address = "/mail_config.asp?menuitem=1&hostnumber=1";
+  const testing_support::HttpReply form = boss.Get(form_address);
+  ASSERT_EQ(form.status, 200) << form.body;
+  testing_support::ServedForm fields = testing_support::ReadForm(form.body, "class=\"mc-form\"");
+  fields.Set("Body",
+             "{WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+             "SELECT count(*) AS Result1 FROM n}");
+  const std::string post = fields.Body("testmail");  // the button the visitor clicks
+  const std::vector<std::pair<std::string, std::string>> referer = {{"Referer", boss.Address(form_address)}};
+  for (int visitor = 0; visitor < 3; ++visitor) boss.PostAndLeave("/mail_config_reply.asp", post, referer);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the first of them runs now
+  testing_support::HttpConnection other(server_->Port());
+  other.SetReadLimit(std::chrono::seconds(10));
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(other.Get("/default.asp").status, 200);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+
+  installation.query_time_limit = std::chrono::seconds(1);
+  pelko::UseInstallation(installation);
+  start = std::chrono::steady_clock::now();
+  const testing_support::HttpReply stopped = boss.Post("/mail_config_reply.asp", post, referer);
+  const auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_EQ(stopped.status, 200);
+  EXPECT_NE(stopped.body.find("The query section was stopped"), std::string::npos);
+  EXPECT_GE(took, std::chrono::seconds(1));
+  EXPECT_LT(took, std::chrono::seconds(6));
+  EXPECT_TRUE(sink_.Messages().empty());
+}
+
+// Enter in a field presses the form's first button, the save; a port that no mail can use is
+// refused with the page's message and nothing is stored, as typed or as posted directly.
+TEST_F(MailSettingsHttp, EnterSavesTheServerFormAndAPortNoMailCanUseIsRefused) {
+  testing_support::Browser boss(server_->Port());
+  SignIn(boss);
+  const std::string address = kServerForm;
+  testing_support::HttpReply page;
+  testing_support::ServedForm form = ServerFormPage(boss, page);
+  ASSERT_GE(form.buttons.size(), 3u);
+  EXPECT_EQ(form.buttons.front(), (std::pair<std::string, std::string>{"submit", "save"}));
+  form.Set("SMTPHost", "127.0.0.1");
+  form.Set("FromAdress", "club@club.test");
+  form.Set("AddTo", "office@club.test");
+  for (const char* port : {"70000", "25x", "0"}) {
+    SCOPED_TRACE(port);
+    form.Set("SMTPPort", port);
+    const testing_support::HttpReply refused =
+        boss.Post("/mail_config_reply.asp", form.Body(), {{"Referer", boss.Address(address)}});
+    ASSERT_EQ(refused.status, 200) << refused.body;
+    EXPECT_NE(refused.body.find("The SMTP port must be a number from 1 to 65535. Nothing was stored."),
+              std::string::npos);
+    EXPECT_EQ(refused.body.find("have been saved"), std::string::npos);
+    EXPECT_EQ(Stored("SELECT SMTPPort || '|' || FromAdress FROM Mail_Configuration WHERE ID = 1"), "|");
+    EXPECT_TRUE(sink_.Messages().empty());  // Enter sends no test mail
+  }
+  form.Set("SMTPPort", std::to_string(sink_.Port()));
+  const testing_support::HttpReply saved =
+      boss.Post("/mail_config_reply.asp", form.Body(), {{"Referer", boss.Address(address)}});
+  EXPECT_NE(saved.body.find("The mail server settings have been saved."), std::string::npos);
+  EXPECT_EQ(Stored("SELECT SMTPPort FROM Mail_Configuration WHERE ID = 1"), std::to_string(sink_.Port()));
+  EXPECT_TRUE(sink_.Messages().empty());
+}
+
+// A port stored before the store checked it: the booking is stored and answered, the mail of that
+// server is not sent and the server log says why.
+TEST_F(MailSettingsHttp, AStoredPortNoMailCanUseLeavesTheBookingStanding) {
+  std::vector<std::string> log;
+  platform::SetEventLogSink([&log](const std::string& line) { log.push_back(line); });
+  Execute("UPDATE Mail_Settings SET Menuitem1 = 'I'");
+  Execute(
+      "UPDATE Mail_Configuration SET SMTPHost = '127.0.0.1', SMTPPort = '70000', FromAdress = 'club@club.test', "
+      "AddTo = 'office@club.test' WHERE MenuItemNumber = 1 AND SMTPHostNumber = 1");
+  testing_support::Browser boss(server_->Port());
+  SignIn(boss);
+  const std::string address = "/reservation_add.asp?date=3/4/2030&day_time=10:00";
+  const testing_support::HttpReply page = boss.Get(address);
+  ASSERT_EQ(page.status, 200) << page.body;
+  testing_support::ServedForm form = testing_support::ReadForm(page.body, "action=\"reservation_add_reply.asp\"");
+  form.Set("Sign", "D-EABC; C172");
+  form.Set("Event", "Flight");
+  const testing_support::HttpReply booked =
+      boss.Post("/reservation_add_reply.asp", form.Body(), {{"Referer", boss.Address(address)}});
+  platform::SetEventLogSink({});
+  EXPECT_TRUE(booked.status == 200 || booked.status == 302) << booked.status << booked.body;
+  EXPECT_EQ(Stored("SELECT count(*) FROM Reservations"), "1");
+  bool logged = false;
+  for (const std::string& line : log) logged = logged || line.find("\"70000\"") != std::string::npos;
+  EXPECT_TRUE(logged);
+  EXPECT_TRUE(sink_.Messages().empty());
+}
+
+// The test mail of a form whose "Also to" is empty goes to the signed-in user's own address, which
+// the form names.
+TEST_F(MailSettingsHttp, TheTestMailGoesToTheUsersOwnAddress) {
+  testing_support::Browser boss(server_->Port());
+  SignIn(boss);
+  const std::string address = kServerForm;
+  testing_support::HttpReply page;
+  testing_support::ServedForm form = ServerFormPage(boss, page);
+  EXPECT_NE(page.body.find("to your own address: boss@club.test"), std::string::npos);
+  form.Set("SMTPHost", "127.0.0.1");
+  form.Set("SMTPPort", std::to_string(sink_.Port()));
+  form.Set("SMTPUsername", "clubuser");
+  form.Set("SMTPPassword", "pw-secret");
+  form.Set("FromAdress", "club@club.test");
+  ASSERT_EQ(form.Value("AddTo"), "");
+  const testing_support::HttpReply tested =
+      boss.Post("/mail_config_reply.asp", form.Body("testmail"), {{"Referer", boss.Address(address)}});
+  ASSERT_EQ(tested.status, 200) << tested.body;
+  ASSERT_TRUE(sink_.WaitForMessages(1)) << tested.body;
+  EXPECT_EQ(sink_.Messages().front().rcpt_to, std::vector<std::string>{"boss@club.test"});
+  EXPECT_EQ(Stored("SELECT SMTPHost FROM Mail_Configuration WHERE ID = 1"), "");  // a test stores nothing
+}
+
+// Every help topic of the mail forms is linked beside its field, and the mail component's
+// choices (labelled by what each does, posting the stored values) beside theirs.
+TEST_F(MailSettingsHttp, TheMailFormsLinkTheirHelpTopics) {
+  testing_support::Browser boss(server_->Port());
+  SignIn(boss);
+  std::set<int> linked;
+  const std::regex link("href=\"help\\.asp\\?ID=([A-Za-z_0-9]+)\"");
+  for (const char* address :
+       {"/mail_settings.asp", "/mail_config.asp?menuitem=1&hostnumber=2", "/program_settings.asp"}) {
+    SCOPED_TRACE(address);
+    const testing_support::HttpReply page = boss.Get(address);
+    ASSERT_EQ(page.status, 200) << page.body;
+    for (auto it = std::sregex_iterator(page.body.begin(), page.body.end(), link); it != std::sregex_iterator(); ++it) {
+      const std::optional<pelko::help::HelpTopic> topic = pelko::help::FindTopic((*it)[1].str());
+      ASSERT_TRUE(topic.has_value()) << (*it)[1].str();
+      linked.insert(topic->text);
+    }
+  }
+  for (int text = 75; text <= 95; ++text) EXPECT_EQ(linked.count(text), 1u) << "help text " << text;
+  EXPECT_EQ(linked.count(46), 1u);  // the mail component
+
+  const testing_support::HttpReply settings = boss.Get("/program_settings.asp");
+  for (const char* option :
+       {"<option value=\"MS CDONTS\">Sent at once through the installation's relay</option>",
+        "<option value=\"ChilkatSmtpQ\" selected>Handed to the mail queue and retried</option>",
+        "<option value=\"Chilkat\">Written to the Mailqueue table for an outside sender</option>"}) {
+    EXPECT_NE(settings.body.find(option), std::string::npos) << option;
+  }
+}
+
+// A group that may open the settings but not change them sees the triggers and notes disabled
+// (its browser posts none of them) and is told the form is to look at; the notes say who sees them.
+TEST_F(MailSettingsHttp, AViewerSeesTheTriggersReadOnly) {
+  Execute("INSERT INTO Group_Rights (UserGroup, Menuitem12) VALUES ('Viewer', 'V')");
+  Execute(
+      "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, Password, usertype) "
+      "VALUES ('vera', 'Viewer', 'Vera', '', 'Viewer', '_Eng', '" +
+      pelko::PasswordStoredForm("Cub Pilot") + "', 'realuser')");
+  testing_support::Browser vera(server_->Port());
+  ASSERT_EQ(vera.Get("/default.asp").status, 200);
+  ASSERT_EQ(vera.Post("/login.asp", "ID=vera&Password=Cub+Pilot&http_referer=default.asp_x",
+                      {{"Referer", vera.Address("/default.asp")}})
+                .status,
+            302);
+  const testing_support::HttpReply page = vera.Get("/mail_settings.asp");
+  ASSERT_EQ(page.status, 200) << page.body;
+  const testing_support::ServedForm form = testing_support::ReadForm(page.body, "action=\"mail_settings_reply.asp\"");
+  EXPECT_EQ(form.fields, (testing_support::ServedForm::Fields{{"http_referer", "mail_settings.asp_x"}}));
+  EXPECT_TRUE(form.buttons.empty());
+  EXPECT_NE(page.body.find("You may look at the mail triggers but not change them."), std::string::npos);
+  EXPECT_NE(page.body.find("Seen by every group that may open the settings."), std::string::npos);
+
+  testing_support::Browser boss(server_->Port());
+  SignIn(boss);
+  const testing_support::ServedForm full =
+      testing_support::ReadForm(boss.Get("/mail_settings.asp").body, "action=\"mail_settings_reply.asp\"");
+  EXPECT_EQ(full.buttons.size(), 1u);
+  EXPECT_EQ(full.Value("MailSettingsNotes"), "");
+  EXPECT_GT(full.fields.size(), 1u);
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 //
 // The grid by MailType against the stored letters, numbered by MenuitemNumber (an item without a
 // caption is neither listed nor shifts the others), the heading and submit part by the right on
-// the settings item, the notes as the field shows them; the store's guard, its letters in S I U D
-// order from boxes posted exactly "ON", the notes' stored form, an unlisted item's letters kept.
+// the settings item (a group without "U" sees the form disabled and told so), the notes as the
+// field shows them; the store's guard, its letters in S I U D order from boxes posted exactly
+// "ON", the notes' stored form, an unlisted item's letters kept.
 #include <string>
 
 #include "mail_settings_fixture.h"
@@ -12,9 +13,10 @@ namespace mail_settings_test {
 namespace {
 
 // Blocks of the grid: a row's first block, the first blocks of its letter cells and host cell.
-constexpr int kRowStart = 193;
-constexpr int kGridEnd = 242;
-constexpr int kSubmit = 252;
+constexpr int kReadOnly = 161;
+constexpr int kRowStart = 195;
+constexpr int kGridEnd = 244;
+constexpr int kSubmit = 254;
 
 class MailTriggers : public MailSettingsSite {
  protected:
@@ -46,6 +48,7 @@ class MailTriggers : public MailSettingsSite {
     return RunPage(site_, request);
   }
   std::string Letters(int item) { return Value("SELECT Menuitem" + std::to_string(item) + " FROM Mail_Settings"); }
+  static bool Has(const PageRun& run, const std::string& piece) { return run.output.find(piece) != std::string::npos; }
 };
 
 // One grid row as the marker template writes it: caption, then each letter cell (a box with the
@@ -53,8 +56,8 @@ class MailTriggers : public MailSettingsSite {
 std::string Row(const std::string& colour, int number, const std::string& upper, const std::string& lower,
                 const std::string& boxes, const std::string& ticked, const std::string& hosts) {
   std::string row =
-      Block(kRowStart) + colour + Block(194) + "FF" + Block(195) + "2" + Block(196) + upper + Block(197) + lower;
-  int cell = 198;
+      Block(kRowStart) + colour + Block(196) + "FF" + Block(197) + "2" + Block(198) + upper + Block(199) + lower;
+  int cell = 200;
   for (const char letter : std::string("SIUD")) {
     row += Block(cell);
     if (boxes.find(letter) == std::string::npos) {
@@ -66,16 +69,16 @@ std::string Row(const std::string& colour, int number, const std::string& upper,
     }
     cell += 6;
   }
-  return row + Block(222) + hosts + Block(241);
+  return row + Block(224) + hosts + Block(243);
 }
 
 std::string HostLinks(int number) {
   const std::string n = std::to_string(number);
-  return Block(223) + n + Block(224) + "T11" + Block(225) + "FF" + Block(226) + "2" + Block(227) + "T10" + Block(228) +
-         n + Block(229) + "T13" + Block(230) + "FF" + Block(231) + "2" + Block(232) + "T12" + Block(233);
+  return Block(225) + n + Block(226) + "T11" + Block(227) + "FF" + Block(228) + "2" + Block(229) + "T10" + Block(230) +
+         n + Block(231) + "T13" + Block(232) + "FF" + Block(233) + "2" + Block(234) + "T12" + Block(235);
 }
-const std::string kPlainHosts = Block(234) + "FF" + Block(235) + "2" + Block(236) + "T10" + Block(237) + "FF" +
-                                Block(238) + "2" + Block(239) + "T12" + Block(240);
+const std::string kPlainHosts = Block(236) + "FF" + Block(237) + "2" + Block(238) + "T10" + Block(239) + "FF" +
+                                Block(240) + "2" + Block(241) + "T12" + Block(242);
 
 TEST_F(MailTriggers, GridByMailTypeAndStoredLettersNumberedByMenuItem) {
   for (const char* component : {"", "MS CDONTS"}) {
@@ -86,9 +89,9 @@ TEST_F(MailTriggers, GridByMailTypeAndStoredLettersNumberedByMenuItem) {
     const bool links = std::string(component) != "";
     // Item 3 has no caption: not listed, and item 5 keeps its own number. Lower-case "s" ticks nothing.
     const std::string grid =
-        Block(192) + Row("DarkKhaki", 1, "Book", "it's", "SIUD", "SI", links ? HostLinks(1) : kPlainHosts) +
+        Block(194) + Row("DarkKhaki", 1, "Book", "it's", "SIUD", "SI", links ? HostLinks(1) : kPlainHosts) +
         Row("Beige", 5, "Items", "", "SUD", "SD", links ? HostLinks(5) : kPlainHosts) + Block(kGridEnd);
-    EXPECT_NE(run.output.find(grid), std::string::npos) << run.output.substr(run.output.find(Block(192)), 1500);
+    EXPECT_NE(run.output.find(grid), std::string::npos) << run.output.substr(run.output.find(Block(194)), 1500);
   }
   // An item that offers no letter shows the plain host cell even with a mail component.
   site_.Execute("UPDATE Menuitems SET MailType = NULL WHERE MenuitemNumber = 5");
@@ -112,7 +115,10 @@ TEST_F(MailTriggers, HeadingSubmitPartAndNotesByRight) {
                               Block(160)),
               std::string::npos);
     EXPECT_EQ(run.output.find(Block(kSubmit) + "T16"), c.submit ? run.output.find(Block(kSubmit)) : std::string::npos);
-    EXPECT_NE(run.output.find(Block(247) + "it&#39;s &amp;lt;b&amp;gt; ?:?" + Block(248)), std::string::npos);
+    // Without "U" the boxes and the notes are disabled, and the page says the form is to look at.
+    EXPECT_EQ(Has(run, Block(kReadOnly) + Block(kReadOnly + 1)), !c.submit);
+    EXPECT_EQ(Has(run, Block(kSubmit + 2) + "T17" + Block(kSubmit + 3)), !c.submit);
+    EXPECT_NE(run.output.find(Block(249) + "it&#39;s &amp;lt;b&amp;gt; ?:?" + Block(250)), std::string::npos);
     EXPECT_EQ(run.session.Get("http_referer").ToText(), "mail_settings.asp_x");
   }
   SetRight("Viewer", "SIUD");
@@ -123,7 +129,7 @@ TEST_F(MailTriggers, NoCaptionInTheLanguageGivesAnEmptyGrid) {
   site_.Execute("UPDATE Menuitems SET MenuitemUpper_Eng = NULL");
   const PageRun run = Form("keeper");
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_NE(run.output.find(Block(192) + Block(kGridEnd) + "DarkKhaki"), std::string::npos);
+  EXPECT_NE(run.output.find(Block(194) + Block(kGridEnd) + "DarkKhaki"), std::string::npos);
 }
 
 TEST_F(MailTriggers, StoreWritesLettersInOrderAndKeepsUnlistedItems) {
@@ -161,7 +167,7 @@ TEST_F(MailTriggers, StoreMakesTheMissingRow) {
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Letters(1), "S");
   EXPECT_EQ(Value("SELECT count(*) FROM Mail_Settings"), "1");
-  EXPECT_NE(Form("keeper").output.find(Block(247) + "n" + Block(248)), std::string::npos);
+  EXPECT_NE(Form("keeper").output.find(Block(249) + "n" + Block(250)), std::string::npos);
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ TEST_F(PlainValuesEscaped, WelcomeLineOfEveryFramedPage) {
 TEST_F(PlainValuesEscaped, ValueListFormValues) {
   site_.Execute("UPDATE Group_Rights SET Menuitem11 = 'V' WHERE UserGroup = 'Member'");
   site_.Execute("INSERT INTO DropDownValues (TITLE) VALUES ('@:@script\xC2\xAC:\xC2\xAC\"')");
+  site_.Execute("UPDATE DropDownValues SET DropDownBoxName_Eng = 'Members\xC2\xACTitle' WHERE DropDownBoxId = 10");
   PageRequest request = PageRequest::SignedIn("dropdownboxes_add_or_edit", "member");
   request.query = {{"DropDownBoxName", "Members\xC2\xACTitle"}};
   request.blocks = 250;
@@ -72,7 +73,7 @@ TEST_F(PlainValuesEscaped, TextEditorFields) {
   PageRequest request = PageRequest::SignedIn("text_edit", "member");
   request.session.emplace_back("Admin_ID", vb::Variant("Administrator"));
   request.query = {{"ProgramPage", "event_add"}};
-  request.blocks = 266;
+  request.blocks = 267;
   ExpectEscaped(session_test::RunPage(site_, request), 2);  // the explanation and text 1
 }
 

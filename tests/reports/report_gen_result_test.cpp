@@ -3,16 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <regex>
 
+#include "frame/installation.h"
 #include "reports/report_files.h"
 #include "reports_fixture.h"
+#include "support/database_snapshot.h"
 
 namespace reports_test {
 namespace {
 
-constexpr int kMessageBlock = 22;
-constexpr int kLineBlock = 24;
-constexpr int kStoreMessageBlock = 221;
+constexpr int kMessageBlock = 23;
+constexpr int kLineBlock = 25;
+constexpr int kStoreMessageBlock = 223;
+constexpr int kBackLinkBlock = 228;
 
 class ReportRunTest : public ReportSite {
  protected:
@@ -23,6 +29,15 @@ class ReportRunTest : public ReportSite {
         login, name);
   }
   static std::string Between(int block, const std::string& value) { return Block(block) + value + Block(block + 1); }
+
+  // The addresses of the result files the page links.
+  static std::vector<std::string> FileLinks(const std::string& output) {
+    static const std::regex kLink(R"(\](reports/[^\[]+)\[)");
+    std::vector<std::string> links;
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), kLink); it != std::sregex_iterator(); ++it)
+      links.push_back((*it)[1]);
+    return links;
+  }
 };
 
 TEST_F(ReportRunTest, GuardRefusesWithoutVAndQueriesNamingSecrets) {
@@ -71,25 +86,151 @@ TEST_F(ReportRunTest, RowsInEveryFileAndThePaddedTable) {
   EXPECT_FALSE(page->page.report_id.has_value());
 }
 
-// Beyond 10,000 rows or 99 parts: the request ends whole, the files hold every row, the table and
-// the fixed-width file stop at the bound, and the page says so.
-TEST_F(ReportRunTest, ResultsBeyondTheTableAreLeftOutOfItOnly) {
+// A run reads at most 10,000 rows: a query that gives more (an endless one too) is stopped there,
+// every file holds the 10,000 rows and the page says the result was cut. A row of 100 parts keeps
+// them all in the files and loses the 100th in the table and the fixed-width file.
+TEST_F(ReportRunTest, ResultsStopAtTenThousandRowsAndTheTableAt99Parts) {
   SetRights("VS");
   const std::string hundred_parts = "SELECT 'x' || replace(hex(zeroblob(99)), '00', ',x')";
-  const std::string many_rows =
+  const std::string more_rows =
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10001) SELECT i FROM n";
-  for (const std::string& sql : {many_rows, hundred_parts}) {
+  const std::string endless = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i FROM n";
+  for (const std::string& sql : {hundred_parts, more_rows, endless}) {
     const PageRun run = RunPage(site_, Post("Big", "Big", sql));
     ASSERT_FALSE(run.failed()) << run.error;
-    EXPECT_NE(run.output.find(Block(kMessageBlock) + "Rows beyond 10,000"), std::string::npos) << sql;
+    EXPECT_NE(run.output.find(Block(kMessageBlock) + "The result was cut"), std::string::npos) << sql;
+    const auto lines = [&](const std::string& file) {
+      const std::string text = File(file);
+      return std::count(text.begin(), text.end(), '\n');
+    };
+    if (sql == hundred_parts) {
+      const std::string fixed = File("Big.Rec.txt");
+      EXPECT_EQ(std::count(fixed.begin(), fixed.end(), 'x'), 99);
+      const std::string comma = File("Big_c.csv");
+      EXPECT_EQ(std::count(comma.begin(), comma.end(), 'x'), 100);
+      continue;
+    }
+    for (const std::string file : {"Big_c.csv", "Big_s.csv", "Big.txt", "Big.Tab.txt", "Big.Rec.txt"})
+      EXPECT_EQ(lines(file), 10000) << sql << " " << file;
+    EXPECT_EQ(pelko::reports::ReadReportPage(site_.Root() / "reports" / "Big.asp")->rows.size(), 10000u);
   }
-  const std::string fixed = File("Big.Rec.txt");
-  EXPECT_EQ(std::count(fixed.begin(), fixed.end(), 'x'), 99);
-  RunPage(site_, Post("Big", "Big", many_rows));
-  const std::string comma = File("Big_c.csv");
-  EXPECT_EQ(std::count(comma.begin(), comma.end(), '\n'), 10001);
-  const std::string padded = File("Big.Rec.txt");
-  EXPECT_EQ(std::count(padded.begin(), padded.end(), '\n'), 10000);
+}
+
+// A query that runs out of its time is stopped: the page says so, nothing is stored, and the
+// files of the report's last run stay as they were.
+TEST_F(ReportRunTest, AQueryThatRunsOutOfItsTimeIsStopped) {
+  struct TimeLimit {
+    TimeLimit() { pelko::UseInstallation({.query_time_limit = std::chrono::milliseconds(300)}); }
+    ~TimeLimit() { pelko::UseInstallation({}); }
+  } const limit;
+  SetRights("VSIU");
+  AddReport("Slow", "SELECT 'before'");
+  ASSERT_FALSE(RunPage(site_, Post("Slow", "Slow", "SELECT 'before'")).failed());
+  const std::string endless = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n";
+  for (const std::string new_name : {"Slow", "Slower"}) {
+    const auto start = std::chrono::steady_clock::now();
+    const PageRun run = RunPage(site_, Post("Slow", new_name, endless));
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_NE(run.output.find(Block(kMessageBlock) + "The query was stopped"), std::string::npos);
+    EXPECT_EQ(run.output.find(Block(kLineBlock)), std::string::npos);
+  }
+  EXPECT_EQ(StoredReports(), "Slow|SELECT 'before'|");
+  EXPECT_EQ(File("Slow_c.csv"), "before\r\n");
+  EXPECT_EQ(File("Slower_c.csv"), "<missing>");
+  EXPECT_EQ(File("Slower.asp"), "<missing>");
+}
+
+// A report only reads. Every statement that would change the database, with and without "S",
+// ends with the page's message before it runs: nothing is stored, no file is written, and every
+// table and the schema stay as they were.
+TEST_F(ReportRunTest, StatementsThatWouldChangeTheDatabaseAreRefusedWithOrWithoutS) {
+  const std::vector<std::string> statements = {
+      "UPDATE Group_Rights SET Menuitem1 = 'VSIUD' WHERE UserGroup = 'Member'",
+      "update USERS set UserGroup = 'Administrator' where Login_Id = 'member'",
+      "UPDATE main.Users SET UserGroup = 'Administrator' WHERE Login_Id = 'member'",
+      "DELETE FROM Comments",
+      "DELETE FROM main.Reservations",
+      "DELETE FROM Reservations",
+      "DROP TABLE Reports",
+      "INSERT INTO Reports (ReportName_Eng, SQL) VALUES ('x', 'SELECT 1')",
+      "REPLACE INTO Group_Rights (UserGroup, Menuitem10) VALUES ('Member', 'VSIUD')",
+      "WITH r AS (SELECT 1) DELETE FROM Reports",
+      "WITH RECURSIVE r(i) AS (SELECT 1) UPDATE Users SET Notes = 'x'",
+      "CREATE TEMP TRIGGER Spy AFTER INSERT ON Reservations BEGIN DELETE FROM Users; END",
+      "CREATE TRIGGER Spy AFTER INSERT ON Reservations BEGIN DELETE FROM Users; END",
+      "CREATE TEMP TABLE Mine AS SELECT * FROM Users",
+      "CREATE TEMP VIEW Everyone AS SELECT * FROM main.Users",
+      "CREATE INDEX Reports_SQL ON Reports (SQL)",
+      "ALTER TABLE Reports ADD COLUMN Extra TEXT",
+      "INSERT INTO Users_Search (Users_Search) VALUES ('delete-all')",
+      "ATTACH DATABASE 'elsewhere.db' AS other",
+      "PRAGMA writable_schema = 1",
+      "VACUUM",
+      "SELECT load_extension('libm.so.6')",
+      "SELECT 1; DELETE FROM Comments",
+  };
+  site_.Execute("INSERT INTO Comments (Notes, Login_Id) VALUES ('keep', 'other')");
+  AddReservation("other", "Other, Otto");
+  AddReport("R1", "SELECT 1");
+  for (const std::string letters : {"VSIUD", "VIUD"}) {
+    SetRights(letters);
+    db::Connection connection = site_.Connect();
+    const std::string before = testing_support::DatabaseSnapshot(connection);
+    for (const std::string& sql : statements) {
+      const PageRun run = RunPage(site_, Post("R1", "R1", sql));
+      ASSERT_FALSE(run.failed()) << run.error;
+      EXPECT_NE(run.output.find(Block(kMessageBlock) + "The report could not run: "), std::string::npos)
+          << letters << ": " << sql;
+    }
+    EXPECT_EQ(testing_support::DatabaseSnapshot(connection), before) << letters;
+  }
+  EXPECT_FALSE(std::filesystem::exists("elsewhere.db"));
+  EXPECT_EQ(File("R1_c.csv"), "<missing>");
+  EXPECT_EQ(File(pelko::reports::RunFolder("member") + "/R1_c.csv"), "<missing>");
+}
+
+// Without "S" a report reads its private copies and the tables that hold nobody's own data, and
+// no other table: the full-text indexes' own tables hold pieces of every member's name, address,
+// phone and mail, and comments, the mail queue and the queue's record of changes are members'
+// data too. With "S" the same tables read.
+TEST_F(ReportRunTest, WithoutSNoTableButTheCopiesAndTheSharedOnes) {
+  site_.Execute("UPDATE Users SET Phone_Private = '044 555 12 12' WHERE Login_Id = 'other'");
+  site_.Execute("INSERT INTO Comments (Notes, Login_Id) VALUES ('a note', 'other')");
+  site_.Execute("INSERT INTO Mailqueue (Subject, AddTo) VALUES ('s', 'other@club.test')");
+  AddReservation("other", "Other, Otto");
+  const std::vector<std::string> others = {
+      "SELECT count(*) FROM Users_Search_data",
+      "SELECT count(*) FROM users_search_idx",
+      "SELECT count(*) FROM Users_Search_docsize",
+      "SELECT count(*) FROM Reservations_Search_data",
+      "SELECT count(*) FROM Reservations_Search_idx",
+      "SELECT count(*) FROM Comments",
+      "SELECT count(*) FROM Mailqueue",
+      "SELECT count(*) FROM Queue_Change_Periods",
+      "SELECT count(*) FROM Queue_Changes",
+      "SELECT count(*) FROM Mail_Configuration",
+      "SELECT count(*) FROM main.Users",
+      "SELECT count(*) FROM sqlite_master",
+  };
+  SetRights("VIUD");
+  for (const std::string& sql : others) {
+    const PageRun run = RunPage(site_, Post("", "Leak", sql));
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_NE(run.output.find(Block(kMessageBlock) + "The report could not run: "), std::string::npos) << sql;
+    EXPECT_EQ(File(pelko::reports::RunFolder("member") + "/Leak_c.csv"), "<missing>") << sql;
+  }
+  for (const std::string sql : {"SELECT count(*) > 0 FROM Texts_Eng", "SELECT count(*) > 0 FROM Program_Settings",
+                                "SELECT count(*) > 0 FROM DropDownValues", "SELECT count(*) FROM Users"}) {
+    ASSERT_FALSE(RunPage(site_, Post("", "Open", sql)).failed());
+    EXPECT_EQ(File(pelko::reports::RunFolder("member") + "/Open_c.csv"), "1\r\n") << sql;
+  }
+  SetRights("VS");
+  for (const std::string& sql : others) {
+    const PageRun run = RunPage(site_, Post("", "All", sql));
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(run.output.find("The report could not run"), std::string::npos) << sql;
+  }
 }
 
 TEST_F(ReportRunTest, WithoutSOnlyTheUsersOwnRowsUnderEverySpelling) {
@@ -200,13 +341,102 @@ TEST_F(ReportRunTest, ALinkRunsTheReportButStoresNothing) {
   const auto page = pelko::reports::ReadReportPage(site_.Root() / "reports" / "R1.asp");
   ASSERT_TRUE(page.has_value());
   EXPECT_EQ(page->page.report_id, id);
-  // A forged address with the editor's values runs but stores nothing either.
+  // An address that carries the editor's values runs nothing and stores nothing: it leads to the
+  // editor.
   PageRequest forged = Post("R1", "", "SELECT 1");
   forged.query = forged.form;
   forged.form.clear();
   run = RunPage(site_, forged);
-  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(run.redirect, "report_gen.asp");
+  EXPECT_EQ(File("R1_c.csv"), "one\r\n");
   EXPECT_EQ(StoredReports(), "R1|SELECT 'one'|n1");
+  // A post runs the query of its form, whatever its address carries.
+  PageRequest post = Post("R1", "R1", "SELECT 'posted'", "n1");
+  post.query = {{"ReportSQL", "SELECT 'linked'"}, {"NewReportName", ""}};
+  run = RunPage(site_, post);
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(File("R1_c.csv"), "posted\r\n");
+  EXPECT_EQ(StoredReports(), "R1|SELECT 'posted'|n1");
+}
+
+// A name past the width of the name column is refused with the page's message, nothing stored;
+// a long name (also one stored before the bound) names its files within the file system's 255
+// bytes, and two long names that differ only at their ends keep files of their own.
+TEST_F(ReportRunTest, LongNamesAreRefusedAndTheirFilesNamedWithinBounds) {
+  const std::string n255(255, 'n');
+  const std::string n256(256, 'n');
+  const std::string too_long = "The report name is longer than 255 characters: nothing has been stored.";
+  struct Case {
+    std::string letters, new_name, sql, stored_after, message;
+  };
+  const std::vector<Case> cases = {
+      {"VSI", n255, "SELECT 2", "R1|SELECT 1|;" + n255 + "|SELECT 2|", "The report has been stored."},
+      {"VSI", n256, "SELECT 2", "R1|SELECT 1|", too_long},
+      {"VSU", n256, "SELECT 1", "R1|SELECT 1|", too_long},
+      {"VSU", std::string(86, '\''), "SELECT 1", "R1|SELECT 1|", too_long},  // 258 characters stored
+  };
+  for (const Case& c : cases) {
+    site_.Execute("DELETE FROM Reports");
+    AddReport("R1", "SELECT 1");
+    SetRights(c.letters);
+    const PageRun run = RunPage(site_, Post("R1", c.new_name, c.sql));
+    ASSERT_FALSE(run.failed()) << c.letters << " " << c.new_name.size() << ": " << run.error;
+    EXPECT_EQ(StoredReports(), c.stored_after) << c.letters << " " << c.new_name.size();
+    EXPECT_NE(run.output.find(Block(kStoreMessageBlock) + c.message), std::string::npos) << c.new_name.size();
+  }
+  SetRights("VS");
+  const std::string stem_of_old = std::string(600, 'a');
+  for (const std::string ending : {"1", "2"}) {
+    AddReport(stem_of_old + ending, "SELECT 'row " + ending + "'");
+    const PageRun run = RunPage(site_, Post(stem_of_old + ending, stem_of_old + ending, "SELECT 'row " + ending + "'"));
+    ASSERT_FALSE(run.failed()) << run.error;
+    const std::vector<std::string> links = FileLinks(run.output);
+    ASSERT_EQ(links.size(), 6u);
+    for (const std::string& link : links) {
+      EXPECT_LE(std::filesystem::path(link).filename().string().size(), 255u) << link;
+      EXPECT_TRUE(std::filesystem::exists(site_.Root() / link)) << link;
+    }
+    EXPECT_EQ(File(links[0].substr(std::string("reports/").size())), "row " + ending + "\r\n");
+  }
+}
+
+// A run that fails links no file: those of an earlier run of the report may still lie there.
+TEST_F(ReportRunTest, AFailedRunLinksNoFiles) {
+  for (const std::string letters : {"VS", "V"}) {
+    SetRights(letters);
+    const PageRun ran = RunPage(site_, Post("R1", "R1", "SELECT 1"));
+    ASSERT_FALSE(ran.failed()) << ran.error;
+    EXPECT_EQ(FileLinks(ran.output).size(), 6u) << letters;
+    const PageRun failed = RunPage(site_, Post("R1", "R1", "SELEC 1"));
+    ASSERT_FALSE(failed.failed()) << failed.error;
+    EXPECT_NE(failed.output.find("The report could not run"), std::string::npos);
+    EXPECT_EQ(FileLinks(failed.output), std::vector<std::string>{}) << letters;
+  }
+}
+
+// The page leads back to the editor with the report chosen under the name it is stored by now.
+TEST_F(ReportRunTest, TheWayBackChoosesTheReportAsStored) {
+  struct Case {
+    std::string letters, new_name, sql, chosen;
+  };
+  const std::vector<Case> cases = {
+      {"VSU", "R2", "SELECT 1", "R2"},
+      {"VS", "R2", "SELECT 1", "R1"},
+      {"VSIU", "Taken", "SELECT 1", "R1"},
+      {"VSD", "", "SELECT 1", ""},
+      {"VSI", "O'Neil", "SELECT 2", "O%40%3B%40Neil"},
+  };
+  for (const Case& c : cases) {
+    site_.Execute("DELETE FROM Reports");
+    AddReport("R1", "SELECT 1");
+    AddReport("Taken", "SELECT 9");
+    SetRights(c.letters);
+    const PageRun run = RunPage(site_, Post("R1", c.new_name, c.sql));
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_NE(run.output.find(Between(kBackLinkBlock, c.chosen) + "Back to the reports" + Block(kBackLinkBlock + 2)),
+              std::string::npos)
+        << c.letters << " " << c.new_name;
+  }
 }
 
 // The report page file keeps the favourites link of the old name when a rename is not carried out,
@@ -243,7 +473,8 @@ TEST_F(ReportRunTest, OutdatedLinks) {
                               "entry.\\n\\nDieser Link"),
               std::string::npos)
         << run.output.substr(0, 400);
-    EXPECT_EQ(run.output.find(Block(19)), std::string::npos);
+    EXPECT_NE(run.output.find(Between(18, "Back to the reports")), std::string::npos);
+    EXPECT_EQ(run.output.find(Block(20)), std::string::npos);
   }
 }
 

@@ -1,6 +1,10 @@
 // tests/reports/report_gen_test.cpp: the report editor: choice, list, fields, action hint, refusal.
+#include <filesystem>
+#include <regex>
+
 #include <gtest/gtest.h>
 
+#include "host/template.h"
 #include "reports_fixture.h"
 
 namespace reports_test {
@@ -85,6 +89,22 @@ TEST_F(ReportGenTest, WithoutVTheRequestIsRefusedAndThePendingLinkCancelled) {
     EXPECT_EQ(run.redirect, "view_denied.asp") << letters;
     EXPECT_EQ(run.session.Get("ReportSession").ToText(), "");
   }
+}
+
+// The editor's list, query, name and notes wear the site's input style, as every form's controls.
+TEST(ReportGenTemplate, EveryControlWearsTheSitesInputStyle) {
+  const std::filesystem::path site = std::filesystem::path(SOURCE_DIR) / "site";
+  const host::Template page = host::Template::Load(site / "report_gen.asp", site);
+  std::string text;
+  for (const std::string& block : page.Blocks()) text += block;
+  static const std::regex kControl(R"(<(select|textarea|input)\b[^>]*>)");
+  int controls = 0;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), kControl); it != std::sregex_iterator(); ++it) {
+    if (it->str().find("type=\"hidden\"") != std::string::npos) continue;
+    ++controls;
+    EXPECT_NE(it->str().find("class=\"inputBox\""), std::string::npos) << it->str();
+  }
+  EXPECT_EQ(controls, 4);  // the list, the query, the name and the notes
 }
 
 }  // namespace

@@ -3,15 +3,24 @@
 // A member without "S" on the reports item runs a stored report and sees only their own bookings,
 // in the page and in the files of their private folder, which no other user may fetch. An
 // administrator stores a new report, opens its report page, signs out, and reaches it again
-// through the sign-in, which runs the report.
+// through the sign-in, which runs the report. Endless queries posted through the editor's form
+// stop when their visitors leave, and tell a visitor who waits that they were stopped, while
+// other visitors' pages are answered. The files of a run on the whole tables go only to those who
+// may run reports; a query runs only from the editor's post or a stored report's id. The editor's
+// form is read from the served page and sent as a browser sends it.
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "frame/installation.h"
 #include "platform/db/connection.h"
 #include "reports/report_files.h"
 #include "session/credentials.h"
+#include "support/served_form.h"
 #include "support/http_client.h"
+#include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/site_server.h"
 
@@ -19,30 +28,19 @@ namespace {
 
 using testing_support::Browser;
 using testing_support::HttpReply;
-
-std::string FormValue(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-    }
-  }
-  return out;
-}
+using testing_support::ServedForm;
 
 class ReportsHttp : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* login : {"jane", "otto"}) {
+    // The public calendar account in a group that may run reports: it is refused all the same.
+    testing_support::SetGroupRights(site_, "Guest", {{1, "V"}});
+    for (const auto& [login, group] : {std::pair{"jane", "Member"}, std::pair{"otto", "Member"},
+                                       std::pair{"guest", "Guest"}, std::pair{"FreeCalendar", "Member"}}) {
       site_.Execute(
           "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage, Password) "
-          "VALUES (?, 'Doe', ?, 'Member', '_Eng', ?)",
-          login, login, pelko::PasswordStoredForm("Cub Pilot 12"));
+          "VALUES (?, 'Doe', ?, ?, '_Eng', ?)",
+          login, login, group, pelko::PasswordStoredForm("Cub Pilot 12"));
     }
     site_.Execute(
         "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage, Password) "
@@ -57,12 +55,36 @@ class ReportsHttp : public ::testing::Test {
         "INSERT INTO Reservations (Login_Id, Sign, Date_Start, Date_End) VALUES "
         "('jane', 'HB-ONE', '2024-05-01 08:00:00', '2024-05-01 10:00:00'), "
         "('otto', 'HB-TWO', '2024-05-02 08:00:00', '2024-05-02 10:00:00')");
+    Serve(testing_support::QuietHostOptions());
+  }
+  void TearDown() override { served_.reset(); }
+
+  // Serves a copy of the site on the host `options`, in place of the one served so far.
+  void Serve(host::HostOptions options) {
+    served_.reset();
     served_ = std::make_unique<testing_support::ServedCopy>(
         site_.DatabaseFile(), "reports-http",
         std::initializer_list<std::string_view>{"default.asp", "login.asp", "logout.asp", "home.asp", "view_denied.asp",
-                                                "report_gen.asp", "report_gen_result.asp", "report_file.asp"});
+                                                "report_gen.asp", "report_gen_result.asp", "report_file.asp"},
+        "", std::move(options));
   }
-  void TearDown() override { served_.reset(); }
+  // The time a query may run, from now on.
+  void QueryTime(std::chrono::milliseconds time) const {
+    pelko::UseInstallation({.settings_file = served_->SettingsFile(), .query_time_limit = time});
+  }
+  // The editor's form as `browser` gets it with the report `name` chosen (the first for "").
+  static ServedForm EditorForm(Browser& browser, const std::string& name = "") {
+    const HttpReply editor = browser.Get("/report_gen.asp" + (name.empty() ? "" : "?ReportName=" + name));
+    EXPECT_EQ(editor.status, 200);
+    return testing_support::ReadForm(editor.body, "class=\"report-form\"");
+  }
+  // The editor's form as `browser` gets it, with `sql` typed as the query of a new report.
+  static std::string EditorPost(Browser& browser, const std::string& sql) {
+    ServedForm fields = EditorForm(browser);
+    fields.Set("ReportSQL", sql);
+    fields.Set("NewReportName", "Endless");
+    return fields.Body();
+  }
 
   std::string Referer(const std::string& page) const {
     return "http://127.0.0.1:" + std::to_string(served_->Port()) + "/" + page;
@@ -74,11 +96,13 @@ class ReportsHttp : public ::testing::Test {
                         {{"Referer", Referer("default.asp")}});
   }
 
+  // The editor's form of report `name` sent with a new name and query typed in.
   HttpReply Run(Browser& browser, const std::string& name, const std::string& new_name, const std::string& sql) {
-    return browser.Post("/report_gen_result.asp",
-                        "ReportName=" + FormValue(name) + "&NewReportName=" + FormValue(new_name) +
-                            "&ReportSQL=" + FormValue(sql) + "&ReportNotes=",
-                        {{"Referer", Referer("report_gen.asp")}});
+    ServedForm form = EditorForm(browser, name);
+    EXPECT_EQ(form.method, "post");
+    form.Set("NewReportName", new_name);
+    form.Set("ReportSQL", sql);
+    return browser.Post("/" + form.action, form.Body(), {{"Referer", Referer("report_gen.asp")}});
   }
 
   testing_support::FixtureSite site_;
@@ -133,6 +157,109 @@ TEST_F(ReportsHttp, AnAdministratorStoresAReportAndReachesItsPageThroughTheSignI
       boss.Get("/" + location.substr(location.find("report_gen_result.asp")), {{"Sec-Fetch-Site", "same-origin"}});
   ASSERT_EQ(rerun.status, 200);
   EXPECT_NE(rerun.body.find("HB-TWO"), std::string::npos);
+}
+
+constexpr const char* kEndless =
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n";
+
+// Visitors who post an endless report and leave: each query stops with its request, although a
+// query may run a minute, so that with one page running at a time another visitor's page is
+// answered at once. With or without "S" (a run on the whole tables, and one on private copies).
+TEST_F(ReportsHttp, EndlessReportsStopWhenTheirVisitorsLeave) {
+  host::HostOptions one_at_a_time = testing_support::QuietHostOptions();
+  one_at_a_time.page_run_limit = 1;
+  Serve(one_at_a_time);
+  QueryTime(std::chrono::seconds(60));
+  Browser boss(served_->Port());
+  Browser jane(served_->Port());
+  ASSERT_EQ(SignIn(boss, "boss").status, 302);
+  ASSERT_EQ(SignIn(jane, "jane").status, 302);
+  const std::string boss_post = EditorPost(boss, kEndless);
+  const std::string jane_post = EditorPost(jane, kEndless);
+  for (Browser* visitor : {&boss, &jane, &boss}) {
+    visitor->PostAndLeave("/report_gen_result.asp", visitor == &jane ? jane_post : boss_post,
+                          {{"Referer", Referer("report_gen.asp")}});
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the first of them runs now
+  testing_support::HttpConnection other(served_->Port());
+  other.SetReadLimit(std::chrono::seconds(10));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(other.Get("/default.asp").status, 200);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+}
+
+// A visitor who waits for an endless report is told, once the query's time has passed, that the
+// query was stopped; the report is not stored.
+TEST_F(ReportsHttp, AVisitorWhoWaitsIsToldTheQueryWasStopped) {
+  QueryTime(std::chrono::seconds(1));
+  Browser boss(served_->Port());
+  ASSERT_EQ(SignIn(boss, "boss").status, 302);
+  const std::string post = EditorPost(boss, kEndless);
+  const auto start = std::chrono::steady_clock::now();
+  const HttpReply stopped = boss.Post("/report_gen_result.asp", post, {{"Referer", Referer("report_gen.asp")}});
+  const auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_EQ(stopped.status, 200);
+  EXPECT_NE(stopped.body.find("The query was stopped"), std::string::npos);
+  EXPECT_GE(took, std::chrono::seconds(1));
+  EXPECT_LT(took, std::chrono::seconds(6));
+  db::Connection connection = served_->Connect();
+  EXPECT_EQ(connection.Execute("SELECT count(*) FROM Reports WHERE ReportName_Eng = 'Endless'").Field(0).LongValue(),
+            0);
+}
+
+// The files of a run on the whole tables (a group with "S") hold every member's rows: they go to
+// those who may run reports, never to the public calendar account, and to nobody signed out.
+TEST_F(ReportsHttp, SharedResultFilesGoOnlyToThoseWhoMayRunReports) {
+  Browser boss(served_->Port());
+  ASSERT_EQ(SignIn(boss, "boss").status, 302);
+  const HttpReply run = Run(boss, "Mine", "Contacts", "SELECT Login_Id, ',', Lastname FROM Users ORDER BY Login_Id");
+  ASSERT_EQ(run.status, 200) << run.body;
+  ASSERT_NE(run.body.find("reports/Contacts_c.csv"), std::string::npos);
+
+  struct Case {
+    std::string login;  // "" signed out
+    int status;
+  };
+  for (const Case& c :
+       {Case{"boss", 200}, Case{"jane", 200}, Case{"guest", 404}, Case{"FreeCalendar", 404}, Case{"", 302}}) {
+    Browser browser(served_->Port());
+    if (!c.login.empty()) {
+      ASSERT_EQ(SignIn(browser, c.login).status, 302) << c.login;
+    }
+    for (const char* file : {"/reports/Contacts_c.csv", "/reports/Contacts.Tab.txt", "/reports/Contacts.asp"}) {
+      const HttpReply reply = browser.Get(file);
+      EXPECT_EQ(reply.status, c.status) << c.login << " " << file;
+      EXPECT_EQ(reply.body.find("otto") != std::string::npos, c.status == 200) << c.login << " " << file;
+    }
+  }
+}
+
+// A query runs from the editor's post or from a stored report's id; the editor's fields sent in an
+// address run nothing and lead to the editor.
+TEST_F(ReportsHttp, AQueryRunsOnlyFromThePostOrAStoredReportsId) {
+  Browser boss(served_->Port());
+  ASSERT_EQ(SignIn(boss, "boss").status, 302);
+  ServedForm form = EditorForm(boss, "Mine");
+  ASSERT_EQ(form.method, "post");
+  form.Set("ReportSQL", "SELECT 'typed'");
+  const std::string csv = "/reports/Mine_c.csv";
+  const std::vector<std::pair<std::string, std::string>> same_origin = {{"Sec-Fetch-Site", "same-origin"},
+                                                                        {"Referer", Referer("report_gen.asp")}};
+
+  const HttpReply by_address = boss.Get("/" + form.action + "?" + form.Body(), same_origin);
+  ASSERT_EQ(by_address.status, 302);
+  EXPECT_EQ(by_address.Header("Location"), "report_gen.asp");
+  EXPECT_EQ(boss.Get(csv).status, 404);
+
+  db::Connection connection = served_->Connect();
+  const std::string id = connection.Execute("SELECT ID FROM Reports WHERE ReportName_Eng = 'Mine'").Field(0).ToText();
+  const HttpReply by_id = boss.Get("/" + form.action + "?RepId=" + id + "&lng=_Eng", same_origin);
+  ASSERT_EQ(by_id.status, 200);
+  EXPECT_EQ(boss.Get(csv).body, "janeHB-ONE\r\nottoHB-TWO\r\n");
+
+  const HttpReply posted = boss.Post("/" + form.action, form.Body(), same_origin);
+  ASSERT_EQ(posted.status, 200);
+  EXPECT_EQ(boss.Get(csv).body, "typed\r\n");
 }
 
 }  // namespace

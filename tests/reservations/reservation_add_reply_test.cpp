@@ -155,6 +155,36 @@ TEST_F(ReservationAddReply, WhoMayPost) {
   EXPECT_EQ(Post({{"Reservation_Name", "Somebody, Else"}}).redirect, "view_denied.asp");
 }
 
+// Under Restrict_Reservation the posted person is one of the names the form lists, exactly: a
+// real user (not a dummy), the own name or, with "S" on item 6, anybody's, letter case and inner
+// blanks as listed, a Null middle name as empty; blanks around the posted name do not count.
+TEST_F(ReservationAddReply, RestrictedPersonIsExactlyAListedName) {
+  site_.Execute("UPDATE Program_Settings SET Restrict_Reservation = 1");
+  site_.Execute(
+      "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserType) VALUES "
+      "('al', 'Lee', 'Al', NULL, 'Member', 'realuser'), ('dan', 'Dummy', 'Dan', '', 'Member', 'dummyuser'), "
+      "('max', 'Moe', 'Max', 'M.', 'Member', 'realuser')");
+  struct Row {
+    const char* name;
+    const char* item_six;  // the Member group's rights on the users
+    bool stored;
+  } const rows[] = {
+      {"Doe, Jane", "V", true},    {" Doe, Jane ", "V", true}, {"doe, jane", "V", false},
+      {"Boss, Big", "V", false},   {"Boss, Big", "VS", true},  {"Lee, Al", "VS", true},
+      {"Moe, Max M.", "VS", true}, {"Moe, Max", "VS", false},  {"Dummy, Dan", "VS", false},
+      {"Doe,  Jane", "VS", false}, {"", "VS", false},          {"Doe, Jane' OR '1'='1", "VS", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.name) + " with " + row.item_six);
+    site_.Execute("DELETE FROM Reservations");
+    site_.Execute("UPDATE Group_Rights SET Menuitem6 = ? WHERE UserGroup = 'Member'", row.item_six);
+    const PageRun run = Post({{"Reservation_Name", row.name}});
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(run.redirect, row.stored ? "" : "view_denied.asp");
+    EXPECT_EQ(Stored().size(), row.stored ? 1u : 0u);
+  }
+}
+
 TEST_F(ReservationAddReply, OneBookingIsStoredAndShown) {
   MarkTexts("reservation_add_reply", 12);
   const PageRun run = Post({{"Notes", "Tom's &lt;note&gt; <b>"}, {"Time_Minute_Start", "5"}});

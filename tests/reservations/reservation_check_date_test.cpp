@@ -38,6 +38,7 @@ TEST(ReservationIds, ListsWithAndWithoutParentheses) {
 // The heading of each mode and the limit messages: parts joined by one blank, "maxres" without
 // the hours text, an unknown kind with heading 16 and text 23 but no message.
 TEST_F(CheckPage, HeadingsAndLimitMessages) {
+  const std::string kWayOn = "[98][99]FF[100]2[101]t11[102][107][108]";
   struct Row {
     const char* name;
     std::vector<std::pair<std::string, std::string>> query;
@@ -58,14 +59,19 @@ TEST_F(CheckPage, HeadingsAndLimitMessages) {
       {"other kind",
        {{"restriction", "often"}},
        "[15]Maroon[16]FF[17]t16" + Blocks(18, 22) + "[35][36][49][98][103]FF[104]2[105]t23[106][107][108]"},
-      // Without ids nothing was checked or stored: no closing text that says so.
-      {"no reservation to check", {}, "[15]Maroon[16]FF[17]t1" + Blocks(18, 21) + "[36][49][98][107][108]"},
+      // Without ids nothing was checked or stored: no heading or sentence says so, and the way on
+      // to the reservation list (text 11) stands once.
+      {"no reservation to check", {}, "[15]Maroon[16]FF[17]" + Blocks(18, 21) + "[36][49]" + kWayOn},
       {"an empty id list",
-       {{"res_id", "()"}},
-       "[15]Maroon[16]FF[17]t1" + Blocks(18, 21) + "[36][37][42]FF[43]2[44]t2[45]t4[46]t5[47]t6[48][49][98][107][108]"},
+       {{"res_id", "()"}, {"add_or_change", "add"}},
+       "[15]Maroon[16]FF[17]" + Blocks(18, 21) + "[36][49]" + kWayOn},
+      {"an empty id list, changed", {{"res_id", " ( ) "}}, "[15]Maroon[16]FF[17]" + Blocks(18, 21) + "[36][49]" + kWayOn},
       {"confirmation without ids",
        {{"add_or_change", "confirm"}, {"res_id", "()"}, {"off_res_id", "()"}},
-       "[15]Maroon[16]FF[17]t12" + Blocks(18, 21) + "[36][37][48][49][98][107][108]"},
+       "[15]Maroon[16]FF[17]t12" + Blocks(18, 21) + "[36][49]" + kWayOn},
+      {"confirmation without promoted ids, off list blank",
+       {{"add_or_change", "confirm"}, {"res_id", "()"}, {"off_res_id", " () "}},
+       "[15]Maroon[16]FF[17]t12" + Blocks(18, 21) + "[36][49]" + kWayOn},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -141,6 +141,26 @@ TEST_F(ReservationPagesHttp, PromotedReservationIsConfirmedThroughTheList) {
   EXPECT_NE(queue.body.find("value=\"1,2,3,4,5,6,7,8,9\""), std::string::npos);
 }
 
+// Addresses that name no reservation claim nothing stored and keep the page's one way on to the
+// reservation list.
+TEST_F(ReservationPagesHttp, CheckPageWithoutReservationsClaimsNothing) {
+  Browser browser(port_);
+  ASSERT_EQ(SignIn(browser, "jane", "Cub+Pilot").Header("Location"), "home.asp?origin=login");
+  for (const char* query : {"", "?res_id=()&add_or_change=add", "?res_id=()&off_res_id=()&add_or_change=confirm"}) {
+    SCOPED_TRACE(query);
+    const HttpReply check =
+        browser.Get(std::string("/reservation_check_date.asp") + query, {{"Referer", Origin() + "/home.asp"}});
+    ASSERT_EQ(check.status, 200);
+    EXPECT_EQ(check.body.find("Your reservation is stored"), std::string::npos);
+    EXPECT_EQ(check.body.find("has been added"), std::string::npos);
+    const std::string way_on = "href=\"reservation_view.asp\">";
+    const std::size_t at = check.body.find(way_on);
+    ASSERT_NE(at, std::string::npos) << check.body;
+    EXPECT_EQ(check.body.find(way_on, at + 1), std::string::npos);
+    EXPECT_NE(check.body.find("Continue to your reservations</span></a>", at), std::string::npos);
+  }
+}
+
 // The deletion from the list leads back to the list's page it came from: the list reads `page`.
 TEST_F(ReservationPagesHttp, DeletionFromTheListLeadsBackToItsPage) {
   {

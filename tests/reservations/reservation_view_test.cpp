@@ -628,6 +628,8 @@ TEST_F(ListPage, ConfirmationFromTheCheckPage) {
        {{"http_referer", "reservation_check_date.asp_x"}},
        false},
       {"token, nothing shown", {}, {{"http_referer", "reservation_check_date.asp_x"}}, false},
+      // Nor does an address opened from a mail or chat program.
+      {"token, typed address", {{"Sec-Fetch-Site", "none"}}, {{"http_referer", "reservation_check_date.asp_x"}}, false},
       {"referer of another port",
        {{"Host", "club.test"}, {"Referer", "http://club.test:81/reservation_check_date.asp"}},
        {},

@@ -135,6 +135,40 @@ TEST_F(Login, APasswordKeptInTheClearIsHashedAtTheNextSignIn) {
   EXPECT_EQ(Post("admin2", "x3").redirect, kSecondTry);
 }
 
+// A secret answer kept in the clear (an imported row) is replaced at the member's next sign-in by
+// its hash, which accepts the answer as before; a hashed, empty, blank or Null answer stays as it
+// is, and a failed sign-in changes nothing.
+TEST_F(Login, ASecretAnswerKeptInTheClearIsHashedAtTheNextSignIn) {
+  const auto stored = [this] {
+    db::Connection connection = site_.Connect();
+    const vb::Variant answer = connection.Execute("SELECT Secret_Answer FROM Users WHERE Login_Id = 'member'").Field(0);
+    return answer.IsNull() ? std::string("null") : answer.ToText();
+  };
+  const std::string hashed = pelko::AnswerStoredForm("Cessna");
+  struct Row {
+    vb::Variant answer;
+    bool hashed_now;
+  } const rows[] = {
+      {vb::Variant(" Piper  Cub "), true}, {vb::Variant(hashed), false}, {vb::Variant(""), false},
+      {vb::Variant("   "), false},         {vb::Variant::Null(), false},
+  };
+  for (const Row& row : rows) {
+    const std::string before = row.answer.IsNull() ? "null" : row.answer.ToText();
+    SCOPED_TRACE(before);
+    site_.Execute("UPDATE Users SET Secret_Answer = ? WHERE Login_Id = 'member'", row.answer);
+    EXPECT_EQ(Post("member", "wrong").redirect, kSecondTry);
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(Post("member", "pw").redirect, kHome);
+    if (!row.hashed_now) {
+      EXPECT_EQ(stored(), before);
+      continue;
+    }
+    EXPECT_TRUE(platform::LooksLikePasswordHash(stored())) << stored();
+    EXPECT_TRUE(pelko::AnswerAccepts(stored(), "piper cub"));
+    EXPECT_FALSE(pelko::AnswerAccepts(stored(), "cessna"));
+  }
+}
+
 TEST_F(Login, RefererRefusalLeavesTheSessionAlone) {
   const PageRun without = Post("member", "pw", false);
   EXPECT_EQ(without.redirect, "default.asp");

@@ -160,7 +160,10 @@ TEST_F(PwReset, SecretAnswerCheck) {
       EXPECT_EQ(run.session.Get("Wrong_Secret_Answer_Attempts"), vb::Variant(0));
       EXPECT_EQ(run.session.Get("User_Info"), vb::Variant(""));
       EXPECT_EQ(run.session.Get("ID"), vb::Variant(std::to_string(*row.found)));
+      // The own form then takes a new password without the current one.
+      EXPECT_EQ(run.session.Get("Password_Reset_ID"), vb::Variant(std::to_string(*row.found)));
     } else {
+      EXPECT_EQ(run.session.Get("Password_Reset_ID").ToText(), "");
       EXPECT_EQ(run.redirect, "pw_reset.asp?step=2");
       EXPECT_EQ(run.session.Get("Wrong_Secret_Answer_Attempts"), vb::Variant(2));
       EXPECT_EQ(run.session.Get("User_Info"), vb::Variant("typed datum"));

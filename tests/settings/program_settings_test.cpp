@@ -1,10 +1,10 @@
 // tests/settings/program_settings_test.cpp: program_settings.asp and program_settings_reply.asp, in-process.
 //
 // The form switches the session's language on request, ticks the languages, switches and the
-// offline box from the settings row, selects the stored mail component and shows stored texts as
-// typed; the store writes every skin row in one transaction (the footer only for the fixed
-// administrator id), lists the changes for a notification that names nobody, and the next page
-// sees the stored values.
+// offline box from the settings row, selects the stored mail component (each offered under what
+// it does) and shows stored texts as typed; the store writes every skin row in one transaction
+// (the footer only for the fixed administrator id), lists the changes for a notification that
+// names nobody, and the next page sees the stored values.
 #include <gtest/gtest.h>
 
 #include "settings_fixture.h"
@@ -22,7 +22,7 @@ class ProgramSettings : public SettingsSite {
     SettingsSite::SetUp();
     SetRight(12, "VU");
     std::vector<std::string> texts;
-    for (int n = 1; n <= 34; ++n) texts.push_back("T" + std::to_string(n));
+    for (int n = 1; n <= 37; ++n) texts.push_back("T" + std::to_string(n));
     SetTexts("program_settings", texts);
     SetTexts("program_settings", {"G1"}, "_Ger");
     SetTexts("program_settings_reply", {"R1", "R2", "R3"});
@@ -77,9 +77,11 @@ TEST_F(ProgramSettings, FormShowsTheStoredSettings) {
     ticks += run.output.find(Block(block)) == std::string::npos ? "-" : "x";
   }
   EXPECT_EQ(ticks, "x-x-xx--xx");
-  EXPECT_EQ(Stretch(run.output, 227, 233), Block(227) + "Chilkat" + Block(228) + "Chilkat" + Block(229) + Block(230) +
-                                               "ChilkatSmtpQ" + Block(231) + "ChilkatSmtpQ" + Block(232) + Block(230) +
-                                               "MS CDONTS" + Block(231) + "MS CDONTS" + Block(232));
+  // Each stored value is offered under what it does: texts 37 (a Mailqueue row), 36 (the mail
+  // queue), 35 (the relay at once).
+  EXPECT_EQ(Stretch(run.output, 227, 233), Block(227) + "Chilkat" + Block(228) + "T37" + Block(229) + Block(230) +
+                                               "ChilkatSmtpQ" + Block(231) + "T36" + Block(232) + Block(230) +
+                                               "MS CDONTS" + Block(231) + "T35" + Block(232));
   EXPECT_EQ(run.output.find(Block(233)), std::string::npos);  // the setting is an entry of the list
   EXPECT_EQ(Stretch(run.output, 311, 312), Block(311) + "30");
   EXPECT_EQ(Stretch(run.output, 330, 331), Block(330) + "it&#39;s &amp;nbsp; &lt;b&gt;");

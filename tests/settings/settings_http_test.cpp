@@ -198,6 +198,7 @@ TEST_F(SettingsHttp, RenamedValueReachesTheBookings) {
   db::Connection connection = served_->Connect();
   connection.Execute("INSERT INTO Aircrafts (Sign) VALUES ('HB-ONE')");
   connection.Execute("INSERT INTO DropDownValues (SIGN) VALUES ('HB-ONE')");
+  connection.Execute("UPDATE DropDownValues SET DropDownBoxName_Eng = 'Aircraft¬Sign' WHERE DropDownBoxId = 1");
   connection.Execute(
       "INSERT INTO Reservations (Sign, Date_Start, Date_End) VALUES ('HB-ONE', "
       "datetime('now', 'localtime', '-1 day'), datetime('now', 'localtime', '-1 day', '+1 hours'))");
@@ -238,6 +239,21 @@ TEST_F(SettingsHttp, FormsPostedBackUnchangedChangeNothing) {
     ASSERT_EQ(saved.status, 200) << saved.body.substr(0, 300);
     EXPECT_EQ(Rows(form.table), before);
   }
+}
+
+// A NUL or a byte that is no UTF-8 character in a posted field is stored as U+FFFD, never raw.
+TEST_F(SettingsHttp, BytesThatAreNoTextAreStoredReplaced) {
+  const HttpReply form = browser_->Get("/program_settings.asp");
+  Fields fields = FormFields(form.body, "psForm");
+  for (auto& [name, value] : fields) {
+    if (name == "Supporter") value = std::string("Hi\0there", 8) + "\xFF\xC3\xA9";
+  }
+  const HttpReply saved =
+      browser_->Post("/program_settings_reply.asp", Encoded(fields), {{"Referer", Referer("program_settings.asp")}});
+  ASSERT_EQ(saved.status, 200) << saved.body.substr(0, 300);
+  db::Connection connection = served_->Connect();
+  EXPECT_EQ(connection.Execute("SELECT Supporter_Eng FROM Program_Settings WHERE Skin_Selected = 1").Field(0).ToText(),
+            "Hi\xEF\xBF\xBDthere\xEF\xBF\xBD\xC3\xA9");
 }
 
 TEST_F(SettingsHttp, CopiedSkinIsTheNextPagesLook) {

@@ -24,6 +24,12 @@ class ValueListStore : public SettingsSite {
     SetRight(11, "VSIUD");
     SetTexts("dropdownboxes_add_or_edit_reply",
              {"T1", "T2", "added", "changed", "deleted", "notes", "back", "nomatch", "exists", "nolist"});
+    // The boxes the tests name, named as by a club whose sign and type fields are lists.
+    for (const auto& [box, name] :
+         {std::pair{1, "Aircraft¬Sign"}, std::pair{2, "Aircraft¬Type"}, std::pair{10, "Members¬Title"},
+          std::pair{12, "Groups¬User group"}, std::pair{14, "Events¬Colour"}}) {
+      site_.Execute("UPDATE DropDownValues SET DropDownBoxName_Eng = ? WHERE DropDownBoxId = ?", name, box);
+    }
   }
 
   PageRun Store(const std::string& column, const std::string& box, const std::string& old_value,

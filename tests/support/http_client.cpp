@@ -6,6 +6,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -40,9 +41,8 @@ HttpConnection::~HttpConnection() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-HttpReply HttpConnection::Send(const std::string& method, const std::string& target,
-                               const std::vector<std::pair<std::string, std::string>>& headers,
-                               const std::string& body) {
+void HttpConnection::Write(const std::string& method, const std::string& target,
+                           const std::vector<std::pair<std::string, std::string>>& headers, const std::string& body) {
   std::string request = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port_) + "\r\n";
   for (const auto& [name, value] : headers) request += name + ": " + value + "\r\n";
   if (!body.empty() || method == "POST") request += "Content-Length: " + std::to_string(body.size()) + "\r\n";
@@ -53,6 +53,23 @@ HttpReply HttpConnection::Send(const std::string& method, const std::string& tar
     if (n <= 0) throw std::runtime_error("send failed");
     sent += static_cast<std::size_t>(n);
   }
+}
+
+void HttpConnection::SetReadLimit(std::chrono::milliseconds limit) {
+  timeval wait{};
+  wait.tv_sec = static_cast<time_t>(limit.count() / 1000);
+  wait.tv_usec = static_cast<suseconds_t>(limit.count() % 1000 * 1000);
+  ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+}
+
+HttpReply HttpConnection::Send(const std::string& method, const std::string& target,
+                               const std::vector<std::pair<std::string, std::string>>& headers,
+                               const std::string& body) {
+  Write(method, target, headers, body);
+  return Read(method);
+}
+
+HttpReply HttpConnection::Read(const std::string& method) {
   auto fill = [this] {
     char chunk[16384];
     ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
@@ -107,6 +124,14 @@ void Browser::Keep(const HttpReply& reply) {
     if (strcasecmp(name.c_str(), "Set-Cookie") != 0) continue;
     cookie_ = value.substr(0, value.find(';'));
   }
+}
+
+void Browser::PostAndLeave(const std::string& target, const std::string& form_body,
+                           std::vector<std::pair<std::string, std::string>> headers) {
+  if (!cookie_.empty()) headers.emplace_back("Cookie", cookie_);
+  headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+  HttpConnection connection(port_);
+  connection.Write("POST", target, headers, form_body);
 }
 
 HttpReply Browser::Get(const std::string& target, std::vector<std::pair<std::string, std::string>> headers) {

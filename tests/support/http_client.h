@@ -2,9 +2,11 @@
 //
 // One HttpConnection is one TCP connection to 127.0.0.1:<port>, kept alive between requests, so
 // tests can hold idle keep-alive connections open and count requests per connection. Replies
-// are read by Content-Length (the host never chunks). Failures throw std::runtime_error.
+// are read by Content-Length (the host never chunks), without a time limit unless one is set.
+// Failures throw std::runtime_error.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +35,12 @@ class HttpConnection {
   HttpReply Get(const std::string& target, const std::vector<std::pair<std::string, std::string>>& headers = {}) {
     return Send("GET", target, headers);
   }
+  // Sends one request as Send does and reads nothing; Read reads its reply (a HEAD's without body).
+  void Write(const std::string& method, const std::string& target,
+             const std::vector<std::pair<std::string, std::string>>& headers = {}, const std::string& body = {});
+  HttpReply Read(const std::string& method = "GET");
+  // A reply that has not arrived within `limit` ends the read with std::runtime_error.
+  void SetReadLimit(std::chrono::milliseconds limit);
   // Whether the server has closed the connection (no data waiting, peer gone).
   bool ClosedByPeer();
 
@@ -53,6 +61,10 @@ class Browser {
   HttpReply Get(const std::string& target, std::vector<std::pair<std::string, std::string>> headers = {});
   HttpReply Post(const std::string& target, const std::string& form_body,
                  std::vector<std::pair<std::string, std::string>> headers = {});
+  // Sends the post and closes its connection at once, without the answer: a visitor who leaves
+  // while the page runs.
+  void PostAndLeave(const std::string& target, const std::string& form_body,
+                    std::vector<std::pair<std::string, std::string>> headers = {});
   const std::string& Cookie() const { return cookie_; }
   // The address of `path` ("/default.asp") on this server, as a browser names it in Referer.
   std::string Address(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }

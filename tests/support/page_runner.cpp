@@ -97,7 +97,7 @@ PageRun RunPage(FixtureSite& site, const PageRequest& request, const pelko::Page
 
   host::ValueMap values;
   for (const auto& [name, value] : request.session) values.Set(name, value);
-  auto session = std::make_shared<host::Session>(request.session_id, std::move(values));
+  auto session = std::make_shared<host::Session>(request.session_id, std::move(values), 20, request.session_max_bytes);
   auto response = std::make_shared<host::Response>(page_template);
   auto context =
       std::make_shared<host::ScriptingContext>(std::make_shared<host::Request>(std::move(data)), response, session,
@@ -119,6 +119,7 @@ PageRun RunPage(FixtureSite& site, const PageRequest& request, const pelko::Page
   run.headers = response->Headers();
   run.session = session->Values();
   run.session_abandoned = session->Abandoned();
+  run.other_sessions_ended = session->OtherSessionsToEnd();
   return run;
 }
 

@@ -7,6 +7,7 @@
 // afterwards and any untrapped error. Tests then compare whole outputs as strings. See README.md.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -61,7 +62,8 @@ struct PageRequest {
   host::NameValueList headers;                               // e.g. {"Referer", "http://x/item_add.asp"}
   std::vector<std::pair<std::string, vb::Variant>> session;  // session values before the run
   long session_id = 4711;
-  int blocks = 1000;  // blocks of the marker template ("[0]" .. "[blocks-1]")
+  std::size_t session_max_bytes = 0;  // the bound on the session's values (0: none; the host's is 64 KB)
+  int blocks = 1000;                  // blocks of the marker template ("[0]" .. "[blocks-1]")
   // Names of the marker blocks (block_names[n] names block n); empty: those of the page's
   // template in the source tree's site/ folder, when it has one.
   std::vector<std::string> block_names;
@@ -78,7 +80,8 @@ struct PageRun {
   std::vector<std::pair<std::string, std::string>> headers;
   host::ValueMap session;  // the session values after the run
   bool session_abandoned = false;
-  std::string error;  // the message of an untrapped error, "" when none
+  std::vector<std::string> other_sessions_ended;  // login ids whose other sessions the page ended
+  std::string error;                              // the message of an untrapped error, "" when none
   bool failed() const { return !error.empty(); }
 };
 

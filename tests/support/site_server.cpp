@@ -68,13 +68,14 @@ SiteServer::~SiteServer() {
 }
 
 ServedCopy::ServedCopy(const fs::path& database_file, std::string_view name,
-                       std::initializer_list<std::string_view> pages, const std::string& extra_settings)
+                       std::initializer_list<std::string_view> pages, const std::string& extra_settings,
+                       host::HostOptions options)
     : parent_(name), root_(parent_.Path() / "club"), settings_file_(parent_.Path() / "pelko.conf") {
   CopyDatabaseFolder(database_file, root_);
   CopySiteFiles(root_, pages);
   std::ofstream(settings_file_) << extra_settings << "secret_key = " << platform::NewSecretKey() << "\n";
   pelko::UseInstallation({.settings_file = settings_file_});
-  server_ = std::make_unique<SiteServer>(root_, pelko::Pages());
+  server_ = std::make_unique<SiteServer>(root_, pelko::Pages(), std::move(options));
 }
 
 ServedCopy::~ServedCopy() {

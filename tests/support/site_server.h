@@ -72,11 +72,13 @@ class SiteServer {
 
 // The real host serving a copy of a fixture site: its database folder (with the rows the test set
 // up) and the page templates `pages`, under a settings file of its own holding a new secret key and
-// `extra_settings` lines, the library's page table. The installation is reset when it goes.
+// `extra_settings` lines, the library's page table, on the host `options`. The installation is
+// reset when it goes.
 class ServedCopy {
  public:
   ServedCopy(const std::filesystem::path& database_file, std::string_view name,
-             std::initializer_list<std::string_view> pages, const std::string& extra_settings = "");
+             std::initializer_list<std::string_view> pages, const std::string& extra_settings = "",
+             host::HostOptions options = QuietHostOptions());
   ~ServedCopy();
   ServedCopy(const ServedCopy&) = delete;
   ServedCopy& operator=(const ServedCopy&) = delete;

@@ -21,9 +21,15 @@ class Propagation : public TextSite {
   std::string Caption(int item, const std::string& line, const std::string& language = "_Eng") {
     return Stored("SELECT Menuitem" + line + language + " FROM Menuitems WHERE MenuitemNumber = ?", vb::Variant(item));
   }
-  // A post of `page` with texts 1..count holding "<prefix><n>" and the extra values.
+  // A post of `page` with texts 1..count holding "<prefix><n>" and the extra values; the column
+  // first holds texts up to row `count` at least, as for an editor's form that shows them.
   PageRun PostTexts(const std::string& page, int count, const std::string& prefix, host::NameValueList extra = {},
                     const std::string& language = "_Eng") {
+    const std::size_t first = page.find_first_not_of(' ');
+    const std::string column = page.substr(first, page.find_last_not_of(' ') - first + 1);
+    site_.Execute("UPDATE Texts" + language + " SET " + column + " = '' WHERE Id <= ? AND (" + column + " IS NULL OR " +
+                      column + " = ?)",
+                  count, kEndMark);
     host::NameValueList form = {{"ProgramPage", page}, {"Col_Nr", std::to_string(count)}};
     for (int n = 1; n <= count; ++n) {
       const std::string name = "PageText" + std::to_string(n);
@@ -83,14 +89,13 @@ TEST_F(Propagation, MenuLabelPrefixes) {
 
 TEST_F(Propagation, PageNamesInOtherCaseOrWithBlanksRunNoRule) {
   const std::string caption = Caption(1, "Upper");
+  const std::string labels = Label(3) + Label(14) + Label(10);
   for (const char* page : {"Menu", "MENU", " menu", "Item_add", "event_add ", "USER_ADD"}) {
     SCOPED_TRACE(page);
     const PageRun run = PostTexts(page, 20, "X");
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(Caption(1, "Upper"), caption);
-    EXPECT_EQ(Label(1), "Aircraft¬Sign");
-    EXPECT_EQ(Label(14), "Events¬Colour");
-    EXPECT_EQ(Label(10), "Members¬Title");
+    EXPECT_EQ(Label(3) + Label(14) + Label(10), labels);
   }
   EXPECT_EQ(Text("Texts_Eng", "Menu", 2), "X2");  // stored into the column all the same
 }
@@ -98,9 +103,10 @@ TEST_F(Propagation, PageNamesInOtherCaseOrWithBlanksRunNoRule) {
 TEST_F(Propagation, GroupAndMailBoxLabels) {
   site_.Execute("UPDATE Texts_Ger SET Menu = '  Gruppen ' WHERE Id = 16");
   SetLabel(12, "", "_Ger");
+  const std::string english = Label(12);
   ASSERT_FALSE(PostTexts("group_settings", 6, "G", {{"PageText5", " it's "}}, "_Ger").failed());
   EXPECT_EQ(Label(12, "_Ger"), "Gruppen¬it#:#s");
-  EXPECT_EQ(Label(12), "Groups¬User group");
+  EXPECT_EQ(Label(12), english);
   ASSERT_FALSE(PostTexts("mail_config", 10, "C", {{"PageText10", "Auth &lt;x&gt; "}}, "_Ger").failed());
   EXPECT_EQ(Label(13, "_Ger"), "Mail¬Auth @:@x¬:¬");
 }
@@ -155,6 +161,7 @@ TEST_F(Propagation, ItemTexts) {
 TEST_F(Propagation, EventTexts) {
   site_.Execute("UPDATE Texts_Eng SET event_edit = 'kept' WHERE Id IN (1, 6, 9)");
   site_.Execute("UPDATE Texts_Eng SET Menu = ' New event ' WHERE Id = 6");
+  const std::string german = Label(14, "_Ger");
   const PageRun run =
       PostTexts("event_add", 9, "V", {{"PageText3", "<b>Colour</b>\r\n'x'"}, {"PageText5", "\xC2\xAC"}});
   ASSERT_FALSE(run.failed()) << run.error;
@@ -164,7 +171,7 @@ TEST_F(Propagation, EventTexts) {
     SCOPED_TRACE(row);
     EXPECT_EQ(Text("Texts_Eng", "event_edit", row), expected[row - 1]);
   }
-  EXPECT_EQ(Label(14, "_Ger"), "Ereignisse¬Farbe");
+  EXPECT_EQ(Label(14, "_Ger"), german);
 }
 
 // user_edit row n takes user_add text n-2 (rows 4 to 37) or n-1 (rows 41 to 52); the other rows stay.
@@ -219,6 +226,25 @@ TEST_F(Propagation, UserDirectoryCaptions) {
     EXPECT_EQ(Text("Texts_Eng", "user_main", row.row), row.caption);
   }
   EXPECT_EQ(Text("Texts_Eng", "user_edit", 11), "Last**");  // the asterisks stay in user_edit
+}
+
+// A heading of the list layout is stored trimmed, as every stored text is: a label written with a
+// blank before its colon loses both, and a later store of user_main's texts keeps the heading.
+TEST_F(Propagation, ListHeadingsDropTheBlankBeforeTheColon) {
+  const PageRun run =
+      PostTexts("user_add", 35, "",
+                {{"PageText19", "T\xC3\xA9l\xC3\xA9phone :"}, {"PageText20", "Bureau :"}, {"PageText23", "E-mail"}},
+                "_Fra");
+  ASSERT_FALSE(run.failed()) << run.error;
+  struct Row {
+    int row;
+    const char* caption;
+  } const rows[] = {{21, "T\xC3\xA9l\xC3\xA9phone"},   {22, "Bureau"},   {23, "E-mail"},
+                    {10, "T\xC3\xA9l\xC3\xA9phone :"}, {34, "Bureau :"}, {45, "E-mail:"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.row);
+    EXPECT_EQ(Text("Texts_Fra", "user_main", row.row), row.caption);
+  }
 }
 
 }  // namespace

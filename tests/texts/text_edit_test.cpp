@@ -12,8 +12,9 @@
 namespace texts_test {
 namespace {
 
-constexpr int kFirstRowBlock = 203;
-constexpr int kColNrBlock = 243;
+constexpr int kFirstRowBlock = 204;
+constexpr int kRowEndBlock = 243;
+constexpr int kColNrBlock = 244;
 
 class TextEditor : public TextSite {
  protected:
@@ -53,9 +54,9 @@ TEST_F(TextEditor, GuardAndSendingPartFollowTheRightsOfMenuItem12) {
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.redirect, row.redirect);
     if (*row.redirect) continue;
-    const std::string end = Stretch(run.output, 244, 251);
-    EXPECT_EQ(end, row.sends ? Blocks(244, 246) + "E4" + Block(247) + Block(248) + "E5" + Blocks(249, 250)
-                             : Block(244) + Block(246) + "E4" + Block(247) + Block(250));
+    const std::string end = Stretch(run.output, 245, 252);
+    EXPECT_EQ(end, row.sends ? Blocks(245, 247) + "E4" + Block(248) + Block(249) + "E5" + Blocks(250, 251)
+                             : Block(245) + Block(247) + "E4" + Block(248) + Block(251));
   }
 }
 
@@ -81,6 +82,7 @@ TEST_F(TextEditor, EditedLanguageIsKeptInTheSession) {
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.session.Get("TextLanguage").ToText(), row.edited);
     EXPECT_NE(run.output.find(Block(173) + row.edited + Block(174)), std::string::npos);  // the flags name it
+    EXPECT_NE(run.output.find(Block(192) + row.edited + Block(193)), std::string::npos);  // and the form
   }
 }
 
@@ -152,11 +154,12 @@ TEST_F(TextEditor, FieldsShowStoredTextsSoThatTheyPostBackUnchanged) {
   SetTexts("event_add", {"A \"q\" & B", "#:#@:@¬:¬?:?", "", "<b>bold</b></textarea>"});
   const PageRun run = RunPage(site_, Editor({{"ProgramPage", "event_add"}}));
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(Stretch(run.output, 196, 197),
-            Block(196) + "it&#39;s &amp;lt;b&amp;gt; &amp; &amp;nbsp; &lt;/textarea&gt;");
-  EXPECT_EQ(Rows(run), RowHead("1", "A &quot;q&quot; &amp; B") + Block(242) +
-                           RowHead("2", "&#39;&amp;lt;&amp;gt;&amp;nbsp;") + Block(242) + RowHead("3", "") +
-                           Block(242) + RowHead("4", "&lt;b&gt;bold&lt;/b&gt;&lt;/textarea&gt;") + Block(242));
+  EXPECT_EQ(Stretch(run.output, 197, 198),
+            Block(197) + "it&#39;s &amp;lt;b&amp;gt; &amp; &amp;nbsp; &lt;/textarea&gt;");
+  EXPECT_EQ(Rows(run), RowHead("1", "A &quot;q&quot; &amp; B") + Block(kRowEndBlock) +
+                           RowHead("2", "&#39;&amp;lt;&amp;gt;&amp;nbsp;") + Block(kRowEndBlock) + RowHead("3", "") +
+                           Block(kRowEndBlock) + RowHead("4", "&lt;b&gt;bold&lt;/b&gt;&lt;/textarea&gt;") +
+                           Block(kRowEndBlock));
   EXPECT_EQ(ColNr(run), "4");
 }
 
@@ -182,7 +185,7 @@ TEST_F(TextEditor, RowsEndAtTheColumnsEndRow) {
 TEST_F(TextEditor, HelpTextsGetTallFields) {
   SetTexts("help", {"topic"});
   const PageRun run = RunPage(site_, Editor({{"ProgramPage", "help"}}));
-  EXPECT_EQ(Rows(run), RowHead("1", "topic", "10") + Block(242));
+  EXPECT_EQ(Rows(run), RowHead("1", "topic", "10") + Block(kRowEndBlock));
 }
 
 // Rows with a one-letter field type in Pages get the field type list and the limit list; the
@@ -210,9 +213,10 @@ TEST_F(TextEditor, ItemRowsOfferFieldTypeAndLimitLists) {
     out += Block(r + 26) + (max_time ? Block(r + 27) : "") + Block(r + 28) + "E8" + Block(r + 29);     // MaxTime
     return out + Block(r + 38) + Block(r + 39);
   };
-  EXPECT_EQ(Rows(run), RowHead("1", "Title") + lists("1", false, true, false, true) + RowHead("2", "Reg") + Block(242) +
-                           RowHead("3", "Sign") + lists("3", true, false, true, false) + RowHead("4", "Type") +
-                           lists("4", false, false, false, false) + RowHead("5", "Seats") + Block(242));
+  EXPECT_EQ(Rows(run), RowHead("1", "Title") + lists("1", false, true, false, true) + RowHead("2", "Reg") +
+                           Block(kRowEndBlock) + RowHead("3", "Sign") + lists("3", true, false, true, false) +
+                           RowHead("4", "Type") + lists("4", false, false, false, false) + RowHead("5", "Seats") +
+                           Block(kRowEndBlock));
 }
 
 TEST_F(TextEditor, EditPagesGetNoLists) {
@@ -220,8 +224,8 @@ TEST_F(TextEditor, EditPagesGetNoLists) {
   site_.Execute("UPDATE Pages SET item_edit = 'D' WHERE Mark = '3'");
   const PageRun run = RunPage(site_, Editor({{"ProgramPage", "item_edit"}}));
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(Rows(run),
-            RowHead("1", "Title") + Block(242) + RowHead("2", "Reg") + Block(242) + RowHead("3", "Sign") + Block(242));
+  EXPECT_EQ(Rows(run), RowHead("1", "Title") + Block(kRowEndBlock) + RowHead("2", "Reg") + Block(kRowEndBlock) +
+                           RowHead("3", "Sign") + Block(kRowEndBlock));
 }
 
 // The editor's own texts show their markers as entity texts; its script's captions go into data

@@ -102,21 +102,35 @@ TEST_F(TextStore, TextsAreStoredInTheirStoredForm) {
 }
 
 // Col_Nr empty or absent counts as 0 (only the explanation); one that is not a whole number, or
-// that would reach the text table's last row, stores nothing and says so.
+// that would reach the column's end row (the first holding the end mark or Null; the text table's
+// last row for a column without one), stores nothing and says so.
 TEST_F(TextStore, NumberOfTexts) {
   struct Row {
+    bool filled;         // every row of the column holds a text (no end row)
     const char* col_nr;  // nullptr: not posted
     bool stored;
     const char* text1;
   } const rows[] = {
-      {nullptr, true, "old"}, {"", true, "old"},     {" 0 ", true, "old"},          {"-1", true, "old"},
-      {"1", true, "new"},     {"x", false, "old"},   {"1.5", false, "old"},         {"1e1", false, "old"},
-      {"199", true, "new"},   {"200", false, "old"}, {"99999999999", false, "old"},
+      {false, nullptr, true, "old"},
+      {false, "", true, "old"},
+      {false, " 0 ", true, "old"},
+      {false, "-1", true, "old"},
+      {false, "1", true, "new"},
+      {false, "x", false, "old"},
+      {false, "1.5", false, "old"},
+      {false, "1e1", false, "old"},
+      {false, "4", true, "new"},  // the last text before the end row 5
+      {false, "5", false, "old"},
+      {false, "199", false, "old"},
+      {false, "99999999999", false, "old"},
+      {true, "199", true, "new"},
+      {true, "200", false, "old"},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.col_nr ? row.col_nr : "absent");
+    SCOPED_TRACE(std::string(row.filled ? "filled " : "") + (row.col_nr ? row.col_nr : "absent"));
     site_.Execute("UPDATE Pages SET event_add = 'old' WHERE Mark = '_Eng'");
-    site_.Execute("UPDATE Texts_Eng SET event_add = 'old' WHERE Id = 1");
+    SetTexts("event_add", {"old", "b", "c", "d"});
+    site_.Execute("UPDATE Texts_Eng SET event_add = 'x' WHERE Id > 1 AND ?", row.filled);
     host::NameValueList form = {{"ProgramPage", "event_add"}, {"ExplainPage", "new"}, {"PageText1", "new"}};
     if (row.col_nr) form.emplace_back("Col_Nr", row.col_nr);
     const PageRun run = RunPage(site_, Post(form));
@@ -131,6 +145,39 @@ TEST_F(TextStore, NumberOfTexts) {
   }
 }
 
+// The form names the language it was made for; while the session edits another one (another
+// window chose another flag since), the post stores nothing, in neither language, and says why.
+TEST_F(TextStore, PostForAnotherLanguageThanTheSessionEditsStoresNothing) {
+  struct Row {
+    const char* session;
+    const char* form;
+    bool stored;
+  } const rows[] = {{"_Ger", "_Ger", true},   {"_Fra", "_Ger", false}, {"_Ger", "_Fra", false},
+                    {"_Ger", " _Ger ", true}, {"_Ger", "_ger", false}, {"_Ger", "", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.session) + " " + row.form);
+    site_.Execute("UPDATE Pages SET event_add = 'old' WHERE Mark IN ('_Ger', '_Fra')");
+    for (const char* table : {"Texts_Ger", "Texts_Fra"}) {
+      site_.Execute(std::string("UPDATE ") + table + " SET event_add = 'old', event_edit = 'old' WHERE Id = 2");
+    }
+    const PageRun run = RunPage(site_, Post({{"ProgramPage", "event_add"},
+                                             {"language", row.form},
+                                             {"ExplainPage", "new"},
+                                             {"Col_Nr", "2"},
+                                             {"PageText2", "new"}},
+                                            row.session));
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(run.redirect, "");
+    const std::string other = std::string(row.session) == "_Ger" ? "_Fra" : "_Ger";
+    const std::string table = std::string("Texts") + row.session;
+    const std::string expected = row.stored ? "new" : "old";
+    EXPECT_EQ(Explanation("event_add", row.session), expected);
+    EXPECT_EQ(Text(table, "event_add", 2) + "|" + Text(table, "event_edit", 2), expected + "|" + expected);
+    EXPECT_EQ(Explanation("event_add", other) + "|" + Text("Texts" + other, "event_add", 2), "old|old");
+    EXPECT_EQ(Stretch(run.output, 158, 160), Block(158) + (row.stored ? "R2" + Block(159) + "event_add" : "R5"));
+  }
+}
+
 TEST_F(TextStore, HelpText40OnlyForTheBuiltInAdministrator) {
   struct Row {
     const char* admin_id;
@@ -142,7 +189,7 @@ TEST_F(TextStore, HelpText40OnlyForTheBuiltInAdministrator) {
                     {"", "event_view", "new"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.page) + " " + row.admin_id);
-    site_.Execute("UPDATE Texts_Eng SET help = 'old', event_view = 'old' WHERE Id IN (39, 40)");
+    site_.Execute("UPDATE Texts_Eng SET help = 'old', event_view = 'old' WHERE Id <= 40");
     PageRequest request =
         Post({{"ProgramPage", row.page}, {"Col_Nr", "40"}, {"PageText39", "new"}, {"PageText40", "new"}});
     if (*row.admin_id) request.session.emplace_back("Admin_ID", vb::Variant(row.admin_id));

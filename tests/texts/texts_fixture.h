@@ -2,10 +2,11 @@
 //
 // The frame fixture's plain skin with short cell colours ("DarkKhaki" dark, "Beige" bright), the member
 // "member" of the group "Member" holding "VU" on menu item 12 and the administrator-group member
-// "boss"; the editor's texts "E1".."E10" and the store's "R1".."R4" (English); requests for the
+// "boss"; the editor's texts "E1".."E10" and the store's "R1".."R5" (English); requests for the
 // editor and for a post of its form; readers of stored texts and box labels.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "frame/frame_fixture.h"
@@ -23,7 +24,7 @@ using testing_support::PageRequest;
 using testing_support::PageRun;
 using testing_support::RunPage;
 
-inline constexpr int kEditorBlocks = 266;
+inline constexpr int kEditorBlocks = 267;
 inline constexpr int kStoreBlocks = 179;
 inline const std::string kEndMark = "\xC2\xAC";  // "¬"
 
@@ -36,7 +37,7 @@ class TextSite : public FrameSite {
         "1");
     SetRight("VU");
     SetTexts("text_edit", {"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9", "E10"});
-    SetTexts("text_edit_reply", {"R1", "R2", "R3", "R4"});
+    SetTexts("text_edit_reply", {"R1", "R2", "R3", "R4", "R5"});
   }
 
   // The Member group's right string on menu item 12.
@@ -51,10 +52,14 @@ class TextSite : public FrameSite {
     return request;
   }
 
-  // A post of the editor's form with its referer, editing `language`.
+  // A post of the editor's form with its referer, editing `language`: the session's edited
+  // language and, unless `form` names one, the form's.
   static PageRequest Post(host::NameValueList form, const std::string& language = "_Eng",
                           const std::string& user = "member") {
     PageRequest request = PageRequest::SignedIn("text_edit_reply", user);
+    const bool names_language =
+        std::any_of(form.begin(), form.end(), [](const auto& field) { return field.first == "language"; });
+    if (!names_language) form.emplace_back("language", language);
     request.form = std::move(form);
     request.headers = {{"Referer", "http://club.test/text_edit.asp?ProgramPage=x"}};
     if (!language.empty()) request.session.emplace_back("TextLanguage", vb::Variant(language));

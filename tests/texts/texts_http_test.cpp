@@ -3,53 +3,25 @@
 // An administrator signs in through login.asp, opens the German menu texts in the editor, sends
 // the form back as the browser would (every field as shown, one caption changed), does the same
 // with an item field label, and the next page in German shows both; every other text is stored
-// as it was.
-#include <map>
+// as it was. Saving the event form's texts as shown leaves the event edit form's two script
+// messages where they were.
 #include <memory>
-#include <regex>
 
 #include <gtest/gtest.h>
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-#include "platform/vb/encoding.h"
 #include "session/credentials.h"
 #include "support/http_client.h"
 #include "support/page_runner.h"
+#include "support/served_form.h"
 #include "support/site_server.h"
 
 namespace {
 
 using testing_support::Browser;
 using testing_support::HttpReply;
-
-// The text areas and hidden fields of a form as a browser sends them back.
-std::map<std::string, std::string> FormFields(const std::string& body) {
-  auto unescape = [](std::string text) {
-    for (const auto& [entity, plain] : {std::pair{"&lt;", "<"}, std::pair{"&gt;", ">"}, std::pair{"&quot;", "\""},
-                                        std::pair{"&#39;", "'"}, std::pair{"&amp;", "&"}}) {
-      for (std::size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1)) {
-        text.replace(at, std::string(entity).size(), plain);
-      }
-    }
-    return text;
-  };
-  std::map<std::string, std::string> fields;
-  static const std::regex kArea("<textarea[^>]* name=\"([^\"]+)\"[^>]*>\\n([^<]*)</textarea>");
-  static const std::regex kHidden("<input type=\"hidden\" name=\"([^\"]+)\" value=\"([^\"]*)\">");
-  for (const std::regex* pattern : {&kArea, &kHidden}) {
-    for (auto it = std::sregex_iterator(body.begin(), body.end(), *pattern); it != std::sregex_iterator(); ++it) {
-      fields[(*it)[1].str()] = unescape((*it)[2].str());
-    }
-  }
-  return fields;
-}
-
-std::string Encoded(const std::map<std::string, std::string>& fields) {
-  std::string body;
-  for (const auto& [name, value] : fields) body += (body.empty() ? "" : "&") + name + "=" + vb::URLEncode(value);
-  return body;
-}
+using testing_support::ServedForm;
 
 class TextsHttp : public ::testing::Test {
  protected:
@@ -58,11 +30,12 @@ class TextsHttp : public ::testing::Test {
         "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage, Password) "
         "VALUES ('chief', 'Doe', 'Jo', 'Administrator', '_Ger', ?)",
         pelko::PasswordStoredForm("Tower Control"));
+    site_.Execute("INSERT INTO Events (ID, Event, Color, Login_Id) VALUES (1, 'Flight', '#1F5FAD', 'chief')");
     site_.Execute("UPDATE Texts_Ger SET Menu = ? WHERE Id = 5", "Liste#:#s <b>@:@alle¬:¬</b> &amp; mehr?:?");
     served_ = std::make_unique<testing_support::ServedCopy>(
         site_.DatabaseFile(), "texts-http",
         std::initializer_list<std::string_view>{"default.asp", "login.asp", "view_denied.asp", "item_add.asp",
-                                                "text_edit.asp", "text_edit_reply.asp"});
+                                                "event_edit.asp", "text_edit.asp", "text_edit_reply.asp"});
   }
   void TearDown() override { served_.reset(); }
 
@@ -74,15 +47,25 @@ class TextsHttp : public ::testing::Test {
     return connection.Execute("SELECT Menu FROM Texts_Ger WHERE Id = ?", id).Field(0).ToText();
   }
 
-  // Opens the editor on `query`, changes one field and sends the form; returns the result page.
+  void SignIn(Browser& browser) {
+    ASSERT_EQ(browser.Get("/default.asp").status, 200);
+    const HttpReply signed_in = browser.Post("/login.asp", "ID=chief&Password=Tower+Control&http_referer=default.asp_x",
+                                             {{"Referer", Referer("default.asp")}});
+    ASSERT_EQ(signed_in.status, 302);
+  }
+
+  // Opens the editor on `query`, changes one field (none when `field` is empty) and sends the form
+  // as the browser does; returns the result page.
   HttpReply EditAndSave(Browser& browser, const std::string& query, const std::string& field, const std::string& text) {
-    const HttpReply form = browser.Get("/text_edit.asp?" + query);
-    EXPECT_EQ(form.status, 200);
-    std::map<std::string, std::string> fields = FormFields(form.body);
-    EXPECT_TRUE(fields.contains(field));
-    EXPECT_EQ(fields["http_referer"], "text_edit.asp_x");
-    fields[field] = text;
-    return browser.Post("/text_edit_reply.asp", Encoded(fields), {{"Referer", Referer("text_edit.asp?" + query)}});
+    const HttpReply editor = browser.Get("/text_edit.asp?" + query);
+    EXPECT_EQ(editor.status, 200);
+    ServedForm form = testing_support::ReadForm(editor.body, "action=\"text_edit_reply.asp\"");
+    EXPECT_EQ(form.Value("http_referer"), "text_edit.asp_x");
+    if (!field.empty()) {
+      EXPECT_TRUE(form.Has(field));
+      form.Set(field, text);
+    }
+    return browser.Post("/text_edit_reply.asp", form.Body(), {{"Referer", Referer("text_edit.asp?" + query)}});
   }
 
   testing_support::FixtureSite site_;
@@ -91,10 +74,7 @@ class TextsHttp : public ::testing::Test {
 
 TEST_F(TextsHttp, GermanMenuCaptionAndItemLabelShowOnTheNextPage) {
   Browser browser(served_->Port());
-  ASSERT_EQ(browser.Get("/default.asp").status, 200);
-  const HttpReply signed_in = browser.Post("/login.asp", "ID=chief&Password=Tower+Control&http_referer=default.asp_x",
-                                           {{"Referer", Referer("default.asp")}});
-  ASSERT_EQ(signed_in.status, 302);
+  SignIn(browser);
 
   std::vector<std::string> menu_before;
   for (int id = 1; id <= 40; ++id) menu_before.push_back(Menu(id));
@@ -119,6 +99,26 @@ TEST_F(TextsHttp, GermanMenuCaptionAndItemLabelShowOnTheNextPage) {
   EXPECT_EQ(
       connection.Execute("SELECT DropDownBoxName_Ger FROM DropDownValues WHERE DropDownBoxId = 1").Field(0).ToText(),
       "Flieger neu\xC2\xAC");  // the sign is a text field: the label keeps its prefix alone
+}
+
+// The edit form asks for a name with the entry form's text 7 and before leaving with its text 8:
+// the store carries the entry form's two texts into the edit form's rows 8 and 7, which its page
+// takes in that order.
+TEST_F(TextsHttp, EventEditFormKeepsItsMessagesWhenTheEventFormsTextsAreSaved) {
+  Browser browser(served_->Port());
+  SignIn(browser);
+  for (const char* when : {"as made", "after a save"}) {
+    SCOPED_TRACE(when);
+    const HttpReply form = browser.Get("/event_edit.asp?ID=1");
+    ASSERT_EQ(form.status, 200);
+    EXPECT_EQ(testing_support::TagAttribute(form.body, "id=\"pageTexts\"", "data-need-name"),
+              "Bitte den Namen des Ereignisses eingeben.");
+    EXPECT_EQ(testing_support::TagAttribute(form.body, "id=\"pageTexts\"", "data-leave"),
+              "Diese Seite ohne Speichern verlassen?");
+    const HttpReply saved = EditAndSave(browser, "ProgramPage=event_add&language=_Ger", "", "");
+    ASSERT_EQ(saved.status, 200);
+    ASSERT_NE(saved.body.find("<strong>event_add</strong>"), std::string::npos);
+  }
 }
 
 }  // namespace

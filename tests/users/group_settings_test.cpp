@@ -7,9 +7,9 @@
 namespace users_test {
 namespace {
 
-constexpr int kBlocks = 400;
-constexpr int kGridRow = 304;  // the first block of a grid row
-constexpr int kNotes = 345;    // the first block after the grid rows
+constexpr int kBlocks = 402;
+constexpr int kGridRow = 306;  // the first block of a grid row
+constexpr int kNotes = 347;    // the first block after the grid rows
 
 class GroupEditor : public UserSite {
  protected:
@@ -103,22 +103,131 @@ TEST_F(GroupEditor, SaveWithoutFullViewCannotEscalate) {
   EXPECT_EQ(Rights("Member", 2), "V");
   EXPECT_EQ(Rights("Member", 7), "VU");
 
-  const std::pair<host::NameValueList, const char*> refused[] = {
-      {{{"GroupBox", "Administrator"}, {"StandardGroupBox", "Member"}}, "view_denied.asp"},
-      {{{"GroupBox", "Member"}, {"StandardGroupBox", "Administrator"}}, "view_denied.asp"},
-  };
-  for (const auto& [groups, target] : refused) {
-    host::NameValueList form = groups;
-    form.emplace_back("BenutzergruppeAnpassen", "1");
-    form.emplace_back("C1_Visible", "ON");
-    EXPECT_EQ(Run(form, false).redirect, target);
-  }
+  EXPECT_EQ(Run({{"BenutzergruppeAnpassen", "1"},
+                 {"GroupBox", "Administrator"},
+                 {"StandardGroupBox", "Member"},
+                 {"C1_Visible", "ON"}},
+                false)
+                .redirect,
+            "view_denied.asp");
   SetRight(7, "VS");
   EXPECT_EQ(
       Run({{"BenutzergruppeAnpassen", "1"}, {"GroupBox", "Member"}, {"StandardGroupBox", "Member"}}, false).redirect,
       "view_denied.asp");
   EXPECT_EQ(Rights("Administrator", 1), "VSIUD");
   EXPECT_EQ(Rights("Member", 2), "V");
+}
+
+// Without the full view the standard group choice shows the standard group alone, disabled, and
+// no save of that reader moves it, whatever StandardGroupBox it posts or leaves out; with the full
+// view the choice lists every group and a save sets it.
+TEST_F(GroupEditor, StandardGroupStaysWithoutFullView) {
+  site_.Execute("UPDATE Group_Rights SET StandardGroup = (UserGroup = 'Administrator')");
+  SetRight(7, "VU");
+  const std::string shown = Run({}, false).output;
+  EXPECT_NE(shown.find(Block(241) + Block(242) + Block(243) + Block(244) + "Administrator" + Block(245) +
+                       "Administrator" + Block(246) + Block(250)),
+            std::string::npos)
+      << shown;
+  const struct {
+    const char* name;
+    host::NameValueList standard;
+  } saves[] = {
+      {"the choice left out, as the disabled choice posts", {}},
+      {"the own group", {{"StandardGroupBox", "Member"}}},
+      {"the standard group", {{"StandardGroupBox", "Administrator"}}},
+      {"a group that does not exist", {{"StandardGroupBox", "Nobody"}}},
+  };
+  for (const auto& save : saves) {
+    SCOPED_TRACE(save.name);
+    host::NameValueList form = {{"BenutzergruppeAnpassen", "1"}, {"GroupBox", "Member"}, {"C7_Visible", "ON"}};
+    form.insert(form.end(), save.standard.begin(), save.standard.end());
+    EXPECT_EQ(Run(form, false).redirect, "group_settings_reply.asp?UserGroup=Member");
+    EXPECT_EQ(Standard(), "Administrator");
+    EXPECT_EQ(Rights("Member", 7), "V");
+    SetRight(7, "VU");
+  }
+
+  const std::string full = Run({}, true).output;
+  EXPECT_NE(full.find(Block(241) + Block(243) + Block(244) + "Administrator" + Block(245) + "Administrator" +
+                      Block(246) + Block(247) + "Member" + Block(248) + "Member" + Block(249) + Block(250)),
+            std::string::npos)
+      << full;
+  EXPECT_EQ(
+      Run({{"BenutzergruppeAnpassen", "1"}, {"GroupBox", "Member"}, {"StandardGroupBox", "Member"}}, true).redirect,
+      "group_settings_reply.asp?UserGroup=Member");
+  EXPECT_EQ(Standard(), "Member");
+}
+
+// Only a post saves or moves, and only from the posted form: a link (a GET carrying the buttons
+// and the values) shows the page and changes nothing, and values in the address of a post are
+// not read.
+TEST_F(GroupEditor, OnlyThePostedFormSavesOrMoves) {
+  const std::string other = std::to_string(UserId("other"));
+  const host::NameValueList save = {{"BenutzergruppeAnpassen", "1"},
+                                    {"GroupBox", "Member"},
+                                    {"StandardGroupBox", "Administrator"},
+                                    {"C10_Visible", "ON"},
+                                    {"C10_View", "ON"}};
+  const host::NameValueList move = {{"Assign", "1"}, {"GroupBox", "Administrator"}, {"UserBox", other}};
+  for (const auto& query : {save, move}) {
+    PageRun run = Run({}, true, query);
+    EXPECT_EQ(run.redirect, "");
+    EXPECT_EQ(Rights("Member", 10), "");
+    EXPECT_EQ(Standard(), "Member");
+    EXPECT_EQ(GroupOf("other"), "Member");
+  }
+  // A post with the page's own values in the form and others in its address.
+  PageRun run = Run(
+      {{"BenutzergruppeAnpassen", "1"}, {"GroupBox", "Member"}, {"StandardGroupBox", "Member"}, {"C1_Visible", "ON"}},
+      true, save);
+  EXPECT_EQ(run.redirect, "group_settings_reply.asp?UserGroup=Member");
+  EXPECT_EQ(Rights("Member", 10), "");
+  EXPECT_EQ(Rights("Member", 1), "V");
+  EXPECT_EQ(Standard(), "Member");
+  run = Run({{"Assign", "1"}, {"GroupBox", "Member"}, {"GroupUserBox", other}}, true, move);
+  EXPECT_EQ(run.redirect, "");
+  EXPECT_EQ(GroupOf("other"), "Member");
+}
+
+// A move never puts a user into a group without a rights row (a stale form, or a post naming a
+// group since deleted), where the user could open no page: it stores nothing. A group named in
+// other letter case moves the users into the group as stored.
+TEST_F(GroupEditor, MoveOnlyIntoGroupsWithRights) {
+  const std::string other = std::to_string(UserId("other"));
+  const struct {
+    const char* name;
+    const char* standard;  // the group that holds the StandardGroup flag ("" none)
+    host::NameValueList form;
+    const char* redirect;
+    const char* group;  // other's group afterwards
+  } rows[] = {
+      {"into a deleted group",
+       "Member",
+       {{"GroupBox", "Pilots"}, {"UserBox", other}},
+       "record_not_found.asp?what=group",
+       "Member"},
+      {"back into no standard group",
+       "",
+       {{"GroupBox", "Member"}, {"GroupUserBox", other}},
+       "record_not_found.asp?what=group",
+       "Member"},
+      {"nobody moved", "Member", {{"GroupBox", "Pilots"}}, "", "Member"},
+      {"other letter case", "Member", {{"GroupBox", "administrator"}, {"UserBox", other}}, "", "Administrator"},
+      {"back into the standard group",
+       "Member",
+       {{"GroupBox", "Administrator"}, {"GroupUserBox", other}},
+       "",
+       "Member"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    site_.Execute("UPDATE Group_Rights SET StandardGroup = (UserGroup = ?)", row.standard);
+    host::NameValueList form = row.form;
+    form.emplace_back("Assign", "1");
+    EXPECT_EQ(Run(form, true).redirect, row.redirect);
+    EXPECT_EQ(GroupOf("other"), row.group);
+  }
 }
 
 // A GroupBox or StandardGroupBox naming no group stores nothing; one standard group remains.
@@ -248,17 +357,17 @@ TEST_F(GroupEditor, GridOffersAndChecks) {
   const PageRun run = Run({}, false);
   const std::size_t from = run.output.find(Block(kGridRow));
   const std::string first_row = run.output.substr(from, run.output.find(Block(kGridRow), from + 1) - from);
-  const std::string expected =
-      Block(304) + "DarkKhaki" + Block(305) + "FF" + Block(306) + "2" + Block(307) + "New" + Block(308) +
-      "reservation" + Block(309) + "DarkKhaki" + Block(310) + Block(311) + "1" + Block(312) + Block(313) + Block(314) +
-      Block(316) + "DarkKhaki" + Block(317) + Block(318) + "1" + Block(319) + Block(321) + Block(323) + "DarkKhaki" +
-      Block(324) + Block(325) + "1" + Block(326) + Block(327) + Block(328) + Block(330) + "DarkKhaki" + Block(331) +
-      Block(336) + Block(337) + "DarkKhaki" + Block(338) + Block(343) + Block(344);
+  const std::string expected = Block(306) + "DarkKhaki" + Block(307) + "FF" + Block(308) + "2" + Block(309) + "New" +
+                               Block(310) + "reservation" + Block(311) + "DarkKhaki" + Block(312) + Block(313) + "1" +
+                               Block(314) + Block(315) + Block(316) + Block(318) + "DarkKhaki" + Block(319) + Block(320) +
+                               "1" + Block(321) + Block(323) + Block(325) + "DarkKhaki" + Block(326) + Block(327) + "1" +
+                               Block(328) + Block(329) + Block(330) + Block(332) + "DarkKhaki" + Block(333) + Block(338) +
+                               Block(339) + "DarkKhaki" + Block(340) + Block(345) + Block(346);
   EXPECT_EQ(first_row, expected);
   EXPECT_NE(run.output.find(Block(kGridRow) + "Beige"), std::string::npos);
   EXPECT_EQ(run.output.find("g16"), std::string::npos);
   SetRight(7, "VU");
-  EXPECT_NE(Run({}, false).output.find(Block(355) + "g16" + Block(356)), std::string::npos);
+  EXPECT_NE(Run({}, false).output.find(Block(357) + "g16" + Block(358)), std::string::npos);
 }
 
 // The confirmation names the trimmed group twice, escaped; refused without "V" on item 7.

@@ -170,7 +170,9 @@ TEST_F(UserDelete, SelfDeletionSignsOut) {
   EXPECT_EQ(run.redirect, "default.asp");
 }
 
-TEST(UserDeleteRow, IsRefusedCrossSite) { EXPECT_TRUE(pelko::Pages().RefusesCrossSite("Pelko.cuser_delete_reply")); }
+TEST(UserDeleteRow, IsRefusedCrossSite) {
+  EXPECT_EQ(pelko::Pages().CrossSite("Pelko.cuser_delete_reply").rule, host::CrossSiteRule::kChangesOnGet);
+}
 
 }  // namespace
 }  // namespace users_test

@@ -7,14 +7,15 @@
 // choices written from the stored row, and the entry form's empty rows and submit part.
 #include <gtest/gtest.h>
 
+#include "frame/session_names.h"
 #include "user_forms_fixture.h"
 
 namespace users_test {
 namespace {
 
-constexpr int kEditBlocks = 245;
+constexpr int kEditBlocks = 248;
 constexpr int kAddBlocks = 240;
-constexpr int kEditRows = 179;  // the first block of the rows in user_edit.asp
+constexpr int kEditRows = 182;  // the first block of the rows in user_edit.asp
 constexpr int kAddRows = 174;   // in user_add.asp
 
 // A label cell in `colour` from the rows' first block.
@@ -53,7 +54,7 @@ class UserForms : public UserFormSite {
 
   // Page texts of the edit form: the heading texts and the labels named.
   void EditTexts(std::initializer_list<std::pair<int, std::string>> texts) {
-    std::vector<std::string> column(55);
+    std::vector<std::string> column(56);
     column[0] = "Head";
     column[1] = "may change";
     column[2] = "read only";
@@ -113,9 +114,8 @@ TEST_F(UserForms, RightsDecideTheRecordHeadingAccountRowsAndSubmit) {
     EXPECT_EQ(run.redirect, row.redirect);
     if (*row.redirect) continue;
     EXPECT_NE(run.output.find("Head" + Block(159) + row.heading + Block(160)), std::string::npos);
-    EXPECT_EQ(run.output.find("[179]Beige[180]FF[181]2[182]Fuchsia[183]Login[184]") != std::string::npos,
-              row.account_rows);
-    EXPECT_EQ(run.output.find(Block(225) + "after" + Block(226) + Block(227) + "Save" + Block(228)) !=
+    EXPECT_EQ(run.output.find("[182]Beige[183]FF[184]2[185]Fuchsia[186]Login[187]") != std::string::npos, row.account_rows);
+    EXPECT_EQ(run.output.find(Block(228) + "after" + Block(229) + Block(230) + "Save" + Block(231)) !=
                   std::string::npos,
               row.submit);
     EXPECT_EQ(run.session.Get("http_referer"), vb::Variant("user_edit.asp_x"));
@@ -189,10 +189,10 @@ TEST_F(UserForms, RowsColoursAndDividers) {
   // Another's row: no account rows, no language row (its flip still happens).
   PageRun run = RunPage(site_, Edit(other_));
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(RowsOf(run.output, f), name_rows + TextRow(f, "DarkKhaki", "City", "City", "Bern") + Block(f + 45) +
-                                       Divider(f) + TextRow(f, "DarkKhaki", "Fax", "Fax", "&lt;&quot;fax&quot;&gt;") +
-                                       Divider(f));
-  // The own row: account rows in fixed colours, the language row with the supported flags.
+  EXPECT_EQ(RowsOf(run.output, f), name_rows + TextRow(f, "DarkKhaki", "City", "City", "Bern") + Block(f + 45) + Divider(f) +
+                                       TextRow(f, "DarkKhaki", "Fax", "Fax", "&lt;&quot;fax&quot;&gt;") + Divider(f));
+  // The own row: account rows in fixed colours (the current password beside the new one), the
+  // language row with the supported flags.
   site_.Execute("UPDATE Program_Settings SET LanguageSupport = ' 31x1 ' WHERE Skin_Selected = 1");
   run = RunPage(site_, Edit(member_));
   ASSERT_FALSE(run.failed()) << run.error;
@@ -202,9 +202,9 @@ TEST_F(UserForms, RowsColoursAndDividers) {
                             Block(f + 38) + id + Block(f + 39) + "_Fra" + Block(f + 40) +
                             "images/languages/png/french.png" + Block(f + 41) + "_Fra" + Block(f + 42) + Block(f + 43);
   const std::string rows = RowsOf(run.output, f);
-  EXPECT_NE(rows.find(TextRow(f, "Beige", "", "Login_Id", "member") + SecretRow(f, "DarkKhaki", "", "Password") +
-                      TextRow(f, "Beige", "", "Secret_Question") + SecretRow(f, "DarkKhaki", "", "Secret_Answer") +
-                      TextRow(f, "Beige", "", "Firstname", "Jane")),
+  EXPECT_NE(rows.find(TextRow(f, "Beige", "", "Login_Id", "member") + SecretRow(f, "DarkKhaki", "", "Current_Password") +
+                      SecretRow(f, "DarkKhaki", "", "Password") + TextRow(f, "Beige", "", "Secret_Question") +
+                      SecretRow(f, "DarkKhaki", "", "Secret_Answer") + TextRow(f, "Beige", "", "Firstname", "Jane")),
             std::string::npos)
       << rows;
   EXPECT_NE(rows.find(Block(f + 45) + LabelCell(f, "Beige", "Lang") + flags + Divider(f)), std::string::npos) << rows;
@@ -256,6 +256,102 @@ TEST_F(UserForms, StoredValuesChoicesAndNotes) {
                       "it&#39;s &amp;lt;b&amp;gt; ?:?" + Block(f + 26)),
             std::string::npos)
       << rows;
+}
+
+// A stored Title or Status that the value list does not hold (spelt otherwise, or taken off the
+// list since) is offered first and chosen, so that the form sent back unchanged keeps it; a
+// listed one is chosen in its place; an empty one chooses nothing.
+TEST_F(UserForms, AStoredValueOutsideTheListIsOfferedAndChosen) {
+  EditTexts({{8, "Title"}, {12, "Status"}});
+  site_.Execute("DELETE FROM DropDownValues WHERE TITLE <> '' OR STATUS <> ''");
+  site_.Execute("INSERT INTO DropDownValues (TITLE, STATUS) VALUES ('Dr', 'Active'), ('Mr', 'Passive')");
+  const int f = kEditRows;
+  auto option = [&](bool chosen, const std::string& v) {
+    const int b = chosen ? f + 13 : f + 16;
+    return Block(b) + v + Block(b + 1) + v + Block(b + 2);
+  };
+  struct Case {
+    vb::Variant title;
+    vb::Variant status;
+    std::string title_options;
+    std::string status_options;
+  };
+  const Case cases[] = {
+      {vb::Variant("Prof. Dr."), vb::Variant("Honorary"),
+       option(true, "Prof. Dr.") + option(false, "Dr") + option(false, "Mr"),
+       option(true, "Honorary") + option(false, "Active") + option(false, "Passive")},
+      {vb::Variant("dr"), vb::Variant("Active"), option(true, "dr") + option(false, "Dr") + option(false, "Mr"),
+       option(true, "Active") + option(false, "Passive")},
+      {vb::Variant("Mr"), vb::Variant(""), option(false, "Dr") + option(true, "Mr"),
+       option(false, "Active") + option(false, "Passive")},
+      {vb::Variant::Null(), vb::Variant("&<x>"), option(false, "Dr") + option(false, "Mr"),
+       option(true, "&amp;&lt;x&gt;") + option(false, "Active") + option(false, "Passive")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title.ToText() + " / " + c.status.ToText());
+    site_.Execute("UPDATE Users SET Title = ?, Status = ? WHERE Login_Id = 'other'", c.title, c.status);
+    const PageRun run = RunPage(site_, Edit(other_));
+    ASSERT_FALSE(run.failed()) << run.error;
+    const std::string rows = RowsOf(run.output, f);
+    EXPECT_NE(rows.find("Title" + Block(f + 12) + c.title_options + Block(f + 19)), std::string::npos) << rows;
+    EXPECT_NE(rows.find("Status" + Block(f + 12) + c.status_options + Block(f + 19)), std::string::npos) << rows;
+  }
+}
+
+// A record shown for reading only (S without U, not the own row) has its fields in a disabled
+// group and no note on the password fields; a record that may be changed has them enabled and
+// the note.
+TEST_F(UserForms, ARecordForReadingHasDisabledFieldsAndNoPasswordNote) {
+  EditTexts({{39, "keep empty"}, {40, "Save"}});
+  struct Row {
+    const char* name;
+    const char* item6;
+    bool own;
+    bool read_only;
+  } const rows[] = {
+      {"another's row with S", "VS", false, true},
+      {"another's row with S and U", "VSU", false, false},
+      {"own row with V only", "V", true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SetRights("VI", row.item6);
+    const PageRun run = RunPage(site_, Edit(row.own ? member_ : other_));
+    ASSERT_FALSE(run.failed()) << run.error;
+    const std::string fields = row.read_only ? Block(179) + Block(181) : Block(180) + Block(181);
+    EXPECT_NE(run.output.find(fields + Block(kEditRows)), std::string::npos);
+    const std::string note = Block(228) + (row.read_only ? "" : "keep empty") + Block(229);
+    EXPECT_NE(run.output.find(note), std::string::npos);
+  }
+}
+
+// The current password is asked beside the new one on the own row only, and not after the
+// forgotten-password dialogue granted the row a new password.
+TEST_F(UserForms, TheCurrentPasswordIsAskedOnTheOwnRow) {
+  EditTexts({{56, "Current"}});
+  const long long boss = IdOf("boss");
+  struct Row {
+    const char* name;
+    PageRequest request;
+    long long granted;  // the row the dialogue granted a new password (0: none)
+    bool asked;
+  } const rows[] = {
+      {"own row", Edit(member_), 0, true},
+      {"administrator on another's row", AsAdmin(Edit(other_)), 0, false},
+      {"administrator on the own row", AsAdmin(Edit(boss)), 0, true},
+      {"own row after the dialogue", Edit(member_), member_, false},
+      {"own row, the dialogue granted another row", Edit(member_), other_, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PageRequest request = row.request;
+    if (row.granted != 0)
+      request.session.emplace_back(pelko::session_names::kPasswordResetId, vb::Variant(std::to_string(row.granted)));
+    const PageRun run = RunPage(site_, request);
+    ASSERT_FALSE(run.failed()) << run.error;
+    const std::string current = SecretRow(kEditRows, "DarkKhaki", "Current", "Current_Password");
+    EXPECT_EQ(run.output.find(current + SecretRow(kEditRows, "DarkKhaki", "", "Password")) != std::string::npos, row.asked);
+  }
 }
 
 TEST_F(UserForms, EntryFormRowsAreEmptyAndSubmitNeedsI) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "frame/data_model/seed.h"
 #include "users/user_directory_rows.h"
@@ -10,7 +11,7 @@
 namespace users_test {
 namespace {
 
-constexpr int kBlocks = 935;
+constexpr int kBlocks = 936;
 
 std::vector<std::string> DirectoryTexts() {
   std::vector<std::string> texts(63);
@@ -47,10 +48,49 @@ TEST_F(Directory, HeadingNamesWhatTheGroupMayDo) {
     SCOPED_TRACE(rights);
     SetRight(6, rights);
     const PageRun run = View({});
-    EXPECT_TRUE(Has(run, std::string("t1") + Block(158) + action + Block(159))) << run.output.substr(0, 3000);
+    EXPECT_TRUE(Has(run, std::string("t1") + Block(159) + action + Block(160))) << run.output.substr(0, 3000);
   }
   SetRight(6, "SUD");
   EXPECT_EQ(View({}).redirect, "view_denied.asp");
+}
+
+// The menu opens the directory without a format: the list is shown, and the letter links and the
+// search form carry it on; a format given is carried as it is, and one that names no layout
+// shows none.
+TEST_F(Directory, WithoutAFormatTheListIsShownAndCarriedOn) {
+  struct Case {
+    host::NameValueList query;
+    std::string carried;
+    bool list_shown;
+  };
+  const Case cases[] = {
+      {{}, "list", true},
+      {{{"format", ""}}, "list", true},
+      {{{"format", "  "}}, "list", true},
+      {{{"format", "list"}, {"view", "r"}}, "list", true},
+      {{{"format", "card"}}, "card", false},
+      {{{"format", "Card"}}, "Card", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.query));
+    const PageRun run = View(c.query);
+    EXPECT_TRUE(Has(run, Block(160) + c.carried + Block(161))) << "the link to all users";
+    EXPECT_TRUE(Has(run, Block(264) + c.carried + Block(265))) << "the last letter link";
+    EXPECT_TRUE(Has(run, Block(268) + c.carried + Block(270))) << "the search form's layout value";
+    EXPECT_EQ(Has(run, Block(513) + "Roe" + Block(514)), c.list_shown);
+  }
+}
+
+// The question asked before a deletion link is followed (page text 62) stands in the page head
+// for the site's link script: its line breaks as \r\n, escaped for the attribute.
+TEST_F(Directory, TheDeleteQuestionStandsInThePageHead) {
+  std::vector<std::string> texts = DirectoryTexts();
+  texts[61] = "Delete\r\nthis \"user\"?";
+  SetTexts("user_main", texts);
+  EXPECT_TRUE(Has(View({}), Block(11) + "Delete\\r\\nthis &quot;user&quot;?" + Block(12)));
+  texts[61] = "";
+  SetTexts("user_main", texts);
+  EXPECT_TRUE(Has(View({}), Block(11) + Block(12)));
 }
 
 // The list: the letter test, the row test (S, own name, administrator login, dummy users) and
@@ -83,10 +123,10 @@ TEST_F(Directory, ListShowsTheRowsTheFiltersAndRightsAllow) {
     SetRight(6, c.rights);
     const PageRun run = View(c.query, c.admin ? "boss" : "member", c.admin);
     std::vector<std::string> shown;
-    const std::string name_cell = Block(512);  // the last name follows the name cell's font size
-    for (std::size_t at = run.output.find(Block(512)); at != std::string::npos;
-         at = run.output.find(Block(512), at + 1)) {
-      const std::size_t from = at + Block(512).size();
+    const std::string name_cell = Block(513);  // the last name follows the name cell's font size
+    for (std::size_t at = run.output.find(Block(513)); at != std::string::npos;
+         at = run.output.find(Block(513), at + 1)) {
+      const std::size_t from = at + Block(513).size();
       shown.push_back(run.output.substr(from, run.output.find('[', from) - from));
     }
     EXPECT_EQ(shown, std::vector<std::string>(c.shown.begin(), c.shown.end())) << name_cell;
@@ -134,9 +174,9 @@ TEST_F(Directory, SearchOverEveryColumnMatchesWithinOneColumn) {
     const PageRun run =
         View({{"format", "list"}, {"SearchWhere", "All"}, {"SearchFor", c.search_for}, {"GroupBox", c.group}});
     std::vector<std::string> shown;
-    for (std::size_t at = run.output.find(Block(512)); at != std::string::npos;
-         at = run.output.find(Block(512), at + 1)) {
-      const std::size_t from = at + Block(512).size();
+    for (std::size_t at = run.output.find(Block(513)); at != std::string::npos;
+         at = run.output.find(Block(513), at + 1)) {
+      const std::size_t from = at + Block(513).size();
       shown.push_back(run.output.substr(from, run.output.find('[', from) - from));
     }
     EXPECT_EQ(shown, c.shown);
@@ -148,8 +188,8 @@ TEST_F(Directory, SearchOverEveryColumnMatchesWithinOneColumn) {
   for (const auto& [search_for, name] : {std::pair<const char*, const char*>{"ZÜR", "Zürcher"}, {"thu", "Zett"}}) {
     SCOPED_TRACE(search_for);
     const PageRun run = View({{"format", "list"}, {"SearchWhere", "All"}, {"SearchFor", search_for}});
-    EXPECT_TRUE(Has(run, Block(512) + name + Block(513))) << run.output.substr(0, 200);
-    EXPECT_EQ(run.output.find(Block(512), run.output.find(Block(512)) + 1), std::string::npos);
+    EXPECT_TRUE(Has(run, Block(513) + name + Block(514))) << run.output.substr(0, 200);
+    EXPECT_EQ(run.output.find(Block(513), run.output.find(Block(513)) + 1), std::string::npos);
   }
   EXPECT_FALSE(Has(View({{"format", "list"}, {"SearchWhere", "All"}, {"SearchFor", "kél"}}), "Roe"));
 }
@@ -188,7 +228,7 @@ TEST_F(Directory, LetterListsItsLastNamesAndTheMessageOnlyWhenNobodyIsFound) {
         View({{"format", c.format}, {"view", c.view}, {"SearchWhere", "All"}, {"SearchFor", c.search_for}});
     std::vector<std::string> shown;
     for (const char* name : {"Roe", "roth", "Über"}) {
-      const std::string cell = std::string(c.format) == "list" ? Block(512) + name + Block(513) : name;
+      const std::string cell = std::string(c.format) == "list" ? Block(513) + name + Block(514) : name;
       if (Has(run, cell)) shown.emplace_back(name);
     }
     std::sort(shown.begin(), shown.end());
@@ -211,20 +251,46 @@ TEST_F(Directory, OlderDatabaseGetsTheSearchIndexFilled) {
     data_model::EnsureSchemaScripts(connection);
   }
   const PageRun run = View({{"format", "list"}, {"SearchWhere", "All"}, {"SearchFor", "BERN"}});
-  EXPECT_TRUE(Has(run, Block(512) + "Roe" + Block(513)));
+  EXPECT_TRUE(Has(run, Block(513) + "Roe" + Block(514)));
 }
 
-// Only http:, https: and mailto: (or no scheme) become links; everything else is text.
-TEST(DirectoryLinks, OnlySafeSchemesBecomeLinks) {
-  const std::pair<const char*, bool> cases[] = {
-      {"https://club.example", true}, {"HTTP://club.example", true}, {"mailto:a@club.example", true},
-      {"a@club.example", true},       {"www.club.example", true},    {"docs/a:b", true},
-      {"javascript:alert(1)", false}, {" JavaScript:x", false},      {"java\tscript:x", false},
-      {"data:text/html,x", false},    {"vbscript:x", false},         {"file:///etc/passwd", false},
+// A web address becomes a link only when it is an absolute http: or https: address: a relative
+// one would act on this site for whoever follows it. An e-mail address becomes a mailto: link
+// with its own "mailto:" taken off; anything else is text.
+TEST(DirectoryLinks, OnlyAbsoluteWebAndMailAddressesBecomeLinks) {
+  using pelko::users::MailLinkTarget;
+  using pelko::users::WebLinkTarget;
+  const std::pair<const char*, std::optional<std::string>> web[] = {
+      {"https://club.example", "https://club.example"},
+      {"HTTP://club.example/a:b", "HTTP://club.example/a:b"},
+      {" https://club.example ", "https://club.example"},
+      {"group_settings.asp?BenutzergruppeAnpassen=1&GroupBox=Member", std::nullopt},
+      {"/group_settings.asp?x=1", std::nullopt},
+      {"//evil.example/x", std::nullopt},
+      {"http:///x", std::nullopt},
+      {"https:club.example", std::nullopt},
+      {"www.club.example", std::nullopt},
+      {"docs/a:b", std::nullopt},
+      {"mailto:a@club.example", std::nullopt},
+      {"javascript:alert(1)", std::nullopt},
+      {"java\tscript:x", std::nullopt},
+      {"data:text/html,x", std::nullopt},
+      {"http://", std::nullopt},
   };
-  for (const auto& [address, linkable] : cases) {
-    EXPECT_EQ(pelko::users::LinkableAddress(address), linkable) << address;
-  }
+  for (const auto& [address, target] : web) EXPECT_EQ(WebLinkTarget(address), target) << address;
+  const std::pair<const char*, std::optional<std::string>> mail[] = {
+      {"a@club.example", "a@club.example"},
+      {"mailto:m@example.org", "m@example.org"},
+      {" MailTo:m@example.org ", "m@example.org"},
+      {"a@club.example; b@club.example", "a@club.example; b@club.example"},
+      {"club.example", std::nullopt},
+      {"@club.example", std::nullopt},
+      {"mailto:", std::nullopt},
+      {"javascript:alert('@')", std::nullopt},
+      {"https://x@club.example", std::nullopt},
+      {"a@club.example/../user_main.asp", std::nullopt},
+  };
+  for (const auto& [address, target] : mail) EXPECT_EQ(MailLinkTarget(address), target) << address;
 }
 
 // The cards: a web address with an unsafe scheme is written in the text form, a safe one as a
@@ -234,13 +300,13 @@ TEST_F(Directory, CardsWriteUnsafeAddressesAsText) {
       "UPDATE Users SET URL_1 = 'javascript:alert(1)', URL_2 = 'https://ok.example', "
       "Lastname = 'Roe<script>\"' WHERE Login_Id = 'other'");
   const PageRun run = View({{"format", "card"}});
-  EXPECT_NE(run.output.find(Block(415) + "FF" + Block(416) + "2" + Block(417) + "javascript:alert(1)" + Block(418)),
+  EXPECT_NE(run.output.find(Block(416) + "FF" + Block(417) + "2" + Block(418) + "javascript:alert(1)" + Block(419)),
             std::string::npos);
-  EXPECT_EQ(run.output.find(Block(410) + "javascript"), std::string::npos);
-  EXPECT_NE(run.output.find(Block(424) + "https://ok.example" + Block(425)), std::string::npos);
+  EXPECT_EQ(run.output.find(Block(411) + "javascript"), std::string::npos);
+  EXPECT_NE(run.output.find(Block(425) + "https://ok.example" + Block(426)), std::string::npos);
   EXPECT_EQ(run.output.find("<script>"), std::string::npos);
   EXPECT_NE(run.output.find("Roe&lt;script&gt;&quot;"), std::string::npos);
-  EXPECT_NE(run.output.find(Block(450) + Block(452)), std::string::npos);  // three cards: the last row closed
+  EXPECT_NE(run.output.find(Block(451) + Block(453)), std::string::npos);  // three cards: the last row closed
 }
 
 // The details: a missing, hidden or malformed ID gives the message; a shown row its record.
@@ -255,7 +321,7 @@ TEST_F(Directory, DetailsOfOneUser) {
   }
   const PageRun run = View({{"format", "details"}, {"ID", " " + std::to_string(UserId("other")) + " "}});
   EXPECT_EQ(run.output.find("t55"), std::string::npos);
-  EXPECT_NE(run.output.find("a &#39; &amp;lt; &amp;gt; ?:?" + Block(887)), std::string::npos);
+  EXPECT_NE(run.output.find("a &#39; &amp;lt; &amp;gt; ?:?" + Block(888)), std::string::npos);
   EXPECT_NE(View({{"format", "details"}, {"ID", std::to_string(dummy)}}, "boss", true).output.find("Dum"),
             std::string::npos);
 }
@@ -264,8 +330,8 @@ TEST_F(Directory, DetailsOfOneUser) {
 TEST_F(Directory, SearchValuesComeBackEscaped) {
   const PageRun run =
       View({{"format", "list"}, {"SearchWhere", "Usergroup"}, {"GroupBox", "Member"}, {"SearchFor", "<b>\"&"}});
-  EXPECT_NE(run.output.find(Block(281) + "&lt;b&gt;&quot;&amp;" + Block(282)), std::string::npos);
-  EXPECT_NE(run.output.find(Block(458) + "%3Cb%3E%22%26" + Block(459) + "Member" + Block(460) + "Usergroup"),
+  EXPECT_NE(run.output.find(Block(282) + "&lt;b&gt;&quot;&amp;" + Block(283)), std::string::npos);
+  EXPECT_NE(run.output.find(Block(459) + "%3Cb%3E%22%26" + Block(460) + "Member" + Block(461) + "Usergroup"),
             std::string::npos);
 }
 

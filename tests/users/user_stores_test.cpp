@@ -8,6 +8,8 @@
 // following a renamed own row and the change list; the creation's Null secrets and standard group.
 #include <gtest/gtest.h>
 
+#include "frame/installation.h"
+#include "frame/session_names.h"
 #include "session/credentials.h"
 #include "user_forms_fixture.h"
 
@@ -21,7 +23,11 @@ constexpr int kAddReplyBlocks = 237;
 constexpr int kEditOutcome = 187;  // the first block after the heading of user_edit_reply.asp
 constexpr int kAddOutcome = 185;   // of user_add_reply.asp
 
+// The sections of the outcome: the one of a text and a value (too long, too short) and the one of
+// a single refusal (a common password, the page's own refusal: text 13) are shared.
 enum Section { kStored = 0, kLoginTaken = 7, kNameTaken = 17, kTooLong = 27, kCommonPassword = 32 };
+constexpr Section kTooShort = kTooLong;
+constexpr Section kOwnRefusal = kCommonPassword;
 
 bool Shows(const PageRun& run, int outcome, Section section) {
   return run.output.find(Block(outcome + section) + "FF") != std::string::npos;
@@ -43,6 +49,7 @@ class UserStores : public UserFormSite {
     PageRequest request = PageRequest::SignedIn(page, user);
     request.session.emplace_back("UserName", vb::Variant("Doe, Jane"));
     request.form = std::move(form);
+    request.method = "POST";
     if (!referer.empty()) request.headers = {{"Referer", referer}};
     request.blocks = page == "user_add_reply" ? kAddReplyBlocks : kEditReplyBlocks;
     return request;
@@ -175,7 +182,8 @@ TEST_F(UserStores, TooLongFieldsStoreNothing) {
   // Notes are a memo: any length is stored; 255 characters fit a text column.
   run = RunPage(site_, Edit(member_, {{"City", std::string(255, 'y')}, {"Notes", long_text + long_text}}));
   EXPECT_TRUE(Shows(run, kEditOutcome, kStored));
-  run = RunPage(site_, Post("user_add_reply", kAddForm, {{"Login_Id", "long"}, {"Misc_3", long_text}}));
+  run = RunPage(site_,
+                Post("user_add_reply", kAddForm, {{"Login_Id", "long"}, {"Lastname", "Long"}, {"Misc_3", long_text}}));
   EXPECT_TRUE(Shows(run, kAddOutcome, kTooLong));
   EXPECT_EQ(Count("SELECT count(*) FROM Users WHERE Login_Id = 'long'"), 0);
 }
@@ -191,12 +199,15 @@ TEST_F(UserStores, CommonPasswordsStoreNothing) {
     long long id;
     Section section;
   } const rows[] = {
-      {"own row", Edit(member_, {{"Password", " Password1234 "}, {"City", "Bern"}}), member_, kCommonPassword},
+      {"own row", Edit(member_, {{"Current_Password", "own pass 8"}, {"Password", " Password1234 "}, {"City", "Bern"}}),
+       member_, kCommonPassword},
       {"administrator", AsAdmin(Edit(other_, {{"Password", "qwertyuiop123"}, {"City", "Bern"}})), other_,
        kCommonPassword},
       {"another's row, no right to set it", Edit(other_, {{"Password", "aaaaaaaa"}, {"City", "Bern"}}), other_,
        kStored},
-      {"own row, an uncommon one", Edit(member_, {{"Password", "Glider Tow 7"}, {"City", "Bern"}}), member_, kStored},
+      {"own row, an uncommon one",
+       Edit(member_, {{"Current_Password", "Own Pass 8"}, {"Password", "Glider Tow 7"}, {"City", "Bern"}}), member_,
+       kStored},
   };
   SetRights("VI", "VSU");
   for (const Row& row : rows) {
@@ -229,6 +240,7 @@ TEST_F(UserStores, UpdateFieldRules) {
       "ReminderDate = '2030-01-02 10:00:00', ReminderMessage = 'old', remindersent = 3",
       pelko::PasswordStoredForm("Old Pass"), pelko::AnswerStoredForm("old answer"));
   PageRequest own = Edit(member_, {{"Login_Id", " member "},
+                                   {"Current_Password", " old pass "},
                                    {"Password", " new pass "},
                                    {"Secret_Question", " Q? "},
                                    {"Secret_Answer", " Piper  Cub "},
@@ -287,6 +299,240 @@ TEST_F(UserStores, UpdateFieldRules) {
   EXPECT_EQ(Stored(other_, "UserLanguage"), "_Eng");
 }
 
+// A change of the own row's password or secret answer needs the current password (or the grant
+// of the forgotten-password dialogue); an administrator changes another's without it. A stored
+// new password ends the user's other sessions, under the old and the new login id.
+TEST_F(UserStores, OwnSecretsNeedTheCurrentPasswordAndANewPasswordEndsOtherSessions) {
+  const long long boss = IdOf("boss");
+  SetRights("VI", "VSU");
+  struct Row {
+    const char* name;
+    PageRequest request;
+    long long id;
+    Section section;
+    std::vector<std::string> ended;
+  } const rows[] = {
+      {"own password, the current one right",
+       Edit(member_, {{"Current_Password", " old PASS "}, {"Password", "New Wings 1"}}),
+       member_,
+       kStored,
+       {"member"}},
+      {"own password, the current one wrong",
+       Edit(member_, {{"Current_Password", "Old Pas"}, {"Password", "New Wings 1"}}),
+       member_,
+       kOwnRefusal,
+       {}},
+      {"own password without the current one", Edit(member_, {{"Password", "New Wings 1"}}), member_, kOwnRefusal, {}},
+      {"own secret answer without the current one",
+       Edit(member_, {{"Secret_Answer", "Cessna"}}),
+       member_,
+       kOwnRefusal,
+       {}},
+      {"own row, no secret changed", Edit(member_, {{"Password", "  "}, {"Secret_Answer", ""}}), member_, kStored, {}},
+      {"own password and login id",
+       Edit(member_, {{"Login_Id", "jane2"}, {"Current_Password", "Old Pass"}, {"Password", "New Wings 1"}}),
+       member_,
+       kStored,
+       {"member", "jane2"}},
+      {"administrator on another's row",
+       AsAdmin(Edit(other_, {{"Password", "New Wings 1"}})),
+       other_,
+       kStored,
+       {"other"}},
+      {"administrator on the own row, the current one wrong",
+       AsAdmin(Edit(
+           boss, {{"Firstname", "Max"}, {"Lastname", "Boss"}, {"Current_Password", "x"}, {"Password", "New Wings 1"}})),
+       boss,
+       kOwnRefusal,
+       {}},
+      {"another's password without the right to set it",
+       Edit(other_, {{"Password", "New Wings 1"}}),
+       other_,
+       kStored,
+       {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    site_.Execute("UPDATE Users SET Login_Id = 'member' WHERE ID = ?", member_);
+    site_.Execute("UPDATE Users SET Password = ?, Secret_Answer = NULL, City = ''",
+                  pelko::PasswordStoredForm("Old Pass"));
+    PageRequest request = row.request;
+    request.form.emplace_back("City", "Bern");
+    const PageRun run = RunPage(site_, request);
+    ASSERT_FALSE(run.failed()) << run.error;
+    for (Section shown : {kStored, kLoginTaken, kNameTaken, kTooLong, kOwnRefusal}) {
+      EXPECT_EQ(Shows(run, kEditOutcome, shown), shown == row.section) << shown;
+    }
+    EXPECT_EQ(Stored(row.id, "City") == "Bern", row.section == kStored);
+    const bool new_password = !row.ended.empty();
+    EXPECT_EQ(pelko::PasswordAccepts(vb::Variant(Stored(row.id, "Password")), "NEW WINGS 1"), new_password);
+    EXPECT_EQ(Stored(row.id, "Secret_Answer"), "null");
+    EXPECT_EQ(run.other_sessions_ended, row.ended);
+  }
+  // The dialogue's grant stands for the current password on its row, once.
+  PageRequest granted = Edit(member_, {{"Password", "Fresh Start 2"}});
+  granted.session.emplace_back(pelko::session_names::kPasswordResetId, vb::Variant(std::to_string(member_)));
+  const PageRun run = RunPage(site_, granted);
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_TRUE(Shows(run, kEditOutcome, kStored));
+  EXPECT_TRUE(pelko::PasswordAccepts(vb::Variant(Stored(member_, "Password")), "FRESH START 2"));
+  EXPECT_EQ(run.other_sessions_ended, std::vector<std::string>{"member"});
+  EXPECT_EQ(run.session.Get(pelko::session_names::kPasswordResetId).ToText(), "");
+  granted.session.back().second = vb::Variant(std::to_string(other_));
+  EXPECT_TRUE(Shows(RunPage(site_, granted), kEditOutcome, kOwnRefusal)) << "a grant for another row";
+}
+
+// A new password has the installation's least length (8 unless set), counted in characters
+// without the blanks at both ends; the refusal names the length. Passwords stored before are not
+// touched by it.
+TEST_F(UserStores, NewPasswordsHaveTheLeastLength) {
+  SetTexts("user_edit_reply",
+           std::vector<std::string>{"e1", "e2", "e3", "e4", "e5", "e6", "e7", "e8", "e9", "e10", "e11", "e12", "e13"});
+  site_.Execute("UPDATE Users SET Password = ?", pelko::PasswordStoredForm("Old Pass"));
+  SetRights("VI", "VSU");
+  struct Row {
+    const char* name;
+    int least;
+    PageRequest request;
+    long long id;
+    bool stored;
+  } const rows[] = {
+      {"own, seven characters", 8, Edit(member_, {{"Current_Password", "Old Pass"}, {"Password", " Tail 77 "}}),
+       member_, false},
+      {"own, eight", 8, Edit(member_, {{"Current_Password", "Old Pass"}, {"Password", " Tail 777 "}}), member_, true},
+      {"own, eight letters of two bytes", 8,
+       Edit(member_,
+            {{"Current_Password", "Old Pass"}, {"Password", "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4 \xC3\xB6\xC3\xBCx"}}),
+       member_, true},
+      {"administrator on another's row", 8, AsAdmin(Edit(other_, {{"Password", "Short 1"}})), other_, false},
+      {"an installation asking for twelve", 12, AsAdmin(Edit(other_, {{"Password", "Eleven 1234"}})), other_, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    pelko::Installation installation;
+    installation.min_password_length = row.least;
+    pelko::UseInstallation(installation);
+    const std::string before = Stored(row.id, "Password");
+    const PageRun run = RunPage(site_, row.request);
+    pelko::UseInstallation(pelko::Installation{});
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(Shows(run, kEditOutcome, kStored), row.stored);
+    EXPECT_EQ(Shows(run, kEditOutcome, kTooShort), !row.stored);
+    const std::string named = Block(kEditOutcome + kTooShort + 2) + "e12" + Block(kEditOutcome + kTooShort + 3) +
+                              std::to_string(row.least) + Block(kEditOutcome + kTooShort + 4);
+    EXPECT_EQ(run.output.find(named) != std::string::npos, !row.stored);
+    EXPECT_EQ(Stored(row.id, "Password") == before, !row.stored);
+    site_.Execute("UPDATE Users SET Password = ?", pelko::PasswordStoredForm("Old Pass"));
+  }
+  const PageRun added = RunPage(site_, Post("user_add_reply", kAddForm,
+                                            {{"Login_Id", "new4"}, {"Lastname", "Four"}, {"Password", "Tiny 12"}}));
+  EXPECT_TRUE(Shows(added, kAddOutcome, kTooShort));
+  EXPECT_EQ(Count("SELECT count(*) FROM Users WHERE Login_Id = 'new4'"), 0);
+}
+
+// The public calendar account's id is an administrator's to give (any letter case counts for
+// everybody else); the fixed administrator's id is nobody's.
+TEST_F(UserStores, ReservedLoginIdsAreRefused) {
+  SetRights("VI", "VSU");
+  struct Row {
+    const char* name;
+    PageRequest request;
+    bool stored;
+  } const rows[] = {
+      {"a member renames the own row", Edit(member_, {{"Login_Id", "FreeCalendar"}}), false},
+      {"a member, other letter case", Edit(member_, {{"Login_Id", " freeCALENDAR "}}), false},
+      {"a member creates it", Post("user_add_reply", kAddForm, {{"Login_Id", "FreeCalendar"}, {"Lastname", "Public"}}),
+       false},
+      {"an administrator sets it on a row", AsAdmin(Edit(other_, {{"Login_Id", "FreeCalendar"}})), true},
+      {"an administrator, the fixed administrator's id", AsAdmin(Edit(other_, {{"Login_Id", "Administrator"}})), false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const bool add = row.request.page == "user_add_reply";
+    const PageRun run = RunPage(site_, row.request);
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(Shows(run, add ? kAddOutcome : kEditOutcome, kLoginTaken), !row.stored);
+    EXPECT_EQ(Count("SELECT count(*) FROM Users WHERE Login_Id LIKE 'freecalendar'"), row.stored ? 1 : 0);
+    site_.Execute("UPDATE Users SET Login_Id = 'other' WHERE ID = ?", other_);
+  }
+  const PageRun by_admin =
+      RunPage(site_,
+              AsAdmin(Post("user_add_reply", kAddForm, {{"Login_Id", "FreeCalendar"}, {"Lastname", "Calendar"}})));
+  EXPECT_TRUE(Shows(by_admin, kAddOutcome, kStored));
+}
+
+// A new user needs a login id and a first or last name: an empty post stores nothing and says
+// so; a user stored without a password is told that nobody can sign in with it yet.
+TEST_F(UserStores, CreationNeedsALoginIdAndANameAndTellsOfAMissingPassword) {
+  SetTexts("user_add_reply", std::vector<std::string>{"a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8", "a9", "a10",
+                                                      "a11", "a12", "a13", "a14"});
+  struct Row {
+    const char* name;
+    host::NameValueList form;
+    bool stored;
+    const char* note;  // the stored section's second text
+  } const rows[] = {
+      {"an empty post", {}, false, ""},
+      {"a login id alone", {{"Login_Id", "solo"}}, false, ""},
+      {"a name alone", {{"Firstname", "Solo"}, {"Lastname", "Person"}}, false, ""},
+      {"a blank login id", {{"Login_Id", "  "}, {"Lastname", "Blank"}}, false, ""},
+      {"a login id and a first name, no password", {{"Login_Id", "first"}, {"Firstname", "Only"}}, true, "a14"},
+      {"a login id, a last name and a password",
+       {{"Login_Id", "last"}, {"Lastname", "Last"}, {"Password", "Glider Tow 7"}},
+       true,
+       "a3"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const long long before = Count("SELECT count(*) FROM Users");
+    const PageRun run = RunPage(site_, Post("user_add_reply", kAddForm, row.form));
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(Count("SELECT count(*) FROM Users"), before + (row.stored ? 1 : 0));
+    EXPECT_EQ(Shows(run, kAddOutcome, kStored), row.stored);
+    EXPECT_EQ(Shows(run, kAddOutcome, kOwnRefusal), !row.stored);
+    EXPECT_EQ(run.output.find("a13") != std::string::npos, !row.stored);
+    for (Section other : {kLoginTaken, kNameTaken, kTooLong}) EXPECT_FALSE(Shows(run, kAddOutcome, other)) << other;
+    if (row.stored) {
+      EXPECT_NE(run.output.find(Block(kAddOutcome + 5) + row.note + Block(kAddOutcome + 6)), std::string::npos);
+    }
+  }
+}
+
+// The field that holds too much is named by its label in the page's language, as the form shows
+// it (without its colon); where the form has no label, by its column.
+TEST_F(UserStores, TheTooLongFieldIsNamedByItsLabel) {
+  std::vector<std::string> english(55), german(55), entry(53);
+  english[17] = "City:";
+  german[17] = " Ort: ";
+  entry[15] = "Town:";
+  SetTexts("user_edit", english);
+  SetTexts("user_edit", german, "_Ger");
+  SetTexts("user_add", entry);
+  const std::string long_text(256, 'x');
+  struct Row {
+    const char* name;
+    PageRequest request;
+    int outcome;
+    const char* named;
+  } const rows[] = {
+      {"English", Edit(member_, {{"City", long_text}}), kEditOutcome, "City"},
+      {"German", Edit(member_, {{"City", long_text}}), kEditOutcome, "Ort"},
+      {"no label", Edit(member_, {{"Misc_2", long_text}}), kEditOutcome, "Misc_2"},
+      {"the entry form's label",
+       Post("user_add_reply", kAddForm, {{"Login_Id", "long"}, {"Lastname", "Long"}, {"City", long_text}}), kAddOutcome,
+       "Town"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PageRequest request = row.request;
+    if (std::string(row.name) == "German") request.session.emplace_back("UserLanguage", vb::Variant("_Ger"));
+    const PageRun run = RunPage(site_, request);
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_NE(run.output.find(Block(row.outcome + kTooLong + 3) + row.named + Block(row.outcome + kTooLong + 4)),
+              std::string::npos);
+  }
+}
+
 TEST_F(UserStores, RenameCascadeAndTheSessionFollowing) {
   site_.Execute("UPDATE Program_Settings SET Referential_Integrity = 1 WHERE Skin_Selected = 1");
   site_.Execute("UPDATE Users SET Middlename = NULL WHERE ID = ?", member_);
@@ -329,12 +575,14 @@ TEST_F(UserStores, RenameCascadeAndTheSessionFollowing) {
 
 TEST_F(UserStores, ChangeListOfTheUpdateNotification) {
   NotifyUpdates();
-  site_.Execute("UPDATE Users SET City = 'Bern', Notes = 'a#:#b', UserLanguage = '_Eng', Fax = NULL WHERE ID = ?",
-                member_);
+  site_.Execute(
+      "UPDATE Users SET City = 'Bern', Notes = 'a#:#b', UserLanguage = '_Eng', Fax = NULL, Password = ? WHERE ID = ?",
+      pelko::PasswordStoredForm("Old Pass"), member_);
   PageRequest request = Edit(member_, {{"Lastname", "Dow"},
                                        {"City", "Bern"},
                                        {"Notes", "a'b!"},
                                        {"Fax", "123"},
+                                       {"Current_Password", "Old Pass"},
                                        {"Password", "tow plane 9"},
                                        {"InformMeAbout", "2"}});
   request.session.emplace_back("UserLanguage", vb::Variant("_Ger"));
@@ -374,7 +622,7 @@ TEST_F(UserStores, CreationStoresTheNewUser) {
   SetRights("VI", "VS");
   PageRequest request = Post("user_add_reply", kAddForm,
                              {{"Login_Id", " neu "},
-                              {"Password", " Cub "},
+                              {"Password", " Cub Glider "},
                               {"Secret_Answer", ""},
                               {"Firstname", " Nina "},
                               {"Lastname", "Neu"},
@@ -386,7 +634,7 @@ TEST_F(UserStores, CreationStoresTheNewUser) {
   PageRun run = RunPage(site_, request);
   ASSERT_FALSE(run.failed()) << run.error;
   const long long id = IdOf("neu");
-  EXPECT_TRUE(pelko::PasswordAccepts(vb::Variant(Stored(id, "Password")), "CUB"));
+  EXPECT_TRUE(pelko::PasswordAccepts(vb::Variant(Stored(id, "Password")), "CUB GLIDER"));
   EXPECT_EQ(Stored(id, "Secret_Answer"), "null");
   EXPECT_EQ(Stored(id, "Firstname"), "Nina");
   EXPECT_EQ(Stored(id, "Middlename"), "");

@@ -2,8 +2,10 @@
 //
 // Order: seed/sql/*.sql (settings, menu items, rights, value lists, mail rows, page rows), then
 // the text tables from seed/texts/<Lang>/<column>.txt, the menu item captions from the menu
-// texts, and the page explanations from seed/pages/<Lang>.txt. Every value that comes from a
-// text file is bound as a parameter; column names come only from the fixed page column set.
+// texts, and the page explanations from seed/pages/<Lang>.txt. Texts and explanations are stored
+// in the form the text store keeps them (EncodeEntityText), so that saving them unchanged in the
+// text editor stores the same cells. Every value that comes from a text file is bound as a
+// parameter; column names come only from the fixed page column set.
 // Layer: frame (Pelko).
 #include "frame/data_model/seed.h"
 
@@ -15,6 +17,7 @@
 #include "frame/data_model/queue_changes.h"
 #include "frame/data_model/schema.h"
 #include "frame/data_model/seed_files.h"
+#include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/value/runtime_error.h"
 
@@ -39,23 +42,6 @@ std::string_view Trim(std::string_view text) {
   if (first == std::string_view::npos) return {};
   const auto last = text.find_last_not_of(" \t\r");
   return text.substr(first, last - first + 1);
-}
-
-// Stored-text markers for the menu item captions (apostrophe, "<", ">").
-std::string EncodeCaption(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\'') {
-      out += "#:#";
-    } else if (c == '<') {
-      out += "@:@";
-    } else if (c == '>') {
-      out += "\xC2\xAC:\xC2\xAC";
-    } else {
-      out += c;
-    }
-  }
-  return out;
 }
 
 // The page column a text file stands for, spelled as the schema spells it; empty when none.
@@ -213,7 +199,8 @@ void LoadTexts(db::Connection& connection, const LanguageTexts& texts) {
       for (const std::string& column : columns) {
         const auto found = texts[language].find(column);
         const bool has_text = found != texts[language].end() && row < found->second.size();
-        values.emplace_back(has_text ? found->second[row] : std::string(kTextEnd));
+        values.emplace_back(has_text ? pelko::EncodeEntityText(vb::Variant(found->second[row]))
+                                     : std::string(kTextEnd));
       }
       connection.ExecuteWith(sql, values);
     }
@@ -235,7 +222,9 @@ void SetMenuItemCaptions(db::Connection& connection, const LanguageTexts& texts)
     if (menu == texts[language].end()) continue;
     const std::vector<std::string>& lines = menu->second;
     auto line = [&lines](int row) {
-      return row >= 1 && static_cast<std::size_t>(row) <= lines.size() ? EncodeCaption(lines[row - 1]) : std::string();
+      return row >= 1 && static_cast<std::size_t>(row) <= lines.size()
+                 ? pelko::EncodeEntityText(vb::Variant(lines[row - 1]))
+                 : std::string();
     };
     const std::string suffix(kLanguageSuffixes[language]);
     const std::string sql = "UPDATE Menuitems SET MenuitemUpper" + suffix + " = ?, MenuitemLower" + suffix +
@@ -263,8 +252,23 @@ void LoadExplanations(db::Connection& connection) {
       const std::string column = CanonicalTextColumn(Trim(text.substr(0, equals)));
       if (column.empty()) SeedError(file.path, "no page column " + std::string(text.substr(0, equals)));
       connection.Execute("UPDATE Pages SET " + QuotedName(column) + " = ? WHERE Mark = ?",
-                         std::string(Trim(text.substr(equals + 3))), mark);
+                         pelko::EncodeEntityText(vb::Variant(std::string(Trim(text.substr(equals + 3))))), mark);
     }
+  }
+}
+
+// The rows of Pages that the text store writes for every page it stores (the explanation of each
+// language and the three item limits) hold the empty text where the seed gives none, as a store of
+// the page's texts leaves them.
+void FillStoredPageRows(db::Connection& connection) {
+  std::vector<std::string> columns(PageColumns().begin(), PageColumns().end());
+  columns.emplace_back("Menu");
+  std::vector<std::string_view> marks(std::begin(kLanguageSuffixes), std::end(kLanguageSuffixes));
+  marks.insert(marks.end(), {"MaxTime", "MinTime", "MaxNrRes"});
+  for (const std::string& column : columns) {
+    const std::string name = QuotedName(column);
+    const std::string sql = "UPDATE Pages SET " + name + " = '' WHERE " + name + " IS NULL AND Mark = ?";
+    for (const std::string_view mark : marks) connection.Execute(sql, std::string(mark));
   }
 }
 
@@ -384,6 +388,7 @@ void SeedInitialData(db::Connection& connection) {
   LoadTexts(connection, texts);
   SetMenuItemCaptions(connection, texts);
   LoadExplanations(connection);
+  FillStoredPageRows(connection);
   transaction.Commit();
 }
 

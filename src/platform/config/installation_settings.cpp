@@ -119,6 +119,12 @@ Setting OneOf(const char* key, const char* comment, Access access, std::vector<s
                  [access](const InstallationSettings& s) { return Get(access, s); }};
 }
 
+bool StartsWithWebScheme(const std::string& text) {
+  std::string lower;
+  for (char c : text.substr(0, 8)) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
+}
+
 bool IsHex(const std::string& text) {
   for (char c : text) {
     if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
@@ -208,6 +214,26 @@ const std::vector<Setting>& Settings() {
     t.push_back(Whole(
         "http_fetch_timeout_seconds", "Longest wait, in seconds, for a page the server fetches over HTTP.",
         [](S& s) -> int& { return s.http_fetch_timeout_seconds; }, 1, 600));
+    t.push_back(Whole(
+        "query_time_limit_seconds",
+        "Longest time, in seconds, that a report's query or a query section of a mail template may run; "
+        "a query that runs longer is stopped.",
+        [](S& s) -> int& { return s.query_time_limit_seconds; }, 1, 600));
+    Setting origins =
+        Text("page_prefix_origins",
+             "Addresses (http:// or https://, separated by blanks) whose sites may give the skins' page prefix and "
+             "postfix; only the scheme, host and port of each count (empty: no prefix or postfix is fetched).",
+             [](S& s) -> std::string& { return s.page_prefix_origins; });
+    origins.read = [](S& s, const std::string& text) {
+      for (const std::string& entry : SettingList(text)) {
+        if (!StartsWithWebScheme(entry)) throw BadValue{"\"" + entry + "\" is no http:// or https:// address"};
+      }
+      s.page_prefix_origins = text;
+    };
+    t.push_back(origins);
+    t.push_back(Whole(
+        "page_prefix_interval_seconds", "Seconds one fetched page prefix or postfix serves before it is fetched again.",
+        [](S& s) -> int& { return s.page_prefix_interval_seconds; }, 1, 86400));
     Setting admin = Text(
         "admin_password_hash", "Password hash of the administrator (set with: pelko admin-password; empty: none yet).",
         [](S& s) -> std::string& { return s.admin_password_hash; }, false, true);
@@ -216,6 +242,9 @@ const std::vector<Setting>& Settings() {
       s.admin_password_hash = text;
     };
     t.push_back(admin);
+    t.push_back(Whole(
+        "min_password_length", "Fewest characters of a member's new password (passwords stored before keep working).",
+        [](S& s) -> int& { return s.min_password_length; }, 1, 255));
     t.push_back(Text("notice_smtp_host", "Notice mail of hosted installations: SMTP host (empty: no notices).",
                      [](S& s) -> std::string& { return s.notice_smtp_host; }));
     t.push_back(Whole(
@@ -249,6 +278,11 @@ const std::vector<Setting>& Settings() {
         "Longest wait, in seconds, of one page for all its mail together; mail not handed over by then "
         "is queued and sent by the queue worker.",
         [](S& s) -> int& { return s.mail_page_wait_seconds; }, 1, 600));
+    t.push_back(Whole(
+        "mail_page_greeting_milliseconds",
+        "Longest wait, in milliseconds, of a page for an SMTP server to connect, greet and take the login; "
+        "a server slower than that gets the page's mail through the queue worker.",
+        [](S& s) -> int& { return s.mail_page_greeting_milliseconds; }, 100, 600000));
     Setting key = Text(
         "secret_key", "Key (64 hex digits) that protects secrets stored in the database and here; keep it private.",
         [](S& s) -> std::string& { return s.secret_key; }, false, true);
@@ -412,6 +446,20 @@ void UpdateInstallationSetting(const std::filesystem::path& file, const std::str
   struct stat info {};
   const mode_t mode = ::stat(file.c_str(), &info) == 0 ? (info.st_mode & 07777) : (S_IRUSR | S_IWUSR);
   WriteReplacing(file, text, mode);
+}
+
+std::vector<std::string> SettingList(const std::string& value) {
+  std::vector<std::string> entries;
+  std::string entry;
+  for (const char c : value + " ") {
+    if (c == ' ' || c == '\t' || c == ',') {
+      if (!entry.empty()) entries.push_back(std::move(entry));
+      entry.clear();
+    } else {
+      entry += c;
+    }
+  }
+  return entries;
 }
 
 std::filesystem::path ResolveSettingPath(const InstallationSettings& settings, const std::string& value) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -50,9 +51,17 @@ struct InstallationSettings {
   std::string request_log_file = "requests.log";  // relative paths are relative to the settings file
   // Run time
   RegionalSettings regional;
-  int http_fetch_timeout_seconds = 5;
+  int http_fetch_timeout_seconds = 2;
+  // The skins' page prefix and postfix (URL_Prefix, URL_Postfix): the http(s) addresses whose
+  // origin (scheme, host, port) their pages may come from, separated by blanks or commas (empty:
+  // no prefix or postfix is ever fetched), and how long one fetched answer serves.
+  std::string page_prefix_origins;
+  int page_prefix_interval_seconds = 300;
+  int query_time_limit_seconds = 5;  // a report's query or a mail template's section stops after it
   // Sign-in: the fixed administrator id's password as a salted one-way hash (empty: none yet)
   std::string admin_password_hash;
+  // The least length, in characters, of a member's new password (passwords stored before keep working)
+  int min_password_length = 8;
   // Hosted-installation notices (the password is stored protected with secret_key)
   std::string notice_smtp_host;
   int notice_smtp_port = 25;
@@ -67,7 +76,8 @@ struct InstallationSettings {
   int local_relay_port = 25;
   std::string mail_queue_dir = "mailqueue";  // relative paths are relative to the settings file
   int smtp_timeout_seconds = 10;
-  int mail_page_wait_seconds = 3;  // a page's whole wait on mail; what is not handed over by then is queued
+  int mail_page_wait_seconds = 3;              // a page's whole wait on mail; what is not handed over by then is queued
+  int mail_page_greeting_milliseconds = 1000;  // a page's wait for a server's greeting and login; else queued
   // Key for secrets stored in the database and in this file (hex); created at init when absent
   std::string secret_key;
 
@@ -84,6 +94,9 @@ void WriteInstallationSettings(const InstallationSettings& settings, const std::
 // Replaces one key's value in the file in place, keeping every other line (admin-password, key
 // creation). Adds the key when absent. Written to a work file and renamed over the original.
 void UpdateInstallationSetting(const std::filesystem::path& file, const std::string& key, const std::string& value);
+
+// The entries of a list setting (page_prefix_origins): the words between blanks and commas.
+std::vector<std::string> SettingList(const std::string& value);
 
 // A path setting (site_dir, mail_queue_dir) as a path: a relative one is taken from the folder
 // of the settings file it was read from.

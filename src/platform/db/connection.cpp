@@ -90,31 +90,6 @@ Recordset Connection::ExecuteWith(std::string_view sql, std::span<const vb::Vari
   return Recordset(OpenQueryRecordset(lease_, sql, params, true));
 }
 
-namespace {
-
-// Whether a statement starts with a word of a query (SELECT, WITH, VALUES), after blanks and "(".
-bool StartsAsQuery(std::string_view sql) {
-  std::size_t at = 0;
-  while (at < sql.size() && (std::isspace(static_cast<unsigned char>(sql[at])) != 0 || sql[at] == '(')) ++at;
-  std::string word;
-  while (at < sql.size() && std::isalpha(static_cast<unsigned char>(sql[at])) != 0)
-    word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[at++])));
-  return word == "SELECT" || word == "WITH" || word == "VALUES";
-}
-
-}  // namespace
-
-Recordset Connection::QueryReadOnly(std::string_view sql, std::span<const vb::Variant> params) {
-  if (!StartsAsQuery(sql)) RaiseDatabase("Only a query that reads is allowed here");
-  internal::Handle& handle = SharedLease()->Use();
-  {
-    internal::Statement statement = handle.Prepare(sql);
-    if (sqlite3_stmt_readonly(statement.Get()) == 0 || sqlite3_column_count(statement.Get()) == 0)
-      RaiseDatabase("Only a query that reads is allowed here");
-  }
-  return Recordset(OpenQueryRecordset(lease_, sql, params, true));
-}
-
 bool Connection::ForEachRow(std::string_view sql, std::span<const vb::Variant> params,
                             const std::function<void(const RowView&)>& on_row) {
   internal::Handle& handle = SharedLease()->Use();

@@ -96,10 +96,6 @@ class Connection {
     return ExecuteWith(sql, values);
   }
   Recordset ExecuteWith(std::string_view sql, std::span<const vb::Variant> params);
-  // Runs one query that only reads (SQLite's own judgement of the prepared statement) and gives
-  // its rows; a statement that would write, or one that gives no rows (a pragma, an attach),
-  // raises before it runs. For query text that comes from stored or posted templates.
-  Recordset QueryReadOnly(std::string_view sql, std::span<const vb::Variant> params);
   // Runs one query with bound parameters and calls on_row for each row, reading nothing into
   // values: the fast way through many rows. Returns true when the database's schema changed
   // since the statement last ran on this handle (SQLite prepared it anew).

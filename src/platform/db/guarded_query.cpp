@@ -1,4 +1,5 @@
-// src/platform/db/guarded_query.cpp: private copies and SQLite's authorizer around a user's statement.
+// src/platform/db/guarded_query.cpp: private copies, SQLite's authorizer and the run's bounds
+// around a user's statement.
 // Layer: platform (Tessel), database layer.
 #include "platform/db/guarded_query.h"
 
@@ -6,14 +7,22 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 #include "platform/db/internal.h"
+#include "platform/db/recordset_impl.h"
 
 namespace db {
 
 using internal::RaiseDatabase;
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kProgressSteps = 1000;                          // virtual machine steps between looks at the bounds
+constexpr auto kWantedEvery = std::chrono::milliseconds(50);  // how often the caller is asked
+constexpr std::size_t kNumberBytes = 8;                       // what a number, or Null, counts as
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
@@ -30,7 +39,7 @@ std::string Quoted(std::string_view name) {
   return quoted + "\"";
 }
 
-bool Is(const char* text, std::string_view expected) { return text != nullptr && std::string_view(text) == expected; }
+bool SameName(const char* text, std::string_view expected) { return text != nullptr && Lower(text) == expected; }
 
 }  // namespace
 
@@ -40,14 +49,24 @@ bool HiddenColumn(std::string_view column) {
 }
 
 struct GuardedQuery::State {
-  std::vector<std::string> copy_names;        // the copies as made (the originals' own spelling)
-  std::vector<std::string> copy_names_lower;  // for the authorizer's comparisons
+  std::vector<std::string> copy_names;  // the copies as made (the originals' own spelling)
+  std::set<std::string> copies;         // their names in lower case
+  std::set<std::string> tables;         // every table and view of the file, in lower case
+  std::set<std::string> readable;       // those that may be read
   bool authorizer_installed = false;
 
-  bool IsCopied(const char* table) const {
+  // Whether the statement may read `column` of `table` in schema `database`. A statement that
+  // reads a table for its rows alone (count(*)) reads its column "", with the schema as the
+  // statement names it (none: a temporary copy comes before the table of the file); such a name
+  // that is no table names a common table expression of the statement.
+  bool MayRead(const char* table, const char* column, const char* database) const {
     if (table == nullptr) return false;
-    const std::string lower = Lower(table);
-    return std::find(copy_names_lower.begin(), copy_names_lower.end(), lower) != copy_names_lower.end();
+    const std::string name = Lower(table);
+    const bool copied = copies.contains(name);
+    if (database == nullptr && column != nullptr && *column == '\0' && !copied && !tables.contains(name)) return true;
+    const std::string schema = database != nullptr ? Lower(database) : copied ? "temp" : "main";
+    if (schema == "temp") return copied;
+    return schema == "main" && readable.contains(name);
   }
 };
 
@@ -56,28 +75,77 @@ namespace {
 int Authorize(void* data, int action, const char* first, const char* second, const char* database,
               const char* /*inner*/) {
   const auto& state = *static_cast<const GuardedQuery::State*>(data);
-  const bool own_rows = !state.copy_names.empty();
   switch (action) {
-    case SQLITE_READ:
-      if (own_rows && database != nullptr && !Is(database, "temp") && state.IsCopied(first)) return SQLITE_DENY;
-      if (second != nullptr && HiddenColumn(second)) return SQLITE_IGNORE;
-      return SQLITE_OK;
     case SQLITE_SELECT:
-    case SQLITE_FUNCTION:
     case SQLITE_RECURSIVE: return SQLITE_OK;
-    case SQLITE_ATTACH:
-    case SQLITE_DETACH:
-    case SQLITE_PRAGMA:
-    case SQLITE_TRANSACTION:
-    case SQLITE_SAVEPOINT: return SQLITE_DENY;
-    case SQLITE_INSERT:
-    case SQLITE_UPDATE:
-    case SQLITE_DELETE:
-      if (!own_rows) return SQLITE_OK;
-      return Is(database, "temp") && state.IsCopied(first) ? SQLITE_OK : SQLITE_DENY;
-    default: return own_rows ? SQLITE_DENY : SQLITE_OK;
+    case SQLITE_FUNCTION: return SameName(second, "load_extension") ? SQLITE_DENY : SQLITE_OK;
+    case SQLITE_READ:
+      if (!state.MayRead(first, second, database)) return SQLITE_DENY;
+      return second != nullptr && HiddenColumn(second) ? SQLITE_IGNORE : SQLITE_OK;
+    default: return SQLITE_DENY;  // every write, schema change, attach, pragma and transaction
   }
 }
+
+// The bounds of one run as the progress handler sees them, and why it stopped the statement.
+struct RunWatch {
+  Clock::time_point deadline;
+  const std::function<bool()>* wanted = nullptr;
+  Clock::time_point next_ask;
+  QueryStop stop = QueryStop::None;
+};
+
+int OnProgress(void* data) {
+  auto& watch = *static_cast<RunWatch*>(data);
+  const Clock::time_point now = Clock::now();
+  if (now >= watch.deadline) {
+    watch.stop = QueryStop::Time;
+    return 1;
+  }
+  if (watch.wanted == nullptr || !*watch.wanted || now < watch.next_ask) return 0;
+  watch.next_ask = now + kWantedEvery;
+  bool wanted = true;
+  try {
+    wanted = (*watch.wanted)();
+  } catch (...) {
+    // The caller could not tell: the run goes on to its time.
+  }
+  if (wanted) return 0;
+  watch.stop = QueryStop::NotWanted;
+  return 1;
+}
+
+// The handle's progress handler and longest value for one run, taken back when it ends.
+class RunScope {
+ public:
+  RunScope(sqlite3* db, RunWatch& watch, std::size_t bytes) : db_(db) {
+    length_before_ = sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, -1);
+    if (bytes < static_cast<std::size_t>(length_before_))
+      sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, static_cast<int>(bytes));
+    sqlite3_progress_handler(db_, kProgressSteps, &OnProgress, &watch);
+  }
+  ~RunScope() {
+    sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, length_before_);
+  }
+  RunScope(const RunScope&) = delete;
+  RunScope& operator=(const RunScope&) = delete;
+
+ private:
+  sqlite3* db_;
+  int length_before_ = 0;
+};
+
+std::size_t RowBytes(sqlite3_stmt* row) {
+  std::size_t bytes = 0;
+  for (int i = 0; i < sqlite3_column_count(row); ++i) {
+    const int type = sqlite3_column_type(row, i);
+    bytes += type == SQLITE_TEXT || type == SQLITE_BLOB ? static_cast<std::size_t>(sqlite3_column_bytes(row, i))
+                                                        : kNumberBytes;
+  }
+  return bytes;
+}
+
+struct BoundReached {};  // thrown out of the row loop when the result would pass its bound
 
 }  // namespace
 
@@ -105,13 +173,27 @@ GuardedQuery::GuardedQuery(Connection& connection, QueryPolicy policy)
       handle.Exec("DROP TABLE IF EXISTS temp." + Quoted(name));
       handle.Exec("CREATE TEMP TABLE " + Quoted(name) + " " + definition.substr(columns));
       state_->copy_names.push_back(name);
-      state_->copy_names_lower.push_back(Lower(name));
+      state_->copies.insert(Lower(name));
       internal::Statement fill = handle.PrepareUncached("INSERT INTO temp." + Quoted(name) + " SELECT * FROM main." +
                                                         Quoted(name) + " WHERE " + copy.condition);
       for (std::size_t i = 0; i < copy.parameters.size(); ++i)
         internal::Bind(fill.Get(), static_cast<int>(i) + 1, copy.parameters[i]);
       lease->Run(fill.Get());
     }
+    // Without copies: every table and view of the file and the schema table, but no virtual
+    // table (a full-text index reads through statements of its own, which the policy refuses; its
+    // own tables are plain ones) and none of SQLite's catalogues of the handle (table functions,
+    // pragma and statistics tables), which are no tables of the file. With copies: the shared ones.
+    internal::Statement list = handle.PrepareUncached(
+        "SELECT name, ifnull(sql, '') LIKE 'CREATE VIRTUAL%' FROM main.sqlite_schema WHERE type IN ('table', 'view')");
+    lease->Run(list.Get(), [&](sqlite3_stmt* row) {
+      const std::string name = Lower(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
+      state_->tables.insert(name);
+      if (policy.private_copies.empty() && sqlite3_column_int(row, 1) == 0) state_->readable.insert(name);
+    });
+    state_->tables.insert({"sqlite_master", "sqlite_schema", "sqlite_temp_master", "sqlite_temp_schema"});
+    if (policy.private_copies.empty()) state_->readable.insert("sqlite_master");
+    for (const std::string& table : policy.shared_tables) state_->readable.insert(Lower(table));
     sqlite3_set_authorizer(handle.Db(), &Authorize, state_.get());
     state_->authorizer_installed = true;
   } catch (...) {
@@ -130,20 +212,47 @@ void GuardedQuery::Undo() noexcept {
     state_->authorizer_installed = false;
     for (const std::string& name : state_->copy_names) handle.Exec("DROP TABLE IF EXISTS temp." + Quoted(name));
     state_->copy_names.clear();
-    state_->copy_names_lower.clear();
+    state_->copies.clear();
   } catch (...) {
     // The connection was closed first: its handle went back to the pool's end of life with it.
   }
 }
 
-bool GuardedQuery::ForEachRow(std::string_view sql, const std::function<void(const RowView&)>& on_row) {
+QueryOutcome GuardedQuery::ForEachRow(std::string_view sql, const std::function<void(const RowView&)>& on_row,
+                                      const QueryBounds& bounds, std::span<const vb::Variant> params) {
   const auto& lease = connection_.SharedLease();
   internal::Handle& handle = lease->Use();
+  RunWatch watch{Clock::now() + bounds.time, &bounds.wanted, Clock::now()};
+  const RunScope scope(handle.Db(), watch, bounds.bytes);
   internal::Statement statement = handle.PrepareUncached(sql);
+  // The authorizer never hears of some statements that write (VACUUM): SQLite's own judgement.
+  if (sqlite3_stmt_readonly(statement.Get()) == 0) RaiseDatabase("Database error: only a statement that reads may run");
+  BindAll(statement.Get(), params);
+  QueryOutcome outcome;
   const int columns = sqlite3_column_count(statement.Get());
+  outcome.gave_columns = columns > 0;
   std::vector<int> kinds(static_cast<std::size_t>(columns), -1);
-  lease->Run(statement.Get(), [&](sqlite3_stmt* row) { on_row(RowView(row, kinds)); });
-  return columns > 0;
+  std::size_t rows = 0;
+  std::size_t bytes = 0;
+  try {
+    lease->Run(statement.Get(), [&](sqlite3_stmt* row) {
+      const std::size_t size = RowBytes(row);
+      if (rows == bounds.rows) outcome.stop = QueryStop::Rows;
+      else if (size > bounds.bytes - bytes) outcome.stop = QueryStop::Bytes;
+      if (outcome.stop != QueryStop::None) throw BoundReached{};
+      ++rows;
+      bytes += size;
+      on_row(RowView(row, kinds));
+    });
+  } catch (const BoundReached&) {
+    // The rows within the bound were handed over; the statement ends unfinished.
+  } catch (const vb::RuntimeError&) {
+    // A value longer than the bytes allow is a result that passes them.
+    if (watch.stop == QueryStop::None && sqlite3_errcode(handle.Db()) == SQLITE_TOOBIG) watch.stop = QueryStop::Bytes;
+    if (watch.stop == QueryStop::None) throw;
+    outcome.stop = watch.stop;
+  }
+  return outcome;
 }
 
 std::vector<std::string> GuardedQuery::CopiesPresent() const {

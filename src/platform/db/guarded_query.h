@@ -1,23 +1,36 @@
-// src/platform/db/guarded_query.h: a query typed by a user, run under a table and column policy.
+// src/platform/db/guarded_query.h: a query typed by a user, run under a table and column policy
+// and within bounds of time, rows and bytes.
 //
-// GuardedQuery is a scope on an open connection for one statement that the system did not write
-// (a stored report). While it lives, SQLite's authorizer is installed on the connection's handle
-// with the scope's policy, so the policy holds whatever the statement's spelling (schema prefix,
-// quotes, brackets, letter case, subqueries, views, unions):
+// GuardedQuery is a scope on an open connection for statements that the system did not write (a
+// stored report, a mail template's query section). While it lives, SQLite's authorizer is
+// installed on the connection's handle with the scope's policy, so the policy holds whatever the
+// statement's spelling (schema prefix, quotes, brackets, letter case, subqueries, views, unions):
+//  - the statement only reads: every write, schema, trigger, attach, pragma, transaction and
+//    extension statement is refused in every mode, and so is any statement that SQLite does not
+//    judge read-only (VACUUM, which the authorizer never sees);
 //  - hidden columns (HiddenColumn) read as Null in every statement;
+//  - a statement without private copies reads the tables and views of the database file; the
+//    system's own catalogues of SQLite (pragma and statistics tables) stay closed;
 //  - each private copy replaces its table: the scope makes a temporary table of the same name on
 //    this handle holding only the rows its condition selects, so an unqualified name reads the
-//    copy; any read of the original table ("main.Users", a view over it) is refused, and the
-//    statement may write only into the copies;
-//  - attaching files, pragmas and transaction statements are refused in every mode.
-// Statements are prepared outside the handle's statement cache, so no statement prepared before
-// the policy was installed runs under it. The destructor removes the authorizer and drops the
-// copies whatever happened, so the handle goes back to the pool as it came.
-// Layer: platform (Tessel), database layer.
+//    copy; with copies the statement reads only them and the shared tables of the policy (an
+//    allow list of tables that hold nobody's own data); any other table, the originals
+//    included, is refused.
+// The copies are made by the scope before the policy is installed, never by the statement.
+// Each run stops at the first of its bounds (QueryBounds): a time from its start, rows and
+// bytes of result, and the caller's test that the result is still wanted (the request that asked
+// for it goes on). Statements are prepared outside the handle's statement cache, so no
+// statement prepared before the policy was installed runs under it. The destructor removes the
+// authorizer and drops the copies whatever happened, so the handle goes back to the pool as it
+// came. Layer: platform (Tessel), database layer.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,7 +49,33 @@ struct PrivateCopy {
 };
 
 struct QueryPolicy {
-  std::vector<PrivateCopy> private_copies;  // empty: the statement reads every table whole
+  // Empty: the statement reads every table and view of the database whole. Otherwise it reads
+  // these copies in place of their tables, and besides them only `shared_tables`.
+  std::vector<PrivateCopy> private_copies;
+  std::vector<std::string> shared_tables;
+};
+
+// The time a query that a user wrote may run when its caller names no other.
+inline constexpr std::chrono::seconds kDefaultQueryTime{5};
+
+// Where a run stops. The time counts from the statement's start; rows and bytes count the
+// result handed to the caller (a value's text or blob bytes, a number as a few bytes); no single
+// value may be longer than `bytes` either. `wanted` is asked a few times a second while the
+// statement runs: false stops it (the request that asked for it has ended).
+struct QueryBounds {
+  std::chrono::milliseconds time = kDefaultQueryTime;
+  std::size_t rows = std::numeric_limits<std::size_t>::max();
+  std::size_t bytes = std::numeric_limits<std::size_t>::max();
+  std::function<bool()> wanted;
+};
+
+// Why a run ended before the statement's end: the result would pass its row or byte bound (the
+// rows within it were handed over), the time passed, or the result was no longer wanted.
+enum class QueryStop { None, Rows, Bytes, Time, NotWanted };
+
+struct QueryOutcome {
+  bool gave_columns = true;  // false: the statement gives no result columns
+  QueryStop stop = QueryStop::None;
 };
 
 // Whether a column holds a secret that no user-typed statement may read: a name that contains
@@ -52,10 +91,12 @@ class GuardedQuery {
   GuardedQuery(const GuardedQuery&) = delete;
   GuardedQuery& operator=(const GuardedQuery&) = delete;
 
-  // Runs one statement under the policy and calls on_row for each result row. Returns false when
-  // the statement gives no result columns (it ran, as the policy let it). A refused statement
-  // raises vb::RuntimeError(kErrDatabase) with SQLite's "not authorized" before anything runs.
-  bool ForEachRow(std::string_view sql, const std::function<void(const RowView&)>& on_row);
+  // Runs one statement under the policy, each param bound to the next "?", and calls on_row for
+  // each result row until the statement ends or a bound stops it (the outcome says which). A
+  // refused statement raises vb::RuntimeError(kErrDatabase) with SQLite's "not authorized" (or
+  // "only reads") before anything runs; a statement that fails raises as it does elsewhere.
+  QueryOutcome ForEachRow(std::string_view sql, const std::function<void(const RowView&)>& on_row,
+                          const QueryBounds& bounds = {}, std::span<const vb::Variant> params = {});
 
   // The names of the private copies that exist now (for tests).
   std::vector<std::string> CopiesPresent() const;

@@ -61,10 +61,11 @@ BuiltMessage NewMail::Build() const {
 
 void NewMail::Send() {
   const BuiltMessage mail = Build();
-  const std::optional<std::chrono::milliseconds> time = settings_.TimeForCall();
+  const std::optional<SmtpTimes> time = settings_.TimeForCall();
   if (!time) throw vb::RuntimeError(vb::kErrMail, kPageWaitPassed);
   const SmtpOutcome outcome =
       SmtpSend(LocalRelayAccount(settings_.local_relay_host, settings_.local_relay_port), mail, *time);
+  settings_.AfterCall(outcome);
   if (!outcome.ok) throw vb::RuntimeError(vb::kErrMail, outcome.error);
 }
 

@@ -17,19 +17,28 @@ MailSettings MailSettings::FromInstallation(const InstallationSettings& settings
   mail.secret_key = settings.secret_key;
   mail.timeout = std::chrono::seconds(std::max(1, settings.smtp_timeout_seconds));
   mail.page_wait = std::chrono::seconds(std::max(1, settings.mail_page_wait_seconds));
+  mail.page_greeting = std::chrono::milliseconds(std::max(1, settings.mail_page_greeting_milliseconds));
   return mail;
 }
 
 std::optional<std::chrono::milliseconds> HandOverDeadline::TimeForCall(std::chrono::milliseconds timeout) {
   const auto now = std::chrono::steady_clock::now();
   if (!end_) end_ = now + bound_;
-  if (now >= *end_) return std::nullopt;
+  if (ended_ || now >= *end_) return std::nullopt;
   return std::min(timeout, std::chrono::ceil<std::chrono::milliseconds>(*end_ - now));
 }
 
-std::optional<std::chrono::milliseconds> MailSettings::TimeForCall() const {
-  if (!deadline) return timeout;
-  return deadline->TimeForCall(timeout);
+void HandOverDeadline::End() { ended_ = true; }
+
+std::optional<SmtpTimes> MailSettings::TimeForCall() const {
+  if (!deadline) return SmtpTimes(timeout);
+  const std::optional<std::chrono::milliseconds> time = deadline->TimeForCall(timeout);
+  if (!time) return std::nullopt;
+  return SmtpTimes(*time, page_greeting);
+}
+
+void MailSettings::AfterCall(const SmtpOutcome& outcome) const {
+  if (deadline && outcome.timed_out) deadline->End();
 }
 
 }  // namespace platform::mail

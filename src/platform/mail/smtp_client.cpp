@@ -75,8 +75,9 @@ std::string ServerUrl(const SmtpAccount& account) {
   return std::string(implicit ? "smtps://" : "smtp://") + host + ":" + std::to_string(account.port);
 }
 
-// Sets up a handle with the account, the time-out and the TLS policy.
-EasyHandle OpenHandle(const SmtpAccount& account, std::chrono::milliseconds timeout, char* error_buffer,
+// Sets up a handle with the account, the times and the TLS policy. libcurl's connect time-out
+// bounds the whole connection phase of SMTP: connect, greeting, EHLO, STARTTLS and login.
+EasyHandle OpenHandle(const SmtpAccount& account, SmtpTimes times, char* error_buffer,
                       const std::atomic<bool>* cancel) {
   GlobalInitOnce();
   EasyHandle curl(curl_easy_init());
@@ -86,9 +87,9 @@ EasyHandle OpenHandle(const SmtpAccount& account, std::chrono::milliseconds time
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  const long ms = std::max<long>(1, static_cast<long>(timeout.count()));
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, ms);
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, ms);
+  const auto ms = [](std::chrono::milliseconds time) { return std::max<long>(1, static_cast<long>(time.count())); };
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, ms(times.connection));
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, ms(times.whole));
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_buffer);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, DiscardOutput);
   curl_easy_setopt(h, CURLOPT_USE_SSL,
@@ -120,6 +121,7 @@ SmtpOutcome Perform(CURL* h, const char* error_buffer, const std::string& what) 
     return outcome;
   }
   outcome.permanent = outcome.reply_code >= 500 && outcome.reply_code < 600;
+  outcome.timed_out = code == CURLE_OPERATION_TIMEDOUT;
   outcome.error = what + " failed: " + (error_buffer[0] != '\0' ? error_buffer : curl_easy_strerror(code));
   if (outcome.reply_code != 0) outcome.error += " (server reply " + std::to_string(outcome.reply_code) + ")";
   return outcome;
@@ -134,14 +136,31 @@ bool IsValidHost(const std::string& host) {
 }
 
 SmtpOutcome BadAccount(const SmtpAccount& account) {
-  if (!IsValidHost(account.host)) return SmtpOutcome{false, true, 0, "the SMTP host name is not valid"};
-  if (account.port <= 0 || account.port > 65535) return SmtpOutcome{false, true, 0, "the SMTP port is not valid"};
-  return SmtpOutcome{true, false, 0, ""};
+  const std::string fault = AccountFault(account);
+  if (!fault.empty()) return SmtpOutcome{false, true, 0, false, fault};
+  return SmtpOutcome{true, false, 0, false, ""};
 }
 
-SmtpOutcome NoHandle() { return SmtpOutcome{false, false, 0, "the SMTP client could not be created"}; }
+SmtpOutcome NoHandle() { return SmtpOutcome{false, false, 0, false, "the SMTP client could not be created"}; }
 
 }  // namespace
+
+std::optional<int> PortNumber(std::string_view text) {
+  if (text.empty() || text.size() > 5) return std::nullopt;
+  int number = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    number = number * 10 + (c - '0');
+  }
+  if (number < 1 || number > 65535) return std::nullopt;
+  return number;
+}
+
+std::string AccountFault(const SmtpAccount& account) {
+  if (!IsValidHost(account.host)) return "the SMTP host name is not valid";
+  if (account.port <= 0 || account.port > 65535) return "the SMTP port is not valid";
+  return "";
+}
 
 std::string AuthOptions(const std::string& auth_method) {
   const std::string method = Upper(auth_method);
@@ -160,11 +179,11 @@ std::string LoginName(const SmtpAccount& account) {
   return account.username;
 }
 
-SmtpOutcome SmtpSend(const SmtpAccount& account, const BuiltMessage& mail, std::chrono::milliseconds timeout,
+SmtpOutcome SmtpSend(const SmtpAccount& account, const BuiltMessage& mail, SmtpTimes times,
                      const std::atomic<bool>* cancel) {
   if (SmtpOutcome bad = BadAccount(account); !bad.ok) return bad;
   char error_buffer[CURL_ERROR_SIZE] = {};
-  EasyHandle curl = OpenHandle(account, timeout, error_buffer, cancel);
+  EasyHandle curl = OpenHandle(account, times, error_buffer, cancel);
   if (!curl) return NoHandle();
   CURL* h = curl.get();
 
@@ -191,10 +210,10 @@ SmtpOutcome SmtpSend(const SmtpAccount& account, const BuiltMessage& mail, std::
   return Perform(h, error_buffer, "sending to " + account.host + ":" + std::to_string(account.port));
 }
 
-SmtpOutcome SmtpVerifyLogin(const SmtpAccount& account, std::chrono::milliseconds timeout) {
+SmtpOutcome SmtpVerifyLogin(const SmtpAccount& account, SmtpTimes times) {
   if (SmtpOutcome bad = BadAccount(account); !bad.ok) return bad;
   char error_buffer[CURL_ERROR_SIZE] = {};
-  EasyHandle curl = OpenHandle(account, timeout, error_buffer, nullptr);
+  EasyHandle curl = OpenHandle(account, times, error_buffer, nullptr);
   if (!curl) return NoHandle();
   curl_easy_setopt(curl.get(), CURLOPT_CUSTOMREQUEST, "NOOP");
   return Perform(curl.get(), error_buffer, "login at " + account.host + ":" + std::to_string(account.port));

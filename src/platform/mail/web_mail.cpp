@@ -109,12 +109,13 @@ int WebMailMan::VerifySMTPLogin() {
     Log("VerifySMTPLogin: no SMTP host is set");
     return 0;
   }
-  const std::optional<std::chrono::milliseconds> time = settings_.TimeForCall();
+  const std::optional<SmtpTimes> time = settings_.TimeForCall();
   if (!time) {
     Log(std::string("VerifySMTPLogin: ") + kPageWaitPassed);
     return 0;
   }
   const SmtpOutcome outcome = SmtpVerifyLogin(Account(), *time);
+  settings_.AfterCall(outcome);
   const std::string as = SmtpUsername.empty() ? " without login" : " as " + LoginName(Account());
   if (!outcome.ok) {
     Log("VerifySMTPLogin: " + outcome.error);
@@ -137,12 +138,13 @@ int WebMailMan::SendEmail(WebEmail& email) {
     Log(std::string("SendEmail: ") + e.what());
     return 0;
   }
-  const std::optional<std::chrono::milliseconds> time = settings_.TimeForCall();
+  const std::optional<SmtpTimes> time = settings_.TimeForCall();
   if (!time) {
     Log(std::string("SendEmail: ") + kPageWaitPassed);
     return 0;
   }
   const SmtpOutcome outcome = SmtpSend(Account(), mail, *time);
+  settings_.AfterCall(outcome);
   if (!outcome.ok) {
     Log("SendEmail: " + outcome.error);
     return 0;
@@ -155,6 +157,11 @@ int WebMailMan::SendEmail(WebEmail& email) {
 int WebMailMan::SendQ(WebEmail& email) {
   if (SmtpHost.empty()) {
     Log("SendQ: no SMTP host is set");
+    return 0;
+  }
+  // A mail that no try could deliver is not queued: the worker would only fail it later.
+  if (const std::string fault = AccountFault(Account()); !fault.empty()) {
+    Log("SendQ: " + fault);
     return 0;
   }
   email.SetDate(std::chrono::system_clock::now());

@@ -57,7 +57,11 @@ TEST_F(InstallationSettingsTest, WrittenDefaultsReadBackWithACommentEach) {
   EXPECT_EQ(read.port, 8080);
   EXPECT_EQ(read.regional.date_order, "DMY");
   EXPECT_TRUE(read.regional.hours_24);
-  EXPECT_EQ(read.http_fetch_timeout_seconds, 5);
+  EXPECT_EQ(read.http_fetch_timeout_seconds, 2);
+  EXPECT_EQ(read.page_prefix_origins, "");  // no prefix or postfix is fetched
+  EXPECT_EQ(read.page_prefix_interval_seconds, 300);
+  EXPECT_EQ(read.query_time_limit_seconds, 5);
+  EXPECT_EQ(read.mail_page_greeting_milliseconds, 1000);
   EXPECT_EQ(read.max_body_bytes, 10 * 1024 * 1024);
   EXPECT_EQ(read.session_absolute_minutes, 720);
   EXPECT_EQ(read.notice_subject_prefix, " [club] ");
@@ -127,6 +131,11 @@ TEST_F(InstallationSettingsTest, BadSettingsNameKeyLineAndFile) {
       {"decimal_separator = ;\n", {"\"decimal_separator\""}, ""},
       {"site_dir =\n", {"\"site_dir\"", "a value is needed"}, ""},
       {"http_fetch_timeout_seconds = 0\n", {"\"http_fetch_timeout_seconds\""}, ""},
+      {"query_time_limit_seconds = 0\n", {"\"query_time_limit_seconds\"", "line 1"}, ""},
+      {"page_prefix_origins = https://club.example club.example\n", {"\"page_prefix_origins\"", "club.example"}, ""},
+      {"page_prefix_origins = ftp://club.example\n", {"\"page_prefix_origins\"", "ftp://"}, ""},
+      {"page_prefix_interval_seconds = 0\n", {"\"page_prefix_interval_seconds\""}, ""},
+      {"mail_page_greeting_milliseconds = 50\n", {"\"mail_page_greeting_milliseconds\"", "100"}, ""},
       {"\n\njust text\n", {"Line 3", "pelko.conf", "key = value"}, ""},
       {"port = 1\nport = 2\n", {"\"port\"", "twice", "line 2"}, ""},
       {"secret_key = topsecretvalue\n", {"\"secret_key\"", "line 1"}, "topsecretvalue"},

@@ -1,14 +1,21 @@
-// tests/platform/db/guarded_query_test.cpp: private copies, refused reads and writes, hidden columns.
+// tests/platform/db/guarded_query_test.cpp: private copies, the tables a run may read, refused
+// statements that would change anything, hidden columns and the bounds of a run.
 #include "platform/db/guarded_query.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "db_fixture.h"
+#include "support/database_snapshot.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 class GuardedQueryTest : public ::testing::Test {
  protected:
@@ -21,6 +28,7 @@ class GuardedQueryTest : public ::testing::Test {
         "CREATE TABLE Reservations (ID INTEGER PRIMARY KEY AUTOINCREMENT, Login_Id TEXT COLLATE NOCASE, "
         "Start_Date DATETIME)");
     c.Execute("CREATE TABLE Comments (ID INTEGER PRIMARY KEY, Note TEXT)");
+    c.Execute("CREATE TABLE Settings (ID INTEGER PRIMARY KEY, Title TEXT)");
     c.Execute(
         "INSERT INTO Users (Login_Id, Password, Secret_Answer, Lastname) VALUES "
         "('anna', 'h1', 'blue', 'Ash'), ('bert', 'h2', 'red', 'Birch')");
@@ -28,12 +36,19 @@ class GuardedQueryTest : public ::testing::Test {
         "INSERT INTO Reservations (Login_Id, Start_Date) VALUES ('anna', '2024-05-01 08:00:00'), "
         "('bert', '2024-05-02 08:00:00'), ('bert', '2024-05-03 08:00:00')");
     c.Execute("INSERT INTO Comments (ID, Note) VALUES (1, 'all see it')");
+    c.Execute("INSERT INTO Settings (ID, Title) VALUES (1, 'Club')");
     c.Execute("CREATE VIEW AllUsers AS SELECT Login_Id FROM Users");
+    // A full-text index over the users, as the user directory keeps one.
+    c.Execute(
+        "CREATE VIRTUAL TABLE Users_Search USING fts5(Lastname, content = 'Users', content_rowid = 'ID', "
+        "tokenize = 'trigram')");
+    c.Execute("INSERT INTO Users_Search (Users_Search) VALUES ('rebuild')");
   }
 
   static db::QueryPolicy OwnRows(const std::string& login) {
-    return db::QueryPolicy{
-        {{"Users", "Login_Id = ?", {vb::Variant(login)}}, {"reservations", "Login_Id = ?", {vb::Variant(login)}}}};
+    return db::QueryPolicy{{{"Users", "Login_Id = ?", {vb::Variant(login)}},
+                            {"reservations", "Login_Id = ?", {vb::Variant(login)}}},
+                           {"settings"}};
   }
 
   // Every row of the statement, its values joined by "|", rows by ";".
@@ -61,11 +76,14 @@ TEST_F(GuardedQueryTest, OwnRowsUnderEverySpellingThatNamesTheTable) {
       {"SELECT Login_Id FROM \"users\"", "anna"},
       {"SELECT Login_Id FROM [Users]", "anna"},
       {"SELECT Login_Id FROM `Users`", "anna"},
+      {"SELECT Login_Id FROM temp.Users", "anna"},
       {"SELECT count(*) FROM Reservations", "1"},
+      {"SELECT count(*) FROM users", "1"},
       {"SELECT Login_Id FROM (SELECT * FROM Users) AS u", "anna"},
       {"SELECT Login_Id FROM Users UNION SELECT Login_Id FROM Reservations", "anna"},
       {"SELECT u.Login_Id, count(r.ID) FROM Users u JOIN Reservations r ON r.Login_Id = u.Login_Id", "anna|1"},
-      {"SELECT Note FROM Comments", "all see it"},
+      {"SELECT Title FROM Settings", "Club"},
+      {"SELECT count(*) FROM main.Settings", "1"},
       {"SELECT typeof(Start_Date) FROM Reservations", "text"},
   };
   for (const auto& [sql, expected] : cases) {
@@ -77,19 +95,118 @@ TEST_F(GuardedQueryTest, OwnRowsUnderEverySpellingThatNamesTheTable) {
   }
 }
 
-TEST_F(GuardedQueryTest, ReadsOfTheOriginalsAndWritesOutsideTheCopiesAreRefused) {
+// With private copies a statement reads only them and the shared tables: the originals, every
+// other table (the full-text index and its own tables above all, which hold pieces of every
+// member's data), views over them and SQLite's catalogues are refused.
+TEST_F(GuardedQueryTest, OwnRowsReadNothingButTheCopiesAndTheSharedTables) {
   db::Connection c = db_.Open();
   db::GuardedQuery query(c, OwnRows("anna"));
-  for (const std::string sql :
-       {"SELECT * FROM main.Users", "SELECT * FROM MAIN.\"Users\"", "SELECT Login_Id FROM AllUsers",
-        "SELECT * FROM Users WHERE ID IN (SELECT ID FROM main.users)", "DELETE FROM main.Reservations",
-        "INSERT INTO Comments (ID, Note) VALUES (2, 'x')", "DROP TABLE Comments", "ATTACH DATABASE 'x.db' AS x",
-        "PRAGMA writable_schema = 1", "CREATE TEMP TRIGGER t AFTER DELETE ON Users BEGIN SELECT 1; END"}) {
+  for (const std::string sql : {
+           "SELECT * FROM main.Users",
+           "SELECT * FROM MAIN.\"Users\"",
+           "SELECT count(*) FROM main.Users",
+           "SELECT * FROM Users WHERE ID IN (SELECT ID FROM main.users)",
+           "SELECT Login_Id FROM AllUsers",
+           "SELECT count(*) FROM AllUsers",
+           "SELECT Note FROM Comments",
+           "SELECT count(*) FROM Comments",
+           "SELECT * FROM Users_Search_data",
+           "SELECT * FROM users_search_idx",
+           "SELECT * FROM Users_Search_docsize",
+           "SELECT * FROM Users_Search_config",
+           "SELECT rowid FROM Users_Search WHERE Users_Search MATCH 'Bir'",
+           "SELECT name, sql FROM sqlite_master",
+           "SELECT name FROM temp.sqlite_master",
+           "SELECT * FROM pragma_table_info('Users')",
+           "SELECT * FROM dbstat",
+       }) {
     EXPECT_THROW(Rows(query, sql), vb::RuntimeError) << sql;
   }
-  // A write into the copy changes only the copy.
-  EXPECT_FALSE(query.ForEachRow("DELETE FROM Reservations", [](const db::RowView&) {}));
-  EXPECT_EQ(Rows(query, "SELECT count(*) FROM Reservations"), "0");
+}
+
+// Without copies a statement reads every plain table and view of the file, but no virtual table
+// and none of SQLite's catalogues of the handle (pragma and statistics tables).
+TEST_F(GuardedQueryTest, WholeTablesReadTheFileButNotTheHandlesCatalogues) {
+  db::Connection c = db_.Open();
+  db::GuardedQuery query(c, db::QueryPolicy{});
+  for (const auto& [sql, expected] : std::vector<std::pair<std::string, std::string>>{
+           {"SELECT count(*) FROM main.Users", "2"},
+           {"SELECT count(*) FROM AllUsers", "2"},
+           {"SELECT count(*) FROM Users_Search_docsize", "2"},
+           {"SELECT count(*) FROM sqlite_master WHERE name = 'Users'", "1"},
+           {"WITH c(x) AS (SELECT 1 UNION ALL SELECT 2) SELECT count(*) FROM c", "2"},
+       }) {
+    EXPECT_EQ(Rows(query, sql), expected) << sql;
+  }
+  for (const std::string sql :
+       {"SELECT rowid FROM Users_Search WHERE Users_Search MATCH 'Bir'", "SELECT * FROM pragma_table_info('Users')",
+        "SELECT * FROM dbstat", "SELECT name FROM temp.sqlite_master"}) {
+    EXPECT_THROW(Rows(query, sql), vb::RuntimeError) << sql;
+  }
+}
+
+// Every statement that would write, change the schema, attach a file, set a pragma, load code or
+// hold a transaction, in each spelling: refused before it runs with or without copies, and the
+// database (every table and the schema) and its folder stay as they were.
+TEST_F(GuardedQueryTest, EveryStatementThatWouldChangeAnythingIsRefusedInEveryMode) {
+  const std::string dir = db_.Dir().string();
+  const std::vector<std::string> statements = {
+      "UPDATE Users SET Lastname = 'x'",
+      "update main.\"users\" set lastname = 'x' where login_id = 'anna'",
+      "DELETE FROM Comments",
+      "DELETE FROM Reservations",
+      "INSERT INTO Comments (ID, Note) VALUES (2, 'x')",
+      "REPLACE INTO Comments (ID, Note) VALUES (1, 'x')",
+      "INSERT INTO Comments (ID, Note) VALUES (1, 'x') ON CONFLICT (ID) DO UPDATE SET Note = 'y'",
+      "UPDATE Comments SET Note = 'x' RETURNING ID",
+      "WITH c AS (SELECT 1) DELETE FROM Comments",
+      "WITH RECURSIVE c(x) AS (SELECT 1) INSERT INTO Comments (Note) SELECT x FROM c",
+      "INSERT INTO Users_Search (Users_Search) VALUES ('delete-all')",
+      "DROP TABLE Comments",
+      "DROP TABLE IF EXISTS Nothing",
+      "DROP VIEW AllUsers",
+      "DROP TABLE Users_Search",
+      "ALTER TABLE Comments ADD COLUMN Extra TEXT",
+      "ALTER TABLE Comments RENAME TO Gone",
+      "CREATE TABLE Fresh (a)",
+      "CREATE TEMP TABLE Fresh (a)",
+      "CREATE TEMP TABLE Fresh AS SELECT * FROM Users",
+      "CREATE INDEX Comments_Note ON Comments (Note)",
+      "CREATE VIEW Fresh AS SELECT 1",
+      "CREATE TEMP VIEW Fresh AS SELECT * FROM Users",
+      "CREATE TRIGGER Spy AFTER INSERT ON Comments BEGIN DELETE FROM Users; END",
+      "CREATE TEMP TRIGGER Spy AFTER DELETE ON Users BEGIN SELECT 1; END",
+      "CREATE VIRTUAL TABLE Fresh USING fts5(a)",
+      "REINDEX",
+      "ANALYZE",
+      "VACUUM",
+      "VACUUM INTO '" + dir + "/copy.db'",
+      "ATTACH DATABASE '" + dir + "/other.db' AS other",
+      "DETACH DATABASE temp",
+      "PRAGMA writable_schema = 1",
+      "PRAGMA user_version = 7",
+      "PRAGMA table_info(Users)",
+      "SELECT load_extension('libm.so.6')",
+      "BEGIN",
+      "SAVEPOINT s",
+      "COMMIT",
+      "SELECT 1; DELETE FROM Comments",
+      "EXPLAIN DELETE FROM Comments",
+  };
+  db::Connection c = db_.Open();
+  const std::string before = testing_support::DatabaseSnapshot(c);
+  for (const db::QueryPolicy& policy : {db::QueryPolicy{}, OwnRows("anna")}) {
+    {
+      db::GuardedQuery query(c, policy);
+      for (const std::string& sql : statements) {
+        EXPECT_THROW(Rows(query, sql), vb::RuntimeError)
+            << sql << (policy.private_copies.empty() ? " (whole tables)" : " (own rows)");
+      }
+    }
+    EXPECT_EQ(testing_support::DatabaseSnapshot(c), before);
+  }
+  EXPECT_FALSE(std::filesystem::exists(db_.Dir() / "copy.db"));
+  EXPECT_FALSE(std::filesystem::exists(db_.Dir() / "other.db"));
 }
 
 TEST_F(GuardedQueryTest, CopiesGoWithTheScopeAndNeverBlockTheNextRun) {
@@ -107,6 +224,9 @@ TEST_F(GuardedQueryTest, CopiesGoWithTheScopeAndNeverBlockTheNextRun) {
   EXPECT_EQ(whole.Field("n").ToText(), "3");
   EXPECT_EQ(c.Execute("SELECT count(*) AS n FROM temp.sqlite_schema WHERE name NOT LIKE 'sqlite%'").Field("n").ToText(),
             "0");
+  // The handle takes statements of the system's own again, writes included.
+  c.Execute("INSERT INTO Comments (ID, Note) VALUES (2, 'after')");
+  EXPECT_EQ(db_test::Scalar(c, "SELECT count(*) FROM Comments").ToText(), "2");
 }
 
 TEST_F(GuardedQueryTest, SecretColumnsReadAsNullWithOrWithoutCopies) {
@@ -116,18 +236,62 @@ TEST_F(GuardedQueryTest, SecretColumnsReadAsNullWithOrWithoutCopies) {
     EXPECT_EQ(Rows(query, "SELECT Password, Secret_Answer, Lastname FROM Users WHERE Login_Id = 'anna'"),
               "NULL|NULL|Ash");
     EXPECT_EQ(Rows(query, "SELECT * FROM Users WHERE Login_Id = 'anna'"), "1|anna|NULL|NULL|Ash");
+    EXPECT_EQ(Rows(query, "SELECT Login_Id || ':' || ifnull(Password, '-') FROM Users WHERE Login_Id = 'anna'"),
+              "anna:-");
     EXPECT_EQ(Rows(query, "SELECT count(*) FROM Users WHERE PASSWORD = 'h1'"), "0");
   }
-  // The whole-table mode still reads every row and lets the statement write.
-  db::GuardedQuery whole(c, db::QueryPolicy{});
-  EXPECT_EQ(Rows(whole, "SELECT count(*) FROM main.Users"), "2");
-  EXPECT_THROW(Rows(whole, "ATTACH DATABASE 'x.db' AS x"), vb::RuntimeError);
 }
 
 TEST(HiddenColumnTest, NamesOfSecrets) {
   for (const char* name : {"Password", "SMTPPassword", "pop3password", "Secret_Answer"})
     EXPECT_TRUE(db::HiddenColumn(name)) << name;
   for (const char* name : {"Secret_Question", "Login_Id", "Pass"}) EXPECT_FALSE(db::HiddenColumn(name)) << name;
+}
+
+// A run stops at the first of its bounds: the time, the rows, the bytes (of the result, or of one
+// value on the way to it) or the caller's word that the result is no longer wanted. Rows within a
+// row or byte bound are handed over.
+TEST_F(GuardedQueryTest, ARunStopsAtItsFirstBound) {
+  const std::string endless = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) ";
+  const auto bounds = [](std::chrono::milliseconds time, std::size_t rows, std::size_t bytes, bool wanted) {
+    db::QueryBounds b;
+    b.time = time;
+    b.rows = rows;
+    b.bytes = bytes;
+    if (!wanted) b.wanted = [] { return false; };
+    return b;
+  };
+  constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
+  constexpr auto kLong = std::chrono::seconds(60);
+  struct Case {
+    std::string sql;
+    db::QueryBounds bounds;
+    db::QueryStop stop;
+    std::size_t rows;
+  };
+  const std::vector<Case> cases = {
+      {endless + "SELECT count(*) FROM c", bounds(std::chrono::milliseconds(200), kAll, kAll, true),
+       db::QueryStop::Time, 0},
+      {endless + "SELECT count(*) FROM c", bounds(kLong, kAll, kAll, false), db::QueryStop::NotWanted, 0},
+      {endless + "SELECT x FROM c", bounds(kLong, 5, kAll, true), db::QueryStop::Rows, 5},
+      {endless + "SELECT printf('%.100c', 'x') FROM c", bounds(kLong, kAll, 1000, true), db::QueryStop::Bytes, 10},
+      {"SELECT Login_Id || hex(zeroblob(2500)) FROM Users", bounds(kLong, kAll, 1000, true), db::QueryStop::Bytes, 0},
+      {"SELECT zeroblob(5000)", bounds(kLong, kAll, 1000, true), db::QueryStop::Bytes, 0},
+      {"SELECT Login_Id FROM Users", bounds(kLong, 2, 10, false), db::QueryStop::None, 2},
+  };
+  db::Connection c = db_.Open();
+  for (const Case& run : cases) {
+    db::GuardedQuery query(c, db::QueryPolicy{});
+    std::size_t rows = 0;
+    const Clock::time_point start = Clock::now();
+    const db::QueryOutcome outcome = query.ForEachRow(
+        run.sql, [&](const db::RowView&) { ++rows; }, run.bounds);
+    EXPECT_EQ(outcome.stop, run.stop) << run.sql;
+    EXPECT_EQ(rows, run.rows) << run.sql;
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3)) << run.sql;
+  }
+  // The handle runs the system's own statements without the run's bounds afterwards.
+  EXPECT_EQ(db_test::Scalar(c, "SELECT length(zeroblob(5000))").ToText(), "5000");
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // tests/platform/mail/web_mail_test.cpp: WebMailMan's login check, direct send and SendQ.
 //
-// Against the aiosmtpd sink of tests/support, with and without a required login.
+// Against the aiosmtpd sink of tests/support, with and without a required login; a page's calls
+// under one deadline against a server that never greets.
 #include "platform/mail/web_mail.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "platform/crypto/crypto.h"
@@ -200,6 +202,45 @@ TEST(WebMail, SendQGivesZeroWhenItCannotWrite) {
 
   WebMailMan no_password = ManFor(no_key, 25);
   EXPECT_EQ(no_password.SendQ(email), 1);  // nothing to protect
+}
+
+// A mail that no try could deliver (no usable port or host) is not queued: the worker would only
+// fail it later, and the caller must count it as not sent.
+TEST(WebMail, SendQRefusesAnAccountNoTryCouldUse) {
+  TempDir dir("webmail");
+  const MailSettings settings = Settings(dir.Path() / "queue");
+  struct Row {
+    const char* host;
+    int port;
+  } const rows[] = {{"127.0.0.1", 0}, {"127.0.0.1", 70000}, {"mail.example/evil", 25}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.host) + ":" + std::to_string(row.port));
+    WebMailMan man = ManFor(settings, row.port, "pilot", kPassword);
+    man.SmtpHost = row.host;
+    WebEmail email = TestEmail();
+    EXPECT_EQ(man.SendQ(email), 0);
+    EXPECT_NE(man.GetInstanceLog().find("not valid"), std::string::npos) << man.GetInstanceLog();
+  }
+  EXPECT_TRUE(MailQueueFolder(settings.queue_dir, settings.secret_key).List().empty());
+}
+
+// Under a page's deadline a server gets its short bound to greet: one that never greets holds the
+// page for that bound once, ends the page's deadline, and later calls are not made at all.
+TEST(WebMail, APageWaitsForAGreetingOnlyItsShortBound) {
+  testing_support::SilentServer silent;
+  TempDir dir("webmail");
+  MailSettings settings = Settings(dir.Path(), std::chrono::seconds(20));
+  settings.page_greeting = std::chrono::milliseconds(300);
+  settings.deadline = std::make_shared<HandOverDeadline>(std::chrono::seconds(20));
+  WebMailMan man = ManFor(settings, silent.Port(), "pilot", kPassword);
+  WebEmail email = TestEmail();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(man.VerifySMTPLogin(), 0);
+  EXPECT_EQ(man.SendEmail(email), 0);
+  EXPECT_EQ(man.VerifySMTPLogin(), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  const std::string log = man.GetInstanceLog();
+  EXPECT_NE(log.find("SendEmail: " + std::string(kPageWaitPassed)), std::string::npos) << log;
 }
 
 }  // namespace

@@ -1,0 +1,63 @@
+// bench/booking_post.h: the booking form's post that the booking benchmarks time: one reservation
+// on 3 April 2029, 10:00 to 12:00, of the event Flight, as the member "member" sends it; its
+// wall-clock and its processor time.
+//
+// Header-only so that each benchmark program stays one file. Measures nothing itself.
+#pragma once
+
+#include <time.h>
+
+#include <cstdio>
+#include <string>
+
+#include "alternated.h"
+#include "support/page_runner.h"
+
+namespace bench {
+
+// The time reservation_add_reply.asp takes on this thread: wall-clock seconds, and the seconds of
+// processor time the thread spent (the page and its database work run on it), which a busy machine
+// does not lengthen.
+struct BookingTime {
+  double wall = 0;
+  double cpu = 0;
+};
+
+inline double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Books `item` ("<Sign>; <Type>") in the name `person` on `site`; a refused or failed booking is
+// told on stderr.
+inline BookingTime TimeBooking(testing_support::FixtureSite& site, const std::string& person, const std::string& item) {
+  testing_support::PageRequest request = testing_support::PageRequest::SignedIn("reservation_add_reply", "member");
+  request.blocks = 287;
+  request.headers = {{"Referer", "http://club.test/reservation_add.asp"}};
+  request.form = {{"Reservation_Name", person},
+                  {"Date_Day_Start", "3"},
+                  {"Date_Month_Start", "4"},
+                  {"Date_Year_Start", "2029"},
+                  {"Time_Hour_Start", "10"},
+                  {"Time_Minute_Start", "00"},
+                  {"Date_Day_End", "Tag"},
+                  {"Date_Month_End", "Monat"},
+                  {"Date_Year_End", "Jahr"},
+                  {"Time_Hour_End", "12"},
+                  {"Time_Minute_End", "00"},
+                  {"Event", "Flight"},
+                  {"Sign", item},
+                  {"Notes", ""}};
+  testing_support::PageRun run;
+  const double cpu_start = ThreadCpuSeconds();
+  BookingTime time;
+  time.wall = SecondsOf([&] { run = testing_support::RunPage(site, request); });
+  time.cpu = ThreadCpuSeconds() - cpu_start;
+  if (run.failed() || !run.redirect.empty()) {
+    std::fprintf(stderr, "booking failed: %s %s\n", run.error.c_str(), run.redirect.c_str());
+  }
+  return time;
+}
+
+}  // namespace bench

@@ -1,0 +1,205 @@
+// tests/users/group_settings_http_test.cpp: the group rights editor and the sessions it serves, end to end over HTTP.
+//
+// Members sign in through the sign-in form and post the editor's form as their browser posts it,
+// read from the served page: a reader without the full view saves without moving the standard
+// group; links that carry a save or a move change nothing; a deleted member of the group
+// Administrator loses the rights of its open session while the fixed administrator id, which has
+// no user row, keeps working.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/crypto/crypto.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "session/credentials.h"
+#include "support/http_client.h"
+#include "support/page_runner.h"
+#include "support/served_form.h"
+#include "support/site_server.h"
+
+namespace {
+
+using testing_support::Browser;
+using testing_support::HttpReply;
+using testing_support::ReadForm;
+using testing_support::ServedForm;
+
+class GroupSettingsHttp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto add = [&](const char* login_id, const char* last, const char* group, const char* password) {
+      site_.Execute(
+          "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, UserType, "
+          "Password) VALUES (?, ?, 'Jo', '', ?, '_Eng', 'realuser', ?)",
+          login_id, last, group, pelko::PasswordStoredForm(password));
+    };
+    add("jane", "Doe", "Member", "Cub Pilot");
+    add("rick", "Roe", "Member", "Tail Dragger");
+    add("bea", "Boss", "Administrator", "Glider Tow");
+    site_.Execute("UPDATE Group_Rights SET StandardGroup = (UserGroup = 'Administrator')");
+    const std::string administrator = "admin_password_hash = " + platform::HashPassword("Tail-Wind 7") + "\n";
+    const std::initializer_list<std::string_view> pages = {"default.asp",           "login.asp",
+                                                           "loggedout.asp",         "view_denied.asp",
+                                                           "record_not_found.asp",  "user_main.asp",
+                                                           "user_delete_reply.asp", "user_add.asp",
+                                                           "group_settings.asp",    "group_settings_reply.asp"};
+    served_ = std::make_unique<testing_support::ServedCopy>(site_.DatabaseFile(), "groups-http", pages, administrator);
+  }
+  void TearDown() override { served_.reset(); }
+
+  std::string Referer(const std::string& page) const {
+    return "http://127.0.0.1:" + std::to_string(served_->Port()) + "/" + page;
+  }
+
+  void SignIn(Browser& browser, const std::string& id, const std::string& password) {
+    ASSERT_EQ(browser.Get("/default.asp").status, 200);
+    const HttpReply reply =
+        browser.Post("/login.asp", "ID=" + id + "&Password=" + password + "&http_referer=default.asp_x",
+                     {{"Referer", Referer("default.asp")}});
+    ASSERT_EQ(reply.Header("Location"), "home.asp?origin=login");
+  }
+
+  // Every group's standard flag, notes and rights (not the date of its last save), and every
+  // user's group, as one text.
+  std::string RightsAndGroups() {
+    db::Connection connection = served_->Connect();
+    std::string columns = "UserGroup, StandardGroup, UserGroupNotes";
+    for (int item = 1; item <= 16; ++item) columns += ", Menuitem" + std::to_string(item);
+    std::string text;
+    for (db::Recordset rows = connection.Execute("SELECT " + columns + " FROM Group_Rights ORDER BY UserGroup");
+         !rows.Eof(); rows.MoveNext()) {
+      for (int i = 0; i < rows.FieldCount(); ++i) text += rows.Field(i).ToText() + ";";
+      text += "\n";
+    }
+    for (db::Recordset rows = connection.Execute("SELECT Login_Id, UserGroup FROM Users ORDER BY ID"); !rows.Eof();
+         rows.MoveNext()) {
+      text += rows.Field(0).ToText() + ":" + rows.Field(1).ToText() + "\n";
+    }
+    return text;
+  }
+
+  std::string StandardGroup() {
+    db::Connection connection = served_->Connect();
+    return connection.Execute("SELECT group_concat(UserGroup) FROM Group_Rights WHERE StandardGroup = 1")
+        .Field(0)
+        .ToText();
+  }
+
+  long long UserId(const std::string& login_id) {
+    db::Connection connection = served_->Connect();
+    db::Recordset row = connection.Execute("SELECT ID FROM Users WHERE Login_Id = ?", login_id);
+    return row.Eof() ? 0 : row.Field(0).LongValue();
+  }
+
+  void SetMemberRights(const std::string& item_seven) {
+    db::Connection connection = served_->Connect();
+    connection.Execute("UPDATE Group_Rights SET Menuitem7 = ?, Menuitem6 = 'VS' WHERE UserGroup = 'Member'",
+                       item_seven);
+  }
+
+  testing_support::FixtureSite site_;
+  std::unique_ptr<testing_support::ServedCopy> served_;
+};
+
+// A member whose group may change its own rights but lacks the full view sees the standard group
+// it cannot change, and its saves, even of the form as served, leave the standard group where it
+// is; the member's own group keeps its rights when they are posted back unchanged.
+TEST_F(GroupSettingsHttp, SaveWithoutFullViewKeepsTheStandardGroup) {
+  SetMemberRights("VU");
+  Browser browser(served_->Port());
+  SignIn(browser, "jane", "Cub+Pilot");
+  const HttpReply editor = browser.Get("/group_settings.asp", {{"Referer", Referer("home.asp")}});
+  ASSERT_EQ(editor.status, 200);
+  EXPECT_NE(editor.body.find("name=\"StandardGroupBox\" disabled><option value=\"Administrator\" selected>"
+                             "Administrator</option></select>"),
+            std::string::npos)
+      << editor.body;
+  const ServedForm form = ReadForm(editor.body, "class=\"group-form\"");
+  EXPECT_EQ(form.Value("GroupBox"), "Member");
+  const std::string before = RightsAndGroups();
+  for (int save = 1; save <= 2; ++save) {
+    SCOPED_TRACE(save);
+    const HttpReply saved = browser.Post("/group_settings.asp", form.Body("BenutzergruppeAnpassen"),
+                                         {{"Referer", Referer("group_settings.asp")}});
+    EXPECT_EQ(saved.Header("Location"), "group_settings_reply.asp?UserGroup=Member");
+    EXPECT_EQ(StandardGroup(), "Administrator");
+  }
+  EXPECT_EQ(RightsAndGroups(), before);
+}
+
+// An address that carries the save or the move, followed from a page of this site or typed into
+// the address bar, shows the editor and changes no right and no user's group; the form posted
+// from the served page saves.
+TEST_F(GroupSettingsHttp, LinksNeverSaveOrMove) {
+  SetMemberRights("VSU");
+  Browser browser(served_->Port());
+  SignIn(browser, "jane", "Cub+Pilot");
+  const std::string rick = std::to_string(UserId("rick"));
+  const std::string before = RightsAndGroups();
+  const std::string links[] = {
+      "/group_settings.asp?BenutzergruppeAnpassen=1&GroupBox=Member&StandardGroupBox=Member&C10_Visible=ON&"
+      "C10_View=ON&C7_Visible=ON&C7_View=ON&C7_Edit=ON",
+      "/group_settings.asp?Assign=1&GroupBox=Administrator&UserBox=" + rick,
+  };
+  const std::vector<std::pair<std::string, std::string>> origins[] = {
+      {{"Sec-Fetch-Site", "same-origin"}, {"Referer", Referer("user_main.asp")}},
+      {{"Sec-Fetch-Site", "none"}},
+  };
+  for (const std::string& link : links) {
+    for (const auto& headers : origins) {
+      SCOPED_TRACE(link + " " + headers.front().second);
+      const HttpReply reply = browser.Get(link, headers);
+      EXPECT_NE(reply.Header("Location"), "group_settings_reply.asp?UserGroup=Member");
+      EXPECT_EQ(RightsAndGroups(), before);
+    }
+  }
+
+  const HttpReply editor = browser.Get("/group_settings.asp", {{"Referer", Referer("home.asp")}});
+  ASSERT_EQ(editor.status, 200);
+  ServedForm form = ReadForm(editor.body, "class=\"group-form\"");
+  form.Set("C10_Visible", "ON");  // the box a member ticks (offered with the full view)
+  const HttpReply saved = browser.Post("/group_settings.asp", form.Body("BenutzergruppeAnpassen"),
+                                       {{"Referer", Referer("group_settings.asp")}});
+  EXPECT_EQ(saved.Header("Location"), "group_settings_reply.asp?UserGroup=Member");
+  EXPECT_NE(RightsAndGroups(), before);
+}
+
+// The administrator deletes a member of the group Administrator: that member's open session runs
+// signed out from its next request on, while the fixed administrator id, signed in with the
+// installation's password and without a user row, keeps every right.
+TEST_F(GroupSettingsHttp, DeletedAdministratorMemberIsSignedOut) {
+  Browser administrator(served_->Port());
+  SignIn(administrator, "Administrator", "Tail-Wind+7");
+  Browser member(served_->Port());
+  SignIn(member, "bea", "Glider+Tow");
+  for (const char* page : {"/group_settings.asp", "/user_add.asp"}) {
+    EXPECT_EQ(member.Get(page, {{"Referer", Referer("home.asp")}}).status, 200) << page;
+  }
+
+  const HttpReply list = administrator.Get("/user_main.asp?format=list", {{"Referer", Referer("home.asp")}});
+  ASSERT_EQ(list.status, 200);
+  const std::string id = std::to_string(UserId("bea"));
+  const std::size_t at = list.body.find("href=\"user_delete_reply.asp?ID=" + id + "&amp;");
+  ASSERT_NE(at, std::string::npos) << list.body;
+  std::string link = list.body.substr(at + 6, list.body.find('"', at + 6) - at - 6);
+  for (std::size_t amp = link.find("&amp;"); amp != std::string::npos; amp = link.find("&amp;", amp + 1)) {
+    link.replace(amp, 5, "&");
+  }
+  ASSERT_EQ(administrator.Get("/" + link, {{"Referer", Referer("user_main.asp")}}).status, 200);
+  ASSERT_EQ(UserId("bea"), 0);
+
+  for (const char* page : {"/group_settings.asp", "/user_add.asp"}) {
+    EXPECT_EQ(member.Get(page, {{"Referer", Referer("home.asp")}}).Header("Location"), "default.asp") << page;
+  }
+  ASSERT_EQ(member.Get("/default.asp").status, 200);
+  EXPECT_EQ(member.Get("/group_settings.asp", {{"Referer", Referer("home.asp")}}).Header("Location"), "loggedout.asp");
+  for (const char* page : {"/group_settings.asp", "/user_add.asp"}) {
+    EXPECT_EQ(administrator.Get(page, {{"Referer", Referer("home.asp")}}).status, 200) << page;
+  }
+}
+
+}  // namespace
