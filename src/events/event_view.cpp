@@ -18,25 +18,13 @@ constexpr int kEmptyBlocks = 4;
 }  // namespace
 
 void cevent_view::Execcevent_view() {
-  frame_.OpeningBeforeGuard();
+  // Page text 11 for the list's script: the question before an event is deleted.
+  frame_.OpeningWithHeadTexts([this] { frame_.HeadText(11); });
   frame_.NoCacheHeaders();
-  frame_.AccessGuard();
-  frame_.TitleWrite();
-  ScriptTexts();
-  frame_.StyleSheet();
-  frame_.PageHeader();
-  frame_.NavMenu();
   Heading();
   EventList();
   notifier_.PageViewMailOnce();
   frame_.Closing();
-}
-
-// Page text 11 for the list's script (a data attribute of the page head): the question before an
-// event is deleted.
-void cevent_view::ScriptTexts() {
-  frame_.Blocks.Next();
-  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(11))));
 }
 
 // Page text 1 and, for groups that may change or delete events, page text 2, else 3.

@@ -18,7 +18,6 @@ class cevent_view : public Page {
   void Execcevent_view();
 
  private:
-  void ScriptTexts();
   void Heading();
   void EventList();
   void Rows(items::ListPage& list);

@@ -12,6 +12,7 @@
 #include "frame/page_rows.h"
 #include "frame/session_names.h"
 #include "frame/setting_forms.h"
+#include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/guarded_query.h"
 #include "platform/db/recordset.h"
@@ -233,6 +234,21 @@ void Frame::Opening(int item) {
   OpeningBeforeGuard();
   AccessGuard(item);
   HeadAndMenu();
+}
+
+void Frame::OpeningWithHeadTexts(const std::function<void()>& head_texts) {
+  OpeningBeforeGuard();
+  AccessGuard();
+  TitleWrite();
+  head_texts();
+  StyleSheet();
+  PageHeader();
+  NavMenu();
+}
+
+void Frame::HeadText(int n) {
+  Blocks.Next();
+  Out.Text(EscapeNewlines(vb::Variant(TextValue(n))));
 }
 
 void Frame::OpeningBeforeGuard() {

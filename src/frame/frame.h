@@ -10,6 +10,7 @@
 // defined in platform/db.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -198,6 +199,12 @@ class Frame {
   void Opening();
   // The same with the guard on menu `item` ("V") in place of the row's.
   void Opening(int item);
+  // Opening() with the page's texts for its scripts written into the page head between the title
+  // and the style sheet: `head_texts` writes them (HeadText).
+  void OpeningWithHeadTexts(const std::function<void()>& head_texts);
+  // One page text for the page's scripts, in a data attribute of the page head: the next block,
+  // then page text n with each CR LF written as \r\n (EscapeNewlines), escaped for the attribute.
+  void HeadText(int n);
   // The two halves of Opening around the guard, for the pages that check their own way in
   // between (the reply pages): LoginGuard, DbConnect, SkinSelect, UrlPrefix, RightsLookup,
   // LanguagePick, TextLoad; and TitleWrite, StyleSheet, PageHeader, NavMenu.

@@ -12,13 +12,7 @@ constexpr int kPresetNotesText = 23;
 }  // namespace
 
 void citem_add::Execcitem_add() {
-  frame_.OpeningBeforeGuard();
-  frame_.AccessGuard();
-  frame_.TitleWrite();
-  ScriptTexts();
-  frame_.StyleSheet();
-  frame_.PageHeader();
-  frame_.NavMenu();
+  frame_.OpeningWithHeadTexts([this] { ScriptTexts(); });
   Heading();
   frame_.RefererToken("item_add.asp_x");
   Form();

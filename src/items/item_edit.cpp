@@ -24,13 +24,7 @@ std::string NotesForEditing(const vb::Variant& notes) {
 }  // namespace
 
 void citem_edit::Execcitem_edit() {
-  frame_.OpeningBeforeGuard();
-  frame_.AccessGuard();
-  frame_.TitleWrite();
-  ScriptTexts();
-  frame_.StyleSheet();
-  frame_.PageHeader();
-  frame_.NavMenu();
+  frame_.OpeningWithHeadTexts([this] { ScriptTexts(); });
   Heading();
   FindItem();
   ViewRight();

@@ -204,10 +204,7 @@ void FormHeading(Frame& frame) {
 }
 
 void FormScriptTexts(Frame& frame) {
-  for (int text : {21, 22, 22, 22, 18}) {
-    frame.Blocks.Next();
-    frame.Out.Text(EscapeNewlines(vb::Variant(frame.TextValue(text))));
-  }
+  for (int text : {21, 22, 22, 22, 18}) frame.HeadText(text);
 }
 
 bool RetryMessage(Frame& frame, const std::optional<RetryInput>& retry, ItemFormValues& values) {

@@ -18,7 +18,6 @@ class citem_view : public Page {
   void Execcitem_view();
 
  private:
-  void ScriptTexts();
   Frame frame_;
   mail::Notifier notifier_{frame_};
 };

@@ -14,6 +14,7 @@ namespace pelko {
 namespace {
 
 constexpr int kLetters = 26;
+constexpr int kDeleteQuestionText = 62;
 
 // The column choices of the search form and their captions (page texts; ":" removed but for "All").
 constexpr std::array<std::pair<std::string_view, int>, 7> kSearchChoices = {{
@@ -29,13 +30,8 @@ constexpr std::array<std::pair<std::string_view, int>, 7> kSearchChoices = {{
 }  // namespace
 
 void cuser_main::Execcuser_main() {
-  frame_.OpeningBeforeGuard();
-  frame_.AccessGuard();
-  frame_.TitleWrite();
-  ScriptTexts();
-  frame_.StyleSheet();
-  frame_.PageHeader();
-  frame_.NavMenu();
+  // Page text 62 for the page's link script: the question before a deletion link is followed.
+  frame_.OpeningWithHeadTexts([this] { frame_.HeadText(kDeleteQuestionText); });
   frame_.NoCacheHeaders();
   Heading();
   state_ = users::ReadDirectoryState();
@@ -44,13 +40,6 @@ void cuser_main::Execcuser_main() {
   Layouts();
   notifier_.PageViewMailOnce();
   frame_.Closing();
-}
-
-// Page text 62 for the page's link script (a data attribute of the page head): the question
-// before a deletion link is followed.
-void cuser_main::ScriptTexts() {
-  frame_.Blocks.Next();
-  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(62))));
 }
 
 // Page text 1 and the action text: text 2 when the group may change or delete users, else text 3.

@@ -20,7 +20,6 @@ class cuser_main : public Page {
   void Execcuser_main();
 
  private:
-  void ScriptTexts();
   void Heading();
   void LetterBar();
   void DirectorySearchForm();

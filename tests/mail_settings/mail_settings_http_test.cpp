@@ -147,11 +147,7 @@ class MailSettingsHttp : public ::testing::Test {
 
 TEST_F(MailSettingsHttp, TriggersAccountTestMailAndABookingsNotification) {
   testing_support::Browser boss(server_->Port());
-  ASSERT_EQ(boss.Get("/default.asp").status, 200);
-  ASSERT_EQ(boss.Post("/login.asp", "ID=boss&Password=Cub+Pilot&http_referer=default.asp_x",
-                      {{"Referer", boss.Address("/default.asp")}})
-                .status,
-            302);
+  SignIn(boss);
 
   // The trigger form offers "I" for new reservations (menu item 1); tick it and save.
   const testing_support::HttpReply triggers = boss.Get("/mail_settings.asp");
@@ -233,11 +229,7 @@ TEST_F(MailSettingsHttp, EndlessTemplateSectionsStopWithTheirRequest) {
   pelko::UseInstallation(installation);
 
   testing_support::Browser boss(server_->Port());
-  ASSERT_EQ(boss.Get("/default.asp").status, 200);
-  ASSERT_EQ(boss.Post("/login.asp", "ID=boss&Password=Cub+Pilot&http_referer=default.asp_x",
-                      {{"Referer", boss.Address("/default.asp")}})
-                .status,
-            302);
+  SignIn(boss);
   const std::string form_address = "/mail_config.asp?menuitem=1&hostnumber=1";
   const testing_support::HttpReply form = boss.Get(form_address);
   ASSERT_EQ(form.status, 200) << form.body;

@@ -20,6 +20,17 @@ constexpr int kLineBlock = 25;
 constexpr int kStoreMessageBlock = 223;
 constexpr int kBackLinkBlock = 228;
 
+constexpr const char* kEndless =
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n";
+
+// Queries may run 300 ms while it lives.
+struct ShortQueryTime {
+  ShortQueryTime() { pelko::UseInstallation({.query_time_limit = std::chrono::milliseconds(300)}); }
+  ~ShortQueryTime() { pelko::UseInstallation({}); }
+  ShortQueryTime(const ShortQueryTime&) = delete;
+  ShortQueryTime& operator=(const ShortQueryTime&) = delete;
+};
+
 class ReportRunTest : public ReportSite {
  protected:
   void AddReservation(const std::string& login, const std::string& name) {
@@ -119,17 +130,13 @@ TEST_F(ReportRunTest, ResultsStopAtTenThousandRowsAndTheTableAt99Parts) {
 // A query that runs out of its time is stopped: the page says so, nothing is stored, and the
 // files of the report's last run stay as they were.
 TEST_F(ReportRunTest, AQueryThatRunsOutOfItsTimeIsStopped) {
-  struct TimeLimit {
-    TimeLimit() { pelko::UseInstallation({.query_time_limit = std::chrono::milliseconds(300)}); }
-    ~TimeLimit() { pelko::UseInstallation({}); }
-  } const limit;
+  const ShortQueryTime limit;
   SetRights("VSIU");
   AddReport("Slow", "SELECT 'before'");
   ASSERT_FALSE(RunPage(site_, Post("Slow", "Slow", "SELECT 'before'")).failed());
-  const std::string endless = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n";
   for (const std::string new_name : {"Slow", "Slower"}) {
     const auto start = std::chrono::steady_clock::now();
-    const PageRun run = RunPage(site_, Post("Slow", new_name, endless));
+    const PageRun run = RunPage(site_, Post("Slow", new_name, kEndless));
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_NE(run.output.find(Block(kMessageBlock) + "The query was stopped"), std::string::npos);
@@ -400,17 +407,22 @@ TEST_F(ReportRunTest, LongNamesAreRefusedAndTheirFilesNamedWithinBounds) {
   }
 }
 
-// A run that fails links no file: those of an earlier run of the report may still lie there.
+// A run that fails or is stopped links no file: those of an earlier run of the report may still
+// lie there. On the whole tables and on private copies.
 TEST_F(ReportRunTest, AFailedRunLinksNoFiles) {
+  const ShortQueryTime limit;
   for (const std::string letters : {"VS", "V"}) {
-    SetRights(letters);
-    const PageRun ran = RunPage(site_, Post("R1", "R1", "SELECT 1"));
-    ASSERT_FALSE(ran.failed()) << ran.error;
-    EXPECT_EQ(FileLinks(ran.output).size(), 6u) << letters;
-    const PageRun failed = RunPage(site_, Post("R1", "R1", "SELEC 1"));
-    ASSERT_FALSE(failed.failed()) << failed.error;
-    EXPECT_NE(failed.output.find("The report could not run"), std::string::npos);
-    EXPECT_EQ(FileLinks(failed.output), std::vector<std::string>{}) << letters;
+    for (const auto& [sql, message] :
+         {std::pair{"SELEC 1", "The report could not run"}, std::pair{kEndless, "The query was stopped"}}) {
+      SetRights(letters);
+      const PageRun ran = RunPage(site_, Post("R1", "R1", "SELECT 1"));
+      ASSERT_FALSE(ran.failed()) << ran.error;
+      EXPECT_EQ(FileLinks(ran.output).size(), 6u) << letters;
+      const PageRun failed = RunPage(site_, Post("R1", "R1", sql));
+      ASSERT_FALSE(failed.failed()) << failed.error;
+      EXPECT_NE(failed.output.find(Block(kMessageBlock) + message), std::string::npos) << letters << " " << sql;
+      EXPECT_EQ(FileLinks(failed.output), std::vector<std::string>{}) << letters << " " << sql;
+    }
   }
 }
 

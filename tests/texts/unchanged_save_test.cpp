@@ -7,7 +7,6 @@
 // captions) must be as it was: the initial texts are in the stored form, and those that repeat
 // another page's texts are what the rules make of them. A form opened for one language and sent
 // after another window of the session switched the editor to another language changes no cell.
-#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +17,7 @@
 #include "platform/crypto/crypto.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "support/database_snapshot.h"
 #include "support/http_client.h"
 #include "support/page_runner.h"
 #include "support/served_form.h"
@@ -155,25 +155,25 @@ TEST_F(UnchangedSave, EveryPageInEveryLanguageLeavesEveryCellAsItWas) {
 // says why; the second window's form stores into French.
 TEST_F(UnchangedSave, FormOfALanguageTheEditorLeftSinceStoresNothing) {
   db::Connection connection = served_->Connect();
-  TableCopies copies(connection);
   const std::string query = "ProgramPage=event_add";
   ServedForm german = OpenEditor(query + "&language=_Ger");
   ServedForm french = OpenEditor(query + "&language=_Fra");
   german.Set("PageText2", "Name:");
   french.Set("PageText2", "Nom :");
 
+  const std::string before = testing_support::DatabaseSnapshot(connection);
   const HttpReply refused = Send(german, query);
   ASSERT_EQ(refused.status, 200);
   EXPECT_NE(refused.body.find("Nothing was saved: since this form was opened, the editor was switched to another "
                               "language."),
             std::string::npos);
   EXPECT_EQ(refused.body.find("<strong>event_add</strong>"), std::string::npos);
-  for (const std::string& change : copies.Changes()) ADD_FAILURE() << change;
+  EXPECT_EQ(testing_support::DatabaseSnapshot(connection), before);
 
   ASSERT_EQ(Send(french, query).status, 200);
-  const std::vector<std::string> changes = copies.Changes();
-  EXPECT_NE(std::find(changes.begin(), changes.end(), "Texts_Fra 2 event_add: 'Nom de l#:#événement :' -> 'Nom :'"),
-            changes.end());
+  EXPECT_EQ(connection.Execute("SELECT event_add FROM Texts_Fra WHERE Id = 2").Field(0).ToText(), "Nom :");
+  EXPECT_EQ(connection.Execute("SELECT event_add FROM Texts_Ger WHERE Id = 2").Field(0).ToText(),
+            "Name des Ereignisses:");
 }
 
 }  // namespace

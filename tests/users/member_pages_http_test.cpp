@@ -24,9 +24,9 @@
 namespace {
 
 using testing_support::Browser;
-using testing_support::ReadForm;
 using testing_support::HttpReply;
 using testing_support::LinksOf;
+using testing_support::ReadForm;
 using testing_support::ServedForm;
 
 bool Holds(const std::vector<std::string>& links, const std::string& link) {

@@ -64,6 +64,7 @@ TEST_F(InstallationSettingsTest, WrittenDefaultsReadBackWithACommentEach) {
   EXPECT_EQ(read.mail_page_greeting_milliseconds, 1000);
   EXPECT_EQ(read.max_body_bytes, 10 * 1024 * 1024);
   EXPECT_EQ(read.session_absolute_minutes, 720);
+  EXPECT_EQ(read.min_password_length, 8);
   EXPECT_EQ(read.notice_subject_prefix, " [club] ");
   EXPECT_EQ(read.notice_sender_name, "\"Club\"");
   EXPECT_EQ(read.source_file, file_);
@@ -131,6 +132,7 @@ TEST_F(InstallationSettingsTest, BadSettingsNameKeyLineAndFile) {
       {"decimal_separator = ;\n", {"\"decimal_separator\""}, ""},
       {"site_dir =\n", {"\"site_dir\"", "a value is needed"}, ""},
       {"http_fetch_timeout_seconds = 0\n", {"\"http_fetch_timeout_seconds\""}, ""},
+      {"min_password_length = 0\n", {"\"min_password_length\"", "1 to 255"}, ""},
       {"query_time_limit_seconds = 0\n", {"\"query_time_limit_seconds\"", "line 1"}, ""},
       {"page_prefix_origins = https://club.example club.example\n", {"\"page_prefix_origins\"", "club.example"}, ""},
       {"page_prefix_origins = ftp://club.example\n", {"\"page_prefix_origins\"", "ftp://"}, ""},
