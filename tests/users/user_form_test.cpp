@@ -114,7 +114,8 @@ TEST_F(UserForms, RightsDecideTheRecordHeadingAccountRowsAndSubmit) {
     EXPECT_EQ(run.redirect, row.redirect);
     if (*row.redirect) continue;
     EXPECT_NE(run.output.find("Head" + Block(159) + row.heading + Block(160)), std::string::npos);
-    EXPECT_EQ(run.output.find("[182]Beige[183]FF[184]2[185]Fuchsia[186]Login[187]") != std::string::npos, row.account_rows);
+    EXPECT_EQ(run.output.find("[182]Beige[183]FF[184]2[185]Fuchsia[186]Login[187]") != std::string::npos,
+              row.account_rows);
     EXPECT_EQ(run.output.find(Block(228) + "after" + Block(229) + Block(230) + "Save" + Block(231)) !=
                   std::string::npos,
               row.submit);
@@ -189,8 +190,9 @@ TEST_F(UserForms, RowsColoursAndDividers) {
   // Another's row: no account rows, no language row (its flip still happens).
   PageRun run = RunPage(site_, Edit(other_));
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(RowsOf(run.output, f), name_rows + TextRow(f, "DarkKhaki", "City", "City", "Bern") + Block(f + 45) + Divider(f) +
-                                       TextRow(f, "DarkKhaki", "Fax", "Fax", "&lt;&quot;fax&quot;&gt;") + Divider(f));
+  EXPECT_EQ(RowsOf(run.output, f), name_rows + TextRow(f, "DarkKhaki", "City", "City", "Bern") + Block(f + 45) +
+                                       Divider(f) + TextRow(f, "DarkKhaki", "Fax", "Fax", "&lt;&quot;fax&quot;&gt;") +
+                                       Divider(f));
   // The own row: account rows in fixed colours (the current password beside the new one), the
   // language row with the supported flags.
   site_.Execute("UPDATE Program_Settings SET LanguageSupport = ' 31x1 ' WHERE Skin_Selected = 1");
@@ -202,9 +204,10 @@ TEST_F(UserForms, RowsColoursAndDividers) {
                             Block(f + 38) + id + Block(f + 39) + "_Fra" + Block(f + 40) +
                             "images/languages/png/french.png" + Block(f + 41) + "_Fra" + Block(f + 42) + Block(f + 43);
   const std::string rows = RowsOf(run.output, f);
-  EXPECT_NE(rows.find(TextRow(f, "Beige", "", "Login_Id", "member") + SecretRow(f, "DarkKhaki", "", "Current_Password") +
-                      SecretRow(f, "DarkKhaki", "", "Password") + TextRow(f, "Beige", "", "Secret_Question") +
-                      SecretRow(f, "DarkKhaki", "", "Secret_Answer") + TextRow(f, "Beige", "", "Firstname", "Jane")),
+  EXPECT_NE(rows.find(TextRow(f, "Beige", "", "Login_Id", "member") +
+                      SecretRow(f, "DarkKhaki", "", "Current_Password") + SecretRow(f, "DarkKhaki", "", "Password") +
+                      TextRow(f, "Beige", "", "Secret_Question") + SecretRow(f, "DarkKhaki", "", "Secret_Answer") +
+                      TextRow(f, "Beige", "", "Firstname", "Jane")),
             std::string::npos)
       << rows;
   EXPECT_NE(rows.find(Block(f + 45) + LabelCell(f, "Beige", "Lang") + flags + Divider(f)), std::string::npos) << rows;
@@ -350,7 +353,8 @@ TEST_F(UserForms, TheCurrentPasswordIsAskedOnTheOwnRow) {
     const PageRun run = RunPage(site_, request);
     ASSERT_FALSE(run.failed()) << run.error;
     const std::string current = SecretRow(kEditRows, "DarkKhaki", "Current", "Current_Password");
-    EXPECT_EQ(run.output.find(current + SecretRow(kEditRows, "DarkKhaki", "", "Password")) != std::string::npos, row.asked);
+    EXPECT_EQ(run.output.find(current + SecretRow(kEditRows, "DarkKhaki", "", "Password")) != std::string::npos,
+              row.asked);
   }
 }
 
