@@ -24,14 +24,15 @@
 <input type="hidden" name="DropDownBoxName" value="<%'200%>">
 <select class="inputBox set-values" name="DropDownBoxNameValues" id="vlValues" size="8" style="font-family: <%'201%>; --fs: <%'202%>; color: <%'203%>;">
 <option value="">&#8212;</option><%'204 value%>
-<option value="<%'205%>"><%'206%></option><%'207%>
+<option value="<%'205%>"><%'206%></option><%'207 colour value%>
+<option class="set-swatch" value="<%'208%>" style="--swatch: <%'209%>;"><%'210%></option><%'211%>
 </select></div></div>
-<div class="set-row" style="--cell: <%'208%>;"><label class="set-label" for="vlNew" style="--fs: <%'209%>; color: <%'210%>; font-family: <%'211%>;"><%'212%></label>
-<div class="set-field" style="font-family: <%'213%>; --fs: <%'214%>;"><input class="inputBox" type="text" name="DropDownBoxAdd_or_Update" id="vlNew" value="" style="--cell: <%'215%>; font-family: <%'216%>; --fs: <%'217%>; color: <%'218%>;"></div></div>
-<div class="set-row" style="--cell: <%'219%>;"><label class="set-label" for="vlNotes" style="font-family: <%'220%>; --fs: <%'221%>; color: <%'222%>;"><%'223%></label>
-<div class="set-field" style="--cell: <%'224%>;"><%'225%><textarea class="inputBox" name="DropDownBoxNotes" id="vlNotes" rows="4"><%'226%></textarea><%'227%></div></div>
-<p class="set-note muted"><%'228%></p>
-<div class="form-actions"><%'229%><button class="inputSubmit" type="submit"><%'230%></button><%'231%></div>
+<div class="set-row" style="--cell: <%'212%>;"><label class="set-label" for="vlNew" style="--fs: <%'213%>; color: <%'214%>; font-family: <%'215%>;"><%'216%></label>
+<div class="set-field" style="font-family: <%'217%>; --fs: <%'218%>;"><input class="inputBox" type="text" name="DropDownBoxAdd_or_Update" id="vlNew" value="" style="--cell: <%'219%>; font-family: <%'220%>; --fs: <%'221%>; color: <%'222%>;"></div></div>
+<div class="set-row" style="--cell: <%'223%>;"><label class="set-label" for="vlNotes" style="font-family: <%'224%>; --fs: <%'225%>; color: <%'226%>;"><%'227%></label>
+<div class="set-field" style="--cell: <%'228%>;"><%'229%><textarea class="inputBox" name="DropDownBoxNotes" id="vlNotes" rows="4"><%'230%></textarea><%'231%></div></div>
+<p class="set-note muted"><%'232%></p>
+<div class="form-actions"><%'233%><button class="inputSubmit" type="submit"><%'234%></button><%'235%></div>
 </form></div>
 </section>
 <!--#include file="include/footer.inc"-->

@@ -4,6 +4,8 @@
 <script src="scripts/settings.js" defer></script>
 <!--#include file="include/header.inc"-->
 <!--#include file="include/menu.inc"--><!--#include file="include/settings_nav.inc"--><section class="panel set-panel">
+<div class="panel-head"><span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M12 3a9 9 0 1 0 0 18c1.1 0 1.6-.8 1.2-1.7-.5-1-.1-2.3 1.2-2.3H17a4 4 0 0 0 4-4c0-5.5-4-10-9-10z"/><circle cx="7.5" cy="11" r="1.2"/><circle cx="10" cy="7" r="1.2"/><circle cx="15" cy="7.5" r="1.2"/></svg></span>
+<h1 class="panel-title skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></h1></div>
 <div class="set-body skin-text">
 <form class="set-form" id="lsForm" method="post" action="layout_settings_reply.asp">
 <input type="hidden" name="http_referer" value="<%%>">

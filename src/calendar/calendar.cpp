@@ -13,6 +13,7 @@
 #include "calendar/month_week_view.h"
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
+#include "frame/setting_forms.h"
 #include "frame/yes_no.h"
 #include "mail/notification_point.h"
 #include "platform/db/connection.h"
@@ -104,7 +105,7 @@ void ccalendar::PageHead() {
   frame_.Blocks.JumpTo(15);
   page.out.Markup(page.look.reservation_font_color);
   frame_.Blocks.JumpTo(16);
-  page.out.Markup(ReadStoredMarkup(calendar_settings_->Field("Page_Title")));
+  page.out.Markup(SettingMarkup("Page_Title", calendar_settings_->Field("Page_Title")));
 }
 
 void ccalendar::PageHeading() {

@@ -2,31 +2,40 @@
 #include "calendar/calendar_context.h"
 
 #include "calendar/script_text.h"
+#include "frame/setting_forms.h"
 #include "frame/yes_no.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/dates.h"
 
 namespace pelko::calendar {
+namespace {
+
+// A look value of the row in its page form (a colour, a number, a font list).
+StoredMarkup Look(const db::Recordset& row, std::string_view column) {
+  return SettingMarkup(column, row.Field(column));
+}
+
+}  // namespace
 
 CalendarLook ReadCalendarLook(const db::Recordset& row) {
   CalendarLook look;
-  look.weekday_font = StoredColumnMarkup(row, "Weekday_Font");
-  look.weekday_font_size = StoredColumnMarkup(row, "Weekday_Font_Size");
-  look.weekday_font_color = StoredColumnMarkup(row, "Weekday_Font_Color");
-  look.weekday_background_color = StoredColumnMarkup(row, "Weekday_Background_Color");
-  look.date_font = StoredColumnMarkup(row, "Date_Font");
-  look.date_font_size = StoredColumnMarkup(row, "Date_Font_Size");
-  look.date_font_color = StoredColumnMarkup(row, "Date_Font_Color");
-  look.date_background_color = StoredColumnMarkup(row, "Date_Background_Color");
-  look.reservation_font = StoredColumnMarkup(row, "Reservation_Font");
-  look.reservation_font_size = StoredColumnMarkup(row, "Reservation_Font_Size");
-  look.reservation_font_color = StoredColumnMarkup(row, "Reservation_Font_Color");
-  look.cell_width = StoredColumnMarkup(row, "Cell_Width");
-  look.cell_height = StoredColumnMarkup(row, "Cell_Height");
-  look.cell_background_color = StoredColumnMarkup(row, "Cell_Background_Color");
-  look.border_size = StoredColumnMarkup(row, "Border_Size");
-  look.border_color = StoredColumnMarkup(row, "Border_Color");
-  look.font_color = StoredColumnMarkup(row, "Font_Color");
+  look.weekday_font = Look(row, "Weekday_Font");
+  look.weekday_font_size = Look(row, "Weekday_Font_Size");
+  look.weekday_font_color = Look(row, "Weekday_Font_Color");
+  look.weekday_background_color = Look(row, "Weekday_Background_Color");
+  look.date_font = Look(row, "Date_Font");
+  look.date_font_size = Look(row, "Date_Font_Size");
+  look.date_font_color = Look(row, "Date_Font_Color");
+  look.date_background_color = Look(row, "Date_Background_Color");
+  look.reservation_font = Look(row, "Reservation_Font");
+  look.reservation_font_size = Look(row, "Reservation_Font_Size");
+  look.reservation_font_color = Look(row, "Reservation_Font_Color");
+  look.cell_width = Look(row, "Cell_Width");
+  look.cell_height = Look(row, "Cell_Height");
+  look.cell_background_color = Look(row, "Cell_Background_Color");
+  look.border_size = Look(row, "Border_Size");
+  look.border_color = Look(row, "Border_Color");
+  look.font_color = Look(row, "Font_Color");
   const vb::Variant first_day = row.Field("First_Day");
   const double day = first_day.IsNumber() ? vb::CDbl(first_day) : 1;
   look.first_day = day >= 1 && day <= 7 ? static_cast<int>(day) : 1;
@@ -34,6 +43,10 @@ CalendarLook ReadCalendarLook(const db::Recordset& row) {
   look.abbreviate_months = IsYes(row.Field("Abbreviate_Months"));
   look.reservation_display = IsYes(row.Field("Reservation_Display"));
   return look;
+}
+
+vb::Variant CalendarContext::DateFieldSize() const {
+  return vb::Variant(vb::Val(frame.Setting("Font_Size").ToText()) + 11);
 }
 
 void CalendarContext::Run(BlockCursor& at, int first, std::initializer_list<FormedValue> values) const {

@@ -48,9 +48,10 @@ struct ShownHeadings {
   }
 };
 
-// The calendar settings values the views write (as stored) and the switches they test.
+// The calendar settings values the views write and the switches they test.
 struct CalendarLook {
-  // The look values of the calendar settings row: stored markup, written as stored.
+  // The look values of the calendar settings row in their page form (frame/setting_forms.h: a
+  // colour only when it is one, a size only as a number, a font list).
   StoredMarkup weekday_font = "", weekday_font_size = "", weekday_font_color = "", weekday_background_color = "";
   StoredMarkup date_font = "", date_font_size = "", date_font_color = "", date_background_color = "";
   StoredMarkup reservation_font = "", reservation_font_size = "", reservation_font_color = "";
@@ -94,6 +95,8 @@ struct CalendarContext {
   // The settings row's column, written as stored.
   void SettingMarkup(std::string_view column) const;
   vb::Variant Setting(std::string_view column) const { return frame.SettingValue(column); }
+  // The size of the navigation's date field: the skin's font size (0 when it is no number) + 11.
+  vb::Variant DateFieldSize() const;
 
   // Weekday w (1 = Sunday): page text 2w when days are abbreviated, else 2w + 1, as stored
   // (WeekdayName) or read as data (WeekdayText).

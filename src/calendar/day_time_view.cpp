@@ -120,7 +120,7 @@ void DayNavigation(const CalendarContext& page, BlockCursor& at, int first) {
   at.Next();
   out.Text(state.calendar_date);
   at.Next();
-  out.Text(vb::CDbl(page.Setting("Font_Size")) + 11);
+  out.Text(page.DateFieldSize());
   at.Next();
   page.SettingMarkup("Font");
   link(state.next_month, state.next_year, 1, 28);

@@ -35,7 +35,7 @@ void MonthNavigationBar(const CalendarContext& page, BlockCursor& at, int first)
   out.Markup(page.MonthName(state.previous_month, page.look.abbreviate_months));
   if (page.marks.earlier) out.Text(" <<");
   at.Next();
-  out.Text(vb::CDbl(page.Setting("Font_Size")) + 11);
+  out.Text(page.DateFieldSize());
   at.Next();
   page.SettingMarkup("Font");
   at.Next();

@@ -22,15 +22,6 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// A colour value of the list as the option element it stores: the apostrophe marker, outer
-// blanks, then the markers of "<" and ">".
-std::string DecodedOption(const vb::Variant& stored) {
-  std::string text = ReplaceAll(stored.ToText(), kMarkApostrophe, "'");
-  text = TrimBlanks(text);
-  text = ReplaceAll(text, kMarkLess, "<");
-  return ReplaceAll(text, kMarkGreater, ">");
-}
-
 // The colour values of the value lists, in the order of their leading number.
 db::Recordset OpenColourValues(db::Connection& connection) {
   return connection.Execute(
@@ -70,8 +61,8 @@ class FormWriter {
     frame_.Blocks.Next();
   }
 
-  // One entry per colour value, written as stored, with the template's mark after the value of
-  // an entry that carries the stored colour; a stored colour that no value carries is offered
+  // One entry per colour value that names a colour (ColourChoiceOf), built from its colour and
+  // name, the one of the stored colour chosen; a stored colour that no value carries is offered
   // as one more entry, selected, so that an unchanged form keeps it.
   void ColourRow() {
     if (frame_.Text(3).empty()) return frame_.Blocks.Skip(kColourRowBlocks);
@@ -79,18 +70,24 @@ class FormWriter {
     bool matched = false;
     db::Recordset colours = OpenColourValues(frame_.Connection());
     for (; !colours.Eof(); colours.MoveNext()) {
+      const std::optional<ColourChoice> choice = ColourChoiceOf(colours.Field(0).ToText());
+      if (!choice) continue;
+      const bool chosen = IsStoredColour(choice->colour, values_.colour);
+      matched = matched || chosen;
       BlockCursor pass = frame_.Blocks.Pass();
       pass.Next("colour option");
-      const std::string option = DecodedOption(colours.Field(0));
-      const std::optional<std::size_t> mark = ColourMarkAt(option, values_.colour);
-      if (!mark) {
-        frame_.Out.Markup(ReadStoredMarkup(vb::Variant(option)));
-        continue;
+      frame_.Out.Text(choice->colour);
+      pass.Next();
+      frame_.Out.Text(choice->colour);
+      pass.Next();
+      if (chosen) {
+        pass.Next("colour mark");
+      } else {
+        pass.Skip();
       }
-      frame_.Out.Markup(ReadStoredMarkup(vb::Variant(option.substr(0, *mark))));
-      pass.Next("colour mark");
-      frame_.Out.Markup(ReadStoredMarkup(vb::Variant(option.substr(*mark))));
-      matched = true;
+      pass.Next();
+      frame_.Out.Text(choice->name);
+      pass.Next();
     }
     colours.Close();
     if (!matched && !values_.colour.empty()) {
@@ -162,33 +159,15 @@ void WriteEventForm(Frame& frame, const EventFormValues& values, bool may_submit
 bool ColourOffered(db::Connection& connection, std::string_view colour) {
   db::Recordset colours = OpenColourValues(connection);
   for (; !colours.Eof(); colours.MoveNext()) {
-    if (ColourMarkAt(DecodedOption(colours.Field(0)), colour)) return true;
+    const std::optional<ColourChoice> choice = ColourChoiceOf(colours.Field(0).ToText());
+    if (choice && IsStoredColour(choice->colour, colour)) return true;
   }
   return false;
 }
 
-std::optional<std::size_t> ColourMarkAt(std::string_view option, std::string_view colour) {
-  const std::string wanted = TrimBlanks(colour);
-  if (wanted.empty()) return std::nullopt;
-  std::string lower(option);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  std::size_t at = lower.find("value");
-  for (; at != std::string::npos; at = lower.find("value", at + 5)) {
-    std::size_t pos = at + 5;
-    while (pos < option.size() && option[pos] == ' ') ++pos;
-    if (pos >= option.size() || option[pos] != '=') continue;
-    ++pos;
-    while (pos < option.size() && option[pos] == ' ') ++pos;
-    const char quote = pos < option.size() && (option[pos] == '"' || option[pos] == '\'') ? option[pos] : '\0';
-    if (quote != '\0') ++pos;
-    std::size_t end = pos;
-    while (end < option.size() && (quote != '\0' ? option[end] != quote : option[end] != ' ' && option[end] != '>'))
-      ++end;
-    if (!SameIgnoringCase(TrimBlanks(option.substr(pos, end - pos)), wanted)) continue;
-    if (quote != '\0' && end < option.size()) ++end;
-    return end;
-  }
-  return std::nullopt;
+bool IsStoredColour(std::string_view offered, std::string_view stored) {
+  const std::string wanted = TrimBlanks(stored);
+  return !wanted.empty() && SameIgnoringCase(offered, wanted);
 }
 
 }  // namespace pelko::events

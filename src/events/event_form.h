@@ -7,8 +7,6 @@
 // the edit form with the stored event. Layer: events subsystem (Pelko).
 #pragma once
 
-#include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,7 +21,7 @@ class Frame;
 namespace pelko::events {
 
 inline constexpr int kNameRowBlocks = 8;
-inline constexpr int kColourRowBlocks = 13;
+inline constexpr int kColourRowBlocks = 17;
 inline constexpr int kGroupRowBlocks = 14;
 
 // What the form shows: the name, the stored colour (to be selected) and the Disabled list.
@@ -43,12 +41,11 @@ void FormOpening(Frame& frame);
 // The rows, page text 5, the submit part when `may_submit`, the form's end.
 void WriteEventForm(Frame& frame, const EventFormValues& values, bool may_submit);
 
-// Whether one option of the colour list has the value `colour` (as ColourMarkAt finds it).
+// Whether one entry of the colour list (a value that ColourChoiceOf reads) offers `colour`.
 bool ColourOffered(db::Connection& connection, std::string_view colour);
 
-// Where the form's mark of the selected entry goes in the option element `option` of the colour
-// list: right after its value when that value is `colour` (letter case, blanks and quotes around
-// the value do not count); nothing when it is another colour. An empty colour is marked nowhere.
-std::optional<std::size_t> ColourMarkAt(std::string_view option, std::string_view colour);
+// Whether the colour `offered` by an entry of the colour list is the stored colour `stored`
+// (letter case and the blanks around the stored colour do not count). An empty colour is none.
+bool IsStoredColour(std::string_view offered, std::string_view stored);
 
 }  // namespace pelko::events

@@ -5,6 +5,8 @@
 #include <array>
 #include <cctype>
 
+#include "frame/stored_text.h"
+
 namespace pelko {
 namespace {
 
@@ -174,7 +176,68 @@ bool IsColourName(std::string_view text) {
   return std::binary_search(kColourNames.begin(), kColourNames.end(), std::string_view(lower));
 }
 
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+// The value after `key` (lower case, with its "=" or ":") in `tag`, after blanks and an opening
+// quote, up to the closing quote or, unquoted, to a blank, ";", a quote or the tag's end; ""
+// without it.
+std::string ValueAfter(std::string_view tag, std::string_view key) {
+  const std::string lower = Lower(tag);
+  std::size_t at = lower.find(key);
+  if (at == std::string::npos) return {};
+  at += key.size();
+  while (at < tag.size() && tag[at] == ' ') ++at;
+  const char quote = at < tag.size() && (tag[at] == '"' || tag[at] == '\'') ? tag[at] : '\0';
+  if (quote != '\0') ++at;
+  std::size_t end = at;
+  const std::string_view unquoted_end = " ;\"'";
+  while (end < tag.size() &&
+         (quote != '\0' ? tag[end] != quote : unquoted_end.find(tag[end]) == std::string_view::npos)) {
+    ++end;
+  }
+  return TrimBlanks(tag.substr(at, end - at));
+}
+
+// "value=" with blanks allowed around "=".
+std::string ValueAttribute(std::string_view tag) {
+  const std::string lower = Lower(tag);
+  for (std::size_t at = lower.find("value"); at != std::string::npos; at = lower.find("value", at + 5)) {
+    std::size_t pos = at + 5;
+    while (pos < tag.size() && tag[pos] == ' ') ++pos;
+    if (pos < tag.size() && tag[pos] == '=') return ValueAfter(tag.substr(pos), "=");
+  }
+  return {};
+}
+
 }  // namespace
+
+std::optional<ColourChoice> ColourChoiceOf(std::string_view stored) {
+  std::string text = ReplaceAll(stored, kMarkApostrophe, "'");
+  text = ReplaceAll(ReplaceAll(text, kMarkLess, "<"), kMarkGreater, ">");
+  text = TrimBlanks(ReplaceAll(text, kMarkNbsp, " "));
+  const std::size_t open = text.find('<');
+  const std::size_t close = open == std::string::npos ? std::string::npos : text.find('>', open);
+  ColourChoice choice;
+  if (close == std::string::npos) {
+    choice.colour = text;
+    choice.name = text;
+  } else {
+    const std::string_view tag = std::string_view(text).substr(open, close - open);
+    choice.colour = ValueAttribute(tag);
+    if (choice.colour.empty()) choice.colour = ValueAfter(tag, "color=");
+    if (choice.colour.empty()) choice.colour = ValueAfter(tag, "color:");
+    const std::size_t end = text.find('<', close);
+    choice.name =
+        TrimBlanks(std::string_view(text).substr(close + 1, end == std::string::npos ? end : end - close - 1));
+  }
+  if (choice.colour.size() != 7 || !IsHexColour(choice.colour)) return std::nullopt;
+  if (choice.name.empty()) choice.name = choice.colour;
+  return choice;
+}
 
 std::string ValidColour(std::string_view stored) {
   const std::size_t first = stored.find_first_not_of(' ');

@@ -3,9 +3,13 @@
 // Events and value-list entries carry a colour that pages write into attributes and font tags.
 // Every such colour reaches a page through ValidColour: a colour of a known shape is written as
 // stored, any other stored value as no colour, so that a stored value can never leave its
-// attribute. Layer: frame (Pelko).
+// attribute. The event colours' value list holds option markup ("<option STYLE=Color:#RRGGBB
+// value="#RRGGBB">Name</option>" in its stored form); ColourChoiceOf reads such a value as the
+// colour and the name it offers, so that pages build their own options from the data.
+// Layer: frame (Pelko).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,5 +19,18 @@ namespace pelko {
 // (hexadecimal digits of either case) or one of the colour names of the style sheet language
 // (letter case free: "Red", "navy"); "" (no colour) for anything else. Callers trim as they did.
 std::string ValidColour(std::string_view stored);
+
+// What a colour value of the value lists offers: a colour "#RRGGBB" (the form the events keep)
+// and the name shown for it.
+struct ColourChoice {
+  std::string colour;
+  std::string name;
+};
+// A value of the value lists in its stored form (markers "#:#", "@:@", "¬:¬", "?:?") read as a
+// colour choice: the colour is the value of its value= attribute, else the one after its first
+// color= or color: (any letter case), else the whole value; the name is the text between its
+// first ">" and the "<" after it, else the whole value, else the colour. Nothing when the colour
+// is not of the form "#RRGGBB".
+std::optional<ColourChoice> ColourChoiceOf(std::string_view stored);
 
 }  // namespace pelko

@@ -11,6 +11,7 @@
 #include "frame/page.h"
 #include "frame/page_rows.h"
 #include "frame/session_names.h"
+#include "frame/setting_forms.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/guarded_query.h"
@@ -196,6 +197,15 @@ const vb::Variant& Frame::SettingValue(std::string_view column) const {
                            "Object required: no settings row is open (Program_Settings." + std::string(column) + ")");
   }
   return settings_->Field(column);
+}
+
+StoredMarkup Frame::Setting(std::string_view column) const {
+  const vb::Variant& stored = SettingValue(column);
+  auto found = setting_forms_.find(column);
+  if (found == setting_forms_.end()) {
+    found = setting_forms_.emplace(std::string(column), SettingPageForm(column, stored)).first;
+  }
+  return StoredMarkup::Kept(found->second);
 }
 
 platform::mail::MailSettings Frame::PageMailSettings() {

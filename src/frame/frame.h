@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -157,10 +158,11 @@ class Frame {
   // ---- Resources ----
   db::Connection& Connection();  // the open connection; raises when none is open
   bool HasSettingsRow() const;   // SkinSelect found the settings row and it is open
-  // A column of the settings row (kept until SkinClose); raises without a row: stored markup,
-  // for Out.Markup and AsMarkup; SettingValue(column) the same value read as data (a flag, a
-  // number, an address).
-  StoredMarkup Setting(std::string_view column) const { return StoredMarkup::Kept(SettingValue(column)); }
+  // A column of the settings row in its page form (frame/setting_forms.h: a colour only when it
+  // is one, a size only as a number, a font list, a file name, other text escaped), for
+  // Out.Markup and AsMarkup, kept until SkinClose; raises without a row. SettingValue(column)
+  // the value as stored, read as data (a flag, a number, an address, a form field's value).
+  StoredMarkup Setting(std::string_view column) const;
   const vb::Variant& SettingValue(std::string_view column) const;
   // The installation's mail values with this page's one deadline for mail: it starts at the
   // page's first SMTP call and bounds all of them together (mail_page_wait_seconds), so that a
@@ -324,7 +326,10 @@ class Frame {
 
   std::unique_ptr<db::Connection> connection_;
   std::shared_ptr<const KeptRow> settings_;  // the settings row SkinSelect read (frame_cache.h)
-  std::shared_ptr<const KeptRow> rights_;    // the group's rights row; null when it has none
+  // The page forms of the settings row's columns asked for so far, by column (std::map: a value
+  // stays where it is while others are added, so the markup Setting gives stays valid).
+  mutable std::map<std::string, vb::Variant, std::less<>> setting_forms_;
+  std::shared_ptr<const KeptRow> rights_;  // the group's rights row; null when it has none
   std::shared_ptr<platform::mail::HandOverDeadline> mail_deadline_;
   std::optional<CounterSnapshot> counters_;
   bool counters_read_ = false;

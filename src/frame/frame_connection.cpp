@@ -71,6 +71,7 @@ void Frame::SkinSelect() {
   if (DbUpgradePending == "true") return;
   db::Connection& connection = Connection();
   settings_ = FrameCache::Of(connection).SelectedSettings(connection, KeptCounters());
+  setting_forms_.clear();
   if (!settings_) {
     Out.Markup(StoredMarkup::Kept(kNoSkinMessage));
     return;
@@ -90,7 +91,7 @@ void Frame::FetchInto(std::string_view column, bool switch_buffering_on) {
   if (installation.page_prefix_origins.empty()) return;
   bool has_address = true;
   try {
-    has_address = !TrimBlanks(Setting(column).ToText()).empty();
+    has_address = !TrimBlanks(SettingValue(column).ToText()).empty();
   } catch (const std::exception&) {
     has_address = true;
   }
@@ -103,7 +104,7 @@ void Frame::FetchInto(std::string_view column, bool switch_buffering_on) {
   }
   try {
     // Trimmed as the test above reads it: blanks typed around an address do not make it fail.
-    const std::string address = TrimBlanks(Setting(column).ToText());
+    const std::string address = TrimBlanks(SettingValue(column).ToText());
     const PrefixRules rules{installation.page_prefix_origins,
                             std::chrono::seconds(installation.page_prefix_interval_seconds),
                             installation.http_fetch_timeout_seconds};
@@ -123,6 +124,7 @@ void Frame::SkinClose() {
       throw vb::RuntimeError(vb::kErrObjectRequired, "Object required: no settings row is open to close");
     }
     settings_.reset();
+    setting_forms_.clear();
   }
   DbUpgradePending = "false";
 }

@@ -5,7 +5,8 @@
 // boxes, the calendar's link classes on the calendar page, and last the skin's palette for the
 // site's style sheet as custom properties), PageHeader the visible header
 // (background picture, font, title colour, title), FontRun one line in the skin's font (message
-// and result boxes). Skin values are markup and go out as stored.
+// and result boxes). Skin values go out in their page form (frame/setting_forms.h): a colour
+// only when it is one, a size as a number, the title escaped.
 // The markup around them is the templates' (site/include/head.inc, style.inc, header.inc).
 // Layer: frame (Pelko).
 #include <array>
@@ -20,12 +21,13 @@
 namespace pelko {
 namespace {
 
-// A link rule of the style element: the fixed text, the colour as stored (Null adds nothing),
-// and the rest of the rule.
+// A link rule of the style element: the fixed text, the colour when ValidColour takes it (any
+// other value adds nothing, so no stored value can end the rule or the style element), and the
+// rest of the rule.
 std::string LinkRule(std::string_view selector, const vb::Variant& colour) {
   std::string rule(selector);
   rule += "{color: ";
-  rule += colour.ToText();
+  rule += ValidColour(colour.ToText());
   rule += ";text-decoration: none}";
   return rule;
 }

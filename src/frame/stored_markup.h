@@ -1,8 +1,9 @@
 // src/frame/stored_markup.h: StoredMarkup, the one type the raw write takes.
 //
 // PageWriter::Markup and AsMarkup write their value unescaped, so they take only a StoredMarkup,
-// and only the sources of stored markup make one: the settings row (Frame::Setting), the page
-// and menu texts and the month and weekday names (Frame::Text, TextSlots::Markup), the stored
+// and only the sources of stored markup make one: the settings values in their page form
+// (Frame::Setting, SettingMarkup: checked colours, numbers, font lists, file names, escaped
+// text; frame/setting_forms.h), the page and menu texts and the month and weekday names (Frame::Text, TextSlots::Markup), the stored
 // markup of a database column (StoredColumnMarkup, ReadStoredMarkup: value-list option and colour
 // markup, menu captions, mail templates written into a page, a stored report page), the frame's own composed parts, and text fixed at compile
 // time (a string literal: the constructor is consteval). A string computed at run time does not
@@ -30,6 +31,7 @@ class PageWriter;
 class StoredMarkup;
 StoredMarkup StoredColumnMarkup(const db::Recordset& rows, std::string_view column);
 StoredMarkup ReadStoredMarkup(vb::Variant stored);
+StoredMarkup SettingMarkup(std::string_view column, const vb::Variant& stored);
 class StoredMarkup {
  public:
   // Markup fixed at compile time: Out.Markup("<br>"). Only a constant expression converts.
@@ -61,8 +63,9 @@ class StoredMarkup {
   friend class PageWriter;
   friend StoredMarkup StoredColumnMarkup(const db::Recordset& rows, std::string_view column);
   friend StoredMarkup ReadStoredMarkup(vb::Variant stored);
+  friend StoredMarkup SettingMarkup(std::string_view column, const vb::Variant& stored);
 
-  // A value kept as long as the page runs (the settings row, a text list).
+  // A value kept as long as the page runs (a settings value's page form, a text list).
   static StoredMarkup Kept(const vb::Variant& value) {
     StoredMarkup markup;
     markup.kept_ = &value;

@@ -13,6 +13,7 @@
 #include "frame/colours.h"
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
+#include "frame/setting_forms.h"
 #include "frame/stored_text.h"
 #include "frame/yes_no.h"
 #include "home/day_entry.h"
@@ -66,7 +67,7 @@ void cdate_selection::Opening() {
 void cdate_selection::ReadLook() {
   db::Recordset row = frame_.Connection().Execute("SELECT * FROM Calendar_Settings ORDER BY ID LIMIT 1");
   if (row.Eof()) return;  // no calendar settings: the page shows without its look values
-  const auto stored = [&row](std::string_view column) { return StoredColumnMarkup(row, column); };
+  const auto stored = [&row](std::string_view column) { return SettingMarkup(column, row.Field(column)); };
   look_ = {stored("Page_Title"),
            stored("Background_Color"),
            stored("Font_Color"),

@@ -27,7 +27,7 @@ class cdate_selection : public Page {
   void Execcdate_selection();
 
  private:
-  // The calendar's look values, read once per request.
+  // The calendar's look values in their page form (frame/setting_forms.h), read once per request.
   struct Look {
     StoredMarkup Page_Title = "", Background_Color = "", Font_Color = "", Border_Color = "", Border_Size = "",
                  Weekday_Background_Color = "", Weekday_Font = "", Weekday_Font_Size = "", Weekday_Font_Color = "",

@@ -28,7 +28,7 @@ namespace host {
 // site, embed plug-ins or move its base.
 inline constexpr const char* kDefaultContentSecurityPolicy =
     "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
-    "img-src 'self' data:; object-src 'none'; base-uri 'none'; frame-ancestors 'self'";
+    "img-src 'self' data:; object-src 'none'; base-uri 'none'; form-action 'self'; frame-ancestors 'self'";
 
 struct HostOptions {
   std::filesystem::path site_dir;  // the page folder

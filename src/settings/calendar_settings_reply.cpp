@@ -22,7 +22,8 @@ std::string Posted(std::string_view name) { return TrimBlanks(Frame::RequestValu
 void ccalendar_settings_reply::Execccalendar_settings_reply() {
   frame_.OpeningBeforeGuard();
   frame_.RefererGuard("calendar_settings.asp_x", menu_items::kCalendarSettings, "VU");
-  const bool stored = CalendarSettingsStore();
+  const Outcome outcome = CalendarSettingsStore();
+  const bool stored = outcome == Outcome::kStored;
   if (stored) {
     notifier_.UpdatePoint(mail::kAboutNobody, [&] { return settings::ChangeLines(kept_, ReadRow()); });
   } else {
@@ -33,10 +34,20 @@ void ccalendar_settings_reply::Execccalendar_settings_reply() {
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Menu_Color")), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(1)),
                            AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
-                           AsMarkup(frame_.Text(stored ? 2 : 4)), AsMarkup(frame_.Setting("Font")),
+                           AsMarkup(frame_.Text(OutcomeText(outcome))), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size"))});
   if (stored) frame_.Out.Markup(frame_.Text(3));
   frame_.Closing();
+}
+
+// Text 2 stored, 4 the first weekday is no number, 5 there is no row to store into.
+int ccalendar_settings_reply::OutcomeText(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::kStored: return 2;
+    case Outcome::kFirstDayNoNumber: return 4;
+    case Outcome::kNoRow: return 5;
+  }
+  return 5;
 }
 
 // The 25 values of the row in the change list's order ("" for a row that is missing).
@@ -49,11 +60,11 @@ std::vector<vb::Variant> ccalendar_settings_reply::ReadRow() {
   return values;
 }
 
-// The posted values into row ID 1 in one statement; false, storing nothing, when the first
-// weekday is no number.
-bool ccalendar_settings_reply::CalendarSettingsStore() {
+// The posted values into row ID 1 in one statement; nothing is stored when the first weekday is
+// no number, and nothing can be when the row is missing.
+ccalendar_settings_reply::Outcome ccalendar_settings_reply::CalendarSettingsStore() {
   const std::string first_day = Posted("First_Day");
-  if (first_day.empty() || !vb::IsNumeric(vb::Variant(first_day))) return false;
+  if (first_day.empty() || !vb::IsNumeric(vb::Variant(first_day))) return Outcome::kFirstDayNoNumber;
   kept_ = ReadRow();
   const std::string language = frame_.Language();
   std::string sql = "UPDATE Calendar_Settings SET ";
@@ -71,8 +82,9 @@ bool ccalendar_settings_reply::CalendarSettingsStore() {
   }
   sql += "First_Day = ? WHERE ID = 1";
   values.emplace_back(vb::CDbl(vb::Variant(first_day)));
-  frame_.Connection().ExecuteWith(sql, values);
-  return true;
+  db::Connection& connection = frame_.Connection();
+  connection.ExecuteWith(sql, values);
+  return connection.RowsAffected() == 0 ? Outcome::kNoRow : Outcome::kStored;
 }
 
 }  // namespace pelko

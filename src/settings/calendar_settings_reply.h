@@ -3,8 +3,9 @@
 // Page class `ccalendar_settings_reply` (ProgID Pelko.ccalendar_settings_reply): stores what the
 // calendar settings form posts (token "calendar_settings.asp_x", "V" and "U" on menu item 13) into
 // the one Calendar_Settings row, the header and footer into the session language's columns; a
-// first weekday that is no number stores nothing and says so. Lists the changed values for the
-// update notification, which names no category of informed users. Layer: settings subsystem (Pelko).
+// first weekday that is no number stores nothing and says so, and so does a missing row. Lists
+// the changed values for the update notification, which names no category of informed users.
+// Layer: settings subsystem (Pelko).
 #pragma once
 
 #include <vector>
@@ -21,7 +22,10 @@ class ccalendar_settings_reply : public Page {
   void Execccalendar_settings_reply();
 
  private:
-  bool CalendarSettingsStore();
+  enum class Outcome { kStored, kFirstDayNoNumber, kNoRow };
+
+  Outcome CalendarSettingsStore();
+  static int OutcomeText(Outcome outcome);
   std::vector<vb::Variant> ReadRow();
 
   Frame frame_;

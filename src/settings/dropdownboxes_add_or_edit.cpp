@@ -1,6 +1,7 @@
 // src/settings/dropdownboxes_add_or_edit.cpp: the execute method of dropdownboxes_add_or_edit.asp.
 #include "settings/dropdownboxes_add_or_edit.h"
 
+#include "frame/colours.h"
 #include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
@@ -146,46 +147,60 @@ void cdropdownboxes_add_or_edit::ValueList() {
     db::Recordset values = frame_.Connection().Execute("SELECT " + column_ + " FROM DropDownValues WHERE " + column_ +
                                                        " <> '' GROUP BY " + column_ + " ORDER BY val(" + column_ + ")");
     for (; !values.Eof(); values.MoveNext()) {
-      const std::string shown = settings::ValueForField(values.Field(0));
+      const std::string stored = values.Field(0).ToText();
+      const std::string shown = settings::ValueForField(vb::Variant(stored));
       if (shown + box_number_ == "Administrator12") continue;
-      BlockCursor pass;
-      pass.JumpTo(204);
-      frame_.Out.Text(shown);
-      pass.Next();
-      frame_.Out.Text(shown);
-      pass.Next();
+      ValueEntry(stored, shown);
     }
   }
-  frame_.Blocks.Skip(3);
-  frame_.Blocks.Next(207);
+  frame_.Blocks.Skip(7);
+  frame_.Blocks.Next(211);
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting(kBright)), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Setting("Font"))});
   frame_.Out.Markup(frame_.Text(6));
-  frame_.Blocks.Next(212);
+  frame_.Blocks.Next(216);
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(frame_.Setting(kBright)), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Setting("Font_Color")),
                            AsMarkup(frame_.Setting(kDark)), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Setting("Font_Color"))});
   frame_.Out.Markup(frame_.Text(7));
-  frame_.Blocks.Next(223);
+  frame_.Blocks.Next(227);
   frame_.Out.Markup(frame_.Setting(kDark));
+}
+
+// One entry of the value list, posting the value as the field shows it: a value whose markup
+// names a colour (ColourChoiceOf) shows its name with a swatch of the colour, any other value as
+// it stands.
+void cdropdownboxes_add_or_edit::ValueEntry(const std::string& stored, const std::string& shown) {
+  const std::optional<ColourChoice> choice =
+      stored.find(kMarkLess) != std::string::npos ? ColourChoiceOf(stored) : std::nullopt;
+  BlockCursor pass;
+  pass.JumpTo(choice ? 207 : 204);
+  frame_.Out.Text(shown);
+  pass.Next();
+  if (choice) {
+    frame_.Out.Text(choice->colour);
+    pass.Next();
+  }
+  frame_.Out.Text(choice ? choice->name : shown);
+  pass.Next();
 }
 
 // The notes field, when a box carries the chosen name.
 void cdropdownboxes_add_or_edit::Notes() {
-  frame_.Blocks.Next(224);
+  frame_.Blocks.Next(228);
   db::Recordset row = frame_.Connection().Execute("SELECT DropDownBoxNotes FROM DropDownValues WHERE DropDownBoxName" +
                                                       frame_.Language() + " = ? ORDER BY ID LIMIT 1",
                                                   settings::BoxNameLookupForm(chosen_));
   if (row.Eof()) {
     frame_.Blocks.Skip(2);
   } else {
-    frame_.Blocks.Next(225);
+    frame_.Blocks.Next(229);
     frame_.Out.Text(settings::BoxTextForField(row.Field(0)));
-    frame_.Blocks.Next(226);
+    frame_.Blocks.Next(230);
   }
-  frame_.Blocks.Next(227);
+  frame_.Blocks.Next(231);
   frame_.Out.Markup(frame_.Text(8));
 }
 
@@ -208,18 +223,18 @@ std::vector<int> cdropdownboxes_add_or_edit::Caption() const {
 
 // The submit control, captioned by the texts joined with one blank, when the group holds I, U or D.
 void cdropdownboxes_add_or_edit::SubmitPart() {
-  frame_.Blocks.Next(228);
+  frame_.Blocks.Next(232);
   const std::vector<int> caption = Caption();
   if (caption.empty()) {
     frame_.Blocks.Skip(2);
     return;
   }
-  frame_.Blocks.Next(229);
+  frame_.Blocks.Next(233);
   for (std::size_t i = 0; i < caption.size(); ++i) {
     if (i > 0) frame_.Out.Text(" ");
     frame_.Out.Markup(frame_.Text(caption[i]));
   }
-  frame_.Blocks.Next(230);
+  frame_.Blocks.Next(234);
 }
 
 }  // namespace pelko

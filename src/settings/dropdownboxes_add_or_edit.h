@@ -25,6 +25,7 @@ class cdropdownboxes_add_or_edit : public Page {
   void Chooser();
   void ReadBoxRow();
   void ValueList();
+  void ValueEntry(const std::string& stored, const std::string& shown);
   void Notes();
   void SubmitPart();
   StoredMarkup Heading() const;

@@ -61,7 +61,7 @@ bool cdropdownboxes_add_or_edit_reply::ActionAllowed() const {
 
 // The standard group is never deleted from the user group box.
 bool cdropdownboxes_add_or_edit_reply::DeletesStandardGroup() {
-  if (outcome_ != Outcome::Deleted || posted_column_ != "UserGroup") return false;
+  if (outcome_ != Outcome::Deleted || !settings::IsColumn(posted_column_, "UserGroup")) return false;
   return !frame_.Connection()
               .Execute("SELECT UserGroup FROM Group_Rights WHERE UserGroup = ? AND StandardGroup <> 0", old_value_)
               .Eof();
@@ -105,7 +105,7 @@ bool cdropdownboxes_add_or_edit_reply::StoreValue() {
   const std::string& column = *column_;  // from the data model's list
   switch (outcome_) {
     case Outcome::Added:
-      if (posted_column_ == "UserGroup") {
+      if (settings::IsColumn(posted_column_, "UserGroup")) {
         if (!connection.Execute("SELECT UserGroup FROM Group_Rights WHERE UserGroup = ?", new_value_).Eof()) {
           outcome_ = Outcome::GroupExists;
           return false;
@@ -192,7 +192,13 @@ int cdropdownboxes_add_or_edit_reply::OutcomeText() const {
   return 6;
 }
 
-// Texts 1 and 2, the outcome, and the link back to the form for the same box.
+// Whether the post stored what it asked for (a value, the notes); else nothing was saved.
+bool cdropdownboxes_add_or_edit_reply::Saved() const {
+  return column_.has_value() && outcome_ != Outcome::NothingMatched && outcome_ != Outcome::GroupExists;
+}
+
+// Text 1, the outcome (after text 2 when the list was saved, alone when nothing was), and the
+// link back to the form for the same box.
 void cdropdownboxes_add_or_edit_reply::Result() {
   frame_.Blocks.Next(162);
   frame_.Blocks.Next(163);
@@ -201,7 +207,8 @@ void cdropdownboxes_add_or_edit_reply::Result() {
   frame_.Blocks.Next(165);
   frame_.Blocks.Next(166);
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
-                           AsMarkup(frame_.Text(2)), AsMarkup(frame_.Text(OutcomeText()))});
+                           AsMarkup(Saved() ? frame_.Text(2) : StoredMarkup("")),
+                           AsMarkup(frame_.Text(OutcomeText()))});
   frame_.Out.Url(settings::BoxNamePlaceholders(box_name_));
   frame_.Blocks.Next(171);
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size"))});

@@ -33,6 +33,7 @@ class cdropdownboxes_add_or_edit_reply : public Page {
   void Cascade(const std::string& table_list);
   void StandardGroupFallback();
   void Result();
+  bool Saved() const;
   int OutcomeText() const;
 
   Frame frame_;

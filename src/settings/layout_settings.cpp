@@ -37,6 +37,7 @@ void clayout_settings::Execclayout_settings() {
   frame_.PageHeader();
   frame_.NavMenu();
   frame_.SettingsNav(Frame::SettingsPage::kSkins);
+  Heading();
   frame_.RefererToken("layout_settings.asp_x");
   SkinFormRows();
   SaveControls();
@@ -49,6 +50,13 @@ void clayout_settings::HeadTexts() {
   frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(27))));
   frame_.Blocks.Next();
   frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(28))));
+}
+
+// The page's heading, page text 1, in the skin's font.
+void clayout_settings::Heading() {
+  frame_.Blocks.Next();
+  frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size"))});
+  frame_.Out.Markup(frame_.Text(1));
 }
 
 // One row: the label cell (colour, size, font colour, font, the texts), the value cell's
@@ -137,7 +145,7 @@ void clayout_settings::SkinChooser() {
 // The files of a picture folder of the site; the stored picture chosen, offered first when no
 // file carries it (so that saving another change keeps it).
 void clayout_settings::PictureList(std::string_view folder, std::string_view column) {
-  const StoredMarkup stored = frame_.Setting(column);
+  const vb::Variant& stored = frame_.SettingValue(column);
   std::vector<std::string> files = PictureFiles(folder);
   const std::string current = stored.IsNull() ? std::string() : stored.ToText();
   if (!current.empty() && std::find(files.begin(), files.end(), current) == files.end()) {

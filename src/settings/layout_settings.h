@@ -1,9 +1,9 @@
 // src/settings/layout_settings.h: layout_settings.asp, the skin editor.
 //
-// Page class `clayout_settings` (ProgID Pelko.clayout_settings): the selected skin's seventeen
-// layout values for editing (guard "V" on menu item 12), a chooser of every named skin and the
-// pictures of the site's images/login and images/background folders; with "U" the save control
-// and the name field (the same name saves, another copies, an empty one deletes). Issues the token
+// Page class `clayout_settings` (ProgID Pelko.clayout_settings): under its heading (page text 1)
+// the selected skin's seventeen layout values for editing (guard "V" on menu item 12), a chooser
+// of every named skin and the pictures of the site's images/login and images/background folders;
+// with "U" the save control and the name field (the same name saves, another copies, an empty one deletes). Issues the token
 // "layout_settings.asp_x". Layer: settings subsystem (Pelko).
 #pragma once
 
@@ -21,6 +21,7 @@ class clayout_settings : public Page {
 
  private:
   void HeadTexts();
+  void Heading();
   void SkinFormRows();
   void ValueRow(std::string_view colour, std::initializer_list<int> texts, std::string_view column);
   void SkinChooser();

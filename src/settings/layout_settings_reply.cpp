@@ -41,49 +41,37 @@ void clayout_settings_reply::Execclayout_settings_reply() {
   if (!saves) Select();
   frame_.Blocks.Skip();
   new_name_ = Posted("New_Skin_Name");
-  db::Connection& connection = frame_.Connection();
-  db::Transaction transaction = connection.BeginTransaction();
+  db::Transaction transaction = frame_.Connection().BeginTransaction();
   frame_.Blocks.Next(12);
   frame_.Blocks.Next(13);
-  if (new_name_.empty()) {
-    frame_.Blocks.Next(14);
-    const bool deleted = DeleteSkin();
-    transaction.Commit();
-    frame_.ExitRedirectWhen(!deleted, "layout_settings.asp");
-    ResultPage(3);
-    return;
-  }
-  const std::optional<long long> source = SourceSkin();
-  if (!source) {
-    transaction.Rollback();
-    frame_.Blocks.Next(14);
-    frame_.Blocks.Skip();
-    ResultPage(4);
-    return;
-  }
-  const long long target = new_name_ != skin_name_ ? CopySkin(*source) : *source;
+  const Outcome outcome = new_name_.empty() ? DeleteSkin() : SaveSkin();
   frame_.Blocks.Next(14);
-  SaveSkin(target);
-  transaction.Commit();
-  frame_.Blocks.Skip();
-  ResultPage(3);
+  transaction.Commit();  // a refused post has changed nothing
+  frame_.ExitRedirectWhen(outcome == Outcome::kLastSkinKept, "layout_settings.asp");
+  ResultPage(outcome);
 }
 
-// The chosen skin becomes the only marked one; a name no skin carries changes nothing. Back to
+// The chosen skin becomes the only marked one; a name no skin carries changes no mark. Back to
 // the editor either way.
 void clayout_settings_reply::Select() {
-  db::Connection& connection = frame_.Connection();
-  db::Transaction transaction = connection.BeginTransaction();
-  const std::optional<long long> chosen = SourceSkin();
-  if (chosen) MarkOnly(*chosen);
+  db::Transaction transaction = frame_.Connection().BeginTransaction();
+  const std::optional<long long> chosen = SkinNamed(skin_name_);
+  if (chosen) {
+    MarkOnly(*chosen);
+  } else {
+    KeepOneMark();
+  }
   transaction.Commit();
   frame_.ExitRedirect("layout_settings.asp");
 }
 
-std::optional<long long> clayout_settings_reply::SourceSkin() {
-  db::Recordset row =
-      frame_.Connection().Execute("SELECT ID FROM Program_Settings WHERE Skin_Name = ? ORDER BY ID LIMIT 1",
-                                  skin_name_);
+// Skin names are compared as the database compares them (letter case free), without the blanks
+// around them; the lowest ID of a name counts (a name that two rows carry from an earlier
+// version). An empty name is no skin's.
+std::optional<long long> clayout_settings_reply::SkinNamed(const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  db::Recordset row = frame_.Connection().Execute(
+      "SELECT ID FROM Program_Settings WHERE trim(Skin_Name) = ? COLLATE NOCASE ORDER BY ID LIMIT 1", name);
   if (row.Eof()) return std::nullopt;
   return static_cast<long long>(vb::CDbl(row.Field(0)));
 }
@@ -92,6 +80,15 @@ void clayout_settings_reply::MarkOnly(long long id) {
   db::Connection& connection = frame_.Connection();
   connection.Execute("UPDATE Program_Settings SET Skin_Selected = 0 WHERE ID <> ? AND Skin_Selected <> 0", id);
   connection.Execute("UPDATE Program_Settings SET Skin_Selected = 1 WHERE ID = ?", id);
+}
+
+// Exactly one marked row: the first marked one stays so; without one, the first named skin
+// (else the first row) is marked.
+void clayout_settings_reply::KeepOneMark() {
+  db::Recordset row = frame_.Connection().Execute(
+      "SELECT ID FROM Program_Settings ORDER BY coalesce(Skin_Selected, 0) = 0, trim(coalesce(Skin_Name, '')) = '', ID "
+      "LIMIT 1");
+  if (!row.Eof()) MarkOnly(static_cast<long long>(vb::CDbl(row.Field(0))));
 }
 
 // A copy of the source row under the new name and the next ID, in one statement (no transient
@@ -110,8 +107,18 @@ long long clayout_settings_reply::CopySkin(long long source) {
   return id;
 }
 
-// The posted layout values into the target, which becomes the only marked skin.
-void clayout_settings_reply::SaveSkin(long long target) {
+// The posted values into the chosen skin, or into a copy of it under a new name that no other
+// skin carries; the skin saved becomes the only marked one. A new name that differs from the
+// chosen skin's in letter case only names that skin: its values are saved in place.
+clayout_settings_reply::Outcome clayout_settings_reply::SaveSkin() {
+  const std::optional<long long> source = SkinNamed(skin_name_);
+  if (!source) return Outcome::kNoSuchSkin;
+  long long target = *source;
+  const std::optional<long long> named = SkinNamed(new_name_);
+  if (named != source) {
+    if (named) return Outcome::kNameTaken;
+    target = CopySkin(*source);
+  }
   std::string sql = "UPDATE Program_Settings SET ";
   std::vector<vb::Variant> values;
   for (std::string_view column : settings::kSkinColumns) {
@@ -123,31 +130,48 @@ void clayout_settings_reply::SaveSkin(long long target) {
   values.emplace_back(target);
   frame_.Connection().ExecuteWith(sql, values);
   MarkOnly(target);
+  return Outcome::kSaved;
 }
 
-// Deletes the skin while another named skin remains; either way the lowest ID becomes the only
-// marked skin. False when the last named skin was kept.
-bool clayout_settings_reply::DeleteSkin() {
+// Deletes the one row of the chosen skin while another named skin remains; the last named skin
+// is kept. Either way exactly one row stays marked: the marked skin when it remains, else the
+// first named skin.
+clayout_settings_reply::Outcome clayout_settings_reply::DeleteSkin() {
   db::Connection& connection = frame_.Connection();
-  const double named =
-      vb::CDbl(connection.Execute("SELECT count(*) FROM Program_Settings WHERE Skin_Name <> ''").Field(0));
-  const bool deletes = named > 1;
-  if (deletes) connection.Execute("DELETE FROM Program_Settings WHERE Skin_Name = ?", skin_name_);
-  db::Recordset first = connection.Execute("SELECT ID FROM Program_Settings ORDER BY ID LIMIT 1");
-  if (!first.Eof()) MarkOnly(static_cast<long long>(vb::CDbl(first.Field(0))));
-  return deletes;
+  const std::optional<long long> target = SkinNamed(skin_name_);
+  const double named = vb::CDbl(
+      connection.Execute("SELECT count(*) FROM Program_Settings WHERE trim(coalesce(Skin_Name, '')) <> ''").Field(0));
+  Outcome outcome = Outcome::kDeleted;
+  if (!target) {
+    outcome = Outcome::kNoSuchSkin;
+  } else if (named <= 1) {
+    outcome = Outcome::kLastSkinKept;
+  } else {
+    connection.Execute("DELETE FROM Program_Settings WHERE ID = ?", *target);
+  }
+  KeepOneMark();
+  return outcome;
 }
 
-// Texts 1 and 2, and the outcome: text 3, or text 4 when no skin carries the posted name.
-void clayout_settings_reply::ResultPage(int outcome_text) {
+// Text 1, then what the post did: saved (texts 2 and 3), deleted (texts 5 and 3), no skin of
+// the chosen name (text 4), the new name taken by another skin (text 6).
+void clayout_settings_reply::ResultPage(Outcome outcome) {
+  struct Lines {
+    int first;
+    int second;  // 0: none
+  };
+  const Lines lines = outcome == Outcome::kSaved       ? Lines{2, 3}
+                      : outcome == Outcome::kDeleted   ? Lines{5, 3}
+                      : outcome == Outcome::kNameTaken ? Lines{6, 0}
+                                                       : Lines{4, 0};
   frame_.HeadAndMenu();
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Menu_Color")), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(1)),
                            AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
-                           AsMarkup(frame_.Text(2)), AsMarkup(frame_.Setting("Font")),
+                           AsMarkup(frame_.Text(lines.first)), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size"))});
-  frame_.Out.Markup(frame_.Text(outcome_text));
+  if (lines.second != 0) frame_.Out.Markup(frame_.Text(lines.second));
   frame_.Closing();
 }
 

@@ -3,9 +3,10 @@
 // Page class `clayout_settings_reply` (ProgID Pelko.clayout_settings_reply): what the skin editor
 // posts (token "layout_settings.asp_x", "V" on menu item 12, and "U" for anything but a select):
 // without SaveAs it selects the skin chosen and returns to the editor; with SaveAs it saves the
-// posted values into the skin (same name), into a copy under a new name, or deletes the skin (no
-// name) while another named skin remains. Every post leaves exactly one marked skin, in one
-// transaction. Layer: settings subsystem (Pelko).
+// posted values into the skin (same name), into a copy under a new name, or deletes the skin's
+// row (no name) while another named skin remains. Skin names are unique without regard to letter
+// case: a copy under a name another skin carries is refused with a message. Every post leaves
+// exactly one marked skin, in one transaction. Layer: settings subsystem (Pelko).
 #pragma once
 
 #include <optional>
@@ -21,14 +22,18 @@ class clayout_settings_reply : public Page {
   void Execclayout_settings_reply();
 
  private:
+  // What a post with SaveAs did; each has its message (kLastSkinKept returns to the editor).
+  enum class Outcome { kSaved, kDeleted, kNoSuchSkin, kNameTaken, kLastSkinKept };
+
   void Select();
-  // The skin the post starts from: the lowest ID that carries the posted name.
-  std::optional<long long> SourceSkin();
+  // The skin that carries `name`: the lowest ID of the rows that do.
+  std::optional<long long> SkinNamed(const std::string& name);
   long long CopySkin(long long source);
-  void SaveSkin(long long target);
-  bool DeleteSkin();
+  Outcome SaveSkin();
+  Outcome DeleteSkin();
   void MarkOnly(long long id);
-  void ResultPage(int outcome_text);
+  void KeepOneMark();
+  void ResultPage(Outcome outcome);
 
   Frame frame_;
   std::string skin_name_;

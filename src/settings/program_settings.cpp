@@ -128,13 +128,16 @@ void cprogram_settings::LanguageRow() {
   }
 }
 
-// The stored mail components, captioned by what each does, the setting's one selected.
+// The stored mail components, captioned by what each does, the setting's one selected; a setting
+// that no entry spells exactly as stored (other letter case, a value since removed) is offered
+// last, selected, so that a form posted back unchanged keeps it.
 void cprogram_settings::MailComponentRow() {
   const StoredMarkup cell = frame_.Setting(kBright);
   frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Setting("Font"))});
-  const StoredMarkup setting = frame_.Setting("MailComponent");
+  const vb::Variant& setting = frame_.SettingValue("MailComponent");
   const std::string selected = setting.IsNull() ? std::string() : TrimBlanks(setting.ToText());
+  bool offered = false;
   db::Recordset values = frame_.Connection().Execute(
       "SELECT MailComponent FROM DropDownValues WHERE MailComponent  <> '' AND MailComponent IS NOT NULL "
       "ORDER BY MailComponent");
@@ -142,6 +145,7 @@ void cprogram_settings::MailComponentRow() {
     std::string value = TrimBlanks(ReplaceAll(values.Field(0).ToText(), kMarkApostrophe, "'"));
     value = ReplaceAll(ReplaceAll(value, kMarkLess, "<"), kMarkGreater, ">");
     const bool chosen = !setting.IsNull() && value == selected;
+    offered = offered || chosen;
     BlockCursor pass = frame_.Blocks.Pass();
     if (!chosen) pass.Skip(3);  // the chosen entry's blocks
     pass.Next();
@@ -155,6 +159,12 @@ void cprogram_settings::MailComponentRow() {
     pass.Next();
   }
   frame_.Blocks.Skip(6);
+  if (!offered && !selected.empty()) {
+    frame_.Blocks.Next();
+    frame_.ValuesThenBlocks({AsText(selected), AsText(selected)});
+  } else {
+    frame_.Blocks.Skip(3);
+  }
   frame_.Blocks.Next();
 }
 
@@ -216,6 +226,8 @@ void cprogram_settings::TextRows() {
   } else {
     frame_.Blocks.Skip();
   }
+  frame_.Blocks.Next();
+  frame_.Out.Markup(frame_.Text(23));  // the check box's caption: the row's label
   frame_.Blocks.Next();
   const std::string language = frame_.Language();
   frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsMarkup(size), AsMarkup(colour),

@@ -82,8 +82,10 @@ std::string StoredBoxText(const vb::Variant& posted) {
   return ReplaceAll(text, "&gt;", kMarkGreater);
 }
 
+bool IsColumn(std::string_view column, std::string_view name) { return host::NamesEqual(TrimBlanks(column), name); }
+
 std::string OptionToFont(const std::string& value, std::string_view posted_column) {
-  if (posted_column == "Color") return value;
+  if (IsColumn(posted_column, "Color")) return value;
   if (vb::InStr(value, std::string(kMarkLess) + "option STYLE=Color:", vb::CompareMode::Text) == 0) return value;
   static const platform::RegExp kOption(
       ".*@:@option "

@@ -34,8 +34,11 @@ std::string StoredValue(const vb::Variant& posted);
 // A posted box name or notes in their stored form: ' as "#:#", trimmed, "&lt;" and "&gt;" as
 // "@:@" and "¬:¬" (raw < and > stay).
 std::string StoredBoxText(const vb::Variant& posted);
-// A new value posted as option markup for a box whose column is not exactly "Color" becomes font
-// markup of the same colour and visible text; anything else stays as it is.
+// Whether a posted or stored column name names `name` as the database compares names: blanks
+// around it and letter case do not count ("COLOR" is the column Color).
+bool IsColumn(std::string_view column, std::string_view name);
+// A new value posted as option markup for a box whose column is not Color (IsColumn) becomes
+// font markup of the same colour and visible text; anything else stays as it is.
 std::string OptionToFont(const std::string& value, std::string_view posted_column);
 // The visible text of a marked-up value (the run between the last "¬:¬" and the "@:@" after it);
 // the whole value when that run is empty or one character long.

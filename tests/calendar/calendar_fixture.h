@@ -34,11 +34,12 @@ class CalendarSite : public ::testing::Test {
   void SetUp() override {
     testing_support::PlainSkinWithLinks().Set("Supporter_Eng", "Hi").Set("English_Date_Format", 0).WriteTo(site_);
     site_.Execute(
-        "UPDATE Calendar_Settings SET Page_Title = 'PT', Weekday_Font = 'WF', Weekday_Font_Size = 'WS', "
-        "Weekday_Font_Color = 'WC', Weekday_Background_Color = 'WB', Date_Font = 'DF', Date_Font_Size = '2', "
-        "Date_Font_Color = 'DC', Date_Background_Color = 'DB', Reservation_Font = 'RF', Reservation_Font_Size = 'RS', "
-        "Reservation_Font_Color = 'RC', Font_Color = 'FC', Cell_Width = '20', Cell_Height = 'CH', "
-        "Cell_Background_Color = 'CB', Border_Size = 'BS', Border_Color = 'BC', Header_Eng = 'Head', "
+        "UPDATE Calendar_Settings SET Page_Title = 'PT', Weekday_Font = 'WF', Weekday_Font_Size = '4', "
+        "Weekday_Font_Color = 'Wheat', Weekday_Background_Color = 'WhiteSmoke', Date_Font = 'DF', "
+        "Date_Font_Size = '2', Date_Font_Color = 'DarkCyan', Date_Background_Color = 'DodgerBlue', "
+        "Reservation_Font = 'RF', Reservation_Font_Size = '5', Reservation_Font_Color = 'RoyalBlue', "
+        "Font_Color = 'Fuchsia', Cell_Width = '20', Cell_Height = '30', Cell_Background_Color = 'CadetBlue', "
+        "Border_Size = '3', Border_Color = 'Brown', Header_Eng = 'Head', "
         "Footer_Eng = 'Foot', Abbreviate_Days = 1, Abbreviate_Months = 0, Reservation_Display = 1, First_Day = 1");
     testing_support::SetGroupRights(site_, "Member", {{1, "VI"}, {2, "V"}, {4, "V"}, {6, "V"}, {9, "V"}, {16, "V"}});
     AddUser("member", "Doe", "Jane", "Member");

@@ -21,8 +21,8 @@ TEST_F(CalendarPage, OpeningHeadAndHeading) {
   site_.Execute("UPDATE Texts_Eng SET Calendar = ? WHERE Id = 34", "Don#:#t\r\nchange");
   const PageRun run = Run(Member());
   EXPECT_EQ(run.output.substr(0, run.output.find("[17]")),
-            Blocks(0, 8) + "[10]Don&#39;t\r\nchange[11]Delete[12]Delete series[13]RF[14]RS[15]RC[16]PT");
-  EXPECT_NE(run.output.find("[160][161]MC[162]FF[163]2[164]Reservation calendar[165]"), std::string::npos);
+            Blocks(0, 8) + "[10]Don&#39;t\r\nchange[11]Delete[12]Delete series[13]RF[14]5[15]RoyalBlue[16]PT");
+  EXPECT_NE(run.output.find("[160][161]Maroon[162]FF[163]2[164]Reservation calendar[165]"), std::string::npos);
   bool no_cache = false;
   for (const auto& [name, value] : run.headers) no_cache |= name == "cache-control" && value == "no-cache";
   EXPECT_TRUE(no_cache);
@@ -35,7 +35,7 @@ TEST_F(CalendarPage, HeaderDetailsSwitchAndChooser) {
             std::string::npos);
   EXPECT_NE(run.output.find("[1000][1001][1002]by[1003]event"), std::string::npos);  // the chosen option is marked
   EXPECT_NE(run.output.find("[1020]true[1021]10/3/"
-                            "2026[1022]05[1023]2026[1024]05;2026[1025]BS[1026]FF[1027]2[1028]Foot"),
+                            "2026[1022]05[1023]2026[1024]05;2026[1025]3[1026]FF[1027]2[1028]Foot"),
             std::string::npos);
   // A leading zero marks no month option.
   EXPECT_EQ(run.output.find("[653]"), std::string::npos);

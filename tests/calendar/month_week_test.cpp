@@ -123,8 +123,9 @@ TEST_F(MonthWeek, CommentsAndTheirRights) {
 
 TEST_F(MonthWeek, TodayIsMarkedOnlyInItsMonth) {
   const PageRun run = Run(Member());
-  EXPECT_EQ(Between(run.output, "[570][571]", "[576]").substr(0, 12), "[570][571]DB");
-  EXPECT_NE(run.output.find("[570][571]#FFFFFF[572]CH[573]DF[574]2[575]DC[576][577]New reservation[578]10%2F3%2F2026"
+  EXPECT_EQ(Between(run.output, "[570][571]", "[576]").substr(0, 20), "[570][571]DodgerBlue");
+  EXPECT_NE(run.output.find("[570][571]#FFFFFF[572]30[573]DF[574]2[575]DarkCyan[576][577]New "
+                            "reservation[578]10%2F3%2F2026"
                             "[579][580]10[581][582]"),
             std::string::npos);
   EXPECT_EQ(Run(Member({{"month", "4"}})).output.find("#FFFFFF[572]"), std::string::npos);

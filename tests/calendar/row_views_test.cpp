@@ -31,26 +31,26 @@ TEST_F(RowViews, RowsPerKindForAnAdministrator) {
   site_.Execute("UPDATE Reservations SET Event = NULL WHERE Sign = 'D-EF'");
   // Items: a deleted item keeps its row (heading without details); a sign of 4 characters writes 718.
   std::string out = Run(Boss({{"yaxis", "month_sign"}})).output;
-  EXPECT_NE(out.find("[725][726][727]CH[728]"), std::string::npos);  // D-EF: found, short
+  EXPECT_NE(out.find("[725][726][727]30[728]"), std::string::npos);  // D-EF: found, short
   // HB-ABC with details: its heading names them, and they stand once in the page, beside the
   // labels of every item's details (sixteen rows; a value coloured as its value list says).
-  EXPECT_NE(out.find("[725][727]CH[728]i0[729]"), std::string::npos);
+  EXPECT_NE(out.find("[725][727]30[728]i0[729]"), std::string::npos);
   EXPECT_NE(out.find("[966]i[967][968]L2[972][968]L3[972][968]L4[972]"), std::string::npos);
   EXPECT_EQ(Count(Between(out, "[966]i[967]", "[973]"), "[968]"), 16);
   EXPECT_NE(out.find("[966]i0[967][968]HBABC[972][969]#000000[970]HB-ABC[971][972][969]#000000[970]C172[971][972]"),
             std::string::npos);
   EXPECT_EQ(Count(out, "[966]i0[967]"), 1);
-  EXPECT_NE(out.find("[734]CH[735]DF[736]3[737]#000000[738]HB-GONE[739]"), std::string::npos);
+  EXPECT_NE(out.find("[734]30[735]DF[736]3[737]#000000[738]HB-GONE[739]"), std::string::npos);
   EXPECT_LT(out.find("D-EF[733]"), out.find("HB-ABC[733]"));  // ordered by value
   // Events: a missing event heads its row in black; a Null event gives a row of empty value.
   out = Run(Boss({{"yaxis", "month_event"}})).output;
-  EXPECT_NE(out.find("[719]CH[720]DF[721]3[722]#000000[723][724]"), std::string::npos);
+  EXPECT_NE(out.find("[719]30[720]DF[721]3[722]#000000[723][724]"), std::string::npos);
   EXPECT_NE(out.find("[722]#123456[723]Flight[724]"), std::string::npos);
   EXPECT_NE(out.find("[722]#000000[723]Gone[724]"), std::string::npos);
   EXPECT_EQ(Count(out, "[719]"), 3);
   // Queue positions: the waiting reservation stands in row 2, without its number.
   out = Run(Boss({{"yaxis", "month_queuenr"}})).output;
-  EXPECT_NE(out.find("[755]CH[756]DF[757]3[758]DC[759]2[760]"), std::string::npos);
+  EXPECT_NE(out.find("[755]30[756]DF[757]3[758]DarkCyan[759]2[760]"), std::string::npos);
   EXPECT_EQ(out.find("[772]"), std::string::npos);
 }
 

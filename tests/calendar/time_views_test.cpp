@@ -56,8 +56,8 @@ TEST_F(TimeViews, DayRowsLabelsAndMarks) {
   site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Flight', '#123456')");
   AddReservation("Doe, Jane", "member", "HB-ABC", "Flight", "2026-03-11 22:00:00", "2026-03-13 07:00:00", 2, 1, "Fuel");
   const PageRun run = Day();
-  EXPECT_NE(run.output.find("[256][257]CH[258]New reservation[259]WF[260]WS[261]WC[262][263]12%2F3%2F2026[264]08%3A00"
-                            "[265]WF[266]WS[267]00:00...<br>[268]08:00[269][270][271][272]"),
+  EXPECT_NE(run.output.find("[256][257]30[258]New reservation[259]WF[260]4[261]Wheat[262][263]12%2F3%2F2026[264]08%3A00"
+                            "[265]WF[266]4[267]00:00...<br>[268]08:00[269][270][271][272]"),
             std::string::npos);
   // Begun the day before and ending the day after: the range stays at its default; the first row
   // carries the start mark, the last the end mark; the queue number leads the label, which the
@@ -89,9 +89,10 @@ TEST_F(TimeViews, MonthByHalfHourAndByHour) {
   EXPECT_EQ(Count(run.output, "[394]"), 24 * 31);
   EXPECT_EQ(Count(run.output, "[397]"), 3);  // 09:00, 09:30 and 10:00
   // The columns of one week share a shade; 1 March 2026 lies in week 10 (even), 8 March in 11.
-  EXPECT_NE(run.output.find("[393][394]DB[395]"), std::string::npos);
-  EXPECT_NE(run.output.find("[367]WB[368]New reservation[369]WF[370]WS[371]WC[372][373]cal[374]1%2F3%2F2026[375]"
-                            "[376]WF[377]WS[378][379]1[380]Sun[381]1/3/2026[382][383][384]"),
+  EXPECT_NE(run.output.find("[393][394]DodgerBlue[395]"), std::string::npos);
+  EXPECT_NE(run.output.find("[367]WhiteSmoke[368]New "
+                            "reservation[369]WF[370]4[371]Wheat[372][373]cal[374]1%2F3%2F2026[375]"
+                            "[376]WF[377]4[378][379]3[380]Sun[381]1/3/2026[382][383][384]"),
             std::string::npos);
   EXPECT_NE(run.output.find("[373]caltoday[374]10%2F3%2F2026"), std::string::npos);
 

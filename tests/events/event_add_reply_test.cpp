@@ -104,7 +104,8 @@ TEST_F(EventAddReply, ResultTextsAfterTheMenu) {
 
 // Bad input stores nothing and sends nothing: the refusal box names the reason and leads back.
 TEST_F(EventAddReply, BadInputIsRefusedWithItsReason) {
-  site_.Execute("UPDATE Program_Settings SET Font = 'FF', Font_Size = '2', Menu_Color = 'MC' WHERE Skin_Selected = 1");
+  site_.Execute(
+      "UPDATE Program_Settings SET Font = 'FF', Font_Size = '2', Menu_Color = 'Maroon' WHERE Skin_Selected = 1");
   site_.Execute("INSERT INTO Events (Login_Id, Event) VALUES ('boss', 'Glider Camp')");
   struct Row {
     const char* name;
@@ -130,7 +131,7 @@ TEST_F(EventAddReply, BadInputIsRefusedWithItsReason) {
     const PageRun run = RunPage(site_, request);
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(StoredEvents().size(), 1u);
-    EXPECT_NE(run.output.find("[180][189]MC[190]The event has not been saved[191]FF[192]2[193]" +
+    EXPECT_NE(run.output.find("[180][189]Maroon[190]The event has not been saved[191]FF[192]2[193]" +
                               std::string(row.reason) + "[194]FF[195]2[196]Back to the event form[197][198]"),
               std::string::npos)
         << run.output;

@@ -1,8 +1,8 @@
 // tests/events/event_form_test.cpp: the event forms event_add.asp and event_edit.asp, in-process.
 //
 // Rows show when their label text is set and alternate the bright and dark cell colours; the
-// colour list writes the stored option markup with its markers decoded and selects the event's
-// colour; the group list marks the groups of the Disabled list; the ID, the owner rule and the
+// colour list builds one option per colour value from its colour and name (never the stored
+// markup) and selects the event's colour; the group list marks the groups of the Disabled list; the ID, the owner rule and the
 // rights decide between the form, its submit part and the exits. Outputs are compared block by
 // block (marker template: block n is "[n]").
 #include <gtest/gtest.h>
@@ -16,11 +16,11 @@ namespace {
 constexpr int kAddFirstRow = 162;   // after the heading and the token
 constexpr int kEditFirstRow = 165;  // after the heading, the two exits, the token and the ID
 
-// The rows of a form whose first row starts at `first`: name (8 blocks), colour (13), groups (14),
+// The rows of a form whose first row starts at `first`: name (8 blocks), colour (17), groups (14),
 // then text 5, the submit part and the form's end.
 struct FormBlocks {
   int name, colour, groups, end;
-  explicit FormBlocks(int first) : name(first), colour(first + 8), groups(first + 21), end(first + 35) {}
+  explicit FormBlocks(int first) : name(first), colour(first + 8), groups(first + 25), end(first + 39) {}
 };
 
 class EventForms : public EventSite {
@@ -37,19 +37,23 @@ class EventForms : public EventSite {
 
   PageRun Add() {
     PageRequest request = Member("event_add");
-    request.blocks = 217;
+    request.blocks = 221;
     return RunPage(site_, request);
   }
 
   PageRun Edit(const std::string& id) {
     PageRequest request = Member("event_edit");
     request.query = {{"ID", id}};
-    request.blocks = 220;
+    request.blocks = 224;
     return RunPage(site_, request);
   }
 };
 
-const std::string kRed = "<option STYLE=Color:#FF0000 value=\"#FF0000\">Red</option>";
+// The colour list's entry of a colour value whose first block is `at`, chosen or not.
+std::string Entry(int at, const std::string& colour, const std::string& name, bool chosen = false) {
+  return Block(at) + colour + Block(at + 1) + colour + Block(at + 2) + (chosen ? Block(at + 3) : "") + Block(at + 4) +
+         name + Block(at + 5);
+}
 
 TEST_F(EventForms, EntryFormRowsColoursGroupsAndSubmit) {
   SetEventRights("VI", "V");
@@ -58,14 +62,16 @@ TEST_F(EventForms, EntryFormRowsColoursGroupsAndSubmit) {
   const FormBlocks at(kAddFirstRow);
   EXPECT_EQ(run.session.Get("http_referer").ToText(), "event_add.asp_x");
   EXPECT_NE(run.output.find("[11]js&#39;1[12]js2[13]"), std::string::npos);
-  EXPECT_EQ(Stretch(run.output, at.name, at.colour), "[162]BR[163]FF[164]2[165]FC[166]Name:[167]BR[168][169]");
-  // Values in the order of their leading number (markup counts as 0), markers decoded, blanks trimmed.
+  EXPECT_EQ(Stretch(run.output, at.name, at.colour),
+            "[162]Beige[163]FF[164]2[165]Fuchsia[166]Name:[167]Beige[168][169]");
+  // One entry per value that names a colour: its colour and name; values that name none are not offered.
   EXPECT_EQ(Stretch(run.output, at.colour, at.groups),
-            "[170]DK[171]FF[172]2[173]FC[174]Colour:[175]DK[176][177]" + kRed + "[177]9 'x' ?:?[177]10 ten[182]");
+            "[170]DarkKhaki[171]FF[172]2[173]Fuchsia[174]Colour:[175]DarkKhaki[176]" + Entry(177, "#FF0000", "Red") +
+                "[186]");
   EXPECT_EQ(Stretch(run.output, at.groups, at.end),
-            "[183]BR[184]FF[185]2[186]FC[187]Groups:[188]BR[189]"
-            "[193]Administrator[194]Administrator[195][193]Member[194]Member[195][196]");
-  EXPECT_EQ(Stretch(run.output, at.end, at.end + 5), "[197]Note[198][199]Save[200][201]");
+            "[187]Beige[188]FF[189]2[190]Fuchsia[191]Groups:[192]Beige[193]"
+            "[197]Administrator[198]Administrator[199][197]Member[198]Member[199][200]");
+  EXPECT_EQ(Stretch(run.output, at.end, at.end + 5), "[201]Note[202][203]Save[204][205]");
 }
 
 TEST_F(EventForms, RowsLeftOutKeepTheColourAlternationAndNoInsertRightHidesSubmit) {
@@ -75,9 +81,9 @@ TEST_F(EventForms, RowsLeftOutKeepTheColourAlternationAndNoInsertRightHidesSubmi
   ASSERT_FALSE(run.failed()) << run.error;
   const FormBlocks at(kAddFirstRow);
   EXPECT_EQ(Stretch(run.output, at.name, at.colour), "<no block 162>");
-  EXPECT_EQ(Stretch(run.output, at.colour, at.colour + 1), "[170]BR");
-  EXPECT_EQ(Stretch(run.output, at.groups, at.groups + 1), "[183]DK");
-  EXPECT_EQ(Stretch(run.output, at.end, at.end + 5), "[197]Note[198][201]");
+  EXPECT_EQ(Stretch(run.output, at.colour, at.colour + 1), "[170]Beige");
+  EXPECT_EQ(Stretch(run.output, at.groups, at.groups + 1), "[187]DarkKhaki");
+  EXPECT_EQ(Stretch(run.output, at.end, at.end + 5), "[201]Note[202][205]");
 }
 
 TEST_F(EventForms, EntryFormNeedsTheViewRight) {
@@ -122,7 +128,7 @@ TEST_F(EventForms, OwnerRuleOpensTheRowAndShowsTheSubmitPart) {
     EXPECT_EQ(run.redirect, c.opens ? "" : "view_denied.asp") << c.rights << " " << c.owner;
     if (c.opens) {
       EXPECT_EQ(Stretch(run.output, at.end, at.end + 5),
-                c.submits ? "[200]Note[201][202]Save[203][204]" : "[200]Note[201][204]")
+                c.submits ? "[204]Note[205][206]Save[207][208]" : "[204]Note[205][208]")
           << c.rights << " " << c.owner;
     }
   }
@@ -137,17 +143,17 @@ TEST_F(EventForms, EditShowsTheStoredValues) {
   PageRun run = Edit(std::to_string(AddEvent("<b>A&B", "other", " #ff0000 ", "ClubMembers,,Member")));
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Stretch(run.output, at.name + 6, at.colour), "[171]&lt;b&gt;A&amp;B[172]");
-  EXPECT_NE(run.output.find("<option STYLE=Color:#FF0000 value=\"#FF0000\"[181]>Red"), std::string::npos);
+  EXPECT_EQ(Stretch(run.output, at.colour + 7, at.groups), Entry(180, "#FF0000", "Red", true) + "[189]");
   EXPECT_EQ(Stretch(run.output, at.groups + 6, at.end),
-            "[192][196]Administrator[197]Administrator[198]"
-            "[193]Club Members[194]Club Members[195][193]Member[194]Member[195][199]");
+            "[196][200]Administrator[201]Administrator[202]"
+            "[197]Club Members[198]Club Members[199][197]Member[198]Member[199][203]");
 
   // A colour no value carries is offered as one more entry, selected; "member" is not "Member".
   run = Edit(std::to_string(AddEvent("Tow", "other", "#123456", "member")));
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Stretch(run.output, at.colour + 7, at.groups),
-            "[180]" + kRed + "[180]9 'x' ?:?[180]10 ten[182]#123456[183]#123456[184][185]");
-  EXPECT_NE(Stretch(run.output, at.groups, at.end).find("[196]Member"), std::string::npos);
+            Entry(180, "#FF0000", "Red") + "[186]#123456[187]#123456[188][189]");
+  EXPECT_NE(Stretch(run.output, at.groups, at.end).find("[200]Member"), std::string::npos);
 }
 
 // The stored colour that no value carries is offered only as a colour: one of another shape is
@@ -166,29 +172,39 @@ TEST_F(EventForms, AStoredColourThatIsNoColourIsOfferedAsNone) {
   for (const Case& c : cases) {
     const PageRun run = Edit(std::to_string(AddEvent("Tow " + c.stored, "other", c.stored)));
     ASSERT_FALSE(run.failed()) << run.error;
-    EXPECT_EQ(Stretch(run.output, at.colour + 9, at.groups), "[182]" + c.offered + "[183]" + c.offered + "[184][185]")
+    EXPECT_EQ(Stretch(run.output, at.colour + 13, at.groups), "[186]" + c.offered + "[187]" + c.offered + "[188][189]")
         << c.stored;
   }
 }
 
-TEST(EventColour, ColourMarkAt) {
+// The colour list is built from the data: a value's markup never reaches the page, a value that
+// holds markup around a colour offers that colour under its name, and one whose markup names no
+// colour of the events' form is not offered (nobody could choose it).
+TEST_F(EventForms, ColourListIsBuiltFromTheValuesNotTheirMarkup) {
+  SetEventRights("VI", "V");
   struct Case {
-    std::string option, colour, marked;
+    const char* stored;
+    std::string entry;  // "" : not offered
   } const cases[] = {
-      {"<option value=#FF0000>R</option>", "#FF0000", "<option value=#FF0000 SELECTED>R</option>"},
-      {"<option value=#FF0000>R</option>", "#ff0000", "<option value=#FF0000 SELECTED>R</option>"},
-      {"<option VALUE = \"#ff0000\">R</option>", " #FF0000 ", "<option VALUE = \"#ff0000\" SELECTED>R</option>"},
-      {"<option value='#FF0000'>R</option>", "#FF0000", "<option value='#FF0000' SELECTED>R</option>"},
-      {"<option style=x value=#FF00001>R</option>", "#FF0000", ""},
-      {"<option value=#00FF00>R</option>", "#FF0000", ""},
-      {"<option value=#FF0000>R</option>", "", ""},
+      {"@:@option STYLE=Color:#1F5FAD value=\"#1F5FAD\"¬:¬Blue@:@/option¬:¬", Entry(177, "#1F5FAD", "Blue")},
+      {"@:@font color=#2E8B57¬:¬Green@:@/font¬:¬", Entry(177, "#2E8B57", "Green")},
+      {"@:@option value=\"#0000FF\" onmouseover=alert(1)¬:¬Ink @:@b¬:¬x@:@/b¬:¬@:@/option¬:¬",
+       Entry(177, "#0000FF", "Ink")},
+      {"@:@option value=\"#0000FF\"¬:¬@:@img src=x onerror=alert(1)¬:¬@:@/option¬:¬", Entry(177, "#0000FF", "#0000FF")},
+      {"@:@option value=\"x\" onmouseover=alert(1)¬:¬Bad@:@/option¬:¬", ""},
+      {"@:@/select¬:¬@:@form action=//evil.example¬:¬", ""},
   };
   for (const Case& c : cases) {
-    // The form writes the template's " SELECTED" at the mark.
-    const std::optional<std::size_t> mark = pelko::events::ColourMarkAt(c.option, c.colour);
-    EXPECT_EQ(mark.has_value(), !c.marked.empty()) << c.option << " / " << c.colour;
-    const std::string result = mark ? std::string(c.option).insert(*mark, " SELECTED") : c.option;
-    EXPECT_EQ(result, c.marked.empty() ? c.option : c.marked) << c.option << " / " << c.colour;
+    SCOPED_TRACE(c.stored);
+    site_.Execute("DELETE FROM DropDownValues WHERE COLOR <> ''");
+    site_.Execute("INSERT INTO DropDownValues (COLOR) VALUES (?)", c.stored);
+    const PageRun run = Add();
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(Stretch(run.output, FormBlocks(kAddFirstRow).colour + 6, FormBlocks(kAddFirstRow).groups),
+              "[176]" + c.entry + "[186]");
+    for (const char* raw : {"onmouseover", "<img", "<form", "<b>", "</select>"}) {
+      EXPECT_EQ(run.output.find(raw), std::string::npos) << raw;
+    }
   }
 }
 

@@ -69,7 +69,7 @@ TEST_F(EventList, PagesOfTwenty) {
     ASSERT_EQ(shown.size(), row.rows);
     EXPECT_EQ(shown.front().substr(0, 4), row.first);
     // Rows start bright on every page.
-    EXPECT_EQ(shown[0].substr(5, 2) + shown[1].substr(5, 2), "BRDK");
+    EXPECT_EQ(shown[0].substr(5, 5) + shown[1].substr(5, 9), "BeigeDarkKhaki");
     EXPECT_EQ(Stretch(run.output, kPrevious, kPrevious + 1),
               *row.previous ? Block(kPrevious) + row.previous : "<no block 181>");
     EXPECT_EQ(Stretch(run.output, kNext, kNext + 1), *row.next ? Block(kNext) + row.next : "<no block 186>");
@@ -94,10 +94,10 @@ TEST_F(EventList, LinksFollowRightsAndOwnership) {
     const char* heading;
     std::vector<std::string> rows;
   } const rows[] = {
-      {"VSIUD", "Change", {"A-other BR Edit delete", "B-own DK Edit delete", "C-case BR Edit delete"}},
-      {"VS", "Look", {"A-other BR View -", "B-own DK Edit delete", "C-case BR View -"}},
-      {"V", "Look", {"B-own BR Edit delete", "C-case DK - -"}},
-      {"VD", "Change", {"B-own BR Edit delete", "C-case DK - delete"}},
+      {"VSIUD", "Change", {"A-other Beige Edit delete", "B-own DarkKhaki Edit delete", "C-case Beige Edit delete"}},
+      {"VS", "Look", {"A-other Beige View -", "B-own DarkKhaki Edit delete", "C-case Beige View -"}},
+      {"V", "Look", {"B-own Beige Edit delete", "C-case DarkKhaki - -"}},
+      {"VD", "Change", {"B-own Beige Edit delete", "C-case DarkKhaki - delete"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.rights);
@@ -106,7 +106,7 @@ TEST_F(EventList, LinksFollowRightsAndOwnership) {
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(Rows(run.output), row.rows);
     EXPECT_EQ(Stretch(run.output, 155, 161),
-              std::string("[155]MC[156]FF[157]2[158]Events[159]") + row.heading + "[160]");
+              std::string("[155]Maroon[156]FF[157]2[158]Events[159]") + row.heading + "[160]");
   }
   // The row's links carry its ID and the shown page; the colour and the escaped name follow.
   AddEvent("<b>\"D", "other", "#00FF00");
@@ -125,7 +125,7 @@ TEST_F(EventList, EmptyListAndOwnRowsOnly) {
   PageRun run = View();
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Stretch(run.output, 155, 197),
-            "[155]MC[156]FF[157]2[158]Events[159]Change[160][192]FF[193]2[194]None[195][196]");
+            "[155]Maroon[156]FF[157]2[158]Events[159]Change[160][192]FF[193]2[194]None[195][196]");
   SetEventRights("", "S");
   EXPECT_EQ(View().redirect, "view_denied.asp");
 }

@@ -163,7 +163,7 @@ TEST_F(EventStores, RefusedInputStoresNothing) {
     const PageRun run = Update(id, row.form);
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.redirect, "");
-    EXPECT_EQ(Stretch(run.output, kRefusal, kRefusal + 10), "[192]MC[193]Not saved[194]FF[195]2[196]" +
+    EXPECT_EQ(Stretch(run.output, kRefusal, kRefusal + 10), "[192]Maroon[193]Not saved[194]FF[195]2[196]" +
                                                                 std::string(row.message) + "[197]" +
                                                                 std::to_string(id) + "[198]FF[199]2[200]Back[201]");
     EXPECT_EQ(run.output.find(Block(182)), std::string::npos);
@@ -172,8 +172,8 @@ TEST_F(EventStores, RefusedInputStoresNothing) {
   }
   // The event's own name in other letters and its own colour, though no value offers it, pass.
   const PageRun run = Update(id, {{"Event", "TRIP"}, {"Event_Color", "#123456"}});
-  EXPECT_EQ(Stretch(run.output, 182, 192),
-            "[182]MC[183]Saved[184]FF[185]2[186]Event no.[187]" + std::to_string(id) + "[188]FF[189]2[190]stored[191]");
+  EXPECT_EQ(Stretch(run.output, 182, 192), "[182]Maroon[183]Saved[184]FF[185]2[186]Event no.[187]" +
+                                               std::to_string(id) + "[188]FF[189]2[190]stored[191]");
   EXPECT_EQ(StoredRow(id), "TRIP|#123456||member");
 }
 
@@ -288,7 +288,7 @@ TEST_F(EventDelete, DeletesTheEventsFutureReservationsAndNotifiesFirst) {
                 run.session.Get("InformOthersAbout").ToText(),
             "abandon abandon nobody");
   EXPECT_EQ(Stretch(run.output, 181, 191),
-            "[181]MC[182]Deleted[183]FF[184]2[185]Gone[186]3[187]FF[188]2[189]Back[190]");
+            "[181]Maroon[182]Deleted[183]FF[184]2[185]Gone[186]3[187]FF[188]2[189]Back[190]");
 
   // An event without a name leaves the reservations without an event alone.
   ASSERT_FALSE(Delete(std::to_string(blank), "VD").failed());

@@ -1,6 +1,6 @@
 // tests/events/events_fixture.h: a fixture site for the event pages.
 //
-// The item fixture's plain skin (cell colours "DK" and "BR", members "member" and "other" of the
+// The item fixture's plain skin (cell colours "DarkKhaki" and "Beige", members "member" and "other" of the
 // group "Member", the administrator-group member "boss"), no colour values but the ones a test
 // adds, and helpers to set the Member group's rights on menu items 3 and 4 and to add events.
 #pragma once

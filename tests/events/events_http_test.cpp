@@ -107,7 +107,8 @@ TEST_F(EventsHttp, AnEventsBookingsShowInItsColour) {
 
   const HttpReply edit = browser.Get("/" + edit_address);
   ASSERT_EQ(edit.status, 200);
-  EXPECT_NE(edit.body.find("value=\"#1F5FAD\" SELECTED"), std::string::npos);
+  EXPECT_NE(edit.body.find("<option value=\"#1F5FAD\" style=\"color: #1F5FAD;\" selected>Blue</option>"),
+            std::string::npos);
   const HttpReply saved = browser.Post("/event_edit_reply.asp",
                                        "http_referer=event_edit.asp_x&ID=" + std::to_string(id) +
                                            "&Event=Soaring+Week&Event_Color=%232E8B57&Disable_Event_Shown=1",

@@ -77,16 +77,16 @@ class KeptRows : public FrameSite {
 TEST_F(KeptRows, WritesOfAnotherProgramAreSeenByTheNextRequest) {
   PageRun run = Probe();
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_NE(run.output.find("|Denied|MC|"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("|Denied|Maroon|"), std::string::npos) << run.output;
 
   OtherProgram other(site_.DatabaseFile());
   other.Run("UPDATE Texts_Eng SET view_denied = 'Refused' WHERE Id = 1");
   run = Probe();
-  EXPECT_NE(run.output.find("|Refused|MC|"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("|Refused|Maroon|"), std::string::npos) << run.output;
 
-  other.Run("UPDATE Program_Settings SET Menu_Color = 'NC' WHERE Skin_Selected = 1");
+  other.Run("UPDATE Program_Settings SET Menu_Color = 'Navy' WHERE Skin_Selected = 1");
   run = Probe();
-  EXPECT_NE(run.output.find("|Refused|NC|"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("|Refused|Navy|"), std::string::npos) << run.output;
 
   other.Run("UPDATE Group_Rights SET Menuitem5 = '' WHERE UserGroup = 'Member'");
   run = Probe();
@@ -97,18 +97,18 @@ TEST_F(KeptRows, WritesOfAnotherProgramAreSeenByTheNextRequest) {
   other.Run("INSERT INTO Group_Rights (UserGroup, Menuitem5) VALUES ('Member', 'V')");
   run = Probe();
   EXPECT_EQ(run.redirect, "");
-  EXPECT_NE(run.output.find("|Refused|NC|"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("|Refused|Navy|"), std::string::npos) << run.output;
 }
 
 TEST_F(KeptRows, WritesThroughThisProcessAreSeenToo) {
-  ASSERT_NE(Probe().output.find("|Denied|MC|"), std::string::npos);
+  ASSERT_NE(Probe().output.find("|Denied|Maroon|"), std::string::npos);
   site_.Execute("UPDATE Texts_Eng SET view_denied = 'Refused' WHERE Id = 1");
-  site_.Execute("UPDATE Program_Settings SET Menu_Color = 'NC' WHERE Skin_Selected = 1");
-  EXPECT_NE(Probe().output.find("|Refused|NC|"), std::string::npos);
+  site_.Execute("UPDATE Program_Settings SET Menu_Color = 'Navy' WHERE Skin_Selected = 1");
+  EXPECT_NE(Probe().output.find("|Refused|Navy|"), std::string::npos);
 }
 
 TEST_F(KeptRows, AWriteOfThePageItselfIsSeenByTheFramesLaterReads) {
-  ASSERT_NE(Probe().output.find("|Denied|MC|"), std::string::npos);
+  ASSERT_NE(Probe().output.find("|Denied|Maroon|"), std::string::npos);
   PageRequest request = Member("frame_cache_write_probe");
   request.script_name = "/view_denied.asp";
   const PageRun run = RunPage(site_, request, kProbeRegistry);
@@ -141,15 +141,15 @@ TEST_F(KeptRows, ADatabaseMadeBeforeTheCountersGetsThem) {
 
   PageRun run = Probe();
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_NE(run.output.find("|Denied|MC|"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("|Denied|Maroon|"), std::string::npos) << run.output;
   other.Run("UPDATE Texts_Eng SET view_denied = 'Refused' WHERE Id = 1");
-  EXPECT_NE(Probe().output.find("|Refused|MC|"), std::string::npos);
+  EXPECT_NE(Probe().output.find("|Refused|Maroon|"), std::string::npos);
 
   // A trigger lost later (a table made anew by another program) is made again by the next request.
   other.Run("DROP TRIGGER Count_Texts_Eng_UPDATE");
-  EXPECT_NE(Probe().output.find("|Refused|MC|"), std::string::npos);
+  EXPECT_NE(Probe().output.find("|Refused|Maroon|"), std::string::npos);
   other.Run("UPDATE Texts_Eng SET view_denied = 'Gone' WHERE Id = 1");
-  EXPECT_NE(Probe().output.find("|Gone|MC|"), std::string::npos);
+  EXPECT_NE(Probe().output.find("|Gone|Maroon|"), std::string::npos);
 }
 
 // A session without a language takes the users' most common one, counted anew after any write.

@@ -23,14 +23,15 @@ using testing_support::PageRequest;
 using testing_support::PageRun;
 using testing_support::RunPage;
 
-// The style element the skin below gives on every page but the calendar: its link colours are
-// no colours, so the palette at the end holds only the new database's bright cell colour.
+// The style element the skin below gives on every page but the calendar: its link colours in the
+// link rules, and its palette: the link colour, the new database's bright cell colour and the
+// font colour.
 inline std::string StyleElement() {
   return "<style>"
-         "A:link     {color: LC;text-decoration: none}"
-         "A:visited  {color: VC;text-decoration: none}"
-         "A:active   {color: AC;text-decoration: none}"
-         "A:hover    {color: HC;text-decoration: none}"
+         "A:link     {color: Lime;text-decoration: none}"
+         "A:visited  {color: Violet;text-decoration: none}"
+         "A:active   {color: Aqua;text-decoration: none}"
+         "A:hover    {color: HotPink;text-decoration: none}"
          "TD.Comment {BACKGROUND-COLOR: #FFFFCC; COLOR: #000000; FONT-FAMILY: Verdana, Arial; FONT-SIZE: 10px; "
          "FONT-WEIGHT: normal; TEXT-ALIGN: left; TEXT-DECORATION: none}"
          ".inputSubmit{color: #000000;background-color: #EEEEEE;border-color : #000000;border-top : 1px solid;"
@@ -39,7 +40,7 @@ inline std::string StyleElement() {
          ".inputBox{color : #000000;background : #FFFFFF;border-color : #000000;border-top : 1px solid;"
          "border-bottom : 1px solid;border-left : 1px solid;border-right : 1px solid;"
          "font-family : Verdana,tahoma,Arial;font-size : 10px;}"
-         ":root{--box:#F4F7FA;}"
+         ":root{--accent:Lime;--box:#F4F7FA;--box-ink:Fuchsia;}"
          "</style>";
 }
 
@@ -47,8 +48,8 @@ class FrameSite : public ::testing::Test {
  protected:
   void SetUp() override {
     testing_support::PlainSkinWithLinks()
-        .Set("Menuframe_Color", "FR")
-        .Set("Font_Color", "FC")
+        .Set("Menuframe_Color", "Firebrick")
+        .Set("Font_Color", "Fuchsia")
         .Set("Supporter_Eng", "Hi %username")
         .Set("Supporter_Ger", "Hallo %username")
         .WriteTo(site_);

@@ -151,9 +151,9 @@ TEST_F(FrameSteps, FullFrameWritesEveryBlockInOrder) {
   const PageRun run = Run(request);
   ASSERT_FALSE(run.failed()) << run.error;
   const std::string opening = Blocks(0, 8) + Block(10) + "Club" + Block(11) + StyleElement() + Block(12) + "sky.jpg" +
-                              Block(13) + "FF" + Block(14) + "TC" + Block(15) + "Club" + Block(16);
+                              Block(13) + "FF" + Block(14) + "Teal" + Block(15) + "Club" + Block(16);
   EXPECT_TRUE(run.output.starts_with(opening)) << run.output.substr(0, 400);
-  EXPECT_TRUE(run.output.ends_with("|own|" + Blocks(154, 160) + "MC" + Block(161) + "Hi Jane Doe" + Block(162) +
+  EXPECT_TRUE(run.output.ends_with("|own|" + Blocks(154, 160) + "Maroon" + Block(161) + "Hi Jane Doe" + Block(162) +
                                    "Copy" + Block(163) + Block(167) + Block(168)))
       << run.output;
   EXPECT_NE(run.output.find(Block(153) + "|own|"), std::string::npos);

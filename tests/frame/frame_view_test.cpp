@@ -208,9 +208,9 @@ const std::vector<int> kJoints = {13, 21, 31, 38, 45, 52, 70, 77, 84, 91, 98, 10
 TEST_F(FrameView, MenuWithoutAnyRightShowsHeadJointsAndClosingLine) {
   SetMemberRights({});
   const StepOutput out = Menu(Member("menu_probe"));
-  std::string expected = "<0>FR<1>FR<2>MC<3>FF<4>2<5>S1<6>";
+  std::string expected = "<0>Firebrick<1>Firebrick<2>Maroon<3>FF<4>2<5>S1<6>";
   for (int joint : kJoints) expected += Rel(joint);
-  expected += "<133>MC<134>FF<135>2<136>S32<137>";
+  expected += "<133>Maroon<134>FF<135>2<136>S32<137>";
   EXPECT_EQ(out.text, expected);
 }
 
@@ -259,18 +259,20 @@ TEST_F(FrameView, MenuEntryValuesAndExtraLines) {
   SetMemberRights({{1, "V"}, {2, "V"}, {6, "V"}, {16, "V"}, {14, "V"}});
   const StepOutput out = Menu(Member("menu_probe"));
   // Item 1: two caption lines joined.
-  EXPECT_NE(out.text.find("<7>MC<8>FF<9>2<10>S2<br>&nbsp;S3<11><12><13>"), std::string::npos) << out.text;
+  EXPECT_NE(out.text.find("<7>Maroon<8>FF<9>2<10>S2<br>&nbsp;S3<11><12><13>"), std::string::npos) << out.text;
   // Item 2 with its extra line (slot 34).
-  EXPECT_NE(out.text.find("<14>MC<15>FF<16>2<17>S4<br>&nbsp;S5<18>FF<19>S34<20><21>"), std::string::npos) << out.text;
+  EXPECT_NE(out.text.find("<14>Maroon<15>FF<16>2<17>S4<br>&nbsp;S5<18>FF<19>S34<20><21>"), std::string::npos)
+      << out.text;
   // Item 16: font colour, slot 33, font, slot 35.
-  EXPECT_NE(out.text.find("<22>MC<23>FF<24>2<25>FC<26>S33<27>FF<28>S35<29><30><31>"), std::string::npos) << out.text;
+  EXPECT_NE(out.text.find("<22>Maroon<23>FF<24>2<25>Fuchsia<26>S33<27>FF<28>S35<29><30><31>"), std::string::npos)
+      << out.text;
   // Item 6 with font colour and both extra lines (slots 14, 15).
-  EXPECT_NE(out.text.find("<53>MC<54>FF<55>2<56>FC<57>S12<br>&nbsp;S13<58>"
-                          "<59>MC<60>FF<61>2<62>S14<63><64>MC<65>FF<66>2<67>S15<68><69><70>"),
+  EXPECT_NE(out.text.find("<53>Maroon<54>FF<55>2<56>Fuchsia<57>S12<br>&nbsp;S13<58>"
+                          "<59>Maroon<60>FF<61>2<62>S14<63><64>Maroon<65>FF<66>2<67>S15<68><69><70>"),
             std::string::npos)
       << out.text;
   // Item 14: a single caption line.
-  EXPECT_NE(out.text.find("<120>MC<121>FF<122>2<123>S30<124><125><126>"), std::string::npos) << out.text;
+  EXPECT_NE(out.text.find("<120>Maroon<121>FF<122>2<123>S30<124><125><126>"), std::string::npos) << out.text;
 }
 
 TEST_F(FrameView, MenuCaptionLines) {
@@ -317,7 +319,7 @@ TEST_F(FrameView, MenuTextsBeyondTheColumnAreEmpty) {
   SetTexts("Menu", {"Title", "a", "b"});  // the column ends after row 3
   const StepOutput out = Menu(Member("menu_probe"));
   EXPECT_NE(out.text.find("<5>Title<6>"), std::string::npos) << out.text;
-  EXPECT_NE(out.text.find("<25>FC<26><27>FF<28><29>"), std::string::npos) << out.text;
+  EXPECT_NE(out.text.find("<25>Fuchsia<26><27>FF<28><29>"), std::string::npos) << out.text;
   EXPECT_NE(out.text.find("<136><137>"), std::string::npos) << out.text;
 }
 
@@ -378,9 +380,9 @@ TEST_F(FrameView, SettingsRowFollowsTheRightsOfItems12And13AndMarksThePageShown)
 TEST_F(FrameView, MenuOfAGroupWithoutRightsRowShowsNoEntry) {
   site_.Execute("UPDATE Users SET UserGroup = 'Nobody' WHERE Login_Id = 'member'");
   const StepOutput out = Menu(Member("menu_probe"));
-  std::string expected = "<0>FR<1>FR<2>MC<3>FF<4>2<5>S1<6>";
+  std::string expected = "<0>Firebrick<1>Firebrick<2>Maroon<3>FF<4>2<5>S1<6>";
   for (int joint : kJoints) expected += Rel(joint);
-  expected += "<133>MC<134>FF<135>2<136>S32<137>";
+  expected += "<133>Maroon<134>FF<135>2<136>S32<137>";
   EXPECT_EQ(out.text, expected);
 }
 
@@ -409,7 +411,7 @@ class FrameFoot : public FrameView {
 
 TEST_F(FrameFoot, BlocksAndValuesOfAMember) {
   const StepOutput out = Foot(Member("foot_probe"));
-  EXPECT_EQ(out.text, Rel(0, 6) + "MC" + Rel(7) + "Hi Jane Doe" + Rel(8) + "Copy" + Rel(9) + Rel(13));
+  EXPECT_EQ(out.text, Rel(0, 6) + "Maroon" + Rel(7) + "Hi Jane Doe" + Rel(8) + "Copy" + Rel(9) + Rel(13));
   EXPECT_EQ(out.tail, "{label=}");
 }
 
@@ -518,7 +520,7 @@ TEST_F(FrameFoot, SharedAccountsLoseTheirLinkTags) {
 TEST_F(FrameFoot, NullTextsWriteNothing) {
   site_.Execute("UPDATE Program_Settings SET Supporter_Eng = NULL, Copyright = NULL WHERE Skin_Selected = 1");
   const StepOutput out = Foot(Member("foot_probe"));
-  EXPECT_EQ(out.text, Rel(0, 6) + "MC" + Rel(7, 9) + Rel(13));
+  EXPECT_EQ(out.text, Rel(0, 6) + "Maroon" + Rel(7, 9) + Rel(13));
 }
 
 TEST_F(FrameFoot, WelcomeTextOfTheSessionLanguage) {
@@ -567,7 +569,9 @@ TEST_F(FrameView, TitleStyleAndHeader) {
   const PageRun run = Run("head_probe", Member("head_probe"));
   ASSERT_FALSE(run.failed()) << run.error;
   const StepOutput out = Relative(run, "{page=");
-  EXPECT_EQ(out.text, "<0><i>Club</i><1>" + StyleElement() + "<2>sky.jpg<3>FF<4>TC<5><i>Club</i>");
+  // The title is text, escaped once.
+  EXPECT_EQ(out.text,
+            "<0>&lt;i&gt;Club&lt;/i&gt;<1>" + StyleElement() + "<2>sky.jpg<3>FF<4>Teal<5>&lt;i&gt;Club&lt;/i&gt;");
   EXPECT_EQ(out.tail, "{page=view_denied}");
 }
 
@@ -606,7 +610,7 @@ TEST_F(FrameView, SkinPaletteClosesTheStyleElementWithItsCheckedColours) {
 }
 
 TEST_F(FrameView, StyleElementOfTheCalendarPage) {
-  site_.Execute("UPDATE Calendar_Settings SET Weekday_Font_Color = 'WC', Reservation_Font_Color = 'RC'");
+  site_.Execute("UPDATE Calendar_Settings SET Weekday_Font_Color = 'Wheat', Reservation_Font_Color = 'RoyalBlue'");
   site_.Execute("UPDATE Program_Settings SET Link_Color = NULL WHERE Skin_Selected = 1");
   PageRequest request = Member("head_probe");
   request.page = "head_probe";
@@ -616,20 +620,21 @@ TEST_F(FrameView, StyleElementOfTheCalendarPage) {
   const PageRun run = RunPage(site_, request, pelko::PageRegistry(kCalendarRows));
   ASSERT_FALSE(run.failed()) << run.error;
   const std::string calendar_rules =
-      "a.cal:link     {color: WC;text-decoration: none}"
-      "a.cal:visited  {color: WC;text-decoration: none}"
-      "a.cal:active   {color: AC;text-decoration: none}"
-      "a.cal:hover    {color: RC;text-decoration: none}"
+      "a.cal:link     {color: Wheat;text-decoration: none}"
+      "a.cal:visited  {color: Wheat;text-decoration: none}"
+      "a.cal:active   {color: Aqua;text-decoration: none}"
+      "a.cal:hover    {color: RoyalBlue;text-decoration: none}"
       "a.caltoday:link     {color: #FFFFFF;text-decoration: none}"
       "a.caltoday:visited  {color: #FFFFFF;text-decoration: none}"
-      "a.caltoday:active   {color: AC;text-decoration: none}"
-      "a.caltoday:hover    {color: RC;text-decoration: none}"
-      "a.opera:link     {color: RC;text-decoration: none}"
-      "a.opera:visited  {color: RC;text-decoration: none}"
-      "a.opera:active   {color: RC;text-decoration: none}"
+      "a.caltoday:active   {color: Aqua;text-decoration: none}"
+      "a.caltoday:hover    {color: RoyalBlue;text-decoration: none}"
+      "a.opera:link     {color: RoyalBlue;text-decoration: none}"
+      "a.opera:visited  {color: RoyalBlue;text-decoration: none}"
+      "a.opera:active   {color: RoyalBlue;text-decoration: none}"
       "a.opera:hover    {color: inherit; background: inherit;}";
   std::string expected = StyleElement();
-  expected.replace(expected.find("color: LC;"), 10, "color: ;");
+  expected.replace(expected.find("color: Lime;"), 12, "color: ;");
+  expected.replace(expected.find("--accent:Lime;"), 14, "");
   expected.insert(expected.find(".inputSubmit"), calendar_rules);
   EXPECT_NE(run.output.find(expected), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("{page=calendar}"), std::string::npos);

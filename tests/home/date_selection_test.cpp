@@ -46,10 +46,11 @@ class DayOverview : public HomeSite {
   void SetUp() override {
     HomeSite::SetUp();
     site_.Execute(
-        "UPDATE Calendar_Settings SET Page_Title = 'PT', Background_Color = 'BG', Font_Color = 'FC', "
-        "Border_Color = 'BC', Border_Size = '1', Weekday_Background_Color = 'WB', Weekday_Font = 'WF', "
-        "Weekday_Font_Size = '3', Weekday_Font_Color = 'WC', Date_Background_Color = 'DB', Reservation_Font = 'RF', "
-        "Reservation_Font_Size = '1', Reservation_Font_Color = 'RC', Abbreviate_Months = 0");
+        "UPDATE Calendar_Settings SET Page_Title = 'PT', Background_Color = 'Bisque', Font_Color = 'Fuchsia', "
+        "Border_Color = 'Brown', Border_Size = '1', Weekday_Background_Color = 'WhiteSmoke', Weekday_Font = 'WF', "
+        "Weekday_Font_Size = '3', Weekday_Font_Color = 'Wheat', Date_Background_Color = 'DodgerBlue', "
+        "Reservation_Font = 'RF', Reservation_Font_Size = '1', Reservation_Font_Color = 'RoyalBlue', "
+        "Abbreviate_Months = 0");
     for (int k = 1; k <= 24; ++k) {
       site_.Execute("UPDATE Texts_Eng SET Calendar = ? WHERE Id = ?", "M" + std::to_string(k), 43 + k);
     }
@@ -67,9 +68,9 @@ class DayOverview : public HomeSite {
   }
   // A section's blocks up to its value.
   static std::string SectionHead(int first, const std::string& label, bool colour = false) {
-    std::string text = Block(first) + "RF" + Block(first + 1) + "1" + Block(first + 2) + "RC" + Block(first + 3) +
-                       label + Block(first + 4) + "RF" + Block(first + 5) + "1" + Block(first + 6);
-    if (colour) text += "RC" + Block(first + 7);
+    std::string text = Block(first) + "RF" + Block(first + 1) + "1" + Block(first + 2) + "RoyalBlue" +
+                       Block(first + 3) + label + Block(first + 4) + "RF" + Block(first + 5) + "1" + Block(first + 6);
+    if (colour) text += "RoyalBlue" + Block(first + 7);
     return text;
   }
   static std::string Section(int first, const std::string& label, const std::string& value, bool colour = false) {
@@ -91,10 +92,10 @@ TEST_F(DayOverview, EntriesWithTheirSectionsInOrderOfStart) {
   AddReservation("Later", "boss", "2026-03-11 00:00:00", "2026-03-11 09:00:00");
   const PageRun run = Show(Boss("date_selection", kDayBlocks));
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(Slice(run.output, 15, 28), Block(15) + "BG" + Block(16) + "FC" + Block(17) + "BC" + Block(18) + "1" +
-                                           Block(19) + "WB" + Block(20) + "WF" + Block(21) + "3" + Block(22) + "WC" +
-                                           Block(23) + "10" + Block(24) + "M5" + Block(25) + "2026" + Block(26) + "DB" +
-                                           Block(27) + Block(28));
+  EXPECT_EQ(Slice(run.output, 15, 28), Block(15) + "Bisque" + Block(16) + "Fuchsia" + Block(17) + "Brown" + Block(18) +
+                                           "1" + Block(19) + "WhiteSmoke" + Block(20) + "WF" + Block(21) + "3" +
+                                           Block(22) + "Wheat" + Block(23) + "10" + Block(24) + "M5" + Block(25) +
+                                           "2026" + Block(26) + "DodgerBlue" + Block(27) + Block(28));
   const std::string user = std::to_string(IdOf("Users", "Login_Id = 'member'"));
   const std::string item = std::to_string(IdOf("Aircrafts", "Sign = 'HB-ABC'"));
   const std::string event = std::to_string(IdOf("Events", "Event = 'Training'"));
@@ -143,7 +144,7 @@ TEST_F(DayOverview, PersonWithoutLinkWhenReservationsAreNotRestricted) {
   EXPECT_NE(run.output.find(Block(36) + "Free &lt;text&gt;" + Block(40)), std::string::npos);
   EXPECT_NE(run.output.find(Block(36) + "Nul, Nora" + Block(40)), std::string::npos);
   // An aircraft sign without colour markup takes the reservation font colour.
-  EXPECT_NE(run.output.find(Block(49) + "RC" + Block(50) + "HB-XYZ" + Block(51)), std::string::npos);
+  EXPECT_NE(run.output.find(Block(49) + "RoyalBlue" + Block(50) + "HB-XYZ" + Block(51)), std::string::npos);
 
   // Restricted: neither name matches a user the member may see (a Null middle name never matches).
   site_.Execute("UPDATE Program_Settings SET Restrict_Reservation = 1");
@@ -160,7 +161,7 @@ TEST_F(DayOverview, HeadingEmptyDayAndADayThatIsNoDate) {
     std::string heading;  // blocks 23 to 26
     std::string message;  // blocks 90 to 96
   };
-  const std::string empty_day = Block(90) + Block(91) + "RF" + Block(92) + "1" + Block(93) + "RC" + Block(94);
+  const std::string empty_day = Block(90) + Block(91) + "RF" + Block(92) + "1" + Block(93) + "RoyalBlue" + Block(94);
   const Row rows[] = {
       {"empty day", "10.3.2026", false, Block(23) + "10" + Block(24) + "M5" + Block(25) + "2026" + Block(26),
        empty_day + "L9" + Blocks(95, 96)},

@@ -100,10 +100,10 @@ TEST_F(Home, CountsNoticeAndCalendarBlock) {
   AddReservation("B", "member", DayAt(2, 8), DayAt(2, 9));
   site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Training', '#FF0000')");
   site_.Execute("UPDATE Users SET UserLanguage = '_Eng' WHERE Login_Id = 'member'");
-  const std::string counts = Block(170) + "MC" + Block(171) + "FF" + Block(172) + "2" + Block(173) + "T1" + Block(174) +
-                             "FF" + Block(175) + "2" + Block(176) + "T2" + Block(177) + "2" + Block(178) + "T3" +
-                             Block(179) + "1" + Block(180) + "T4" + Block(181) + "0" + Block(182) + "T5" + Block(183) +
-                             "2" + Block(184) + "FF" + Block(185) + "2" + Block(186);
+  const std::string counts = Block(170) + "Maroon" + Block(171) + "FF" + Block(172) + "2" + Block(173) + "T1" +
+                             Block(174) + "FF" + Block(175) + "2" + Block(176) + "T2" + Block(177) + "2" + Block(178) +
+                             "T3" + Block(179) + "1" + Block(180) + "T4" + Block(181) + "0" + Block(182) + "T5" +
+                             Block(183) + "2" + Block(184) + "FF" + Block(185) + "2" + Block(186);
   struct Row {
     const char* name;
     vb::Variant notice;

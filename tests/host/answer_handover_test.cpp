@@ -23,7 +23,8 @@ constexpr const char* kSecurityHeaders =
     "X-Content-Type-Options: nosniff\r\n"
     "Referrer-Policy: same-origin\r\n"
     "Content-Security-Policy: default-src 'self'; script-src 'self'; style-src 'self' "
-    "'unsafe-inline'; img-src 'self' data:; object-src 'none'; base-uri 'none'; frame-ancestors 'self'\r\n"
+    "'unsafe-inline'; img-src 'self' data:; object-src 'none'; base-uri 'none'; form-action 'self'; frame-ancestors "
+    "'self'\r\n"
     "X-Frame-Options: SAMEORIGIN\r\n";
 
 std::string Answer(const std::string& status_and_headers, const std::string& tail) {

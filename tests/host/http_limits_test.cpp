@@ -287,9 +287,10 @@ TEST(HttpResponses, SecurityHeadersOnEveryStatus) {
     client.Send(c.request);
     const std::string answer = client.ReadToClose();
     ASSERT_EQ(StatusOf(answer), c.status) << c.request;
-    for (const char* header : {"\r\nX-Content-Type-Options: nosniff\r\n", "\r\nReferrer-Policy: same-origin\r\n",
-                               "\r\nX-Frame-Options: SAMEORIGIN\r\n", "\r\nContent-Security-Policy: ",
-                               "frame-ancestors 'self'", "object-src 'none'", "base-uri 'none'"}) {
+    for (const char* header :
+         {"\r\nX-Content-Type-Options: nosniff\r\n", "\r\nReferrer-Policy: same-origin\r\n",
+          "\r\nX-Frame-Options: SAMEORIGIN\r\n", "\r\nContent-Security-Policy: ", "frame-ancestors 'self'",
+          "object-src 'none'", "base-uri 'none'", "form-action 'self'"}) {
       EXPECT_NE(answer.find(header), std::string::npos) << c.status << " lacks " << header;
     }
   }

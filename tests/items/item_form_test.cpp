@@ -65,17 +65,19 @@ TEST_F(ItemForm, RowsFollowTextsAndFieldTypes) {
     std::string expected;
   } const rows[] = {
       {"text input, first shown row bright", EditRow(0), EditRow(1),
-       "[171]BR[172]FF[173]2[174]FC[175]Reg:[176][177]Immatriculation[178]D-E&#39;X[179][191]"},
+       "[171]Beige[172]FF[173]2[174]Fuchsia[175]Reg:[176][177]Immatriculation[178]D-E&#39;X[179][191]"},
       {"row without label writes nothing", EditRow(1), EditRow(2), ""},
-      {"lower-case type: label alone, dark", EditRow(2), EditRow(3), "[213]DK[214]FF[215]2[216]FC[217]Type:[218][233]"},
+      {"lower-case type: label alone, dark", EditRow(2), EditRow(3),
+       "[213]DarkKhaki[214]FF[215]2[216]Fuchsia[217]Type:[218][233]"},
       {"drop-down in leading-number order, the marked-up value chosen by its text", EditRow(3), EditRow(4),
-       "[234]BR[235]FF[236]2[237]FC[238]Seats:[239][243]Seats" + options},
+       "[234]Beige[235]FF[236]2[237]Fuchsia[238]Seats:[239][243]Seats" + options},
       {"groups: the Disabled list's chosen", kEditGroupRow, kEditGroupRow + 13,
-       "[381]DK[382]FF[383]2[384]FC[385]Groups:[386][390]Administrator[391]Administrator[392][387]Member[388]Member["
+       "[381]DarkKhaki[382]FF[383]2[384]Fuchsia[385]Groups:[386][390]Administrator[391]Administrator[392][387]Member["
+       "388]Member["
        "389]"
        "[393]"},
       {"notes: markers back, tags as entity texts, escaped", kEditNotesRow, 508,
-       "[499]BR[500]FF[501]2[502]FC[503]Notes:[504]a&#39;b &amp;lt;i&amp;gt; ?:?[505]"},
+       "[499]Beige[500]FF[501]2[502]Fuchsia[503]Notes:[504]a&#39;b &amp;lt;i&amp;gt; ?:?[505]"},
       {"form end with the submit part", 508, 513, "[508]Note[509][510]Save[511][512]"},
   };
   for (const Row& row : rows) {
@@ -99,7 +101,7 @@ TEST_F(ItemForm, KeepsUnlistedValueAndHiddenNotes) {
                 .find("[249]#000000[250]10[251]10[252][245]#000000[246]7[247]7[248][253]"),
             std::string::npos)
       << Stretch(run.output, EditRow(3), EditRow(4));
-  EXPECT_EQ(Stretch(run.output, kEditGroupRow, kEditGroupRow + 1), "[381]DK");
+  EXPECT_EQ(Stretch(run.output, kEditGroupRow, kEditGroupRow + 1), "[381]DarkKhaki");
   EXPECT_EQ(Stretch(run.output, kEditNotesRow + 7, 513), "[506]x[507][508]Note[509][512]");
 }
 
@@ -158,7 +160,7 @@ TEST_F(ItemForm, EntryForm) {
     EXPECT_EQ(run.session.Get("http_referer").ToText(), "item_add.asp_x");
     EXPECT_EQ(Stretch(run.output, 163, 168), "[163]item_add.asp_x[164][167]");
     EXPECT_EQ(Stretch(run.output, 168, 189),
-              "[168]BR[169]FF[170]2[171]FC[172]Reg:[173][174]Immatriculation[175][176][188]");
+              "[168]Beige[169]FF[170]2[171]Fuchsia[172]Reg:[173][174]Immatriculation[175][176][188]");
     EXPECT_NE(run.output.find("[246]#FF0000[247]12[248]12[249][246]#000000[247]1[248]1[249]"), std::string::npos);
     EXPECT_NE(run.output.find("[501]<b>preset</b>[502]"), std::string::npos);
     EXPECT_EQ(run.output.find("[507]Add[508]") != std::string::npos, std::string(rights) == "VI");

@@ -256,7 +256,7 @@ TEST_F(ItemDelete, WayBackToTheSameListPage) {
              {{"orderby", "Type_Up"}, {"intPage", "3"}, {"SearchFor", "a&b #1"}, {"SearchWhere", "All"}});
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Stretch(run.output, 182, 194),
-            "[182]MC[183]Deleted[184]FF[185]2[186]Gone[187]Type%5FUp[188]3[189]a%26b+%231[190]All[191]FF[192]2[193]"
+            "[182]Maroon[183]Deleted[184]FF[185]2[186]Gone[187]Type%5FUp[188]3[189]a%26b+%231[190]All[191]FF[192]2[193]"
             "Back");
 }
 

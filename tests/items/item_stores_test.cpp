@@ -297,7 +297,7 @@ TEST_F(ItemStores, ResultMessages) {
   add.blocks = 205;
   PageRun run = RunPage(site_, add);
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(Stretch(run.output, 181, 190), "[181][182]MC[183]Added[184]FF[185]2[186]Stored[187]FF[188]2[189]");
+  EXPECT_EQ(Stretch(run.output, 181, 190), "[181][182]Maroon[183]Added[184]FF[185]2[186]Stored[187]FF[188]2[189]");
 
   PageRequest edit =
       Post("item_edit_reply", kEditForm, {{"ID", " " + std::to_string(Count("SELECT max(ID) FROM Aircrafts")) + " "}});
@@ -305,7 +305,7 @@ TEST_F(ItemStores, ResultMessages) {
   run = RunPage(site_, edit);
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Stretch(run.output, 183, 193),
-            "[183][184]MC[185]Saved[186]FF[187]2[188]Item no.[189]1[190]FF[191]2[192]stored");
+            "[183][184]Maroon[185]Saved[186]FF[187]2[188]Item no.[189]1[190]FF[191]2[192]stored");
 }
 
 }  // namespace

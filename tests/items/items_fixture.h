@@ -1,6 +1,6 @@
 // tests/items/items_fixture.h: a fixture site for the item pages.
 //
-// The frame fixture's plain skin with short cell colours ("DK" dark, "BR" bright), the members
+// The frame fixture's plain skin with short cell colours ("DarkKhaki" dark, "Beige" bright), the members
 // "member" and "other" of the group "Member" and the administrator-group member "boss"; helpers to
 // set the rights of menu items 8 and 9, to add items, to cut one stretch of blocks out of an
 // output and to count rows. Shared by the item tests.
@@ -26,7 +26,7 @@ class ItemSite : public FrameSite {
  protected:
   void SetUp() override {
     FrameSite::SetUp();
-    testing_support::Settings().Set("Dark_Cell_Color", "DK").Set("Bright_Cell_Color", "BR").WriteTo(site_);
+    testing_support::Settings().Set("Dark_Cell_Color", "DarkKhaki").Set("Bright_Cell_Color", "Beige").WriteTo(site_);
     AddUser("other", "Member", "_Eng");
   }
 

@@ -76,12 +76,12 @@ TEST_F(MailServerForm, RowsAndCopyChoicesByComponentAndHost) {
     EXPECT_TRUE(Has(run, Block(188) + "mail_config.asp_x" + Block(189) + (host2 ? "2" : "1") + Block(190) + "2" +
                              Block(191)));
     EXPECT_EQ(Has(run, Block(kChilkatScript) + "T30"), c.chilkat);
-    EXPECT_EQ(Has(run, Block(kAccountRows) + "BC"), c.chilkat);
-    EXPECT_EQ(Has(run, Block(kTestRow) + "BC"), c.chilkat);
+    EXPECT_EQ(Has(run, Block(kAccountRows) + "Beige"), c.chilkat);
+    EXPECT_EQ(Has(run, Block(kTestRow) + "Beige"), c.chilkat);
     EXPECT_EQ(Has(run, Block(kTestControl) + "T20"), c.chilkat);
-    EXPECT_EQ(Has(run, Block(kHostTwoRow) + "BC"), host2);
-    EXPECT_TRUE(Has(run, Block(kNotesRow) + (host2 ? "DC" : "BC")));
-    EXPECT_TRUE(Has(run, Block(333) + (host2 ? "BC" : "DC") + Block(334)));  // the copy choices' colour
+    EXPECT_EQ(Has(run, Block(kHostTwoRow) + "Beige"), host2);
+    EXPECT_TRUE(Has(run, Block(kNotesRow) + (host2 ? "DarkKhaki" : "Beige")));
+    EXPECT_TRUE(Has(run, Block(333) + (host2 ? "Beige" : "DarkKhaki") + Block(334)));  // the copy choices' colour
     std::vector<std::pair<int, std::string>> fields;
     if (c.chilkat) {
       fields = {{5, "T5"}, {6, "T6"}, {7, "T7"}, {8, "T8"}, {9, "T9"}, {10, "T10"}, {11, "T11"}};

@@ -33,8 +33,9 @@ class MailSettingsSite : public ::testing::Test {
  protected:
   void SetUp() override {
     site_.Execute(
-        "UPDATE Program_Settings SET Program_Title = 'Club', Font = 'FF', Font_Size = '2', Font_Color = 'FC', "
-        "Menu_Color = 'MC', Bright_Cell_Color = 'BC', Dark_Cell_Color = 'DC', URL_Prefix = '', URL_Postfix = '', "
+        "UPDATE Program_Settings SET Program_Title = 'Club', Font = 'FF', Font_Size = '2', Font_Color = 'Fuchsia', "
+        "Menu_Color = 'Maroon', Bright_Cell_Color = 'Beige', Dark_Cell_Color = 'DarkKhaki', URL_Prefix = '', "
+        "URL_Postfix = '', "
         "Single_Login = 0, MailComponent = '' WHERE Skin_Selected = 1");
     site_.Execute("INSERT INTO Group_Rights (UserGroup, Menuitem12) VALUES ('Keeper', 'VU'), ('Viewer', 'V')");
     AddUser("keeper", "Keeper");

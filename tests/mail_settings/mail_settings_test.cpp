@@ -89,14 +89,14 @@ TEST_F(MailTriggers, GridByMailTypeAndStoredLettersNumberedByMenuItem) {
     const bool links = std::string(component) != "";
     // Item 3 has no caption: not listed, and item 5 keeps its own number. Lower-case "s" ticks nothing.
     const std::string grid =
-        Block(212) + Row("DC", 1, "Book", "it's", "SIUD", "SI", links ? HostLinks(1) : kPlainHosts) +
-        Row("BC", 5, "Items", "", "SUD", "SD", links ? HostLinks(5) : kPlainHosts) + Block(kGridEnd);
+        Block(212) + Row("DarkKhaki", 1, "Book", "it's", "SIUD", "SI", links ? HostLinks(1) : kPlainHosts) +
+        Row("Beige", 5, "Items", "", "SUD", "SD", links ? HostLinks(5) : kPlainHosts) + Block(kGridEnd);
     EXPECT_NE(run.output.find(grid), std::string::npos) << run.output.substr(run.output.find(Block(212)), 1500);
   }
   // An item that offers no letter shows the plain host cell even with a mail component.
   site_.Execute("UPDATE Menuitems SET MailType = NULL WHERE MenuitemNumber = 5");
   const PageRun run = Form("keeper");
-  EXPECT_NE(run.output.find(Row("BC", 5, "Items", "", "", "", kPlainHosts)), std::string::npos);
+  EXPECT_NE(run.output.find(Row("Beige", 5, "Items", "", "", "", kPlainHosts)), std::string::npos);
 }
 
 TEST_F(MailTriggers, HeadingSubmitPartAndNotesByRight) {
@@ -129,7 +129,7 @@ TEST_F(MailTriggers, NoCaptionInTheLanguageGivesAnEmptyGrid) {
   site_.Execute("UPDATE Menuitems SET MenuitemUpper_Eng = NULL");
   const PageRun run = Form("keeper");
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_NE(run.output.find(Block(212) + Block(kGridEnd) + "DC"), std::string::npos);
+  EXPECT_NE(run.output.find(Block(212) + Block(kGridEnd) + "DarkKhaki"), std::string::npos);
 }
 
 TEST_F(MailTriggers, StoreWritesLettersInOrderAndKeepsUnlistedItems) {

@@ -61,7 +61,7 @@ TEST_F(PlainValuesEscaped, ValueListFormValues) {
   site_.Execute("UPDATE DropDownValues SET DropDownBoxName_Eng = 'Members\xC2\xACTitle' WHERE DropDownBoxId = 10");
   PageRequest request = PageRequest::SignedIn("dropdownboxes_add_or_edit", "member");
   request.query = {{"DropDownBoxName", "Members\xC2\xACTitle"}};
-  request.blocks = 246;
+  request.blocks = 250;
   ExpectEscaped(session_test::RunPage(site_, request), 2);  // the value and its caption
 }
 

@@ -1,7 +1,7 @@
 // tests/reservations/check_list_fixture.h: a fixture site for the reservation pages' outputs.
 //
-// The selected skin gets short values (font "FF", size "2", font colour "FC", menu colour "MC",
-// cells "BC"/"DC") so that expected outputs stay readable; the pages' texts are "t1", "t2", ...
+// The selected skin gets short values (font "FF", size "2", font colour "Fuchsia", menu colour
+// "Maroon", cells "Beige"/"DarkKhaki") so that expected outputs stay readable; the pages' texts are "t1", "t2", ...
 // The member "member" (Doe, Jane) belongs to "Member" (sees every reservation); "own" (Roe,
 // Rick) to "Own", which sees only its own; "boss" to "Administrator". Reservations are added
 // with their id, person, item, period and queue values.
@@ -42,10 +42,10 @@ class CheckListSite : public ::testing::Test {
   void SetUp() override {
     testing_support::PlainSkin()
         .Set("Background_Image", "sky.jpg")
-        .Set("Title_Color", "TC")
-        .Set("Font_Color", "FC")
-        .Set("Bright_Cell_Color", "BC")
-        .Set("Dark_Cell_Color", "DC")
+        .Set("Title_Color", "Teal")
+        .Set("Font_Color", "Fuchsia")
+        .Set("Bright_Cell_Color", "Beige")
+        .Set("Dark_Cell_Color", "DarkKhaki")
         .Set("Supporter_Eng", "")
         .Set("Copyright", "")
         .Set("Restrict_Reservation", 1)

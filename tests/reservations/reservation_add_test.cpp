@@ -187,10 +187,11 @@ TEST_F(ReservationAdd, RecurrenceRowsOnRequest) {
     const PageRun run = Open({{"repeat", row.repeat}});
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.output.find("[19]T31[20]") != std::string::npos, row.lines);  // head script texts 31, 32
-    EXPECT_EQ(run.output.find("[332]BR[333]FF") != std::string::npos, row.lines);
+    EXPECT_EQ(run.output.find("[332]Beige[333]FF") != std::string::npos, row.lines);
     EXPECT_EQ(run.output.find("[326]FF[327]2[328]") == std::string::npos, row.lines);  // the switch
     // The event row takes the dark colour under the lines, the bright one otherwise.
-    EXPECT_NE(run.output.find(std::string("[417]") + (row.lines ? "DK" : "BR") + "[418]FF"), std::string::npos);
+    EXPECT_NE(run.output.find(std::string("[417]") + (row.lines ? "DarkKhaki" : "Beige") + "[418]FF"),
+              std::string::npos);
   }
 }
 

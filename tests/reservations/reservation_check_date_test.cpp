@@ -46,32 +46,34 @@ TEST_F(CheckPage, HeadingsAndLimitMessages) {
   } const rows[] = {
       {"maxtime",
        {{"restriction", "maxtime"}, {"sign", " HB-<A> "}, {"time", " 4 "}},
-       "[15]MC[16]FF[17]t16" + Blocks(18, 23) + "FF[24]2[25]t17 t19 HB-&lt;A&gt; t20 4 t21[26][35][36][49][98]" +
+       "[15]Maroon[16]FF[17]t16" + Blocks(18, 23) + "FF[24]2[25]t17 t19 HB-&lt;A&gt; t20 4 t21[26][35][36][49][98]" +
            "[103]FF[104]2[105]t23[106][107][108]"},
       {"mintime",
        {{"restriction", "mintime"}, {"sign", "HB-A"}, {"time", "1"}},
-       "[15]MC[16]FF[17]t16" + Blocks(18, 22) + "[27]FF[28]2[29]t18 t19 HB-A t20 1 t21[30][35][36][49][98]" +
+       "[15]Maroon[16]FF[17]t16" + Blocks(18, 22) + "[27]FF[28]2[29]t18 t19 HB-A t20 1 t21[30][35][36][49][98]" +
            "[103]FF[104]2[105]t23[106][107][108]"},
       {"maxres",
        {{"restriction", "maxres"}, {"sign", "HB-A"}, {"resnr", "3"}},
-       "[15]MC[16]FF[17]t16" + Blocks(18, 22) + "[31]FF[32]2[33]t17 t22 HB-A t20 3[34][35][36][49][98]" +
+       "[15]Maroon[16]FF[17]t16" + Blocks(18, 22) + "[31]FF[32]2[33]t17 t22 HB-A t20 3[34][35][36][49][98]" +
            "[103]FF[104]2[105]t23[106][107][108]"},
       {"other kind",
        {{"restriction", "often"}},
-       "[15]MC[16]FF[17]t16" + Blocks(18, 22) + "[35][36][49][98][103]FF[104]2[105]t23[106][107][108]"},
+       "[15]Maroon[16]FF[17]t16" + Blocks(18, 22) + "[35][36][49][98][103]FF[104]2[105]t23[106][107][108]"},
       // Without ids nothing was checked or stored: no heading or sentence says so, and the way on
       // to the reservation list (text 11) stands once.
-      {"no reservation to check", {}, "[15]MC[16]FF[17]" + Blocks(18, 21) + "[36][49]" + kWayOn},
+      {"no reservation to check", {}, "[15]Maroon[16]FF[17]" + Blocks(18, 21) + "[36][49]" + kWayOn},
       {"an empty id list",
        {{"res_id", "()"}, {"add_or_change", "add"}},
-       "[15]MC[16]FF[17]" + Blocks(18, 21) + "[36][49]" + kWayOn},
-      {"an empty id list, changed", {{"res_id", " ( ) "}}, "[15]MC[16]FF[17]" + Blocks(18, 21) + "[36][49]" + kWayOn},
+       "[15]Maroon[16]FF[17]" + Blocks(18, 21) + "[36][49]" + kWayOn},
+      {"an empty id list, changed",
+       {{"res_id", " ( ) "}},
+       "[15]Maroon[16]FF[17]" + Blocks(18, 21) + "[36][49]" + kWayOn},
       {"confirmation without ids",
        {{"add_or_change", "confirm"}, {"res_id", "()"}, {"off_res_id", "()"}},
-       "[15]MC[16]FF[17]t12" + Blocks(18, 21) + "[36][49]" + kWayOn},
+       "[15]Maroon[16]FF[17]t12" + Blocks(18, 21) + "[36][49]" + kWayOn},
       {"confirmation without promoted ids, off list blank",
        {{"add_or_change", "confirm"}, {"res_id", "()"}, {"off_res_id", " () "}},
-       "[15]MC[16]FF[17]t12" + Blocks(18, 21) + "[36][49]" + kWayOn},
+       "[15]Maroon[16]FF[17]t12" + Blocks(18, 21) + "[36][49]" + kWayOn},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

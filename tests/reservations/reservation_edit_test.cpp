@@ -85,7 +85,7 @@ TEST_F(ReservationEdit, HeaderTokenAndHiddenFields) {
   const PageRun run = Open("member", "Doe, Jane", std::to_string(id), " 01 ");
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Slice(run.output, 162, 183),
-            Blocks(162, 163) + Block(165) + Block(167) + Block(168) + "MC" + Block(169) + "FF" + Block(170) + "2" +
+            Blocks(162, 163) + Block(165) + Block(167) + Block(168) + "Maroon" + Block(169) + "FF" + Block(170) + "2" +
                 Block(171) + "Edit" + Block(172) + "May change" + Block(173) + "FF" + Block(174) + "2" +
                 Blocks(175, 176) + "reservation_edit.asp_x" + Block(177) + std::to_string(id) + Block(178) +
                 "Date_Start" + Block(179) + "2" + Block(180) + "a&amp;b" + Block(181) + "Sign" + Block(182) + "01");
@@ -188,7 +188,8 @@ TEST_F(ReservationEdit, EventsAndItemsOfferedToTheGroup) {
   EXPECT_NE(items.find(Block(406) + "Seats" + Block(407) + "#000000" + Block(408) + "2&#39;x &lt;y&gt;" + Block(409)),
             std::string::npos);
   // Notes: markers decoded so that an unchanged post stores them unchanged; markup escaped.
-  EXPECT_EQ(Slice(run.output, 420, 422), Block(420) + "BC" + Block(421) + "it&#39;s &amp;lt;b&amp;gt; ?:? &lt;i&gt;");
+  EXPECT_EQ(Slice(run.output, 420, 422),
+            Block(420) + "Beige" + Block(421) + "it&#39;s &amp;lt;b&amp;gt; ?:? &lt;i&gt;");
 }
 
 TEST_F(ReservationEdit, StoredEventOrItemNoLongerOfferedStaysSelected) {
@@ -214,7 +215,7 @@ TEST_F(ReservationEdit, CommentForm) {
     const PageRun run = Open("member", "Doe, Jane", std::to_string(id), " 0 ");
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.redirect, "");
-    EXPECT_EQ(Slice(run.output, 428, 440), Blocks(428, 429) + Block(431) + Block(432) + "MC" + Block(433) + "FF" +
+    EXPECT_EQ(Slice(run.output, 428, 440), Blocks(428, 429) + Block(431) + Block(432) + "Maroon" + Block(433) + "FF" +
                                                Block(434) + "2" + Block(435) + "Edit" + Block(436) +
                                                (may_change ? "May change" : "Look only") + Block(437) + "FF" +
                                                Block(438) + "2" + Block(439) + std::to_string(id));

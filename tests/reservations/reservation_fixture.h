@@ -25,11 +25,11 @@ using testing_support::PageRequest;
 using testing_support::PageRun;
 using testing_support::RunPage;
 
-// The skin of the reservation pages: the plain skin with font colour "FC", the cell colours
+// The skin of the reservation pages: the plain skin with font colour "Fuchsia", the cell colours
 // given, no booking limits, dates day first and no mail component.
 inline testing_support::Settings ReservationSkin(const std::string& bright, const std::string& dark) {
   return testing_support::PlainSkin()
-      .Set("Font_Color", "FC")
+      .Set("Font_Color", "Fuchsia")
       .Set("Bright_Cell_Color", bright)
       .Set("Dark_Cell_Color", dark)
       .Set("Restrict_Reservation", 0)
@@ -40,7 +40,7 @@ inline testing_support::Settings ReservationSkin(const std::string& bright, cons
 class ReservationSite : public ::testing::Test {
  protected:
   void SetUp() override {
-    ReservationSkin("BC", "DC").WriteTo(site_);
+    ReservationSkin("Beige", "DarkKhaki").WriteTo(site_);
     AddUser("member", "Doe", "Jane", "Member");
     AddUser("other", "Roe", "Rick", "Member");
     AddUser("boss", "Boss", "Bea", "Administrator");
@@ -138,12 +138,12 @@ inline int Count(const std::string& text, const std::string& needle) {
 }
 
 // The site of the booking form and its reply: the reservation pages' skin with the cell colours
-// "BR" and "DK", the members "member" (Doe, Jane, group Member) and "boss" (Boss, Big, group
+// "Beige" and "DarkKhaki", the members "member" (Doe, Jane, group Member) and "boss" (Boss, Big, group
 // Administrator) without mail addresses, the aircraft D-EABC and D-EXYZ and the event "Flight".
 class BookingSite : public ReservationSite {
  protected:
   void SetUp() override {
-    ReservationSkin("BR", "DK").WriteTo(site_);
+    ReservationSkin("Beige", "DarkKhaki").WriteTo(site_);
     using testing_support::Person;
     for (testing_support::NewUser user :
          {Person("member", "Doe", "Jane"), Person("boss", "Boss", "Big", "Administrator")}) {

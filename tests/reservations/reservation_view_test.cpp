@@ -117,7 +117,7 @@ TEST_F(ListSearch, SearchesAndDefaultOrder) {
     EXPECT_EQ(Ids(run.output), row.ids) << run.output;
   }
   const PageRun markup = List({{"SearchWhere", "All"}, {"SearchFor", "<b>\"x\"</b>"}});
-  EXPECT_NE(markup.output.find("[171]BC[172]&lt;b&gt;&quot;x&quot;&lt;/b&gt;[173]"), std::string::npos)
+  EXPECT_NE(markup.output.find("[171]Beige[172]&lt;b&gt;&quot;x&quot;&lt;/b&gt;[173]"), std::string::npos)
       << markup.output;
   EXPECT_NE(markup.output.find("[490]FF[491]2[492]t20[493][494]"), std::string::npos);
 }
@@ -476,7 +476,7 @@ TEST_F(ListPage, PagingInTwenties) {
     EXPECT_EQ(Between(run.output, "[466]", "[485]"), row.navigation);
     if (std::string(row.page) <= "3" && std::string(row.page) >= "1") seen.insert(seen.end(), ids.begin(), ids.end());
     // Every page starts bright and alternates.
-    EXPECT_EQ(Between(run.output, "[432]", "[433]"), "[432]BC[433]");
+    EXPECT_EQ(Between(run.output, "[432]", "[433]"), "[432]Beige[433]");
     EXPECT_NE(run.output.find("[465][339]"), std::string::npos);
   }
   std::sort(seen.begin(), seen.end());
@@ -488,7 +488,7 @@ TEST_F(ListPage, PagingInTwenties) {
 // carry their block's page.
 TEST_F(ListSearch, SortLinkOfTheCurrentKeyCarriesThePage) {
   const PageRun none = List({});
-  EXPECT_NE(none.output.find("[228]1[230][231][232]FF[233]2[234]FC[235]t9[236][237][238]"), std::string::npos)
+  EXPECT_NE(none.output.find("[228]1[230][231][232]FF[233]2[234]Fuchsia[235]t9[236][237][238]"), std::string::npos)
       << Between(none.output, "[203]", "[339]");
   const PageRun sign = List({{"orderby", "Sign_Down"}, {"page", "3"}, {"SearchWhere", "Sign"}, {"SearchFor", "hb"}});
   const std::string head = Between(sign.output, "[203]", "[338]");
@@ -513,24 +513,26 @@ TEST_F(ListPage, QueueModeBarAndPositionCells) {
   const PageRun run = List({{"SearchWhere", "QueueNr"}, {"SearchFor", ""}});
   ASSERT_FALSE(run.failed()) << run.error;
   const std::string head = Between(run.output, "[203]", "[338]");
-  EXPECT_TRUE(head.starts_with("[203][265]FF[266]3[267]FC[268]t7[269]FF")) << head;
-  EXPECT_NE(head.find("[286]DC[287]FF[288]2[289]FC[290]t13[291]DC[292][293]FF[294]FC[295][296]DC[297][298]FF[299]FC"
-                      "[300][301]DC[302][306]DC[307]"),
+  EXPECT_TRUE(head.starts_with("[203][265]FF[266]3[267]Fuchsia[268]t7[269]FF")) << head;
+  EXPECT_NE(head.find("[286]DarkKhaki[287]FF[288]2[289]Fuchsia[290]t13[291]DarkKhaki[292][293]FF[294]Fuchsia[295][296]"
+                      "DarkKhaki[297][298]FF[299]Fuchsia"
+                      "[300][301]DarkKhaki[302][306]DarkKhaki[307]"),
             std::string::npos)
       << head;
   EXPECT_NE(run.output.find("[172]1,2,3,4,5,6,7,8,9[173]"), std::string::npos);
   EXPECT_EQ(Ids(run.output), (std::vector<std::string>{"1", "2"}));
   const std::string second_row = run.output.substr(run.output.rfind("[339]"));
-  EXPECT_NE(second_row.find("[361]DC[362][368]DC[369][375]DC[376][377]FF[378]3[379]FC[380]Pos Three[381][389]DC"),
+  EXPECT_NE(second_row.find("[361]DarkKhaki[362][368]DarkKhaki[369][375]DarkKhaki[376][377]FF[378]3[379]Fuchsia[380]"
+                            "Pos Three[381][389]DarkKhaki"),
             std::string::npos)
       << second_row;
-  EXPECT_NE(second_row.find("[424]DC[425][431][447]"), std::string::npos);
+  EXPECT_NE(second_row.find("[424]DarkKhaki[425][431][447]"), std::string::npos);
 
   const PageRun far = List({{"SearchWhere", "QueueNr"}, {"SearchFor", "0,12"}});
   EXPECT_EQ(Ids(far.output), (std::vector<std::string>{"3", "4"}));
   const std::string bar = Between(far.output, "[286]", "[338]");
-  EXPECT_NE(bar.find("[333]FF[334]FC[335][336]DC[337][338]"), std::string::npos) << bar;
-  EXPECT_NE(far.output.find("[425][426]FF[427]3[428]FC[429]Pos Twelve[430][447]"), std::string::npos);
+  EXPECT_NE(bar.find("[333]FF[334]Fuchsia[335][336]DarkKhaki[337][338]"), std::string::npos) << bar;
+  EXPECT_NE(far.output.find("[425][426]FF[427]3[428]Fuchsia[429]Pos Twelve[430][447]"), std::string::npos);
   const std::string zero_row = far.output.substr(far.output.rfind("[339]"));
   EXPECT_EQ(zero_row.find("Pos Zero[3"), std::string::npos);
   EXPECT_EQ(zero_row.find("Pos Zero[4"), std::string::npos);
@@ -582,7 +584,7 @@ TEST_F(ListPage, CellLinksAndColours) {
   EXPECT_NE(linked.output.find("[436]<a href=\"user_edit.asp?ID=1\"><font face=\"FF\" size=\"2\">Doe, "
                                "Jane</font></a>[437]"),
             std::string::npos);
-  EXPECT_NE(linked.output.find("[450]1/5/2026[451]08:00[452]BC[453]FF[454]2[455]1/5/2026[456]10:30[457]"),
+  EXPECT_NE(linked.output.find("[450]1/5/2026[451]08:00[452]Beige[453]FF[454]2[455]1/5/2026[456]10:30[457]"),
             std::string::npos);
   EXPECT_NE(linked.output.find("[460]<a href=\"item_edit.asp?ID=1\"><font face=\"FF\" size=\"2\" "
                                "color=\"#000000\">HB-A</font></a>[461]"),

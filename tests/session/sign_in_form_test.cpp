@@ -19,7 +19,7 @@ class SignInForm : public SessionSite {
   // The page after the style element up to the end for the given middle part (blocks 30 to 39).
   static std::string Page(const std::string& note, const std::string& after_30, const std::string& welcome = "Hi") {
     return Blocks(0, 1) + Blocks(5, 13) + StyleElement() + "[14]pic.svg[15]" + note +
-           "[16][17]default.asp_x[18]FF[19]TC[20]Club[21]MC[22]FF[23]2[24]T2[25]T3[26]FF[27]2[28]T4[29]T5[30]" +
+           "[16][17]default.asp_x[18]FF[19]Teal[20]Club[21]Maroon[22]FF[23]2[24]T2[25]T3[26]FF[27]2[28]T4[29]T5[30]" +
            after_30 + "[39][40][41]FF[42]2[43]" + welcome + "[44]Copy[45][46][47]";
   }
   static constexpr const char* kLink = "[31]FF[32]T7[33][34]T6[35]";

@@ -26,7 +26,7 @@ class CalendarSettings : public SettingsSite {
     std::vector<std::string> texts;
     for (int n = 1; n <= 35; ++n) texts.push_back("T" + std::to_string(n));
     SetTexts("calendar_settings", texts);
-    SetTexts("calendar_settings_reply", {"R1", "R2", "R3", "R4"});
+    SetTexts("calendar_settings_reply", {"R1", "R2", "R3", "R4", "R5"});
     for (std::string_view field : pelko::settings::kCalendarTextFields) {
       site_.Execute("UPDATE Calendar_Settings SET " + std::string(field) + " = ''");
     }
@@ -144,6 +144,23 @@ TEST_F(CalendarSettings, FirstDayThatIsNoNumberStoresNothing) {
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(Stretch(run.output, 186, 187), Block(186) + "R4");
     EXPECT_EQ(Value("SELECT Page_Title || '|' || First_Day FROM Calendar_Settings"), "Cal #:#x <b>|2");
+  }
+}
+
+// Without its row nothing can be stored: the page says so, claims nothing and notifies nobody.
+TEST_F(CalendarSettings, MissingRowIsReportedNotSaved) {
+  site_.Execute("UPDATE Program_Settings SET MailComponent = 'Chilkat'");
+  site_.Execute("UPDATE Mail_Settings SET Menuitem13 = 'SU'");
+  for (const char* rows : {"UPDATE Calendar_Settings SET ID = 2", "DELETE FROM Calendar_Settings"}) {
+    SCOPED_TRACE(rows);
+    site_.Execute(rows);
+    const PageRun run = Save(Fields({{"Page_Title", "Changed"}}));
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(Stretch(run.output, 186, 187), Block(186) + "R5");
+    EXPECT_EQ(run.output.find("R2"), std::string::npos);
+    EXPECT_EQ(run.output.find("R3"), std::string::npos);
+    EXPECT_EQ(run.session.Get("TypeOfChange").ToText(), "");
+    EXPECT_EQ(Value("SELECT count(*) FROM Calendar_Settings WHERE Page_Title = 'Changed'"), "0");
   }
 }
 

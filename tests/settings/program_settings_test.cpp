@@ -12,7 +12,7 @@
 namespace settings_test {
 namespace {
 
-constexpr int kFormBlocks = 434;
+constexpr int kFormBlocks = 438;
 constexpr int kReplyBlocks = 202;
 constexpr const char* kForm = "program_settings.asp";
 
@@ -73,7 +73,7 @@ TEST_F(ProgramSettings, FormShowsTheStoredSettings) {
   EXPECT_EQ(Stretch(run.output, 200, 204),
             Block(200) + Block(202) + Block(203) + "images/languages/png/english_small.png");
   std::string ticks;
-  for (int block : {205, 208, 211, 214, 217, 277, 289, 301, 313, 347}) {
+  for (int block : {205, 208, 211, 214, 217, 280, 292, 304, 316, 350}) {
     ticks += run.output.find(Block(block)) == std::string::npos ? "-" : "x";
   }
   EXPECT_EQ(ticks, "x-x-xx--xx");
@@ -82,16 +82,21 @@ TEST_F(ProgramSettings, FormShowsTheStoredSettings) {
   EXPECT_EQ(Stretch(run.output, 245, 251), Block(245) + "Chilkat" + Block(246) + "T37" + Block(247) + Block(248) +
                                                "ChilkatSmtpQ" + Block(249) + "T36" + Block(250) + Block(248) +
                                                "MS CDONTS" + Block(249) + "T35" + Block(250));
-  EXPECT_EQ(Stretch(run.output, 326, 327), Block(326) + "30");
-  EXPECT_EQ(Stretch(run.output, 345, 346), Block(345) + "it&#39;s &amp;nbsp; &lt;b&gt;");
-  EXPECT_EQ(Stretch(run.output, 388, 392), Block(388) + Block(389) + "T32" + Block(390) + Block(391));
+  EXPECT_EQ(run.output.find(Block(251)), std::string::npos);  // the setting is an entry of the list
+  EXPECT_EQ(Stretch(run.output, 329, 330), Block(329) + "30");
+  EXPECT_EQ(Stretch(run.output, 348, 349), Block(348) + "it&#39;s &amp;nbsp; &lt;b&gt;");
+  EXPECT_EQ(Stretch(run.output, 350, 352), Block(350) + Block(351) + "T23");  // the box's caption
+  EXPECT_EQ(Stretch(run.output, 392, 396), Block(392) + Block(393) + "T32" + Block(394) + Block(395));
 
+  // A setting that no entry spells as stored is offered last, chosen, so that posting the form
+  // back unchanged keeps it.
   SetRight(12, "V");
-  site_.Execute("UPDATE Program_Settings SET MailComponent = 'chilkat', Single_Login = 0");
+  site_.Execute("UPDATE Program_Settings SET MailComponent = ' chilkat ', Single_Login = 0");
   run = Form();
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(run.output.find(Block(245)), std::string::npos);  // no option marked
-  EXPECT_EQ(Stretch(run.output, 388, 392), Block(388) + Block(391));
+  EXPECT_EQ(run.output.find(Block(245)), std::string::npos);  // no entry of the list chosen
+  EXPECT_EQ(Stretch(run.output, 251, 254), Block(251) + "chilkat" + Block(252) + "chilkat" + Block(253));
+  EXPECT_EQ(Stretch(run.output, 392, 396), Block(392) + Block(395));
 }
 
 TEST_F(ProgramSettings, StoreNeedsTheTokenAndBothLetters) {
@@ -131,7 +136,7 @@ TEST_F(ProgramSettings, StoreWritesEverySkin) {
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Value("SELECT group_concat(LanguageSupport || '|' || Single_Login || SetOffline || '|' || Supporter_Eng || "
                   "'|' || Copyright || '|' || MailComponent || '|' || Menu_Color, ' / ') FROM Program_Settings"),
-            "24|10|it#:#s @:@b¬:¬us@:@/b¬:¬|Copy|Chilkat|MC / 24|10|it#:#s @:@b¬:¬us@:@/b¬:¬|Copy|Chilkat|M2 / "
+            "24|10|it#:#s @:@b¬:¬us@:@/b¬:¬|Copy|Chilkat|Maroon / 24|10|it#:#s @:@b¬:¬us@:@/b¬:¬|Copy|Chilkat|M2 / "
             "24|10|it#:#s @:@b¬:¬us@:@/b¬:¬|Copy|Chilkat|M3");
   EXPECT_EQ(Value("SELECT Supporter_Ger FROM Program_Settings WHERE Skin_Selected = 1"), "Hallo %username");
 
@@ -164,8 +169,8 @@ TEST_F(ProgramSettings, ChangeListAndTheNextPage) {
 
   const PageRun next = Form();
   ASSERT_FALSE(next.failed()) << next.error;
-  EXPECT_NE(next.output.find("MC" + Block(426) + "Welcome back "), std::string::npos);
-  EXPECT_EQ(Stretch(next.output, 326, 327), Block(326) + "60");
+  EXPECT_NE(next.output.find("Maroon" + Block(430) + "Welcome back "), std::string::npos);
+  EXPECT_EQ(Stretch(next.output, 329, 330), Block(329) + "60");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // tests/settings/settings_fixture.h: a fixture site for the settings pages.
 //
-// The frame fixture's plain skin with short cell colours ("DK" dark, "BR" bright), its members
+// The frame fixture's plain skin with the cell colours kDark and kBright, its members
 // "member" (group "Member") and "boss" (administrator group); helpers to set the Member group's
 // rights, post a form with its referer, read one value and cut a stretch of blocks out of an
 // output. Shared by the settings tests.
@@ -23,12 +23,16 @@ using testing_support::PageRequest;
 using testing_support::PageRun;
 using testing_support::RunPage;
 
+// The skin's cell colours (pages write a skin colour only when it is one).
+inline const std::string kDark = "DarkKhaki";
+inline const std::string kBright = "Beige";
+
 class SettingsSite : public FrameSite {
  protected:
   void SetUp() override {
     FrameSite::SetUp();
-    site_.Execute(
-        "UPDATE Program_Settings SET Dark_Cell_Color = 'DK', Bright_Cell_Color = 'BR' WHERE Skin_Selected = 1");
+    site_.Execute("UPDATE Program_Settings SET Dark_Cell_Color = ?, Bright_Cell_Color = ? WHERE Skin_Selected = 1",
+                  kDark, kBright);
   }
 
   // The Member group's right string on menu item `item`.

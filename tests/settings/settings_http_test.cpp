@@ -2,97 +2,33 @@
 //
 // A member whose group may change value lists and settings signs in through login.asp. A value
 // renamed with referential integrity on reaches the bookings; each settings form posted back as
-// the browser would send it, unchanged, changes no stored value (quotes, "</textarea>", markers
-// and "&nbsp;" included); a copied skin with new colours is the look of the next page.
-#include <map>
+// the browser would send it, unchanged, changes no stored value (quotes, "</textarea>", markers,
+// "&nbsp;" and a mail component spelt unlike the list's entry included); a copied skin with new
+// colours is the look of the next page; copies and deletes through the skin editor's form keep
+// names unique and one skin marked, and never empty the skins; a colour added and changed
+// through the value-list form is offered on the event form and carried into the events.
 #include <memory>
-#include <regex>
+#include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/vb/encoding.h"
 #include "session/credentials.h"
 #include "support/http_client.h"
 #include "support/page_runner.h"
+#include "support/served_form.h"
 #include "support/site_server.h"
 
 namespace {
 
 using testing_support::Browser;
 using testing_support::HttpReply;
-using Fields = std::vector<std::pair<std::string, std::string>>;
-
-std::string Unescaped(std::string text) {
-  for (const auto& [entity, character] : std::initializer_list<std::pair<const char*, const char*>>{
-           {"&quot;", "\""}, {"&#39;", "'"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}}) {
-    for (std::size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1)) {
-      text.replace(at, std::string(entity).size(), character);
-    }
-  }
-  return text;
-}
-
-std::string Attribute(const std::string& tag, const std::string& name) {
-  const std::regex pattern("\\s" + name + "=\"([^\"]*)\"");
-  std::smatch match;
-  return std::regex_search(tag, match, pattern) ? Unescaped(match[1].str()) : std::string();
-}
-
-// The fields that a browser posts for the form `id` of a page as it stands, without its buttons.
-Fields FormFields(const std::string& html, const std::string& id) {
-  const std::size_t start = html.find("id=\"" + id + "\"");
-  const std::string form = html.substr(start, html.find("</form>", start) - start);
-  Fields fields;
-  static const std::regex kInput("<input\\b[^>]*>");
-  for (auto it = std::sregex_iterator(form.begin(), form.end(), kInput); it != std::sregex_iterator(); ++it) {
-    const std::string tag = it->str();
-    const std::string name = Attribute(tag, "name");
-    if (name.empty()) continue;
-    if (Attribute(tag, "type") == "checkbox" && tag.find(" checked") == std::string::npos) continue;
-    fields.emplace_back(name, Attribute(tag, "value"));
-  }
-  static const std::regex kTextarea("<textarea\\b[^>]*name=\"([^\"]+)\"[^>]*>([\\s\\S]*?)</textarea>");
-  for (auto it = std::sregex_iterator(form.begin(), form.end(), kTextarea); it != std::sregex_iterator(); ++it) {
-    fields.emplace_back((*it)[1].str(), Unescaped((*it)[2].str()));
-  }
-  static const std::regex kSelect("<select\\b[^>]*name=\"([^\"]+)\"[^>]*>([\\s\\S]*?)</select>");
-  static const std::regex kOption("<option\\b[^>]*>");
-  for (auto it = std::sregex_iterator(form.begin(), form.end(), kSelect); it != std::sregex_iterator(); ++it) {
-    const std::string options = (*it)[2].str();
-    std::string value;
-    bool first = true;
-    for (auto op = std::sregex_iterator(options.begin(), options.end(), kOption); op != std::sregex_iterator(); ++op) {
-      if (first || op->str().find(" selected") != std::string::npos) value = Attribute(op->str(), "value");
-      if (op->str().find(" selected") != std::string::npos) break;
-      first = false;
-    }
-    if ((*it)[0].str().find(" size=") == std::string::npos || !value.empty())
-      fields.emplace_back((*it)[1].str(), value);
-  }
-  return fields;
-}
-
-std::string Encoded(const Fields& fields) {
-  std::string body;
-  for (const auto& [name, value] : fields) {
-    body += body.empty() ? "" : "&";
-    for (const std::string* part : {&name, &value}) {
-      for (unsigned char c : *part) {
-        if (std::isalnum(c)) {
-          body += static_cast<char>(c);
-        } else {
-          static const char kHex[] = "0123456789ABCDEF";
-          body += '%';
-          body += kHex[c >> 4];
-          body += kHex[c & 15];
-        }
-      }
-      if (part == &name) body += "=";
-    }
-  }
-  return body;
-}
+using testing_support::ReadForm;
+using testing_support::ServedForm;
+using Fields = ServedForm::Fields;
 
 class SettingsHttp : public ::testing::Test {
  protected:
@@ -102,15 +38,18 @@ class SettingsHttp : public ::testing::Test {
         "VALUES ('jane', 'Doe', 'Jane', 'Member', '_Eng', ?)",
         pelko::PasswordStoredForm("Cub Pilot"));
     site_.Execute(
-        "UPDATE Group_Rights SET Menuitem11 = 'VSIUD', Menuitem12 = 'VSIUD', Menuitem13 = 'VU' "
-        "WHERE UserGroup = 'Member'");
+        "UPDATE Group_Rights SET Menuitem3 = 'VI', Menuitem4 = 'VSUD', Menuitem11 = 'VSIUD', Menuitem12 = 'VSIUD', "
+        "Menuitem13 = 'VU' WHERE UserGroup = 'Member'");
     site_.Execute(
-        "UPDATE Program_Settings SET Referential_Integrity = 1, "
+        "UPDATE Program_Settings SET Referential_Integrity = 1, MailComponent = 'chilkat', "
         "OfflineText = 'It#:#s \"off\" @:@/textarea¬:¬ a?:?b', Supporter_Eng = 'Hi %username' "
         "WHERE Skin_Selected = 1");
     site_.Execute("UPDATE Calendar_Settings SET Header_Eng = 'Top \"x\" </textarea> #:#', Page_Title = 'It''s'");
     const std::initializer_list<std::string_view> pages = {"default.asp",
                                                            "login.asp",
+                                                           "home.asp",
+                                                           "event_add.asp",
+                                                           "event_edit.asp",
                                                            "view_denied.asp",
                                                            "delete_denied.asp",
                                                            "dropdownboxes_add_or_edit.asp",
@@ -153,14 +92,35 @@ class SettingsHttp : public ::testing::Test {
     return text;
   }
 
-  // Gets a form page and posts its form back as a browser would, with `extra` fields added.
-  HttpReply PostBack(const std::string& page, const std::string& form_id, const std::string& reply_page,
-                     const Fields& extra = {}) {
-    const HttpReply form = browser_->Get("/" + page);
-    EXPECT_EQ(form.status, 200);
-    Fields fields = FormFields(form.body, form_id);
-    fields.insert(fields.end(), extra.begin(), extra.end());
-    return browser_->Post("/" + reply_page, Encoded(fields), {{"Referer", Referer(page)}});
+  // The form `form_id` of the page at `address` as served.
+  ServedForm FormOf(const std::string& address, const std::string& form_id) {
+    const HttpReply page = browser_->Get("/" + address);
+    EXPECT_EQ(page.status, 200);
+    return ReadForm(page.body, "id=\"" + form_id + "\"");
+  }
+
+  // That form with `changed` values put in, posted to its action as a browser posts it with the
+  // button `button` pressed (with none named, the button that Enter presses).
+  HttpReply PostForm(const std::string& address, const std::string& form_id, const Fields& changed,
+                     std::string_view button = {}) {
+    ServedForm form = FormOf(address, form_id);
+    for (const auto& [name, value] : changed) form.Set(name, value);
+    return Submit(form, address, button);
+  }
+
+  HttpReply Submit(const ServedForm& form, const std::string& address, std::string_view button = {}) {
+    return browser_->Post("/" + form.action, form.Body(button), {{"Referer", Referer(address)}});
+  }
+
+  // Every skin as "name:mark", in ID order.
+  std::string Skins() {
+    db::Connection connection = served_->Connect();
+    return connection
+        .Execute(
+            "SELECT group_concat(Skin_Name || ':' || Skin_Selected, ' ') FROM (SELECT * FROM Program_Settings "
+            "ORDER BY ID)")
+        .Field(0)
+        .ToText();
   }
 
   testing_support::FixtureSite site_;
@@ -179,13 +139,10 @@ TEST_F(SettingsHttp, RenamedValueReachesTheBookings) {
   const HttpReply form = browser_->Get("/dropdownboxes_add_or_edit.asp?DropDownBoxName=Aircraft%C2%ACSign");
   ASSERT_EQ(form.status, 200);
   EXPECT_NE(form.body.find("<option value=\"HB-ONE\">HB-ONE</option>"), std::string::npos);
-  Fields fields = FormFields(form.body, "vlForm");
-  fields.emplace_back("DropDownBoxNameValues", "HB-ONE");
-  for (auto& field : fields) {
-    if (field.first == "DropDownBoxAdd_or_Update") field.second = "HB-TWO";
-  }
-  const HttpReply saved = browser_->Post("/dropdownboxes_add_or_edit_reply.asp", Encoded(fields),
-                                         {{"Referer", Referer("dropdownboxes_add_or_edit.asp")}});
+  ServedForm fields = ReadForm(form.body, "id=\"vlForm\"");
+  fields.Set("DropDownBoxNameValues", "HB-ONE");
+  fields.Set("DropDownBoxAdd_or_Update", "HB-TWO");
+  const HttpReply saved = Submit(fields, "dropdownboxes_add_or_edit.asp");
   ASSERT_EQ(saved.status, 200) << saved.body;
   EXPECT_NE(saved.body.find("href=\"dropdownboxes_add_or_edit.asp?DropDownBoxName=Aircraft%C2%ACSign\""),
             std::string::npos);
@@ -197,19 +154,17 @@ TEST_F(SettingsHttp, FormsPostedBackUnchangedChangeNothing) {
   struct Form {
     const char* page;
     const char* form_id;
-    const char* reply;
-    Fields extra;
     const char* table;
   } const forms[] = {
-      {"program_settings.asp", "psForm", "program_settings_reply.asp", {}, "Program_Settings"},
-      {"calendar_settings.asp", "csForm", "calendar_settings_reply.asp", {}, "Calendar_Settings"},
-      {"layout_settings.asp", "lsForm", "layout_settings_reply.asp", {{"SaveAs", "save"}}, "Program_Settings"},
-      {"dropdownboxes_add_or_edit.asp", "vlForm", "dropdownboxes_add_or_edit_reply.asp", {}, "DropDownValues"},
+      {"program_settings.asp", "psForm", "Program_Settings"},
+      {"calendar_settings.asp", "csForm", "Calendar_Settings"},
+      {"layout_settings.asp", "lsForm", "Program_Settings"},
+      {"dropdownboxes_add_or_edit.asp", "vlForm", "DropDownValues"},
   };
   for (const Form& form : forms) {
     SCOPED_TRACE(form.page);
     const std::string before = Rows(form.table);
-    const HttpReply saved = PostBack(form.page, form.form_id, form.reply, form.extra);
+    const HttpReply saved = PostForm(form.page, form.form_id, {});
     ASSERT_EQ(saved.status, 200) << saved.body.substr(0, 300);
     EXPECT_EQ(Rows(form.table), before);
   }
@@ -217,13 +172,8 @@ TEST_F(SettingsHttp, FormsPostedBackUnchangedChangeNothing) {
 
 // A NUL or a byte that is no UTF-8 character in a posted field is stored as U+FFFD, never raw.
 TEST_F(SettingsHttp, BytesThatAreNoTextAreStoredReplaced) {
-  const HttpReply form = browser_->Get("/program_settings.asp");
-  Fields fields = FormFields(form.body, "psForm");
-  for (auto& [name, value] : fields) {
-    if (name == "Supporter") value = std::string("Hi\0there", 8) + "\xFF\xC3\xA9";
-  }
   const HttpReply saved =
-      browser_->Post("/program_settings_reply.asp", Encoded(fields), {{"Referer", Referer("program_settings.asp")}});
+      PostForm("program_settings.asp", "psForm", {{"Supporter", std::string("Hi\0there", 8) + "\xFF\xC3\xA9"}});
   ASSERT_EQ(saved.status, 200) << saved.body.substr(0, 300);
   db::Connection connection = served_->Connect();
   EXPECT_EQ(connection.Execute("SELECT Supporter_Eng FROM Program_Settings WHERE Skin_Selected = 1").Field(0).ToText(),
@@ -231,16 +181,9 @@ TEST_F(SettingsHttp, BytesThatAreNoTextAreStoredReplaced) {
 }
 
 TEST_F(SettingsHttp, CopiedSkinIsTheNextPagesLook) {
-  const HttpReply form = browser_->Get("/layout_settings.asp");
-  Fields fields = FormFields(form.body, "lsForm");
-  for (auto& [name, value] : fields) {
-    if (name == "New_Skin_Name") value = "Night";
-    if (name == "Menu_Color") value = "#102030";
-    if (name == "Font_Color") value = "#E0E0E0";
-  }
-  fields.emplace_back("SaveAs", "save");
   const HttpReply saved =
-      browser_->Post("/layout_settings_reply.asp", Encoded(fields), {{"Referer", Referer("layout_settings.asp")}});
+      PostForm("layout_settings.asp", "lsForm",
+               {{"New_Skin_Name", "Night"}, {"Menu_Color", "#102030"}, {"Font_Color", "#E0E0E0"}}, "SaveAs");
   ASSERT_EQ(saved.status, 200) << saved.body.substr(0, 300);
   const HttpReply next = browser_->Get("/program_settings.asp");
   ASSERT_EQ(next.status, 200);
@@ -248,6 +191,113 @@ TEST_F(SettingsHttp, CopiedSkinIsTheNextPagesLook) {
   EXPECT_NE(next.body.find("#E0E0E0"), std::string::npos);
   const HttpReply editor = browser_->Get("/layout_settings.asp");
   EXPECT_NE(editor.body.find("<option value=\"Night\" selected>Night</option>"), std::string::npos);
+}
+
+// The skin editor's form as the browser posts it: the save button ("SaveAs") with the name field,
+// the tick ("Select") with the chooser. A copy under a name another skin carries (in any letter
+// case) is refused and changes nothing; a copy under the chosen skin's own name in other letter
+// case saves in place; a delete removes that one skin, never the last; after every post exactly
+// one skin is marked and the pages still answer.
+TEST_F(SettingsHttp, SkinCopiesAndDeletesKeepOneOfEachName) {
+  struct Step {
+    const char* name;
+    Fields changed;
+    const char* button;
+    int status;
+    const char* message;  // "" : none looked for
+    const char* skins;
+  } const steps[] = {
+      {"copy the selected skin as Night",
+       {{"New_Skin_Name", "Night"}},
+       "SaveAs",
+       200,
+       "The skin was saved.",
+       "Blue sky:0 Night:1"},
+      {"select Blue sky", {{"Skin_Name", "Blue sky"}}, "Select", 302, "", "Blue sky:1 Night:0"},
+      {"copy Blue sky as Night",
+       {{"New_Skin_Name", "Night"}},
+       "SaveAs",
+       200,
+       "Another skin already carries this name",
+       "Blue sky:1 Night:0"},
+      {"copy Blue sky as NIGHT",
+       {{"New_Skin_Name", "NIGHT"}},
+       "SaveAs",
+       200,
+       "Another skin already carries this name",
+       "Blue sky:1 Night:0"},
+      {"save Blue sky as blue sky: in place",
+       {{"New_Skin_Name", "blue sky"}},
+       "SaveAs",
+       200,
+       "The skin was saved.",
+       "Blue sky:1 Night:0"},
+      {"delete Blue sky", {{"New_Skin_Name", ""}}, "SaveAs", 200, "The skin was deleted.", "Night:1"},
+      {"delete Night, the last skin", {{"New_Skin_Name", ""}}, "SaveAs", 302, "", "Night:1"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const HttpReply reply = PostForm("layout_settings.asp", "lsForm", step.changed, step.button);
+    ASSERT_EQ(reply.status, step.status) << reply.body.substr(0, 300);
+    if (*step.message != '\0') {
+      EXPECT_NE(reply.body.find(step.message), std::string::npos);
+    }
+    EXPECT_EQ(reply.body.find("The skin was saved. No skin"), std::string::npos);
+    EXPECT_EQ(Skins(), step.skins);
+    for (const char* page : {"/home.asp", "/layout_settings.asp"}) {
+      EXPECT_EQ(browser_->Get(page).status, 200) << page;
+    }
+  }
+  const HttpReply sign_in = Browser(served_->Port()).Get("/default.asp");
+  EXPECT_EQ(sign_in.status, 200);
+  EXPECT_EQ(sign_in.body.find("db_upgrade_process.asp"), std::string::npos);
+}
+
+// The event colours' list kept through its own form: a colour added as option markup is stored
+// as option markup and offered on the event form under its name; a changed colour is carried
+// into the events that have it.
+TEST_F(SettingsHttp, ColourListKeptThroughItsFormReachesTheEvents) {
+  // The box of the events' colour column, under its English name.
+  const std::string box_name =
+      served_->Connect()
+          .Execute("SELECT DropDownBoxName_Eng FROM DropDownValues WHERE DropDownBoxColumn = 'Color' COLLATE NOCASE")
+          .Field(0)
+          .ToText();
+  const std::string box = "dropdownboxes_add_or_edit.asp?DropDownBoxName=" + vb::URLEncode(box_name);
+  const auto post = [&](const Fields& changed) { return PostForm(box, "vlForm", changed); };
+  const std::string added = "<option STYLE=Color:#AB12CD value=\"#AB12CD\">Magenta</option>";
+  HttpReply saved = post({{"DropDownBoxAdd_or_Update", added}});
+  ASSERT_EQ(saved.status, 200) << saved.body.substr(0, 300);
+  db::Connection connection = served_->Connect();
+  EXPECT_EQ(connection
+                .Execute("SELECT count(*) FROM DropDownValues WHERE COLOR = ?",
+                         "@:@option STYLE=Color:#AB12CD value=\"#AB12CD\"¬:¬Magenta@:@/option¬:¬")
+                .Field(0)
+                .ToText(),
+            "1");
+  const HttpReply event_form = browser_->Get("/event_add.asp");
+  ASSERT_EQ(event_form.status, 200);
+  EXPECT_NE(event_form.body.find("<option value=\"#AB12CD\" style=\"color: #AB12CD;\">Magenta</option>"),
+            std::string::npos);
+  EXPECT_EQ(event_form.body.find("&lt;option"), std::string::npos);
+  EXPECT_EQ(event_form.body.find("<font"), std::string::npos);
+
+  // The value list offers the colour under its name; choosing it posts the value as the list holds it.
+  const HttpReply list = browser_->Get("/" + box);
+  const std::string swatch = "class=\"set-swatch\"";
+  const std::string magenta = "style=\"--swatch: #AB12CD;\">Magenta</option>";
+  const std::size_t entry_end = list.body.find(magenta);
+  ASSERT_NE(entry_end, std::string::npos) << list.body.substr(0, 300);
+  const std::size_t entry = list.body.rfind("<option ", entry_end);
+  EXPECT_NE(list.body.substr(entry, entry_end - entry).find(swatch), std::string::npos);
+  const std::string chosen = testing_support::TagAttribute(list.body.substr(entry), "<option", "value");
+  connection.Execute("INSERT INTO Events (Event, Color, Login_Id) VALUES ('Tow', '#AB12CD', 'jane')");
+  saved = post({{"DropDownBoxNameValues", chosen},
+                {"DropDownBoxAdd_or_Update", "<option STYLE=Color:#CD12AB value=\"#CD12AB\">Magenta</option>"}});
+  ASSERT_EQ(saved.status, 200) << saved.body.substr(0, 300);
+  EXPECT_EQ(connection.Execute("SELECT Color FROM Events WHERE Event = 'Tow'").Field(0).ToText(), "#CD12AB");
+  EXPECT_NE(browser_->Get("/event_add.asp").body.find("<option value=\"#CD12AB\" style=\"color: #CD12AB;\">Magenta"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 namespace settings_test {
 namespace {
 
-constexpr int kFormBlocks = 400;
+constexpr int kFormBlocks = 403;
 constexpr int kReplyBlocks = 185;
 constexpr const char* kForm = "layout_settings.asp";
 
@@ -26,7 +26,7 @@ class Skins : public SettingsSite {
     std::vector<std::string> texts;
     for (int n = 1; n <= 28; ++n) texts.push_back("T" + std::to_string(n));
     SetTexts("layout_settings", texts);
-    SetTexts("layout_settings_reply", {"R1", "R2", "R3", "R4"});
+    SetTexts("layout_settings_reply", {"R1", "R2", "R3", "R4", "R5", "R6"});
     site_.Execute(
         "UPDATE Program_Settings SET Skin_Name = ' Blue ', Program_Title = 'Club \"A\"', "
         "Login_Image = 'gone.png', Background_Image = 'b.svg' WHERE Skin_Selected = 1");
@@ -62,52 +62,86 @@ TEST_F(Skins, EditorShowsTheSelectedSkin) {
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_TRUE(run.output.ends_with(Block(kFormBlocks - 1)));
   EXPECT_EQ(run.session.Get("http_referer").ToText(), "layout_settings.asp_x");
+  EXPECT_EQ(Stretch(run.output, 174, 177), Block(174) + "FF" + Block(175) + "2" + Block(176) + "T1");  // the heading
   // The chooser: Blue (marked, trimmed) and Green; the empty name is not offered.
-  EXPECT_EQ(Stretch(run.output, 184, 191), Block(184) + Block(185) + "Blue" + Block(186) + "Blue" + Block(187) +
-                                               Block(188) + "Green" + Block(189) + "Green" + Block(190));
-  EXPECT_EQ(Stretch(run.output, 200, 201), Block(200) + "Club &quot;A&quot;");
+  EXPECT_EQ(Stretch(run.output, 187, 194), Block(187) + Block(188) + "Blue" + Block(189) + "Blue" + Block(190) +
+                                               Block(191) + "Green" + Block(192) + "Green" + Block(193));
+  EXPECT_EQ(Stretch(run.output, 203, 204), Block(203) + "Club &quot;A&quot;");
   // No login folder: the stored picture alone, chosen; the background folder's files.
-  EXPECT_EQ(Stretch(run.output, 223, 230), Block(223) + Block(224) + "gone.png" + Block(225) + "gone.png" + Block(226));
-  EXPECT_EQ(Stretch(run.output, 240, 247), Block(240) + Block(244) + "a.svg" + Block(245) + "a.svg" + Block(246) +
-                                               Block(241) + "b.svg" + Block(242) + "b.svg" + Block(243));
-  EXPECT_EQ(Stretch(run.output, 377, 385), Block(377) + "T25" + Block(378) + Block(379) + "T26" + Block(380) +
-                                               Block(381) + Block(382) + " Blue " + Block(383) + Block(384));
+  EXPECT_EQ(Stretch(run.output, 226, 233), Block(226) + Block(227) + "gone.png" + Block(228) + "gone.png" + Block(229));
+  EXPECT_EQ(Stretch(run.output, 243, 250), Block(243) + Block(247) + "a.svg" + Block(248) + "a.svg" + Block(249) +
+                                               Block(244) + "b.svg" + Block(245) + "b.svg" + Block(246));
+  EXPECT_EQ(Stretch(run.output, 380, 388), Block(380) + "T25" + Block(381) + Block(382) + "T26" + Block(383) +
+                                               Block(384) + Block(385) + " Blue " + Block(386) + Block(387));
 
   SetRight(12, "Vu");
   run = Editor();
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(Stretch(run.output, 377, 385), Block(377) + "T25" + Block(378) + Block(381) + Block(384));
+  EXPECT_EQ(Stretch(run.output, 380, 388), Block(380) + "T25" + Block(381) + Block(384) + Block(387));
 }
 
-TEST_F(Skins, StoreKeepsExactlyOneMark) {
+// Names are unique without regard to letter case and the blanks around them: a copy under a name
+// another skin carries is refused, one under the chosen skin's own name in other letter case saves
+// in place. A delete removes the one row of its skin. Every post leaves exactly one mark, and
+// each outcome has its one message: saved (R2, R3), deleted (R3, R5), no such skin (R4), name
+// taken (R6).
+TEST_F(Skins, StoreKeepsNamesUniqueAndExactlyOneMark) {
   struct Row {
     const char* name;
     host::NameValueList form;
     const char* redirect;
     const char* marks;
+    const char* messages;
   } const rows[] = {
-      {"select Green", {{"Skin_Name", "Green"}, {"SaveAs", "  "}}, "layout_settings.asp", "Blue:0 Green:1 _:0"},
-      {"select a name no skin carries", {{"Skin_Name", "Red"}}, "layout_settings.asp", "Blue:1 Green:0 _:0"},
+      {"select Green", {{"Skin_Name", "Green"}, {"SaveAs", "  "}}, "layout_settings.asp", "Blue:0 Green:1 _:0", ""},
+      {"select in other letter case", {{"Skin_Name", "GREEN"}}, "layout_settings.asp", "Blue:0 Green:1 _:0", ""},
+      {"select a name no skin carries", {{"Skin_Name", "Red"}}, "layout_settings.asp", "Blue:1 Green:0 _:0", ""},
       {"save in place",
        {{"Skin_Name", "Green"}, {"New_Skin_Name", "Green"}, {"SaveAs", "save"}, {"Menu_Color", " NEW "}},
        "",
-       "Blue:0 Green:1 _:0"},
+       "Blue:0 Green:1 _:0",
+       "R2 R3"},
+      {"save under the chosen name in other letter case: in place",
+       {{"Skin_Name", "Blue"}, {"New_Skin_Name", "bLUE"}, {"SaveAs", "save"}},
+       "",
+       "Blue:1 Green:0 _:0",
+       "R2 R3"},
       {"copy under a new name",
        {{"Skin_Name", "Blue"}, {"New_Skin_Name", "Sky"}, {"SaveAs", "save"}},
        "",
-       "Blue:0 Green:0 _:0 Sky:1"},
+       "Blue:0 Green:0 _:0 Sky:1",
+       "R2 R3"},
       {"copy under a name another skin carries",
        {{"Skin_Name", "Blue"}, {"New_Skin_Name", "Green"}, {"SaveAs", "save"}},
        "",
-       "Blue:0 Green:0 _:0 Green:1"},
+       "Blue:1 Green:0 _:0",
+       "R6"},
+      {"copy under another skin's name in other letter case, with blanks",
+       {{"Skin_Name", "Blue"}, {"New_Skin_Name", " gReEn "}, {"SaveAs", "save"}},
+       "",
+       "Blue:1 Green:0 _:0",
+       "R6"},
       {"save from a name no skin carries",
        {{"Skin_Name", "Red"}, {"New_Skin_Name", "Red"}, {"SaveAs", "save"}},
        "",
-       "Blue:1 Green:0 _:0"},
-      {"delete the selected skin (last: it removes Blue)",
+       "Blue:1 Green:0 _:0",
+       "R4"},
+      {"delete another skin: the selected one keeps its mark",
+       {{"Skin_Name", "green"}, {"SaveAs", "save"}},
+       "",
+       "Blue:1 _:0",
+       "R3 R5"},
+      {"delete a name no skin carries", {{"Skin_Name", "Red"}, {"SaveAs", "save"}}, "", "Blue:1 Green:0 _:0", "R4"},
+      {"delete without a name: the unnamed row is no skin",
+       {{"Skin_Name", ""}, {"SaveAs", "save"}},
+       "",
+       "Blue:1 Green:0 _:0",
+       "R4"},
+      {"delete the selected skin: the first named skin is marked (last: it removes Blue)",
        {{"Skin_Name", "Blue"}, {"New_Skin_Name", ""}, {"SaveAs", "save"}},
        "",
-       "Green:1 _:0"},
+       "Green:1 _:0",
+       "R3 R5"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -123,8 +157,25 @@ TEST_F(Skins, StoreKeepsExactlyOneMark) {
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.redirect, row.redirect);
     EXPECT_EQ(Marks(), row.marks);
+    std::string messages;
+    for (const char* text : {"R2", "R3", "R4", "R5", "R6"}) {
+      if (run.output.find(text) != std::string::npos) messages += std::string(messages.empty() ? "" : " ") + text;
+    }
+    EXPECT_EQ(messages, row.messages);
   }
   EXPECT_EQ(Value("SELECT count(*) FROM sqlite_master WHERE name LIKE '%TEMP%'"), "0");
+}
+
+// Skins that share a name from an earlier version: a delete removes one row at a time, never
+// the last named skin, and the table always keeps one marked row.
+TEST_F(Skins, DeleteRemovesOneRowAndNeverTheLast) {
+  site_.Execute("UPDATE Program_Settings SET Skin_Name = 'Night' WHERE Skin_Name IN (' Blue ', 'Green')");
+  for (const char* marks : {"Night:1 _:0", "Night:1 _:0"}) {
+    const PageRun run = Post({{"Skin_Name", "NIGHT"}, {"SaveAs", "save"}});
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(Marks(), marks);
+  }
+  EXPECT_EQ(Value("SELECT count(*) FROM Program_Settings WHERE Skin_Selected = 1"), "1");
 }
 
 TEST_F(Skins, SaveAndDeleteNeedU) {
@@ -155,7 +206,7 @@ TEST_F(Skins, LastSkinStaysAndTheNextPageShowsTheCopy) {
   ASSERT_FALSE(run.failed()) << run.error;
   const PageRun next = Editor();
   ASSERT_FALSE(next.failed()) << next.error;
-  EXPECT_EQ(Stretch(next.output, 286, 287), Block(286) + "#101010");
+  EXPECT_EQ(Stretch(next.output, 289, 290), Block(289) + "#101010");
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 namespace settings_test {
 namespace {
 
-constexpr int kBlocks = 246;
+constexpr int kBlocks = 250;
 
 class ValueListForm : public SettingsSite {
  protected:
@@ -86,7 +86,35 @@ TEST_F(ValueListForm, ListsTheValuesByTheirLeadingNumber) {
   for (const char* value : {"Member", "O&#39;Neil &lt;b&gt;", "2 y", "10 x"}) {
     expected += Block(204) + value + Block(205) + value + Block(206);
   }
-  EXPECT_EQ(Stretch(run.output, 204, 207), expected);
+  EXPECT_EQ(Stretch(run.output, 204, 211), expected);
+}
+
+// A value whose markup names a colour shows the colour's name after a swatch of it and posts the
+// value as the field shows it; markup that names no colour, and a plain value, show as they stand.
+TEST_F(ValueListForm, ColourValuesShowTheirNameWithASwatch) {
+  AddBox(14, "Colours", "Color", "");
+  struct Case {
+    const char* stored;
+    std::string entry;
+  } const cases[] = {
+      {"@:@option STYLE=Color:#1F5FAD value=\"#1F5FAD\"¬:¬Blue@:@/option¬:¬",
+       Block(207) + "&lt;option STYLE=Color:#1F5FAD value=&quot;#1F5FAD&quot;&gt;Blue&lt;/option&gt;" + Block(208) +
+           "#1F5FAD" + Block(209) + "Blue" + Block(210)},
+      {"@:@font color=#C0392B¬:¬Red@:@/font¬:¬", Block(207) + "&lt;font color=#C0392B&gt;Red&lt;/font&gt;" +
+                                                     Block(208) + "#C0392B" + Block(209) + "Red" + Block(210)},
+      {"@:@b¬:¬bold@:@/b¬:¬",
+       Block(204) + "&lt;b&gt;bold&lt;/b&gt;" + Block(205) + "&lt;b&gt;bold&lt;/b&gt;" + Block(206)},
+      {"#2E8B57", Block(204) + "#2E8B57" + Block(205) + "#2E8B57" + Block(206)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    site_.Execute("DELETE FROM DropDownValues WHERE COLOR <> ''");
+    site_.Execute("INSERT INTO DropDownValues (COLOR) VALUES (?)", c.stored);
+    const PageRun run = Show("Colours");
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(Stretch(run.output, 198, 200), Block(198) + "COLOR" + Block(199) + "Colours");
+    EXPECT_EQ(Stretch(run.output, 203, 211), Block(203) + c.entry);
+  }
 }
 
 TEST_F(ValueListForm, CaptionFollowsTheLettersHeld) {
@@ -108,8 +136,8 @@ TEST_F(ValueListForm, CaptionFollowsTheLettersHeld) {
     const PageRun run = Show("apple");
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(Stretch(run.output, 161, 162), Block(161) + row.heading);
-    EXPECT_EQ(Stretch(run.output, 228, 231),
-              *row.caption ? Block(228) + Block(229) + row.caption + Block(230) : Block(228));
+    EXPECT_EQ(Stretch(run.output, 232, 235),
+              *row.caption ? Block(232) + Block(233) + row.caption + Block(234) : Block(232));
   }
 }
 
@@ -118,14 +146,14 @@ TEST_F(ValueListForm, NotesAndAnEmptyTable) {
   site_.Execute("UPDATE DropDownValues SET DropDownBoxNotes = 'a #:#b#:# @:@i¬:¬' WHERE DropDownBoxId = 1");
   PageRun run = Show("apple");
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(Stretch(run.output, 224, 227), Block(224) + Block(225) + "a &#39;b&#39; &amp;lt;i&amp;gt;" + Block(226));
+  EXPECT_EQ(Stretch(run.output, 228, 231), Block(228) + Block(229) + "a &#39;b&#39; &amp;lt;i&amp;gt;" + Block(230));
 
   site_.Execute("DELETE FROM DropDownValues");
   run = Show("");
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Stretch(run.output, 198, 200), Block(198) + Block(199) + "zzz");
-  EXPECT_EQ(Stretch(run.output, 203, 208), Block(203) + Block(207) + "BR");
-  EXPECT_EQ(Stretch(run.output, 224, 228), Block(224) + Block(227) + "T8");
+  EXPECT_EQ(Stretch(run.output, 203, 212), Block(203) + Block(211) + kBright);
+  EXPECT_EQ(Stretch(run.output, 228, 232), Block(228) + Block(231) + "T8");
   EXPECT_EQ(run.session.Get("http_referer").ToText(), "dropdownboxes_add_or_edit.asp_x");
 }
 

@@ -4,7 +4,8 @@
 // 11; stores values in their stored form (markers, "Color:#", option markup turned into font
 // markup outside the colour box); keeps the user groups' rights rows in step (a new group gets
 // one, an existing one refuses the add, the standard group is never deleted, users without a group
-// join the standard group); says when nothing matched; and with referential integrity carries a
+// join the standard group); names a column as the database does, in any letter case; says when
+// nothing matched, without claiming the list was saved; and with referential integrity carries a
 // change into the data model's tables the box names, in one transaction.
 #include <gtest/gtest.h>
 
@@ -93,6 +94,10 @@ TEST_F(ValueListStore, StoresValuesInTheirStoredForm) {
   } const rows[] = {
       {"colour box keeps option markup", "Color", "<option STYLE=Color: #FF0000 value=Red>Red</option>",
        "@:@option STYLE=Color:#FF0000 value=Red¬:¬Red@:@/option¬:¬"},
+      {"the form's spelling of the colour box", "COLOR", "<option STYLE=Color:#1F5FAD value=\"#1F5FAD\">Blue</option>",
+       "@:@option STYLE=Color:#1F5FAD value=\"#1F5FAD\"¬:¬Blue@:@/option¬:¬"},
+      {"the colour box in any letter case", " color ", "<option STYLE=Color:#1F5FAD value=\"#1F5FAD\">Blue</option>",
+       "@:@option STYLE=Color:#1F5FAD value=\"#1F5FAD\"¬:¬Blue@:@/option¬:¬"},
       {"another box gets font markup", "TITLE", "<option STYLE=Color: #00ff00 value=G>Green</option>",
        "@:@font color=#00ff00¬:¬Green@:@/font¬:¬"},
       {"no value= stays option markup", "TITLE", "<option STYLE=Color:#00ff00>Green</option>",
@@ -106,11 +111,12 @@ TEST_F(ValueListStore, StoresValuesInTheirStoredForm) {
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(Value("SELECT " + std::string(row.column) + " FROM DropDownValues ORDER BY ID DESC LIMIT 1"), row.stored);
     EXPECT_EQ(Outcome(run), Block(169) + "added" + Block(170) + "none");
+    EXPECT_EQ(Stretch(run.output, 168, 169), Block(168) + "T2");
   }
 }
 
 // A change rewrites the value also where it stands in quotes; an old value that no row holds, or a
-// column that is no value column, stores nothing (the notes neither) and says so.
+// column that is no value column, stores nothing (the notes neither) and says only that.
 TEST_F(ValueListStore, ChangesAndWhatNothingMatched) {
   site_.Execute("INSERT INTO DropDownValues (TITLE) VALUES ('Mr'), ('\"Mr\"'), ('''Mr'''), ('Mrs')");
   PageRun run = Store("TITLE", "Members¬Title", "mr", "Sir", "new notes");
@@ -119,13 +125,14 @@ TEST_F(ValueListStore, ChangesAndWhatNothingMatched) {
   EXPECT_GE(Count("SELECT count(*) FROM DropDownValues WHERE TITLE = 'Mrs'"), 1);
   EXPECT_EQ(Value("SELECT DropDownBoxNotes FROM DropDownValues WHERE DropDownBoxId = 10"), "new notes");
   EXPECT_EQ(Outcome(run), Block(169) + "changed" + Block(170) + "Members%C2%ACTitle");
+  EXPECT_EQ(Stretch(run.output, 168, 169), Block(168) + "T2");
 
   for (const auto& [column, text] :
        {std::pair{"TITLE", "nomatch"}, std::pair{"DropDownBoxNotes", "nolist"}, std::pair{"Sign; x", "nolist"}}) {
     SCOPED_TRACE(column);
     run = Store(column, "Members¬Title", "Nobody", "", "other notes");
     ASSERT_FALSE(run.failed()) << run.error;
-    EXPECT_EQ(Stretch(run.output, 169, 170), Block(169) + text);
+    EXPECT_EQ(Stretch(run.output, 168, 170), Block(168) + Block(169) + text);  // no "the list was saved"
     EXPECT_EQ(Value("SELECT DropDownBoxNotes FROM DropDownValues WHERE DropDownBoxId = 10"), "new notes");
   }
 }
@@ -154,6 +161,27 @@ TEST_F(ValueListStore, KeepsTheUserGroupsRightsRows) {
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Value("SELECT UserGroup FROM Users WHERE Login_Id = 'flyer'"), "Member");
   EXPECT_EQ(Count("SELECT count(*) FROM DropDownValues WHERE UserGroup = 'Pilots'"), 0);
+}
+
+// The user groups' protections hold however the post spells the column.
+TEST_F(ValueListStore, UserGroupColumnInAnyLetterCase) {
+  for (const char* column : {"usergroup", "USERGROUP", " userGroup "}) {
+    SCOPED_TRACE(column);
+    PageRun run = Store(column, "Groups¬User group", "Member", "");
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(run.redirect, "delete_denied.asp");
+    EXPECT_EQ(Count("SELECT count(*) FROM DropDownValues WHERE UserGroup = 'Member'"), 1);
+
+    site_.Execute("DELETE FROM DropDownValues WHERE UserGroup = 'Towing'");
+    site_.Execute("DELETE FROM Group_Rights WHERE UserGroup = 'Towing'");
+    run = Store(column, "Groups¬User group", "", "Towing");
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(Count("SELECT count(*) FROM Group_Rights WHERE UserGroup = 'Towing'"), 1);
+    run = Store(column, "Groups¬User group", "", "TOWING");
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(Stretch(run.output, 168, 170), Block(168) + Block(169) + "exists");
+    EXPECT_EQ(Count("SELECT count(*) FROM DropDownValues WHERE UserGroup = 'Towing'"), 1);
+  }
 }
 
 // The three passes with referential integrity on; only the data model's tables that hold the

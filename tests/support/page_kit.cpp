@@ -168,7 +168,7 @@ Settings PlainSkin() {
   skin.Set("Program_Title", "Club")
       .Set("Font", "FF")
       .Set("Font_Size", "2")
-      .Set("Menu_Color", "MC")
+      .Set("Menu_Color", "Maroon")
       .Set("URL_Prefix", "")
       .Set("URL_Postfix", "")
       .Set("Single_Login", 0);
@@ -177,11 +177,11 @@ Settings PlainSkin() {
 
 Settings PlainSkinWithLinks() {
   Settings skin = PlainSkin();
-  skin.Set("Link_Color", "LC")
-      .Set("Visited_Link_Color", "VC")
-      .Set("Active_Link_Color", "AC")
-      .Set("Hover_Link_Color", "HC")
-      .Set("Title_Color", "TC")
+  skin.Set("Link_Color", "Lime")
+      .Set("Visited_Link_Color", "Violet")
+      .Set("Active_Link_Color", "Aqua")
+      .Set("Hover_Link_Color", "HotPink")
+      .Set("Title_Color", "Teal")
       .Set("Background_Image", "sky.jpg")
       .Set("Copyright", "Copy");
   return skin;

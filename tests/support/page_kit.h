@@ -74,10 +74,11 @@ class Settings {
   std::vector<std::pair<std::string, vb::Variant>> values_;
 };
 
-// The plain skin: title "Club", font "FF" of size "2", menu colour "MC", no address prefix or
-// postfix, single sign-in off. Fixtures add the values their pages show.
+// The plain skin: title "Club", font "FF" of size "2", menu colour "Maroon", no address prefix or
+// postfix, single sign-in off. Fixtures add the values their pages show. Colours are colours
+// (pages write a skin colour only when it is one), named after what they colour.
 Settings PlainSkin();
-// The plain skin with the link colours "LC", "VC", "AC" and "HC", title colour "TC", background
+// The plain skin with the link colours "Lime", "Violet", "Aqua" and "HotPink", title colour "Teal", background
 // "sky.jpg" and copyright "Copy": the values of the style element and the footer.
 Settings PlainSkinWithLinks();
 

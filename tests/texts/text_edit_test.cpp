@@ -21,9 +21,9 @@ class TextEditor : public TextSite {
   // The first part of a text row, up to its settings cell, for row n holding `shown`.
   static std::string RowHead(const std::string& n, const std::string& shown, const std::string& size = "3") {
     const int r = kFirstRowBlock;
-    return Block(r) + "DK" + Block(r + 1) + "FF" + Block(r + 2) + n + Block(r + 3) + "DK" + Block(r + 4) + "PageText" +
-           n + Block(r + 5) + size + Block(r + 6) + "FF" + Block(r + 7) + "2" + Block(r + 8) + shown + Block(r + 9) +
-           "DK" + Block(r + 10);
+    return Block(r) + "DarkKhaki" + Block(r + 1) + "FF" + Block(r + 2) + n + Block(r + 3) + "DarkKhaki" + Block(r + 4) +
+           "PageText" + n + Block(r + 5) + size + Block(r + 6) + "FF" + Block(r + 7) + "2" + Block(r + 8) + shown +
+           Block(r + 9) + "DarkKhaki" + Block(r + 10);
   }
   // The rows' part of the output: from the first row to the block before Col_Nr.
   static std::string Rows(const PageRun& run) { return Stretch(run.output, kFirstRowBlock, kColNrBlock); }
@@ -205,9 +205,9 @@ TEST_F(TextEditor, ItemRowsOfferFieldTypeAndLimitLists) {
   const int r = kFirstRowBlock;
   auto lists = [&](const std::string& n, bool d, bool t, bool max_time, bool max_nr_res) {
     std::string out = Block(r + 11) + "FieldType" + n + Block(r + 12) + "FF" + Block(r + 13) + "2" + Block(r + 14) +
-                      "FC" + Block(r + 15) + (d ? Block(r + 16) : "") + Block(r + 17) + "E6" + Block(r + 18) +
+                      "Fuchsia" + Block(r + 15) + (d ? Block(r + 16) : "") + Block(r + 17) + "E6" + Block(r + 18) +
                       (t ? Block(r + 19) : "") + Block(r + 20) + "E7" + Block(r + 21) + "RestrField" + n +
-                      Block(r + 22) + "FF" + Block(r + 23) + "2" + Block(r + 24) + "FC" + Block(r + 25);
+                      Block(r + 22) + "FF" + Block(r + 23) + "2" + Block(r + 24) + "Fuchsia" + Block(r + 25);
     out += Block(r + 30) + Block(r + 32) + "E9" + Block(r + 33);                                       // MinTime (Null)
     out += Block(r + 34) + (max_nr_res ? Block(r + 35) : "") + Block(r + 36) + "E10" + Block(r + 37);  // MaxNrRes ("")
     out += Block(r + 26) + (max_time ? Block(r + 27) : "") + Block(r + 28) + "E8" + Block(r + 29);     // MaxTime

@@ -137,8 +137,8 @@ TEST_F(TextStore, NumberOfTexts) {
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(Explanation(), row.stored ? "new" : "old");
     EXPECT_EQ(Text("Texts_Eng", "event_add", 1), row.text1);
-    EXPECT_EQ(Stretch(run.output, 154, 164), Block(154) + "MC" + Block(155) + "R1" + Block(156) + "FF" + Block(157) +
-                                                 "2" + Block(158) +
+    EXPECT_EQ(Stretch(run.output, 154, 164), Block(154) + "Maroon" + Block(155) + "R1" + Block(156) + "FF" +
+                                                 Block(157) + "2" + Block(158) +
                                                  (row.stored ? "R2" + Block(159) + "event_add" + Block(160) + "FF" +
                                                                    Block(161) + "2" + Block(162) + "R3" + Block(163)
                                                              : std::string("R4")));

@@ -1,6 +1,6 @@
 // tests/texts/texts_fixture.h: a fixture site for the text editor and the text store.
 //
-// The frame fixture's plain skin with short cell colours ("DK" dark, "BR" bright), the member
+// The frame fixture's plain skin with short cell colours ("DarkKhaki" dark, "Beige" bright), the member
 // "member" of the group "Member" holding "VU" on menu item 12 and the administrator-group member
 // "boss"; the editor's texts "E1".."E10" and the store's "R1".."R5" (English); requests for the
 // editor and for a post of its form; readers of stored texts and box labels.
@@ -33,7 +33,8 @@ class TextSite : public FrameSite {
   void SetUp() override {
     FrameSite::SetUp();
     site_.Execute(
-        "UPDATE Program_Settings SET Dark_Cell_Color = 'DK', Bright_Cell_Color = 'BR' WHERE Skin_Selected = 1");
+        "UPDATE Program_Settings SET Dark_Cell_Color = 'DarkKhaki', Bright_Cell_Color = 'Beige' WHERE Skin_Selected = "
+        "1");
     SetRight("VU");
     SetTexts("text_edit", {"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9", "E10"});
     SetTexts("text_edit_reply", {"R1", "R2", "R3", "R4", "R5"});

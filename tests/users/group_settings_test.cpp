@@ -357,14 +357,14 @@ TEST_F(GroupEditor, GridOffersAndChecks) {
   const PageRun run = Run({}, false);
   const std::size_t from = run.output.find(Block(kGridRow));
   const std::string first_row = run.output.substr(from, run.output.find(Block(kGridRow), from + 1) - from);
-  const std::string expected = Block(306) + "DK" + Block(307) + "FF" + Block(308) + "2" + Block(309) + "New" +
-                               Block(310) + "reservation" + Block(311) + "DK" + Block(312) + Block(313) + "1" +
-                               Block(314) + Block(315) + Block(316) + Block(318) + "DK" + Block(319) + Block(320) +
-                               "1" + Block(321) + Block(323) + Block(325) + "DK" + Block(326) + Block(327) + "1" +
-                               Block(328) + Block(329) + Block(330) + Block(332) + "DK" + Block(333) + Block(338) +
-                               Block(339) + "DK" + Block(340) + Block(345) + Block(346);
+  const std::string expected =
+      Block(306) + "DarkKhaki" + Block(307) + "FF" + Block(308) + "2" + Block(309) + "New" + Block(310) +
+      "reservation" + Block(311) + "DarkKhaki" + Block(312) + Block(313) + "1" + Block(314) + Block(315) + Block(316) +
+      Block(318) + "DarkKhaki" + Block(319) + Block(320) + "1" + Block(321) + Block(323) + Block(325) + "DarkKhaki" +
+      Block(326) + Block(327) + "1" + Block(328) + Block(329) + Block(330) + Block(332) + "DarkKhaki" + Block(333) +
+      Block(338) + Block(339) + "DarkKhaki" + Block(340) + Block(345) + Block(346);
   EXPECT_EQ(first_row, expected);
-  EXPECT_NE(run.output.find(Block(kGridRow) + "BR"), std::string::npos);
+  EXPECT_NE(run.output.find(Block(kGridRow) + "Beige"), std::string::npos);
   EXPECT_EQ(run.output.find("g16"), std::string::npos);
   SetRight(7, "VU");
   EXPECT_NE(Run({}, false).output.find(Block(357) + "g16" + Block(358)), std::string::npos);

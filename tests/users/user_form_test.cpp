@@ -20,7 +20,7 @@ constexpr int kAddRows = 174;   // in user_add.asp
 
 // A label cell in `colour` from the rows' first block.
 std::string LabelCell(int first, const std::string& colour, const std::string& label) {
-  return Block(first) + colour + Block(first + 1) + "FF" + Block(first + 2) + "2" + Block(first + 3) + "FC" +
+  return Block(first) + colour + Block(first + 1) + "FF" + Block(first + 2) + "2" + Block(first + 3) + "Fuchsia" +
          Block(first + 4) + label + Block(first + 5);
 }
 
@@ -114,7 +114,8 @@ TEST_F(UserForms, RightsDecideTheRecordHeadingAccountRowsAndSubmit) {
     EXPECT_EQ(run.redirect, row.redirect);
     if (*row.redirect) continue;
     EXPECT_NE(run.output.find("Head" + Block(159) + row.heading + Block(160)), std::string::npos);
-    EXPECT_EQ(run.output.find("[182]BR[183]FF[184]2[185]FC[186]Login[187]") != std::string::npos, row.account_rows);
+    EXPECT_EQ(run.output.find("[182]Beige[183]FF[184]2[185]Fuchsia[186]Login[187]") != std::string::npos,
+              row.account_rows);
     EXPECT_EQ(run.output.find(Block(228) + "after" + Block(229) + Block(230) + "Save" + Block(231)) !=
                   std::string::npos,
               row.submit);
@@ -183,13 +184,15 @@ TEST_F(UserForms, RowsColoursAndDividers) {
   site_.Execute("UPDATE Users SET City = 'Bern', Fax = '<\"fax\">', Middlename = NULL WHERE Login_Id = 'other'");
   SetRights("VI", "VS");
   const int f = kEditRows;
-  const std::string name_rows = TextRow(f, "BR", "", "Firstname", "Otto") + TextRow(f, "DK", "", "Middlename") +
-                                TextRow(f, "BR", "", "Lastname", "Other") + Divider(f);
+  const std::string name_rows = TextRow(f, "Beige", "", "Firstname", "Otto") +
+                                TextRow(f, "DarkKhaki", "", "Middlename") +
+                                TextRow(f, "Beige", "", "Lastname", "Other") + Divider(f);
   // Another's row: no account rows, no language row (its flip still happens).
   PageRun run = RunPage(site_, Edit(other_));
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(RowsOf(run.output, f), name_rows + TextRow(f, "DK", "City", "City", "Bern") + Block(f + 45) + Divider(f) +
-                                       TextRow(f, "DK", "Fax", "Fax", "&lt;&quot;fax&quot;&gt;") + Divider(f));
+  EXPECT_EQ(RowsOf(run.output, f), name_rows + TextRow(f, "DarkKhaki", "City", "City", "Bern") + Block(f + 45) +
+                                       Divider(f) + TextRow(f, "DarkKhaki", "Fax", "Fax", "&lt;&quot;fax&quot;&gt;") +
+                                       Divider(f));
   // The own row: account rows in fixed colours (the current password beside the new one), the
   // language row with the supported flags.
   site_.Execute("UPDATE Program_Settings SET LanguageSupport = ' 31x1 ' WHERE Skin_Selected = 1");
@@ -201,12 +204,13 @@ TEST_F(UserForms, RowsColoursAndDividers) {
                             Block(f + 38) + id + Block(f + 39) + "_Fra" + Block(f + 40) +
                             "images/languages/png/french.png" + Block(f + 41) + "_Fra" + Block(f + 42) + Block(f + 43);
   const std::string rows = RowsOf(run.output, f);
-  EXPECT_NE(rows.find(TextRow(f, "BR", "", "Login_Id", "member") + SecretRow(f, "DK", "", "Current_Password") +
-                      SecretRow(f, "DK", "", "Password") + TextRow(f, "BR", "", "Secret_Question") +
-                      SecretRow(f, "DK", "", "Secret_Answer") + TextRow(f, "BR", "", "Firstname", "Jane")),
+  EXPECT_NE(rows.find(TextRow(f, "Beige", "", "Login_Id", "member") +
+                      SecretRow(f, "DarkKhaki", "", "Current_Password") + SecretRow(f, "DarkKhaki", "", "Password") +
+                      TextRow(f, "Beige", "", "Secret_Question") + SecretRow(f, "DarkKhaki", "", "Secret_Answer") +
+                      TextRow(f, "Beige", "", "Firstname", "Jane")),
             std::string::npos)
       << rows;
-  EXPECT_NE(rows.find(Block(f + 45) + LabelCell(f, "BR", "Lang") + flags + Divider(f)), std::string::npos) << rows;
+  EXPECT_NE(rows.find(Block(f + 45) + LabelCell(f, "Beige", "Lang") + flags + Divider(f)), std::string::npos) << rows;
   // A skin font size of 1 takes the small flags.
   site_.Execute("UPDATE Program_Settings SET Font_Size = '1' WHERE Skin_Selected = 1");
   run = RunPage(site_, Edit(member_));
@@ -233,7 +237,7 @@ TEST_F(UserForms, StoredValuesChoicesAndNotes) {
     const int b = chosen ? f + 13 : f + 16;
     return Block(b) + v + Block(b + 1) + v + Block(b + 2);
   };
-  EXPECT_NE(rows.find(LabelCell(f, "BR", "Title") + Block(f + 11) + "Title" + Block(f + 12) + option(false, "Ms") +
+  EXPECT_NE(rows.find(LabelCell(f, "Beige", "Title") + Block(f + 11) + "Title" + Block(f + 12) + option(false, "Ms") +
                       option(true, "2 Mr") + option(false, "10 Dr") + Block(f + 19)),
             std::string::npos)
       << rows;
@@ -248,10 +252,10 @@ TEST_F(UserForms, StoredValuesChoicesAndNotes) {
                              choice(false, "InformOthersAbout", "4", "Ev ") +
                              choice(false, "InformOthersAbout", "6", "Us ers") +
                              choice(false, "InformOthersAbout", "9", "It ems") + Block(f + 36);
-  EXPECT_NE(rows.find(LabelCell(f, "DK", "Me") + me + LabelCell(f, "BR", "Others") + others + Divider(f)),
+  EXPECT_NE(rows.find(LabelCell(f, "DarkKhaki", "Me") + me + LabelCell(f, "Beige", "Others") + others + Divider(f)),
             std::string::npos)
       << rows;
-  EXPECT_NE(rows.find(LabelCell(f, "DK", "Notes") + Block(f + 24) + "Notes" + Block(f + 25) +
+  EXPECT_NE(rows.find(LabelCell(f, "DarkKhaki", "Notes") + Block(f + 24) + "Notes" + Block(f + 25) +
                       "it&#39;s &amp;lt;b&amp;gt; ?:?" + Block(f + 26)),
             std::string::npos)
       << rows;
@@ -348,8 +352,9 @@ TEST_F(UserForms, TheCurrentPasswordIsAskedOnTheOwnRow) {
       request.session.emplace_back(pelko::session_names::kPasswordResetId, vb::Variant(std::to_string(row.granted)));
     const PageRun run = RunPage(site_, request);
     ASSERT_FALSE(run.failed()) << run.error;
-    const std::string current = SecretRow(kEditRows, "DK", "Current", "Current_Password");
-    EXPECT_EQ(run.output.find(current + SecretRow(kEditRows, "DK", "", "Password")) != std::string::npos, row.asked);
+    const std::string current = SecretRow(kEditRows, "DarkKhaki", "Current", "Current_Password");
+    EXPECT_EQ(run.output.find(current + SecretRow(kEditRows, "DarkKhaki", "", "Password")) != std::string::npos,
+              row.asked);
   }
 }
 
@@ -377,12 +382,12 @@ TEST_F(UserForms, EntryFormRowsAreEmptyAndSubmitNeedsI) {
       continue;
     }
     EXPECT_NE(run.output.find("New" + Block(157) + Block(158) + "need login" + Block(159)), std::string::npos);
-    EXPECT_EQ(RowsOf(run.output, f), TextRow(f, "BR", "Login", "Login_Id") + SecretRow(f, "DK", "", "Password") +
-                                         TextRow(f, "BR", "", "Secret_Question") +
-                                         SecretRow(f, "DK", "", "Secret_Answer") + TextRow(f, "BR", "", "Firstname") +
-                                         TextRow(f, "DK", "", "Middlename") + TextRow(f, "BR", "", "Lastname") +
-                                         Divider(f) + LabelCell(f, "DK", "Notes") + Block(f + 24) + "Notes" +
-                                         Block(f + 25) + "<b>preset</b>" + Block(f + 26));
+    EXPECT_EQ(RowsOf(run.output, f),
+              TextRow(f, "Beige", "Login", "Login_Id") + SecretRow(f, "DarkKhaki", "", "Password") +
+                  TextRow(f, "Beige", "", "Secret_Question") + SecretRow(f, "DarkKhaki", "", "Secret_Answer") +
+                  TextRow(f, "Beige", "", "Firstname") + TextRow(f, "DarkKhaki", "", "Middlename") +
+                  TextRow(f, "Beige", "", "Lastname") + Divider(f) + LabelCell(f, "DarkKhaki", "Notes") +
+                  Block(f + 24) + "Notes" + Block(f + 25) + "<b>preset</b>" + Block(f + 26));
     const bool submit = std::string(item5) == "VI";
     EXPECT_EQ(run.output.find(Block(f + 48) + "Add" + Block(f + 49)) != std::string::npos, submit);
     EXPECT_EQ(run.session.Get("http_referer"), vb::Variant("user_add.asp_x"));

@@ -1,6 +1,6 @@
 // tests/users/user_forms_fixture.h: the fixture of the user form pages and their stores.
 //
-// The frame fixture's plain skin with short cell colours ("DK" dark, "BR" bright), the members
+// The frame fixture's plain skin with short cell colours ("DarkKhaki" dark, "Beige" bright), the members
 // "member" and "other" of the group "Member" and the administrator-group member "boss" (all named
 // "Doe, Jane" by the frame fixture; "other" is renamed here so that names stay apart); helpers to
 // set the rights of menu items 5 and 6, to add users, read stored columns and count rows.
@@ -26,7 +26,8 @@ class UserFormSite : public FrameSite {
   void SetUp() override {
     FrameSite::SetUp();
     site_.Execute(
-        "UPDATE Program_Settings SET Dark_Cell_Color = 'DK', Bright_Cell_Color = 'BR' WHERE Skin_Selected = 1");
+        "UPDATE Program_Settings SET Dark_Cell_Color = 'DarkKhaki', Bright_Cell_Color = 'Beige' WHERE Skin_Selected = "
+        "1");
     site_.Execute("UPDATE Users SET Firstname = 'Max', Lastname = 'Boss' WHERE Login_Id = 'boss'");
     AddUser("other", "Member", "_Eng");
     site_.Execute("UPDATE Users SET Firstname = 'Otto', Lastname = 'Other' WHERE Login_Id = 'other'");

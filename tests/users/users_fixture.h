@@ -1,6 +1,6 @@
 // tests/users/users_fixture.h: a fixture site for the user directory, the user deletion and the group rights pages.
 //
-// The frame fixture's plain skin with short cell colours ("DK" dark, "BR" bright), the members
+// The frame fixture's plain skin with short cell colours ("DarkKhaki" dark, "Beige" bright), the members
 // "member" (Doe, Jane) and "other" (Roe, Rick) of the group "Member", the administrator-group
 // member "boss"; helpers to set the Member group's rights, to add users and to read rows back.
 #pragma once
@@ -25,7 +25,7 @@ class UserSite : public FrameSite {
   void SetUp() override {
     FrameSite::SetUp();
     site_.Execute(
-        "UPDATE Program_Settings SET Dark_Cell_Color = 'DK', Bright_Cell_Color = 'BR', MailComponent = '' "
+        "UPDATE Program_Settings SET Dark_Cell_Color = 'DarkKhaki', Bright_Cell_Color = 'Beige', MailComponent = '' "
         "WHERE Skin_Selected = 1");
     site_.Execute("UPDATE Users SET UserType = 'realuser'");
     AddPerson("other", "Roe", "Rick", "Member");

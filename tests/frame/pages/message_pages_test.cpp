@@ -17,11 +17,11 @@ class MessagePages : public FrameSite {
   // Blocks 0 to 12 with the opening's values: title, style element, header.
   static std::string Opening() {
     return Blocks(0, 6) + "Club" + Block(7) + StyleElement() + Block(8) + "sky.jpg" + Block(9) + "FF" + Block(10) +
-           "TC" + Block(11) + "Club" + Block(12);
+           "Teal" + Block(11) + "Club" + Block(12);
   }
   // Welcome line, footer and the last block from block w on, for a member or an administrator.
   static std::string Closing(int w, const std::string& page, bool admin, const std::string& welcome) {
-    std::string text = Blocks(w, w + 6) + "MC" + Block(w + 7) + welcome + Block(w + 8) + "Copy" + Block(w + 9);
+    std::string text = Blocks(w, w + 6) + "Maroon" + Block(w + 7) + welcome + Block(w + 8) + "Copy" + Block(w + 9);
     // The text editor's link carries the page name and the language as query values.
     if (admin) text += Block(w + 10) + vb::URLEncode(page) + Block(w + 11) + vb::URLEncode("_Eng") + Block(w + 12);
     return text + Block(w + 13) + Block(w + 14);
@@ -43,9 +43,9 @@ TEST_F(MessagePages, DeniedPagesWriteTheirBlocksAndTexts) {
     const PageRun run = RunPage(site_, request);
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.redirect, "");
-    EXPECT_EQ(run.output, Opening() + "MC" + Block(13) + "FF" + Block(14) + "2" + Block(15) + "T1 " + page + Block(16) +
-                              "FF" + Block(17) + "2" + Block(18) + "T2" + Block(19) + "FF" + Block(20) + "2" +
-                              Block(21) + "T3" + Closing(22, page, false, "Hi Jane Doe"));
+    EXPECT_EQ(run.output, Opening() + "Maroon" + Block(13) + "FF" + Block(14) + "2" + Block(15) + "T1 " + page +
+                              Block(16) + "FF" + Block(17) + "2" + Block(18) + "T2" + Block(19) + "FF" + Block(20) +
+                              "2" + Block(21) + "T3" + Closing(22, page, false, "Hi Jane Doe"));
   }
 }
 
@@ -120,7 +120,7 @@ TEST_F(MessagePages, RecordNotFoundBackLinks) {
     request.blocks = 39;
     const PageRun run = RunPage(site_, request);
     ASSERT_FALSE(run.failed()) << run.error;
-    EXPECT_EQ(run.output, Opening() + Block(13) + "MC" + Block(14) + "FF" + Block(15) + "2" + Block(16) + "R1" +
+    EXPECT_EQ(run.output, Opening() + Block(13) + "Maroon" + Block(14) + "FF" + Block(15) + "2" + Block(16) + "R1" +
                               Block(17) + "FF" + Block(18) + "2" + Block(19) + row.label + Block(20) + row.target +
                               Block(21) + "FF" + Block(22) + "2" + Block(23) + "R7" +
                               Closing(24, "record_not_found", false, "Hi Jane Doe"));
