@@ -3,7 +3,8 @@
 // RightsLookup finds the request's group once per request and takes its Group_Rights row (kept
 // between requests, frame_cache.h) as the rights record; a right test is a case-sensitive substring test on one item's right string.
 // A session whose Users row is gone runs as signed out, whatever its group; only the fixed
-// administrator id needs no row.
+// administrator id needs no row. So does an administrator's session whose row left the group
+// Administrator (single sign-in aside, where every member acts as administrator).
 // A group without a Group_Rights row holds no letter (guards refuse, the menu shows nothing).
 // Layer: frame (Pelko).
 #include <optional>
@@ -17,6 +18,7 @@
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "frame/yes_no.h"
+#include "host/value_map.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 
@@ -62,8 +64,13 @@ std::optional<std::string> Frame::GroupOfSession(bool administrator) {
   const bool single = IsYes(single_login);
   if (administrator || admin || single) {
     // Every session but the fixed administrator id's acts for a Users row and ends when the row
-    // goes, an administrator-group member's as well as a plain member's.
-    if (!FixedAdministratorSession() && !UserRowGroup(Connection(), AdminThenUserId())) return std::nullopt;
+    // goes, an administrator-group member's as well as a plain member's. A member signed in as
+    // an administrator whose row has since left the group Administrator holds its rights no
+    // longer: the session ends, and the next sign-in takes the row's group.
+    if (FixedAdministratorSession()) return "Administrator";
+    const std::optional<std::string> row_group = UserRowGroup(Connection(), AdminThenUserId());
+    if (!row_group) return std::nullopt;
+    if (admin && !administrator && !single && !host::NamesEqual(*row_group, "Administrator")) return std::nullopt;
     return "Administrator";
   }
   return UserRowGroup(Connection(), SessionValue(session_names::kUserId).ToText());

@@ -120,7 +120,7 @@ void creservation_edit_reply::CheckOffered(const StoredReservation& stored) {
   const std::string name = Posted("Reservation_Name");
   const std::string event = Posted("Event");
   const bool person_ok = name == stored.name.ToText() || !IsYes(frame_.SettingValue("Restrict_Reservation")) ||
-                         IsRealUserName(frame_.Connection(), name);
+                         reservations::IsChoosablePerson(frame_, name);
   const bool event_ok = event == stored.event.ToText() || IsOfferedEvent(frame_, event, group);
   const bool item_ok = new_item_ == stored.sign.ToText() || IsOfferedItem(frame_, new_item_, group);
   if (!person_ok || !event_ok || !item_ok) frame_.ExitRedirect("view_denied.asp");

@@ -110,16 +110,6 @@ bool IsOfferedItem(Frame& frame, std::string_view sign, std::string_view group) 
   return !sign.empty() && AnyOffered(frame, "SELECT Sign, Disabled FROM Aircrafts WHERE Sign = ? AND ", sign, 9, group);
 }
 
-bool IsRealUserName(db::Connection& connection, std::string_view name) {
-  db::Recordset rows = connection.Execute(
-      "SELECT Login_Id FROM Users WHERE usertype = 'realuser' AND rtrim(ifnull(lastname, '') || ', ' || "
-      "ifnull(firstname, '') || ' ' || ifnull(middlename, '')) = ? COLLATE BINARY",
-      name);
-  const bool found = !rows.Eof();
-  rows.Close();
-  return found;
-}
-
 bool GroupDisabledFilter(const vb::Variant& disabled, std::string_view group) {
   const std::string list = TrimBlanks(disabled.ToText());
   if (list.empty()) return true;

@@ -29,10 +29,9 @@ class Frame;
 // What the reservation forms offer, checked again on the reply side. An event: an Events row of
 // that name visible under OwnerRule of menu item 4 and not disabled for `group`. An item: an
 // Aircrafts row of that Sign visible under OwnerRule of menu item 9 and not disabled for `group`.
-// A person (under Restrict_Reservation): the display name of a real user.
+// (A person is checked by reservations::IsChoosablePerson, form_choices.h.)
 bool IsOfferedEvent(Frame& frame, std::string_view event, std::string_view group);
 bool IsOfferedItem(Frame& frame, std::string_view sign, std::string_view group);
-bool IsRealUserName(db::Connection& connection, std::string_view name);
 
 // GroupDisabledFilter: whether a row whose Disabled list is `disabled` is offered to `group`:
 // offered unless ",<Disabled trimmed>," (",," read once as ",") holds ",<group>," (case-sensitive).

@@ -243,6 +243,10 @@ TEST_F(FrameSteps, RightsLookupFindsTheGroup) {
       {"", "anybody", false, "/view_denied.asp", "", "default.asp", false, "7"},
       {"", "anybody", false, "/view_denied.asp", "", "default.asp", false},
       {"", "Administrator", false, "/view_denied.asp", "", "default.asp", false, "7"},
+      // An administrator's session whose row has left the group Administrator ends too; with a
+      // single sign-in every member acts as administrator.
+      {"", "member", false, "/view_denied.asp", "", "default.asp", false, "3"},
+      {"", "member", true, "/view_denied.asp", "Administrator|VSIUD|VSIUD", "", false, "3"},
       {"member", "", true, "/view_denied.asp", "Administrator|VSIUD|VSIUD", "", false},
       {"stranger", "", true, "/view_denied.asp", "", "default.asp", false},
       {"stranger", "", false, "/view_denied.asp", "", "default.asp", false},

@@ -145,6 +145,35 @@ TEST_F(ReservationEditReply, ChangeRightOfferedValuesAndMissingRows) {
   EXPECT_EQ(Column("Reservations", others, "Notes"), "null");
 }
 
+// With names chosen from the list, the person must be one the edit form offers this member (a
+// real user, and only the own name without "S" on the users' item) or the stored one, spelt as
+// the list spells it.
+TEST_F(ReservationEditReply, PersonIsOneTheFormOffersOrTheStoredOne) {
+  site_.Execute("UPDATE Program_Settings SET Restrict_Reservation = 1");
+  const long long id = AddReservation("member", "Somebody", "2030-05-14 10:00:00", "2030-05-14 12:00:00");
+  struct Row {
+    const char* users_right;
+    const char* person;
+    const char* redirect;
+  } const rows[] = {
+      {"V", "Somebody", ""},                    // the stored name
+      {"V", "Doe, Jane", ""},                   // the member's own
+      {"V", "Roe, Rick", "view_denied.asp"},    // another's, without it
+      {"VS", "Roe, Rick", ""},                  // another's, with the full view
+      {"VS", "ROE, RICK", "view_denied.asp"},   // not as the list spells it
+      {"VS", "Nobody, No", "view_denied.asp"},  // nobody's name
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.users_right) + " " + row.person);
+    site_.Execute("UPDATE Group_Rights SET Menuitem6 = ? WHERE UserGroup = 'Member'", row.users_right);
+    PageRequest request = Post(id);
+    Set(request, "Reservation_Name", row.person);
+    const PageRun run = RunPage(site_, request);
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(run.redirect, row.redirect);
+  }
+}
+
 TEST_F(ReservationEditReply, StoresTheRowAndListsTheChanges) {
   site_.Execute("UPDATE Program_Settings SET MailComponent = 'Chilkat'");
   site_.Execute("UPDATE Mail_Settings SET Menuitem2 = 'U'");

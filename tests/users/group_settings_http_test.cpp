@@ -3,8 +3,8 @@
 // Members sign in through the sign-in form and post the editor's form as their browser posts it,
 // read from the served page: a reader without the full view saves without moving the standard
 // group; links that carry a save or a move change nothing; a deleted member of the group
-// Administrator loses the rights of its open session while the fixed administrator id, which has
-// no user row, keeps working.
+// Administrator, or one moved into another group, loses the rights of its open session while the
+// fixed administrator id, which has no user row, keeps working.
 #include <memory>
 #include <string>
 #include <utility>
@@ -200,6 +200,32 @@ TEST_F(GroupSettingsHttp, DeletedAdministratorMemberIsSignedOut) {
   for (const char* page : {"/group_settings.asp", "/user_add.asp"}) {
     EXPECT_EQ(administrator.Get(page, {{"Referer", Referer("home.asp")}}).status, 200) << page;
   }
+}
+
+// The administrator moves a member of the group Administrator into the group Member through the
+// editor's form: that member's open session holds the administrator's rights no more from its
+// next request on, and the next sign-in takes the member's new group.
+TEST_F(GroupSettingsHttp, AdministratorMemberMovedToAnotherGroupIsSignedOut) {
+  Browser administrator(served_->Port());
+  SignIn(administrator, "Administrator", "Tail-Wind+7");
+  Browser member(served_->Port());
+  SignIn(member, "bea", "Glider+Tow");
+  ASSERT_EQ(member.Get("/user_add.asp", {{"Referer", Referer("home.asp")}}).status, 200);
+
+  const HttpReply editor =
+      administrator.Get("/group_settings.asp?GroupBox=Member", {{"Referer", Referer("group_settings.asp")}});
+  ASSERT_EQ(editor.status, 200);
+  ServedForm form = ReadForm(editor.body, "class=\"group-form\"");
+  ASSERT_EQ(form.Value("GroupBox"), "Member");
+  form.Set("UserBox", std::to_string(UserId("bea")));
+  administrator.Post("/group_settings.asp", form.Body("Assign"), {{"Referer", Referer("group_settings.asp")}});
+  ASSERT_EQ(served_->Connect().Execute("SELECT UserGroup FROM Users WHERE Login_Id = 'bea'").Field(0).ToText(),
+            "Member");
+
+  EXPECT_EQ(member.Get("/user_add.asp", {{"Referer", Referer("home.asp")}}).Header("Location"), "default.asp");
+  SignIn(member, "bea", "Glider+Tow");
+  EXPECT_EQ(member.Get("/group_settings.asp", {{"Referer", Referer("home.asp")}}).Header("Location"),
+            "view_denied.asp");
 }
 
 }  // namespace

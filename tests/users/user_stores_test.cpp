@@ -239,6 +239,7 @@ TEST_F(UserStores, UpdateFieldRules) {
       "UPDATE Users SET Password = ?, Secret_Answer = ?, UserGroup = 'Member', UserLanguage = '_Eng', "
       "ReminderDate = '2030-01-02 10:00:00', ReminderMessage = 'old', remindersent = 3",
       pelko::PasswordStoredForm("Old Pass"), pelko::AnswerStoredForm("old answer"));
+  site_.Execute("UPDATE Users SET UserGroup = 'Administrator' WHERE Login_Id = 'boss'");  // AsAdmin's row
   PageRequest own = Edit(member_, {{"Login_Id", " member "},
                                    {"Current_Password", " old pass "},
                                    {"Password", " new pass "},
