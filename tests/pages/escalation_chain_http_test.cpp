@@ -70,22 +70,9 @@ class EscalationChain : public ::testing::Test {
     ASSERT_EQ(reply.status, 302);
   }
 
-  // Every group's rights and standard flag, and every user's group, as one text.
   std::string RightsAndGroups() {
     db::Connection connection = served_->Connect();
-    std::string columns = "UserGroup, StandardGroup";
-    for (int item = 1; item <= 16; ++item) columns += ", Menuitem" + std::to_string(item);
-    std::string text;
-    for (db::Recordset rows = connection.Execute("SELECT " + columns + " FROM Group_Rights ORDER BY UserGroup");
-         !rows.Eof(); rows.MoveNext()) {
-      for (int i = 0; i < rows.FieldCount(); ++i) text += rows.Field(i).ToText() + ";";
-      text += "\n";
-    }
-    for (db::Recordset rows = connection.Execute("SELECT Login_Id, UserGroup FROM Users ORDER BY ID"); !rows.Eof();
-         rows.MoveNext()) {
-      text += rows.Field(0).ToText() + ":" + rows.Field(1).ToText() + "\n";
-    }
-    return text;
+    return testing_support::RightsAndGroups(connection);
   }
 
   long long UserId(const std::string& login) {

@@ -124,6 +124,22 @@ long long AddUser(const FixtureSite& site, const NewUser& user) {
   return id;
 }
 
+std::string RightsAndGroups(db::Connection& connection) {
+  std::string columns = "UserGroup, StandardGroup, UserGroupNotes";
+  for (int item = 1; item <= 16; ++item) columns += ", Menuitem" + std::to_string(item);
+  std::string text;
+  for (db::Recordset rows = connection.Execute("SELECT " + columns + " FROM Group_Rights ORDER BY UserGroup");
+       !rows.Eof(); rows.MoveNext()) {
+    for (int i = 0; i < rows.FieldCount(); ++i) text += rows.Field(i).ToText() + ";";
+    text += "\n";
+  }
+  for (db::Recordset rows = connection.Execute("SELECT Login_Id, UserGroup FROM Users ORDER BY ID"); !rows.Eof();
+       rows.MoveNext()) {
+    text += rows.Field(0).ToText() + ":" + rows.Field(1).ToText() + "\n";
+  }
+  return text;
+}
+
 void SetGroupRights(const FixtureSite& site, std::string_view group, const MenuRights& rights) {
   db::Connection connection = site.Connect();
   const std::string name(group);

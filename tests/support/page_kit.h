@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/db/connection.h"
 #include "platform/value/variant.h"
 #include "support/page_runner.h"
 
@@ -61,6 +62,10 @@ using MenuRights = std::map<int, std::string>;
 // Gives `group` the letters of each menu item named (the others stay as they are); the group's
 // Group_Rights row is added, with no other rights, when it has none.
 void SetGroupRights(const FixtureSite& site, std::string_view group, const MenuRights& rights = {});
+
+// Every group's standard flag, notes and rights (not the date of its last save), and every
+// user's group, as one text: what a test compares to see that nobody's rights changed.
+std::string RightsAndGroups(db::Connection& connection);
 
 // Values for the selected row of Program_Settings (the skin and the program's settings),
 // written in one statement.

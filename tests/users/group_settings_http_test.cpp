@@ -17,6 +17,7 @@
 #include "platform/db/recordset.h"
 #include "session/credentials.h"
 #include "support/http_client.h"
+#include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/served_form.h"
 #include "support/site_server.h"
@@ -63,23 +64,9 @@ class GroupSettingsHttp : public ::testing::Test {
     ASSERT_EQ(reply.Header("Location"), "home.asp?origin=login");
   }
 
-  // Every group's standard flag, notes and rights (not the date of its last save), and every
-  // user's group, as one text.
   std::string RightsAndGroups() {
     db::Connection connection = served_->Connect();
-    std::string columns = "UserGroup, StandardGroup, UserGroupNotes";
-    for (int item = 1; item <= 16; ++item) columns += ", Menuitem" + std::to_string(item);
-    std::string text;
-    for (db::Recordset rows = connection.Execute("SELECT " + columns + " FROM Group_Rights ORDER BY UserGroup");
-         !rows.Eof(); rows.MoveNext()) {
-      for (int i = 0; i < rows.FieldCount(); ++i) text += rows.Field(i).ToText() + ";";
-      text += "\n";
-    }
-    for (db::Recordset rows = connection.Execute("SELECT Login_Id, UserGroup FROM Users ORDER BY ID"); !rows.Eof();
-         rows.MoveNext()) {
-      text += rows.Field(0).ToText() + ":" + rows.Field(1).ToText() + "\n";
-    }
-    return text;
+    return testing_support::RightsAndGroups(connection);
   }
 
   std::string StandardGroup() {
