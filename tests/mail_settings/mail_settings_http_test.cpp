@@ -26,9 +26,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/log/event_log.h"
-#include "platform/vb/encoding.h"
 #include "session/credentials.h"
-#include "support/served_form.h"
 #include "support/http_client.h"
 #include "support/page_runner.h"
 #include "support/served_form.h"
@@ -38,14 +36,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Fields = std::vector<std::pair<std::string, std::string>>;
-
-std::string Body(const Fields& fields) {
-  std::string body;
-  for (const auto& [name, value] : fields) body += (body.empty() ? "" : "&") + name + "=" + vb::URLEncode(value);
-  return body;
-}
-
 constexpr const char* kServerForm = "/mail_config.asp?menuitem=1&hostnumber=1";
 
 class MailSettingsHttp : public ::testing::Test {
@@ -116,25 +106,24 @@ class MailSettingsHttp : public ::testing::Test {
     connection.Close();
   }
 
-  Fields ServerForm(const std::string& password) const {
-    return {{"http_referer", "mail_config.asp_x"},
-            {"hostnumber", "1"},
-            {"menuitem", "1"},
-            {"SMTPHost", "127.0.0.1"},
-            {"SMTPPort", std::to_string(sink_.Port())},
-            {"SMTPUsername", "clubuser"},
-            {"SMTPPassword", password},
-            {"SMTPLoginDomain", ""},
-            {"SMTPAuthMethod", "PLAIN"},
-            {"FromName", "Club"},
-            {"FromAdress", "club@club.test"},
-            {"ReplyTo", ""},
-            {"AddTo", "office@club.test"},
-            {"CCTo", ""},
-            {"BccTo", ""},
-            {"Subject", "Booking by %login_id"},
-            {"Body", "New booking"},
-            {"Notes", ""}};
+  // The mail server form as served, with host 1's account of the loopback server typed in.
+  testing_support::ServedForm ServerForm(testing_support::Browser& browser, const std::string& password) {
+    testing_support::HttpReply page;
+    testing_support::ServedForm form = ServerFormPage(browser, page);
+    for (const auto& [name, value] :
+         std::initializer_list<std::pair<std::string, std::string>>{{"SMTPHost", "127.0.0.1"},
+                                                                    {"SMTPPort", std::to_string(sink_.Port())},
+                                                                    {"SMTPUsername", "clubuser"},
+                                                                    {"SMTPPassword", password},
+                                                                    {"SMTPAuthMethod", "PLAIN"},
+                                                                    {"FromName", "Club"},
+                                                                    {"FromAdress", "club@club.test"},
+                                                                    {"AddTo", "office@club.test"},
+                                                                    {"Subject", "Booking by %login_id"},
+                                                                    {"Body", "New booking"}}) {
+      form.Set(name, value);
+    }
+    return form;
   }
 
   testing_support::FixtureSite site_;
@@ -152,62 +141,46 @@ TEST_F(MailSettingsHttp, TriggersAccountTestMailAndABookingsNotification) {
   // The trigger form offers "I" for new reservations (menu item 1); tick it and save.
   const testing_support::HttpReply triggers = boss.Get("/mail_settings.asp");
   ASSERT_EQ(triggers.status, 200) << triggers.body;
+  testing_support::ServedForm trigger_form =
+      testing_support::ReadForm(triggers.body, "action=\"mail_settings_reply.asp\"");
   ASSERT_NE(triggers.body.find("name=\"C1_Add\" value=\"ON\""), std::string::npos);
-  ASSERT_NE(triggers.body.find("name=\"http_referer\" value=\"mail_settings.asp_x\""), std::string::npos);
+  trigger_form.Set("C1_Add", "ON");
   const testing_support::HttpReply stored_triggers =
-      boss.Post("/mail_settings_reply.asp",
-                Body({{"http_referer", "mail_settings.asp_x"}, {"C1_Add", "ON"}, {"MailSettingsNotes", ""}}),
-                {{"Referer", boss.Address("/mail_settings.asp")}});
+      boss.Post("/mail_settings_reply.asp", trigger_form.Body(), {{"Referer", boss.Address("/mail_settings.asp")}});
   ASSERT_EQ(stored_triggers.status, 200) << stored_triggers.body;
   EXPECT_EQ(Stored("SELECT Menuitem1 FROM Mail_Settings"), "I");
 
   // Host 1 of menu item 1: the account with its password, then saved again without it.
-  const std::string form_address = "/mail_config.asp?menuitem=1&hostnumber=1";
-  const std::vector<std::pair<std::string, std::string>> referer = {{"Referer", boss.Address(form_address)}};
-  testing_support::HttpReply form = boss.Get(form_address);
-  ASSERT_EQ(form.status, 200) << form.body;
-  ASSERT_NE(form.body.find("name=\"http_referer\" value=\"mail_config.asp_x\""), std::string::npos);
-  Fields save = ServerForm("pw-secret");
-  save.push_back({"submit", "save"});
-  ASSERT_EQ(boss.Post("/mail_config_reply.asp", Body(save), referer).status, 200);
-  form = boss.Get(form_address);
+  const std::vector<std::pair<std::string, std::string>> referer = {{"Referer", boss.Address(kServerForm)}};
+  testing_support::HttpReply form;
+  ASSERT_EQ(boss.Post("/mail_config_reply.asp", ServerForm(boss, "pw-secret").Body("submit"), referer).status, 200);
+  testing_support::ServedForm saved = ServerFormPage(boss, form);
   EXPECT_EQ(form.body.find("pw-secret"), std::string::npos);
-  EXPECT_NE(form.body.find("name=\"SMTPPassword\" autocomplete=\"new-password\" value=\"\""), std::string::npos);
-  save = ServerForm("");
-  save.push_back({"submit", "save"});
-  ASSERT_EQ(boss.Post("/mail_config_reply.asp", Body(save), referer).status, 200);
+  EXPECT_EQ(saved.Value("SMTPPassword"), "");
+  ASSERT_EQ(boss.Post("/mail_config_reply.asp", ServerForm(boss, "").Body("submit"), referer).status, 200);
   EXPECT_EQ(platform::RecoverSecret(Stored("SELECT SMTPPassword FROM Mail_Configuration WHERE MenuItemNumber = 1 AND "
                                            "SMTPHostNumber = 1"),
                                     key_),
             "pw-secret");
 
-  // The test mail (no submit, blank password: the stored one) arrives with its prefix.
-  const testing_support::HttpReply test = boss.Post("/mail_config_reply.asp", Body(ServerForm("")), referer);
+  // The test mail (its own button, blank password: the stored one) arrives with its prefix.
+  const testing_support::HttpReply test =
+      boss.Post("/mail_config_reply.asp", ServerForm(boss, "").Body("testmail"), referer);
   ASSERT_EQ(test.status, 200) << test.body;
   ASSERT_TRUE(sink_.WaitForMessages(1));
   EXPECT_EQ(sink_.Messages().front().subject, "Testmail: Booking by boss");
   EXPECT_EQ(test.body.find("pw-secret"), std::string::npos);
 
   // A booking's notification logs in with the stored password.
-  ASSERT_EQ(boss.Get("/reservation_add.asp?date=3/4/2030&day_time=10:00").status, 200);
-  const Fields booking = {{"http_referer", "reservation_add.asp_x"},
-                          {"Reservation_Name", "Boss, Bea"},
-                          {"Date_Day_Start", "3"},
-                          {"Date_Month_Start", "4"},
-                          {"Date_Year_Start", "2030"},
-                          {"Time_Hour_Start", "10"},
-                          {"Time_Minute_Start", "00"},
-                          {"Date_Day_End", "Tag"},
-                          {"Date_Month_End", "Monat"},
-                          {"Date_Year_End", "Jahr"},
-                          {"Time_Hour_End", "12"},
-                          {"Time_Minute_End", "00"},
-                          {"Event", "Flight"},
-                          {"Sign", "D-EABC; C172"},
-                          {"Notes", ""}};
+  const std::string booking_address = "/reservation_add.asp?date=3/4/2030&day_time=10:00";
+  const testing_support::HttpReply booking_page = boss.Get(booking_address);
+  ASSERT_EQ(booking_page.status, 200);
+  testing_support::ServedForm booking =
+      testing_support::ReadForm(booking_page.body, "action=\"reservation_add_reply.asp\"");
+  booking.Set("Sign", "D-EABC; C172");
+  booking.Set("Event", "Flight");
   const testing_support::HttpReply booked =
-      boss.Post("/reservation_add_reply.asp", Body(booking),
-                {{"Referer", boss.Address("/reservation_add.asp?date=3/4/2030")}});
+      boss.Post("/reservation_add_reply.asp", booking.Body(), {{"Referer", boss.Address(booking_address)}});
   ASSERT_TRUE(booked.status == 200 || booked.status == 302) << booked.status << booked.body;
   EXPECT_EQ(Stored("SELECT count(*) FROM Reservations"), "1");
   const std::vector<std::string> logins = sink_.AuthLog();
