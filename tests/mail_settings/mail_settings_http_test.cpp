@@ -106,6 +106,17 @@ class MailSettingsHttp : public ::testing::Test {
     connection.Close();
   }
 
+  // The booking form of 3 April 2030, 10:00, as served, booking D-EABC for a flight.
+  testing_support::HttpReply Book(testing_support::Browser& browser) {
+    const std::string address = "/reservation_add.asp?date=3/4/2030&day_time=10:00";
+    const testing_support::HttpReply page = browser.Get(address);
+    EXPECT_EQ(page.status, 200) << page.body;
+    testing_support::ServedForm form = testing_support::ReadForm(page.body, "action=\"reservation_add_reply.asp\"");
+    form.Set("Sign", "D-EABC; C172");
+    form.Set("Event", "Flight");
+    return browser.Post("/reservation_add_reply.asp", form.Body(), {{"Referer", browser.Address(address)}});
+  }
+
   // The mail server form as served, with host 1's account of the loopback server typed in.
   testing_support::ServedForm ServerForm(testing_support::Browser& browser, const std::string& password) {
     testing_support::HttpReply page;
@@ -172,15 +183,7 @@ TEST_F(MailSettingsHttp, TriggersAccountTestMailAndABookingsNotification) {
   EXPECT_EQ(test.body.find("pw-secret"), std::string::npos);
 
   // A booking's notification logs in with the stored password.
-  const std::string booking_address = "/reservation_add.asp?date=3/4/2030&day_time=10:00";
-  const testing_support::HttpReply booking_page = boss.Get(booking_address);
-  ASSERT_EQ(booking_page.status, 200);
-  testing_support::ServedForm booking =
-      testing_support::ReadForm(booking_page.body, "action=\"reservation_add_reply.asp\"");
-  booking.Set("Sign", "D-EABC; C172");
-  booking.Set("Event", "Flight");
-  const testing_support::HttpReply booked =
-      boss.Post("/reservation_add_reply.asp", booking.Body(), {{"Referer", boss.Address(booking_address)}});
+  const testing_support::HttpReply booked = Book(boss);
   ASSERT_TRUE(booked.status == 200 || booked.status == 302) << booked.status << booked.body;
   EXPECT_EQ(Stored("SELECT count(*) FROM Reservations"), "1");
   const std::vector<std::string> logins = sink_.AuthLog();
@@ -276,14 +279,7 @@ TEST_F(MailSettingsHttp, AStoredPortNoMailCanUseLeavesTheBookingStanding) {
       "AddTo = 'office@club.test' WHERE MenuItemNumber = 1 AND SMTPHostNumber = 1");
   testing_support::Browser boss(server_->Port());
   SignIn(boss);
-  const std::string address = "/reservation_add.asp?date=3/4/2030&day_time=10:00";
-  const testing_support::HttpReply page = boss.Get(address);
-  ASSERT_EQ(page.status, 200) << page.body;
-  testing_support::ServedForm form = testing_support::ReadForm(page.body, "action=\"reservation_add_reply.asp\"");
-  form.Set("Sign", "D-EABC; C172");
-  form.Set("Event", "Flight");
-  const testing_support::HttpReply booked =
-      boss.Post("/reservation_add_reply.asp", form.Body(), {{"Referer", boss.Address(address)}});
+  const testing_support::HttpReply booked = Book(boss);
   platform::SetEventLogSink({});
   EXPECT_TRUE(booked.status == 200 || booked.status == 302) << booked.status << booked.body;
   EXPECT_EQ(Stored("SELECT count(*) FROM Reservations"), "1");
