@@ -4,8 +4,9 @@
 
 Signs in to a running server, opens every page of a list in each language at 390 and 1280 px
 and fails (exit status 1) when, at 390 px, a page is wider than the window
-(document.documentElement.scrollWidth > innerWidth), or when at either width the console shows
-an error, an uncaught exception or a content-policy violation. Optionally saves a screenshot of
+(document.documentElement.scrollWidth > innerWidth), when a word of letters is broken across two
+lines without a hyphen, or when at either width the console shows an error, an uncaught
+exception or a content-policy violation. Optionally saves a screenshot of
 every page as <name>_<width>_<language>_<tag>.png.
 
 Each page is opened as a link of the page before it opens it (a request from the site's own
@@ -69,6 +70,8 @@ DEFAULT_PAGES = [
     ("item_list", "item_view.asp"),
     ("event_add", "event_add.asp"),
     ("event_list", "event_view.asp"),
+    ("group_settings", "group_settings.asp"),
+    ("mail_settings", "mail_settings.asp"),
     ("add_result", "reservation_add.asp", "fill_booking"),
 ] + [("calendar_" + view, "calendar.asp?yaxis=" + view + "&calendardate=18/12/2026") for view in CALENDAR_VIEWS]
 
@@ -99,6 +102,65 @@ CLIPPED_BOXES = """(() => {
     found.push(name + ' ' + box.scrollWidth + '>' + box.clientWidth);
   }
   return found;
+})()"""
+
+
+# Words of letters only that the layout breaks across two lines without a hyphen: a label such as
+# "Hinzugefü/gt" reads as two words. A break after a hyphen, a slash or a soft hyphen in the text is
+# a break the text offers; a break inside a box that hyphenates (hyphens: auto) counts as
+# hyphenated only where this browser can hyphenate the box's language (it hyphenates a probe word
+# in a narrow box). Names, addresses and file names (digits, dots, @) may break anywhere.
+BROKEN_WORDS = """(() => {
+  const probes = new Map();
+  const hyphenates = (lang) => {
+    if (!lang) return false;
+    if (!probes.has(lang)) {
+      const probe = document.createElement('div');
+      probe.lang = lang;
+      probe.style.cssText = 'position:absolute;visibility:hidden;width:3em;hyphens:auto;' +
+          'overflow-wrap:normal;word-break:normal;font-size:16px';
+      probe.textContent = 'Reservierungsverwaltung internationalization';
+      document.body.appendChild(probe);
+      probes.set(lang, probe.getClientRects()[0].height > 4 * 16 * 1.1);
+      probe.remove();
+    }
+    return probes.get(lang);
+  };
+  // The lines a run of a text node stands on: its rectangles' tops, or lefts in vertical writing.
+  const lines = (node, start, end, vertical) => {
+    const range = document.createRange();
+    range.setStart(node, start);
+    range.setEnd(node, end);
+    const starts = new Set();
+    for (const rect of range.getClientRects()) {
+      if (rect.width > 0 && rect.height > 0) starts.add(Math.round(vertical ? rect.left : rect.top));
+    }
+    return starts.size;
+  };
+  const found = [];
+  const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    const box = node.parentElement;
+    if (!box || box.closest('script, style, textarea, select, option, svg')) continue;
+    if (!box.getClientRects().length) continue;
+    const text = node.textContent;
+    const vertical = getComputedStyle(box).writingMode.startsWith('vertical');
+    for (const match of text.matchAll(/[^\s]+/g)) {
+      const word = match[0];
+      if (word.length < 4 || !/^[\p{L}\u00AD\-\u2010/]+$/u.test(word.replace(/[.,:;!?()]+$/u, ''))) continue;
+      const start = match.index;
+      if (lines(node, start, start + word.length, vertical) < 2) continue;
+      let at = start + 1;
+      while (at < start + word.length && lines(node, start, at + 1, vertical) < 2) at++;
+      if (/[\u00AD\-\u2010/]/.test(text[at - 1])) continue;
+      const style = getComputedStyle(box);
+      // The box's language: a lang attribute, else the page's (its Content-Language).
+      const lang = ['en', 'de', 'fr', 'it', 'es'].find((code) => box.matches(':lang(' + code + ')'));
+      if (style.hyphens === 'auto' && hyphenates(lang)) continue;
+      found.push(word.slice(0, at - start) + '/' + word.slice(at - start));
+    }
+  }
+  return [...new Set(found)];
 })()"""
 
 
@@ -317,6 +379,8 @@ def main():
                     problems = browser.problems()
                     clipped = browser.evaluate(CLIPPED_BOXES)
                     problems += [box + " px: content scrolls sideways in its box" for box in clipped or []]
+                    broken = browser.evaluate(BROKEN_WORDS)
+                    problems += ["word broken without a hyphen: " + word for word in broken or []]
                     if width == 390 and wide > inner:
                         problems.append("content %d px wide in a %d px window" % (wide, inner))
                     reported = any(name.startswith(prefix) for prefix in args.report_only)

@@ -11,10 +11,10 @@
 <p class="skin-text ms-intro" style="background-color: <%'181%>; font-family: <%'182%>; --fs: <%'183%>; color: <%'184%>;"><%'185%></p>
 <div class="table-wrap"><table class="ms-grid skin-text" style="font-family: <%'186%>; --fs: <%'187%>;">
 <thead><tr><th scope="col" style="background-color: <%'188%>; font-family: <%'189%>; --fs: <%'190%>; color: <%'191%>;"><%'192%></th>
-<th scope="col" style="background-color: <%'193%>; font-family: <%'194%>; --fs: <%'195%>; color: <%'196%>;"><%'197%></th>
-<th scope="col" style="background-color: <%'198%>; font-family: <%'199%>; --fs: <%'200%>; color: <%'201%>;"><%'202%></th>
-<th scope="col" style="background-color: <%'203%>; font-family: <%'204%>; --fs: <%'205%>; color: <%'206%>;"><%'207%></th>
-<th scope="col" style="background-color: <%'208%>; font-family: <%'209%>; --fs: <%'210%>; color: <%'211%>;"><%'212%></th><td class="ms-host-head"><a class="help-link" href="help.asp?ID=SMTP_Config" target="help" aria-label="?">?</a></td></tr></thead>
+<th scope="col" style="background-color: <%'193%>; font-family: <%'194%>; --fs: <%'195%>; color: <%'196%>;"><span class="ms-col-head"><%'197%></span></th>
+<th scope="col" style="background-color: <%'198%>; font-family: <%'199%>; --fs: <%'200%>; color: <%'201%>;"><span class="ms-col-head"><%'202%></span></th>
+<th scope="col" style="background-color: <%'203%>; font-family: <%'204%>; --fs: <%'205%>; color: <%'206%>;"><span class="ms-col-head"><%'207%></span></th>
+<th scope="col" style="background-color: <%'208%>; font-family: <%'209%>; --fs: <%'210%>; color: <%'211%>;"><span class="ms-col-head"><%'212%></span></th><td class="ms-host-head"><a class="help-link" href="help.asp?ID=SMTP_Config" target="help" aria-label="?">?</a></td></tr></thead>
 <tbody>
 <%'213%><tr style="background-color: <%'214%>;"><th scope="row" class="ms-caption" style="font-family: <%'215%>; --fs: <%'216%>;"><span class="ms-line"><%'217%></span><span class="ms-line"><%'218%></span></th>
 <td class="ms-box"><%'219%><input type="checkbox" name="C<%'220%>_View" value="ON"<%'221%> checked<%'222%>><%'223%><span class="ms-none" aria-hidden="true">&middot;</span><%'224%></td>

@@ -320,6 +320,8 @@ class Frame {
   static bool PublicAccount();
   std::optional<std::string> GroupOfSession(bool administrator);
   void ReadRights();
+  // The answer's Content-Language: the code of the session's language (LanguagePick's last step).
+  void LanguageHeader();
   // The counters this request compares the frame's kept rows with, read on first use after the
   // connection opened (frame_cache.h); null when they could not be read so.
   const CounterSnapshot* KeptCounters();

@@ -1,7 +1,8 @@
 // src/frame/frame_texts.cpp: the page name, the session language and the page texts.
 //
 // LanguagePick settles the session's language (one of the five suffixes; else the users' most
-// common one; else "_Eng"); TextLoad takes the page's column, the Menu column and, on the pages
+// common one; else "_Eng") and names it in the answer's Content-Language, the page's language
+// for the browser (hyphenation, spelling, speech) as a lang attribute would be; TextLoad takes the page's column, the Menu column and, on the pages
 // that need them, the month and weekday names of Calendar from Texts_<lang>, decoded from the
 // stored-text markers, each list up to its end row (read in one statement and kept between
 // requests: frame_cache.h); TextClose ends what TextLoad began. Layer: frame (Pelko).
@@ -52,7 +53,17 @@ void Frame::LanguagePick() {
   if (CanonicalLanguage(SessionValue(session_names::kUserLanguage).ToText()).empty()) {
     SetSessionValue(session_names::kUserLanguage, vb::Variant("_Eng"));
   }
+  LanguageHeader();
   Blocks.Next();
+}
+
+void Frame::LanguageHeader() {
+  const std::string language = Language();
+  for (std::size_t i = 0; i < std::size(data_model::kLanguageSuffixes); ++i) {
+    if (data_model::kLanguageSuffixes[i] == language) {
+      frame_host::Response().AddHeader("content-language", data_model::kLanguageCodes[i]);
+    }
+  }
 }
 
 StoredMarkup Frame::OtherPageText(std::string_view page, int n) {

@@ -342,13 +342,15 @@ TEST_F(FrameSteps, LanguagePick) {
   for (const char* id : {"f1", "f2"}) AddUser(id, "Member", "_Fra");
   AddUser("", "Member", "_Ita");
   site_.Execute("INSERT INTO Users (Login_Id, UserLanguage) VALUES ('', '_Ita'), ('', '_Ita'), (NULL, '_Ita')");
+  // The answer names the settled language in its Content-Language (the browser's hyphenation).
   struct Row {
     const char* session_language;
     const char* language;
     const char* text;
+    const char* code;
   } const rows[] = {
-      {"_Ger", "_Ger", "deutsch"}, {"", "_Ger", "deutsch"},          {"_Xyz", "_Ger", "deutsch"},
-      {"Eng", "_Ger", "deutsch"},  {" _fra ", " _fra ", "francais"}, {"_Eng", "_Eng", "english"},
+      {"_Ger", "_Ger", "deutsch", "de"}, {"", "_Ger", "deutsch", "de"},          {"_Xyz", "_Ger", "deutsch", "de"},
+      {"Eng", "_Ger", "deutsch", "de"},  {" _fra ", " _fra ", "francais", "fr"}, {"_Eng", "_Eng", "english", "en"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.session_language);
@@ -357,6 +359,8 @@ TEST_F(FrameSteps, LanguagePick) {
     const PageRun run = Run(request);
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.output, Blocks(0, 5) + "|" + row.language + "|" + row.text);
+    const std::vector<std::pair<std::string, std::string>> expected = {{"content-language", row.code}};
+    EXPECT_EQ(run.headers, expected);
   }
 }
 
@@ -370,6 +374,8 @@ TEST_F(FrameSteps, LanguagePickFallsBackToEnglish) {
     const PageRun run = Run(request);
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.output, Blocks(0, 5) + "|_Eng|english");
+    const std::vector<std::pair<std::string, std::string>> expected = {{"content-language", "en"}};
+    EXPECT_EQ(run.headers, expected);
   }
 }
 

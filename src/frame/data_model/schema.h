@@ -24,6 +24,10 @@ namespace data_model {
 // The five language suffixes in the order of the digits 1 to 5 of LanguageSupport.
 inline constexpr std::string_view kLanguageSuffixes[] = {"_Eng", "_Ger", "_Fra", "_Ita", "_Esp"};
 
+// The language codes (BCP 47) of the five suffixes, in the same order: what a page's
+// Content-Language and a lang attribute name.
+inline constexpr std::string_view kLanguageCodes[] = {"en", "de", "fr", "it", "es"};
+
 // The text tables, one per language: "Texts" followed by a suffix.
 inline constexpr std::string_view kTextTables[] = {"Texts_Eng", "Texts_Ger", "Texts_Fra", "Texts_Ita", "Texts_Esp"};
 
