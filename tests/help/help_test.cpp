@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "frame/stored_text.h"
 #include "support/page_runner.h"
 
 namespace help_test {
@@ -184,6 +185,38 @@ TEST_F(HelpPage, SeedHoldsAHelpTextForEveryTopicInEveryLanguage) {
     }
     EXPECT_EQ(n, 118) << language;
     EXPECT_EQ(texts.Field("help").ToText(), "¬") << language << ": the list ends after the index's heading";
+  }
+}
+
+// A topic of a form's field is titled as the form labels the field and tells what the form
+// shows: the groups not offered an event or an aircraft are ticked, not typed as a list.
+TEST_F(HelpPage, SeededFieldTopicsNameTheFormsLabelAndItsTicks) {
+  struct Topic {
+    int help_text;
+    const char* form_page;
+    int label_text;
+  } const topics[] = {{10, "event_add", 4}, {10, "event_edit", 4}, {20, "item_add", 12}, {20, "item_edit", 12}};
+  struct Language {
+    const char* suffix;
+    const char* typed_list;  // the word of the typed comma list the form does not take
+  } const languages[] = {
+      {"_Eng", "comma"}, {"_Ger", "Komma"}, {"_Fra", "virgule"}, {"_Ita", "virgol"}, {"_Esp", "coma"},
+  };
+  FixtureSite fresh;
+  db::Connection connection = fresh.Connect();
+  auto text = [&](const std::string& table, const std::string& column, int n) {
+    db::Recordset row = connection.Execute("SELECT " + column + " FROM " + table + " WHERE Id = ?", vb::Variant(n));
+    return row.Eof() ? std::string() : row.Field(column).ToText();
+  };
+  for (const Language& language : languages) {
+    for (const Topic& topic : topics) {
+      SCOPED_TRACE(std::string(language.suffix) + " " + topic.form_page);
+      const std::string table = std::string("Texts") + language.suffix;
+      const std::string help = text(table, "help", topic.help_text);
+      const std::string label(pelko::WithoutClosingColon(text(table, topic.form_page, topic.label_text)));
+      EXPECT_TRUE(help.starts_with("<b>" + label + "</b>")) << help << " | " << label;
+      EXPECT_EQ(help.find(language.typed_list), std::string::npos) << help;
+    }
   }
 }
 
