@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "frame/data_model/seed.h"
+#include "frame/stored_text.h"
 #include "users/user_directory_rows.h"
 #include "users/users_fixture.h"
 
@@ -333,6 +334,23 @@ TEST_F(Directory, SearchValuesComeBackEscaped) {
   EXPECT_NE(run.output.find(Block(282) + "&lt;b&gt;&quot;&amp;" + Block(283)), std::string::npos);
   EXPECT_NE(run.output.find(Block(459) + "%3Cb%3E%22%26" + Block(460) + "Member" + Block(461) + "Usergroup"),
             std::string::npos);
+}
+
+// The directory's seeded heading is the name its menu item gives it (texts 12 and 13 of the menu,
+// the item's two caption lines), in every language.
+TEST(DirectorySeed, HeadingIsTheMenuItemsName) {
+  testing_support::FixtureSite fresh;
+  db::Connection connection = fresh.Connect();
+  for (const char* language : {"_Eng", "_Ger", "_Fra", "_Ita", "_Esp"}) {
+    SCOPED_TRACE(language);
+    const std::string table = std::string("Texts") + language;
+    db::Recordset menu = connection.Execute("SELECT Menu FROM " + table + " WHERE Id IN (12, 13) ORDER BY Id");
+    std::string caption = pelko::TrimBlanks(menu.Field("Menu").ToText());
+    menu.MoveNext();
+    caption += " " + pelko::TrimBlanks(menu.Field("Menu").ToText());
+    db::Recordset heading = connection.Execute("SELECT user_main FROM " + table + " WHERE Id = 1");
+    EXPECT_EQ(heading.Field("user_main").ToText(), caption);
+  }
 }
 
 }  // namespace
