@@ -41,11 +41,7 @@ class HelpHttp : public ::testing::Test {
   }
 
   void SignIn(testing_support::Browser& browser) {
-    ASSERT_EQ(browser.Get("/default.asp").status, 200);
-    const testing_support::HttpReply login =
-        browser.Post("/login.asp", "ID=jane&Password=Cub+Pilot&http_referer=default.asp_x",
-                     {{"Referer", browser.Address("/default.asp")}});
-    ASSERT_EQ(login.Header("Location"), "home.asp?origin=login");
+    ASSERT_EQ(testing_support::SignIn(browser, "jane", "Cub Pilot").Header("Location"), "home.asp?origin=login");
   }
 
   testing_support::FixtureSite site_;
