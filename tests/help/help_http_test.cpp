@@ -11,8 +11,8 @@
 
 #include "pages/page_table.h"
 #include "platform/db/connection.h"
-#include "session/credentials.h"
 #include "support/http_client.h"
+#include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/site_server.h"
 
@@ -24,10 +24,7 @@ namespace fs = std::filesystem;
 class HelpHttp : public ::testing::Test {
  protected:
   void SetUp() override {
-    site_.Execute(
-        "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserType, UserLanguage, Password) "
-        "VALUES ('jane', 'Doe', 'Jane', 'Member', 'realuser', '_Eng', ?)",
-        pelko::PasswordStoredForm("Cub Pilot"));
+    testing_support::AddUser(site_, {.login_id = "jane", .user_type = "realuser", .password = "Cub Pilot"});
     db::CloseIdleHandles(site_.DatabaseFile());
     // The page folder lies below a folder of its own, which the sign-in's installation list reads.
     root_ = parent_.Path() / "club";
