@@ -15,6 +15,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "support/database_snapshot.h"
 #include "support/http_client.h"
 #include "support/page_kit.h"
 #include "support/page_runner.h"
@@ -56,19 +57,10 @@ class MarkedLinksHttp : public ::testing::Test {
     return connection.Execute(sql).Field(0).ToText();
   }
 
-  // Every row of the tables the links change, as one text.
+  // Everything the served database holds, as one text.
   std::string Rows() {
     db::Connection connection = served_->Connect();
-    std::string text;
-    for (const char* table : {"Reservations", "Aircrafts", "Events", "Users"}) {
-      db::Recordset rows = connection.Execute(std::string("SELECT * FROM ") + table + " ORDER BY ID");
-      for (; !rows.Eof(); rows.MoveNext()) {
-        text += table;
-        for (int i = 0; i < rows.FieldCount(); ++i) text += "|" + rows.Field(i).ToText();
-        text += "\n";
-      }
-    }
-    return text;
+    return testing_support::DatabaseSnapshot(connection);
   }
 
   testing_support::FixtureSite site_;
