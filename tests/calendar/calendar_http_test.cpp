@@ -37,9 +37,7 @@ class CalendarHttp : public ::testing::Test {
   }
 
   HttpReply SignInAndOpen(Browser& browser, const std::string& id) {
-    EXPECT_EQ(browser.Get("/default.asp").status, 200);
-    const HttpReply login = browser.Post("/login.asp", "ID=" + id + "&Password=Cub+Pilot+7&http_referer=default.asp_x",
-                                         {{"Referer", browser.Address("/default.asp")}});
+    const HttpReply login = testing_support::SignIn(browser, id, "Cub Pilot 7");
     EXPECT_EQ(login.status, 302) << id;
     return browser.Get("/calendar.asp?month=3&year=2026");
   }

@@ -55,16 +55,8 @@ class EventsHttp : public ::testing::Test {
   void TearDown() override { served_.reset(); }
 
   db::Connection Connect() { return served_->Connect(); }
-  std::string Referer(const std::string& page) const {
-    return "http://127.0.0.1:" + std::to_string(served_->Port()) + "/" + page;
-  }
 
-  void SignIn(Browser& browser) {
-    ASSERT_EQ(browser.Get("/default.asp").status, 200);
-    const HttpReply reply = browser.Post("/login.asp", "ID=chief&Password=Cub+Pilot&http_referer=default.asp_x",
-                                         {{"Referer", Referer("default.asp")}});
-    ASSERT_EQ(reply.status, 302);
-  }
+  void SignIn(Browser& browser) { ASSERT_EQ(testing_support::SignIn(browser, "chief", "Cub Pilot").status, 302); }
 
   testing_support::FixtureSite site_;
   std::unique_ptr<testing_support::ServedCopy> served_;
@@ -79,7 +71,7 @@ TEST_F(EventsHttp, AnEventsBookingsShowInItsColour) {
   EXPECT_NE(form.body.find("value=\"#1F5FAD\""), std::string::npos);
   const HttpReply added =
       browser.Post("/event_add_reply.asp", "http_referer=event_add.asp_x&Event=Glider+Camp&Event_Color=%231F5FAD",
-                   {{"Referer", Referer("event_add.asp")}});
+                   {{"Referer", browser.Address("/event_add.asp")}});
   ASSERT_EQ(added.status, 200) << added.body;
   db::Connection connection = Connect();
   const long long id = connection.Execute("SELECT ID FROM Events WHERE Event = 'Glider Camp'").Field(0).LongValue();
@@ -90,7 +82,7 @@ TEST_F(EventsHttp, AnEventsBookingsShowInItsColour) {
       "http_referer=reservation_add.asp_x&Reservation_Name=Chief%2C+Pat&Date_Day_Start=3&Date_Month_Start=4"
       "&Date_Year_Start=2030&Time_Hour_Start=10&Time_Minute_Start=00&Date_Day_End=3&Date_Month_End=4"
       "&Date_Year_End=2030&Time_Hour_End=12&Time_Minute_End=00&Event=Glider+Camp&Sign=D-EABC%3B+C172&Notes=",
-      {{"Referer", Referer("reservation_add.asp")}});
+      {{"Referer", browser.Address("/reservation_add.asp")}});
   ASSERT_LT(booked.status, 400) << booked.body;
   ASSERT_EQ(connection.Execute("SELECT count(*) FROM Reservations WHERE Event = 'Glider Camp'").Field(0).LongValue(),
             1);
@@ -112,7 +104,7 @@ TEST_F(EventsHttp, AnEventsBookingsShowInItsColour) {
   const HttpReply saved = browser.Post("/event_edit_reply.asp",
                                        "http_referer=event_edit.asp_x&ID=" + std::to_string(id) +
                                            "&Event=Soaring+Week&Event_Color=%232E8B57&Disable_Event_Shown=1",
-                                       {{"Referer", Referer(edit_address)}});
+                                       {{"Referer", browser.Address("/" + edit_address)}});
   ASSERT_EQ(saved.status, 200) << saved.body;
   EXPECT_NE(saved.body.find("The event has been saved"), std::string::npos);
   EXPECT_EQ(browser.Get("/event_edit_reply.asp?ID=" + std::to_string(id), {{"Sec-Fetch-Site", "same-origin"}}).status,
@@ -126,7 +118,7 @@ TEST_F(EventsHttp, AnEventsBookingsShowInItsColour) {
             std::string::npos);
   EXPECT_EQ(browser.Get(link, {{"Sec-Fetch-Site", "cross-site"}}).Header("Location"), "view_denied.asp");
   EXPECT_EQ(connection.Execute("SELECT count(*) FROM Events WHERE ID = ?", id).Field(0).LongValue(), 1);
-  const HttpReply deleted = browser.Get(link, {{"Referer", Referer("event_view.asp")}});
+  const HttpReply deleted = browser.Get(link, {{"Referer", browser.Address("/event_view.asp")}});
   ASSERT_EQ(deleted.status, 200);
   EXPECT_NE(deleted.body.find("href=\"event_view.asp?page=1\""), std::string::npos);
   EXPECT_EQ(connection.Execute("SELECT count(*) FROM Events WHERE ID = ?", id).Field(0).LongValue(), 0);

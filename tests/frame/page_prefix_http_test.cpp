@@ -11,9 +11,9 @@
 
 #include "frame/installation.h"
 #include "platform/db/connection.h"
-#include "session/credentials.h"
 #include "support/http_client.h"
 #include "support/loopback_http.h"
+#include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/site_server.h"
 
@@ -26,10 +26,7 @@ using testing_support::LoopbackHttpServer;
 class PagePrefixHttp : public ::testing::Test {
  protected:
   void SetUp() override {
-    site_.Execute(
-        "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage, UserType, Password) "
-        "VALUES ('jane', 'Doe', 'Jane', 'Member', '_Eng', 'realuser', ?)",
-        pelko::PasswordStoredForm("Cub Pilot"));
+    testing_support::AddUser(site_, {.login_id = "jane", .user_type = "realuser", .password = "Cub Pilot"});
   }
 
   // Serves the site with the skin's addresses and the installation's allowed origins.
@@ -43,11 +40,7 @@ class PagePrefixHttp : public ::testing::Test {
     pelko::UseInstallation(installation);
     browser_ = std::make_unique<Browser>(served_->Port());
   }
-  void SignIn() {
-    const HttpReply reply = browser_->Post("/login.asp", "ID=jane&Password=Cub+Pilot&http_referer=default.asp_x",
-                                           {{"Referer", browser_->Address("/default.asp")}});
-    ASSERT_EQ(reply.status, 302);
-  }
+  void SignIn() { ASSERT_EQ(testing_support::SignIn(*browser_, "jane", "Cub Pilot").status, 302); }
   void TearDown() override {
     browser_.reset();
     served_.reset();

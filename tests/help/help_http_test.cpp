@@ -11,8 +11,8 @@
 
 #include "pages/page_table.h"
 #include "platform/db/connection.h"
-#include "session/credentials.h"
 #include "support/http_client.h"
+#include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/site_server.h"
 
@@ -24,10 +24,7 @@ namespace fs = std::filesystem;
 class HelpHttp : public ::testing::Test {
  protected:
   void SetUp() override {
-    site_.Execute(
-        "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserType, UserLanguage, Password) "
-        "VALUES ('jane', 'Doe', 'Jane', 'Member', 'realuser', '_Eng', ?)",
-        pelko::PasswordStoredForm("Cub Pilot"));
+    testing_support::AddUser(site_, {.login_id = "jane", .user_type = "realuser", .password = "Cub Pilot"});
     db::CloseIdleHandles(site_.DatabaseFile());
     // The page folder lies below a folder of its own, which the sign-in's installation list reads.
     root_ = parent_.Path() / "club";
@@ -41,11 +38,7 @@ class HelpHttp : public ::testing::Test {
   }
 
   void SignIn(testing_support::Browser& browser) {
-    ASSERT_EQ(browser.Get("/default.asp").status, 200);
-    const testing_support::HttpReply login =
-        browser.Post("/login.asp", "ID=jane&Password=Cub+Pilot&http_referer=default.asp_x",
-                     {{"Referer", browser.Address("/default.asp")}});
-    ASSERT_EQ(login.Header("Location"), "home.asp?origin=login");
+    ASSERT_EQ(testing_support::SignIn(browser, "jane", "Cub Pilot").Header("Location"), "home.asp?origin=login");
   }
 
   testing_support::FixtureSite site_;

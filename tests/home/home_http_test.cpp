@@ -12,8 +12,8 @@
 #include "pages/page_table.h"
 #include "platform/crypto/crypto.h"
 #include "platform/db/connection.h"
-#include "session/credentials.h"
 #include "support/http_client.h"
+#include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/site_server.h"
 #include "support/smtp_sink.h"
@@ -26,11 +26,10 @@ namespace fs = std::filesystem;
 class HomeHttp : public ::testing::Test {
  protected:
   void SetUp() override {
+    AddUser(site_, {.login_id = "jane", .middlename = "", .password = "Cub Pilot", .email_1 = "jane@club.test"});
     site_.Execute(
-        "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, Password, Email_1, "
-        "ReminderDate, ReminderMessage) VALUES ('jane', 'Doe', 'Jane', '', 'Member', '_Eng', ?, 'jane@club.test', "
-        "datetime('now', 'localtime', '+10 days'), 'Medical check')",
-        pelko::PasswordStoredForm("Cub Pilot"));
+        "UPDATE Users SET ReminderDate = datetime('now', 'localtime', '+10 days'), ReminderMessage = 'Medical check' "
+        "WHERE Login_Id = 'jane'");
     site_.Execute("UPDATE Program_Settings SET MailComponent = 'MS CDONTS', Restrict_Reservation = 1");
     site_.Execute(
         "UPDATE Mail_Configuration SET SMTPHost = '127.0.0.1', AddTo = 'office@club.test', FromName = 'Flying club', "
@@ -72,10 +71,7 @@ class HomeHttp : public ::testing::Test {
 
 TEST_F(HomeHttp, SignInLeadsHomeWhereTheDueReminderIsMailed) {
   testing_support::Browser browser(server_->Port());
-  ASSERT_EQ(browser.Get("/default.asp").status, 200);
-  const testing_support::HttpReply login =
-      browser.Post("/login.asp", "ID=jane&Password=Cub+Pilot&http_referer=default.asp_x",
-                   {{"Referer", browser.Address("/default.asp")}});
+  const testing_support::HttpReply login = testing_support::SignIn(browser, "jane", "Cub Pilot");
   ASSERT_EQ(login.Header("Location"), "home.asp?origin=login");
 
   const testing_support::HttpReply home =

@@ -30,9 +30,9 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-#include "session/credentials.h"
 #include "support/served_form.h"
 #include "support/http_client.h"
+#include "support/page_kit.h"
 #include "support/pelko_command.h"
 #include "support/site_server.h"
 
@@ -230,10 +230,7 @@ TEST(ServeCommand, EventsGoToTheRequestLog) {
   const int port = PortOf(server.FirstLine());
   ASSERT_NE(port, 0);
   testing_support::Browser browser(port);
-  ASSERT_EQ(browser.Get("/default.asp").status, 200);
-  const testing_support::HttpReply refused =
-      browser.Post("/login.asp", "ID=nobody&Password=wrong&http_referer=default.asp_x",
-                   {{"Referer", browser.Address("/default.asp")}});
+  const testing_support::HttpReply refused = testing_support::SignIn(browser, "nobody", "wrong");
   EXPECT_EQ(refused.status, 302);
   const auto [status, rest] = server.Stop();  // the log is written out as the server stops
   EXPECT_EQ(status, 0);
@@ -257,9 +254,7 @@ TEST(ServeCommand, EventsStayOnStandardErrorWithTheRequestLogOff) {
   const int port = PortOf(server.FirstLine());
   ASSERT_NE(port, 0);
   testing_support::Browser browser(port);
-  ASSERT_EQ(browser.Get("/default.asp").status, 200);
-  browser.Post("/login.asp", "ID=nobody&Password=wrong&http_referer=default.asp_x",
-               {{"Referer", browser.Address("/default.asp")}});
+  testing_support::SignIn(browser, "nobody", "wrong");
   EXPECT_EQ(server.Stop().first, 0);
 
   std::stringstream errors;
@@ -320,10 +315,7 @@ TEST(ServeCommand, SigtermStopsARunningReportQuery) {
   {
     db::Connection connection;
     connection.OpenFile(dir / "site" / "database" / "Reservation.mdb");
-    connection.Execute(
-        "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage, Password) "
-        "VALUES ('jane', 'Doe', 'Jane', 'Member', '_Eng', ?)",
-        pelko::PasswordStoredForm("Cub Pilot 12"));
+    testing_support::AddUser(connection, {.login_id = "jane", .password = "Cub Pilot 12"});
     connection.Execute("UPDATE Group_Rights SET Menuitem10 = 'VS' WHERE UserGroup = 'Member'");
   }
 
@@ -332,11 +324,7 @@ TEST(ServeCommand, SigtermStopsARunningReportQuery) {
   const int port = PortOf(server.FirstLine());
   ASSERT_NE(port, 0);
   testing_support::Browser jane(port);
-  ASSERT_EQ(jane.Get("/default.asp").status, 200);
-  ASSERT_EQ(jane.Post("/login.asp", "ID=jane&Password=Cub+Pilot+12&http_referer=default.asp_x",
-                      {{"Referer", jane.Address("/default.asp")}})
-                .status,
-            302);
+  ASSERT_EQ(testing_support::SignIn(jane, "jane", "Cub Pilot 12").status, 302);
   testing_support::ServedForm fields =
       testing_support::ReadForm(jane.Get("/report_gen.asp").body, "class=\"report-form\"");
   fields.Set("ReportSQL", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n");

@@ -43,14 +43,9 @@ class ItemsHttp : public ::testing::Test {
   void TearDown() override { served_.reset(); }
 
   db::Connection Connect() { return served_->Connect(); }
-  std::string Referer(const std::string& page) const {
-    return "http://127.0.0.1:" + std::to_string(served_->Port()) + "/" + page;
-  }
 
   void SignIn(Browser& browser) {
-    ASSERT_EQ(browser.Get("/default.asp").status, 200);
-    const HttpReply reply = browser.Post("/login.asp", "ID=jane&Password=Cub+Pilot&http_referer=default.asp_x",
-                                         {{"Referer", Referer("default.asp")}});
+    const HttpReply reply = testing_support::SignIn(browser, "jane", "Cub Pilot");
     ASSERT_EQ(reply.status, 302);
     ASSERT_NE(reply.Header("Location").find("home.asp"), std::string::npos);
   }
@@ -70,7 +65,7 @@ TEST_F(ItemsHttp, AddRenameAndDeleteAnAircraft) {
   EXPECT_NE(form.body.find("</html>"), std::string::npos);
   const HttpReply added = browser.Post("/item_add_reply.asp",
                                        "http_referer=item_add.asp_x&Sign=HB-ONE&Type=Robin&Seats=2&Disable_Item=Member",
-                                       {{"Referer", Referer("item_add.asp")}});
+                                       {{"Referer", browser.Address("/item_add.asp")}});
   ASSERT_EQ(added.status, 200) << added.body;
   EXPECT_NE(added.body.find("The aircraft has been added"), std::string::npos);
 
@@ -93,7 +88,7 @@ TEST_F(ItemsHttp, AddRenameAndDeleteAnAircraft) {
   const HttpReply saved = browser.Post("/item_edit_reply.asp",
                                        "http_referer=item_edit.asp_x&ID=" + std::to_string(id) +
                                            "&Sign=HB-TWO&Type=Robin&Disable_Item_Shown=1",
-                                       {{"Referer", Referer("item_edit.asp?ID=" + std::to_string(id))}});
+                                       {{"Referer", browser.Address("/item_edit.asp?ID=" + std::to_string(id))}});
   ASSERT_EQ(saved.status, 200) << saved.body;
   EXPECT_NE(saved.body.find("The aircraft has been saved"), std::string::npos);
   EXPECT_EQ(connection.Execute("SELECT group_concat(Sign, ' ') FROM (SELECT Sign FROM Reservations ORDER BY ID)")
@@ -118,7 +113,7 @@ TEST_F(ItemsHttp, AddRenameAndDeleteAnAircraft) {
     EXPECT_EQ(refused.Header("Location"), "view_denied.asp") << (headers.empty() ? "none" : headers.front().second);
     EXPECT_EQ(connection.Execute("SELECT count(*) FROM Aircrafts").Field(0).LongValue(), 1);
   }
-  const HttpReply deleted = browser.Get(link, {{"Referer", Referer("item_view.asp")}});
+  const HttpReply deleted = browser.Get(link, {{"Referer", browser.Address("/item_view.asp")}});
   ASSERT_EQ(deleted.status, 200);
   EXPECT_NE(deleted.body.find("href=\"item_view.asp?orderby=Type%5FUp&amp;page=1&amp;SearchFor=&amp;SearchWhere=\""),
             std::string::npos);
@@ -132,7 +127,7 @@ TEST_F(ItemsHttp, RefusedInputShowsTheFormAgain) {
   SignIn(browser);
   ASSERT_EQ(browser.Get("/item_add.asp").status, 200);
   const HttpReply refused = browser.Post("/item_add_reply.asp", "http_referer=item_add.asp_x&Sign=+&Type=Ro%3Cbin",
-                                         {{"Referer", Referer("item_add.asp")}});
+                                         {{"Referer", browser.Address("/item_add.asp")}});
   ASSERT_EQ(refused.status, 302);
   EXPECT_EQ(refused.Header("Location"), "item_add.asp");
   const HttpReply again = browser.Get("/item_add.asp");

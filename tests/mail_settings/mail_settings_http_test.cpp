@@ -26,8 +26,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/log/event_log.h"
-#include "session/credentials.h"
 #include "support/http_client.h"
+#include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/served_form.h"
 #include "support/site_server.h"
@@ -43,11 +43,8 @@ class MailSettingsHttp : public ::testing::Test {
   void SetUp() override {
     site_.Execute("UPDATE Program_Settings SET MailComponent = 'ChilkatSmtpQ', Restrict_Reservation = 0");
     site_.Execute("UPDATE Mail_Settings SET Menuitem1 = ''");
-    site_.Execute(
-        "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, Password, "
-        "usertype, Email_1) VALUES ('boss', 'Boss', 'Bea', '', 'Administrator', '_Eng', ?, 'realuser', "
-        "'boss@club.test')",
-        pelko::PasswordStoredForm("Cub Pilot"));
+    testing_support::AddUser(site_, {"boss", "Boss", "Bea", "", "Administrator", "_Eng", "realuser", "Cub Pilot",
+                                     "boss@club.test"});
     site_.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES ('D-EABC', 'C172', 'boss')");
     site_.Execute("INSERT INTO Events (Event, Color, Login_Id) VALUES ('Flight', '#00FF00', 'boss')");
     db::CloseIdleHandles(site_.DatabaseFile());
@@ -86,12 +83,7 @@ class MailSettingsHttp : public ::testing::Test {
   }
 
   void SignIn(testing_support::Browser& browser) {
-    ASSERT_EQ(browser.Get("/default.asp").status, 200);
-    ASSERT_EQ(browser
-                  .Post("/login.asp", "ID=boss&Password=Cub+Pilot&http_referer=default.asp_x",
-                        {{"Referer", browser.Address("/default.asp")}})
-                  .status,
-              302);
+    ASSERT_EQ(testing_support::SignIn(browser, "boss", "Cub Pilot").status, 302);
   }
   // The mail server form of menu item 1, host 1, as the served page posts it; `page` gets the page.
   testing_support::ServedForm ServerFormPage(testing_support::Browser& browser, testing_support::HttpReply& page) {
@@ -346,16 +338,13 @@ TEST_F(MailSettingsHttp, TheMailFormsLinkTheirHelpTopics) {
 // (its browser posts none of them) and is told the form is to look at; the notes say who sees them.
 TEST_F(MailSettingsHttp, AViewerSeesTheTriggersReadOnly) {
   Execute("INSERT INTO Group_Rights (UserGroup, Menuitem12) VALUES ('Viewer', 'V')");
-  Execute(
-      "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, Password, usertype) "
-      "VALUES ('vera', 'Viewer', 'Vera', '', 'Viewer', '_Eng', '" +
-      pelko::PasswordStoredForm("Cub Pilot") + "', 'realuser')");
+  {
+    db::Connection connection;
+    connection.OpenFile(root_ / "database" / "Reservation.mdb");
+    testing_support::AddUser(connection, {"vera", "Viewer", "Vera", "", "Viewer", "_Eng", "realuser", "Cub Pilot"});
+  }
   testing_support::Browser vera(server_->Port());
-  ASSERT_EQ(vera.Get("/default.asp").status, 200);
-  ASSERT_EQ(vera.Post("/login.asp", "ID=vera&Password=Cub+Pilot&http_referer=default.asp_x",
-                      {{"Referer", vera.Address("/default.asp")}})
-                .status,
-            302);
+  ASSERT_EQ(testing_support::SignIn(vera, "vera", "Cub Pilot").status, 302);
   const testing_support::HttpReply page = vera.Get("/mail_settings.asp");
   ASSERT_EQ(page.status, 200) << page.body;
   const testing_support::ServedForm form = testing_support::ReadForm(page.body, "action=\"mail_settings_reply.asp\"");

@@ -17,7 +17,6 @@
 #include "platform/crypto/crypto.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-#include "session/credentials.h"
 #include "support/http_client.h"
 #include "support/page_kit.h"
 #include "support/page_runner.h"
@@ -42,10 +41,7 @@ class EscalationChain : public ::testing::Test {
   void SetUp() override {
     for (const auto& [login, last, group] :
          {std::tuple{"mallory", "Mallet", "Member"}, std::tuple{"bea", "Boss", "Administrator"}}) {
-      site_.Execute(
-          "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, UserType, "
-          "Password) VALUES (?, ?, 'Jo', '', ?, '_Eng', 'realuser', ?)",
-          login, last, group, pelko::PasswordStoredForm("Cub Pilot 12"));
+      AddUser(site_, {login, last, "Jo", "", group, "_Eng", "realuser", "Cub Pilot 12"});
     }
     // A member may run reports on their own rows and edit their own record.
     site_.Execute("UPDATE Group_Rights SET Menuitem10 = 'V', Menuitem6 = 'V' WHERE UserGroup = 'Member'");
@@ -58,16 +54,8 @@ class EscalationChain : public ::testing::Test {
   }
   void TearDown() override { served_.reset(); }
 
-  std::string Referer(const std::string& page) const {
-    return "http://127.0.0.1:" + std::to_string(served_->Port()) + "/" + page;
-  }
-
   void SignIn(Browser& browser, const std::string& login) {
-    ASSERT_EQ(browser.Get("/default.asp").status, 200);
-    const HttpReply reply =
-        browser.Post("/login.asp", "ID=" + login + "&Password=Cub+Pilot+12&http_referer=default.asp_x",
-                     {{"Referer", Referer("default.asp")}});
-    ASSERT_EQ(reply.status, 302);
+    ASSERT_EQ(testing_support::SignIn(browser, login, "Cub Pilot 12").status, 302);
   }
 
   std::string RightsAndGroups() {
@@ -90,12 +78,12 @@ TEST_F(EscalationChain, EveryStepIsRefused) {
 
   // The plant: the member's own record, its form as served, with the editor's address as URL_1.
   const std::string edit = "user_edit.asp?ID=" + std::to_string(UserId("mallory"));
-  const HttpReply record = mallory.Get("/" + edit, {{"Referer", Referer("home.asp")}});
+  const HttpReply record = mallory.Get("/" + edit, {{"Referer", mallory.Address("/home.asp")}});
   ASSERT_EQ(record.status, 200);
   ServedForm form = ReadForm(record.body, "action=\"user_edit_reply.asp\"");
   ASSERT_TRUE(form.Has("URL_1"));
   form.Set("URL_1", kPlanted);
-  ASSERT_EQ(mallory.Post("/" + form.action, form.Body(), {{"Referer", Referer(edit)}}).status, 200);
+  ASSERT_EQ(mallory.Post("/" + form.action, form.Body(), {{"Referer", mallory.Address("/" + edit)}}).status, 200);
   ASSERT_EQ(served_->Connect().Execute("SELECT URL_1 FROM Users WHERE Login_Id = 'mallory'").Field(0).ToText(),
             kPlanted);
 
@@ -106,7 +94,7 @@ TEST_F(EscalationChain, EveryStepIsRefused) {
   const std::string details = "details&ID=" + std::to_string(UserId("mallory"));
   for (const std::string& format : {std::string("list"), std::string("card"), details}) {
     SCOPED_TRACE(format);
-    const HttpReply directory = bea.Get("/user_main.asp?format=" + format, {{"Referer", Referer("home.asp")}});
+    const HttpReply directory = bea.Get("/user_main.asp?format=" + format, {{"Referer", bea.Address("/home.asp")}});
     ASSERT_EQ(directory.status, 200);
     EXPECT_NE(directory.body.find("Mallet"), std::string::npos);
     if (format != "list") {
@@ -117,7 +105,7 @@ TEST_F(EscalationChain, EveryStepIsRefused) {
     }
   }
   using Headers = std::vector<std::pair<std::string, std::string>>;
-  for (const Headers& headers : {Headers{{"Sec-Fetch-Site", "same-origin"}, {"Referer", Referer("user_main.asp")}},
+  for (const Headers& headers : {Headers{{"Sec-Fetch-Site", "same-origin"}, {"Referer", bea.Address("/user_main.asp")}},
                                  Headers{{"Sec-Fetch-Site", "none"}}}) {
     bea.Get("/" + std::string(kPlanted), headers);
     EXPECT_EQ(RightsAndGroups(), before);
@@ -135,18 +123,18 @@ TEST_F(EscalationChain, EveryStepIsRefused) {
     const std::string now = RightsAndGroups();
     for (const std::string& sql : writes) {
       SCOPED_TRACE(std::string(reports_right) + ": " + sql);
-      const HttpReply editor = mallory.Get("/report_gen.asp", {{"Referer", Referer("home.asp")}});
+      const HttpReply editor = mallory.Get("/report_gen.asp", {{"Referer", mallory.Address("/home.asp")}});
       ASSERT_EQ(editor.status, 200);
       ServedForm report = ReadForm(editor.body, "class=\"report-form\"");
       report.Set("NewReportName", "Mine");
       report.Set("ReportSQL", sql);
-      mallory.Post("/" + report.action, report.Body(), {{"Referer", Referer("report_gen.asp")}});
+      mallory.Post("/" + report.action, report.Body(), {{"Referer", mallory.Address("/report_gen.asp")}});
       EXPECT_EQ(RightsAndGroups(), now);
     }
   }
   EXPECT_EQ(served_->Connect().Execute("SELECT UserGroup FROM Users WHERE Login_Id = 'mallory'").Field(0).ToText(),
             "Member");
-  EXPECT_EQ(mallory.Get("/group_settings.asp", {{"Referer", Referer("home.asp")}}).Header("Location"),
+  EXPECT_EQ(mallory.Get("/group_settings.asp", {{"Referer", mallory.Address("/home.asp")}}).Header("Location"),
             "view_denied.asp");
 }
 

@@ -15,8 +15,9 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-#include "session/credentials.h"
+#include "support/database_snapshot.h"
 #include "support/http_client.h"
+#include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/site_server.h"
 
@@ -29,13 +30,8 @@ using Headers = std::vector<std::pair<std::string, std::string>>;
 class MarkedLinksHttp : public ::testing::Test {
  protected:
   void SetUp() override {
-    site_.Execute(
-        "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, UserType, Password) "
-        "VALUES ('boss', 'Boss', 'Bea', '', 'Administrator', '_Eng', 'realuser', ?)",
-        pelko::PasswordStoredForm("Chief Pilot"));
-    site_.Execute(
-        "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, UserType) "
-        "VALUES ('rick', 'Roe', 'Rick', '', 'Member', '_Eng', 'realuser')");
+    AddUser(site_, {"boss", "Boss", "Bea", "", "Administrator", "_Eng", "realuser", "Chief Pilot"});
+    AddUser(site_, {"rick", "Roe", "Rick", "", "Member", "_Eng", "realuser"});
     site_.Execute("INSERT INTO Aircrafts (Sign, Type) VALUES ('HB-ONE', 'C172'), ('HB-TWO', 'C152')");
     site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Checkride', '#FF0000')");
     site_.Execute(
@@ -49,10 +45,7 @@ class MarkedLinksHttp : public ::testing::Test {
             "reservation_delete_reply.asp", "item_delete_reply.asp", "event_delete_reply.asp", "user_delete_reply.asp",
             "reservation_delete_old.asp", "language_selection.asp", "report_gen_result.asp"});
     browser_ = std::make_unique<Browser>(served_->Port());
-    ASSERT_EQ(browser_->Get("/default.asp").status, 200);
-    const HttpReply reply = browser_->Post("/login.asp", "ID=boss&Password=Chief+Pilot&http_referer=default.asp_x",
-                                           {{"Referer", browser_->Address("/default.asp")}});
-    ASSERT_EQ(reply.status, 302);
+    ASSERT_EQ(testing_support::SignIn(*browser_, "boss", "Chief Pilot").status, 302);
   }
   void TearDown() override {
     browser_.reset();
@@ -64,19 +57,10 @@ class MarkedLinksHttp : public ::testing::Test {
     return connection.Execute(sql).Field(0).ToText();
   }
 
-  // Every row of the tables the links change, as one text.
+  // Everything the served database holds, as one text.
   std::string Rows() {
     db::Connection connection = served_->Connect();
-    std::string text;
-    for (const char* table : {"Reservations", "Aircrafts", "Events", "Users"}) {
-      db::Recordset rows = connection.Execute(std::string("SELECT * FROM ") + table + " ORDER BY ID");
-      for (; !rows.Eof(); rows.MoveNext()) {
-        text += table;
-        for (int i = 0; i < rows.FieldCount(); ++i) text += "|" + rows.Field(i).ToText();
-        text += "\n";
-      }
-    }
-    return text;
+    return testing_support::DatabaseSnapshot(connection);
   }
 
   testing_support::FixtureSite site_;

@@ -83,13 +83,7 @@ class SettingsPagesHttp : public ::testing::Test {
     }
     server_ = std::make_unique<testing_support::SiteServer>(root_, pelko::Pages());
     browser_ = std::make_unique<Browser>(server_->Port());
-    const HttpReply page = browser_->Get("/default.asp");
-    ASSERT_EQ(page.status, 200);
-    testing_support::ServedForm form = testing_support::ReadForm(page.body, "action=\"login.asp\"");
-    form.Set("ID", "boss");
-    form.Set("Password", "Chief Pilot");
-    const HttpReply login = browser_->Post("/login.asp", form.Body(), {{"Referer", browser_->Address("/default.asp")}});
-    ASSERT_EQ(login.status, 302);
+    ASSERT_EQ(testing_support::SignIn(*browser_, "boss", "Chief Pilot").status, 302);
   }
 
   // A page as a link of `from` opens it.

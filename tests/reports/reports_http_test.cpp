@@ -17,7 +17,6 @@
 #include "frame/installation.h"
 #include "platform/db/connection.h"
 #include "reports/report_files.h"
-#include "session/credentials.h"
 #include "support/served_form.h"
 #include "support/http_client.h"
 #include "support/page_kit.h"
@@ -37,15 +36,13 @@ class ReportsHttp : public ::testing::Test {
     testing_support::SetGroupRights(site_, "Guest", {{1, "V"}});
     for (const auto& [login, group] : {std::pair{"jane", "Member"}, std::pair{"otto", "Member"},
                                        std::pair{"guest", "Guest"}, std::pair{"FreeCalendar", "Member"}}) {
-      site_.Execute(
-          "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage, Password) "
-          "VALUES (?, 'Doe', ?, ?, '_Eng', ?)",
-          login, login, group, pelko::PasswordStoredForm("Cub Pilot 12"));
+      AddUser(site_, {.login_id = login, .firstname = login, .group = group, .password = "Cub Pilot 12"});
     }
-    site_.Execute(
-        "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage, Password) "
-        "VALUES ('boss', 'Boss', 'Bea', 'Administrator', '_Eng', ?)",
-        pelko::PasswordStoredForm("Cub Pilot 12"));
+    AddUser(site_, {.login_id = "boss",
+                    .lastname = "Boss",
+                    .firstname = "Bea",
+                    .group = "Administrator",
+                    .password = "Cub Pilot 12"});
     site_.Execute("UPDATE Group_Rights SET Menuitem10 = 'VIUD' WHERE UserGroup = 'Member'");
     site_.Execute("DELETE FROM Reports");
     site_.Execute(
@@ -86,14 +83,8 @@ class ReportsHttp : public ::testing::Test {
     return fields.Body();
   }
 
-  std::string Referer(const std::string& page) const {
-    return "http://127.0.0.1:" + std::to_string(served_->Port()) + "/" + page;
-  }
-
   HttpReply SignIn(Browser& browser, const std::string& login) {
-    browser.Get("/default.asp");
-    return browser.Post("/login.asp", "ID=" + login + "&Password=Cub+Pilot+12&http_referer=default.asp_x",
-                        {{"Referer", Referer("default.asp")}});
+    return testing_support::SignIn(browser, login, "Cub Pilot 12");
   }
 
   // The editor's form of report `name` sent with a new name and query typed in.
@@ -102,7 +93,7 @@ class ReportsHttp : public ::testing::Test {
     EXPECT_EQ(form.method, "post");
     form.Set("NewReportName", new_name);
     form.Set("ReportSQL", sql);
-    return browser.Post("/" + form.action, form.Body(), {{"Referer", Referer("report_gen.asp")}});
+    return browser.Post("/" + form.action, form.Body(), {{"Referer", browser.Address("/report_gen.asp")}});
   }
 
   testing_support::FixtureSite site_;
@@ -178,7 +169,7 @@ TEST_F(ReportsHttp, EndlessReportsStopWhenTheirVisitorsLeave) {
   const std::string jane_post = EditorPost(jane, kEndless);
   for (Browser* visitor : {&boss, &jane, &boss}) {
     visitor->PostAndLeave("/report_gen_result.asp", visitor == &jane ? jane_post : boss_post,
-                          {{"Referer", Referer("report_gen.asp")}});
+                          {{"Referer", visitor->Address("/report_gen.asp")}});
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the first of them runs now
   testing_support::HttpConnection other(served_->Port());
@@ -196,7 +187,7 @@ TEST_F(ReportsHttp, AVisitorWhoWaitsIsToldTheQueryWasStopped) {
   ASSERT_EQ(SignIn(boss, "boss").status, 302);
   const std::string post = EditorPost(boss, kEndless);
   const auto start = std::chrono::steady_clock::now();
-  const HttpReply stopped = boss.Post("/report_gen_result.asp", post, {{"Referer", Referer("report_gen.asp")}});
+  const HttpReply stopped = boss.Post("/report_gen_result.asp", post, {{"Referer", boss.Address("/report_gen.asp")}});
   const auto took = std::chrono::steady_clock::now() - start;
   ASSERT_EQ(stopped.status, 200);
   EXPECT_NE(stopped.body.find("The query was stopped"), std::string::npos);
@@ -244,7 +235,7 @@ TEST_F(ReportsHttp, AQueryRunsOnlyFromThePostOrAStoredReportsId) {
   form.Set("ReportSQL", "SELECT 'typed'");
   const std::string csv = "/reports/Mine_c.csv";
   const std::vector<std::pair<std::string, std::string>> same_origin = {{"Sec-Fetch-Site", "same-origin"},
-                                                                        {"Referer", Referer("report_gen.asp")}};
+                                                                        {"Referer", boss.Address("/report_gen.asp")}};
 
   const HttpReply by_address = boss.Get("/" + form.action + "?" + form.Body(), same_origin);
   ASSERT_EQ(by_address.status, 302);

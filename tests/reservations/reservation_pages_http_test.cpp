@@ -10,7 +10,6 @@
 #include "frame/stored_text.h"
 #include "pages/page_table.h"
 #include "platform/crypto/crypto.h"
-#include "session/credentials.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "support/http_client.h"
@@ -24,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::Browser;
 using testing_support::HttpReply;
+using testing_support::SignIn;
 
 class ReservationPagesHttp : public ::testing::Test {
  protected:
@@ -46,14 +46,6 @@ class ReservationPagesHttp : public ::testing::Test {
   void TearDown() override { served_.reset(); }
 
   db::Connection Connect() { return served_->Connect(); }
-  std::string Origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
-  // The sign-in form's token and the browser's referer, as a browser posts the form.
-  HttpReply SignIn(Browser& browser, const std::string& id, const std::string& password) {
-    const HttpReply form = browser.Get("/default.asp");
-    EXPECT_NE(form.body.find("name=\"http_referer\" value=\"default.asp_x\""), std::string::npos);
-    return browser.Post("/login.asp", "ID=" + id + "&Password=" + password + "&http_referer=default.asp_x",
-                        {{"Referer", Origin() + "/default.asp"}});
-  }
 
   testing_support::FixtureSite site_;
   std::unique_ptr<testing_support::ServedCopy> served_;
@@ -77,7 +69,7 @@ TEST_F(ReservationPagesHttp, ItemDetailsOfBothFormsAreLaidOutByTheTemplates) {
     connection.Close();
   }
   Browser browser(port_);
-  ASSERT_EQ(SignIn(browser, "jane", "Cub+Pilot").Header("Location"), "home.asp?origin=login");
+  ASSERT_EQ(SignIn(browser, "jane", "Cub Pilot").Header("Location"), "home.asp?origin=login");
   const std::string rows =
       "<tr><td Class=Comment>Registration:</td><td Class=Comment>HB-1 &lt;x&gt;</td></tr>"
       "<tr><td Class=Comment>Sign:</td><td Class=Comment><font color=#FF0000>HB-ABC</font></td></tr>"
@@ -91,7 +83,7 @@ TEST_F(ReservationPagesHttp, ItemDetailsOfBothFormsAreLaidOutByTheTemplates) {
   };
   for (const auto& form : forms) {
     SCOPED_TRACE(form.address);
-    const HttpReply page = browser.Get(form.address, {{"Referer", Origin() + "/home.asp"}});
+    const HttpReply page = browser.Get(form.address, {{"Referer", browser.Address("/home.asp")}});
     ASSERT_EQ(page.status, 200) << page.body;
     EXPECT_NE(page.body.find(form.table), std::string::npos) << page.body;
     EXPECT_EQ(page.body.find("data-item=\"2\""), std::string::npos);
@@ -112,10 +104,10 @@ TEST_F(ReservationPagesHttp, PromotedReservationIsConfirmedThroughTheList) {
     connection.Close();
   }
   Browser browser(port_);
-  ASSERT_EQ(SignIn(browser, "jane", "Cub+Pilot").Header("Location"), "home.asp?origin=login");
+  ASSERT_EQ(SignIn(browser, "jane", "Cub Pilot").Header("Location"), "home.asp?origin=login");
 
   const std::string check_address = "/reservation_check_date.asp?res_id=(1)&off_res_id=()&add_or_change=confirm";
-  const HttpReply check = browser.Get(check_address, {{"Referer", Origin() + "/home.asp"}});
+  const HttpReply check = browser.Get(check_address, {{"Referer", browser.Address("/home.asp")}});
   ASSERT_EQ(check.status, 200) << check.body;
   EXPECT_TRUE(check.body.starts_with("<!DOCTYPE html>"));
   EXPECT_NE(check.body.find("Reservations promoted from the queue"), std::string::npos);
@@ -129,7 +121,7 @@ TEST_F(ReservationPagesHttp, PromotedReservationIsConfirmedThroughTheList) {
   EXPECT_EQ(forged.Header("Location"), "view_denied.asp");
   EXPECT_FALSE(Connect().Execute("SELECT Confirm_Until FROM Reservations WHERE ID = 1").Field(0).IsNull());
 
-  const HttpReply list = browser.Get("/reservation_view.asp", {{"Referer", Origin() + check_address}});
+  const HttpReply list = browser.Get("/reservation_view.asp", {{"Referer", browser.Address(check_address)}});
   ASSERT_EQ(list.status, 200) << list.body;
   EXPECT_NE(list.body.find("HB-ABC"), std::string::npos);
   db::Connection connection = Connect();
@@ -145,11 +137,11 @@ TEST_F(ReservationPagesHttp, PromotedReservationIsConfirmedThroughTheList) {
 // reservation list.
 TEST_F(ReservationPagesHttp, CheckPageWithoutReservationsClaimsNothing) {
   Browser browser(port_);
-  ASSERT_EQ(SignIn(browser, "jane", "Cub+Pilot").Header("Location"), "home.asp?origin=login");
+  ASSERT_EQ(SignIn(browser, "jane", "Cub Pilot").Header("Location"), "home.asp?origin=login");
   for (const char* query : {"", "?res_id=()&add_or_change=add", "?res_id=()&off_res_id=()&add_or_change=confirm"}) {
     SCOPED_TRACE(query);
     const HttpReply check =
-        browser.Get(std::string("/reservation_check_date.asp") + query, {{"Referer", Origin() + "/home.asp"}});
+        browser.Get(std::string("/reservation_check_date.asp") + query, {{"Referer", browser.Address("/home.asp")}});
     ASSERT_EQ(check.status, 200);
     EXPECT_EQ(check.body.find("Your reservation is stored"), std::string::npos);
     EXPECT_EQ(check.body.find("has been added"), std::string::npos);
@@ -172,10 +164,10 @@ TEST_F(ReservationPagesHttp, DeletionFromTheListLeadsBackToItsPage) {
     connection.Close();
   }
   Browser browser(port_);
-  ASSERT_EQ(SignIn(browser, "jane", "Cub+Pilot").Header("Location"), "home.asp?origin=login");
+  ASSERT_EQ(SignIn(browser, "jane", "Cub Pilot").Header("Location"), "home.asp?origin=login");
   const HttpReply deleted = browser.Get(
       "/reservation_delete_reply.asp?type=1&ID=1&orderby=Sign&intPage=3&SearchFor=&SearchWhere=&RecurrRefId=0",
-      {{"Referer", Origin() + "/reservation_view.asp?page=3"}});
+      {{"Referer", browser.Address("/reservation_view.asp?page=3")}});
   ASSERT_EQ(deleted.status, 200) << deleted.body;
   EXPECT_NE(deleted.body.find("href=\"reservation_view.asp?orderby=Sign&amp;page=3&amp;"), std::string::npos)
       << deleted.body;
@@ -196,12 +188,13 @@ TEST_F(ReservationPagesHttp, PurgeByTheAdministratorOnly) {
     return connection.Execute("SELECT count(*) FROM Reservations").Field(0).LongValue();
   };
   Browser member(port_);
-  ASSERT_EQ(SignIn(member, "jane", "Cub+Pilot").status, 302);
-  EXPECT_EQ(member.Get("/reservation_delete_old.asp?days=30", {{"Referer", Origin() + "/home.asp"}}).Header("Location"),
-            "view_denied.asp");
+  ASSERT_EQ(SignIn(member, "jane", "Cub Pilot").status, 302);
+  EXPECT_EQ(
+      member.Get("/reservation_delete_old.asp?days=30", {{"Referer", member.Address("/home.asp")}}).Header("Location"),
+      "view_denied.asp");
 
   Browser admin(port_);
-  ASSERT_EQ(SignIn(admin, "Administrator", "Tail-Wind+7").status, 302);
+  ASSERT_EQ(SignIn(admin, "Administrator", "Tail-Wind 7").status, 302);
   EXPECT_EQ(admin.Get("/reservation_delete_old.asp?days=30", {{"Sec-Fetch-Site", "cross-site"}}).Header("Location"),
             "view_denied.asp");
   EXPECT_EQ(count(), 2);
@@ -209,7 +202,7 @@ TEST_F(ReservationPagesHttp, PurgeByTheAdministratorOnly) {
   EXPECT_EQ(refused.status, 200);
   EXPECT_NE(refused.body.find("Nothing was deleted"), std::string::npos);
   EXPECT_EQ(count(), 2);
-  const HttpReply purged = admin.Get("/reservation_delete_old.asp?days=30", {{"Referer", Origin() + "/home.asp"}});
+  const HttpReply purged = admin.Get("/reservation_delete_old.asp?days=30", {{"Referer", admin.Address("/home.asp")}});
   EXPECT_EQ(purged.status, 302);
   EXPECT_EQ(purged.Header("Location"), "home.asp");
   EXPECT_EQ(count(), 1);

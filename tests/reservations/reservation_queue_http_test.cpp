@@ -93,10 +93,7 @@ class ReservationQueueHttp : public ::testing::Test {
   }
 
   void SignIn(testing_support::Browser& browser, const std::string& id) {
-    ASSERT_EQ(browser.Get("/default.asp").status, 200);
-    const testing_support::HttpReply reply =
-        browser.Post("/login.asp", "ID=" + id + "&Password=Cub+Pilot&http_referer=default.asp_x",
-                     {{"Referer", browser.Address("/default.asp")}});
+    const testing_support::HttpReply reply = testing_support::SignIn(browser, id, "Cub Pilot");
     ASSERT_EQ(reply.status, 302) << reply.body;
   }
 

@@ -39,11 +39,7 @@ class ResultDatesHttp : public ::testing::Test {
         administrator);
     port_ = served_->Port();
     browser_ = std::make_unique<Browser>(port_);
-    ASSERT_EQ(browser_->Get("/default.asp").status, 200);
-    const HttpReply signed_in =
-        browser_->Post("/login.asp", "ID=Administrator&Password=Tail-Wind+7&http_referer=default.asp_x",
-                       {{"Referer", Origin() + "/default.asp"}});
-    ASSERT_EQ(signed_in.status, 302);
+    ASSERT_EQ(testing_support::SignIn(*browser_, "Administrator", "Tail-Wind 7").status, 302);
   }
 
   std::string Origin() const { return "http://127.0.0.1:" + std::to_string(port_); }

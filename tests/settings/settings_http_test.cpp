@@ -16,8 +16,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/encoding.h"
-#include "session/credentials.h"
 #include "support/http_client.h"
+#include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/served_form.h"
 #include "support/site_server.h"
@@ -33,10 +33,7 @@ using Fields = ServedForm::Fields;
 class SettingsHttp : public ::testing::Test {
  protected:
   void SetUp() override {
-    site_.Execute(
-        "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage, Password) "
-        "VALUES ('jane', 'Doe', 'Jane', 'Member', '_Eng', ?)",
-        pelko::PasswordStoredForm("Cub Pilot"));
+    AddUser(site_, {.login_id = "jane", .password = "Cub Pilot"});
     site_.Execute(
         "UPDATE Group_Rights SET Menuitem3 = 'VI', Menuitem4 = 'VSUD', Menuitem11 = 'VSIUD', Menuitem12 = 'VSIUD', "
         "Menuitem13 = 'VU' WHERE UserGroup = 'Member'");
@@ -62,18 +59,11 @@ class SettingsHttp : public ::testing::Test {
                                                            "layout_settings_reply.asp"};
     served_ = std::make_unique<testing_support::ServedCopy>(site_.DatabaseFile(), "settings-http", pages);
     browser_ = std::make_unique<Browser>(served_->Port());
-    ASSERT_EQ(browser_->Get("/default.asp").status, 200);
-    const HttpReply reply = browser_->Post("/login.asp", "ID=jane&Password=Cub+Pilot&http_referer=default.asp_x",
-                                           {{"Referer", Referer("default.asp")}});
-    ASSERT_EQ(reply.status, 302);
+    ASSERT_EQ(testing_support::SignIn(*browser_, "jane", "Cub Pilot").status, 302);
   }
   void TearDown() override {
     browser_.reset();
     served_.reset();
-  }
-
-  std::string Referer(const std::string& page) const {
-    return "http://127.0.0.1:" + std::to_string(served_->Port()) + "/" + page;
   }
 
   // The rows of a table as one text, Update_Date and Insert_Date left out.
@@ -109,7 +99,7 @@ class SettingsHttp : public ::testing::Test {
   }
 
   HttpReply Submit(const ServedForm& form, const std::string& address, std::string_view button = {}) {
-    return browser_->Post("/" + form.action, form.Body(button), {{"Referer", Referer(address)}});
+    return browser_->Post("/" + form.action, form.Body(button), {{"Referer", browser_->Address("/" + address)}});
   }
 
   // Every skin as "name:mark", in ID order.

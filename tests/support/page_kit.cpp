@@ -91,6 +91,13 @@ NewUser Person(std::string login_id, std::string last, std::string first, std::s
 }
 
 long long AddUser(const FixtureSite& site, const NewUser& user) {
+  db::Connection connection = site.Connect();
+  const long long id = AddUser(connection, user);
+  connection.Close();
+  return id;
+}
+
+long long AddUser(db::Connection& connection, const NewUser& user) {
   const std::pair<const char*, const std::optional<std::string>&> optional_columns[] = {
       {"Lastname", user.lastname},
       {"Firstname", user.firstname},
@@ -103,6 +110,7 @@ long long AddUser(const FixtureSite& site, const NewUser& user) {
       {"Phone_Private", user.phone_private},
       {"InformMeAbout", user.inform_me_about},
       {"InformOthersAbout", user.inform_others_about},
+      {"Secret_Question", user.secret_question},
   };
   std::string columns = "Login_Id";
   std::vector<vb::Variant> values = {vb::Variant(user.login_id)};
@@ -115,13 +123,14 @@ long long AddUser(const FixtureSite& site, const NewUser& user) {
     columns += ", Password";
     values.emplace_back(pelko::PasswordStoredForm(*user.password));
   }
+  if (user.secret_answer) {
+    columns += ", Secret_Answer";
+    values.emplace_back(pelko::AnswerStoredForm(*user.secret_answer));
+  }
   std::string placeholders = "?";
   for (std::size_t n = 1; n < values.size(); ++n) placeholders += ", ?";
-  db::Connection connection = site.Connect();
   connection.ExecuteWith("INSERT INTO Users (" + columns + ") VALUES (" + placeholders + ")", values);
-  const long long id = connection.Execute("SELECT max(ID) FROM Users").Field(0).LongValue();
-  connection.Close();
-  return id;
+  return connection.Execute("SELECT max(ID) FROM Users").Field(0).LongValue();
 }
 
 std::string RightsAndGroups(db::Connection& connection) {

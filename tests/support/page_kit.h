@@ -47,14 +47,17 @@ struct NewUser {
   std::optional<std::string> phone_private;
   std::optional<std::string> inform_me_about;
   std::optional<std::string> inform_others_about;
+  std::optional<std::string> secret_question;
+  std::optional<std::string> secret_answer;  // in the clear; stored in the form the password reset checks
 };
 
 // A user "last, first" of `group` with an empty middle name (as the user form stores one left
 // blank); further fields are set on the result.
 NewUser Person(std::string login_id, std::string last, std::string first, std::string group = "Member");
 
-// Adds the row; gives its ID.
+// Adds the row; gives its ID. The second form adds it through `connection` (a served copy's).
 long long AddUser(const FixtureSite& site, const NewUser& user);
+long long AddUser(db::Connection& connection, const NewUser& user);
 
 // Menu item number (1 to 16) to right letters ("VSIUD").
 using MenuRights = std::map<int, std::string>;

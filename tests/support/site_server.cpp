@@ -1,14 +1,16 @@
-// tests/support/site_server.cpp: the site copy, the sign-in hook and the running host (see site_server.h).
+// tests/support/site_server.cpp: the site copy, the sign-ins and the running host (see site_server.h).
 #include "support/site_server.h"
 
 #include <chrono>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "frame/installation.h"
 #include "pages/page_table.h"
 #include "platform/crypto/crypto.h"
 #include "platform/db/connection.h"
+#include "support/served_form.h"
 
 namespace testing_support {
 
@@ -45,6 +47,15 @@ void AddSignInHook(const fs::path& root) {
 
 HttpReply SignInThroughHook(Browser& browser, std::string_view user) {
   return browser.Get("/test_signin.asp?user=" + std::string(user));
+}
+
+HttpReply SignIn(Browser& browser, std::string_view id, std::string_view password) {
+  const HttpReply page = browser.Get("/default.asp");
+  if (page.status != 200) throw std::runtime_error("the sign-in page answered " + std::to_string(page.status));
+  ServedForm form = ReadForm(page.body, "action=\"login.asp\"");
+  form.Set("ID", id);
+  form.Set("Password", password);
+  return browser.Post("/" + form.action, form.Body(), {{"Referer", browser.Address("/default.asp")}});
 }
 
 host::HostOptions QuietHostOptions() {

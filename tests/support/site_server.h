@@ -5,8 +5,9 @@
 // templates from this source tree's site/ into a page folder. The test-only page `ctest_signin`
 // (template test_signin.asp, written by AddSignInHook; row kSignInHookPage for a test's own
 // registry) signs the session in as the member named by the request value "user", as the sign-in
-// page does. SiteServer runs host::WebServer on a page folder on a free loopback port with the
-// library's registry or a test's own, and stops it when it goes. See README.md.
+// page does; SignIn signs in through the served sign-in form, as a person does. SiteServer runs
+// host::WebServer on a page folder on a free loopback port with the library's registry or a
+// test's own, and stops it when it goes. See README.md.
 #pragma once
 
 #include <filesystem>
@@ -47,6 +48,10 @@ inline constexpr pelko::PageEntry kSignInHookPage = PELKO_PAGE(test_signin, fals
 void AddSignInHook(const std::filesystem::path& root);
 // Signs the browser's session in as `user` through the hook; the hook answers 200.
 HttpReply SignInThroughHook(Browser& browser, std::string_view user);
+// Signs in as a person does: opens the sign-in page (default.asp), fills its form with `id` and
+// `password` (in the clear) and presses its button, the post naming the sign-in page as Referer.
+// Gives the sign-in's reply: 302 to home.asp?origin=login when the sign-in is taken.
+HttpReply SignIn(Browser& browser, std::string_view id, std::string_view password);
 
 // Host options of a test host: the defaults (127.0.0.1, a free port) without the request log.
 host::HostOptions QuietHostOptions();

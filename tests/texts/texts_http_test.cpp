@@ -11,8 +11,8 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-#include "session/credentials.h"
 #include "support/http_client.h"
+#include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/served_form.h"
 #include "support/site_server.h"
@@ -26,10 +26,11 @@ using testing_support::ServedForm;
 class TextsHttp : public ::testing::Test {
  protected:
   void SetUp() override {
-    site_.Execute(
-        "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage, Password) "
-        "VALUES ('chief', 'Doe', 'Jo', 'Administrator', '_Ger', ?)",
-        pelko::PasswordStoredForm("Tower Control"));
+    AddUser(site_, {.login_id = "chief",
+                    .firstname = "Jo",
+                    .group = "Administrator",
+                    .language = "_Ger",
+                    .password = "Tower Control"});
     site_.Execute("INSERT INTO Events (ID, Event, Color, Login_Id) VALUES (1, 'Flight', '#1F5FAD', 'chief')");
     site_.Execute("UPDATE Texts_Ger SET Menu = ? WHERE Id = 5", "Liste#:#s <b>@:@alle¬:¬</b> &amp; mehr?:?");
     served_ = std::make_unique<testing_support::ServedCopy>(
@@ -39,20 +40,12 @@ class TextsHttp : public ::testing::Test {
   }
   void TearDown() override { served_.reset(); }
 
-  std::string Referer(const std::string& page) const {
-    return "http://127.0.0.1:" + std::to_string(served_->Port()) + "/" + page;
-  }
   std::string Menu(int id) {
     db::Connection connection = served_->Connect();
     return connection.Execute("SELECT Menu FROM Texts_Ger WHERE Id = ?", id).Field(0).ToText();
   }
 
-  void SignIn(Browser& browser) {
-    ASSERT_EQ(browser.Get("/default.asp").status, 200);
-    const HttpReply signed_in = browser.Post("/login.asp", "ID=chief&Password=Tower+Control&http_referer=default.asp_x",
-                                             {{"Referer", Referer("default.asp")}});
-    ASSERT_EQ(signed_in.status, 302);
-  }
+  void SignIn(Browser& browser) { ASSERT_EQ(testing_support::SignIn(browser, "chief", "Tower Control").status, 302); }
 
   // Opens the editor on `query`, changes one field (none when `field` is empty) and sends the form
   // as the browser does; returns the result page.
@@ -65,7 +58,7 @@ class TextsHttp : public ::testing::Test {
       EXPECT_TRUE(form.Has(field));
       form.Set(field, text);
     }
-    return browser.Post("/text_edit_reply.asp", form.Body(), {{"Referer", Referer("text_edit.asp?" + query)}});
+    return browser.Post("/text_edit_reply.asp", form.Body(), {{"Referer", browser.Address("/text_edit.asp?" + query)}});
   }
 
   testing_support::FixtureSite site_;

@@ -101,11 +101,7 @@ class UnchangedSave : public ::testing::Test {
         std::initializer_list<std::string_view>{"default.asp", "login.asp", "text_edit.asp", "text_edit_reply.asp"},
         administrator);
     browser_ = std::make_unique<Browser>(served_->Port());
-    ASSERT_EQ(browser_->Get("/default.asp").status, 200);
-    const HttpReply signed_in =
-        browser_->Post("/login.asp", "ID=Administrator&Password=Tail-Wind+7&http_referer=default.asp_x",
-                       {{"Referer", browser_->Address("/default.asp")}});
-    ASSERT_EQ(signed_in.status, 302);
+    ASSERT_EQ(testing_support::SignIn(*browser_, "Administrator", "Tail-Wind 7").status, 302);
   }
   void TearDown() override { served_.reset(); }
 

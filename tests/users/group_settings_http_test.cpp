@@ -15,7 +15,6 @@
 #include "platform/crypto/crypto.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-#include "session/credentials.h"
 #include "support/http_client.h"
 #include "support/page_kit.h"
 #include "support/page_runner.h"
@@ -33,10 +32,7 @@ class GroupSettingsHttp : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto add = [&](const char* login_id, const char* last, const char* group, const char* password) {
-      site_.Execute(
-          "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, UserType, "
-          "Password) VALUES (?, ?, 'Jo', '', ?, '_Eng', 'realuser', ?)",
-          login_id, last, group, pelko::PasswordStoredForm(password));
+      AddUser(site_, {login_id, last, "Jo", "", group, "_Eng", "realuser", password});
     };
     add("jane", "Doe", "Member", "Cub Pilot");
     add("rick", "Roe", "Member", "Tail Dragger");
@@ -52,16 +48,8 @@ class GroupSettingsHttp : public ::testing::Test {
   }
   void TearDown() override { served_.reset(); }
 
-  std::string Referer(const std::string& page) const {
-    return "http://127.0.0.1:" + std::to_string(served_->Port()) + "/" + page;
-  }
-
   void SignIn(Browser& browser, const std::string& id, const std::string& password) {
-    ASSERT_EQ(browser.Get("/default.asp").status, 200);
-    const HttpReply reply =
-        browser.Post("/login.asp", "ID=" + id + "&Password=" + password + "&http_referer=default.asp_x",
-                     {{"Referer", Referer("default.asp")}});
-    ASSERT_EQ(reply.Header("Location"), "home.asp?origin=login");
+    ASSERT_EQ(testing_support::SignIn(browser, id, password).Header("Location"), "home.asp?origin=login");
   }
 
   std::string RightsAndGroups() {
@@ -98,8 +86,8 @@ class GroupSettingsHttp : public ::testing::Test {
 TEST_F(GroupSettingsHttp, SaveWithoutFullViewKeepsTheStandardGroup) {
   SetMemberRights("VU");
   Browser browser(served_->Port());
-  SignIn(browser, "jane", "Cub+Pilot");
-  const HttpReply editor = browser.Get("/group_settings.asp", {{"Referer", Referer("home.asp")}});
+  SignIn(browser, "jane", "Cub Pilot");
+  const HttpReply editor = browser.Get("/group_settings.asp", {{"Referer", browser.Address("/home.asp")}});
   ASSERT_EQ(editor.status, 200);
   EXPECT_NE(editor.body.find("name=\"StandardGroupBox\" disabled><option value=\"Administrator\" selected>"
                              "Administrator</option></select>"),
@@ -111,7 +99,7 @@ TEST_F(GroupSettingsHttp, SaveWithoutFullViewKeepsTheStandardGroup) {
   for (int save = 1; save <= 2; ++save) {
     SCOPED_TRACE(save);
     const HttpReply saved = browser.Post("/group_settings.asp", form.Body("BenutzergruppeAnpassen"),
-                                         {{"Referer", Referer("group_settings.asp")}});
+                                         {{"Referer", browser.Address("/group_settings.asp")}});
     EXPECT_EQ(saved.Header("Location"), "group_settings_reply.asp?UserGroup=Member");
     EXPECT_EQ(StandardGroup(), "Administrator");
   }
@@ -124,7 +112,7 @@ TEST_F(GroupSettingsHttp, SaveWithoutFullViewKeepsTheStandardGroup) {
 TEST_F(GroupSettingsHttp, LinksNeverSaveOrMove) {
   SetMemberRights("VSU");
   Browser browser(served_->Port());
-  SignIn(browser, "jane", "Cub+Pilot");
+  SignIn(browser, "jane", "Cub Pilot");
   const std::string rick = std::to_string(UserId("rick"));
   const std::string before = RightsAndGroups();
   const std::string links[] = {
@@ -133,7 +121,7 @@ TEST_F(GroupSettingsHttp, LinksNeverSaveOrMove) {
       "/group_settings.asp?Assign=1&GroupBox=Administrator&UserBox=" + rick,
   };
   const std::vector<std::pair<std::string, std::string>> origins[] = {
-      {{"Sec-Fetch-Site", "same-origin"}, {"Referer", Referer("user_main.asp")}},
+      {{"Sec-Fetch-Site", "same-origin"}, {"Referer", browser.Address("/user_main.asp")}},
       {{"Sec-Fetch-Site", "none"}},
   };
   for (const std::string& link : links) {
@@ -145,12 +133,12 @@ TEST_F(GroupSettingsHttp, LinksNeverSaveOrMove) {
     }
   }
 
-  const HttpReply editor = browser.Get("/group_settings.asp", {{"Referer", Referer("home.asp")}});
+  const HttpReply editor = browser.Get("/group_settings.asp", {{"Referer", browser.Address("/home.asp")}});
   ASSERT_EQ(editor.status, 200);
   ServedForm form = ReadForm(editor.body, "class=\"group-form\"");
   form.Set("C10_Visible", "ON");  // the box a member ticks (offered with the full view)
   const HttpReply saved = browser.Post("/group_settings.asp", form.Body("BenutzergruppeAnpassen"),
-                                       {{"Referer", Referer("group_settings.asp")}});
+                                       {{"Referer", browser.Address("/group_settings.asp")}});
   EXPECT_EQ(saved.Header("Location"), "group_settings_reply.asp?UserGroup=Member");
   EXPECT_NE(RightsAndGroups(), before);
 }
@@ -160,14 +148,15 @@ TEST_F(GroupSettingsHttp, LinksNeverSaveOrMove) {
 // installation's password and without a user row, keeps every right.
 TEST_F(GroupSettingsHttp, DeletedAdministratorMemberIsSignedOut) {
   Browser administrator(served_->Port());
-  SignIn(administrator, "Administrator", "Tail-Wind+7");
+  SignIn(administrator, "Administrator", "Tail-Wind 7");
   Browser member(served_->Port());
-  SignIn(member, "bea", "Glider+Tow");
+  SignIn(member, "bea", "Glider Tow");
   for (const char* page : {"/group_settings.asp", "/user_add.asp"}) {
-    EXPECT_EQ(member.Get(page, {{"Referer", Referer("home.asp")}}).status, 200) << page;
+    EXPECT_EQ(member.Get(page, {{"Referer", member.Address("/home.asp")}}).status, 200) << page;
   }
 
-  const HttpReply list = administrator.Get("/user_main.asp?format=list", {{"Referer", Referer("home.asp")}});
+  const HttpReply list =
+      administrator.Get("/user_main.asp?format=list", {{"Referer", administrator.Address("/home.asp")}});
   ASSERT_EQ(list.status, 200);
   const std::string id = std::to_string(UserId("bea"));
   const std::size_t at = list.body.find("href=\"user_delete_reply.asp?ID=" + id + "&amp;");
@@ -176,16 +165,17 @@ TEST_F(GroupSettingsHttp, DeletedAdministratorMemberIsSignedOut) {
   for (std::size_t amp = link.find("&amp;"); amp != std::string::npos; amp = link.find("&amp;", amp + 1)) {
     link.replace(amp, 5, "&");
   }
-  ASSERT_EQ(administrator.Get("/" + link, {{"Referer", Referer("user_main.asp")}}).status, 200);
+  ASSERT_EQ(administrator.Get("/" + link, {{"Referer", administrator.Address("/user_main.asp")}}).status, 200);
   ASSERT_EQ(UserId("bea"), 0);
 
   for (const char* page : {"/group_settings.asp", "/user_add.asp"}) {
-    EXPECT_EQ(member.Get(page, {{"Referer", Referer("home.asp")}}).Header("Location"), "default.asp") << page;
+    EXPECT_EQ(member.Get(page, {{"Referer", member.Address("/home.asp")}}).Header("Location"), "default.asp") << page;
   }
   ASSERT_EQ(member.Get("/default.asp").status, 200);
-  EXPECT_EQ(member.Get("/group_settings.asp", {{"Referer", Referer("home.asp")}}).Header("Location"), "loggedout.asp");
+  EXPECT_EQ(member.Get("/group_settings.asp", {{"Referer", member.Address("/home.asp")}}).Header("Location"),
+            "loggedout.asp");
   for (const char* page : {"/group_settings.asp", "/user_add.asp"}) {
-    EXPECT_EQ(administrator.Get(page, {{"Referer", Referer("home.asp")}}).status, 200) << page;
+    EXPECT_EQ(administrator.Get(page, {{"Referer", administrator.Address("/home.asp")}}).status, 200) << page;
   }
 }
 
@@ -194,24 +184,25 @@ TEST_F(GroupSettingsHttp, DeletedAdministratorMemberIsSignedOut) {
 // next request on, and the next sign-in takes the member's new group.
 TEST_F(GroupSettingsHttp, AdministratorMemberMovedToAnotherGroupIsSignedOut) {
   Browser administrator(served_->Port());
-  SignIn(administrator, "Administrator", "Tail-Wind+7");
+  SignIn(administrator, "Administrator", "Tail-Wind 7");
   Browser member(served_->Port());
-  SignIn(member, "bea", "Glider+Tow");
-  ASSERT_EQ(member.Get("/user_add.asp", {{"Referer", Referer("home.asp")}}).status, 200);
+  SignIn(member, "bea", "Glider Tow");
+  ASSERT_EQ(member.Get("/user_add.asp", {{"Referer", member.Address("/home.asp")}}).status, 200);
 
-  const HttpReply editor =
-      administrator.Get("/group_settings.asp?GroupBox=Member", {{"Referer", Referer("group_settings.asp")}});
+  const HttpReply editor = administrator.Get("/group_settings.asp?GroupBox=Member",
+                                             {{"Referer", administrator.Address("/group_settings.asp")}});
   ASSERT_EQ(editor.status, 200);
   ServedForm form = ReadForm(editor.body, "class=\"group-form\"");
   ASSERT_EQ(form.Value("GroupBox"), "Member");
   form.Set("UserBox", std::to_string(UserId("bea")));
-  administrator.Post("/group_settings.asp", form.Body("Assign"), {{"Referer", Referer("group_settings.asp")}});
+  administrator.Post("/group_settings.asp", form.Body("Assign"),
+                     {{"Referer", administrator.Address("/group_settings.asp")}});
   ASSERT_EQ(served_->Connect().Execute("SELECT UserGroup FROM Users WHERE Login_Id = 'bea'").Field(0).ToText(),
             "Member");
 
-  EXPECT_EQ(member.Get("/user_add.asp", {{"Referer", Referer("home.asp")}}).Header("Location"), "default.asp");
-  SignIn(member, "bea", "Glider+Tow");
-  EXPECT_EQ(member.Get("/group_settings.asp", {{"Referer", Referer("home.asp")}}).Header("Location"),
+  EXPECT_EQ(member.Get("/user_add.asp", {{"Referer", member.Address("/home.asp")}}).Header("Location"), "default.asp");
+  SignIn(member, "bea", "Glider Tow");
+  EXPECT_EQ(member.Get("/group_settings.asp", {{"Referer", member.Address("/home.asp")}}).Header("Location"),
             "view_denied.asp");
 }
 

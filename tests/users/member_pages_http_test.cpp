@@ -17,6 +17,7 @@
 #include "platform/db/recordset.h"
 #include "session/credentials.h"
 #include "support/http_client.h"
+#include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/served_form.h"
 #include "support/site_server.h"
@@ -40,13 +41,9 @@ bool AnyStartsWith(const std::vector<std::string>& links, const std::string& sta
 class MemberPagesHttp : public ::testing::Test {
  protected:
   void SetUp() override {
-    site_.Execute(
-        "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, UserType, Password) "
-        "VALUES ('jane', 'Doe', 'Jane', '', 'Member', '_Eng', 'realuser', ?), "
-        "('rick', 'Roe', 'Rick', '', 'Member', '_Eng', 'realuser', ?), "
-        "('boss', 'Boss', 'Max', '', 'Administrator', '_Eng', 'realuser', ?)",
-        pelko::PasswordStoredForm("Cub Pilot 7"), pelko::PasswordStoredForm("Rick Pass 7"),
-        pelko::PasswordStoredForm("Chief Pilot"));
+    AddUser(site_, {"jane", "Doe", "Jane", "", "Member", "_Eng", "realuser", "Cub Pilot 7"});
+    AddUser(site_, {"rick", "Roe", "Rick", "", "Member", "_Eng", "realuser", "Rick Pass 7"});
+    AddUser(site_, {"boss", "Boss", "Max", "", "Administrator", "_Eng", "realuser", "Chief Pilot"});
     site_.Execute("UPDATE Group_Rights SET Menuitem6 = 'VSUD' WHERE UserGroup = 'Member'");
     const std::initializer_list<std::string_view> pages = {"default.asp",     "login.asp",
                                                            "home.asp",        "loggedout.asp",
@@ -57,24 +54,15 @@ class MemberPagesHttp : public ::testing::Test {
   }
   void TearDown() override { served_.reset(); }
 
-  std::string Referer(const std::string& page) const {
-    return "http://127.0.0.1:" + std::to_string(served_->Port()) + "/" + page;
-  }
-
   // Signs in through the sign-in form as the served page offers it.
   void SignIn(Browser& browser, const std::string& id, const std::string& password) {
-    const HttpReply page = browser.Get("/default.asp");
-    ASSERT_EQ(page.status, 200);
-    ServedForm form = ReadForm(page.body, "action=\"login.asp\"");
-    form.Set("ID", id);
-    form.Set("Password", password);
-    const HttpReply reply = browser.Post("/login.asp", form.Body(), {{"Referer", Referer("default.asp")}});
+    const HttpReply reply = testing_support::SignIn(browser, id, password);
     ASSERT_EQ(reply.status, 302);
     ASSERT_NE(reply.Header("Location").find("home.asp"), std::string::npos) << id;
   }
 
   HttpReply Open(Browser& browser, const std::string& target, const std::string& from = "home.asp") {
-    return browser.Get(target, {{"Referer", Referer(from)}});
+    return browser.Get(target, {{"Referer", browser.Address("/" + from)}});
   }
 
   // The user's edit form as served, and the post of it back as the browser sends it.
@@ -85,7 +73,7 @@ class MemberPagesHttp : public ::testing::Test {
   }
   HttpReply Save(Browser& browser, const ServedForm& form, const std::string& login_id) {
     return browser.Post("/user_edit_reply.asp", form.Body(),
-                        {{"Referer", Referer("user_edit.asp?ID=" + Id(login_id))}});
+                        {{"Referer", browser.Address("/user_edit.asp?ID=" + Id(login_id))}});
   }
 
   std::string Id(const std::string& login_id) { return Column("SELECT ID FROM Users WHERE Login_Id = ?", login_id); }

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/connection.h"
-#include "session/credentials.h"
 #include "support/http_client.h"
+#include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/site_server.h"
 
@@ -19,33 +19,30 @@ namespace {
 
 using testing_support::Browser;
 using testing_support::HttpReply;
+using testing_support::SignIn;
 
 class UserFormsHttp : public ::testing::Test {
  protected:
   void SetUp() override {
-    site_.Execute(
-        "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage, UserType, Password, Email_1, "
-        "Secret_Question, Secret_Answer) VALUES "
-        "('boss', 'Boss', 'Max', 'Administrator', '_Eng', 'realuser', ?, 'boss@club.example', NULL, NULL), "
-        "('jane', 'Doe', 'Jane', 'Member', '_Eng', 'realuser', ?, 'jane@club.example', 'First aircraft', ?)",
-        pelko::PasswordStoredForm("Chief Pilot"), pelko::PasswordStoredForm("Cub Pilot"),
-        pelko::AnswerStoredForm("Piper Cub"));
+    AddUser(site_, {.login_id = "boss",
+                    .lastname = "Boss",
+                    .firstname = "Max",
+                    .group = "Administrator",
+                    .user_type = "realuser",
+                    .password = "Chief Pilot",
+                    .email_1 = "boss@club.example"});
+    AddUser(site_, {.login_id = "jane",
+                    .user_type = "realuser",
+                    .password = "Cub Pilot",
+                    .email_1 = "jane@club.example",
+                    .secret_question = "First aircraft",
+                    .secret_answer = "Piper Cub"});
     const std::initializer_list<std::string_view> pages = {
         "default.asp",  "login.asp",    "home.asp",           "view_denied.asp", "record_not_found.asp",
         "pw_reset.asp", "user_add.asp", "user_add_reply.asp", "user_edit.asp",   "user_edit_reply.asp"};
     served_ = std::make_unique<testing_support::ServedCopy>(site_.DatabaseFile(), "users-http", pages);
   }
   void TearDown() override { served_.reset(); }
-
-  std::string Referer(const std::string& page) const {
-    return "http://127.0.0.1:" + std::to_string(served_->Port()) + "/" + page;
-  }
-
-  HttpReply SignIn(Browser& browser, const std::string& id, const std::string& password) {
-    browser.Get("/default.asp");
-    return browser.Post("/login.asp", "ID=" + id + "&Password=" + password + "&http_referer=default.asp_x",
-                        {{"Referer", Referer("default.asp")}});
-  }
 
   long long IdOf(const std::string& login_id) {
     db::Connection connection = served_->Connect();
@@ -58,7 +55,7 @@ class UserFormsHttp : public ::testing::Test {
 
 TEST_F(UserFormsHttp, AnAdministratorCreatesAMemberWhoKeepsTheirRecord) {
   Browser admin(served_->Port());
-  ASSERT_EQ(SignIn(admin, "boss", "Chief+Pilot").status, 302);
+  ASSERT_EQ(SignIn(admin, "boss", "Chief Pilot").status, 302);
   const HttpReply form = admin.Get("/user_add.asp");
   ASSERT_EQ(form.status, 200) << form.body;
   EXPECT_NE(form.body.find("action=\"user_add_reply.asp\""), std::string::npos);
@@ -69,13 +66,13 @@ TEST_F(UserFormsHttp, AnAdministratorCreatesAMemberWhoKeepsTheirRecord) {
       "&Secret_Question=Field&Secret_Answer=Grass&City=Bern&InformMeAbout=2&InformMeAbout=9";
   const HttpReply cross_site = admin.Post("/user_add_reply.asp", fields, {{"Origin", "http://evil.test"}});
   EXPECT_NE(cross_site.status, 200);
-  const HttpReply added = admin.Post("/user_add_reply.asp", fields, {{"Referer", Referer("user_add.asp")}});
+  const HttpReply added = admin.Post("/user_add_reply.asp", fields, {{"Referer", admin.Address("/user_add.asp")}});
   ASSERT_EQ(added.status, 200) << added.body;
   EXPECT_NE(added.body.find("The new member is stored."), std::string::npos);
 
   // The new member signs in, opens the own record and changes it.
   Browser tom(served_->Port());
-  ASSERT_EQ(SignIn(tom, "tom", "glider+1").status, 302) << "passwords compare without regard to case";
+  ASSERT_EQ(SignIn(tom, "tom", "glider 1").status, 302) << "passwords compare without regard to case";
   const std::string id = std::to_string(IdOf("tom"));
   const HttpReply record = tom.Get("/user_edit.asp?ID=" + id);
   ASSERT_EQ(record.status, 200) << record.body;
@@ -86,13 +83,13 @@ TEST_F(UserFormsHttp, AnAdministratorCreatesAMemberWhoKeepsTheirRecord) {
   EXPECT_NE(record.body.find("user_edit.asp?ID=" + id + "&amp;language=_Ger"), std::string::npos);
 
   const HttpReply german =
-      tom.Get("/user_edit.asp?ID=" + id + "&language=_Ger", {{"Referer", Referer("user_edit.asp")}});
+      tom.Get("/user_edit.asp?ID=" + id + "&language=_Ger", {{"Referer", tom.Address("/user_edit.asp")}});
   ASSERT_EQ(german.status, 200);
   EXPECT_NE(german.body.find("Mitgliedsdaten"), std::string::npos);
   const HttpReply saved = tom.Post("/user_edit_reply.asp",
                                    "http_referer=user_edit.asp_x&ut=r&ID=" + id +
                                        "&Login_Id=thomas&Password=&Firstname=Tom&Lastname=Tailor&City=Basel",
-                                   {{"Referer", Referer("user_edit.asp?ID=" + id)}});
+                                   {{"Referer", tom.Address("/user_edit.asp?ID=" + id)}});
   ASSERT_EQ(saved.status, 200) << saved.body;
   EXPECT_NE(saved.body.find("Die Änderungen sind gespeichert."), std::string::npos);
   db::Connection connection = served_->Connect();
@@ -103,13 +100,13 @@ TEST_F(UserFormsHttp, AnAdministratorCreatesAMemberWhoKeepsTheirRecord) {
   // Still signed in under the new login id: the record opens again.
   EXPECT_EQ(tom.Get("/user_edit.asp?ID=" + id).status, 200);
   Browser again(served_->Port());
-  EXPECT_EQ(SignIn(again, "thomas", "Glider+1").status, 302);
+  EXPECT_EQ(SignIn(again, "thomas", "Glider 1").status, 302);
 }
 
 TEST_F(UserFormsHttp, AForgottenPasswordEndsOnTheOwnRecordWhereANewOneIsSet) {
   Browser browser(served_->Port());
   browser.Get("/default.asp");
-  ASSERT_EQ(browser.Get("/pw_reset.asp?step=1", {{"Referer", Referer("default.asp")}}).status, 200);
+  ASSERT_EQ(browser.Get("/pw_reset.asp?step=1", {{"Referer", browser.Address("/default.asp")}}).status, 200);
   ASSERT_EQ(browser.Post("/pw_reset.asp", "step=2&http_referer=pw_reset.asp_x&User_Info=jane%40club.example").status,
             200);
   const HttpReply answered =
@@ -123,12 +120,12 @@ TEST_F(UserFormsHttp, AForgottenPasswordEndsOnTheOwnRecordWhereANewOneIsSet) {
   const HttpReply saved = browser.Post("/user_edit_reply.asp",
                                        "http_referer=user_edit.asp_x&ut=r&ID=" + id +
                                            "&Login_Id=jane&Password=New+Wings&Firstname=Jane&Lastname=Doe",
-                                       {{"Referer", Referer("user_edit.asp?ID=" + id)}});
+                                       {{"Referer", browser.Address("/user_edit.asp?ID=" + id)}});
   ASSERT_EQ(saved.status, 200) << saved.body;
   Browser later(served_->Port());
-  EXPECT_EQ(SignIn(later, "jane", "Cub+Pilot").Header("Location").find("home.asp"), std::string::npos);
+  EXPECT_EQ(SignIn(later, "jane", "Cub Pilot").Header("Location").find("home.asp"), std::string::npos);
   Browser fresh(served_->Port());
-  EXPECT_NE(SignIn(fresh, "jane", "new+wings").Header("Location").find("home.asp"), std::string::npos);
+  EXPECT_NE(SignIn(fresh, "jane", "new wings").Header("Location").find("home.asp"), std::string::npos);
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/connection.h"
-#include "session/credentials.h"
 #include "support/http_client.h"
+#include "support/page_kit.h"
 #include "support/page_runner.h"
 #include "support/site_server.h"
 
@@ -25,13 +25,8 @@ using testing_support::HttpReply;
 class UsersHttp : public ::testing::Test {
  protected:
   void SetUp() override {
-    site_.Execute(
-        "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, UserType, Password) "
-        "VALUES ('jane', 'Doe', 'Jane', '', 'Member', '_Eng', 'realuser', ?)",
-        pelko::PasswordStoredForm("Cub Pilot"));
-    site_.Execute(
-        "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, UserType) "
-        "VALUES ('rick', 'Roe', 'Rick', '', 'Member', '_Eng', 'realuser')");
+    AddUser(site_, {"jane", "Doe", "Jane", "", "Member", "_Eng", "realuser", "Cub Pilot"});
+    AddUser(site_, {"rick", "Roe", "Rick", "", "Member", "_Eng", "realuser"});
     site_.Execute(
         "INSERT INTO Reservations (Reservation_Name, Login_Id, Sign, Date_Start, Date_End, QueueNr) "
         "VALUES ('Roe, Rick', 'rick', 'HB-ONE', '2099-05-14 10:00:00', '2099-05-14 12:00:00', 1)");
@@ -47,16 +42,7 @@ class UsersHttp : public ::testing::Test {
   }
   void TearDown() override { served_.reset(); }
 
-  std::string Referer(const std::string& page) const {
-    return "http://127.0.0.1:" + std::to_string(served_->Port()) + "/" + page;
-  }
-
-  void SignIn(Browser& browser) {
-    ASSERT_EQ(browser.Get("/default.asp").status, 200);
-    const HttpReply reply = browser.Post("/login.asp", "ID=jane&Password=Cub+Pilot&http_referer=default.asp_x",
-                                         {{"Referer", Referer("default.asp")}});
-    ASSERT_EQ(reply.status, 302);
-  }
+  void SignIn(Browser& browser) { ASSERT_EQ(testing_support::SignIn(browser, "jane", "Cub Pilot").status, 302); }
 
   long long Count(const std::string& sql) {
     db::Connection connection = served_->Connect();
@@ -95,7 +81,7 @@ TEST_F(UsersHttp, DirectoryDeletionAndGroupRights) {
     EXPECT_EQ(refused.Header("Location"), "view_denied.asp") << (headers.empty() ? "none" : headers.front().second);
     EXPECT_EQ(Count("SELECT count(*) FROM Users WHERE Login_Id = 'rick'"), 1);
   }
-  const HttpReply deleted = browser.Get(target, {{"Referer", Referer("user_main.asp")}});
+  const HttpReply deleted = browser.Get(target, {{"Referer", browser.Address("/user_main.asp")}});
   ASSERT_EQ(deleted.status, 200);
   EXPECT_NE(deleted.body.find("href=\"user_main.asp?format=list&amp;orderby=Name%5FDown&amp;SearchFor=&amp;SearchWhere="
                               "&amp;view=ALLE\""),
@@ -103,7 +89,7 @@ TEST_F(UsersHttp, DirectoryDeletionAndGroupRights) {
   EXPECT_EQ(Count("SELECT count(*) FROM Users WHERE Login_Id = 'rick'"), 0);
   EXPECT_EQ(Count("SELECT count(*) FROM Reservations"), 0);
 
-  const HttpReply editor = browser.Get("/group_settings.asp", {{"Referer", Referer("user_main.asp")}});
+  const HttpReply editor = browser.Get("/group_settings.asp", {{"Referer", browser.Address("/user_main.asp")}});
   ASSERT_EQ(editor.status, 200);
   EXPECT_NE(editor.body.find("name=\"C9_Visible\" value=\"ON\" aria-label=\"V\" checked>"), std::string::npos);
   EXPECT_NE(editor.body.find("href=\"item_view.asp\""), std::string::npos);
@@ -113,11 +99,12 @@ TEST_F(UsersHttp, DirectoryDeletionAndGroupRights) {
   const HttpReply refused = browser.Post("/group_settings.asp", save, {{"Sec-Fetch-Site", "cross-site"}});
   EXPECT_EQ(refused.Header("Location"), "view_denied.asp");
   EXPECT_EQ(Count("SELECT count(*) FROM Group_Rights WHERE Menuitem9 = 'VS'"), 1);
-  const HttpReply saved = browser.Post("/group_settings.asp", save, {{"Referer", Referer("group_settings.asp")}});
+  const HttpReply saved =
+      browser.Post("/group_settings.asp", save, {{"Referer", browser.Address("/group_settings.asp")}});
   ASSERT_EQ(saved.status, 302);
   EXPECT_EQ(saved.Header("Location"), "group_settings_reply.asp?UserGroup=Member");
   const HttpReply confirmation =
-      browser.Get("/group_settings_reply.asp?UserGroup=Member", {{"Referer", Referer("group_settings.asp")}});
+      browser.Get("/group_settings_reply.asp?UserGroup=Member", {{"Referer", browser.Address("/group_settings.asp")}});
   ASSERT_EQ(confirmation.status, 200);
   EXPECT_NE(confirmation.body.find("<strong class=\"group-name\">Member</strong>"), std::string::npos);
   EXPECT_EQ(confirmation.body.find("href=\"item_view.asp\""), std::string::npos);
