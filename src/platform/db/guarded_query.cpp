@@ -39,7 +39,74 @@ std::string Quoted(std::string_view name) {
   return quoted + "\"";
 }
 
-bool SameName(const char* text, std::string_view expected) { return text != nullptr && Lower(text) == expected; }
+// The functions of SQLite that a user's statement may call, in lower case and sorted: the core
+// scalar functions, the aggregate, date and window functions and the arithmetic ones (a few of
+// them newer than the library the system runs on today). Left out on purpose: load_extension;
+// fts3_tokenizer (it hands out the address of a tokenizer and takes one); the functions that
+// describe the library's build (sqlite_compileoption_get and _used, sqlite_source_id,
+// sqlite_version) or the handle's last writes, which other users' statements made on the shared
+// handle (changes, last_insert_rowid, total_changes); sqlite_log and sqlite_offset; the full-text
+// functions (fts5, match, snippet, highlight, bm25, matchinfo, offsets, ...), whose tables a
+// statement may not read anyway; and the JSON functions and operators, which no stored data needs.
+// Besides these, the run-time functions that every handle registers (RegisteredFunction).
+constexpr std::string_view kAllowedFunctions[] = {
+    "abs",          "acos",
+    "acosh",        "asin",
+    "asinh",        "atan",
+    "atan2",        "atanh",
+    "avg",          "ceil",
+    "ceiling",      "char",
+    "coalesce",     "concat",
+    "concat_ws",    "cos",
+    "cosh",         "count",
+    "cume_dist",    "current_date",
+    "current_time", "current_timestamp",
+    "date",         "datetime",
+    "degrees",      "dense_rank",
+    "exp",          "first_value",
+    "floor",        "format",
+    "glob",         "group_concat",
+    "hex",          "ifnull",
+    "iif",          "instr",
+    "julianday",    "lag",
+    "last_value",   "lead",
+    "length",       "like",
+    "likelihood",   "likely",
+    "ln",           "log",
+    "log10",        "log2",
+    "lower",        "ltrim",
+    "max",          "min",
+    "mod",          "nth_value",
+    "ntile",        "nullif",
+    "octet_length", "percent_rank",
+    "pi",           "pow",
+    "power",        "printf",
+    "quote",        "radians",
+    "random",       "randomblob",
+    "rank",         "replace",
+    "round",        "row_number",
+    "rtrim",        "sign",
+    "sin",          "sinh",
+    "soundex",      "sqrt",
+    "strftime",     "string_agg",
+    "substr",       "substring",
+    "sum",          "tan",
+    "tanh",         "time",
+    "timediff",     "total",
+    "trim",         "trunc",
+    "typeof",       "unhex",
+    "unicode",      "unixepoch",
+    "unlikely",     "upper",
+    "zeroblob",
+};
+
+static_assert(std::is_sorted(std::begin(kAllowedFunctions), std::end(kAllowedFunctions)));
+
+bool AllowedFunction(const char* name) {
+  if (name == nullptr) return false;
+  return std::binary_search(std::begin(kAllowedFunctions), std::end(kAllowedFunctions), Lower(name)) ||
+         internal::RegisteredFunction(name);
+}
 
 }  // namespace
 
@@ -78,7 +145,7 @@ int Authorize(void* data, int action, const char* first, const char* second, con
   switch (action) {
     case SQLITE_SELECT:
     case SQLITE_RECURSIVE: return SQLITE_OK;
-    case SQLITE_FUNCTION: return SameName(second, "load_extension") ? SQLITE_DENY : SQLITE_OK;
+    case SQLITE_FUNCTION: return AllowedFunction(second) ? SQLITE_OK : SQLITE_DENY;
     case SQLITE_READ:
       if (!state.MayRead(first, second, database)) return SQLITE_DENY;
       return second != nullptr && HiddenColumn(second) ? SQLITE_IGNORE : SQLITE_OK;
