@@ -97,6 +97,28 @@ TEST_F(ReportRunTest, RowsInEveryFileAndThePaddedTable) {
   EXPECT_FALSE(page->page.report_id.has_value());
 }
 
+// A result without rows, found so or stopped at a bound before its first row: the six files are
+// written empty, the report page file with its head, and the page links them.
+TEST_F(ReportRunTest, AnEmptyResultWritesEmptyFilesAndThePageHead) {
+  SetRights("VS");
+  const long long id = AddReport("R1", "SELECT 1");
+  for (const auto& [sql, message] :
+       {std::pair{"SELECT 'x' WHERE 0", ""}, std::pair{"SELECT hex(zeroblob(9000000))", "The result was cut"}}) {
+    const PageRun run = RunPage(site_, Post("R1", "R1", sql));
+    ASSERT_FALSE(run.failed()) << sql << ": " << run.error;
+    const std::string said = *message == '\0' ? Block(kMessageBlock + 1) : std::string(message);
+    EXPECT_NE(run.output.find(Block(kMessageBlock) + said), std::string::npos) << sql;
+    EXPECT_EQ(FileLinks(run.output).size(), 6u) << sql;
+    for (const std::string file : {"R1_c.csv", "R1_s.csv", "R1.txt", "R1.Tab.txt", "R1.Rec.txt"})
+      EXPECT_EQ(File(file), "") << sql << " " << file;
+    const auto page = pelko::reports::ReadReportPage(site_.Root() / "reports" / "R1.asp");
+    ASSERT_TRUE(page.has_value()) << sql;
+    EXPECT_EQ(page->rows, std::vector<std::string>{}) << sql;
+    EXPECT_EQ(page->page.stem, "R1");
+    EXPECT_EQ(page->page.report_id, id);
+  }
+}
+
 // A run reads at most 10,000 rows: a query that gives more (an endless one too) is stopped there,
 // every file holds the 10,000 rows and the page says the result was cut. A row of 100 parts keeps
 // them all in the files and loses the 100th in the table and the fixed-width file.
