@@ -429,6 +429,26 @@ TEST_F(ReportRunTest, LongNamesAreRefusedAndTheirFilesNamedWithinBounds) {
   }
 }
 
+// A report renamed to a twin of an earlier report's name (the same file stem) writes under one stem
+// of its own from the rename on; the earlier report keeps its stem and its files.
+TEST_F(ReportRunTest, ARenameToATwinNameKeepsOneStemOfItsOwn) {
+  SetRights("VSU");
+  AddReport("Hours (1)", "SELECT 'first'");
+  AddReport("Hours 2", "SELECT 'second'");
+  ASSERT_FALSE(RunPage(site_, Post("Hours (1)", "Hours (1)", "SELECT 'first'")).failed());
+  const PageRun renamed = RunPage(site_, Post("Hours 2", "Hours [1]", "SELECT 'second'"));
+  ASSERT_FALSE(renamed.failed()) << renamed.error;
+  EXPECT_EQ(StoredReports(), "Hours (1)|SELECT 'first'|;Hours [1]|SELECT 'second'|");
+  const std::vector<std::string> links = FileLinks(renamed.output);
+  ASSERT_EQ(links.size(), 6u);
+  EXPECT_TRUE(links[0].starts_with("reports/Hours__1_-")) << links[0];
+  const PageRun again = RunPage(site_, Post("Hours [1]", "Hours [1]", "SELECT 'second'"));
+  ASSERT_FALSE(again.failed()) << again.error;
+  EXPECT_EQ(FileLinks(again.output), links);
+  EXPECT_EQ(File(links[0].substr(std::string("reports/").size())), "second\r\n");
+  EXPECT_EQ(File("Hours__1__c.csv"), "first\r\n");
+}
+
 // A run that fails or is stopped links no file: those of an earlier run of the report may still
 // lie there. On the whole tables and on private copies.
 TEST_F(ReportRunTest, AFailedRunLinksNoFiles) {
