@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
+#include <span>
 
 #include "platform/db/internal.h"
 #include "platform/db/recordset_impl.h"
@@ -39,9 +40,8 @@ std::string Quoted(std::string_view name) {
   return quoted + "\"";
 }
 
-// The functions of SQLite that a user's statement may call, in lower case and sorted: the core
-// scalar functions, the aggregate, date and window functions and the arithmetic ones (a few of
-// them newer than the library the system runs on today). Left out on purpose: load_extension;
+// The functions of SQLite that a user's statement may call, in lower case, by kind (a few of them
+// newer than the library the system runs on today). Left out on purpose: load_extension;
 // fts3_tokenizer (it hands out the address of a tokenizer and takes one); the functions that
 // describe the library's build (sqlite_compileoption_get and _used, sqlite_source_id,
 // sqlite_version) or the handle's last writes, which other users' statements made on the shared
@@ -49,63 +49,38 @@ std::string Quoted(std::string_view name) {
 // functions (fts5, match, snippet, highlight, bm25, matchinfo, offsets, ...), whose tables a
 // statement may not read anyway; and the JSON functions and operators, which no stored data needs.
 // Besides these, the run-time functions that every handle registers (RegisteredFunction).
-constexpr std::string_view kAllowedFunctions[] = {
-    "abs",          "acos",
-    "acosh",        "asin",
-    "asinh",        "atan",
-    "atan2",        "atanh",
-    "avg",          "ceil",
-    "ceiling",      "char",
-    "coalesce",     "concat",
-    "concat_ws",    "cos",
-    "cosh",         "count",
-    "cume_dist",    "current_date",
-    "current_time", "current_timestamp",
-    "date",         "datetime",
-    "degrees",      "dense_rank",
-    "exp",          "first_value",
-    "floor",        "format",
-    "glob",         "group_concat",
-    "hex",          "ifnull",
-    "iif",          "instr",
-    "julianday",    "lag",
-    "last_value",   "lead",
-    "length",       "like",
-    "likelihood",   "likely",
-    "ln",           "log",
-    "log10",        "log2",
-    "lower",        "ltrim",
-    "max",          "min",
-    "mod",          "nth_value",
-    "ntile",        "nullif",
-    "octet_length", "percent_rank",
-    "pi",           "pow",
-    "power",        "printf",
-    "quote",        "radians",
-    "random",       "randomblob",
-    "rank",         "replace",
-    "round",        "row_number",
-    "rtrim",        "sign",
-    "sin",          "sinh",
-    "soundex",      "sqrt",
-    "strftime",     "string_agg",
-    "substr",       "substring",
-    "sum",          "tan",
-    "tanh",         "time",
-    "timediff",     "total",
-    "trim",         "trunc",
-    "typeof",       "unhex",
-    "unicode",      "unixepoch",
-    "unlikely",     "upper",
-    "zeroblob",
-};
+constexpr std::string_view kCoreFunctions[] = {"abs",          "char",      "coalesce", "concat",     "concat_ws",
+                                               "format",       "glob",      "hex",      "ifnull",     "iif",
+                                               "instr",        "length",    "like",     "likelihood", "likely",
+                                               "lower",        "ltrim",     "max",      "min",        "nullif",
+                                               "octet_length", "printf",    "quote",    "random",     "randomblob",
+                                               "replace",      "round",     "rtrim",    "sign",       "soundex",
+                                               "substr",       "substring", "trim",     "typeof",     "unhex",
+                                               "unicode",      "unlikely",  "upper",    "zeroblob"};
+constexpr std::string_view kAggregateFunctions[] = {"avg", "count",      "group_concat", "max",
+                                                    "min", "string_agg", "sum",          "total"};
+constexpr std::string_view kDateFunctions[] = {"current_date", "current_time", "current_timestamp", "date",
+                                               "datetime",     "julianday",    "strftime",          "time",
+                                               "timediff",     "unixepoch"};
+constexpr std::string_view kWindowFunctions[] = {"cume_dist",    "dense_rank", "first_value", "lag",
+                                                 "last_value",   "lead",       "nth_value",   "ntile",
+                                                 "percent_rank", "rank",       "row_number"};
+constexpr std::string_view kArithmeticFunctions[] = {"acos",  "acosh", "asin",    "asinh", "atan",    "atan2",
+                                                     "atanh", "ceil",  "ceiling", "cos",   "cosh",    "degrees",
+                                                     "exp",   "floor", "ln",      "log",   "log10",   "log2",
+                                                     "mod",   "pi",    "pow",     "power", "radians", "sin",
+                                                     "sinh",  "sqrt",  "tan",     "tanh",  "trunc"};
 
-static_assert(std::is_sorted(std::begin(kAllowedFunctions), std::end(kAllowedFunctions)));
+constexpr std::span<const std::string_view> kAllowedKinds[] = {kCoreFunctions, kAggregateFunctions, kDateFunctions,
+                                                               kWindowFunctions, kArithmeticFunctions};
 
 bool AllowedFunction(const char* name) {
   if (name == nullptr) return false;
-  return std::binary_search(std::begin(kAllowedFunctions), std::end(kAllowedFunctions), Lower(name)) ||
-         internal::RegisteredFunction(name);
+  const std::string lower = Lower(name);
+  for (const std::span<const std::string_view> kind : kAllowedKinds) {
+    if (std::find(kind.begin(), kind.end(), lower) != kind.end()) return true;
+  }
+  return internal::RegisteredFunction(name);
 }
 
 }  // namespace
