@@ -175,9 +175,11 @@ void ResultFiles::Finish(const std::vector<std::string>& fixed_lines, const Repo
     std::ofstream out(page_work, std::ios::binary | std::ios::trunc);
     out << PageHead(page);
     std::ifstream in(rows.work, std::ios::binary);
-    out << in.rdbuf();
+    const bool rows_read = static_cast<bool>(in);
+    // An empty result has the head alone: copying no rows at all would mark the file as failed.
+    if (rows_read && in.peek() != std::ifstream::traits_type::eof()) out << in.rdbuf();
     out.close();
-    if (!out) {
+    if (!rows_read || !out) {
       std::error_code ignored;
       fs::remove(page_work, ignored);
       RaiseNotWritten(rows.place);

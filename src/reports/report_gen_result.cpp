@@ -140,7 +140,15 @@ void creport_gen_result::OutdatedLinkExit() {
 // The query with the language's name columns put in, on the user's own rows without "S".
 void creport_gen_result::ReportRun() {
   const bool renamed = !new_report_name_.empty() && new_report_name_ != report_name_;
-  stem_ = reports::FileStem(renamed ? new_report_name_ : report_name_);
+  std::optional<long long> renamed_report;
+  if (posted_ && rep_id_.empty()) {
+    const reports::NamePlan plan = reports::PlanName(frame_, StoreValues());
+    name_refusal_ = plan.refusal;
+    renamed_report = plan.renamed;
+  }
+  stem_ =
+      reports::ReportFileStem(frame_.Connection(), language_,
+                              reports::ReportNameEscaping(renamed ? new_report_name_ : report_name_), renamed_report);
   std::string sql = ReplaceAll(report_sql_, "reportname", "reportname" + frame_.Language());
   sql = ReplaceAll(sql, "reportnotes", "reportnotes" + frame_.Language());
   std::optional<reports::OwnRows> own;
@@ -183,7 +191,8 @@ void creport_gen_result::ResultTable() {
 }
 
 // The six files in the order comma, semicolon, fixed width, report page, tab, text; none after a
-// run that failed or was stopped, which wrote no file (those of an earlier run may lie there).
+// run that failed or was stopped, or whose new name the store refuses, which writes no file (those
+// of an earlier run may lie there).
 void creport_gen_result::FileLinks() {
   struct Link {
     std::string_view suffix;
@@ -194,7 +203,7 @@ void creport_gen_result::FileLinks() {
                                     {reports::kTabSuffix, 4},   {reports::kTextSuffix, 5}};
   const std::string base = "reports/" + (folder_.empty() ? std::string() : folder_ + "/") + stem_;
   frame_.Blocks.Next();
-  if (!RunCompleted()) {
+  if (!FilesWritten()) {
     frame_.Blocks.Skip(kLinkBlocks);
     return;
   }
@@ -216,8 +225,7 @@ void creport_gen_result::StoreStep() {
     frame_.Blocks.Skip(reports::kStoreBlocks);
     return;
   }
-  const reports::StoreOutcome outcome =
-      reports::ReportStore(frame_, notifier_, {report_name_, new_report_name_, report_sql_, report_notes_, language_});
+  const reports::StoreOutcome outcome = reports::ReportStore(frame_, notifier_, StoreValues());
   store_message_ = outcome.message;
   edited_name_ = outcome.name;
 }
@@ -242,7 +250,7 @@ void creport_gen_result::ReportPageFile() {
     frame_.Blocks.Skip(1);
   }
   frame_.Blocks.Next();
-  if (!RunCompleted()) return;
+  if (!FilesWritten()) return;
   const int size = static_cast<int>(vb::Val(frame_.Setting("Font_Size").ToText()));
   reports::ReportPage page;
   page.title = frame_.Setting("Program_Title").ToText();
@@ -270,6 +278,12 @@ void creport_gen_result::PageEnd() {
 }
 
 bool creport_gen_result::RunCompleted() const { return result_.failure.empty() && !result_.stopped; }
+
+bool creport_gen_result::FilesWritten() const { return RunCompleted() && name_refusal_ == 0; }
+
+reports::StoreValues creport_gen_result::StoreValues() const {
+  return {report_name_, reports::ReportNameEscaping(new_report_name_), report_sql_, report_notes_, language_};
+}
 
 StoredMarkup creport_gen_result::StoreMessage() const {
   if (store_message_ == 0) return StoredMarkup("");

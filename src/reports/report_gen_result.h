@@ -10,7 +10,8 @@
 // a post stores), moves the files into place, shows the padded result with links to the files,
 // the store message, the way back to the editor and the page-view notification. A query that
 // fails shows the database's message, one that was stopped says so; nothing is stored, no file is
-// written and none is linked then. Layer: reports subsystem (Pelko).
+// written and none is linked then; nor when the store refuses the post's new name (taken, or too
+// long). The files are named by the report's own stem (reports::ReportFileStem). Layer: reports subsystem (Pelko).
 #pragma once
 
 #include <optional>
@@ -20,6 +21,7 @@
 #include "frame/page.h"
 #include "mail/notification_point.h"
 #include "reports/report_run.h"
+#include "reports/report_store.h"
 
 namespace pelko {
 
@@ -38,6 +40,8 @@ class creport_gen_result : public Page {
   void ReportPageFile();
   void PageEnd();
   bool RunCompleted() const;  // the query neither failed nor was stopped
+  bool FilesWritten() const;  // ... and the store does not refuse the new name
+  reports::StoreValues StoreValues() const;
   StoredMarkup StoreMessage() const;
 
   bool own_rows_only_ = false;
@@ -54,6 +58,7 @@ class creport_gen_result : public Page {
   std::optional<reports::ResultFiles> files_;
   reports::ReportResult result_;
   int store_message_ = 0;
+  int name_refusal_ = 0;  // the page text refusing the post's new name, 0 when not refused
   Frame frame_;
   mail::Notifier notifier_{frame_};
 };

@@ -1,6 +1,7 @@
 // src/reports/report_names.cpp: stored forms of report names and notes, language suffixes, file stems.
 #include "reports/report_names.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -31,14 +32,38 @@ std::uint64_t StableHash(std::string_view text) {
   return hash;
 }
 
-std::string Shortened(std::string stem) {
-  if (stem.size() <= kLongestStem) return stem;
+// `stem` cut to leave room for "-" and 16 hexadecimal digits of `hash`, and those.
+std::string WithHash(std::string stem, std::uint64_t hash) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string suffix = "-";
-  const std::uint64_t hash = StableHash(stem);
   for (int shift = 60; shift >= 0; shift -= 4) suffix += kHex[(hash >> shift) & 0xF];
-  stem.resize(kLongestStem - suffix.size());
+  stem.resize(std::min(stem.size(), kLongestStem - suffix.size()));
   return stem + suffix;
+}
+
+std::string Shortened(std::string stem) {
+  if (stem.size() <= kLongestStem) return stem;
+  const std::uint64_t hash = StableHash(stem);
+  return WithHash(std::move(stem), hash);
+}
+
+// Every character other than a-z, A-Z, 0-9, "^" and "-" as "_" (one for a character of several bytes).
+std::string PlainStem(std::string_view name) {
+  std::string stem;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    const bool kept =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '^' || c == '-';
+    if (kept) {
+      stem += static_cast<char>(c);
+      continue;
+    }
+    stem += '_';
+    if (c >= 0xC0) {  // the continuation bytes of one character
+      while (i + 1 < name.size() && (static_cast<unsigned char>(name[i + 1]) & 0xC0) == 0x80) ++i;
+    }
+  }
+  return stem;
 }
 
 std::string AnglesShown(std::string text) {
@@ -65,22 +90,8 @@ std::optional<std::string> LanguageSuffix(std::string_view text) {
   return std::nullopt;
 }
 
-std::string FileStem(std::string_view name) {
-  std::string stem;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(name[i]);
-    const bool kept =
-        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '^' || c == '-';
-    if (kept) {
-      stem += static_cast<char>(c);
-      continue;
-    }
-    stem += '_';
-    if (c >= 0xC0) {  // the continuation bytes of one character
-      while (i + 1 < name.size() && (static_cast<unsigned char>(name[i + 1]) & 0xC0) == 0x80) ++i;
-    }
-  }
-  return Shortened(std::move(stem));
-}
+std::string FileStem(std::string_view name) { return Shortened(PlainStem(name)); }
+
+std::string DistinctFileStem(std::string_view name) { return WithHash(PlainStem(name), StableHash(name)); }
 
 }  // namespace pelko::reports

@@ -38,5 +38,9 @@ inline constexpr std::size_t kLongestStem = 150;
 // kLongestStem keeps its beginning and ends in "-" and 16 hexadecimal digits of a hash of the
 // whole stem, so that two long names that differ only late keep files of their own.
 std::string FileStem(std::string_view name);
+// The file stem of a report name whose FileStem another stored report's name has already: the
+// characters as FileStem keeps them, cut where needed, then "-" and 16 hexadecimal digits of a
+// hash of the whole name, so that names that differ only in signs or accents part.
+std::string DistinctFileStem(std::string_view name);
 
 }  // namespace pelko::reports

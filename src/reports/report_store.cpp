@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "frame/data_model/schema.h"
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "platform/db/connection.h"
@@ -36,6 +37,31 @@ std::optional<StoredReport> FindByName(db::Connection& connection, const std::st
                       row.Field("Notes").ToText()};
 }
 
+// What a post asks of the store: the rows of its old and its new name, whether it adds a report or
+// renames one, and the page text refusing the new name (another report bears it, or it passes
+// the column's width), 0 when it is not refused.
+struct Plan {
+  std::optional<StoredReport> old_row;
+  bool inserts = false;
+  bool renames = false;
+  int refusal = 0;
+};
+
+Plan PlanFor(Frame& frame, const StoreValues& v) {
+  db::Connection& connection = frame.Connection();
+  Plan plan;
+  plan.old_row = FindByName(connection, v.language, v.old_name);
+  const std::optional<StoredReport> new_row = FindByName(connection, v.language, v.new_name);
+  const bool name_taken = new_row && (!plan.old_row || new_row->id != plan.old_row->id);
+  plan.refusal = name_taken ? kNameTakenText : vb::Len(v.new_name) > kLongestName ? kNameTooLongText : 0;
+  const std::string stored_query = plan.old_row ? plan.old_row->query : std::string();
+  const bool new_name = !v.new_name.empty() && v.new_name != v.old_name;
+  const auto holds = [&](std::string_view letter) { return frame.RightHolds(menu_items::kReports, letter); };
+  plan.inserts = holds("I") && new_name && !v.query.empty() && v.query != stored_query;
+  plan.renames = holds("U") && plan.old_row && new_name && v.query == stored_query;
+  return plan;
+}
+
 // The update notification ("U", "$3") with an empty change list.
 void UpdateNotification(Frame& frame, mail::Notifier& notifier) {
   const mail::MailRule rule = notifier.Lookup();
@@ -51,14 +77,19 @@ void UpdateNotification(Frame& frame, mail::Notifier& notifier) {
 
 }  // namespace
 
+NamePlan PlanName(Frame& frame, const StoreValues& values) {
+  const Plan plan = PlanFor(frame, values);
+  NamePlan name;
+  if (plan.inserts || plan.renames) name.refusal = plan.refusal;
+  if (plan.renames) name.renamed = plan.old_row->id;
+  return name;
+}
+
 StoreOutcome ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValues& v) {
   db::Connection& connection = frame.Connection();
-  const std::optional<StoredReport> old_row = FindByName(connection, v.language, v.old_name);
+  const Plan plan = PlanFor(frame, v);
+  const std::optional<StoredReport>& old_row = plan.old_row;
   frame.Blocks.Next();
-  const std::optional<StoredReport> new_row = FindByName(connection, v.language, v.new_name);
-  const bool name_taken = new_row && (!old_row || new_row->id != old_row->id);
-  // A name is refused when another report bears it or it passes the column's width.
-  const int refusal = name_taken ? kNameTakenText : vb::Len(v.new_name) > kLongestName ? kNameTooLongText : 0;
   frame.Blocks.Next();
   const std::string stored_query = old_row ? old_row->query : std::string();
   const std::string stored_notes = old_row ? old_row->notes : std::string();
@@ -67,9 +98,9 @@ StoreOutcome ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValu
   StoreOutcome outcome{0, v.old_name};
 
   // New report: a new name and a new query.
-  if (holds("I") && !v.new_name.empty() && !same_name && !v.query.empty() && v.query != stored_query) {
-    if (refusal != 0) {
-      outcome.message = refusal;
+  if (plan.inserts) {
+    if (plan.refusal != 0) {
+      outcome.message = plan.refusal;
       frame.Blocks.Skip(mail::kPointBlocks);
     } else {
       connection.Execute("INSERT INTO Reports (ReportName" + v.language + ", SQL, ReportNotes" + v.language +
@@ -85,9 +116,9 @@ StoreOutcome ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValu
   frame.Blocks.Next();
 
   // Rename: a new name with the stored query.
-  if (holds("U") && old_row && !v.new_name.empty() && !same_name && v.query == stored_query) {
-    if (refusal != 0) {
-      outcome.message = refusal;
+  if (plan.renames) {
+    if (plan.refusal != 0) {
+      outcome.message = plan.refusal;
       frame.Blocks.Skip(mail::kPointBlocks);
     } else {
       connection.Execute("UPDATE Reports SET ReportName" + v.language + " = ?, ReportNotes" + v.language +
@@ -134,6 +165,30 @@ StoreOutcome ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValu
     frame.Blocks.Skip(mail::kPointBlocks);
   }
   return outcome;
+}
+
+std::string ReportFileStem(db::Connection& connection, const std::string& language, const std::string& name,
+                           std::optional<long long> renamed) {
+  const std::string shown = ReportNameShown(name);
+  const std::string stem = FileStem(shown);
+  const std::optional<StoredReport> row = FindByName(connection, language, name);
+  const std::optional<long long> own = row ? std::optional(row->id) : renamed;
+  std::string names;
+  for (const std::string_view suffix : data_model::kLanguageSuffixes) {
+    names += names.empty() ? "" : ", ";
+    names += "ReportName" + std::string(suffix);
+  }
+  // The first stored report whose name in any language gives this stem keeps it.
+  for (db::Recordset rs = connection.Execute("SELECT ID, " + names + " FROM Reports ORDER BY ID"); !rs.Eof();
+       rs.MoveNext()) {
+    const long long id = static_cast<long long>(vb::CDbl(rs.Field(0)));
+    if (own && id == *own) return stem;
+    for (int column = 1; column <= static_cast<int>(std::size(data_model::kLanguageSuffixes)); ++column) {
+      const vb::Variant other = rs.Field(column);
+      if (!other.IsNull() && FileStem(ReportNameShown(other.ToText())) == stem) return DistinctFileStem(shown);
+    }
+  }
+  return stem;
 }
 
 }  // namespace pelko::reports

@@ -97,6 +97,28 @@ TEST_F(ReportRunTest, RowsInEveryFileAndThePaddedTable) {
   EXPECT_FALSE(page->page.report_id.has_value());
 }
 
+// A result without rows, found so or stopped at a bound before its first row: the six files are
+// written empty, the report page file with its head, and the page links them.
+TEST_F(ReportRunTest, AnEmptyResultWritesEmptyFilesAndThePageHead) {
+  SetRights("VS");
+  const long long id = AddReport("R1", "SELECT 1");
+  for (const auto& [sql, message] :
+       {std::pair{"SELECT 'x' WHERE 0", ""}, std::pair{"SELECT hex(zeroblob(9000000))", "The result was cut"}}) {
+    const PageRun run = RunPage(site_, Post("R1", "R1", sql));
+    ASSERT_FALSE(run.failed()) << sql << ": " << run.error;
+    const std::string said = *message == '\0' ? Block(kMessageBlock + 1) : std::string(message);
+    EXPECT_NE(run.output.find(Block(kMessageBlock) + said), std::string::npos) << sql;
+    EXPECT_EQ(FileLinks(run.output).size(), 6u) << sql;
+    for (const std::string file : {"R1_c.csv", "R1_s.csv", "R1.txt", "R1.Tab.txt", "R1.Rec.txt"})
+      EXPECT_EQ(File(file), "") << sql << " " << file;
+    const auto page = pelko::reports::ReadReportPage(site_.Root() / "reports" / "R1.asp");
+    ASSERT_TRUE(page.has_value()) << sql;
+    EXPECT_EQ(page->rows, std::vector<std::string>{}) << sql;
+    EXPECT_EQ(page->page.stem, "R1");
+    EXPECT_EQ(page->page.report_id, id);
+  }
+}
+
 // A run reads at most 10,000 rows: a query that gives more (an endless one too) is stopped there,
 // every file holds the 10,000 rows and the page says the result was cut. A row of 100 parts keeps
 // them all in the files and loses the 100th in the table and the fixed-width file.
@@ -405,6 +427,26 @@ TEST_F(ReportRunTest, LongNamesAreRefusedAndTheirFilesNamedWithinBounds) {
     }
     EXPECT_EQ(File(links[0].substr(std::string("reports/").size())), "row " + ending + "\r\n");
   }
+}
+
+// A report renamed to a twin of an earlier report's name (the same file stem) writes under one stem
+// of its own from the rename on; the earlier report keeps its stem and its files.
+TEST_F(ReportRunTest, ARenameToATwinNameKeepsOneStemOfItsOwn) {
+  SetRights("VSU");
+  AddReport("Hours (1)", "SELECT 'first'");
+  AddReport("Hours 2", "SELECT 'second'");
+  ASSERT_FALSE(RunPage(site_, Post("Hours (1)", "Hours (1)", "SELECT 'first'")).failed());
+  const PageRun renamed = RunPage(site_, Post("Hours 2", "Hours [1]", "SELECT 'second'"));
+  ASSERT_FALSE(renamed.failed()) << renamed.error;
+  EXPECT_EQ(StoredReports(), "Hours (1)|SELECT 'first'|;Hours [1]|SELECT 'second'|");
+  const std::vector<std::string> links = FileLinks(renamed.output);
+  ASSERT_EQ(links.size(), 6u);
+  EXPECT_TRUE(links[0].starts_with("reports/Hours__1_-")) << links[0];
+  const PageRun again = RunPage(site_, Post("Hours [1]", "Hours [1]", "SELECT 'second'"));
+  ASSERT_FALSE(again.failed()) << again.error;
+  EXPECT_EQ(FileLinks(again.output), links);
+  EXPECT_EQ(File(links[0].substr(std::string("reports/").size())), "second\r\n");
+  EXPECT_EQ(File("Hours__1__c.csv"), "first\r\n");
 }
 
 // A run that fails or is stopped links no file: those of an earlier run of the report may still

@@ -6,11 +6,20 @@
 // through the sign-in, which runs the report. Endless queries posted through the editor's form
 // stop when their visitors leave, and tell a visitor who waits that they were stopped, while
 // other visitors' pages are answered. The files of a run on the whole tables go only to those who
-// may run reports; a query runs only from the editor's post or a stored report's id. The editor's
-// form is read from the served page and sent as a browser sends it.
+// may run reports; a query runs only from the editor's post or a stored report's id; a query calls
+// only the functions of the allow list. On a fresh site, reports with an empty result write empty
+// files, reports whose names differ only in signs keep files of their own, and a refused name
+// writes and links no file. The editor's forms are read from the served pages and sent as a
+// browser sends them.
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -29,31 +38,9 @@ using testing_support::Browser;
 using testing_support::HttpReply;
 using testing_support::ServedForm;
 
-class ReportsHttp : public ::testing::Test {
+// The served copy of a site and a browser's way through the report editor.
+class ReportsHttpSite : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // The public calendar account in a group that may run reports: it is refused all the same.
-    testing_support::SetGroupRights(site_, "Guest", {{1, "V"}});
-    for (const auto& [login, group] : {std::pair{"jane", "Member"}, std::pair{"otto", "Member"},
-                                       std::pair{"guest", "Guest"}, std::pair{"FreeCalendar", "Member"}}) {
-      AddUser(site_, {.login_id = login, .firstname = login, .group = group, .password = "Cub Pilot 12"});
-    }
-    AddUser(site_, {.login_id = "boss",
-                    .lastname = "Boss",
-                    .firstname = "Bea",
-                    .group = "Administrator",
-                    .password = "Cub Pilot 12"});
-    site_.Execute("UPDATE Group_Rights SET Menuitem10 = 'VIUD' WHERE UserGroup = 'Member'");
-    site_.Execute("DELETE FROM Reports");
-    site_.Execute(
-        "INSERT INTO Reports (ReportName_Eng, SQL) VALUES ('Mine', 'SELECT Login_Id, Sign FROM Reservations ORDER BY "
-        "Sign')");
-    site_.Execute(
-        "INSERT INTO Reservations (Login_Id, Sign, Date_Start, Date_End) VALUES "
-        "('jane', 'HB-ONE', '2024-05-01 08:00:00', '2024-05-01 10:00:00'), "
-        "('otto', 'HB-TWO', '2024-05-02 08:00:00', '2024-05-02 10:00:00')");
-    Serve(testing_support::QuietHostOptions());
-  }
   void TearDown() override { served_.reset(); }
 
   // Serves a copy of the site on the host `options`, in place of the one served so far.
@@ -69,10 +56,17 @@ class ReportsHttp : public ::testing::Test {
   void QueryTime(std::chrono::milliseconds time) const {
     pelko::UseInstallation({.settings_file = served_->SettingsFile(), .query_time_limit = time});
   }
-  // The editor's form as `browser` gets it with the report `name` chosen (the first for "").
+  // The editor's form as `browser` gets it with the report `name` chosen in its list (the first
+  // for "").
   static ServedForm EditorForm(Browser& browser, const std::string& name = "") {
-    const HttpReply editor = browser.Get("/report_gen.asp" + (name.empty() ? "" : "?ReportName=" + name));
+    HttpReply editor = browser.Get("/report_gen.asp");
     EXPECT_EQ(editor.status, 200);
+    if (!name.empty()) {
+      ServedForm choice = testing_support::ReadForm(editor.body, "class=\"report-choice\"");
+      choice.Set("ReportName", name);
+      editor = browser.Get("/" + choice.action + "?" + choice.Body());
+      EXPECT_EQ(editor.status, 200);
+    }
     return testing_support::ReadForm(editor.body, "class=\"report-form\"");
   }
   // The editor's form as `browser` gets it, with `sql` typed as the query of a new report.
@@ -98,6 +92,33 @@ class ReportsHttp : public ::testing::Test {
 
   testing_support::FixtureSite site_;
   std::unique_ptr<testing_support::ServedCopy> served_;
+};
+
+class ReportsHttp : public ReportsHttpSite {
+ protected:
+  void SetUp() override {
+    // The public calendar account in a group that may run reports: it is refused all the same.
+    testing_support::SetGroupRights(site_, "Guest", {{1, "V"}});
+    for (const auto& [login, group] : {std::pair{"jane", "Member"}, std::pair{"otto", "Member"},
+                                       std::pair{"guest", "Guest"}, std::pair{"FreeCalendar", "Member"}}) {
+      AddUser(site_, {.login_id = login, .firstname = login, .group = group, .password = "Cub Pilot 12"});
+    }
+    AddUser(site_, {.login_id = "boss",
+                    .lastname = "Boss",
+                    .firstname = "Bea",
+                    .group = "Administrator",
+                    .password = "Cub Pilot 12"});
+    site_.Execute("UPDATE Group_Rights SET Menuitem10 = 'VIUD' WHERE UserGroup = 'Member'");
+    site_.Execute("DELETE FROM Reports");
+    site_.Execute(
+        "INSERT INTO Reports (ReportName_Eng, SQL) VALUES ('Mine', 'SELECT Login_Id, Sign FROM Reservations ORDER BY "
+        "Sign')");
+    site_.Execute(
+        "INSERT INTO Reservations (Login_Id, Sign, Date_Start, Date_End) VALUES "
+        "('jane', 'HB-ONE', '2024-05-01 08:00:00', '2024-05-01 10:00:00'), "
+        "('otto', 'HB-TWO', '2024-05-02 08:00:00', '2024-05-02 10:00:00')");
+    Serve(testing_support::QuietHostOptions());
+  }
 };
 
 TEST_F(ReportsHttp, AMemberWithoutTheRightToSeeAllSeesOnlyOwnBookings) {
@@ -251,6 +272,172 @@ TEST_F(ReportsHttp, AQueryRunsOnlyFromThePostOrAStoredReportsId) {
   const HttpReply posted = boss.Post("/" + form.action, form.Body(), same_origin);
   ASSERT_EQ(posted.status, 200);
   EXPECT_EQ(boss.Get(csv).body, "typed\r\n");
+}
+
+// A member's rows and the report "Mine" are no matter here: a report calls only the functions of
+// the allow list, and a refused one changes nothing and stores nothing.
+TEST_F(ReportsHttp, AReportCallsOnlyTheFunctionsOfTheAllowList) {
+  Browser boss(served_->Port());
+  ASSERT_EQ(SignIn(boss, "boss").status, 302);
+  for (const std::string sql :
+       {"SELECT hex(fts3_tokenizer('simple'))", "SELECT fts3_tokenizer('simple', x'4141414141414141')",
+        "SELECT sqlite_compileoption_get(0)"}) {
+    const HttpReply refused = Run(boss, "Mine", "Probe", sql);
+    ASSERT_EQ(refused.status, 200) << sql;
+    EXPECT_NE(refused.body.find("The report could not run"), std::string::npos) << sql;
+    EXPECT_NE(refused.body.find("not authorized to use function"), std::string::npos) << sql;
+    EXPECT_EQ(refused.body.find("reports/Probe"), std::string::npos) << sql;
+  }
+  const HttpReply allowed =
+      Run(boss, "Mine", "Probe", "SELECT lower('X') || DateAdd('d', 1, '2024-05-01') || count(*) FROM Reservations");
+  ASSERT_EQ(allowed.status, 200);
+  EXPECT_NE(allowed.body.find("x2024-05-02 00:00:002"), std::string::npos);
+  db::Connection connection = served_->Connect();
+  EXPECT_EQ(connection.Execute("SELECT group_concat(ReportName_Eng, '|') FROM Reports").Field(0).ToText(),
+            "Mine|Probe");
+}
+
+// A site as a club starts it: the seeded reports, no bookings, one administrator.
+class FreshSiteReportsHttp : public ReportsHttpSite {
+ protected:
+  void SetUp() override {
+    testing_support::NewUser boss = testing_support::Person("boss", "Boss", "Bea", "Administrator");
+    boss.password = "Cub Pilot 12";
+    testing_support::AddUser(site_, boss);
+    Serve(testing_support::QuietHostOptions());
+  }
+
+  // The addresses below reports/ that the page links.
+  static std::vector<std::string> ResultLinks(const std::string& page) {
+    std::vector<std::string> links;
+    for (const std::string& link : testing_support::LinksOf(page))
+      if (link.starts_with("reports/")) links.push_back(link);
+    return links;
+  }
+
+  // Every file below the served reports/ folder with its content.
+  std::map<std::string, std::string> ReportFolder() const {
+    std::map<std::string, std::string> files;
+    const std::filesystem::path folder = served_->Root() / "reports";
+    if (!std::filesystem::exists(folder)) return files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::ostringstream content;
+      content << in.rdbuf();
+      files[std::filesystem::relative(entry.path(), folder).string()] = content.str();
+    }
+    return files;
+  }
+
+  std::string StoredReports() const {
+    db::Connection connection = served_->Connect();
+    return connection.Execute("SELECT group_concat(ReportName_Eng || ':' || SQL, '|') FROM Reports").Field(0).ToText();
+  }
+};
+
+// The seeded reports on a site without bookings, each run from the editor as it stands, and a new
+// report whose query finds nothing: the page answers with its result, the six files are written
+// (empty) and the report page file holds its head and the favourites link.
+TEST_F(FreshSiteReportsHttp, ReportsWithAnEmptyResultWriteEmptyFiles) {
+  Browser boss(served_->Port());
+  ASSERT_EQ(SignIn(boss, "boss").status, 302);
+  struct Case {
+    std::string chosen, new_name, sql, stem;
+  };
+  const std::vector<Case> cases = {
+      {"Booked hours per member", "", "", "Booked_hours_per_member"},
+      {"Bookings per aircraft", "", "", "Bookings_per_aircraft"},
+      {"Stored reports", "Nothing found", "SELECT 'x' WHERE 0", "Nothing_found"},
+  };
+  for (const Case& c : cases) {
+    ServedForm form = EditorForm(boss, c.chosen);
+    if (!c.new_name.empty()) {
+      form.Set("NewReportName", c.new_name);
+      form.Set("ReportSQL", c.sql);
+    }
+    const HttpReply run = boss.Post("/" + form.action, form.Body(), {{"Referer", Referer("report_gen.asp")}});
+    ASSERT_EQ(run.status, 200) << c.chosen << ": " << run.body;
+    const std::vector<std::string> links = ResultLinks(run.body);
+    ASSERT_EQ(links.size(), 6u) << c.chosen;
+    for (const std::string& link : links) {
+      EXPECT_NE(link.find(c.stem), std::string::npos) << link;
+      const HttpReply file = boss.Get("/" + link);
+      ASSERT_EQ(file.status, 200) << link;
+      if (!link.ends_with(".asp")) EXPECT_EQ(file.body, "") << link;
+      else EXPECT_NE(file.body.find("report_gen_result.asp?RepId="), std::string::npos) << link;
+    }
+  }
+  EXPECT_NE(StoredReports().find("Nothing found:SELECT 'x' WHERE 0"), std::string::npos);
+}
+
+// Names that differ only in signs or accents (also names of accented letters alone, which keep no
+// letter in a file name): each stored report keeps files of its own, from the editor's post and
+// from its favourites link alike, and its report page shows its own rows.
+TEST_F(FreshSiteReportsHttp, ReportsWhoseNamesDifferOnlyInSignsKeepFilesOfTheirOwn) {
+  Browser boss(served_->Port());
+  ASSERT_EQ(SignIn(boss, "boss").status, 302);
+  const std::vector<std::pair<std::string, std::string>> twins = {{"Stunden (Mitglied)", "first"},
+                                                                  {"Stunden [Mitglied]", "second"},
+                                                                  {"\xC3\x84\xC3\x96\xC3\x9C", "third"},
+                                                                  {"\xC3\xA9\xC3\xA8\xC3\xA0", "fourth"}};
+  std::vector<std::vector<std::string>> links;
+  for (const auto& [name, value] : twins) {
+    const HttpReply stored = Run(boss, "", name, "SELECT '" + value + "'");
+    ASSERT_EQ(stored.status, 200) << name;
+    EXPECT_NE(stored.body.find("The report has been stored."), std::string::npos) << name;
+    links.push_back(ResultLinks(stored.body));
+    ASSERT_EQ(links.back().size(), 6u) << name;
+  }
+  // The first keeps the stem of its name; a later twin's stem takes a suffix of its own.
+  EXPECT_EQ(links[0][0], "reports/Stunden__Mitglied__c.csv");
+  EXPECT_TRUE(links[1][0].starts_with("reports/Stunden__Mitglied_-")) << links[1][0];
+  EXPECT_EQ(links[2][0], "reports/____c.csv");
+  EXPECT_TRUE(links[3][0].starts_with("reports/___-")) << links[3][0];
+  // Each twin rerun by its favourites link, read from its report page.
+  for (std::size_t i = 0; i < twins.size(); ++i) {
+    const HttpReply page = boss.Get("/" + links[i][3]);
+    ASSERT_EQ(page.status, 200) << links[i][3];
+    std::string favourite;
+    for (const std::string& link : testing_support::LinksOf(page.body))
+      if (link.find("report_gen_result.asp?RepId=") != std::string::npos) favourite = link;
+    ASSERT_NE(favourite, "") << twins[i].first;
+    const HttpReply rerun =
+        boss.Get("/" + favourite.substr(favourite.find("report_gen_result.asp")), {{"Sec-Fetch-Site", "same-origin"}});
+    ASSERT_EQ(rerun.status, 200) << twins[i].first;
+    EXPECT_EQ(ResultLinks(rerun.body), links[i]) << twins[i].first;
+  }
+  std::set<std::string> all;
+  for (std::size_t i = 0; i < twins.size(); ++i) {
+    for (const std::string& link : links[i]) EXPECT_TRUE(all.insert(link).second) << link << " is shared";
+    EXPECT_EQ(boss.Get("/" + links[i][0]).body, twins[i].second + "\r\n") << links[i][0];
+    const HttpReply page = boss.Get("/" + links[i][3]);
+    for (std::size_t other = 0; other < twins.size(); ++other) {
+      EXPECT_EQ(page.body.find(twins[other].second) != std::string::npos, other == i)
+          << links[i][3] << " and " << twins[other].second;
+    }
+  }
+}
+
+// A new name that is refused (too long, or another report's) stores nothing, writes no file and
+// links none: the report folder stays as it was, the other report's files included.
+TEST_F(FreshSiteReportsHttp, ARefusedNameWritesAndLinksNoFiles) {
+  Browser boss(served_->Port());
+  ASSERT_EQ(SignIn(boss, "boss").status, 302);
+  ASSERT_EQ(Run(boss, "", "Hours", "SELECT 'hours'").status, 200);
+  const std::map<std::string, std::string> folder = ReportFolder();
+  ASSERT_EQ(folder.at("Hours_c.csv"), "hours\r\n");
+  const std::string stored = StoredReports();
+  const std::string too_long = "The report name is longer than 255 characters: nothing has been stored.";
+  for (const auto& [name, message] :
+       {std::pair{std::string(256, 'n'), too_long}, std::pair{std::string("Hours"), std::string("already")}}) {
+    const HttpReply refused = Run(boss, "Booked hours per member", name, "SELECT 'not stored'");
+    ASSERT_EQ(refused.status, 200) << name.size();
+    EXPECT_NE(refused.body.find(message), std::string::npos) << name.size();
+    EXPECT_EQ(ResultLinks(refused.body), std::vector<std::string>{}) << name.size();
+    EXPECT_EQ(ReportFolder(), folder) << name.size();
+    EXPECT_EQ(StoredReports(), stored) << name.size();
+  }
 }
 
 }  // namespace

@@ -272,6 +272,8 @@ Handle::Handle(DatabaseFile& file, bool create) : file_(file) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_handler(db_, &WaitWhileBusy, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // The full-text tokenizer's two-argument form takes a code address from a statement: never.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
     if (!InWalMode()) {
       auto lock = file.LockWrites();
       Exec("PRAGMA journal_mode=WAL");

@@ -11,6 +11,7 @@
 // argument is the run time's. Layer: platform (Tessel), database layer.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -280,45 +281,53 @@ int CollateNoCase(void*, int length_a, const void* a, int length_b, const void* 
                        std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(length_b)));
 }
 
+constexpr int kPure = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+constexpr int kVolatile = SQLITE_UTF8;  // reads the clock or the connection's date order
+
+struct Entry {
+  const char* name;
+  int args;
+  int flags;
+  Body body;
+};
+
+constexpr Entry kEntries[] = {
+    {"Now", 0, kVolatile, &Guarded<FnNow>},
+    {"Date", 0, kVolatile, &Guarded<FnDate>},
+    {"DateAdd", 3, kVolatile, &Guarded<FnDateAdd>},
+    {"DateDiff", 3, kVolatile, &Guarded<FnDateDiff>},
+    {"DatePart", 2, kVolatile, &Guarded<FnDatePart>},
+    {"CDate", 1, kVolatile, &Guarded<FnCDate>},
+    {"IIf", 3, kPure, &Guarded<FnIIf>},
+    {"Val", 1, kPure, &Guarded<FnVal>},
+    {"InStr", 2, kPure, &Guarded<FnInStr>},
+    {"InStr", 3, kPure, &Guarded<FnInStr>},
+    {"InStr", 4, kPure, &Guarded<FnInStr>},
+    {"Len", 1, kPure, &Guarded<FnLen>},
+    {"Mid", 2, kPure, &Guarded<FnMid>},
+    {"Mid", 3, kPure, &Guarded<FnMid>},
+    {"Left", 2, kPure, &Guarded<FnLeft>},
+    {"Right", 2, kPure, &Guarded<FnRight>},
+    {"Trim", 1, kPure, &Guarded<TextFunction<&vb::Trim>>},
+    {"LTrim", 1, kPure, &Guarded<TextFunction<&vb::LTrim>>},
+    {"RTrim", 1, kPure, &Guarded<TextFunction<&vb::RTrim>>},
+    {"UCase", 1, kPure, &Guarded<TextFunction<&vb::UCase>>},
+    {"LCase", 1, kPure, &Guarded<TextFunction<&vb::LCase>>},
+    {"like", 2, kPure, &Guarded<FnLike>},
+    {"like", 3, kPure, &Guarded<FnLike>},
+    {"LikeAny", -1, kPure, &Guarded<FnLikeAny>},
+};
+
 }  // namespace
+
+bool RegisteredFunction(std::string_view name) {
+  return std::any_of(std::begin(kEntries), std::end(kEntries),
+                     [&](const Entry& entry) { return sqlite3_stricmp(entry.name, std::string(name).c_str()) == 0; });
+}
 
 void RegisterFunctions(Handle& handle) {
   sqlite3* db = handle.Db();
-  constexpr int kPure = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-  constexpr int kVolatile = SQLITE_UTF8;  // reads the clock or the connection's date order
-  struct Entry {
-    const char* name;
-    int args;
-    int flags;
-    Body body;
-  };
-  const Entry entries[] = {
-      {"Now", 0, kVolatile, &Guarded<FnNow>},
-      {"Date", 0, kVolatile, &Guarded<FnDate>},
-      {"DateAdd", 3, kVolatile, &Guarded<FnDateAdd>},
-      {"DateDiff", 3, kVolatile, &Guarded<FnDateDiff>},
-      {"DatePart", 2, kVolatile, &Guarded<FnDatePart>},
-      {"CDate", 1, kVolatile, &Guarded<FnCDate>},
-      {"IIf", 3, kPure, &Guarded<FnIIf>},
-      {"Val", 1, kPure, &Guarded<FnVal>},
-      {"InStr", 2, kPure, &Guarded<FnInStr>},
-      {"InStr", 3, kPure, &Guarded<FnInStr>},
-      {"InStr", 4, kPure, &Guarded<FnInStr>},
-      {"Len", 1, kPure, &Guarded<FnLen>},
-      {"Mid", 2, kPure, &Guarded<FnMid>},
-      {"Mid", 3, kPure, &Guarded<FnMid>},
-      {"Left", 2, kPure, &Guarded<FnLeft>},
-      {"Right", 2, kPure, &Guarded<FnRight>},
-      {"Trim", 1, kPure, &Guarded<TextFunction<&vb::Trim>>},
-      {"LTrim", 1, kPure, &Guarded<TextFunction<&vb::LTrim>>},
-      {"RTrim", 1, kPure, &Guarded<TextFunction<&vb::RTrim>>},
-      {"UCase", 1, kPure, &Guarded<TextFunction<&vb::UCase>>},
-      {"LCase", 1, kPure, &Guarded<TextFunction<&vb::LCase>>},
-      {"like", 2, kPure, &Guarded<FnLike>},
-      {"like", 3, kPure, &Guarded<FnLike>},
-      {"LikeAny", -1, kPure, &Guarded<FnLikeAny>},
-  };
-  for (const Entry& entry : entries) {
+  for (const Entry& entry : kEntries) {
     if (sqlite3_create_function_v2(db, entry.name, entry.args, entry.flags, &handle, entry.body, nullptr, nullptr,
                                    nullptr) != SQLITE_OK)
       RaiseDatabase(std::string("Registering the SQL function ") + entry.name + " failed");

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
+#include <span>
 
 #include "platform/db/internal.h"
 #include "platform/db/recordset_impl.h"
@@ -39,7 +40,48 @@ std::string Quoted(std::string_view name) {
   return quoted + "\"";
 }
 
-bool SameName(const char* text, std::string_view expected) { return text != nullptr && Lower(text) == expected; }
+// The functions of SQLite that a user's statement may call, in lower case, by kind (a few of them
+// newer than the library the system runs on today). Left out on purpose: load_extension;
+// fts3_tokenizer (it hands out the address of a tokenizer and takes one); the functions that
+// describe the library's build (sqlite_compileoption_get and _used, sqlite_source_id,
+// sqlite_version) or the handle's last writes, which other users' statements made on the shared
+// handle (changes, last_insert_rowid, total_changes); sqlite_log and sqlite_offset; the full-text
+// functions (fts5, match, snippet, highlight, bm25, matchinfo, offsets, ...), whose tables a
+// statement may not read anyway; and the JSON functions and operators, which no stored data needs.
+// Besides these, the run-time functions that every handle registers (RegisteredFunction).
+constexpr std::string_view kCoreFunctions[] = {"abs",          "char",      "coalesce", "concat",     "concat_ws",
+                                               "format",       "glob",      "hex",      "ifnull",     "iif",
+                                               "instr",        "length",    "like",     "likelihood", "likely",
+                                               "lower",        "ltrim",     "max",      "min",        "nullif",
+                                               "octet_length", "printf",    "quote",    "random",     "randomblob",
+                                               "replace",      "round",     "rtrim",    "sign",       "soundex",
+                                               "substr",       "substring", "trim",     "typeof",     "unhex",
+                                               "unicode",      "unlikely",  "upper",    "zeroblob"};
+constexpr std::string_view kAggregateFunctions[] = {"avg", "count",      "group_concat", "max",
+                                                    "min", "string_agg", "sum",          "total"};
+constexpr std::string_view kDateFunctions[] = {"current_date", "current_time", "current_timestamp", "date",
+                                               "datetime",     "julianday",    "strftime",          "time",
+                                               "timediff",     "unixepoch"};
+constexpr std::string_view kWindowFunctions[] = {"cume_dist",    "dense_rank", "first_value", "lag",
+                                                 "last_value",   "lead",       "nth_value",   "ntile",
+                                                 "percent_rank", "rank",       "row_number"};
+constexpr std::string_view kArithmeticFunctions[] = {"acos",  "acosh", "asin",    "asinh", "atan",    "atan2",
+                                                     "atanh", "ceil",  "ceiling", "cos",   "cosh",    "degrees",
+                                                     "exp",   "floor", "ln",      "log",   "log10",   "log2",
+                                                     "mod",   "pi",    "pow",     "power", "radians", "sin",
+                                                     "sinh",  "sqrt",  "tan",     "tanh",  "trunc"};
+
+constexpr std::span<const std::string_view> kAllowedKinds[] = {kCoreFunctions, kAggregateFunctions, kDateFunctions,
+                                                               kWindowFunctions, kArithmeticFunctions};
+
+bool AllowedFunction(const char* name) {
+  if (name == nullptr) return false;
+  const std::string lower = Lower(name);
+  for (const std::span<const std::string_view> kind : kAllowedKinds) {
+    if (std::find(kind.begin(), kind.end(), lower) != kind.end()) return true;
+  }
+  return internal::RegisteredFunction(name);
+}
 
 }  // namespace
 
@@ -78,7 +120,7 @@ int Authorize(void* data, int action, const char* first, const char* second, con
   switch (action) {
     case SQLITE_SELECT:
     case SQLITE_RECURSIVE: return SQLITE_OK;
-    case SQLITE_FUNCTION: return SameName(second, "load_extension") ? SQLITE_DENY : SQLITE_OK;
+    case SQLITE_FUNCTION: return AllowedFunction(second) ? SQLITE_OK : SQLITE_DENY;
     case SQLITE_READ:
       if (!state.MayRead(first, second, database)) return SQLITE_DENY;
       return second != nullptr && HiddenColumn(second) ? SQLITE_IGNORE : SQLITE_OK;

@@ -8,6 +8,9 @@
 //  - the statement only reads: every write, schema, trigger, attach, pragma, transaction and
 //    extension statement is refused in every mode, and so is any statement that SQLite does not
 //    judge read-only (VACUUM, which the authorizer never sees);
+//  - the statement calls only the functions of an allow list: SQLite's core scalar, aggregate,
+//    date, window and arithmetic functions and the run-time functions every handle registers;
+//    any other (the full-text tokenizer, extensions, the build's options, JSON) is refused;
 //  - hidden columns (HiddenColumn) read as Null in every statement;
 //  - a statement without private copies reads the tables and views of the database file; the
 //    system's own catalogues of SQLite (pragma and statistics tables) stay closed;

@@ -83,6 +83,9 @@ bool LikeMatch(std::string_view text, std::string_view pattern, std::optional<ch
 
 [[noreturn]] void RaiseDatabase(const std::string& message);
 
+// Whether `name` (any letter case) is one of the run-time functions that every handle registers.
+bool RegisteredFunction(std::string_view name);
+
 class Handle;
 
 // One database file: its idle handles and its write lock.

@@ -209,6 +209,79 @@ TEST_F(GuardedQueryTest, EveryStatementThatWouldChangeAnythingIsRefusedInEveryMo
   EXPECT_FALSE(std::filesystem::exists(db_.Dir() / "other.db"));
 }
 
+// A statement calls only the functions of the allow list: SQLite's core scalar, aggregate, date,
+// window and arithmetic functions and the run-time functions this layer registers. Every other
+// function (the full-text tokenizer that hands out and takes code addresses, extensions, the
+// build's options, the handle's own counters, the full-text and JSON functions) is refused
+// before the statement runs, naming the function, with or without copies.
+TEST_F(GuardedQueryTest, OnlyTheFunctionsOfTheAllowListMayBeCalled) {
+  const std::vector<std::pair<std::string, std::string>> allowed = {
+      {"SELECT lower('AbC'), upper('x'), substr('abcdef', 2, 3), length('abc')", "abc|X|bcd|3"},
+      {"SELECT count(*), sum(ID), total(ID), avg(ID), min(ID), max(ID) FROM Reservations", "3|6|6.0|2.0|1|3"},
+      {"SELECT group_concat(Login_Id, '+') FROM (SELECT Login_Id FROM Users ORDER BY ID)", "anna+bert"},
+      {"SELECT date('2024-05-01', '+1 day'), strftime('%Y', '2024-05-01'), julianday('2000-01-01') > 0",
+       "2024-05-02|2024|1"},
+      {"SELECT datetime('2024-05-01 08:00:00'), time('2024-05-01 08:30:00'), unixepoch('1970-01-02')",
+       "2024-05-01 08:00:00|08:30:00|86400"},
+      {"SELECT row_number() OVER (ORDER BY ID), rank() OVER (ORDER BY Login_Id), lag(ID) OVER (ORDER BY ID) "
+       "FROM Reservations WHERE ID = 1",
+       "1|1|NULL"},
+      {"SELECT abs(-2), round(2.5), coalesce(NULL, 'c'), ifnull(NULL, 'i'), iif(1, 'y', 'n'), nullif(1, 1)",
+       "2|3.0|c|i|y|NULL"},
+      {"SELECT hex('A'), char(66), instr('abc', 'c'), replace('aXa', 'X', '-'), trim('  t '), typeof(1.5)",
+       "41|B|3|a-a|t|real"},
+      {"SELECT printf('%05d', 42), quote('x'), 'abc' LIKE 'A%', 'abc' GLOB 'a*', floor(2.7), pow(2, 3)",
+       "00042|'x'|1|1|2.0|8.0"},
+      {"SELECT DateAdd('d', 1, '2024-05-01'), Len('abcd'), IIf(0, 'a', 'b'), Left('abc', 2), UCase('q')",
+       "2024-05-02 00:00:00|4|b|ab|Q"},
+  };
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"SELECT hex(fts3_tokenizer('simple'))", "fts3_tokenizer"},
+      {"SELECT fts3_tokenizer('simple', x'4141414141414141')", "fts3_tokenizer"},
+      {"SELECT Login_Id FROM Users WHERE hex(FTS3_TOKENIZER('porter')) <> ''", "FTS3_TOKENIZER"},
+      {"SELECT load_extension('libm.so.6')", "load_extension"},
+      {"SELECT sqlite_compileoption_get(0)", "sqlite_compileoption_get"},
+      {"SELECT sqlite_compileoption_used('ENABLE_FTS3')", "sqlite_compileoption_used"},
+      {"SELECT sqlite_version()", "sqlite_version"},
+      {"SELECT last_insert_rowid()", "last_insert_rowid"},
+      {"SELECT changes()", "changes"},
+      {"SELECT total_changes()", "total_changes"},
+      {"SELECT fts5(NULL)", "fts5"},
+      {"SELECT fts5_source_id()", "fts5_source_id"},
+      {"SELECT json_extract('{\"a\": 1}', '$.a')", "json_extract"},
+      {"SELECT '{\"a\": 1}' -> '$.a'", "->"},
+      {"SELECT count(*) FROM (SELECT json('[1]') AS j)", "json"},
+  };
+  db::Connection c = db_.Open();
+  for (const db::QueryPolicy& policy : {db::QueryPolicy{}, OwnRows("anna")}) {
+    db::GuardedQuery query(c, policy);
+    const std::string mode = policy.private_copies.empty() ? " (whole tables)" : " (own rows)";
+    for (const auto& [sql, expected] : allowed) {
+      if (!policy.private_copies.empty() && sql.find("FROM") != std::string::npos) continue;
+      EXPECT_EQ(Rows(query, sql), expected) << sql << mode;
+    }
+    for (const auto& [sql, function] : refused) {
+      try {
+        Rows(query, sql);
+        ADD_FAILURE() << sql << mode << " ran";
+      } catch (const vb::RuntimeError& error) {
+        EXPECT_NE(std::string(error.what()).find("function: " + function), std::string::npos)
+            << sql << mode << ": " << error.what();
+      }
+    }
+  }
+}
+
+// No handle takes a code address for the full-text tokenizer, even outside the guard: the
+// tokenizer of another run can never be replaced through a shared handle.
+TEST_F(GuardedQueryTest, NoHandleTakesATokenizerAddress) {
+  db::Connection c = db_.Open();
+  EXPECT_THROW(c.Execute("SELECT fts3_tokenizer('simple', x'4141414141414141')"), vb::RuntimeError);
+  c.Execute("CREATE VIRTUAL TABLE Notes_Search USING fts4(Note)");
+  c.Execute("INSERT INTO Notes_Search (Note) VALUES ('still indexed')");
+  EXPECT_EQ(db_test::Scalar(c, "SELECT count(*) FROM Notes_Search WHERE Notes_Search MATCH 'indexed'").ToText(), "1");
+}
+
 TEST_F(GuardedQueryTest, CopiesGoWithTheScopeAndNeverBlockTheNextRun) {
   db::Connection c = db_.Open();
   {
