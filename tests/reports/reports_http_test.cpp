@@ -356,7 +356,7 @@ TEST_F(FreshSiteReportsHttp, ReportsWithAnEmptyResultWriteEmptyFiles) {
       form.Set("NewReportName", c.new_name);
       form.Set("ReportSQL", c.sql);
     }
-    const HttpReply run = boss.Post("/" + form.action, form.Body(), {{"Referer", Referer("report_gen.asp")}});
+    const HttpReply run = boss.Post("/" + form.action, form.Body(), {{"Referer", boss.Address("/report_gen.asp")}});
     ASSERT_EQ(run.status, 200) << c.chosen << ": " << run.body;
     const std::vector<std::string> links = ResultLinks(run.body);
     ASSERT_EQ(links.size(), 6u) << c.chosen;
