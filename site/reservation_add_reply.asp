@@ -22,7 +22,7 @@
     <p class="skin-text muted" style="font-family: <%'229%>; --fs: <%'230%>;"><%'231%></p>
   </div>
 <%'232%>  <div class="bk-result">
-<%'233%>  <p class="bk-lines skin-text" style="font-family: <%'234%>; --fs: <%'235%>;"><span class="bk-line"><%'236%></span><span class="bk-line"><%'237%> <%'238%> <%'239%>, <%'240%>:<%'241%> <%'242%> <%'243%> <%'244%> <%'245%>, <%'246%>:<%'247%></span><span class="bk-line"><%'248%> &times; <%'249%> <%'250%> <%'251%> <%'252%> <%'253%></span><span class="bk-line"><%'254%> / <%'255%> <%'256%> <%'257%> <%'258%> <%'259%></span><span class="bk-line"><%'260%><%'261%><span class="bk-swatch" style="background-color: <%'262%>;"></span><%'263%></span><span class="bk-line"><%'264%><span class="bk-swatch" style="background-color: <%'265%>;"></span><%'266%></span><span class="bk-line"><%'267%></span><span class="bk-line"><%'268%># <%'269%> &middot; <%'270%></span><span class="bk-line">
+<%'233%>  <p class="bk-lines skin-text" style="font-family: <%'234%>; --fs: <%'235%>;"><span class="bk-line"><%'236%></span><span class="bk-line"><%'237%> <%'238%> <%'239%>, <%'240%>:<%'241%> <%'242%> <%'243%> <%'244%> <%'245%>, <%'246%>:<%'247%></span><span class="bk-line"><%'248%> &times; <%'249%> <%'250%> <%'251%> <%'252%> <%'253%></span><span class="bk-line"><%'254%> / <%'255%> <%'256%> <%'257%> <%'258%> <%'259%></span><span class="bk-line"><%'260%><%'261%><span class="bk-swatch" style="background-color: <%'262%>;"></span><%'263%></span><span class="bk-line"><%'264%><span class="bk-swatch" style="background-color: <%'265%>;"></span><%'266%></span><span class="bk-line"><%'267%></span><span class="bk-line"><%'268%> <%'269%> &middot; #<%'270%></span><span class="bk-line">
 <%'271%></span></p>
   </div>
 <%'272%></section>

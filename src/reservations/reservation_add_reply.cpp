@@ -317,6 +317,8 @@ void creservation_add_reply::Details() {
   const std::string notes = Trimmed("Notes");
   line(!notes.empty(), {AsText(notes)}, 1);
   if (!first_new_id_.empty()) {
+    // "Booked on <when> · #<number>": page text 8 labels the line.
+    frame_.Out.Markup(frame_.Text(8));
     frame_.Blocks.Next();
     frame_.ValuesThenBlocks({AsText(first_new_insert_date_), AsText(first_new_id_)});
   } else {
