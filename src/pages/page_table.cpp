@@ -1,7 +1,7 @@
 // src/pages/page_table.cpp: the page library's table of pages, one row per page.
 //
 // A page's issue adds its row (and its header include). The row declares what the frame needs to
-// know of the page (frame/page_rows.h): cross-site mark and whether its GETs change data, the menu
+// know of the page (frame/page_rows.h): its cross-site mark (which requests change data), the menu
 // item and letters of its guard, whether TextLoad loads month or weekday names, the template's
 // block count (checked at start-up).
 #include "pages/page_table.h"
@@ -145,15 +145,16 @@ const std::array kPages = {
                {.cross_site = {CrossSiteRule::kChangesOnGet}, .guard_item = menu_items::kUsers, .blocks = 230}),
     PELKO_PAGE(user_main, {.guard_item = menu_items::kUsers, .blocks = 936}),
     PELKO_PAGE(group_settings,
-               {.cross_site = {CrossSiteRule::kChangesOnGet}, .guard_item = menu_items::kUserGroups, .blocks = 402}),
+               {.cross_site = {CrossSiteRule::kChangesOnPost}, .guard_item = menu_items::kUserGroups, .blocks = 402}),
     PELKO_PAGE(group_settings_reply, {.guard_item = menu_items::kUserGroups, .blocks = 182}),
     PELKO_PAGE(reservation_check_date, {.blocks = 159}),
-    PELKO_PAGE(reservation_delete_old, {.cross_site = {CrossSiteRule::kChangesOnGet}, .blocks = 1}),
+    PELKO_PAGE(reservation_delete_old, {.cross_site = {CrossSiteRule::kChangesOnGet, "days"}, .blocks = 1}),
     PELKO_PAGE(reservation_view, {.guard_item = menu_items::kReservations, .blocks = 537}),
     PELKO_PAGE(reservation_queue_settings,
                {.guard_item = menu_items::kSettings, .blocks = 312, .takes_password = true}),
-    PELKO_PAGE(reservation_queue_settings_reply,
-               {.cross_site = {CrossSiteRule::kChangesOnGet}, .guard_item = menu_items::kSettings, .blocks = 178}),
+    PELKO_PAGE(reservation_queue_settings_reply, {.cross_site = {CrossSiteRule::kChangesOnGet, "submit"},
+                                                  .guard_item = menu_items::kSettings,
+                                                  .blocks = 178}),
     PELKO_PAGE(dropdownboxes_add_or_edit, {.guard_item = menu_items::kDropDownBoxes, .blocks = 250}),
     PELKO_PAGE(dropdownboxes_add_or_edit_reply, {.cross_site = {CrossSiteRule::kChangesOnPost},
                                                  .guard_item = menu_items::kDropDownBoxes,
