@@ -79,9 +79,9 @@ using pelko::crecord_not_found;
 using pelko::cview_denied;
 
 const pelko::PageEntry kPages[] = {
-    PELKO_PAGE(view_denied, false),
-    PELKO_PAGE(record_not_found, false),
-    PELKO_PAGE(default, false),
+    PELKO_PAGE(view_denied, {}),
+    PELKO_PAGE(record_not_found, {}),
+    PELKO_PAGE(default, {}),
     testing_support::kSignInHookPage,
 };
 

@@ -39,7 +39,8 @@ constexpr int kRequests = 300;
 constexpr int kPageBlocks = 204;  // the blocks event_add_reply.asp writes
 
 using pelko::cevent_add_reply;
-const pelko::PageEntry kPages[] = {PELKO_PAGE(event_add_reply, true), testing_support::kSignInHookPage};
+const pelko::PageEntry kPages[] = {PELKO_PAGE(event_add_reply, {.cross_site = {pelko::CrossSiteRule::kChangesOnPost}}),
+                                   testing_support::kSignInHookPage};
 
 int Listener(int& port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);

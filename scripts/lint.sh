@@ -4,7 +4,8 @@
 #
 # Rules: pages (src/ outside the frame, the platform, the host and the run time) neither encode
 # output themselves (HTMLEncode/URLEncode) nor spell session value names (src/frame/session_names.h)
-# as literals; every source and script file starts with its header comment naming its own path;
+# as literals; a page row names its guard's menu item (menu_items::kSettings), never by its
+# number; every source and script file starts with its header comment naming its own path;
 # every source folder has a README.md; C++ files are formatted as .clang-format says. It checks
 # conventions only, never amounts. Needs bash, coreutils, grep, sed, awk and clang-format (git when
 # the tree is a checkout: then only the files git tracks or would track are read).
@@ -44,6 +45,18 @@ if [ "${#pages[@]}" -gt 0 ]; then
   )
   if [ -n "$findings" ]; then
     echo "$findings" | sort -t: -k1,1 -k2,2n
+    found=1
+  fi
+fi
+
+# --- Page rows: the guard's menu item by name ---------------------------------------------------
+# A page row's `.guard_item` is a constant of src/frame/menu_items.h, never a bare number.
+mapfile -t sources < <(printf '%s\n' "${files[@]}" | grep -E '^src/.*\.(h|cpp)$')
+if [ "${#sources[@]}" -gt 0 ]; then
+  findings=$(grep -nHE '\.guard_item[[:space:]]*=[[:space:]]*[0-9]' "${sources[@]}" | code_lines | cut -d: -f1-2 |
+    sed 's/$/: menu item as a bare number in a page row (name it: menu_items::kSettings)/')
+  if [ -n "$findings" ]; then
+    echo "$findings"
     found=1
   fi
 fi

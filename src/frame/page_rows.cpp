@@ -88,9 +88,7 @@ std::unique_ptr<host::PageObject> PageRegistry::Create(std::string_view prog_id)
 
 host::CrossSiteMark PageRegistry::CrossSite(std::string_view prog_id) const {
   const PageEntry* entry = Find(prog_id);
-  if (entry == nullptr || !entry->row.refuses_cross_site) return {};
-  return {entry->row.changes_on_get ? host::CrossSiteRule::kChangesOnGet : host::CrossSiteRule::kChangesOnPost,
-          entry->row.changes_only_with};
+  return entry == nullptr ? host::CrossSiteMark() : entry->row.cross_site;
 }
 
 std::vector<std::string> TemplateMismatches(const PageRegistry& registry, const std::filesystem::path& site) {

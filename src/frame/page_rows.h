@@ -19,20 +19,21 @@
 
 namespace pelko {
 
+using CrossSiteRule = host::CrossSiteRule;
+
 // The facts the frame needs of a page, declared in its row (designated initialisers, in this
-// order): PELKO_PAGE(item_add_reply, {.refuses_cross_site = true, .guard_item = menu_items::kNewItem,
-// .guard_letters = "VI", .blocks = 205, .post_only = true}).
+// order): PELKO_PAGE(item_add_reply, {.cross_site = {CrossSiteRule::kChangesOnPost},
+// .guard_item = menu_items::kNewItem, .guard_letters = "VI", .blocks = 205, .post_only = true}).
 struct PageRow {
-  bool refuses_cross_site = false;  // data-changing pages and links are refused cross-site
-  // With refuses_cross_site: the page's GETs change data (a deletion by link), so a GET runs it
-  // only from this site's own pages, never as an address typed or opened from a mail or chat
-  // program (Sec-Fetch-Site "none"), which may open only pages whose GETs change nothing.
-  bool changes_on_get = false;
-  // With refuses_cross_site: only a request that carries this request value (in its query or its
-  // form, any letter case) changes data and is held to the mark; any other request runs the page
-  // as an unmarked one does (the language chooser shows its flags to anyone, and stores only a
-  // `language` chosen on this site's own pages). Empty: every request of the page.
-  std::string_view changes_only_with = {};
+  // Where a request must come from to run the page (host/page_object.h): {} any request;
+  // {CrossSiteRule::kChangesOnPost} the pages that change data by a post, refused cross-site;
+  // {CrossSiteRule::kChangesOnGet} the pages whose GETs change data (a deletion by link), whose
+  // GETs run only as links of this site's own pages, never as an address typed or opened from a
+  // mail or chat program; {rule, "value"} holds only the requests that carry that request value
+  // (in its query or its form, any letter case) to the rule, any other runs the page as an open
+  // one does (the language chooser shows its flags to anyone and stores only a `language` chosen
+  // on this site's own pages).
+  host::CrossSiteMark cross_site = {};
   // Menu item of the page's guard (frame/menu_items.h): Opening(), AccessGuard() and
   // RefererGuard(token) let the page in only when that item's right string holds each of
   // `guard_letters`. menu_items::kNoGuard (0): no rights condition, the guard's block is skipped.
@@ -79,8 +80,8 @@ void RunExec(Page& page) {
   (static_cast<P&>(page).*kExec)();
 }
 
-// One table row for page class c<name>: PELKO_PAGE(view_denied, {.blocks = 200}). The row may
-// also be given as the bare cross-site mark (PELKO_PAGE(probe, true)), as test tables do.
+// One table row for page class c<name>: PELKO_PAGE(view_denied, {.blocks = 200}); a test's
+// page of defaults: PELKO_PAGE(probe, {}).
 #define PELKO_PAGE(name, ...)                                                                                      \
   ::pelko::PageEntry {                                                                                             \
     "Pelko.c" #name, &::pelko::NewPage<c##name>, "Execc" #name, &::pelko::RunExec<c##name, &c##name::Execc##name>, \

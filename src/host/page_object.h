@@ -33,10 +33,16 @@ enum class CrossSiteRule {
 
 // A page's rule, and the request value whose presence makes a request one that changes data:
 // only such requests are held to the rule, any other runs the page as kOpen (the language
-// chooser's `language`). Empty: every request of the page.
+// chooser's `language`). Empty: every request of the page. Written as {} (open), {rule} or
+// {rule, "value"}; a value with kOpen would be a mark that holds nothing and does not compile.
 struct CrossSiteMark {
   CrossSiteRule rule = CrossSiteRule::kOpen;
   std::string_view only_with;
+
+  constexpr CrossSiteMark() = default;
+  consteval CrossSiteMark(CrossSiteRule page_rule, std::string_view value = {}) : rule(page_rule), only_with(value) {
+    if (page_rule == CrossSiteRule::kOpen && !value.empty()) throw "an open page holds no request value to the rule";
+  }
 };
 
 class PageFactory {

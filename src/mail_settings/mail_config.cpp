@@ -36,7 +36,7 @@ constexpr int kSwitchRowBlocks = 9;
 void cmail_config::Execcmail_config() {
   frame_.OpeningBeforeGuard();
   frame_.NoCacheHeaders();
-  frame_.AccessGuard(menu_items::kSettings);
+  frame_.AccessGuard();
   FindRow();
   frame_.HeadAndMenu();
   frame_.SettingsNav(Frame::SettingsPage::kMailServer);

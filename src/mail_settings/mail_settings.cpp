@@ -26,7 +26,7 @@ bool Holds(std::string_view letters, char letter) { return letters.find(letter) 
 void cmail_settings::Execcmail_settings() {
   frame_.OpeningBeforeGuard();
   frame_.NoCacheHeaders();
-  frame_.AccessGuard(menu_items::kSettings);
+  frame_.AccessGuard();
   frame_.HeadAndMenu();
   frame_.SettingsNav(Frame::SettingsPage::kMailTriggers);
   TitleBar();

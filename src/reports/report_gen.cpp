@@ -17,7 +17,7 @@ constexpr std::string_view kNoChoice = "zzz";
 void creport_gen::Execcreport_gen() {
   frame_.OpeningBeforeGuard();
   PendingReportReset();
-  frame_.AccessGuard(menu_items::kReports);
+  frame_.AccessGuard();
   frame_.NoCacheHeaders();
   frame_.HeadAndMenu();
   language_ = frame_.Language();

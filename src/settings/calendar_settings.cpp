@@ -18,7 +18,7 @@ constexpr std::string_view kBright = "Bright_Cell_Color";
 
 void ccalendar_settings::Execccalendar_settings() {
   frame_.OpeningBeforeGuard();
-  frame_.AccessGuard(menu_items::kCalendarSettings);
+  frame_.AccessGuard();
   frame_.NoCacheHeaders();
   frame_.TitleWrite();
   HeadTexts();

@@ -20,7 +20,7 @@ constexpr std::string_view kNoBox = "zzz";
 void cdropdownboxes_add_or_edit::Execcdropdownboxes_add_or_edit() {
   frame_.OpeningBeforeGuard();
   frame_.Blocks.Next(9);
-  frame_.AccessGuard(menu_items::kDropDownBoxes);
+  frame_.AccessGuard();
   frame_.NoCacheHeaders();
   frame_.TitleWrite();
   frame_.StyleSheet();

@@ -29,7 +29,7 @@ std::vector<std::string> PictureFiles(std::string_view folder) {
 
 void clayout_settings::Execclayout_settings() {
   frame_.OpeningBeforeGuard();
-  frame_.AccessGuard(menu_items::kSettings);
+  frame_.AccessGuard();
   frame_.NoCacheHeaders();
   frame_.TitleWrite();
   HeadTexts();

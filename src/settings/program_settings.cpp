@@ -49,7 +49,7 @@ void cprogram_settings::Execcprogram_settings() {
   frame_.RightsLookup();
   frame_.LanguagePick();
   frame_.TextLoad();
-  frame_.AccessGuard(menu_items::kSettings);
+  frame_.AccessGuard();
   frame_.NoCacheHeaders();
   frame_.TitleWrite();
   HeadTexts();

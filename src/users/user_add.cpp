@@ -6,7 +6,7 @@
 
 namespace pelko {
 void cuser_add::Execcuser_add() {
-  frame_.Opening(menu_items::kNewUser);
+  frame_.Opening();
   Heading();
   Form();
   frame_.Closing();

@@ -18,7 +18,7 @@ void cuser_edit::Execcuser_edit() {
   frame_.SkinSelect();
   frame_.UrlPrefix();
   frame_.RightsLookup();
-  frame_.AccessGuard(menu_items::kUsers);
+  frame_.AccessGuard();
   frame_.NoCacheHeaders();
   LanguageSwitch();
   frame_.LanguagePick();

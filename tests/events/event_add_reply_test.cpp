@@ -153,7 +153,7 @@ class EventAddReplyHttp : public MailSite {
     // The page's own row: its guard (menu item 3, "VI") comes from it.
     static const pelko::PageEntry pages[] = {PELKO_PAGE(event_add_reply,
                                                         pelko::Pages().Find("Pelko.cevent_add_reply")->row),
-                                             PELKO_PAGE(view_denied, false), testing_support::kSignInHookPage};
+                                             PELKO_PAGE(view_denied, {}), testing_support::kSignInHookPage};
     static const pelko::PageRegistry registry{std::span<const pelko::PageEntry>(pages)};
     return registry;
   }

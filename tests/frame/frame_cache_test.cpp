@@ -54,8 +54,7 @@ class cframe_cache_write_probe : public pelko::Page {
   pelko::Frame frame_;
 };
 
-const pelko::PageEntry kProbePages[] = {PELKO_PAGE(frame_cache_probe, false),
-                                        PELKO_PAGE(frame_cache_write_probe, false)};
+const pelko::PageEntry kProbePages[] = {PELKO_PAGE(frame_cache_probe, {}), PELKO_PAGE(frame_cache_write_probe, {})};
 const pelko::PageRegistry kProbeRegistry{std::span<const pelko::PageEntry>(kProbePages)};
 
 using testing_support::OtherProgram;

@@ -117,7 +117,7 @@ class cframe_probe : public pelko::Page {
 
 namespace {
 
-const pelko::PageEntry kProbePages[] = {PELKO_PAGE(frame_probe, false)};
+const pelko::PageEntry kProbePages[] = {PELKO_PAGE(frame_probe, {})};
 const pelko::PageRegistry kProbeRegistry{std::span<const pelko::PageEntry>(kProbePages)};
 const pelko::PageEntry kPublicCalendarProbePages[] = {PELKO_PAGE(frame_probe, {.public_calendar = true})};
 const pelko::PageRegistry kPublicCalendarProbeRegistry{std::span<const pelko::PageEntry>(kPublicCalendarProbePages)};

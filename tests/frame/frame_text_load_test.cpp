@@ -41,8 +41,11 @@ class ctext_load_probe : public pelko::Page {
 namespace {
 
 const pelko::PageEntry kTextProbePages[] = {
-    {"Pelko.ctext_load_probe", &pelko::NewPage<ctext_load_probe>, "Exectext_load_probe",
-     &pelko::RunExec<ctext_load_probe, &ctext_load_probe::Exectext_load_probe>, false},
+    {"Pelko.ctext_load_probe",
+     &pelko::NewPage<ctext_load_probe>,
+     "Exectext_load_probe",
+     &pelko::RunExec<ctext_load_probe, &ctext_load_probe::Exectext_load_probe>,
+     {}},
 };
 const pelko::PageRegistry kTextProbeRegistry{std::span<const pelko::PageEntry>(kTextProbePages)};
 

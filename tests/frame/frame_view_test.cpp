@@ -103,10 +103,10 @@ class chead_probe : public pelko::Page {
 };
 
 const pelko::PageEntry kProbePages[] = {
-    PELKO_PAGE(menu_probe, false),
-    PELKO_PAGE(settings_nav_probe, false),
-    PELKO_PAGE(foot_probe, false),
-    PELKO_PAGE(head_probe, false),
+    PELKO_PAGE(menu_probe, {}),
+    PELKO_PAGE(settings_nav_probe, {}),
+    PELKO_PAGE(foot_probe, {}),
+    PELKO_PAGE(head_probe, {}),
 };
 const pelko::PageRegistry kProbeRegistry(kProbePages);
 
@@ -655,8 +655,11 @@ TEST_F(FrameView, StyleSheetWhileAnUpgradeIsPending) {
     Frame frame_;
   };
   static const pelko::PageEntry entries[] = {
-      {"Pelko.cupgrade_probe", &pelko::NewPage<Probe>, "Execcupgrade_probe",
-       &pelko::RunExec<Probe, &Probe::Execcupgrade_probe>, false},
+      {"Pelko.cupgrade_probe",
+       &pelko::NewPage<Probe>,
+       "Execcupgrade_probe",
+       &pelko::RunExec<Probe, &Probe::Execcupgrade_probe>,
+       {}},
   };
   static const pelko::PageRegistry registry(entries);
   PageRequest request = Member("upgrade_probe");

@@ -158,10 +158,10 @@ class cchoosing : public pelko::Page {
 };
 
 inline const std::array<pelko::PageEntry, 4> kTestPages = {
-    PELKO_PAGE(probe, false),
-    PELKO_PAGE(guarded, true),
-    PELKO_PAGE(deleting, {.refuses_cross_site = true, .changes_on_get = true}),
-    PELKO_PAGE(choosing, {.refuses_cross_site = true, .changes_on_get = true, .changes_only_with = "choice"}),
+    PELKO_PAGE(probe, {}),
+    PELKO_PAGE(guarded, {.cross_site = {pelko::CrossSiteRule::kChangesOnPost}}),
+    PELKO_PAGE(deleting, {.cross_site = {pelko::CrossSiteRule::kChangesOnGet}}),
+    PELKO_PAGE(choosing, {.cross_site = {pelko::CrossSiteRule::kChangesOnGet, "choice"}}),
 };
 
 inline const pelko::PageRegistry& TestPages() {

@@ -58,7 +58,7 @@ class cmail_probe : public pelko::Page {
 };
 
 inline const pelko::PageRegistry& ProbeRegistry() {
-  static const pelko::PageEntry pages[] = {PELKO_PAGE(mail_probe, false)};
+  static const pelko::PageEntry pages[] = {PELKO_PAGE(mail_probe, {})};
   static const pelko::PageRegistry registry{std::span<const pelko::PageEntry>(pages)};
   return registry;
 }

@@ -65,7 +65,7 @@ std::string PageOf(const std::string& link) { return link.substr(0, link.find('?
 bool Harmless(const std::string& page) {
   if (page == "logout.asp") return false;
   const pelko::PageEntry* entry = pelko::Pages().Find("Pelko.c" + page.substr(0, page.size() - 4));
-  return entry == nullptr || !entry->row.changes_on_get;
+  return entry == nullptr || entry->row.cross_site.rule != pelko::CrossSiteRule::kChangesOnGet;
 }
 
 class SettingsPagesHttp : public ::testing::Test {

@@ -43,7 +43,7 @@ class ctest_signin : public pelko::Page {
   void Execctest_signin();
 };
 // The hook's row for a test's own page table.
-inline constexpr pelko::PageEntry kSignInHookPage = PELKO_PAGE(test_signin, false);
+inline constexpr pelko::PageEntry kSignInHookPage = PELKO_PAGE(test_signin, {});
 // Writes the hook's template test_signin.asp into the page folder `root`.
 void AddSignInHook(const std::filesystem::path& root);
 // Signs the browser's session in as `user` through the hook; the hook answers 200.

@@ -22,9 +22,9 @@ using pelko::crecord_not_found;
 using pelko::cview_denied;
 
 const pelko::PageEntry kPages[] = {
-    PELKO_PAGE(view_denied, false),
-    PELKO_PAGE(delete_denied, false),
-    PELKO_PAGE(record_not_found, false),
+    PELKO_PAGE(view_denied, {}),
+    PELKO_PAGE(delete_denied, {}),
+    PELKO_PAGE(record_not_found, {}),
     testing_support::kSignInHookPage,
 };
 const pelko::PageRegistry kRegistry{std::span<const pelko::PageEntry>(kPages)};
