@@ -6,10 +6,14 @@
 // "&nbsp;" and a mail component spelt unlike the list's entry included); a copied skin with new
 // colours is the look of the next page; copies and deletes through the skin editor's form keep
 // names unique and one skin marked, and never empty the skins; a colour added and changed
-// through the value-list form is offered on the event form and carried into the events.
+// through the value-list form is offered on the event form and carried into the events; the
+// groups' list, posted as an attacker alters its form, neither deletes nor renames the
+// Administrator group nor renames a group into one that exists.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +21,7 @@
 #include "platform/db/recordset.h"
 #include "platform/vb/encoding.h"
 #include "session/credentials.h"
+#include "support/database_snapshot.h"
 #include "support/http_client.h"
 #include "support/page_runner.h"
 #include "support/served_form.h"
@@ -298,6 +303,51 @@ TEST_F(SettingsHttp, ColourListKeptThroughItsFormReachesTheEvents) {
   EXPECT_EQ(connection.Execute("SELECT Color FROM Events WHERE Event = 'Tow'").Field(0).ToText(), "#CD12AB");
   EXPECT_NE(browser_->Get("/event_add.asp").body.find("<option value=\"#CD12AB\" style=\"color: #CD12AB;\">Magenta"),
             std::string::npos);
+}
+
+// The groups' list as served, with the chosen value and the new value altered as an attacker
+// alters them (the form offers no "Administrator"): in any letter case or with blanks around it,
+// the Administrator group is neither deleted nor renamed, and no group is renamed into one that
+// exists; the page says so and the database is as before. Referential integrity is on.
+TEST_F(SettingsHttp, GroupsListKeepsTheAdministratorGroup) {
+  db::Connection connection = served_->Connect();
+  connection.Execute("INSERT INTO DropDownValues (UserGroup) VALUES ('Pilots')");
+  connection.Execute("INSERT INTO Group_Rights (UserGroup, Menuitem1) VALUES ('Pilots', 'V')");
+  connection.Execute("UPDATE Users SET UserGroup = 'Pilots' WHERE Login_Id = 'jane'");
+  connection.Execute("UPDATE Group_Rights SET Menuitem11 = 'VIUD' WHERE UserGroup = 'Pilots'");
+  const std::string box = "dropdownboxes_add_or_edit.asp?DropDownBoxName=" + vb::URLEncode("Groups¬Group");
+  const std::vector<std::string> offered =
+      testing_support::OptionValues(browser_->Get("/" + box).body, "DropDownBoxNameValues");
+  ASSERT_NE(std::find(offered.begin(), offered.end(), "Pilots"), offered.end());
+  ASSERT_EQ(std::find(offered.begin(), offered.end(), "Administrator"), offered.end());
+
+  constexpr const char* kKept = "This user group is needed by the system and cannot be renamed or deleted";
+  constexpr const char* kExists = "This user group exists already; nothing was saved.";
+  struct Row {
+    const char* chosen;
+    const char* new_value;
+    const char* message;
+  } const rows[] = {
+      {"Administrator", "", kKept},           {"administrator", "", kKept},        {"  ADMINISTRATOR ", "", kKept},
+      {"Administrator", "Owners", kKept},     {" aDmInIsTrAtOr", "Pilots", kKept}, {"Pilots", "Administrator", kExists},
+      {"Pilots", " administrator ", kExists}, {"Pilots", "member", kExists},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string("'") + row.chosen + "' -> '" + row.new_value + "'");
+    const std::string before = testing_support::DatabaseSnapshot(connection);
+    const HttpReply reply =
+        PostForm(box, "vlForm", {{"DropDownBoxNameValues", row.chosen}, {"DropDownBoxAdd_or_Update", row.new_value}});
+    ASSERT_EQ(reply.status, 200) << reply.body.substr(0, 300);
+    EXPECT_NE(reply.body.find(row.message), std::string::npos) << reply.body;
+    EXPECT_EQ(reply.body.find("The list was saved"), std::string::npos);
+    EXPECT_EQ(testing_support::DatabaseSnapshot(connection), before);
+  }
+  // The same form still renames a group of its own.
+  const HttpReply renamed =
+      PostForm(box, "vlForm", {{"DropDownBoxNameValues", "Pilots"}, {"DropDownBoxAdd_or_Update", "Towing"}});
+  ASSERT_EQ(renamed.status, 200);
+  EXPECT_EQ(connection.Execute("SELECT UserGroup FROM Users WHERE Login_Id = 'jane'").Field(0).ToText(), "Towing");
+  EXPECT_EQ(connection.Execute("SELECT count(*) FROM Group_Rights WHERE UserGroup = 'Towing'").Field(0).ToText(), "1");
 }
 
 }  // namespace
