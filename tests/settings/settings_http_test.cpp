@@ -6,7 +6,9 @@
 // "&nbsp;" and a mail component spelt unlike the list's entry included); a copied skin with new
 // colours is the look of the next page; copies and deletes through the skin editor's form keep
 // names unique and one skin marked, and never empty the skins; a colour added and changed
-// through the value-list form is offered on the event form and carried into the events; the
+// through the value-list form is offered on the event form and carried into the events; a number
+// the pages cannot use (purge age, first weekday, calendar sizes) is refused with the message
+// naming its field, and nothing is stored; the
 // groups' list, posted as an attacker alters its form, neither deletes nor renames the
 // Administrator group nor renames a group into one that exists.
 #include <algorithm>
@@ -19,6 +21,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "frame/stored_text.h"
 #include "platform/vb/encoding.h"
 #include "session/credentials.h"
 #include "support/database_snapshot.h"
@@ -348,6 +351,59 @@ TEST_F(SettingsHttp, GroupsListKeepsTheAdministratorGroup) {
   ASSERT_EQ(renamed.status, 200);
   EXPECT_EQ(connection.Execute("SELECT UserGroup FROM Users WHERE Login_Id = 'jane'").Field(0).ToText(), "Towing");
   EXPECT_EQ(connection.Execute("SELECT count(*) FROM Group_Rights WHERE UserGroup = 'Towing'").Field(0).ToText(), "1");
+}
+
+// The program and calendar settings forms as served, with one number field altered as a post
+// without the browser's checks sends it: a value the pages cannot use is refused with the page's
+// message naming the field, and every stored value stays; a whole number (or nothing, where the
+// pages have a default for it) is stored.
+TEST_F(SettingsHttp, NumbersThePagesCannotUseAreRefused) {
+  struct Row {
+    const char* page;
+    const char* form_id;
+    const char* field;
+    const char* value;
+    const char* refusal;  // nullptr: stored
+    const char* label;
+  } const rows[] = {
+      {"program_settings.asp", "psForm", "Delete_Reservations", "abc", "must be a whole number", "Purge after"},
+      {"program_settings.asp", "psForm", "Delete_Reservations", "-5", "must be a whole number", "Purge after"},
+      {"program_settings.asp", "psForm", "Delete_Reservations", "1e308", "must be a whole number", "Purge after"},
+      {"program_settings.asp", "psForm", "Delete_Reservations", "12.5", "must be a whole number", "Purge after"},
+      {"program_settings.asp", "psForm", "Delete_Reservations", "1234567890", "must be a whole number", "Purge after"},
+      {"program_settings.asp", "psForm", "Delete_Reservations", " 90 ", nullptr, ""},
+      {"program_settings.asp", "psForm", "Delete_Reservations", "", nullptr, ""},
+      {"calendar_settings.asp", "csForm", "First_Day", "8", "from 1 to 7", "First day of the week"},
+      {"calendar_settings.asp", "csForm", "First_Day", "0", "from 1 to 7", "First day of the week"},
+      {"calendar_settings.asp", "csForm", "First_Day", "-1000000000", "from 1 to 7", "First day of the week"},
+      {"calendar_settings.asp", "csForm", "First_Day", "2.5", "from 1 to 7", "First day of the week"},
+      {"calendar_settings.asp", "csForm", "First_Day", "7", nullptr, ""},
+      {"calendar_settings.asp", "csForm", "Cell_Width", "100px", "must be a whole number", "Cell width"},
+      {"calendar_settings.asp", "csForm", "Cell_Height", "-80", "must be a whole number", "Cell height"},
+      {"calendar_settings.asp", "csForm", "Border_Size", "1e3", "must be a whole number", "Border size"},
+      {"calendar_settings.asp", "csForm", "Weekday_Font_Size", "x", "must be a whole number", "Weekday font size"},
+      {"calendar_settings.asp", "csForm", "Date_Font_Size", "2;", "must be a whole number", "Date font size"},
+      {"calendar_settings.asp", "csForm", "Reservation_Font_Size", "1 2", "must be a whole number",
+       "Reservation font size"},
+      {"calendar_settings.asp", "csForm", "Cell_Width", "120", nullptr, ""},
+  };
+  db::Connection connection = served_->Connect();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.field) + " = '" + row.value + "'");
+    const std::string before = testing_support::DatabaseSnapshot(connection);
+    const HttpReply reply = PostForm(row.page, row.form_id, {{row.field, row.value}});
+    ASSERT_EQ(reply.status, 200) << reply.body.substr(0, 300);
+    EXPECT_EQ(reply.body.find("settings were saved") == std::string::npos, row.refusal != nullptr);
+    if (row.refusal == nullptr) {
+      EXPECT_EQ(FormOf(row.page, row.form_id).Value(row.field), pelko::TrimBlanks(row.value));
+      continue;
+    }
+    EXPECT_NE(reply.body.find(row.refusal), std::string::npos) << reply.body;
+    EXPECT_NE(reply.body.find(row.label), std::string::npos) << reply.body;
+    EXPECT_EQ(testing_support::DatabaseSnapshot(connection), before);
+  }
+  // The home page still answers with what was kept.
+  EXPECT_EQ(browser_->Get("/home.asp").status, 200);
 }
 
 }  // namespace
