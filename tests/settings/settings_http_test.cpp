@@ -205,7 +205,7 @@ TEST_F(SettingsHttp, CopiedSkinIsTheNextPagesLook) {
 // the tick ("Select") with the chooser. A copy under a name another skin carries (in any letter
 // case) is refused and changes nothing; a copy under the chosen skin's own name in other letter
 // case saves in place; a delete removes that one skin, never the last; after every post exactly
-// one skin is marked and the pages still answer.
+// one skin is marked and the pages still answer; a delete of the last skin says why it stays.
 TEST_F(SettingsHttp, SkinCopiesAndDeletesKeepOneOfEachName) {
   struct Step {
     const char* name;
@@ -241,7 +241,12 @@ TEST_F(SettingsHttp, SkinCopiesAndDeletesKeepOneOfEachName) {
        "The skin was saved.",
        "Blue sky:1 Night:0"},
       {"delete Blue sky", {{"New_Skin_Name", ""}}, "SaveAs", 200, "The skin was deleted.", "Night:1"},
-      {"delete Night, the last skin", {{"New_Skin_Name", ""}}, "SaveAs", 302, "", "Night:1"},
+      {"delete Night, the last skin",
+       {{"New_Skin_Name", ""}},
+       "SaveAs",
+       200,
+       "The last skin cannot be deleted",
+       "Night:1"},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
