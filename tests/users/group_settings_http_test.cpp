@@ -94,7 +94,8 @@ class GroupSettingsHttp : public ::testing::Test {
 
 // A member whose group may change its own rights but lacks the full view sees the standard group
 // it cannot change, and its saves, even of the form as served, leave the standard group where it
-// is; the member's own group keeps its rights when they are posted back unchanged.
+// is, and the confirmation does not claim it; the member's own group keeps its rights when they
+// are posted back unchanged.
 TEST_F(GroupSettingsHttp, SaveWithoutFullViewKeepsTheStandardGroup) {
   SetMemberRights("VU");
   Browser browser(served_->Port());
@@ -116,6 +117,13 @@ TEST_F(GroupSettingsHttp, SaveWithoutFullViewKeepsTheStandardGroup) {
     EXPECT_EQ(StandardGroup(), "Administrator");
   }
   EXPECT_EQ(RightsAndGroups(), before);
+  // The confirmation names what such a save stores: not the standard group.
+  const HttpReply confirmation =
+      browser.Get("/group_settings_reply.asp?UserGroup=Member", {{"Referer", Referer("group_settings.asp")}});
+  ASSERT_EQ(confirmation.status, 200);
+  EXPECT_NE(confirmation.body.find("The rights and the notes have been saved for the group"), std::string::npos)
+      << confirmation.body;
+  EXPECT_EQ(confirmation.body.find("standard group"), std::string::npos);
 }
 
 // An address that carries the save or the move, followed from a page of this site or typed into
@@ -153,6 +161,11 @@ TEST_F(GroupSettingsHttp, LinksNeverSaveOrMove) {
                                        {{"Referer", Referer("group_settings.asp")}});
   EXPECT_EQ(saved.Header("Location"), "group_settings_reply.asp?UserGroup=Member");
   EXPECT_NE(RightsAndGroups(), before);
+  // With the full view the save sets the standard group too, and the confirmation says so.
+  const HttpReply confirmation =
+      browser.Get("/group_settings_reply.asp?UserGroup=Member", {{"Referer", Referer("group_settings.asp")}});
+  EXPECT_NE(confirmation.body.find("The rights, the standard group and the notes have been saved for the group"),
+            std::string::npos);
 }
 
 // The administrator deletes a member of the group Administrator: that member's open session runs
