@@ -141,7 +141,7 @@ const std::array kPages = {
                                        .post_only = true}),
     PELKO_PAGE(user_delete_reply, {.refuses_cross_site = true, .changes_on_get = true, .guard_item = 6, .blocks = 230}),
     PELKO_PAGE(user_main, {.guard_item = 6, .blocks = 936}),
-    PELKO_PAGE(group_settings, {.refuses_cross_site = true, .changes_on_get = true, .guard_item = 7, .blocks = 402}),
+    PELKO_PAGE(group_settings, {.refuses_cross_site = true, .changes_on_get = true, .guard_item = 7, .blocks = 406}),
     PELKO_PAGE(group_settings_reply, {.guard_item = 7, .blocks = 182}),
     PELKO_PAGE(reservation_check_date, {.blocks = 159}),
     PELKO_PAGE(reservation_delete_old, {.refuses_cross_site = true, .changes_on_get = true, .blocks = 1}),

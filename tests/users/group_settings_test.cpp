@@ -7,7 +7,7 @@
 namespace users_test {
 namespace {
 
-constexpr int kBlocks = 402;
+constexpr int kBlocks = 406;
 constexpr int kGridRow = 306;  // the first block of a grid row
 constexpr int kNotes = 347;    // the first block after the grid rows
 
