@@ -31,6 +31,7 @@
 </div>
 <div class="group-buttons" style="font-family: <%%>; --fs: <%%>;"><%%><button class="inputSubmit" type="submit" name="BenutzergruppeAnpassen" value="1"><%%></button><%%></div>
 </form>
-</div>
+<%%><p class="group-new"><a href="dropdownboxes_add_or_edit.asp?DropDownBoxName=<%%>"><%%></a></p>
+<%%></div>
 </section>
 <%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><!--#include file="include/footer.inc"-->

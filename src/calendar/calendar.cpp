@@ -12,6 +12,7 @@
 #include "calendar/month_time_view.h"
 #include "calendar/month_week_view.h"
 #include "frame/menu_items.h"
+#include "frame/missing_row.h"
 #include "frame/session_names.h"
 #include "frame/setting_forms.h"
 #include "frame/yes_no.h"
@@ -64,6 +65,7 @@ void ccalendar::Opening() {
   calendar_settings_ = std::make_unique<db::Recordset>();
   calendar_settings_->Open("SELECT * From Calendar_Settings", frame_.Connection(), db::adOpenKeyset,
                            db::adLockOptimistic);
+  RequireRow(*calendar_settings_, kCalendarSettingsRow);
   frame_.SkinSelect();
   frame_.UrlPrefix();
   frame_.RightsLookup();

@@ -8,6 +8,7 @@
 #include "frame/frame_cache.h"
 #include "frame/frame_host.h"
 #include "frame/installation.h"
+#include "frame/missing_row.h"
 #include "frame/page.h"
 #include "frame/page_rows.h"
 #include "frame/session_names.h"
@@ -192,10 +193,7 @@ db::Connection& Frame::Connection() {
 bool Frame::HasSettingsRow() const { return settings_ != nullptr; }
 
 const vb::Variant& Frame::SettingValue(std::string_view column) const {
-  if (!settings_) {
-    throw vb::RuntimeError(vb::kErrObjectRequired,
-                           "Object required: no settings row is open (Program_Settings." + std::string(column) + ")");
-  }
+  if (!settings_) throw MissingRow(kSettingsRow);
   return settings_->Field(column);
 }
 

@@ -5,6 +5,7 @@
 
 #include "frame/frame.h"
 #include "frame/frame_host.h"
+#include "frame/missing_row.h"
 #include "host/response.h"
 #include "host/template.h"
 #include "host/value_map.h"
@@ -55,7 +56,11 @@ class RegisteredPage : public host::PageObject {
     }
     RefuseUnlessPosted(entry_.row);
     const CurrentRowScope scope(entry_.row);
-    entry_.exec(*page_);
+    try {
+      entry_.exec(*page_);
+    } catch (const MissingRow& missing) {
+      AnswerMissingRow(missing);
+    }
   }
 
  private:

@@ -72,6 +72,8 @@ SettingKind SettingKindOf(std::string_view column) {
   return SettingKind::kText;
 }
 
+bool IsSettingNumber(std::string_view text) { return !NumberForm(text).empty(); }
+
 vb::Variant SettingPageForm(std::string_view column, const vb::Variant& stored) {
   if (stored.IsNull() || stored.IsEmpty()) return stored;
   return vb::Variant(PageForm(SettingKindOf(column), stored.ToText()));

@@ -23,6 +23,10 @@ enum class SettingKind { kColour, kNumber, kFontList, kFileName, kText };
 // "..._Image" a picture file name; any other text.
 SettingKind SettingKindOf(std::string_view column);
 
+// Whether the pages take `text` as a number (SettingKind::kNumber): at most nine digits and
+// nothing else, blanks around them cut.
+bool IsSettingNumber(std::string_view text);
+
 // `stored` in the form its column's kind is written in: a colour as ValidColour gives it; a
 // number's digits (blanks around them cut); a font list with its double quotes as single ones;
 // a file name as it stands; text HTML-escaped. "" when the value is not of its kind. Null stays

@@ -12,6 +12,7 @@
 
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
+#include "frame/setting_forms.h"
 #include "frame/stored_text.h"
 #include "home/queue_confirm_redirect.h"
 #include "home/reminder_mailer.h"
@@ -34,11 +35,11 @@ bool IsTrueValue(const vb::Variant& value) {
   return vb::LCase(TrimBlanks(value.ToText())) == "true";
 }
 
-// The settings' purge age as the days text: its trimmed digits, else "99999".
+// The settings' purge age as the days text: its trimmed digits when the pages read it as a
+// number (the program settings store takes no other), else "99999".
 std::string PurgeAge(const vb::Variant& stored) {
   const std::string days = TrimBlanks(stored.ToText());
-  const bool digits = !days.empty() && days.size() <= 9 && OnlyDigits(days);
-  return digits ? days : std::string(kNoPurgeAge);
+  return IsSettingNumber(days) ? days : std::string(kNoPurgeAge);
 }
 
 }  // namespace

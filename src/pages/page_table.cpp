@@ -145,7 +145,7 @@ const std::array kPages = {
                {.cross_site = {CrossSiteRule::kChangesOnGet}, .guard_item = menu_items::kUsers, .blocks = 230}),
     PELKO_PAGE(user_main, {.guard_item = menu_items::kUsers, .blocks = 936}),
     PELKO_PAGE(group_settings,
-               {.cross_site = {CrossSiteRule::kChangesOnPost}, .guard_item = menu_items::kUserGroups, .blocks = 402}),
+               {.cross_site = {CrossSiteRule::kChangesOnPost}, .guard_item = menu_items::kUserGroups, .blocks = 406}),
     PELKO_PAGE(group_settings_reply, {.guard_item = menu_items::kUserGroups, .blocks = 182}),
     PELKO_PAGE(reservation_check_date, {.blocks = 159}),
     PELKO_PAGE(reservation_delete_old, {.cross_site = {CrossSiteRule::kChangesOnGet, "days"}, .blocks = 1}),

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/menu_items.h"
+#include "frame/missing_row.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "frame/yes_no.h"
@@ -295,8 +296,9 @@ void creservation_add::RecurrenceRows() {
   plain_options(1, 5);
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsMarkup(size)});
-  const vb::Variant first_day =
-      frame_.Connection().Execute("Select First_Day from Calendar_Settings").Field("First_Day");
+  db::Recordset calendar_settings = frame_.Connection().Execute("Select First_Day from Calendar_Settings");
+  RequireRow(calendar_settings, kCalendarSettingsRow);
+  const vb::Variant first_day = calendar_settings.Field("First_Day");
   const int first = first_day.IsNull() || first_day.ToText().empty() ? 1 : static_cast<int>(vb::CDbl(first_day));
   for (int k = first; k <= first + 6; ++k) {
     const int day = k % 7 == 0 ? 7 : k % 7;

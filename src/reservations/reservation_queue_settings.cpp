@@ -2,6 +2,7 @@
 #include "reservations/reservation_queue_settings.h"
 
 #include "frame/menu_items.h"
+#include "frame/missing_row.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -41,7 +42,8 @@ void creservation_queue_settings::Execcreservation_queue_settings() {
   frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Text(5));
   frame_.RefererToken("reservation_queue_settings.asp_x");
-  db::Recordset settings = frame_.Connection().Execute("SELECT * FROM Reservation_Queue_Settings ORDER BY ID LIMIT 1");
+  db::Recordset settings = frame_.Connection().Execute("SELECT * FROM Reservation_Queue_Settings WHERE ID = 1");
+  RequireRow(settings, kQueueSettingsRow);
   const bool found = !settings.Eof();
   const auto column = [&](std::string_view name) { return found ? settings.Field(name) : vb::Variant(); };
   Row(kDark, 6, column("AddTo"));

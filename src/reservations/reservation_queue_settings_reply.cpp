@@ -5,6 +5,7 @@
 
 #include "frame/installation.h"
 #include "frame/menu_items.h"
+#include "frame/missing_row.h"
 #include "frame/stored_text.h"
 #include "platform/crypto/crypto.h"
 #include "platform/db/connection.h"
@@ -61,8 +62,9 @@ creservation_queue_settings_reply::Outcome creservation_queue_settings_reply::St
       "Email = ?, Sms = ?, Notes = ?, Update_Date = ? WHERE ID = 1",
       Posted("AddTo"), Posted("CCTo"), Posted("BccTo"), Posted("ReplyTo"), Posted("Subject"), Posted("Body"),
       SwitchOn("Email"), SwitchOn("Sms"), NotesEscaping(Frame::RequestValue("Notes")), vb::Variant(vb::Now()));
-  // Without its row nothing was stored, and the page says so.
-  if (connection.RowsAffected() == 0) return Outcome::NotSubmitted;
+  // Without its row nothing was stored (the transaction is left), and the page that names the
+  // missing row says so.
+  if (connection.RowsAffected() == 0) throw MissingRow(kQueueSettingsRow);
   transaction.Commit();
   return Outcome::Stored;
 }

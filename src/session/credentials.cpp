@@ -3,6 +3,7 @@
 
 #include "frame/stored_text.h"
 #include "platform/crypto/crypto.h"
+#include "platform/db/connection.h"
 #include "platform/vb/strings.h"
 
 namespace pelko {
@@ -43,6 +44,12 @@ bool AnswerKeptInClear(const vb::Variant& stored) {
   if (stored.IsNull()) return false;
   const std::string text = stored.ToText();
   return !platform::LooksLikePasswordHash(text) && !AnswerNormalForm(text).empty();
+}
+
+void HashAnswerKeptInClear(db::Connection& connection, const vb::Variant& id, const vb::Variant& stored) {
+  if (!AnswerKeptInClear(stored)) return;
+  connection.Execute("UPDATE Users SET Secret_Answer = ? WHERE ID = ? AND Secret_Answer = ?",
+                     AnswerStoredForm(stored.ToText()), id, stored);
 }
 
 bool AnswerAccepts(std::string_view stored, std::string_view posted) {

@@ -4,7 +4,7 @@
 // ends, upper case); Users.Secret_Answer one of the answer's normal form (every blank removed,
 // lower case). A stored value that is not in hash form is an older row in the clear and is
 // compared as text, and replaced (a password and a secret answer alike) by its hash at the row's
-// next successful sign-in. The administrator password of the fixed id "Administrator" is a hash of the
+// next successful sign-in (the answer also at a right answer in the forgotten-password dialogue). The administrator password of the fixed id "Administrator" is a hash of the
 // password exactly as typed (letter case counts). The user store pages write through the *Store*
 // functions here, the sign-in pages compare through the *Accepts* functions.
 // Layer: session pages (Pelko); hashing is platform/crypto's.
@@ -14,6 +14,10 @@
 #include <string_view>
 
 #include "platform/value/variant.h"
+
+namespace db {
+class Connection;
+}
 
 namespace pelko {
 
@@ -44,6 +48,9 @@ std::string AnswerStoredForm(std::string_view answer);
 // Whether a row's stored Secret_Answer is an answer in the clear (not Null, not in hash form, and
 // with a normal form that is not empty: an empty one matches nothing either way).
 bool AnswerKeptInClear(const vb::Variant& stored);
+// Replaces a Secret_Answer kept in the clear (AnswerKeptInClear) of the row `id` by the hash of
+// that answer, unless the row holds another answer by now; any other stored answer stays.
+void HashAnswerKeptInClear(db::Connection& connection, const vb::Variant& id, const vb::Variant& stored);
 // Whether a stored answer (not Null: the caller reads it as text) accepts a posted answer. A
 // stored value whose normal form is empty matches nothing, not even an empty answer.
 bool AnswerAccepts(std::string_view stored, std::string_view posted);

@@ -135,10 +135,7 @@ void clogin::HashSecretsKeptInClear(const vb::Variant& password, const vb::Varia
       frame_.Connection().Execute("UPDATE Users SET Password = ? WHERE ID = ? AND Password = ?",
                                   PasswordStoredForm(password_), id, password);
     }
-    if (AnswerKeptInClear(answer)) {
-      frame_.Connection().Execute("UPDATE Users SET Secret_Answer = ? WHERE ID = ? AND Secret_Answer = ?",
-                                  AnswerStoredForm(answer.ToText()), id, answer);
-    }
+    HashAnswerKeptInClear(frame_.Connection(), id, answer);
   } catch (const std::exception&) {
   }
 }

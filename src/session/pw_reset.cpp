@@ -4,7 +4,7 @@
 // the box, 15 the attempts gate, 16-17, step 1 18-29, 30, step 2 31-71 (33 no user found), 72,
 // step 3 73-75, 76, then the frame's closing (welcome line 77-84, footer 85-90, 91).
 // The user found by step 2 is kept in the session value Reset_User_ID; step 3 checks that
-// user's answer and nothing the post names.
+// user's answer and nothing the post names; a right answer kept in the clear is stored hashed.
 #include "session/pw_reset.h"
 
 #include <cstdlib>
@@ -206,6 +206,7 @@ void cpw_reset::SecretAnswerCheck() {
   const bool has_user = !found.IsEmpty() && !found.IsNull() && vb::IsNumeric(found);
 
   std::optional<db::Recordset> row;
+  vb::Variant stored;
   bool right = false;
   if (has_user) {
     row = frame_.Connection().Execute(
@@ -213,7 +214,7 @@ void cpw_reset::SecretAnswerCheck() {
         vb::CLng(found));
     if (!row->Eof()) {
       // A user without a stored answer matches no answer: a wrong answer like any other.
-      const vb::Variant stored = row->Field("SECRET_ANSWER");
+      stored = row->Field("SECRET_ANSWER");
       right = !stored.IsNull() && AnswerAccepts(stored.ToText(), posted);
     }
   }
@@ -248,6 +249,11 @@ void cpw_reset::SecretAnswerCheck() {
   Frame::SetSessionValue(kFoundUserKey, vb::Variant(""));
   Frame::SetSessionValue(session_names::kPasswordResetId, vb::Variant(id));
   row->Close();
+  // Trapped: a row that cannot be written now keeps its answer in the clear until the next time.
+  try {
+    HashAnswerKeptInClear(frame_.Connection(), vb::Variant(vb::CLng(found)), stored);
+  } catch (const std::exception&) {
+  }
   frame_.Blocks.Expect(75);
   frame_.ExitRedirect("user_edit.asp?ID=" + id);
 }

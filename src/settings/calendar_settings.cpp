@@ -2,6 +2,7 @@
 #include "settings/calendar_settings.h"
 
 #include "frame/menu_items.h"
+#include "frame/missing_row.h"
 #include "frame/stored_text.h"
 #include "frame/yes_no.h"
 #include "platform/db/connection.h"
@@ -32,6 +33,7 @@ void ccalendar_settings::Execccalendar_settings() {
                            AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size"))});
   db::Recordset row = frame_.Connection().Execute("SELECT " + settings::CalendarColumns(frame_.Language()) +
                                                   " FROM Calendar_Settings WHERE ID = 1");
+  RequireRow(row, kCalendarSettingsRow);
   frame_.Blocks.Next();
   frame_.RefererToken("calendar_settings.asp_x");
   Rows(row);

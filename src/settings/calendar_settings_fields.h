@@ -36,6 +36,21 @@ inline constexpr std::array<std::string_view, 19> kCalendarTextFields = {"Page_T
 inline constexpr std::array<std::string_view, 3> kCalendarSwitches = {"Abbreviate_Days", "Abbreviate_Months",
                                                                       "Reservation_Display"};
 
+// The number fields among the value fields, each with the calendar settings form's text that
+// labels it (a number the pages cannot read is refused by the store, named by this label).
+struct NumberField {
+  std::string_view name;
+  int label;
+};
+inline constexpr std::array<NumberField, 6> kCalendarNumberFields = {{{"Weekday_Font_Size", 11},
+                                                                      {"Date_Font_Size", 16},
+                                                                      {"Reservation_Font_Size", 20},
+                                                                      {"Cell_Width", 24},
+                                                                      {"Cell_Height", 25},
+                                                                      {"Border_Size", 26}}};
+// The form's label of the first weekday.
+inline constexpr int kFirstDayLabel = 6;
+
 // The SELECT list of the 25 values in the change list's order for the session language
 // `language` (one of the five suffixes).
 std::string CalendarColumns(std::string_view language);

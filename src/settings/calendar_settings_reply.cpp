@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frame/menu_items.h"
+#include "frame/setting_forms.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -37,14 +38,17 @@ void ccalendar_settings_reply::Execccalendar_settings_reply() {
                            AsMarkup(frame_.Text(OutcomeText(outcome))), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size"))});
   if (stored) frame_.Out.Markup(frame_.Text(3));
+  if (refused_label_ != 0) frame_.Out.Markup(frame_.OtherPageText("calendar_settings", refused_label_));
   frame_.Closing();
 }
 
-// Text 2 stored, 4 the first weekday is no number, 5 there is no row to store into.
+// Text 2 stored, 4 the first weekday is no number from 1 to 7, 6 a size is no number, 5 there is
+// no row to store into.
 int ccalendar_settings_reply::OutcomeText(Outcome outcome) {
   switch (outcome) {
     case Outcome::kStored: return 2;
     case Outcome::kFirstDayNoNumber: return 4;
+    case Outcome::kNotANumber: return 6;
     case Outcome::kNoRow: return 5;
   }
   return 5;
@@ -60,11 +64,28 @@ std::vector<vb::Variant> ccalendar_settings_reply::ReadRow() {
   return values;
 }
 
+// Whether every size field is empty or a number the calendar reads; else the first that is not
+// gives its label.
+bool ccalendar_settings_reply::NumbersReadable() {
+  for (const settings::NumberField& field : settings::kCalendarNumberFields) {
+    const std::string value = Posted(field.name);
+    if (value.empty() || IsSettingNumber(value)) continue;
+    refused_label_ = field.label;
+    return false;
+  }
+  return true;
+}
+
 // The posted values into row ID 1 in one statement; nothing is stored when the first weekday is
-// no number, and nothing can be when the row is missing.
+// no whole number from 1 to 7 (1 Sunday) or a size no number, and nothing can be when the row is
+// missing.
 ccalendar_settings_reply::Outcome ccalendar_settings_reply::CalendarSettingsStore() {
   const std::string first_day = Posted("First_Day");
-  if (first_day.empty() || !vb::IsNumeric(vb::Variant(first_day))) return Outcome::kFirstDayNoNumber;
+  if (first_day.size() != 1 || first_day[0] < '1' || first_day[0] > '7') {
+    refused_label_ = settings::kFirstDayLabel;
+    return Outcome::kFirstDayNoNumber;
+  }
+  if (!NumbersReadable()) return Outcome::kNotANumber;
   kept_ = ReadRow();
   const std::string language = frame_.Language();
   std::string sql = "UPDATE Calendar_Settings SET ";

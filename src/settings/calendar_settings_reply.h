@@ -3,7 +3,9 @@
 // Page class `ccalendar_settings_reply` (ProgID Pelko.ccalendar_settings_reply): stores what the
 // calendar settings form posts (token "calendar_settings.asp_x", "V" and "U" on menu item 13) into
 // the one Calendar_Settings row, the header and footer into the session language's columns; a
-// first weekday that is no number stores nothing and says so, and so does a missing row. Lists
+// first weekday that is no whole number from 1 to 7, or a size that is no number the calendar
+// reads, stores nothing and says so, naming the field by the form's label, and so does a
+// missing row. Lists
 // the changed values for the update notification, which names no category of informed users.
 // Layer: settings subsystem (Pelko).
 #pragma once
@@ -22,15 +24,17 @@ class ccalendar_settings_reply : public Page {
   void Execccalendar_settings_reply();
 
  private:
-  enum class Outcome { kStored, kFirstDayNoNumber, kNoRow };
+  enum class Outcome { kStored, kFirstDayNoNumber, kNotANumber, kNoRow };
 
   Outcome CalendarSettingsStore();
+  bool NumbersReadable();
   static int OutcomeText(Outcome outcome);
   std::vector<vb::Variant> ReadRow();
 
   Frame frame_;
   mail::Notifier notifier_{frame_};
   std::vector<vb::Variant> kept_;
+  int refused_label_ = 0;  // the form's text naming the refused field; 0 for none
 };
 
 }  // namespace pelko

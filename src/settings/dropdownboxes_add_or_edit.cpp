@@ -88,8 +88,9 @@ void cdropdownboxes_add_or_edit::ChooseBox() {
   }
 }
 
-// Every distinct box name once, in the database's text order; a name whose first "¬" is its
-// last character is left out. The entry whose name is the chosen one exactly is marked.
+// Every distinct box name once, in the database's text order, posting its name and showing it as
+// read (BoxNameAsRead); a name whose first "¬" is its last character is left out. The entry
+// whose name is the chosen one exactly is marked.
 void cdropdownboxes_add_or_edit::Chooser() {
   frame_.Blocks.Next(167);
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
@@ -111,7 +112,7 @@ void cdropdownboxes_add_or_edit::Chooser() {
     pass.JumpTo(shown == chosen_ ? 182 : 179);
     frame_.Out.Text(shown);
     pass.Next();
-    frame_.Out.Text(shown);
+    frame_.Out.Text(settings::BoxNameAsRead(shown));
     pass.Next();
   }
   frame_.Blocks.Skip(6);

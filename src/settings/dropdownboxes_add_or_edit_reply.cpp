@@ -18,6 +18,11 @@ bool HoldsMarkup(const std::string& value, std::string_view what) {
   return vb::InStr(ReplaceAll(value, " ", ""), what, vb::CompareMode::Text) > 0;
 }
 
+// The Administrator group however a post spells it: in any letter case, blanks anywhere.
+bool NamesAdministratorGroup(const std::string& value) {
+  return vb::StrComp(ReplaceAll(value, " ", ""), "Administrator", vb::CompareMode::Text) == 0;
+}
+
 }  // namespace
 
 void cdropdownboxes_add_or_edit_reply::Execcdropdownboxes_add_or_edit_reply() {
@@ -117,6 +122,7 @@ bool cdropdownboxes_add_or_edit_reply::StoreValue() {
       return true;
     case Outcome::Changed:
     case Outcome::Deleted:
+      if (GroupChangeRefused()) return false;
       connection.Execute("UPDATE DropDownValues SET " + column + " = ?, Update_Date = ? WHERE " + column + " = ? OR " +
                              column + " = ? OR " + column + " = ?",
                          new_value_, vb::Variant(vb::Now()), old_value_, "\"" + old_value_ + "\"",
@@ -128,6 +134,24 @@ bool cdropdownboxes_add_or_edit_reply::StoreValue() {
       return true;
     default: return true;
   }
+}
+
+// A change or deletion in the user group box that would take the Administrator group's name from
+// it, or give a group the name of a group with a rights row (merging their members): refused.
+bool cdropdownboxes_add_or_edit_reply::GroupChangeRefused() {
+  if (!settings::IsColumn(posted_column_, "UserGroup")) return false;
+  if (NamesAdministratorGroup(old_value_)) {
+    outcome_ = Outcome::GroupKept;
+    return true;
+  }
+  if (outcome_ != Outcome::Changed) return false;
+  const bool taken =
+      NamesAdministratorGroup(new_value_) ||
+      !frame_.Connection()
+           .Execute("SELECT UserGroup FROM Group_Rights WHERE UserGroup = ? AND UserGroup <> ?", new_value_, old_value_)
+           .Eof();
+  if (taken) outcome_ = Outcome::GroupExists;
+  return taken;
 }
 
 // With referential integrity on, the changed value carried into the tables the box row names:
@@ -178,7 +202,8 @@ void cdropdownboxes_add_or_edit_reply::StandardGroupFallback() {
   connection.Execute("UPDATE Users SET UserGroup = ? WHERE UserGroup = ''", standard.Field(0));
 }
 
-// Texts 3 to 6 by the old and new value; 8 nothing matched, 9 the group exists, 10 no value column.
+// Texts 3 to 6 by the old and new value; 8 nothing matched, 9 the group exists, 10 no value column,
+// 11 a group the system needs.
 int cdropdownboxes_add_or_edit_reply::OutcomeText() const {
   if (!column_) return 10;
   switch (outcome_) {
@@ -188,13 +213,15 @@ int cdropdownboxes_add_or_edit_reply::OutcomeText() const {
     case Outcome::NotesOnly: return 6;
     case Outcome::NothingMatched: return 8;
     case Outcome::GroupExists: return 9;
+    case Outcome::GroupKept: return 11;
   }
   return 6;
 }
 
 // Whether the post stored what it asked for (a value, the notes); else nothing was saved.
 bool cdropdownboxes_add_or_edit_reply::Saved() const {
-  return column_.has_value() && outcome_ != Outcome::NothingMatched && outcome_ != Outcome::GroupExists;
+  return column_.has_value() && outcome_ != Outcome::NothingMatched && outcome_ != Outcome::GroupExists &&
+         outcome_ != Outcome::GroupKept;
 }
 
 // Text 1, the outcome (after text 2 when the list was saved, alone when nothing was), and the

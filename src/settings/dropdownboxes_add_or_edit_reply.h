@@ -4,7 +4,8 @@
 // stores what the value-list form posts for one box (token "dropdownboxes_add_or_edit.asp_x",
 // "V" on menu item 11 and the letter of the action: "I" add, "U" change, "D" delete, one of them
 // for the notes alone): a value added, changed or deleted, the box's notes, the user groups' rights
-// rows, the cascade of a changed value into the tables the box names (with referential integrity
+// rows (the Administrator group is never changed or deleted, no group renamed into another),
+// the cascade of a changed value into the tables the box names (with referential integrity
 // on) and the standard group of users left without one; all of one post in one transaction. Shows
 // the outcome with a link back to the form for the same box. Layer: settings subsystem (Pelko).
 #pragma once
@@ -23,13 +24,14 @@ class cdropdownboxes_add_or_edit_reply : public Page {
 
  private:
   // What the post did, which names the outcome's page text.
-  enum class Outcome { Added, Changed, Deleted, NotesOnly, NothingMatched, GroupExists };
+  enum class Outcome { Added, Changed, Deleted, NotesOnly, NothingMatched, GroupExists, GroupKept };
 
   void ReadPost();
   bool ActionAllowed() const;
   bool DeletesStandardGroup();
   void Store();
   bool StoreValue();
+  bool GroupChangeRefused();
   void Cascade(const std::string& table_list);
   void StandardGroupFallback();
   void Result();

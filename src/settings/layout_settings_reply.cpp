@@ -47,7 +47,6 @@ void clayout_settings_reply::Execclayout_settings_reply() {
   const Outcome outcome = new_name_.empty() ? DeleteSkin() : SaveSkin();
   frame_.Blocks.Next(14);
   transaction.Commit();  // a refused post has changed nothing
-  frame_.ExitRedirectWhen(outcome == Outcome::kLastSkinKept, "layout_settings.asp");
   ResultPage(outcome);
 }
 
@@ -154,16 +153,18 @@ clayout_settings_reply::Outcome clayout_settings_reply::DeleteSkin() {
 }
 
 // Text 1, then what the post did: saved (texts 2 and 3), deleted (texts 5 and 3), no skin of
-// the chosen name (text 4), the new name taken by another skin (text 6).
+// the chosen name (text 4), the new name taken by another skin (text 6), the last skin kept
+// (text 7).
 void clayout_settings_reply::ResultPage(Outcome outcome) {
   struct Lines {
     int first;
     int second;  // 0: none
   };
-  const Lines lines = outcome == Outcome::kSaved       ? Lines{2, 3}
-                      : outcome == Outcome::kDeleted   ? Lines{5, 3}
-                      : outcome == Outcome::kNameTaken ? Lines{6, 0}
-                                                       : Lines{4, 0};
+  const Lines lines = outcome == Outcome::kSaved          ? Lines{2, 3}
+                      : outcome == Outcome::kDeleted      ? Lines{5, 3}
+                      : outcome == Outcome::kNameTaken    ? Lines{6, 0}
+                      : outcome == Outcome::kLastSkinKept ? Lines{7, 0}
+                                                          : Lines{4, 0};
   frame_.HeadAndMenu();
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Menu_Color")), AsMarkup(frame_.Setting("Font")),

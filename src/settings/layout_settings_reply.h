@@ -4,9 +4,9 @@
 // posts (token "layout_settings.asp_x", "V" on menu item 12, and "U" for anything but a select):
 // without SaveAs it selects the skin chosen and returns to the editor; with SaveAs it saves the
 // posted values into the skin (same name), into a copy under a new name, or deletes the skin's
-// row (no name) while another named skin remains. Skin names are unique without regard to letter
-// case: a copy under a name another skin carries is refused with a message. Every post leaves
-// exactly one marked skin, in one transaction. Layer: settings subsystem (Pelko).
+// row (no name) while another named skin remains (the last one stays, and the page says so).
+// Skin names are unique without regard to letter case: a copy under a name another skin carries
+// is refused with a message. Every post leaves exactly one marked skin, in one transaction. Layer: settings subsystem (Pelko).
 #pragma once
 
 #include <optional>
@@ -22,7 +22,7 @@ class clayout_settings_reply : public Page {
   void Execclayout_settings_reply();
 
  private:
-  // What a post with SaveAs did; each has its message (kLastSkinKept returns to the editor).
+  // What a post with SaveAs did; each has its message.
   enum class Outcome { kSaved, kDeleted, kNoSuchSkin, kNameTaken, kLastSkinKept };
 
   void Select();

@@ -5,6 +5,7 @@
 
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
+#include "frame/setting_forms.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -16,19 +17,26 @@ namespace {
 
 std::string Posted(std::string_view name) { return TrimBlanks(Frame::RequestValue(name).ToText()); }
 
+// The program settings form's label of the purge age.
+constexpr int kPurgeAgeLabel = 20;
+
 }  // namespace
 
 void cprogram_settings_reply::Execcprogram_settings_reply() {
   frame_.OpeningBeforeGuard();
   frame_.RefererGuard("program_settings.asp_x", menu_items::kSettings, "VU");
-  ProgramSettingsStore();
-  notifier_.UpdatePoint(mail::kAboutNobody, [&] { return ChangeList(); });
+  const bool stored = ProgramSettingsStore();
+  if (stored) {
+    notifier_.UpdatePoint(mail::kAboutNobody, [&] { return ChangeList(); });
+  } else {
+    frame_.Blocks.Skip(mail::kPointBlocks);
+  }
   frame_.HeadAndMenu();
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Text(1)), AsMarkup(frame_.Setting("Font")),
-                           AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(2)),
+                           AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(stored ? 2 : 4)),
                            AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size"))});
-  frame_.Out.Markup(frame_.Text(3));
+  frame_.Out.Markup(stored ? frame_.Text(3) : frame_.OtherPageText("program_settings", kPurgeAgeLabel));
   frame_.Closing();
 }
 
@@ -50,8 +58,11 @@ std::vector<vb::Variant> cprogram_settings_reply::ReadSettings(bool selected_row
 }
 
 // Every skin row gets the posted program-wide values in one statement of one transaction; the
-// footer text only when the fixed administrator id posts it.
-void cprogram_settings_reply::ProgramSettingsStore() {
+// footer text only when the fixed administrator id posts it. Nothing when the purge age is
+// neither empty (the home page's longest age) nor a number of days the home page reads.
+bool cprogram_settings_reply::ProgramSettingsStore() {
+  const std::string purge_age = Posted("Delete_Reservations");
+  if (!purge_age.empty() && !IsSettingNumber(purge_age)) return false;
   old_settings_ = ReadSettings(false);
   std::string languages;
   const char* const boxes[] = {"English", "German", "French", "Italian", "Spain"};
@@ -66,7 +77,7 @@ void cprogram_settings_reply::ProgramSettingsStore() {
                          " = ?, LanguageSupport = ?, MailComponent = ?, English_Date_Format = ?, "
                          "Referential_Integrity = ?, Restrict_Reservation = ?, Single_Login = ?, SetOffline = ?, "
                          "Update_Date = ?",
-                     Posted("Delete_Reservations"), EncodeStoredText(Frame::RequestValue("Notifications")),
+                     purge_age, EncodeStoredText(Frame::RequestValue("Notifications")),
                      EncodeStoredText(Frame::RequestValue("OfflineText")),
                      EncodeStoredText(Frame::RequestValue("Supporter")), languages, Posted("MailComponent"),
                      settings::CheckBoxOn("English_Date_Format"), settings::CheckBoxOn("Referential_Integrity"),
@@ -76,6 +87,7 @@ void cprogram_settings_reply::ProgramSettingsStore() {
     connection.Execute("UPDATE Program_Settings SET Copyright = ?", EncodeStoredText(Frame::RequestValue("Copyright")));
   }
   transaction.Commit();
+  return true;
 }
 
 // The first row's values before the store against the settings row's after it.

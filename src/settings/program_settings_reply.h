@@ -3,7 +3,9 @@
 // Page class `cprogram_settings_reply` (ProgID Pelko.cprogram_settings_reply): stores what the
 // program settings form posts (token "program_settings.asp_x", "V" and "U" on menu item 12) into
 // every skin row at once, in one transaction, so that the program-wide columns never differ
-// between skins; the footer text only for the fixed administrator id. Lists the changed settings
+// between skins; the footer text only for the fixed administrator id. A purge age that is neither
+// empty nor a whole number of days stores nothing and says so, naming the field by the form's
+// label. Lists the changed settings
 // for the update notification, which names no category of informed users. Layer: settings
 // subsystem (Pelko).
 #pragma once
@@ -22,7 +24,7 @@ class cprogram_settings_reply : public Page {
   void Execcprogram_settings_reply();
 
  private:
-  void ProgramSettingsStore();
+  bool ProgramSettingsStore();
   std::string ChangeList();
   std::vector<vb::Variant> ReadSettings(bool selected_row);
 

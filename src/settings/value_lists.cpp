@@ -113,6 +113,17 @@ std::string ValueForField(const vb::Variant& stored) {
   return ReplaceAll(text, kMarkGreater, ">");
 }
 
+std::string BoxNameAsRead(std::string_view name) {
+  const std::size_t mark = name.find(kTextListEnd);
+  if (mark == std::string_view::npos) return TrimBlanks(name);
+  const std::string first = TrimBlanks(name.substr(0, mark));
+  std::string second = TrimBlanks(name.substr(mark + kTextListEnd.size()));
+  if (second.ends_with(':')) second = TrimBlanks(std::string_view(second).substr(0, second.size() - 1));
+  if (second.empty()) return first;
+  if (first.empty()) return second;
+  return first + " \xE2\x80\x93 " + second;
+}
+
 std::string BoxTextForField(const vb::Variant& stored) {
   std::string text = ReplaceAll(stored.ToText(), kMarkApostrophe, "'");
   text = ReplaceAll(text, kMarkLess, "&lt;");

@@ -51,6 +51,11 @@ std::string ValueColour(const std::string& value);
 std::string ValueForField(const vb::Variant& stored);
 std::string BoxTextForField(const vb::Variant& stored);
 
+// A box name (in its field form) as a person reads it: the two parts around its first "¬" joined
+// by " – ", blanks around them and a colon closing the second cut ("Groups¬Group" reads
+// "Groups – Group", "New¬Class:" "New – Class"); a name without a second part is its first.
+std::string BoxNameAsRead(std::string_view name);
+
 // The tables of a box row's DropDownBoxTable (names separated by ", ") that the data model holds
 // with the column `column`, each with the data model's spelling of table and column, and whether
 // it keeps an Update_Date. Names that are no such table are left out.

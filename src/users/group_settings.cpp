@@ -1,12 +1,14 @@
 // src/users/group_settings.cpp: the execute method of group_settings.asp: flow, heading, group choice and selection lists.
 #include "users/group_settings.h"
 
+#include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "frame/yes_no.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "session/identity.h"
+#include "settings/value_lists.h"
 #include "users/group_rights_options.h"
 #include "users/group_user_options.h"
 #include "users/user_directory_layouts.h"
@@ -41,6 +43,7 @@ void cgroup_settings::Execcgroup_settings() {
   }
   GroupSelectionLists();
   users::RightsGrid(frame_, groups_);
+  NewGroupLink();
   notifier_.PageViewMailOnce();
   frame_.Closing();
 }
@@ -57,6 +60,30 @@ void cgroup_settings::Heading() {
   pen.PageText(changes ? 2 : 3);
   pen.Block();
   pen.Font();
+}
+
+// Groups are made in the value list of the user group column: a link to it, captioned with page
+// text 17 and the list's name as read in the session's language, for a reader who may add values
+// ("I" on menu item 11); none without that right or that list.
+void cgroup_settings::NewGroupLink() {
+  std::string name;
+  if (frame_.RightHolds(menu_items::kDropDownBoxes, "I")) {
+    db::Recordset row = frame_.Connection().Execute("SELECT DropDownBoxName" + frame_.Language() +
+                                                    " FROM DropDownValues WHERE DropDownBoxColumn = 'UserGroup' "
+                                                    "ORDER BY ID LIMIT 1");
+    if (!row.Eof()) name = settings::BoxTextForField(row.Field(0));
+  }
+  if (name.empty()) {
+    frame_.Blocks.Skip(3);
+  } else {
+    frame_.Blocks.Next();
+    frame_.Out.Url(settings::BoxNamePlaceholders(name));
+    frame_.Blocks.Next();
+    frame_.Out.Markup(frame_.Text(17));
+    frame_.Out.Text(" " + settings::BoxNameAsRead(name));
+    frame_.Blocks.Next();
+  }
+  frame_.Blocks.Next();
 }
 
 // The standard group, and the chosen group: GroupBox (on a post the posted one, which a move

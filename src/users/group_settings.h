@@ -5,7 +5,9 @@
 // and redirects to group_settings_reply.asp; any other request shows the group choice, the users
 // of the standard group and of the chosen group with the move control (moving posted users first
 // when the move button came), the rights grid with the notes and the save button, and sends the
-// view notification once per session. Save and move act only on a post, from its form, and are
+// view notification once per session; for a reader who may add values to the lists, a link to
+// the value list where groups are made, named as read in the session's language. Save and move
+// act only on a post, from its form, and are
 // refused cross-site (the page's row); any other request only shows the page.
 // Layer: users subsystem (Pelko).
 #pragma once
@@ -27,6 +29,7 @@ class cgroup_settings : public Page {
   void GroupSelectionLists();
   void StandardOptions();
   void UserOptions(std::string_view group, bool without_empty_lastname);
+  void NewGroupLink();
 
   users::ChosenGroups groups_;
   Frame frame_;

@@ -2,6 +2,7 @@
 #include "users/group_settings_reply.h"
 
 #include "frame/stored_text.h"
+#include "users/group_rights_options.h"
 #include "users/group_rights_steps.h"
 #include "users/user_directory_layouts.h"
 
@@ -15,7 +16,8 @@ void cgroup_settings_reply::Execcgroup_settings_reply() {
   frame_.Closing();
 }
 
-// Page text 1, page text 2 (trimmed), the group's name twice, page text 3.
+// Page text 1, what the save stored (trimmed): page text 2 with the full view, which also sets
+// the standard group, else page text 4; the group's name twice, page text 3.
 void cgroup_settings_reply::Message() {
   const std::string group = TrimBlanks(Frame::RequestValue("UserGroup").ToText());
   users::RowPen pen(frame_, frame_.Blocks);
@@ -25,7 +27,7 @@ void cgroup_settings_reply::Message() {
   pen.PageText(1);
   pen.Block();
   pen.Font();
-  frame_.Out.Markup(frame_.Text(2).Trimmed());
+  frame_.Out.Markup(frame_.Text(users::SeesEveryGroup(frame_) ? 2 : 4).Trimmed());
   pen.Block();
   pen.Text(group);
   pen.Block();

@@ -78,7 +78,7 @@ void WriteOutcome(Frame& frame, const Outcome& outcome) {
   }
   const bool later = free && check.too_long.empty() && !check.password_short;
   if (!given || (later && check.password_common)) {
-    Paragraphs(frame, {given ? 11 : kOwnRefusalText});
+    Paragraphs(frame, {given ? 11 : FieldsMissingText(outcome.form)});
   } else if (later && check.current_password_wrong) {
     Paragraphs(frame, {kOwnRefusalText});
   } else {

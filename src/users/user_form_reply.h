@@ -4,8 +4,9 @@
 // and a second text: 3, or the page's note on a new user without a password), the login-id
 // section (4 to 6), the name section (7 to 9), the section of a text and a value (the too-long
 // field, text 10 and the field's label in the form; the too-short password, text 12 and the least
-// length) and the section of one refusal (a common password, text 11; the page's text 13: a new
-// user without login id or name, or an own row's secrets without the current password), each
+// length) and the section of one refusal (a common password, text 11; a user without login id or
+// name, text 13 of the entry page and 14 of the edit page; an own row's secrets without the
+// current password, text 13 of the edit page), each
 // paragraph in the skin's font. Template blocks: 4 for the heading, then 7, 10, 10, 5 and 4 for the
 // five sections, 1 to end the box (`kOutcomeBlocks` in all).
 // Layer: users subsystem (Pelko).
@@ -27,6 +28,9 @@ inline constexpr int kOutcomeBlocks = 4 + 7 + 10 + 10 + 5 + 4 + 1;
 // length, and the page's refusal of its own (text 13).
 inline constexpr int kPasswordShortText = 12;
 inline constexpr int kOwnRefusalText = 13;
+// The text of a post without a login id or a name: the entry page's own refusal, the edit
+// page's text 14.
+constexpr int FieldsMissingText(UserFormKind form) { return form == UserFormKind::Edit ? 14 : kOwnRefusalText; }
 
 // Which sections the outcome shows.
 struct Outcome {

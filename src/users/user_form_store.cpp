@@ -161,6 +161,11 @@ bool Editor::Owns(const vb::Variant& login_id) const {
   return !stored.empty() && ((!user_id.empty() && stored == user_id) || (!admin_id.empty() && stored == admin_id));
 }
 
+bool FieldsGiven(const PostedUser& posted, bool login_written) {
+  return (!login_written || !posted.Trimmed("Login_Id").empty()) &&
+         (!posted.Trimmed("Firstname").empty() || !posted.Trimmed("Lastname").empty());
+}
+
 UserCheck CheckUser(db::Connection& connection, const PostedUser& posted, std::optional<long long> exclude_id,
                     bool by_administrator) {
   UserCheck check;
@@ -212,6 +217,8 @@ UpdateResult UpdateUser(db::Connection& connection, long long id, const PostedUs
   // The type is an administrator's to set; anybody else keeps the stored one.
   const vb::Variant type =
       editor.IsAdmin() ? vb::Variant(posted.ut == "d" ? "dummyuser" : "realuser") : row.Field("UserType");
+  // A stored user keeps a login id (where the post writes it) and a name, as a new one needs them.
+  result.check.fields_given = FieldsGiven(posted, sign_in_columns && posted.Posted("Login_Id"));
   const bool dummy = TextOf(type) == "dummyuser";
   result.language_written = result.own_row && (!dummy || TextOf(row.Field("UserGroup")) == "Administrator");
   // A password is checked only where it is stored: from an editor who may set it.
@@ -289,8 +296,7 @@ UpdateResult UpdateUser(db::Connection& connection, long long id, const PostedUs
 UserCheck InsertUser(db::Connection& connection, const PostedUser& posted, const Editor& editor) {
   db::Transaction transaction = connection.BeginTransaction();
   UserCheck check = CheckUser(connection, posted, std::nullopt, editor.IsAdmin());
-  check.fields_given = !posted.Trimmed("Login_Id").empty() &&
-                       (!posted.Trimmed("Firstname").empty() || !posted.Trimmed("Lastname").empty());
+  check.fields_given = FieldsGiven(posted, true);
   const bool sets_password = !posted.Trimmed("Password").empty();
   check.password_short = sets_password && PasswordTooShort(posted.Value("Password"), editor.min_password_length);
   check.password_common = IsCommonPassword(posted.Value("Password"));

@@ -7,7 +7,8 @@
 // joined name (first, middle and last name run together) no other user's (rows with a Null name
 // part or an empty login id never match), and no text longer than its column. The stores also
 // refuse a password they would store that is shorter than the installation's least length or a
-// common one (session/common_passwords.h), a new user without a login id or a name, and a change
+// common one (session/common_passwords.h), a user without a login id or a name (new or changed:
+// `FieldsGiven`), and a change
 // of the password or the secret answer of the editor's own row that the current password does not
 // back (the forgotten-password dialogue's grant excepted). `UpdateUser` and `InsertUser` store one
 // post in one write transaction, the checks repeated inside it so that two posts of the same login
@@ -90,7 +91,7 @@ struct PostedUser {
 
 // The outcome of the checks; the first text found too long names its column.
 struct UserCheck {
-  bool fields_given = true;  // a new user has a login id and a first or last name
+  bool fields_given = true;  // the user keeps a login id and a first or last name (FieldsGiven)
   bool login_unique = true;  // no other user's, and not reserved
   bool name_unique = true;
   std::string too_long;                 // "" when every text fits
@@ -102,6 +103,10 @@ struct UserCheck {
            !current_password_wrong;
   }
 };
+
+// Whether the post gives what every stored user needs: a login id (when `login_written`: the
+// store writes the posted one) and a first or last name, each more than blanks.
+bool FieldsGiven(const PostedUser& posted, bool login_written);
 
 // The checks; `exclude_id` is the changed row, left out of the comparisons. `by_administrator`:
 // the public calendar account's id is free to take (an administrator sets that account up).

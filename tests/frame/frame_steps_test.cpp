@@ -619,14 +619,17 @@ TEST_F(FrameSteps, DbUpgradePendingSkipsSettingsLanguageTextsAndStyle) {
   EXPECT_NE(SessionLog().find("entered page view_denied"), std::string::npos);
 }
 
-TEST_F(FrameSteps, NoSelectedSkinWritesTheMessageThenFails) {
+// Without a selected skin the first read of a setting ends the page: what it wrote (the skin
+// message among it) is dropped for the page that names the missing settings row.
+TEST_F(FrameSteps, NoSelectedSkinAnswersWithThePageNamingTheRow) {
   site_.Execute("UPDATE Program_Settings SET Skin_Selected = 0");
   const PageRun run = Run(Probe("full"));
-  EXPECT_TRUE(run.failed());
-  EXPECT_TRUE(
-      run.output.starts_with("<font color=#FF0000><b>Reservation.mdb - Table Program_Settings: Field "
-                             "SKIN_SELECTED is not set for any skin!</b></font><br>"))
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_TRUE(run.ended);
+  EXPECT_TRUE(run.output.starts_with("<!DOCTYPE html>")) << run.output;
+  EXPECT_NE(run.output.find("<code>Program_Settings (the row with Skin_Selected = 1)</code>"), std::string::npos)
       << run.output;
+  EXPECT_EQ(run.output.find("SKIN_SELECTED is not set"), std::string::npos);
 }
 
 TEST_F(FrameSteps, NoCacheHeaders) {

@@ -125,11 +125,13 @@ TEST_F(QueueSettings, StoreGuardAndStoredForms) {
   EXPECT_EQ(Setting("Confir_Waiting_Time"), "48");
   EXPECT_EQ(Setting("AddTo"), "c@club.test");
 
-  // Without the settings row nothing is stored, and the page says so.
+  // Without the settings row nothing is stored, and the page that names the missing row says so.
   site_.Execute("DELETE FROM Reservation_Queue_Settings");
   run = Store("keeper", again);
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_NE(run.output.find(Block(kReplyMessage + 2) + "Nothing stored"), std::string::npos);
+  EXPECT_NE(run.output.find("<code>Reservation_Queue_Settings (the row with ID 1)</code>"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("Stored"), std::string::npos);
 }
 
 }  // namespace

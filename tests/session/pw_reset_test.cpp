@@ -172,6 +172,29 @@ TEST_F(PwReset, SecretAnswerCheck) {
   }
 }
 
+// A secret answer kept in the clear (an imported row) is replaced by its hash at a right answer,
+// which accepts the answer as before; a wrong answer leaves it as it is, and a hashed one stays.
+TEST_F(PwReset, ASecretAnswerKeptInTheClearIsHashedAtARightAnswer) {
+  const auto stored = [this](long id) {
+    db::Connection connection = site_.Connect();
+    return connection.Execute("SELECT Secret_Answer FROM Users WHERE ID = ?", id).Field(0).ToText();
+  };
+  const auto answer = [this](long id, const char* typed) {
+    return Run({{"step", "3"}, {"Secret_Answer", typed}}, {{"Reset_User_ID", vb::Variant(static_cast<int>(id))}});
+  };
+  EXPECT_EQ(answer(other_, "gravel").redirect, "pw_reset.asp?step=2");
+  EXPECT_EQ(stored(other_), "Grass Strip");
+  EXPECT_EQ(answer(other_, "grass strip").redirect, "user_edit.asp?ID=" + std::to_string(other_));
+  EXPECT_TRUE(platform::LooksLikePasswordHash(stored(other_))) << stored(other_);
+  EXPECT_TRUE(pelko::AnswerAccepts(stored(other_), "GrassStrip"));
+  EXPECT_FALSE(pelko::AnswerAccepts(stored(other_), "gravel"));
+  EXPECT_EQ(answer(other_, "grass strip").redirect, "user_edit.asp?ID=" + std::to_string(other_));
+
+  const std::string hashed = stored(jane_);
+  EXPECT_EQ(answer(jane_, "piper cub").redirect, "user_edit.asp?ID=" + std::to_string(jane_));
+  EXPECT_EQ(stored(jane_), hashed);
+}
+
 TEST_F(PwReset, RightAnswerSignsInByGroup) {
   site_.Execute("UPDATE Users SET Secret_Question = 'Q', Secret_Answer = 'A B' WHERE ID = ?", noquestion_);
   const PageRun run =

@@ -6,16 +6,25 @@
 // "&nbsp;" and a mail component spelt unlike the list's entry included); a copied skin with new
 // colours is the look of the next page; copies and deletes through the skin editor's form keep
 // names unique and one skin marked, and never empty the skins; a colour added and changed
-// through the value-list form is offered on the event form and carried into the events.
+// through the value-list form is offered on the event form and carried into the events; a number
+// the pages cannot use (purge age, first weekday, calendar sizes) is refused with the message
+// naming its field, and nothing is stored; the
+// groups' list, posted as an attacker alters its form, neither deletes nor renames the
+// Administrator group nor renames a group into one that exists.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "frame/stored_text.h"
 #include "platform/vb/encoding.h"
+#include "session/credentials.h"
+#include "support/database_snapshot.h"
 #include "support/http_client.h"
 #include "support/page_kit.h"
 #include "support/page_runner.h"
@@ -187,7 +196,7 @@ TEST_F(SettingsHttp, CopiedSkinIsTheNextPagesLook) {
 // the tick ("Select") with the chooser. A copy under a name another skin carries (in any letter
 // case) is refused and changes nothing; a copy under the chosen skin's own name in other letter
 // case saves in place; a delete removes that one skin, never the last; after every post exactly
-// one skin is marked and the pages still answer.
+// one skin is marked and the pages still answer; a delete of the last skin says why it stays.
 TEST_F(SettingsHttp, SkinCopiesAndDeletesKeepOneOfEachName) {
   struct Step {
     const char* name;
@@ -223,7 +232,12 @@ TEST_F(SettingsHttp, SkinCopiesAndDeletesKeepOneOfEachName) {
        "The skin was saved.",
        "Blue sky:1 Night:0"},
       {"delete Blue sky", {{"New_Skin_Name", ""}}, "SaveAs", 200, "The skin was deleted.", "Night:1"},
-      {"delete Night, the last skin", {{"New_Skin_Name", ""}}, "SaveAs", 302, "", "Night:1"},
+      {"delete Night, the last skin",
+       {{"New_Skin_Name", ""}},
+       "SaveAs",
+       200,
+       "The last skin cannot be deleted",
+       "Night:1"},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
@@ -288,6 +302,104 @@ TEST_F(SettingsHttp, ColourListKeptThroughItsFormReachesTheEvents) {
   EXPECT_EQ(connection.Execute("SELECT Color FROM Events WHERE Event = 'Tow'").Field(0).ToText(), "#CD12AB");
   EXPECT_NE(browser_->Get("/event_add.asp").body.find("<option value=\"#CD12AB\" style=\"color: #CD12AB;\">Magenta"),
             std::string::npos);
+}
+
+// The groups' list as served, with the chosen value and the new value altered as an attacker
+// alters them (the form offers no "Administrator"): in any letter case or with blanks around it,
+// the Administrator group is neither deleted nor renamed, and no group is renamed into one that
+// exists; the page says so and the database is as before. Referential integrity is on.
+TEST_F(SettingsHttp, GroupsListKeepsTheAdministratorGroup) {
+  db::Connection connection = served_->Connect();
+  connection.Execute("INSERT INTO DropDownValues (UserGroup) VALUES ('Pilots')");
+  connection.Execute("INSERT INTO Group_Rights (UserGroup, Menuitem1) VALUES ('Pilots', 'V')");
+  connection.Execute("UPDATE Users SET UserGroup = 'Pilots' WHERE Login_Id = 'jane'");
+  connection.Execute("UPDATE Group_Rights SET Menuitem11 = 'VIUD' WHERE UserGroup = 'Pilots'");
+  const std::string box = "dropdownboxes_add_or_edit.asp?DropDownBoxName=" + vb::URLEncode("Groups¬Group");
+  const std::vector<std::string> offered =
+      testing_support::OptionValues(browser_->Get("/" + box).body, "DropDownBoxNameValues");
+  ASSERT_NE(std::find(offered.begin(), offered.end(), "Pilots"), offered.end());
+  ASSERT_EQ(std::find(offered.begin(), offered.end(), "Administrator"), offered.end());
+
+  constexpr const char* kKept = "This user group is needed by the system and cannot be renamed or deleted";
+  constexpr const char* kExists = "This user group exists already; nothing was saved.";
+  struct Row {
+    const char* chosen;
+    const char* new_value;
+    const char* message;
+  } const rows[] = {
+      {"Administrator", "", kKept},           {"administrator", "", kKept},        {"  ADMINISTRATOR ", "", kKept},
+      {"Administrator", "Owners", kKept},     {" aDmInIsTrAtOr", "Pilots", kKept}, {"Pilots", "Administrator", kExists},
+      {"Pilots", " administrator ", kExists}, {"Pilots", "member", kExists},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string("'") + row.chosen + "' -> '" + row.new_value + "'");
+    const std::string before = testing_support::DatabaseSnapshot(connection);
+    const HttpReply reply =
+        PostForm(box, "vlForm", {{"DropDownBoxNameValues", row.chosen}, {"DropDownBoxAdd_or_Update", row.new_value}});
+    ASSERT_EQ(reply.status, 200) << reply.body.substr(0, 300);
+    EXPECT_NE(reply.body.find(row.message), std::string::npos) << reply.body;
+    EXPECT_EQ(reply.body.find("The list was saved"), std::string::npos);
+    EXPECT_EQ(testing_support::DatabaseSnapshot(connection), before);
+  }
+  // The same form still renames a group of its own.
+  const HttpReply renamed =
+      PostForm(box, "vlForm", {{"DropDownBoxNameValues", "Pilots"}, {"DropDownBoxAdd_or_Update", "Towing"}});
+  ASSERT_EQ(renamed.status, 200);
+  EXPECT_EQ(connection.Execute("SELECT UserGroup FROM Users WHERE Login_Id = 'jane'").Field(0).ToText(), "Towing");
+  EXPECT_EQ(connection.Execute("SELECT count(*) FROM Group_Rights WHERE UserGroup = 'Towing'").Field(0).ToText(), "1");
+}
+
+// The program and calendar settings forms as served, with one number field altered as a post
+// without the browser's checks sends it: a value the pages cannot use is refused with the page's
+// message naming the field, and every stored value stays; a whole number (or nothing, where the
+// pages have a default for it) is stored.
+TEST_F(SettingsHttp, NumbersThePagesCannotUseAreRefused) {
+  struct Row {
+    const char* page;
+    const char* form_id;
+    const char* field;
+    const char* value;
+    const char* refusal;  // nullptr: stored
+    const char* label;
+  } const rows[] = {
+      {"program_settings.asp", "psForm", "Delete_Reservations", "abc", "must be a whole number", "Purge after"},
+      {"program_settings.asp", "psForm", "Delete_Reservations", "-5", "must be a whole number", "Purge after"},
+      {"program_settings.asp", "psForm", "Delete_Reservations", "1e308", "must be a whole number", "Purge after"},
+      {"program_settings.asp", "psForm", "Delete_Reservations", "12.5", "must be a whole number", "Purge after"},
+      {"program_settings.asp", "psForm", "Delete_Reservations", "1234567890", "must be a whole number", "Purge after"},
+      {"program_settings.asp", "psForm", "Delete_Reservations", " 90 ", nullptr, ""},
+      {"program_settings.asp", "psForm", "Delete_Reservations", "", nullptr, ""},
+      {"calendar_settings.asp", "csForm", "First_Day", "8", "from 1 to 7", "First day of the week"},
+      {"calendar_settings.asp", "csForm", "First_Day", "0", "from 1 to 7", "First day of the week"},
+      {"calendar_settings.asp", "csForm", "First_Day", "-1000000000", "from 1 to 7", "First day of the week"},
+      {"calendar_settings.asp", "csForm", "First_Day", "2.5", "from 1 to 7", "First day of the week"},
+      {"calendar_settings.asp", "csForm", "First_Day", "7", nullptr, ""},
+      {"calendar_settings.asp", "csForm", "Cell_Width", "100px", "must be a whole number", "Cell width"},
+      {"calendar_settings.asp", "csForm", "Cell_Height", "-80", "must be a whole number", "Cell height"},
+      {"calendar_settings.asp", "csForm", "Border_Size", "1e3", "must be a whole number", "Border size"},
+      {"calendar_settings.asp", "csForm", "Weekday_Font_Size", "x", "must be a whole number", "Weekday font size"},
+      {"calendar_settings.asp", "csForm", "Date_Font_Size", "2;", "must be a whole number", "Date font size"},
+      {"calendar_settings.asp", "csForm", "Reservation_Font_Size", "1 2", "must be a whole number",
+       "Reservation font size"},
+      {"calendar_settings.asp", "csForm", "Cell_Width", "120", nullptr, ""},
+  };
+  db::Connection connection = served_->Connect();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.field) + " = '" + row.value + "'");
+    const std::string before = testing_support::DatabaseSnapshot(connection);
+    const HttpReply reply = PostForm(row.page, row.form_id, {{row.field, row.value}});
+    ASSERT_EQ(reply.status, 200) << reply.body.substr(0, 300);
+    EXPECT_EQ(reply.body.find("settings were saved") == std::string::npos, row.refusal != nullptr);
+    if (row.refusal == nullptr) {
+      EXPECT_EQ(FormOf(row.page, row.form_id).Value(row.field), pelko::TrimBlanks(row.value));
+      continue;
+    }
+    EXPECT_NE(reply.body.find(row.refusal), std::string::npos) << reply.body;
+    EXPECT_NE(reply.body.find(row.label), std::string::npos) << reply.body;
+    EXPECT_EQ(testing_support::DatabaseSnapshot(connection), before);
+  }
+  // The home page still answers with what was kept.
+  EXPECT_EQ(browser_->Get("/home.asp").status, 200);
 }
 
 }  // namespace

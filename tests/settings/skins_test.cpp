@@ -26,7 +26,7 @@ class Skins : public SettingsSite {
     std::vector<std::string> texts;
     for (int n = 1; n <= 28; ++n) texts.push_back("T" + std::to_string(n));
     SetTexts("layout_settings", texts);
-    SetTexts("layout_settings_reply", {"R1", "R2", "R3", "R4", "R5", "R6"});
+    SetTexts("layout_settings_reply", {"R1", "R2", "R3", "R4", "R5", "R6", "R7"});
     site_.Execute(
         "UPDATE Program_Settings SET Skin_Name = ' Blue ', Program_Title = 'Club \"A\"', "
         "Login_Image = 'gone.png', Background_Image = 'b.svg' WHERE Skin_Selected = 1");
@@ -188,12 +188,15 @@ TEST_F(Skins, SaveAndDeleteNeedU) {
   EXPECT_EQ(run.redirect, "layout_settings.asp");
 }
 
-// The last named skin is never deleted; a copy's new colours show on the next page.
+// The last named skin is never deleted, and the page says so (R7); a copy's new colours show on
+// the next page.
 TEST_F(Skins, LastSkinStaysAndTheNextPageShowsTheCopy) {
   site_.Execute("DELETE FROM Program_Settings WHERE Skin_Name = 'Green'");
   PageRun run = Post({{"Skin_Name", " Blue "}, {"New_Skin_Name", ""}, {"SaveAs", "save"}});
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(run.redirect, "layout_settings.asp");
+  EXPECT_EQ(run.redirect, "");
+  EXPECT_NE(run.output.find("R7"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("R3"), std::string::npos);
   EXPECT_EQ(Value("SELECT count(*) FROM Program_Settings WHERE Skin_Name <> ''"), "1");
 
   site_.Execute("UPDATE Program_Settings SET Skin_Name = 'Blue' WHERE Skin_Name = ' Blue '");

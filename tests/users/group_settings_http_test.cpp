@@ -4,7 +4,10 @@
 // read from the served page: a reader without the full view saves without moving the standard
 // group; links that carry a save or a move change nothing; a deleted member of the group
 // Administrator, or one moved into another group, loses the rights of its open session while the
-// fixed administrator id, which has no user row, keeps working.
+// fixed administrator id, which has no user row, keeps working. The editor links the value list
+// where groups are made, by its name as read in the session's language, and a group added there
+// is offered by the editor.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -25,6 +28,8 @@ namespace {
 
 using testing_support::Browser;
 using testing_support::HttpReply;
+using testing_support::LinksOf;
+using testing_support::OptionValues;
 using testing_support::ReadForm;
 using testing_support::ServedForm;
 
@@ -39,11 +44,19 @@ class GroupSettingsHttp : public ::testing::Test {
     add("bea", "Boss", "Administrator", "Glider Tow");
     site_.Execute("UPDATE Group_Rights SET StandardGroup = (UserGroup = 'Administrator')");
     const std::string administrator = "admin_password_hash = " + platform::HashPassword("Tail-Wind 7") + "\n";
-    const std::initializer_list<std::string_view> pages = {"default.asp",           "login.asp",
-                                                           "loggedout.asp",         "view_denied.asp",
-                                                           "record_not_found.asp",  "user_main.asp",
-                                                           "user_delete_reply.asp", "user_add.asp",
-                                                           "group_settings.asp",    "group_settings_reply.asp"};
+    const std::initializer_list<std::string_view> pages = {"default.asp",
+                                                           "login.asp",
+                                                           "loggedout.asp",
+                                                           "view_denied.asp",
+                                                           "record_not_found.asp",
+                                                           "user_main.asp",
+                                                           "user_delete_reply.asp",
+                                                           "user_add.asp",
+                                                           "group_settings.asp",
+                                                           "group_settings_reply.asp",
+                                                           "home.asp",
+                                                           "dropdownboxes_add_or_edit.asp",
+                                                           "dropdownboxes_add_or_edit_reply.asp"};
     served_ = std::make_unique<testing_support::ServedCopy>(site_.DatabaseFile(), "groups-http", pages, administrator);
   }
   void TearDown() override { served_.reset(); }
@@ -82,7 +95,8 @@ class GroupSettingsHttp : public ::testing::Test {
 
 // A member whose group may change its own rights but lacks the full view sees the standard group
 // it cannot change, and its saves, even of the form as served, leave the standard group where it
-// is; the member's own group keeps its rights when they are posted back unchanged.
+// is, and the confirmation does not claim it; the member's own group keeps its rights when they
+// are posted back unchanged.
 TEST_F(GroupSettingsHttp, SaveWithoutFullViewKeepsTheStandardGroup) {
   SetMemberRights("VU");
   Browser browser(served_->Port());
@@ -104,6 +118,13 @@ TEST_F(GroupSettingsHttp, SaveWithoutFullViewKeepsTheStandardGroup) {
     EXPECT_EQ(StandardGroup(), "Administrator");
   }
   EXPECT_EQ(RightsAndGroups(), before);
+  // The confirmation names what such a save stores: not the standard group.
+  const HttpReply confirmation =
+      browser.Get("/group_settings_reply.asp?UserGroup=Member", {{"Referer", browser.Address("/group_settings.asp")}});
+  ASSERT_EQ(confirmation.status, 200);
+  EXPECT_NE(confirmation.body.find("The rights and the notes have been saved for the group"), std::string::npos)
+      << confirmation.body;
+  EXPECT_EQ(confirmation.body.find("standard group"), std::string::npos);
 }
 
 // An address that carries the save or the move, followed from a page of this site or typed into
@@ -141,6 +162,11 @@ TEST_F(GroupSettingsHttp, LinksNeverSaveOrMove) {
                                        {{"Referer", browser.Address("/group_settings.asp")}});
   EXPECT_EQ(saved.Header("Location"), "group_settings_reply.asp?UserGroup=Member");
   EXPECT_NE(RightsAndGroups(), before);
+  // With the full view the save sets the standard group too, and the confirmation says so.
+  const HttpReply confirmation =
+      browser.Get("/group_settings_reply.asp?UserGroup=Member", {{"Referer", browser.Address("/group_settings.asp")}});
+  EXPECT_NE(confirmation.body.find("The rights, the standard group and the notes have been saved for the group"),
+            std::string::npos);
 }
 
 // The administrator deletes a member of the group Administrator: that member's open session runs
@@ -204,6 +230,55 @@ TEST_F(GroupSettingsHttp, AdministratorMemberMovedToAnotherGroupIsSignedOut) {
   SignIn(member, "bea", "Glider Tow");
   EXPECT_EQ(member.Get("/group_settings.asp", {{"Referer", member.Address("/home.asp")}}).Header("Location"),
             "view_denied.asp");
+}
+
+// From "Groups and rights" to a new group, in the session's language: the editor links the value
+// list of the groups, captioned with its name as read (its two parts, not the stored separator);
+// the value list opened by that link names its lists so too, and a group added through its form
+// as served is offered by the editor.
+TEST_F(GroupSettingsHttp, TheEditorLinksTheListWhereGroupsAreMade) {
+  struct Row {
+    const char* language;
+    const char* caption;
+    const char* list;
+    const char* other_list;  // another list's name as read
+    const char* group;
+  } const rows[] = {
+      {"_Eng", "New groups are added in the value list", "Groups \xE2\x80\x93 Group", "New \xE2\x80\x93 Class",
+       "Towing"},
+      {"_Ger", "Neue Gruppen entstehen in der Auswahlliste", "Gruppen \xE2\x80\x93 Gruppe", "Neues \xE2\x80\x93 Klasse",
+       "Schlepp"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.language);
+    served_->Connect().Execute("UPDATE Users SET UserLanguage = ? WHERE Login_Id = 'bea'", row.language);
+    Browser browser(served_->Port());
+    SignIn(browser, "bea", "Glider Tow");
+    ASSERT_EQ(browser.Get("/home.asp?origin=login", {{"Referer", browser.Address("/default.asp")}}).status, 200);
+    const HttpReply editor = browser.Get("/group_settings.asp", {{"Referer", browser.Address("/home.asp")}});
+    ASSERT_EQ(editor.status, 200);
+    std::string link;
+    for (const std::string& target : LinksOf(editor.body)) {
+      if (target.starts_with("dropdownboxes_add_or_edit.asp")) link = target;
+    }
+    ASSERT_FALSE(link.empty()) << editor.body;
+    EXPECT_NE(editor.body.find(std::string(row.caption) + " " + row.list + "</a>"), std::string::npos) << editor.body;
+    EXPECT_EQ(editor.body.find("\xC2\xAC"), std::string::npos);  // no separator shown
+
+    const HttpReply list = browser.Get("/" + link, {{"Referer", browser.Address("/group_settings.asp")}});
+    ASSERT_EQ(list.status, 200);
+    EXPECT_NE(list.body.find(std::string("selected>") + row.list + "</option>"), std::string::npos) << list.body;
+    EXPECT_NE(list.body.find(std::string(">") + row.other_list + "</option>"), std::string::npos);
+    EXPECT_EQ(list.body.find("\xC2\xAC</option>"), std::string::npos);
+    ServedForm form = ReadForm(list.body, "id=\"vlForm\"");
+    form.Set("DropDownBoxAdd_or_Update", row.group);
+    const HttpReply added =
+        browser.Post("/" + form.action, form.Body(), {{"Referer", browser.Address("/dropdownboxes_add_or_edit.asp")}});
+    ASSERT_EQ(added.status, 200) << added.body;
+    const std::vector<std::string> groups =
+        OptionValues(browser.Get("/group_settings.asp", {{"Referer", browser.Address("/home.asp")}}).body, "GroupBox");
+    EXPECT_NE(std::find(groups.begin(), groups.end(), row.group), groups.end());
+  }
 }
 
 }  // namespace

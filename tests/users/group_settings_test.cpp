@@ -7,7 +7,7 @@
 namespace users_test {
 namespace {
 
-constexpr int kBlocks = 402;
+constexpr int kBlocks = 406;
 constexpr int kGridRow = 306;  // the first block of a grid row
 constexpr int kNotes = 347;    // the first block after the grid rows
 
@@ -370,19 +370,24 @@ TEST_F(GroupEditor, GridOffersAndChecks) {
   EXPECT_NE(Run({}, false).output.find(Block(357) + "g16" + Block(358)), std::string::npos);
 }
 
-// The confirmation names the trimmed group twice, escaped; refused without "V" on item 7.
+// The confirmation names the trimmed group twice, escaped, after what was saved: the standard
+// group too (r2) only with the full view, else the rights and notes (r4); refused without "V"
+// on item 7.
 TEST_F(GroupEditor, ConfirmationNamesTheGroup) {
-  SetTexts("group_settings_reply", {"r1", " r2 ", "r3"});
+  SetTexts("group_settings_reply", {"r1", " r2 ", "r3", " r4 "});
   PageRequest request = Member("group_settings_reply");
   request.blocks = 182;
   request.query = {{"UserGroup", " <b>&\" "}};
-  SetRight(7, "V");
-  PageRun run = RunPage(site_, request);
-  ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_NE(run.output.find("r2" + Block(161) + "&lt;b&gt;&amp;&quot;" + Block(162) + "&lt;b&gt;&amp;&quot;" +
-                            Block(163)),
-            std::string::npos)
-      << run.output.substr(run.output.find(Block(154)));
+  for (const auto& [right, saved] : {std::pair{"V", "r4"}, std::pair{"VS", "r2"}}) {
+    SCOPED_TRACE(right);
+    SetRight(7, right);
+    PageRun run = RunPage(site_, request);
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_NE(run.output.find(std::string(saved) + Block(161) + "&lt;b&gt;&amp;&quot;" + Block(162) +
+                              "&lt;b&gt;&amp;&quot;" + Block(163)),
+              std::string::npos)
+        << run.output.substr(run.output.find(Block(154)));
+  }
   SetRight(7, "v");
   EXPECT_EQ(RunPage(site_, request).redirect, "view_denied.asp");
 }

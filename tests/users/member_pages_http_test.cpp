@@ -3,7 +3,8 @@
 // The directory opened from the menu's own link lists the members, keeps its layout through the
 // letter links and the search form, and asks before a deletion link is followed; profile
 // addresses become links only where they lead off the site; a record saved back unchanged keeps a
-// title and a status the value lists lack; a record shown for reading sends nothing to change; a
+// title and a status the value lists lack; a record posted without a login id or without a name
+// changes nothing, as its creation would refuse it; a record shown for reading sends nothing to change; a
 // password change needs the current password and ends the member's other sessions, an
 // administrator's change all of them.
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "session/credentials.h"
+#include "support/database_snapshot.h"
 #include "support/http_client.h"
 #include "support/page_kit.h"
 #include "support/page_runner.h"
@@ -204,6 +206,54 @@ TEST_F(MemberPagesHttp, ARecordSavedBackUnchangedKeepsItsTitleAndStatus) {
   ASSERT_EQ(saved.status, 200);
   EXPECT_NE(saved.body.find("The changes are stored."), std::string::npos);
   EXPECT_EQ(Row("rick"), before);
+}
+
+// The edit form as served, with fields emptied as a post without the browser's checks sends
+// them: a record left without a login id, or without both first and last name, is refused with
+// the message its creation gives, and nothing changes (the bookings under the name neither); a
+// record that keeps one of the names is stored.
+TEST_F(MemberPagesHttp, ARecordWithoutALoginIdOrANameIsRefused) {
+  {
+    db::Connection connection = served_->Connect();
+    connection.Execute("UPDATE Program_Settings SET Referential_Integrity = 1");
+    connection.Execute(
+        "INSERT INTO Reservations (Sign, Reservation_Name, Login_Id, Date_Start, Date_End) VALUES ('HB-ONE', "
+        "'Roe, Rick', 'rick', datetime('now', 'localtime', '+1 day'), datetime('now', 'localtime', '+2 days'))");
+  }
+  Browser jane(served_->Port()), boss(served_->Port());
+  SignIn(jane, "jane", "Cub Pilot 7");
+  SignIn(boss, "boss", "Chief Pilot");
+  constexpr const char* kRefusal = "a member needs a login id and a name";
+  struct Row {
+    const char* name;
+    Browser* editor;
+    const char* record;
+    std::vector<const char*> emptied;
+    bool refused;
+  } const rows[] = {
+      {"a member's own record emptied", &jane, "jane", {"Login_Id", "Firstname", "Lastname"}, true},
+      {"a member's own login id", &jane, "jane", {"Login_Id"}, true},
+      {"a member's own names", &jane, "jane", {"Firstname", "Lastname"}, true},
+      {"another member's names", &jane, "rick", {"Firstname", "Lastname"}, true},
+      {"an administrator empties a record", &boss, "rick", {"Login_Id", "Firstname", "Lastname"}, true},
+      {"an administrator empties a login id", &boss, "rick", {"Login_Id"}, true},
+      {"the last name kept", &boss, "rick", {"Firstname"}, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ServedForm form = EditForm(*row.editor, row.record);
+    for (const char* field : row.emptied) form.Set(field, "  ");
+    db::Connection connection = served_->Connect();
+    const std::string before = testing_support::DatabaseSnapshot(connection);
+    const HttpReply reply = Save(*row.editor, form, row.record);
+    ASSERT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body.find(kRefusal) != std::string::npos, row.refused) << reply.body;
+    EXPECT_EQ(reply.body.find("The changes are stored.") == std::string::npos, row.refused);
+    if (row.refused) {
+      EXPECT_EQ(testing_support::DatabaseSnapshot(connection), before);
+    }
+  }
+  EXPECT_EQ(Column("SELECT Firstname || '|' || Lastname FROM Users WHERE Login_Id = ?", "rick"), "|Roe");
 }
 
 TEST_F(MemberPagesHttp, ARecordForReadingSendsNothingToChange) {

@@ -1,0 +1,42 @@
+// src/frame/missing_row.h: a row that a page cannot run without, missing from the database.
+//
+// The settings row, the calendar settings row and the queue settings row are each one row that
+// the pages read and never create. A step that finds its row missing throws `MissingRow` naming
+// it; the frame's page runner (page_rows.cpp) answers it with `AnswerMissingRow`: the page so far
+// is dropped, and a short page of its own says which row is missing (in the session's language
+// where the database gives the texts), and the event log says it too. Layer: frame (Pelko).
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace db {
+class Recordset;
+}
+
+namespace pelko {
+
+// The rows by the name the page and the log give them.
+inline constexpr std::string_view kSettingsRow = "Program_Settings (the row with Skin_Selected = 1)";
+inline constexpr std::string_view kCalendarSettingsRow = "Calendar_Settings (the row with ID 1)";
+inline constexpr std::string_view kQueueSettingsRow = "Reservation_Queue_Settings (the row with ID 1)";
+
+class MissingRow : public std::runtime_error {
+ public:
+  explicit MissingRow(std::string_view row);
+  const std::string& Row() const { return row_; }
+
+ private:
+  std::string row_;
+};
+
+// Throws MissingRow naming `row` when `rows` stands at its end (holds no row).
+void RequireRow(const db::Recordset& rows, std::string_view row);
+
+// The answer to a MissingRow, for the page runner: status 503, the page's output so far thrown
+// away, texts 8 and 9 of record_not_found in the session's language (English when the database
+// gives none) around the row's name, one line in the event log; ends the response.
+[[noreturn]] void AnswerMissingRow(const MissingRow& missing);
+
+}  // namespace pelko

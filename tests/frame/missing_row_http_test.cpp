@@ -1,0 +1,69 @@
+// tests/frame/missing_row_http_test.cpp: pages whose required row is missing, over HTTP.
+//
+// A member of the group Administrator signs in; then one row the pages cannot run without is
+// taken away (the settings row's mark, the calendar settings row, the queue settings row), and
+// each page that needs it answers with the page that names the row, in the session's language,
+// never with the host's bare server error.
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/db/connection.h"
+#include "support/page_kit.h"
+#include "support/http_client.h"
+#include "support/page_runner.h"
+#include "support/site_server.h"
+
+namespace {
+
+using testing_support::Browser;
+using testing_support::HttpReply;
+
+TEST(MissingRowHttp, APageWhoseRowIsMissingNamesIt) {
+  struct Row {
+    const char* taken_away;
+    const char* page;
+    const char* language;
+    const char* row;
+    const char* text;
+  } const rows[] = {
+      {"UPDATE Program_Settings SET Skin_Selected = 0", "/home.asp", "_Eng", "Program_Settings",
+       "a row it needs is missing from the database"},
+      {"DELETE FROM Calendar_Settings", "/calendar.asp", "_Eng", "Calendar_Settings (the row with ID 1)",
+       "a row it needs is missing from the database"},
+      {"DELETE FROM Calendar_Settings", "/calendar.asp", "_Ger", "Calendar_Settings (the row with ID 1)",
+       "in der Datenbank fehlt eine Zeile"},
+      {"DELETE FROM Calendar_Settings", "/calendar_settings.asp", "_Fra", "Calendar_Settings (the row with ID 1)",
+       "il manque dans la base de donn\xC3\xA9"
+       "es une ligne"},
+      {"DELETE FROM Reservation_Queue_Settings", "/reservation_queue_settings.asp", "_Ita",
+       "Reservation_Queue_Settings (the row with ID 1)", "nel database manca una riga"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.page) + " " + row.language + " without " + row.row);
+    testing_support::FixtureSite site;
+    testing_support::NewUser boss = testing_support::Person("boss", "Boss", "Max", "Administrator");
+    boss.language = row.language;
+    boss.user_type = "realuser";
+    boss.password = "Chief Pilot";
+    testing_support::AddUser(site, boss);
+    const testing_support::ServedCopy served(site.DatabaseFile(), "missing-row",
+                                             {"default.asp", "login.asp", "home.asp", "calendar.asp",
+                                              "calendar_settings.asp", "reservation_queue_settings.asp",
+                                              "view_denied.asp"});
+    Browser browser(served.Port());
+    ASSERT_EQ(testing_support::SignIn(browser, "boss", "Chief Pilot").status, 302);
+    ASSERT_EQ(browser.Get("/home.asp?origin=login", {{"Referer", browser.Address("/default.asp")}}).status, 200);
+    ASSERT_EQ(browser.Get(row.page, {{"Referer", browser.Address("/home.asp")}}).status, 200);
+
+    served.Connect().Execute(row.taken_away);
+    const HttpReply reply = browser.Get(row.page, {{"Referer", browser.Address("/home.asp")}});
+    EXPECT_EQ(reply.status, 503) << reply.body;
+    EXPECT_NE(reply.body.find(row.row), std::string::npos) << reply.body;
+    EXPECT_NE(reply.body.find(row.text), std::string::npos) << reply.body;
+    EXPECT_EQ(reply.body.find("Server error"), std::string::npos);
+  }
+}
+
+}  // namespace
