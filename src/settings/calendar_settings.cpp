@@ -2,7 +2,6 @@
 #include "settings/calendar_settings.h"
 
 #include "frame/menu_items.h"
-#include "frame/stored_text.h"
 #include "frame/yes_no.h"
 #include "platform/db/connection.h"
 #include "platform/vb/strings.h"
@@ -44,10 +43,7 @@ void ccalendar_settings::Execccalendar_settings() {
 
 // Page texts 34 and 35 for the page's script, in attributes of the page head.
 void ccalendar_settings::HeadTexts() {
-  frame_.Blocks.Next();
-  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(34))));
-  frame_.Blocks.Next();
-  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(35))));
+  for (int text : {34, 35}) frame_.HeadText(text);
 }
 
 // A check box row: the label cell, the value cell's colours, the checked block when True.

@@ -73,10 +73,7 @@ void cprogram_settings::Execcprogram_settings() {
 
 // Page texts 33 and 34 for the page's script, in attributes of the page head.
 void cprogram_settings::HeadTexts() {
-  frame_.Blocks.Next();
-  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(33))));
-  frame_.Blocks.Next();
-  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(34))));
+  for (int text : {33, 34}) frame_.HeadText(text);
 }
 
 // The heading in the skin's font, then the token; ends with the first header row's first block.
