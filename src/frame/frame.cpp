@@ -74,6 +74,12 @@ void BlockCursor::Expect(std::string_view name) const {
   }
 }
 
+std::string_view BlockCursor::NextName() const {
+  const std::shared_ptr<const host::Template>& page_template = response_.Get().PageTemplate();
+  if (!page_template) return {};
+  return page_template->BlockName(next_);
+}
+
 void BlockCursor::Next(std::string_view name) {
   Expect(name);
   Next();

@@ -34,7 +34,7 @@ void creservation_queue_settings::Execcreservation_queue_settings() {
   frame_.StyleSheet();
   frame_.PageHeader();
   frame_.NavMenu();
-  frame_.SettingsNav(Frame::SettingsPage::kQueue);
+  frame_.SettingsNav();
 
   frame_.FontRun();
   frame_.Out.Markup(frame_.Text(1));

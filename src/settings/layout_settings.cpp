@@ -36,7 +36,7 @@ void clayout_settings::Execclayout_settings() {
   frame_.StyleSheet();
   frame_.PageHeader();
   frame_.NavMenu();
-  frame_.SettingsNav(Frame::SettingsPage::kSkins);
+  frame_.SettingsNav();
   Heading();
   frame_.RefererToken("layout_settings.asp_x");
   SkinFormRows();

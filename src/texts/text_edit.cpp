@@ -31,7 +31,7 @@ void ctext_edit::Execctext_edit() {
   EditedLanguage();
   ChosenPage();
   frame_.HeadAndMenu();
-  frame_.SettingsNav(Frame::SettingsPage::kPageTexts);
+  frame_.SettingsNav();
   Heading();
   Chooser();
   BrowserSwitch();
