@@ -9,6 +9,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset_impl.h"
+#include "platform/value/ascii.h"
 
 namespace db {
 
@@ -21,12 +22,6 @@ bool IsTableName(std::string_view source) {
   for (char c : source)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
   return true;
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
 }
 
 std::string_view TrimWhitespace(std::string_view text) {
@@ -86,7 +81,8 @@ Criterion ParseCriterion(std::string_view text) {
     }
   }
   if (criterion.op.empty()) {
-    if (rest.size() > 4 && Lower(rest.substr(0, 4)) == "like" && std::isspace(static_cast<unsigned char>(rest[4]))) {
+    if (rest.size() > 4 && platform::AsciiLower(rest.substr(0, 4)) == "like" &&
+        std::isspace(static_cast<unsigned char>(rest[4]))) {
       criterion.op = "LIKE";
       rest.remove_prefix(4);
     } else {
@@ -116,7 +112,7 @@ Criterion ParseCriterion(std::string_view text) {
     criterion.literal = vb::Variant(std::move(value));
     return criterion;
   }
-  const std::string word = Lower(rest);
+  const std::string word = platform::AsciiLower(rest);
   if (word == "null") {
     criterion.literal = vb::Variant::Null();
   } else if (word == "true" || word == "false") {
