@@ -32,7 +32,6 @@ struct Viewer {
 
   bool IsPublic() const { return user_id == kPublicAccount; }
   bool CanAdd() const { return !IsPublic() && rights1.find('I') != std::string::npos; }
-  bool SeesAllReservations() const { return rights16.find('S') != std::string::npos; }
   // The users, items or events filter of the row views and the lists applies (no "S", no
   // Admin_ID): only rows that the viewer created.
   bool Filters(Part part) const;

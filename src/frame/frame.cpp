@@ -195,8 +195,6 @@ db::Connection& Frame::Connection() {
   return *connection_;
 }
 
-bool Frame::HasSettingsRow() const { return settings_ != nullptr; }
-
 const vb::Variant& Frame::SettingValue(std::string_view column) const {
   if (!settings_) {
     throw vb::RuntimeError(vb::kErrObjectRequired,

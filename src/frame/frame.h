@@ -160,7 +160,6 @@ class Frame {
 
   // ---- Resources ----
   db::Connection& Connection();  // the open connection; raises when none is open
-  bool HasSettingsRow() const;   // SkinSelect found the settings row and it is open
   // A column of the settings row in its page form (frame/setting_forms.h: a colour only when it
   // is one, a size only as a number, a font list, a file name, other text escaped), for
   // Out.Markup and AsMarkup, kept until SkinClose; raises without a row. SettingValue(column)

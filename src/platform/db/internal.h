@@ -200,7 +200,6 @@ class Lease {
   Handle& Use();
   Handle& Raw() { return *handle_; }
   DatabaseFile& File() const { return *file_; }
-  bool IsClosed() const { return closed_; }
   void MarkClosed() { closed_ = true; }
 
   // Steps a statement to its end, calling on_row for each row. A statement that writes and
