@@ -1,7 +1,6 @@
 // src/settings/program_settings.cpp: the execute method of program_settings.asp.
 #include "settings/program_settings.h"
 
-
 #include "frame/languages.h"
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
