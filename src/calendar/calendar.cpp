@@ -111,11 +111,11 @@ void ccalendar::PageHead() {
 void ccalendar::PageHeading() {
   const CalendarContext& page = *page_;
   frame_.Blocks.JumpTo(161);
-  page.SettingMarkup("Menu_Color");
+  page.WriteSetting("Menu_Color");
   frame_.Blocks.JumpTo(162);
-  page.SettingMarkup("Font");
+  page.WriteSetting("Font");
   frame_.Blocks.JumpTo(163);
-  page.SettingMarkup("Font_Size");
+  page.WriteSetting("Font_Size");
   frame_.Blocks.JumpTo(164);
   page.out.Markup(frame_.Text(1));
   frame_.Blocks.JumpTo(165);
@@ -172,9 +172,9 @@ void ccalendar::ScriptTexts() {
     page.AttributeText(vb::Variant(frame_.TextValue(item.text)));
   }
   frame_.Blocks.JumpTo(176);
-  page.SettingMarkup("Font");
+  page.WriteSetting("Font");
   frame_.Blocks.JumpTo(177);
-  page.SettingMarkup("Font_Size");
+  page.WriteSetting("Font_Size");
   for (const ScriptTextAfter& item : {ScriptTextAfter{178, 34}, {179, 35}, {180, 68}, {181, 42}, {182, 43}}) {
     frame_.Blocks.JumpTo(item.block);
     page.AttributeText(vb::Variant(frame_.TextValue(item.text)));
@@ -223,9 +223,9 @@ void ccalendar::HeaderAndDetailsSwitch() {
   const calendar::RequestState& state = page.state;
   const PageWriter& out = page.out;
   frame_.Blocks.JumpTo(192);
-  page.SettingMarkup("Font");
+  page.WriteSetting("Font");
   frame_.Blocks.JumpTo(193);
-  page.SettingMarkup("Font_Size");
+  page.WriteSetting("Font_Size");
   frame_.Blocks.JumpTo(194);
   out.Markup(ReadStoredMarkup(calendar_settings_->Field("Header" + frame_.Language())));
   frame_.Blocks.JumpTo(195);
@@ -240,9 +240,9 @@ void ccalendar::HeaderAndDetailsSwitch() {
   at.Next();
   out.Url(vb::Variant(state.view));
   at.Next();
-  page.SettingMarkup("Font");
+  page.WriteSetting("Font");
   at.Next();
-  page.SettingMarkup("Font_Size");
+  page.WriteSetting("Font_Size");
   at.Next();
   out.Markup(frame_.Text(state.DetailsOn() ? 17 : 16));
   at.Next();
@@ -329,9 +329,9 @@ void ccalendar::ViewChooserAndFooter() {
            {AsText(vb::Variant(state.calendar_date)), AsText(vb::Variant(state.month)), AsText(vb::Variant(state.year)),
             AsText(vb::Variant(state.month_choice)), AsMarkup(page.look.border_size)});
   frame_.Blocks.JumpTo(1026);
-  page.SettingMarkup("Font");
+  page.WriteSetting("Font");
   frame_.Blocks.JumpTo(1027);
-  page.SettingMarkup("Font_Size");
+  page.WriteSetting("Font_Size");
   frame_.Blocks.JumpTo(1028);
   out.Markup(ReadStoredMarkup(calendar_settings_->Field("Footer" + frame_.Language())));
 }
