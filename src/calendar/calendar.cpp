@@ -30,7 +30,7 @@ using calendar::ViewFamily;
 
 // The shown period: the day of the day views, else the month.
 calendar::Period ShownPeriod(const calendar::RequestState& state) {
-  const bool day_view = state.family == ViewFamily::DayTime || state.family == ViewFamily::DayRows;
+  const bool day_view = state.family == ViewFamily::kDayTime || state.family == ViewFamily::kDayRows;
   const vb::DateTime first = day_view ? state.day : vb::DateSerial(state.year_number, state.month_number, 1);
   const vb::DateTime last =
       day_view ? state.day : vb::DateSerial(state.year_number, state.month_number, state.month_length);
@@ -197,9 +197,9 @@ void ccalendar::VisibilityAndRows() {
     int item;
     std::string* list;
   };
-  for (const ListOf& list : {ListOf{Part::Name, 6, &viewer.users_list},
-                             {Part::Item, 9, &viewer.items_list},
-                             {Part::Event, 4, &viewer.events_list}}) {
+  for (const ListOf& list : {ListOf{Part::kName, 6, &viewer.users_list},
+                             {Part::kItem, 9, &viewer.items_list},
+                             {Part::kEvent, 4, &viewer.events_list}}) {
     if (viewer.Filters(list.part)) {
       *list.list =
           calendar::ReadVisibilityList(connection, list.part, frame_.OwnerRule(list.item, "S", "Login_Id"), month);
@@ -211,7 +211,7 @@ void ccalendar::VisibilityAndRows() {
   page.reservations = calendar::ReadReservations(connection, owner, shown);
   page.facts = calendar::WorkOutEntryFacts(page, page.made_texts);
   page.shown.assign(page.reservations.size(), false);
-  if (page.state.family != ViewFamily::MonthTime && page.state.family != ViewFamily::MonthTimeCompact) {
+  if (page.state.family != ViewFamily::kMonthTime && page.state.family != ViewFamily::kMonthTimeCompact) {
     page.comments = calendar::ReadComments(connection, shown);
   }
   page.marks = calendar::ReadMonthMarks(connection, owner, page.state.year_number, page.state.month_number,
@@ -259,22 +259,22 @@ void ccalendar::ViewSections() {
   CalendarContext& page = *page_;
   const ViewFamily family = page.state.family;
   frame_.Blocks.JumpTo(216);
-  if (family == ViewFamily::DayTime) {
+  if (family == ViewFamily::kDayTime) {
     calendar::DayTimeView(page);
     // The chooser below carries the shown day's month and year.
     page.state.month = std::to_string(vb::Month(page.state.day));
     page.state.year = std::to_string(vb::Year(page.state.day));
   }
   frame_.Blocks.JumpTo(327);
-  if (family == ViewFamily::MonthTime) calendar::MonthTimeView(page);
+  if (family == ViewFamily::kMonthTime) calendar::MonthTimeView(page);
   frame_.Blocks.JumpTo(426);
-  if (family == ViewFamily::MonthTimeCompact) calendar::MonthHourView(page);
+  if (family == ViewFamily::kMonthTimeCompact) calendar::MonthHourView(page);
   frame_.Blocks.JumpTo(524);
-  if (family == ViewFamily::MonthWeek) calendar::MonthWeekView(page);
+  if (family == ViewFamily::kMonthWeek) calendar::MonthWeekView(page);
   frame_.Blocks.JumpTo(642);
-  if (family == ViewFamily::MonthRows) calendar::MonthRowsView(page);
+  if (family == ViewFamily::kMonthRows) calendar::MonthRowsView(page);
   frame_.Blocks.JumpTo(799);
-  if (family == ViewFamily::DayRows) calendar::DayRowsView(page);
+  if (family == ViewFamily::kDayRows) calendar::DayRowsView(page);
   frame_.Blocks.JumpTo(960);
   calendar::WriteShownDetails(page);
   calendar::WriteShownHeadings(page);

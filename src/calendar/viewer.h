@@ -18,7 +18,7 @@ namespace pelko::calendar {
 inline constexpr std::string_view kPublicAccount = "FreeCalendar";
 
 // One of the three parts of a reservation whose visibility depends on the viewer.
-enum class Part { Name, Item, Event };
+enum class Part { kName, kItem, kEvent };
 
 struct Viewer {
   std::string user_id;
