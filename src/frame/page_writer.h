@@ -4,8 +4,9 @@
 // default: Text for HTML and attribute values, Script inside a script string literal, Url as one
 // URL query value. Markup the system stores (settings and skin values, page texts, value-list
 // markup, templates) goes through Markup, the only unescaped write, which takes only a
-// StoredMarkup (frame/stored_markup.h): a computed string does not compile there. Null and Empty write nothing. Text (std::string, string_view,
-// a literal) is written as it stands, without a Variant; escapes go straight into the body.
+// StoredMarkup (frame/stored_markup.h): a computed string does not compile there. Null and Empty
+// write nothing. Text (std::string, string_view, a literal) is written as it stands, without a
+// Variant; escapes go straight into the body.
 // Layer: frame (Pelko).
 #pragma once
 

@@ -36,8 +36,9 @@ void creservation_queue_settings_reply::Execcreservation_queue_settings_reply() 
   frame_.Closing();
 }
 
-// The single row (ID 1) in one update; a missing row stores nothing. Under a Chilkat mail component also the POP3 account and
-// the waiting time, which must be a whole number of hours, else nothing is stored.
+// The single row (ID 1) in one update; a missing row stores nothing. Under a Chilkat mail component
+// also the POP3 account and the waiting time, which must be a whole number of hours, else nothing
+// is stored.
 creservation_queue_settings_reply::Outcome creservation_queue_settings_reply::Store() {
   db::Connection& connection = frame_.Connection();
   const bool chilkat = IsChilkatComponent(frame_.SettingValue("MailComponent"));
