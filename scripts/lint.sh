@@ -5,7 +5,9 @@
 # Rules: pages (src/ outside the frame, the platform, the host and the run time) neither encode
 # output themselves (HTMLEncode/URLEncode) nor spell session value names (src/frame/session_names.h)
 # as literals; a page row names its guard's menu item (menu_items::kSettings), never by its
-# number; every source and script file starts with its header comment naming its own path;
+# number; outside the frame no page text is escaped for the page head by hand (Frame::HeadText
+# writes it) and no file defines its own lower-casing (platform/value/ascii.h holds the one);
+# every source and script file starts with its header comment naming its own path;
 # every source folder has a README.md; C++ files are formatted as .clang-format says. It checks
 # conventions only, never amounts. Needs bash, coreutils, grep, sed, awk and clang-format (git when
 # the tree is a checkout: then only the files git tracks or would track are read).
@@ -59,6 +61,30 @@ if [ "${#sources[@]}" -gt 0 ]; then
     echo "$findings"
     found=1
   fi
+fi
+
+# --- Shared helpers written once -----------------------------------------------------------
+# A page text escaped for the page head ("EscapeNewlines(...TextValue(") outside the frame: the
+# frame's HeadText writes it. A function of its own that lowers text ("std::string ...Lower...(")
+# anywhere in src/ or tests/ but platform/value/ascii.h: platform::AsciiLower (ASCII names) or
+# vb::LCase (text users read). Comment lines are passed over.
+mapfile -t outside_frame < <(printf '%s\n' "${files[@]}" | grep -E '^src/.*\.(h|cpp)$' | grep -vE '^src/frame/')
+mapfile -t cxx_sources < <(printf '%s\n' "${files[@]}" | grep -E '^(src|tests)/.*\.(h|cpp)$' |
+  grep -vxF 'src/platform/value/ascii.h')
+findings=$(
+  if [ "${#outside_frame[@]}" -gt 0 ]; then
+    grep -nHE 'EscapeNewlines\([^;]*TextValue\(' "${outside_frame[@]}" | code_lines | cut -d: -f1-2 |
+      sed 's/$/: page text written into the page head by hand (frame_.HeadText(n) writes it)/'
+  fi
+  if [ "${#cxx_sources[@]}" -gt 0 ]; then
+    grep -nHE '^[[:space:]]*((static|inline)[[:space:]]+)*std::string[[:space:]]+[A-Za-z_]*Lower[A-Za-z_]*[[:space:]]*\(' \
+      "${cxx_sources[@]}" | cut -d: -f1-2 |
+      sed 's/$/: a lower-casing of its own (platform::AsciiLower for names, vb::LCase for text)/'
+  fi
+)
+if [ -n "$findings" ]; then
+  echo "$findings" | sort -t: -k1,1 -k2,2n
+  found=1
 fi
 
 # --- Header comments ---------------------------------------------------------------------------

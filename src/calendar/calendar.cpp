@@ -31,7 +31,7 @@ using calendar::ViewFamily;
 
 // The shown period: the day of the day views, else the month.
 calendar::Period ShownPeriod(const calendar::RequestState& state) {
-  const bool day_view = state.family == ViewFamily::DayTime || state.family == ViewFamily::DayRows;
+  const bool day_view = state.family == ViewFamily::kDayTime || state.family == ViewFamily::kDayRows;
   const vb::DateTime first = day_view ? state.day : vb::DateSerial(state.year_number, state.month_number, 1);
   const vb::DateTime last =
       day_view ? state.day : vb::DateSerial(state.year_number, state.month_number, state.month_length);
@@ -113,11 +113,11 @@ void ccalendar::PageHead() {
 void ccalendar::PageHeading() {
   const CalendarContext& page = *page_;
   frame_.Blocks.JumpTo(161);
-  page.SettingMarkup("Menu_Color");
+  page.WriteSetting("Menu_Color");
   frame_.Blocks.JumpTo(162);
-  page.SettingMarkup("Font");
+  page.WriteSetting("Font");
   frame_.Blocks.JumpTo(163);
-  page.SettingMarkup("Font_Size");
+  page.WriteSetting("Font_Size");
   frame_.Blocks.JumpTo(164);
   page.out.Markup(frame_.Text(1));
   frame_.Blocks.JumpTo(165);
@@ -174,9 +174,9 @@ void ccalendar::ScriptTexts() {
     page.AttributeText(vb::Variant(frame_.TextValue(item.text)));
   }
   frame_.Blocks.JumpTo(176);
-  page.SettingMarkup("Font");
+  page.WriteSetting("Font");
   frame_.Blocks.JumpTo(177);
-  page.SettingMarkup("Font_Size");
+  page.WriteSetting("Font_Size");
   for (const ScriptTextAfter& item : {ScriptTextAfter{178, 34}, {179, 35}, {180, 68}, {181, 42}, {182, 43}}) {
     frame_.Blocks.JumpTo(item.block);
     page.AttributeText(vb::Variant(frame_.TextValue(item.text)));
@@ -199,9 +199,9 @@ void ccalendar::VisibilityAndRows() {
     int item;
     std::string* list;
   };
-  for (const ListOf& list : {ListOf{Part::Name, 6, &viewer.users_list},
-                             {Part::Item, 9, &viewer.items_list},
-                             {Part::Event, 4, &viewer.events_list}}) {
+  for (const ListOf& list : {ListOf{Part::kName, 6, &viewer.users_list},
+                             {Part::kItem, 9, &viewer.items_list},
+                             {Part::kEvent, 4, &viewer.events_list}}) {
     if (viewer.Filters(list.part)) {
       *list.list =
           calendar::ReadVisibilityList(connection, list.part, frame_.OwnerRule(list.item, "S", "Login_Id"), month);
@@ -213,7 +213,7 @@ void ccalendar::VisibilityAndRows() {
   page.reservations = calendar::ReadReservations(connection, owner, shown);
   page.facts = calendar::WorkOutEntryFacts(page, page.made_texts);
   page.shown.assign(page.reservations.size(), false);
-  if (page.state.family != ViewFamily::MonthTime && page.state.family != ViewFamily::MonthTimeCompact) {
+  if (page.state.family != ViewFamily::kMonthTime && page.state.family != ViewFamily::kMonthTimeCompact) {
     page.comments = calendar::ReadComments(connection, shown);
   }
   page.marks = calendar::ReadMonthMarks(connection, owner, page.state.year_number, page.state.month_number,
@@ -225,9 +225,9 @@ void ccalendar::HeaderAndDetailsSwitch() {
   const calendar::RequestState& state = page.state;
   const PageWriter& out = page.out;
   frame_.Blocks.JumpTo(192);
-  page.SettingMarkup("Font");
+  page.WriteSetting("Font");
   frame_.Blocks.JumpTo(193);
-  page.SettingMarkup("Font_Size");
+  page.WriteSetting("Font_Size");
   frame_.Blocks.JumpTo(194);
   out.Markup(ReadStoredMarkup(calendar_settings_->Field("Header" + frame_.Language())));
   frame_.Blocks.JumpTo(195);
@@ -242,9 +242,9 @@ void ccalendar::HeaderAndDetailsSwitch() {
   at.Next();
   out.Url(vb::Variant(state.view));
   at.Next();
-  page.SettingMarkup("Font");
+  page.WriteSetting("Font");
   at.Next();
-  page.SettingMarkup("Font_Size");
+  page.WriteSetting("Font_Size");
   at.Next();
   out.Markup(frame_.Text(state.DetailsOn() ? 17 : 16));
   at.Next();
@@ -261,22 +261,22 @@ void ccalendar::ViewSections() {
   CalendarContext& page = *page_;
   const ViewFamily family = page.state.family;
   frame_.Blocks.JumpTo(216);
-  if (family == ViewFamily::DayTime) {
+  if (family == ViewFamily::kDayTime) {
     calendar::DayTimeView(page);
     // The chooser below carries the shown day's month and year.
     page.state.month = std::to_string(vb::Month(page.state.day));
     page.state.year = std::to_string(vb::Year(page.state.day));
   }
   frame_.Blocks.JumpTo(327);
-  if (family == ViewFamily::MonthTime) calendar::MonthTimeView(page);
+  if (family == ViewFamily::kMonthTime) calendar::MonthTimeView(page);
   frame_.Blocks.JumpTo(426);
-  if (family == ViewFamily::MonthTimeCompact) calendar::MonthHourView(page);
+  if (family == ViewFamily::kMonthTimeCompact) calendar::MonthHourView(page);
   frame_.Blocks.JumpTo(524);
-  if (family == ViewFamily::MonthWeek) calendar::MonthWeekView(page);
+  if (family == ViewFamily::kMonthWeek) calendar::MonthWeekView(page);
   frame_.Blocks.JumpTo(642);
-  if (family == ViewFamily::MonthRows) calendar::MonthRowsView(page);
+  if (family == ViewFamily::kMonthRows) calendar::MonthRowsView(page);
   frame_.Blocks.JumpTo(799);
-  if (family == ViewFamily::DayRows) calendar::DayRowsView(page);
+  if (family == ViewFamily::kDayRows) calendar::DayRowsView(page);
   frame_.Blocks.JumpTo(960);
   calendar::WriteShownDetails(page);
   calendar::WriteShownHeadings(page);
@@ -331,9 +331,9 @@ void ccalendar::ViewChooserAndFooter() {
            {AsText(vb::Variant(state.calendar_date)), AsText(vb::Variant(state.month)), AsText(vb::Variant(state.year)),
             AsText(vb::Variant(state.month_choice)), AsMarkup(page.look.border_size)});
   frame_.Blocks.JumpTo(1026);
-  page.SettingMarkup("Font");
+  page.WriteSetting("Font");
   frame_.Blocks.JumpTo(1027);
-  page.SettingMarkup("Font_Size");
+  page.WriteSetting("Font_Size");
   frame_.Blocks.JumpTo(1028);
   out.Markup(ReadStoredMarkup(calendar_settings_->Field("Footer" + frame_.Language())));
 }

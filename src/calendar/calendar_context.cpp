@@ -59,7 +59,7 @@ void CalendarContext::Run(BlockCursor& at, int first, std::initializer_list<Form
 
 void CalendarContext::AttributeText(const vb::Variant& text) const { out.Text(DecodeStoredTextForScript(text)); }
 
-void CalendarContext::SettingMarkup(std::string_view column) const { out.Markup(frame.Setting(column)); }
+void CalendarContext::WriteSetting(std::string_view column) const { out.Markup(frame.Setting(column)); }
 
 StoredMarkup CalendarContext::WeekdayName(int weekday) const {
   return frame.Text(look.abbreviate_days ? 2 * weekday : 2 * weekday + 1);

@@ -92,8 +92,8 @@ struct CalendarContext {
   // A page text written into an attribute that the page's script reads, as a script string
   // held it: its stored-text markers decoded (DecodeStoredTextForScript), HTML-escaped once.
   void AttributeText(const vb::Variant& text) const;
-  // The settings row's column, written as stored.
-  void SettingMarkup(std::string_view column) const;
+  // Writes the settings row's column in its page form (Frame::Setting).
+  void WriteSetting(std::string_view column) const;
   vb::Variant Setting(std::string_view column) const { return frame.SettingValue(column); }
   // The size of the navigation's date field: the skin's font size (0 when it is no number) + 11.
   vb::Variant DateFieldSize() const;

@@ -215,7 +215,7 @@ namespace pelko::calendar {
 std::string ReadVisibilityList(db::Connection& connection, Part part, const SqlCondition& filter, const Period& month) {
   std::string select;
   switch (part) {
-    case Part::Name:
+    case Part::kName:
       select =
           "SELECT DISTINCT trim(ifnull(Lastname, '') || ', ' || ifnull(Firstname, '') || ' ' || "
           "ifnull(Middlename, '')) AS Value FROM Users WHERE " +
@@ -223,11 +223,11 @@ std::string ReadVisibilityList(db::Connection& connection, Part part, const SqlC
           " AND trim(ifnull(Lastname, '') || ', ' || ifnull(Firstname, '') || ' ' || ifnull(Middlename, '')) "
           "COLLATE NOCASE IN (SELECT Reservation_Name FROM Reservations WHERE ";
       break;
-    case Part::Item:
+    case Part::kItem:
       select = "SELECT DISTINCT Sign AS Value FROM Aircrafts WHERE " + filter.text +
                " AND Sign IN (SELECT Sign FROM Reservations WHERE ";
       break;
-    case Part::Event:
+    case Part::kEvent:
       select = "SELECT DISTINCT Event AS Value FROM Events WHERE " + filter.text +
                " AND Event IN (SELECT Event FROM Reservations WHERE ";
       break;

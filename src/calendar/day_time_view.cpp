@@ -109,9 +109,9 @@ void DayNavigation(const CalendarContext& page, BlockCursor& at, int first) {
     at.Next();
     out.Url(state.view);
     at.Next();
-    page.SettingMarkup("Font");
+    page.WriteSetting("Font");
     at.Next();
-    page.SettingMarkup("Font_Size");
+    page.WriteSetting("Font_Size");
     at.Next();
     out.Markup(page.frame.Text(text));
   };
@@ -122,7 +122,7 @@ void DayNavigation(const CalendarContext& page, BlockCursor& at, int first) {
   at.Next();
   out.Text(page.DateFieldSize());
   at.Next();
-  page.SettingMarkup("Font");
+  page.WriteSetting("Font");
   link(state.next_month, state.next_year, 1, 28);
   at.Next();
   const std::string agent = vb::UCase(Frame::ServerVariable("HTTP_User-Agent").ToText());

@@ -75,9 +75,9 @@ void WriteDetailText(const BlockCursor& detail, const PageWriter& out, const Det
 std::string ReservationDetailText(const Viewer& viewer, const Reservation& reservation) {
   std::string text;
   DetailPieces(
-      ReservationDetailLines(reservation), viewer.Sees(Part::Name, reservation.name, reservation.name),
-      viewer.Sees(Part::Item, reservation.sign, reservation.name),
-      viewer.Sees(Part::Event, reservation.event, reservation.name),
+      ReservationDetailLines(reservation), viewer.Sees(Part::kName, reservation.name, reservation.name),
+      viewer.Sees(Part::kItem, reservation.sign, reservation.name),
+      viewer.Sees(Part::kEvent, reservation.event, reservation.name),
       [&text](const std::string& value) { text += EscapedText(value); },
       [&text](std::string_view markup) { text += markup; });
   return text;

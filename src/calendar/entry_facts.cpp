@@ -20,9 +20,9 @@ std::vector<EntryFacts> WorkOutEntryFacts(const CalendarContext& page, std::dequ
   for (const Reservation& reservation : page.reservations) {
     EntryFacts facts;
     facts.texts = reservation.texts ? reservation.texts.get() : &made.emplace_back(WorkOutTexts(reservation));
-    facts.name = viewer.Sees(Part::Name, reservation.name, reservation.name);
-    facts.item = viewer.Sees(Part::Item, reservation.sign, reservation.name);
-    facts.event = viewer.Sees(Part::Event, reservation.event, reservation.name);
+    facts.name = viewer.Sees(Part::kName, reservation.name, reservation.name);
+    facts.item = viewer.Sees(Part::kItem, reservation.sign, reservation.name);
+    facts.event = viewer.Sees(Part::kEvent, reservation.event, reservation.name);
     facts.rights = viewer.ReservationRights(reservation.login_id, reservation.name);
     if (reservation.event.IsNull()) {
       facts.event_colour = page.events.MapColour(reservation.event);

@@ -19,9 +19,9 @@ void MonthLinkValues(const CalendarContext& page, BlockCursor& at, int month, in
   at.Next();
   out.Url(page.state.view);
   at.Next();
-  page.SettingMarkup("Font");
+  page.WriteSetting("Font");
   at.Next();
-  page.SettingMarkup("Font_Size");
+  page.WriteSetting("Font_Size");
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ void MonthNavigationBar(const CalendarContext& page, BlockCursor& at, int first)
   at.Next();
   out.Text(page.DateFieldSize());
   at.Next();
-  page.SettingMarkup("Font");
+  page.WriteSetting("Font");
   at.Next();
   const int current_year = vb::Year(vb::Date());
   for (int year = current_year - 2; year <= current_year + 2; ++year) {

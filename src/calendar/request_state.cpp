@@ -25,13 +25,13 @@ bool WholeNumber(std::string_view text, int low, int high, int& number) {
 
 bool IsKnownView(std::string_view view, std::string& row_kind, ViewFamily& family) {
   row_kind.clear();
-  if (view == kMonthWeek) return family = ViewFamily::MonthWeek, true;
-  if (view == kMonthTime) return family = ViewFamily::MonthTime, true;
-  if (view == kMonthTimeCompact) return family = ViewFamily::MonthTimeCompact, true;
-  if (view == kDayTimeLeft) return family = ViewFamily::DayTime, true;
+  if (view == kMonthWeek) return family = ViewFamily::kMonthWeek, true;
+  if (view == kMonthTime) return family = ViewFamily::kMonthTime, true;
+  if (view == kMonthTimeCompact) return family = ViewFamily::kMonthTimeCompact, true;
+  if (view == kDayTimeLeft) return family = ViewFamily::kDayTime, true;
   for (const std::string_view kind : kRowKinds) {
-    if (view == "month_" + std::string(kind)) return row_kind = kind, family = ViewFamily::MonthRows, true;
-    if (view == "day_" + std::string(kind)) return row_kind = kind, family = ViewFamily::DayRows, true;
+    if (view == "month_" + std::string(kind)) return row_kind = kind, family = ViewFamily::kMonthRows, true;
+    if (view == "day_" + std::string(kind)) return row_kind = kind, family = ViewFamily::kDayRows, true;
   }
   return false;
 }
@@ -68,7 +68,7 @@ RequestState ReadRequestState(const RequestValues& values, vb::DateTime today) {
   if (state.view.empty()) state.view = Trimmed(values.request("_yaxis"));
   if (!IsKnownView(state.view, state.row_kind, state.family)) {
     state.view = std::string(kMonthWeek);
-    state.family = ViewFamily::MonthWeek;
+    state.family = ViewFamily::kMonthWeek;
   }
   if (state.details.empty()) state.details = "true";
 

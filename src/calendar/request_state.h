@@ -24,7 +24,7 @@ inline constexpr std::string_view kMonthTimeCompact = "month_time_compact";
 inline constexpr std::string_view kDayTimeLeft = "day_time_left";
 inline constexpr std::string_view kRowKinds[] = {"reservation_name", "event", "sign", "queuenr"};
 
-enum class ViewFamily { MonthWeek, MonthTime, MonthTimeCompact, DayTime, MonthRows, DayRows };
+enum class ViewFamily { kMonthWeek, kMonthTime, kMonthTimeCompact, kDayTime, kMonthRows, kDayRows };
 
 struct RequestState {
   std::string month;  // as the request gave it, trimmed (a leading zero stays)
@@ -34,7 +34,7 @@ struct RequestState {
   std::string details;        // "true" (the default) or any other text
   std::string view;           // one of the twelve names
   std::string row_kind;       // the row views' kind, "" for the others
-  ViewFamily family = ViewFamily::MonthWeek;
+  ViewFamily family = ViewFamily::kMonthWeek;
 
   int month_number = 1;  // the month and the year as numbers
   int year_number = 2000;

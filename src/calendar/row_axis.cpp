@@ -118,15 +118,15 @@ void RowAxis::IndexTables() {
   };
   if (members_) {
     for (const HeadingMembers::Member& member : members_->members) {
-      user_pairs_.AddKey(member.pair_key, passes(Part::Name, member.login));
+      user_pairs_.AddKey(member.pair_key, passes(Part::kName, member.login));
     }
   }
   for (const EventColours::Row& event : page_.events.Rows()) {
     event_pairs_.Add(event.event,
-                     passes(Part::Event, event.login_id.IsNull() ? std::string() : event.login_id.ToText()));
+                     passes(Part::kEvent, event.login_id.IsNull() ? std::string() : event.login_id.ToText()));
   }
   if (items_) {
-    for (const HeadingItems::Item& item : items_->items) item_pairs_.Add(item.sign, passes(Part::Item, item.login));
+    for (const HeadingItems::Item& item : items_->items) item_pairs_.Add(item.sign, passes(Part::kItem, item.login));
   }
 }
 

@@ -18,18 +18,18 @@ bool WithText(const vb::Variant& value, const Use& use) {
 
 const std::string& Viewer::RightsOf(Part part) const {
   switch (part) {
-    case Part::Name: return rights6;
-    case Part::Item: return rights9;
-    case Part::Event: return rights4;
+    case Part::kName: return rights6;
+    case Part::kItem: return rights9;
+    case Part::kEvent: return rights4;
   }
   return rights6;
 }
 
 const std::string& Viewer::ListOf(Part part) const {
   switch (part) {
-    case Part::Name: return users_list;
-    case Part::Item: return items_list;
-    case Part::Event: return events_list;
+    case Part::kName: return users_list;
+    case Part::kItem: return items_list;
+    case Part::kEvent: return events_list;
   }
   return users_list;
 }

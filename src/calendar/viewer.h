@@ -18,7 +18,7 @@ namespace pelko::calendar {
 inline constexpr std::string_view kPublicAccount = "FreeCalendar";
 
 // One of the three parts of a reservation whose visibility depends on the viewer.
-enum class Part { Name, Item, Event };
+enum class Part { kName, kItem, kEvent };
 
 struct Viewer {
   std::string user_id;
@@ -32,7 +32,6 @@ struct Viewer {
 
   bool IsPublic() const { return user_id == kPublicAccount; }
   bool CanAdd() const { return !IsPublic() && rights1.find('I') != std::string::npos; }
-  bool SeesAllReservations() const { return rights16.find('S') != std::string::npos; }
   // The users, items or events filter of the row views and the lists applies (no "S", no
   // Admin_ID): only rows that the viewer created.
   bool Filters(Part part) const;

@@ -125,16 +125,9 @@ class FormWriter {
 }  // namespace
 
 void FormOpening(Frame& frame) {
-  frame.OpeningBeforeGuard();
-  frame.AccessGuard();
-  frame.TitleWrite();
-  for (int text : {7, 8}) {
-    frame.Blocks.Next();
-    frame.Out.Text(EscapeNewlines(vb::Variant(frame.TextValue(text))));
-  }
-  frame.StyleSheet();
-  frame.PageHeader();
-  frame.NavMenu();
+  frame.OpeningWithHeadTexts([&frame] {
+    for (int text : {7, 8}) frame.HeadText(text);
+  });
   frame.Blocks.Next();
   frame.ValuesThenBlocks({AsMarkup(frame.Setting("Menu_Color")), AsMarkup(frame.Setting("Font")),
                           AsMarkup(frame.Setting("Font_Size"))});

@@ -10,6 +10,7 @@
 #include "frame/frame.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
+#include "platform/value/ascii.h"
 #include "platform/vb/dates.h"
 #include "reservations/queue_upkeep.h"
 
@@ -17,11 +18,6 @@ namespace pelko::events {
 namespace {
 
 std::string WithoutBlanks(std::string_view text) { return ReplaceAll(text, " ", ""); }
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // The names of a comma list, without blanks and empty entries.
 std::set<std::string> GroupSet(std::string_view list) {
@@ -62,7 +58,7 @@ EventFault PostedColour(db::Connection& connection, const std::string& kept, std
     return EventFault::kNone;
   }
   std::string colour;
-  if (CutColour(posted.ToText(), colour) && Lower(colour) == Lower(WithoutBlanks(kept))) {
+  if (CutColour(posted.ToText(), colour) && platform::AsciiLower(colour) == platform::AsciiLower(WithoutBlanks(kept))) {
     stored = kept;
     return EventFault::kNone;
   }

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "frame/stored_text.h"
+#include "platform/value/ascii.h"
 
 namespace pelko {
 namespace {
@@ -171,22 +172,15 @@ bool IsHexColour(std::string_view text) {
 
 bool IsColourName(std::string_view text) {
   if (text.empty() || text.size() > 20) return false;
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = platform::AsciiLower(text);
   return std::binary_search(kColourNames.begin(), kColourNames.end(), std::string_view(lower));
-}
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
 }
 
 // The value after `key` (lower case, with its "=" or ":") in `tag`, after blanks and an opening
 // quote, up to the closing quote or, unquoted, to a blank, ";", a quote or the tag's end; ""
 // without it.
 std::string ValueAfter(std::string_view tag, std::string_view key) {
-  const std::string lower = Lower(tag);
+  const std::string lower = platform::AsciiLower(tag);
   std::size_t at = lower.find(key);
   if (at == std::string::npos) return {};
   at += key.size();
@@ -204,7 +198,7 @@ std::string ValueAfter(std::string_view tag, std::string_view key) {
 
 // "value=" with blanks allowed around "=".
 std::string ValueAttribute(std::string_view tag) {
-  const std::string lower = Lower(tag);
+  const std::string lower = platform::AsciiLower(tag);
   for (std::size_t at = lower.find("value"); at != std::string::npos; at = lower.find("value", at + 5)) {
     std::size_t pos = at + 5;
     while (pos < tag.size() && tag[pos] == ' ') ++pos;

@@ -75,6 +75,12 @@ void BlockCursor::Expect(std::string_view name) const {
   }
 }
 
+std::string_view BlockCursor::NextName() const {
+  const std::shared_ptr<const host::Template>& page_template = response_.Get().PageTemplate();
+  if (!page_template) return {};
+  return page_template->BlockName(next_);
+}
+
 void BlockCursor::Next(std::string_view name) {
   Expect(name);
   Next();
@@ -189,8 +195,6 @@ db::Connection& Frame::Connection() {
   }
   return *connection_;
 }
-
-bool Frame::HasSettingsRow() const { return settings_ != nullptr; }
 
 const vb::Variant& Frame::SettingValue(std::string_view column) const {
   if (!settings_) throw MissingRow(kSettingsRow);

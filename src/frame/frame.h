@@ -65,6 +65,9 @@ class BlockCursor {
   void JumpTo(std::string_view name);
   void SkipTo(std::string_view name);
   void Expect(std::string_view name) const;
+  // The name of the next block ("" when it has none), for a step whose value depends on where it
+  // stands: the settings row's links are named after their pages.
+  std::string_view NextName() const;
   // A cursor of its own for one pass of a loop whose body's blocks repeat on every pass: it
   // starts where this cursor stands, which stays there; after the loop, Skip (or SkipTo) moves
   // this cursor past the body.
@@ -157,7 +160,6 @@ class Frame {
 
   // ---- Resources ----
   db::Connection& Connection();  // the open connection; raises when none is open
-  bool HasSettingsRow() const;   // SkinSelect found the settings row and it is open
   // A column of the settings row in its page form (frame/setting_forms.h: a colour only when it
   // is one, a size only as a number, a font list, a file name, other text escaped), for
   // Out.Markup and AsMarkup, kept until SkinClose; raises without a row. SettingValue(column)
@@ -278,13 +280,12 @@ class Frame {
   // block, page text `title`, FontRun, page text `line`.
   void ResultHead(int title, int line);
   void NavMenu();  // 138 blocks
-  // The links of the settings pages' row, in the order of include/settings_nav.inc.
-  enum class SettingsPage { kProgram, kSkins, kMailServer, kMailTriggers, kPageTexts, kQueue, kCalendar };
   // The settings pages' row of links (include/settings_nav.inc), right after the menu: the six
   // pages of menu item 12 for a group with "V" there, the calendar settings beside them for a
-  // group with "V" on item 13 too; nothing for a group without "V" on item 12. The link to
-  // `shown`, the page that writes the row, is marked as the current page.
-  void SettingsNav(SettingsPage shown);  // kSettingsNavBlocks blocks
+  // group with "V" on item 13 too; nothing for a group without "V" on item 12. The include names
+  // each link's aria-current block after the link's page; the link named after the running page
+  // (PageName) is marked as the current page.
+  void SettingsNav();  // kSettingsNavBlocks blocks
   static constexpr int kSettingsNavBlocks = 18;
   void WelcomeLine();   // 8 blocks
   void PresentUsers();  // no block

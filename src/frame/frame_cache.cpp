@@ -10,6 +10,7 @@
 #include "frame/stored_text.h"
 #include "frame/text_slots.h"
 #include "platform/db/connection.h"
+#include "platform/value/ascii.h"
 
 namespace pelko {
 namespace {
@@ -17,12 +18,6 @@ namespace {
 constexpr int kMaxTexts = kPageTextSlots - 1;
 
 char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = FoldAscii(c);
-  return out;
-}
 
 // The join that gives the rows only when the kept counter (?1) is out of date (counted_read.h).
 // The condition bounds the row id, so that a current counter costs one seek past the last row
@@ -258,7 +253,7 @@ std::shared_ptr<const KeptTexts> FrameCache::PageTexts(db::Connection& connectio
   TextsEntry* entry = nullptr;
   {
     std::lock_guard<std::mutex> guard(mutex_);
-    entry = &texts_[table + "\n" + Lower(column) + "\n" + entity_prefix];
+    entry = &texts_[table + "\n" + platform::AsciiLower(column) + "\n" + entity_prefix];
     if (entry->sql.empty()) {
       entry->sql = "SELECT v.Texts, t.Id, t." + data_model::QuotedName(column) + ", t.Menu, t.Calendar" +
                    std::string(kCountersJoin) + table + " t" + OutOfDate("Texts") + " ORDER BY v.rowid, t.Id";

@@ -8,7 +8,7 @@
 #include "frame/frame_cache.h"
 #include "frame/frame_host.h"
 #include "frame/installation.h"
-#include "frame/page_prefix.h"
+#include "frame/kept_prefixes.h"
 #include "frame/page_rows.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
@@ -84,7 +84,7 @@ void Frame::SkinSelect() {
 // The prefix or postfix: a trapped region in which each failing statement is skipped; a test
 // whose evaluation fails runs its statements as if it had been met. Markup from another server
 // never stands in a page that takes a password, and comes only from the sites the installation
-// allows, fetched at most once per interval (page_prefix.h).
+// allows, fetched at most once per interval (kept_prefixes.h).
 void Frame::FetchInto(std::string_view column, bool switch_buffering_on) {
   if (CurrentPageRow().takes_password || !connection_) return;
   const Installation installation = CurrentInstallation();

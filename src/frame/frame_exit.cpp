@@ -11,28 +11,25 @@
 #include "frame/session_log_file.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/regional.h"
+#include "platform/vb/strings.h"
 #include "platform/vb/utc_offset.h"
 
 namespace pelko {
 namespace {
 
 constexpr std::uintmax_t kSessionLogLimitBytes = 500000;
-constexpr std::size_t kLogValueCharacters = 200;
+constexpr int kLogValueCharacters = 200;
 
 // A value as a log entry holds it: control characters (CR and LF among them) dropped, so that no
 // value can start a line of its own, and cut to kLogValueCharacters characters (never inside a
 // UTF-8 sequence), so that one request cannot push the log past its size bound.
 std::string LogEntryValue(std::string_view value) {
   std::string kept;
-  std::size_t characters = 0;
   for (const char c : value) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) continue;
-    const bool starts_character = (byte & 0xC0) != 0x80;
-    if (starts_character && ++characters > kLogValueCharacters) break;
-    kept += c;
+    if (byte >= 0x20 && byte != 0x7F) kept += c;
   }
-  return kept;
+  return vb::Left(kept, kLogValueCharacters);
 }
 
 }  // namespace

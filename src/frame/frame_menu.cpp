@@ -72,11 +72,12 @@ class MenuWriter {
     Block();
   }
 
-  // A link of the settings pages' row (2 blocks): its aria-current value, "page" for the page
-  // shown and "false" for the others, then its caption, menu text `caption`.
-  void SettingsLink(bool current, int caption) {
+  // A link of the settings pages' row (2 blocks): its aria-current value, "page" when the block
+  // that follows it is named after the running page and "false" otherwise, then its caption,
+  // menu text `caption`.
+  void SettingsLink(int caption) {
     Block();
-    frame_.Out.Text(current ? "page" : "false");
+    frame_.Out.Text(frame_.Blocks.NextName() == frame_.PageName ? "page" : "false");
     Block();
     Text(caption);
   }
@@ -202,22 +203,18 @@ constexpr int kFirstSettingsLink = 37;
 constexpr int kSettingsLinks = 6;
 constexpr int kCalendarSettingsLink = 43;
 
-void Frame::SettingsNav(SettingsPage shown) {
+void Frame::SettingsNav() {
   MenuWriter nav(*this);
   if (!nav.Carries(menu_items::kSettings)) return Blocks.Skip(kSettingsNavBlocks);
   nav.Block();
   nav.Text(kSettingsNavName);
-  for (int link = 0; link < kSettingsLinks; ++link) {
-    nav.SettingsLink(static_cast<int>(shown) == link, kFirstSettingsLink + link);
-  }
+  for (int link = 0; link < kSettingsLinks; ++link) nav.SettingsLink(kFirstSettingsLink + link);
   nav.Block();
   if (nav.Carries(menu_items::kCalendarSettings)) {
-    nav.SettingsLink(shown == SettingsPage::kCalendar, kCalendarSettingsLink);
+    nav.SettingsLink(kCalendarSettingsLink);
     nav.Block();
-  } else {
-    Blocks.Skip(3);
   }
-  nav.Block();
+  Blocks.JumpTo("settings row end");
 }
 
 }  // namespace pelko

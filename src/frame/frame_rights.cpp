@@ -1,10 +1,11 @@
 // src/frame/frame_rights.cpp: the rights lookup, the right tests, the access guard and OwnerRule.
 //
 // RightsLookup finds the request's group once per request and takes its Group_Rights row (kept
-// between requests, frame_cache.h) as the rights record; a right test is a case-sensitive substring test on one item's right string.
-// A session whose Users row is gone runs as signed out, whatever its group; only the fixed
-// administrator id needs no row. So does an administrator's session whose row left the group
-// Administrator (single sign-in aside, where every member acts as administrator).
+// between requests, frame_cache.h) as the rights record; a right test is a case-sensitive substring
+// test on one item's right string. A session whose Users row is gone runs as signed out, whatever
+// its group; only the fixed administrator id needs no row. So does an administrator's session
+// whose row left the group Administrator (single sign-in aside, where every member acts as
+// administrator).
 // A group without a Group_Rights row holds no letter (guards refuse, the menu shows nothing).
 // Layer: frame (Pelko).
 #include <optional>

@@ -30,8 +30,6 @@ std::string EscapedText(std::string_view text) { return vb::HTMLEncode(text); }
 
 std::string EscapedUrl(std::string_view text) { return vb::URLEncode(text); }
 
-std::string EscapedScript(std::string_view text) { return vb::ScriptStringEscape(text); }
-
 void PageWriter::Text(std::string_view text) const { vb::AppendHTMLEncoded(response_.Get().Output(), text); }
 
 void PageWriter::Script(std::string_view text) const { vb::AppendScriptStringEscaped(response_.Get().Output(), text); }
@@ -63,7 +61,6 @@ void PageWriter::Markup(const StoredMarkup& markup) const {
 void PageWriter::Write(const FormedValue& value) const {
   switch (value.form) {
     case FormedValue::Form::kText: return Text(value.value);
-    case FormedValue::Form::kScript: return Script(value.value);
     case FormedValue::Form::kUrl: return Url(value.value);
     case FormedValue::Form::kMarkup: return Markup(value.markup);
   }

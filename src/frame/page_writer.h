@@ -4,8 +4,9 @@
 // default: Text for HTML and attribute values, Script inside a script string literal, Url as one
 // URL query value. Markup the system stores (settings and skin values, page texts, value-list
 // markup, templates) goes through Markup, the only unescaped write, which takes only a
-// StoredMarkup (frame/stored_markup.h): a computed string does not compile there. Null and Empty write nothing. Text (std::string, string_view,
-// a literal) is written as it stands, without a Variant; escapes go straight into the body.
+// StoredMarkup (frame/stored_markup.h): a computed string does not compile there. Null and Empty
+// write nothing. Text (std::string, string_view, a literal) is written as it stands, without a
+// Variant; escapes go straight into the body.
 // Layer: frame (Pelko).
 #pragma once
 
@@ -35,15 +36,14 @@ class ResponseRef {
 };
 
 // A value with the form it is written in, for the runs of Frame::ValuesThenBlocks:
-// AsText(v), AsScript(v), AsUrl(v), AsMarkup(m) (the last a StoredMarkup, like PageWriter::Markup).
+// AsText(v), AsUrl(v), AsMarkup(m) (the last a StoredMarkup, like PageWriter::Markup).
 struct FormedValue {
-  enum class Form { kText, kScript, kUrl, kMarkup };
+  enum class Form { kText, kUrl, kMarkup };
   Form form;
   vb::Variant value;         // the plain forms' value
   StoredMarkup markup = "";  // the markup form's value
 };
 inline FormedValue AsText(vb::Variant value) { return {FormedValue::Form::kText, std::move(value)}; }
-inline FormedValue AsScript(vb::Variant value) { return {FormedValue::Form::kScript, std::move(value)}; }
 inline FormedValue AsUrl(vb::Variant value) { return {FormedValue::Form::kUrl, std::move(value)}; }
 inline FormedValue AsMarkup(StoredMarkup markup) { return {FormedValue::Form::kMarkup, {}, std::move(markup)}; }
 
@@ -53,9 +53,6 @@ std::string EscapedText(std::string_view text);
 // Plain data URL-encoded as one query value, for an address built before it is written or
 // redirected to ("item_view.asp?sign=" + EscapedUrl(sign)).
 std::string EscapedUrl(std::string_view text);
-// Plain data escaped for a script string literal, for a value escaped once and written many
-// times (the calendar's detail texts).
-std::string EscapedScript(std::string_view text);
 
 class PageWriter {
  public:

@@ -3,9 +3,10 @@
 // PageWriter::Markup and AsMarkup write their value unescaped, so they take only a StoredMarkup,
 // and only the sources of stored markup make one: the settings values in their page form
 // (Frame::Setting, SettingMarkup: checked colours, numbers, font lists, file names, escaped
-// text; frame/setting_forms.h), the page and menu texts and the month and weekday names (Frame::Text, TextSlots::Markup), the stored
-// markup of a database column (StoredColumnMarkup, ReadStoredMarkup: value-list option and colour
-// markup, menu captions, mail templates written into a page, a stored report page), the frame's own composed parts, and text fixed at compile
+// text; frame/setting_forms.h), the page and menu texts and the month and weekday names
+// (Frame::Text, TextSlots::Markup), the stored markup of a database column (StoredColumnMarkup,
+// ReadStoredMarkup: value-list option and colour markup, menu captions, mail templates written
+// into a page, a stored report page), the frame's own composed parts, and text fixed at compile
 // time (a string literal: the constructor is consteval). A string computed at run time does not
 // convert, so it cannot be written raw by mistake; `grep -rn StoredMarkup src` lists every source.
 // A validated colour (frame/colours.h) is plain data, written with Out.Text: its shapes hold no
@@ -52,9 +53,9 @@ class StoredMarkup {
   // The run between the markup's opening "<b>" and its "</b>" (any letter case): a help text's
   // title. Empty when the markup opens otherwise.
   StoredMarkup LeadingBold() const;
-  // The same markup with every `placeholder` replaced by `value` (a page text naming a field).
   // The same markup with CR LF written as the four characters \r\n, for a script string.
   StoredMarkup NewlinesEscaped() const;
+  // The same markup with every `placeholder` replaced by `value` (a page text naming a field).
   StoredMarkup Replaced(std::string_view placeholder, const StoredMarkup& value) const;
 
  private:

@@ -56,7 +56,8 @@ std::string EscapeNewlines(const vb::Variant& text);
 std::string DropDownColour(db::Connection& connection, std::string_view column, const vb::Variant& value,
                            std::string_view fallback = "#000000");
 // The colour "#xxxxxx" in a drop-down value's stored markup (its last color= / color: value),
-// "" when those seven characters are no colour (ValidColour); `fallback` when it has none. DropDownColour's reading of the row it finds.
+// "" when those seven characters are no colour (ValidColour); `fallback` when it has none.
+// DropDownColour's reading of the row it finds.
 std::string DropDownColourOfMarkup(std::string_view markup, std::string_view fallback = "#000000");
 // True when `column` names a value column of DropDownValues.
 bool IsDropDownValueColumn(std::string_view column);

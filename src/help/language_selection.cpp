@@ -6,8 +6,7 @@
 // 27 the end of the page.
 #include "help/language_selection.h"
 
-#include <array>
-
+#include "frame/languages.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
@@ -15,31 +14,8 @@
 namespace pelko {
 namespace {
 
-// The chooser's languages in their order: the digit that enables each in LanguageSupport, its
-// suffix, the path of its flag picture, and its code and name as the language itself writes them.
-struct ChooserLanguage {
-  char digit;
-  std::string_view suffix;
-  std::string_view flag;
-  std::string_view code;
-  std::string_view name;
-};
-constexpr std::array<ChooserLanguage, 5> kChooserLanguages = {{
-    {'1', "_Eng", "images/languages/png/english.png", "en", "English"},
-    {'2', "_Ger", "images/languages/png/german.png", "de", "Deutsch"},
-    {'3', "_Fra", "images/languages/png/french.png", "fr", "Français"},
-    {'4', "_Ita", "images/languages/png/italian.png", "it", "Italiano"},
-    {'5', "_Esp", "images/languages/png/spanish.png", "es", "Español"},
-}};
-
 // The language whose suffix the trimmed request value is exactly (letter case counts).
-const ChooserLanguage* ChosenLanguage() {
-  const std::string language = TrimBlanks(Frame::RequestValue("language").ToText());
-  for (const ChooserLanguage& entry : kChooserLanguages) {
-    if (language == entry.suffix) return &entry;
-  }
-  return nullptr;
-}
+const Language* ChosenLanguage() { return FindLanguage(TrimBlanks(Frame::RequestValue("language").ToText())); }
 
 }  // namespace
 
@@ -51,9 +27,9 @@ void clanguage_selection::Execclanguage_selection() {
   frame_.NoCacheHeaders();
   frame_.Blocks.Next(2);
 
-  if (const ChooserLanguage* chosen = ChosenLanguage()) {
+  if (const Language* chosen = ChosenLanguage()) {
     LanguageStore(std::string(chosen->suffix));
-    Confirmation(chosen->flag, chosen->code, chosen->name);
+    Confirmation(*chosen);
   } else {
     frame_.Blocks.JumpTo("no choice");
     if (Frame::RequestValue("ID").ToText() == "Ask_For_Language") Chooser();
@@ -82,13 +58,13 @@ void clanguage_selection::LanguageStore(const std::string& language) {
 }
 
 // The choice confirmed in the chosen language: its flag, and its name written as it writes itself.
-void clanguage_selection::Confirmation(std::string_view flag, std::string_view code, std::string_view name) {
+void clanguage_selection::Confirmation(const Language& chosen) {
   frame_.Blocks.Next("chosen");
-  frame_.Out.Text(flag);  // fixed texts
+  frame_.Out.Text(std::string(chosen.flag) + ".png");  // fixed texts
   frame_.Blocks.Next();
-  frame_.Out.Text(code);
+  frame_.Out.Text(chosen.code);
   frame_.Blocks.Next();
-  frame_.Out.Text(name);
+  frame_.Out.Text(chosen.name);
   frame_.Blocks.Next();
 }
 
@@ -99,14 +75,14 @@ void clanguage_selection::Chooser() {
     frame_.Blocks.Next();
   }
   frame_.Blocks.Next("list");
-  for (const ChooserLanguage& entry : kChooserLanguages) {
+  for (const Language& entry : kLanguages) {
     const std::string enabled = TrimBlanks(frame_.SettingValue("LanguageSupport").ToText());
     if (enabled.find(entry.digit) == std::string::npos) {
       frame_.Blocks.Skip(2);
       continue;
     }
     frame_.Blocks.Next();
-    frame_.Out.Text(entry.flag);  // a fixed path
+    frame_.Out.Text(std::string(entry.flag) + ".png");  // a fixed path
     frame_.Blocks.Next();
   }
   frame_.Blocks.Next("end of list");

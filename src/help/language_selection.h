@@ -11,13 +11,15 @@
 
 namespace pelko {
 
+struct Language;
+
 class clanguage_selection : public Page {
  public:
   void Execclanguage_selection();
 
  private:
   void LanguageStore(const std::string& language);
-  void Confirmation(std::string_view flag, std::string_view code, std::string_view name);
+  void Confirmation(const Language& chosen);
   void Chooser();
 
   Frame frame_;

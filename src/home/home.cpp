@@ -137,8 +137,8 @@ void chome::OldReservationPrompt() {
   }
   frame_.Blocks.Next(16);
   frame_.Out.Text(EscapeNewlines(vb::Variant(question)));
-  frame_.Blocks.Next(17);
-  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(8))));
+  frame_.Blocks.Expect(17);
+  frame_.HeadText(8);
   frame_.Blocks.Next(18);
   frame_.Out.Text(days);
   frame_.Blocks.Next(19);

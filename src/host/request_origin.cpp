@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/value_map.h"
+#include "platform/value/ascii.h"
 
 namespace host {
 namespace {
@@ -15,14 +16,6 @@ struct Origin {
   std::string port;
   bool operator==(const Origin&) const = default;
 };
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -44,7 +37,7 @@ std::optional<Origin> FromAuthority(std::string scheme, std::string_view authori
   }
   if (host.empty()) return std::nullopt;
   if (port.empty()) port = scheme == "https" ? "443" : scheme == "http" ? "80" : "";
-  return Origin{std::move(scheme), Lower(host), std::string(port)};
+  return Origin{std::move(scheme), platform::AsciiLower(host), std::string(port)};
 }
 
 // The origin of an absolute address "scheme://authority/...": nothing for any other text.
@@ -52,7 +45,7 @@ std::optional<Origin> FromAddress(std::string_view address) {
   const auto scheme_end = address.find("://");
   if (scheme_end == std::string_view::npos || scheme_end == 0) return std::nullopt;
   const std::string_view rest = address.substr(scheme_end + 3);
-  return FromAuthority(Lower(address.substr(0, scheme_end)), rest.substr(0, rest.find_first_of("/?#")));
+  return FromAuthority(platform::AsciiLower(address.substr(0, scheme_end)), rest.substr(0, rest.find_first_of("/?#")));
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 //   <% Set obj = Server.CreateObject("Pelko.c<page>") : obj.Exec<class> %>
 // The static text after it is cut at every later script section ("<%%>" or a comment "<%'7%>",
 // whose number the parser checks, or "<%'7 title%>", which also names the block it starts) into
-// blocks 0..N-1; <!--#include file="X"--> is expanded first. TemplateCache parses each file once and reloads it when it (or one of its
-// includes) changes. The format is described in src/host/README.md. Layer: host (Tessel).
+// blocks 0..N-1; <!--#include file="X"--> is expanded first. TemplateCache parses each file once
+// and reloads it when it (or one of its includes) changes. The format is described in
+// src/host/README.md. Layer: host (Tessel).
 #pragma once
 
 #include <atomic>

@@ -32,7 +32,7 @@ void citem_add::Form() {
     values.preset_notes = frame_.Text(kPresetNotesText);
     values.notes_are_page_text = true;
   }
-  items::WriteItemForm(frame_, "item_add", items::OptionColour::ByOwnMarkup, values);
+  items::WriteItemForm(frame_, "item_add", items::OptionColour::kByOwnMarkup, values);
   items::FormEnd(frame_, frame_.RightHolds(menu_items::kNewItem, "I"));
 }
 

@@ -22,7 +22,7 @@ void citem_add_reply::Execcitem_add_reply() {
 void citem_add_reply::CheckInput() {
   const items::PostedItem posted = items::PostedItem::FromRequest();
   const items::InputFault fault =
-      items::CheckItemInput(frame_.Connection(), posted, items::StoreKind::Creation, std::nullopt);
+      items::CheckItemInput(frame_.Connection(), posted, items::StoreKind::kCreation, std::nullopt);
   if (fault) items::KeepForRetry("item_add", "", posted, fault);
   frame_.ExitRedirectWhen(static_cast<bool>(fault), "item_add.asp");
 }

@@ -81,7 +81,7 @@ void citem_edit::Form() {
       }
     }
   }
-  items::WriteItemForm(frame_, "item_edit", items::OptionColour::ByListLookup, values);
+  items::WriteItemForm(frame_, "item_edit", items::OptionColour::kByListLookup, values);
   items::FormEnd(frame_, MayChange());
   item_.Close();
 }

@@ -60,7 +60,7 @@ void citem_edit_reply::ChangeRight() {
 // A refused input goes back to the edit form of the item, which shows it again with its message.
 void citem_edit_reply::CheckInput() {
   const items::PostedItem posted = items::PostedItem::FromRequest();
-  const items::InputFault fault = items::CheckItemInput(frame_.Connection(), posted, items::StoreKind::Update, id_);
+  const items::InputFault fault = items::CheckItemInput(frame_.Connection(), posted, items::StoreKind::kUpdate, id_);
   if (fault) items::KeepForRetry("item_edit", std::to_string(id_), posted, fault);
   frame_.ExitRedirectWhen(static_cast<bool>(fault), "item_edit.asp?ID=" + std::to_string(id_));
 }

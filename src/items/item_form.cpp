@@ -89,7 +89,7 @@ class FormWriter {
     for (; !options.Eof(); options.MoveNext()) {
       const std::string decoded = DecodeStoredText(options.Field(0));
       const std::string text = StripTags(decoded);
-      const std::string colour = colour_ == OptionColour::ByListLookup
+      const std::string colour = colour_ == OptionColour::kByListLookup
                                      ? DropDownColour(frame_.Connection(), field.list_column, vb::Variant(text))
                                      : ColourOfText(decoded);
       const bool chosen = text == match;

@@ -49,8 +49,8 @@ std::array<std::string, kFieldTypeSlots> ItemFieldTypes(Frame& frame, std::strin
 
 // How an option of a drop-down finds its colour.
 enum class OptionColour {
-  ByListLookup,  // DropDownColour of the option's text in its value-list column (edit form)
-  ByOwnMarkup,   // ColourOfText of the configured value (entry form)
+  kByListLookup,  // DropDownColour of the option's text in its value-list column (edit form)
+  kByOwnMarkup,   // ColourOfText of the configured value (entry form)
 };
 
 // What the form shows: per stored column (kStoredColumns order) the plain text of its field, and

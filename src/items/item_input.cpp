@@ -21,7 +21,7 @@ constexpr std::string_view kDisabled = "Disabled";
 // characters to their markers), then the entity texts "&lt;" and "&gt;" to their markers.
 std::string NotesValue(StoreKind kind, const vb::Variant& posted) {
   std::string notes = TrimBlanks(ReplaceAll(posted.ToText(), "'", kMarkApostrophe));
-  if (kind == StoreKind::Update) notes = EncodeStoredText(vb::Variant(notes));
+  if (kind == StoreKind::kUpdate) notes = EncodeStoredText(vb::Variant(notes));
   notes = ReplaceAll(notes, "&lt;", kMarkLess);
   return ReplaceAll(notes, "&gt;", kMarkGreater);
 }
@@ -73,13 +73,13 @@ std::string StoredValue(StoreKind kind, std::size_t i, const vb::Variant& posted
   if (column == kNotes) return NotesValue(kind, posted);
   if (column == kDisabled) return TrimBlanks(ReplaceAll(posted.ToText(), " ", ""));
   const std::string trimmed = TrimBlanks(posted.ToText());
-  if (kind == StoreKind::Update || column == kInDuty) return EncodeStoredText(vb::Variant(trimmed));
+  if (kind == StoreKind::kUpdate || column == kInDuty) return EncodeStoredText(vb::Variant(trimmed));
   return trimmed;
 }
 
 InputFault CheckItemInput(db::Connection& connection, const PostedItem& posted, StoreKind kind,
                           std::optional<long long> item_id) {
-  const bool checks_sign = kind == StoreKind::Creation || posted.Posted(kSignIndex);
+  const bool checks_sign = kind == StoreKind::kCreation || posted.Posted(kSignIndex);
   if (checks_sign) {
     const std::string sign = StoredValue(kind, kSignIndex, posted.values[kSignIndex]);
     if (sign.empty()) return {kSignMissingText, "Sign"};

@@ -24,7 +24,7 @@ class Connection;
 
 namespace pelko::items {
 
-enum class StoreKind { Creation, Update };
+enum class StoreKind { kCreation, kUpdate };
 
 // Messages of the item forms for a refused input (their page texts, the same on both forms).
 inline constexpr int kSignMissingText = 24;  // the sign is empty

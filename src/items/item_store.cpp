@@ -27,7 +27,7 @@ void InsertItem(db::Connection& connection, const PostedItem& posted) {
   for (std::size_t i = 0; i < kStoredColumns.size(); ++i) {
     columns += std::string(kStoredColumns[i]) + ", ";
     marks += "?, ";
-    values.emplace_back(StoredValue(StoreKind::Creation, i, posted.values[i]));
+    values.emplace_back(StoredValue(StoreKind::kCreation, i, posted.values[i]));
   }
   values.emplace_back(Frame::AdminThenUserId());
   connection.ExecuteWith("INSERT INTO Aircrafts (" + columns + "Login_Id) VALUES (" + marks + "?)", values);
@@ -40,7 +40,7 @@ std::vector<long long> UpdateItem(db::Connection& connection, long long id, cons
   for (std::size_t i = 0; i < kStoredColumns.size(); ++i) {
     if (!posted.Posted(i)) continue;
     assignments += std::string(kStoredColumns[i]) + " = ?, ";
-    values.emplace_back(StoredValue(StoreKind::Update, i, posted.values[i]));
+    values.emplace_back(StoredValue(StoreKind::kUpdate, i, posted.values[i]));
   }
   values.emplace_back(TrimBlanks(Frame::AdminThenUserId()));
   values.emplace_back(vb::Now());
@@ -49,7 +49,7 @@ std::vector<long long> UpdateItem(db::Connection& connection, long long id, cons
   connection.ExecuteWith("UPDATE Aircrafts SET " + assignments + "Login_Id = ?, Update_Date = ? WHERE ID = ?", values);
   std::vector<long long> promoted;
   if (rename_reservations && posted.Posted(kSignIndex) && !kept_sign.IsNull()) {
-    const std::string sign = StoredValue(StoreKind::Update, kSignIndex, posted.values[kSignIndex]);
+    const std::string sign = StoredValue(StoreKind::kUpdate, kSignIndex, posted.values[kSignIndex]);
     if (sign != kept_sign.ToText()) {
       auto upkeep = reservations::QueueUpkeep::Before(connection, {sign, kept_sign.ToText()});
       // The current time is bound once rather than asked of the database for every row.

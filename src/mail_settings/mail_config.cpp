@@ -39,7 +39,7 @@ void cmail_config::Execcmail_config() {
   frame_.AccessGuard();
   FindRow();
   frame_.HeadAndMenu();
-  frame_.SettingsNav(Frame::SettingsPage::kMailServer);
+  frame_.SettingsNav();
   chilkat_ = mail_settings::IsChilkat(frame_.SettingValue("MailComponent"));
   Heading();
   ScriptTexts();

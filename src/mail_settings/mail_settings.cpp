@@ -28,7 +28,7 @@ void cmail_settings::Execcmail_settings() {
   frame_.NoCacheHeaders();
   frame_.AccessGuard();
   frame_.HeadAndMenu();
-  frame_.SettingsNav(Frame::SettingsPage::kMailTriggers);
+  frame_.SettingsNav();
   TitleBar();
   frame_.RefererToken("mail_settings.asp_x");
   ReadOnlyFields();

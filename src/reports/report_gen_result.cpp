@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "frame/languages.h"
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
@@ -108,14 +109,14 @@ bool creport_gen_result::ReportValues() {
     new_report_name_ = posted("NewReportName");
     report_sql_ = posted("ReportSQL");
     report_notes_ = reports::ReportNotesEscaping(posted("ReportNotes"));
-    const std::optional<std::string> language = reports::LanguageSuffix(lng.empty() ? frame_.Language() : lng);
-    if (!language) return false;
-    language_ = *language;
+    const Language* language = FindLanguage(lng.empty() ? frame_.Language() : lng);
+    if (language == nullptr) return false;
+    language_ = std::string(language->suffix);  // column names are built only from the list's suffixes
     return true;
   }
-  const std::optional<std::string> language = reports::LanguageSuffix(lng);
-  if (!language || !vb::IsNumeric(vb::Variant(rep_id_))) return false;
-  language_ = *language;
+  const Language* language = FindLanguage(lng);
+  if (language == nullptr || !vb::IsNumeric(vb::Variant(rep_id_))) return false;
+  language_ = std::string(language->suffix);
   db::Recordset row = frame_.Connection().Execute("SELECT ReportName" + language_ + " AS Name, SQL, ReportNotes" +
                                                       language_ + " AS Notes FROM Reports WHERE ID = ?",
                                                   vb::Variant(vb::CDbl(vb::Variant(rep_id_))));

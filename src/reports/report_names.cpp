@@ -1,8 +1,7 @@
-// src/reports/report_names.cpp: stored forms of report names and notes, language suffixes, file stems.
+// src/reports/report_names.cpp: stored forms of report names and notes and file stems.
 #include "reports/report_names.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 
 #include "frame/stored_text.h"
@@ -82,13 +81,6 @@ std::string ReportNotesEscaping(std::string_view notes) {
 std::string ReportNameShown(std::string_view stored) { return AnglesShown(ReplaceAll(stored, kNameApostrophe, "'")); }
 
 std::string ReportNotesShown(std::string_view stored) { return AnglesShown(ReplaceAll(stored, kNotesApostrophe, "'")); }
-
-std::optional<std::string> LanguageSuffix(std::string_view text) {
-  static constexpr std::array<std::string_view, 5> kSuffixes = {"_Eng", "_Ger", "_Fra", "_Ita", "_Esp"};
-  for (std::string_view suffix : kSuffixes)
-    if (text == suffix) return std::string(suffix);
-  return std::nullopt;
-}
 
 std::string FileStem(std::string_view name) { return Shortened(PlainStem(name)); }
 

@@ -1,4 +1,4 @@
-// src/reports/report_names.h: the stored forms of report names and notes, and the report language.
+// src/reports/report_names.h: the stored forms of report names and notes.
 //
 // Names and notes of stored reports keep markers in place of characters: in names "@;@" for an
 // apostrophe, in notes "#:#"; in both "@:@" for "<" and "¬:¬" for ">". The editor shows them as
@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,10 +20,6 @@ std::string ReportNotesEscaping(std::string_view notes);
 std::string ReportNameShown(std::string_view stored);
 // Stored notes as the user reads them.
 std::string ReportNotesShown(std::string_view stored);
-
-// The language suffix when it is one of "_Eng", "_Ger", "_Fra", "_Ita", "_Esp" (exact case);
-// nothing otherwise. Column names are built only from a suffix it returned.
-std::optional<std::string> LanguageSuffix(std::string_view text);
 
 // The longest name a report takes, in characters of its stored form (a text column's width).
 inline constexpr int kLongestName = 255;

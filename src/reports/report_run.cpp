@@ -14,20 +14,7 @@ constexpr std::size_t kLastPartLength = 255;
 constexpr std::size_t kMostPadding = 254;
 constexpr std::string_view kEndMarker = "\xC2\xAC";  // "¬": a part that ends its row's padded line
 
-std::size_t CharacterCount(std::string_view text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(),
-                                                [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-std::string FirstCharacters(std::string_view text, std::size_t count) {
-  std::size_t seen = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-    if (seen == count) return std::string(text.substr(0, i));
-    ++seen;
-  }
-  return std::string(text);
-}
+std::size_t CharacterCount(std::string_view text) { return static_cast<std::size_t>(vb::Len(text)); }
 
 // The parts of a row text at its commas; the last part cut to 255 characters.
 std::vector<std::string> Parts(std::string_view text) {
@@ -36,7 +23,7 @@ std::vector<std::string> Parts(std::string_view text) {
   for (;;) {
     const std::size_t comma = text.find(',', start);
     if (comma == std::string_view::npos) {
-      parts.push_back(FirstCharacters(text.substr(start), kLastPartLength));
+      parts.push_back(vb::Left(text.substr(start), static_cast<int>(kLastPartLength)));
       return parts;
     }
     parts.emplace_back(text.substr(start, comma - start));

@@ -1,7 +1,8 @@
 // src/reservations/event_colour.h: the colour in which the lists and the calendar show an event.
 //
 // EventColourLookup reads the Color of the event's Events row, checked by ValidColour; the pages
-// fall back to black (or their own fallback) when the event has no row or no colour. Layer: reservations subsystem (Pelko).
+// fall back to black (or their own fallback) when the event has no row or no colour. Layer:
+// reservations subsystem (Pelko).
 #pragma once
 
 #include <optional>

@@ -38,8 +38,10 @@ std::optional<int> LimitValue(const vb::Variant& stored) {
 }  // namespace
 
 std::string LimitBreach::CheckPageAddress() const {
-  const char* restriction = kind == LimitKind::MaxTime ? "maxtime" : kind == LimitKind::MinTime ? "mintime" : "maxres";
-  const char* value_name = kind == LimitKind::MaxNrRes ? "&resnr=" : "&time=";
+  const char* restriction = kind == LimitKind::kMaxTime   ? "maxtime"
+                            : kind == LimitKind::kMinTime ? "mintime"
+                                                          : "maxres";
+  const char* value_name = kind == LimitKind::kMaxNrRes ? "&resnr=" : "&time=";
   return std::string("reservation_check_date.asp?restriction=") + restriction + "&sign=" + EscapedUrl(sign) +
          value_name + std::to_string(limit);
 }
@@ -74,15 +76,15 @@ std::optional<LimitBreach> ItemLimits::Check(std::string_view sign, vb::DateTime
   const Limits& limits = LimitsOf(sign);
   const long long hours = vb::DateDiff("h", start, end);
   if (limits.max_time && hours > *limits.max_time)
-    return LimitBreach{LimitKind::MaxTime, std::string(sign), *limits.max_time};
+    return LimitBreach{LimitKind::kMaxTime, std::string(sign), *limits.max_time};
   if (limits.min_time && hours < *limits.min_time)
-    return LimitBreach{LimitKind::MinTime, std::string(sign), *limits.min_time};
+    return LimitBreach{LimitKind::kMinTime, std::string(sign), *limits.min_time};
   if (limits.max_reservations) {
     db::Recordset count =
         connection_.Execute("SELECT count(ID) AS NrOfAircraftRes FROM Reservations WHERE Sign = ? AND ID <> ?", sign,
                             excluded_id ? vb::Variant(*excluded_id) : vb::Variant(-1));
     if (vb::CDbl(count.Field("NrOfAircraftRes")) >= *limits.max_reservations) {
-      return LimitBreach{LimitKind::MaxNrRes, std::string(sign), *limits.max_reservations};
+      return LimitBreach{LimitKind::kMaxNrRes, std::string(sign), *limits.max_reservations};
     }
   }
   return std::nullopt;

@@ -21,7 +21,7 @@ class Connection;
 
 namespace pelko::reservations {
 
-enum class LimitKind { MaxTime, MinTime, MaxNrRes };
+enum class LimitKind { kMaxTime, kMinTime, kMaxNrRes };
 
 // A broken limit: which one, the item's Sign and the limit (hours, or a number of reservations).
 struct LimitBreach {

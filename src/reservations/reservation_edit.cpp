@@ -55,12 +55,7 @@ void creservation_edit::Execcreservation_edit() {
 // Page texts 24 to 27 for the page's script, data attributes of the page head, line breaks as
 // "\r\n"; text 27 four times.
 void creservation_edit::ScriptTexts() {
-  for (int text : {24, 25, 26, 27, 27, 27}) {
-    frame_.Blocks.Next();
-    frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(text))));
-  }
-  frame_.Blocks.Next();
-  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(27))));
+  for (int text : {24, 25, 26, 27, 27, 27, 27}) frame_.HeadText(text);
 }
 
 // RecordKind: the trimmed type, empty meaning 1. A type that is no number finds no record.

@@ -19,7 +19,7 @@ namespace {
 constexpr int kItemLabelSlots = 501;
 
 // The five selects of a period row and the part of the stored date each shows.
-enum class Part { Day, Month, Year, Hour, Minute };
+enum class Part { kDay, kMonth, kYear, kHour, kMinute };
 
 std::vector<int> OfferedValues(Part part, int stored) {
   std::vector<int> values;
@@ -27,18 +27,19 @@ std::vector<int> OfferedValues(Part part, int stored) {
     for (int v = from; v <= to; v += step) values.push_back(v);
   };
   switch (part) {
-    case Part::Day: range(1, 31, 1); break;
-    case Part::Month: range(1, 12, 1); break;
-    case Part::Hour: range(0, 23, 1); break;
-    case Part::Year: {
+    case Part::kDay: range(1, 31, 1); break;
+    case Part::kMonth: range(1, 12, 1); break;
+    case Part::kHour: range(0, 23, 1); break;
+    case Part::kYear: {
       const int current = vb::Year(vb::Now());
       range(current, current + 10, 1);
       break;
     }
-    case Part::Minute: range(0, 55, 5); break;
+    case Part::kMinute: range(0, 55, 5); break;
   }
   // A stored year or minute outside the list is offered too, in its order.
-  if ((part == Part::Year || part == Part::Minute) && std::find(values.begin(), values.end(), stored) == values.end()) {
+  if ((part == Part::kYear || part == Part::kMinute) &&
+      std::find(values.begin(), values.end(), stored) == values.end()) {
     values.insert(std::upper_bound(values.begin(), values.end(), stored), stored);
   }
   return values;
@@ -46,11 +47,11 @@ std::vector<int> OfferedValues(Part part, int stored) {
 
 int StoredPart(Part part, vb::DateTime when) {
   switch (part) {
-    case Part::Day: return vb::Day(when);
-    case Part::Month: return vb::Month(when);
-    case Part::Year: return vb::Year(when);
-    case Part::Hour: return vb::Hour(when);
-    case Part::Minute: return vb::Minute(when);
+    case Part::kDay: return vb::Day(when);
+    case Part::kMonth: return vb::Month(when);
+    case Part::kYear: return vb::Year(when);
+    case Part::kHour: return vb::Hour(when);
+    case Part::kMinute: return vb::Minute(when);
   }
   return 0;
 }
@@ -59,7 +60,7 @@ int StoredPart(Part part, vb::DateTime when) {
 // "option" blocks, the hours and minutes with a block "0" before a one-digit value), then the block
 // after them.
 void WriteSelect(Frame& frame, Part part, vb::DateTime when) {
-  const bool two_digit = part == Part::Hour || part == Part::Minute;
+  const bool two_digit = part == Part::kHour || part == Part::kMinute;
   frame.Blocks.Next();  // the select's opening block
   const int stored = StoredPart(part, when);
   for (int value : OfferedValues(part, stored)) {
@@ -76,7 +77,7 @@ void WriteSelect(Frame& frame, Part part, vb::DateTime when) {
         pass.Skip();
       }
     }
-    if (part == Part::Month) {
+    if (part == Part::kMonth) {
       frame.Out.Markup(frame.MonthNames.Markup(static_cast<std::size_t>(2 * value - 1)));
     } else {
       frame.Out.Text(number);
@@ -236,29 +237,29 @@ void WritePeriodRow(Frame& frame, const vb::Variant& when, int label_text) {
   next();
   text(1);
   // Date part, in the bright cell.
-  WriteSelect(frame, Part::Day, date);
+  WriteSelect(frame, Part::kDay, date);
   bright();
   SettingRun(frame, {"Font", "Font_Size"});
   next();
   text(2);
-  WriteSelect(frame, Part::Month, date);
+  WriteSelect(frame, Part::kMonth, date);
   bright();
   SettingRun(frame, {"Font", "Font_Size"});
   next();
   text(3);
-  WriteSelect(frame, Part::Year, date);
+  WriteSelect(frame, Part::kYear, date);
   // Time part, in the dark cell.
   bright();
   SettingRun(frame,
              {"Bright_Cell_Color", "Dark_Cell_Color", "Dark_Cell_Color", "Dark_Cell_Color", "Font", "Font_Size"});
   next();
   text(4);
-  WriteSelect(frame, Part::Hour, date);
+  WriteSelect(frame, Part::kHour, date);
   dark();
   SettingRun(frame, {"Font", "Font_Size"});
   next();
   text(5);
-  WriteSelect(frame, Part::Minute, date);
+  WriteSelect(frame, Part::kMinute, date);
   dark();
   SettingRun(frame, {"Font", "Font_Color"});
   next();

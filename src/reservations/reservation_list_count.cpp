@@ -15,9 +15,9 @@ static_assert(kKeptIdsAtMost == 2000, "the count statement names the bound");
 // Conditions a file keeps at most; one more starts the kept set afresh.
 constexpr std::size_t kMaxConditions = 64;
 
-// The count behind the counter (the 2000 is kKeptIdsAtMost): the first column is the counter; each count joins the rows to a
-// gate that is empty when the counter equals the kept one (?1), so that neither the rows nor the
-// search index are read then. The condition's values follow from ?2 on.
+// The count behind the counter (the 2000 is kKeptIdsAtMost): the first column is the counter; each
+// count joins the rows to a gate that is empty when the counter equals the kept one (?1), so that
+// neither the rows nor the search index are read then. The condition's values follow from ?2 on.
 constexpr std::string_view kCountedSql =
     "SELECT c.Counter, s.n, s.m, s.t, s.i FROM Reservation_Changes c, (SELECT count(*) AS n, max(QueueNr) AS m, "
     "CASE WHEN count(*) <= 2000 THEN json_group_array(ID) END AS i, "

@@ -11,6 +11,7 @@
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/vb/regional.h"
+#include "platform/vb/strings.h"
 #include "reservations/reservation_list_count.h"
 #include "reservations/reservation_list_order.h"
 
@@ -132,12 +133,6 @@ void AddColumnTest(SqlCondition& condition, std::string_view column, const std::
   condition.parameters.emplace_back(pattern);
 }
 
-// The number of characters of a UTF-8 text.
-std::size_t Characters(std::string_view text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(),
-                                                [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 // Whether the text can stand in a date as stored or as the list shows it: digits, blanks and the
 // separators only. A text with anything else matches no date column.
 bool MayStandInADate(std::string_view text) {
@@ -152,17 +147,13 @@ bool MayStandInADate(std::string_view text) {
 // both pieces, so the rows the index gives include every row the LIKE tests find; the index looks
 // up each piece in each of its segments, so two pieces cost fewer look-ups than all of the text's.
 std::string IndexQuery(const std::vector<std::string_view>& columns, std::string_view text) {
-  std::vector<std::size_t> starts;  // where each character of the UTF-8 text starts
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) starts.push_back(at);
-  }
   const auto phrase = [](std::string_view piece) {
     std::string quoted = "\"";
     for (const char c : piece) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
     return quoted + "\"";
   };
-  const std::string_view first = text.substr(0, starts.size() > 3 ? starts[3] : text.size());
-  const std::string_view last = text.substr(starts.size() > 3 ? starts[starts.size() - 3] : 0);
+  const std::string first = vb::Left(text, 3);
+  const std::string last = vb::Right(text, 3);
   std::string query = "{";
   for (const std::string_view column : columns) query += std::string(column) + (column == columns.back() ? "" : " ");
   query += "} : (" + phrase(first);
@@ -177,7 +168,7 @@ SqlCondition TextColumnsCondition(const std::vector<std::string_view>& columns, 
                                   const std::string& pattern, TextSearch text_search) {
   SqlCondition likes;
   for (const std::string_view column : columns) AddColumnTest(likes, column, pattern);
-  if (Characters(search_for) < 3 || text_search == TextSearch::kAlongTheOrder) return likes;
+  if (vb::Len(search_for) < 3 || text_search == TextSearch::kAlongTheOrder) return likes;
   SqlCondition condition{"ID IN (SELECT rowid FROM Reservations_Search WHERE Reservations_Search MATCH ?) AND (" +
                              likes.text + ")",
                          {vb::Variant(IndexQuery(columns, search_for))}};

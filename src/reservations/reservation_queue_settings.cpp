@@ -35,7 +35,7 @@ void creservation_queue_settings::Execcreservation_queue_settings() {
   frame_.StyleSheet();
   frame_.PageHeader();
   frame_.NavMenu();
-  frame_.SettingsNav(Frame::SettingsPage::kQueue);
+  frame_.SettingsNav();
 
   frame_.FontRun();
   frame_.Out.Markup(frame_.Text(1));
@@ -82,18 +82,12 @@ void creservation_queue_settings::Execcreservation_queue_settings() {
 // The texts of the form's script, data attributes of the page head (page texts, line breaks as
 // "\r\n"); the Chilkat texts only under a Chilkat mail component.
 void creservation_queue_settings::HeadScript(bool chilkat) {
-  for (int text : {21, 22, 27}) {
-    frame_.Blocks.Next();
-    frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(text))));
-  }
+  for (int text : {21, 22, 27}) frame_.HeadText(text);
   if (!chilkat) {
     frame_.Blocks.Skip(kChilkatScriptBlocks);
     return;
   }
-  for (int text : {23, 23, 23, 23, 24, 25, 26}) {
-    frame_.Blocks.Next();
-    frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(text))));
-  }
+  for (int text : {23, 23, 23, 23, 24, 25, 26}) frame_.HeadText(text);
   frame_.Blocks.Next();
 }
 

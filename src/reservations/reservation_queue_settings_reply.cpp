@@ -26,25 +26,26 @@ void creservation_queue_settings_reply::Execcreservation_queue_settings_reply() 
   frame_.OpeningBeforeGuard();
   const bool submitted = !Frame::RequestValue("submit").ToText().empty();
   frame_.RefererGuard(kToken, "view_denied.asp", !submitted || frame_.RightHolds(menu_items::kSettings, "U"));
-  const Outcome outcome = submitted ? Store() : Outcome::NotSubmitted;
+  const Outcome outcome = submitted ? Store() : Outcome::kNotSubmitted;
   frame_.HeadAndMenu();
   frame_.FontRun();
   frame_.Out.Markup(frame_.Text(1));
   frame_.FontRun();
-  frame_.Out.Markup(frame_.Text(outcome == Outcome::Stored ? 2 : outcome == Outcome::BadWaitingTime ? 4 : 5));
+  frame_.Out.Markup(frame_.Text(outcome == Outcome::kStored ? 2 : outcome == Outcome::kBadWaitingTime ? 4 : 5));
   frame_.FontRun();
-  frame_.Out.Markup(frame_.Text(outcome == Outcome::Stored ? 3 : 6));
+  frame_.Out.Markup(frame_.Text(outcome == Outcome::kStored ? 3 : 6));
   frame_.Closing();
 }
 
-// The single row (ID 1) in one update; a missing row stores nothing. Under a Chilkat mail component also the POP3 account and
-// the waiting time, which must be a whole number of hours, else nothing is stored.
+// The single row (ID 1) in one update; a missing row stores nothing. Under a Chilkat mail component
+// also the POP3 account and the waiting time, which must be a whole number of hours, else nothing
+// is stored.
 creservation_queue_settings_reply::Outcome creservation_queue_settings_reply::Store() {
   db::Connection& connection = frame_.Connection();
   const bool chilkat = IsChilkatComponent(frame_.SettingValue("MailComponent"));
   const std::string hours = Posted("ConfirmationWaitingTime");
   const bool whole_hours = !hours.empty() && hours.size() <= 6 && OnlyDigits(hours);
-  if (chilkat && !whole_hours) return Outcome::BadWaitingTime;
+  if (chilkat && !whole_hours) return Outcome::kBadWaitingTime;
   db::Transaction transaction = connection.BeginTransaction();
   if (chilkat) {
     connection.Execute(
@@ -66,7 +67,7 @@ creservation_queue_settings_reply::Outcome creservation_queue_settings_reply::St
   // missing row says so.
   if (connection.RowsAffected() == 0) throw MissingRow(kQueueSettingsRow);
   transaction.Commit();
-  return Outcome::Stored;
+  return Outcome::kStored;
 }
 
 }  // namespace pelko

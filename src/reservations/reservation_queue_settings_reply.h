@@ -21,7 +21,7 @@ class creservation_queue_settings_reply : public Page {
 
  private:
   // Which result the page shows.
-  enum class Outcome { Stored, NotSubmitted, BadWaitingTime };
+  enum class Outcome { kStored, kNotSubmitted, kBadWaitingTime };
   Outcome Store();
 
   Frame frame_;

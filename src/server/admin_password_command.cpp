@@ -2,8 +2,9 @@
 //
 // Reads the new administrator password as one line from standard input (without echo when that
 // is a terminal), trims its blanks as the sign-in trims the typed password, refuses one shorter
-// than kMinimumAdminPasswordLength or a common one (session/common_passwords.h), stores its salted hash under admin_password_hash in the
-// settings file and confirms without showing the password. Layer: server.
+// than kMinimumAdminPasswordLength or a common one (session/common_passwords.h), stores its salted
+// hash under admin_password_hash in the settings file and confirms without showing the password.
+// Layer: server.
 #include <termios.h>
 #include <unistd.h>
 

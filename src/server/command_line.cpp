@@ -38,18 +38,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   const std::string& name = arguments.front();
   if (IsHelp(name)) return line;
   if (name == "serve") {
-    line.subcommand = Subcommand::Serve;
+    line.subcommand = Subcommand::kServe;
   } else if (name == "init") {
-    line.subcommand = Subcommand::Init;
+    line.subcommand = Subcommand::kInit;
   } else if (name == "admin-password") {
-    line.subcommand = Subcommand::AdminPassword;
+    line.subcommand = Subcommand::kAdminPassword;
   } else {
     throw CommandLineError("unknown subcommand \"" + name + "\"");
   }
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     std::string option = arguments[i];
     if (IsHelp(option)) {
-      line.subcommand = Subcommand::Help;
+      line.subcommand = Subcommand::kHelp;
       return line;
     }
     std::optional<std::string> value;
@@ -57,12 +57,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       value = option.substr(equals + 1);
       option.resize(equals);
     }
-    if (option == "--force" && line.subcommand == Subcommand::Init) {
+    if (option == "--force" && line.subcommand == Subcommand::kInit) {
       line.force = value ? ReadSwitch(option, *value) : true;
       continue;
     }
     const bool known =
-        option == "--config" || option == "--site" || (option == "--port" && line.subcommand == Subcommand::Serve);
+        option == "--config" || option == "--site" || (option == "--port" && line.subcommand == Subcommand::kServe);
     if (!known) throw CommandLineError("unknown option \"" + option + "\" for " + name);
     if (!value) {
       if (i + 1 >= arguments.size()) throw CommandLineError(option + " needs a value");

@@ -13,13 +13,13 @@
 
 namespace server {
 
-enum class Subcommand { Help, Serve, Init, AdminPassword };
+enum class Subcommand { kHelp, kServe, kInit, kAdminPassword };
 
 // The settings file used when --config is not given (in the current folder).
 inline constexpr const char* kDefaultConfigFile = "pelko.conf";
 
 struct CommandLine {
-  Subcommand subcommand = Subcommand::Help;
+  Subcommand subcommand = Subcommand::kHelp;
   std::filesystem::path config_file = kDefaultConfigFile;
   std::optional<std::filesystem::path> site_dir;  // the settings' site_dir when absent
   std::optional<int> port;                        // serve only; the settings' port when absent

@@ -19,10 +19,10 @@ namespace {
 
 int Run(const server::CommandLine& line) {
   switch (line.subcommand) {
-    case server::Subcommand::Help: std::cout << server::UsageText(); return 0;
-    case server::Subcommand::Serve: return server::RunServe(line);
-    case server::Subcommand::Init: return server::RunInit(line);
-    case server::Subcommand::AdminPassword: return server::RunAdminPassword(line);
+    case server::Subcommand::kHelp: std::cout << server::UsageText(); return 0;
+    case server::Subcommand::kServe: return server::RunServe(line);
+    case server::Subcommand::kInit: return server::RunInit(line);
+    case server::Subcommand::kAdminPassword: return server::RunAdminPassword(line);
   }
   return 2;
 }

@@ -1,8 +1,9 @@
 // src/session/default.cpp: the execute method of default.asp and its steps.
 //
 // Blocks (48): 0 opening, 1 reset, 2-4 the hand-off, 5, 6 title values, 7-12 language and
-// texts, 13 style, 14-45 the sign-in box, 46 closing, 47 end (the numbers in Next(n) are checked). Skin values and page texts go out
-// as stored; the welcome text is cleaned of placeholders and links.
+// texts, 13 style, 14-45 the sign-in box, 46 closing, 47 end (the numbers in Next(n) are checked).
+// Skin values and page texts go out as stored; the welcome text is cleaned of placeholders and
+// links.
 #include "session/default.h"
 
 #include "frame/frame_cache.h"

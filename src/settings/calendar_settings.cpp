@@ -26,7 +26,7 @@ void ccalendar_settings::Execccalendar_settings() {
   frame_.StyleSheet();
   frame_.PageHeader();
   frame_.NavMenu();
-  frame_.SettingsNav(Frame::SettingsPage::kCalendar);
+  frame_.SettingsNav();
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Menu_Color")), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(1)),
@@ -46,10 +46,7 @@ void ccalendar_settings::Execccalendar_settings() {
 
 // Page texts 34 and 35 for the page's script, in attributes of the page head.
 void ccalendar_settings::HeadTexts() {
-  frame_.Blocks.Next();
-  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(34))));
-  frame_.Blocks.Next();
-  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(35))));
+  for (int text : {34, 35}) frame_.HeadText(text);
 }
 
 // A check box row: the label cell, the value cell's colours, the checked block when True.

@@ -48,10 +48,10 @@ void cdropdownboxes_add_or_edit::Execcdropdownboxes_add_or_edit() {
 
 // The two texts of the page's script (line breaks as "\r\n"), in attributes of the page head.
 void cdropdownboxes_add_or_edit::HeadTexts() {
-  frame_.Blocks.Next(13);
-  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(15))));
-  frame_.Blocks.Next(14);
-  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(16))));
+  frame_.Blocks.Expect(13);
+  frame_.HeadText(15);
+  frame_.Blocks.Expect(14);
+  frame_.HeadText(16);
 }
 
 // Text 2 when the group may change the lists at all, else text 3.

@@ -36,7 +36,7 @@ void clayout_settings::Execclayout_settings() {
   frame_.StyleSheet();
   frame_.PageHeader();
   frame_.NavMenu();
-  frame_.SettingsNav(Frame::SettingsPage::kSkins);
+  frame_.SettingsNav();
   Heading();
   frame_.RefererToken("layout_settings.asp_x");
   SkinFormRows();
@@ -46,10 +46,7 @@ void clayout_settings::Execclayout_settings() {
 
 // Page texts 27 and 28 for the page's script, in attributes of the page head.
 void clayout_settings::HeadTexts() {
-  frame_.Blocks.Next();
-  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(27))));
-  frame_.Blocks.Next();
-  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(28))));
+  for (int text : {27, 28}) frame_.HeadText(text);
 }
 
 // The page's heading, page text 1, in the skin's font.

@@ -90,8 +90,8 @@ void clayout_settings_reply::KeepOneMark() {
   if (!row.Eof()) MarkOnly(static_cast<long long>(vb::CDbl(row.Field(0))));
 }
 
-// A copy of the source row under the new name and the next ID, in one statement (no transient
-// table); returns its ID.
+// A copy of the source row under the new name and the next ID: the next ID read, the row copied
+// by one INSERT ... SELECT (no transient table), then named and dated; returns its ID.
 long long clayout_settings_reply::CopySkin(long long source) {
   db::Connection& connection = frame_.Connection();
   const long long id = static_cast<long long>(

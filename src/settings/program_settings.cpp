@@ -1,8 +1,7 @@
 // src/settings/program_settings.cpp: the execute method of program_settings.asp.
 #include "settings/program_settings.h"
 
-#include <array>
-
+#include "frame/languages.h"
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
@@ -17,7 +16,6 @@ namespace {
 
 constexpr std::string_view kDark = "Dark_Cell_Color";
 constexpr std::string_view kBright = "Bright_Cell_Color";
-constexpr std::array<std::string_view, 5> kLanguages = {"_Eng", "_Ger", "_Fra", "_Ita", "_Esp"};
 
 // The page text that captions a mail component by what its way does (35 to 37); 0 for a value of
 // no known way, which shows as it is stored.
@@ -35,9 +33,7 @@ int ComponentCaption(const std::string& value) {
 
 void SwitchLanguage() {
   const std::string requested = TrimBlanks(Frame::RequestValue("language").ToText());
-  for (std::string_view language : kLanguages) {
-    if (requested == language) Frame::SetSessionValue(session_names::kUserLanguage, vb::Variant(requested));
-  }
+  if (FindLanguage(requested) != nullptr) Frame::SetSessionValue(session_names::kUserLanguage, vb::Variant(requested));
 }
 
 void cprogram_settings::Execcprogram_settings() {
@@ -56,7 +52,7 @@ void cprogram_settings::Execcprogram_settings() {
   frame_.StyleSheet();
   frame_.PageHeader();
   frame_.NavMenu();
-  frame_.SettingsNav(Frame::SettingsPage::kProgram);
+  frame_.SettingsNav();
   Heading();
   HeaderRow(kDark, 2);
   LanguageRow();
@@ -73,10 +69,7 @@ void cprogram_settings::Execcprogram_settings() {
 
 // Page texts 33 and 34 for the page's script, in attributes of the page head.
 void cprogram_settings::HeadTexts() {
-  frame_.Blocks.Next();
-  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(33))));
-  frame_.Blocks.Next();
-  frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(34))));
+  for (int text : {33, 34}) frame_.HeadText(text);
 }
 
 // The heading in the skin's font, then the token; ends with the first header row's first block.
@@ -107,7 +100,6 @@ void cprogram_settings::LanguageRow() {
   frame_.Blocks.Next();
   const std::string agent = Frame::ServerVariable("HTTP_User-Agent").ToText();
   const std::string languages = TrimBlanks(frame_.SettingValue("LanguageSupport").ToText());
-  constexpr std::array<std::string_view, 5> kFlags = {"english", "german", "french", "italian", "spanish"};
   for (std::string_view browser : {"IE", "Gecko"}) {
     if (vb::InStr(agent, browser, vb::CompareMode::Text) > 0) {
       frame_.Blocks.Next();
@@ -116,10 +108,10 @@ void cprogram_settings::LanguageRow() {
     }
   }
   frame_.Blocks.Next();
-  for (std::size_t i = 0; i < kFlags.size(); ++i) {
-    frame_.Out.Text("images/languages/png/" + std::string(kFlags[i]) + "_small.png");
+  for (const Language& language : kLanguages) {
+    frame_.Out.Text(std::string(language.flag) + "_small.png");
     frame_.Blocks.Next();
-    if (languages.find(static_cast<char>('1' + i)) != std::string::npos) {
+    if (languages.find(language.digit) != std::string::npos) {
       frame_.Blocks.Next();
     } else {
       frame_.Blocks.Skip();

@@ -2,10 +2,10 @@
 #include "texts/text_edit.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 
 #include "frame/data_model/schema.h"
+#include "frame/languages.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
@@ -19,8 +19,6 @@ namespace pelko {
 namespace {
 
 constexpr std::string_view kDefaultPage = "item_add";
-// The flags' image names, in the order of the language suffixes.
-constexpr std::array<std::string_view, 5> kFlagWords = {"english", "german", "french", "italian", "spanish"};
 
 }  // namespace
 
@@ -31,7 +29,7 @@ void ctext_edit::Execctext_edit() {
   EditedLanguage();
   ChosenPage();
   frame_.HeadAndMenu();
-  frame_.SettingsNav(Frame::SettingsPage::kPageTexts);
+  frame_.SettingsNav();
   Heading();
   Chooser();
   BrowserSwitch();
@@ -114,11 +112,11 @@ void ctext_edit::BrowserSwitch() {
 void ctext_edit::Flags() {
   const vb::Variant& size = frame_.SettingValue("Font_Size");
   const bool small = vb::IsNumeric(size) && vb::CDbl(size) == 1;
-  for (const std::string_view word : kFlagWords) {
+  for (const Language& language : kLanguages) {
     frame_.Blocks.Next();
     frame_.Out.Url(chosen_);
     frame_.Blocks.Next();
-    frame_.Out.Text("images/languages/png/" + std::string(word) + (small ? "_small" : "") + ".png");
+    frame_.Out.Text(std::string(language.flag) + (small ? "_small" : "") + ".png");
   }
 }
 

@@ -13,13 +13,11 @@ namespace {
 
 std::string Trimmed(const vb::Variant& value) { return TrimBlanks(value.ToText()); }
 
-std::string LowerText(std::string_view text) { return vb::LCase(std::string(text)); }
-
 // One searched column's name matching `name` without regard to letter case, else "".
 std::string_view SearchedColumn(std::string_view name) {
-  const std::string lower = LowerText(name);
+  const std::string lower = vb::LCase(name);
   for (std::string_view column : kSearchedColumns) {
-    if (LowerText(column) == lower) return column;
+    if (vb::LCase(column) == lower) return column;
   }
   return {};
 }
@@ -28,9 +26,7 @@ std::string_view SearchedColumn(std::string_view name) {
 // it: a text of three characters or more (the index holds three-letter pieces, folding at least
 // the letters LIKE folds) without LIKE's wildcards and without a Nul.
 bool IndexFindsEveryMatch(std::string_view text) {
-  const auto characters =
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
-  return characters >= 3 && text.find_first_of(std::string_view("%_\0", 3)) == std::string_view::npos;
+  return vb::Len(text) >= 3 && text.find_first_of(std::string_view("%_\0", 3)) == std::string_view::npos;
 }
 
 // The search index's query for the text in any column: the text as one phrase, its quotes doubled.
@@ -106,7 +102,7 @@ SqlCondition BothConditions(const SqlCondition& first, const SqlCondition& secon
 bool LetterFilter(const DirectoryState& state, const vb::Variant& lastname) {
   if (state.view == "ALLE") return true;
   if (lastname.IsNull()) return false;
-  return LowerText(vb::Left(lastname.ToText(), 1)) == LowerText(state.view);
+  return vb::LCase(vb::Left(lastname.ToText(), 1)) == vb::LCase(state.view);
 }
 
 }  // namespace pelko::users

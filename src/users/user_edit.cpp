@@ -1,6 +1,7 @@
 // src/users/user_edit.cpp: the execute method of user_edit.asp.
 #include "users/user_edit.h"
 
+#include "frame/languages.h"
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
@@ -48,7 +49,7 @@ void cuser_edit::LanguageSwitch() {
   id_ = TrimBlanks(Frame::RequestValue("ID").ToText());
   id_is_number_ = !id_.empty() && vb::IsNumeric(vb::Variant(id_));
   const std::string language = TrimBlanks(Frame::RequestValue("language").ToText());
-  if (!users::IsLanguageSuffix(language) || Frame::PostFromAnotherSite()) return;
+  if (FindLanguage(language) == nullptr || Frame::PostFromAnotherSite()) return;
   if (id_is_number_) {
     const vb::Variant id(vb::CDbl(vb::Variant(id_)));
     db::Recordset row = frame_.Connection().Execute("SELECT Login_Id FROM Users WHERE ID = ?", id);

@@ -8,6 +8,7 @@
 
 #include "frame/form_cells.h"
 #include "frame/frame.h"
+#include "frame/languages.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -77,19 +78,6 @@ constexpr std::array<ColumnLabel, 35> kColumnLabels = {{
     {"Misc_4", 34},
     {"Misc_5", 35},
     {"Notes", 36},
-}};
-
-struct Flag {
-  char digit;
-  std::string_view suffix;
-  std::string_view image;
-};
-constexpr std::array<Flag, 5> kFlagsInOrder = {{
-    {'1', "_Eng", "images/languages/png/english"},
-    {'2', "_Ger", "images/languages/png/german"},
-    {'3', "_Fra", "images/languages/png/french"},
-    {'4', "_Ita", "images/languages/png/italian"},
-    {'5', "_Esp", "images/languages/png/spanish"},
 }};
 
 class RowWriter {
@@ -273,16 +261,16 @@ class RowWriter {
     const bool small = vb::IsNumeric(size) && vb::CDbl(size) == 1;
     LabelCell(colour, frame_.Text(53));
     WritePart(kFlags);
-    for (const Flag& flag : kFlagsInOrder) {
-      if (supported.find(flag.digit) == std::string::npos) continue;
+    for (const Language& language : kLanguages) {
+      if (supported.find(language.digit) == std::string::npos) continue;
       Pass link(first_, kFlag);
       frame_.Out.Url(source_.id);
       link.Next();
-      frame_.Out.Text(flag.suffix);
+      frame_.Out.Text(language.suffix);
       link.Next();
-      frame_.Out.Text(std::string(flag.image) + (small ? "_small" : "") + ".png");
+      frame_.Out.Text(std::string(language.flag) + (small ? "_small" : "") + ".png");
       link.Next();
-      frame_.Out.Text(flag.suffix);
+      frame_.Out.Text(language.suffix);
       link.Next();
     }
     WritePart(kFlagsEnd);

@@ -129,10 +129,6 @@ void CarryLoginId(db::Connection& connection, const std::string& old_login_id, c
 
 }  // namespace
 
-bool IsLanguageSuffix(std::string_view text) {
-  return text == "_Eng" || text == "_Ger" || text == "_Fra" || text == "_Ita" || text == "_Esp";
-}
-
 PostedUser PostedUser::FromRequest() {
   PostedUser posted;
   for (std::size_t i = 0; i < kPostedColumns.size(); ++i) {

@@ -31,9 +31,6 @@ class Connection;
 
 namespace pelko::users {
 
-// Whether `text` is exactly one of "_Eng", "_Ger", "_Fra", "_Ita", "_Esp".
-bool IsLanguageSuffix(std::string_view text);
-
 // The user form's fields (their Users columns), in the order the stores write them.
 inline constexpr std::array<std::string_view, 35> kPostedColumns = {"Login_Id",
                                                                     "Password",

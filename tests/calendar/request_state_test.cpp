@@ -130,8 +130,8 @@ TEST(CalendarRequestState, TheCalendarDateAndTheRowKind) {
   const RequestState state = Read({{{"calendardate", "15/3/2026"}, {"yaxis", "month_sign"}}, {}});
   EXPECT_EQ(state.calendar_date, "15/3/2026");
   EXPECT_EQ(state.row_kind, "sign");
-  EXPECT_EQ(state.family, pelko::calendar::ViewFamily::MonthRows);
-  EXPECT_EQ(Read({{{"yaxis", "day_queuenr"}}, {}}).family, pelko::calendar::ViewFamily::DayRows);
+  EXPECT_EQ(state.family, pelko::calendar::ViewFamily::kMonthRows);
+  EXPECT_EQ(Read({{{"yaxis", "day_queuenr"}}, {}}).family, pelko::calendar::ViewFamily::kDayRows);
 }
 
 TEST(CalendarRequestState, MonthLengthNeighboursAndFirstWeekday) {

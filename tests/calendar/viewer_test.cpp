@@ -41,16 +41,16 @@ TEST(CalendarViewer, PartsOfAReservation) {
     bool sees;
   };
   const Case cases[] = {
-      {"a name the viewer created", member, Part::Name, vb::Variant("Made, By Me"), vb::Variant("Made, By Me"), true},
-      {"another's name", member, Part::Name, vb::Variant("Other, Al"), vb::Variant("Other, Al"), false},
-      {"another's name, with S on users", sees_users, Part::Name, vb::Variant("Other, Al"), vb::Variant("Other, Al"),
+      {"a name the viewer created", member, Part::kName, vb::Variant("Made, By Me"), vb::Variant("Made, By Me"), true},
+      {"another's name", member, Part::kName, vb::Variant("Other, Al"), vb::Variant("Other, Al"), false},
+      {"another's name, with S on users", sees_users, Part::kName, vb::Variant("Other, Al"), vb::Variant("Other, Al"),
        true},
-      {"an item in the list", member, Part::Item, vb::Variant("HB-MINE"), vb::Variant("Other, Al"), true},
-      {"an item of another", member, Part::Item, vb::Variant("HB-X"), vb::Variant("Other, Al"), false},
-      {"any part of the viewer's own reservation", member, Part::Event, vb::Variant("Flight"), vb::Variant("Doe, Jane"),
-       true},
-      {"any part for an administrator", admin, Part::Event, vb::Variant("Flight"), vb::Variant("Other, Al"), true},
-      {"a Null name is never own", member, Part::Name, vb::Variant::Null(), vb::Variant::Null(), false},
+      {"an item in the list", member, Part::kItem, vb::Variant("HB-MINE"), vb::Variant("Other, Al"), true},
+      {"an item of another", member, Part::kItem, vb::Variant("HB-X"), vb::Variant("Other, Al"), false},
+      {"any part of the viewer's own reservation", member, Part::kEvent, vb::Variant("Flight"),
+       vb::Variant("Doe, Jane"), true},
+      {"any part for an administrator", admin, Part::kEvent, vb::Variant("Flight"), vb::Variant("Other, Al"), true},
+      {"a Null name is never own", member, Part::kName, vb::Variant::Null(), vb::Variant::Null(), false},
   };
   for (const Case& c : cases) EXPECT_EQ(c.viewer.Sees(c.part, c.value, c.name), c.sees) << c.what;
 

@@ -55,13 +55,16 @@ class cmenu_probe : public pelko::Page {
   Frame frame_;
 };
 
+// The block at which the settings row's probe writes the row, so that a test can name its blocks.
+constexpr int kSettingsNavStart = 100;
+
 class csettings_nav_probe : public pelko::Page {
  public:
   void Execcsettings_nav_probe() {
     OpenForProbe(frame_);
+    frame_.Blocks.SkipTo(kSettingsNavStart);
     MarkStart(frame_);
-    // The query value shown=<n> names the page that writes the row (the n-th link).
-    frame_.SettingsNav(static_cast<Frame::SettingsPage>(std::stoi("0" + Frame::RequestValue("shown").ToText())));
+    frame_.SettingsNav();
     frame_.Out.Markup(pelko::ReadStoredMarkup(vb::Variant("{end=" + std::to_string(frame_.Blocks.Position()) + "}")));
     CloseProbe(frame_);
   }
@@ -337,6 +340,19 @@ std::string SettingsRow(int shown, bool calendar, bool captions = true) {
   return row + "<17>";
 }
 
+// The names of the probe's blocks that the settings row reads: the aria-current block of each
+// link, named after the probe's own page (view_denied) for the link `shown` (the n-th; 6 the
+// calendar settings) and after other pages for the others, and the row's last block.
+std::vector<std::string> SettingsRowNames(int shown) {
+  std::vector<std::string> names(kSettingsNavStart + pelko::Frame::kSettingsNavBlocks);
+  for (int link = 0; link <= 6; ++link) {
+    const int block = kSettingsNavStart + (link < 6 ? 2 * link + 2 : 15);
+    names[static_cast<std::size_t>(block)] = link == shown ? "view_denied" : "other_page_" + std::to_string(link);
+  }
+  names[kSettingsNavStart + 17] = "settings row end";
+  return names;
+}
+
 // The settings pages' row of links: the six pages of item 12 for a group with "V" there, the
 // calendar settings beside them with "V" on item 13 too; nothing without "V" on item 12. The link
 // of the page shown, and only it, is marked as the current page. The page goes on after the row's
@@ -354,6 +370,7 @@ TEST_F(FrameView, SettingsRowFollowsTheRightsOfItems12And13AndMarksThePageShown)
       {"items 12 and 13, calendar settings", {{12, "V"}, {13, "VU"}}, 6, SettingsRow(6, true)},
       {"item 12 alone, page texts", {{12, "VUD"}}, 4, SettingsRow(4, false)},
       {"item 12 alone, calendar settings", {{12, "VUD"}}, 6, SettingsRow(6, false)},
+      {"a page the row does not link", {{12, "V"}, {13, "VU"}}, -1, SettingsRow(-1, true)},
       {"item 13 alone", {{13, "VU"}}, 6, ""},
       {"letters without V", {{12, "UD"}, {13, "U"}}, 0, ""},
       {"lower-case v", {{12, "v"}, {13, "v"}}, 0, ""},
@@ -363,7 +380,7 @@ TEST_F(FrameView, SettingsRowFollowsTheRightsOfItems12And13AndMarksThePageShown)
     SCOPED_TRACE(row.name);
     SetMemberRights(row.rights);
     PageRequest request = Member("settings_nav_probe");
-    request.query = {{"shown", std::to_string(row.shown)}};
+    request.block_names = SettingsRowNames(row.shown);
     const PageRun run = Run("settings_nav_probe", request);
     ASSERT_FALSE(run.failed()) << run.error;
     const StepOutput out = Relative(run, "{end=");
@@ -373,7 +390,9 @@ TEST_F(FrameView, SettingsRowFollowsTheRightsOfItems12And13AndMarksThePageShown)
   // A database made before the row's captions: the links are written without them.
   SetMemberRights({{12, "V"}});
   SetTexts("Menu", {"Title"});
-  const StepOutput out = Relative(Run("settings_nav_probe", Member("settings_nav_probe")), "{end=");
+  PageRequest request = Member("settings_nav_probe");
+  request.block_names = SettingsRowNames(0);
+  const StepOutput out = Relative(Run("settings_nav_probe", request), "{end=");
   EXPECT_EQ(out.text, SettingsRow(0, false, false));
 }
 

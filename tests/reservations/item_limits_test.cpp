@@ -50,10 +50,10 @@ TEST_F(ItemLimitsTest, DurationsInHourBoundaries) {
     std::optional<LimitBreach> breach;
   } const rows[] = {
       {"D-EMAX", At(10, 0), At(13, 55), std::nullopt},
-      {"D-EMAX", At(10, 50), At(14, 5), LimitBreach{LimitKind::MaxTime, "D-EMAX", 3}},
+      {"D-EMAX", At(10, 50), At(14, 5), LimitBreach{LimitKind::kMaxTime, "D-EMAX", 3}},
       {"D-EMIN", At(10, 55), At(12, 5), std::nullopt},
-      {"D-EMIN", At(10, 0), At(11, 55), LimitBreach{LimitKind::MinTime, "D-EMIN", 2}},
-      {"D-EBOTH", At(10, 0), At(12, 0), LimitBreach{LimitKind::MaxTime, "D-EBOTH", 1}},
+      {"D-EMIN", At(10, 0), At(11, 55), LimitBreach{LimitKind::kMinTime, "D-EMIN", 2}},
+      {"D-EBOTH", At(10, 0), At(12, 0), LimitBreach{LimitKind::kMaxTime, "D-EBOTH", 1}},
       {"D-ENONE", At(0, 5), At(23, 0), std::nullopt},  // no Aircrafts row: no limits
   };
   for (const Row& row : rows) {
@@ -67,7 +67,7 @@ TEST_F(ItemLimitsTest, MostReservations) {
   Reservations("D-ETWO", 1);
   EXPECT_EQ(Check("D-ETWO", At(8, 0), At(9, 0)), std::nullopt);
   Reservations("d-etwo", 1);  // the item compares without regard to case
-  const LimitBreach full{LimitKind::MaxNrRes, "D-ETWO", 2};
+  const LimitBreach full{LimitKind::kMaxNrRes, "D-ETWO", 2};
   EXPECT_EQ(Check("D-ETWO", At(8, 0), At(9, 0)), full);
   // The reservation being changed does not count against its own item.
   db::Connection connection = site_.Connect();
@@ -81,7 +81,7 @@ TEST_F(ItemLimitsTest, ValuesThatImposeNothingAndRounding) {
   Item("D-EHALF3", "3.5", "", "");    // half to even: 4
   Item("D-EHUGE", "", "", "100000");  // beyond 16 bits: 32767
   EXPECT_EQ(Check("D-ELETTERS", At(0, 5), At(23, 0)), std::nullopt);
-  EXPECT_EQ(Check("D-EHALF", At(10, 0), At(13, 0)), (LimitBreach{LimitKind::MaxTime, "D-EHALF", 2}));
+  EXPECT_EQ(Check("D-EHALF", At(10, 0), At(13, 0)), (LimitBreach{LimitKind::kMaxTime, "D-EHALF", 2}));
   EXPECT_EQ(Check("D-EHALF3", At(10, 0), At(14, 0)), std::nullopt);
   EXPECT_EQ(Check("D-EHUGE", At(10, 0), At(14, 0)), std::nullopt);
   site_.Execute("UPDATE Pages SET item_add = '' WHERE Mark = 'MaxTime'");  // switched off for all items
@@ -91,11 +91,11 @@ TEST_F(ItemLimitsTest, ValuesThatImposeNothingAndRounding) {
 }
 
 TEST(LimitBreach, CheckPageAddresses) {
-  EXPECT_EQ((LimitBreach{LimitKind::MaxTime, "D-E 1&", 3}.CheckPageAddress()),
+  EXPECT_EQ((LimitBreach{LimitKind::kMaxTime, "D-E 1&", 3}.CheckPageAddress()),
             "reservation_check_date.asp?restriction=maxtime&sign=D%2DE+1%26&time=3");
-  EXPECT_EQ((LimitBreach{LimitKind::MinTime, "D-EX", 2}.CheckPageAddress()),
+  EXPECT_EQ((LimitBreach{LimitKind::kMinTime, "D-EX", 2}.CheckPageAddress()),
             "reservation_check_date.asp?restriction=mintime&sign=D%2DEX&time=2");
-  EXPECT_EQ((LimitBreach{LimitKind::MaxNrRes, "D-EX", 5}.CheckPageAddress()),
+  EXPECT_EQ((LimitBreach{LimitKind::kMaxNrRes, "D-EX", 5}.CheckPageAddress()),
             "reservation_check_date.asp?restriction=maxres&sign=D%2DEX&resnr=5");
 }
 

@@ -6,16 +6,11 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/value/ascii.h"
 #include "platform/vb/encoding.h"
 
 namespace testing_support {
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // Undoes the character references the page's writer makes (named and numeric).
 std::string Unescaped(std::string_view text) {
@@ -67,7 +62,7 @@ Tag ReadTag(std::string_view html, std::size_t at) {
   Tag tag;
   std::size_t i = at + 1;
   while (i < html.size() && !IsSpace(html[i]) && html[i] != '>' && html[i] != '/') tag.name += html[i++];
-  tag.name = Lower(tag.name);
+  tag.name = platform::AsciiLower(tag.name);
   while (i < html.size() && html[i] != '>') {
     if (IsSpace(html[i]) || html[i] == '/') {
       ++i;
@@ -89,7 +84,7 @@ Tag ReadTag(std::string_view html, std::size_t at) {
         value = Unescaped(html.substr(start, i - start));
       }
     }
-    tag.attributes.emplace_back(Lower(key), value);
+    tag.attributes.emplace_back(platform::AsciiLower(key), value);
   }
   tag.end = i < html.size() ? i + 1 : html.size();
   return tag;
@@ -98,7 +93,7 @@ Tag ReadTag(std::string_view html, std::size_t at) {
 // The start tags named `name` (lower case) in `html`, with their positions.
 template <typename Visit>
 void ForEachTag(std::string_view html, std::string_view name, Visit visit) {
-  const std::string lower = Lower(html);
+  const std::string lower = platform::AsciiLower(html);
   const std::string opening = "<" + std::string(name);
   for (std::size_t at = lower.find(opening); at != std::string::npos; at = lower.find(opening, at + 1)) {
     const std::size_t after = at + opening.size();
@@ -160,16 +155,16 @@ ServedForm FormAt(std::string_view html, const Tag& form_tag) {
   const std::string_view form = html.substr(start, FindClosing(html, "</form>", start) - start);
   const auto disabled_spans = DisabledSpans(form);
   ServedForm served;
-  served.method = form_tag.Has("method") ? Lower(form_tag.Get("method")) : "get";
+  served.method = form_tag.Has("method") ? platform::AsciiLower(form_tag.Get("method")) : "get";
   served.action = form_tag.Get("action");
-  const std::string lower = Lower(form);
+  const std::string lower = platform::AsciiLower(form);
   for (std::size_t at = lower.find('<'); at != std::string::npos; at = lower.find('<', at + 1)) {
     const Tag tag = ReadTag(form, at);
     if (tag.name != "input" && tag.name != "textarea" && tag.name != "select" && tag.name != "button") continue;
     bool in_disabled = tag.Has("disabled");
     for (const auto& [from, to] : disabled_spans) in_disabled = in_disabled || (at > from && at < to);
     const std::string name = tag.Get("name");
-    const std::string type = Lower(tag.Get("type"));
+    const std::string type = platform::AsciiLower(tag.Get("type"));
     if (tag.name == "button" || type == "submit") {
       if (tag.name == "button" && !type.empty() && type != "submit") continue;
       if (!in_disabled) served.buttons.emplace_back(name, tag.Get("value"));
@@ -259,7 +254,7 @@ std::string TagAttribute(std::string_view html, std::string_view tag_mark, std::
   for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
     const std::size_t tag_end = html.find('>', at);
     if (html.substr(at, tag_end - at).find(tag_mark) == std::string_view::npos) continue;
-    return ReadTag(html, at).Get(Lower(attribute));
+    return ReadTag(html, at).Get(platform::AsciiLower(attribute));
   }
   return {};
 }

@@ -2,6 +2,7 @@
 //
 // The server runs as a child process; its first output line gives the port. Test support only.
 #include "support/smtp_sink.h"
+#include "platform/value/ascii.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -33,12 +34,6 @@ std::string ReadFile(const fs::path& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
 }
 
 // Reads "PORT <n>" from the child's output within a few seconds.
@@ -80,7 +75,7 @@ std::string ReceivedMail::Head() const {
 
 std::string ReceivedMail::Header(std::string_view name) const {
   const std::string head = Head();
-  const std::string wanted = Lower(name) + ":";
+  const std::string wanted = platform::AsciiLower(name) + ":";
   std::string value;
   bool in_header = false;
   std::istringstream lines(head);
@@ -92,7 +87,7 @@ std::string ReceivedMail::Header(std::string_view name) const {
       continue;
     }
     if (in_header) break;
-    if (Lower(line).starts_with(wanted)) {
+    if (platform::AsciiLower(line).starts_with(wanted)) {
       in_header = true;
       value = line.substr(wanted.size());
       while (!value.empty() && value.front() == ' ') value.erase(0, 1);
@@ -102,8 +97,8 @@ std::string ReceivedMail::Header(std::string_view name) const {
 }
 
 bool ReceivedMail::HasHeader(std::string_view name) const {
-  const std::string wanted = "\n" + Lower(name) + ":";
-  return ("\n" + Lower(Head())).find(wanted) != std::string::npos;
+  const std::string wanted = "\n" + platform::AsciiLower(name) + ":";
+  return ("\n" + platform::AsciiLower(Head())).find(wanted) != std::string::npos;
 }
 
 SmtpSink::SmtpSink(Options options) : dir_("smtp-sink") {

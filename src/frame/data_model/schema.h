@@ -7,13 +7,17 @@
 // The per-language families (_Eng ... _Esp), the numbered families (Menuitem1..16, Misc_1..5)
 // and the page columns of the text tables are expanded here once.
 // Also the fixed name sets that pages must take run-time names from (language suffixes, page
-// columns). Layer: frame (Pelko). Includes only the database layer's connection.
+// columns). Layer: frame (Pelko). Includes only the database layer's connection and the list of
+// languages.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "frame/languages.h"
 
 namespace db {
 class Connection;
@@ -21,8 +25,13 @@ class Connection;
 
 namespace data_model {
 
-// The five language suffixes in the order of the digits 1 to 5 of LanguageSupport.
-inline constexpr std::string_view kLanguageSuffixes[] = {"_Eng", "_Ger", "_Fra", "_Ita", "_Esp"};
+// The five language suffixes in the order of the digits 1 to 5 of LanguageSupport: those of
+// pelko::kLanguages.
+inline constexpr std::array<std::string_view, pelko::kLanguages.size()> kLanguageSuffixes = [] {
+  std::array<std::string_view, pelko::kLanguages.size()> suffixes{};
+  for (std::size_t i = 0; i < suffixes.size(); ++i) suffixes[i] = pelko::kLanguages[i].suffix;
+  return suffixes;
+}();
 
 // The language codes (BCP 47) of the five suffixes, in the same order: what a page's
 // Content-Language and a lang attribute name.

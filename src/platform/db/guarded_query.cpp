@@ -12,6 +12,7 @@
 
 #include "platform/db/internal.h"
 #include "platform/db/recordset_impl.h"
+#include "platform/value/ascii.h"
 
 namespace db {
 
@@ -24,12 +25,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kProgressSteps = 1000;                          // virtual machine steps between looks at the bounds
 constexpr auto kWantedEvery = std::chrono::milliseconds(50);  // how often the caller is asked
 constexpr std::size_t kNumberBytes = 8;                       // what a number, or Null, counts as
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
 
 std::string Quoted(std::string_view name) {
   std::string quoted = "\"";
@@ -76,17 +71,21 @@ constexpr std::span<const std::string_view> kAllowedKinds[] = {kCoreFunctions, k
 
 bool AllowedFunction(const char* name) {
   if (name == nullptr) return false;
-  const std::string lower = Lower(name);
+  const std::string lower = platform::AsciiLower(name);
   for (const std::span<const std::string_view> kind : kAllowedKinds) {
     if (std::find(kind.begin(), kind.end(), lower) != kind.end()) return true;
   }
   return internal::RegisteredFunction(name);
 }
 
+bool SameName(const char* text, std::string_view expected) {
+  return text != nullptr && platform::AsciiLower(text) == expected;
+}
+
 }  // namespace
 
 bool HiddenColumn(std::string_view column) {
-  const std::string lower = Lower(column);
+  const std::string lower = platform::AsciiLower(column);
   return lower.find("password") != std::string::npos || lower == "secret_answer";
 }
 
@@ -103,10 +102,10 @@ struct GuardedQuery::State {
   // that is no table names a common table expression of the statement.
   bool MayRead(const char* table, const char* column, const char* database) const {
     if (table == nullptr) return false;
-    const std::string name = Lower(table);
+    const std::string name = platform::AsciiLower(table);
     const bool copied = copies.contains(name);
     if (database == nullptr && column != nullptr && *column == '\0' && !copied && !tables.contains(name)) return true;
-    const std::string schema = database != nullptr ? Lower(database) : copied ? "temp" : "main";
+    const std::string schema = database != nullptr ? platform::AsciiLower(database) : copied ? "temp" : "main";
     if (schema == "temp") return copied;
     return schema == "main" && readable.contains(name);
   }
@@ -215,7 +214,7 @@ GuardedQuery::GuardedQuery(Connection& connection, QueryPolicy policy)
       handle.Exec("DROP TABLE IF EXISTS temp." + Quoted(name));
       handle.Exec("CREATE TEMP TABLE " + Quoted(name) + " " + definition.substr(columns));
       state_->copy_names.push_back(name);
-      state_->copies.insert(Lower(name));
+      state_->copies.insert(platform::AsciiLower(name));
       internal::Statement fill = handle.PrepareUncached("INSERT INTO temp." + Quoted(name) + " SELECT * FROM main." +
                                                         Quoted(name) + " WHERE " + copy.condition);
       for (std::size_t i = 0; i < copy.parameters.size(); ++i)
@@ -229,13 +228,13 @@ GuardedQuery::GuardedQuery(Connection& connection, QueryPolicy policy)
     internal::Statement list = handle.PrepareUncached(
         "SELECT name, ifnull(sql, '') LIKE 'CREATE VIRTUAL%' FROM main.sqlite_schema WHERE type IN ('table', 'view')");
     lease->Run(list.Get(), [&](sqlite3_stmt* row) {
-      const std::string name = Lower(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
+      const std::string name = platform::AsciiLower(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
       state_->tables.insert(name);
       if (policy.private_copies.empty() && sqlite3_column_int(row, 1) == 0) state_->readable.insert(name);
     });
     state_->tables.insert({"sqlite_master", "sqlite_schema", "sqlite_temp_master", "sqlite_temp_schema"});
     if (policy.private_copies.empty()) state_->readable.insert("sqlite_master");
-    for (const std::string& table : policy.shared_tables) state_->readable.insert(Lower(table));
+    for (const std::string& table : policy.shared_tables) state_->readable.insert(platform::AsciiLower(table));
     sqlite3_set_authorizer(handle.Db(), &Authorize, state_.get());
     state_->authorizer_installed = true;
   } catch (...) {

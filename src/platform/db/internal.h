@@ -31,7 +31,7 @@ struct sqlite3_stmt;
 namespace db::internal {
 
 // What a column's declared type says about how its values read back.
-enum class ColumnKind { Unknown, Text, Integer, Double, DateTime, YesNo };
+enum class ColumnKind { kUnknown, kText, kInteger, kDouble, kDateTime, kYesNo };
 ColumnKind KindFromDeclaredType(const char* declared_type);
 
 // "YYYY-MM-DD HH:MM:SS" and back; ParseIso accepts the date alone, a "T" between date and time
@@ -203,7 +203,6 @@ class Lease {
   Handle& Use();
   Handle& Raw() { return *handle_; }
   DatabaseFile& File() const { return *file_; }
-  bool IsClosed() const { return closed_; }
   void MarkClosed() { closed_ = true; }
 
   // Steps a statement to its end, calling on_row for each row. A statement that writes and

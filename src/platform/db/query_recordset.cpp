@@ -124,7 +124,7 @@ class QueryRecordset final : public Recordset::Impl {
     internal::Handle& handle = lease_->Use();
     SaveStatement save;
     long long rowid = 0;
-    if (edit_ == EditMode::Adding) {
+    if (edit_ == EditMode::kAdding) {
       save = InsertStatement(QuoteName(table_), &Column::origin_column);
     } else {
       const vb::Variant key = CurrentRow()[static_cast<std::size_t>(key_column_)];
@@ -138,7 +138,7 @@ class QueryRecordset final : public Recordset::Impl {
       BindAll(statement.Get(), save.values);
       lease_->Run(statement.Get());
     }
-    if (edit_ == EditMode::Adding) {
+    if (edit_ == EditMode::kAdding) {
       rowid = lease_->LastInsertRowid();
       rows_.emplace_back(columns_.size(), vb::Variant::Null());
       deleted_.push_back(false);

@@ -9,6 +9,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset_impl.h"
+#include "platform/value/ascii.h"
 
 namespace db {
 
@@ -21,12 +22,6 @@ bool IsTableName(std::string_view source) {
   for (char c : source)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
   return true;
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
 }
 
 std::string_view TrimWhitespace(std::string_view text) {
@@ -86,7 +81,8 @@ Criterion ParseCriterion(std::string_view text) {
     }
   }
   if (criterion.op.empty()) {
-    if (rest.size() > 4 && Lower(rest.substr(0, 4)) == "like" && std::isspace(static_cast<unsigned char>(rest[4]))) {
+    if (rest.size() > 4 && platform::AsciiLower(rest.substr(0, 4)) == "like" &&
+        std::isspace(static_cast<unsigned char>(rest[4]))) {
       criterion.op = "LIKE";
       rest.remove_prefix(4);
     } else {
@@ -116,7 +112,7 @@ Criterion ParseCriterion(std::string_view text) {
     criterion.literal = vb::Variant(std::move(value));
     return criterion;
   }
-  const std::string word = Lower(rest);
+  const std::string word = platform::AsciiLower(rest);
   if (word == "null") {
     criterion.literal = vb::Variant::Null();
   } else if (word == "true" || word == "false") {
@@ -154,18 +150,18 @@ int Recordset::Impl::RequireColumn(std::string_view name) const {
 vb::Variant Recordset::Impl::Field(int index) {
   if (index < 0 || index >= static_cast<int>(columns_.size()))
     RaiseDatabase("The record set has no field number " + std::to_string(index));
-  if (edit_ != EditMode::None && edits_[static_cast<std::size_t>(index)])
+  if (edit_ != EditMode::kNone && edits_[static_cast<std::size_t>(index)])
     return *edits_[static_cast<std::size_t>(index)];
-  if (edit_ == EditMode::Adding) return vb::Variant::Null();
+  if (edit_ == EditMode::kAdding) return vb::Variant::Null();
   return CurrentRow()[static_cast<std::size_t>(index)];
 }
 
 void Recordset::Impl::SetField(int index, const vb::Variant& value) {
   if (read_only_) RaiseDatabase("The record set is read-only: field " + columns_[static_cast<std::size_t>(index)].name);
   const Column& column = columns_[static_cast<std::size_t>(index)];
-  if (edit_ == EditMode::None) {
+  if (edit_ == EditMode::kNone) {
     CurrentRow();  // raises without a current row
-    edit_ = EditMode::Changing;
+    edit_ = EditMode::kChanging;
     edits_.assign(columns_.size(), std::nullopt);
   }
   edits_[static_cast<std::size_t>(index)] = internal::ConvertForColumn(value, column.kind, column.name, Order());
@@ -173,18 +169,18 @@ void Recordset::Impl::SetField(int index, const vb::Variant& value) {
 
 void Recordset::Impl::AddNew() {
   if (read_only_) RaiseDatabase("The record set is read-only: no record can be added");
-  if (edit_ != EditMode::None) Update();
-  edit_ = EditMode::Adding;
+  if (edit_ != EditMode::kNone) Update();
+  edit_ = EditMode::kAdding;
   edits_.assign(columns_.size(), std::nullopt);
 }
 
 void Recordset::Impl::CancelUpdate() {
-  edit_ = EditMode::None;
+  edit_ = EditMode::kNone;
   edits_.clear();
 }
 
 void Recordset::Impl::Update() {
-  if (edit_ == EditMode::None) return;
+  if (edit_ == EditMode::kNone) return;
   SaveEdits();
   CancelUpdate();
 }

@@ -31,7 +31,7 @@ class Recordset::Impl {
  public:
   struct Column {
     std::string name;
-    internal::ColumnKind kind = internal::ColumnKind::Unknown;
+    internal::ColumnKind kind = internal::ColumnKind::kUnknown;
     std::string origin_column;  // the table column it comes from (updatable record sets)
   };
 
@@ -68,7 +68,7 @@ class Recordset::Impl {
   long long cache_size_ = 1;
 
  protected:
-  enum class EditMode { None, Adding, Changing };
+  enum class EditMode { kNone, kAdding, kChanging };
   vb::DateOrder Order() const { return lease_->Raw().date_order; }
   [[noreturn]] static void RaiseNoCurrentRow();
   // The assigned values as (column index, value) pairs.
@@ -85,7 +85,7 @@ class Recordset::Impl {
 
   std::shared_ptr<internal::Lease> lease_;
   bool read_only_;
-  EditMode edit_ = EditMode::None;
+  EditMode edit_ = EditMode::kNone;
   std::vector<std::optional<vb::Variant>> edits_;
 };
 

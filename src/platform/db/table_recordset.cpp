@@ -36,57 +36,57 @@ class TableRecordset final : public Recordset::Impl {
 
   bool Eof() override {
     Resolve();
-    if (state_ == State::On) return false;
-    return state_ == State::AfterLast || IsEmpty();
+    if (state_ == State::kOn) return false;
+    return state_ == State::kAfterLast || IsEmpty();
   }
   bool Bof() override {
     Resolve();
-    if (state_ == State::On) return false;
-    return state_ == State::BeforeFirst || IsEmpty();
+    if (state_ == State::kOn) return false;
+    return state_ == State::kBeforeFirst || IsEmpty();
   }
-  void MoveFirst() override { PlaceOn(Edge("ASC"), State::AfterLast); }
-  void MoveLast() override { PlaceOn(Edge("DESC"), State::BeforeFirst); }
+  void MoveFirst() override { PlaceOn(Edge("ASC"), State::kAfterLast); }
+  void MoveLast() override { PlaceOn(Edge("DESC"), State::kBeforeFirst); }
   void MoveNext() override {
     Resolve();
-    if (state_ == State::AfterLast) RaiseNoCurrentRow();
-    if (state_ == State::BeforeFirst) return MoveFirst();
-    PlaceOn(Neighbour(">", "ASC", 0), State::AfterLast);
+    if (state_ == State::kAfterLast) RaiseNoCurrentRow();
+    if (state_ == State::kBeforeFirst) return MoveFirst();
+    PlaceOn(Neighbour(">", "ASC", 0), State::kAfterLast);
   }
   void MovePrevious() override {
     Resolve();
-    if (state_ == State::BeforeFirst) RaiseNoCurrentRow();
-    if (state_ == State::AfterLast) return MoveLast();
-    PlaceOn(Neighbour("<", "DESC", 0), State::BeforeFirst);
+    if (state_ == State::kBeforeFirst) RaiseNoCurrentRow();
+    if (state_ == State::kAfterLast) return MoveLast();
+    PlaceOn(Neighbour("<", "DESC", 0), State::kBeforeFirst);
   }
   void Move(long long rows) override {
     if (rows == 0) return;
     Resolve();
-    if ((rows > 0 && state_ == State::AfterLast) || (rows < 0 && state_ == State::BeforeFirst)) RaiseNoCurrentRow();
-    if (state_ != State::On) {
+    if ((rows > 0 && state_ == State::kAfterLast) || (rows < 0 && state_ == State::kBeforeFirst)) RaiseNoCurrentRow();
+    if (state_ != State::kOn) {
       // From before the first row n rows forward is the n-th row; from after the last, backward.
       if (rows > 0) {
         MoveToOrdinal(rows - 1);
       } else {
-        PlaceOn(Neighbour("<", "DESC", -rows - 1, std::numeric_limits<long long>::max()), State::BeforeFirst);
+        PlaceOn(Neighbour("<", "DESC", -rows - 1, std::numeric_limits<long long>::max()), State::kBeforeFirst);
       }
       return;
     }
-    if (rows > 0) PlaceOn(Neighbour(">", "ASC", rows - 1), State::AfterLast);
-    else PlaceOn(Neighbour("<", "DESC", -rows - 1), State::BeforeFirst);
+    if (rows > 0) PlaceOn(Neighbour(">", "ASC", rows - 1), State::kAfterLast);
+    else PlaceOn(Neighbour("<", "DESC", -rows - 1), State::kBeforeFirst);
   }
 
   void Find(const Criterion& criterion) override {
     const Column& column = columns_[static_cast<std::size_t>(RequireColumn(criterion.column))];
     // A record set not yet moved searches from its first row without looking that row up.
-    if (state_ == State::AfterLast) return;
-    long long from = state_ == State::On ? rowid_ : std::numeric_limits<long long>::min();
+    if (state_ == State::kAfterLast) return;
+    long long from = state_ == State::kOn ? rowid_ : std::numeric_limits<long long>::min();
     std::string condition;
     vb::Variant value = criterion.literal;
     if (value.IsNull()) {
-      if (criterion.op != "=" && criterion.op != "<>") return PlaceAt(std::nullopt, State::AfterLast);
+      if (criterion.op != "=" && criterion.op != "<>") return PlaceAt(std::nullopt, State::kAfterLast);
       condition = QuoteName(column.name) + (criterion.op == "=" ? " IS NULL" : " IS NOT NULL");
     } else {
-      if (column.kind == internal::ColumnKind::DateTime && value.IsText() && criterion.op != "LIKE") {
+      if (column.kind == internal::ColumnKind::kDateTime && value.IsText() && criterion.op != "LIKE") {
         auto date = internal::ParseIso(value.TextValue());
         if (!date) date = vb::TryParseDateText(value.TextValue(), Order());
         if (date) value = vb::Variant(*date);
@@ -109,7 +109,7 @@ class TableRecordset final : public Recordset::Impl {
       }
       internal::Bind(statement.Get(), 2, value);
     }
-    PlaceOn(std::move(statement), State::AfterLast);
+    PlaceOn(std::move(statement), State::kAfterLast);
   }
 
   long long RecordCount() override {
@@ -119,7 +119,7 @@ class TableRecordset final : public Recordset::Impl {
 
   std::optional<long long> Ordinal() override {
     Resolve();
-    if (state_ != State::On) return std::nullopt;
+    if (state_ != State::kOn) return std::nullopt;
     internal::Statement statement = lease_->Use().Prepare("SELECT count(*) FROM " + table_ + " WHERE rowid < ?");
     sqlite3_bind_int64(statement.Get(), 1, rowid_);
     return FirstId(statement.Get()).value_or(0);
@@ -129,12 +129,12 @@ class TableRecordset final : public Recordset::Impl {
     internal::Statement statement =
         lease_->Use().Prepare("SELECT rowid, * FROM " + table_ + " ORDER BY rowid LIMIT 1 OFFSET ?");
     sqlite3_bind_int64(statement.Get(), 1, ordinal);
-    PlaceOn(std::move(statement), State::AfterLast);
+    PlaceOn(std::move(statement), State::kAfterLast);
   }
 
   const std::vector<vb::Variant>& CurrentRow() override {
     Resolve();
-    if (state_ != State::On || deleted_) RaiseNoCurrentRow();
+    if (state_ != State::kOn || deleted_) RaiseNoCurrentRow();
     if (!row_ || row_writes_ != WritesSoFar()) {
       row_.reset();
       internal::Statement statement = lease_->Use().Prepare(RowSql());
@@ -148,7 +148,7 @@ class TableRecordset final : public Recordset::Impl {
   void SaveEdits() override {
     internal::Handle& handle = lease_->Use();
     SaveStatement save;
-    if (edit_ == EditMode::Adding) {
+    if (edit_ == EditMode::kAdding) {
       save = InsertStatement(table_, &Column::name);
     } else {
       if (Edits().empty()) return;
@@ -157,7 +157,7 @@ class TableRecordset final : public Recordset::Impl {
     internal::Statement statement = handle.Prepare(save.sql);
     BindAll(statement.Get(), save.values);
     lease_->Run(statement.Get());
-    if (edit_ == EditMode::Adding) PlaceAt(lease_->LastInsertRowid(), State::AfterLast);
+    if (edit_ == EditMode::kAdding) PlaceAt(lease_->LastInsertRowid(), State::kAfterLast);
     row_.reset();
   }
 
@@ -172,13 +172,13 @@ class TableRecordset final : public Recordset::Impl {
   }
 
  private:
-  enum class State { Unresolved, BeforeFirst, On, AfterLast };
+  enum class State { kUnresolved, kBeforeFirst, kOn, kAfterLast };
 
   std::string RowSql() const { return "SELECT * FROM " + table_ + " WHERE rowid = ?"; }
 
   // A record set is opened on its first row; that row is looked up on first use.
   void Resolve() {
-    if (state_ == State::Unresolved) PlaceOn(Edge("ASC"), State::AfterLast);
+    if (state_ == State::kUnresolved) PlaceOn(Edge("ASC"), State::kAfterLast);
   }
 
   bool IsEmpty() {
@@ -219,7 +219,7 @@ class TableRecordset final : public Recordset::Impl {
     row_.reset();
     deleted_ = false;
     if (rowid) {
-      state_ = State::On;
+      state_ = State::kOn;
       rowid_ = *rowid;
     } else {
       state_ = otherwise;
@@ -252,7 +252,7 @@ class TableRecordset final : public Recordset::Impl {
   }
 
   std::string table_;  // quoted
-  State state_ = State::Unresolved;
+  State state_ = State::kUnresolved;
   long long rowid_ = 0;
   bool deleted_ = false;
   std::optional<std::vector<vb::Variant>> row_;

@@ -43,18 +43,18 @@ std::int64_t RoundHalfEven(double value) { return static_cast<std::int64_t>(std:
 [[noreturn]] void RaiseDatabase(const std::string& message) { throw vb::RuntimeError(vb::kErrDatabase, message); }
 
 ColumnKind KindFromDeclaredType(const char* declared_type) {
-  if (declared_type == nullptr) return ColumnKind::Unknown;
+  if (declared_type == nullptr) return ColumnKind::kUnknown;
   std::string upper(declared_type);
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (Contains(upper, "DATE") || Contains(upper, "TIME")) return ColumnKind::DateTime;
-  if (Contains(upper, "YESNO") || Contains(upper, "BOOL") || upper == "BIT") return ColumnKind::YesNo;
-  if (Contains(upper, "INT") || Contains(upper, "COUNTER") || Contains(upper, "LONG")) return ColumnKind::Integer;
+  if (Contains(upper, "DATE") || Contains(upper, "TIME")) return ColumnKind::kDateTime;
+  if (Contains(upper, "YESNO") || Contains(upper, "BOOL") || upper == "BIT") return ColumnKind::kYesNo;
+  if (Contains(upper, "INT") || Contains(upper, "COUNTER") || Contains(upper, "LONG")) return ColumnKind::kInteger;
   if (Contains(upper, "REAL") || Contains(upper, "DOUB") || Contains(upper, "FLOA") || Contains(upper, "NUMERIC") ||
       Contains(upper, "DECIMAL") || Contains(upper, "CURRENCY"))
-    return ColumnKind::Double;
+    return ColumnKind::kDouble;
   if (Contains(upper, "CHAR") || Contains(upper, "TEXT") || Contains(upper, "CLOB") || Contains(upper, "MEMO"))
-    return ColumnKind::Text;
-  return ColumnKind::Unknown;
+    return ColumnKind::kText;
+  return ColumnKind::kUnknown;
 }
 
 std::string FormatIso(vb::DateTime date) {
@@ -126,10 +126,10 @@ vb::Variant ReadColumn(sqlite3_stmt* stmt, int column, ColumnKind kind) {
   const int type = sqlite3_column_type(stmt, column);
   if (type == SQLITE_NULL) return vb::Variant::Null();
   switch (kind) {
-    case ColumnKind::YesNo:
+    case ColumnKind::kYesNo:
       if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return vb::Variant(sqlite3_column_double(stmt, column) != 0);
       break;
-    case ColumnKind::DateTime:
+    case ColumnKind::kDateTime:
       if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
         return vb::Variant(vb::DateTime{sqlite3_column_double(stmt, column)});
       if (type == SQLITE_TEXT) {
@@ -139,7 +139,7 @@ vb::Variant ReadColumn(sqlite3_stmt* stmt, int column, ColumnKind kind) {
         return vb::Variant(std::string(text));
       }
       break;
-    case ColumnKind::Double:
+    case ColumnKind::kDouble:
       if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return vb::Variant(sqlite3_column_double(stmt, column));
       break;
     default: break;
@@ -152,7 +152,7 @@ vb::Variant ReadColumn(sqlite3_stmt* stmt, int column, ColumnKind kind) {
       std::string text(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
       // A computed column (no declared type) that holds an ISO date/time text is a date, as the
       // same expression over date columns gives a date in the run time.
-      if (kind == ColumnKind::Unknown && text.size() == 19) {
+      if (kind == ColumnKind::kUnknown && text.size() == 19) {
         if (auto date = ParseIso(text)) return vb::Variant(*date);
       }
       return vb::Variant(std::move(text));
@@ -164,7 +164,7 @@ vb::Variant ConvertForColumn(const vb::Variant& value, ColumnKind kind, std::str
   if (value.IsNull() || value.IsEmpty()) return vb::Variant::Null();
   const vb::VarType type = value.Type();
   switch (kind) {
-    case ColumnKind::DateTime:
+    case ColumnKind::kDateTime:
       if (type == vb::VarType::Date) return value;
       if (type == vb::VarType::String) {
         auto date = vb::TryParseDateText(value.TextValue(), order);
@@ -174,7 +174,7 @@ vb::Variant ConvertForColumn(const vb::Variant& value, ColumnKind kind, std::str
       if (type == vb::VarType::Double || type == vb::VarType::Long || type == vb::VarType::Integer)
         return vb::Variant(vb::DateTime{vb::CDbl(value)});
       RaiseKind(column, "date/time");
-    case ColumnKind::YesNo:
+    case ColumnKind::kYesNo:
       if (type == vb::VarType::Boolean) return value;
       if (value.IsNumber()) return vb::Variant(vb::CDbl(value) != 0);
       try {
@@ -182,18 +182,18 @@ vb::Variant ConvertForColumn(const vb::Variant& value, ColumnKind kind, std::str
       } catch (const vb::RuntimeError&) {
         RaiseKind(column, "yes/no");
       }
-    case ColumnKind::Integer:
+    case ColumnKind::kInteger:
       if (type == vb::VarType::Boolean) return vb::Variant(value.BoolValue() ? -1 : 0);
       if (type == vb::VarType::Date || !vb::IsNumeric(value)) RaiseKind(column, "number");
       return vb::Variant(static_cast<long long>(RoundHalfEven(vb::CDbl(value))));
-    case ColumnKind::Double:
+    case ColumnKind::kDouble:
       if (type == vb::VarType::Boolean) return vb::Variant(value.BoolValue() ? -1.0 : 0.0);
       if (type == vb::VarType::Date || !vb::IsNumeric(value)) RaiseKind(column, "number");
       return vb::Variant(vb::CDbl(value));
-    case ColumnKind::Text:
+    case ColumnKind::kText:
       if (type == vb::VarType::String) return value;
       return vb::Variant(vb::CStr(value));
-    case ColumnKind::Unknown: return value;
+    case ColumnKind::kUnknown: return value;
   }
   return value;
 }

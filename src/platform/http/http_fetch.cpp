@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "platform/threads/idle_wait.h"
+#include "platform/value/ascii.h"
 #include "platform/value/runtime_error.h"
 
 namespace platform {
@@ -114,9 +115,7 @@ std::optional<std::string> WebOrigin(const std::string& url) {
     parts[i] = part;
     curl_free(part);
   }
-  for (std::string* part : {&parts[0], &parts[1]}) {
-    for (char& c : *part) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
+  for (std::string* part : {&parts[0], &parts[1]}) *part = platform::AsciiLower(*part);
   if (parts[1].empty()) return std::nullopt;
   return parts[0] + "://" + parts[1] + ":" + parts[2];
 }

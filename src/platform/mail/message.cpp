@@ -3,6 +3,7 @@
 // Everything here is pure text work; the SMTP side lives in smtp_client.cpp.
 // Layer: platform (Tessel).
 #include "platform/mail/message.h"
+#include "platform/value/ascii.h"
 
 #include <algorithm>
 #include <array>
@@ -156,12 +157,6 @@ std::string FormatAddressList(const std::vector<Address>& list) {
     if (i > 0) out += ",\r\n ";
     out += FormatAddress(list[i]);
   }
-  return out;
-}
-
-std::string LowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
 }
 
@@ -324,7 +319,7 @@ bool IsAllowedExtraHeader(std::string_view name) {
                                                             "importance",
                                                             "sender",
                                                             "return-path"};
-  const std::string lower = LowerAscii(name);
+  const std::string lower = platform::AsciiLower(name);
   return std::find(kOwn.begin(), kOwn.end(), lower) == kOwn.end();
 }
 

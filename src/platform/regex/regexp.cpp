@@ -187,7 +187,7 @@ std::shared_ptr<const CompiledPattern> Compile(std::string_view pattern) {
 
 // One piece of a parsed replacement text: literal text, or a reference.
 struct ReplacementPart {
-  enum class Kind { Literal, Group, WholeMatch, Before, After } kind = Kind::Literal;
+  enum class Kind { kLiteral, kGroup, kWholeMatch, kBefore, kAfter } kind = Kind::kLiteral;
   std::string text;
   std::uint32_t group = 0;
 };
@@ -200,7 +200,7 @@ std::vector<ReplacementPart> ParseReplacement(std::string_view replacement, std:
   std::vector<ReplacementPart> parts;
   std::string literal;
   auto flush = [&] {
-    if (!literal.empty()) parts.push_back({ReplacementPart::Kind::Literal, std::move(literal), 0});
+    if (!literal.empty()) parts.push_back({ReplacementPart::Kind::kLiteral, std::move(literal), 0});
     literal.clear();
   };
   auto reference = [&](ReplacementPart::Kind kind, std::uint32_t group) {
@@ -218,26 +218,26 @@ std::vector<ReplacementPart> ParseReplacement(std::string_view replacement, std:
       literal += '$';
       ++i;
     } else if (next == '&') {
-      reference(ReplacementPart::Kind::WholeMatch, 0);
+      reference(ReplacementPart::Kind::kWholeMatch, 0);
       ++i;
     } else if (next == '`') {
-      reference(ReplacementPart::Kind::Before, 0);
+      reference(ReplacementPart::Kind::kBefore, 0);
       ++i;
     } else if (next == '\'') {
-      reference(ReplacementPart::Kind::After, 0);
+      reference(ReplacementPart::Kind::kAfter, 0);
       ++i;
     } else if (IsDigit(next)) {
       const std::uint32_t one = static_cast<std::uint32_t>(next - '0');
       if (i + 2 < replacement.size() && IsDigit(replacement[i + 2])) {
         const std::uint32_t two = one * 10 + static_cast<std::uint32_t>(replacement[i + 2] - '0');
         if (two >= 1 && two <= capture_count) {
-          reference(ReplacementPart::Kind::Group, two);
+          reference(ReplacementPart::Kind::kGroup, two);
           i += 2;
           continue;
         }
       }
       if (one >= 1 && one <= capture_count) {
-        reference(ReplacementPart::Kind::Group, one);
+        reference(ReplacementPart::Kind::kGroup, one);
         ++i;
       } else {
         literal += c;
@@ -288,11 +288,11 @@ std::string RegExp::Replace(std::string_view text, std::string_view replacement)
     result.append(text.substr(copied, begin - copied));
     for (const ReplacementPart& part : parts) {
       switch (part.kind) {
-        case ReplacementPart::Kind::Literal: result += part.text; break;
-        case ReplacementPart::Kind::Group: result += Group(text, ovector, part.group); break;
-        case ReplacementPart::Kind::WholeMatch: result += text.substr(begin, end - begin); break;
-        case ReplacementPart::Kind::Before: result += text.substr(0, begin); break;
-        case ReplacementPart::Kind::After: result += text.substr(end); break;
+        case ReplacementPart::Kind::kLiteral: result += part.text; break;
+        case ReplacementPart::Kind::kGroup: result += Group(text, ovector, part.group); break;
+        case ReplacementPart::Kind::kWholeMatch: result += text.substr(begin, end - begin); break;
+        case ReplacementPart::Kind::kBefore: result += text.substr(0, begin); break;
+        case ReplacementPart::Kind::kAfter: result += text.substr(end); break;
       }
     }
     copied = end;

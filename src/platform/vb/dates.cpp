@@ -96,21 +96,21 @@ void CheckSerial(DateTime date, std::string_view function) {
   }
 }
 
-enum class Interval { Year, Quarter, Month, DayOfYear, Day, Weekday, Week, Hour, Minute, Second };
+enum class Interval { kYear, kQuarter, kMonth, kDayOfYear, kDay, kWeekday, kWeek, kHour, kMinute, kSecond };
 
 Interval ParseInterval(std::string_view interval, std::string_view function) {
   std::string lower;
   for (char c : interval) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  if (lower == "yyyy") return Interval::Year;
-  if (lower == "q") return Interval::Quarter;
-  if (lower == "m") return Interval::Month;
-  if (lower == "y") return Interval::DayOfYear;
-  if (lower == "d") return Interval::Day;
-  if (lower == "w") return Interval::Weekday;
-  if (lower == "ww") return Interval::Week;
-  if (lower == "h") return Interval::Hour;
-  if (lower == "n") return Interval::Minute;
-  if (lower == "s") return Interval::Second;
+  if (lower == "yyyy") return Interval::kYear;
+  if (lower == "q") return Interval::kQuarter;
+  if (lower == "m") return Interval::kMonth;
+  if (lower == "y") return Interval::kDayOfYear;
+  if (lower == "d") return Interval::kDay;
+  if (lower == "w") return Interval::kWeekday;
+  if (lower == "ww") return Interval::kWeek;
+  if (lower == "h") return Interval::kHour;
+  if (lower == "n") return Interval::kMinute;
+  if (lower == "s") return Interval::kSecond;
   throw RuntimeError(kErrInvalidProcedureCall, "Invalid procedure call or argument: " + std::string(function) +
                                                    " does not know the interval \"" + std::string(interval) + "\"");
 }
@@ -228,16 +228,16 @@ DateTime DateAdd(std::string_view interval, double number, DateTime date) {
   const auto n = static_cast<long long>(std::trunc(number));
   CheckSerial(date, "DateAdd");
   switch (which) {
-    case Interval::Year: return AddMonths(date, n * 12);
-    case Interval::Quarter: return AddMonths(date, n * 3);
-    case Interval::Month: return AddMonths(date, n);
-    case Interval::DayOfYear:
-    case Interval::Day:
-    case Interval::Weekday: return FromSeconds(ToSeconds(date) + n * kSecondsPerDay, "DateAdd");
-    case Interval::Week: return FromSeconds(ToSeconds(date) + n * 7 * kSecondsPerDay, "DateAdd");
-    case Interval::Hour: return FromSeconds(ToSeconds(date) + n * 3600, "DateAdd");
-    case Interval::Minute: return FromSeconds(ToSeconds(date) + n * 60, "DateAdd");
-    case Interval::Second: return FromSeconds(ToSeconds(date) + n, "DateAdd");
+    case Interval::kYear: return AddMonths(date, n * 12);
+    case Interval::kQuarter: return AddMonths(date, n * 3);
+    case Interval::kMonth: return AddMonths(date, n);
+    case Interval::kDayOfYear:
+    case Interval::kDay:
+    case Interval::kWeekday: return FromSeconds(ToSeconds(date) + n * kSecondsPerDay, "DateAdd");
+    case Interval::kWeek: return FromSeconds(ToSeconds(date) + n * 7 * kSecondsPerDay, "DateAdd");
+    case Interval::kHour: return FromSeconds(ToSeconds(date) + n * 3600, "DateAdd");
+    case Interval::kMinute: return FromSeconds(ToSeconds(date) + n * 60, "DateAdd");
+    case Interval::kSecond: return FromSeconds(ToSeconds(date) + n, "DateAdd");
   }
   return date;
 }
@@ -251,22 +251,22 @@ long long DateDiff(std::string_view interval, DateTime date1, DateTime date2) {
   const long long d1 = FloorDiv(s1, kSecondsPerDay);
   const long long d2 = FloorDiv(s2, kSecondsPerDay);
   switch (which) {
-    case Interval::Year: return ToFields(date2).year - ToFields(date1).year;
-    case Interval::Quarter: {
+    case Interval::kYear: return ToFields(date2).year - ToFields(date1).year;
+    case Interval::kQuarter: {
       const DateFields a = ToFields(date1), b = ToFields(date2);
       return (b.year * 4LL + (b.month - 1) / 3) - (a.year * 4LL + (a.month - 1) / 3);
     }
-    case Interval::Month: {
+    case Interval::kMonth: {
       const DateFields a = ToFields(date1), b = ToFields(date2);
       return (b.year * 12LL + b.month) - (a.year * 12LL + a.month);
     }
-    case Interval::DayOfYear:
-    case Interval::Day: return d2 - d1;
-    case Interval::Weekday: return (d2 - d1) / 7;
-    case Interval::Week: return FloorDiv(d2 - 1, 7) - FloorDiv(d1 - 1, 7);
-    case Interval::Hour: return FloorDiv(s2, 3600) - FloorDiv(s1, 3600);
-    case Interval::Minute: return FloorDiv(s2, 60) - FloorDiv(s1, 60);
-    case Interval::Second: return s2 - s1;
+    case Interval::kDayOfYear:
+    case Interval::kDay: return d2 - d1;
+    case Interval::kWeekday: return (d2 - d1) / 7;
+    case Interval::kWeek: return FloorDiv(d2 - 1, 7) - FloorDiv(d1 - 1, 7);
+    case Interval::kHour: return FloorDiv(s2, 3600) - FloorDiv(s1, 3600);
+    case Interval::kMinute: return FloorDiv(s2, 60) - FloorDiv(s1, 60);
+    case Interval::kSecond: return s2 - s1;
   }
   return 0;
 }
@@ -275,20 +275,20 @@ int DatePart(std::string_view interval, DateTime date) {
   const Interval which = ParseInterval(interval, "DatePart");
   const DateFields f = ToFields(date);
   switch (which) {
-    case Interval::Year: return f.year;
-    case Interval::Quarter: return (f.month - 1) / 3 + 1;
-    case Interval::Month: return f.month;
-    case Interval::DayOfYear: return DayOfYear(date);
-    case Interval::Day: return f.day;
-    case Interval::Weekday: return Weekday(date);
-    case Interval::Week: {
+    case Interval::kYear: return f.year;
+    case Interval::kQuarter: return (f.month - 1) / 3 + 1;
+    case Interval::kMonth: return f.month;
+    case Interval::kDayOfYear: return DayOfYear(date);
+    case Interval::kDay: return f.day;
+    case Interval::kWeekday: return Weekday(date);
+    case Interval::kWeek: {
       const long long jan1 = DayNumber(f.year, 1, 1);
       const int offset = WeekdayOfDay(jan1) - 1;  // days of week 1 before 1 January
       return (DayOfYear(date) - 1 + offset) / 7 + 1;
     }
-    case Interval::Hour: return f.hour;
-    case Interval::Minute: return f.minute;
-    case Interval::Second: return f.second;
+    case Interval::kHour: return f.hour;
+    case Interval::kMinute: return f.minute;
+    case Interval::kSecond: return f.second;
   }
   return 0;
 }

@@ -1,8 +1,8 @@
-// tests/frame/page_prefix_test.cpp: the skin's page prefix and postfix as KeptPrefixes gives them:
+// tests/frame/kept_prefixes_test.cpp: the skin's page prefix and postfix as KeptPrefixes gives them:
 // only from the origins the installation allows (as the fetch reads the address), at most once per
 // interval on a clock the test sets, the answer before kept through a failure and while another
 // request fetches; and the allowed origins as the settings file names them.
-#include "frame/page_prefix.h"
+#include "frame/kept_prefixes.h"
 
 #include <gtest/gtest.h>
 

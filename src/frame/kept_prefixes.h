@@ -1,4 +1,4 @@
-// src/frame/page_prefix.h: the skin's page prefix and postfix, fetched from allowed sites only and
+// src/frame/kept_prefixes.h: the skin's page prefix and postfix, fetched from allowed sites only and
 // at most once per interval.
 //
 // The skin names an address (URL_Prefix, URL_Postfix) whose answer the frame writes into its

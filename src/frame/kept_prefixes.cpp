@@ -1,5 +1,5 @@
-// src/frame/page_prefix.cpp: the skin's prefix and postfix answers, kept per address (see page_prefix.h).
-#include "frame/page_prefix.h"
+// src/frame/kept_prefixes.cpp: the skin's prefix and postfix answers, kept per address (see kept_prefixes.h).
+#include "frame/kept_prefixes.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# tests/scripts/lint_test.sh: each rule of scripts/lint.sh fires on a planted violation, and not on
+# the same file written as the tree writes it.
+#
+# Copies the lint script, the format file and the session names into a temporary tree that is no
+# git checkout (so lint.sh reads every file there), plants one source file per case and checks that
+# lint.sh reports the file's line with the rule, or, for the clean form, exits 0. Run by ctest
+# (Lint.RulesFireOnPlantedViolations); prints each failing case and exits 1 when one fails.
+set -uo pipefail
+source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+
+mkdir -p "$tree/scripts" "$tree/src/frame" "$tree/src/pages" "$tree/src/shop" "$tree/tests/shop"
+cp "$source_dir/scripts/lint.sh" "$tree/scripts/"
+cp "$source_dir/.clang-format" "$tree/"
+cp "$source_dir/src/frame/session_names.h" "$tree/src/frame/"
+for folder in src/frame src/pages src/shop tests/shop; do echo "# $folder" >"$tree/$folder/README.md"; done
+
+failures=0
+# check NAME FILE EXPECTED BODY: plants FILE (its header comment, then BODY) and runs lint.sh;
+# EXPECTED is the rule's text on line 2 of FILE, or "" when lint.sh must find nothing.
+check() {
+  local name=$1 file=$2 expected=$3 body=$4
+  printf '// %s: a planted file.\n%s\n' "$file" "$body" >"$tree/$file"
+  local output status
+  output=$("$tree/scripts/lint.sh" 2>&1)
+  status=$?
+  if [ -z "$expected" ]; then
+    if [ "$status" -ne 0 ]; then
+      echo "FAIL $name: lint.sh found something in the clean form:"
+      echo "$output"
+      failures=1
+    fi
+  elif [ "$status" -ne 1 ] || ! grep -qF "$file:2: $expected" <<<"$output"; then
+    echo "FAIL $name: expected \"$file:2: $expected\" (exit 1), got exit $status:"
+    echo "$output"
+    failures=1
+  fi
+  rm -f "$tree/$file"
+}
+
+head_text='page text written into the page head by hand'
+lower='a lower-casing of its own'
+guard='menu item as a bare number in a page row'
+#     case                          file                     rule        body (line 2 on)
+check "head text by hand"           src/shop/shop.cpp        "$head_text" \
+  'void F() { frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(3)))); }'
+check "head text through the frame" src/shop/shop.cpp        "" \
+  'void F() { frame_.HeadText(3); }'
+check "head text in the frame"      src/frame/head.cpp       "" \
+  'void F() { Out.Text(EscapeNewlines(vb::Variant(TextValue(n)))); }'
+check "a Lower of its own"          src/shop/shop.cpp        "$lower" \
+  'std::string Lower(std::string_view text) { return std::string(text); }'
+check "a static LowerAscii"         src/shop/shop.h          "$lower" \
+  'static std::string LowerAscii(std::string_view text);'
+check "a Lower in the tests"        tests/shop/shop_test.cpp "$lower" \
+  'std::string Lower(std::string_view text) { return std::string(text); }'
+check "the one lower-casing used"   src/shop/shop.cpp        "" \
+  'std::string Key(std::string_view text) { return platform::AsciiLower(text); }'
+check "encoding in a page"          src/shop/shop.cpp        "encoding in a page" \
+  'std::string F(std::string_view text) { return vb::HTMLEncode(text); }'
+check "a guard item by number"      src/pages/page_table.cpp "$guard" \
+  '    PELKO_PAGE(layout_settings, {.guard_item = 12, .blocks = 403}),'
+check "a guard item by number, tight" src/pages/page_table.cpp "$guard" \
+  '    PELKO_PAGE(layout_settings, {.guard_item=12}),'
+check "a guard item 0 in another table" src/shop/shop.cpp    "$guard" \
+  '  {.guard_item = 0, .blocks = 1},'
+check "a guard item by name"        src/pages/page_table.cpp "" \
+  'const PageRow kRow = {.guard_item = menu_items::kSettings, .blocks = 403};'
+check "a number in a comment"       src/pages/page_table.cpp "" \
+  '// a row names its item (.guard_item = 12 is refused)'
+check "a session name as a literal" src/shop/shop.cpp        "session value name as a literal" \
+  'void F() { Frame::SessionValue("UserLanguage"); }'
+
+exit "$failures"
