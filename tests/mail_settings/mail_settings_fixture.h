@@ -27,7 +27,7 @@ using testing_support::RunPage;
 inline constexpr int kSettingsFormBlocks = 291;
 inline constexpr int kSettingsReplyBlocks = 177;
 inline constexpr int kConfigFormBlocks = 382;
-inline constexpr int kConfigReplyBlocks = 199;
+inline constexpr int kConfigReplyBlocks = 201;
 
 class MailSettingsSite : public ::testing::Test {
  protected:
@@ -43,7 +43,7 @@ class MailSettingsSite : public ::testing::Test {
     key_ = platform::NewSecretKey();
     pelko::UseInstallation({.mail = {.secret_key = key_}});
     for (const auto& [column, count] : {std::pair{"mail_settings", 17}, std::pair{"mail_settings_reply", 3},
-                                        std::pair{"mail_config", 36}, std::pair{"mail_config_reply", 15}}) {
+                                        std::pair{"mail_config", 36}, std::pair{"mail_config_reply", 17}}) {
       NumberedTexts(column, count);
     }
   }

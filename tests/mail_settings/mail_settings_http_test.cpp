@@ -374,3 +374,87 @@ TEST_F(MailSettingsHttp, AViewerSeesTheTriggersReadOnly) {
 }
 
 }  // namespace
+
+// The administrator stores the club's account on menu items 1 and 3; a settings user saves item 2
+// with his own server's port and copies the server and port into items 1 and 3. Their stored
+// password is bound to the club's server: it is removed, the page names the two mail servers, and
+// neither item 1's test mail nor its booking notification logs in to his server with it.
+TEST_F(MailSettingsHttp, AFieldCopyToAnotherServerRemovesTheStoredPassword) {
+  Execute("INSERT INTO Group_Rights (UserGroup, Menuitem12) VALUES ('Mailer', 'VU')");
+  Execute(
+      "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, Password, usertype) "
+      "VALUES ('mal', 'Mailer', 'Mal', '', 'Mailer', '_Eng', '" +
+      pelko::PasswordStoredForm("Cub Pilot") + "', 'realuser')");
+  Execute("UPDATE Mail_Settings SET Menuitem1 = 'I'");
+  testing_support::SmtpSink thief({.username = "clubuser", .password = "pw-secret"});
+
+  testing_support::Browser boss(server_->Port());
+  SignIn(boss);
+  for (const char* item : {"1", "3"}) {
+    const std::string address = std::string("/mail_config.asp?menuitem=") + item + "&hostnumber=1";
+    testing_support::ServedForm form =
+        testing_support::ReadForm(boss.Get(address).body, "action=\"mail_config_reply.asp\"");
+    form.Set("SMTPHost", "127.0.0.1");
+    form.Set("SMTPPort", std::to_string(sink_.Port()));
+    form.Set("SMTPUsername", "clubuser");
+    form.Set("SMTPPassword", "pw-secret");
+    form.Set("SMTPAuthMethod", "LOGIN");
+    form.Set("FromAdress", "club@club.test");
+    form.Set("AddTo", "office@club.test");
+    ASSERT_EQ(boss.Post("/mail_config_reply.asp", form.Body("submit"), {{"Referer", boss.Address(address)}}).status,
+              200);
+  }
+
+  testing_support::Browser mal(server_->Port());
+  ASSERT_EQ(mal.Get("/default.asp").status, 200);
+  ASSERT_EQ(mal.Post("/login.asp", "ID=mal&Password=Cub+Pilot&http_referer=default.asp_x",
+                     {{"Referer", mal.Address("/default.asp")}})
+                .status,
+            302);
+  const std::string address = "/mail_config.asp?menuitem=2&hostnumber=1";
+  const testing_support::HttpReply page = mal.Get(address);
+  ASSERT_EQ(page.status, 200) << page.body;
+  for (const char* box :
+       {"name=\"ApplyMailConfigFields\" value=\"5\"", "name=\"ApplyMailConfigFields\" value=\"6\"",
+        "name=\"ApplyToMenus\" value=\"1\"", "name=\"ApplyToMenus\" value=\"3\"", "name=\"mailhost1\" value=\"ON\""}) {
+    ASSERT_NE(page.body.find(box), std::string::npos) << box;
+  }
+  testing_support::ServedForm form = testing_support::ReadForm(page.body, "action=\"mail_config_reply.asp\"");
+  form.Set("SMTPHost", "127.0.0.1");
+  form.Set("SMTPPort", std::to_string(thief.Port()));
+  form.Set("SMTPUsername", "someone");
+  form.Set("SMTPPassword", "anything");
+  form.Set("FromAdress", "mal@club.test");
+  for (const auto& [name, value] :
+       {std::pair{"ApplyMailConfigFields", "5"}, std::pair{"ApplyMailConfigFields", "6"},
+        std::pair{"ApplyToMenus", "1"}, std::pair{"ApplyToMenus", "3"}, std::pair{"mailhost1", "ON"}}) {
+    form.fields.emplace_back(name, value);  // the boxes he ticks
+  }
+  const testing_support::HttpReply copied =
+      mal.Post("/mail_config_reply.asp", form.Body("submit"), {{"Referer", mal.Address(address)}});
+  ASSERT_EQ(copied.status, 200) << copied.body;
+  EXPECT_NE(copied.body.find("The mail server settings have been saved."), std::string::npos);
+  EXPECT_NE(copied.body.find("so their stored SMTP password was removed"), std::string::npos) << copied.body;
+  for (const char* row : {"New\xC2\xA0"
+                          "reservation, mail server 1",
+                          "New\xC2\xA0"
+                          "event, mail server 1"}) {
+    EXPECT_NE(copied.body.find(row), std::string::npos) << row;
+  }
+  EXPECT_EQ(Stored("SELECT group_concat(MenuItemNumber || ':' || SMTPPort || ':' || ifnull(SMTPPassword, ''), ' ') "
+                   "FROM Mail_Configuration WHERE SMTPHostNumber = 1 AND MenuItemNumber IN (1, 3)"),
+            "1:" + std::to_string(thief.Port()) + ": 3:" + std::to_string(thief.Port()) + ":");
+
+  // Item 1's test mail with a blank password, then a booking's notification: no login with the
+  // club's password reaches his server.
+  const std::string item1 = "/mail_config.asp?menuitem=1&hostnumber=1";
+  const testing_support::ServedForm test =
+      testing_support::ReadForm(boss.Get(item1).body, "action=\"mail_config_reply.asp\"");
+  ASSERT_EQ(test.Value("SMTPPassword"), "");
+  ASSERT_EQ(boss.Post("/mail_config_reply.asp", test.Body("testmail"), {{"Referer", boss.Address(item1)}}).status, 200);
+  const testing_support::HttpReply booked = Book(boss);
+  ASSERT_TRUE(booked.status == 200 || booked.status == 302) << booked.status << booked.body;
+  EXPECT_EQ(Stored("SELECT count(*) FROM Reservations"), "1");
+  for (const std::string& login : thief.AuthLog()) EXPECT_EQ(login.find(" ok"), std::string::npos) << login;
+  EXPECT_TRUE(thief.Messages().empty());
+}
