@@ -87,6 +87,7 @@ TestMailOutcome TestMailSend(Frame& frame, const StoredAccount& stored) {
   context.type_of_change = Frame::SessionValue(session_names::kTypeOfChange).ToText();
   context.deleted_record = Frame::SessionValue(session_names::kDeleteRecord).ToText();
   context.bounds = Frame::UserQueryBounds();
+  context.StartMail();
   try {
     outcome.subject = mail::ExpandSubject(frame.Connection(), vb::Variant(TrimBlanks(Posted("Subject"))), context);
     outcome.body =

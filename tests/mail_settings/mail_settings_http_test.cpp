@@ -458,3 +458,51 @@ TEST_F(MailSettingsHttp, AFieldCopyToAnotherServerRemovesTheStoredPassword) {
   for (const std::string& login : thief.AuthLog()) EXPECT_EQ(login.find(" ok"), std::string::npos) << login;
   EXPECT_TRUE(thief.Messages().empty());
 }
+
+// A booking whose notification has a query section that fails, would write or does not end: the
+// booking is stored and answered as without mail, that mail is not sent, and the log says why.
+TEST_F(MailSettingsHttp, AFailingTemplateSectionLeavesTheBookingStanding) {
+  pelko::Installation installation = pelko::CurrentInstallation();
+  installation.query_time_limit = std::chrono::milliseconds(300);
+  pelko::UseInstallation(installation);
+  Execute("UPDATE Mail_Settings SET Menuitem1 = 'I'");
+  Execute("UPDATE Mail_Configuration SET SMTPHost = '127.0.0.1', SMTPPort = '" + std::to_string(sink_.Port()) +
+          "', SMTPUsername = 'clubuser', SMTPPassword = '" + platform::ProtectSecret("pw-secret", key_) +
+          "', FromAdress = 'club@club.test', AddTo = 'office@club.test' WHERE MenuItemNumber = 1 AND SMTPHostNumber = "
+          "1");
+  struct Row {
+    const char* subject;
+    const char* body;
+    const char* why;  // in the log
+  } const rows[] = {
+      {"Booking", "{SELECT nosuch AS Result1 FROM Users}", "no such column: nosuch"},
+      {"Booking {DELETE FROM Reservations}", "New booking", "is not sent: "},
+      {"Booking", "{WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) AS Result1 FROM n}",
+       "The query section was stopped"},
+  };
+  testing_support::Browser boss(server_->Port());
+  SignIn(boss);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    Execute("DELETE FROM Reservations");
+    db::Connection connection;
+    connection.OpenFile(root_ / "database" / "Reservation.mdb");
+    connection.Execute("UPDATE Mail_Configuration SET Subject = ?, Body = ? WHERE ID = 1", row.subject, row.body);
+    connection.Close();
+    std::vector<std::string> log;
+    platform::SetEventLogSink([&log](const std::string& line) { log.push_back(line); });
+    const testing_support::HttpReply booked = Book(boss);
+    platform::SetEventLogSink({});
+    EXPECT_EQ(booked.status, 200) << booked.body;
+    EXPECT_NE(booked.body.find("Your reservation is stored."), std::string::npos);
+    EXPECT_EQ(Stored("SELECT count(*) FROM Reservations"), "1");
+    bool logged = false;
+    for (const std::string& line : log) {
+      logged = logged || (line.find("menu item 1, mail server 1 is not sent: ") != std::string::npos &&
+                          line.find(row.why) != std::string::npos);
+    }
+    EXPECT_TRUE(logged);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_TRUE(sink_.Messages().empty());
+}
