@@ -9,6 +9,7 @@
 #include "frame/installation.h"
 #include "frame/menu_items.h"
 #include "frame/stored_text.h"
+#include "mail/mail_dispatch.h"
 #include "mail_settings/copy_fields.h"
 #include "mail_settings/mail_config_store.h"
 #include "mail_settings/mail_settings_rows.h"
@@ -37,6 +38,8 @@ constexpr int kTestPasswordText = 15;
 // The page texts of the rows whose stored password a copy removed: the message and "mail server".
 constexpr int kRemovedText = 16;
 constexpr int kMailServerText = 17;
+// The page text of a relay save without a sender address.
+constexpr int kSaveSenderText = 18;
 
 }  // namespace
 
@@ -44,15 +47,15 @@ void cmail_config_reply::Execcmail_config_reply() {
   frame_.OpeningBeforeGuard();
   frame_.RefererGuard("mail_config.asp_x", menu_items::kSettings, "VU");
   const bool submitted = !mail_settings::Posted("submit").empty();
-  const bool chilkat = mail_settings::IsChilkat(frame_.SettingValue("MailComponent"));
-  if (submitted || chilkat) {
+  const bool sends = mail::MailWayOf(frame_.SettingValue("MailComponent")) != mail::MailWay::None;
+  if (submitted || sends) {
     FindRow();
   } else {
     frame_.Blocks.Skip();  // the early exit of a row not found
   }
   if (submitted) {
     Save();
-  } else if (chilkat) {
+  } else if (sends) {
     test_ = mail_settings::TestMailSend(frame_, stored_);
     outcome_ = Outcome::Tested;
   }
@@ -89,7 +92,8 @@ void cmail_config_reply::FindRow() {
 // store refuses stores nothing.
 void cmail_config_reply::Save() {
   const bool chilkat = mail_settings::IsChilkat(frame_.SettingValue("MailComponent"));
-  refusal_ = mail_settings::CheckSave(stored_, chilkat);
+  const bool relay = mail::MailWayOf(frame_.SettingValue("MailComponent")) == mail::MailWay::Cdonts;
+  refusal_ = mail_settings::CheckSave(stored_, chilkat, relay);
   if (refusal_ != mail_settings::SaveRefusal::None) {
     outcome_ = Outcome::Refused;
     return;
@@ -106,7 +110,11 @@ void cmail_config_reply::Save() {
 // The page text that says why nothing was stored or sent; 0 when something was.
 int cmail_config_reply::Refusal() const {
   if (outcome_ == Outcome::Refused) {
-    return refusal_ == mail_settings::SaveRefusal::PortNoNumber ? kSavePortText : kSavePasswordText;
+    switch (refusal_) {
+      case mail_settings::SaveRefusal::PortNoNumber: return kSavePortText;
+      case mail_settings::SaveRefusal::SenderMissing: return kSaveSenderText;
+      default: return kSavePasswordText;
+    }
   }
   if (outcome_ != Outcome::Tested) return 0;
   if (test_.kind == Kind::PortFault) return kTestPortText;

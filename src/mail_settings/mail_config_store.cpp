@@ -108,7 +108,8 @@ bool StoredPasswordServes(const StoredAccount& stored, const SmtpLogin& login) {
   return stored.password.ToText().empty() || login.user.empty() || SameLogin(stored.login, login);
 }
 
-SaveRefusal CheckSave(const StoredAccount& stored, bool chilkat) {
+SaveRefusal CheckSave(const StoredAccount& stored, bool chilkat, bool relay) {
+  if (relay && Trimmed("FromAdress").empty()) return SaveRefusal::SenderMissing;
   const std::vector<int> copied = ChosenCopyFields(Posted("ApplyMailConfigFields"));
   const std::string port = Trimmed("SMTPPort");
   if (!port.empty() && (chilkat || Holds(copied, kPortField)) && !platform::mail::PortNumber(port)) {

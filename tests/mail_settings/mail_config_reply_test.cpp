@@ -463,10 +463,40 @@ TEST_F(TestMail, WritingSectionBadPortAndNoChilkat) {
   bad_port[3].second = "25x";
   EXPECT_TRUE(Has(Post("keeper", bad_port), Block(kRefusal) + "T12" + Block(kRefusal + 1)));
 
-  site_.Execute("UPDATE Program_Settings SET MailComponent = 'MS CDONTS'");
+  site_.Execute("UPDATE Program_Settings SET MailComponent = ''");  // no component: no test mail
   const PageRun nothing = Post("keeper", TestOf(25, "", "S", "B"));
   ASSERT_FALSE(nothing.failed()) << nothing.error;
   EXPECT_TRUE(Has(nothing, Block(kHeading) + Block(157) + "FF" + Block(158) + "2" + Block(159) + Block(kBack)));
+}
+
+// The relay choice sends its test mail through the installation's local relay (no account of the
+// form's is used); a save without a sender address is refused and stores nothing.
+TEST_F(TestMail, TheRelayChoiceTestsThroughTheRelayAndNeedsASender) {
+  testing_support::SmtpSink relay;
+  pelko::UseInstallation({.mail = {.local_relay_port = relay.Port(), .secret_key = key_}});
+  site_.Execute("UPDATE Program_Settings SET MailComponent = 'MS CDONTS'");
+  const PageRun tested = Post("keeper", TestOf(testing_support::UnusedPort(), "", "Hello %login_id",
+                                               "Users: {SELECT count(*) AS Result1 FROM Users}"));
+  ASSERT_FALSE(tested.failed()) << tested.error;
+  ASSERT_TRUE(relay.WaitForMessages(1)) << tested.output;
+  EXPECT_EQ(relay.Messages().front().subject, "Testmail: Hello keeper");
+  EXPECT_EQ(relay.Messages().front().body, "Users: 2");
+  EXPECT_EQ(relay.Messages().front().mail_from, "club@club.test");
+  EXPECT_TRUE(Has(tested, Block(kSent) + "T3" + Block(kSent + 1)));
+
+  for (const char* sender : {"", "   "}) {
+    SCOPED_TRACE(std::string("sender '") + sender + "'");
+    host::NameValueList save = SaveOf(2, 1);
+    save[8].second = sender;
+    const PageRun refused = Post("keeper", save);
+    ASSERT_FALSE(refused.failed()) << refused.error;
+    EXPECT_TRUE(Has(refused, Block(kRefusal) + "T18" + Block(kRefusal + 1)));
+    EXPECT_FALSE(Has(refused, Block(kSaved) + "T8"));
+    EXPECT_NE(ConfigValue(2, 1, "Subject"), "it's {x}");  // the posted subject is not stored
+  }
+  const PageRun saved = Post("keeper", SaveOf(2, 1));
+  EXPECT_TRUE(Has(saved, Block(kSaved) + "T8"));
+  EXPECT_EQ(ConfigValue(2, 1, "FromAdress"), "club@test");
 }
 
 TEST_F(TestMail, ServerThatNeverAnswersHoldsThePageOnlyForTheMailBound) {

@@ -43,7 +43,7 @@ class MailSettingsSite : public ::testing::Test {
     key_ = platform::NewSecretKey();
     pelko::UseInstallation({.mail = {.secret_key = key_}});
     for (const auto& [column, count] : {std::pair{"mail_settings", 17}, std::pair{"mail_settings_reply", 3},
-                                        std::pair{"mail_config", 36}, std::pair{"mail_config_reply", 17}}) {
+                                        std::pair{"mail_config", 36}, std::pair{"mail_config_reply", 18}}) {
       NumberedTexts(column, count);
     }
   }
