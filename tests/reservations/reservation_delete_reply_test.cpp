@@ -184,6 +184,35 @@ TEST_F(ReservationDelete, PromotionMailReadsThePromotedReservation) {
   }
 }
 
+// The seeded promotion mail names the promoted reservation's item, its period and the deadline to
+// confirm it by (in every language's words), and its subject keeps the "(Id: ...)" suffix.
+TEST_F(ReservationDelete, TheSeededPromotionMailNamesItemPeriodAndDeadline) {
+  vb::FixedClock clock(vb::DateAdd("h", 9, vb::DateSerial(2030, 5, 1)));
+  vb::ScopedClockOverride fixed(clock);
+  site_.Execute("UPDATE Program_Settings SET MailComponent = 'Chilkat'");
+  const long long holder = AddReservation("member", "Doe, Jane", "2030-05-14 10:00:00", "2030-05-14 12:00:00");
+  const long long waiting = AddReservation("other", "Roe, Rick", "2030-05-14 11:00:00", "2030-05-14 13:00:00");
+  site_.Execute("UPDATE Reservations SET QTimer = ID, QueueNr = CASE WHEN ID = ? THEN 1 ELSE 2 END", holder);
+  const PageRun run = Delete("member", "Doe, Jane", {{"ID", std::to_string(holder)}, {"RecurrRefId", "0"}});
+  ASSERT_FALSE(run.failed()) << run.error;
+  db::Connection connection = site_.Connect();
+  db::Recordset mail = connection.Execute("SELECT Subject, Body FROM Mailqueue");
+  ASSERT_FALSE(mail.Eof());
+  const std::string subject = mail.Field("Subject").ToText();
+  const std::string body = mail.Field("Body").ToText();
+  mail.Close();
+  EXPECT_TRUE(subject.ends_with(" (Id: \xC2\xAC#" + std::to_string(waiting) + "\xC2\xAC#)")) << subject;
+  const std::string sign = Column("Reservations", waiting, "Sign");
+  for (const std::string& line :
+       {"Item / Objekt / Objet / Oggetto / Objeto: " + sign,
+        std::string("Period / Zeitraum / P\xC3\xA9riode / Periodo / Periodo: 14/5/2030 11:00:00 - 14/5/2030 13:00:00"),
+        std::string("Confirm before / Best\xC3\xA4tigen vor / Confirmer avant / Confermare entro / Confirmar antes de: "
+                    "2/5/2030 09:00:00")}) {  // 24 hours after the deletion
+    EXPECT_NE(body.find(line), std::string::npos) << line << "\n" << body;
+  }
+  EXPECT_EQ(body.find("home page"), std::string::npos);
+}
+
 // The notification is composed while the row exists but handed over only after the commit: a
 // failure between the two (here the delete statement) sends and queues nothing, whatever the
 // mail way; the same deletion that commits sends the mail, its section narrowed to the row.
