@@ -51,6 +51,7 @@ void cmail_config::Execcmail_config() {
   NotesRow();
   CopyChoices();
   SaveControl();
+  mail_settings::MailOffNotice(frame_, 37, 38);
   row_.Close();
   frame_.Closing();
 }

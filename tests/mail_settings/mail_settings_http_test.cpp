@@ -10,6 +10,7 @@
 // is refused; a port stored before that check leaves a booking's mail unsent and the booking page
 // answering; the test mail goes to the signed-in user's own address; the mail forms and the mail
 // component's choice link their help topics.
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -505,4 +506,31 @@ TEST_F(MailSettingsHttp, AFailingTemplateSectionLeavesTheBookingStanding) {
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_TRUE(sink_.Messages().empty());
+}
+
+// While no mail component is chosen (as on a fresh site), the trigger page and the mail server
+// form say that mail is off and link the program settings, where it is chosen; once one is
+// chosen they say nothing of it.
+TEST_F(MailSettingsHttp, MailOffIsSaidWhereTheTriggersAndServersAreSet) {
+  testing_support::Browser boss(server_->Port());
+  SignIn(boss);
+  for (const char* component : {"", "ChilkatSmtpQ", "MS CDONTS"}) {
+    SCOPED_TRACE(component);
+    Execute(std::string("UPDATE Program_Settings SET MailComponent = '") + component + "'");
+    const bool off = *component == '\0';
+    for (const char* address : {"/mail_settings.asp", kServerForm}) {
+      SCOPED_TRACE(address);
+      const testing_support::HttpReply page = boss.Get(address);
+      ASSERT_EQ(page.status, 200) << page.body;
+      EXPECT_EQ(page.body.find("Mail is off: no mail component is chosen") != std::string::npos, off);
+      const std::vector<std::string> links = testing_support::LinksOf(page.body);
+      const bool linked = std::find(links.begin(), links.end(), "program_settings.asp") != links.end();
+      EXPECT_EQ(page.body.find("Choose the mail component in the program settings</a>") != std::string::npos, off);
+      if (off) {
+        EXPECT_TRUE(linked);
+        const testing_support::HttpReply settings = boss.Get("/program_settings.asp");
+        EXPECT_NE(settings.body.find("name=\"MailComponent\""), std::string::npos);
+      }
+    }
+  }
 }
