@@ -86,13 +86,24 @@ class MailSettingsHttp : public ::testing::Test {
     return value;
   }
 
-  void SignIn(testing_support::Browser& browser) {
+  void SignIn(testing_support::Browser& browser) { SignInAs(browser, "boss"); }
+  // Signs `login` in with the password "Cub Pilot" through the served sign-in.
+  void SignInAs(testing_support::Browser& browser, const std::string& login) {
     ASSERT_EQ(browser.Get("/default.asp").status, 200);
     ASSERT_EQ(browser
-                  .Post("/login.asp", "ID=boss&Password=Cub+Pilot&http_referer=default.asp_x",
+                  .Post("/login.asp", "ID=" + login + "&Password=Cub+Pilot&http_referer=default.asp_x",
                         {{"Referer", browser.Address("/default.asp")}})
                   .status,
               302);
+  }
+  // A member of `group` (its rights on the settings item `letters`) with the password "Cub Pilot".
+  void AddSettingsUser(const std::string& login, const std::string& group, const std::string& letters) {
+    Execute("INSERT INTO Group_Rights (UserGroup, Menuitem12) VALUES ('" + group + "', '" + letters + "')");
+    Execute(
+        "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, Password, usertype) "
+        "VALUES ('" +
+        login + "', '" + group + "', 'Kim', '', '" + group + "', '_Eng', '" + pelko::PasswordStoredForm("Cub Pilot") +
+        "', 'realuser')");
   }
   // The mail server form of menu item 1, host 1, as the served page posts it; `page` gets the page.
   testing_support::ServedForm ServerFormPage(testing_support::Browser& browser, testing_support::HttpReply& page) {
@@ -346,17 +357,9 @@ TEST_F(MailSettingsHttp, TheMailFormsLinkTheirHelpTopics) {
 // A group that may open the settings but not change them sees the triggers and notes disabled
 // (its browser posts none of them) and is told the form is to look at; the notes say who sees them.
 TEST_F(MailSettingsHttp, AViewerSeesTheTriggersReadOnly) {
-  Execute("INSERT INTO Group_Rights (UserGroup, Menuitem12) VALUES ('Viewer', 'V')");
-  Execute(
-      "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, Password, usertype) "
-      "VALUES ('vera', 'Viewer', 'Vera', '', 'Viewer', '_Eng', '" +
-      pelko::PasswordStoredForm("Cub Pilot") + "', 'realuser')");
+  AddSettingsUser("vera", "Viewer", "V");
   testing_support::Browser vera(server_->Port());
-  ASSERT_EQ(vera.Get("/default.asp").status, 200);
-  ASSERT_EQ(vera.Post("/login.asp", "ID=vera&Password=Cub+Pilot&http_referer=default.asp_x",
-                      {{"Referer", vera.Address("/default.asp")}})
-                .status,
-            302);
+  SignInAs(vera, "vera");
   const testing_support::HttpReply page = vera.Get("/mail_settings.asp");
   ASSERT_EQ(page.status, 200) << page.body;
   const testing_support::ServedForm form = testing_support::ReadForm(page.body, "action=\"mail_settings_reply.asp\"");
@@ -381,11 +384,7 @@ TEST_F(MailSettingsHttp, AViewerSeesTheTriggersReadOnly) {
 // password is bound to the club's server: it is removed, the page names the two mail servers, and
 // neither item 1's test mail nor its booking notification logs in to his server with it.
 TEST_F(MailSettingsHttp, AFieldCopyToAnotherServerRemovesTheStoredPassword) {
-  Execute("INSERT INTO Group_Rights (UserGroup, Menuitem12) VALUES ('Mailer', 'VU')");
-  Execute(
-      "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, Password, usertype) "
-      "VALUES ('mal', 'Mailer', 'Mal', '', 'Mailer', '_Eng', '" +
-      pelko::PasswordStoredForm("Cub Pilot") + "', 'realuser')");
+  AddSettingsUser("mal", "Mailer", "VU");
   Execute("UPDATE Mail_Settings SET Menuitem1 = 'I'");
   testing_support::SmtpSink thief({.username = "clubuser", .password = "pw-secret"});
 
@@ -407,11 +406,7 @@ TEST_F(MailSettingsHttp, AFieldCopyToAnotherServerRemovesTheStoredPassword) {
   }
 
   testing_support::Browser mal(server_->Port());
-  ASSERT_EQ(mal.Get("/default.asp").status, 200);
-  ASSERT_EQ(mal.Post("/login.asp", "ID=mal&Password=Cub+Pilot&http_referer=default.asp_x",
-                     {{"Referer", mal.Address("/default.asp")}})
-                .status,
-            302);
+  SignInAs(mal, "mal");
   const std::string address = "/mail_config.asp?menuitem=2&hostnumber=1";
   const testing_support::HttpReply page = mal.Get(address);
   ASSERT_EQ(page.status, 200) << page.body;
