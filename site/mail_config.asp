@@ -62,7 +62,7 @@
 <div class="mc-choices skin-text" style="font-family: <%'359%>; --fs: <%'360%>;"><label class="mc-choice"><input type="checkbox" name="mailhost1" value="ON"> <span><%'361%></span></label>
 <label class="mc-choice"><input type="checkbox" name="mailhost2" value="ON"> <span><%'362%></span></label></div>
 <p class="muted"><%'363%></p><p class="muted"><%'364%></p></fieldset>
-<%'365%><div class="form-actions"><button class="inputSubmit" type="submit" name="submit" value="save"><%'366%></button></div><%'367%>
+<%'365%><div class="form-actions"><button class="inputSubmit" type="submit" name="submit" value="save"><%'366%></button></div><%'367%><p class="ms-mail-off"><%'368%> <a href="program_settings.asp"><%'369%></a></p><%'370%>
 </form>
 </section>
 <!--#include file="include/footer.inc"-->

@@ -8,19 +8,20 @@
     <h1 class="panel-title"><%'157%></h1>
     <div class="skin-text" style="font-family: <%'158%>; --fs: <%'159%>;">
 <%'160%><p class="mc-saved"><%'161%></p>
-<%'162%><p><%'163%></p>
-<p><i><%'164%></i>:</p>
-<pre class="mc-log"><%'165%></pre>
-<p><%'166%>&nbsp;<%'167%></p>
-<p class="mc-subject"><i><%'168%></i></p>
-<p><%'169%></p>
-<pre class="mc-body"><%'170%></pre>
-<%'171%><p class="mc-failed"><%'172%></p>
-<pre class="mc-log"><%'173%></pre>
-<%'174%><p class="mc-failed"><%'175%> <code><%'176%></code></p>
-<%'177%><p class="mc-failed"><%'178%></p>
-<%'179%></div>
-    <p class="skin-text" style="font-family: <%'180%>; --fs: <%'181%>;"><a class="button-link" href="mail_config.asp?menuitem=<%'182%>&amp;hostnumber=<%'183%>"><%'184%></a></p>
+<%'162%><p class="mc-failed"><%'163%></p>
+<%'164%><p><%'165%></p>
+<p><i><%'166%></i>:</p>
+<pre class="mc-log"><%'167%></pre>
+<p><%'168%>&nbsp;<%'169%></p>
+<p class="mc-subject"><i><%'170%></i></p>
+<p><%'171%></p>
+<pre class="mc-body"><%'172%></pre>
+<%'173%><p class="mc-failed"><%'174%></p>
+<pre class="mc-log"><%'175%></pre>
+<%'176%><p class="mc-failed"><%'177%> <code><%'178%></code></p>
+<%'179%><p class="mc-failed"><%'180%></p>
+<%'181%></div>
+    <p class="skin-text" style="font-family: <%'182%>; --fs: <%'183%>;"><a class="button-link" href="mail_config.asp?menuitem=<%'184%>&amp;hostnumber=<%'185%>"><%'186%></a></p>
     </div>
   </div>
 </section>

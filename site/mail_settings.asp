@@ -27,7 +27,7 @@
 <textarea class="inputBox" id="ms-notes" name="MailSettingsNotes" rows="5"><%'268%></textarea>
 <p class="muted"><%'269%></p></div>
 </fieldset>
-<div class="form-actions skin-text" style="font-family: <%'270%>; --fs: <%'271%>;"><%'272%><button class="inputSubmit" type="submit"><%'273%></button><%'274%><p class="muted ms-readonly"><%'275%></p><%'276%></div>
+<div class="form-actions skin-text" style="font-family: <%'270%>; --fs: <%'271%>;"><%'272%><button class="inputSubmit" type="submit"><%'273%></button><%'274%><p class="muted ms-readonly"><%'275%></p><%'276%><p class="ms-mail-off"><%'277%> <a href="program_settings.asp"><%'278%></a></p><%'279%></div>
 </form>
 </section>
 <!--#include file="include/footer.inc"-->

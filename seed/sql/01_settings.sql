@@ -61,14 +61,25 @@ INSERT INTO Calendar_Settings (
 );
 
 -- The promotion mail of a reservation that moves to the head of its queue: mail on, 24 hours
--- to confirm.
+-- to confirm. The text in English, German, French, Italian and Spanish, then the item, the
+-- period and the confirmation deadline read from the promoted reservation by its sections (the
+-- mail shows the deadline itself; signing in opens the confirmation). The sender adds the
+-- subject's "(Id: ...)" suffix, by which replies are read.
 INSERT INTO Reservation_Queue_Settings (
   ID, AddTo, CCTo, BccTo, ReplyTo, Subject, Body, Email, Sms,
   POP3Host, POP3Username, POP3Password, Confir_Waiting_Time, Notes, Update_Date
 ) VALUES (
   1, '', '', '', '',
-  'Your reservation %reservation_id can now be confirmed',
-  'A reservation ahead of yours was cancelled or moved, so your waiting reservation is now first in the queue. Please sign in and confirm it before the deadline shown on the home page.',
+  'Your reservation %reservation_id can now be confirmed / Ihre Reservierung kann jetzt bestätigt werden / Votre réservation peut être confirmée / La sua prenotazione può essere confermata / Su reserva ya puede confirmarse',
+  'A reservation ahead of yours was cancelled or moved, so your waiting reservation is now first in the queue. Please confirm it before the deadline below: sign in, and the confirmation opens.
+Eine Reservierung vor Ihrer wurde storniert oder verschoben; Ihre wartende Reservierung steht jetzt an erster Stelle. Bitte bestätigen Sie sie vor der unten genannten Frist: Melden Sie sich an, dann öffnet sich die Bestätigung.
+Une réservation avant la vôtre a été annulée ou déplacée : votre réservation en attente est maintenant la première. Veuillez la confirmer avant le délai ci-dessous : connectez-vous, la confirmation s''ouvre.
+Una prenotazione prima della sua è stata annullata o spostata: la sua prenotazione in attesa è ora la prima. La confermi entro il termine indicato sotto: acceda e si apre la conferma.
+Una reserva anterior a la suya se canceló o se movió: su reserva en espera es ahora la primera. Confírmela antes del plazo indicado abajo: inicie sesión y se abrirá la confirmación.
+
+{SELECT ''Item / Objekt / Objet / Oggetto / Objeto: '' || Sign AS Result1 FROM Reservations WHERE ID = %reservation_id}
+Period / Zeitraum / Période / Periodo / Periodo: {SELECT Date_Start AS Result1, '' - '' AS Result2, Date_End AS Result3 FROM Reservations WHERE ID = %reservation_id}
+Confirm before / Bestätigen vor / Confirmer avant / Confermare entro / Confirmar antes de: {SELECT Confirm_Until AS Result1 FROM Reservations WHERE ID = %reservation_id}',
   1, 0,
   '', '', '', 24, '', NULL
 );

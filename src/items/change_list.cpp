@@ -1,6 +1,7 @@
 // src/items/change_list.cpp: reading a stored row and listing its changed values.
 #include "items/change_list.h"
 
+#include "mail/notification_point.h"
 #include "platform/db/connection.h"
 #include "platform/value/runtime_error.h"
 
@@ -24,10 +25,7 @@ std::vector<vb::Variant> ReadStoredRow(db::Connection& connection, std::string_v
 std::string ChangeLines(std::span<const vb::Variant> kept, std::span<const vb::Variant> stored) {
   std::string lines;
   for (std::size_t i = 0; i < kept.size() && i < stored.size(); ++i) {
-    if (kept[i].IsNull() || stored[i].IsNull()) continue;
-    const std::string before = kept[i].ToText();
-    const std::string after = stored[i].ToText();
-    if (before != after) lines += before + " -> " + after + "\n";
+    if (mail::ChangedValue(kept[i], stored[i])) lines += kept[i].ToText() + " -> " + stored[i].ToText() + "\n";
   }
   return lines;
 }

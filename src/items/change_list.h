@@ -24,8 +24,8 @@ namespace pelko::items {
 std::vector<vb::Variant> ReadStoredRow(db::Connection& connection, std::string_view table,
                                        std::span<const std::string_view> columns, long long id);
 
-// One line per position whose values differ exactly (letter case counts); a Null on either side
-// counts as unchanged.
+// One line per position whose value changed (mail::ChangedValue: texts exactly, a field filled in
+// where it held no value, or emptied).
 std::string ChangeLines(std::span<const vb::Variant> kept, std::span<const vb::Variant> stored);
 
 }  // namespace pelko::items

@@ -10,6 +10,12 @@ namespace {
 
 void SetSession(std::string_view key, std::string_view value) { Frame::SetSessionValue(key, vb::Variant(value)); }
 
+// Null, an empty text, or a "no" (an unticked box reads a Null as no).
+bool NoValue(const vb::Variant& value) {
+  if (value.Type() == vb::VarType::Boolean) return !value.BoolValue();
+  return value.IsNull() || value.IsEmpty() || (value.IsText() && value.ToText().empty());
+}
+
 }  // namespace
 
 std::string BoundedChangeList(std::string list) {
@@ -25,6 +31,14 @@ std::string BoundedChangeList(std::string list) {
   list.resize(cut);
   if (!list.empty() && list.back() != '\n') list += '\n';
   return list + std::string(kChangeListCutMark);
+}
+
+bool ChangedValue(const vb::Variant& before, const vb::Variant& after) {
+  const bool had_value = !NoValue(before);
+  const bool has_value = !NoValue(after);
+  if (!had_value || !has_value) return had_value != has_value;
+  if (before.IsNumber() && after.IsNumber()) return vb::CDbl(before) != vb::CDbl(after);  // yes/no too
+  return before.ToText() != after.ToText();
 }
 
 bool MailTriggerCheck(const MailRule& rule, const vb::Variant& mail_component, char letter) {

@@ -47,6 +47,13 @@ inline constexpr std::size_t kChangeListBytes = 16 * 1024;
 inline constexpr std::string_view kChangeListCutMark = "[\xE2\x80\xA6]\n";
 std::string BoundedChangeList(std::string list);
 
+// Whether a field's stored value changed, for the change lists of every update page (users,
+// items, events, settings, reservations): a Null, an empty text and a "no" are all no value (a box
+// that was never ticked reads as no), and a field that goes from no value to a value, or from a
+// value to none, changed; two values differ as texts exactly (letter case counts), numbers by
+// value.
+bool ChangedValue(const vb::Variant& before, const vb::Variant& after);
+
 // The notification condition: `letter` occurs in MailTrigger (case-sensitive) and the settings
 // row's MailComponent is not empty. A Null in either makes it false.
 bool MailTriggerCheck(const MailRule& rule, const vb::Variant& mail_component, char letter);

@@ -13,6 +13,7 @@
 #include "mail/template_expansion.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/log/event_log.h"
 #include "platform/regex/regexp.h"
 
 namespace pelko::mail {
@@ -95,6 +96,26 @@ void MailSender::BuildLists(const vb::Variant& add_to, const vb::Variant& cc_to,
   }
 }
 
+std::optional<std::string> MailSender::ExpandTemplates(const db::Recordset& rows, ExpansionContext& context,
+                                                       BlockCursor& row, FinishedMail& mail) {
+  db::Connection& connection = frame_.Connection();
+  BlockCursor section = row.Pass();
+  context.StartMail();
+  try {
+    context.on_block = SectionBlocks(row, section);
+    mail.subject = ExpandSubject(connection, TrimmedOrNull(rows.Field("Subject")), context);
+    row.Skip(kSectionBlocks);
+    row.Next();
+    context.on_block = SectionBlocks(row, section);
+    mail.body = ExpandBody(connection, TrimmedOrNull(rows.Field("Body")), context);
+  } catch (const SectionFault& fault) {
+    return fault.what();
+  }
+  row.Skip(kSectionBlocks);
+  row.Next();
+  return std::nullopt;
+}
+
 void MailSender::MailNotifySend(PendingMails* held) {
   db::Connection& connection = frame_.Connection();
   // The sender's blocks: three once, then the host row's blocks once per host row, each row with
@@ -132,15 +153,12 @@ void MailSender::MailNotifySend(PendingMails* held) {
 
     FinishedMail mail;
     mail.account = HostAccount::FromRow(rows);
-    BlockCursor section = row.Pass();
-    context.on_block = SectionBlocks(row, section);
-    mail.subject = ExpandSubject(connection, TrimmedOrNull(rows.Field("Subject")), context);
-    row.Skip(kSectionBlocks);
-    row.Next();
-    context.on_block = SectionBlocks(row, section);
-    mail.body = ExpandBody(connection, TrimmedOrNull(rows.Field("Body")), context);
-    row.Skip(kSectionBlocks);
-    row.Next();
+    if (const std::optional<std::string> fault = ExpandTemplates(rows, context, row, mail)) {
+      platform::LogEvent("the mail of menu item " + menu_item + ", mail server " +
+                         TrimBlanks(rows.Field("SMTPHostNumber").ToText()) + " is not sent: " + *fault);
+      rows.MoveNext();
+      continue;
+    }
 
     mail.to = to_list_;
     mail.cc = cc_list_;

@@ -8,16 +8,25 @@
 // from one notification of the page to the next. Layer: mail subsystem (Pelko).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "mail/pending_mails.h"
 #include "platform/value/variant.h"
 
-namespace pelko {
-class Frame;
+namespace db {
+class Recordset;
 }
 
+namespace pelko {
+class BlockCursor;
+class Frame;
+}  // namespace pelko
+
 namespace pelko::mail {
+
+struct ExpansionContext;
+struct FinishedMail;
 
 // Template blocks the sender writes (or passes) per run.
 inline constexpr int kSenderBlocks = 22;
@@ -28,8 +37,9 @@ class MailSender {
 
   // Sends the notifications of the page's menu item. Writes its blocks at the frame's block
   // cursor (blocks inside the host-row loop once per pass) and leaves the cursor after them.
-  // Failed sends are logged and queued, the page goes on; database failures raise (the request
-  // ends, stored rows stay). With `held`, the sends and queue writes wait there for the page's
+  // Failed sends are logged and queued, the page goes on; a host row whose subject or body has a
+  // query section that fails or is stopped sends no mail and is logged, the page goes on; other
+  // database failures raise (the request ends, stored rows stay). With `held`, the sends and queue writes wait there for the page's
   // commit (the composition, its queries and blocks happen now).
   void MailNotifySend(PendingMails* held = nullptr);
 
@@ -38,6 +48,10 @@ class MailSender {
   // The host row's lists: column trimmed, actor's addresses removed, separators tidied.
   void BuildLists(const vb::Variant& add_to, const vb::Variant& cc_to, const vb::Variant& bcc_to,
                   bool no_mail_to_actor);
+  // Expands the host row's subject and body into `mail` (the sections of both within one mail's
+  // time) and writes their blocks; gives why not when a query section failed or was stopped.
+  std::optional<std::string> ExpandTemplates(const db::Recordset& rows, ExpansionContext& context, BlockCursor& row,
+                                             FinishedMail& mail);
 
   Frame& frame_;
   std::string first_actor_address_;

@@ -6,6 +6,8 @@
 // still joins the literal as data.
 #include "mail/template_expansion.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -220,7 +222,7 @@ std::vector<int> ResultColumns(std::string_view section, const db::RowView& row)
     for (int i = 0; i < row.ColumnCount() && found < 0; ++i) {
       if (vb::LCase(std::string(row.Name(i))) == vb::LCase(name)) found = i;
     }
-    if (found < 0) throw vb::RuntimeError(vb::kErrDatabase, "The query section gives no column named " + name);
+    if (found < 0) throw SectionFault("The query section gives no column named " + name);
     columns.push_back(found);
   }
   return columns;
@@ -228,30 +230,48 @@ std::vector<int> ResultColumns(std::string_view section, const db::RowView& row)
 
 [[noreturn]] void RaiseStopped(db::QueryStop stop) {
   std::string why = "the request ended";
-  if (stop == db::QueryStop::Time) why = "it ran longer than a query may run";
+  if (stop == db::QueryStop::Time) why = "the mail's sections ran longer than a query may run";
   if (stop == db::QueryStop::Rows) why = "it gave more than " + std::to_string(kSectionRows) + " rows";
   if (stop == db::QueryStop::Bytes) why = "its result passed " + std::to_string(kSectionBytes / 1024) + " KB";
-  throw vb::RuntimeError(vb::kErrDatabase, "The query section was stopped: " + why);
+  throw SectionFault("The query section was stopped: " + why);
+}
+
+// What is left of the mail's time for its sections (the whole time when no mail was started).
+std::chrono::milliseconds TimeLeft(const ExpansionContext& context) {
+  if (context.mail_deadline == std::chrono::steady_clock::time_point{}) return context.bounds.time;
+  const auto left =
+      std::chrono::ceil<std::chrono::milliseconds>(context.mail_deadline - std::chrono::steady_clock::now());
+  return std::min(left, context.bounds.time);
 }
 
 // Step 10: runs the section and appends the values of its rows. A section reads as a report
 // does (secret columns read as Null; a statement that would write fails like a query with a
-// fault) within its bounds; a section stopped by one fails the same way.
+// fault) within what is left of its mail's time and its own bounds; a section that fails or is
+// stopped raises SectionFault.
 void RunSection(db::Connection& connection, const std::string& section, const ExpansionContext& context, Output& out) {
   std::vector<vb::Variant> values;
   const std::string sql = BindMarkers(section, context, values);
   db::QueryBounds bounds = context.bounds;
+  bounds.time = TimeLeft(context);
   bounds.rows = kSectionRows;
   bounds.bytes = kSectionBytes;
+  if (bounds.time <= std::chrono::milliseconds::zero()) RaiseStopped(db::QueryStop::Time);
   std::optional<std::vector<int>> columns;
-  db::GuardedQuery query(connection, db::QueryPolicy{});
-  const db::QueryOutcome outcome = query.ForEachRow(
-      sql,
-      [&](const db::RowView& row) {
-        if (!columns) columns = ResultColumns(section, row);
-        for (const int column : *columns) out.Piece(row.Value(column).ToText());
-      },
-      bounds, values);
+  db::QueryOutcome outcome;
+  try {
+    db::GuardedQuery query(connection, db::QueryPolicy{});
+    outcome = query.ForEachRow(
+        sql,
+        [&](const db::RowView& row) {
+          if (!columns) columns = ResultColumns(section, row);
+          for (const int column : *columns) out.Piece(row.Value(column).ToText());
+        },
+        bounds, values);
+  } catch (const SectionFault&) {
+    throw;
+  } catch (const vb::RuntimeError& fault) {
+    throw SectionFault(fault.what());
+  }
   if (outcome.stop != db::QueryStop::None) RaiseStopped(outcome.stop);
 }
 

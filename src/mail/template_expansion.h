@@ -5,20 +5,23 @@
 // columns Result1, Result2, ...). For a deletion every section is narrowed to the deleted record.
 // The SQL of a section runs as stored under the policy of a query that a user wrote
 // (db::GuardedQuery): it only reads (a statement that would write fails as a faulty query does),
-// secret columns read as Null, and it runs within the caller's time and request
-// (ExpansionContext::bounds) and within kSectionRows rows and kSectionBytes bytes; a section that
-// passes a bound fails as a faulty query does. The login id, the user name, the reservation id
+// secret columns read as Null, and it runs within the caller's request (ExpansionContext::bounds)
+// and within kSectionRows rows and kSectionBytes bytes; the sections of one mail (its subject and
+// its body) share one time for their queries (ExpansionContext::StartMail). A section that fails,
+// would write or passes a bound raises SectionFault: the mail it belongs to is not sent. The login id, the user name, the reservation id
 // and the deleted record id reach it as bound parameters, never as query text. The subject form
 // gives one text, the body form four body parts (the 800-character part rule). Layer: mail
 // subsystem (Pelko).
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "platform/db/guarded_query.h"
+#include "platform/value/runtime_error.h"
 #include "platform/value/variant.h"
 
 namespace pelko::mail {
@@ -50,9 +53,22 @@ struct ExpansionContext {
   std::string reservation_id;  // promotion mail: session ReservationId
   // Called at the block points of each section; may be empty.
   std::function<void(SectionPoint)> on_block;
-  // The time of each section's query and the test that its request still wants it (a page passes
-  // Frame::UserQueryBounds()); rows and bytes are the section's own bounds above.
+  // The time for the queries of one mail's sections and the test that its request still wants
+  // them (a page passes Frame::UserQueryBounds()); rows and bytes are each section's own bounds
+  // above.
   db::QueryBounds bounds;
+  // The end of the current mail's time for its sections; set by StartMail.
+  std::chrono::steady_clock::time_point mail_deadline{};
+
+  // Starts one mail: its subject's and its body's sections share bounds.time from now on.
+  void StartMail() { mail_deadline = std::chrono::steady_clock::now() + bounds.time; }
+};
+
+// A query section that failed, would have written, or was stopped by a bound (its mail's time,
+// its rows, its bytes, its request). The message says which and why, for the log or the page.
+class SectionFault : public vb::RuntimeError {
+ public:
+  explicit SectionFault(const std::string& message) : vb::RuntimeError(vb::kErrDatabase, message) {}
 };
 
 using BodyParts = std::array<std::string, 4>;

@@ -7,6 +7,7 @@
 #include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "frame/yes_no.h"
+#include "mail/mail_dispatch.h"
 #include "mail_settings/copy_fields.h"
 #include "mail_settings/mail_settings_rows.h"
 #include "mail_settings/test_mail.h"
@@ -50,6 +51,7 @@ void cmail_config::Execcmail_config() {
   NotesRow();
   CopyChoices();
   SaveControl();
+  mail_settings::MailOffNotice(frame_, 37, 38);
   row_.Close();
   frame_.Closing();
 }
@@ -210,8 +212,8 @@ void cmail_config::AccountRows() {
   Row(kBright, 11, stored("FromName"));
 }
 
-// Sender, recipients, templates (shown as the field decodes them), the test-mail row under a
-// Chilkat component (its control with "U", and where the test goes), and the switches
+// Sender, recipients, templates (shown as the field decodes them), the test-mail row under every
+// mail component that sends (its control with "U", and where the test goes), and the switches
 // (ApplyIfPrimaryHostDown on host 2).
 void cmail_config::MessageRows() {
   const auto stored = [&](std::string_view column) { return row_.Field(column).ToText(); };
@@ -222,7 +224,7 @@ void cmail_config::MessageRows() {
   Row(kDark, 16, stored("BccTo"));
   Row(kBright, 17, mail_settings::FieldText(row_.Field("Subject")));
   Row(kDark, 18, mail_settings::FieldText(row_.Field("Body")));
-  if (chilkat_) {
+  if (mail::MailWayOf(frame_.SettingValue("MailComponent")) != mail::MailWay::None) {
     mail_settings::SettingValues(frame_, frame_.Blocks, {kBright, "Font", "Font_Size", "Font_Color"});
     frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(19));

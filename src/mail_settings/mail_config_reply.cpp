@@ -1,6 +1,7 @@
 // src/mail_settings/mail_config_reply.cpp: the execute method of mail_config_reply.asp.
 #include "mail_settings/mail_config_reply.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,8 @@
 #include "frame/installation.h"
 #include "frame/menu_items.h"
 #include "frame/stored_text.h"
+#include "mail/mail_dispatch.h"
+#include "mail_settings/copy_fields.h"
 #include "mail_settings/mail_config_store.h"
 #include "mail_settings/mail_settings_rows.h"
 #include "platform/db/connection.h"
@@ -21,6 +24,7 @@ using Kind = mail_settings::TestMailOutcome::Kind;
 // Blocks of the result's parts: the save message, the sent mail, the mail not sent, the failed
 // template, the reason nothing was stored or sent.
 constexpr int kSavedBlocks = 2;
+constexpr int kRemovedBlocks = 2;
 constexpr int kSentBlocks = 9;
 constexpr int kNotSentBlocks = 3;
 constexpr int kTemplateFaultBlocks = 3;
@@ -31,6 +35,11 @@ constexpr int kTestPortText = 12;
 constexpr int kSavePortText = 13;
 constexpr int kSavePasswordText = 14;
 constexpr int kTestPasswordText = 15;
+// The page texts of the rows whose stored password a copy removed: the message and "mail server".
+constexpr int kRemovedText = 16;
+constexpr int kMailServerText = 17;
+// The page text of a relay save without a sender address.
+constexpr int kSaveSenderText = 18;
 
 }  // namespace
 
@@ -38,15 +47,15 @@ void cmail_config_reply::Execcmail_config_reply() {
   frame_.OpeningBeforeGuard();
   frame_.RefererGuard("mail_config.asp_x", menu_items::kSettings, "VU");
   const bool submitted = !mail_settings::Posted("submit").empty();
-  const bool chilkat = mail_settings::IsChilkat(frame_.SettingValue("MailComponent"));
-  if (submitted || chilkat) {
+  const bool sends = mail::MailWayOf(frame_.SettingValue("MailComponent")) != mail::MailWay::None;
+  if (submitted || sends) {
     FindRow();
   } else {
     frame_.Blocks.Skip();  // the early exit of a row not found
   }
   if (submitted) {
     Save();
-  } else if (chilkat) {
+  } else if (sends) {
     test_ = mail_settings::TestMailSend(frame_, stored_);
     outcome_ = Outcome::Tested;
   }
@@ -83,7 +92,8 @@ void cmail_config_reply::FindRow() {
 // store refuses stores nothing.
 void cmail_config_reply::Save() {
   const bool chilkat = mail_settings::IsChilkat(frame_.SettingValue("MailComponent"));
-  refusal_ = mail_settings::CheckSave(stored_, chilkat);
+  const bool relay = mail::MailWayOf(frame_.SettingValue("MailComponent")) == mail::MailWay::Cdonts;
+  refusal_ = mail_settings::CheckSave(stored_, chilkat, relay);
   if (refusal_ != mail_settings::SaveRefusal::None) {
     outcome_ = Outcome::Refused;
     return;
@@ -92,7 +102,7 @@ void cmail_config_reply::Save() {
   const std::string key = CurrentInstallation().mail.secret_key;
   db::Transaction transaction = connection.BeginTransaction();
   mail_settings::MailConfigStore(connection, id_, chilkat, stored_, key);
-  mail_settings::MailConfigFieldCopy(connection, stored_, key);
+  removed_ = mail_settings::MailConfigFieldCopy(connection, stored_, key);
   transaction.Commit();
   outcome_ = Outcome::Saved;
 }
@@ -100,7 +110,11 @@ void cmail_config_reply::Save() {
 // The page text that says why nothing was stored or sent; 0 when something was.
 int cmail_config_reply::Refusal() const {
   if (outcome_ == Outcome::Refused) {
-    return refusal_ == mail_settings::SaveRefusal::PortNoNumber ? kSavePortText : kSavePasswordText;
+    switch (refusal_) {
+      case mail_settings::SaveRefusal::PortNoNumber: return kSavePortText;
+      case mail_settings::SaveRefusal::SenderMissing: return kSaveSenderText;
+      default: return kSavePasswordText;
+    }
   }
   if (outcome_ != Outcome::Tested) return 0;
   if (test_.kind == Kind::PortFault) return kTestPortText;
@@ -119,8 +133,9 @@ void cmail_config_reply::ResultOutput() {
     frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(8));
     frame_.Blocks.Next();
+    RemovedPasswords();
   } else {
-    frame_.Blocks.Skip(kSavedBlocks);
+    frame_.Blocks.Skip(kSavedBlocks + kRemovedBlocks);
   }
   TestOutcome();
   frame_.FontRun();
@@ -129,6 +144,30 @@ void cmail_config_reply::ResultOutput() {
   frame_.Out.Url(host_ == 0 ? std::string() : std::to_string(host_));
   frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Text(9));
+}
+
+// The rows whose stored password the copy removed (page text 16), each by its menu item's caption
+// and "mail server" (text 17) with its host number.
+void cmail_config_reply::RemovedPasswords() {
+  if (removed_.empty()) {
+    frame_.Blocks.Skip(kRemovedBlocks);
+    return;
+  }
+  std::map<int, std::string> captions;
+  for (const mail_settings::CopyChoice& choice : mail_settings::MenuChoices(frame_.Connection(), frame_.Language())) {
+    captions[choice.number] = choice.label;
+  }
+  frame_.Blocks.Next();
+  frame_.Out.Markup(frame_.Text(kRemovedText));
+  const char* separator = " ";
+  for (const mail_settings::PasswordRemoved& row : removed_) {
+    const auto caption = captions.find(row.item);
+    frame_.Out.Text(separator + (caption == captions.end() ? std::to_string(row.item) : caption->second) + ", ");
+    frame_.Out.Markup(frame_.Text(kMailServerText));
+    frame_.Out.Text(" " + std::to_string(row.host));
+    separator = "; ";
+  }
+  frame_.Blocks.Next();
 }
 
 // A sent mail: page text 3, its date, the log, texts 5 and 6, the subject, text 7, the body. A mail

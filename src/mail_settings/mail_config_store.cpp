@@ -76,6 +76,23 @@ SmtpLogin LoginAfterCopy(const db::Recordset& row, const std::vector<int>& chose
           Holds(chosen, 7) ? posted.user : own("SMTPUsername")};
 }
 
+// What the copy does with a target row's password: the copied one (typed, or the form's stored one
+// where the row's login after the copy is the one it was stored with), the row's own kept (its
+// login stays), or the row's own removed (the copy changes the server, port or user it was
+// stored with, so it may go to no other).
+enum class RowPassword { Copied, Kept, Removed };
+
+RowPassword PasswordAfterCopy(const db::Recordset& row, const std::vector<int>& chosen, bool password_copied,
+                              bool stored_password, const StoredAccount& stored) {
+  const SmtpLogin after = LoginAfterCopy(row, chosen);
+  if (password_copied && (!stored_password || StoredPasswordServes(stored, after))) return RowPassword::Copied;
+  const auto own = [&](std::string_view column) { return TrimBlanks(row.Field(column).ToText()); };
+  if (own("SMTPPassword").empty() || SameLogin({own("SMTPHost"), own("SMTPPort"), own("SMTPUsername")}, after)) {
+    return RowPassword::Kept;
+  }
+  return RowPassword::Removed;
+}
+
 }  // namespace
 
 std::string Posted(std::string_view name) { return Frame::RequestValue(name).ToText(); }
@@ -91,7 +108,8 @@ bool StoredPasswordServes(const StoredAccount& stored, const SmtpLogin& login) {
   return stored.password.ToText().empty() || login.user.empty() || SameLogin(stored.login, login);
 }
 
-SaveRefusal CheckSave(const StoredAccount& stored, bool chilkat) {
+SaveRefusal CheckSave(const StoredAccount& stored, bool chilkat, bool relay) {
+  if (relay && Trimmed("FromAdress").empty()) return SaveRefusal::SenderMissing;
   const std::vector<int> copied = ChosenCopyFields(Posted("ApplyMailConfigFields"));
   const std::string port = Trimmed("SMTPPort");
   if (!port.empty() && (chilkat || Holds(copied, kPortField)) && !platform::mail::PortNumber(port)) {
@@ -145,12 +163,13 @@ std::vector<long long> ChosenMenuItems(std::string_view posted) {
   return items;
 }
 
-void MailConfigFieldCopy(db::Connection& connection, const StoredAccount& stored, std::string_view secret_key) {
+std::vector<PasswordRemoved> MailConfigFieldCopy(db::Connection& connection, const StoredAccount& stored,
+                                                 std::string_view secret_key) {
   std::vector<vb::Variant> hosts;
   if (SwitchOn("mailhost1")) hosts.emplace_back(1);
   if (SwitchOn("mailhost2")) hosts.emplace_back(2);
   const std::vector<long long> items = ChosenMenuItems(Posted("ApplyToMenus"));
-  if (hosts.empty() || items.empty()) return;
+  if (hosts.empty() || items.empty()) return {};
 
   const std::vector<int> chosen = ChosenCopyFields(Posted("ApplyMailConfigFields"));
   std::vector<std::pair<std::string_view, vb::Variant>> copies;
@@ -160,18 +179,24 @@ void MailConfigFieldCopy(db::Connection& connection, const StoredAccount& stored
     copies.emplace_back(field->column, CopiedValue(*field, stored, secret_key));
   }
   copies.emplace_back("Update_Date", vb::Variant(vb::Now()));
-  const bool stored_password = Holds(chosen, kPasswordField) && Trimmed("SMTPPassword").empty();
+  const bool password_copied = Holds(chosen, kPasswordField);
+  const bool stored_password = password_copied && Trimmed("SMTPPassword").empty();
   const std::string host_marks = hosts.size() == 1 ? "?" : "?, ?";
+  std::vector<PasswordRemoved> removed;
   for (const long long item : items) {
     std::vector<vb::Variant> selection = hosts;
     selection.emplace_back(item);
     db::Recordset rows = connection.ExecuteWith(
-        "SELECT ID, SMTPHost, SMTPPort, SMTPUsername FROM Mail_Configuration WHERE SMTPHostNumber IN (" + host_marks +
-            ") AND MenuItemNumber = ? ORDER BY SMTPHostNumber, ID",
+        "SELECT ID, SMTPHostNumber, SMTPHost, SMTPPort, SMTPUsername, SMTPPassword FROM Mail_Configuration WHERE "
+        "SMTPHostNumber IN (" +
+            host_marks + ") AND MenuItemNumber = ? ORDER BY SMTPHostNumber, ID",
         selection);
-    std::vector<std::pair<vb::Variant, bool>> targets;  // each row and whether it takes the password
+    std::vector<std::pair<vb::Variant, RowPassword>> targets;
     for (; !rows.Eof(); rows.MoveNext()) {
-      const bool password = !stored_password || StoredPasswordServes(stored, LoginAfterCopy(rows, chosen));
+      const RowPassword password = PasswordAfterCopy(rows, chosen, password_copied, stored_password, stored);
+      if (password == RowPassword::Removed) {
+        removed.push_back({static_cast<int>(item), static_cast<int>(vb::CDbl(rows.Field("SMTPHostNumber")))});
+      }
       targets.emplace_back(rows.Field("ID"), password);
     }
     rows.Close();
@@ -179,14 +204,19 @@ void MailConfigFieldCopy(db::Connection& connection, const StoredAccount& stored
       std::string assignments;
       std::vector<vb::Variant> update;
       for (const auto& [column, value] : copies) {
-        if (column == "SMTPPassword" && !password) continue;
+        if (column == "SMTPPassword" && password != RowPassword::Copied) continue;
         assignments += (assignments.empty() ? "" : ", ") + std::string(column) + " = ?";
         update.push_back(value);
+      }
+      if (password == RowPassword::Removed) {
+        assignments += ", SMTPPassword = ?";
+        update.emplace_back(std::string());
       }
       update.push_back(id);
       connection.ExecuteWith("UPDATE Mail_Configuration SET " + assignments + " WHERE ID = ?", update);
     }
   }
+  return removed;
 }
 
 }  // namespace pelko::mail_settings

@@ -6,7 +6,8 @@
 // the installation key. A blank post keeps the stored one only for the server, port and user it
 // was stored with (in the row, in a copy of field 8, in the test mail's login): for any other it
 // must be typed. A save whose port is no port number, or whose changed account lacks its typed
-// password, stores nothing (`SaveRefusal`). The caller runs the store and the copy inside one
+// password, stores nothing (`SaveRefusal`). A copy that changes another row's server, port or user
+// removes that row's stored password (`PasswordRemoved`). The caller runs the store and the copy inside one
 // write transaction. Layer: mail settings pages (Pelko).
 #pragma once
 
@@ -50,9 +51,10 @@ bool SameLogin(const SmtpLogin& stored, const SmtpLogin& login);
 bool StoredPasswordServes(const StoredAccount& stored, const SmtpLogin& login);
 
 // Why a save stores nothing: a posted port (stored under a Chilkat component or copied as field 6)
-// that is no port number; an account changed under a Chilkat component with a blank password.
-enum class SaveRefusal { None, PortNoNumber, PasswordNotTyped };
-SaveRefusal CheckSave(const StoredAccount& stored, bool chilkat);
+// that is no port number; an account changed under a Chilkat component with a blank password; no
+// sender address under the relay choice (`relay`), whose mails the relay takes only from one.
+enum class SaveRefusal { None, PortNoNumber, PasswordNotTyped, SenderMissing };
+SaveRefusal CheckSave(const StoredAccount& stored, bool chilkat, bool relay);
 
 // Stores the posted form into the row `id` (after CheckSave found nothing to refuse).
 void MailConfigStore(db::Connection& connection, long long id, bool chilkat, const StoredAccount& stored,
@@ -65,10 +67,19 @@ std::vector<int> ChosenCopyFields(std::string_view posted);
 // (empty, a word, "5.0") are skipped.
 std::vector<long long> ChosenMenuItems(std::string_view posted);
 
+// A mail server row (menu item and host number) whose stored password a copy removed.
+struct PasswordRemoved {
+  int item = 0;
+  int host = 0;
+};
+
 // Writes the chosen fields of the post, with Update_Date, into every row of the chosen menu items
 // and host numbers (host 1 before host 2 per item). Nothing without a host or a menu item. A blank
 // password copies the stored one only into rows whose login, after the copy, is the one it was
-// stored with (or has no user); other rows keep their own.
-void MailConfigFieldCopy(db::Connection& connection, const StoredAccount& stored, std::string_view secret_key);
+// stored with (or has no user). A row's own stored password stays only while its server, port and
+// user stay: a row whose login the copy changes, and which takes no copied password, loses its
+// own. Gives those rows, in the order written.
+std::vector<PasswordRemoved> MailConfigFieldCopy(db::Connection& connection, const StoredAccount& stored,
+                                                 std::string_view secret_key);
 
 }  // namespace pelko::mail_settings

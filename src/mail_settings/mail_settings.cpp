@@ -36,6 +36,7 @@ void cmail_settings::Execcmail_settings() {
   Grid();
   Notes();
   SubmitPart();
+  mail_settings::MailOffNotice(frame_, 18, 19);
   frame_.Closing();
 }
 

@@ -3,6 +3,7 @@
 
 #include "frame/frame.h"
 #include "frame/stored_text.h"
+#include "mail/mail_dispatch.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/strings.h"
@@ -11,6 +12,18 @@ namespace pelko::mail_settings {
 
 bool IsChilkat(const vb::Variant& mail_component) {
   return vb::InStr(TrimBlanks(mail_component.ToText()), "Chilkat", vb::CompareMode::Text) > 0;
+}
+
+void MailOffNotice(Frame& frame, int text, int link) {
+  if (mail::MailWayOf(frame.SettingValue("MailComponent")) != mail::MailWay::None) {
+    frame.Blocks.Skip(3);
+    return;
+  }
+  frame.Blocks.Next();
+  frame.Out.Markup(frame.Text(text));
+  frame.Blocks.Next();
+  frame.Out.Markup(frame.Text(link));
+  frame.Blocks.Next();
 }
 
 std::optional<int> WholeNumber(const vb::Variant& value, int most) {

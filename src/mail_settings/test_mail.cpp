@@ -7,13 +7,16 @@
 #include "frame/installation.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
+#include "mail/mail_dispatch.h"
 #include "mail/template_expansion.h"
 #include "platform/crypto/crypto.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/mail/cdonts_mail.h"
 #include "platform/mail/mail_settings.h"
 #include "platform/mail/smtp_client.h"
 #include "platform/mail/web_mail.h"
+#include "platform/vb/dates.h"
 
 namespace pelko::mail_settings {
 namespace {
@@ -29,6 +32,31 @@ std::optional<std::string> LoginPassword(const StoredAccount& stored) {
   } catch (const std::exception&) {
     return "";  // protected under another key: the login goes without it and its failure shows
   }
+}
+
+// The test mail of the relay choice: handed to the installation's local relay at once, as a
+// notification of that choice is; its outcome is the page (never queued).
+TestMailOutcome RelayTestMail(const platform::mail::MailSettings& settings, const std::string& to,
+                              TestMailOutcome outcome) {
+  platform::mail::NewMail message = mail::NewCdontsMail(settings);
+  message.From = TrimBlanks(Posted("FromAdress"));
+  message.To = to;
+  message.Cc = Posted("CCTo");
+  message.Bcc = Posted("BccTo");
+  if (!TrimBlanks(Posted("ReplyTo")).empty()) message.Value("Reply-To", TrimBlanks(Posted("ReplyTo")));
+  message.Subject = "Testmail: " + outcome.subject;
+  message.Body = outcome.body;
+  try {
+    message.Send();
+    outcome.kind = TestMailOutcome::Kind::Sent;
+    outcome.log = "Send: the local relay " + settings.local_relay_host + ":" +
+                  std::to_string(settings.local_relay_port) + " took the mail";
+    outcome.date = vb::Variant(vb::Now()).ToText();
+  } catch (const vb::RuntimeError& refused) {
+    outcome.kind = TestMailOutcome::Kind::NotSent;
+    outcome.log = refused.what();
+  }
+  return outcome;
 }
 
 }  // namespace
@@ -52,33 +80,28 @@ TestMailOutcome TestMailSend(Frame& frame, const StoredAccount& stored) {
   // The test waits for a slow server within the page's time for mail: its outcome is the page.
   platform::mail::MailSettings settings = frame.PageMailSettings();
   settings.page_greeting = settings.page_wait;
+  const bool relay = mail::MailWayOf(frame.SettingValue("MailComponent")) == mail::MailWay::Cdonts;
   platform::mail::WebMailMan manager(settings);
-  manager.SmtpHost = TrimBlanks(Posted("SMTPHost"));
-  const std::string port = TrimBlanks(Posted("SMTPPort"));
-  const std::optional<int> port_number = platform::mail::PortNumber(port);
-  if (!port.empty() && !port_number) {
-    outcome.kind = TestMailOutcome::Kind::PortFault;
-    return outcome;
+  if (!relay) {
+    manager.SmtpHost = TrimBlanks(Posted("SMTPHost"));
+    const std::string port = TrimBlanks(Posted("SMTPPort"));
+    const std::optional<int> port_number = platform::mail::PortNumber(port);
+    if (!port.empty() && !port_number) {
+      outcome.kind = TestMailOutcome::Kind::PortFault;
+      return outcome;
+    }
+    if (port_number) manager.SmtpPort = *port_number;
+    const std::optional<std::string> password = LoginPassword(stored);
+    if (!password) {
+      outcome.kind = TestMailOutcome::Kind::PasswordNotTyped;
+      return outcome;
+    }
+    if (!Posted("SMTPUsername").empty()) manager.SmtpUsername = TrimBlanks(Posted("SMTPUsername"));
+    manager.SmtpPassword = *password;
+    if (!Posted("SMTPLoginDomain").empty()) manager.SmtpLoginDomain = TrimBlanks(Posted("SMTPLoginDomain"));
+    if (!Posted("SMTPAuthMethod").empty()) manager.SmtpAuthMethod = TrimBlanks(Posted("SMTPAuthMethod"));
+    manager.DefaultCharset = "iso-8859-5";
   }
-  if (port_number) manager.SmtpPort = *port_number;
-  const std::optional<std::string> password = LoginPassword(stored);
-  if (!password) {
-    outcome.kind = TestMailOutcome::Kind::PasswordNotTyped;
-    return outcome;
-  }
-  if (!Posted("SMTPUsername").empty()) manager.SmtpUsername = TrimBlanks(Posted("SMTPUsername"));
-  manager.SmtpPassword = *password;
-  if (!Posted("SMTPLoginDomain").empty()) manager.SmtpLoginDomain = TrimBlanks(Posted("SMTPLoginDomain"));
-  if (!Posted("SMTPAuthMethod").empty()) manager.SmtpAuthMethod = TrimBlanks(Posted("SMTPAuthMethod"));
-  manager.DefaultCharset = "iso-8859-5";
-
-  platform::mail::WebEmail email;
-  email.AddMultipleTo(TrimBlanks(Posted("AddTo")).empty() ? OwnAddress(frame.Connection()) : Posted("AddTo"));
-  email.AddMultipleCC(Posted("CCTo"));
-  email.AddMultipleBcc(Posted("BccTo"));
-  email.FromName = TrimBlanks(Posted("FromName"));
-  email.FromAddress = TrimBlanks(Posted("FromAdress"));
-  email.ReplyTo = TrimBlanks(Posted("ReplyTo"));
 
   mail::ExpansionContext context;
   context.variant = mail::TemplateVariant::TestMail;
@@ -87,6 +110,7 @@ TestMailOutcome TestMailSend(Frame& frame, const StoredAccount& stored) {
   context.type_of_change = Frame::SessionValue(session_names::kTypeOfChange).ToText();
   context.deleted_record = Frame::SessionValue(session_names::kDeleteRecord).ToText();
   context.bounds = Frame::UserQueryBounds();
+  context.StartMail();
   try {
     outcome.subject = mail::ExpandSubject(frame.Connection(), vb::Variant(TrimBlanks(Posted("Subject"))), context);
     outcome.body =
@@ -97,6 +121,16 @@ TestMailOutcome TestMailSend(Frame& frame, const StoredAccount& stored) {
     outcome.subject.clear();
     return outcome;
   }
+  const std::string to = TrimBlanks(Posted("AddTo")).empty() ? OwnAddress(frame.Connection()) : Posted("AddTo");
+  if (relay) return RelayTestMail(settings, to, std::move(outcome));
+
+  platform::mail::WebEmail email;
+  email.AddMultipleTo(to);
+  email.AddMultipleCC(Posted("CCTo"));
+  email.AddMultipleBcc(Posted("BccTo"));
+  email.FromName = TrimBlanks(Posted("FromName"));
+  email.FromAddress = TrimBlanks(Posted("FromAdress"));
+  email.ReplyTo = TrimBlanks(Posted("ReplyTo"));
   email.Subject = "Testmail: " + outcome.subject;
   email.Body = outcome.body;
 

@@ -5,7 +5,8 @@
 // it was stored with), sender, recipients (with "Also to" empty, the signed-in user's own address
 // in its place), and the posted subject and body templates expanded as a notification expands
 // them, their query sections read-only; the subject carries "Testmail: ". Sent at once over SMTP
-// within the page's time for mail. The outcome carries the component's log, which never holds the
+// within the page's time for mail; under the relay choice ("MS CDONTS") handed to the local relay
+// instead, without the form's account. The outcome carries the component's log, which never holds the
 // password or the login exchange. Layer: mail settings pages (Pelko).
 #pragma once
 

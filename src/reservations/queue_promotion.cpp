@@ -17,6 +17,7 @@
 #include "mail/template_expansion.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/log/event_log.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/regional.h"
 #include "platform/vb/strings.h"
@@ -207,11 +208,19 @@ void PromotionMail(Frame& frame, long long id, const PromotionRequest& request, 
     MailBlocks section = blocks.Pass();
     section.JumpTo(point == mail::SectionPoint::SectionCut ? "subject section" : "subject narrowed");
   };
-  const std::string subject = TrimBlanks(mail::ExpandSubject(connection, settings.Field("Subject"), context)) +
-                              " (Id: \xC2\xAC#" + std::to_string(id) + "\xC2\xAC#)";
-  blocks.JumpTo("body");
-  context.on_block = nullptr;
-  const std::string body = mail::JoinBodyParts(mail::ExpandBody(connection, settings.Field("Body"), context));
+  context.StartMail();
+  std::string subject;
+  std::string body;
+  try {
+    subject = TrimBlanks(mail::ExpandSubject(connection, settings.Field("Subject"), context)) + " (Id: \xC2\xAC#" +
+              std::to_string(id) + "\xC2\xAC#)";
+    blocks.JumpTo("body");
+    context.on_block = nullptr;
+    body = mail::JoinBodyParts(mail::ExpandBody(connection, settings.Field("Body"), context));
+  } catch (const mail::SectionFault& fault) {
+    platform::LogEvent("the promotion mail of reservation " + std::to_string(id) + " is not sent: " + fault.what());
+    return;
+  }
   settings.Close();
   for (auto* kind : {&lists.to, &lists.cc, &lists.bcc}) {
     for (std::string& list : *kind) CutFinalSeparator(list);

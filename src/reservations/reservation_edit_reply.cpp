@@ -38,13 +38,6 @@ std::set<long long> OverlapIds(db::Connection& connection, const std::string& it
   return reservations::ItemOverlapIds(connection, item, start, end, queue_nr);
 }
 
-// Two stored values differ for the change list: neither is Null and they are not equal (texts
-// exactly, dates as dates).
-bool Changed(const vb::Variant& before, const vb::Variant& after) {
-  if (before.IsNull() || after.IsNull()) return false;
-  return before.ToText() != after.ToText();
-}
-
 }  // namespace
 
 creservation_edit_reply::creservation_edit_reply() = default;
@@ -185,7 +178,7 @@ std::string creservation_edit_reply::ChangeList(const StoredReservation& stored)
       {"Event", &stored.event},           {"Sign", &stored.sign},        {"Notes", &stored.notes}};
   for (const auto& [column, before] : fields) {
     const vb::Variant after = row.Field(column);
-    if (Changed(*before, after)) change += before->ToText() + " -> " + after.ToText() + "\n";
+    if (mail::ChangedValue(*before, after)) change += before->ToText() + " -> " + after.ToText() + "\n";
   }
   row.Close();
   return change;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "frame/frame.h"
+#include "mail/notification_point.h"
 
 namespace pelko::settings {
 namespace {
@@ -20,14 +21,6 @@ double NumberOf(const vb::Variant& value) {
     case vb::VarType::Long: return value.LongValue();
     default: return value.DoubleValue();
   }
-}
-
-bool Differs(const vb::Variant& before, const vb::Variant& after) {
-  if (IsNumber(before) && IsNumber(after)) return NumberOf(before) != NumberOf(after);
-  if (before.Type() == vb::VarType::Boolean && after.Type() == vb::VarType::Boolean) {
-    return before.BoolValue() != after.BoolValue();
-  }
-  return ChangeText(before) != ChangeText(after);
 }
 
 }  // namespace
@@ -47,7 +40,7 @@ std::string ChangeText(const vb::Variant& value) {
 std::string ChangeLines(std::span<const vb::Variant> before, std::span<const vb::Variant> after) {
   std::string lines;
   for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) {
-    if (before[i].IsNull() || after[i].IsNull() || !Differs(before[i], after[i])) continue;
+    if (!mail::ChangedValue(before[i], after[i])) continue;
     lines += ChangeText(before[i]) + " -> " + ChangeText(after[i]) + "\n";
   }
   return lines;

@@ -21,8 +21,9 @@ bool CheckBoxOn(std::string_view name);
 // their shortest form with a decimal point.
 std::string ChangeText(const vb::Variant& value);
 
-// One line per position where `before` and `after` differ (texts case-sensitive, yes/no and
-// numbers by value; a Null on either side counts as unchanged), each ended by a line feed.
+// One line per position whose value changed (mail::ChangedValue: texts case-sensitive, yes/no and
+// numbers by value, a field filled in where it held no value, or emptied), each ended by a line
+// feed.
 std::string ChangeLines(std::span<const vb::Variant> before, std::span<const vb::Variant> after);
 
 }  // namespace pelko::settings

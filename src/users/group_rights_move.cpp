@@ -56,7 +56,7 @@ GroupSnapshot UserGroupSnapshot(db::Connection& connection) {
   return snapshot;
 }
 
-// One line per user whose trimmed group differs from the snapshot (a Null on either side: none).
+// One line per user whose trimmed group changed from the snapshot (mail::ChangedValue).
 std::string MovedUsers(db::Connection& connection, const GroupSnapshot& snapshot) {
   std::string change;
   db::Recordset rows = connection.Execute("SELECT ID, Lastname, Firstname, Middlename, UserGroup FROM Users");
@@ -65,7 +65,7 @@ std::string MovedUsers(db::Connection& connection, const GroupSnapshot& snapshot
     const vb::Variant now = rows.Field(4);
     if (old_group == snapshot.end()) continue;  // a row added meanwhile was moved by nobody here
     const vb::Variant& old = old_group->second;
-    if (now.IsNull() || old.IsNull() || Trimmed(now) == old.ToText()) continue;
+    if (!mail::ChangedValue(old, now.IsNull() ? now : vb::Variant(Trimmed(now)))) continue;
     change += rows.Field(1).ToText() + ", " + rows.Field(2).ToText() + " " + rows.Field(3).ToText() + ": " +
               old.ToText() + " -> " + now.ToText() + "\n";
   }

@@ -83,13 +83,14 @@ std::string ChangeList(db::Connection& connection, std::string_view group, const
   standard.Close();
   db::Recordset row = connection.Execute("SELECT * FROM Group_Rights WHERE UserGroup = ?", std::string(group));
   const vb::Variant notes = row.Field("UserGroupNotes");
-  if (!notes.IsNull() && !before.notes.IsNull() && notes.ToText() != TrimBlanks(before.notes.ToText())) {
+  const vb::Variant kept_notes = before.notes.IsNull() ? before.notes : vb::Variant(TrimBlanks(before.notes.ToText()));
+  if (mail::ChangedValue(kept_notes, notes)) {
     change += std::string(group) + ": " + TrimBlanks(before.notes.ToText()) + " -> " + notes.ToText() + "\n";
   }
   for (int item = 1; item <= menu_items::kCount; ++item) {
     const vb::Variant now = row.Field(Column(item));
     const vb::Variant& old = before.rights[item - 1];
-    if (now.IsNull() || old.IsNull() || now.ToText() == old.ToText()) continue;
+    if (!mail::ChangedValue(old, now)) continue;
     change +=
         std::string(group) + "-Menuitem" + std::to_string(item) + ": " + old.ToText() + " -> " + now.ToText() + "\n";
   }

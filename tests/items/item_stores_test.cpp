@@ -216,8 +216,8 @@ TEST_F(ItemStores, ChangeListOfAnUpdate) {
   request.session.emplace_back("Change", vb::Variant("left over"));
   PageRun run = RunPage(site_, request);
   ASSERT_FALSE(run.failed()) << run.error;
-  // Sign posted with blanks: unchanged; Misc_1 was Null: no line.
-  EXPECT_EQ(run.session.Get("Change").ToText(), "C172 -> C182\nold -> new\n");
+  // Sign posted with blanks: unchanged; Misc_1 was Null and is filled in: a line.
+  EXPECT_EQ(run.session.Get("Change").ToText(), "C172 -> C182\n -> new\nold -> new\n");
   EXPECT_EQ(run.session.Get("InformOthersAbout").ToText(), "nobody");
 
   run = RunPage(site_, Post("item_edit_reply", kEditForm, {{"ID", std::to_string(id)}, {"Type", "C182"}}));

@@ -108,7 +108,7 @@ TEST_F(Dispatch, FailuresKeepTheStoredChange) {
   testing_support::SilentServer silent;
   const Row rows[] = {
       {"section query fails",
-       [&] { SetHost(3, 1, "to1@club.test", "", "", "S", "{SELECT x AS Result1 FROM Nowhere}"); }, true},
+       [&] { SetHost(3, 1, "to1@club.test", "", "", "S", "{SELECT x AS Result1 FROM Nowhere}"); }, false},
       {"relay refuses", [&] { sink_.SetMode(testing_support::SmtpSink::Mode::Refuse); }, false, 1},
       {"relay does not answer",
        [&] {

@@ -71,3 +71,34 @@ TEST(ChangeListBound, LongListsAreCutAtALineOrACharacterAndMarked) {
 }
 
 }  // namespace
+
+// Whether a field's value changed for a change list: no value (Null, an empty text, a "no") to a
+// value and back is a change, Null to an empty text or to "no" none; texts exactly (letter case
+// counts), numbers by value.
+TEST(ChangedValue, NullIsNoValueAndAValueAfterItIsAChange) {
+  using pelko::mail::ChangedValue;
+  using vb::Variant;
+  struct Row {
+    const char* name;
+    Variant before;
+    Variant after;
+    bool changed;
+  } const rows[] = {
+      {"Null to a text", Variant::Null(), Variant("Pilot"), true},
+      {"a text to Null", Variant("Pilot"), Variant::Null(), true},
+      {"Null to a number", Variant::Null(), Variant(5), true},
+      {"Null to yes", Variant::Null(), Variant(true), true},
+      {"Null to no", Variant::Null(), Variant(false), false},
+      {"no to yes", Variant(false), Variant(true), true},
+      {"Null to an empty text", Variant::Null(), Variant(""), false},
+      {"an empty text to Null", Variant(""), Variant::Null(), false},
+      {"Null to Null", Variant::Null(), Variant::Null(), false},
+      {"an empty text to a text", Variant(""), Variant("x"), true},
+      {"letter case", Variant("abc"), Variant("ABC"), true},
+      {"the same text", Variant("abc"), Variant("abc"), false},
+      {"a number by value", Variant(30), Variant(30.0), false},
+      {"another number", Variant(30), Variant(60), true},
+      {"yes to no", Variant(true), Variant(false), true},
+  };
+  for (const Row& row : rows) EXPECT_EQ(ChangedValue(row.before, row.after), row.changed) << row.name;
+}

@@ -3,9 +3,12 @@
 // Recipients after NoMailToActor, informed users in Bcc, host rows with fallback, expanded subject
 // and body with a query section, deletion narrowing, the view notification once per session, the
 // update's change list, and the template blocks the sender writes.
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "mail_fixture.h"
+#include "platform/log/event_log.h"
 #include "platform/mail/smtp_queue_worker.h"
 
 namespace mail_test {
@@ -23,7 +26,21 @@ std::size_t QueueFiles(const std::filesystem::path& folder) {
   return count;
 }
 
-class Sender : public MailSite {};
+class Sender : public MailSite {
+ protected:
+  // The server log's lines written while `step` runs.
+  static std::vector<std::string> LoggedDuring(const std::function<void()>& step) {
+    std::vector<std::string> log;
+    platform::SetEventLogSink([&log](const std::string& line) { log.push_back(line); });
+    step();
+    platform::SetEventLogSink({});
+    return log;
+  }
+  static bool Logged(const std::vector<std::string>& log, const std::string& piece) {
+    return std::any_of(log.begin(), log.end(),
+                       [&](const std::string& line) { return line.find(piece) != std::string::npos; });
+  }
+};
 
 TEST_F(Sender, InsertMailsRecipientsWithoutActorAndInformedUsersInBcc) {
   site_.Execute("INSERT INTO Events (Event, Color, Login_Id) VALUES ('Glider', '#FF0000', 'member')");
@@ -177,8 +194,8 @@ TEST_F(Sender, DeletionNarrowsTheSectionsToTheDeletedRecord) {
 }
 
 // A notification's sections read as a report does (no secret column) and within the
-// installation's time for a query: an endless one ends the page soon, as a faulty one does, and
-// sends nothing.
+// installation's time for a query: an endless one is stopped soon, as a faulty one fails; its
+// mail is not sent, the log says why, and the page goes on.
 TEST_F(Sender, SectionsReadNoSecretsAndStopInTime) {
   site_.Execute("UPDATE Users SET Password = 'imported clear', Secret_Answer = 'blue' WHERE Login_Id = 'anna'");
   SetHost(3, 1, "to1@club.test", "", "", "S",
@@ -191,10 +208,49 @@ TEST_F(Sender, SectionsReadNoSecretsAndStopInTime) {
   pelko::UseInstallation({.query_time_limit = std::chrono::milliseconds(300), .mail = settings_});
   SetHost(3, 1, "to1@club.test", "", "", "S",
           "{WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) AS Result1 FROM c}");
-  const auto start = std::chrono::steady_clock::now();
-  const PageRun run = Run(Probe("insert"));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  EXPECT_NE(run.error.find("The query section was stopped"), std::string::npos) << run.error;
+  const std::vector<std::string> log = LoggedDuring([&] {
+    const auto start = std::chrono::steady_clock::now();
+    const PageRun run = Run(Probe("insert"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_FALSE(run.failed()) << run.error;
+  });
+  EXPECT_TRUE(Logged(log, "mail server 1 is not sent: The query section was stopped"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(sink_.Messages().size(), 1u);
+}
+
+// The sections of one mail, its subject's and its body's, share the time for a query: each slow
+// section alone is well within it, so a mail of one is sent, but a mail of twelve is stopped once
+// their time together passes it. The slow section is measured first: about a sixth of the time.
+TEST_F(Sender, TheSectionsOfOneMailShareTheTimeForAQuery) {
+  constexpr auto kLimit = std::chrono::milliseconds(600);
+  long long count = 1000;
+  const auto slow = [&count] {
+    return "{WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c WHERE x<" + std::to_string(count) +
+           ") SELECT count(*) AS Result1 FROM c}";
+  };
+  while (true) {
+    const auto start = std::chrono::steady_clock::now();
+    site_.Execute(slow().substr(1, slow().size() - 2));
+    if (std::chrono::steady_clock::now() - start >= kLimit / 6) break;
+    count *= 2;
+  }
+  pelko::UseInstallation({.query_time_limit = kLimit, .mail = settings_});
+  SetHost(3, 1, "to1@club.test", "", "", "S", "one " + slow());
+  ASSERT_FALSE(Run(Probe("insert")).failed());
+  ASSERT_TRUE(sink_.WaitForMessages(1));
+  EXPECT_EQ(sink_.Messages()[0].body, "one " + std::to_string(count));
+
+  std::string six;
+  for (int n = 0; n < 6; ++n) six += slow();
+  SetHost(3, 1, "to1@club.test", "", "", six, six);
+  const std::vector<std::string> log = LoggedDuring([&] {
+    const auto start = std::chrono::steady_clock::now();
+    const PageRun run = Run(Probe("insert"));
+    EXPECT_FALSE(run.failed()) << run.error;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kLimit * 2);
+  });
+  EXPECT_TRUE(Logged(log, "mail server 1 is not sent: The query section was stopped: the mail's sections ran longer"));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(sink_.Messages().size(), 1u);
 }

@@ -21,11 +21,12 @@ namespace {
 // the reason nothing was stored or sent, the way back.
 constexpr int kHeading = 156;
 constexpr int kSaved = 160;
-constexpr int kSent = 162;
-constexpr int kNotSent = 171;
-constexpr int kTemplateFault = 174;
-constexpr int kRefusal = 177;
-constexpr int kBack = 179;
+constexpr int kRemoved = 162;
+constexpr int kSent = 164;
+constexpr int kNotSent = 173;
+constexpr int kTemplateFault = 176;
+constexpr int kRefusal = 179;
+constexpr int kBack = 181;
 
 class MailServerReply : public MailSettingsSite {
  protected:
@@ -241,27 +242,46 @@ TEST_F(MailServerReply, BlankPasswordIsKeptOnlyForItsOwnLogin) {
 }
 
 // A blank password copies the stored one only into rows whose login after the copy is the one it
-// was stored with; a row that keeps another server keeps its own password.
+// was stored with; a row whose login the copy leaves keeps its own password, and a row whose
+// server, port or user the copy changes loses it, which the page says.
 TEST_F(MailServerReply, FieldCopyCarriesTheStoredPasswordOnlyWithItsLogin) {
   site_.Execute("UPDATE Program_Settings SET MailComponent = 'ChilkatSmtpQ'");
   SetLogin(2, 1, "mx.test", "2525", "user");
   struct Row {
     const char* fields;
+    const char* typed;
     const char* password;  // of item 4's host 1 row afterwards
-  } const rows[] = {{"8,12", "own-secret"}, {"5,6,7,8", "stored-secret"}, {"5,8", "own-secret"}};
+  } const rows[] = {
+      {"8,12", "", "own-secret"},        // the login stays: its own
+      {"12", "", "own-secret"},          // no account field copied
+      {"5,6,7,8", "", "stored-secret"},  // the form's login: the form's password
+      {"5,6,7,8", "typed", "typed"},     // a typed password goes with the copied login
+      {"5,8", "", ""},                   // another port than the form's: neither password
+      {"5,6", "", ""},                   // server and port to another login
+      {"6", "typed", ""},                // the typed password is the form's row's alone
+  };
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.fields);
+    SCOPED_TRACE(std::string(row.fields) + "/" + row.typed);
     SetLogin(4, 1, "other.test", "25", "user");
     site_.Execute("UPDATE Mail_Configuration SET SMTPPassword = ? WHERE ID = 7",
                   platform::ProtectSecret("own-secret", key_));
     host::NameValueList post = SaveOf(2, 1);
+    post[6].second = row.typed;
     post.push_back({"ApplyMailConfigFields", row.fields});
     post.push_back({"ApplyToMenus", "4"});
     post.push_back({"mailhost1", "ON"});
     const PageRun run = Post("keeper", post);
     ASSERT_FALSE(run.failed()) << run.error;
-    EXPECT_TRUE(Has(run, Block(kSaved) + "T8"));
-    EXPECT_EQ(Password(4, 1), row.password);
+    EXPECT_TRUE(Has(run, Block(kSaved) + "T8" + Block(kSaved + 1)));
+    EXPECT_EQ(ConfigValue(4, 1, "SMTPPassword").empty(), std::string(row.password).empty());
+    if (*row.password != '\0') {
+      EXPECT_EQ(Password(4, 1), row.password);
+    }
+    EXPECT_EQ(Has(run, Block(kRemoved) +
+                           "T16 Event\xC2\xA0"
+                           "list, T17 1" +
+                           Block(kRemoved + 1)),
+              *row.password == '\0');
   }
 }
 
@@ -443,10 +463,40 @@ TEST_F(TestMail, WritingSectionBadPortAndNoChilkat) {
   bad_port[3].second = "25x";
   EXPECT_TRUE(Has(Post("keeper", bad_port), Block(kRefusal) + "T12" + Block(kRefusal + 1)));
 
-  site_.Execute("UPDATE Program_Settings SET MailComponent = 'MS CDONTS'");
+  site_.Execute("UPDATE Program_Settings SET MailComponent = ''");  // no component: no test mail
   const PageRun nothing = Post("keeper", TestOf(25, "", "S", "B"));
   ASSERT_FALSE(nothing.failed()) << nothing.error;
   EXPECT_TRUE(Has(nothing, Block(kHeading) + Block(157) + "FF" + Block(158) + "2" + Block(159) + Block(kBack)));
+}
+
+// The relay choice sends its test mail through the installation's local relay (no account of the
+// form's is used); a save without a sender address is refused and stores nothing.
+TEST_F(TestMail, TheRelayChoiceTestsThroughTheRelayAndNeedsASender) {
+  testing_support::SmtpSink relay;
+  pelko::UseInstallation({.mail = {.local_relay_port = relay.Port(), .secret_key = key_}});
+  site_.Execute("UPDATE Program_Settings SET MailComponent = 'MS CDONTS'");
+  const PageRun tested = Post("keeper", TestOf(testing_support::UnusedPort(), "", "Hello %login_id",
+                                               "Users: {SELECT count(*) AS Result1 FROM Users}"));
+  ASSERT_FALSE(tested.failed()) << tested.error;
+  ASSERT_TRUE(relay.WaitForMessages(1)) << tested.output;
+  EXPECT_EQ(relay.Messages().front().subject, "Testmail: Hello keeper");
+  EXPECT_EQ(relay.Messages().front().body, "Users: 2");
+  EXPECT_EQ(relay.Messages().front().mail_from, "club@club.test");
+  EXPECT_TRUE(Has(tested, Block(kSent) + "T3" + Block(kSent + 1)));
+
+  for (const char* sender : {"", "   "}) {
+    SCOPED_TRACE(std::string("sender '") + sender + "'");
+    host::NameValueList save = SaveOf(2, 1);
+    save[8].second = sender;
+    const PageRun refused = Post("keeper", save);
+    ASSERT_FALSE(refused.failed()) << refused.error;
+    EXPECT_TRUE(Has(refused, Block(kRefusal) + "T18" + Block(kRefusal + 1)));
+    EXPECT_FALSE(Has(refused, Block(kSaved) + "T8"));
+    EXPECT_NE(ConfigValue(2, 1, "Subject"), "it's {x}");  // the posted subject is not stored
+  }
+  const PageRun saved = Post("keeper", SaveOf(2, 1));
+  EXPECT_TRUE(Has(saved, Block(kSaved) + "T8"));
+  EXPECT_EQ(ConfigValue(2, 1, "FromAdress"), "club@test");
 }
 
 TEST_F(TestMail, ServerThatNeverAnswersHoldsThePageOnlyForTheMailBound) {

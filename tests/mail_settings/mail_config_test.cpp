@@ -63,9 +63,11 @@ TEST_F(MailServerForm, RowsAndCopyChoicesByComponentAndHost) {
     const char* component;
     const char* host;
     bool chilkat;
+    bool sends;  // a component that sends: the test mail is offered
   };
-  for (const Case& c : {Case{"MS CDONTS", "1", false}, Case{"", "1", false}, Case{"Other", " 2 ", false},
-                        Case{" chilkatsmtpq ", "2", true}, Case{"Chilkat", "", true}}) {
+  for (const Case& c :
+       {Case{"MS CDONTS", "1", false, true}, Case{"", "1", false, false}, Case{"Other", " 2 ", false, false},
+        Case{" chilkatsmtpq ", "2", true, true}, Case{"Chilkat", "", true, true}}) {
     SCOPED_TRACE(std::string(c.component) + "/" + c.host);
     site_.Execute("UPDATE Program_Settings SET MailComponent = ?", c.component);
     const PageRun run = Form("keeper", "2", c.host);
@@ -77,8 +79,8 @@ TEST_F(MailServerForm, RowsAndCopyChoicesByComponentAndHost) {
                              Block(191)));
     EXPECT_EQ(Has(run, Block(kChilkatScript) + "T30"), c.chilkat);
     EXPECT_EQ(Has(run, Block(kAccountRows) + "Beige"), c.chilkat);
-    EXPECT_EQ(Has(run, Block(kTestRow) + "Beige"), c.chilkat);
-    EXPECT_EQ(Has(run, Block(kTestControl) + "T20"), c.chilkat);
+    EXPECT_EQ(Has(run, Block(kTestRow) + "Beige"), c.sends);
+    EXPECT_EQ(Has(run, Block(kTestControl) + "T20"), c.sends);
     EXPECT_EQ(Has(run, Block(kHostTwoRow) + "Beige"), host2);
     EXPECT_TRUE(Has(run, Block(kNotesRow) + (host2 ? "DarkKhaki" : "Beige")));
     EXPECT_TRUE(Has(run, Block(333) + (host2 ? "Beige" : "DarkKhaki") + Block(334)));  // the copy choices' colour

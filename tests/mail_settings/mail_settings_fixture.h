@@ -24,10 +24,10 @@ using testing_support::PageRequest;
 using testing_support::PageRun;
 using testing_support::RunPage;
 
-inline constexpr int kSettingsFormBlocks = 291;
+inline constexpr int kSettingsFormBlocks = 294;
 inline constexpr int kSettingsReplyBlocks = 177;
-inline constexpr int kConfigFormBlocks = 382;
-inline constexpr int kConfigReplyBlocks = 199;
+inline constexpr int kConfigFormBlocks = 385;
+inline constexpr int kConfigReplyBlocks = 201;
 
 class MailSettingsSite : public ::testing::Test {
  protected:
@@ -42,8 +42,8 @@ class MailSettingsSite : public ::testing::Test {
     AddUser("viewer", "Viewer");
     key_ = platform::NewSecretKey();
     pelko::UseInstallation({.mail = {.secret_key = key_}});
-    for (const auto& [column, count] : {std::pair{"mail_settings", 17}, std::pair{"mail_settings_reply", 3},
-                                        std::pair{"mail_config", 36}, std::pair{"mail_config_reply", 15}}) {
+    for (const auto& [column, count] : {std::pair{"mail_settings", 19}, std::pair{"mail_settings_reply", 3},
+                                        std::pair{"mail_config", 38}, std::pair{"mail_config_reply", 18}}) {
       NumberedTexts(column, count);
     }
   }

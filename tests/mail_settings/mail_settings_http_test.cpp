@@ -10,6 +10,7 @@
 // is refused; a port stored before that check leaves a booking's mail unsent and the booking page
 // answering; the test mail goes to the signed-in user's own address; the mail forms and the mail
 // component's choice link their help topics.
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -82,8 +83,17 @@ class MailSettingsHttp : public ::testing::Test {
     return value;
   }
 
-  void SignIn(testing_support::Browser& browser) {
-    ASSERT_EQ(testing_support::SignIn(browser, "boss", "Cub Pilot").status, 302);
+  void SignIn(testing_support::Browser& browser) { SignInAs(browser, "boss"); }
+  // Signs `login` in with the password "Cub Pilot" through the served sign-in.
+  void SignInAs(testing_support::Browser& browser, const std::string& login) {
+    ASSERT_EQ(testing_support::SignIn(browser, login, "Cub Pilot").status, 302);
+  }
+  // A member of `group` (its rights on the settings item `letters`) with the password "Cub Pilot".
+  void AddSettingsUser(const std::string& login, const std::string& group, const std::string& letters) {
+    Execute("INSERT INTO Group_Rights (UserGroup, Menuitem12) VALUES ('" + group + "', '" + letters + "')");
+    db::Connection connection;
+    connection.OpenFile(root_ / "database" / "Reservation.mdb");
+    testing_support::AddUser(connection, {login, group, "Kim", "", group, "_Eng", "realuser", "Cub Pilot"});
   }
   // The mail server form of menu item 1, host 1, as the served page posts it; `page` gets the page.
   testing_support::ServedForm ServerFormPage(testing_support::Browser& browser, testing_support::HttpReply& page) {
@@ -337,14 +347,9 @@ TEST_F(MailSettingsHttp, TheMailFormsLinkTheirHelpTopics) {
 // A group that may open the settings but not change them sees the triggers and notes disabled
 // (its browser posts none of them) and is told the form is to look at; the notes say who sees them.
 TEST_F(MailSettingsHttp, AViewerSeesTheTriggersReadOnly) {
-  Execute("INSERT INTO Group_Rights (UserGroup, Menuitem12) VALUES ('Viewer', 'V')");
-  {
-    db::Connection connection;
-    connection.OpenFile(root_ / "database" / "Reservation.mdb");
-    testing_support::AddUser(connection, {"vera", "Viewer", "Vera", "", "Viewer", "_Eng", "realuser", "Cub Pilot"});
-  }
+  AddSettingsUser("vera", "Viewer", "V");
   testing_support::Browser vera(server_->Port());
-  ASSERT_EQ(testing_support::SignIn(vera, "vera", "Cub Pilot").status, 302);
+  SignInAs(vera, "vera");
   const testing_support::HttpReply page = vera.Get("/mail_settings.asp");
   ASSERT_EQ(page.status, 200) << page.body;
   const testing_support::ServedForm form = testing_support::ReadForm(page.body, "action=\"mail_settings_reply.asp\"");
@@ -363,3 +368,154 @@ TEST_F(MailSettingsHttp, AViewerSeesTheTriggersReadOnly) {
 }
 
 }  // namespace
+
+// The administrator stores the club's account on menu items 1 and 3; a settings user saves item 2
+// with his own server's port and copies the server and port into items 1 and 3. Their stored
+// password is bound to the club's server: it is removed, the page names the two mail servers, and
+// neither item 1's test mail nor its booking notification logs in to his server with it.
+TEST_F(MailSettingsHttp, AFieldCopyToAnotherServerRemovesTheStoredPassword) {
+  AddSettingsUser("mal", "Mailer", "VU");
+  Execute("UPDATE Mail_Settings SET Menuitem1 = 'I'");
+  testing_support::SmtpSink thief({.username = "clubuser", .password = "pw-secret"});
+
+  testing_support::Browser boss(server_->Port());
+  SignIn(boss);
+  for (const char* item : {"1", "3"}) {
+    const std::string address = std::string("/mail_config.asp?menuitem=") + item + "&hostnumber=1";
+    testing_support::ServedForm form =
+        testing_support::ReadForm(boss.Get(address).body, "action=\"mail_config_reply.asp\"");
+    form.Set("SMTPHost", "127.0.0.1");
+    form.Set("SMTPPort", std::to_string(sink_.Port()));
+    form.Set("SMTPUsername", "clubuser");
+    form.Set("SMTPPassword", "pw-secret");
+    form.Set("SMTPAuthMethod", "LOGIN");
+    form.Set("FromAdress", "club@club.test");
+    form.Set("AddTo", "office@club.test");
+    ASSERT_EQ(boss.Post("/mail_config_reply.asp", form.Body("submit"), {{"Referer", boss.Address(address)}}).status,
+              200);
+  }
+
+  testing_support::Browser mal(server_->Port());
+  SignInAs(mal, "mal");
+  const std::string address = "/mail_config.asp?menuitem=2&hostnumber=1";
+  const testing_support::HttpReply page = mal.Get(address);
+  ASSERT_EQ(page.status, 200) << page.body;
+  for (const char* box :
+       {"name=\"ApplyMailConfigFields\" value=\"5\"", "name=\"ApplyMailConfigFields\" value=\"6\"",
+        "name=\"ApplyToMenus\" value=\"1\"", "name=\"ApplyToMenus\" value=\"3\"", "name=\"mailhost1\" value=\"ON\""}) {
+    ASSERT_NE(page.body.find(box), std::string::npos) << box;
+  }
+  testing_support::ServedForm form = testing_support::ReadForm(page.body, "action=\"mail_config_reply.asp\"");
+  form.Set("SMTPHost", "127.0.0.1");
+  form.Set("SMTPPort", std::to_string(thief.Port()));
+  form.Set("SMTPUsername", "someone");
+  form.Set("SMTPPassword", "anything");
+  form.Set("FromAdress", "mal@club.test");
+  for (const auto& [name, value] :
+       {std::pair{"ApplyMailConfigFields", "5"}, std::pair{"ApplyMailConfigFields", "6"},
+        std::pair{"ApplyToMenus", "1"}, std::pair{"ApplyToMenus", "3"}, std::pair{"mailhost1", "ON"}}) {
+    form.fields.emplace_back(name, value);  // the boxes he ticks
+  }
+  const testing_support::HttpReply copied =
+      mal.Post("/mail_config_reply.asp", form.Body("submit"), {{"Referer", mal.Address(address)}});
+  ASSERT_EQ(copied.status, 200) << copied.body;
+  EXPECT_NE(copied.body.find("The mail server settings have been saved."), std::string::npos);
+  EXPECT_NE(copied.body.find("so their stored SMTP password was removed"), std::string::npos) << copied.body;
+  for (const char* row : {"New\xC2\xA0"
+                          "reservation, mail server 1",
+                          "New\xC2\xA0"
+                          "event, mail server 1"}) {
+    EXPECT_NE(copied.body.find(row), std::string::npos) << row;
+  }
+  EXPECT_EQ(Stored("SELECT group_concat(MenuItemNumber || ':' || SMTPPort || ':' || ifnull(SMTPPassword, ''), ' ') "
+                   "FROM Mail_Configuration WHERE SMTPHostNumber = 1 AND MenuItemNumber IN (1, 3)"),
+            "1:" + std::to_string(thief.Port()) + ": 3:" + std::to_string(thief.Port()) + ":");
+
+  // Item 1's test mail with a blank password, then a booking's notification: no login with the
+  // club's password reaches his server.
+  const std::string item1 = "/mail_config.asp?menuitem=1&hostnumber=1";
+  const testing_support::ServedForm test =
+      testing_support::ReadForm(boss.Get(item1).body, "action=\"mail_config_reply.asp\"");
+  ASSERT_EQ(test.Value("SMTPPassword"), "");
+  ASSERT_EQ(boss.Post("/mail_config_reply.asp", test.Body("testmail"), {{"Referer", boss.Address(item1)}}).status, 200);
+  const testing_support::HttpReply booked = Book(boss);
+  ASSERT_TRUE(booked.status == 200 || booked.status == 302) << booked.status << booked.body;
+  EXPECT_EQ(Stored("SELECT count(*) FROM Reservations"), "1");
+  for (const std::string& login : thief.AuthLog()) EXPECT_EQ(login.find(" ok"), std::string::npos) << login;
+  EXPECT_TRUE(thief.Messages().empty());
+}
+
+// A booking whose notification has a query section that fails, would write or does not end: the
+// booking is stored and answered as without mail, that mail is not sent, and the log says why.
+TEST_F(MailSettingsHttp, AFailingTemplateSectionLeavesTheBookingStanding) {
+  pelko::Installation installation = pelko::CurrentInstallation();
+  installation.query_time_limit = std::chrono::milliseconds(300);
+  pelko::UseInstallation(installation);
+  Execute("UPDATE Mail_Settings SET Menuitem1 = 'I'");
+  Execute("UPDATE Mail_Configuration SET SMTPHost = '127.0.0.1', SMTPPort = '" + std::to_string(sink_.Port()) +
+          "', SMTPUsername = 'clubuser', SMTPPassword = '" + platform::ProtectSecret("pw-secret", key_) +
+          "', FromAdress = 'club@club.test', AddTo = 'office@club.test' WHERE MenuItemNumber = 1 AND SMTPHostNumber = "
+          "1");
+  struct Row {
+    const char* subject;
+    const char* body;
+    const char* why;  // in the log
+  } const rows[] = {
+      {"Booking", "{SELECT nosuch AS Result1 FROM Users}", "no such column: nosuch"},
+      {"Booking {DELETE FROM Reservations}", "New booking", "is not sent: "},
+      {"Booking", "{WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) AS Result1 FROM n}",
+       "The query section was stopped"},
+  };
+  testing_support::Browser boss(server_->Port());
+  SignIn(boss);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    Execute("DELETE FROM Reservations");
+    db::Connection connection;
+    connection.OpenFile(root_ / "database" / "Reservation.mdb");
+    connection.Execute("UPDATE Mail_Configuration SET Subject = ?, Body = ? WHERE ID = 1", row.subject, row.body);
+    connection.Close();
+    std::vector<std::string> log;
+    platform::SetEventLogSink([&log](const std::string& line) { log.push_back(line); });
+    const testing_support::HttpReply booked = Book(boss);
+    platform::SetEventLogSink({});
+    EXPECT_EQ(booked.status, 200) << booked.body;
+    EXPECT_NE(booked.body.find("Your reservation is stored."), std::string::npos);
+    EXPECT_EQ(Stored("SELECT count(*) FROM Reservations"), "1");
+    bool logged = false;
+    for (const std::string& line : log) {
+      logged = logged || (line.find("menu item 1, mail server 1 is not sent: ") != std::string::npos &&
+                          line.find(row.why) != std::string::npos);
+    }
+    EXPECT_TRUE(logged);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_TRUE(sink_.Messages().empty());
+}
+
+// While no mail component is chosen (as on a fresh site), the trigger page and the mail server
+// form say that mail is off and link the program settings, where it is chosen; once one is
+// chosen they say nothing of it.
+TEST_F(MailSettingsHttp, MailOffIsSaidWhereTheTriggersAndServersAreSet) {
+  testing_support::Browser boss(server_->Port());
+  SignIn(boss);
+  for (const char* component : {"", "ChilkatSmtpQ", "MS CDONTS"}) {
+    SCOPED_TRACE(component);
+    Execute(std::string("UPDATE Program_Settings SET MailComponent = '") + component + "'");
+    const bool off = *component == '\0';
+    for (const char* address : {"/mail_settings.asp", kServerForm}) {
+      SCOPED_TRACE(address);
+      const testing_support::HttpReply page = boss.Get(address);
+      ASSERT_EQ(page.status, 200) << page.body;
+      EXPECT_EQ(page.body.find("Mail is off: no mail component is chosen") != std::string::npos, off);
+      const std::vector<std::string> links = testing_support::LinksOf(page.body);
+      const bool linked = std::find(links.begin(), links.end(), "program_settings.asp") != links.end();
+      EXPECT_EQ(page.body.find("Choose the mail component in the program settings</a>") != std::string::npos, off);
+      if (off) {
+        EXPECT_TRUE(linked);
+        const testing_support::HttpReply settings = boss.Get("/program_settings.asp");
+        EXPECT_NE(settings.body.find("name=\"MailComponent\""), std::string::npos);
+      }
+    }
+  }
+}

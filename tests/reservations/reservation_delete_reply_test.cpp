@@ -5,6 +5,7 @@
 // and the return links. Marker template.
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "frame/installation.h"
 #include "platform/crypto/crypto.h"
@@ -36,6 +37,14 @@ class ReservationDelete : public ReservationSite {
     settings.secret_key = platform::NewSecretKey();
     pelko::UseInstallation({.mail = settings});
     return settings;
+  }
+  // Jane's reservation of 14 May 2030, 10:00 to 12:00, first in its queue, and Rick's from 11:00 to
+  // 13:00 waiting behind it: their ids.
+  std::pair<long long, long long> HolderAndWaiting() {
+    const long long holder = AddReservation("member", "Doe, Jane", "2030-05-14 10:00:00", "2030-05-14 12:00:00");
+    const long long waiting = AddReservation("other", "Roe, Rick", "2030-05-14 11:00:00", "2030-05-14 13:00:00");
+    site_.Execute("UPDATE Reservations SET QTimer = ID, QueueNr = CASE WHEN ID = ? THEN 1 ELSE 2 END", holder);
+    return {holder, waiting};
   }
   static std::size_t QueueFiles(const platform::mail::MailSettings& settings) {
     std::size_t files = 0;
@@ -169,9 +178,7 @@ TEST_F(ReservationDelete, PromotionMailReadsThePromotedReservation) {
     SCOPED_TRACE(series ? "a series" : "one reservation");
     site_.Execute("DELETE FROM Reservations");
     site_.Execute("DELETE FROM Mailqueue");
-    const long long holder = AddReservation("member", "Doe, Jane", "2030-05-14 10:00:00", "2030-05-14 12:00:00");
-    AddReservation("other", "Roe, Rick", "2030-05-14 11:00:00", "2030-05-14 13:00:00");
-    site_.Execute("UPDATE Reservations SET QTimer = ID, QueueNr = CASE WHEN ID = ? THEN 1 ELSE 2 END", holder);
+    const long long holder = HolderAndWaiting().first;
     if (series) site_.Execute("UPDATE Reservations SET RecurrRefId = ? WHERE ID = ?", holder, holder);
     const PageRun run =
         Delete("member", "Doe, Jane",
@@ -182,6 +189,33 @@ TEST_F(ReservationDelete, PromotionMailReadsThePromotedReservation) {
     ASSERT_FALSE(mail.Eof());
     EXPECT_NE(mail.Field("Body").ToText().find("2030"), std::string::npos) << mail.Field("Body").ToText();
   }
+}
+
+// The seeded promotion mail names the promoted reservation's item, its period and the deadline to
+// confirm it by (in every language's words), and its subject keeps the "(Id: ...)" suffix.
+TEST_F(ReservationDelete, TheSeededPromotionMailNamesItemPeriodAndDeadline) {
+  vb::FixedClock clock(vb::DateAdd("h", 9, vb::DateSerial(2030, 5, 1)));
+  vb::ScopedClockOverride fixed(clock);
+  site_.Execute("UPDATE Program_Settings SET MailComponent = 'Chilkat'");
+  const auto [holder, waiting] = HolderAndWaiting();
+  const PageRun run = Delete("member", "Doe, Jane", {{"ID", std::to_string(holder)}, {"RecurrRefId", "0"}});
+  ASSERT_FALSE(run.failed()) << run.error;
+  db::Connection connection = site_.Connect();
+  db::Recordset mail = connection.Execute("SELECT Subject, Body FROM Mailqueue");
+  ASSERT_FALSE(mail.Eof());
+  const std::string subject = mail.Field("Subject").ToText();
+  const std::string body = mail.Field("Body").ToText();
+  mail.Close();
+  EXPECT_TRUE(subject.ends_with(" (Id: \xC2\xAC#" + std::to_string(waiting) + "\xC2\xAC#)")) << subject;
+  const std::string sign = Column("Reservations", waiting, "Sign");
+  for (const std::string& line :
+       {"Item / Objekt / Objet / Oggetto / Objeto: " + sign,
+        std::string("Period / Zeitraum / P\xC3\xA9riode / Periodo / Periodo: 14/5/2030 11:00:00 - 14/5/2030 13:00:00"),
+        std::string("Confirm before / Best\xC3\xA4tigen vor / Confirmer avant / Confermare entro / Confirmar antes de: "
+                    "2/5/2030 09:00:00")}) {  // 24 hours after the deletion
+    EXPECT_NE(body.find(line), std::string::npos) << line << "\n" << body;
+  }
+  EXPECT_EQ(body.find("home page"), std::string::npos);
 }
 
 // The notification is composed while the row exists but handed over only after the commit: a
@@ -248,9 +282,7 @@ TEST_F(ReservationDelete, PromotionMailTheRelayRefusesIsQueued) {
   site_.Execute("UPDATE Program_Settings SET MailComponent = 'MS CDONTS'");
   site_.Execute("UPDATE Reservation_Queue_Settings SET Confir_Waiting_Time = 24, Subject = 'Now first', Email = 1");
   site_.Execute("UPDATE Mail_Configuration SET FromAdress = 'club@club.test' WHERE MenuItemNumber = 2");
-  const long long holder = AddReservation("member", "Doe, Jane", "2030-05-14 10:00:00", "2030-05-14 12:00:00");
-  const long long waiting = AddReservation("other", "Roe, Rick", "2030-05-14 11:00:00", "2030-05-14 13:00:00");
-  site_.Execute("UPDATE Reservations SET QTimer = ID, QueueNr = CASE WHEN ID = ? THEN 1 ELSE 2 END", holder);
+  const auto [holder, waiting] = HolderAndWaiting();
 
   const PageRun run = Delete("member", "Doe, Jane", {{"ID", std::to_string(holder)}, {"RecurrRefId", "0"}});
   ASSERT_FALSE(run.failed()) << run.error;
@@ -304,9 +336,7 @@ TEST_F(ReservationDelete, PromotionMailBlocksFollowTheMailWayAndTheHostRows) {
     site_.Execute("DELETE FROM Mailqueue");
     std::filesystem::remove_all(settings.queue_dir);
     const std::size_t relayed = sink.Messages().size();
-    const long long holder = AddReservation("member", "Doe, Jane", "2030-05-14 10:00:00", "2030-05-14 12:00:00");
-    AddReservation("other", "Roe, Rick", "2030-05-14 11:00:00", "2030-05-14 13:00:00");
-    site_.Execute("UPDATE Reservations SET QTimer = ID, QueueNr = CASE WHEN ID = ? THEN 1 ELSE 2 END", holder);
+    const long long holder = HolderAndWaiting().first;
 
     const PageRun run = Delete("member", "Doe, Jane", {{"ID", std::to_string(holder)}, {"RecurrRefId", "0"}});
     ASSERT_FALSE(run.failed()) << run.error;

@@ -204,7 +204,8 @@ TEST_F(ReservationEditReply, StoresTheRowAndListsTheChanges) {
   EXPECT_EQ(Column("Reservations", id, "rfo1"), "null");
   EXPECT_EQ(Column("Reservations", earlier, "rfo1"), "null");
   const std::string change = run.session.Get("Change").ToText();
-  EXPECT_EQ(std::count(change.begin(), change.end(), '\n'), 3);  // start, end, event (Null notes count as unchanged)
+  EXPECT_EQ(std::count(change.begin(), change.end(), '\n'), 4);  // start, end, event, the notes filled in
+  EXPECT_NE(change.find(" -> it#:#s @:@b\xC2\xAC:\xC2\xAC\n"), std::string::npos);
   EXPECT_NE(change.find("Flight -> Training\n"), std::string::npos);
   EXPECT_EQ(run.session.Get("TypeOfChange").ToText(), "abandon");
   EXPECT_EQ(run.session.Get("InformOthersAbout").ToText(), "nobody");

@@ -80,5 +80,38 @@ TEST_F(LongChangeLists, ALongChangeListIsCutAndTheSaveReported) {
   }
 }
 
+// Notes that were never set (Null) and are now filled in are a change: the notification is queued
+// with the line of the new notes, whatever their length; notes left empty on a row without them
+// are none.
+TEST_F(LongChangeLists, NotesFilledInWhereNoneWereSetAreNotified) {
+  const long long member = UserId("member");
+  for (const std::size_t length : {std::size_t{100}, std::size_t{200000}}) {
+    SCOPED_TRACE(length);
+    site_.Execute("DELETE FROM Mailqueue");
+    site_.Execute("UPDATE Users SET Notes = NULL WHERE Login_Id = 'member'");
+    const std::string notes(length, 'n');
+    PageRequest edit = Member("user_edit_reply");
+    edit.form = {{"ID", std::to_string(member)}, {"Firstname", "Jane"}, {"Lastname", "Doe"}, {"Notes", notes}};
+    edit.headers = {{"Referer", "http://club.test/user_edit.asp?ID=" + std::to_string(member)}};
+    edit.blocks = 239;
+    edit.session_max_bytes = kHostSessionBytes;
+    const PageRun run = RunPage(site_, edit);
+    ASSERT_FALSE(run.failed()) << run.error;
+    const std::string change = run.session.Get("Change").ToText();
+    EXPECT_TRUE(change.starts_with(" -> nnn")) << change.substr(0, 40);
+    EXPECT_NE(QueuedBody().find(change.substr(0, 60)), std::string::npos);
+  }
+  site_.Execute("DELETE FROM Mailqueue");
+  site_.Execute("UPDATE Users SET Notes = NULL WHERE Login_Id = 'member'");
+  PageRequest unchanged = Member("user_edit_reply");
+  unchanged.form = {{"ID", std::to_string(member)}, {"Firstname", "Jane"}, {"Lastname", "Doe"}, {"Notes", ""}};
+  unchanged.headers = {{"Referer", "http://club.test/user_edit.asp?ID=" + std::to_string(member)}};
+  unchanged.blocks = 239;
+  const PageRun run = RunPage(site_, unchanged);
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(run.session.Get("Change").ToText(), "");
+  EXPECT_EQ(Count("SELECT count(*) FROM Mailqueue"), 0);
+}
+
 }  // namespace
 }  // namespace users_test

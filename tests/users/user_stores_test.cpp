@@ -589,14 +589,14 @@ TEST_F(UserStores, ChangeListOfTheUpdateNotification) {
   request.session.emplace_back("UserLanguage", vb::Variant("_Ger"));
   PageRun run = RunPage(site_, request);
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(run.session.Get("Change").ToText(), "Doe -> Dow\n_Eng -> _Ger\na#:#b -> a#:#b!\n");
+  EXPECT_EQ(run.session.Get("Change").ToText(), "Doe -> Dow\n_Eng -> _Ger\n -> 123\na#:#b -> a#:#b!\n");
   EXPECT_EQ(run.session.Get("InformOthersAbout"), vb::Variant("nobody"));
-  // Another's row: the language is not written, so it is no change.
+  // Another's row: the language is not written, so it is no change; a city where none was is one.
   SetRights("VI", "VSU");
   request = Edit(other_, {{"City", "Zug"}});
   request.session.emplace_back("UserLanguage", vb::Variant("_Ger"));
   run = RunPage(site_, request);
-  EXPECT_EQ(run.session.Get("Change").ToText(), "");
+  EXPECT_EQ(run.session.Get("Change").ToText(), " -> Zug\n");
 }
 
 TEST_F(UserStores, CreationStoresTheNewUser) {
