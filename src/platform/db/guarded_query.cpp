@@ -78,10 +78,6 @@ bool AllowedFunction(const char* name) {
   return internal::RegisteredFunction(name);
 }
 
-bool SameName(const char* text, std::string_view expected) {
-  return text != nullptr && platform::AsciiLower(text) == expected;
-}
-
 }  // namespace
 
 bool HiddenColumn(std::string_view column) {
