@@ -48,25 +48,25 @@ void cdropdownboxes_add_or_edit_reply::ReadPost() {
       settings::OptionToFont(settings::StoredValue(Frame::RequestValue("DropDownBoxAdd_or_Update")), posted_column_);
   notes_ = settings::StoredBoxText(Frame::RequestValue("DropDownBoxNotes"));
   if (old_value_.empty()) {
-    outcome_ = new_value_.empty() ? Outcome::NotesOnly : Outcome::Added;
+    outcome_ = new_value_.empty() ? Outcome::kNotesOnly : Outcome::kAdded;
   } else {
-    outcome_ = new_value_.empty() ? Outcome::Deleted : Outcome::Changed;
+    outcome_ = new_value_.empty() ? Outcome::kDeleted : Outcome::kChanged;
   }
 }
 
 // The letter of the action on menu item 11: I, U or D; one of them to store the notes alone.
 bool cdropdownboxes_add_or_edit_reply::ActionAllowed() const {
   switch (outcome_) {
-    case Outcome::Added: return frame_.RightHolds(menu_items::kDropDownBoxes, "I");
-    case Outcome::Changed: return frame_.RightHolds(menu_items::kDropDownBoxes, "U");
-    case Outcome::Deleted: return frame_.RightHolds(menu_items::kDropDownBoxes, "D");
+    case Outcome::kAdded: return frame_.RightHolds(menu_items::kDropDownBoxes, "I");
+    case Outcome::kChanged: return frame_.RightHolds(menu_items::kDropDownBoxes, "U");
+    case Outcome::kDeleted: return frame_.RightHolds(menu_items::kDropDownBoxes, "D");
     default: return frame_.RightString(menu_items::kDropDownBoxes).find_first_of("IUD") != std::string::npos;
   }
 }
 
 // The standard group is never deleted from the user group box.
 bool cdropdownboxes_add_or_edit_reply::DeletesStandardGroup() {
-  if (outcome_ != Outcome::Deleted || !settings::IsColumn(posted_column_, "UserGroup")) return false;
+  if (outcome_ != Outcome::kDeleted || !settings::IsColumn(posted_column_, "UserGroup")) return false;
   return !frame_.Connection()
               .Execute("SELECT UserGroup FROM Group_Rights WHERE UserGroup = ? AND StandardGroup <> 0", old_value_)
               .Eof();
@@ -109,10 +109,10 @@ bool cdropdownboxes_add_or_edit_reply::StoreValue() {
   db::Connection& connection = frame_.Connection();
   const std::string& column = *column_;  // from the data model's list
   switch (outcome_) {
-    case Outcome::Added:
+    case Outcome::kAdded:
       if (settings::IsColumn(posted_column_, "UserGroup")) {
         if (!connection.Execute("SELECT UserGroup FROM Group_Rights WHERE UserGroup = ?", new_value_).Eof()) {
-          outcome_ = Outcome::GroupExists;
+          outcome_ = Outcome::kGroupExists;
           return false;
         }
         connection.Execute("INSERT INTO Group_Rights (UserGroup) VALUES (?)", new_value_);
@@ -120,15 +120,15 @@ bool cdropdownboxes_add_or_edit_reply::StoreValue() {
       connection.Execute("INSERT INTO DropDownValues (" + column + ", Update_Date) VALUES (?, ?)", new_value_,
                          vb::Variant(vb::Now()));
       return true;
-    case Outcome::Changed:
-    case Outcome::Deleted:
+    case Outcome::kChanged:
+    case Outcome::kDeleted:
       if (GroupChangeRefused()) return false;
       connection.Execute("UPDATE DropDownValues SET " + column + " = ?, Update_Date = ? WHERE " + column + " = ? OR " +
                              column + " = ? OR " + column + " = ?",
                          new_value_, vb::Variant(vb::Now()), old_value_, "\"" + old_value_ + "\"",
                          "'" + old_value_ + "'");
       if (connection.RowsAffected() == 0) {
-        outcome_ = Outcome::NothingMatched;
+        outcome_ = Outcome::kNothingMatched;
         return false;
       }
       return true;
@@ -141,16 +141,16 @@ bool cdropdownboxes_add_or_edit_reply::StoreValue() {
 bool cdropdownboxes_add_or_edit_reply::GroupChangeRefused() {
   if (!settings::IsColumn(posted_column_, "UserGroup")) return false;
   if (NamesAdministratorGroup(old_value_)) {
-    outcome_ = Outcome::GroupKept;
+    outcome_ = Outcome::kGroupKept;
     return true;
   }
-  if (outcome_ != Outcome::Changed) return false;
+  if (outcome_ != Outcome::kChanged) return false;
   const bool taken =
       NamesAdministratorGroup(new_value_) ||
       !frame_.Connection()
            .Execute("SELECT UserGroup FROM Group_Rights WHERE UserGroup = ? AND UserGroup <> ?", new_value_, old_value_)
            .Eof();
-  if (taken) outcome_ = Outcome::GroupExists;
+  if (taken) outcome_ = Outcome::kGroupExists;
   return taken;
 }
 
@@ -207,21 +207,21 @@ void cdropdownboxes_add_or_edit_reply::StandardGroupFallback() {
 int cdropdownboxes_add_or_edit_reply::OutcomeText() const {
   if (!column_) return 10;
   switch (outcome_) {
-    case Outcome::Added: return 3;
-    case Outcome::Changed: return 4;
-    case Outcome::Deleted: return 5;
-    case Outcome::NotesOnly: return 6;
-    case Outcome::NothingMatched: return 8;
-    case Outcome::GroupExists: return 9;
-    case Outcome::GroupKept: return 11;
+    case Outcome::kAdded: return 3;
+    case Outcome::kChanged: return 4;
+    case Outcome::kDeleted: return 5;
+    case Outcome::kNotesOnly: return 6;
+    case Outcome::kNothingMatched: return 8;
+    case Outcome::kGroupExists: return 9;
+    case Outcome::kGroupKept: return 11;
   }
   return 6;
 }
 
 // Whether the post stored what it asked for (a value, the notes); else nothing was saved.
 bool cdropdownboxes_add_or_edit_reply::Saved() const {
-  return column_.has_value() && outcome_ != Outcome::NothingMatched && outcome_ != Outcome::GroupExists &&
-         outcome_ != Outcome::GroupKept;
+  return column_.has_value() && outcome_ != Outcome::kNothingMatched && outcome_ != Outcome::kGroupExists &&
+         outcome_ != Outcome::kGroupKept;
 }
 
 // Text 1, the outcome (after text 2 when the list was saved, alone when nothing was), and the

@@ -24,7 +24,7 @@ class cdropdownboxes_add_or_edit_reply : public Page {
 
  private:
   // What the post did, which names the outcome's page text.
-  enum class Outcome { Added, Changed, Deleted, NotesOnly, NothingMatched, GroupExists, GroupKept };
+  enum class Outcome { kAdded, kChanged, kDeleted, kNotesOnly, kNothingMatched, kGroupExists, kGroupKept };
 
   void ReadPost();
   bool ActionAllowed() const;
@@ -45,7 +45,7 @@ class cdropdownboxes_add_or_edit_reply : public Page {
   std::string old_value_;
   std::string new_value_;
   std::string notes_;
-  Outcome outcome_ = Outcome::NotesOnly;
+  Outcome outcome_ = Outcome::kNotesOnly;
 };
 
 }  // namespace pelko

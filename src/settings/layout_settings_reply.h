@@ -3,10 +3,11 @@
 // Page class `clayout_settings_reply` (ProgID Pelko.clayout_settings_reply): what the skin editor
 // posts (token "layout_settings.asp_x", "V" on menu item 12, and "U" for anything but a select):
 // without SaveAs it selects the skin chosen and returns to the editor; with SaveAs it saves the
-// posted values into the skin (same name), into a copy under a new name, or deletes the skin's
-// row (no name) while another named skin remains (the last one stays, and the page says so).
-// Skin names are unique without regard to letter case: a copy under a name another skin carries
-// is refused with a message. Every post leaves exactly one marked skin, in one transaction. Layer: settings subsystem (Pelko).
+// posted values into the skin (same name), into a copy under a new name, or deletes the skin's row
+// (no name) while another named skin remains (the last one stays, and the page says so). Skin names
+// are unique without regard to letter case: a copy under a name another skin carries is refused
+// with a message. Every post leaves exactly one marked skin, in one transaction. Layer: settings
+// subsystem (Pelko).
 #pragma once
 
 #include <optional>

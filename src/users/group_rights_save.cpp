@@ -1,4 +1,5 @@
-// src/users/group_rights_save.cpp: the rights save of the group rights editor, the page's rights tests and its posted values.
+// src/users/group_rights_save.cpp: the rights save of the group rights editor, the page's rights
+// tests and its posted values.
 #include <array>
 #include <optional>
 #include <string>

@@ -1,4 +1,5 @@
-// src/users/group_settings.cpp: the execute method of group_settings.asp: flow, heading, group choice and selection lists.
+// src/users/group_settings.cpp: the execute method of group_settings.asp: flow, heading, group
+// choice and selection lists.
 #include "users/group_settings.h"
 
 #include "frame/menu_items.h"

@@ -22,7 +22,7 @@ void cuser_add::Heading() {
 // The form's check texts, the token, the empty rows, page text 38 and the submit part (page
 // text 39) for groups holding "I".
 void cuser_add::Form() {
-  users::WriteUserFormTexts(frame_, users::UserFormKind::Add);
+  users::WriteUserFormTexts(frame_, users::UserFormKind::kAdd);
   frame_.RefererToken("user_add.asp_x");
   users::WriteUserFormRows(frame_, users::UserFormSource{});
   frame_.Blocks.Next();

@@ -31,7 +31,7 @@ void cuser_add_reply::Execcuser_add_reply() {
                                .check = check_,
                                .name_with_login = false,
                                .stored_note = posted.Trimmed("Password").empty() ? kWithoutPasswordText : 3,
-                               .form = users::UserFormKind::Add,
+                               .form = users::UserFormKind::kAdd,
                                .min_password_length = least});
   Frame::SetSessionValue(session_names::kInformOthersAbout, vb::Variant(mail::kAboutNobody));
   frame_.Closing();

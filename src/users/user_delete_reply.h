@@ -1,4 +1,5 @@
-// src/users/user_delete_reply.h: user_delete_reply.asp, deletes a user and, with referential integrity, the user's future reservations.
+// src/users/user_delete_reply.h: user_delete_reply.asp, deletes a user and, with referential
+// integrity, the user's future reservations.
 //
 // Page class `cuser_delete_reply`: reached by the directory's delete links (refused cross-site by
 // its row). An ID that is no number or names no user gives record_not_found.asp?what=user; a group

@@ -41,8 +41,8 @@ struct DirectoryState {
 };
 
 // The request's values: view (Null or empty: "ALLE", else trimmed), format (trimmed; absent or
-// empty: kDefaultFormat; "details" with a letter becomes "card"), orderby (query string only; anything but the two keys is
-// "Name_Down"), SearchWhere, SearchFor and GroupBox (trimmed).
+// empty: kDefaultFormat; "details" with a letter becomes "card"), orderby (query string only;
+// anything but the two keys is "Name_Down"), SearchWhere, SearchFor and GroupBox (trimmed).
 DirectoryState ReadDirectoryState();
 
 // The user query's condition: "" (every user) when both the search text and the group are empty;

@@ -1,10 +1,10 @@
 // src/users/user_directory_rows.h: what the user directory and the user deletion share about one Users row.
 //
 // FindUserRow reads the ID a link names (a whole number naming a row, else nothing), and
-// DisplayNameOfRow the row's display name as the deletion cascade compares it. DirectoryRowShown
-// is the test by which the directory shows a row to the reader; WebLinkTarget and MailLinkTarget
-// tell whether a stored address becomes a link, and its target. kHandedBackState names the directory values the deletion result
-// hands back. Layer: users subsystem (Pelko).
+// DisplayNameOfRow the row's display name as the deletion cascade compares it. DirectoryRowShown is
+// the test by which the directory shows a row to the reader; WebLinkTarget and MailLinkTarget tell
+// whether a stored address becomes a link, and its target. kHandedBackState names the directory
+// values the deletion result hands back. Layer: users subsystem (Pelko).
 #pragma once
 
 #include <array>

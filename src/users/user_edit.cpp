@@ -85,7 +85,7 @@ void cuser_edit::Heading() {
 }
 
 void cuser_edit::Form() {
-  users::WriteUserFormTexts(frame_, users::UserFormKind::Edit);
+  users::WriteUserFormTexts(frame_, users::UserFormKind::kEdit);
   frame_.Blocks.Next();
   frame_.Out.Text(user_.Field("ID"));
   frame_.Blocks.Next();
@@ -102,7 +102,7 @@ void cuser_edit::Form() {
   }
   frame_.Blocks.Next();
   users::UserFormSource source;
-  source.kind = users::UserFormKind::Edit;
+  source.kind = users::UserFormKind::kEdit;
   source.row = &user_;
   source.account_rows = AccountRowsRule(user_.Field("Login_Id"));
   source.current_password_row = source.account_rows && frame_.IsOwnRow(user_.Field("Login_Id")) &&

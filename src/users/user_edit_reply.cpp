@@ -37,7 +37,7 @@ void cuser_edit_reply::Execcuser_edit_reply() {
   users::WriteOutcome(frame_, {.stored = result_.stored,
                                .check = result_.check,
                                .name_with_login = true,
-                               .form = users::UserFormKind::Edit,
+                               .form = users::UserFormKind::kEdit,
                                .min_password_length = CurrentInstallation().min_password_length});
   frame_.Closing();
 }

@@ -27,7 +27,7 @@ void TooLongField(Frame& frame, const Outcome& outcome) {
   const StoredMarkup text = label == 0
                                 ? StoredMarkup("")
                                 : frame
-                                      .OtherPageText(outcome.form == UserFormKind::Edit ? "user_edit" : "user_add",
+                                      .OtherPageText(outcome.form == UserFormKind::kEdit ? "user_edit" : "user_add",
                                                      FormLabel(outcome.form, label))
                                       .WithoutColons()
                                       .Trimmed();

@@ -30,15 +30,15 @@ inline constexpr int kPasswordShortText = 12;
 inline constexpr int kOwnRefusalText = 13;
 // The text of a post without a login id or a name: the entry page's own refusal, the edit
 // page's text 14.
-constexpr int FieldsMissingText(UserFormKind form) { return form == UserFormKind::Edit ? 14 : kOwnRefusalText; }
+constexpr int FieldsMissingText(UserFormKind form) { return form == UserFormKind::kEdit ? 14 : kOwnRefusalText; }
 
 // Which sections the outcome shows.
 struct Outcome {
   bool stored = false;
   UserCheck check;
-  bool name_with_login = true;             // a taken name is shown beside a taken login id (the update)
-  int stored_note = 3;                     // the stored section's second text
-  UserFormKind form = UserFormKind::Edit;  // the form whose label names a field too long
+  bool name_with_login = true;              // a taken name is shown beside a taken login id (the update)
+  int stored_note = 3;                      // the stored section's second text
+  UserFormKind form = UserFormKind::kEdit;  // the form whose label names a field too long
   int min_password_length = 0;
 };
 

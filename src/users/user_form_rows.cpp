@@ -99,7 +99,7 @@ class RowWriter {
     for (std::string_view column : {"Address_1", "Address_2", "Zip_Code", "City", "Canton", "Country"}) {
       TextRow(column);
     }
-    if (source_.kind == UserFormKind::Edit) {
+    if (source_.kind == UserFormKind::kEdit) {
       WritePart(kSeam);
       LanguageStep();
     }
@@ -135,7 +135,7 @@ class RowWriter {
   bool Labelled(int entry_label) const { return !Label(entry_label).empty(); }
 
   vb::Variant Stored(std::string_view column) const {
-    if (source_.kind == UserFormKind::Add || source_.row == nullptr) return {};
+    if (source_.kind == UserFormKind::kAdd || source_.row == nullptr) return {};
     return source_.row->Field(column);
   }
 
@@ -330,7 +330,7 @@ class RowWriter {
   void NotesRow() {
     if (!Labelled(36)) return;
     LabelCell(NextRow(), Label(36));
-    if (source_.kind == UserFormKind::Add) {
+    if (source_.kind == UserFormKind::kAdd) {
       TextArea("Notes", frame_.Text(37));
     } else {
       TextArea("Notes", MarkersForEditing(TrimBlanks(Stored("Notes").ToText())));
@@ -360,7 +360,9 @@ int EntryLabelOf(std::string_view column) {
   return 0;
 }
 
-int FormLabel(UserFormKind kind, int entry_label) { return kind == UserFormKind::Edit ? entry_label + 2 : entry_label; }
+int FormLabel(UserFormKind kind, int entry_label) {
+  return kind == UserFormKind::kEdit ? entry_label + 2 : entry_label;
+}
 
 void WriteUserFormRows(Frame& frame, const UserFormSource& source) { RowWriter(frame, source).Rows(); }
 
@@ -392,8 +394,8 @@ void WriteUserFormTexts(Frame& frame, UserFormKind kind) {
     }
     frame.Blocks.Next();
     // The edit form's texts run on from 41, past its language label 53.
-    const int number = kind == UserFormKind::Edit ? (text.entry_text <= 51 ? text.entry_text + 1 : text.entry_text + 2)
-                                                  : text.entry_text;
+    const int number = kind == UserFormKind::kEdit ? (text.entry_text <= 51 ? text.entry_text + 1 : text.entry_text + 2)
+                                                   : text.entry_text;
     frame.Out.Text(frame.TextValue(number));
   }
 }

@@ -29,11 +29,11 @@ namespace pelko::users {
 
 inline constexpr int kUserFormBlocks = 46;
 
-enum class UserFormKind { Edit, Add };
+enum class UserFormKind { kEdit, kAdd };
 
 // What the rows show.
 struct UserFormSource {
-  UserFormKind kind = UserFormKind::Add;
+  UserFormKind kind = UserFormKind::kAdd;
   const db::Recordset* row = nullptr;  // the edited user's row (edit form)
   bool account_rows = true;            // the four account rows (the edit form's AccountRowsRule)
   bool current_password_row = false;   // with them the current password (the edit form's own row)

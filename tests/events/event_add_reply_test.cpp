@@ -11,6 +11,7 @@
 #include "pages/page_table.h"
 #include "platform/db/recordset.h"
 #include "support/http_client.h"
+#include "support/page_kit.h"
 #include "support/site_server.h"
 
 namespace mail_test {
@@ -43,7 +44,8 @@ class EventAddReply : public MailSite {
 };
 
 TEST_F(EventAddReply, RefererAndRights) {
-  site_.Execute("INSERT INTO Users (Login_Id, UserGroup) VALUES ('viewer', 'Viewer'), ('adder', 'Adder')");
+  testing_support::AddUser(site_, {.login_id = "viewer", .group = "Viewer"});
+  testing_support::AddUser(site_, {.login_id = "adder", .group = "Adder"});
   site_.Execute("INSERT INTO Group_Rights (UserGroup, Menuitem3) VALUES ('Viewer', 'V'), ('Adder', 'I')");
   struct Row {
     const char* name;
@@ -163,7 +165,7 @@ class EventAddReplyHttp : public MailSite {
 };
 
 TEST_F(EventAddReplyHttp, StoresNotifiesAndRefuses) {
-  site_.Execute("INSERT INTO Users (Login_Id, UserGroup) VALUES ('viewer', 'Viewer')");
+  testing_support::AddUser(site_, {.login_id = "viewer", .group = "Viewer"});
   site_.Execute("INSERT INTO Group_Rights (UserGroup, Menuitem3) VALUES ('Viewer', 'V')");
   testing_support::Browser member(port_);
   ASSERT_EQ(testing_support::SignInThroughHook(member, "member").status, 200);

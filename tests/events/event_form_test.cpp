@@ -1,10 +1,10 @@
 // tests/events/event_form_test.cpp: the event forms event_add.asp and event_edit.asp, in-process.
 //
-// Rows show when their label text is set and alternate the bright and dark cell colours; the
-// colour list builds one option per colour value from its colour and name (never the stored
-// markup) and selects the event's colour; the group list marks the groups of the Disabled list; the ID, the owner rule and the
-// rights decide between the form, its submit part and the exits. Outputs are compared block by
-// block (marker template: block n is "[n]").
+// Rows show when their label text is set and alternate the bright and dark cell colours; the colour
+// list builds one option per colour value from its colour and name (never the stored markup) and
+// selects the event's colour; the group list marks the groups of the Disabled list; the ID, the
+// owner rule and the rights decide between the form, its submit part and the exits. Outputs are
+// compared block by block (marker template: block n is "[n]").
 #include <gtest/gtest.h>
 
 #include "events/event_form.h"

@@ -10,7 +10,8 @@
 namespace frame_test {
 
 // mode "write": one value through each form, blocks between; "cursor": Next(n), JumpTo(n) and a
-// wrong Next(n); "names": the same by block names with a loop's passes; "back": a jump backwards; "actor": the acting person and the language.
+// wrong Next(n); "names": the same by block names with a loop's passes; "back": a jump backwards;
+// "actor": the acting person and the language.
 class cwriter_probe : public pelko::Page {
  public:
   void Execcwriter_probe() {

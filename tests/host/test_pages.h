@@ -1,9 +1,9 @@
 // tests/host/test_pages.h: page classes and a page registry used only by the host tests.
 //
-// `cprobe` does what its request value "do" says (echo request values, write blocks, redirect,
-// end, use the session, fail, write a large body, wait at the gate), so that one template exercises the whole host; `cguarded` is
-// marked as refusing cross-site requests, `cdeleting` also as a page whose GETs change data,
-// `cchoosing` as one whose requests change data when they carry "choice".
+// `cprobe` does what its request value "do" says (echo request values, write blocks, redirect, end,
+// use the session, fail, write a large body, wait at the gate), so that one template exercises the
+// whole host; `cguarded` is marked as refusing cross-site requests, `cdeleting` also as a page
+// whose GETs change data, `cchoosing` as one whose requests change data when they carry "choice".
 #pragma once
 
 #include <array>

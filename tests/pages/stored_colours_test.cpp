@@ -7,6 +7,7 @@
 
 #include "frame/page_rows.h"
 #include "pages/page_table.h"
+#include "support/page_kit.h"
 #include "support/page_runner.h"
 
 namespace pages_test {
@@ -19,9 +20,9 @@ using testing_support::PageRun;
 class StoredColours : public ::testing::Test {
  protected:
   void SetUp() override {
-    site_.Execute(
-        "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, usertype) "
-        "VALUES ('boss', 'Boss', 'Bea', '', 'Administrator', '_Eng', 'realuser')");
+    testing_support::NewUser boss = testing_support::Person("boss", "Boss", "Bea", "Administrator");
+    boss.user_type = "realuser";
+    testing_support::AddUser(site_, boss);
     site_.Execute("INSERT INTO Aircrafts (Sign, Login_Id) VALUES ('HB-A', 'boss')");
     site_.Execute(
         "INSERT INTO Reservations (ID, Reservation_Name, Login_Id, Sign, Date_Start, Date_End, Event, QueueNr, "

@@ -106,9 +106,8 @@ TEST_F(ReservationAddReply, ItemsWithCommasAreBooked) {
 }
 
 TEST_F(ReservationAddReply, WhoMayPost) {
-  site_.Execute(
-      "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserType) VALUES ('viewer', 'V', 'V', 'Viewer', "
-      "'realuser')");
+  testing_support::AddUser(
+      site_, {.login_id = "viewer", .lastname = "V", .firstname = "V", .group = "Viewer", .user_type = "realuser"});
   site_.Execute(
       "INSERT INTO Group_Rights (UserGroup, Menuitem1, Menuitem4, Menuitem9) VALUES ('Viewer', 'V', 'VS', 'VS')");
   site_.Execute("INSERT INTO Aircrafts (Sign, Type, Disabled) VALUES ('D-EOFF', 'C152', 'Member')");
@@ -492,10 +491,10 @@ TEST(ReservationAddReplyHttp, TwelveMembersBookOneItemAtOnce) {
   site.Execute("INSERT INTO Aircrafts (Sign, Type) VALUES ('D-EABC', 'C172')");
   site.Execute("UPDATE Program_Settings SET Restrict_Reservation = 0, MailComponent = ''");
   for (int i = 0; i < 12; ++i) {
-    site.Execute(
-        "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserType) VALUES (?, ?, 'M', 'Member', "
-        "'realuser')",
-        "m" + std::to_string(i), "Member" + std::to_string(i));
+    testing_support::AddUser(site, {.login_id = "m" + std::to_string(i),
+                                    .lastname = "Member" + std::to_string(i),
+                                    .firstname = "M",
+                                    .user_type = "realuser"});
   }
   testing_support::CopySiteFiles(site.Root(), {"reservation_add.asp", "reservation_add_reply.asp"});
   testing_support::AddSignInHook(site.Root());

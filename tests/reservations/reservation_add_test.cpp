@@ -51,7 +51,7 @@ class ReservationAdd : public BookingSite {
 };
 
 TEST_F(ReservationAdd, Exits) {
-  site_.Execute("INSERT INTO Users (Login_Id, UserGroup) VALUES ('guest', 'Guests')");
+  testing_support::AddUser(site_, {.login_id = "guest", .group = "Guests"});
   site_.Execute("INSERT INTO Group_Rights (UserGroup, Menuitem1) VALUES ('Guests', 'SIUD')");
   PageRequest signed_out = PageRequest::SignedIn("reservation_add", "member");
   signed_out.session.clear();

@@ -75,7 +75,8 @@ class SettingsHttp : public ::testing::Test {
     served_.reset();
   }
 
-  // The rows of a table as one text, Update_Date and Insert_Date left out.
+  // The rows of a table as one text, Update_Date and Insert_Date left out: a save of an unchanged
+  // form stamps them, which DatabaseSnapshot (every column of every table) would count as a change.
   std::string Rows(const std::string& table) {
     db::Connection connection = served_->Connect();
     db::Recordset rows = connection.Execute("SELECT * FROM " + table + " ORDER BY rowid");

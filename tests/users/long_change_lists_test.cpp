@@ -1,4 +1,5 @@
-// tests/users/long_change_lists_test.cpp: user_edit_reply.asp and the group editor's save with a change list past the session's bound.
+// tests/users/long_change_lists_test.cpp: user_edit_reply.asp and the group editor's save with a
+// change list past the session's bound.
 //
 // With the update notification on, a change of notes of hundreds of thousands of characters is
 // stored, the page reports it as it reports any save, and the notification goes out with a change

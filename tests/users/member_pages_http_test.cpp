@@ -85,7 +85,8 @@ class MemberPagesHttp : public ::testing::Test {
     return value.IsNull() ? "null" : value.ToText();
   }
   // Every column of a user but the time of the last change, joined (Null as the empty text the
-  // form shows for it).
+  // form shows for it): what the form can keep, where DatabaseSnapshot would also see the save's
+  // stamp and a Null column that the form stores back as an empty text.
   std::string Row(const std::string& login_id) {
     db::Connection connection = served_->Connect();
     db::Recordset row = connection.Execute("SELECT * FROM Users WHERE Login_Id = ?", login_id);

@@ -1,4 +1,5 @@
-// tests/users/user_delete_reply_test.cpp: user_delete_reply.asp: guard, cascade with queue upkeep, sign-out, result page.
+// tests/users/user_delete_reply_test.cpp: user_delete_reply.asp: guard, cascade with queue upkeep,
+// sign-out, result page.
 #include <gtest/gtest.h>
 
 #include "pages/page_table.h"

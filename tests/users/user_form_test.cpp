@@ -84,8 +84,7 @@ TEST_F(UserForms, RightsDecideTheRecordHeadingAccountRowsAndSubmit) {
   EditTexts({{4, "Login"}, {39, "after"}, {40, "Save"}});
   site_.Execute("UPDATE Users SET Firstname = 'Jane', Lastname = 'Doe', Login_Id = 'MEMBER2' WHERE Login_Id = 'other'");
   const long long same_name = other_;
-  site_.Execute(
-      "INSERT INTO Users (Login_Id, Firstname, Lastname, UserGroup) VALUES ('third', 'Tom', 'Third', 'Member')");
+  testing_support::AddUser(site_, {.login_id = "third", .lastname = "Third", .firstname = "Tom", .group = "Member"});
   const long long third = IdOf("third");
   struct Row {
     const char* name;

@@ -140,7 +140,7 @@ TEST_F(Directory, ListShowsTheRowsTheFiltersAndRightsAllow) {
 // of three characters or more go through the search index, which follows every write.
 TEST_F(Directory, SearchOverEveryColumnMatchesWithinOneColumn) {
   AddPerson("zed", "Zett", "Zoe", "Member");
-  AddPerson("nul", "Null", vb::Variant::Null(), "Member");
+  AddPerson("nul", "Null", std::nullopt, "Member");
   site_.Execute("UPDATE Users SET City = 'Zürich', Notes = '50% axb \"hi\"', Zip_Code = 8001 WHERE Login_Id = 'zed'");
   site_.Execute("UPDATE Users SET City = 'Bern', Misc_5 = 'Kéller' WHERE Login_Id = 'other'");
   site_.Execute(

@@ -5,11 +5,13 @@
 // member "boss"; helpers to set the Member group's rights, to add users and to read rows back.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "frame/frame_fixture.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "support/page_kit.h"
 
 namespace users_test {
 
@@ -32,14 +34,12 @@ class UserSite : public FrameSite {
   }
 
   // A user row of the group; gives its ID.
-  long long AddPerson(const std::string& login_id, const vb::Variant& last, const vb::Variant& first,
+  long long AddPerson(const std::string& login_id, const std::string& last, const std::optional<std::string>& first,
                       const std::string& group, const std::string& type = "realuser") {
-    db::Connection connection = site_.Connect();
-    connection.Execute(
-        "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, UserType) "
-        "VALUES (?, ?, ?, '', ?, '_Eng', ?)",
-        login_id, last, first, group, type);
-    return connection.Execute("SELECT max(ID) FROM Users").Field(0).LongValue();
+    testing_support::NewUser user = testing_support::Person(login_id, last, "", group);
+    user.firstname = first;
+    user.user_type = type;
+    return testing_support::AddUser(site_, user);
   }
 
   long long UserId(const std::string& login_id) {

@@ -99,11 +99,12 @@ struct TestRow {
 };
 
 TEST(RegExpTest, TestTable) {
+  // \w knows ASCII letters only, as in the original, so "é" is no word character.
   const std::vector<TestRow> rows = {
-      {"a.c", "a\rc", true}, {"a.c", "a\nc", false},  {"x$", "abx", true}, {"x$", "abx\n", false},
-      {"^b", "a\nb", false}, {"[^,]+", "\n", true},   {"É", "é", true},    {"é", "É", true},
-      {"[&]", "a&b", true},  {"[^a&&b]", "&", false}, {"\\w", "é", false},  // \w knows ASCII letters only, as in the original
-      {"\\s", "\t", true},   {"abc", "xABCx", true},  {"abc", "", false},  {"", "", true},
+      {"a.c", "a\rc", true},  {"a.c", "a\nc", false},  {"x$", "abx", true}, {"x$", "abx\n", false},
+      {"^b", "a\nb", false},  {"[^,]+", "\n", true},   {"É", "é", true},    {"é", "É", true},
+      {"[&]", "a&b", true},   {"[^a&&b]", "&", false}, {"\\w", "é", false}, {"\\s", "\t", true},
+      {"abc", "xABCx", true}, {"abc", "", false},      {"", "", true},
   };
   for (const TestRow& row : rows) {
     EXPECT_EQ(RegExp(row.pattern).Test(row.text), row.expected)
