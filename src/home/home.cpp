@@ -139,7 +139,8 @@ void chome::OldReservationPrompt() {
   frame_.Blocks.Next(17);
   frame_.Out.Text(EscapeNewlines(vb::Variant(frame_.TextValue(8))));
   frame_.Blocks.Next(18);
-  frame_.Out.Text(days);
+  // The purge link the script follows: the days and the session's link key.
+  frame_.Out.Text(Frame::WithLinkKey("reservation_delete_old.asp?days=" + days));
   frame_.Blocks.Next(19);
   Frame::SetSessionValue(session_names::kReservationDeleteOld, vb::Variant(true));
 }
