@@ -1,7 +1,8 @@
 // tests/pages/marked_links_http_test.cpp: the links that change data, end to end over HTTP.
 //
-// An administrator's session follows the site's deletion links (a booking, an item, an event, a
-// member), the purge of old bookings and the language choice, as the pages write them, with each
+// An administrator's session follows the site's deletion links (a booking from the list, the check
+// page and the calendar, an item, an event, a member), the purge of old bookings and the language
+// choice (the chooser's and the help's), as the pages write them, with each
 // kind of evidence a browser gives of where a request comes from. Only a link of this site's own
 // pages changes anything: an address opened from a mail or chat program (Sec-Fetch-Site "none")
 // is refused like another site's link, every table as it was, and so is the same link without
@@ -40,14 +41,31 @@ class MarkedLinksHttp : public ::testing::Test {
     site_.Execute(
         "INSERT INTO Reservations (Reservation_Name, Login_Id, Sign, Date_Start, Date_End, QueueNr) VALUES "
         "('Boss, Bea', 'boss', 'HB-ONE', '2099-05-14 10:00:00', '2099-05-14 12:00:00', 1), "
-        "('Boss, Bea', 'boss', 'HB-ONE', '2001-05-14 10:00:00', '2001-05-14 12:00:00', 1)");
+        "('Boss, Bea', 'boss', 'HB-ONE', '2001-05-14 10:00:00', '2001-05-14 12:00:00', 1), "
+        "('Boss, Bea', 'boss', 'HB-ONE', '2099-05-14 11:00:00', '2099-05-14 13:00:00', 2), "
+        "('Boss, Bea', 'boss', 'HB-ONE', '2099-05-16 10:00:00', '2099-05-16 12:00:00', 1)");
     served_ = std::make_unique<testing_support::ServedCopy>(
         site_.DatabaseFile(), "marked-links",
-        std::initializer_list<std::string_view>{
-            "default.asp", "login.asp", "home.asp", "view_denied.asp", "record_not_found.asp", "delete_denied.asp",
-            "reservation_delete_reply.asp", "item_delete_reply.asp", "event_delete_reply.asp", "user_delete_reply.asp",
-            "reservation_delete_old.asp", "language_selection.asp", "report_gen_result.asp", "reservation_view.asp",
-            "item_view.asp", "event_view.asp", "user_main.asp"});
+        std::initializer_list<std::string_view>{"default.asp",
+                                                "login.asp",
+                                                "home.asp",
+                                                "view_denied.asp",
+                                                "record_not_found.asp",
+                                                "delete_denied.asp",
+                                                "reservation_delete_reply.asp",
+                                                "item_delete_reply.asp",
+                                                "event_delete_reply.asp",
+                                                "user_delete_reply.asp",
+                                                "reservation_delete_old.asp",
+                                                "language_selection.asp",
+                                                "report_gen_result.asp",
+                                                "reservation_view.asp",
+                                                "item_view.asp",
+                                                "event_view.asp",
+                                                "user_main.asp",
+                                                "reservation_check_date.asp",
+                                                "calendar.asp",
+                                                "help.asp"});
     browser_ = std::make_unique<Browser>(served_->Port());
     ASSERT_EQ(testing_support::SignIn(*browser_, "boss", "Chief Pilot").status, 302);
   }
@@ -74,18 +92,31 @@ class MarkedLinksHttp : public ::testing::Test {
     const std::string link = testing_support::TagAttribute(home.body, "id=\"purgeQuestion\"", "data-purge");
     return link.empty() ? link : "/" + link;
   }
+  // The calendar's deletion link of booking `id` as its script builds it from the state the page
+  // gives it.
+  static std::string CalendarLink(Browser& browser, const std::string& id) {
+    const HttpReply calendar = browser.Get("/calendar.asp?month=5&year=2099", {{"Referer", browser.Address("/")}});
+    const std::string state = testing_support::TagAttribute(calendar.body, "id=\"cal-state\"", "data-state");
+    return "/reservation_delete_reply.asp?ID=" + id + "&RecurrRefId=0&type=1" + state;
+  }
   // The links that change data, as the pages write them for `browser`'s session.
   std::vector<std::string> ServedLinks(Browser& browser) {
+    // The check page offers the deletion of a booking that overlaps another.
+    const std::string booking = "SELECT ID FROM Reservations WHERE Date_Start = ";
+    const std::string checked = Id(booking + "'2099-05-14 11:00:00'");
     return {
         PurgeLink(browser),
         ServedLink(browser, "/reservation_view.asp",
-                   "reservation_delete_reply.asp?type=1&ID=" +
-                       Id("SELECT ID FROM Reservations WHERE Date_Start LIKE '2099%'") + "&"),
+                   "reservation_delete_reply.asp?type=1&ID=" + Id(booking + "'2099-05-14 10:00:00'") + "&"),
+        ServedLink(browser, "/reservation_check_date.asp?res_id=(" + checked + ")&add_or_change=add",
+                   "reservation_delete_reply.asp?type=1&RecurrRefId=0&ID=" + checked + "&"),
+        CalendarLink(browser, Id(booking + "'2099-05-16 10:00:00'")),
         ServedLink(browser, "/item_view.asp",
                    "item_delete_reply.asp?ID=" + Id("SELECT ID FROM Aircrafts WHERE Sign = 'HB-TWO'") + "&"),
         ServedLink(browser, "/event_view.asp", "event_delete_reply.asp?ID=" + Id("SELECT ID FROM Events") + "&"),
         ServedLink(browser, "/user_main.asp",
                    "user_delete_reply.asp?ID=" + Id("SELECT ID FROM Users WHERE Login_Id = 'rick'") + "&"),
+        ServedLink(browser, "/help.asp?ID=Ask_For_Language", "language_selection.asp?language=_Ita&"),
         ServedLink(browser, "/language_selection.asp?ID=Ask_For_Language", "language_selection.asp?language=_Esp&"),
     };
   }
@@ -104,7 +135,9 @@ class MarkedLinksHttp : public ::testing::Test {
 TEST_F(MarkedLinksHttp, OnlyThisSitesOwnLinksChangeData) {
   const std::string own = browser_->Address("/home.asp");
   const std::vector<std::string> links = ServedLinks(*browser_);
-  for (const std::string& link : links) ASSERT_NE(link.find("&LinkKey="), std::string::npos) << link;
+  for (std::size_t i = 0; i < links.size(); ++i) {
+    ASSERT_NE(links[i].find("&LinkKey="), std::string::npos) << "link " << i << ": " << links[i];
+  }
   const Headers refused[] = {
       {{"Sec-Fetch-Site", "none"}},  // opened from a mail or chat program, typed, a favourite
       {{"Sec-Fetch-Site", "none"}, {"Referer", own}},
