@@ -11,7 +11,8 @@ every page as <name>_<width>_<language>_<tag>.png.
 
 Each page is opened as a link of the page before it opens it (a request from the site's own
 page), as a member clicks through the site: the pages whose links change data (the purge, the
-language choice) refuse an address typed or opened from elsewhere.
+language choice) refuse an address typed or opened from elsewhere, and the language is chosen
+through the chooser's own flag link, which carries the session's link key.
 
 Chromium is driven over its DevTools protocol on a pipe (--remote-debugging-pipe), so only
 python3's standard library is needed.
@@ -326,6 +327,18 @@ def first_rows(browser, base):
     return rows
 
 
+def choose_language(browser, base, code):
+    """Chooses the language `code` ("_Ger") as a person does: the chooser opened from the home page,
+    then its flag's link, which carries the session's link key."""
+    browser.open(base + "/home.asp")
+    browser.follow(base + "/language_selection.asp?ID=Ask_For_Language")
+    link = browser.evaluate(
+        "(document.querySelector('a.lang-link[href*=\"language=%s&\"]') || {}).href || ''" % code)
+    if not link:
+        raise SystemExit("page_check: the language chooser offers no link to %s" % code)
+    browser.follow(link)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--base", required=True, help="the server's address, e.g. http://127.0.0.1:8080")
@@ -362,8 +375,7 @@ def main():
         if args.only:
             pages = [page for page in pages if any(page[0].startswith(prefix) for prefix in args.only)]
         for language in args.lang or ["Eng"]:
-            browser.open(base + "/home.asp")
-            browser.follow(base + "/language_selection.asp?language=" + LANGUAGES[language])
+            choose_language(browser, base, LANGUAGES[language])
             for name, address, *filler in pages:
                 url = address if re.match(r"https?://", address) else base + "/" + address
                 for width in WIDTHS:

@@ -15,7 +15,7 @@
   </div>
 </section>
 </template>
-<%'2 LanguagePick%><%'3%><%'4%><%'5 TextLoad%><%'6%><%'7%><%'8 before the reminders%><%'9 reminders, per mailed user%><%'10 reminder receivers%><%'11 reminder mail row%><%'12 reminder after the relay way%><%'13 reminder in the queue service way%><%'14 reminder after the queue service way%><%'15 after the reminders%><%'16 the purge question%><meta name="page-texts" id="purgeQuestion" data-question="<%'17%>" data-note="<%'18%>" data-days="<%'19%>">
+<%'2 LanguagePick%><%'3%><%'4%><%'5 TextLoad%><%'6%><%'7%><%'8 before the reminders%><%'9 reminders, per mailed user%><%'10 reminder receivers%><%'11 reminder mail row%><%'12 reminder after the relay way%><%'13 reminder in the queue service way%><%'14 reminder after the queue service way%><%'15 after the reminders%><%'16 the purge question%><meta name="page-texts" id="purgeQuestion" data-question="<%'17%>" data-note="<%'18%>" data-purge="<%'19%>">
 <%'20%><%'21 the hand-over%><%'22%><%'23 TitleWrite%><title><%'24 StyleSheet%></title>
 <link rel="stylesheet" href="css/home.css">
 <!--#include file="include/style.inc"-->

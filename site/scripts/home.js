@@ -62,7 +62,7 @@ document.addEventListener('DOMContentLoaded', function () {
     window.addEventListener('load', function () {
       window.setTimeout(function () {
         if (window.confirm(plain('question') + '\n\n' + plain('note'))) {
-          window.location.href = 'reservation_delete_old.asp?days=' + encodeURIComponent(texts.getAttribute('data-days') || '');
+          window.location.href = texts.getAttribute('data-purge') || 'home.asp';
         }
       }, 200);
     });

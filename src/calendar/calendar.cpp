@@ -183,7 +183,7 @@ void ccalendar::ScriptTexts() {
   }
   const std::string suffix = calendar::LinkStateSuffix(page.state);
   frame_.Blocks.JumpTo(183);
-  page.out.Text(suffix);
+  page.out.Text(Frame::WithLinkKey(suffix));  // the state the script's deletion links carry, with the link key
   frame_.Blocks.JumpTo(184);
   page.out.Text(suffix);
 }

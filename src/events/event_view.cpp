@@ -87,6 +87,7 @@ void cevent_view::Row(BlockCursor& pass, const items::ListPage& list, bool dark)
     frame_.Out.Url(id.ToText());
     pass.Next();
     frame_.Out.Url(std::to_string(list.page));
+    frame_.LinkKeyQuery();
     pass.Next();
     frame_.Out.Markup(frame_.Text(7));
     pass.Next();

@@ -268,6 +268,14 @@ class Frame {
   static void LogRefusal(std::string_view reason);
   // Form side: session value http_referer := token; block; the token; block.
   void RefererToken(std::string_view token);
+  // The session's link key, which every link whose GET changes data carries (a deletion, the
+  // purge, the language choice; host/session.h): LinkKey() the key itself (a template's own block
+  // for it), WithLinkKey(address) the address built with a query and the key added (an address a
+  // script follows), LinkKeyQuery() writes "&LinkKey=<key>" escaped for a link's address, after
+  // the link's last value.
+  static std::string LinkKey();
+  static std::string WithLinkKey(std::string address);
+  void LinkKeyQuery() const;
   void TitleWrite();  // 1 block
   void StyleSheet();  // 1 block
   void PageHeader();  // 4 blocks

@@ -1,17 +1,20 @@
-// src/frame/frame_referer.cpp: the referer token of form pages and the guard of reply pages.
+// src/frame/frame_referer.cpp: the referer token of form pages, the guard of reply pages, the link key.
 //
 // A form page writes its token "<form page>.asp_x" into the session and its hidden field
 // http_referer; the reply page accepts a post only when the referer header (".asp" read as
 // ".asp_x") or, when that header names no such address, the posted field holds the token, and the
 // group holds the form's right letters. A post that names another origin than the request's own
 // (Sec-Fetch-Site other than same-origin, Origin "null", or an Origin or Referer of another
-// scheme, host or port) is refused whatever its token. Layer: frame (Pelko).
+// scheme, host or port) is refused whatever its token. A link that changes data by its GET carries
+// the session's link key, which the host checks before such a page runs. Layer: frame (Pelko).
 #include "frame/frame.h"
+#include "frame/frame_host.h"
 #include "frame/menu_items.h"
 #include "frame/page_rows.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "host/request_origin.h"
+#include "host/session.h"
 #include "platform/log/event_log.h"
 #include "platform/vb/strings.h"
 
@@ -68,6 +71,19 @@ void Frame::RefererToken(std::string_view token) {
   Blocks.Next();
   Out.Text(SessionValue(session_names::kHttpReferer));
   Blocks.Next();
+}
+
+std::string Frame::LinkKey() { return frame_host::Session().LinkKey(); }
+
+std::string Frame::WithLinkKey(std::string address) {
+  return address + "&" + std::string(host::kLinkKeyName) + "=" + LinkKey();
+}
+
+void Frame::LinkKeyQuery() const {
+  Out.Markup("&amp;");
+  Out.Url(std::string(host::kLinkKeyName));
+  Out.Markup("=");
+  Out.Url(LinkKey());
 }
 
 }  // namespace pelko

@@ -1,8 +1,9 @@
 // src/help/help.cpp: the execute method of help.asp.
 //
-// Blocks (35): 0-5 language and texts, 6 style, 7 title, 8 before the topic, 9-22 the blocks of
-// some topics, 23 the language topic, 24-32 the index of the topics (its heading, a group's
-// heading and list, a topic's link), 33 after the topic, 34 after the closing of the skin.
+// Blocks (40): 0-5 language and texts, 6 style, 7 title, 8 before the topic, 9-22 the blocks of
+// some topics, 23-28 the language topic (around the link key of each of its five flag links),
+// 29-37 the index of the topics (its heading, a group's heading and list, a topic's link), 38
+// after the topic, 39 after the closing of the skin.
 #include "help/help.h"
 
 #include "help/help_topics.h"
@@ -13,6 +14,10 @@ namespace {
 
 // The menu text that names the language chooser (menu item 15), the language topic's link.
 constexpr int kLanguageMenuText = 31;
+// The language topic's block and the number of flag links that follow it, each choosing its
+// language with the session's link key.
+constexpr int kLanguageTopicBlock = 23;
+constexpr int kLanguageLinks = 5;
 
 }  // namespace
 
@@ -41,6 +46,16 @@ void chelp::TopicWrite() {
   if (!topic) return;
   if (topic->text != 0) frame_.Out.Markup(frame_.Text(topic->text));
   if (topic->block != 0) frame_.Blocks.JumpTo(topic->block);
+  if (topic->block == kLanguageTopicBlock) LanguageLinks();
+}
+
+// The language topic's flags choose their language as the chooser's do: each link carries the
+// session's link key.
+void chelp::LanguageLinks() {
+  for (int link = 0; link < kLanguageLinks; ++link) {
+    frame_.Out.Url(Frame::LinkKey());
+    frame_.Blocks.Next();
+  }
 }
 
 // Every topic as a link to its help, in the session's language, by group: each link shows the

@@ -18,6 +18,7 @@ class chelp : public Page {
 
  private:
   void TopicWrite();
+  void LanguageLinks();
   void TopicIndex();
   void TopicTitle(const help::HelpTopic& topic);
 

@@ -1,9 +1,9 @@
 // src/help/language_selection.cpp: the execute method of language_selection.asp.
 //
-// Blocks (28): 0 before the style element, 1 after it, 2 after the cache headers, 3-6 a choice made
+// Blocks (33): 0 before the style element, 1 after it, 2 after the cache headers, 3-6 a choice made
 // (its flag, language code and name), 7 no choice, 8-13 the chooser's opening with the skin's
-// font, 14 the list, 15-24 a pair around each language's flag, 25 the list's end, 26 every path,
-// 27 the end of the page.
+// font, 14 the list, 15-29 three around each language's link key and flag, 30 the list's end, 31
+// every path, 32 the end of the page.
 #include "help/language_selection.h"
 
 #include "frame/languages.h"
@@ -78,9 +78,11 @@ void clanguage_selection::Chooser() {
   for (const Language& entry : kLanguages) {
     const std::string enabled = TrimBlanks(frame_.SettingValue("LanguageSupport").ToText());
     if (enabled.find(entry.digit) == std::string::npos) {
-      frame_.Blocks.Skip(2);
+      frame_.Blocks.Skip(3);
       continue;
     }
+    frame_.Blocks.Next();
+    frame_.Out.Url(Frame::LinkKey());
     frame_.Blocks.Next();
     frame_.Out.Text(std::string(entry.flag) + ".png");  // a fixed path
     frame_.Blocks.Next();

@@ -140,7 +140,8 @@ void chome::OldReservationPrompt() {
   frame_.Blocks.Expect(17);
   frame_.HeadText(8);
   frame_.Blocks.Next(18);
-  frame_.Out.Text(days);
+  // The purge link the script follows: the days and the session's link key.
+  frame_.Out.Text(Frame::WithLinkKey("reservation_delete_old.asp?days=" + days));
   frame_.Blocks.Next(19);
   Frame::SetSessionValue(session_names::kReservationDeleteOld, vb::Variant(true));
 }

@@ -8,7 +8,10 @@
 // used by one thread at a time. The values of one session are bounded (ValueMap::Bytes): a Set
 // that would pass the bound raises "Out of memory" and changes nothing. EndOtherSessionsOf asks
 // the host to end, after the request, every other session signed in under a login id (a changed
-// password leaves none of them working). Layer: host (Tessel).
+// password leaves none of them working). LinkKey is the session's link key: random, made at its
+// first read (which keeps the session, as a read of SessionID does), new with each new cookie
+// token; the pages write it into every link whose GET changes data (request value kLinkKeyName)
+// and the host runs such a GET only when it carries this session's key. Layer: host (Tessel).
 #pragma once
 
 #include <cstddef>
@@ -21,6 +24,9 @@
 #include "platform/value/variant.h"
 
 namespace host {
+
+// The request value that carries the session's link key in a link that changes data.
+inline constexpr std::string_view kLinkKeyName = "LinkKey";
 
 class Session {
  public:
@@ -45,6 +51,14 @@ class Session {
   int Timeout() const { return timeout_; }
   void SetTimeout(int minutes) { timeout_ = minutes; }
   void RenewToken() { renew_token_ = true; }
+  // The session's link key (32 hexadecimal digits); the first read makes it.
+  const std::string& LinkKey() const;
+  // Whether `given` is this session's link key (false while the session has none), compared in
+  // constant time.
+  bool LinkKeyMatches(std::string_view given) const;
+  // A new link key at the next read (the host's, with a new cookie token): links written before
+  // stop changing data.
+  void DropLinkKey() { link_key_.clear(); }
   // Once this request is over, every other session signed in under `login_id` (letter case
   // aside) ends; this one goes on.
   void EndOtherSessionsOf(std::string login_id) { other_sessions_to_end_.push_back(std::move(login_id)); }
@@ -69,6 +83,7 @@ class Session {
   bool abandoned_ = false;
   bool renew_token_ = false;
   mutable bool id_read_ = false;
+  mutable std::string link_key_;
   std::vector<std::string> other_sessions_to_end_;
 };
 

@@ -229,6 +229,13 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
       entry = nullptr;
     }
   }
+  // A GET that changes data runs only as a link of this session's own pages: it carries the
+  // session's link key, which no address typed, mailed or planted by someone else holds.
+  if (foreign.empty() && marked && mark.rule == CrossSiteRule::kChangesOnGet && request.method != "POST") {
+    const std::string given = (*page_request)(kLinkKeyName).ToText();
+    if (!entry || !entry->session->LinkKeyMatches(given))
+      foreign = "a link that changes data without this session's key";
+  }
   if (!foreign.empty()) {
     // Refused as the pages' guard refuses, before the page runs: the session stays as it was.
     LogRefusal(entry ? entry->session.get() : nullptr, file, foreign);
@@ -267,7 +274,10 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
       new_token = sessions_.Insert(entry, signed_in_after, bounded, login);
   } else {
     sessions_.Touch(*entry, signed_in_after, bounded, login);
-    if (session.RenewRequested()) new_token = sessions_.Renew(entry);
+    if (session.RenewRequested()) {
+      new_token = sessions_.Renew(entry);
+      session.DropLinkKey();
+    }
   }
   for (const std::string& ended : session.OtherSessionsToEnd()) sessions_.EndSessionsOf(ended, entry.get());
 

@@ -201,6 +201,7 @@ class ListWriter {
         pass.Next();
         frame_.Out.Url(value);
       }
+      frame_.LinkKeyQuery();
       pass.Next();
       frame_.Out.Markup(frame_.Text(13));
       pass.Next();

@@ -235,6 +235,7 @@ void creservation_check_date::CheckReservation(std::optional<long long> id) {
   for (const int text : {kTextTrailerFirst, kTextTrailerSecond}) {
     pass.Next();
     frame_.Out.Text(shown_id);
+    if (text == kTextTrailerSecond) frame_.LinkKeyQuery();  // the deletion link
     pass.Next();
     frame_.Out.Text(kRemote);
     pass.Next();

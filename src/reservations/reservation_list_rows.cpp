@@ -97,7 +97,7 @@ ListRows::Cells ListRows::LookUp(const db::Recordset& row) {
 }
 
 // The editing link (rights "S" or "U", or the user's own row) and the deletion link ("D", or the
-// user's own row), each carrying the list state back.
+// user's own row, with the session's link key), each carrying the list state back.
 void ListRows::ActionLinks(const db::Recordset& row) {
   const bool own = frame_.IsOwnRow(row.Field("Login_Id"), row.Field("Reservation_Name"));
   const bool may_change = frame_.RightHolds(menu_items::kReservations, "U") || own;
@@ -111,9 +111,11 @@ void ListRows::ActionLinks(const db::Recordset& row) {
   if (frame_.RightHolds(menu_items::kReservations, "D") || own) {
     const std::string series = TrimBlanks(row.Field("RecurrRefId").ToText());
     BlocksAround(349, {AsUrl(id), AsUrl(vb::Variant(state_.orderby)), AsUrl(vb::Variant(page_)),
-                       AsUrl(vb::Variant(state_.search_for)), AsUrl(vb::Variant(state_.search_where)),
-                       AsUrl(vb::Variant(series.empty() ? std::string("0") : series)), AsMarkup(frame_.Setting("Font")),
-                       AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(kTextDeleteCaption))});
+                       AsUrl(vb::Variant(state_.search_for)), AsUrl(vb::Variant(state_.search_where))});
+    frame_.Out.Url(series.empty() ? std::string("0") : series);
+    frame_.LinkKeyQuery();
+    BlocksAround(355, {AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
+                       AsMarkup(frame_.Text(kTextDeleteCaption))});
   }
 }
 

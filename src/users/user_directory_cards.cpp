@@ -30,7 +30,7 @@ class CardWriter {
  public:
   CardWriter(Frame& frame, const DirectoryState& state, const DirectoryReader& reader, db::Recordset& row,
              BlockCursor& blocks, RowSettings& settings)
-      : state_(state), reader_(reader), row_(row), pen_(frame, blocks, &settings) {}
+      : frame_(frame), state_(state), reader_(reader), row_(row), pen_(frame, blocks, &settings) {}
 
   void Card() {
     pen_.Block();
@@ -163,12 +163,14 @@ class CardWriter {
       pen_.Block();
       pen_.Url(*value);
     }
+    frame_.LinkKeyQuery();
     pen_.Block();
     pen_.Font();
     pen_.PageText(18);
     pen_.Block();
   }
 
+  Frame& frame_;
   const DirectoryState& state_;
   const DirectoryReader& reader_;
   db::Recordset& row_;

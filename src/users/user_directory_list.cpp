@@ -115,6 +115,7 @@ class ListWriter {
       pen.Block();
       pen.Url(*value);
     }
+    frame_.LinkKeyQuery();
     pen.Block();
     pen.Font();
     pen.PageText(24);

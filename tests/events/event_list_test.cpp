@@ -113,7 +113,9 @@ TEST_F(EventList, LinksFollowRightsAndOwnership) {
   SetEventRights("", "VSUD");
   const std::string id = std::to_string(AddEvent("E", "other"));
   const PageRun run = View();
-  EXPECT_NE(run.output.find("[168]" + id + "[169]Edit[170][171]" + id + "[172]1[173]Delete[174]"), std::string::npos)
+  EXPECT_NE(run.output.find("[168]" + id + "[169]Edit[170][171]" + id + "[172]1&amp;LinkKey=" + run.link_key +
+                            "[173]Delete[174]"),
+            std::string::npos)
       << run.output;
   EXPECT_NE(run.output.find("[177]#00FF00[178]&lt;b&gt;&quot;D[179]"), std::string::npos);
   EXPECT_NE(run.output.find("[11]Sure?[12]"), std::string::npos);

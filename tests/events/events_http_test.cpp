@@ -18,6 +18,7 @@
 #include "support/http_client.h"
 #include "support/page_kit.h"
 #include "support/page_runner.h"
+#include "support/served_form.h"
 #include "support/site_server.h"
 #include "support/smtp_sink.h"
 
@@ -112,10 +113,11 @@ TEST_F(EventsHttp, AnEventsBookingsShowInItsColour) {
   calendar = browser.Get("/calendar.asp?month=4&year=2030");
   EXPECT_NE(calendar.body.find("<font color=\"#2E8B57\">Soaring Week</font>"), std::string::npos);
 
-  const std::string link = "/event_delete_reply.asp?ID=" + std::to_string(id) + "&page=1";
-  EXPECT_NE(browser.Get("/event_view.asp")
-                .body.find("href=\"event_delete_reply.asp?ID=" + std::to_string(id) + "&amp;page=1\""),
-            std::string::npos);
+  // The list's delete link, as the list writes it (with the session's link key).
+  const std::string link =
+      "/" + testing_support::LinkStartingWith(browser.Get("/event_view.asp").body,
+                                              "event_delete_reply.asp?ID=" + std::to_string(id) + "&page=1&");
+  ASSERT_NE(link, "/");
   EXPECT_EQ(browser.Get(link, {{"Sec-Fetch-Site", "cross-site"}}).Header("Location"), "view_denied.asp");
   EXPECT_EQ(connection.Execute("SELECT count(*) FROM Events WHERE ID = ?", id).Field(0).LongValue(), 1);
   const HttpReply deleted = browser.Get(link, {{"Referer", browser.Address("/event_view.asp")}});
@@ -123,7 +125,9 @@ TEST_F(EventsHttp, AnEventsBookingsShowInItsColour) {
   EXPECT_NE(deleted.body.find("href=\"event_view.asp?page=1\""), std::string::npos);
   EXPECT_EQ(connection.Execute("SELECT count(*) FROM Events WHERE ID = ?", id).Field(0).LongValue(), 0);
   EXPECT_EQ(connection.Execute("SELECT count(*) FROM Reservations").Field(0).LongValue(), 0);
-  EXPECT_EQ(browser.Get("/event_delete_reply.asp?ID=abc", {{"Sec-Fetch-Site", "same-origin"}}).Header("Location"),
+  // The list's link with an ID that names no event (the rest of the link as written).
+  const std::string no_event = "/event_delete_reply.asp?ID=abc" + link.substr(link.find("&page="));
+  EXPECT_EQ(browser.Get(no_event, {{"Sec-Fetch-Site", "same-origin"}}).Header("Location"),
             "record_not_found.asp?what=event");
 }
 

@@ -14,6 +14,7 @@
 #include "support/http_client.h"
 #include "support/page_kit.h"
 #include "support/page_runner.h"
+#include "support/served_form.h"
 #include "support/site_server.h"
 
 namespace help_test {
@@ -71,9 +72,10 @@ TEST_F(HelpHttp, MemberPicksItalianAndKeepsItAcrossSignIns) {
   ASSERT_NE(form.find("href=\"help.asp?ID=Reservation_Name\""), std::string::npos);
   EXPECT_NE(browser.Get("/help.asp?ID=Reservation_Name").body.find("<b>Name</b>"), std::string::npos);
   const std::string language_topic = browser.Get("/help.asp?ID=Ask_For_Language").body;
-  ASSERT_NE(language_topic.find("href=\"language_selection.asp?language=_Ita\""), std::string::npos);
-  ASSERT_EQ(browser.Get("/language_selection.asp?language=_Ita", {{"Referer", browser.Address("/help.asp")}}).status,
-            200);
+  const std::string italian_link =
+      testing_support::LinkStartingWith(language_topic, "language_selection.asp?language=_Ita&");
+  ASSERT_NE(italian_link, "") << language_topic;
+  ASSERT_EQ(browser.Get("/" + italian_link, {{"Referer", browser.Address("/help.asp")}}).status, 200);
   const testing_support::HttpReply italian = browser.Get("/home.asp");
   EXPECT_NE(italian.body.find(">In sintesi</h1>"), std::string::npos) << italian.body.substr(0, 400);
   EXPECT_NE(browser.Get("/help.asp?ID=Reservation_Repeat").body.find("<b>Ripeti</b>"), std::string::npos);

@@ -20,7 +20,7 @@ using testing_support::PageRequest;
 using testing_support::PageRun;
 using testing_support::RunPage;
 
-constexpr int kHelpBlocks = 35;
+constexpr int kHelpBlocks = 40;
 
 class HelpPage : public ::testing::Test {
  protected:
@@ -40,10 +40,10 @@ class HelpPage : public ::testing::Test {
     request.page = "help";
     return request;
   }
-  // What the page writes between block 8 and block 33.
+  // What the page writes between block 8 and block 38.
   static std::string Topic(const std::string& output) {
     const std::size_t from = output.find(Block(8));
-    const std::size_t to = output.find(Block(33));
+    const std::size_t to = output.find(Block(38));
     if (from == std::string::npos || to == std::string::npos) return "<blocks missing>";
     return output.substr(from + Block(8).size(), to - from - Block(8).size());
   }
@@ -69,7 +69,9 @@ TEST_F(HelpPage, WritesTheTopicOfItsKey) {
       {"SMTP_Config", "E76" + Block(18)},
       {"Program_Settings_SetOffline", "E103" + Block(22)},
       {"Program_Settings_Skin", "E104"},
-      {"Ask_For_Language", Block(23)},
+      // The five flag links, each with the session's link key ("<key>" here).
+      {"Ask_For_Language", Block(23) + "<key>" + Block(24) + "<key>" + Block(25) + "<key>" + Block(26) + "<key>" +
+                               Block(27) + "<key>" + Block(28)},
       {"reservation_name", ""},
       {" Reservation_Name", ""},
       {"Reservation_Name ", ""},
@@ -79,7 +81,7 @@ TEST_F(HelpPage, WritesTheTopicOfItsKey) {
   for (const Row& row : rows) {
     const PageRun run = Show(PageRequest::SignedIn("help"), row.id);
     ASSERT_FALSE(run.failed()) << run.error;
-    EXPECT_EQ(Topic(run.output), row.topic) << (row.id ? row.id : "(none)");
+    EXPECT_EQ(Topic(run.output), pelko::ReplaceAll(row.topic, "<key>", run.link_key)) << (row.id ? row.id : "(none)");
   }
 }
 
@@ -91,7 +93,7 @@ TEST_F(HelpPage, WholePageAroundTheTopic) {
   EXPECT_EQ(run.output.rfind(Blocks(0, 6) + "<style>", 0), 0u) << run.output.substr(0, 80);
   const std::size_t style_end = run.output.find("</style>");
   ASSERT_NE(style_end, std::string::npos);
-  EXPECT_EQ(run.output.substr(style_end + 8), Block(7) + "Club@:@b¬:¬" + Block(8) + "E9" + Blocks(33, 34));
+  EXPECT_EQ(run.output.substr(style_end + 8), Block(7) + "Club@:@b¬:¬" + Block(8) + "E9" + Blocks(38, 39));
   EXPECT_EQ(run.redirect, "");
 }
 
@@ -105,23 +107,23 @@ TEST_F(HelpPage, WithoutATopicTheIndexLinksEveryTopic) {
   site_.Execute("UPDATE Texts_Ger SET help = '<B>G' || Id || '</B> zu ' || Id WHERE Id <= 104");
   const auto link = [](std::string key, const std::string& title) {  // the key as a link's query value
     for (std::size_t at = key.find('_'); at != std::string::npos; at = key.find('_', at)) key.replace(at, 1, "%5F");
-    return Block(28) + key + Block(29) + title + Block(30);
+    return Block(33) + key + Block(34) + title + Block(35);
   };
-  const std::string reservations = Block(26) + "Reservations" + Block(27) + link("Reservation_Name", "T1") +
+  const std::string reservations = Block(31) + "Reservations" + Block(32) + link("Reservation_Name", "T1") +
                                    link("Reservation_Date_Start", "Reservation Date Start") +
                                    link("Reservation_Date_End", "T3");
   const std::string events =
-      Block(31) + Block(26) + "Events" + Block(27) + link("Event", "T9") + link("Disable_Event", "T10") + Block(31);
+      Block(36) + Block(31) + "Events" + Block(32) + link("Event", "T9") + link("Disable_Event", "T10") + Block(36);
   const std::string language =
-      Block(26) + "Language" + Block(27) + link("Ask_For_Language", "Language") + Blocks(31, 32);
+      Block(31) + "Language" + Block(32) + link("Ask_For_Language", "Language") + Blocks(36, 37);
   for (const char* id : {static_cast<const char*>(nullptr), ""}) {
     const std::string index = Topic(Show(PageRequest::SignedIn("help"), id).output);
     SCOPED_TRACE(id ? "empty ID" : "no ID");
-    EXPECT_TRUE(index.starts_with(Block(24) + "Help topics" + Block(25) + reservations)) << index.substr(0, 300);
+    EXPECT_TRUE(index.starts_with(Block(29) + "Help topics" + Block(30) + reservations)) << index.substr(0, 300);
     EXPECT_NE(index.find(events), std::string::npos);
     EXPECT_TRUE(index.ends_with(language)) << index.substr(index.size() - 300);
     std::size_t links = 0;
-    for (std::size_t at = index.find(Block(28)); at != std::string::npos; at = index.find(Block(28), at + 1)) ++links;
+    for (std::size_t at = index.find(Block(33)); at != std::string::npos; at = index.find(Block(33), at + 1)) ++links;
     EXPECT_EQ(links, 105u);
     EXPECT_NE(index.find(link("Program_Settings_Skin", "T104")), std::string::npos);
     EXPECT_EQ(index.find("Words on"), std::string::npos);  // titles only
@@ -129,11 +131,11 @@ TEST_F(HelpPage, WithoutATopicTheIndexLinksEveryTopic) {
   PageRequest german = PageRequest::SignedIn("help");
   german.session = {{"UserLanguage", vb::Variant("_Ger")}};
   const std::string index = Topic(Show(german, nullptr).output);
-  EXPECT_TRUE(index.starts_with(Block(24) + "Hilfethemen" + Block(25) + Block(26) + "Reservierungen" + Block(27) +
+  EXPECT_TRUE(index.starts_with(Block(29) + "Hilfethemen" + Block(30) + Block(31) + "Reservierungen" + Block(32) +
                                 link("Reservation_Name", "G1")))
       << index.substr(0, 300);
-  EXPECT_TRUE(index.ends_with(Block(26) + "Sprache" + Block(27) + link("Ask_For_Language", "Sprache") +
-                              Blocks(31, 32)));
+  EXPECT_TRUE(index.ends_with(Block(31) + "Sprache" + Block(32) + link("Ask_For_Language", "Sprache") +
+                              Blocks(36, 37)));
 }
 
 TEST_F(HelpPage, ATextPastTheEndMarkWritesNothing) {

@@ -15,7 +15,7 @@ using testing_support::PageRequest;
 using testing_support::PageRun;
 using testing_support::RunPage;
 
-constexpr int kChooserBlocks = 28;
+constexpr int kChooserBlocks = 33;
 
 class LanguageSelection : public ::testing::Test {
  protected:
@@ -42,10 +42,10 @@ class LanguageSelection : public ::testing::Test {
         .Field("UserLanguage")
         .ToText();
   }
-  // What the page writes between block 2 and block 27 (the choice, the chooser, block 26).
+  // What the page writes between block 2 and block 32 (the choice, the chooser, block 31).
   static std::string Choice(const std::string& output) {
     const std::size_t from = output.find(Block(2));
-    const std::size_t to = output.find(Block(27));
+    const std::size_t to = output.find(Block(32));
     if (from == std::string::npos || to == std::string::npos) return "<blocks missing>";
     return output.substr(from + Block(2).size(), to - from - Block(2).size());
   }
@@ -74,11 +74,11 @@ TEST_F(LanguageSelection, AChosenLanguageGoesToTheSessionAndTheSignedInRow) {
     ASSERT_FALSE(run.failed()) << run.error;
     if (row.chosen) {
       EXPECT_EQ(Choice(run.output).substr(0, Block(3).size()), Block(3)) << row.login_id << row.language;
-      EXPECT_TRUE(Choice(run.output).ends_with(Block(6) + Block(26))) << row.login_id << row.language;
+      EXPECT_TRUE(Choice(run.output).ends_with(Block(6) + Block(31))) << row.login_id << row.language;
       EXPECT_EQ(run.session.Get("UserLanguage_Is_Set").ToText(), "Is_Set");
       EXPECT_NE(run.session.Get("UserLanguage").ToText().find('_'), std::string::npos);
     } else {
-      EXPECT_EQ(Choice(run.output), Block(7) + Block(26)) << row.login_id << row.language;
+      EXPECT_EQ(Choice(run.output), Block(7) + Block(31)) << row.login_id << row.language;
       EXPECT_TRUE(run.session.Get("UserLanguage").IsEmpty());
     }
     if (*row.stored != '\0') {
@@ -97,33 +97,31 @@ TEST_F(LanguageSelection, TheAdministratorIdGoesBeforeTheUserId) {
 TEST_F(LanguageSelection, NobodySignedInSetsTheSessionOnlyAndLogsNothing) {
   const PageRun run = Run({}, {{"language", "_Ita"}});
   EXPECT_EQ(Choice(run.output), Block(3) + "images/languages/png/italian.png" + Block(4) + "it" + Block(5) +
-                                    "Italiano" + Block(6) + Block(26));
+                                    "Italiano" + Block(6) + Block(31));
   EXPECT_EQ(run.session.Get("UserLanguage").ToText(), "_Ita");
   EXPECT_EQ(StoredLanguage(""), "_Eng");  // the row without a login id stays as it was
   EXPECT_FALSE(std::filesystem::exists(site_.Root() / "Session.html"));
 }
 
 TEST_F(LanguageSelection, ChooserOffersTheLanguagesItsDigitsEnable) {
-  const std::string english = Block(15) + "images/languages/png/english.png" + Block(16);
-  const std::string german = Block(17) + "images/languages/png/german.png" + Block(18);
-  const std::string french = Block(19) + "images/languages/png/french.png" + Block(20);
-  const std::string italian = Block(21) + "images/languages/png/italian.png" + Block(22);
-  const std::string spanish = Block(23) + "images/languages/png/spanish.png" + Block(24);
+  // Each language's link carries the session's link key, then its flag.
+  const char* const flags[] = {"english", "german", "french", "italian", "spanish"};
+  const auto offered = [&flags](const std::string& languages, const std::string& key) {
+    std::string links;
+    for (const char language : languages) {
+      const int n = language - '1';
+      links +=
+          Block(15 + 3 * n) + key + Block(16 + 3 * n) + "images/languages/png/" + flags[n] + ".png" + Block(17 + 3 * n);
+    }
+    return links;
+  };
   struct Row {
-    const char* digits;  // nullptr: Null
-    std::string flags;
+    const char* digits;     // nullptr: Null
+    const char* languages;  // the digits of the languages offered, in the chooser's order
   };
   const Row rows[] = {
-      {"12345", english + german + french + italian + spanish},
-      {"31", english + french},
-      {"13", english + french},
-      {"11", english},
-      {"1, 3", english + french},
-      {" 10 ", english},
-      {"15", english + spanish},
-      {"789", ""},
-      {"", ""},
-      {nullptr, ""},
+      {"12345", "12345"}, {"31", "13"}, {"13", "13"}, {"11", "1"}, {"1, 3", "13"},
+      {" 10 ", "1"},      {"15", "15"}, {"789", ""},  {"", ""},    {nullptr, ""},
   };
   const std::string opening = Block(7) + Block(8) + "FF" + Block(9) + "FF" + Block(10) + "FF" + Block(11) + "FF" +
                               Block(12) + "FF" + Block(13) + Block(14);
@@ -135,7 +133,8 @@ TEST_F(LanguageSelection, ChooserOffersTheLanguagesItsDigitsEnable) {
     }
     const PageRun run = Run({}, {{"ID", "Ask_For_Language"}});
     ASSERT_FALSE(run.failed()) << run.error;
-    EXPECT_EQ(Choice(run.output), opening + row.flags + Block(25) + Block(26)) << (row.digits ? row.digits : "Null");
+    EXPECT_EQ(Choice(run.output), opening + offered(row.languages, run.link_key) + Block(30) + Block(31))
+        << (row.digits ? row.digits : "Null");
   }
 }
 
@@ -143,14 +142,14 @@ TEST_F(LanguageSelection, PathsWithoutTheChooser) {
   // A chosen language beside the chooser's ID: only the choice.
   EXPECT_EQ(Choice(Run({}, {{"language", "_Ger"}, {"ID", "Ask_For_Language"}}).output),
             Block(3) + "images/languages/png/german.png" + Block(4) + "de" + Block(5) + "Deutsch" + Block(6) +
-                Block(26));
+                Block(31));
   for (const char* id : {"ask_for_language", " Ask_For_Language", ""}) {
-    EXPECT_EQ(Choice(Run({}, {{"ID", id}}).output), Block(7) + Block(26)) << id;
+    EXPECT_EQ(Choice(Run({}, {{"ID", id}}).output), Block(7) + Block(31)) << id;
   }
   const PageRun run = Run({}, {});
   // The style element after block 0, the cache headers after it, the closing block last.
   EXPECT_EQ(run.output.rfind(Block(0) + "<style>", 0), 0u);
-  EXPECT_TRUE(run.output.ends_with(Block(27)));
+  EXPECT_TRUE(run.output.ends_with(Block(32)));
   bool cache_control = false;
   for (const auto& [name, value] : run.headers) {
     if (name == "cache-control") cache_control = value == "no-cache";

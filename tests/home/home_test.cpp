@@ -55,7 +55,11 @@ TEST_F(Home, LanguageIsTakenOnceFromTheUserRowOrAskedFor) {
 
 TEST_F(Home, PurgeIsOfferedToAnAdministratorOncePerSignIn) {
   AddReservation("Old", "boss", DayAt(-41, 8), DayAt(-40, 10));
-  const std::string offer = Block(16) + "T6 30 T7" + Block(17) + "T8" + Block(18) + "30" + Block(19);
+  // The question, its note and the address the script follows: the days and the session's link key.
+  const auto offer = [](const PageRun& run) {
+    return Block(16) + "T6 30 T7" + Block(17) + "T8" + Block(18) +
+           "reservation_delete_old.asp?days=30&amp;LinkKey=" + run.link_key + Block(19);
+  };
   struct Row {
     const char* name;
     PageRequest request;
@@ -79,8 +83,8 @@ TEST_F(Home, PurgeIsOfferedToAnAdministratorOncePerSignIn) {
     site_.Execute("UPDATE Program_Settings SET Delete_Reservations = ?", row.delete_after);
     const PageRun run = Run(row.request, row.origin);
     ASSERT_FALSE(run.failed()) << row.name << ": " << run.error;
-    EXPECT_EQ(run.output.find(offer) != std::string::npos, row.offered) << row.name;
-    EXPECT_EQ(run.output.find(Block(16)), row.offered ? run.output.find(offer) : std::string::npos) << row.name;
+    EXPECT_EQ(run.output.find(offer(run)) != std::string::npos, row.offered) << row.name;
+    EXPECT_EQ(run.output.find(Block(16)), row.offered ? run.output.find(offer(run)) : std::string::npos) << row.name;
     if (row.offered) {
       EXPECT_EQ(run.session.Get("Reservation_Delete_Old"), vb::Variant(true)) << row.name;
     }

@@ -1,9 +1,10 @@
 // tests/host/test_pages.h: page classes and a page registry used only by the host tests.
 //
 // `cprobe` does what its request value "do" says (echo request values, write blocks, redirect, end,
-// use the session, fail, write a large body, wait at the gate), so that one template exercises the
-// whole host; `cguarded` is marked as refusing cross-site requests, `cdeleting` also as a page
-// whose GETs change data, `cchoosing` as one whose requests change data when they carry "choice".
+// use the session, write its link key, fail, write a large body, wait at the gate), so that one
+// template exercises the whole host; `cguarded` is marked as refusing cross-site requests,
+// `cdeleting` also as a page whose GETs change data, `cchoosing` as one whose requests change data
+// when they carry "choice".
 #pragma once
 
 #include <array>
@@ -104,6 +105,8 @@ class cprobe : public pelko::Page {
     } else if (what == "renew") {
       Session().RenewToken();
       Response().Write(Shown(Session()("k")));
+    } else if (what == "linkkey") {
+      Response().Write(Session().LinkKey());
     } else if (what == "counter") {
       Response().Write(Shown(Application()("SessionCounter")));
     } else if (what == "mappath") {

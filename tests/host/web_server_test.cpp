@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -162,9 +163,13 @@ TEST_F(WebServerTest, StaticFilesServedAndEverythingElseRefused) {
 // A page marked as refusing cross-site requests runs only for a request that shows it comes from
 // this site's own origin (scheme, host and port); any other is redirected before the page runs. An
 // address typed or opened from a mail or chat program (Sec-Fetch-Site "none") opens a marked page
-// whose GETs change nothing, never one whose GETs change data, and never posts.
+// whose GETs change nothing, never one whose GETs change data, and never posts. The GETs that
+// change data carry the session's link key, as the links of its own pages do.
 TEST_F(WebServerTest, MarkedPagesRunOnlyForRequestsFromThisOrigin) {
   const std::string own = "http://127.0.0.1:" + std::to_string(Port());
+  testing_support::Browser browser(Port());
+  const std::string key = browser.Get("/probe.asp?do=linkkey").body;
+  ASSERT_EQ(key.size(), 32u);
   struct Case {
     std::vector<std::pair<std::string, std::string>> headers;
     bool get_served;           // a GET of the page whose GETs change nothing
@@ -195,12 +200,14 @@ TEST_F(WebServerTest, MarkedPagesRunOnlyForRequestsFromThisOrigin) {
       {{{"Referer", "http://evil.example/?" + own + "/home.asp"}}, false, false, false},
   };
   for (const Case& c : cases) {
-    for (const std::string page : {"/guarded.asp", "/deleting.asp"}) {
+    for (const std::string& page : {std::string("/guarded.asp"), "/deleting.asp?LinkKey=" + key}) {
       for (const std::string method : {"GET", "POST"}) {
         std::string shown = method + " " + page;
         for (const auto& [name, value] : c.headers) shown += " " + name + ": " + value;
+        auto headers = c.headers;
+        headers.emplace_back("Cookie", browser.Cookie());
         const int runs_before = host_test::GuardedRuns();
-        HttpReply reply = HttpConnection(Port()).Send(method, page, c.headers);
+        HttpReply reply = HttpConnection(Port()).Send(method, page, headers);
         const bool served = method == "POST"         ? c.post_served
                             : page == "/guarded.asp" ? c.get_served
                                                      : c.changing_get_served;
@@ -225,6 +232,8 @@ TEST_F(WebServerTest, MarkedPagesRunOnlyForRequestsFromThisOrigin) {
 // value stands (query or form, any letter case of its name); its other requests run from anywhere.
 TEST_F(WebServerTest, MarkHoldsOnlyTheRequestsThatCarryItsValue) {
   const std::string own = "http://127.0.0.1:" + std::to_string(Port());
+  testing_support::Browser browser(Port());
+  const std::string key = browser.Get("/probe.asp?do=linkkey").body;
   struct Case {
     std::string method, target, form;
     std::vector<std::pair<std::string, std::string>> headers;
@@ -238,12 +247,15 @@ TEST_F(WebServerTest, MarkHoldsOnlyTheRequestsThatCarryItsValue) {
       {"GET", "/choosing.asp?CHOICE=1", "", {{"Sec-Fetch-Site", "none"}}, false},
       {"GET", "/choosing.asp?choice=", "", {}, false},
       {"POST", "/choosing.asp", "choice=1", {{"Origin", "http://evil.example"}}, false},
-      {"GET", "/choosing.asp?choice=1", "", {{"Sec-Fetch-Site", "same-origin"}}, true},
+      {"GET", "/choosing.asp?choice=1", "", {{"Sec-Fetch-Site", "same-origin"}}, false},  // without the link key
+      {"GET", "/choosing.asp?choice=1&LinkKey=" + key, "", {{"Sec-Fetch-Site", "same-origin"}}, true},
+      {"GET", "/choosing.asp?LinkKey=" + key + "&choice=1", "", {{"Sec-Fetch-Site", "same-origin"}}, true},
       {"POST", "/choosing.asp", "Choice=1", {{"Origin", own}}, true},
   };
   for (const Case& c : cases) {
     auto headers = c.headers;
     headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+    headers.emplace_back("Cookie", browser.Cookie());
     const int runs_before = host_test::GuardedRuns();
     const HttpReply reply = HttpConnection(Port()).Send(c.method, c.target, headers, c.form);
     const std::string shown = c.method + " " + c.target + " " + c.form;
@@ -261,6 +273,63 @@ TEST_F(WebServerTest, RefusedMarkedPageLeavesTheSessionAlone) {
   browser.Get("/probe.asp?do=set&k=User_ID&v=pilot");
   EXPECT_EQ(browser.Get("/guarded.asp", {{"Origin", "null"}}).Header("Location"), "view_denied.asp");
   EXPECT_EQ(browser.Get("/probe.asp?do=get&k=User_ID").body.substr(0, 7), "<pilot>");
+}
+
+// A GET that changes data runs only with the link key of the session that sends it: a link
+// without it, with another session's, or with a key from before the token was renewed (a sign-in)
+// is refused before the page runs, however same-origin the request looks.
+TEST_F(WebServerTest, ChangingGetRunsOnlyWithTheSessionsOwnLinkKey) {
+  testing_support::Browser browser(Port());
+  testing_support::Browser other(Port());
+  const std::string key = browser.Get("/probe.asp?do=linkkey").body;
+  const std::string others = other.Get("/probe.asp?do=linkkey").body;
+  ASSERT_EQ(key.size(), 32u);
+  ASSERT_NE(key, others);
+  std::string changed = key;
+  changed[0] = changed[0] == '0' ? '1' : '0';
+  std::string upper = key;
+  for (char& digit : upper) digit = static_cast<char>(std::toupper(static_cast<unsigned char>(digit)));
+  struct Case {
+    std::string query;  // after "/deleting.asp"
+    bool with_cookie;
+    bool served;
+  };
+  const Case cases[] = {
+      {"?LinkKey=" + key, true, true},
+      {"?ID=7&linkkey=" + key, true, true},  // request values in any letter case
+      {"", true, false},
+      {"?LinkKey=", true, false},
+      {"?LinkKey=" + others, true, false},
+      {"?LinkKey=" + changed, true, false},
+      {"?LinkKey=" + key + "0", true, false},
+      {"?LinkKey=" + key.substr(0, 31), true, false},
+      {"?LinkKey=" + key + "&LinkKey=" + key, true, false},
+      {"?LinkKey=" + key, false, false},  // no session: no key matches
+      {"?LinkKey=", false, false},
+  };
+  if (upper != key) {
+    EXPECT_EQ(browser.Get("/deleting.asp?LinkKey=" + upper, {{"Sec-Fetch-Site", "same-origin"}}).Header("Location"),
+              "view_denied.asp");
+  }
+  for (const Case& c : cases) {
+    const std::string shown = "/deleting.asp" + c.query + (c.with_cookie ? " with" : " without") + " the cookie";
+    std::vector<std::pair<std::string, std::string>> headers = {{"Sec-Fetch-Site", "same-origin"}};
+    if (c.with_cookie) headers.emplace_back("Cookie", browser.Cookie());
+    const int runs_before = host_test::GuardedRuns();
+    const HttpReply reply = HttpGet(Port(), "/deleting.asp" + c.query, headers);
+    EXPECT_EQ(reply.body == "guarded page ran", c.served) << shown;
+    EXPECT_EQ(host_test::GuardedRuns(), runs_before + (c.served ? 1 : 0)) << shown;
+    if (!c.served) {
+      EXPECT_EQ(reply.Header("Location"), "view_denied.asp") << shown;
+    }
+  }
+  // A new cookie token (a sign-in) brings a new key: the links written before change nothing.
+  browser.Get("/probe.asp?do=renew");
+  const std::string renewed = browser.Get("/probe.asp?do=linkkey").body;
+  EXPECT_NE(renewed, key);
+  const std::vector<std::pair<std::string, std::string>> same_origin = {{"Sec-Fetch-Site", "same-origin"}};
+  EXPECT_EQ(browser.Get("/deleting.asp?LinkKey=" + key, same_origin).Header("Location"), "view_denied.asp");
+  EXPECT_EQ(browser.Get("/deleting.asp?LinkKey=" + renewed, same_origin).body, "guarded page ran");
 }
 
 TEST_F(WebServerTest, SessionKeptByCookieAndLostAfterAbandon) {

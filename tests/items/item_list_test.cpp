@@ -72,7 +72,8 @@ TEST_F(ItemList, PagesOfTwenty) {
   }
   // The delete link and the page links carry the shown page; the sort links the page as asked.
   const PageRun run = View({{"page", "9"}, {"SearchFor", "S1"}, {"SearchWhere", "All"}});
-  EXPECT_NE(run.output.find("[238]Sign%5FDown[239]3[240]S1[241]All[242]"), std::string::npos);
+  EXPECT_NE(run.output.find("[238]Sign%5FDown[239]3[240]S1[241]All&amp;LinkKey=" + run.link_key + "[242]"),
+            std::string::npos);
   EXPECT_NE(run.output.find("[267]Sign%5FDown[268]2[269]S1[270]All[271]"), std::string::npos);
   EXPECT_NE(run.output.find("[194]9[195]S1[196]All[197]"), std::string::npos);  // Sign_Down keeps it
   EXPECT_NE(run.output.find("[187]1[188]S1[189]All[190]"), std::string::npos);  // Sign_Up: page 1

@@ -18,6 +18,7 @@
 #include "support/http_client.h"
 #include "support/page_kit.h"
 #include "support/page_runner.h"
+#include "support/served_form.h"
 #include "support/site_server.h"
 #include "support/smtp_sink.h"
 
@@ -99,7 +100,10 @@ TEST_F(ItemsHttp, AddRenameAndDeleteAnAircraft) {
 
   // The same delete link followed from anywhere but this site is refused; from the list it deletes.
   const std::string link =
-      "/item_delete_reply.asp?ID=" + std::to_string(id) + "&orderby=Type_Up&intPage=1&SearchFor=&SearchWhere=";
+      "/" + testing_support::LinkStartingWith(browser.Get("/item_view.asp?orderby=Type_Up").body,
+                                              "item_delete_reply.asp?ID=" + std::to_string(id) +
+                                                  "&orderby=Type%5FUp&intPage=1&SearchFor=&SearchWhere=&");
+  ASSERT_NE(link, "/");
   const std::vector<std::pair<std::string, std::string>> foreign[] = {
       {{"Sec-Fetch-Site", "cross-site"}},
       {{"Sec-Fetch-Site", "same-site"}},

@@ -1,11 +1,13 @@
 // tests/pages/marked_links_http_test.cpp: the links that change data, end to end over HTTP.
 //
-// An administrator's session follows the site's deletion links (a booking, an item, an event, a
-// member), the purge of old bookings and the language choice with each kind of evidence a browser
-// gives of where a request comes from. Only a link of this site's own pages changes anything: an
-// address opened from a mail or chat program (Sec-Fetch-Site "none") is refused like another
-// site's link, every table as it was. A favourites link to a stored report, which changes no
-// data, still opens as a typed address.
+// An administrator's session follows the site's deletion links (a booking from the list, the check
+// page and the calendar, an item, an event, a member), the purge of old bookings and the language
+// choice (the chooser's and the help's), as the pages write them, with each
+// kind of evidence a browser gives of where a request comes from. Only a link of this site's own
+// pages changes anything: an address opened from a mail or chat program (Sec-Fetch-Site "none")
+// is refused like another site's link, every table as it was, and so is the same link without
+// the session's link key or with another session's. A favourites link to a stored report, which
+// changes no data, still opens as a typed address.
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,6 +21,7 @@
 #include "support/http_client.h"
 #include "support/page_kit.h"
 #include "support/page_runner.h"
+#include "support/served_form.h"
 #include "support/site_server.h"
 
 namespace {
@@ -34,16 +37,35 @@ class MarkedLinksHttp : public ::testing::Test {
     AddUser(site_, {"rick", "Roe", "Rick", "", "Member", "_Eng", "realuser"});
     site_.Execute("INSERT INTO Aircrafts (Sign, Type) VALUES ('HB-ONE', 'C172'), ('HB-TWO', 'C152')");
     site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Checkride', '#FF0000')");
+    testing_support::PlainSkin().Set("Delete_Reservations", vb::Variant("30")).WriteTo(site_);
     site_.Execute(
         "INSERT INTO Reservations (Reservation_Name, Login_Id, Sign, Date_Start, Date_End, QueueNr) VALUES "
         "('Boss, Bea', 'boss', 'HB-ONE', '2099-05-14 10:00:00', '2099-05-14 12:00:00', 1), "
-        "('Boss, Bea', 'boss', 'HB-ONE', '2001-05-14 10:00:00', '2001-05-14 12:00:00', 1)");
+        "('Boss, Bea', 'boss', 'HB-ONE', '2001-05-14 10:00:00', '2001-05-14 12:00:00', 1), "
+        "('Boss, Bea', 'boss', 'HB-ONE', '2099-05-14 11:00:00', '2099-05-14 13:00:00', 2), "
+        "('Boss, Bea', 'boss', 'HB-ONE', '2099-05-16 10:00:00', '2099-05-16 12:00:00', 1)");
     served_ = std::make_unique<testing_support::ServedCopy>(
         site_.DatabaseFile(), "marked-links",
-        std::initializer_list<std::string_view>{
-            "default.asp", "login.asp", "home.asp", "view_denied.asp", "record_not_found.asp", "delete_denied.asp",
-            "reservation_delete_reply.asp", "item_delete_reply.asp", "event_delete_reply.asp", "user_delete_reply.asp",
-            "reservation_delete_old.asp", "language_selection.asp", "report_gen_result.asp"});
+        std::initializer_list<std::string_view>{"default.asp",
+                                                "login.asp",
+                                                "home.asp",
+                                                "view_denied.asp",
+                                                "record_not_found.asp",
+                                                "delete_denied.asp",
+                                                "reservation_delete_reply.asp",
+                                                "item_delete_reply.asp",
+                                                "event_delete_reply.asp",
+                                                "user_delete_reply.asp",
+                                                "reservation_delete_old.asp",
+                                                "language_selection.asp",
+                                                "report_gen_result.asp",
+                                                "reservation_view.asp",
+                                                "item_view.asp",
+                                                "event_view.asp",
+                                                "user_main.asp",
+                                                "reservation_check_date.asp",
+                                                "calendar.asp",
+                                                "help.asp"});
     browser_ = std::make_unique<Browser>(served_->Port());
     ASSERT_EQ(testing_support::SignIn(*browser_, "boss", "Chief Pilot").status, 302);
   }
@@ -55,6 +77,48 @@ class MarkedLinksHttp : public ::testing::Test {
   std::string Id(const std::string& sql) {
     db::Connection connection = served_->Connect();
     return connection.Execute(sql).Field(0).ToText();
+  }
+
+  // The first link of the page at `page` (opened from this site's home page) that starts with
+  // `start`, as an address of this server; "" when the page writes none.
+  static std::string ServedLink(Browser& browser, const std::string& page, const std::string& start) {
+    const HttpReply reply = browser.Get(page, {{"Referer", browser.Address("/home.asp")}});
+    const std::string link = testing_support::LinkStartingWith(reply.body, start);
+    return link.empty() ? link : "/" + link;
+  }
+  // The purge link the home page gives its script right after the sign-in.
+  static std::string PurgeLink(Browser& browser) {
+    const HttpReply home = browser.Get("/home.asp?origin=login", {{"Referer", browser.Address("/default.asp")}});
+    const std::string link = testing_support::TagAttribute(home.body, "id=\"purgeQuestion\"", "data-purge");
+    return link.empty() ? link : "/" + link;
+  }
+  // The calendar's deletion link of booking `id` as its script builds it from the state the page
+  // gives it.
+  static std::string CalendarLink(Browser& browser, const std::string& id) {
+    const HttpReply calendar = browser.Get("/calendar.asp?month=5&year=2099", {{"Referer", browser.Address("/")}});
+    const std::string state = testing_support::TagAttribute(calendar.body, "id=\"cal-state\"", "data-state");
+    return "/reservation_delete_reply.asp?ID=" + id + "&RecurrRefId=0&type=1" + state;
+  }
+  // The links that change data, as the pages write them for `browser`'s session.
+  std::vector<std::string> ServedLinks(Browser& browser) {
+    // The check page offers the deletion of a booking that overlaps another.
+    const std::string booking = "SELECT ID FROM Reservations WHERE Date_Start = ";
+    const std::string checked = Id(booking + "'2099-05-14 11:00:00'");
+    return {
+        PurgeLink(browser),
+        ServedLink(browser, "/reservation_view.asp",
+                   "reservation_delete_reply.asp?type=1&ID=" + Id(booking + "'2099-05-14 10:00:00'") + "&"),
+        ServedLink(browser, "/reservation_check_date.asp?res_id=(" + checked + ")&add_or_change=add",
+                   "reservation_delete_reply.asp?type=1&RecurrRefId=0&ID=" + checked + "&"),
+        CalendarLink(browser, Id(booking + "'2099-05-16 10:00:00'")),
+        ServedLink(browser, "/item_view.asp",
+                   "item_delete_reply.asp?ID=" + Id("SELECT ID FROM Aircrafts WHERE Sign = 'HB-TWO'") + "&"),
+        ServedLink(browser, "/event_view.asp", "event_delete_reply.asp?ID=" + Id("SELECT ID FROM Events") + "&"),
+        ServedLink(browser, "/user_main.asp",
+                   "user_delete_reply.asp?ID=" + Id("SELECT ID FROM Users WHERE Login_Id = 'rick'") + "&"),
+        ServedLink(browser, "/help.asp?ID=Ask_For_Language", "language_selection.asp?language=_Ita&"),
+        ServedLink(browser, "/language_selection.asp?ID=Ask_For_Language", "language_selection.asp?language=_Esp&"),
+    };
   }
 
   // Everything the served database holds, as one text.
@@ -70,14 +134,10 @@ class MarkedLinksHttp : public ::testing::Test {
 
 TEST_F(MarkedLinksHttp, OnlyThisSitesOwnLinksChangeData) {
   const std::string own = browser_->Address("/home.asp");
-  const std::vector<std::string> links = {
-      "/reservation_delete_reply.asp?ID=" + Id("SELECT ID FROM Reservations WHERE Date_Start LIKE '2099%'") + "&type=1",
-      "/item_delete_reply.asp?ID=" + Id("SELECT ID FROM Aircrafts WHERE Sign = 'HB-TWO'"),
-      "/event_delete_reply.asp?ID=" + Id("SELECT ID FROM Events"),
-      "/user_delete_reply.asp?ID=" + Id("SELECT ID FROM Users WHERE Login_Id = 'rick'"),
-      "/reservation_delete_old.asp?days=30",
-      "/language_selection.asp?language=_Esp",
-  };
+  const std::vector<std::string> links = ServedLinks(*browser_);
+  for (std::size_t i = 0; i < links.size(); ++i) {
+    ASSERT_NE(links[i].find("&LinkKey="), std::string::npos) << "link " << i << ": " << links[i];
+  }
   const Headers refused[] = {
       {{"Sec-Fetch-Site", "none"}},  // opened from a mail or chat program, typed, a favourite
       {{"Sec-Fetch-Site", "none"}, {"Referer", own}},
@@ -98,6 +158,21 @@ TEST_F(MarkedLinksHttp, OnlyThisSitesOwnLinksChangeData) {
       EXPECT_EQ(reply.status, 302) << shown;
       EXPECT_EQ(reply.Header("Location"), "view_denied.asp") << shown;
       EXPECT_EQ(Rows(), before) << shown;
+    }
+  }
+
+  // From this site's own pages, the same link without the session's key, or with the key of
+  // another session of the same administrator, changes nothing.
+  Browser other(served_->Port());
+  ASSERT_EQ(testing_support::SignIn(other, "boss", "Chief Pilot").status, 302);
+  const std::string others = ServedLinks(other).back();
+  const std::string other_key = others.substr(others.find("&LinkKey="));
+  for (const std::string& link : links) {
+    const std::string bare = link.substr(0, link.find("&LinkKey="));
+    for (const std::string& sent : {bare, bare + other_key, bare + "&LinkKey="}) {
+      const HttpReply reply = browser_->Get(sent, {{"Sec-Fetch-Site", "same-origin"}});
+      EXPECT_EQ(reply.Header("Location"), "view_denied.asp") << sent;
+      EXPECT_EQ(Rows(), before) << sent;
     }
   }
 

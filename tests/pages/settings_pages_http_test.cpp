@@ -130,7 +130,7 @@ TEST_F(SettingsPagesHttp, EverySettingsPageLinksEveryOtherInTheSessionsLanguage)
       {"calendar_settings.asp", {"Calendar settings", "Kalendereinstellungen"}}};
   for (const bool german : {false, true}) {
     if (german) {
-      ASSERT_EQ(Follow("language_selection.asp?language=_Ger", "home.asp").status, 200);
+      ASSERT_EQ(testing_support::ChooseLanguage(*browser_, "_Ger").status, 200);
     }
     for (const std::string& page : kSettingsPages) {
       SCOPED_TRACE(page + (german ? " German" : " English"));
@@ -182,7 +182,7 @@ std::vector<std::string> ChoiceCaptions(const std::string& html, const std::stri
 TEST_F(SettingsPagesHttp, MailComponentHelpNamesEveryChoiceInEveryLanguage) {
   for (const char* language : {"_Eng", "_Ger", "_Fra", "_Ita", "_Esp"}) {
     SCOPED_TRACE(language);
-    ASSERT_EQ(Follow(std::string("language_selection.asp?language=") + language, "home.asp").status, 200);
+    ASSERT_EQ(testing_support::ChooseLanguage(*browser_, language).status, 200);
     const HttpReply settings = Follow("program_settings.asp", "home.asp");
     ASSERT_EQ(settings.status, 200);
     const std::size_t label = settings.body.find("for=\"psMail\"");

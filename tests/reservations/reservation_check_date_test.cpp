@@ -119,7 +119,7 @@ TEST_F(CheckListing, OverlapsInBookingOrderWithMarkAndPersons) {
           "1/5/2026 10:00:00 - 1/5/2026 12:00:00") +
       row("&nbsp;" + link_jane, "#00AA00", "Solo", true, "1", "1/5/2026 08:00:00 - 1/5/2026 10:00:00") +
       row("Reservator not found", "#00AA00", "Solo", false, "0", "1/5/2026 09:00:00 - 1/5/2026 09:30:00") +
-      "[87]1[88]remote[89]FF[90]2[91]t9[92]1[93]remote[94]FF[95]2[96]t10[97]";
+      "[87]1[88]remote[89]FF[90]2[91]t9[92]1&amp;LinkKey=" + run.link_key + "[93]remote[94]FF[95]2[96]t10[97]";
   EXPECT_EQ(Between(run.output, "[49]", "[98]"), "[49]" + first + "[50][51][53][54][55][98]") << run.output;
   EXPECT_NE(run.output.find("[42]FF[43]2[44]t2[45]t3[46]t5[47]t6[48]"), std::string::npos);
   // The new marks of the user are released; the other user's stay.

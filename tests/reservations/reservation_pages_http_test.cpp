@@ -15,6 +15,7 @@
 #include "support/http_client.h"
 #include "support/page_kit.h"
 #include "support/page_runner.h"
+#include "support/served_form.h"
 #include "support/site_server.h"
 #include "support/smtp_sink.h"
 
@@ -37,7 +38,9 @@ class ReservationPagesHttp : public ::testing::Test {
                                                            "reservation_delete_old.asp",
                                                            "reservation_delete_reply.asp",
                                                            "reservation_add.asp",
-                                                           "reservation_edit.asp"};
+                                                           "reservation_edit.asp",
+                                                           "home.asp",
+                                                           "language_selection.asp"};
     const std::string administrator = "admin_password_hash = " + platform::HashPassword("Tail-Wind 7") + "\n";
     served_ =
         std::make_unique<testing_support::ServedCopy>(site_.DatabaseFile(), "reservations-http", pages, administrator);
@@ -157,19 +160,24 @@ TEST_F(ReservationPagesHttp, CheckPageWithoutReservationsClaimsNothing) {
 TEST_F(ReservationPagesHttp, DeletionFromTheListLeadsBackToItsPage) {
   {
     db::Connection connection = Connect();
+    // Three pages of bookings; by sign, booking 1 (HB-060) is the last, on page 3.
     connection.Execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
         "INSERT INTO Reservations (ID, Reservation_Name, Login_Id, Sign, Event, Date_Start, Date_End, QueueNr, "
-        "QueueRefId, QTimer) VALUES (1, 'Doe, Jane', 'jane', 'HB-ABC', 'Solo', '2030-05-01 08:00:00', "
-        "'2030-05-01 10:00:00', 1, 1, 2)");
+        "QueueRefId, QTimer) SELECT i, 'Doe, Jane', 'jane', printf('HB-%03d', 61 - i), 'Solo', "
+        "'2030-05-01 08:00:00', '2030-05-01 10:00:00', 1, i, i FROM n");
     connection.Close();
   }
   Browser browser(port_);
   ASSERT_EQ(SignIn(browser, "jane", "Cub Pilot").Header("Location"), "home.asp?origin=login");
-  const HttpReply deleted = browser.Get(
-      "/reservation_delete_reply.asp?type=1&ID=1&orderby=Sign&intPage=3&SearchFor=&SearchWhere=&RecurrRefId=0",
-      {{"Referer", browser.Address("/reservation_view.asp?page=3")}});
+  // The list's delete link as the list writes it (with the session's link key).
+  const std::string list = "/reservation_view.asp?orderby=Sign_Down&page=3";
+  const std::string link =
+      testing_support::LinkStartingWith(browser.Get(list).body, "reservation_delete_reply.asp?type=1&ID=1&");
+  ASSERT_NE(link.find("&intPage=3&"), std::string::npos) << link;
+  const HttpReply deleted = browser.Get("/" + link, {{"Referer", browser.Address(list)}});
   ASSERT_EQ(deleted.status, 200) << deleted.body;
-  EXPECT_NE(deleted.body.find("href=\"reservation_view.asp?orderby=Sign&amp;page=3&amp;"), std::string::npos)
+  EXPECT_NE(deleted.body.find("href=\"reservation_view.asp?orderby=Sign%5FDown&amp;page=3&amp;"), std::string::npos)
       << deleted.body;
 }
 
@@ -181,28 +189,39 @@ TEST_F(ReservationPagesHttp, PurgeByTheAdministratorOnly) {
     connection.Execute(
         "INSERT INTO Reservations (Reservation_Name, Date_End) VALUES ('old', '2001-01-01 10:00:00'), "
         "('new', '2099-01-01 10:00:00')");
+    connection.Execute("UPDATE Program_Settings SET Delete_Reservations = '30'");
     connection.Close();
   }
   const auto count = [this] {
     db::Connection connection = Connect();
     return connection.Execute("SELECT count(*) FROM Reservations").Field(0).LongValue();
   };
+  // A member's purge, even with the member's own link key, is refused by the page's guard.
   Browser member(port_);
   ASSERT_EQ(SignIn(member, "jane", "Cub Pilot").status, 302);
-  EXPECT_EQ(
-      member.Get("/reservation_delete_old.asp?days=30", {{"Referer", member.Address("/home.asp")}}).Header("Location"),
-      "view_denied.asp");
-
-  Browser admin(port_);
-  ASSERT_EQ(SignIn(admin, "Administrator", "Tail-Wind 7").status, 302);
-  EXPECT_EQ(admin.Get("/reservation_delete_old.asp?days=30", {{"Sec-Fetch-Site", "cross-site"}}).Header("Location"),
+  const std::string member_key = testing_support::LinkKeyOf(member);
+  ASSERT_FALSE(member_key.empty());
+  EXPECT_EQ(member
+                .Get("/reservation_delete_old.asp?days=30&LinkKey=" + member_key,
+                     {{"Referer", member.Address("/home.asp")}})
+                .Header("Location"),
             "view_denied.asp");
   EXPECT_EQ(count(), 2);
-  const HttpReply refused = admin.Get("/reservation_delete_old.asp?days=-5", {{"Sec-Fetch-Site", "same-origin"}});
+
+  // The administrator's home page offers the purge right after the sign-in.
+  Browser admin(port_);
+  ASSERT_EQ(SignIn(admin, "Administrator", "Tail-Wind 7").status, 302);
+  const HttpReply home = admin.Get("/home.asp?origin=login", {{"Referer", admin.Address("/default.asp")}});
+  const std::string purge = "/" + testing_support::TagAttribute(home.body, "id=\"purgeQuestion\"", "data-purge");
+  ASSERT_TRUE(purge.starts_with("/reservation_delete_old.asp?days=30&LinkKey=")) << purge;
+  EXPECT_EQ(admin.Get(purge, {{"Sec-Fetch-Site", "cross-site"}}).Header("Location"), "view_denied.asp");
+  EXPECT_EQ(count(), 2);
+  const std::string negative = "/reservation_delete_old.asp?days=-5" + purge.substr(purge.find("&LinkKey="));
+  const HttpReply refused = admin.Get(negative, {{"Sec-Fetch-Site", "same-origin"}});
   EXPECT_EQ(refused.status, 200);
   EXPECT_NE(refused.body.find("Nothing was deleted"), std::string::npos);
   EXPECT_EQ(count(), 2);
-  const HttpReply purged = admin.Get("/reservation_delete_old.asp?days=30", {{"Referer", admin.Address("/home.asp")}});
+  const HttpReply purged = admin.Get(purge, {{"Referer", admin.Address("/home.asp")}});
   EXPECT_EQ(purged.status, 302);
   EXPECT_EQ(purged.Header("Location"), "home.asp");
   EXPECT_EQ(count(), 1);

@@ -18,6 +18,7 @@
 #include "support/http_client.h"
 #include "support/page_kit.h"
 #include "support/page_runner.h"
+#include "support/served_form.h"
 #include "support/site_server.h"
 #include "support/smtp_sink.h"
 
@@ -48,8 +49,9 @@ class ReservationQueueHttp : public ::testing::Test {
     for (const auto& entry : fs::directory_iterator(site_.DatabaseFile().parent_path())) {
       fs::copy_file(entry.path(), root_ / "database" / entry.path().filename());
     }
-    testing_support::CopySiteFiles(root_, {"default.asp", "login.asp", "view_denied.asp", "reservation_edit.asp",
-                                           "reservation_edit_reply.asp", "reservation_delete_reply.asp"});
+    testing_support::CopySiteFiles(root_,
+                                   {"default.asp", "login.asp", "view_denied.asp", "reservation_edit.asp",
+                                    "reservation_edit_reply.asp", "reservation_delete_reply.asp", "calendar.asp"});
     const fs::path settings_file = parent_.Path() / "pelko.conf";
     std::ofstream(settings_file) << "secret_key = " << platform::NewSecretKey() << "\n";
     platform::mail::MailSettings mail;
@@ -143,11 +145,16 @@ TEST_F(ReservationQueueHttp, DeletingTheHeadPromotesTheNextAndMailsItsOwner) {
   const auto [held, waiting] = Queue(15);
   testing_support::Browser jane(server_->Port());
   SignIn(jane, "jane");
+  // The calendar's deletion link as its script builds it: the entry's ID, then the state the
+  // page gives the script (the calendar's view and month, and the session's link key).
+  const std::string state =
+      testing_support::TagAttribute(jane.Get("/calendar.asp?month=5&year=2030").body, "id=\"cal-state\"", "data-state");
+  ASSERT_NE(state.find("&LinkKey="), std::string::npos) << state;
   const testing_support::HttpReply deleted =
-      jane.Get("/reservation_delete_reply.asp?ID=" + std::to_string(held) + "&RecurrRefId=0&type=1&yaxis=week",
+      jane.Get("/reservation_delete_reply.asp?ID=" + std::to_string(held) + "&RecurrRefId=0&type=1" + state,
                {{"Referer", jane.Address("/calendar.asp")}});
   ASSERT_EQ(deleted.status, 200) << deleted.body;
-  EXPECT_NE(deleted.body.find("calendar.asp?yaxis=week&amp;Details="), std::string::npos);
+  EXPECT_NE(deleted.body.find("calendar.asp?yaxis=month%5Fweek&amp;Details="), std::string::npos);  // the state back
   EXPECT_EQ(Column(held, "ID"), "missing");
   EXPECT_EQ(Column(waiting, "QueueNr"), "1");
   EXPECT_TRUE(PromotionMailFor(waiting, "rick@club.test", 1));

@@ -570,8 +570,8 @@ TEST_F(ListPage, RowLinksByRightsAndOwnership) {
     EXPECT_NE(own.find("[350]Date%5FStart%5FDown[351]"), std::string::npos) << own;
   }
   const PageRun run = List({});
-  EXPECT_NE(run.output.find("[354]7[355]"), std::string::npos);
-  EXPECT_NE(run.output.find("[354]0[355]"), std::string::npos);
+  EXPECT_NE(run.output.find("[354]7&amp;LinkKey=" + run.link_key + "[355]"), std::string::npos);
+  EXPECT_NE(run.output.find("[354]0&amp;LinkKey=" + run.link_key + "[355]"), std::string::npos);
 }
 
 // Names link to the user only when names are restricted to members and the user may view users;

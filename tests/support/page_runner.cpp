@@ -120,6 +120,7 @@ PageRun RunPage(FixtureSite& site, const PageRequest& request, const pelko::Page
   run.session = session->Values();
   run.session_abandoned = session->Abandoned();
   run.other_sessions_ended = session->OtherSessionsToEnd();
+  run.link_key = session->LinkKey();
   return run;
 }
 

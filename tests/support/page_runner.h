@@ -81,6 +81,7 @@ struct PageRun {
   host::ValueMap session;  // the session values after the run
   bool session_abandoned = false;
   std::vector<std::string> other_sessions_ended;  // login ids whose other sessions the page ended
+  std::string link_key;                           // the session's link key, which its links that change data carry
   std::string error;                              // the message of an untrapped error, "" when none
   bool failed() const { return !error.empty(); }
 };

@@ -250,6 +250,13 @@ std::vector<std::string> LinksOf(std::string_view html) {
   return links;
 }
 
+std::string LinkStartingWith(std::string_view html, std::string_view start) {
+  for (std::string& link : LinksOf(html)) {
+    if (link.starts_with(start)) return link;
+  }
+  return {};
+}
+
 std::string TagAttribute(std::string_view html, std::string_view tag_mark, std::string_view attribute) {
   for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
     const std::size_t tag_end = html.find('>', at);

@@ -36,6 +36,9 @@ ServedForm ReadForm(std::string_view html, std::string_view marker = {});
 
 // The target of every link (`a href`) of `html`, references undone, in page order.
 std::vector<std::string> LinksOf(std::string_view html);
+// The first of those targets that starts with `start` (a page's address and the start of its
+// query, for example "user_delete_reply.asp?ID=7&"); "" when none does.
+std::string LinkStartingWith(std::string_view html, std::string_view start);
 
 // The value of `attribute` (references undone) in the first tag of `html` holding `tag_mark` (for
 // example `id="pageTexts"`); "" when there is no such tag or attribute.

@@ -58,6 +58,23 @@ HttpReply SignIn(Browser& browser, std::string_view id, std::string_view passwor
   return browser.Post("/" + form.action, form.Body(), {{"Referer", browser.Address("/default.asp")}});
 }
 
+HttpReply ChooseLanguage(Browser& browser, std::string_view language) {
+  const HttpReply chooser =
+      browser.Get("/language_selection.asp?ID=Ask_For_Language", {{"Referer", browser.Address("/home.asp")}});
+  const std::string link =
+      LinkStartingWith(chooser.body, "language_selection.asp?language=" + std::string(language) + "&");
+  if (link.empty()) throw std::runtime_error("the language chooser offers no link to " + std::string(language));
+  return browser.Get("/" + link, {{"Referer", browser.Address("/language_selection.asp?ID=Ask_For_Language")}});
+}
+
+std::string LinkKeyOf(Browser& browser) {
+  const HttpReply chooser =
+      browser.Get("/language_selection.asp?ID=Ask_For_Language", {{"Referer", browser.Address("/home.asp")}});
+  const std::string link = LinkStartingWith(chooser.body, "language_selection.asp?language=");
+  const std::size_t key = link.find("&LinkKey=");
+  return key == std::string::npos ? std::string() : link.substr(key + 9);
+}
+
 host::HostOptions QuietHostOptions() {
   host::HostOptions options;
   options.folder_pages = {{"reports", "report_file.asp"}};

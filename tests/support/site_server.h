@@ -5,7 +5,8 @@
 // templates from this source tree's site/ into a page folder. The test-only page `ctest_signin`
 // (template test_signin.asp, written by AddSignInHook; row kSignInHookPage for a test's own
 // registry) signs the session in as the member named by the request value "user", as the sign-in
-// page does; SignIn signs in through the served sign-in form, as a person does. SiteServer runs
+// page does; SignIn signs in through the served sign-in form, as a person does, ChooseLanguage
+// chooses a language through the served chooser. SiteServer runs
 // host::WebServer on a page folder on a free loopback port with the library's registry or a
 // test's own, and stops it when it goes. See README.md.
 #pragma once
@@ -52,6 +53,14 @@ HttpReply SignInThroughHook(Browser& browser, std::string_view user);
 // `password` (in the clear) and presses its button, the post naming the sign-in page as Referer.
 // Gives the sign-in's reply: 302 to home.asp?origin=login when the sign-in is taken.
 HttpReply SignIn(Browser& browser, std::string_view id, std::string_view password);
+
+// Chooses `language` ("_Ger") as a person does: opens the language chooser from the home page
+// and follows the chooser's link for that language, which carries the session's link key. Gives
+// the choice's reply (200); throws std::runtime_error when the chooser offers no such link.
+HttpReply ChooseLanguage(Browser& browser, std::string_view language);
+// The link key of the browser's session, as the language chooser's links carry it ("" when the
+// chooser shows no link).
+std::string LinkKeyOf(Browser& browser);
 
 // Host options of a test host: the defaults (127.0.0.1, a free port) without the request log.
 host::HostOptions QuietHostOptions();

@@ -15,6 +15,7 @@
 #include "support/http_client.h"
 #include "support/page_kit.h"
 #include "support/page_runner.h"
+#include "support/served_form.h"
 #include "support/site_server.h"
 
 namespace {
@@ -65,8 +66,13 @@ TEST_F(UsersHttp, DirectoryDeletionAndGroupRights) {
   EXPECT_NE(list.body.find("Roe"), std::string::npos);
   EXPECT_EQ(list.body.find("<script>var"), std::string::npos);
 
-  const std::string target = "/user_delete_reply.asp?ID=" + rick +
-                             "&format=list&orderby=Name_Down&SearchFor=&GroupBox=&SearchWhere=&view=ALLE";
+  // The list's delete link, as the list writes it (with the session's link key).
+  const std::string target =
+      "/" +
+      testing_support::LinkStartingWith(browser.Get("/user_main.asp?format=list&orderby=Name_Down&view=ALLE").body,
+                                        "user_delete_reply.asp?ID=" + rick +
+                                            "&format=list&orderby=Name%5FDown&SearchFor=&GroupBox=&");
+  ASSERT_NE(target, "/");
   // Followed from anywhere but this very origin, the link is refused and nothing is deleted.
   const std::vector<std::pair<std::string, std::string>> foreign[] = {
       {{"Sec-Fetch-Site", "cross-site"}},
