@@ -31,7 +31,7 @@ BENCHMARK(BM_CompareEmptyWithText);
 void BM_CompareTextsCaseInsensitive(benchmark::State& state) {
   const vb::Variant a("Reservation Zürich");
   const vb::Variant b("RESERVATION ZÜRICH");
-  for (auto _ : state) benchmark::DoNotOptimize(vb::Compare(a, b, vb::CompareMode::Text));
+  for (auto _ : state) benchmark::DoNotOptimize(vb::Compare(a, b, vb::CompareMode::kText));
 }
 BENCHMARK(BM_CompareTextsCaseInsensitive);
 
@@ -79,7 +79,7 @@ void BM_InStrTextOver10KB(benchmark::State& state) {
   std::string text;
   while (text.size() < 10 * 1024) text += "Booking of the aircraft HB-ABC by Müller. ";
   text += "NEEDLE";
-  for (auto _ : state) benchmark::DoNotOptimize(vb::InStr(1, text, "needle", vb::CompareMode::Text));
+  for (auto _ : state) benchmark::DoNotOptimize(vb::InStr(1, text, "needle", vb::CompareMode::kText));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_InStrTextOver10KB);

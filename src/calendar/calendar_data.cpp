@@ -165,7 +165,7 @@ std::string EventColours::MapColour(const vb::Variant& event) const {
   const std::string name = event.ToText();
   for (const Row& row : rows_) {
     if (row.event.IsNull() || row.colour.IsNull()) continue;
-    if (vb::StrComp(row.event.ToText(), name, vb::CompareMode::Text) == 0) colour = vb::Trim(row.colour.ToText());
+    if (vb::StrComp(row.event.ToText(), name, vb::CompareMode::kText) == 0) colour = vb::Trim(row.colour.ToText());
   }
   return colour;
 }
@@ -173,7 +173,7 @@ std::string EventColours::MapColour(const vb::Variant& event) const {
 std::string EventColours::LookupColour(const vb::Variant& event) const {
   const std::string name = vb::Trim(event.ToText());
   for (const Row& row : rows_) {
-    if (row.event.IsNull() || vb::StrComp(row.event.ToText(), name, vb::CompareMode::Text) != 0) continue;
+    if (row.event.IsNull() || vb::StrComp(row.event.ToText(), name, vb::CompareMode::kText) != 0) continue;
     return row.colour.IsNull() ? std::string("#000000") : vb::Trim(row.colour.ToText());
   }
   return "#000000";

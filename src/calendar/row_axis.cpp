@@ -233,7 +233,7 @@ std::string RowAxis::ValueColour(std::optional<std::size_t> column, const vb::Va
   const std::string sought = std::string(kMarkGreater) + value.ToText() + std::string(kMarkLess);
   for (const std::vector<vb::Variant>& row : value_lists_->rows) {
     const std::string markup = TableRows::At(row, column).ToText();
-    if (vb::InStr(markup, sought, vb::CompareMode::Text) > 0) {
+    if (vb::InStr(markup, sought, vb::CompareMode::kText) > 0) {
       colour = DropDownColourOfMarkup(markup);
       break;
     }

@@ -60,7 +60,7 @@ struct ReminderMailer::Reminder {
   std::string message;    // the body: the reminder text and its date
   std::string receivers;  // the To list
   std::string subject;
-  mail::MailWay way = mail::MailWay::None;
+  mail::MailWay way = mail::MailWay::kNone;
 };
 
 void ReminderMailer::Run() {
@@ -115,7 +115,7 @@ bool ReminderMailer::Send(const Reminder& reminder, BlockCursor& pass) {
   }
   pass.Next("reminder mail row");
   bool handed_over = false;
-  if (reminder.way == mail::MailWay::Cdonts && vb::Len(reminder.receivers) > 3) {
+  if (reminder.way == mail::MailWay::kCdonts && vb::Len(reminder.receivers) > 3) {
     platform::mail::NewMail message = mail::NewCdontsMail(frame_.PageMailSettings());
     if (account && SenderLongEnough(*account, 3)) {
       const std::string address = Trimmed(account->FromAdress);
@@ -129,11 +129,11 @@ bool ReminderMailer::Send(const Reminder& reminder, BlockCursor& pass) {
     handed_over = true;
   }
   pass.Next("reminder after the relay way");
-  const bool chilkat = reminder.way == mail::MailWay::SmtpQueue || reminder.way == mail::MailWay::QueueRow;
+  const bool chilkat = reminder.way == mail::MailWay::kSmtpQueue || reminder.way == mail::MailWay::kQueueRow;
   if (!chilkat || !account) return handed_over;
 
   const bool sender = SenderLongEnough(*account, 4);
-  if (reminder.way == mail::MailWay::SmtpQueue) {
+  if (reminder.way == mail::MailWay::kSmtpQueue) {
     platform::mail::WebMailMan manager = mail::MailManFor(*account, frame_.PageMailSettings());
     platform::mail::WebEmail email;
     if (sender) {
@@ -150,7 +150,7 @@ bool ReminderMailer::Send(const Reminder& reminder, BlockCursor& pass) {
     }
   }
   pass.JumpTo("reminder after the queue service way");
-  if (reminder.way == mail::MailWay::QueueRow && vb::Len(reminder.receivers) > 3) {
+  if (reminder.way == mail::MailWay::kQueueRow && vb::Len(reminder.receivers) > 3) {
     mail::HostAccount queued = *account;
     if (!sender) {
       queued.FromName = vb::Variant::Null();

@@ -47,7 +47,7 @@ bool SignTaken(db::Connection& connection, const std::string& sign, std::optiona
 
 std::size_t IndexOf(std::string_view column) {
   for (std::size_t i = 0; i < kStoredColumns.size(); ++i) {
-    if (vb::StrComp(kStoredColumns[i], column, vb::CompareMode::Text) == 0) return i;
+    if (vb::StrComp(kStoredColumns[i], column, vb::CompareMode::kText) == 0) return i;
   }
   return kStoredColumns.size();
 }

@@ -113,10 +113,10 @@ void SendThroughSmtpQueue(db::Connection& connection, const FinishedMail& mail, 
 
 MailWay MailWayOf(const vb::Variant& mail_component) {
   const std::string component = Trimmed(mail_component);
-  if (component == "MS CDONTS") return MailWay::Cdonts;
-  if (vb::InStr(component, "ChilkatSmtpQ", vb::CompareMode::Text) > 0) return MailWay::SmtpQueue;
-  if (vb::InStr(component, "Chilkat", vb::CompareMode::Text) > 0) return MailWay::QueueRow;
-  return MailWay::None;
+  if (component == "MS CDONTS") return MailWay::kCdonts;
+  if (vb::InStr(component, "ChilkatSmtpQ", vb::CompareMode::kText) > 0) return MailWay::kSmtpQueue;
+  if (vb::InStr(component, "Chilkat", vb::CompareMode::kText) > 0) return MailWay::kQueueRow;
+  return MailWay::kNone;
 }
 
 platform::mail::NewMail NewCdontsMail(const platform::mail::MailSettings& settings) {
@@ -208,15 +208,15 @@ std::string BodyByChangeKind(const BodyParts& parts) {
 void MailComponentDispatch(db::Connection& connection, const vb::Variant& mail_component, const FinishedMail& mail,
                            SendRun& run, BlockCursor* blocks) {
   const MailWay way = MailWayOf(mail_component);
-  if (way == MailWay::Cdonts) {
+  if (way == MailWay::kCdonts) {
     SendThroughCdonts(connection, mail, run, blocks);
   } else {
     PassOver(blocks, kWayBlocks);
   }
   WriteNext(blocks);
-  if (way == MailWay::SmtpQueue || way == MailWay::QueueRow) {
+  if (way == MailWay::kSmtpQueue || way == MailWay::kQueueRow) {
     WriteNext(blocks);
-    if (way == MailWay::SmtpQueue) {
+    if (way == MailWay::kSmtpQueue) {
       SendThroughSmtpQueue(connection, mail, run, blocks);
     } else {
       StoreMailqueueRow(connection, mail, run);

@@ -57,7 +57,7 @@ struct SendRun {
 
 // The way of delivery a MailComponent value names: trimmed, exactly "MS CDONTS"; else holding
 // "ChilkatSmtpQ" (any case); else holding "Chilkat" (any case); else none.
-enum class MailWay { None, Cdonts, SmtpQueue, QueueRow };
+enum class MailWay { kNone, kCdonts, kSmtpQueue, kQueueRow };
 MailWay MailWayOf(const vb::Variant& mail_component);
 
 // The CDONTS mail object as every mail of the system starts it: Importance 1 (normal),

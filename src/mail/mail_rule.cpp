@@ -66,7 +66,7 @@ PageTrigger MenuItemAndTrigger(db::Connection& connection, std::string_view page
       if (number.empty() || !OnlyDigits(number) || row.IsNull(2)) return;
       const std::string column = "Menuitem" + number;
       for (int c = 3; c < row.ColumnCount(); ++c) {
-        if (vb::StrComp(row.Name(c), column, vb::CompareMode::Text) == 0) {
+        if (vb::StrComp(row.Name(c), column, vb::CompareMode::kText) == 0) {
           found.letters = row.Value(c);
           return;
         }

@@ -66,12 +66,12 @@ void Notifier::InsertPoint(std::string_view category, Ending ending) {
     SetHandOver(kAdded, category);
     frame_.Blocks.Next();
     sender_.MailNotifySend();
-    if (!category.empty() && ending == Ending::InsideCondition)
+    if (!category.empty() && ending == Ending::kInsideCondition)
       SetSession(session_names::kInformOthersAbout, kAboutNobody);
   } else {
     frame_.Blocks.Skip(1 + kSenderBlocks);
   }
-  if (!category.empty() && ending == Ending::AfterCondition)
+  if (!category.empty() && ending == Ending::kAfterCondition)
     SetSession(session_names::kInformOthersAbout, kAboutNobody);
 }
 

@@ -64,9 +64,9 @@ void SetHandOver(std::string_view type_of_change, std::string_view inform_others
 
 // Where a point that sets a category writes InformOthersAbout = "nobody" again.
 enum class Ending {
-  InsideCondition,  // right after the sender (most pages)
-  AfterCondition,   // also when nothing was sent (reservation_add_reply)
-  ByPage,           // the page does it itself later (user_add_reply)
+  kInsideCondition,  // right after the sender (most pages)
+  kAfterCondition,   // also when nothing was sent (reservation_add_reply)
+  kByPage,           // the page does it itself later (user_add_reply)
 };
 
 class Notifier {
@@ -75,7 +75,7 @@ class Notifier {
 
   // Insert point ("I", "$2"), run after the new row is stored. `category` "" sets none (the
   // report runner); otherwise InformOthersAbout is cleared to "nobody" first.
-  void InsertPoint(std::string_view category, Ending ending = Ending::InsideCondition);
+  void InsertPoint(std::string_view category, Ending ending = Ending::kInsideCondition);
   // Delete point ("D", "$4", or "$5" for a series), run before the row is deleted.
   // `deleted_id`: the record id (the series' RecurrRefId for "$5"), trimmed here. With `held`,
   // the mails are composed now and handed over when the page sends them after its commit.

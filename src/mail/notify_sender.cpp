@@ -27,7 +27,7 @@ constexpr int kSectionBlocks = 3;
 // narrowing) in their order.
 std::function<void(SectionPoint)> SectionBlocks(const BlockCursor& row, BlockCursor& section) {
   return [&row, &section](SectionPoint point) {
-    if (point == SectionPoint::SectionCut) section = row.Pass();
+    if (point == SectionPoint::kSectionCut) section = row.Pass();
     section.Next();
   };
 }
@@ -134,7 +134,7 @@ void MailSender::MailNotifySend(PendingMails* held) {
 
   const vb::Variant& component = frame_.SettingValue("MailComponent");
   ExpansionContext context;
-  context.variant = TemplateVariant::Notification;
+  context.variant = TemplateVariant::kNotification;
   context.login_id = Frame::UserThenAdminId();
   context.user_name = Frame::SessionValue(session_names::kUserName).ToText();
   context.type_of_change = Frame::SessionValue(session_names::kTypeOfChange).ToText();

@@ -66,13 +66,13 @@ std::string WithBraces(std::string_view text) {
 }
 
 bool ContainsNoCase(std::string_view text, std::string_view part) {
-  return vb::InStr(text, part, vb::CompareMode::Text) > 0;
+  return vb::InStr(text, part, vb::CompareMode::kText) > 0;
 }
 
 // A deletion's notification, whose sections read the deleted record or series. The promotion
 // mail that a deletion sends reads the promoted reservation (%reservation_id) instead.
 bool IsDeletion(const ExpansionContext& context) {
-  return context.variant == TemplateVariant::Notification &&
+  return context.variant == TemplateVariant::kNotification &&
          (context.type_of_change == "$4" || context.type_of_change == "$5");
 }
 
@@ -89,13 +89,13 @@ std::string PrepareSections(std::string_view text, const ExpansionContext& conte
     }
     result.append(text.substr(at, open - at));
     std::string section(text.substr(open, close + 1 - open));
-    if (context.variant == TemplateVariant::Notification && IsDeletion(context)) {
+    if (context.variant == TemplateVariant::kNotification && IsDeletion(context)) {
       section =
           Replace(section, "login_id = '%login_id'|login_id='%login_id'|login_id= '%login_id'|login_id ='%login_id'",
                   "1 = 1");
     }
     section = Replace(section, "'%login_id'|%login_id", kLoginMarker);
-    if (context.variant == TemplateVariant::Promotion) {
+    if (context.variant == TemplateVariant::kPromotion) {
       section = Replace(section, "'%reservation_id'|%reservation_id", kReservationMarker);
     }
     section = Replace(section, "'%username'|%username", kUserMarker);
@@ -107,9 +107,9 @@ std::string PrepareSections(std::string_view text, const ExpansionContext& conte
 // The replacement text R of "%typeofchange(...)".
 std::string ChangeWordReplacement(const ExpansionContext& context) {
   switch (context.variant) {
-    case TemplateVariant::Notification: return context.type_of_change == "$5" ? "$4" : context.type_of_change;
-    case TemplateVariant::Promotion: return context.type_of_change;
-    case TemplateVariant::TestMail: return "$1/$2/$3/$4";
+    case TemplateVariant::kNotification: return context.type_of_change == "$5" ? "$4" : context.type_of_change;
+    case TemplateVariant::kPromotion: return context.type_of_change;
+    case TemplateVariant::kTestMail: return "$1/$2/$3/$4";
   }
   return context.type_of_change;
 }
@@ -126,7 +126,7 @@ std::string NarrowSection(std::string section, const ExpansionContext& context) 
   if (!ContainsNoCase(section, marker))
     section = Replace(section, "[^a-z^0-9]+order by[^a-z^0-9]+", condition + " order by ");
   if (!ContainsNoCase(section, marker)) section += condition;
-  if (context.on_block) context.on_block(SectionPoint::Narrowed);
+  if (context.on_block) context.on_block(SectionPoint::kNarrowed);
   if (ContainsNoCase(section, "datediff")) {
     section = Replace(section,
                       "([^a-z^0-9]+)datediff\\(.*([^a-z^0-9]+and[^a-z^0-9]+|[^a-z^0-9]+group "
@@ -137,7 +137,7 @@ std::string NarrowSection(std::string section, const ExpansionContext& context) 
     section = Replace(section, "and[^a-z^0-9]+(group)[^a-z^0-9]+by", " group by ");
     section = Replace(section, "and[^a-z^0-9]*$", "");
   }
-  if (context.on_block) context.on_block(SectionPoint::DatediffPlace);
+  if (context.on_block) context.on_block(SectionPoint::kDatediffPlace);
   return section;
 }
 
@@ -230,9 +230,9 @@ std::vector<int> ResultColumns(std::string_view section, const db::RowView& row)
 
 [[noreturn]] void RaiseStopped(db::QueryStop stop) {
   std::string why = "the request ended";
-  if (stop == db::QueryStop::Time) why = "the mail's sections ran longer than a query may run";
-  if (stop == db::QueryStop::Rows) why = "it gave more than " + std::to_string(kSectionRows) + " rows";
-  if (stop == db::QueryStop::Bytes) why = "its result passed " + std::to_string(kSectionBytes / 1024) + " KB";
+  if (stop == db::QueryStop::kTime) why = "the mail's sections ran longer than a query may run";
+  if (stop == db::QueryStop::kRows) why = "it gave more than " + std::to_string(kSectionRows) + " rows";
+  if (stop == db::QueryStop::kBytes) why = "its result passed " + std::to_string(kSectionBytes / 1024) + " KB";
   throw SectionFault("The query section was stopped: " + why);
 }
 
@@ -255,7 +255,7 @@ void RunSection(db::Connection& connection, const std::string& section, const Ex
   bounds.time = TimeLeft(context);
   bounds.rows = kSectionRows;
   bounds.bytes = kSectionBytes;
-  if (bounds.time <= std::chrono::milliseconds::zero()) RaiseStopped(db::QueryStop::Time);
+  if (bounds.time <= std::chrono::milliseconds::zero()) RaiseStopped(db::QueryStop::kTime);
   std::optional<std::vector<int>> columns;
   db::QueryOutcome outcome;
   try {
@@ -272,7 +272,7 @@ void RunSection(db::Connection& connection, const std::string& section, const Ex
   } catch (const vb::RuntimeError& fault) {
     throw SectionFault(fault.what());
   }
-  if (outcome.stop != db::QueryStop::None) RaiseStopped(outcome.stop);
+  if (outcome.stop != db::QueryStop::kNone) RaiseStopped(outcome.stop);
 }
 
 BodyParts Expand(db::Connection& connection, const vb::Variant& template_text, const ExpansionContext& context,
@@ -280,7 +280,7 @@ BodyParts Expand(db::Connection& connection, const vb::Variant& template_text, c
   std::string text = template_text.IsNull() ? std::string(" ") : template_text.ToText();
   text = PrepareSections(text, context);
   text = Replace(text, "%login_id", TextValue(context.login_id));
-  if (context.variant == TemplateVariant::Promotion)
+  if (context.variant == TemplateVariant::kPromotion)
     text = Replace(text, "%reservation_id", TextValue(context.reservation_id));
   text = Replace(text, "%username", TextValue(context.user_name));
   text = Replace(text, "%typeofchange\\(([^,]*),([^,]*),([^,]*),([^,^\\)]*)\\)", ChangeWordReplacement(context));
@@ -314,7 +314,7 @@ BodyParts Expand(db::Connection& connection, const vb::Variant& template_text, c
       break;
     }
     std::string section = Replace(std::string_view(rest).substr(1, close), "^[ {]*|[ }]*$", "");
-    if (context.on_block) context.on_block(SectionPoint::SectionCut);
+    if (context.on_block) context.on_block(SectionPoint::kSectionCut);
     if (IsDeletion(context)) section = NarrowSection(std::move(section), context);
     RunSection(connection, section, context, out);
     rest = vb::Left(std::string_view(rest).substr(close + 1), kWindow);

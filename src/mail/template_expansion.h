@@ -32,20 +32,20 @@ inline constexpr std::size_t kSectionBytes = 1024 * 1024;
 
 // The three users of the template language differ in a few steps.
 enum class TemplateVariant {
-  Notification,  // the change-notification sender
-  Promotion,     // the queue promotion mail
-  TestMail,      // the mail server's test mail
+  kNotification,  // the change-notification sender
+  kPromotion,     // the queue promotion mail
+  kTestMail,      // the mail server's test mail
 };
 
 // Where inside a query section the sender writes its template blocks.
 enum class SectionPoint {
-  SectionCut,     // after the section's text is cut out and cleaned
-  Narrowed,       // deletions: after the deletion narrowing
-  DatediffPlace,  // deletions: after the place of the datediff removal (not in the promotion mail)
+  kSectionCut,     // after the section's text is cut out and cleaned
+  kNarrowed,       // deletions: after the deletion narrowing
+  kDatediffPlace,  // deletions: after the place of the datediff removal (not in the promotion mail)
 };
 
 struct ExpansionContext {
-  TemplateVariant variant = TemplateVariant::Notification;
+  TemplateVariant variant = TemplateVariant::kNotification;
   std::string login_id;        // session User_ID when not empty, else Admin_ID
   std::string user_name;       // session UserName
   std::string type_of_change;  // session TypeOfChange: "$1".."$5"

@@ -18,12 +18,12 @@ namespace pelko::mail_settings {
 
 // How a copied field takes its posted value.
 enum class CopyForm {
-  TrailingTrim,  // SMTPHost: trailing blanks removed, leading ones kept
-  Trimmed,       // blanks removed at both ends
-  Password,      // trimmed, stored protected; a blank keeps the form's stored password
-  ReplyTo,       // trimmed; an empty post takes the posted sender address
-  Switch,        // yes when posted exactly "ON"
-  Notes,         // not trimmed, NotesEscaping
+  kTrailingTrim,  // SMTPHost: trailing blanks removed, leading ones kept
+  kTrimmed,       // blanks removed at both ends
+  kPassword,      // trimmed, stored protected; a blank keeps the form's stored password
+  kReplyTo,       // trimmed; an empty post takes the posted sender address
+  kSwitch,        // yes when posted exactly "ON"
+  kNotes,         // not trimmed, NotesEscaping
 };
 
 struct CopyField {
@@ -34,23 +34,23 @@ struct CopyField {
 };
 
 inline constexpr std::array<CopyField, 17> kCopyFields = {{
-    {5, "SMTPHost", CopyForm::TrailingTrim, true},
-    {6, "SMTPPort", CopyForm::Trimmed, true},
-    {7, "SMTPUsername", CopyForm::Trimmed, true},
-    {8, "SMTPPassword", CopyForm::Password, true},
-    {9, "SMTPLoginDomain", CopyForm::Trimmed, true},
-    {10, "SMTPAuthMethod", CopyForm::Trimmed, true},
-    {11, "FromName", CopyForm::Trimmed, true},
-    {12, "FromAdress", CopyForm::Trimmed, false},
-    {13, "ReplyTo", CopyForm::ReplyTo, false},
-    {14, "AddTo", CopyForm::Trimmed, false},
-    {15, "CCTo", CopyForm::Trimmed, false},
-    {16, "BccTo", CopyForm::Trimmed, false},
-    {17, "Subject", CopyForm::Trimmed, false},
-    {18, "Body", CopyForm::Trimmed, false},
-    {21, "NoMailToActor", CopyForm::Switch, false},
-    {22, "ApplyIfPrimaryHostDown", CopyForm::Switch, false},
-    {23, "Notes", CopyForm::Notes, false},
+    {5, "SMTPHost", CopyForm::kTrailingTrim, true},
+    {6, "SMTPPort", CopyForm::kTrimmed, true},
+    {7, "SMTPUsername", CopyForm::kTrimmed, true},
+    {8, "SMTPPassword", CopyForm::kPassword, true},
+    {9, "SMTPLoginDomain", CopyForm::kTrimmed, true},
+    {10, "SMTPAuthMethod", CopyForm::kTrimmed, true},
+    {11, "FromName", CopyForm::kTrimmed, true},
+    {12, "FromAdress", CopyForm::kTrimmed, false},
+    {13, "ReplyTo", CopyForm::kReplyTo, false},
+    {14, "AddTo", CopyForm::kTrimmed, false},
+    {15, "CCTo", CopyForm::kTrimmed, false},
+    {16, "BccTo", CopyForm::kTrimmed, false},
+    {17, "Subject", CopyForm::kTrimmed, false},
+    {18, "Body", CopyForm::kTrimmed, false},
+    {21, "NoMailToActor", CopyForm::kSwitch, false},
+    {22, "ApplyIfPrimaryHostDown", CopyForm::kSwitch, false},
+    {23, "Notes", CopyForm::kNotes, false},
 }};
 
 // One choice of the copy section: the value it posts and the text shown beside it (plain data).

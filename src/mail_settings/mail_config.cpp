@@ -224,7 +224,7 @@ void cmail_config::MessageRows() {
   Row(kDark, 16, stored("BccTo"));
   Row(kBright, 17, mail_settings::FieldText(row_.Field("Subject")));
   Row(kDark, 18, mail_settings::FieldText(row_.Field("Body")));
-  if (mail::MailWayOf(frame_.SettingValue("MailComponent")) != mail::MailWay::None) {
+  if (mail::MailWayOf(frame_.SettingValue("MailComponent")) != mail::MailWay::kNone) {
     mail_settings::SettingValues(frame_, frame_.Blocks, {kBright, "Font", "Font_Size", "Font_Color"});
     frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(19));

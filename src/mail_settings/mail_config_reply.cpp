@@ -47,7 +47,7 @@ void cmail_config_reply::Execcmail_config_reply() {
   frame_.OpeningBeforeGuard();
   frame_.RefererGuard("mail_config.asp_x", menu_items::kSettings, "VU");
   const bool submitted = !mail_settings::Posted("submit").empty();
-  const bool sends = mail::MailWayOf(frame_.SettingValue("MailComponent")) != mail::MailWay::None;
+  const bool sends = mail::MailWayOf(frame_.SettingValue("MailComponent")) != mail::MailWay::kNone;
   if (submitted || sends) {
     FindRow();
   } else {
@@ -57,7 +57,7 @@ void cmail_config_reply::Execcmail_config_reply() {
     Save();
   } else if (sends) {
     test_ = mail_settings::TestMailSend(frame_, stored_);
-    outcome_ = Outcome::Tested;
+    outcome_ = Outcome::kTested;
   }
   frame_.HeadAndMenu();
   ResultOutput();
@@ -92,10 +92,10 @@ void cmail_config_reply::FindRow() {
 // store refuses stores nothing.
 void cmail_config_reply::Save() {
   const bool chilkat = mail_settings::IsChilkat(frame_.SettingValue("MailComponent"));
-  const bool relay = mail::MailWayOf(frame_.SettingValue("MailComponent")) == mail::MailWay::Cdonts;
+  const bool relay = mail::MailWayOf(frame_.SettingValue("MailComponent")) == mail::MailWay::kCdonts;
   refusal_ = mail_settings::CheckSave(stored_, chilkat, relay);
-  if (refusal_ != mail_settings::SaveRefusal::None) {
-    outcome_ = Outcome::Refused;
+  if (refusal_ != mail_settings::SaveRefusal::kNone) {
+    outcome_ = Outcome::kRefused;
     return;
   }
   db::Connection& connection = frame_.Connection();
@@ -104,21 +104,21 @@ void cmail_config_reply::Save() {
   mail_settings::MailConfigStore(connection, id_, chilkat, stored_, key);
   removed_ = mail_settings::MailConfigFieldCopy(connection, stored_, key);
   transaction.Commit();
-  outcome_ = Outcome::Saved;
+  outcome_ = Outcome::kSaved;
 }
 
 // The page text that says why nothing was stored or sent; 0 when something was.
 int cmail_config_reply::Refusal() const {
-  if (outcome_ == Outcome::Refused) {
+  if (outcome_ == Outcome::kRefused) {
     switch (refusal_) {
-      case mail_settings::SaveRefusal::PortNoNumber: return kSavePortText;
-      case mail_settings::SaveRefusal::SenderMissing: return kSaveSenderText;
+      case mail_settings::SaveRefusal::kPortNoNumber: return kSavePortText;
+      case mail_settings::SaveRefusal::kSenderMissing: return kSaveSenderText;
       default: return kSavePasswordText;
     }
   }
-  if (outcome_ != Outcome::Tested) return 0;
-  if (test_.kind == Kind::PortFault) return kTestPortText;
-  if (test_.kind == Kind::PasswordNotTyped) return kTestPasswordText;
+  if (outcome_ != Outcome::kTested) return 0;
+  if (test_.kind == Kind::kPortFault) return kTestPortText;
+  if (test_.kind == Kind::kPasswordNotTyped) return kTestPasswordText;
   return 0;
 }
 
@@ -127,9 +127,9 @@ int cmail_config_reply::Refusal() const {
 void cmail_config_reply::ResultOutput() {
   mail_settings::SettingValues(frame_, frame_.Blocks, {"Menu_Color"});
   frame_.Blocks.Next();
-  if (outcome_ != Outcome::None) frame_.Out.Markup(frame_.Text(outcome_ == Outcome::Tested ? 1 : 2));
+  if (outcome_ != Outcome::kNone) frame_.Out.Markup(frame_.Text(outcome_ == Outcome::kTested ? 1 : 2));
   frame_.FontRun();
-  if (outcome_ == Outcome::Saved) {
+  if (outcome_ == Outcome::kSaved) {
     frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(8));
     frame_.Blocks.Next();
@@ -174,8 +174,8 @@ void cmail_config_reply::RemovedPasswords() {
 // not sent: text 10 and the log. A failed template: text 11 and the reason. Then the reason
 // nothing was sent or stored (Refusal).
 void cmail_config_reply::TestOutcome() {
-  const bool tested = outcome_ == Outcome::Tested;
-  if (tested && test_.kind == Kind::Sent) {
+  const bool tested = outcome_ == Outcome::kTested;
+  if (tested && test_.kind == Kind::kSent) {
     frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(3));
     frame_.Blocks.Next();
@@ -196,7 +196,7 @@ void cmail_config_reply::TestOutcome() {
   } else {
     frame_.Blocks.Skip(kSentBlocks);
   }
-  if (tested && test_.kind == Kind::NotSent) {
+  if (tested && test_.kind == Kind::kNotSent) {
     frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(10));
     frame_.Blocks.Next();
@@ -205,7 +205,7 @@ void cmail_config_reply::TestOutcome() {
   } else {
     frame_.Blocks.Skip(kNotSentBlocks);
   }
-  if (tested && test_.kind == Kind::TemplateFault) {
+  if (tested && test_.kind == Kind::kTemplateFault) {
     frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(11));
     frame_.Blocks.Next();

@@ -26,7 +26,7 @@ class cmail_config_reply : public Page {
   void Execcmail_config_reply();
 
  private:
-  enum class Outcome { None, Saved, Refused, Tested };
+  enum class Outcome { kNone, kSaved, kRefused, kTested };
 
   void FindRow();
   void Save();
@@ -36,13 +36,13 @@ class cmail_config_reply : public Page {
   int Refusal() const;
 
   Frame frame_;
-  Outcome outcome_ = Outcome::None;
+  Outcome outcome_ = Outcome::kNone;
   mail_settings::TestMailOutcome test_;
   long long id_ = 0;
   int host_ = 0;
   int item_ = 0;
   mail_settings::StoredAccount stored_;
-  mail_settings::SaveRefusal refusal_ = mail_settings::SaveRefusal::None;
+  mail_settings::SaveRefusal refusal_ = mail_settings::SaveRefusal::kNone;
   std::vector<mail_settings::PasswordRemoved> removed_;
 };
 

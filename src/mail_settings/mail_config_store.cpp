@@ -53,16 +53,16 @@ std::string ReplyAddress() { return Posted("ReplyTo").empty() ? Trimmed("FromAdr
 
 vb::Variant CopiedValue(const CopyField& field, const StoredAccount& stored, std::string_view secret_key) {
   switch (field.form) {
-    case CopyForm::TrailingTrim: {
+    case CopyForm::kTrailingTrim: {
       std::string value = Posted(field.column);
       while (!value.empty() && value.back() == ' ') value.pop_back();
       return vb::Variant(value);
     }
-    case CopyForm::Trimmed: return vb::Variant(Trimmed(field.column));
-    case CopyForm::Password: return vb::Variant(PasswordToStore(stored, secret_key));
-    case CopyForm::ReplyTo: return vb::Variant(ReplyAddress());
-    case CopyForm::Switch: return vb::Variant(SwitchOn(field.column));
-    case CopyForm::Notes: return vb::Variant(NotesEscaping(Frame::RequestValue(field.column)));
+    case CopyForm::kTrimmed: return vb::Variant(Trimmed(field.column));
+    case CopyForm::kPassword: return vb::Variant(PasswordToStore(stored, secret_key));
+    case CopyForm::kReplyTo: return vb::Variant(ReplyAddress());
+    case CopyForm::kSwitch: return vb::Variant(SwitchOn(field.column));
+    case CopyForm::kNotes: return vb::Variant(NotesEscaping(Frame::RequestValue(field.column)));
   }
   return vb::Variant();
 }
@@ -80,17 +80,17 @@ SmtpLogin LoginAfterCopy(const db::Recordset& row, const std::vector<int>& chose
 // where the row's login after the copy is the one it was stored with), the row's own kept (its
 // login stays), or the row's own removed (the copy changes the server, port or user it was
 // stored with, so it may go to no other).
-enum class RowPassword { Copied, Kept, Removed };
+enum class RowPassword { kCopied, kKept, kRemoved };
 
 RowPassword PasswordAfterCopy(const db::Recordset& row, const std::vector<int>& chosen, bool password_copied,
                               bool stored_password, const StoredAccount& stored) {
   const SmtpLogin after = LoginAfterCopy(row, chosen);
-  if (password_copied && (!stored_password || StoredPasswordServes(stored, after))) return RowPassword::Copied;
+  if (password_copied && (!stored_password || StoredPasswordServes(stored, after))) return RowPassword::kCopied;
   const auto own = [&](std::string_view column) { return TrimBlanks(row.Field(column).ToText()); };
   if (own("SMTPPassword").empty() || SameLogin({own("SMTPHost"), own("SMTPPort"), own("SMTPUsername")}, after)) {
-    return RowPassword::Kept;
+    return RowPassword::kKept;
   }
-  return RowPassword::Removed;
+  return RowPassword::kRemoved;
 }
 
 }  // namespace
@@ -109,16 +109,16 @@ bool StoredPasswordServes(const StoredAccount& stored, const SmtpLogin& login) {
 }
 
 SaveRefusal CheckSave(const StoredAccount& stored, bool chilkat, bool relay) {
-  if (relay && Trimmed("FromAdress").empty()) return SaveRefusal::SenderMissing;
+  if (relay && Trimmed("FromAdress").empty()) return SaveRefusal::kSenderMissing;
   const std::vector<int> copied = ChosenCopyFields(Posted("ApplyMailConfigFields"));
   const std::string port = Trimmed("SMTPPort");
   if (!port.empty() && (chilkat || Holds(copied, kPortField)) && !platform::mail::PortNumber(port)) {
-    return SaveRefusal::PortNoNumber;
+    return SaveRefusal::kPortNoNumber;
   }
   if (chilkat && Trimmed("SMTPPassword").empty() && !StoredPasswordServes(stored, PostedLogin())) {
-    return SaveRefusal::PasswordNotTyped;
+    return SaveRefusal::kPasswordNotTyped;
   }
-  return SaveRefusal::None;
+  return SaveRefusal::kNone;
 }
 
 void MailConfigStore(db::Connection& connection, long long id, bool chilkat, const StoredAccount& stored,
@@ -194,7 +194,7 @@ std::vector<PasswordRemoved> MailConfigFieldCopy(db::Connection& connection, con
     std::vector<std::pair<vb::Variant, RowPassword>> targets;
     for (; !rows.Eof(); rows.MoveNext()) {
       const RowPassword password = PasswordAfterCopy(rows, chosen, password_copied, stored_password, stored);
-      if (password == RowPassword::Removed) {
+      if (password == RowPassword::kRemoved) {
         removed.push_back({static_cast<int>(item), static_cast<int>(vb::CDbl(rows.Field("SMTPHostNumber")))});
       }
       targets.emplace_back(rows.Field("ID"), password);
@@ -204,11 +204,11 @@ std::vector<PasswordRemoved> MailConfigFieldCopy(db::Connection& connection, con
       std::string assignments;
       std::vector<vb::Variant> update;
       for (const auto& [column, value] : copies) {
-        if (column == "SMTPPassword" && password != RowPassword::Copied) continue;
+        if (column == "SMTPPassword" && password != RowPassword::kCopied) continue;
         assignments += (assignments.empty() ? "" : ", ") + std::string(column) + " = ?";
         update.push_back(value);
       }
-      if (password == RowPassword::Removed) {
+      if (password == RowPassword::kRemoved) {
         assignments += ", SMTPPassword = ?";
         update.emplace_back(std::string());
       }

@@ -53,7 +53,7 @@ bool StoredPasswordServes(const StoredAccount& stored, const SmtpLogin& login);
 // Why a save stores nothing: a posted port (stored under a Chilkat component or copied as field 6)
 // that is no port number; an account changed under a Chilkat component with a blank password; no
 // sender address under the relay choice (`relay`), whose mails the relay takes only from one.
-enum class SaveRefusal { None, PortNoNumber, PasswordNotTyped, SenderMissing };
+enum class SaveRefusal { kNone, kPortNoNumber, kPasswordNotTyped, kSenderMissing };
 SaveRefusal CheckSave(const StoredAccount& stored, bool chilkat, bool relay);
 
 // Stores the posted form into the row `id` (after CheckSave found nothing to refuse).

@@ -11,11 +11,11 @@
 namespace pelko::mail_settings {
 
 bool IsChilkat(const vb::Variant& mail_component) {
-  return vb::InStr(TrimBlanks(mail_component.ToText()), "Chilkat", vb::CompareMode::Text) > 0;
+  return vb::InStr(TrimBlanks(mail_component.ToText()), "Chilkat", vb::CompareMode::kText) > 0;
 }
 
 void MailOffNotice(Frame& frame, int text, int link) {
-  if (mail::MailWayOf(frame.SettingValue("MailComponent")) != mail::MailWay::None) {
+  if (mail::MailWayOf(frame.SettingValue("MailComponent")) != mail::MailWay::kNone) {
     frame.Blocks.Skip(3);
     return;
   }

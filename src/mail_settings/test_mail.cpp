@@ -48,12 +48,12 @@ TestMailOutcome RelayTestMail(const platform::mail::MailSettings& settings, cons
   message.Body = outcome.body;
   try {
     message.Send();
-    outcome.kind = TestMailOutcome::Kind::Sent;
+    outcome.kind = TestMailOutcome::Kind::kSent;
     outcome.log = "Send: the local relay " + settings.local_relay_host + ":" +
                   std::to_string(settings.local_relay_port) + " took the mail";
     outcome.date = vb::Variant(vb::Now()).ToText();
   } catch (const vb::RuntimeError& refused) {
-    outcome.kind = TestMailOutcome::Kind::NotSent;
+    outcome.kind = TestMailOutcome::Kind::kNotSent;
     outcome.log = refused.what();
   }
   return outcome;
@@ -80,20 +80,20 @@ TestMailOutcome TestMailSend(Frame& frame, const StoredAccount& stored) {
   // The test waits for a slow server within the page's time for mail: its outcome is the page.
   platform::mail::MailSettings settings = frame.PageMailSettings();
   settings.page_greeting = settings.page_wait;
-  const bool relay = mail::MailWayOf(frame.SettingValue("MailComponent")) == mail::MailWay::Cdonts;
+  const bool relay = mail::MailWayOf(frame.SettingValue("MailComponent")) == mail::MailWay::kCdonts;
   platform::mail::WebMailMan manager(settings);
   if (!relay) {
     manager.SmtpHost = TrimBlanks(Posted("SMTPHost"));
     const std::string port = TrimBlanks(Posted("SMTPPort"));
     const std::optional<int> port_number = platform::mail::PortNumber(port);
     if (!port.empty() && !port_number) {
-      outcome.kind = TestMailOutcome::Kind::PortFault;
+      outcome.kind = TestMailOutcome::Kind::kPortFault;
       return outcome;
     }
     if (port_number) manager.SmtpPort = *port_number;
     const std::optional<std::string> password = LoginPassword(stored);
     if (!password) {
-      outcome.kind = TestMailOutcome::Kind::PasswordNotTyped;
+      outcome.kind = TestMailOutcome::Kind::kPasswordNotTyped;
       return outcome;
     }
     if (!Posted("SMTPUsername").empty()) manager.SmtpUsername = TrimBlanks(Posted("SMTPUsername"));
@@ -104,7 +104,7 @@ TestMailOutcome TestMailSend(Frame& frame, const StoredAccount& stored) {
   }
 
   mail::ExpansionContext context;
-  context.variant = mail::TemplateVariant::TestMail;
+  context.variant = mail::TemplateVariant::kTestMail;
   context.login_id = Frame::UserThenAdminId();
   context.user_name = Frame::SessionValue(session_names::kUserName).ToText();
   context.type_of_change = Frame::SessionValue(session_names::kTypeOfChange).ToText();
@@ -116,7 +116,7 @@ TestMailOutcome TestMailSend(Frame& frame, const StoredAccount& stored) {
     outcome.body =
         mail::JoinBodyParts(mail::ExpandBody(frame.Connection(), vb::Variant(TrimBlanks(Posted("Body"))), context));
   } catch (const std::exception& fault) {
-    outcome.kind = TestMailOutcome::Kind::TemplateFault;
+    outcome.kind = TestMailOutcome::Kind::kTemplateFault;
     outcome.reason = fault.what();
     outcome.subject.clear();
     return outcome;
@@ -135,7 +135,7 @@ TestMailOutcome TestMailSend(Frame& frame, const StoredAccount& stored) {
   email.Body = outcome.body;
 
   const bool sent = manager.SendEmail(email) != 0;
-  outcome.kind = sent ? TestMailOutcome::Kind::Sent : TestMailOutcome::Kind::NotSent;
+  outcome.kind = sent ? TestMailOutcome::Kind::kSent : TestMailOutcome::Kind::kNotSent;
   outcome.log = manager.GetInstanceLog();
   if (!manager.SmtpPassword.empty()) outcome.log = ReplaceAll(outcome.log, manager.SmtpPassword, "********");
   if (sent) outcome.date = vb::Variant(email.LocalDate()).ToText();

@@ -26,13 +26,13 @@ namespace pelko::mail_settings {
 
 struct TestMailOutcome {
   enum class Kind {
-    Sent,              // the server took the mail
-    NotSent,           // no server, a refused login or mail, the time for mail ran out
-    TemplateFault,     // a query section of the subject or body failed (or would write)
-    PortFault,         // the posted port is no port number
-    PasswordNotTyped,  // another server, port or user than the stored one, and no password typed
+    kSent,              // the server took the mail
+    kNotSent,           // no server, a refused login or mail, the time for mail ran out
+    kTemplateFault,     // a query section of the subject or body failed (or would write)
+    kPortFault,         // the posted port is no port number
+    kPasswordNotTyped,  // another server, port or user than the stored one, and no password typed
   };
-  Kind kind = Kind::NotSent;
+  Kind kind = Kind::kNotSent;
   std::string date;     // the mail's date (sent)
   std::string log;      // the component's log (sent, not sent)
   std::string subject;  // the expanded subject without its prefix (sent)

@@ -56,7 +56,7 @@ StoredMarkup TextOr(const Frame& frame, int text, std::string_view built_in) {
 }
 
 bool HoldsWord(std::string_view text, std::string_view word) {
-  return vb::InStr(1, std::string(text), std::string(word), vb::CompareMode::Text) > 0;
+  return vb::InStr(1, std::string(text), std::string(word), vb::CompareMode::kText) > 0;
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ std::string AircraftColumn(std::string_view name) {
   for (const data_model::Table& table : data_model::Tables()) {
     if (table.name != "Aircrafts") continue;
     for (const data_model::Column& column : table.columns) {
-      if (vb::StrComp(column.name, name, vb::CompareMode::Text) == 0) return column.name;
+      if (vb::StrComp(column.name, name, vb::CompareMode::kText) == 0) return column.name;
     }
   }
   return {};

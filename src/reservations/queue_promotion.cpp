@@ -115,7 +115,7 @@ void SendHostRow(Frame& frame, const vb::Variant& component, const mail::HostAcc
                  const std::string& bcc, MailBlocks& row) {
   const bool has_recipients = (to + cc + bcc).size() > kListThreshold;
   const mail::MailWay way = mail::MailWayOf(component);
-  if (way == mail::MailWay::Cdonts) {
+  if (way == mail::MailWay::kCdonts) {
     platform::mail::NewMail message = mail::NewCdontsMail(frame.PageMailSettings());
     const std::string reply_to = Trimmed(account.ReplyTo);
     if (!reply_to.empty()) message.Value("Reply-To", reply_to);
@@ -129,9 +129,9 @@ void SendHostRow(Frame& frame, const vb::Variant& component, const mail::HostAcc
     if (has_recipients) mail::SendOrQueue(message);
   }
   row.JumpTo("after cdonts");
-  if (way != mail::MailWay::SmtpQueue && way != mail::MailWay::QueueRow) return;
+  if (way != mail::MailWay::kSmtpQueue && way != mail::MailWay::kQueueRow) return;
   row.Next("chilkat");
-  if (way == mail::MailWay::SmtpQueue) {
+  if (way == mail::MailWay::kSmtpQueue) {
     platform::mail::WebMailMan manager = mail::MailManFor(account, frame.PageMailSettings());
     platform::mail::WebEmail email;
     email.FromName = Trimmed(account.FromName);
@@ -196,7 +196,7 @@ void PromotionMail(Frame& frame, long long id, const PromotionRequest& request, 
   }
 
   mail::ExpansionContext context;
-  context.variant = mail::TemplateVariant::Promotion;
+  context.variant = mail::TemplateVariant::kPromotion;
   context.login_id = actor;
   context.user_name = frame.Actor().display_name;
   context.type_of_change = request.type_of_change;
@@ -206,7 +206,7 @@ void PromotionMail(Frame& frame, long long id, const PromotionRequest& request, 
   blocks.Next("subject");
   context.on_block = [&blocks](mail::SectionPoint point) {
     MailBlocks section = blocks.Pass();
-    section.JumpTo(point == mail::SectionPoint::SectionCut ? "subject section" : "subject narrowed");
+    section.JumpTo(point == mail::SectionPoint::kSectionCut ? "subject section" : "subject narrowed");
   };
   context.StartMail();
   std::string subject;

@@ -34,7 +34,7 @@ void creservation_add_reply::Execcreservation_add_reply() {
   frame_.RefererGuard(kRefererToken, "view_denied.asp", PostOffered());
   StoreBooking();
   if (stored_reservations_) {
-    notifier_.InsertPoint(mail::kAboutReservations, mail::Ending::AfterCondition);
+    notifier_.InsertPoint(mail::kAboutReservations, mail::Ending::kAfterCondition);
   } else {
     frame_.Blocks.Skip(mail::kPointBlocks);
   }

@@ -22,7 +22,7 @@ constexpr int kChilkatScriptBlocks = 8;
 }  // namespace
 
 bool IsChilkatComponent(const vb::Variant& mail_component) {
-  return vb::InStr(TrimBlanks(mail_component.ToText()), "Chilkat", vb::CompareMode::Text) > 0;
+  return vb::InStr(TrimBlanks(mail_component.ToText()), "Chilkat", vb::CompareMode::kText) > 0;
 }
 
 void creservation_queue_settings::Execcreservation_queue_settings() {

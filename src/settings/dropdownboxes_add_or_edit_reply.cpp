@@ -15,12 +15,12 @@ namespace {
 
 // The old value searched without its blanks and without regard to case.
 bool HoldsMarkup(const std::string& value, std::string_view what) {
-  return vb::InStr(ReplaceAll(value, " ", ""), what, vb::CompareMode::Text) > 0;
+  return vb::InStr(ReplaceAll(value, " ", ""), what, vb::CompareMode::kText) > 0;
 }
 
 // The Administrator group however a post spells it: in any letter case, blanks anywhere.
 bool NamesAdministratorGroup(const std::string& value) {
-  return vb::StrComp(ReplaceAll(value, " ", ""), "Administrator", vb::CompareMode::Text) == 0;
+  return vb::StrComp(ReplaceAll(value, " ", ""), "Administrator", vb::CompareMode::kText) == 0;
 }
 
 }  // namespace

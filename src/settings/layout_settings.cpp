@@ -84,7 +84,7 @@ void clayout_settings::SkinFormRows() {
   frame_.Blocks.Next();
   const std::string agent = Frame::ServerVariable("HTTP_User-Agent").ToText();
   const bool old_explorer =
-      vb::InStr(agent, "MSIE", vb::CompareMode::Text) > 0 && vb::InStr(agent, "Opera", vb::CompareMode::Text) == 0;
+      vb::InStr(agent, "MSIE", vb::CompareMode::kText) > 0 && vb::InStr(agent, "Opera", vb::CompareMode::kText) == 0;
   if (old_explorer) {
     frame_.Blocks.Next();
     frame_.Blocks.Skip();

@@ -21,10 +21,10 @@ constexpr std::string_view kBright = "Bright_Cell_Color";
 // no known way, which shows as it is stored.
 int ComponentCaption(const std::string& value) {
   switch (mail::MailWayOf(vb::Variant(value))) {
-    case mail::MailWay::Cdonts: return 35;
-    case mail::MailWay::SmtpQueue: return 36;
-    case mail::MailWay::QueueRow: return 37;
-    case mail::MailWay::None: break;
+    case mail::MailWay::kCdonts: return 35;
+    case mail::MailWay::kSmtpQueue: return 36;
+    case mail::MailWay::kQueueRow: return 37;
+    case mail::MailWay::kNone: break;
   }
   return 0;
 }
@@ -101,7 +101,7 @@ void cprogram_settings::LanguageRow() {
   const std::string agent = Frame::ServerVariable("HTTP_User-Agent").ToText();
   const std::string languages = TrimBlanks(frame_.SettingValue("LanguageSupport").ToText());
   for (std::string_view browser : {"IE", "Gecko"}) {
-    if (vb::InStr(agent, browser, vb::CompareMode::Text) > 0) {
+    if (vb::InStr(agent, browser, vb::CompareMode::kText) > 0) {
       frame_.Blocks.Next();
     } else {
       frame_.Blocks.Skip();

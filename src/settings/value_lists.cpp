@@ -26,7 +26,7 @@ const data_model::Column* ModelColumn(const data_model::Table& table, std::strin
 
 bool IsBoxColumn(std::string_view name) {
   return host::NamesEqual(name, "ID") || host::NamesEqual(name, "Update_Date") ||
-         vb::InStr(name, "DropDownBox", vb::CompareMode::Text) == 1;
+         vb::InStr(name, "DropDownBox", vb::CompareMode::kText) == 1;
 }
 
 // The five placeholders, in the order in which both directions replace them.
@@ -86,7 +86,7 @@ bool IsColumn(std::string_view column, std::string_view name) { return host::Nam
 
 std::string OptionToFont(const std::string& value, std::string_view posted_column) {
   if (IsColumn(posted_column, "Color")) return value;
-  if (vb::InStr(value, std::string(kMarkLess) + "option STYLE=Color:", vb::CompareMode::Text) == 0) return value;
+  if (vb::InStr(value, std::string(kMarkLess) + "option STYLE=Color:", vb::CompareMode::kText) == 0) return value;
   static const platform::RegExp kOption(
       ".*@:@option "
       "STYLE=Color:(#[1234567890abcdefABCDEF]*).*value=.*\xC2\xAC:\xC2\xAC(.*)@:@/option\xC2\xAC:\xC2\xAC.*");

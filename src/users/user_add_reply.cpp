@@ -41,7 +41,7 @@ void cuser_add_reply::Execcuser_add_reply() {
 void cuser_add_reply::Notify() {
   Frame::SetSessionValue(session_names::kInformOthersAbout, vb::Variant(mail::kAboutNobody));
   if (check_.Passed()) {
-    notifier_.InsertPoint(mail::kAboutUsers, mail::Ending::ByPage);
+    notifier_.InsertPoint(mail::kAboutUsers, mail::Ending::kByPage);
   } else {
     frame_.Blocks.Skip(mail::kPointBlocks);
   }

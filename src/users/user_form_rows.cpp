@@ -284,7 +284,7 @@ class RowWriter {
     frame_.Out.Text(Stored("ReminderDate"));
     date.Next();
     const std::string agent = Frame::ServerVariable("HTTP_User-Agent").ToText();
-    if (vb::InStr(agent, "Opera 6", vb::CompareMode::Text) == 0) WritePart(kDateField + 2);
+    if (vb::InStr(agent, "Opera 6", vb::CompareMode::kText) == 0) WritePart(kDateField + 2);
     WritePart(kDateField + 3);
     LabelCell(colours_.NextRow(), Label(28));
     TextArea("ReminderMessage", Stored("ReminderMessage").ToText());

@@ -66,7 +66,7 @@ TEST_F(Expansion, ChangeWordAndPlaceholders) {
               row.expected);
   }
   ExpansionContext test_mail = Context("$2");
-  test_mail.variant = TemplateVariant::TestMail;
+  test_mail.variant = TemplateVariant::kTestMail;
   EXPECT_EQ(Subject("%typeofchange(a,b,c,d)", test_mail), "a/b/c/d");
   ExpansionContext dollars = Context("$2");
   dollars.login_id = "$1$&";

@@ -172,10 +172,10 @@ void FnInStr(sqlite3_context* context, int argc, sqlite3_value** argv) {
   NULL_IN_NULL_OUT
   int result = 0;
   if (argc == 2) {
-    result = vb::InStr(StringArg(argv[0]), StringArg(argv[1]), vb::CompareMode::Text);
+    result = vb::InStr(StringArg(argv[0]), StringArg(argv[1]), vb::CompareMode::kText);
   } else {
-    vb::CompareMode mode = vb::CompareMode::Text;
-    if (argc == 4) mode = IntArg(argv[3], "InStr") == 0 ? vb::CompareMode::Binary : vb::CompareMode::Text;
+    vb::CompareMode mode = vb::CompareMode::kText;
+    if (argc == 4) mode = IntArg(argv[3], "InStr") == 0 ? vb::CompareMode::kBinary : vb::CompareMode::kText;
     result = vb::InStr(IntArg(argv[0], "InStr"), StringArg(argv[1]), StringArg(argv[2]), mode);
   }
   sqlite3_result_int(context, result);

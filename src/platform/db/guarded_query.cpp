@@ -128,14 +128,14 @@ struct RunWatch {
   Clock::time_point deadline;
   const std::function<bool()>* wanted = nullptr;
   Clock::time_point next_ask;
-  QueryStop stop = QueryStop::None;
+  QueryStop stop = QueryStop::kNone;
 };
 
 int OnProgress(void* data) {
   auto& watch = *static_cast<RunWatch*>(data);
   const Clock::time_point now = Clock::now();
   if (now >= watch.deadline) {
-    watch.stop = QueryStop::Time;
+    watch.stop = QueryStop::kTime;
     return 1;
   }
   if (watch.wanted == nullptr || !*watch.wanted || now < watch.next_ask) return 0;
@@ -147,7 +147,7 @@ int OnProgress(void* data) {
     // The caller could not tell: the run goes on to its time.
   }
   if (wanted) return 0;
-  watch.stop = QueryStop::NotWanted;
+  watch.stop = QueryStop::kNotWanted;
   return 1;
 }
 
@@ -274,9 +274,9 @@ QueryOutcome GuardedQuery::ForEachRow(std::string_view sql, const std::function<
   try {
     lease->Run(statement.Get(), [&](sqlite3_stmt* row) {
       const std::size_t size = RowBytes(row);
-      if (rows == bounds.rows) outcome.stop = QueryStop::Rows;
-      else if (size > bounds.bytes - bytes) outcome.stop = QueryStop::Bytes;
-      if (outcome.stop != QueryStop::None) throw BoundReached{};
+      if (rows == bounds.rows) outcome.stop = QueryStop::kRows;
+      else if (size > bounds.bytes - bytes) outcome.stop = QueryStop::kBytes;
+      if (outcome.stop != QueryStop::kNone) throw BoundReached{};
       ++rows;
       bytes += size;
       on_row(RowView(row, kinds));
@@ -285,8 +285,8 @@ QueryOutcome GuardedQuery::ForEachRow(std::string_view sql, const std::function<
     // The rows within the bound were handed over; the statement ends unfinished.
   } catch (const vb::RuntimeError&) {
     // A value longer than the bytes allow is a result that passes them.
-    if (watch.stop == QueryStop::None && sqlite3_errcode(handle.Db()) == SQLITE_TOOBIG) watch.stop = QueryStop::Bytes;
-    if (watch.stop == QueryStop::None) throw;
+    if (watch.stop == QueryStop::kNone && sqlite3_errcode(handle.Db()) == SQLITE_TOOBIG) watch.stop = QueryStop::kBytes;
+    if (watch.stop == QueryStop::kNone) throw;
     outcome.stop = watch.stop;
   }
   return outcome;

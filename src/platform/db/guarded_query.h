@@ -74,11 +74,11 @@ struct QueryBounds {
 
 // Why a run ended before the statement's end: the result would pass its row or byte bound (the
 // rows within it were handed over), the time passed, or the result was no longer wanted.
-enum class QueryStop { None, Rows, Bytes, Time, NotWanted };
+enum class QueryStop { kNone, kRows, kBytes, kTime, kNotWanted };
 
 struct QueryOutcome {
   bool gave_columns = true;  // false: the statement gives no result columns
-  QueryStop stop = QueryStop::None;
+  QueryStop stop = QueryStop::kNone;
 };
 
 // Whether a column holds a secret that no user-typed statement may read: a name that contains

@@ -43,7 +43,7 @@ BuiltMessage NewMail::Build() const {
   message.bcc = ParseAddressList(Bcc);
   message.subject = Subject;
   message.body = Body;
-  message.body_kind = BodyFormat == 0 ? BodyKind::Html : BodyKind::Text;
+  message.body_kind = BodyFormat == 0 ? BodyKind::kHtml : BodyKind::kText;
   message.importance = static_cast<MailImportance>(std::clamp(Importance, 0, 2));
   for (const auto& [name, value] : headers_) {
     if (SameHeaderName(name, "Reply-To")) {

@@ -39,17 +39,17 @@ std::string OneLine(std::string_view value) { return StripLineBreaks(value); }
 
 const char* TlsName(TlsMode mode) {
   switch (mode) {
-    case TlsMode::None: return "none";
-    case TlsMode::Implicit: return "implicit";
-    case TlsMode::Opportunistic: break;
+    case TlsMode::kNone: return "none";
+    case TlsMode::kImplicit: return "implicit";
+    case TlsMode::kOpportunistic: break;
   }
   return "opportunistic";
 }
 
 TlsMode TlsFromName(const std::string& name) {
-  if (name == "none") return TlsMode::None;
-  if (name == "implicit") return TlsMode::Implicit;
-  return TlsMode::Opportunistic;
+  if (name == "none") return TlsMode::kNone;
+  if (name == "implicit") return TlsMode::kImplicit;
+  return TlsMode::kOpportunistic;
 }
 
 std::string UniqueName(std::string_view prefix, std::string_view suffix) {

@@ -355,7 +355,7 @@ BuiltMessage BuildMessage(const Message& message) {
   }
   for (const auto& [name, value] : message.extra_headers) out += name + ": " + EncodeHeaderText(value) + "\r\n";
   out += "MIME-Version: 1.0\r\n";
-  out += std::string("Content-Type: ") + (message.body_kind == BodyKind::Html ? "text/html" : "text/plain") +
+  out += std::string("Content-Type: ") + (message.body_kind == BodyKind::kHtml ? "text/html" : "text/plain") +
          "; charset=UTF-8\r\n";
 
   const std::string body = NormalizeLineEnds(SanitizeUtf8(message.body));

@@ -51,8 +51,8 @@ std::string FormatMailDate(std::chrono::system_clock::time_point when);
 // A new, unique Message-ID ("<random.time@domain>").
 std::string MakeMessageId(std::string_view domain);
 
-enum class BodyKind { Text, Html };
-enum class MailImportance { Low = 0, Normal = 1, High = 2 };
+enum class BodyKind { kText, kHtml };
+enum class MailImportance { kLow = 0, kNormal = 1, kHigh = 2 };
 
 // What a mail component knows about one mail before it is built.
 struct Message {
@@ -63,7 +63,7 @@ struct Message {
   std::vector<Address> reply_to;
   std::string subject;
   std::string body;  // UTF-8 (invalid bytes are replaced)
-  BodyKind body_kind = BodyKind::Text;
+  BodyKind body_kind = BodyKind::kText;
   std::optional<MailImportance> importance;                        // written as "Importance:" when set
   std::vector<std::pair<std::string, std::string>> extra_headers;  // name, value (checked, encoded)
   std::chrono::system_clock::time_point date = std::chrono::system_clock::now();

@@ -21,7 +21,7 @@ SmtpAccount LocalRelayAccount(std::string host, int port) {
   SmtpAccount relay;
   relay.host = std::move(host);
   relay.port = port;
-  relay.tls = TlsMode::None;
+  relay.tls = TlsMode::kNone;
   return relay;
 }
 
@@ -69,7 +69,7 @@ int CheckCancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 std::string ServerUrl(const SmtpAccount& account) {
-  const bool implicit = account.tls == TlsMode::Implicit;
+  const bool implicit = account.tls == TlsMode::kImplicit;
   std::string host = account.host;
   if (host.find(':') != std::string::npos) host = "[" + host + "]";  // IPv6
   return std::string(implicit ? "smtps://" : "smtp://") + host + ":" + std::to_string(account.port);
@@ -93,8 +93,8 @@ EasyHandle OpenHandle(const SmtpAccount& account, SmtpTimes times, char* error_b
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_buffer);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, DiscardOutput);
   curl_easy_setopt(h, CURLOPT_USE_SSL,
-                   account.tls == TlsMode::None ? static_cast<long>(CURLUSESSL_NONE)
-                                                : static_cast<long>(CURLUSESSL_TRY));
+                   account.tls == TlsMode::kNone ? static_cast<long>(CURLUSESSL_NONE)
+                                                 : static_cast<long>(CURLUSESSL_TRY));
   curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, CheckCancel);
   curl_easy_setopt(h, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));

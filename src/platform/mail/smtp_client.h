@@ -18,9 +18,9 @@
 namespace platform::mail {
 
 enum class TlsMode {
-  None,           // plain SMTP (the machine's own relay)
-  Opportunistic,  // STARTTLS when the server offers it, with certificate checks
-  Implicit,       // TLS from the first byte (port 465)
+  kNone,           // plain SMTP (the machine's own relay)
+  kOpportunistic,  // STARTTLS when the server offers it, with certificate checks
+  kImplicit,       // TLS from the first byte (port 465)
 };
 
 // An SMTP account as the mail manager holds it.
@@ -31,7 +31,7 @@ struct SmtpAccount {
   std::string password;
   std::string login_domain;  // used with NTLM only ("domain\user")
   std::string auth_method;   // "", "AUTO", "NONE", "LOGIN", "PLAIN", "CRAM-MD5", "DIGEST-MD5", "NTLM", "XOAUTH2"
-  TlsMode tls = TlsMode::Opportunistic;
+  TlsMode tls = TlsMode::kOpportunistic;
 };
 
 // The installation's local relay as an account: no login, no TLS.

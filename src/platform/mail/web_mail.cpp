@@ -87,7 +87,7 @@ SmtpAccount WebMailMan::Account() const {
   account.password = SmtpPassword;
   account.login_domain = SmtpLoginDomain;
   account.auth_method = SmtpAuthMethod;
-  account.tls = SmtpPort == 465 ? TlsMode::Implicit : TlsMode::Opportunistic;
+  account.tls = SmtpPort == 465 ? TlsMode::kImplicit : TlsMode::kOpportunistic;
   return account;
 }
 

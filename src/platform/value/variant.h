@@ -22,6 +22,7 @@ struct DateTime {
   friend bool operator==(DateTime, DateTime) = default;
 };
 
+// The enumerators keep the names of the old run time's variant types, not the kName spelling.
 enum class VarType { Empty, Null, Boolean, Integer, Long, Double, Date, String };
 
 class Variant {
@@ -69,8 +70,8 @@ class Variant {
 // The run time's "=" and friends. Compare returns -1, 0 or 1, or raises for Null (callers that
 // may see Null test IsNull first, as the page code does). Text against number compares as the
 // run time does: a numeric text against a number compares numerically, otherwise as texts.
-enum class CompareMode { Binary, Text };
-int Compare(const Variant& a, const Variant& b, CompareMode mode = CompareMode::Binary);
+enum class CompareMode { kBinary, kText };
+int Compare(const Variant& a, const Variant& b, CompareMode mode = CompareMode::kBinary);
 
 // "=" with Null giving false (the page code's If a = b Then never runs for Null).
 bool operator==(const Variant& a, const Variant& b);

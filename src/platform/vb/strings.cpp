@@ -132,7 +132,7 @@ std::string MapCase(std::string_view text, bool upper) {
 }
 
 std::string Fold(std::string_view text, CompareMode mode) {
-  return mode == CompareMode::Text ? LCase(text) : std::string(text);
+  return mode == CompareMode::kText ? LCase(text) : std::string(text);
 }
 
 // Byte position of find in text at or after byte from; npos when absent.

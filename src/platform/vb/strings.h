@@ -1,7 +1,7 @@
 // src/platform/vb/strings.h: the string functions of the page run time.
 //
 // Texts are UTF-8; positions and lengths count characters (code points), not bytes, and are
-// 1-based as in the page code. CompareMode::Text compares case-insensitively (ASCII and Latin-1
+// 1-based as in the page code. CompareMode::kText compares case-insensitively (ASCII and Latin-1
 // accented letters, Latin Extended-A pairs). Invalid UTF-8 bytes count as one character each.
 // Arguments out of range (a start below 1, a negative length) raise vb::RuntimeError 5.
 // Layer: platform (Tessel).
@@ -17,10 +17,10 @@ namespace vb {
 
 // Position of find in text from start (1-based), 0 when absent; an empty find gives start
 // (0 when start is past the end).
-int InStr(std::string_view text, std::string_view find, CompareMode mode = CompareMode::Binary);
-int InStr(int start, std::string_view text, std::string_view find, CompareMode mode = CompareMode::Binary);
+int InStr(std::string_view text, std::string_view find, CompareMode mode = CompareMode::kBinary);
+int InStr(int start, std::string_view text, std::string_view find, CompareMode mode = CompareMode::kBinary);
 // Last position of find ending at or before start (-1: from the end), 0 when absent.
-int InStrRev(std::string_view text, std::string_view find, int start = -1, CompareMode mode = CompareMode::Binary);
+int InStrRev(std::string_view text, std::string_view find, int start = -1, CompareMode mode = CompareMode::kBinary);
 
 int Len(std::string_view text);
 std::string Mid(std::string_view text, int start);
@@ -39,12 +39,12 @@ std::string LCase(std::string_view text);
 // Replaces find by with from start (the result begins at start, as in the page run time),
 // at most count times (-1: all). An empty find gives the text from start unchanged.
 std::string Replace(std::string_view text, std::string_view find, std::string_view with, int start = 1, int count = -1,
-                    CompareMode mode = CompareMode::Binary);
+                    CompareMode mode = CompareMode::kBinary);
 
 // Split at delimiter, at most count parts (-1: all); an empty text gives no parts; an empty
 // delimiter gives the whole text as one part.
 std::vector<std::string> Split(std::string_view text, std::string_view delimiter = " ", int count = -1,
-                               CompareMode mode = CompareMode::Binary);
+                               CompareMode mode = CompareMode::kBinary);
 std::string Join(const std::vector<std::string>& parts, std::string_view delimiter = " ");
 
 std::string Space(int count);
@@ -52,7 +52,7 @@ std::string Space(int count);
 std::string String(int count, std::string_view character);
 
 // -1, 0 or 1.
-int StrComp(std::string_view a, std::string_view b, CompareMode mode = CompareMode::Binary);
+int StrComp(std::string_view a, std::string_view b, CompareMode mode = CompareMode::kBinary);
 
 // The character with a code point (ChrW) and the code point of a text's first character (AscW;
 // an empty text raises).

@@ -344,13 +344,13 @@ TEST_F(GuardedQueryTest, ARunStopsAtItsFirstBound) {
   };
   const std::vector<Case> cases = {
       {endless + "SELECT count(*) FROM c", bounds(std::chrono::milliseconds(200), kAll, kAll, true),
-       db::QueryStop::Time, 0},
-      {endless + "SELECT count(*) FROM c", bounds(kLong, kAll, kAll, false), db::QueryStop::NotWanted, 0},
-      {endless + "SELECT x FROM c", bounds(kLong, 5, kAll, true), db::QueryStop::Rows, 5},
-      {endless + "SELECT printf('%.100c', 'x') FROM c", bounds(kLong, kAll, 1000, true), db::QueryStop::Bytes, 10},
-      {"SELECT Login_Id || hex(zeroblob(2500)) FROM Users", bounds(kLong, kAll, 1000, true), db::QueryStop::Bytes, 0},
-      {"SELECT zeroblob(5000)", bounds(kLong, kAll, 1000, true), db::QueryStop::Bytes, 0},
-      {"SELECT Login_Id FROM Users", bounds(kLong, 2, 10, false), db::QueryStop::None, 2},
+       db::QueryStop::kTime, 0},
+      {endless + "SELECT count(*) FROM c", bounds(kLong, kAll, kAll, false), db::QueryStop::kNotWanted, 0},
+      {endless + "SELECT x FROM c", bounds(kLong, 5, kAll, true), db::QueryStop::kRows, 5},
+      {endless + "SELECT printf('%.100c', 'x') FROM c", bounds(kLong, kAll, 1000, true), db::QueryStop::kBytes, 10},
+      {"SELECT Login_Id || hex(zeroblob(2500)) FROM Users", bounds(kLong, kAll, 1000, true), db::QueryStop::kBytes, 0},
+      {"SELECT zeroblob(5000)", bounds(kLong, kAll, 1000, true), db::QueryStop::kBytes, 0},
+      {"SELECT Login_Id FROM Users", bounds(kLong, 2, 10, false), db::QueryStop::kNone, 2},
   };
   db::Connection c = db_.Open();
   for (const Case& run : cases) {

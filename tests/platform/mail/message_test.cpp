@@ -169,7 +169,7 @@ TEST(MailBuild, NonAsciiBodyGoesAsBase64AndHtmlIsMarked) {
   m.body =
       "<p>Gr\xC3\xBC\xC3\x9F"
       "e</p>";
-  m.body_kind = BodyKind::Html;
+  m.body_kind = BodyKind::kHtml;
   const BuiltMessage built = BuildMessage(m);
   EXPECT_NE(built.data.find("Content-Type: text/html; charset=UTF-8\r\n"), std::string::npos);
   EXPECT_NE(built.data.find("Content-Transfer-Encoding: base64\r\n\r\n"), std::string::npos);
@@ -199,7 +199,7 @@ TEST(MailBuild, NoHeaderCanBeInjected) {
 TEST(MailBuild, ImportanceHeaderWhenSet) {
   Message m = SampleMessage();
   EXPECT_EQ(BuildMessage(m).data.find("Importance:"), std::string::npos);
-  m.importance = MailImportance::High;
+  m.importance = MailImportance::kHigh;
   EXPECT_NE(BuildMessage(m).data.find("Importance: high\r\n"), std::string::npos);
 }
 

@@ -105,18 +105,18 @@ TEST_F(VariantTest, CompareByKind) {
     int expected;
   };
   const Row rows[] = {
-      {Variant(1), Variant(2.5), CompareMode::Binary, -1},
-      {Variant("10"), Variant(9), CompareMode::Binary, 1},  // a numeric text compares numerically
-      {Variant(" 10 "), Variant(10), CompareMode::Binary, 0},
-      {Variant("abc"), Variant(1), CompareMode::Binary, 1},    // otherwise as texts
-      {Variant("10"), Variant("9"), CompareMode::Binary, -1},  // two texts compare as texts
-      {Variant("a"), Variant("A"), CompareMode::Binary, 1},
-      {Variant("a"), Variant("A"), CompareMode::Text, 0},
-      {Variant("ä"), Variant("Ä"), CompareMode::Text, 0},
-      {Variant(At(2024, 3, 5)), Variant("5/3/2024"), CompareMode::Binary, 0},
-      {Variant(At(2024, 3, 5)), Variant("6/3/2024"), CompareMode::Binary, -1},
-      {Variant(At(2024, 3, 5)), Variant(45356), CompareMode::Binary, 0},
-      {Variant(std::int16_t{7}), Variant(7.0), CompareMode::Binary, 0},
+      {Variant(1), Variant(2.5), CompareMode::kBinary, -1},
+      {Variant("10"), Variant(9), CompareMode::kBinary, 1},  // a numeric text compares numerically
+      {Variant(" 10 "), Variant(10), CompareMode::kBinary, 0},
+      {Variant("abc"), Variant(1), CompareMode::kBinary, 1},    // otherwise as texts
+      {Variant("10"), Variant("9"), CompareMode::kBinary, -1},  // two texts compare as texts
+      {Variant("a"), Variant("A"), CompareMode::kBinary, 1},
+      {Variant("a"), Variant("A"), CompareMode::kText, 0},
+      {Variant("ä"), Variant("Ä"), CompareMode::kText, 0},
+      {Variant(At(2024, 3, 5)), Variant("5/3/2024"), CompareMode::kBinary, 0},
+      {Variant(At(2024, 3, 5)), Variant("6/3/2024"), CompareMode::kBinary, -1},
+      {Variant(At(2024, 3, 5)), Variant(45356), CompareMode::kBinary, 0},
+      {Variant(std::int16_t{7}), Variant(7.0), CompareMode::kBinary, 0},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(Compare(row.a, row.b, row.mode), row.expected) << row.a.ToText() << " vs " << row.b.ToText();

@@ -6,8 +6,8 @@
 namespace vb {
 namespace {
 
-constexpr CompareMode kBin = CompareMode::Binary;
-constexpr CompareMode kText = CompareMode::Text;
+constexpr CompareMode kBin = CompareMode::kBinary;
+constexpr CompareMode kText = CompareMode::kText;
 
 TEST(StringsTest, CountsCharactersNotBytes) {
   struct Row {
