@@ -54,13 +54,13 @@ void BM_CStrOfDate(benchmark::State& state) {
 BENCHMARK(BM_CStrOfDate);
 
 void BM_BuildDateText(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(vb::BuildDateText(kWhen, vb::DateOrder::DMY));
+  for (auto _ : state) benchmark::DoNotOptimize(vb::BuildDateText(kWhen, vb::DateOrder::kDayMonthYear));
 }
 BENCHMARK(BM_BuildDateText);
 
 void BM_ParseDateText(benchmark::State& state) {
   const std::string text = "5/3/2024 9:5:00 ";
-  for (auto _ : state) benchmark::DoNotOptimize(vb::ParseDateText(text, vb::DateOrder::DMY));
+  for (auto _ : state) benchmark::DoNotOptimize(vb::ParseDateText(text, vb::DateOrder::kDayMonthYear));
 }
 BENCHMARK(BM_ParseDateText);
 

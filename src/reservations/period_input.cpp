@@ -42,7 +42,7 @@ void MoveMidnight(std::string& hour, std::string& minute) {
 }  // namespace
 
 std::string DayText(std::string_view day, std::string_view month, std::string_view year, vb::DateOrder order) {
-  const bool month_first = order == vb::DateOrder::MDY;
+  const bool month_first = order == vb::DateOrder::kMonthDayYear;
   return std::string(month_first ? month : day) + "/" + std::string(month_first ? day : month) + "/" +
          std::string(year);
 }

@@ -46,7 +46,7 @@ class creservation_add_reply : public Page {
   Frame frame_;
   mail::Notifier notifier_{frame_};
   std::string actor_;
-  vb::DateOrder order_ = vb::DateOrder::DMY;
+  vb::DateOrder order_ = vb::DateOrder::kDayMonthYear;
   reservations::PostedPeriod period_;
   reservations::RecurrenceInput recurrence_;
   reservations::SeriesPlan plan_;

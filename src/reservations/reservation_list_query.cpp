@@ -112,9 +112,9 @@ SqlCondition ShownDate(std::string_view column) {
   const vb::Regional& regional = vb::CurrentRegional();
   std::string date;
   switch (regional.date_order) {
-    case vb::DateOrder::MDY: date = month + " || ? || " + day + " || ? || " + year; break;
-    case vb::DateOrder::YMD: date = year + " || ? || " + month + " || ? || " + day; break;
-    case vb::DateOrder::DMY: date = day + " || ? || " + month + " || ? || " + year; break;
+    case vb::DateOrder::kMonthDayYear: date = month + " || ? || " + day + " || ? || " + year; break;
+    case vb::DateOrder::kYearMonthDay: date = year + " || ? || " + month + " || ? || " + day; break;
+    case vb::DateOrder::kDayMonthYear: date = day + " || ? || " + month + " || ? || " + year; break;
   }
   return {date + " || ' ' || substr(" + c + ", 12, 2) || ? || substr(" + c + ", 15, 2)",
           {vb::Variant(regional.date_separator), vb::Variant(regional.date_separator),

@@ -11,7 +11,7 @@ namespace {
 constexpr int kDayBlocks = 99;
 constexpr const char* kDay = "2026-03-10";
 
-vb::DateTime At(const char* text) { return vb::ParseDateText(text, vb::DateOrder::YMD); }
+vb::DateTime At(const char* text) { return vb::ParseDateText(text, vb::DateOrder::kYearMonthDay); }
 
 TEST(DayEntry, TimeSpanOnTheDay) {
   const vb::ScopedRegionalOverride regional(vb::Regional{});

@@ -171,7 +171,7 @@ TEST_F(Reminders, DuePointStoredOnlyWhenHandedOver) {
   const Row rows[] = {
       {"no component", "", [] {}, false, 0, 0},
       {"CDONTS in other letter case", "ms cdonts", [] {}, false, 0, 0},
-      {"relay refuses", "MS CDONTS", [&] { sink_.SetMode(testing_support::SmtpSink::Mode::Refuse); }, false, 0, 0},
+      {"relay refuses", "MS CDONTS", [&] { sink_.SetMode(testing_support::SmtpSink::Mode::kRefuse); }, false, 0, 0},
       {"relay does not answer", "MS CDONTS",
        [&] {
          platform::mail::MailSettings settings = settings_;
@@ -190,7 +190,7 @@ TEST_F(Reminders, DuePointStoredOnlyWhenHandedOver) {
     AddReminder("due", 10, vb::Variant::Null(), "due@club.test");
     SetComponent(row.component);
     pelko::UseInstallation({.mail = settings_});
-    sink_.SetMode(testing_support::SmtpSink::Mode::Accept);
+    sink_.SetMode(testing_support::SmtpSink::Mode::kAccept);
     const std::size_t mails_before = sink_.Messages().size();
     row.arrange();
     const PageRun run = SignIn();

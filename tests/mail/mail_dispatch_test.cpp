@@ -109,7 +109,7 @@ TEST_F(Dispatch, FailuresKeepTheStoredChange) {
   const Row rows[] = {
       {"section query fails",
        [&] { SetHost(3, 1, "to1@club.test", "", "", "S", "{SELECT x AS Result1 FROM Nowhere}"); }, false},
-      {"relay refuses", [&] { sink_.SetMode(testing_support::SmtpSink::Mode::Refuse); }, false, 1},
+      {"relay refuses", [&] { sink_.SetMode(testing_support::SmtpSink::Mode::kRefuse); }, false, 1},
       {"relay does not answer",
        [&] {
          pelko::Installation installation = pelko::CurrentInstallation();
@@ -156,7 +156,7 @@ TEST_F(Dispatch, FailuresKeepTheStoredChange) {
     const platform::mail::MailQueueFolder queue(settings_.queue_dir, settings_.secret_key);
     EXPECT_EQ(queue.List().size(), row.queued);
     for (const auto& file : queue.List()) queue.Remove(file);
-    sink_.SetMode(testing_support::SmtpSink::Mode::Accept);
+    sink_.SetMode(testing_support::SmtpSink::Mode::kAccept);
   }
 }
 

@@ -154,7 +154,7 @@ TEST_F(Sender, RefusedQueuedMailEndsInTheFailedFolder) {
   SetComponent("ChilkatSmtpQ");
   ASSERT_FALSE(Run(Probe("insert")).failed());
   ASSERT_EQ(QueueFiles(queue_.Path() / "queue"), 1u);
-  sink_.SetMode(testing_support::SmtpSink::Mode::Defer);
+  sink_.SetMode(testing_support::SmtpSink::Mode::kDefer);
   platform::mail::SmtpQueueWorkerOptions options;
   options.queue_dir = queue_.Path() / "queue";
   options.secret_key = key_;

@@ -61,28 +61,28 @@ TEST(PostedPeriod, DateTextsMomentsAndOrder) {
     const char* end;
     bool ordered;
   } const rows[] = {
-      {"day first", Period("3.4.2005", "14:30", "3.4.2005", "16:05"), vb::DateOrder::DMY, "3/4/2005 14:30:00 ",
-       "3/4/2005 16:05:00 ", "3.4.2005 14:30", "3.4.2005 16:5", true},
-      {"month first", Period("3.4.2005", "14:30", "3.4.2005", "16:05"), vb::DateOrder::MDY, "4/3/2005 14:30:00 ",
-       "4/3/2005 16:05:00 ", "3.4.2005 14:30", "3.4.2005 16:5", true},
-      {"placeholders: the start day", Period("3.4.2005", "9:5", "Tag.Monat.Jahr", "10:00"), vb::DateOrder::DMY,
-       "3/4/2005 9:5:00 ", "3/4/2005 10:00:00 ", "3.4.2005 9:5", "3.4.2005 10:0", true},
-      {"one placeholder left: no date", Period("3.4.2005", "9:00", "Tag.4.Jahr", "10:00"), vb::DateOrder::DMY,
+      {"day first", Period("3.4.2005", "14:30", "3.4.2005", "16:05"), vb::DateOrder::kDayMonthYear,
+       "3/4/2005 14:30:00 ", "3/4/2005 16:05:00 ", "3.4.2005 14:30", "3.4.2005 16:5", true},
+      {"month first", Period("3.4.2005", "14:30", "3.4.2005", "16:05"), vb::DateOrder::kMonthDayYear,
+       "4/3/2005 14:30:00 ", "4/3/2005 16:05:00 ", "3.4.2005 14:30", "3.4.2005 16:5", true},
+      {"placeholders: the start day", Period("3.4.2005", "9:5", "Tag.Monat.Jahr", "10:00"),
+       vb::DateOrder::kDayMonthYear, "3/4/2005 9:5:00 ", "3/4/2005 10:00:00 ", "3.4.2005 9:5", "3.4.2005 10:0", true},
+      {"one placeholder left: no date", Period("3.4.2005", "9:00", "Tag.4.Jahr", "10:00"), vb::DateOrder::kDayMonthYear,
        "3/4/2005 9:00:00 ", "Tag/4/Jahr 10:00:00 ", "none", "none", false},
-      {"midnight becomes 0:05", Period("3.4.2005", "00:00", "4.4.2005", "0:0"), vb::DateOrder::DMY, "3/4/2005 0:5:00 ",
-       "4/4/2005 0:5:00 ", "3.4.2005 0:5", "4.4.2005 0:5", true},
-      {"00:30 stays as posted", Period("3.4.2005", "00:30", "3.4.2005", "01:00"), vb::DateOrder::DMY,
+      {"midnight becomes 0:05", Period("3.4.2005", "00:00", "4.4.2005", "0:0"), vb::DateOrder::kDayMonthYear,
+       "3/4/2005 0:5:00 ", "4/4/2005 0:5:00 ", "3.4.2005 0:5", "4.4.2005 0:5", true},
+      {"00:30 stays as posted", Period("3.4.2005", "00:30", "3.4.2005", "01:00"), vb::DateOrder::kDayMonthYear,
        "3/4/2005 00:30:00 ", "3/4/2005 01:00:00 ", "3.4.2005 0:30", "3.4.2005 1:0", true},
-      {"31 April is no date", Period("31.4.2005", "9:00", "31.4.2005", "10:00"), vb::DateOrder::DMY,
+      {"31 April is no date", Period("31.4.2005", "9:00", "31.4.2005", "10:00"), vb::DateOrder::kDayMonthYear,
        "31/4/2005 9:00:00 ", "31/4/2005 10:00:00 ", "none", "none", false},
-      {"end before start", Period("3.4.2005", "10:00", "3.4.2005", "9:00"), vb::DateOrder::DMY, "3/4/2005 10:00:00 ",
-       "3/4/2005 9:00:00 ", "3.4.2005 10:0", "3.4.2005 9:0", false},
-      {"end equals start", Period("3.4.2005", "10:00", "3.4.2005", "10:00"), vb::DateOrder::DMY, "3/4/2005 10:00:00 ",
-       "3/4/2005 10:00:00 ", "3.4.2005 10:0", "3.4.2005 10:0", false},
-      {"hour outside the day", Period("3.4.2005", "24:00", "4.4.2005", "10:00"), vb::DateOrder::DMY,
+      {"end before start", Period("3.4.2005", "10:00", "3.4.2005", "9:00"), vb::DateOrder::kDayMonthYear,
+       "3/4/2005 10:00:00 ", "3/4/2005 9:00:00 ", "3.4.2005 10:0", "3.4.2005 9:0", false},
+      {"end equals start", Period("3.4.2005", "10:00", "3.4.2005", "10:00"), vb::DateOrder::kDayMonthYear,
+       "3/4/2005 10:00:00 ", "3/4/2005 10:00:00 ", "3.4.2005 10:0", "3.4.2005 10:0", false},
+      {"hour outside the day", Period("3.4.2005", "24:00", "4.4.2005", "10:00"), vb::DateOrder::kDayMonthYear,
        "3/4/2005 24:00:00 ", "4/4/2005 10:00:00 ", "none", "none", false},
-      {"time not a number", Period("3.4.2005", "x:00", "4.4.2005", "10:00"), vb::DateOrder::DMY, "3/4/2005 x:00:00 ",
-       "4/4/2005 10:00:00 ", "none", "none", false},
+      {"time not a number", Period("3.4.2005", "x:00", "4.4.2005", "10:00"), vb::DateOrder::kDayMonthYear,
+       "3/4/2005 x:00:00 ", "4/4/2005 10:00:00 ", "none", "none", false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -97,8 +97,8 @@ TEST(PostedPeriod, DateTextsMomentsAndOrder) {
 
 TEST(PostedPeriod, PartsAreTrimmed) {
   Fields fields = Period(" 3 .4. 2005", " 9 : 30 ", "Tag.Monat.Jahr", "10:00");
-  const PostedPeriod period = ReadPostedPeriod(Lookup(fields), vb::DateOrder::DMY);
-  EXPECT_EQ(period.StartText(vb::DateOrder::DMY), "3/4/2005 9:30:00 ");
+  const PostedPeriod period = ReadPostedPeriod(Lookup(fields), vb::DateOrder::kDayMonthYear);
+  EXPECT_EQ(period.StartText(vb::DateOrder::kDayMonthYear), "3/4/2005 9:30:00 ");
   EXPECT_TRUE(period.Ordered());
 }
 

@@ -17,7 +17,7 @@ using pelko::reservations::RecurrenceInput;
 using pelko::reservations::SeriesBounds;
 using pelko::reservations::SeriesPlan;
 
-constexpr vb::DateOrder kDMY = vb::DateOrder::DMY;
+constexpr vb::DateOrder kDMY = vb::DateOrder::kDayMonthYear;
 const vb::DateTime kToday = vb::FromFields({2005, 1, 1, 0, 0, 0});
 
 PostedPeriod Period(int day, int month, int year, int start_hour, int end_day, int end_hour) {

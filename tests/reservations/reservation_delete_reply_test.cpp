@@ -278,7 +278,7 @@ TEST_F(ReservationDelete, PromotionMailTheRelayRefusesIsQueued) {
   testing_support::SmtpSink sink;
   testing_support::TempDir folder{"promotion-mail"};
   const platform::mail::MailSettings settings = MailTo(sink, folder);
-  sink.SetMode(testing_support::SmtpSink::Mode::Refuse);
+  sink.SetMode(testing_support::SmtpSink::Mode::kRefuse);
   site_.Execute("UPDATE Program_Settings SET MailComponent = 'MS CDONTS'");
   site_.Execute("UPDATE Reservation_Queue_Settings SET Confir_Waiting_Time = 24, Subject = 'Now first', Email = 1");
   site_.Execute("UPDATE Mail_Configuration SET FromAdress = 'club@club.test' WHERE MenuItemNumber = 2");

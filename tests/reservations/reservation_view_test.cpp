@@ -133,17 +133,17 @@ TEST_F(ListSearch, DatesAsTheListShowsThem) {
     const char* what;
     std::vector<std::string> ids;
   } const rows[] = {
-      {vb::DateOrder::DMY, "/", "Date_Start", "1/5/2026", {"1"}},
-      {vb::DateOrder::DMY, "/", "All", "2/5/2026 08:00", {"2"}},
-      {vb::DateOrder::DMY, "/", "Date_End", "3/6/2026", {"3"}},
-      {vb::DateOrder::DMY, "/", "Date_Start", "3/6/2026", {}},
-      {vb::DateOrder::DMY, "/", "All", "/4/2026", {"4"}},
-      {vb::DateOrder::DMY, "/", "Date_Start", "01/05/2026", {}},
-      {vb::DateOrder::DMY, "/", "Date_Start", "2026-06", {"3"}},
-      {vb::DateOrder::MDY, "/", "Date_Start", "5/1/2026", {"1"}},
-      {vb::DateOrder::MDY, "/", "Date_Start", "1/5/2026", {}},
-      {vb::DateOrder::DMY, ".", "All", "1.6.2026 08:00", {"3"}},
-      {vb::DateOrder::YMD, "-", "Date_End", "2026-6-3 10:00", {"3"}},
+      {vb::DateOrder::kDayMonthYear, "/", "Date_Start", "1/5/2026", {"1"}},
+      {vb::DateOrder::kDayMonthYear, "/", "All", "2/5/2026 08:00", {"2"}},
+      {vb::DateOrder::kDayMonthYear, "/", "Date_End", "3/6/2026", {"3"}},
+      {vb::DateOrder::kDayMonthYear, "/", "Date_Start", "3/6/2026", {}},
+      {vb::DateOrder::kDayMonthYear, "/", "All", "/4/2026", {"4"}},
+      {vb::DateOrder::kDayMonthYear, "/", "Date_Start", "01/05/2026", {}},
+      {vb::DateOrder::kDayMonthYear, "/", "Date_Start", "2026-06", {"3"}},
+      {vb::DateOrder::kMonthDayYear, "/", "Date_Start", "5/1/2026", {"1"}},
+      {vb::DateOrder::kMonthDayYear, "/", "Date_Start", "1/5/2026", {}},
+      {vb::DateOrder::kDayMonthYear, ".", "All", "1.6.2026 08:00", {"3"}},
+      {vb::DateOrder::kYearMonthDay, "-", "Date_End", "2026-6-3 10:00", {"3"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.where) + " / " + row.what);
@@ -196,7 +196,7 @@ TEST_F(ListSearch, TextSearchesFollowEveryChange) {
 // searches.
 TEST_F(ListSearch, KeptCountsFollowEveryWriter) {
   vb::Regional regional;
-  regional.date_order = vb::DateOrder::DMY;
+  regional.date_order = vb::DateOrder::kDayMonthYear;
   regional.date_separator = "/";
   const vb::ScopedRegionalOverride scoped(regional);
   struct Step {

@@ -146,7 +146,7 @@ SmtpSink::~SmtpSink() {
 }
 
 void SmtpSink::SetMode(Mode mode) {
-  const char* text = mode == Mode::Refuse ? "refuse" : mode == Mode::Defer ? "defer" : "accept";
+  const char* text = mode == Mode::kRefuse ? "refuse" : mode == Mode::kDefer ? "defer" : "accept";
   std::ofstream(dir_.Path() / "mode") << text << "\n";
 }
 

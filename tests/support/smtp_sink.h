@@ -53,7 +53,7 @@ struct ReceivedMail {
 
 class SmtpSink {
  public:
-  enum class Mode { Accept, Refuse, Defer };
+  enum class Mode { kAccept, kRefuse, kDefer };
   struct Options {
     std::string username;  // non-empty: AUTH required with these credentials
     std::string password;

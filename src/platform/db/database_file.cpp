@@ -209,7 +209,7 @@ std::unique_ptr<Handle> DatabaseFile::Checkout(bool create) {
 }
 
 void DatabaseFile::Return(std::unique_ptr<Handle> handle) {
-  handle->date_order = vb::DateOrder::DMY;
+  handle->date_order = vb::DateOrder::kDayMonthYear;
   {
     std::lock_guard<std::mutex> guard(pool_mutex_);
     if (static_cast<int>(idle_.size()) < kIdleHandlesPerFile) {

@@ -167,7 +167,7 @@ class Handle {
 
   sqlite3* Db() const { return db_; }
   DatabaseFile& File() const { return file_; }
-  vb::DateOrder date_order = vb::DateOrder::DMY;
+  vb::DateOrder date_order = vb::DateOrder::kDayMonthYear;
   int wal_frames = 0;
 
   // Prepares one statement (cached by its text); raises on a syntax error, a missing table or

@@ -10,7 +10,9 @@
 
 namespace vb {
 
-DateOrder DateOrderFor(bool english_date_format) { return english_date_format ? DateOrder::MDY : DateOrder::DMY; }
+DateOrder DateOrderFor(bool english_date_format) {
+  return english_date_format ? DateOrder::kMonthDayYear : DateOrder::kDayMonthYear;
+}
 
 std::string BuildDateText(DateTime date, DateOrder order) {
   const DateFields f = ToFields(date);
@@ -19,9 +21,9 @@ std::string BuildDateText(DateTime date, DateOrder order) {
   const std::string y = std::to_string(f.year);
   std::string text;
   switch (order) {
-    case DateOrder::DMY: text = d + "/" + m + "/" + y; break;
-    case DateOrder::MDY: text = m + "/" + d + "/" + y; break;
-    case DateOrder::YMD: text = y + "/" + m + "/" + d; break;
+    case DateOrder::kDayMonthYear: text = d + "/" + m + "/" + y; break;
+    case DateOrder::kMonthDayYear: text = m + "/" + d + "/" + y; break;
+    case DateOrder::kYearMonthDay: text = y + "/" + m + "/" + d; break;
   }
   return text + " " + std::to_string(f.hour) + ":" + std::to_string(f.minute) + ":00 ";
 }

@@ -14,7 +14,7 @@
 
 namespace vb {
 
-enum class DateOrder { DMY, MDY, YMD };
+enum class DateOrder { kDayMonthYear, kMonthDayYear, kYearMonthDay };
 
 // The settings row's English_Date_Format: true means month/day/year, false day/month/year.
 DateOrder DateOrderFor(bool english_date_format);

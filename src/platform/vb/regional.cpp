@@ -136,14 +136,14 @@ std::optional<DateFields> ReadDatePart(Scanner& s, const Regional& regional) {
     // Day and month of the current year; only with "/" or the settings' own separator.
     if (!all_strong || digits[0] > 2 || digits[1] > 2) return std::nullopt;
     f.year = Year(Now());
-    if (regional.date_order == DateOrder::DMY) {
+    if (regional.date_order == DateOrder::kDayMonthYear) {
       f.day = values[0];
       f.month = values[1];
     } else {
       f.month = values[0];
       f.day = values[1];
     }
-  } else if (digits[0] > 2 || regional.date_order == DateOrder::YMD) {
+  } else if (digits[0] > 2 || regional.date_order == DateOrder::kYearMonthDay) {
     if (digits[1] > 2 || digits[2] > 2) return std::nullopt;
     f.year = FullYear(values[0], digits[0]);
     f.month = values[1];
@@ -151,7 +151,7 @@ std::optional<DateFields> ReadDatePart(Scanner& s, const Regional& regional) {
   } else {
     if (digits[1] > 2) return std::nullopt;
     f.year = FullYear(values[2], digits[2]);
-    if (regional.date_order == DateOrder::DMY) {
+    if (regional.date_order == DateOrder::kDayMonthYear) {
       f.day = values[0];
       f.month = values[1];
     } else {
@@ -170,9 +170,9 @@ std::optional<DateFields> ReadDatePart(Scanner& s, const Regional& regional) {
 
 Regional RegionalFrom(const platform::RegionalSettings& settings) {
   Regional regional;
-  if (settings.date_order == "DMY") regional.date_order = DateOrder::DMY;
-  else if (settings.date_order == "MDY") regional.date_order = DateOrder::MDY;
-  else if (settings.date_order == "YMD") regional.date_order = DateOrder::YMD;
+  if (settings.date_order == "DMY") regional.date_order = DateOrder::kDayMonthYear;
+  else if (settings.date_order == "MDY") regional.date_order = DateOrder::kMonthDayYear;
+  else if (settings.date_order == "YMD") regional.date_order = DateOrder::kYearMonthDay;
   else {
     throw RuntimeError(kErrInvalidProcedureCall,
                        "Regional settings: the date order \"" + settings.date_order + "\" is none of DMY, MDY, YMD");
@@ -215,21 +215,21 @@ void AppendPadded(std::string& text, int value, int width) {
 void AppendShortDate(std::string& text, const DateFields& f, const Regional& regional) {
   const std::string& sep = regional.date_separator;
   switch (regional.date_order) {
-    case DateOrder::MDY:
+    case DateOrder::kMonthDayYear:
       AppendNumber(text, f.month);
       text += sep;
       AppendNumber(text, f.day);
       text += sep;
       AppendPadded(text, f.year, 4);
       return;
-    case DateOrder::YMD:
+    case DateOrder::kYearMonthDay:
       AppendPadded(text, f.year, 4);
       text += sep;
       AppendNumber(text, f.month);
       text += sep;
       AppendNumber(text, f.day);
       return;
-    case DateOrder::DMY: break;
+    case DateOrder::kDayMonthYear: break;
   }
   AppendNumber(text, f.day);
   text += sep;

@@ -19,7 +19,7 @@
 namespace vb {
 
 struct Regional {
-  DateOrder date_order = DateOrder::DMY;
+  DateOrder date_order = DateOrder::kDayMonthYear;
   std::string date_separator = "/";
   std::string time_separator = ":";
   bool hours_24 = true;

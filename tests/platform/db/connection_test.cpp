@@ -139,13 +139,13 @@ TEST_F(ConnectionTest, TransactionsCommitOrRollBack) {
 }
 
 TEST_F(ConnectionTest, PooledHandlesStartClean) {
-  connection_.SetDateOrder(vb::DateOrder::MDY);
+  connection_.SetDateOrder(vb::DateOrder::kMonthDayYear);
   connection_.Close();
   EXPECT_FALSE(connection_.IsOpen());
   EXPECT_THROW(connection_.Execute("SELECT 1"), vb::RuntimeError);
   for (int i = 0; i < 50; ++i) {
     db::Connection connection = database_.Open();
-    EXPECT_EQ(connection.GetDateOrder(), vb::DateOrder::DMY);
+    EXPECT_EQ(connection.GetDateOrder(), vb::DateOrder::kDayMonthYear);
     db::Transaction left_open = connection.BeginTransaction();
     connection.Execute("INSERT INTO Users (Login) VALUES (?)", i);
   }  // each handle goes back rolled back

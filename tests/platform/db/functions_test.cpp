@@ -117,9 +117,9 @@ TEST_F(FunctionsTest, DateFunctionsAgreeWithTheRunTime) {
 }
 
 TEST_F(FunctionsTest, DateTextsInStatementsFollowTheConnectionsOrder) {
-  connection_.SetDateOrder(vb::DateOrder::MDY);
+  connection_.SetDateOrder(vb::DateOrder::kMonthDayYear);
   EXPECT_EQ(vb::Month(Scalar(connection_, "SELECT CDate(?)", "3/5/2024").DateValue()), 3);
-  connection_.SetDateOrder(vb::DateOrder::DMY);
+  connection_.SetDateOrder(vb::DateOrder::kDayMonthYear);
   EXPECT_EQ(vb::Month(Scalar(connection_, "SELECT CDate(?)", "3/5/2024").DateValue()), 5);
 }
 

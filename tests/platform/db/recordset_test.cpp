@@ -324,10 +324,10 @@ TEST_F(RecordsetTest, DateTextsAssignedToDateFieldsFollowTheDateOrder) {
     vb::DateFields expected;
   };
   const Case cases[] = {
-      {vb::DateOrder::DMY, "5/3/2024 9:5:00 ", {2024, 3, 5, 9, 5, 0}},
-      {vb::DateOrder::MDY, "3/5/2024 9:5:00 ", {2024, 3, 5, 9, 5, 0}},
-      {vb::DateOrder::DMY, "31/12/2024 23:59:00 ", {2024, 12, 31, 23, 59, 0}},
-      {vb::DateOrder::MDY, "12/31/2024 0:0:00 ", {2024, 12, 31, 0, 0, 0}},
+      {vb::DateOrder::kDayMonthYear, "5/3/2024 9:5:00 ", {2024, 3, 5, 9, 5, 0}},
+      {vb::DateOrder::kMonthDayYear, "3/5/2024 9:5:00 ", {2024, 3, 5, 9, 5, 0}},
+      {vb::DateOrder::kDayMonthYear, "31/12/2024 23:59:00 ", {2024, 12, 31, 23, 59, 0}},
+      {vb::DateOrder::kMonthDayYear, "12/31/2024 0:0:00 ", {2024, 12, 31, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -340,7 +340,7 @@ TEST_F(RecordsetTest, DateTextsAssignedToDateFieldsFollowTheDateOrder) {
     EXPECT_EQ(rs("Update_Date").DateValue(), vb::FromFields(c.expected));
     EXPECT_EQ(connection_.DateFromText(c.text), vb::FromFields(c.expected));
   }
-  connection_.SetDateOrder(vb::DateOrder::DMY);
+  connection_.SetDateOrder(vb::DateOrder::kDayMonthYear);
   db::Recordset rs;
   rs.Open("Program_Settings", connection_, db::adOpenDynamic, db::adLockOptimistic);
   rs.AddNew();

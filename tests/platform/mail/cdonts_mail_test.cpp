@@ -92,7 +92,7 @@ TEST(CdontsMail, FailedSendRaisesTheMailError) {
     const char* what;
     SmtpSink::Mode mode;
   };
-  for (const Row& row : {Row{"refused", SmtpSink::Mode::Refuse}, Row{"deferred", SmtpSink::Mode::Defer}}) {
+  for (const Row& row : {Row{"refused", SmtpSink::Mode::kRefuse}, Row{"deferred", SmtpSink::Mode::kDefer}}) {
     SmtpSink sink;
     sink.SetMode(row.mode);
     NewMail mail = NotificationMail(sink.Port());

@@ -120,7 +120,7 @@ TEST_F(SmtpQueueWorkerTest, ThreadDeliversQueuedMailsOldestFirst) {
 
 TEST_F(SmtpQueueWorkerTest, TemporaryFailureIsRetriedAfterTheDelay) {
   SmtpSink sink;
-  sink.SetMode(SmtpSink::Mode::Defer);
+  sink.SetMode(SmtpSink::Mode::kDefer);
   Queue(sink.Port(), "deferred");
   SmtpQueueWorker worker(Options({300ms}, 5));
   EXPECT_EQ(worker.RunOnce().deferred, 1);
@@ -130,7 +130,7 @@ TEST_F(SmtpQueueWorkerTest, TemporaryFailureIsRetriedAfterTheDelay) {
   EXPECT_EQ(state.attempts, 1);
   EXPECT_NE(state.last_error.find("451"), std::string::npos);
 
-  sink.SetMode(SmtpSink::Mode::Accept);
+  sink.SetMode(SmtpSink::Mode::kAccept);
   const QueuePassResult early = worker.RunOnce();  // not due yet
   EXPECT_EQ(early.delivered + early.deferred + early.failed, 0);
   std::this_thread::sleep_for(350ms);
@@ -145,8 +145,8 @@ TEST_F(SmtpQueueWorkerTest, RefusedMailEndsInTheFailedFolderWithItsReason) {
     int attempts;            // attempts made before the mail fails
     const char* reason_has;  // text in the reason file
   };
-  for (const Row& row : {Row{SmtpSink::Mode::Defer, 3, "gave up after 3 attempt(s)"},
-                         Row{SmtpSink::Mode::Refuse, 1, "refused by the server after 1 attempt(s)"}}) {
+  for (const Row& row : {Row{SmtpSink::Mode::kDefer, 3, "gave up after 3 attempt(s)"},
+                         Row{SmtpSink::Mode::kRefuse, 1, "refused by the server after 1 attempt(s)"}}) {
     SmtpSink sink;
     sink.SetMode(row.mode);
     const std::string subject = Queue(sink.Port(), std::string("doomed ") + row.reason_has);
@@ -160,7 +160,7 @@ TEST_F(SmtpQueueWorkerTest, RefusedMailEndsInTheFailedFolderWithItsReason) {
     EXPECT_EQ(reasons[0].filename().string(), mails[0].filename().string() + ".reason");
     const std::string reason = ReadFile(reasons[0]);
     EXPECT_NE(reason.find(row.reason_has), std::string::npos) << reason;
-    EXPECT_NE(reason.find(row.mode == SmtpSink::Mode::Refuse ? "550" : "451"), std::string::npos) << reason;
+    EXPECT_NE(reason.find(row.mode == SmtpSink::Mode::kRefuse ? "550" : "451"), std::string::npos) << reason;
     const QueuedMail kept = Folder().Read(mails[0]);  // the whole mail is kept
     EXPECT_EQ(kept.attempts, row.attempts);
     EXPECT_NE(kept.mail.data.find(subject), std::string::npos);
@@ -199,7 +199,7 @@ TEST_F(SmtpQueueWorkerTest, StopCutsShortADeliveryAndKeepsTheMail) {
 
 TEST_F(SmtpQueueWorkerTest, RestartPicksUpQueuedFilesButNeverWorkFiles) {
   SmtpSink sink;
-  sink.SetMode(SmtpSink::Mode::Defer);
+  sink.SetMode(SmtpSink::Mode::kDefer);
   Queue(sink.Port(), "before restart");
   {
     SmtpQueueWorker first(Options({10ms}, 10));
@@ -219,7 +219,7 @@ TEST_F(SmtpQueueWorkerTest, RestartPicksUpQueuedFilesButNeverWorkFiles) {
   // A half-written file as a stopped SendQ leaves it: never sent, never listed.
   std::ofstream(settings_.queue_dir / ".tmp-00000000000000000001-1-000001-deadbeef") << "X-Queue-Format: 1\nHost";
 
-  sink.SetMode(SmtpSink::Mode::Accept);
+  sink.SetMode(SmtpSink::Mode::kAccept);
   SmtpQueueWorker second(Options({10ms}, 10));
   second.Start();
   ASSERT_TRUE(sink.WaitForMessages(2, 5s));

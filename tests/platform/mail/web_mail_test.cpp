@@ -149,7 +149,7 @@ TEST(WebMail, SendEmailSendsAtOnceWithLogin) {
 
 TEST(WebMail, SendEmailFailuresGiveZero) {
   SmtpSink sink;
-  sink.SetMode(SmtpSink::Mode::Refuse);
+  sink.SetMode(SmtpSink::Mode::kRefuse);
   TempDir dir("webmail");
   WebMailMan man = ManFor(Settings(dir.Path()), sink.Port());
   WebEmail email = TestEmail();

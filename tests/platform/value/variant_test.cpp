@@ -22,7 +22,7 @@ Regional WithOrder(DateOrder order) {
 
 class VariantTest : public ::testing::Test {
  protected:
-  ScopedRegionalOverride regional_{WithOrder(DateOrder::DMY)};
+  ScopedRegionalOverride regional_{WithOrder(DateOrder::kDayMonthYear)};
 };
 
 TEST_F(VariantTest, TypesOfConstructedValues) {
@@ -156,7 +156,7 @@ TEST_F(VariantTest, ToTextOfNumbersAndDates) {
       {Variant("text"), "text"},
   };
   for (const Row& row : rows) EXPECT_EQ(CStr(row.value), row.text);
-  Regional comma = WithOrder(DateOrder::MDY);
+  Regional comma = WithOrder(DateOrder::kMonthDayYear);
   comma.decimal_separator = ",";
   ScopedRegionalOverride scoped(comma);
   EXPECT_EQ(CStr(Variant(2.5)), "2,5");
@@ -303,7 +303,7 @@ TEST_F(VariantTest, IsDateAndCDateByRegionalOrder) {
   EXPECT_EQ(CDate(Variant(45356)), At(2024, 3, 5));
   EXPECT_EQ(CDate(Variant()), DateTime{0});
   {
-    ScopedRegionalOverride mdy(WithOrder(DateOrder::MDY));
+    ScopedRegionalOverride mdy(WithOrder(DateOrder::kMonthDayYear));
     EXPECT_EQ(CDate(Variant("5/3/2024 9:5:00 ")), At(2024, 5, 3, 9, 5));
     EXPECT_FALSE(IsDate(Variant("31/12/2024")));
   }

@@ -31,7 +31,7 @@ TEST(RegionalTest, FromInstallationSettings) {
   settings.hours_24 = false;
   settings.decimal_separator = ",";
   const Regional r = RegionalFrom(settings);
-  EXPECT_EQ(r.date_order, DateOrder::MDY);
+  EXPECT_EQ(r.date_order, DateOrder::kMonthDayYear);
   EXPECT_EQ(r.date_separator, "-");
   EXPECT_FALSE(r.hours_24);
   EXPECT_EQ(r.decimal_separator, ",");
@@ -46,19 +46,19 @@ TEST(RegionalTest, GeneralDateWritesDateTimeOrBoth) {
     const char* text;
   };
   const Row rows[] = {
-      {Make(DateOrder::DMY), At(2024, 3, 5, 9, 5), "5/3/2024 09:05:00"},
-      {Make(DateOrder::DMY), At(2024, 3, 5), "5/3/2024"},
-      {Make(DateOrder::DMY), TimeSerial(9, 5, 0), "09:05:00"},
-      {Make(DateOrder::DMY), DateTime{0}, "00:00:00"},
-      {Make(DateOrder::MDY), At(2024, 3, 5, 21, 5, 9), "3/5/2024 21:05:09"},
-      {Make(DateOrder::MDY, false), At(2024, 3, 5, 21, 5, 9), "3/5/2024 9:05:09 PM"},
-      {Make(DateOrder::MDY, false), At(2024, 3, 5, 0, 30), "3/5/2024 12:30:00 AM"},
-      {Make(DateOrder::YMD, true, "-"), At(2024, 3, 5, 9, 5), "2024-3-5 09:05:00"},
-      {Make(DateOrder::DMY, true, "."), At(1900, 1, 1), "1.1.1900"},
+      {Make(DateOrder::kDayMonthYear), At(2024, 3, 5, 9, 5), "5/3/2024 09:05:00"},
+      {Make(DateOrder::kDayMonthYear), At(2024, 3, 5), "5/3/2024"},
+      {Make(DateOrder::kDayMonthYear), TimeSerial(9, 5, 0), "09:05:00"},
+      {Make(DateOrder::kDayMonthYear), DateTime{0}, "00:00:00"},
+      {Make(DateOrder::kMonthDayYear), At(2024, 3, 5, 21, 5, 9), "3/5/2024 21:05:09"},
+      {Make(DateOrder::kMonthDayYear, false), At(2024, 3, 5, 21, 5, 9), "3/5/2024 9:05:09 PM"},
+      {Make(DateOrder::kMonthDayYear, false), At(2024, 3, 5, 0, 30), "3/5/2024 12:30:00 AM"},
+      {Make(DateOrder::kYearMonthDay, true, "-"), At(2024, 3, 5, 9, 5), "2024-3-5 09:05:00"},
+      {Make(DateOrder::kDayMonthYear, true, "."), At(1900, 1, 1), "1.1.1900"},
   };
   for (const Row& row : rows) EXPECT_EQ(FormatGeneralDate(row.date, row.regional), row.text);
-  EXPECT_EQ(FormatShortTime(At(2024, 3, 5, 9, 5, 30), Make(DateOrder::DMY)), "09:05");
-  EXPECT_EQ(FormatShortTime(At(2024, 3, 5, 13, 5), Make(DateOrder::DMY, false)), "1:05 PM");
+  EXPECT_EQ(FormatShortTime(At(2024, 3, 5, 9, 5, 30), Make(DateOrder::kDayMonthYear)), "09:05");
+  EXPECT_EQ(FormatShortTime(At(2024, 3, 5, 13, 5), Make(DateOrder::kDayMonthYear, false)), "1:05 PM");
 }
 
 TEST(RegionalTest, NumbersWithoutPadding) {
@@ -79,26 +79,26 @@ TEST(RegionalTest, NumbersWithoutPadding) {
       {123456789012345, "123456789012345"},
       {0.0001, "0.0001"},
   };
-  for (const Row& row : rows) EXPECT_EQ(FormatNumber(row.value, Make(DateOrder::DMY)), row.text);
-  EXPECT_EQ(FormatNumber(2.5, Make(DateOrder::DMY, true, "/", ",")), "2,5");
+  for (const Row& row : rows) EXPECT_EQ(FormatNumber(row.value, Make(DateOrder::kDayMonthYear)), row.text);
+  EXPECT_EQ(FormatNumber(2.5, Make(DateOrder::kDayMonthYear, true, "/", ",")), "2,5");
 }
 
 TEST(RegionalTest, ReadDateBySettingsOrderAndSeparator) {
-  const Regional dmy_dash = Make(DateOrder::DMY, true, "-");
+  const Regional dmy_dash = Make(DateOrder::kDayMonthYear, true, "-");
   EXPECT_EQ(ReadDate("5-3-2024 9:5:00 ", dmy_dash), At(2024, 3, 5, 9, 5));
   EXPECT_EQ(ReadDate("5/3", dmy_dash).has_value(), true);
   FixedClock clock(At(2030, 6, 1));
   ScopedClockOverride fixed(clock);
-  EXPECT_EQ(ReadDate("5/3", Make(DateOrder::DMY)), At(2030, 3, 5));
-  EXPECT_EQ(ReadDate("5/3", Make(DateOrder::MDY)), At(2030, 5, 3));
-  EXPECT_FALSE(ReadDate("5.3", Make(DateOrder::DMY)).has_value());  // "." alone reads as a number
+  EXPECT_EQ(ReadDate("5/3", Make(DateOrder::kDayMonthYear)), At(2030, 3, 5));
+  EXPECT_EQ(ReadDate("5/3", Make(DateOrder::kMonthDayYear)), At(2030, 5, 3));
+  EXPECT_FALSE(ReadDate("5.3", Make(DateOrder::kDayMonthYear)).has_value());  // "." alone reads as a number
 }
 
 TEST(RegionalTest, ScopedOverrideRestores) {
   const Regional before = CurrentRegional();
   {
-    ScopedRegionalOverride scoped(Make(DateOrder::MDY, false));
-    EXPECT_EQ(CurrentRegional().date_order, DateOrder::MDY);
+    ScopedRegionalOverride scoped(Make(DateOrder::kMonthDayYear, false));
+    EXPECT_EQ(CurrentRegional().date_order, DateOrder::kMonthDayYear);
     EXPECT_EQ(FormatGeneralDate(At(2024, 3, 5, 9, 5)), "3/5/2024 9:05:00 AM");
     EXPECT_EQ(ReadDate("3/5/2024"), At(2024, 3, 5));
   }
@@ -109,15 +109,15 @@ TEST(RegionalTest, ScopedOverrideRestores) {
 // The general, short and long forms of many dates and times in every order, separator and clock,
 // against texts built here from the fields.
 TEST(RegionalTest, FormatsAgreeWithTheirFieldsOverManyValues) {
-  const Regional regionals[] = {Make(DateOrder::DMY), Make(DateOrder::MDY, false), Make(DateOrder::YMD, true, "-"),
-                                Make(DateOrder::DMY, false, ". ")};
+  const Regional regionals[] = {Make(DateOrder::kDayMonthYear), Make(DateOrder::kMonthDayYear, false),
+                                Make(DateOrder::kYearMonthDay, true, "-"), Make(DateOrder::kDayMonthYear, false, ". ")};
   const auto expected_date = [](const DateFields& f, const Regional& r) {
     const std::string d = std::to_string(f.day), m = std::to_string(f.month);
     char y[8];
     std::snprintf(y, sizeof y, "%04d", f.year);
     const std::string& s = r.date_separator;
-    if (r.date_order == DateOrder::MDY) return m + s + d + s + y;
-    if (r.date_order == DateOrder::YMD) return y + s + m + s + d;
+    if (r.date_order == DateOrder::kMonthDayYear) return m + s + d + s + y;
+    if (r.date_order == DateOrder::kYearMonthDay) return y + s + m + s + d;
     return d + s + m + s + y;
   };
   const auto expected_time = [](const DateFields& f, const Regional& r, bool seconds) {
