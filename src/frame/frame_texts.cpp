@@ -10,6 +10,7 @@
 #include "frame/frame.h"
 #include "frame/frame_cache.h"
 #include "frame/frame_host.h"
+#include "frame/languages.h"
 #include "frame/page_rows.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
@@ -58,11 +59,8 @@ void Frame::LanguagePick() {
 }
 
 void Frame::LanguageHeader() {
-  const std::string language = Language();
-  for (std::size_t i = 0; i < std::size(data_model::kLanguageSuffixes); ++i) {
-    if (data_model::kLanguageSuffixes[i] == language) {
-      frame_host::Response().AddHeader("content-language", data_model::kLanguageCodes[i]);
-    }
+  if (const pelko::Language* language = FindLanguage(Language())) {
+    frame_host::Response().AddHeader("content-language", language->code);
   }
 }
 

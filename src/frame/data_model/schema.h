@@ -33,10 +33,6 @@ inline constexpr std::array<std::string_view, pelko::kLanguages.size()> kLanguag
   return suffixes;
 }();
 
-// The language codes (BCP 47) of the five suffixes, in the same order: what a page's
-// Content-Language and a lang attribute name.
-inline constexpr std::string_view kLanguageCodes[] = {"en", "de", "fr", "it", "es"};
-
 // The text tables, one per language: "Texts" followed by a suffix.
 inline constexpr std::string_view kTextTables[] = {"Texts_Eng", "Texts_Ger", "Texts_Fra", "Texts_Ita", "Texts_Esp"};
 

@@ -321,8 +321,9 @@ constexpr Entry kEntries[] = {
 }  // namespace
 
 bool RegisteredFunction(std::string_view name) {
+  const std::string sought(name);
   return std::any_of(std::begin(kEntries), std::end(kEntries),
-                     [&](const Entry& entry) { return sqlite3_stricmp(entry.name, std::string(name).c_str()) == 0; });
+                     [&](const Entry& entry) { return sqlite3_stricmp(entry.name, sought.c_str()) == 0; });
 }
 
 void RegisterFunctions(Handle& handle) {
