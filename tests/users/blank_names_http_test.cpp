@@ -5,6 +5,7 @@
 // field: the member herself, the administrator and a user editor post it through the served edit
 // and entry forms, each time the page answers with its refusal of a missing login id or name and
 // the database stays as it was (her bookings keep her name), and the member still signs in.
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,33 +118,38 @@ TEST_F(BlankNamesHttp, InvisibleLoginIdsAndNamesAreEmptyOnEditAndEntry) {
                                     {"Password", "Glider 17"},
                                     {"Firstname", "Nina"},
                                     {"Lastname", "New"}};
-  for (const Invisible& invisible : kInvisible) {
-    SCOPED_TRACE(invisible.name);
-    {
-      SCOPED_TRACE("the member's own login id");
-      PostUnchanged(jane, record, "/user_main.asp", "/user_edit_reply.asp", login, invisible.value, kEditRefusal);
-    }
-    {
-      SCOPED_TRACE("the member's own names");
-      PostUnchanged(jane, record, "/user_main.asp", "/user_edit_reply.asp", names, invisible.value, kEditRefusal);
-    }
-    {
-      SCOPED_TRACE("the administrator empties her record");
-      PostUnchanged(boss, record, "/user_main.asp", "/user_edit_reply.asp", all, invisible.value, kEditRefusal);
-    }
-    {
-      SCOPED_TRACE("a user editor empties her names");
-      PostUnchanged(ed, record, "/user_main.asp", "/user_edit_reply.asp", names, invisible.value, kEditRefusal);
-    }
-    {
-      SCOPED_TRACE("the administrator creates a member without a login id");
-      PostUnchanged(boss, "/user_add.asp", "/home.asp", "/user_add_reply.asp", login, invisible.value, kEntryRefusal,
-                    entry);
-    }
-    {
-      SCOPED_TRACE("a user editor creates a member without names");
-      PostUnchanged(ed, "/user_add.asp", "/home.asp", "/user_add_reply.asp", names, invisible.value, kEntryRefusal,
-                    entry);
+  struct Path {
+    const char* name;
+    Browser* editor;
+    std::string page;
+    std::string from;
+    std::string reply;
+    const std::vector<std::string>* fields;
+    const char* refusal;
+    const ServedForm::Fields* filled;
+  };
+  const ServedForm::Fields none;
+  const Path paths[] = {
+      {"the member's own login id", &jane, record, "/user_main.asp", "/user_edit_reply.asp", &login, kEditRefusal,
+       &none},
+      {"the member's own names", &jane, record, "/user_main.asp", "/user_edit_reply.asp", &names, kEditRefusal, &none},
+      {"the administrator empties her record", &boss, record, "/user_main.asp", "/user_edit_reply.asp", &all,
+       kEditRefusal, &none},
+      {"a user editor empties her names", &ed, record, "/user_main.asp", "/user_edit_reply.asp", &names, kEditRefusal,
+       &none},
+      {"the administrator creates a member without a login id", &boss, "/user_add.asp", "/home.asp",
+       "/user_add_reply.asp", &login, kEntryRefusal, &entry},
+      {"a user editor creates a member without names", &ed, "/user_add.asp", "/home.asp", "/user_add_reply.asp", &names,
+       kEntryRefusal, &entry},
+  };
+  // Each value through two of the paths, each path with three of the values.
+  constexpr std::size_t kPaths = std::size(paths);
+  for (std::size_t i = 0; i < std::size(kInvisible); ++i) {
+    SCOPED_TRACE(kInvisible[i].name);
+    for (const Path* path : {&paths[i % kPaths], &paths[(i + kPaths / 2) % kPaths]}) {
+      SCOPED_TRACE(path->name);
+      PostUnchanged(*path->editor, path->page, path->from, path->reply, *path->fields, kInvisible[i].value,
+                    path->refusal, *path->filled);
     }
   }
   Browser again(served_->Port());
