@@ -7,6 +7,7 @@
 # as literals; a page row names its guard's menu item (menu_items::kSettings), never by its
 # number; outside the frame no page text is escaped for the page head by hand (Frame::HeadText
 # writes it) and no file defines its own lower-casing (platform/value/ascii.h holds the one);
+# a typed value is tested for emptiness by vb::IsBlank, never by trimming it and testing the rest;
 # every source and script file starts with its header comment naming its own path;
 # every source folder has a README.md; C++ files are formatted as .clang-format says. It checks
 # conventions only, never amounts. Needs bash, coreutils, grep, sed, awk and clang-format (git when
@@ -85,6 +86,20 @@ findings=$(
 if [ -n "$findings" ]; then
   echo "$findings" | sort -t: -k1,1 -k2,2n
   found=1
+fi
+
+# --- A typed value that shows nothing is empty ---------------------------------------------
+# A text tested for emptiness after its blanks are cut ("TrimBlanks(x).empty()", "Trimmed(x).empty()",
+# "Trim(x) == """) anywhere in src/: such a test takes a tab, a line break or a no-break or
+# zero-width space for a value; vb::IsBlank is the one test. Comment lines are passed over.
+trimmed_call='(TrimBlanks|Trimmed|Trim|LTrim|RTrim)\([^()]*(\([^()]*\)[^()]*)*\)'
+if [ "${#sources[@]}" -gt 0 ]; then
+  findings=$(grep -nHE "$trimmed_call(\.empty\(\)|[[:space:]]*[!=]=[[:space:]]*\"\")" "${sources[@]}" | code_lines |
+    cut -d: -f1-2 | sed 's/$/: an empty test after trimming (vb::IsBlank reads a value that shows nothing as empty)/')
+  if [ -n "$findings" ]; then
+    echo "$findings"
+    found=1
+  fi
 fi
 
 # --- Header comments ---------------------------------------------------------------------------

@@ -351,7 +351,7 @@ void ccalendar::Closing() {
   frame_.PresentUsers();
   frame_.PageFooter();
   const vb::Variant postfix = frame_.SettingValue("URL_Postfix");
-  if (!postfix.IsNull() && vb::Trim(postfix.ToText()).empty()) frame_.Blocks.JumpTo(1070);
+  if (!postfix.IsNull() && vb::IsBlank(postfix.ToText())) frame_.Blocks.JumpTo(1070);
   frame_.TextClose();
   CloseCalendarSettings();
   frame_.RightsClose();

@@ -12,6 +12,7 @@
 #include "platform/db/connection.h"
 #include "platform/value/ascii.h"
 #include "platform/vb/dates.h"
+#include "platform/vb/strings.h"
 #include "reservations/queue_upkeep.h"
 
 namespace pelko::events {
@@ -90,7 +91,7 @@ bool CutColour(std::string_view posted, std::string& colour) {
 
 EventFault PostedEvent(db::Connection& connection, long long id, const EventValues& kept, EventValues& stored) {
   stored.name = TrimBlanks(Frame::RequestValue("Event").ToText());
-  if (stored.name.empty()) return EventFault::kEmptyName;
+  if (vb::IsBlank(stored.name)) return EventFault::kEmptyName;
   if (NameOfAnother(connection, stored.name, id)) return EventFault::kNameTaken;
   if (const EventFault fault = PostedColour(connection, kept.colour, stored.colour); fault != EventFault::kNone) {
     return fault;
@@ -104,7 +105,7 @@ void UpdateEvent(db::Connection& connection, long long id, const EventValues& va
   db::Transaction transaction = connection.BeginTransaction();
   connection.Execute("UPDATE Events SET Event = ?, Color = ?, Disabled = ?, Login_Id = ?, Update_Date = ? WHERE ID = ?",
                      values.name, values.colour, values.disabled, login_id, vb::Now(), id);
-  if (rename_reservations && values.name != kept_name && !TrimBlanks(kept_name).empty() &&
+  if (rename_reservations && values.name != kept_name && !vb::IsBlank(kept_name) &&
       !NameOfAnother(connection, TrimBlanks(kept_name), id)) {
     connection.Execute("UPDATE Reservations SET Event = ? WHERE Event = ? AND Date_Start > ?", values.name,
                        TrimBlanks(kept_name), vb::Now());

@@ -15,6 +15,7 @@
 #include "frame/yes_no.h"
 #include "platform/db/connection.h"
 #include "platform/vb/date_text.h"
+#include "platform/vb/strings.h"
 
 namespace pelko {
 namespace {
@@ -91,7 +92,7 @@ void Frame::FetchInto(std::string_view column, bool switch_buffering_on) {
   if (installation.page_prefix_origins.empty()) return;
   bool has_address = true;
   try {
-    has_address = !TrimBlanks(SettingValue(column).ToText()).empty();
+    has_address = !vb::IsBlank(SettingValue(column).ToText());
   } catch (const std::exception&) {
     has_address = true;
   }

@@ -56,13 +56,13 @@ std::string WelcomeText(const vb::Variant& stored, const WelcomeIdentity& who) {
   replace("%id", Placeholder(who.id));
   if (who.without_links) replace("<a([^>])*>", "");
   // The fixed administrator has no user row: no link to one, and the login id in the name's place.
-  const bool fixed_administrator = who.id.empty() && !vb::Trim(who.admin_id).empty() && vb::Trim(who.user_name).empty();
+  const bool fixed_administrator = who.id.empty() && !vb::IsBlank(who.admin_id) && vb::IsBlank(who.user_name);
   if (fixed_administrator) {
     replace("<a([^>])*>|</a>", "");
     replace("%username", Placeholder(vb::Trim(who.admin_id)));
     replace("%login_id", "");
   }
-  replace("%username", vb::Trim(who.user_name).empty() ? std::string() : Placeholder(ReadingOrderName(who.user_name)));
+  replace("%username", vb::IsBlank(who.user_name) ? std::string() : Placeholder(ReadingOrderName(who.user_name)));
   if (!who.admin_id.empty()) replace("%login_id", Placeholder(vb::Trim(who.admin_id)));
   if (!who.user_id.empty()) replace("%login_id", Placeholder(vb::Trim(who.user_id)));
   if (who.admin_id.empty() && who.user_id.empty()) replace("%login_id", "");

@@ -95,7 +95,7 @@ void chome::UserLanguageOnce() {
     frame_.Blocks.Skip(1);
     return;
   }
-  const bool languages_offered = !TrimBlanks(frame_.SettingValue("LanguageSupport").ToText()).empty();
+  const bool languages_offered = !vb::IsBlank(frame_.SettingValue("LanguageSupport").ToText());
   if (languages_offered && Frame::SessionValue(session_names::kAdminId).ToText() != "Administrator") {
     frame_.Blocks.Next(1);
     return;

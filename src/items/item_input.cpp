@@ -82,7 +82,7 @@ InputFault CheckItemInput(db::Connection& connection, const PostedItem& posted, 
   const bool checks_sign = kind == StoreKind::kCreation || posted.Posted(kSignIndex);
   if (checks_sign) {
     const std::string sign = StoredValue(kind, kSignIndex, posted.values[kSignIndex]);
-    if (sign.empty()) return {kSignMissingText, "Sign"};
+    if (vb::IsBlank(sign)) return {kSignMissingText, "Sign"};
     if (SignTaken(connection, sign, item_id)) return {kSignTakenText, "Sign"};
   }
   for (const std::string& column : LimitColumns(connection)) {

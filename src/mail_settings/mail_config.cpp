@@ -12,6 +12,7 @@
 #include "mail_settings/mail_settings_rows.h"
 #include "mail_settings/test_mail.h"
 #include "platform/db/connection.h"
+#include "platform/vb/strings.h"
 
 namespace pelko {
 namespace {
@@ -61,7 +62,7 @@ void cmail_config::Execcmail_config() {
 void cmail_config::FindRow() {
   const auto number = [](std::string_view name, int most) -> std::optional<int> {
     const vb::Variant value = Frame::RequestValue(name);
-    if (TrimBlanks(value.ToText()).empty()) return 1;
+    if (vb::IsBlank(value.ToText())) return 1;
     return mail_settings::WholeNumber(value, most);
   };
   const std::optional<int> host = number("hostnumber", 9);

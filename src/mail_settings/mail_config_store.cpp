@@ -42,7 +42,7 @@ std::string PortReached(const std::string& port) {
 // the way when it was stored in the clear). Whether the stored one may stay is the caller's test.
 std::string PasswordToStore(const StoredAccount& stored, std::string_view secret_key) {
   const std::string typed = Trimmed("SMTPPassword");
-  if (!typed.empty()) return platform::ProtectSecret(typed, secret_key);
+  if (!vb::IsBlank(typed)) return platform::ProtectSecret(typed, secret_key);
   const std::string kept = stored.password.ToText();
   if (kept.empty() || platform::IsProtectedSecret(kept)) return kept;
   return platform::ProtectSecret(kept, secret_key);
@@ -109,13 +109,13 @@ bool StoredPasswordServes(const StoredAccount& stored, const SmtpLogin& login) {
 }
 
 SaveRefusal CheckSave(const StoredAccount& stored, bool chilkat, bool relay) {
-  if (relay && Trimmed("FromAdress").empty()) return SaveRefusal::kSenderMissing;
+  if (relay && vb::IsBlank(Posted("FromAdress"))) return SaveRefusal::kSenderMissing;
   const std::vector<int> copied = ChosenCopyFields(Posted("ApplyMailConfigFields"));
   const std::string port = Trimmed("SMTPPort");
   if (!port.empty() && (chilkat || Holds(copied, kPortField)) && !platform::mail::PortNumber(port)) {
     return SaveRefusal::kPortNoNumber;
   }
-  if (chilkat && Trimmed("SMTPPassword").empty() && !StoredPasswordServes(stored, PostedLogin())) {
+  if (chilkat && vb::IsBlank(Posted("SMTPPassword")) && !StoredPasswordServes(stored, PostedLogin())) {
     return SaveRefusal::kPasswordNotTyped;
   }
   return SaveRefusal::kNone;
@@ -180,7 +180,7 @@ std::vector<PasswordRemoved> MailConfigFieldCopy(db::Connection& connection, con
   }
   copies.emplace_back("Update_Date", vb::Variant(vb::Now()));
   const bool password_copied = Holds(chosen, kPasswordField);
-  const bool stored_password = password_copied && Trimmed("SMTPPassword").empty();
+  const bool stored_password = password_copied && vb::IsBlank(Posted("SMTPPassword"));
   const std::string host_marks = hosts.size() == 1 ? "?" : "?, ?";
   std::vector<PasswordRemoved> removed;
   for (const long long item : items) {

@@ -17,6 +17,7 @@
 #include "platform/mail/smtp_client.h"
 #include "platform/mail/web_mail.h"
 #include "platform/vb/dates.h"
+#include "platform/vb/strings.h"
 
 namespace pelko::mail_settings {
 namespace {
@@ -43,7 +44,7 @@ TestMailOutcome RelayTestMail(const platform::mail::MailSettings& settings, cons
   message.To = to;
   message.Cc = Posted("CCTo");
   message.Bcc = Posted("BccTo");
-  if (!TrimBlanks(Posted("ReplyTo")).empty()) message.Value("Reply-To", TrimBlanks(Posted("ReplyTo")));
+  if (!vb::IsBlank(Posted("ReplyTo"))) message.Value("Reply-To", TrimBlanks(Posted("ReplyTo")));
   message.Subject = "Testmail: " + outcome.subject;
   message.Body = outcome.body;
   try {
@@ -121,7 +122,7 @@ TestMailOutcome TestMailSend(Frame& frame, const StoredAccount& stored) {
     outcome.subject.clear();
     return outcome;
   }
-  const std::string to = TrimBlanks(Posted("AddTo")).empty() ? OwnAddress(frame.Connection()) : Posted("AddTo");
+  const std::string to = vb::IsBlank(Posted("AddTo")) ? OwnAddress(frame.Connection()) : Posted("AddTo");
   if (relay) return RelayTestMail(settings, to, std::move(outcome));
 
   platform::mail::WebEmail email;

@@ -85,7 +85,7 @@ void creport_gen_result::Execcreport_gen_result() {
 // request (a link that carries a query) is sent to the editor.
 void creport_gen_result::ReportGuard() {
   posted_ = Frame::ServerVariable("REQUEST_METHOD").ToText() == "POST";
-  const bool link_to_report = !TrimBlanks(Frame::RequestValue("RepId").ToText()).empty();
+  const bool link_to_report = !vb::IsBlank(Frame::RequestValue("RepId").ToText());
   const auto names_secret = [](const std::string& query) {
     return HoldsWord(query, "password") || HoldsWord(query, "secret");
   };
@@ -104,7 +104,11 @@ bool creport_gen_result::ReportValues() {
   rep_id_ = TrimBlanks(Frame::RequestValue("RepId").ToText());
   const std::string lng = TrimBlanks(Frame::RequestValue("lng").ToText());
   if (rep_id_.empty()) {
-    const auto posted = [](std::string_view name) { return TrimBlanks(Request().Form(name).ToText()); };
+    // A typed value with its blanks cut; one that shows nothing (vb::IsBlank) is empty.
+    const auto posted = [](std::string_view name) {
+      const std::string text = TrimBlanks(Request().Form(name).ToText());
+      return vb::IsBlank(text) ? std::string() : text;
+    };
     report_name_ = posted("ReportName");
     new_report_name_ = posted("NewReportName");
     report_sql_ = posted("ReportSQL");

@@ -104,7 +104,7 @@ void creservation_add::FormDefaults() {
   if (start_month_.empty()) start_month_ = Number(vb::Month(today));
   if (start_year_.empty()) start_year_ = Number(vb::Year(today));
   if (end_day_ == "Tag") EndDefault();
-  if (TrimBlanks(default_notes_).empty()) default_notes_ = frame_.TextValue(33);
+  if (vb::IsBlank(default_notes_)) default_notes_ = frame_.TextValue(33);
 }
 
 // The item ("<Sign>; <Type>") and event of the requester's latest reservation by start.
@@ -122,7 +122,7 @@ void creservation_add::LastReservationDefaults() {
 // A re-post (the recurrence switch): the values entered become the defaults.
 void creservation_add::RepostDefaults() {
   if (const std::string name = Trimmed("Reservation_Name"); !name.empty()) default_name_ = name;
-  if (!Trimmed("Date_Day_Start").empty()) {
+  if (!vb::IsBlank(Frame::RequestValue("Date_Day_Start").ToText())) {
     start_day_ = Trimmed("Date_Day_Start");
     start_month_ = Trimmed("Date_Month_Start");
     start_year_ = Trimmed("Date_Year_Start");

@@ -5,6 +5,7 @@
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/vb/strings.h"
 #include "reservations/booking_queue.h"
 #include "reservations/reservation_ids.h"
 
@@ -284,7 +285,7 @@ void creservation_check_date::LapsedList() {
   frame_.Blocks.Next(112);
   for (const std::optional<long long>& id : reservations::ReadIdList(off_res_id_)) ListLapsed(id);
   frame_.Blocks.JumpTo("after lapsed");
-  if (TrimBlanks(restriction_).empty()) {
+  if (vb::IsBlank(restriction_)) {
     frame_.FontRun(139);
     frame_.Out.Markup(frame_.Text(kTextClosing));
     frame_.Blocks.Next(142);

@@ -10,6 +10,7 @@
 #include "platform/crypto/crypto.h"
 #include "platform/db/connection.h"
 #include "platform/vb/dates.h"
+#include "platform/vb/strings.h"
 #include "reservations/reservation_queue_settings.h"
 
 namespace pelko {
@@ -53,7 +54,7 @@ creservation_queue_settings_reply::Outcome creservation_queue_settings_reply::St
         "WHERE ID = 1",
         Posted("POP3Host"), Posted("POP3Username"), std::stoll(hours));
     const std::string password = Posted("POP3Password");
-    if (!password.empty()) {
+    if (!vb::IsBlank(password)) {
       connection.Execute("UPDATE Reservation_Queue_Settings SET POP3Password = ? WHERE ID = 1",
                          platform::ProtectSecret(password, CurrentInstallation().mail.secret_key));
     }

@@ -56,7 +56,7 @@ std::optional<double> StepNumber() {
 // A contact column takes part when present and not blank; it matches when its normal form has
 // at least 7 characters and one of the two contains the other.
 bool ContactMatches(const vb::Variant& column, const std::string& datum) {
-  if (column.IsNull() || TrimBlanks(column.ToText()).empty()) return false;
+  if (column.IsNull() || vb::IsBlank(column.ToText())) return false;
   const std::string value = vb::LCase(ReplaceAll(column.ToText(), " ", ""));
   if (vb::Len(value) < kMinDatumChars) return false;
   return value.find(datum) != std::string::npos || datum.find(value) != std::string::npos;

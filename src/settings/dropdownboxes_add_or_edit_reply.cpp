@@ -47,6 +47,8 @@ void cdropdownboxes_add_or_edit_reply::ReadPost() {
   new_value_ =
       settings::OptionToFont(settings::StoredValue(Frame::RequestValue("DropDownBoxAdd_or_Update")), posted_column_);
   notes_ = settings::StoredBoxText(Frame::RequestValue("DropDownBoxNotes"));
+  // A new value that shows nothing is none.
+  if (vb::IsBlank(new_value_)) new_value_.clear();
   if (old_value_.empty()) {
     outcome_ = new_value_.empty() ? Outcome::kNotesOnly : Outcome::kAdded;
   } else {

@@ -9,6 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/dates.h"
+#include "platform/vb/strings.h"
 #include "settings/skin_columns.h"
 
 namespace pelko {
@@ -44,7 +45,7 @@ void clayout_settings_reply::Execclayout_settings_reply() {
   db::Transaction transaction = frame_.Connection().BeginTransaction();
   frame_.Blocks.Next(12);
   frame_.Blocks.Next(13);
-  const Outcome outcome = new_name_.empty() ? DeleteSkin() : SaveSkin();
+  const Outcome outcome = vb::IsBlank(new_name_) ? DeleteSkin() : SaveSkin();
   frame_.Blocks.Next(14);
   transaction.Commit();  // a refused post has changed nothing
   ResultPage(outcome);
@@ -68,7 +69,7 @@ void clayout_settings_reply::Select() {
 // around them; the lowest ID of a name counts (a name that two rows carry from an earlier
 // version). An empty name is no skin's.
 std::optional<long long> clayout_settings_reply::SkinNamed(const std::string& name) {
-  if (name.empty()) return std::nullopt;
+  if (vb::IsBlank(name)) return std::nullopt;
   db::Recordset row = frame_.Connection().Execute(
       "SELECT ID FROM Program_Settings WHERE trim(Skin_Name) = ? COLLATE NOCASE ORDER BY ID LIMIT 1", name);
   if (row.Eof()) return std::nullopt;

@@ -8,6 +8,7 @@
 #include "frame/yes_no.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/vb/strings.h"
 #include "session/identity.h"
 #include "settings/value_lists.h"
 #include "users/group_rights_options.h"
@@ -37,7 +38,7 @@ void cgroup_settings::Execcgroup_settings() {
   frame_.HeadAndMenu();
   Heading();
   ChooseGroups();
-  if (!Trimmed(users::PostedValue("Assign")).empty()) {
+  if (!vb::IsBlank(users::PostedValue("Assign").ToText())) {
     users::UserGroupAssign(frame_, notifier_, groups_);
   } else {
     frame_.Blocks.Skip(kMoveBlocks);

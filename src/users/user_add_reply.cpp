@@ -5,6 +5,7 @@
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "platform/db/connection.h"
+#include "platform/vb/strings.h"
 #include "users/user_form_reply.h"
 
 namespace pelko {
@@ -30,7 +31,7 @@ void cuser_add_reply::Execcuser_add_reply() {
   users::WriteOutcome(frame_, {.stored = check_.Passed(),
                                .check = check_,
                                .name_with_login = false,
-                               .stored_note = posted.Trimmed("Password").empty() ? kWithoutPasswordText : 3,
+                               .stored_note = vb::IsBlank(posted.Value("Password")) ? kWithoutPasswordText : 3,
                                .form = users::UserFormKind::kAdd,
                                .min_password_length = least});
   Frame::SetSessionValue(session_names::kInformOthersAbout, vb::Variant(mail::kAboutNobody));

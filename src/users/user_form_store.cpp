@@ -58,7 +58,7 @@ std::string DisplayName(std::string_view last, std::string_view first, std::stri
 // A posted reminder date that reads as a date, else none (the stored reminder stays).
 std::optional<vb::DateTime> ReminderDate(const PostedUser& posted) {
   const vb::Variant text(posted.Trimmed("ReminderDate"));
-  if (posted.Trimmed("ReminderDate").empty() || !vb::IsDate(text)) return std::nullopt;
+  if (vb::IsBlank(posted.Value("ReminderDate")) || !vb::IsDate(text)) return std::nullopt;
   return vb::CDate(text);
 }
 
@@ -71,12 +71,12 @@ db::Recordset ComparedRows(db::Connection& connection, std::string_view select, 
 
 // A hashed secret: the stored form of a non-empty posted value, else Null.
 vb::Variant PasswordValue(const std::string& posted) {
-  if (TrimBlanks(posted).empty()) return vb::Variant::Null();
+  if (vb::IsBlank(posted)) return vb::Variant::Null();
   return vb::Variant(PasswordStoredForm(posted));
 }
 
 vb::Variant AnswerValue(const std::string& posted) {
-  const std::string stored = TrimBlanks(posted).empty() ? std::string() : AnswerStoredForm(posted);
+  const std::string stored = vb::IsBlank(posted) ? std::string() : AnswerStoredForm(posted);
   if (stored.empty()) return vb::Variant::Null();
   return vb::Variant(stored);
 }
@@ -158,8 +158,8 @@ bool Editor::Owns(const vb::Variant& login_id) const {
 }
 
 bool FieldsGiven(const PostedUser& posted, bool login_written) {
-  return (!login_written || !posted.Trimmed("Login_Id").empty()) &&
-         (!posted.Trimmed("Firstname").empty() || !posted.Trimmed("Lastname").empty());
+  return (!login_written || !vb::IsBlank(posted.Value("Login_Id"))) &&
+         (!vb::IsBlank(posted.Value("Firstname")) || !vb::IsBlank(posted.Value("Lastname")));
 }
 
 UserCheck CheckUser(db::Connection& connection, const PostedUser& posted, std::optional<long long> exclude_id,
@@ -191,7 +191,7 @@ UserCheck CheckUser(db::Connection& connection, const PostedUser& posted, std::o
 bool PasswordTooShort(std::string_view password, int least) { return vb::Len(TrimBlanks(password)) < least; }
 
 bool ChangesSecrets(const PostedUser& posted) {
-  return !posted.Trimmed("Password").empty() || !posted.Trimmed("Secret_Answer").empty();
+  return !vb::IsBlank(posted.Value("Password")) || !vb::IsBlank(posted.Value("Secret_Answer"));
 }
 
 UpdateResult UpdateUser(db::Connection& connection, long long id, const PostedUser& posted, const Editor& editor,
@@ -218,7 +218,7 @@ UpdateResult UpdateUser(db::Connection& connection, long long id, const PostedUs
   const bool dummy = TextOf(type) == "dummyuser";
   result.language_written = result.own_row && (!dummy || TextOf(row.Field("UserGroup")) == "Administrator");
   // A password is checked only where it is stored: from an editor who may set it.
-  const bool sets_password = sign_in_columns && posted.Posted("Password") && !posted.Trimmed("Password").empty();
+  const bool sets_password = sign_in_columns && posted.Posted("Password") && !vb::IsBlank(posted.Value("Password"));
   result.check.password_short = sets_password && PasswordTooShort(posted.Value("Password"), editor.min_password_length);
   result.check.password_common = sets_password && IsCommonPassword(posted.Value("Password"));
   // The own row's password and secret answer change only on the strength of the current password
@@ -237,9 +237,9 @@ UpdateResult UpdateUser(db::Connection& connection, long long id, const PostedUs
     // carry one (the form hides them from others) keeps it.
     if (sign_in && (!sign_in_columns || !posted.Posted(column))) continue;
     if (column == "Password") {
-      if (!posted.Trimmed(column).empty()) set.Set(column, PasswordValue(posted.Value(column)));
+      if (!vb::IsBlank(posted.Value(column))) set.Set(column, PasswordValue(posted.Value(column)));
     } else if (column == "Secret_Answer") {
-      if (!posted.Trimmed(column).empty()) set.Set(column, AnswerValue(posted.Value(column)));
+      if (!vb::IsBlank(posted.Value(column))) set.Set(column, AnswerValue(posted.Value(column)));
     } else if (column == "ReminderDate") {
       const std::optional<vb::DateTime> date = ReminderDate(posted);
       if (!date) continue;
@@ -277,8 +277,7 @@ UpdateResult UpdateUser(db::Connection& connection, long long id, const PostedUs
   }
   const bool login_written = sign_in_columns && posted.Posted("Login_Id");
   result.new_login_id = login_written ? posted.Trimmed("Login_Id") : result.old_login_id;
-  if (login_written && !TrimBlanks(result.old_login_id).empty() &&
-      result.new_login_id != TrimBlanks(result.old_login_id)) {
+  if (login_written && !vb::IsBlank(result.old_login_id) && result.new_login_id != TrimBlanks(result.old_login_id)) {
     CarryLoginId(connection, result.old_login_id, result.new_login_id);
   }
   transaction.Commit();
@@ -293,7 +292,7 @@ UserCheck InsertUser(db::Connection& connection, const PostedUser& posted, const
   db::Transaction transaction = connection.BeginTransaction();
   UserCheck check = CheckUser(connection, posted, std::nullopt, editor.IsAdmin());
   check.fields_given = FieldsGiven(posted, true);
-  const bool sets_password = !posted.Trimmed("Password").empty();
+  const bool sets_password = !vb::IsBlank(posted.Value("Password"));
   check.password_short = sets_password && PasswordTooShort(posted.Value("Password"), editor.min_password_length);
   check.password_common = IsCommonPassword(posted.Value("Password"));
   vb::Variant group = vb::Variant::Null();

@@ -102,7 +102,8 @@ struct UserCheck {
 };
 
 // Whether the post gives what every stored user needs: a login id (when `login_written`: the
-// store writes the posted one) and a first or last name, each more than blanks.
+// store writes the posted one) and a first or last name, each showing more than white space and
+// format characters (vb::IsBlank: a tab, a no-break or zero-width space is no login id or name).
 bool FieldsGiven(const PostedUser& posted, bool login_written);
 
 // The checks; `exclude_id` is the changed row, left out of the comparisons. `by_administrator`:
@@ -150,7 +151,7 @@ struct UpdateResult {
   std::vector<vb::Variant> kept;  // kChangeListColumns before the store
 };
 
-// Whether the post changes a password or a secret answer (a field that holds more than blanks).
+// Whether the post changes a password or a secret answer (a field that is not blank, vb::IsBlank).
 bool ChangesSecrets(const PostedUser& posted);
 
 // Checks and, when they pass, stores the post into the row `id` with the rename cascade

@@ -115,6 +115,9 @@ TEST_F(EventAddReply, BadInputIsRefusedWithItsReason) {
     const char* reason;
   } const rows[] = {
       {"empty name", {{"Event", "   "}}, "Please enter the event's name."},
+      {"a name that shows nothing",
+       {{"Event", "\t\xE3\x80\x80\xE2\x80\x8E\xEF\xBB\xBF"}},
+       "Please enter the event's name."},
       {"name taken in another letter case",
        {{"Event", " glider camp "}},
        "Another event already has this name; please choose another one."},

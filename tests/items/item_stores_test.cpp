@@ -263,6 +263,9 @@ TEST_F(ItemStores, RefusedInputGoesBackToTheForm) {
     const char* message;
   } const rows[] = {
       {"empty sign", {{"Sign", "  "}, {"Immatriculation", "D-<b>"}}, "Sign missing"},
+      {"a sign that shows nothing",
+       {{"Sign", "\t\xC2\xA0\xE2\x80\x8B\r\n"}, {"Immatriculation", "D-EFG"}},
+       "Sign missing"},
       {"sign taken, other letter case", {{"Sign", " hb-taken "}}, "Sign taken"},
       {"limit not a number", {{"Sign", "HB-1"}, {"Misc_1", "three"}}, "Hours not a number"},
       {"too long", {{"Sign", "HB-1"}, {"Immatriculation", std::string(256, 'x')}}, "Reg too long"},

@@ -70,6 +70,13 @@ check "a guard item by name"        src/pages/page_table.cpp "" \
   'const PageRow kRow = {.guard_item = menu_items::kSettings, .blocks = 403};'
 check "a number in a comment"       src/pages/page_table.cpp "" \
   '// a row names its item (.guard_item = 12 is refused)'
+blank='an empty test after trimming'
+check "an empty test after trimming" src/shop/shop.cpp       "$blank" \
+  'bool F(const Posted& posted) { return posted.Trimmed("Login_Id").empty(); }'
+check "a trimmed request value == \"\"" src/shop/shop.cpp   "$blank" \
+  '  if (TrimBlanks(Frame::RequestValue("Event").ToText()) == "") return;'
+check "the blank test"              src/shop/shop.cpp        "" \
+  'bool F(const Posted& posted) { return vb::IsBlank(posted.Value("Login_Id")); }'
 check "a session name as a literal" src/shop/shop.cpp        "session value name as a literal" \
   'void F() { Frame::SessionValue("UserLanguage"); }'
 

@@ -163,6 +163,21 @@ TEST_F(ValueListStore, KeepsTheUserGroupsRightsRows) {
   EXPECT_EQ(Count("SELECT count(*) FROM DropDownValues WHERE UserGroup = 'Pilots'"), 0);
 }
 
+// A new value that shows nothing (a tab, a no-break or zero-width space, a line break) is none: a
+// post without a chosen value stores the notes alone and adds neither a value nor a group.
+TEST_F(ValueListStore, ANewValueThatShowsNothingAddsNothing) {
+  for (const char* blank : {"\t", "\xC2\xA0", "\xE2\x80\x8B", "\r\n"}) {
+    SCOPED_TRACE(testing::PrintToString(blank));
+    const long long values = Count("SELECT count(*) FROM DropDownValues");
+    const long long groups = Count("SELECT count(*) FROM Group_Rights");
+    const PageRun run = Store("UserGroup", "Groups¬User group", "", blank, "seen");
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(Stretch(run.output, 169, 170), Block(169) + "notes");
+    EXPECT_EQ(Count("SELECT count(*) FROM DropDownValues"), values);
+    EXPECT_EQ(Count("SELECT count(*) FROM Group_Rights"), groups);
+  }
+}
+
 // The user groups' protections hold however the post spells the column.
 TEST_F(ValueListStore, UserGroupColumnInAnyLetterCase) {
   for (const char* column : {"usergroup", "USERGROUP", " userGroup "}) {

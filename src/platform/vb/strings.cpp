@@ -74,6 +74,27 @@ void Encode(char32_t cp, std::string& out) {
   }
 }
 
+// The code points of the categories Zs, Zl, Zp, Cc and Cf (Unicode 15.1), as closed ranges.
+struct CodeRange {
+  char32_t first;
+  char32_t last;
+};
+constexpr CodeRange kBlankRanges[] = {
+    {0x0000, 0x0020},   {0x007F, 0x00A0},   {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},
+    {0x06DD, 0x06DD},   {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x1680, 0x1680},
+    {0x180E, 0x180E},   {0x2000, 0x200F},   {0x2028, 0x202F},   {0x205F, 0x2064},   {0x2066, 0x206F},
+    {0x3000, 0x3000},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+    {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
+};
+
+bool IsBlankCharacter(char32_t c) {
+  for (const CodeRange& range : kBlankRanges) {
+    if (c < range.first) return false;
+    if (c <= range.last) return true;
+  }
+  return false;
+}
+
 // Latin-1, Latin Extended-A, Greek and Cyrillic case pairs (all two-byte forms).
 char32_t ToLower(char32_t c) {
   if (c >= 'A' && c <= 'Z') return c + 32;
@@ -208,6 +229,16 @@ std::string LTrim(std::string_view text) {
 std::string RTrim(std::string_view text) {
   const std::size_t last = text.find_last_not_of(' ');
   return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
+}
+
+bool IsBlank(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t n = CharLength(text, i);
+    if (n == 1 && static_cast<unsigned char>(text[i]) >= 0x80) return false;
+    if (!IsBlankCharacter(Decode(text, i, n))) return false;
+    i += n;
+  }
+  return true;
 }
 
 std::string UCase(std::string_view text) { return MapCase(text, true); }

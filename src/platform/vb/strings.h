@@ -33,6 +33,13 @@ std::string Trim(std::string_view text);
 std::string LTrim(std::string_view text);
 std::string RTrim(std::string_view text);
 
+// Whether the text holds nothing but white space and format characters: the Unicode general
+// categories Zs (the space, the no-break space, U+3000 ...), Zl and Zp (U+2028, U+2029), Cc (tab,
+// CR, LF, the other controls) and Cf (zero-width space, direction marks, U+FEFF ...). True for "".
+// The one reading of a typed value that must not be empty: such a value shows nothing. A byte that
+// starts no valid UTF-8 sequence is no blank.
+bool IsBlank(std::string_view text);
+
 std::string UCase(std::string_view text);
 std::string LCase(std::string_view text);
 

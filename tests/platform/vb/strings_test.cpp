@@ -58,6 +58,77 @@ TEST(StringsTest, TrimRemovesBlanksOnly) {
   }
 }
 
+// Every character of the categories Zs, Zl, Zp, Cc and Cf is blank alone, in a run of others and
+// beside a space; next to any visible character (a letter, a digit, a mark, an emoji, a stray byte)
+// the text is not blank. The neighbours of the ranges' ends are no blanks.
+TEST(StringsTest, IsBlankReadsWhiteSpaceAndFormatCharactersAsEmpty) {
+  struct Row {
+    const char* name;
+    char32_t character;
+  };
+  const Row blanks[] = {
+      {"Cc NUL", 0x0000},
+      {"Cc tab", 0x0009},
+      {"Cc LF", 0x000A},
+      {"Cc CR", 0x000D},
+      {"Cc unit separator", 0x1F},
+      {"Zs space", 0x0020},
+      {"Cc DEL", 0x007F},
+      {"Cc NEL", 0x0085},
+      {"Cc APC", 0x009F},
+      {"Zs no-break space", 0x00A0},
+      {"Cf soft hyphen", 0x00AD},
+      {"Cf Arabic number sign", 0x0600},
+      {"Cf Arabic letter mark", 0x061C},
+      {"Zs ogham space", 0x1680},
+      {"Cf Mongolian vowel separator", 0x180E},
+      {"Zs en quad", 0x2000},
+      {"Zs hair space", 0x200A},
+      {"Cf zero-width space", 0x200B},
+      {"Cf zero-width joiner", 0x200D},
+      {"Cf left-to-right mark", 0x200E},
+      {"Cf right-to-left mark", 0x200F},
+      {"Zl line separator", 0x2028},
+      {"Zp paragraph separator", 0x2029},
+      {"Cf right-to-left override", 0x202E},
+      {"Zs narrow no-break space", 0x202F},
+      {"Zs medium mathematical space", 0x205F},
+      {"Cf word joiner", 0x2060},
+      {"Cf invisible plus", 0x2064},
+      {"Cf left-to-right isolate", 0x2066},
+      {"Cf nominal digit shapes", 0x206F},
+      {"Zs ideographic space", 0x3000},
+      {"Cf byte order mark", 0xFEFF},
+      {"Cf interlinear annotation", 0xFFF9},
+      {"Cf musical symbol begin beam", 0x1D173},
+      {"Cf language tag", 0xE0001},
+      {"Cf cancel tag", 0xE007F},
+  };
+  EXPECT_TRUE(IsBlank(""));
+  for (const Row& row : blanks) {
+    SCOPED_TRACE(row.name);
+    const std::string blank = ChrW(static_cast<int>(row.character));
+    EXPECT_TRUE(IsBlank(blank));
+    EXPECT_TRUE(IsBlank(" " + blank + "\t" + blank + "\xE2\x80\x8B"));
+    for (const char* visible : {"a", "7", "\xC3\xA9", "\xCC\x81", "\xF0\x9F\x98\x80", "\xFF", "\xE3\x85\xA4"}) {
+      EXPECT_FALSE(IsBlank(blank + visible)) << visible;
+      EXPECT_FALSE(IsBlank(std::string(visible) + blank)) << visible;
+    }
+  }
+  const Row visible[] = {{"exclamation mark", 0x21},
+                         {"tilde", 0x7E},
+                         {"inverted exclamation", 0xA1},
+                         {"Arabic sign sanah", 0x0606},
+                         {"Ogham letter beith", 0x1681},
+                         {"hyphen", 0x2010},
+                         {"prime", 0x2032},
+                         {"unassigned U+2065", 0x2065},
+                         {"CJK comma", 0x3001},
+                         {"replacement character", 0xFFFD},
+                         {"letter A", 0x41}};
+  for (const Row& row : visible) EXPECT_FALSE(IsBlank(ChrW(static_cast<int>(row.character)))) << row.name;
+}
+
 TEST(StringsTest, CaseMappingOfAccentedLetters) {
   EXPECT_EQ(UCase("zürich é ß à ÿ œ ł"), "ZÜRICH É ß À Ÿ Œ Ł");
   EXPECT_EQ(LCase("ÀÉÎÕÜ ÇÑ ŒŸ Ł ABC"), "àéîõü çñ œÿ ł abc");
