@@ -213,6 +213,10 @@ void TextFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
 
 #undef NULL_IN_NULL_OUT
 
+void FnFormat(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  static_cast<Handle*>(sqlite3_user_data(context))->formatter.Render(context, argc, argv);
+}
+
 void FnLike(sqlite3_context* context, int argc, sqlite3_value** argv) {
   // like(pattern, text[, escape]) is how SQLite calls "text LIKE pattern [ESCAPE e]".
   if (AnyNull(argc, argv)) {
@@ -316,6 +320,8 @@ constexpr Entry kEntries[] = {
     {"like", 2, kPure, &Guarded<FnLike>},
     {"like", 3, kPure, &Guarded<FnLike>},
     {"LikeAny", -1, kPure, &Guarded<FnLikeAny>},
+    {"printf", -1, kPure, &Guarded<FnFormat>},
+    {"format", -1, kPure, &Guarded<FnFormat>},
 };
 
 }  // namespace

@@ -61,6 +61,9 @@ struct QueryPolicy {
 // The time a query that a user wrote may run when its caller names no other.
 inline constexpr std::chrono::seconds kDefaultQueryTime{5};
 
+// The longest value (text or blob, in bytes) that a run may make, whatever its byte bound.
+inline constexpr std::size_t kLongestValue = 16 * 1024 * 1024;
+
 // Where a run stops. The time counts from the statement's start; rows and bytes count the
 // result handed to the caller (a value's text or blob bytes, a number as a few bytes); no single
 // value may be longer than `bytes` either. `wanted` is asked a few times a second while the
