@@ -8,7 +8,9 @@
 // connection's date order, or as day numbers; dates come out as ISO texts. A Null argument gives
 // Null (IIf: a Null condition is false). InStr compares without regard to case, as the database
 // compares texts. SQLite's own date() with arguments stays as it is: only Date() with no
-// argument is the run time's. Layer: platform (Tessel), database layer.
+// argument is the run time's. printf and format are SQLite's, with their widths and precisions
+// held to the handle's longest value (format_function.cpp). Layer: platform (Tessel), database
+// layer.
 #include <sqlite3.h>
 
 #include <algorithm>

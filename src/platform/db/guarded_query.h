@@ -22,7 +22,9 @@
 // The copies are made by the scope before the policy is installed, never by the statement.
 // Each run stops at the first of its bounds (QueryBounds): a time from its start, rows and
 // bytes of result, and the caller's test that the result is still wanted (the request that asked
-// for it goes on). Statements are prepared outside the handle's statement cache, so no
+// for it goes on). No value of a run is longer than its bytes or kLongestValue, and no printf or
+// format width or precision passes them (see functions.cpp), so a call that makes a long value
+// ends within the time and a fraction of a second. Statements are prepared outside the handle's statement cache, so no
 // statement prepared before the policy was installed runs under it. The destructor removes the
 // authorizer and drops the copies whatever happened, so the handle goes back to the pool as it
 // came. Layer: platform (Tessel), database layer.
