@@ -57,6 +57,57 @@ long long Digits(const char*& at) {
   return static_cast<long long>(value & 0x7fffffffU);
 }
 
+// The width and the precision of the conversion whose flags start at `at`, added: flags, a width
+// (digits or "*"), a precision ("." then digits or "*") and "l" or "ll", in the order and with
+// the repeats SQLite accepts. Leaves `at` on the conversion's letter.
+long long FieldLength(const char*& at, StarArguments& stars) {
+  long long width = 0;
+  long long precision = 0;
+  for (bool done = false; !done;) {
+    switch (*at) {
+      case '-':
+      case '+':
+      case ' ':
+      case '#':
+      case '!':
+      case '0':
+      case ',': ++at; break;
+      case 'l':
+        if (*++at == 'l') ++at;
+        done = true;
+        break;
+      case '1':
+      case '2':
+      case '3':
+      case '4':
+      case '5':
+      case '6':
+      case '7':
+      case '8':
+      case '9':
+        width = Digits(at);
+        done = *at != '.' && *at != 'l';
+        break;
+      case '*':
+        width = stars.Width();
+        ++at;
+        done = *at != '.' && *at != 'l';
+        break;
+      case '.':
+        if (*++at == '*') {
+          precision = stars.Precision();
+          ++at;
+        } else {
+          precision = Digits(at);
+        }
+        done = *at != 'l';
+        break;
+      default: done = true; break;
+    }
+  }
+  return width + precision;
+}
+
 // Whether the widths and precisions of `format` add up to at most `longest`, each "*" taken from
 // the arguments as SQLite takes it: every conversion's work and its least length are bounded by
 // them, so a format that fits is rendered within the longest value's time.
@@ -67,53 +118,7 @@ bool FormatFits(const char* format, std::span<sqlite3_value* const> args, long l
   for (const char* at = format; *at != '\0'; ++at) {
     if (*at != '%') continue;
     if (*++at == '\0') break;
-    // Flags, a width (digits or "*"), a precision ("." then digits or "*") and "l" or "ll", in
-    // the order and with the repeats SQLite accepts.
-    long long width = 0;
-    long long precision = 0;
-    for (bool done = false; !done;) {
-      switch (*at) {
-        case '-':
-        case '+':
-        case ' ':
-        case '#':
-        case '!':
-        case '0':
-        case ',': ++at; break;
-        case 'l':
-          if (*++at == 'l') ++at;
-          done = true;
-          break;
-        case '1':
-        case '2':
-        case '3':
-        case '4':
-        case '5':
-        case '6':
-        case '7':
-        case '8':
-        case '9':
-          width = Digits(at);
-          done = *at != '.' && *at != 'l';
-          break;
-        case '*':
-          width = stars.Width();
-          ++at;
-          done = *at != '.' && *at != 'l';
-          break;
-        case '.':
-          if (*++at == '*') {
-            precision = stars.Precision();
-            ++at;
-          } else {
-            precision = Digits(at);
-          }
-          done = *at != 'l';
-          break;
-        default: done = true; break;
-      }
-    }
-    total += width + precision;
+    total += FieldLength(at, stars);
     if (total > longest) return false;
     // The conversion: "%%" and "%n" take no argument, the end of the format none either (SQLite
     // stops at a conversion it does not know: counting on past it only adds).
