@@ -170,6 +170,26 @@ TEST_F(ReportRunTest, AQueryThatRunsOutOfItsTimeIsStopped) {
   EXPECT_EQ(File("Slower.asp"), "<missing>");
 }
 
+// One call given a huge count answers within the time: a reporter without "S" is told that the
+// result was cut (a value past the result's bytes) or that the query was stopped.
+TEST_F(ReportRunTest, AHugeCountAnswersWithinTheTime) {
+  const ShortQueryTime limit;
+  SetRights("V");
+  AddReport("Big", "SELECT 1");
+  const std::string huge = "length(printf('%.*c', 1500000000, 'x'))";
+  for (const auto& [sql, message] :
+       {std::pair{"SELECT " + huge + " + " + huge + " + " + huge, "The result was cut"},
+        std::pair{std::string("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT "
+                              "length(hex(randomblob(8000000))) FROM n"),
+                  "The query was stopped"}}) {
+    const auto start = std::chrono::steady_clock::now();
+    const PageRun run = RunPage(site_, Post("Big", "Big", sql));
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << sql;
+    EXPECT_NE(run.output.find(Block(kMessageBlock) + message), std::string::npos) << sql;
+  }
+}
+
 // A report only reads. Every statement that would change the database, with and without "S",
 // ends with the page's message before it runs: nothing is stored, no file is written, and every
 // table and the schema stay as they were.

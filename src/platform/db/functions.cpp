@@ -8,7 +8,9 @@
 // connection's date order, or as day numbers; dates come out as ISO texts. A Null argument gives
 // Null (IIf: a Null condition is false). InStr compares without regard to case, as the database
 // compares texts. SQLite's own date() with arguments stays as it is: only Date() with no
-// argument is the run time's. Layer: platform (Tessel), database layer.
+// argument is the run time's. printf and format are SQLite's, with their widths and precisions
+// held to the handle's longest value (format_function.cpp). Layer: platform (Tessel), database
+// layer.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -213,6 +215,10 @@ void TextFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
 
 #undef NULL_IN_NULL_OUT
 
+void FnFormat(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  static_cast<Handle*>(sqlite3_user_data(context))->formatter.Render(context, argc, argv);
+}
+
 void FnLike(sqlite3_context* context, int argc, sqlite3_value** argv) {
   // like(pattern, text[, escape]) is how SQLite calls "text LIKE pattern [ESCAPE e]".
   if (AnyNull(argc, argv)) {
@@ -316,6 +322,8 @@ constexpr Entry kEntries[] = {
     {"like", 2, kPure, &Guarded<FnLike>},
     {"like", 3, kPure, &Guarded<FnLike>},
     {"LikeAny", -1, kPure, &Guarded<FnLikeAny>},
+    {"printf", -1, kPure, &Guarded<FnFormat>},
+    {"format", -1, kPure, &Guarded<FnFormat>},
 };
 
 }  // namespace

@@ -22,7 +22,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kProgressSteps = 1000;                          // virtual machine steps between looks at the bounds
+// Virtual machine steps between looks at the bounds. One step may make a value of up to
+// kLongestValue (tens of milliseconds), so the time is looked at after a few of them.
+constexpr int kProgressSteps = 10;
 constexpr auto kWantedEvery = std::chrono::milliseconds(50);  // how often the caller is asked
 constexpr std::size_t kNumberBytes = 8;                       // what a number, or Null, counts as
 
@@ -151,13 +153,15 @@ int OnProgress(void* data) {
   return 1;
 }
 
-// The handle's progress handler and longest value for one run, taken back when it ends.
+// The handle's progress handler and longest value (the run's bytes, at most kLongestValue) for
+// one run, taken back when it ends: the system's own statements make longer values.
 class RunScope {
  public:
   RunScope(sqlite3* db, RunWatch& watch, std::size_t bytes) : db_(db) {
     length_before_ = sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, -1);
-    if (bytes < static_cast<std::size_t>(length_before_))
-      sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, static_cast<int>(bytes));
+    const std::size_t longest = std::min(bytes, kLongestValue);
+    if (longest < static_cast<std::size_t>(length_before_))
+      sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, static_cast<int>(longest));
     sqlite3_progress_handler(db_, kProgressSteps, &OnProgress, &watch);
   }
   ~RunScope() {
@@ -259,7 +263,7 @@ QueryOutcome GuardedQuery::ForEachRow(std::string_view sql, const std::function<
                                       const QueryBounds& bounds, std::span<const vb::Variant> params) {
   const auto& lease = connection_.SharedLease();
   internal::Handle& handle = lease->Use();
-  RunWatch watch{Clock::now() + bounds.time, &bounds.wanted, Clock::now()};
+  RunWatch watch{Clock::now() + bounds.time, &bounds.wanted, Clock::now() + kWantedEvery};
   const RunScope scope(handle.Db(), watch, bounds.bytes);
   internal::Statement statement = handle.PrepareUncached(sql);
   // The authorizer never hears of some statements that write (VACUUM): SQLite's own judgement.

@@ -22,7 +22,9 @@
 // The copies are made by the scope before the policy is installed, never by the statement.
 // Each run stops at the first of its bounds (QueryBounds): a time from its start, rows and
 // bytes of result, and the caller's test that the result is still wanted (the request that asked
-// for it goes on). Statements are prepared outside the handle's statement cache, so no
+// for it goes on). No value of a run is longer than its bytes or kLongestValue, and no printf or
+// format width or precision passes them (see functions.cpp), so a call that makes a long value
+// ends within the time and a fraction of a second. Statements are prepared outside the handle's statement cache, so no
 // statement prepared before the policy was installed runs under it. The destructor removes the
 // authorizer and drops the copies whatever happened, so the handle goes back to the pool as it
 // came. Layer: platform (Tessel), database layer.
@@ -60,6 +62,9 @@ struct QueryPolicy {
 
 // The time a query that a user wrote may run when its caller names no other.
 inline constexpr std::chrono::seconds kDefaultQueryTime{5};
+
+// The longest value (text or blob, in bytes) that a run may make, whatever its byte bound.
+inline constexpr std::size_t kLongestValue = 16 * 1024 * 1024;
 
 // Where a run stops. The time counts from the statement's start; rows and bytes count the
 // result handed to the caller (a value's text or blob bytes, a number as a few bytes); no single

@@ -26,7 +26,9 @@
 #include "platform/vb/date_text.h"
 
 struct sqlite3;
+struct sqlite3_context;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace db::internal {
 
@@ -87,6 +89,24 @@ bool LikeMatch(std::string_view text, std::string_view pattern, std::optional<ch
 bool RegisteredFunction(std::string_view name);
 
 class Handle;
+
+// printf and format of one handle (format_function.cpp): SQLite's own, rendered on a private
+// in-memory connection (opened at the first call) once the widths and precisions of the format
+// are known to fit the handle's longest value (SQLITE_LIMIT_LENGTH); a format that passes it is
+// refused as too long before anything is rendered.
+class Formatter {
+ public:
+  Formatter() = default;
+  ~Formatter();
+  Formatter(const Formatter&) = delete;
+  Formatter& operator=(const Formatter&) = delete;
+  void Render(sqlite3_context* context, int argc, sqlite3_value** argv);
+
+ private:
+  sqlite3_stmt* StatementFor(int argc);
+  sqlite3* db_ = nullptr;
+  std::vector<sqlite3_stmt*> statements_;  // "SELECT printf(?, ...)" by its number of arguments
+};
 
 // One database file: its idle handles and its write lock.
 class DatabaseFile {
@@ -169,6 +189,7 @@ class Handle {
   DatabaseFile& File() const { return file_; }
   vb::DateOrder date_order = vb::DateOrder::kDayMonthYear;
   int wal_frames = 0;
+  Formatter formatter;
 
   // Prepares one statement (cached by its text); raises on a syntax error, a missing table or
   // column, or more than one statement.

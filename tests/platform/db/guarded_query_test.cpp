@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <limits>
@@ -365,6 +366,88 @@ TEST_F(GuardedQueryTest, ARunStopsAtItsFirstBound) {
   }
   // The handle runs the system's own statements without the run's bounds afterwards.
   EXPECT_EQ(db_test::Scalar(c, "SELECT length(zeroblob(5000))").ToText(), "5000");
+}
+
+// Every value a run makes is bounded by its byte bound, at most kLongestValue, and every call
+// answers within the run's time and a margin, however large a count it is given: a width or
+// precision of printf and format past the longest value is refused before SQLite formats it (its
+// own printf repeats a precision of %c inside one step, where the time is never looked at); a
+// blob, a replacement or a nesting past it fails as too long; a run of calls that each make a
+// long value is stopped at its time. Afterwards the handle's own statements make long values again.
+TEST_F(GuardedQueryTest, EveryCallAnswersWithinTheTimeWhateverItsCounts) {
+  const std::string endless = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) ";
+  std::string nested = "replace('x', 'x', 'xxxxxxxx')";
+  for (int level = 0; level < 8; ++level) nested = "replace(" + nested + ", 'x', 'xxxxxxxx')";
+  using Stops = std::vector<db::QueryStop>;
+  const Stops too_long = {db::QueryStop::kBytes};
+  // A value made piece by piece may meet the time before it passes the bytes.
+  const Stops too_long_or_slow = {db::QueryStop::kBytes, db::QueryStop::kTime};
+  struct Case {
+    std::string sql;
+    Stops stops;
+  };
+  const std::vector<Case> cases = {
+      {"SELECT length(printf('%.*c', 1500000000, 'x'))", too_long},
+      {"SELECT length(format('%.*c', 1500000000, 'x'))", too_long},
+      {"SELECT length(printf('%.1500000000c', 'x'))", too_long},
+      {"SELECT length(printf('%-*.*c|', 5, 1500000000, 'x'))", too_long},
+      {"SELECT length(printf('%d%%%n%.*c', 7, 1500000000, 'x'))", too_long},
+      {"SELECT length(printf('%.*c', 1500000000, 'x')) + length(printf('%.*c', 1500000000, 'x')) + "
+       "length(format('%.*c', 1500000000, 'x'))",
+       too_long},
+      // Many conversions that each fit but together pass the longest value.
+      {"SELECT length(printf(replace(hex(zeroblob(10)), '00', '%.9000000c'), 'x'))", too_long},
+      {"SELECT length(printf('%1500000000d', 1))", too_long},
+      {"SELECT length(printf('%*d', -1500000000, 1))", too_long},
+      {"SELECT length(printf('%.2000000000f', 1.5))", too_long},
+      {"SELECT length(format('%.*s', 1500000000, 'x'))", too_long},
+      {"SELECT length(replace(hex(zeroblob(9000)), '0', hex(zeroblob(9000))))", too_long_or_slow},
+      {"SELECT length(" + nested + ")", too_long_or_slow},
+      {"SELECT length(zeroblob(2000000000))", too_long},
+      {"SELECT length(randomblob(2000000000))", too_long},
+      {"SELECT length(hex(zeroblob(9000000)))", too_long},
+      {"SELECT length(group_concat(hex(zeroblob(1000000)))) FROM (" + endless + "SELECT x FROM c LIMIT 100)",
+       too_long_or_slow},
+      {"SELECT printf('%.*c|%8.3f', 100000, 'x', 2.5) || format('%-*d|', 100000, 1)", Stops{db::QueryStop::kNone}},
+      {"SELECT length(Mid(hex(zeroblob(1000)), 1, 2000000000)) || Left('x', 2000000000)", Stops{db::QueryStop::kNone}},
+      // Calls that each make a long value within the bound, one row after another.
+      {endless + "SELECT length(hex(randomblob(8000000))) FROM c", Stops{db::QueryStop::kTime}},
+      {endless + "SELECT length(UCase(printf('%.*c', 1000000, 'x'))) FROM c", Stops{db::QueryStop::kTime}},
+  };
+  constexpr auto kTime = std::chrono::milliseconds(300);
+  constexpr auto kMargin = std::chrono::milliseconds(1500);
+  db::Connection c = db_.Open();
+  for (const Case& run : cases) {
+    db::GuardedQuery query(c, db::QueryPolicy{});
+    db::QueryBounds bounds;
+    bounds.time = kTime;
+    bounds.bytes = db::kLongestValue;
+    const Clock::time_point start = Clock::now();
+    const db::QueryOutcome outcome = query.ForEachRow(
+        run.sql, [](const db::RowView&) {}, bounds);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    EXPECT_NE(std::find(run.stops.begin(), run.stops.end(), outcome.stop), run.stops.end()) << run.sql;
+    EXPECT_LT(took, kTime + kMargin) << run.sql;
+  }
+  // A run without a byte bound still makes no value longer than kLongestValue.
+  {
+    db::GuardedQuery query(c, db::QueryPolicy{});
+    db::QueryBounds bounds;
+    bounds.time = kTime;
+    EXPECT_EQ(query
+                  .ForEachRow(
+                      "SELECT printf('%.*c', 999999999, 'x')", [](const db::RowView&) {}, bounds)
+                  .stop,
+              db::QueryStop::kBytes);
+  }
+  // The handle's own statements make values longer than any run's bound.
+  const std::string longer = std::to_string(db::kLongestValue + 1);
+  EXPECT_EQ(db_test::Scalar(c, "SELECT length(printf('%.*c', ?, 'x'))", static_cast<long long>(db::kLongestValue + 1))
+                .ToText(),
+            longer);
+  EXPECT_EQ(db_test::Scalar(c, "SELECT length(zeroblob(?))", static_cast<long long>(db::kLongestValue + 1)).ToText(),
+            longer);
+  EXPECT_EQ(db_test::Scalar(c, "SELECT printf('%5.3c|%-4d|%.2f|%s', 'x', 7, 1.25, NULL)").ToText(), "  xxx|7   |1.25|");
 }
 
 }  // namespace
