@@ -33,8 +33,8 @@
 namespace pages_test {
 
 // Opens as a page does without a chosen language (so the users' languages are read), then reads
-// each kept list of the calendar, the group editor and the reservation list, and writes what it
-// walked: "<text>|<language>|<setting><right>|<months marked>|<reservations>|<members>|<items>|
+// each kept list of the calendar, the group editor and the reservation list (unless `lists` is
+// "frame": the frame's alone), and writes what it walked: "<text>|<language>|<setting><right>|<months marked>|<reservations>|<members>|<items>|
 // <values>|<group's users>|<ordered ids>|<count>|<groups>".
 class ckept_probe : public pelko::Page {
  public:
@@ -47,9 +47,20 @@ class ckept_probe : public pelko::Page {
     frame_.LanguagePick();
     frame_.TextLoad();
     db::Connection& connection = frame_.Connection();
-    const pelko::SqlCondition everyone{"1 = 1", {}};
     std::string walked = frame_.PageTexts[1] + "|" + pelko::Frame::SessionValue("UserLanguage").ToText() + "|" +
-                         frame_.SettingValue("Menu_Color").ToText() + frame_.RightString(1) + "|";
+                         frame_.SettingValue("Menu_Color").ToText() + frame_.RightString(1);
+    if (pelko::Frame::RequestValue("lists").ToText() != "frame") walked += "|" + OtherLists(connection);
+    frame_.Out.Text(walked);
+    frame_.TextClose();
+    frame_.RightsClose();
+    frame_.SkinClose();
+    frame_.DbClose();
+  }
+
+ private:
+  std::string OtherLists(db::Connection& connection) {
+    const pelko::SqlCondition everyone{"1 = 1", {}};
+    std::string walked;
     const pelko::calendar::MonthMarks marks = pelko::calendar::ReadMonthMarks(connection, everyone, 2027, 4, 30, 2027);
     walked += std::to_string(marks.months.size()) + "|";
     const pelko::calendar::Period period{vb::DateSerial(2027, 3, 1), vb::DateSerial(2027, 7, 1)};
@@ -70,14 +81,8 @@ class ckept_probe : public pelko::Page {
     walked += std::to_string(ordered->ids.size()) + "|";
     walked += std::to_string(pelko::reservations::CountList(connection, where).records) + "|";
     walked += std::to_string(pelko::users::OfferedGroups(frame_).size());
-    frame_.Out.Text(walked);
-    frame_.TextClose();
-    frame_.RightsClose();
-    frame_.SkinClose();
-    frame_.DbClose();
+    return walked;
   }
-
- private:
   // The number of rows walked whose text is not empty.
   template <class Rows, class Text>
   static std::string Count(const Rows& rows, const Text& text) {
@@ -93,8 +98,9 @@ namespace {
 const pelko::PageEntry kProbePages[] = {PELKO_PAGE(kept_probe, {})};
 const pelko::PageRegistry kProbeRegistry{std::span<const pelko::PageEntry>(kProbePages)};
 
-// Rows of each kept table: more of them make a longer walk.
+// Rows of each kept table: more of them make a longer walk. Users have languages of their own.
 constexpr int kRows = 300;
+constexpr int kUsers = 1500;
 
 class KeptListsOnThreads : public ::testing::Test {
  protected:
@@ -107,7 +113,7 @@ class KeptListsOnThreads : public ::testing::Test {
     site_.Execute(
         "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage) "
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-        std::to_string(kRows) +
+        std::to_string(kUsers) +
         ") SELECT 'u' || i, 'Last' || i, 'First', '', 'Member', CASE WHEN i <= 2 THEN '_Ger' ELSE 'x' || i END "
         "FROM n");
     // Multi-day reservations over March to June 2027 (each one a month-mark row) and items and value
@@ -131,10 +137,11 @@ class KeptListsOnThreads : public ::testing::Test {
   }
 
   // What the probe walked (after the blocks the frame wrote), or its error.
-  std::string Probe() {
+  std::string Probe(const char* lists = "all") {
     testing_support::PageRequest request = testing_support::PageRequest::SignedIn("kept_probe", "member");
     request.session = {{"isLoggedIn", vb::Variant(true)}, {"User_ID", vb::Variant("member")}};  // no language
     request.script_name = "/view_denied.asp";
+    request.query = {{"lists", lists}};
     const testing_support::PageRun run = testing_support::RunPage(site_, request, kProbeRegistry);
     return run.error.empty() ? run.output.substr(run.output.rfind(']') + 1) : "error: " + run.error;
   }
@@ -157,20 +164,30 @@ const char* const kWrites[] = {
 };
 
 TEST_F(KeptListsOnThreads, ReadersWalkWholeListsWhileTheirCountersMove) {
-  const std::string expected = "Verboten|_Ger|MaroonV|4|" + std::to_string(kRows) + "|" + std::to_string(kRows + 1) +
-                               "|" + std::to_string(kRows) + "|" + std::to_string(kRows) + "|" +
-                               std::to_string(kRows + 1) + "|" + std::to_string(kRows) + "|" + std::to_string(kRows) +
-                               "|2";
-  ASSERT_EQ(Probe(), expected);
+  const std::string frame = "Verboten|_Ger|MaroonV";
+  const std::string all = frame + "|4|" + std::to_string(kRows) + "|" + std::to_string(kUsers + 1) + "|" +
+                          std::to_string(kRows) + "|" + std::to_string(kRows) + "|" + std::to_string(kUsers + 1) + "|" +
+                          std::to_string(kRows) + "|" + std::to_string(kRows) + "|2";
+  ASSERT_EQ(Probe(), all);
+  ASSERT_EQ(Probe("frame"), frame);
 
-  // Four readers probe while the writer moves every counter again and again.
+  // Six readers probe, four of them the frame's lists alone (a short request, as the sign-in
+  // page's), while one writer moves every counter again and again and another the users'.
   db::Connection writer = site_.Connect();
-  std::vector<std::function<std::string()>> loops(4, [&] {
-    const std::string walked = Probe();
-    return walked == expected ? std::string() : walked;
-  });
+  std::vector<std::function<std::string()>> loops;
+  for (const std::string* expected : {&all, &all, &frame, &frame, &frame, &frame}) {
+    loops.push_back([&, expected] {
+      const std::string walked = Probe(expected == &all ? "all" : "frame");
+      return walked == *expected ? std::string() : walked;
+    });
+  }
   loops.push_back([&] {
     for (const char* write : kWrites) writer.Execute(write);
+    return std::string();
+  });
+  db::Connection users_writer = site_.Connect();
+  loops.push_back([&] {
+    users_writer.Execute(kWrites[2]);
     return std::string();
   });
   for (const std::string& failure : testing_support::RunLoopsTogether(std::chrono::milliseconds(1500), 5, loops))

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "pages/page_table.h"
+#include "platform/db/connection.h"
 #include "support/http_client.h"
 #include "support/loops_together.h"
 #include "support/page_kit.h"
@@ -31,11 +32,15 @@ using testing_support::HttpReply;
 class SignInLanguagesHttp : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* login : {"m0", "m1"}) testing_support::AddUser(site_, testing_support::Person(login, login, "Jo"));
+    for (const char* login : {"m0", "m1"}) {
+      testing_support::NewUser member = testing_support::Person(login, login, "Jo");
+      member.user_type = "realuser";  // the chooser keeps the choice of a real member's row
+      testing_support::AddUser(site_, member);
+    }
     // Many users, each with a language of their own, and a few of German, the most common one.
     site_.Execute(
         "INSERT INTO Users (Login_Id, Lastname, Firstname, UserGroup, UserLanguage) "
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
         "SELECT 'u' || i, 'Last' || i, 'Jo', 'Member', CASE WHEN i <= 4 THEN '_Ger' ELSE 'x' || i END FROM n");
     testing_support::CopySiteFiles(site_.Root(), {"default.asp", "login.asp", "home.asp", "language_selection.asp"});
     testing_support::AddSignInHook(site_.Root());
@@ -64,9 +69,14 @@ TEST_F(SignInLanguagesHttp, SignInPagesStayWholeWhileMembersChooseTheirLanguage)
   for (const char* login : {"m0", "m1"}) {
     Browser& browser = *members.emplace_back(std::make_unique<Browser>(port));
     ASSERT_EQ(testing_support::SignInThroughHook(browser, login).status, 200);
-    loops.push_back([&browser, run = 0]() mutable {
-      const HttpReply chosen = testing_support::ChooseLanguage(browser, run++ % 2 == 0 ? "_Fra" : "_Eng");
-      return chosen.status == 200 ? std::string() : "the chooser answered " + std::to_string(chosen.status);
+    loops.push_back([this, &browser, login, run = 0]() mutable {
+      const std::string language = run++ % 2 == 0 ? "_Fra" : "_Eng";
+      const HttpReply chosen = testing_support::ChooseLanguage(browser, language);
+      if (chosen.status != 200) return "the chooser answered " + std::to_string(chosen.status);
+      db::Connection connection = site_.Connect();
+      const std::string kept =
+          connection.Execute("SELECT UserLanguage FROM Users WHERE Login_Id = ?", std::string(login)).Field(0).ToText();
+      return kept == language ? std::string() : "the member's row keeps " + kept;
     });
   }
   for (const std::string& failure : testing_support::RunLoopsTogether(std::chrono::milliseconds(3000), 2, loops))
