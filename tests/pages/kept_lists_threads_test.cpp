@@ -2,13 +2,14 @@
 // threads while another thread writes its table.
 //
 // A kept list is replaced by the first request that finds its counter moved; a reader still
-// walking the list it was given must own it until it is done. Four threads run a probe page that
-// reads every kept list through the readers the pages use (the frame's settings row, rights row,
-// page texts and the users' languages; the calendar's periods, month marks and heading tables;
-// the group editor's user lists and groups; the reservation list's ordered ids and counts) while a writer
-// moves each list's counter in turn. Run under the sanitizers of the test build, a reader that
-// walks a list it does not hold is reported as a use after free. The lists are long (hundreds of
-// rows) so that a walk takes long enough for another request to replace its list.
+// walking the list it was given must own it until it is done. Six threads run a probe page that
+// reads kept lists through the readers the pages use (two of them every list: the frame's
+// settings row, rights row, page texts and users' languages, the calendar's periods, month marks
+// and heading tables, the group editor's user lists and groups, the reservation list's ordered
+// ids and counts; four the frame's alone, a short request as the sign-in page's) while one writer
+// moves each list's counter in turn and another the users'. Run under the sanitizers of the test
+// build, a reader that walks a list it does not hold is reported as a use after free. The lists
+// are long (hundreds of rows) so that a walk takes long enough for another request to replace it.
 #include <chrono>
 #include <functional>
 #include <string>
