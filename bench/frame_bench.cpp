@@ -446,14 +446,13 @@ int RunInProcess(int count, int threads, bool sign_in_page) {
     const char* file;
     const char* query_name;
     const char* query_value;
-    std::shared_ptr<const host::Template> page_template;
+    platform::Kept<host::Template> page_template;
   };
-  Target targets[] = {{"view_denied.asp", nullptr, nullptr, nullptr},
-                      {"record_not_found.asp", "what", "user", nullptr}};
-  if (sign_in_page) targets[0] = targets[1] = {"default.asp", nullptr, nullptr, nullptr};
+  Target targets[] = {{"view_denied.asp", nullptr, nullptr, {}}, {"record_not_found.asp", "what", "user", {}}};
+  if (sign_in_page) targets[0] = targets[1] = {"default.asp", nullptr, nullptr, {}};
   for (Target& target : targets) {
-    target.page_template =
-        std::make_shared<const host::Template>(host::Template::Load(site.Root() / target.file, site.Root()));
+    target.page_template = platform::Kept<host::Template>(
+        std::make_shared<const host::Template>(host::Template::Load(site.Root() / target.file, site.Root())));
   }
 
   // Each thread runs `count` pages on a session of its own (a session serves one request at a time).

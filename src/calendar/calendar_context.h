@@ -35,13 +35,13 @@ namespace pelko::calendar {
 // page after the view (WriteShownHeadings): the labels of their rows once, then each member's or
 // item's values, named by the kind's letter ("m" member, "i" item) and the row's place.
 struct ShownHeadings {
-  std::string letter;                       // "m" or "i"; "" when no heading showed details
-  std::shared_ptr<const KeptTexts> labels;  // the label texts (user_add or item_add)
-  std::vector<int> label_order;             // the labels of every detail row, in their order
-  std::vector<std::pair<std::string, std::shared_ptr<const DetailRows>>> shown;  // by name, in order
+  std::string letter;                                           // "m" or "i"; "" when no heading showed details
+  Kept<KeptTexts> labels;                                       // the label texts (user_add or item_add)
+  std::vector<int> label_order;                                 // the labels of every detail row, in their order
+  std::vector<std::pair<std::string, Kept<DetailRows>>> shown;  // by name, in order
   std::unordered_set<std::string> names;
   // The name of a heading's details, added once.
-  const std::string& Refer(std::size_t row, std::shared_ptr<const DetailRows> rows) {
+  const std::string& Refer(std::size_t row, Kept<DetailRows> rows) {
     std::string name = letter + std::to_string(row);
     if (names.insert(name).second) shown.emplace_back(name, std::move(rows));
     return *names.find(name);

@@ -128,6 +128,8 @@ const RowGroups& KeptPeriod::GroupsBy(std::string_view kind) const {
 
 ReservationList::ReservationList() : kept_(std::make_shared<const KeptPeriod>(std::vector<Reservation>())) {}
 
+ReservationList::ReservationList(Kept<KeptPeriod> kept) : kept_(std::move(kept)) {}
+
 ReservationList ReadReservations(db::Connection& connection, const SqlCondition& owner, const Period& period) {
   return ReservationList(KeptReservations::Of(connection).Read(connection, owner, period));
 }
@@ -187,7 +189,9 @@ MonthMarks ReadMonthMarks(db::Connection& connection, const SqlCondition& owner,
   const int window_last = (option_year + 2) * 12 + 12;
   const int shown = year * 12 + month;
   const int shown_last_day = year * 10000 + month * 100 + month_length;
-  for (const MonthMarkRow& row : *KeptReservations::Of(connection).MonthMarkRows(connection, owner, option_year)) {
+  const Kept<std::vector<MonthMarkRow>> rows =
+      KeptReservations::Of(connection).MonthMarkRows(connection, owner, option_year);
+  for (const MonthMarkRow& row : *rows) {
     const std::string& start = row.start_month;
     const std::string& end = row.end_day;
     const int first = MonthIndexOf(start);

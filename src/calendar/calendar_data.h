@@ -94,24 +94,33 @@ class KeptPeriod {
 };
 
 // A period's reservations as a page holds them: the list kept between requests, shared
-// read-only (never copied into the page).
+// read-only (never copied into the page). Like the handle it holds (counted_read.h), it gives a
+// reference into the list only while it is held itself.
 class ReservationList {
  public:
   ReservationList();  // empty
-  explicit ReservationList(std::shared_ptr<const KeptPeriod> kept) : kept_(std::move(kept)) {}
-  const std::vector<Reservation>& All() const { return kept_->Rows(); }
+  explicit ReservationList(Kept<KeptPeriod> kept);
+  const std::vector<Reservation>& All() const& { return kept_->Rows(); }
   // Where a function takes the list whole.
-  operator const std::vector<Reservation>&() const { return kept_->Rows(); }
-  std::vector<Reservation>::const_iterator begin() const { return All().begin(); }
-  std::vector<Reservation>::const_iterator end() const { return All().end(); }
-  std::size_t size() const { return All().size(); }
-  bool empty() const { return All().empty(); }
-  const Reservation* data() const { return All().data(); }
-  const Reservation& operator[](std::size_t i) const { return All()[i]; }
-  const RowGroups& GroupsBy(std::string_view kind) const { return kept_->GroupsBy(kind); }
+  operator const std::vector<Reservation>&() const& { return kept_->Rows(); }
+  std::vector<Reservation>::const_iterator begin() const& { return All().begin(); }
+  std::vector<Reservation>::const_iterator end() const& { return All().end(); }
+  std::size_t size() const { return kept_->Rows().size(); }
+  bool empty() const { return kept_->Rows().empty(); }
+  const Reservation* data() const& { return All().data(); }
+  const Reservation& operator[](std::size_t i) const& { return All()[i]; }
+  const RowGroups& GroupsBy(std::string_view kind) const& { return kept_->GroupsBy(kind); }
+  // Refused: the list would die before the reference is used.
+  const std::vector<Reservation>& All() const&& = delete;
+  operator const std::vector<Reservation>&() const&& = delete;
+  std::vector<Reservation>::const_iterator begin() const&& = delete;
+  std::vector<Reservation>::const_iterator end() const&& = delete;
+  const Reservation* data() const&& = delete;
+  const Reservation& operator[](std::size_t i) const&& = delete;
+  const RowGroups& GroupsBy(std::string_view kind) const&& = delete;
 
  private:
-  std::shared_ptr<const KeptPeriod> kept_;
+  Kept<KeptPeriod> kept_;
 };
 
 // Reservations passing `owner` that overlap `period`, in booking order (QTimer, Date_Start,

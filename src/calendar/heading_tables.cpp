@@ -115,17 +115,17 @@ KeptHeadingTables& KeptHeadingTables::Of(const db::Connection& connection) {
   return db::SharedWithFile<KeptHeadingTables>(connection);
 }
 
-std::shared_ptr<const HeadingMembers> KeptHeadingTables::Members(db::Connection& connection) {
+Kept<HeadingMembers> KeptHeadingTables::Members(db::Connection& connection) {
   static const std::string kSql = TableSql("Users");
   return ReadKept(mutex_, members_, connection, kSql, {}, [] { return HeadingReader<HeadingMembers>(); });
 }
 
-std::shared_ptr<const HeadingItems> KeptHeadingTables::Items(db::Connection& connection) {
+Kept<HeadingItems> KeptHeadingTables::Items(db::Connection& connection) {
   static const std::string kSql = TableSql("Aircrafts");
   return ReadKept(mutex_, items_, connection, kSql, {}, [] { return HeadingReader<HeadingItems>(); });
 }
 
-std::shared_ptr<const TableRows> KeptHeadingTables::ValueLists(db::Connection& connection) {
+Kept<TableRows> KeptHeadingTables::ValueLists(db::Connection& connection) {
   static const std::string kSql = TableSql("DropDownValues");
   return ReadKept(mutex_, value_lists_, connection, kSql, {}, [] { return TableReader(); });
 }

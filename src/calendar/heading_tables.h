@@ -84,16 +84,16 @@ class KeptDetails {
   };
   // The rows of row `row` of `sources`, made by make() when they are not kept.
   template <class Make>
-  std::shared_ptr<const DetailRows> Find(const Sources& sources, std::size_t row, const Make& make) {
+  Kept<DetailRows> Find(const Sources& sources, std::size_t row, const Make& make) {
     const Key key{sources.table.get(), sources.value_lists.get(), sources.labels.get(), sources.public_account, row};
     {
       std::lock_guard<std::mutex> guard(mutex_);
       if (const auto found = texts_.find(key); found != texts_.end()) return found->second.rows;
     }
-    auto rows = std::make_shared<const DetailRows>(make());
+    const Kept<DetailRows> rows(std::make_shared<const DetailRows>(make()));
     std::lock_guard<std::mutex> guard(mutex_);
     if (texts_.size() >= kLimit) texts_.clear();
-    texts_.emplace(key, Kept{sources, rows});
+    texts_.emplace(key, Entry{sources, rows});
     return rows;
   }
 
@@ -115,12 +115,12 @@ class KeptDetails {
       return hash;
     }
   };
-  struct Kept {
+  struct Entry {
     Sources sources;
-    std::shared_ptr<const DetailRows> rows;
+    Kept<DetailRows> rows;
   };
   std::mutex mutex_;
-  std::unordered_map<Key, Kept, KeyHash> texts_;
+  std::unordered_map<Key, Entry, KeyHash> texts_;
 };
 
 class KeptHeadingTables {
@@ -128,9 +128,10 @@ class KeptHeadingTables {
   // The kept tables of the connection's database file.
   static KeptHeadingTables& Of(const db::Connection& connection);
 
-  std::shared_ptr<const HeadingMembers> Members(db::Connection& connection);
-  std::shared_ptr<const HeadingItems> Items(db::Connection& connection);
-  std::shared_ptr<const TableRows> ValueLists(db::Connection& connection);
+  // Each gives a handle for its reader to hold (frame/counted_read.h).
+  Kept<HeadingMembers> Members(db::Connection& connection);
+  Kept<HeadingItems> Items(db::Connection& connection);
+  Kept<TableRows> ValueLists(db::Connection& connection);
   // The detail rows of member and item headings.
   KeptDetails& MemberDetails() { return member_details_; }
   KeptDetails& ItemDetails() { return item_details_; }

@@ -88,8 +88,7 @@ class ReservationsReader {
 
 }  // namespace
 
-std::shared_ptr<const KeptPeriod> KeptReservations::Read(db::Connection& connection, const SqlCondition& owner,
-                                                         const Period& period) {
+Kept<KeptPeriod> KeptReservations::Read(db::Connection& connection, const SqlCondition& owner, const Period& period) {
   std::vector<vb::Variant> parameters{vb::Variant(period.from), vb::Variant(period.to)};
   parameters.insert(parameters.end(), owner.parameters.begin(), owner.parameters.end());
   return periods_.Read(KeyOf(owner, period), connection, ReplaceAll(kKeptPeriodSql, "{owner}", owner.text), parameters,
@@ -121,9 +120,8 @@ std::string Day(int year, int month, int day) {
 
 }  // namespace
 
-std::shared_ptr<const std::vector<MonthMarkRow>> KeptReservations::MonthMarkRows(db::Connection& connection,
-                                                                                 const SqlCondition& owner,
-                                                                                 int option_year) {
+Kept<std::vector<MonthMarkRow>> KeptReservations::MonthMarkRows(db::Connection& connection, const SqlCondition& owner,
+                                                                int option_year) {
   std::vector<vb::Variant> parameters{vb::Variant(Day(option_year - 2, 1, 1)),
                                       vb::Variant(Day(option_year + 2, 12, 1))};
   parameters.insert(parameters.end(), owner.parameters.begin(), owner.parameters.end());

@@ -9,7 +9,7 @@
 // (frame/counted_read.h): a request costs one statement whether the rows were kept or not, and a
 // write to the file is seen by the next request. The rows that decide the month marks are kept
 // the same way. Each kind is held by a CountedSlots of its own (counted_read.h), bounded. Nothing
-// kept depends on the time of day.
+// kept depends on the time of day. Each read gives a handle for its reader to hold (counted_read.h).
 // Layer: calendar pages (Pelko).
 #pragma once
 
@@ -36,11 +36,10 @@ class KeptReservations {
   static KeptReservations& Of(const db::Connection& connection);
 
   // What ReadReservations gives for `owner` and `period`, kept or read anew.
-  std::shared_ptr<const KeptPeriod> Read(db::Connection& connection, const SqlCondition& owner, const Period& period);
+  Kept<KeptPeriod> Read(db::Connection& connection, const SqlCondition& owner, const Period& period);
   // The rows that decide ReadMonthMarks for `owner` in the option years around `option_year`
   // (two before, two after), kept or read anew.
-  std::shared_ptr<const std::vector<MonthMarkRow>> MonthMarkRows(db::Connection& connection, const SqlCondition& owner,
-                                                                 int option_year);
+  Kept<std::vector<MonthMarkRow>> MonthMarkRows(db::Connection& connection, const SqlCondition& owner, int option_year);
 
  private:
   // Periods and owners a file keeps at most of each kind; more (many members without the right to

@@ -252,10 +252,9 @@ DetailRows RowAxis::Details(const std::vector<vb::Variant>& row, const std::vect
   return rows;
 }
 
-std::shared_ptr<const DetailRows> RowAxis::KeptDetailsOf(KeptDetails& kept, std::shared_ptr<const void> table,
-                                                         std::size_t row, const TableRows& rows,
-                                                         const std::vector<DetailColumn>& columns) const {
-  const KeptDetails::Sources sources{std::move(table), value_lists_, labels_, page_.viewer.IsPublic()};
+Kept<DetailRows> RowAxis::KeptDetailsOf(KeptDetails& kept, std::shared_ptr<const void> table, std::size_t row,
+                                        const TableRows& rows, const std::vector<DetailColumn>& columns) const {
+  const KeptDetails::Sources sources{std::move(table), value_lists_.Owner(), labels_.Owner(), page_.viewer.IsPublic()};
   return kept.Find(sources, row, [&] { return Details(rows.rows[row], columns); });
 }
 
@@ -316,8 +315,9 @@ void RowAxis::Heading(BlockCursor& at, const vb::Variant& value, const HeadingBl
       const std::string& login = items_->items[found->second].login;
       const bool may_see = page.viewer.rights9.find('S') != std::string::npos ||
                            (!login.empty() && (login == page.viewer.user_id || login == page.viewer.admin_id));
-      std::shared_ptr<const DetailRows> kept =
-          may_see ? KeptDetailsOf(kept_->ItemDetails(), items_, found->second, items_->table, item_details_) : nullptr;
+      Kept<DetailRows> kept =
+          may_see ? KeptDetailsOf(kept_->ItemDetails(), items_.Owner(), found->second, items_->table, item_details_)
+                  : Kept<DetailRows>();
       const std::string& detail = kept && !kept->empty() ? page.headings.Refer(found->second, std::move(kept)) : kNone;
       opening(blocks.sign);
       return cell(&detail, colour, value);
@@ -336,9 +336,9 @@ void RowAxis::Heading(BlockCursor& at, const vb::Variant& value, const HeadingBl
     const bool may_see = page.viewer.rights6.find('S') != std::string::npos ||
                          (!user.login.empty() && user.login == page.viewer.admin_id) ||
                          (!page.viewer.user_name.empty() && user.display_name == page.viewer.user_name);
-    std::shared_ptr<const DetailRows> kept =
-        may_see ? KeptDetailsOf(kept_->MemberDetails(), members_, found->second, members_->table, member_details_)
-                : nullptr;
+    Kept<DetailRows> kept = may_see ? KeptDetailsOf(kept_->MemberDetails(), members_.Owner(), found->second,
+                                                    members_->table, member_details_)
+                                    : Kept<DetailRows>();
     const std::string& detail = kept && !kept->empty() ? page.headings.Refer(found->second, std::move(kept)) : kNone;
     if (month_view) {
       opening(blocks.member);

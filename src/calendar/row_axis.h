@@ -104,9 +104,8 @@ class RowAxis {
   bool Pairs(const Reservation& reservation) const;
   DetailRows Details(const std::vector<vb::Variant>& row, const std::vector<DetailColumn>& columns) const;
   // The detail rows of row `row` of `rows` (the table of `table`), kept between requests.
-  std::shared_ptr<const DetailRows> KeptDetailsOf(KeptDetails& kept, std::shared_ptr<const void> table, std::size_t row,
-                                                  const TableRows& rows,
-                                                  const std::vector<DetailColumn>& columns) const;
+  Kept<DetailRows> KeptDetailsOf(KeptDetails& kept, std::shared_ptr<const void> table, std::size_t row,
+                                 const TableRows& rows, const std::vector<DetailColumn>& columns) const;
   // Names the page's heading details by `letter` and states their labels (those of `columns`).
   void ShowDetailsBy(const char* letter, const std::vector<DetailColumn>& columns) const;
   // The colour of `value` in the value-list column at `column` of DropDownValues.
@@ -117,10 +116,11 @@ class RowAxis {
   vb::Variant heading_size_;  // the heading's font size: the date font's plus one
   int caption_;               // its page text
   KeptHeadingTables* kept_;
-  std::shared_ptr<const HeadingMembers> members_;
-  std::shared_ptr<const HeadingItems> items_;
-  std::shared_ptr<const TableRows> value_lists_;
-  std::shared_ptr<const KeptTexts> labels_;  // page text n of user_add or item_add: detail label n
+  // The kept lists, held while the page is made.
+  Kept<HeadingMembers> members_;
+  Kept<HeadingItems> items_;
+  Kept<TableRows> value_lists_;
+  Kept<KeptTexts> labels_;  // page text n of user_add or item_add: detail label n
   std::vector<DetailColumn> member_details_, item_details_;
   std::optional<std::size_t> sign_colour_;  // the Sign column of DropDownValues
   PairingIndex user_pairs_, event_pairs_, item_pairs_;

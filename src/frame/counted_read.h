@@ -9,7 +9,9 @@
 // whether the rows were kept or not, and a write by any program to the file is seen by the next
 // request. A database made before the counters gets them on first use; a change of the schema
 // (a table made anew, perhaps without its triggers) or a lost counter row makes sure of them and
-// reads the rows anew. Layer: frame (Pelko).
+// reads the rows anew. What a read gives is a Kept<T> (platform/value/kept.h): another request may
+// replace the kept value at any time, so it is read only through a handle its reader holds.
+// Layer: frame (Pelko).
 #pragma once
 
 #include <cstddef>
@@ -24,6 +26,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/value/kept.h"
 #include "platform/value/variant.h"
 
 namespace db {
@@ -32,6 +35,8 @@ class RowView;
 }  // namespace db
 
 namespace pelko {
+
+using platform::Kept;
 
 // A value kept with the change counter it was read at (none: never current).
 template <class T>
@@ -102,21 +107,21 @@ struct SnapshotCounter {
 // ReadCounted of a value kept in `slot` (guarded by `mutex`), which keeps what is read anew. A kept
 // value that `by` confirms is given without a statement.
 template <class T, class MakeReader>
-std::shared_ptr<const T> ReadKept(std::mutex& mutex, Counted<T>& slot, db::Connection& connection, std::string_view sql,
-                                  std::span<const vb::Variant> params, const MakeReader& make_reader,
-                                  SnapshotCounter by = {}) {
+Kept<T> ReadKept(std::mutex& mutex, Counted<T>& slot, db::Connection& connection, std::string_view sql,
+                 std::span<const vb::Variant> params, const MakeReader& make_reader, SnapshotCounter by = {}) {
   Counted<T> kept;
   {
     std::lock_guard<std::mutex> guard(mutex);
     kept = slot;
   }
-  if (by.snapshot != nullptr && by.snapshot->Confirms(connection, by.counter, kept.counter)) return kept.value;
+  if (by.snapshot != nullptr && by.snapshot->Confirms(connection, by.counter, kept.counter))
+    return Kept<T>(std::move(kept.value));
   Counted<T> read = ReadCounted(connection, sql, kept, params, make_reader);
   if (read.value != kept.value || read.counter != kept.counter) {
     std::lock_guard<std::mutex> guard(mutex);
     slot = read;
   }
-  return read.value;
+  return Kept<T>(std::move(read.value));
 }
 
 // Values read with ReadCounted and kept by a key (every value the statement depends on), at most
@@ -128,20 +133,20 @@ class CountedSlots {
   explicit CountedSlots(std::size_t limit) : limit_(limit) {}
 
   template <class MakeReader>
-  std::shared_ptr<const T> Read(const std::string& key, db::Connection& connection, std::string_view sql,
-                                std::span<const vb::Variant> params, const MakeReader& make_reader) {
+  Kept<T> Read(const std::string& key, db::Connection& connection, std::string_view sql,
+               std::span<const vb::Variant> params, const MakeReader& make_reader) {
     Counted<T> kept;
     {
       std::lock_guard<std::mutex> guard(mutex_);
       if (const auto found = slots_.find(key); found != slots_.end()) kept = found->second;
     }
-    const Counted<T> read = ReadCounted(connection, sql, kept, params, make_reader);
+    Counted<T> read = ReadCounted(connection, sql, kept, params, make_reader);
     if (read.value != kept.value || read.counter != kept.counter) {
       std::lock_guard<std::mutex> guard(mutex_);
       if (slots_.size() >= limit_ && !slots_.contains(key)) slots_.clear();
       slots_[key] = read;
     }
-    return read.value;
+    return Kept<T>(std::move(read.value));
   }
 
  private:

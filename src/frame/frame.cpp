@@ -58,7 +58,7 @@ void BlockCursor::Expect(int number) const {
 }
 
 int BlockCursor::Find(std::string_view name) const {
-  const std::shared_ptr<const host::Template>& page_template = response_.Get().PageTemplate();
+  const platform::Kept<host::Template>& page_template = response_.Get().PageTemplate();
   const int found = page_template ? page_template->FindBlock(name, next_) : -1;
   if (found < 0) {
     throw vb::RuntimeError(vb::kErrSubscriptOutOfRange,
@@ -68,7 +68,7 @@ int BlockCursor::Find(std::string_view name) const {
 }
 
 void BlockCursor::Expect(std::string_view name) const {
-  const std::shared_ptr<const host::Template>& page_template = response_.Get().PageTemplate();
+  const platform::Kept<host::Template>& page_template = response_.Get().PageTemplate();
   if (!page_template || page_template->BlockName(next_) != name) {
     throw vb::RuntimeError(vb::kErrSubscriptOutOfRange, "Block \"" + std::string(name) + "\" written where block " +
                                                             std::to_string(next_) + " is next");
@@ -76,7 +76,7 @@ void BlockCursor::Expect(std::string_view name) const {
 }
 
 std::string_view BlockCursor::NextName() const {
-  const std::shared_ptr<const host::Template>& page_template = response_.Get().PageTemplate();
+  const platform::Kept<host::Template>& page_template = response_.Get().PageTemplate();
   if (!page_template) return {};
   return page_template->BlockName(next_);
 }

@@ -336,11 +336,11 @@ class Frame {
   const CounterSnapshot* KeptCounters();
 
   std::unique_ptr<db::Connection> connection_;
-  std::shared_ptr<const KeptRow> settings_;  // the settings row SkinSelect read (frame_cache.h)
+  Kept<KeptRow> settings_;  // the settings row SkinSelect read (frame_cache.h), held for the request
   // The page forms of the settings row's columns asked for so far, by column (std::map: a value
   // stays where it is while others are added, so the markup Setting gives stays valid).
   mutable std::map<std::string, vb::Variant, std::less<>> setting_forms_;
-  std::shared_ptr<const KeptRow> rights_;  // the group's rights row; null when it has none
+  Kept<KeptRow> rights_;  // the group's rights row, held for the request; none when it has none
   std::shared_ptr<platform::mail::HandOverDeadline> mail_deadline_;
   std::optional<CounterSnapshot> counters_;
   bool counters_read_ = false;

@@ -59,9 +59,8 @@ class FirstRowReader {
 };
 
 // The first row that `sql` (made by FirstRowSql) reads, kept under `slot`.
-std::shared_ptr<const KeptRow> FirstRow(std::mutex& mutex, Counted<KeptRow>& slot, db::Connection& connection,
-                                        const std::string& sql, std::span<const vb::Variant> params,
-                                        SnapshotCounter by) {
+Kept<KeptRow> FirstRow(std::mutex& mutex, Counted<KeptRow>& slot, db::Connection& connection, const std::string& sql,
+                       std::span<const vb::Variant> params, SnapshotCounter by) {
   return ReadKept(
       mutex, slot, connection, sql, params, [] { return FirstRowReader(); }, by);
 }
@@ -200,14 +199,13 @@ void FrameCache::ForgetCounters() {
   for (auto& [key, entry] : texts_) entry.slot.counter.reset();
 }
 
-std::shared_ptr<const KeptRow> FrameCache::SelectedSettings(db::Connection& connection,
-                                                            const CounterSnapshot* counters) {
+Kept<KeptRow> FrameCache::SelectedSettings(db::Connection& connection, const CounterSnapshot* counters) {
   static const std::string kSql = FirstRowSql("Settings", "Program_Settings", "+t.Skin_Selected = 1");
   return FirstRow(mutex_, settings_, connection, kSql, {}, {counters, "Settings"});
 }
 
-std::shared_ptr<const KeptRow> FrameCache::GroupRights(db::Connection& connection, const std::string& group,
-                                                       const CounterSnapshot* counters) {
+Kept<KeptRow> FrameCache::GroupRights(db::Connection& connection, const std::string& group,
+                                      const CounterSnapshot* counters) {
   Counted<KeptRow>* slot = nullptr;
   {
     std::lock_guard<std::mutex> guard(mutex_);
@@ -247,9 +245,8 @@ class PageTextsReader {
 
 }  // namespace
 
-std::shared_ptr<const KeptTexts> FrameCache::PageTexts(db::Connection& connection, const std::string& table,
-                                                       const std::string& column, const std::string& entity_prefix,
-                                                       const CounterSnapshot* counters) {
+Kept<KeptTexts> FrameCache::PageTexts(db::Connection& connection, const std::string& table, const std::string& column,
+                                      const std::string& entity_prefix, const CounterSnapshot* counters) {
   TextsEntry* entry = nullptr;
   {
     std::lock_guard<std::mutex> guard(mutex_);
@@ -289,8 +286,8 @@ class LanguagesReader {
 
 }  // namespace
 
-std::shared_ptr<const std::vector<LanguageCount>> FrameCache::UserLanguages(db::Connection& connection,
-                                                                            const CounterSnapshot* counters) {
+Kept<std::vector<LanguageCount>> FrameCache::UserLanguages(db::Connection& connection,
+                                                           const CounterSnapshot* counters) {
   return ReadKept(mutex_, user_languages_, connection, kUserLanguagesSql, {}, [] { return LanguagesReader(); },
                   {counters, "Users"});
 }

@@ -119,24 +119,21 @@ class FrameCache {
   std::optional<CounterSnapshot> Counters(db::Connection& connection);
 
   // Each read below takes the request's counters, if any: a kept value they confirm costs no
-  // statement.
+  // statement. Each gives a handle to hold while the value is read (counted_read.h).
 
   // The first settings row with Skin_Selected = 1; null when there is none.
-  std::shared_ptr<const KeptRow> SelectedSettings(db::Connection& connection,
-                                                  const CounterSnapshot* counters = nullptr);
+  Kept<KeptRow> SelectedSettings(db::Connection& connection, const CounterSnapshot* counters = nullptr);
   // The first Group_Rights row of `group` (compared as the database compares texts); null when
   // there is none.
-  std::shared_ptr<const KeptRow> GroupRights(db::Connection& connection, const std::string& group,
-                                             const CounterSnapshot* counters = nullptr);
+  Kept<KeptRow> GroupRights(db::Connection& connection, const std::string& group,
+                            const CounterSnapshot* counters = nullptr);
   // The texts of page column `column` (a known text column) of text table `table` (one of
   // data_model::kTextTables), decoded with `entity_prefix` (page texts only).
-  std::shared_ptr<const KeptTexts> PageTexts(db::Connection& connection, const std::string& table,
-                                             const std::string& column, const std::string& entity_prefix,
-                                             const CounterSnapshot* counters = nullptr);
+  Kept<KeptTexts> PageTexts(db::Connection& connection, const std::string& table, const std::string& column,
+                            const std::string& entity_prefix, const CounterSnapshot* counters = nullptr);
 
   // The languages of the users (kept behind the Users counter of Table_Changes).
-  std::shared_ptr<const std::vector<LanguageCount>> UserLanguages(db::Connection& connection,
-                                                                  const CounterSnapshot* counters = nullptr);
+  Kept<std::vector<LanguageCount>> UserLanguages(db::Connection& connection, const CounterSnapshot* counters = nullptr);
 
   // The welcome lines of the page foot (frame_footer.cpp) and of the sign-in page (default.asp).
   TextMemo& WelcomeLines() { return welcome_lines_; }

@@ -124,7 +124,7 @@ void Frame::SkinClose() {
     if (!settings_) {
       throw vb::RuntimeError(vb::kErrObjectRequired, "Object required: no settings row is open to close");
     }
-    settings_.reset();
+    settings_ = {};
     setting_forms_.clear();
   }
   DbUpgradePending = "false";

@@ -115,7 +115,7 @@ bool Frame::RightsLookupWithoutBlocks() {
 }
 
 void Frame::RightsClose() {
-  rights_.reset();
+  rights_ = {};
   rights_looked_up_ = false;
 }
 

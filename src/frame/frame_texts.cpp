@@ -44,7 +44,9 @@ void Frame::LanguagePick() {
   if (CanonicalLanguage(SessionValue(session_names::kUserLanguage).ToText()).empty()) {
     // The users' most common language (the first of the most common in the database's order).
     double highest = 0;
-    for (const LanguageCount& language : *FrameCache::Of(Connection()).UserLanguages(Connection(), KeptCounters())) {
+    const Kept<std::vector<LanguageCount>> languages =
+        FrameCache::Of(Connection()).UserLanguages(Connection(), KeptCounters());
+    for (const LanguageCount& language : *languages) {
       if (language.count > highest) {
         SetSessionValue(session_names::kUserLanguage, vb::Variant(TrimBlanks(language.language)));
         highest = language.count;
@@ -69,7 +71,7 @@ StoredMarkup Frame::OtherPageText(std::string_view page, int n) {
   if (!data_model::IsTextColumn(column))
     throw vb::RuntimeError(vb::kErrDatabase, "No text column for the page " + column);
   const std::string entity_prefix = CurrentPageRow().texts_as_source ? "&amp;" : "&";
-  const std::shared_ptr<const KeptTexts> texts =
+  const Kept<KeptTexts> texts =
       FrameCache::Of(Connection()).PageTexts(Connection(), "Texts" + Language(), column, entity_prefix, KeptCounters());
   texts->page.RaiseIfFailed();
   if (n < 1 || static_cast<std::size_t>(n) > texts->page.count) return StoredMarkup::Owned(vb::Variant(""));
@@ -84,25 +86,25 @@ void Frame::TextLoad() {
     throw vb::RuntimeError(vb::kErrDatabase, "No text column for the page " + PageName);
   }
   texts_loaded_ = true;
-  const std::shared_ptr<const KeptTexts> texts =
+  const Kept<KeptTexts> texts =
       FrameCache::Of(Connection())
           .PageTexts(Connection(), "Texts" + Language(), PageName, entity_prefix, KeptCounters());
 
   texts->page.RaiseIfFailed();
-  PageTexts.Load(texts, texts->page.slots, texts->page.count);
+  PageTexts.Load(texts.Owner(), texts->page.slots, texts->page.count);
   Blocks.Next();
   texts->menu.RaiseIfFailed();
-  MenuTexts.Load(texts, texts->menu.slots, texts->menu.count);
+  MenuTexts.Load(texts.Owner(), texts->menu.slots, texts->menu.count);
   Blocks.Next();
   const PageRow& row = CurrentPageRow();
   if (row.month_names) {
     texts->months.RaiseIfFailed();
-    MonthNames.Load(texts, texts->months.slots, texts->months.count);
+    MonthNames.Load(texts.Owner(), texts->months.slots, texts->months.count);
   }
   Blocks.Next();
   if (row.weekday_names) {
     texts->weekdays.RaiseIfFailed();
-    WeekdayNames.Load(texts, texts->weekdays.slots, texts->weekdays.count);
+    WeekdayNames.Load(texts.Owner(), texts->weekdays.slots, texts->weekdays.count);
   }
 }
 

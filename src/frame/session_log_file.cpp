@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/value/kept.h"
 #include "platform/value/runtime_error.h"
 
 namespace pelko {
@@ -60,7 +61,7 @@ class OpenLog {
 // The open log of each log path, shared by the worker threads.
 class OpenLogs {
  public:
-  std::shared_ptr<const OpenLog> For(const std::filesystem::path& file, std::uintmax_t limit_bytes) {
+  platform::Kept<OpenLog> For(const std::filesystem::path& file, std::uintmax_t limit_bytes) {
     struct stat status {};
     bool present = ::stat(file.c_str(), &status) == 0;
     std::lock_guard lock(mutex_);
@@ -80,7 +81,7 @@ class OpenLogs {
                                                   " cannot be opened for writing: " + std::strerror(error));
       }
     }
-    return kept;
+    return platform::Kept<OpenLog>(kept);
   }
 
  private:
@@ -96,7 +97,7 @@ OpenLogs& KeptLogs() {
 }  // namespace
 
 void AppendToSessionLog(const std::filesystem::path& file, std::string_view entry, std::uintmax_t limit_bytes) {
-  const std::shared_ptr<const OpenLog> log = KeptLogs().For(file, limit_bytes);
+  const platform::Kept<OpenLog> log = KeptLogs().For(file, limit_bytes);
   if (const int error = log->Write(entry); error != 0) {
     throw vb::RuntimeError(kErrFileWrite,
                            "The session log " + file.string() + " cannot be written: " + std::strerror(error));

@@ -28,7 +28,7 @@ class Response {
   // A response that writes the blocks of `page_template` (null: WriteBlock raises), into the
   // memory of `buffer` (its text is dropped). Its body reserves what the template's pages wrote
   // last time.
-  explicit Response(std::shared_ptr<const Template> page_template, std::string buffer = {})
+  explicit Response(platform::Kept<Template> page_template, std::string buffer = {})
       : template_(std::move(page_template)), body_(std::move(buffer)) {
     body_.clear();
     if (template_) body_.reserve(template_->OutputSize().Bytes());
@@ -76,12 +76,12 @@ class Response {
   bool Redirected() const { return !redirect_.empty(); }
   bool Ended() const { return ended_; }
   const std::vector<std::pair<std::string, std::string>>& Headers() const { return headers_; }
-  const std::shared_ptr<const Template>& PageTemplate() const { return template_; }
+  const platform::Kept<Template>& PageTemplate() const { return template_; }
 
  private:
   [[noreturn]] void RaiseNoBlock(int block_number) const;
 
-  std::shared_ptr<const Template> template_;
+  platform::Kept<Template> template_;  // held while the page is made
   std::string body_;
   int status_ = 200;
   std::string content_type_ = "text/html; charset=utf-8";

@@ -197,7 +197,7 @@ std::shared_ptr<Server> SiteHandler::ServerFor(const fs::path& file) const {
 }
 
 HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& file,
-                                    std::shared_ptr<const Template> page_template) {
+                                    platform::Kept<Template> page_template) {
   std::unique_ptr<PageObject> page = pages_.Create(page_template->ProgId());
   if (!page) {
     LogError("error: " + request.path + ": no page class registered as " + page_template->ProgId());

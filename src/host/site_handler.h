@@ -35,7 +35,7 @@ class SiteHandler {
 
  private:
   HttpResponse ServePage(const HttpRequest& request, const std::filesystem::path& file,
-                         std::shared_ptr<const Template> page_template);
+                         platform::Kept<Template> page_template);
   HttpResponse ServeStatic(const HttpRequest& request, const std::filesystem::path& file) const;
   HttpResponse NotFound(const HttpRequest& request);
   RequestData MakeRequestData(const HttpRequest& request, const std::filesystem::path& file) const;

@@ -248,12 +248,12 @@ bool Unchanged(const Template& parsed) {
 }
 }  // namespace
 
-std::shared_ptr<const Template> TemplateCache::Current(const fs::path& file) {
+platform::Kept<Template> TemplateCache::Current(const fs::path& file) {
   std::lock_guard lock(mutex_);
   const std::uint64_t changes = watch_.Changes();
   auto found = templates_.find(file);
-  if (found == templates_.end() || !found->second.watched || found->second.checked_at != changes) return nullptr;
-  return found->second.parsed;
+  if (found == templates_.end() || !found->second.watched || found->second.checked_at != changes) return {};
+  return platform::Kept<Template>(found->second.parsed);
 }
 
 void TemplateCache::Keep(const fs::path& file, Kept kept) {
@@ -261,7 +261,7 @@ void TemplateCache::Keep(const fs::path& file, Kept kept) {
   templates_[file] = std::move(kept);
 }
 
-std::shared_ptr<const Template> TemplateCache::Get(const fs::path& file) {
+platform::Kept<Template> TemplateCache::Get(const fs::path& file) {
   Kept cached;
   std::uint64_t changes = 0;
   {
@@ -269,14 +269,15 @@ std::shared_ptr<const Template> TemplateCache::Get(const fs::path& file) {
     changes = watch_.Changes();  // before the look at the files: a change after it is counted
     auto found = templates_.find(file);
     if (found != templates_.end()) {
-      if (found->second.watched && found->second.checked_at == changes) return found->second.parsed;
+      if (found->second.watched && found->second.checked_at == changes)
+        return platform::Kept<Template>(found->second.parsed);
       cached = found->second;
     }
   }
   if (cached.parsed && Unchanged(*cached.parsed)) {
     cached.checked_at = changes;
     Keep(file, cached);
-    return cached.parsed;
+    return platform::Kept<Template>(std::move(cached.parsed));
   }
   Kept loaded{std::make_shared<const Template>(Template::Load(file, root_))};
   // Watched from now on; a change between the reading and the watch shows in the times.
@@ -289,7 +290,7 @@ std::shared_ptr<const Template> TemplateCache::Get(const fs::path& file) {
   }
   if (loaded.watched && Unchanged(*loaded.parsed)) loaded.checked_at = changes;
   Keep(file, loaded);
-  return loaded.parsed;
+  return platform::Kept<Template>(std::move(loaded.parsed));
 }
 
 }  // namespace host

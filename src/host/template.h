@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "host/file_watch.h"
+#include "platform/value/kept.h"
 
 namespace host {
 
@@ -94,11 +95,12 @@ class Template {
 class TemplateCache {
  public:
   explicit TemplateCache(std::filesystem::path root) : root_(std::move(root)) {}
-  // The parsed template of `file`, parsed again when the file or an include changed since.
-  std::shared_ptr<const Template> Get(const std::filesystem::path& file);
+  // The parsed template of `file`, parsed again when the file or an include changed since. Another
+  // request may put a new parse in its place at any time: the handle holds this one while it is read.
+  platform::Kept<Template> Get(const std::filesystem::path& file);
   // The template of `file` when it is kept and none of its files changed since it was checked
-  // (so `file` is still there); null otherwise.
-  std::shared_ptr<const Template> Current(const std::filesystem::path& file);
+  // (so `file` is still there); none otherwise.
+  platform::Kept<Template> Current(const std::filesystem::path& file);
 
  private:
   static constexpr std::uint64_t kNotChecked = ~std::uint64_t{0};

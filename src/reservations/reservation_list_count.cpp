@@ -50,9 +50,11 @@ class CountReader {
 ListCount CountList(db::Connection& connection, const SqlCondition& where) {
   constexpr std::string_view kWhere = " WHERE ";
   const std::string condition = where.text.starts_with(kWhere) ? where.text.substr(kWhere.size()) : where.text;
-  return *db::SharedWithFile<KeptListCounts>(connection)
-              .slots.Read(ConditionKey(where), connection, std::string(kCountedSql) + condition + ")) s LIMIT 1",
-                          where.parameters, [] { return CountReader(); });
+  const Kept<ListCount> count =
+      db::SharedWithFile<KeptListCounts>(connection)
+          .slots.Read(ConditionKey(where), connection, std::string(kCountedSql) + condition + ")) s LIMIT 1",
+                      where.parameters, [] { return CountReader(); });
+  return *count;
 }
 
 }  // namespace pelko::reservations

@@ -63,8 +63,7 @@ class OrderedReader {
 
 }  // namespace
 
-std::shared_ptr<const OrderedList> ReadOrderedList(db::Connection& connection, const SqlCondition& where,
-                                                   std::string_view order) {
+Kept<OrderedList> ReadOrderedList(db::Connection& connection, const SqlCondition& where, std::string_view order) {
   constexpr std::string_view kWhere = " WHERE ";
   const std::string condition = where.text.starts_with(kWhere) ? where.text.substr(kWhere.size()) : where.text;
   const std::string sql =

@@ -30,9 +30,9 @@ struct OrderedList {
 };
 
 // The rows listed under `where` (" WHERE ..." and its values) in the order of `order`
-// (" ORDER BY ..." ending with the row id), kept or read anew.
-std::shared_ptr<const OrderedList> ReadOrderedList(db::Connection& connection, const SqlCondition& where,
-                                                   std::string_view order);
+// (" ORDER BY ..." ending with the row id), kept or read anew: a handle for its reader to hold
+// (frame/counted_read.h).
+Kept<OrderedList> ReadOrderedList(db::Connection& connection, const SqlCondition& where, std::string_view order);
 
 // The ids of the rows [first, first + count) of the list as a JSON array (fewer at its end).
 std::string IdsJson(const OrderedList& list, long long first, long long count);

@@ -232,7 +232,7 @@ db::Recordset ReadPageRows(db::Connection& connection, const SqlCondition& rows_
 // (without the search index), so that the rows shown hold the condition when they are read.
 ListPage ReadSearchedPage(db::Connection& connection, const Frame& frame, const ListState& state,
                           const SqlCondition& where, const std::string& order) {
-  const std::shared_ptr<const OrderedList> list = ReadOrderedList(connection, where, order);
+  const Kept<OrderedList> list = ReadOrderedList(connection, where, order);
   ListPage page;
   page.record_count = list->records;
   page.highest_queue = list->highest_queue;

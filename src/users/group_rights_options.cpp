@@ -50,7 +50,9 @@ class GroupNamesReader {
 std::vector<std::string> OfferedGroups(Frame& frame) {
   if (SeesEveryGroup(frame)) {
     KeptGroups& kept = db::SharedWithFile<KeptGroups>(frame.Connection());
-    return *ReadKept(kept.mutex, kept.names, frame.Connection(), kEveryGroupSql, {}, [] { return GroupNamesReader(); });
+    const Kept<std::vector<std::string>> names =
+        ReadKept(kept.mutex, kept.names, frame.Connection(), kEveryGroupSql, {}, [] { return GroupNamesReader(); });
+    return *names;
   }
   db::Recordset rows = frame.Connection().Execute(
       "SELECT UserGroup FROM Group_Rights WHERE UserGroup = ? AND UserGroup <> '' ORDER BY UserGroup",

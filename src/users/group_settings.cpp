@@ -189,7 +189,7 @@ void cgroup_settings::StandardOptions() {
 void cgroup_settings::UserOptions(std::string_view group, bool without_empty_lastname) {
   const SqlCondition condition = users::GroupUserCondition(frame_);
   // A group may hold thousands of users: its rows are kept between requests while no user changes.
-  const std::shared_ptr<const users::GroupUserOptions> options =
+  const Kept<users::GroupUserOptions> options =
       users::KeptGroupUserOptions(frame_.Connection(), group, without_empty_lastname, condition);
   const int first = frame_.Blocks.Position();
   for (const users::GroupUserOption& option : *options) {

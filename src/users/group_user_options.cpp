@@ -54,9 +54,8 @@ std::string ListKey(std::string_view group, bool without_empty_lastname, const S
 
 }  // namespace
 
-std::shared_ptr<const GroupUserOptions> KeptGroupUserOptions(db::Connection& connection, std::string_view group,
-                                                             bool without_empty_lastname,
-                                                             const SqlCondition& condition) {
+Kept<GroupUserOptions> KeptGroupUserOptions(db::Connection& connection, std::string_view group,
+                                            bool without_empty_lastname, const SqlCondition& condition) {
   std::vector<vb::Variant> parameters{vb::Variant(std::string(group))};
   parameters.insert(parameters.end(), condition.parameters.begin(), condition.parameters.end());
   return db::SharedWithFile<KeptLists>(connection)

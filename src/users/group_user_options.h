@@ -31,9 +31,8 @@ using GroupUserOptions = std::vector<GroupUserOption>;
 
 // The users of `group` that `condition` admits (its text names only Users columns), ordered by
 // last, first and middle name; without_empty_lastname leaves out the users whose last name is
-// empty.
-std::shared_ptr<const GroupUserOptions> KeptGroupUserOptions(db::Connection& connection, std::string_view group,
-                                                             bool without_empty_lastname,
-                                                             const SqlCondition& condition);
+// empty. The list comes as a handle for its reader to hold (frame/counted_read.h).
+Kept<GroupUserOptions> KeptGroupUserOptions(db::Connection& connection, std::string_view group,
+                                            bool without_empty_lastname, const SqlCondition& condition);
 
 }  // namespace pelko::users

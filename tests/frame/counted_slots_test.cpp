@@ -48,12 +48,10 @@ class KeptSlots : public ::testing::Test {
   }
 
   // The notes of `item` through `slots`, with the statements the read started.
-  std::shared_ptr<const Notes> Read(pelko::CountedSlots<Notes>& slots, const std::string& item,
-                                    long long* statements = nullptr) {
+  pelko::Kept<Notes> Read(pelko::CountedSlots<Notes>& slots, const std::string& item, long long* statements = nullptr) {
     const vb::Variant parameters[] = {vb::Variant(item)};
     const long long before = db::StatementsStarted(site_.DatabaseFile());
-    std::shared_ptr<const Notes> notes =
-        slots.Read(item, connection_, kNotesSql, parameters, [] { return NotesReader(); });
+    pelko::Kept<Notes> notes = slots.Read(item, connection_, kNotesSql, parameters, [] { return NotesReader(); });
     if (statements != nullptr) *statements = db::StatementsStarted(site_.DatabaseFile()) - before;
     return notes;
   }
@@ -64,7 +62,7 @@ class KeptSlots : public ::testing::Test {
 
 TEST_F(KeptSlots, OneStatementPerReadAndWritesOfAnotherProgramSeenNext) {
   pelko::CountedSlots<Notes> slots(8);
-  const std::shared_ptr<const Notes> first = Read(slots, "A");
+  const pelko::Kept<Notes> first = Read(slots, "A");
   EXPECT_EQ(*first, Notes{"A1"});
 
   long long statements = 0;
@@ -73,7 +71,7 @@ TEST_F(KeptSlots, OneStatementPerReadAndWritesOfAnotherProgramSeenNext) {
 
   testing_support::OtherProgram other(site_.DatabaseFile());
   other.Run("UPDATE Reservations SET Notes = 'A2' WHERE Sign = 'A'");
-  const std::shared_ptr<const Notes> changed = Read(slots, "A", &statements);
+  const pelko::Kept<Notes> changed = Read(slots, "A", &statements);
   EXPECT_EQ(*changed, Notes{"A2"});
   EXPECT_EQ(statements, 1);
   EXPECT_EQ(Read(slots, "A", &statements), changed);
@@ -84,15 +82,15 @@ TEST_F(KeptSlots, OneStatementPerReadAndWritesOfAnotherProgramSeenNext) {
 // new one is kept.
 TEST_F(KeptSlots, TheBoundStartsTheKeptValuesAnew) {
   pelko::CountedSlots<Notes> slots(2);
-  const std::shared_ptr<const Notes> a = Read(slots, "A");
-  const std::shared_ptr<const Notes> b = Read(slots, "B");
+  const pelko::Kept<Notes> a = Read(slots, "A");
+  const pelko::Kept<Notes> b = Read(slots, "B");
   EXPECT_EQ(Read(slots, "A"), a);  // both kept while they fit
   EXPECT_EQ(Read(slots, "B"), b);
 
-  const std::shared_ptr<const Notes> c = Read(slots, "C");
+  const pelko::Kept<Notes> c = Read(slots, "C");
   EXPECT_EQ(*c, Notes{"C1"});
   EXPECT_EQ(Read(slots, "C"), c);
-  const std::shared_ptr<const Notes> a_again = Read(slots, "A");
+  const pelko::Kept<Notes> a_again = Read(slots, "A");
   EXPECT_NE(a_again, a);  // read anew, with the same rows
   EXPECT_EQ(*a_again, *a);
   EXPECT_EQ(Read(slots, "A"), a_again);

@@ -101,7 +101,8 @@ TEST(HostRequest, ServerVariables) {
 }
 
 TEST(HostResponse, WriteBlocksRedirectEndAndHeaders) {
-  auto page_template = std::make_shared<const host::Template>(host::Template::FromBlocks({"<p>", "</p>"}));
+  const platform::Kept<host::Template> page_template(
+      std::make_shared<const host::Template>(host::Template::FromBlocks({"<p>", "</p>"})));
   host::Response response(page_template);
   response.Write(vb::Variant());
   response.Write(vb::Variant::Null());

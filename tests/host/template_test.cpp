@@ -138,7 +138,8 @@ TEST_F(TemplateTest, CacheParsesOnceAndReloadsWhenTheFileOrAnIncludeChanges) {
 
   Write("page.asp", std::string(kHead) + "two");
   fs::last_write_time(root_ / "page.asp", fs::last_write_time(root_ / "page.asp") + std::chrono::seconds(10));
-  EXPECT_EQ(cache.Get(root_ / "page.asp")->Blocks(), std::vector<std::string>{"two"});
+  const auto third = cache.Get(root_ / "page.asp");
+  EXPECT_EQ(third->Blocks(), std::vector<std::string>{"two"});
 }
 
 // However a file changes, the next Get sees it: in place, replaced by a rename, in another folder,
@@ -219,7 +220,8 @@ TEST_F(TemplateTest, CacheSeesEveryKindOfChangeAtTheNextGet) {
     Write("Session.html", "a log line");  // beside the page: no reason to parse again
     EXPECT_EQ(cache.Get(root_ / "page.asp"), first);
     c.change();
-    EXPECT_EQ(cache.Get(root_ / "page.asp")->Blocks(), c.expected);
+    const auto changed = cache.Get(root_ / "page.asp");
+    EXPECT_EQ(changed->Blocks(), c.expected);
   }
 }
 

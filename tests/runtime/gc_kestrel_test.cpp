@@ -14,8 +14,8 @@ namespace {
 using host::ScriptingContext;
 
 std::shared_ptr<host::Response> ResponseWithBlocks(std::vector<std::string> blocks) {
-  return std::make_shared<host::Response>(
-      std::make_shared<const host::Template>(host::Template::FromBlocks(std::move(blocks))));
+  return std::make_shared<host::Response>(platform::Kept<host::Template>(
+      std::make_shared<const host::Template>(host::Template::FromBlocks(std::move(blocks)))));
 }
 
 std::shared_ptr<ScriptingContext> NewContext(std::vector<std::string> blocks = {"b0", "b1"}) {

@@ -79,9 +79,9 @@ PageRun RunPage(FixtureSite& site, const PageRequest& request, const pelko::Page
 
   std::vector<std::string> markers;
   for (int n = 0; n < request.blocks; ++n) markers.push_back(Block(n));
-  auto page_template = std::make_shared<const host::Template>(
+  const platform::Kept<host::Template> page_template(std::make_shared<const host::Template>(
       host::Template::FromBlocks(std::move(markers), prog_id, std::string(entry->exec_method),
-                                 request.block_names.empty() ? SiteBlockNames(request.page) : request.block_names));
+                                 request.block_names.empty() ? SiteBlockNames(request.page) : request.block_names)));
 
   host::RequestData data;
   data.method = !request.method.empty() ? request.method : request.form.empty() ? "GET" : "POST";

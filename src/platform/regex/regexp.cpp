@@ -175,14 +175,14 @@ std::shared_ptr<const CompiledPattern> CompileShared(std::string_view pattern) {
   return compiled;
 }
 
-std::shared_ptr<const CompiledPattern> Compile(std::string_view pattern) {
+platform::Kept<CompiledPattern> Compile(std::string_view pattern) {
   thread_local PatternMap<std::shared_ptr<const CompiledPattern>> cache;
   auto found = cache.find(pattern);
-  if (found != cache.end()) return found->second;
+  if (found != cache.end()) return platform::Kept<CompiledPattern>(found->second);
   auto compiled = CompileShared(pattern);
   if (cache.size() >= kThreadCacheBound) cache.clear();
   cache.emplace(std::string(pattern), compiled);
-  return compiled;
+  return platform::Kept<CompiledPattern>(std::move(compiled));
 }
 
 // One piece of a parsed replacement text: literal text, or a reference.

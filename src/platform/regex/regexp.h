@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/value/kept.h"
+
 namespace platform {
 
 // Run-time error number of a pattern that does not compile or a match that cannot finish.
@@ -50,7 +52,7 @@ class RegExp {
   std::vector<RegExpMatch> Execute(std::string_view text) const;
 
  private:
-  std::shared_ptr<const CompiledPattern> compiled_;
+  platform::Kept<CompiledPattern> compiled_;  // shared with the pattern cache, held while in use
 };
 
 }  // namespace platform
