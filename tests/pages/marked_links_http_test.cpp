@@ -233,8 +233,8 @@ TEST_F(MarkedLinksHttp, WithoutTheKeyNoMethodChangesData) {
         EXPECT_EQ(reply.status, 302) << shown;
         EXPECT_EQ(reply.Header("Location"), "view_denied.asp") << shown;
       }
-      EXPECT_EQ(Rows(), before) << shown;
     }
+    EXPECT_EQ(Rows(), before) << link;  // every table, after each link's requests
   }
   const HttpReply refusal = browser_->Get("/view_denied.asp", own);
   EXPECT_EQ(refusal.status, 200);
