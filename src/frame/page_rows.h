@@ -27,9 +27,10 @@ using CrossSiteRule = host::CrossSiteRule;
 struct PageRow {
   // Where a request must come from to run the page (host/page_object.h): {} any request;
   // {CrossSiteRule::kChangesOnPost} the pages that change data by a post, refused cross-site;
-  // {CrossSiteRule::kChangesOnGet} the pages whose GETs change data (a deletion by link), whose
-  // GETs run only as links of this site's own pages, never as an address typed or opened from a
-  // mail or chat program; {rule, "value"} holds only the requests that carry that request value
+  // {CrossSiteRule::kChangesOnGet} the pages that change data by a link (a deletion, the purge, a
+  // language choice), which run only as links of this site's own pages that carry the session's
+  // link key, whatever the method, never as an address typed or opened from a mail or chat
+  // program nor as a post; {rule, "value"} holds only the requests that carry that request value
   // (in its query or its form, any letter case) to the rule, any other runs the page as an open
   // one does (the language chooser shows its flags to anyone and stores only a `language` chosen
   // on this site's own pages).

@@ -26,8 +26,10 @@ enum class CrossSiteRule {
   // Only requests from this site run the page: a post or link of its own pages, or a GET typed or
   // opened from a favourite (Sec-Fetch-Site "none"), since the page's GETs change nothing.
   kChangesOnPost,
-  // Only a post or link of this site's own pages runs the page: its GETs change data (a deletion
-  // by link), so an address opened from a mail or chat program is refused like another site's.
+  // Only a link of this site's own pages runs the page: it changes data by a link (a deletion, the
+  // purge, a language choice), so an address opened from a mail or chat program is refused like
+  // another site's, and every request, whatever its method, runs only with this session's link
+  // key in its query (a post or a form planted on the site's own pages holds none).
   kChangesOnGet,
 };
 

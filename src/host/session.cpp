@@ -33,6 +33,7 @@ void Session::Set(std::string_view name, vb::Variant value) {
 const std::string& Session::LinkKey() const {
   if (link_key_.empty()) link_key_ = platform::RandomToken(16);
   id_read_ = true;  // a page that wrote the key needs the session kept
+  link_key_read_ = true;
   return link_key_;
 }
 

@@ -10,8 +10,10 @@
 // the host to end, after the request, every other session signed in under a login id (a changed
 // password leaves none of them working). LinkKey is the session's link key: random, made at its
 // first read (which keeps the session, as a read of SessionID does), new with each new cookie
-// token; the pages write it into every link whose GET changes data (request value kLinkKeyName)
-// and the host runs such a GET only when it carries this session's key. Layer: host (Tessel).
+// token; the pages write it into every link that changes data (request value kLinkKeyName, in the
+// link's query) and the host runs such a page, whatever the method, only when its query carries
+// this session's key; an answer whose page read the key is never stored by a cache. Layer: host
+// (Tessel).
 #pragma once
 
 #include <cstddef>
@@ -67,11 +69,14 @@ class Session {
   const ValueMap& Values() const { return values_; }
   bool RenewRequested() const { return renew_token_; }
   bool IdWasRead() const { return id_read_; }
+  // Whether the page of this request read the link key (and so may have written it out).
+  bool LinkKeyWasRead() const { return link_key_read_; }
   const std::vector<std::string>& OtherSessionsToEnd() const { return other_sessions_to_end_; }
   // Called by the host when a request starts on this session.
   void BeginRequest() {
     renew_token_ = false;
     id_read_ = false;
+    link_key_read_ = false;
     other_sessions_to_end_.clear();
   }
 
@@ -84,6 +89,7 @@ class Session {
   bool renew_token_ = false;
   mutable bool id_read_ = false;
   mutable std::string link_key_;
+  mutable bool link_key_read_ = false;
   std::vector<std::string> other_sessions_to_end_;
 };
 

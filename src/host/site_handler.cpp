@@ -229,10 +229,12 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
       entry = nullptr;
     }
   }
-  // A GET that changes data runs only as a link of this session's own pages: it carries the
-  // session's link key, which no address typed, mailed or planted by someone else holds.
-  if (foreign.empty() && marked && mark.rule == CrossSiteRule::kChangesOnGet && request.method != "POST") {
-    const std::string given = (*page_request)(kLinkKeyName).ToText();
+  // A page that changes data by a link runs only as a link of this session's own pages, whatever
+  // the method: the request carries the session's link key, which no address typed, mailed or
+  // planted by someone else holds, nor a form planted on the site's own pages. The served links
+  // carry it in their query, so only the query's key counts: a form field never stands in for it.
+  if (foreign.empty() && marked && mark.rule == CrossSiteRule::kChangesOnGet) {
+    const std::string given = page_request->QueryString(kLinkKeyName).ToText();
     if (!entry || !entry->session->LinkKeyMatches(given))
       foreign = "a link that changes data without this session's key";
   }
@@ -299,7 +301,9 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
   }
   if (out.body.empty()) buffers_.Give(response->TakeBody());  // a failure or a redirect sends none of it
   if (!new_token.empty()) out.headers.emplace_back("Set-Cookie", CookieHeader(new_token));
-  if (signed_in_before || signed_in_after) out.Set("Cache-Control", "no-store");
+  // A signed-in page, and any page that may carry the session's link key (the language chooser
+  // shows its links to a visitor who has not signed in), is kept by no cache.
+  if (signed_in_before || signed_in_after || session.LinkKeyWasRead()) out.Set("Cache-Control", "no-store");
   return out;
 }
 

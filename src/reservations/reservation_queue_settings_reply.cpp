@@ -25,7 +25,9 @@ bool SwitchOn(std::string_view name) { return Frame::RequestValue(name).ToText()
 
 void creservation_queue_settings_reply::Execcreservation_queue_settings_reply() {
   frame_.OpeningBeforeGuard();
-  const bool submitted = !Frame::RequestValue("submit").ToText().empty();
+  // Only the posted form's button stores (an address that names `submit` stores nothing), so the
+  // page changes data by a post alone and is held to the rule of the forms that do.
+  const bool submitted = !Page::Request().Form("submit").ToText().empty();
   frame_.RefererGuard(kToken, "view_denied.asp", !submitted || frame_.RightHolds(menu_items::kSettings, "U"));
   const Outcome outcome = submitted ? Store() : Outcome::kNotSubmitted;
   frame_.HeadAndMenu();

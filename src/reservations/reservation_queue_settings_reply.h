@@ -2,7 +2,7 @@
 //
 // Page class `creservation_queue_settings_reply` (ProgID Pelko.creservation_queue_settings_reply):
 // accepts the post of reservation_queue_settings.asp (token "reservation_queue_settings.asp_x",
-// "V" on menu item 12; a post with `submit` also needs "U") and stores it into the single row of
+// "V" on menu item 12; a post whose form holds `submit` also needs "U") and stores it into the single row of
 // Reservation_Queue_Settings: trimmed texts, the switches ("ON"), the notes in their stored form,
 // and under a Chilkat mail component the POP3 account (the password protected with the
 // installation's key; a blank one keeps the stored) and the confirmation waiting time, which

@@ -2,7 +2,8 @@
 //
 // Page class `cuser_edit`: guarded on menu item 6; a valid `language` first switches the
 // session's language and, for the row's own user or an administrator (not into a shared dummy
-// account outside the administrators), stores it as the user's language. Finds the row by its
+// account outside the administrators), stores it as the user's language (the host runs such a
+// request only with the session's link key, which the form's flags carry). Finds the row by its
 // ID (record_not_found.asp?what=user when the ID is no number or names no row), shows it to
 // groups holding "S" and to its own user (by login id or by name), issues the token of
 // user_edit_reply.asp and writes the user form; the account and language rows only for the

@@ -267,6 +267,7 @@ class RowWriter {
       frame_.Out.Url(source_.id);
       link.Next();
       frame_.Out.Text(language.suffix);
+      frame_.LinkKeyQuery();  // the flag stores the member's language
       link.Next();
       frame_.Out.Text(std::string(language.flag) + (small ? "_small" : "") + ".png");
       link.Next();

@@ -58,7 +58,8 @@ TEST_F(HelpHttp, VisitorOpensHelpAndTheChooserWithoutSigningIn) {
   const testing_support::HttpReply chooser = browser.Get("/language_selection.asp?ID=Ask_For_Language");
   ASSERT_EQ(chooser.status, 200) << chooser.body;
   EXPECT_NE(chooser.body.find("<img src=\"images/languages/png/italian.png\""), std::string::npos);
-  EXPECT_EQ(chooser.Header("cache-control"), "no-cache");
+  // Its flags carry the session's link key: no cache keeps the page, signed in or not.
+  EXPECT_EQ(chooser.Header("cache-control"), "no-store");
 }
 
 TEST_F(HelpHttp, MemberPicksItalianAndKeepsItAcrossSignIns) {

@@ -230,6 +230,8 @@ TEST_F(WebServerTest, MarkedPagesRunOnlyForRequestsFromThisOrigin) {
 
 // A page marked for the requests that carry a value holds only those to the mark, wherever the
 // value stands (query or form, any letter case of its name); its other requests run from anywhere.
+// A held request runs only with the session's link key in its query, a post as a GET: a key in the
+// form counts for nothing.
 TEST_F(WebServerTest, MarkHoldsOnlyTheRequestsThatCarryItsValue) {
   const std::string own = "http://127.0.0.1:" + std::to_string(Port());
   testing_support::Browser browser(Port());
@@ -250,7 +252,12 @@ TEST_F(WebServerTest, MarkHoldsOnlyTheRequestsThatCarryItsValue) {
       {"GET", "/choosing.asp?choice=1", "", {{"Sec-Fetch-Site", "same-origin"}}, false},  // without the link key
       {"GET", "/choosing.asp?choice=1&LinkKey=" + key, "", {{"Sec-Fetch-Site", "same-origin"}}, true},
       {"GET", "/choosing.asp?LinkKey=" + key + "&choice=1", "", {{"Sec-Fetch-Site", "same-origin"}}, true},
-      {"POST", "/choosing.asp", "Choice=1", {{"Origin", own}}, true},
+      {"POST", "/choosing.asp", "Choice=1", {{"Origin", own}}, false},  // without the link key
+      {"POST", "/choosing.asp?choice=1", "", {{"Origin", own}}, false},
+      {"POST", "/choosing.asp", "Choice=1&LinkKey=" + key, {{"Origin", own}}, false},
+      {"POST", "/choosing.asp?LinkKey=" + key, "Choice=1", {{"Origin", own}}, true},
+      {"POST", "/deleting.asp", "LinkKey=" + key, {{"Origin", own}}, false},
+      {"POST", "/deleting.asp?LinkKey=" + key, "", {{"Origin", own}}, true},
   };
   for (const Case& c : cases) {
     auto headers = c.headers;

@@ -2,12 +2,13 @@
 //
 // An administrator's session follows the site's deletion links (a booking from the list, the check
 // page and the calendar, an item, an event, a member), the purge of old bookings and the language
-// choice (the chooser's and the help's), as the pages write them, with each
+// choice (the chooser's, the help's and the member form's), as the pages write them, with each
 // kind of evidence a browser gives of where a request comes from. Only a link of this site's own
 // pages changes anything: an address opened from a mail or chat program (Sec-Fetch-Site "none")
 // is refused like another site's link, every table as it was, and so is the same link without
-// the session's link key or with another session's. A favourites link to a stored report, which
-// changes no data, still opens as a typed address.
+// the session's link key or with another session's, and the same values posted from this site
+// (in the query, the form or both, the key in the form at most) or sent by another method. A
+// favourites link to a stored report, which changes no data, still opens as a typed address.
 #include <memory>
 #include <string>
 #include <utility>
@@ -65,7 +66,8 @@ class MarkedLinksHttp : public ::testing::Test {
                                                 "user_main.asp",
                                                 "reservation_check_date.asp",
                                                 "calendar.asp",
-                                                "help.asp"});
+                                                "help.asp",
+                                                "user_edit.asp"});
     browser_ = std::make_unique<Browser>(served_->Port());
     ASSERT_EQ(testing_support::SignIn(*browser_, "boss", "Chief Pilot").status, 302);
   }
@@ -104,6 +106,7 @@ class MarkedLinksHttp : public ::testing::Test {
     // The check page offers the deletion of a booking that overlaps another.
     const std::string booking = "SELECT ID FROM Reservations WHERE Date_Start = ";
     const std::string checked = Id(booking + "'2099-05-14 11:00:00'");
+    const std::string boss = Id("SELECT ID FROM Users WHERE Login_Id = 'boss'");
     return {
         PurgeLink(browser),
         ServedLink(browser, "/reservation_view.asp",
@@ -116,6 +119,7 @@ class MarkedLinksHttp : public ::testing::Test {
         ServedLink(browser, "/event_view.asp", "event_delete_reply.asp?ID=" + Id("SELECT ID FROM Events") + "&"),
         ServedLink(browser, "/user_main.asp",
                    "user_delete_reply.asp?ID=" + Id("SELECT ID FROM Users WHERE Login_Id = 'rick'") + "&"),
+        ServedLink(browser, "/user_edit.asp?ID=" + boss, "user_edit.asp?ID=" + boss + "&language=_Ger&"),
         ServedLink(browser, "/help.asp?ID=Ask_For_Language", "language_selection.asp?language=_Ita&"),
         ServedLink(browser, "/language_selection.asp?ID=Ask_For_Language", "language_selection.asp?language=_Esp&"),
     };
@@ -190,6 +194,84 @@ TEST_F(MarkedLinksHttp, OnlyThisSitesOwnLinksChangeData) {
   EXPECT_EQ(Id("SELECT count(*) FROM Events"), "0");
   EXPECT_EQ(Id("SELECT group_concat(Login_Id) FROM Users"), "boss");
   EXPECT_EQ(Id("SELECT UserLanguage FROM Users"), "_Esp");
+}
+
+// The values of each link, without its key, sent from this site's own pages (the site's Origin)
+// as a post (in the query, in the form, in both), as a post that carries the session's own key in
+// its form only (the links carry it in their query, so a form's key counts for nothing), as a
+// HEAD and as another method: nothing changes and the page's refusal opens. The links themselves,
+// with the key, then do their work.
+TEST_F(MarkedLinksHttp, WithoutTheKeyNoMethodChangesData) {
+  const std::vector<std::string> links = ServedLinks(*browser_);
+  const Headers own = {{"Origin", browser_->Address("")}, {"Referer", browser_->Address("/home.asp")}};
+  const std::string before = Rows();
+  for (const std::string& link : links) {
+    ASSERT_NE(link.find("&LinkKey="), std::string::npos) << link;
+    const std::string page = link.substr(0, link.find('?'));
+    const std::string values = link.substr(page.size() + 1, link.find("&LinkKey=") - page.size() - 1);
+    const std::string key = link.substr(link.find("&LinkKey=") + 1);
+    const struct {
+      const char* method;
+      std::string target;
+      std::string body;
+    } sent[] = {
+        {"POST", page + "?" + values, ""},     {"POST", page, values},
+        {"POST", page + "?" + values, values}, {"POST", page, values + "&" + key},
+        {"POST", page + "?" + values, key},    {"HEAD", page + "?" + values, ""},
+        {"PUT", page + "?" + values, values},
+    };
+    for (const auto& [method, target, body] : sent) {
+      const std::string shown = std::string(method) + " " + target + " [" + body + "]";
+      testing_support::HttpConnection connection(served_->Port());
+      Headers headers = own;
+      headers.emplace_back("Cookie", browser_->Cookie());
+      if (!body.empty()) headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+      const HttpReply reply = connection.Send(method, target, headers, body);
+      if (std::string_view(method) == "PUT") {
+        EXPECT_EQ(reply.status, 405) << shown;  // answered before any page runs
+      } else {
+        EXPECT_EQ(reply.status, 302) << shown;
+        EXPECT_EQ(reply.Header("Location"), "view_denied.asp") << shown;
+      }
+    }
+    EXPECT_EQ(Rows(), before) << link;  // every table, after each link's requests
+  }
+  const HttpReply refusal = browser_->Get("/view_denied.asp", own);
+  EXPECT_EQ(refusal.status, 200);
+  EXPECT_TRUE(refusal.body.starts_with("<!DOCTYPE html>"));
+  EXPECT_NE(refusal.body.find("Access denied"), std::string::npos);
+
+  for (const std::string& link : links) {
+    const std::string rows = Rows();
+    const HttpReply reply = browser_->Get(link, own);
+    EXPECT_NE(reply.Header("Location"), "view_denied.asp") << link;
+    EXPECT_NE(Rows(), rows) << link;
+  }
+  EXPECT_EQ(Id("SELECT group_concat(Login_Id) FROM Users"), "boss");
+  EXPECT_EQ(Id("SELECT UserLanguage FROM Users"), "_Esp");
+}
+
+// A page that writes the session's key into its links is kept by no cache and names itself in no
+// referer to another site, signed in or not (the chooser shows its flags to a visitor too).
+TEST_F(MarkedLinksHttp, PagesThatCarryTheKeyAreNeitherKeptNorReferred) {
+  Browser visitor(served_->Port());
+  const std::string boss = Id("SELECT ID FROM Users WHERE Login_Id = 'boss'");
+  const std::pair<Browser*, std::string> pages[] = {
+      {&visitor, "/language_selection.asp?ID=Ask_For_Language"},
+      {&visitor, "/help.asp?ID=Ask_For_Language"},
+      {browser_.get(), "/language_selection.asp?ID=Ask_For_Language"},
+      {browser_.get(), "/user_main.asp"},
+      {browser_.get(), "/user_edit.asp?ID=" + boss},
+      {browser_.get(), "/reservation_view.asp"},
+  };
+  for (const auto& [browser, page] : pages) {
+    const HttpReply reply = browser->Get(page, {{"Referer", browser->Address("/home.asp")}});
+    SCOPED_TRACE(page + (browser == &visitor ? " (visitor)" : ""));
+    ASSERT_EQ(reply.status, 200);
+    ASSERT_NE(reply.body.find("LinkKey="), std::string::npos) << "the page carries the key";
+    EXPECT_EQ(reply.Header("Cache-Control"), "no-store");
+    EXPECT_EQ(reply.Header("Referrer-Policy"), "same-origin");
+  }
 }
 
 // A stored report's favourites link changes no data: typed or opened from a favourite, it runs.

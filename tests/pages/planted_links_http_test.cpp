@@ -5,7 +5,9 @@
 // profile's web address; the directory shows it to the administrator as a link, and the
 // administrator follows it from there (same origin, the directory as referer). However the
 // address is written, and even with the member's own link key, the host refuses it before the
-// page runs: the refusal page opens and every table is as it was.
+// page runs: the refusal page opens and every table is as it was. So does a form that a holder
+// of the calendar or text settings saves into the calendar's header or footer or into a page text
+// of the directory, posted as its button posts it by the administrator on that page.
 #include <memory>
 #include <string>
 #include <utility>
@@ -36,8 +38,12 @@ class PlantedLinks : public ::testing::Test {
     AddUser(site_, {"mallory", "Mallet", "Jo", "", "Member", "_Eng", "realuser", "Cub Pilot 12"});
     AddUser(site_, {"vic", "Victim", "Val", "", "Member", "_Eng", "realuser"});
     AddUser(site_, {"bea", "Boss", "Bea", "", "Administrator", "_Eng", "realuser", "Cub Pilot 12"});
-    // A member may edit their own record.
+    // A member may edit their own record; a clerk the calendar settings, a writer the page texts.
     site_.Execute("UPDATE Group_Rights SET Menuitem6 = 'V' WHERE UserGroup = 'Member'");
+    testing_support::SetGroupRights(site_, "Clerks", {{13, "VU"}});
+    testing_support::SetGroupRights(site_, "Writers", {{12, "VU"}});
+    AddUser(site_, {"clerk", "Clerk", "Cy", "", "Clerks", "_Eng", "realuser", "Cub Pilot 12"});
+    AddUser(site_, {"writer", "Writer", "Wyn", "", "Writers", "_Eng", "realuser", "Cub Pilot 12"});
     site_.Execute(
         "INSERT INTO Reservations (Reservation_Name, Login_Id, Sign, Date_Start, Date_End, QueueNr) VALUES "
         "('Victim, Val', 'vic', 'HB-ONE', '2001-05-14 10:00:00', '2001-05-14 12:00:00', 1)");
@@ -46,7 +52,9 @@ class PlantedLinks : public ::testing::Test {
         std::initializer_list<std::string_view>{"default.asp", "login.asp", "home.asp", "view_denied.asp",
                                                 "record_not_found.asp", "user_main.asp", "user_edit.asp",
                                                 "user_edit_reply.asp", "user_delete_reply.asp",
-                                                "reservation_delete_old.asp", "language_selection.asp"});
+                                                "reservation_delete_old.asp", "language_selection.asp", "calendar.asp",
+                                                "calendar_settings.asp", "calendar_settings_reply.asp", "text_edit.asp",
+                                                "text_edit_reply.asp"});
   }
   void TearDown() override { served_.reset(); }
 
@@ -69,6 +77,20 @@ class PlantedLinks : public ::testing::Test {
     ASSERT_EQ(member.Post("/" + form.action, form.Body(), {{"Referer", member.Address(edit)}}).status, 200);
     ASSERT_EQ(served_->Connect().Execute("SELECT URL_1 FROM Users WHERE Login_Id = 'mallory'").Field(0).ToText(),
               pelko::TrimBlanks(address));  // as typed, leading blanks aside
+  }
+
+  // `person` opens the served form `marker` of `page` from the home page, puts `changed` into it
+  // and posts it as its button does; the reply of the post.
+  static HttpReply SaveThrough(Browser& person, const std::string& page, const std::string& marker,
+                               const ServedForm::Fields& changed) {
+    const HttpReply served = person.Get(page, {{"Referer", person.Address("/home.asp")}});
+    EXPECT_EQ(served.status, 200);
+    ServedForm form = ReadForm(served.body, marker);
+    for (const auto& [name, value] : changed) {
+      EXPECT_TRUE(form.Has(name)) << name;
+      form.Set(name, value);
+    }
+    return person.Post("/" + form.action, form.Body(), {{"Referer", person.Address(page)}});
   }
 
   testing_support::FixtureSite site_;
@@ -95,6 +117,7 @@ TEST_F(PlantedLinks, FollowedFromTheDirectoryTheyChangeNothing) {
       "http://" + server + "/reservation_delete_old.asp?days=1",
       "HTTP://" + server + "/reservation_delete_old.asp?days=1&LinkKey=" + own_key,
       "http://" + server + "/language_selection.asp?language=_Esp",
+      "http://" + server + "/user_edit.asp?ID=" + UserId("vic") + "&language=_Esp",  // the member form's flag
   };
   const std::string directory = "/user_main.asp?ID=" + UserId("mallory") + "&format=details";
   for (const std::string& address : planted) {
@@ -119,8 +142,64 @@ TEST_F(PlantedLinks, FollowedFromTheDirectoryTheyChangeNothing) {
   }
   EXPECT_EQ(UserId("vic").empty(), false);
   EXPECT_EQ(served_->Connect().Execute("SELECT count(*) FROM Reservations").Field(0).LongValue(), 1);
-  EXPECT_EQ(served_->Connect().Execute("SELECT UserLanguage FROM Users WHERE Login_Id = 'bea'").Field(0).ToText(),
+  EXPECT_EQ(served_->Connect().Execute("SELECT group_concat(DISTINCT UserLanguage) FROM Users").Field(0).ToText(),
             "_Eng");
+}
+
+// The forms are saved as their holders type them, through the served settings and text forms;
+// whatever the page makes of stored markup, the administrator's post of such a form, from the
+// page that shows it and with the site's Origin, changes nothing: it holds no link key.
+TEST_F(PlantedLinks, FormsPlantedInStoredMarkupChangeNothing) {
+  const std::string delete_form =
+      "<form action=\"user_delete_reply.asp\" method=\"post\">"
+      "<input type=\"hidden\" name=\"ID\" value=\"" +
+      UserId("vic") + "\"><button>Show next month</button></form>";
+  const std::string purge_form =
+      "<form action=\"reservation_delete_old.asp\" method=\"post\"><input type=\"hidden\" name=\"days\" "
+      "value=\"0\"><button>Older bookings</button></form>";
+  Browser clerk(served_->Port());
+  ASSERT_EQ(testing_support::SignIn(clerk, "clerk", "Cub Pilot 12").status, 302);
+  ASSERT_EQ(SaveThrough(clerk, "/calendar_settings.asp", "id=\"csForm\"",
+                        {{"Header", delete_form}, {"Footer", purge_form}})
+                .status,
+            200);
+  Browser writer(served_->Port());
+  ASSERT_EQ(testing_support::SignIn(writer, "writer", "Cub Pilot 12").status, 302);
+  ASSERT_EQ(SaveThrough(writer, "/text_edit.asp?ProgramPage=user_main&language=_Eng", "action=\"text_edit_reply.asp\"",
+                        {{"PageText1", delete_form}})
+                .status,
+            200);
+  db::Connection connection = served_->Connect();
+  ASSERT_EQ(connection.Execute("SELECT Header_Eng || Footer_Eng FROM Calendar_Settings").Field(0).ToText(),
+            delete_form + purge_form);
+  ASSERT_EQ(connection.Execute("SELECT user_main FROM Texts_Eng WHERE ID = 1").Field(0).ToText(), delete_form);
+
+  Browser bea(served_->Port());
+  ASSERT_EQ(testing_support::SignIn(bea, "bea", "Cub Pilot 12").status, 302);
+  const std::string origin = bea.Address("");
+  const std::pair<std::string, std::string> planted[] = {
+      {"/calendar.asp", delete_form},
+      {"/calendar.asp", purge_form},
+      {"/user_main.asp", delete_form},
+  };
+  for (const auto& [page, markup] : planted) {
+    SCOPED_TRACE(page + " " + markup);
+    const HttpReply shown = bea.Get(page, {{"Referer", bea.Address("/home.asp")}});
+    ASSERT_EQ(shown.status, 200);
+    ASSERT_TRUE(shown.body.starts_with("<!DOCTYPE html>"));
+    const ServedForm form = ReadForm(markup);  // what its button posts
+    const std::string before = Rows();
+    const HttpReply pressed =
+        bea.Post("/" + form.action, form.Body(), {{"Origin", origin}, {"Referer", bea.Address(page)}});
+    EXPECT_EQ(pressed.status, 302);
+    EXPECT_EQ(pressed.Header("Location"), "view_denied.asp");
+    EXPECT_EQ(Rows(), before);
+    const HttpReply refusal = bea.Get("/view_denied.asp", {{"Referer", bea.Address(page)}});
+    EXPECT_EQ(refusal.status, 200);
+    EXPECT_NE(refusal.body.find("Access denied"), std::string::npos);
+  }
+  EXPECT_FALSE(UserId("vic").empty());
+  EXPECT_EQ(served_->Connect().Execute("SELECT count(*) FROM Reservations").Field(0).LongValue(), 1);
 }
 
 }  // namespace

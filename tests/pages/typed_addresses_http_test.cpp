@@ -154,6 +154,7 @@ TEST_F(TypedAddressesHttp, OnlyPagesWhoseGetChangesDataAreTurnedAway) {
       {"mail_config", ""},
       {"mail_config_reply", ""},
       {"user_edit", "ID=" + member},
+      {"user_edit", "ID=" + member + "&language=_Ger"},
       {"user_add", ""},
       {"user_edit_reply", "ID=" + member},
       {"user_add_reply", ""},

@@ -116,6 +116,14 @@ TEST_F(QueueSettings, StoreGuardAndStoredForms) {
   run = Store("viewer", {{"AddTo", "d@club.test"}});
   EXPECT_NE(run.output.find(Block(kReplyMessage + 2) + "Nothing stored"), std::string::npos);
   EXPECT_EQ(Setting("AddTo"), "b@club.test");
+  // Only the posted form's button stores: an address that names it stores nothing.
+  PageRequest linked = PageRequest::SignedIn("reservation_queue_settings_reply", "keeper");
+  linked.blocks = kReplyBlocks;
+  linked.query = {{"submit", "save"}, {"AddTo", "d@club.test"}};
+  linked.headers = {{"Referer", "http://club.test/reservation_queue_settings.asp"}};
+  run = RunPage(site_, linked);
+  EXPECT_NE(run.output.find(Block(kReplyMessage + 2) + "Nothing stored"), std::string::npos);
+  EXPECT_EQ(Setting("AddTo"), "b@club.test");
 
   // Under another mail component the Chilkat columns stay as they were.
   site_.Execute("UPDATE Program_Settings SET MailComponent = 'MS CDONTS'");

@@ -198,9 +198,11 @@ TEST_F(UserForms, RowsColoursAndDividers) {
   run = RunPage(site_, Edit(member_));
   ASSERT_FALSE(run.failed()) << run.error;
   const std::string id = std::to_string(member_);
-  const std::string flags = Block(f + 37) + Block(f + 38) + id + Block(f + 39) + "_Eng" + Block(f + 40) +
+  // Each flag stores the member's language, so its link carries the session's link key.
+  const std::string key = "&amp;LinkKey=" + run.link_key;
+  const std::string flags = Block(f + 37) + Block(f + 38) + id + Block(f + 39) + "_Eng" + key + Block(f + 40) +
                             "images/languages/png/english.png" + Block(f + 41) + "_Eng" + Block(f + 42) +
-                            Block(f + 38) + id + Block(f + 39) + "_Fra" + Block(f + 40) +
+                            Block(f + 38) + id + Block(f + 39) + "_Fra" + key + Block(f + 40) +
                             "images/languages/png/french.png" + Block(f + 41) + "_Fra" + Block(f + 42) + Block(f + 43);
   const std::string rows = RowsOf(run.output, f);
   EXPECT_NE(rows.find(TextRow(f, "Beige", "", "Login_Id", "member") +

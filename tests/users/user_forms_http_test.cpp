@@ -13,6 +13,7 @@
 #include "support/http_client.h"
 #include "support/page_kit.h"
 #include "support/page_runner.h"
+#include "support/served_form.h"
 #include "support/site_server.h"
 
 namespace {
@@ -80,10 +81,11 @@ TEST_F(UserFormsHttp, AnAdministratorCreatesAMemberWhoKeepsTheirRecord) {
   EXPECT_NE(record.body.find("name=\"City\" value=\"Bern\""), std::string::npos);
   EXPECT_NE(record.body.find("name=\"InformMeAbout\" value=\"9\" checked"), std::string::npos);
   EXPECT_EQ(record.body.find("Glider"), std::string::npos);
-  EXPECT_NE(record.body.find("user_edit.asp?ID=" + id + "&amp;language=_Ger"), std::string::npos);
+  // The German flag stores the member's language: its link carries the session's link key.
+  const std::string flag = testing_support::LinkStartingWith(record.body, "user_edit.asp?ID=" + id + "&language=_Ger&");
+  ASSERT_NE(flag.find("&LinkKey="), std::string::npos) << record.body;
 
-  const HttpReply german =
-      tom.Get("/user_edit.asp?ID=" + id + "&language=_Ger", {{"Referer", tom.Address("/user_edit.asp")}});
+  const HttpReply german = tom.Get("/" + flag, {{"Referer", tom.Address("/user_edit.asp")}});
   ASSERT_EQ(german.status, 200);
   EXPECT_NE(german.body.find("Mitgliedsdaten"), std::string::npos);
   const HttpReply saved = tom.Post("/user_edit_reply.asp",
