@@ -50,7 +50,7 @@ void clanguage_selection::LanguageStore(const std::string& language) {
   if (!login_id.empty()) {
     frame_.Connection().Execute(
         "UPDATE Users SET UserLanguage = ? WHERE Login_Id = ? AND "
-        "(IFNULL(UserType, '') <> 'dummyuser' OR UserGroup = 'Administrator')",
+        "(UserType <> 'dummyuser' OR UserGroup = 'Administrator')",
         language, login_id);
   }
   Frame::SetSessionValue(session_names::kUserLanguage, vb::Variant(language));

@@ -55,8 +55,7 @@ void cuser_edit::LanguageSwitch() {
     db::Recordset row = frame_.Connection().Execute("SELECT Login_Id FROM Users WHERE ID = ?", id);
     if (!row.Eof() && AccountRowsRule(row.Field("Login_Id"))) {
       frame_.Connection().Execute(
-          "UPDATE Users SET UserLanguage = ? WHERE ID = ? AND (IFNULL(UserType, '') <> 'dummyuser' OR UserGroup = "
-          "'Administrator')",
+          "UPDATE Users SET UserLanguage = ? WHERE ID = ? AND (UserType <> 'dummyuser' OR UserGroup = 'Administrator')",
           language, id);
     }
   }

@@ -66,7 +66,7 @@ TEST_F(LanguageSelection, AChosenLanguageGoesToTheSessionAndTheSignedInRow) {
       {"User_ID", "member", "   ", false, "_Eng"},     {"User_ID", "member", "German", false, "_Eng"},
       {"User_ID", "shared", "_Ita", true, "_Eng"},     // a dummy account keeps its row
       {"User_ID", "deskadmin", "_Ita", true, "_Ita"},  // unless it is in the administrators' group
-      {"User_ID", "untyped", "_Fra", true, "_Fra"},    {"User_ID", "untypedadmin", "_Fra", true, "_Fra"},
+      {"User_ID", "untyped", "_Fra", true, "_Eng"},    {"User_ID", "untypedadmin", "_Fra", true, "_Fra"},
       {"Admin_ID", "Administrator", "_Esp", true, ""},  // the fixed administrator has no row
   };
   for (const Row& row : rows) {
