@@ -24,11 +24,12 @@ class cwriter_probe : public pelko::Page {
       frame_.Blocks.Next(1);
       frame_.Out.Url(value);
       frame_.Blocks.Next();
-      frame_.Out.Markup(pelko::ReadStoredMarkup(vb::Variant(value)));
+      frame_.Out.Markup(pelko::ReadStoredMarkup(frame_, "test text", vb::Variant(value)));
       frame_.Out.Text(vb::Variant::Null());
       frame_.Out.Text(vb::Variant());
       frame_.Out.Text(42);
-      frame_.Out.Markup(pelko::ReadStoredMarkup(vb::Variant("|" + pelko::EscapedText(value.ToText()) + "|" +
+      frame_.Out.Markup(pelko::ReadStoredMarkup(frame_, "test text",
+                                                vb::Variant("|" + pelko::EscapedText(value.ToText()) + "|" +
                                                             pelko::EscapedUrl(value.ToText()))));
     } else if (mode == "cursor") {
       frame_.Blocks.Next(0);

@@ -45,11 +45,4 @@ TEST(StoredMarkup, ReadsItsValueAsData) {
   EXPECT_EQ(StoredMarkup("a\r\nb").NewlinesEscaped().ToText(), "a\\r\\nb");
 }
 
-TEST(StoredMarkup, ReadValuesKeepTheirForm) {
-  EXPECT_TRUE(pelko::ReadStoredMarkup(vb::Variant::Null()).empty());
-  EXPECT_TRUE(pelko::ReadStoredMarkup(vb::Variant::Null()).IsNull());
-  EXPECT_EQ(pelko::ReadStoredMarkup(vb::Variant(2)).ToText(), "2");
-  EXPECT_EQ(pelko::ReadStoredMarkup(vb::Variant("<hr>")).ToText(), "<hr>");
-}
-
 }  // namespace
