@@ -24,13 +24,13 @@ bool Listed(std::span<const std::string_view> list, std::string_view name) {
 
 // The formatting the stored texts are for: text styles, paragraphs and blocks, lists, tables,
 // pictures and links.
-constexpr std::string_view kKeptElements[] = {"a",    "b",     "big",      "blockquote", "br",     "caption", "center",
-                                              "code", "col",   "colgroup", "dd",         "div",    "dl",      "dt",
-                                              "em",   "font",  "h1",       "h2",         "h3",     "h4",      "h5",
-                                              "h6",   "hr",    "i",        "img",        "li",     "ol",      "p",
-                                              "pre",  "s",     "small",    "span",       "strike", "strong",  "sub",
-                                              "sup",  "table", "tbody",    "td",         "tfoot",  "th",      "thead",
-                                              "tr",   "tt",    "u",        "ul"};
+constexpr std::string_view kKeptElements[] = {"a",      "abbr", "b",     "big",      "blockquote", "br",     "caption",
+                                              "center", "code", "col",   "colgroup", "dd",         "div",    "dl",
+                                              "dt",     "em",   "font",  "h1",       "h2",         "h3",     "h4",
+                                              "h5",     "h6",   "hr",    "i",        "img",        "li",     "ol",
+                                              "p",      "pre",  "s",     "small",    "span",       "strike", "strong",
+                                              "sub",    "sup",  "table", "tbody",    "td",         "tfoot",  "th",
+                                              "thead",  "tr",   "tt",    "u",        "ul"};
 // Elements that go with their content: what runs, loads, submits or redirects, or whose content
 // is no text of the page (scripts, styles, frames, objects, forms and their controls, the head's
 // elements, SVG and MathML).
@@ -203,7 +203,7 @@ class AllowListWriter {
   void Nodes(const std::vector<Node>& nodes, std::string& out) {
     for (const Node& node : nodes) {
       switch (node.kind) {
-        case Node::Kind::kText: platform::html::AppendEscaped(out, node.text); break;
+        case Node::Kind::kText: platform::html::AppendEscapedText(out, node.text); break;
         case Node::Kind::kElement: Element(node, out); break;
         case Node::Kind::kOther: Note("comment or declaration"); break;
       }
@@ -261,9 +261,11 @@ class AllowListWriter {
     }
     out += ' ';
     out += attribute.name;
-    out += "=\"";
-    platform::html::AppendEscaped(out, value);
-    out += '"';
+    // Single quotes, and no double quote anywhere: a text that a page writes into a double-quoted
+    // attribute value (a button's caption) cannot end it.
+    out += "='";
+    platform::html::AppendEscapedAttribute(out, value);
+    out += '\'';
   }
 
   const PageRegistry& pages_;

@@ -522,11 +522,11 @@ TEST_F(FrameFoot, SharedAccountsLoseTheirLinkTags) {
     bool administrator_group;
     const char* shown;
   } const rows[] = {
-      {"real user", "realuser", true, false, "Hi <a href=\"user_edit.asp?ID=7\">Jane Doe</a> <abbr>x</abbr>"},
-      {"shared account", "dummyuser", true, false, "Hi Jane Doe</a> x</abbr>"},
+      {"real user", "realuser", true, false, "Hi <a href='user_edit.asp?ID=7'>Jane Doe</a> <abbr>x</abbr>"},
+      {"shared account", "dummyuser", true, false, "Hi Jane Doe x"},
       {"shared account of the administrator group", "dummyuser", true, true,
-       "Hi <a href=\"user_edit.asp?ID=7\">Jane Doe</a> <abbr>x</abbr>"},
-      {"shared account, administrator group, no rights lookup", "dummyuser", false, true, "Hi Jane Doe</a> x</abbr>"},
+       "Hi <a href='user_edit.asp?ID=7'>Jane Doe</a> <abbr>x</abbr>"},
+      {"shared account, administrator group, no rights lookup", "dummyuser", false, true, "Hi Jane Doe x"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

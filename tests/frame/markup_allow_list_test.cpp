@@ -36,21 +36,20 @@ TEST(MarkupAllowList, KeepsTheFormatting) {
       {"Plain text, d'accord.", "Plain text, d'accord."},
       {"<b>Name:</b> <i>x</i><br><u>y</u>", "<b>Name:</b> <i>x</i><br><u>y</u>"},
       {"<p class=note align=center>a</p><div title='t'>b</div>",
-       "<p class=\"note\" align=\"center\">a</p><div title=\"t\">b</div>"},
+       "<p class='note' align='center'>a</p><div title='t'>b</div>"},
       {"<font color=\"#FF0000\" size=\"2\" face=\"Arial\">red</font>",
-       "<font color=\"#FF0000\" size=\"2\" face=\"Arial\">red</font>"},
+       "<font color='#FF0000' size='2' face='Arial'>red</font>"},
       {"<ul><li>one</li><li>two</li></ul><ol><li>x</li></ol>", "<ul><li>one</li><li>two</li></ul><ol><li>x</li></ol>"},
       {"<table border=1><tr><td colspan=2>c</td></tr></table>",
-       "<table border=\"1\"><tbody><tr><td colspan=\"2\">c</td></tr></tbody></table>"},
-      {"<img src=\"images/logo.png\" alt=\"Logo\" width=\"20\">",
-       "<img src=\"images/logo.png\" alt=\"Logo\" width=\"20\">"},
-      {"<img src=\"https://example.org/a.png\">", "<img src=\"https://example.org/a.png\">"},
+       "<table border='1'><tbody><tr><td colspan='2'>c</td></tr></tbody></table>"},
+      {"<img src=\"images/logo.png\" alt=\"Logo\" width=\"20\">", "<img src='images/logo.png' alt='Logo' width='20'>"},
+      {"<img src=\"https://example.org/a.png\">", "<img src='https://example.org/a.png'>"},
       {"<a href=\"http://example.org/\" target=\"_blank\">x</a>",
-       "<a href=\"http://example.org/\" target=\"_blank\">x</a>"},
-      {"<a href=\"mailto:club@example.org\">mail</a>", "<a href=\"mailto:club@example.org\">mail</a>"},
-      {"<a href=\"user_edit.asp?ID=3\">me</a>", "<a href=\"user_edit.asp?ID=3\">me</a>"},
+       "<a href='http://example.org/' target='_blank'>x</a>"},
+      {"<a href=\"mailto:club@example.org\">mail</a>", "<a href='mailto:club@example.org'>mail</a>"},
+      {"<a href=\"user_edit.asp?ID=3\">me</a>", "<a href='user_edit.asp?ID=3'>me</a>"},
       {"<span style=\"color: red; font-weight: bold\">s</span>",
-       "<span style=\"color: red; font-weight: bold\">s</span>"},
+       "<span style='color: red; font-weight: bold'>s</span>"},
       // Entities as the text lists decode the stored markers, and as a page shows them as source.
       {"a&nbsp;b &lt;c&gt; &amp;lt;", "a&nbsp;b &lt;c&gt; &amp;lt;"},
       {"Press \"Run\"", "Press &quot;Run&quot;"},
@@ -75,7 +74,7 @@ TEST(MarkupAllowList, LeavesOutWhatRunsLoadsSubmitsOrChangesData) {
       {"<svg onload=alert(1)><circle/></svg><math><mi>x</mi></math>y", "y"},
       // Handlers and addresses that run or load.
       {"<b onclick=\"alert(1)\" OnMouseOver=alert(2)>b</b>", "<b>b</b>"},
-      {"<img src=x onerror=alert(1)>", "<img src=\"x\">"},
+      {"<img src=x onerror=alert(1)>", "<img src='x'>"},
       {"<a href=\"javascript:alert(1)\">x</a>", "<a>x</a>"},
       {"<a href=\"JaVaScRiPt:alert(1)\">x</a>", "<a>x</a>"},
       {"<a href=\" java\tscr\nipt:alert(1)\">x</a>", "<a>x</a>"},
@@ -96,7 +95,7 @@ TEST(MarkupAllowList, LeavesOutWhatRunsLoadsSubmitsOrChangesData) {
       {"<a href=\"item_add_reply.asp\">x</a>", "<a>x</a>"},
       // Styles that load or compute.
       {"<span style=\"background:url(javascript:alert(1))\">s</span>", "<span>s</span>"},
-      {"<span style=\"width: expression(alert(1)); color: red\">s</span>", "<span style=\"color: red\">s</span>"},
+      {"<span style=\"width: expression(alert(1)); color: red\">s</span>", "<span style='color: red'>s</span>"},
       {"<span style=\"color: re\\64\">s</span>", "<span>s</span>"},
       {"<div style=\"-moz-binding: url(x.xml#b)\">d</div>", "<div>d</div>"},
       // Attributes outside the list (a name a page's script could find, a URL of its own).
@@ -114,14 +113,23 @@ TEST(MarkupAllowList, LeavesOutWhatRunsLoadsSubmitsOrChangesData) {
       {"<scr<script>ipt>alert(1)</script>", "ipt&gt;alert(1)"},
       {"<<script>script>alert(1)<</script>/script>", "&lt;/script&gt;"},
       {"<div><form><div><input name=x></div></form>text</div>", "<div>text</div>"},
-      {"<a href=\"x\"<script>y", "<a href=\"x\">y</a>"},
+      {"<a href=\"x\"<script>y", "<a href='x'>y</a>"},
       {"<img src=\"x\" alt=\"\" onerror=\"a\"/", ""},
       {"<noscript><p title=\"</noscript><img src=x onerror=alert(1)>\"></noscript>", ""},
       // An attribute value that would end a quoted attribute in a page's own markup.
+      // A text that a page writes into a double-quoted attribute value (a button's caption) holds
+      // no double quote to end it: its attribute values are single-quoted.
       {"<span title='a\" onmouseover=\"alert(1)'>s</span>",
-       "<span title=\"a&quot; onmouseover=&quot;alert(1)\">s</span>"},
+       "<span title='a&quot; onmouseover=&quot;alert(1)'>s</span>"},
+      {"<span title=\" autofocus onfocus=alert(1) x=\">s</span>",
+       "<span title=' autofocus onfocus=alert(1) x='>s</span>"},
+      {"<span title=\"it's\">s</span>", "<span title='it&#39;s'>s</span>"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Allowed(c.stored), c.written) << c.stored;
+  for (const Case& c : cases) {
+    const std::string written = Allowed(c.stored);
+    EXPECT_EQ(written, c.written) << c.stored;
+    EXPECT_EQ(written.find('"'), std::string::npos) << c.stored;
+  }
 }
 
 TEST(MarkupAllowList, DeepNestingIsCutAndLogged) {
@@ -185,16 +193,17 @@ std::vector<SeededText> SeededTexts(db::Connection& connection) {
   return texts;
 }
 
-// `markup` with each double quote of its text (outside its tags) as a reference: a page puts texts
-// into quoted attribute values too (a button's caption), where a bare one would end the value.
+// `markup` with no double quote: those of its text (outside its tags) as references, those around
+// its attribute values as single quotes. A page puts texts into double-quoted attribute values
+// too (a button's caption), where a bare one would end the value.
 std::string QuotesOfTextEscaped(std::string_view markup) {
   std::string escaped;
   bool in_tag = false;
   for (const char c : markup) {
     if (c == '<') in_tag = true;
     if (c == '>') in_tag = false;
-    if (c == '"' && !in_tag) {
-      escaped += "&quot;";
+    if (c == '"') {
+      escaped += in_tag ? "'" : "&quot;";
     } else {
       escaped += c;
     }

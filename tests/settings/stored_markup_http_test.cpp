@@ -69,10 +69,12 @@ class StoredMarkupHttp : public ::testing::Test {
     EXPECT_EQ(Save("program_settings.asp", "id=\"psForm\"", {{"Notifications", markup}, {"Supporter", markup}}).status,
               200);
     EXPECT_EQ(Save("calendar_settings.asp", "id=\"csForm\"", {{"Header", markup}, {"Footer", markup}}).status, 200);
-    EXPECT_EQ(Save("text_edit.asp?ProgramPage=home&language=_Eng", "class=\"texts-form\"", {{"PageText1", markup}}).status,
-              200);
-    EXPECT_EQ(Save("text_edit.asp?ProgramPage=default&language=_Eng", "class=\"texts-form\"", {{"PageText2", markup}}).status,
-              200);
+    EXPECT_EQ(
+        Save("text_edit.asp?ProgramPage=home&language=_Eng", "class=\"texts-form\"", {{"PageText1", markup}}).status,
+        200);
+    EXPECT_EQ(
+        Save("text_edit.asp?ProgramPage=default&language=_Eng", "class=\"texts-form\"", {{"PageText2", markup}}).status,
+        200);
   }
 
   std::string Stored(const std::string& sql) {
@@ -98,10 +100,10 @@ constexpr MarkupCase kCases[] = {
     {"Hi<meta http-equiv=\"refresh\" content=\"0;url=http://evil.example/\">", "Hi"},
     {"<i>a</i><iframe src=\"http://evil.example/\"></iframe><object data=\"http://evil.example/o\"></object>",
      "<i>a</i>"},
-    {"<SCRIPT>alert(1)</SCRIPT><img src=\"images/x.png\" OnError=\"alert(2)\">", "<img src=\"images/x.png\">"},
+    {"<SCRIPT>alert(1)</SCRIPT><img src=\"images/x.png\" OnError=\"alert(2)\">", "<img src='images/x.png'>"},
     {"<a href=\"JaVa&#x09;Script&colon;alert(3)\">j</a> <a href=\" data:text/html,evil\">d</a>", "<a>j</a> <a>d</a>"},
     {"<a href=\"reservation_delete_old.asp?days=0\">evil</a><a href=\"http://club.example/\">club</a>",
-     "<a>evil</a><a href=\"http://club.example/\">club</a>"},
+     "<a>evil</a><a href='http://club.example/'>club</a>"},
     {"<!-- <script>alert(4)</script> --><u>unclosed<div><svg onload=alert(5)>", "<u>unclosed<div></div></u>"},
 };
 

@@ -100,9 +100,15 @@ bool IsVoidElement(std::string_view name) {
   return false;
 }
 
-void AppendEscaped(std::string& out, std::string_view text) {
+namespace {
+
+void AppendEscaped(std::string& out, std::string_view text, bool apostrophe) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
+    if (c == '\'' && apostrophe) {
+      out += "&#39;";
+      continue;
+    }
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
@@ -120,5 +126,11 @@ void AppendEscaped(std::string& out, std::string_view text) {
     }
   }
 }
+
+}  // namespace
+
+void AppendEscapedText(std::string& out, std::string_view text) { AppendEscaped(out, text, false); }
+
+void AppendEscapedAttribute(std::string& out, std::string_view value) { AppendEscaped(out, value, true); }
 
 }  // namespace platform::html

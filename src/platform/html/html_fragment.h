@@ -49,8 +49,11 @@ Fragment ParseFragment(std::string_view markup);
 // Whether the element `name` (lower case) has no content and no end tag (br, img, ...).
 bool IsVoidElement(std::string_view name);
 
-// Appends `text` escaped for the content of an element or a double-quoted attribute value:
-// & < > " as references, and the no-break space as &nbsp; (the form the stored texts write it in).
-void AppendEscaped(std::string& out, std::string_view text);
+// Appends `text` escaped for the content of an element: & < > " as references (so that the text
+// also stays inside a double-quoted attribute value it may be written into), and the no-break
+// space as &nbsp; (the form the stored texts write it in).
+void AppendEscapedText(std::string& out, std::string_view text);
+// Appends `value` escaped for a single-quoted attribute value: as AppendEscapedText, and ' too.
+void AppendEscapedAttribute(std::string& out, std::string_view value);
 
 }  // namespace platform::html
