@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frame/page_rows.h"
+#include "host/http_message.h"
 #include "platform/html/html_fragment.h"
 #include "platform/log/event_log.h"
 #include "platform/value/ascii.h"
@@ -116,34 +117,13 @@ std::string AllowedStyle(std::string_view style, bool& left_out) {
   return joined;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// `segment` with its %xx escapes decoded, as the host reads an address.
-std::string PercentDecoded(std::string_view segment) {
-  std::string decoded;
-  for (std::size_t i = 0; i < segment.size(); ++i) {
-    if (segment[i] == '%' && i + 2 < segment.size() && HexDigit(segment[i + 1]) >= 0 && HexDigit(segment[i + 2]) >= 0) {
-      decoded += static_cast<char>(HexDigit(segment[i + 1]) * 16 + HexDigit(segment[i + 2]));
-      i += 2;
-    } else {
-      decoded += segment[i];
-    }
-  }
-  return decoded;
-}
-
 // Whether a segment of the address's path names a page that changes data ("user_delete_reply.asp"
 // in any letter case or escape): a link or picture must never run such a page.
 bool NamesPageThatChangesData(std::string_view path, const PageRegistry& pages) {
   path = path.substr(0, path.find_first_of("?#"));
   while (!path.empty()) {
     const std::size_t end = path.find_first_of("/\\");
-    std::string segment = platform::AsciiLower(PercentDecoded(path.substr(0, end)));
+    std::string segment = platform::AsciiLower(host::DecodePercent(path.substr(0, end)));
     if (segment.ends_with(".asp")) segment.resize(segment.size() - 4);
     if (!segment.empty() && pages.ChangesData(segment)) return true;
     path = end == std::string_view::npos ? std::string_view() : path.substr(end + 1);
