@@ -34,7 +34,7 @@ struct Case {
 TEST(MarkupAllowList, KeepsTheFormatting) {
   const Case cases[] = {
       {"Plain text, d'accord.", "Plain text, d'accord."},
-      {"<b>Name:</b> <i>x</i><br><u>y</u>", "<b>Name:</b> <i>x</i><br><u>y</u>"},
+      {"<b>Name:</b> <i>x</i><br><u>y</u><hr>", "<b>Name:</b> <i>x</i><br><u>y</u><hr>"},
       {"<p class=note align=center>a</p><div title='t'>b</div>",
        "<p class='note' align='center'>a</p><div title='t'>b</div>"},
       {"<font color=\"#FF0000\" size=\"2\" face=\"Arial\">red</font>",

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "frame/frame.h"
 #include "frame/page_writer.h"
 
 namespace {
@@ -43,6 +44,15 @@ TEST(StoredMarkup, ReadsItsValueAsData) {
   EXPECT_EQ(StoredMarkup("Field %field is empty").Replaced("%field", "<i>Sign</i>").ToText(),
             "Field <i>Sign</i> is empty");
   EXPECT_EQ(StoredMarkup("a\r\nb").NewlinesEscaped().ToText(), "a\\r\\nb");
+}
+
+// Null and numbers keep their form; a value read without markup needs no parse (and no connection).
+TEST(StoredMarkup, ReadValuesKeepTheirForm) {
+  pelko::Frame frame;
+  EXPECT_TRUE(pelko::ReadStoredMarkup(frame, "test", vb::Variant::Null()).empty());
+  EXPECT_TRUE(pelko::ReadStoredMarkup(frame, "test", vb::Variant::Null()).IsNull());
+  EXPECT_EQ(pelko::ReadStoredMarkup(frame, "test", vb::Variant(2)).ToText(), "2");
+  EXPECT_EQ(pelko::ReadStoredMarkup(frame, "test", vb::Variant("Plain, d'accord")).ToText(), "Plain, d'accord");
 }
 
 }  // namespace
