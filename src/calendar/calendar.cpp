@@ -229,7 +229,8 @@ void ccalendar::HeaderAndDetailsSwitch() {
   frame_.Blocks.JumpTo(193);
   page.WriteSetting("Font_Size");
   frame_.Blocks.JumpTo(194);
-  out.Markup(ReadStoredMarkup(calendar_settings_->Field("Header" + frame_.Language())));
+  const std::string column = "Header" + frame_.Language();
+  out.Markup(ReadStoredMarkup(frame_, "Calendar_Settings." + column, calendar_settings_->Field(column)));
   frame_.Blocks.JumpTo(195);
   // The switch's link, eight blocks from 196 (details on) or 204 (off).
   BlockCursor& at = frame_.Blocks;
@@ -335,7 +336,8 @@ void ccalendar::ViewChooserAndFooter() {
   frame_.Blocks.JumpTo(1027);
   page.WriteSetting("Font_Size");
   frame_.Blocks.JumpTo(1028);
-  out.Markup(ReadStoredMarkup(calendar_settings_->Field("Footer" + frame_.Language())));
+  const std::string column = "Footer" + frame_.Language();
+  out.Markup(ReadStoredMarkup(frame_, "Calendar_Settings." + column, calendar_settings_->Field(column)));
 }
 
 // ---- Page-view notice and closing (blocks 1029-1072) ----

@@ -135,6 +135,11 @@ Frame::Frame()
 
 Frame::~Frame() = default;
 
+StoredMarkup Frame::Text(int n) const {
+  if (n < 0 || n >= kPageTextSlots) return StoredMarkup::Kept(std::string_view());
+  return PageTexts.Markup(static_cast<std::size_t>(n));
+}
+
 const std::string& Frame::TextValue(int n) const {
   if (n < 0 || n >= kPageTextSlots) return kNoText;
   return PageTexts[static_cast<std::size_t>(n)];

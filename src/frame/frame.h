@@ -120,9 +120,10 @@ class Frame {
   BlockCursor Blocks;            // the page's template blocks
   PageWriter Out;                // the page's output: Text, Script, Url, Markup
 
-  // Page text n ("" when n lies outside 1..500): stored markup, for Out.Markup and AsMarkup;
-  // TextValue(n) the same text read as data (tested, escaped into a script string, joined).
-  StoredMarkup Text(int n) const { return StoredMarkup::Kept(std::string_view(TextValue(n))); }
+  // Page text n ("" when n lies outside 1..500): stored markup as it passed the allow list, for
+  // Out.Markup and AsMarkup; TextValue(n) the text as stored, read as data (tested, escaped into a
+  // script string, joined).
+  StoredMarkup Text(int n) const;
   const std::string& TextValue(int n) const;
   // Text n of another page's column (a page of the data model's list; a reply page naming a
   // label of its form) in the session's language, read as TextLoad reads the page's own: stored

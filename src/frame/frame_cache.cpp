@@ -7,6 +7,8 @@
 
 #include "frame/counted_read.h"
 #include "frame/data_model/schema.h"
+#include "frame/markup_allow_list.h"
+#include "frame/page_rows.h"
 #include "frame/stored_text.h"
 #include "frame/text_slots.h"
 #include "platform/db/connection.h"
@@ -65,17 +67,29 @@ Kept<KeptRow> FirstRow(std::mutex& mutex, Counted<KeptRow>& slot, db::Connection
       mutex, slot, connection, sql, params, [] { return FirstRowReader(); }, by);
 }
 
+// Slot n of `list` set to `text`, its markup to the text as it passes the allow list; `table`,
+// `column` and `row` name it in the log line of what the allow list left out.
+void SetSlot(KeptTextList& list, std::size_t n, std::string text, std::string_view table, std::string_view column,
+             long long row) {
+  list.markup[n] = AllowedMarkup(text, std::string(table) + "." + std::string(column) + " row " + std::to_string(row),
+                                 RunningPages());
+  list.slots[n] = std::move(text);
+}
+
 // Reads a text list as the rows come (in Id order): its values into slots 1.. until its end row
 // (Null or exactly "¬"). A list without an end row, or of more than 500 texts, keeps its error.
 class TextListReader {
  public:
   // Takes no memory until the first row comes (a kept list reads none).
-  TextListReader(std::string_view column, std::string_view entity_prefix)
-      : column_(column), entity_prefix_(entity_prefix) {}
+  TextListReader(std::string_view table, std::string_view column, std::string_view entity_prefix)
+      : table_(table), column_(column), entity_prefix_(entity_prefix) {}
 
-  void Add(const vb::Variant& value) {
+  void Add(const vb::Variant& value, long long row) {
     if (ended_) return;
-    if (list_.slots.empty()) list_.slots.resize(kMaxTexts + 1);
+    if (list_.slots.empty()) {
+      list_.slots.resize(kMaxTexts + 1);
+      list_.markup.resize(kMaxTexts + 1);
+    }
     if (value.IsNull() || value.ToText() == kTextListEnd) {
       ended_ = true;
       return;
@@ -84,12 +98,14 @@ class TextListReader {
       Fail(vb::kErrSubscriptOutOfRange, "Text column " + std::string(column_) + " holds more than 500 texts");
       return;
     }
-    list_.slots[static_cast<std::size_t>(next_++)] = DecodePageText(value.ToText(), entity_prefix_);
+    SetSlot(list_, static_cast<std::size_t>(next_++), DecodePageText(value.ToText(), entity_prefix_), table_, column_,
+            row);
   }
 
   KeptTextList Finish() {
     if (!ended_) Fail(vb::kErrDatabase, "Text column " + std::string(column_) + " has no end row");
     list_.slots.resize(kMaxTexts + 1);
+    list_.markup.resize(kMaxTexts + 1);
     list_.count = static_cast<std::size_t>(next_ - 1);
     return std::move(list_);
   }
@@ -101,6 +117,7 @@ class TextListReader {
     list_.error_message = std::move(message);
   }
 
+  std::string_view table_;
   std::string_view column_;
   std::string_view entity_prefix_;
   KeptTextList list_;
@@ -112,13 +129,16 @@ class TextListReader {
 // rows); fewer rows than that keeps the error of a read past the last row.
 class CalendarRowsReader {
  public:
-  CalendarRowsReader(long long first, long long last, std::size_t slots) : first_(first), last_(last), slots_(slots) {}
+  CalendarRowsReader(std::string_view table, long long first, long long last, std::size_t slots)
+      : table_(table), first_(first), last_(last), slots_(slots) {}
   void Add(const db::RowView& row, int id_column, int calendar_column) {
     if (row.IsNull(id_column)) return;
     const long long id = row.Integer(id_column);
     if (id < first_ || id > last_ || count_ > last_ - first_) return;
     list_.slots.resize(slots_);
-    list_.slots[static_cast<std::size_t>(++count_)] = DecodePageText(row.Value(calendar_column).ToText(), "&");
+    list_.markup.resize(slots_);
+    SetSlot(list_, static_cast<std::size_t>(++count_), DecodePageText(row.Value(calendar_column).ToText(), "&"), table_,
+            "Calendar", id);
   }
   KeptTextList Finish() {
     if (count_ < last_ - first_ + 1) {
@@ -127,11 +147,13 @@ class CalendarRowsReader {
           "There is no current record: the record set is at its beginning or end, or the record was deleted";
     }
     list_.slots.resize(slots_);
+    list_.markup.resize(slots_);
     list_.count = static_cast<std::size_t>(count_);
     return std::move(list_);
   }
 
  private:
+  std::string_view table_;
   long long first_;
   long long last_;
   std::size_t slots_;
@@ -222,12 +244,16 @@ namespace {
 // counter).
 class PageTextsReader {
  public:
-  PageTextsReader(std::string_view column, std::string_view entity_prefix)
-      : page_(column, entity_prefix), menu_("Menu", "&") {}
+  PageTextsReader(std::string_view table, std::string_view column, std::string_view entity_prefix)
+      : page_(table, column, entity_prefix),
+        menu_(table, "Menu", "&"),
+        months_(table, 44, 67, kMonthNameSlots),
+        weekdays_(table, 2, 15, kWeekdayNameSlots) {}
   void Add(const db::RowView& row) {
     if (row.IsNull(1)) return;  // no row: the table is empty
-    page_.Add(row.Value(2));
-    menu_.Add(row.Value(3));
+    const long long id = row.Integer(1);
+    page_.Add(row.Value(2), id);
+    menu_.Add(row.Value(3), id);
     months_.Add(row, 1, 4);
     weekdays_.Add(row, 1, 4);
   }
@@ -239,8 +265,8 @@ class PageTextsReader {
  private:
   TextListReader page_;
   TextListReader menu_;
-  CalendarRowsReader months_{44, 67, kMonthNameSlots};
-  CalendarRowsReader weekdays_{2, 15, kWeekdayNameSlots};
+  CalendarRowsReader months_;
+  CalendarRowsReader weekdays_;
 };
 
 }  // namespace
@@ -257,7 +283,7 @@ Kept<KeptTexts> FrameCache::PageTexts(db::Connection& connection, const std::str
     }
   }
   return ReadKept(mutex_, entry->slot, connection, entry->sql, {},
-                  [&] { return PageTextsReader(column, entity_prefix); }, {counters, "Texts"});
+                  [&] { return PageTextsReader(table, column, entity_prefix); }, {counters, "Texts"});
 }
 
 namespace {

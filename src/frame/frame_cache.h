@@ -55,8 +55,9 @@ class KeptRow {
 // A list of texts decoded into slots, or the error that reading it raises. Slot 0 and the slots
 // past `count` hold "", so that a page shares the list as it stands (text_slots.h).
 struct KeptTextList {
-  std::vector<std::string> slots;  // as many as the page's list of its kind has
-  std::size_t count = 0;           // the texts read: slots 1..count
+  std::vector<std::string> slots;   // as many as the page's list of its kind has
+  std::vector<std::string> markup;  // each slot as it passed the allow list (markup_allow_list.h)
+  std::size_t count = 0;            // the texts read: slots 1..count
   std::optional<int> error_number;
   std::string error_message;
   // Raises the kept error, if any.
@@ -138,6 +139,9 @@ class FrameCache {
   // The welcome lines of the page foot (frame_footer.cpp) and of the sign-in page (default.asp).
   TextMemo& WelcomeLines() { return welcome_lines_; }
   TextMemo& SignInWelcomes() { return sign_in_welcomes_; }
+  // Stored markup read from a row (stored_markup.h ReadStoredMarkup) as it passed the allow list,
+  // by its text.
+  TextMemo& AllowedMarkups() { return allowed_markups_; }
 
  private:
   // Every kept value becomes not current (its counter forgotten), so that each is read anew.
@@ -154,6 +158,7 @@ class FrameCache {
   std::map<std::string, TextsEntry> texts_;
   TextMemo welcome_lines_;
   TextMemo sign_in_welcomes_;
+  TextMemo allowed_markups_;
 };
 
 }  // namespace pelko

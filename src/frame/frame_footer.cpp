@@ -4,14 +4,16 @@
 // identity filled into its placeholders and a few clean-ups; PresentUsers works out the
 // present-users label for administrators; PageFooter writes the footer text and, for
 // administrators, the link to the page text editor. The welcome and footer texts are markup and go
-// out as stored (decoded); the identity values put into the placeholders are plain data and are
-// HTML-escaped as they go in. The markup around them is site/include/footer.inc.
+// out as they pass the allow list of stored markup (markup_allow_list.h), decoded; the identity
+// values put into the placeholders are plain data and are HTML-escaped as they go in. The markup around them is site/include/footer.inc.
 // Layer: frame (Pelko).
 #include <string>
 #include <string_view>
 
 #include "frame/frame.h"
 #include "frame/frame_cache.h"
+#include "frame/markup_allow_list.h"
+#include "frame/page_rows.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/regex/regexp.h"
@@ -117,9 +119,10 @@ void Frame::WelcomeLine() {
         std::string_view(who.user_name), std::string_view(who.admin_id), std::string_view(who.user_id)}) {
     AddKeyPart(key, part);
   }
-  // The stored welcome text with its placeholders filled (escaped), kept per key.
+  // The stored welcome text with its placeholders filled (escaped), as it passes the allow list,
+  // kept per key.
   Out.Markup(StoredMarkup::Owned(vb::Variant(FrameCache::Of(Connection()).WelcomeLines().Find(key, [&] {
-    return WelcomeText(stored, who);
+    return AllowedMarkup(WelcomeText(stored, who), "Program_Settings.Supporter" + Language(), RunningPages());
   }))));
 }
 
@@ -135,7 +138,8 @@ void Frame::PresentUsers() {
 }
 
 void Frame::PageFooter() {
-  const StoredMarkup footer = StoredMarkup::Owned(DecodeStoredTextUntrimmed(SettingValue("Copyright")));
+  const StoredMarkup footer =
+      ReadStoredMarkup(*this, "Program_Settings.Copyright", DecodeStoredTextUntrimmed(SettingValue("Copyright")));
   Blocks.Next();
   Out.Markup(footer);
   Blocks.Next();

@@ -75,7 +75,7 @@ StoredMarkup Frame::OtherPageText(std::string_view page, int n) {
       FrameCache::Of(Connection()).PageTexts(Connection(), "Texts" + Language(), column, entity_prefix, KeptCounters());
   texts->page.RaiseIfFailed();
   if (n < 1 || static_cast<std::size_t>(n) > texts->page.count) return StoredMarkup::Owned(vb::Variant(""));
-  return StoredMarkup::Owned(vb::Variant(texts->page.slots[static_cast<std::size_t>(n)]));
+  return StoredMarkup::Owned(vb::Variant(texts->page.markup[static_cast<std::size_t>(n)]));
 }
 
 void Frame::TextLoad() {
@@ -91,20 +91,20 @@ void Frame::TextLoad() {
           .PageTexts(Connection(), "Texts" + Language(), PageName, entity_prefix, KeptCounters());
 
   texts->page.RaiseIfFailed();
-  PageTexts.Load(texts.Owner(), texts->page.slots, texts->page.count);
+  PageTexts.Load(texts.Owner(), texts->page.slots, texts->page.markup, texts->page.count);
   Blocks.Next();
   texts->menu.RaiseIfFailed();
-  MenuTexts.Load(texts.Owner(), texts->menu.slots, texts->menu.count);
+  MenuTexts.Load(texts.Owner(), texts->menu.slots, texts->menu.markup, texts->menu.count);
   Blocks.Next();
   const PageRow& row = CurrentPageRow();
   if (row.month_names) {
     texts->months.RaiseIfFailed();
-    MonthNames.Load(texts.Owner(), texts->months.slots, texts->months.count);
+    MonthNames.Load(texts.Owner(), texts->months.slots, texts->months.markup, texts->months.count);
   }
   Blocks.Next();
   if (row.weekday_names) {
     texts->weekdays.RaiseIfFailed();
-    WeekdayNames.Load(texts.Owner(), texts->weekdays.slots, texts->weekdays.count);
+    WeekdayNames.Load(texts.Owner(), texts->weekdays.slots, texts->weekdays.markup, texts->weekdays.count);
   }
 }
 

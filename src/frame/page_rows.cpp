@@ -17,8 +17,10 @@ namespace {
 
 // The thread's slot for the row of the page it runs; set for the length of one execute method.
 thread_local const PageRow* t_current_row = nullptr;
+thread_local const PageRegistry* t_running_pages = nullptr;
 
 const PageRow kNoRow{};
+const PageRegistry kNoPages{std::span<const PageEntry>()};
 
 // A page that only a form's post may run answers any other method with 405 and runs nothing.
 void RefuseUnlessPosted(const PageRow& row) {
@@ -34,19 +36,28 @@ void RefuseUnlessPosted(const PageRow& row) {
 
 class CurrentRowScope {
  public:
-  explicit CurrentRowScope(const PageRow& row) : previous_(t_current_row) { t_current_row = &row; }
-  ~CurrentRowScope() { t_current_row = previous_; }
+  CurrentRowScope(const PageRow& row, const PageRegistry& pages)
+      : previous_(t_current_row), previous_pages_(t_running_pages) {
+    t_current_row = &row;
+    t_running_pages = &pages;
+  }
+  ~CurrentRowScope() {
+    t_current_row = previous_;
+    t_running_pages = previous_pages_;
+  }
   CurrentRowScope(const CurrentRowScope&) = delete;
   CurrentRowScope& operator=(const CurrentRowScope&) = delete;
 
  private:
   const PageRow* previous_;
+  const PageRegistry* previous_pages_;
 };
 
 // The page object the host drives: the page plus its table row.
 class RegisteredPage : public host::PageObject {
  public:
-  RegisteredPage(std::unique_ptr<Page> page, const PageEntry& entry) : page_(std::move(page)), entry_(entry) {}
+  RegisteredPage(std::unique_ptr<Page> page, const PageEntry& entry, const PageRegistry& pages)
+      : page_(std::move(page)), entry_(entry), pages_(pages) {}
 
   void OnStartPage(host::ScriptingContext& myScriptingContext) override { page_->OnStartPage(myScriptingContext); }
 
@@ -55,7 +66,7 @@ class RegisteredPage : public host::PageObject {
       throw vb::RuntimeError(438, "Object doesn't support this property or method: " + std::string(method));
     }
     RefuseUnlessPosted(entry_.row);
-    const CurrentRowScope scope(entry_.row);
+    const CurrentRowScope scope(entry_.row, pages_);
     try {
       entry_.exec(*page_);
     } catch (const MissingRow& missing) {
@@ -66,6 +77,7 @@ class RegisteredPage : public host::PageObject {
  private:
   std::unique_ptr<Page> page_;
   const PageEntry& entry_;
+  const PageRegistry& pages_;
 };
 
 constexpr std::string_view kProgIdPrefix = "Pelko.c";
@@ -78,6 +90,8 @@ std::string_view PageEntry::Name() const {
 
 const PageRow& CurrentPageRow() { return t_current_row ? *t_current_row : kNoRow; }
 
+const PageRegistry& RunningPages() { return t_running_pages ? *t_running_pages : kNoPages; }
+
 const PageEntry* PageRegistry::Find(std::string_view prog_id) const {
   for (const PageEntry& entry : entries_) {
     if (host::NamesEqual(entry.prog_id, prog_id)) return &entry;
@@ -88,7 +102,16 @@ const PageEntry* PageRegistry::Find(std::string_view prog_id) const {
 std::unique_ptr<host::PageObject> PageRegistry::Create(std::string_view prog_id) const {
   const PageEntry* entry = Find(prog_id);
   if (!entry) return nullptr;
-  return std::make_unique<RegisteredPage>(entry->create(), *entry);
+  return std::make_unique<RegisteredPage>(entry->create(), *entry, *this);
+}
+
+bool PageRegistry::ChangesData(std::string_view name) const {
+  for (const PageEntry& entry : entries_) {
+    if (!host::NamesEqual(entry.Name(), name)) continue;
+    return entry.row.cross_site.rule == CrossSiteRule::kChangesOnGet ||
+           entry.row.cross_site.rule == CrossSiteRule::kChangesOnPost;
+  }
+  return false;
 }
 
 host::CrossSiteMark PageRegistry::CrossSite(std::string_view prog_id) const {

@@ -92,6 +92,10 @@ void RunExec(Page& page) {
 // The row of the page the thread is running (a row of defaults outside a registered page).
 const PageRow& CurrentPageRow();
 
+class PageRegistry;
+// The registry whose page the thread is running (one without pages outside a registered page).
+const PageRegistry& RunningPages();
+
 class PageRegistry : public host::PageFactory {
  public:
   // `entries` must outlive the registry (tables are static).
@@ -100,6 +104,9 @@ class PageRegistry : public host::PageFactory {
   std::unique_ptr<host::PageObject> Create(std::string_view prog_id) const override;
   host::CrossSiteMark CrossSite(std::string_view prog_id) const override;
   const PageEntry* Find(std::string_view prog_id) const;
+  // Whether the page named `name` ("user_delete_reply", any letter case) changes data: its row's
+  // rule is kChangesOnGet or kChangesOnPost.
+  bool ChangesData(std::string_view name) const;
   std::span<const PageEntry> Entries() const { return entries_; }
 
  private:

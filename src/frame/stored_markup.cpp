@@ -1,9 +1,12 @@
 // src/frame/stored_markup.cpp: the stored-markup type's readers (see stored_markup.h).
 #include "frame/stored_markup.h"
 
+#include "frame/frame.h"
+#include "frame/frame_cache.h"
+#include "frame/markup_allow_list.h"
+#include "frame/page_rows.h"
 #include "frame/stored_text.h"
 #include "platform/vb/strings.h"
-#include "platform/db/recordset.h"
 
 namespace pelko {
 
@@ -40,10 +43,12 @@ StoredMarkup StoredMarkup::Replaced(std::string_view placeholder, const StoredMa
   return Owned(vb::Variant(ReplaceAll(ToText(), placeholder, value.ToText())));
 }
 
-StoredMarkup StoredColumnMarkup(const db::Recordset& rows, std::string_view column) {
-  return StoredMarkup::Owned(rows.Field(column));
+StoredMarkup ReadStoredMarkup(Frame& frame, std::string_view source, vb::Variant stored) {
+  if (!stored.IsText() || PassesUnchanged(stored.TextValue())) return StoredMarkup::Owned(std::move(stored));
+  const std::string& text = stored.TextValue();
+  return StoredMarkup::Owned(vb::Variant(FrameCache::Of(frame.Connection()).AllowedMarkups().Find(text, [&] {
+    return AllowedMarkup(text, source, RunningPages());
+  })));
 }
-
-StoredMarkup ReadStoredMarkup(vb::Variant stored) { return StoredMarkup::Owned(std::move(stored)); }
 
 }  // namespace pelko

@@ -4,11 +4,14 @@
 // and only the sources of stored markup make one: the settings values in their page form
 // (Frame::Setting, SettingMarkup: checked colours, numbers, font lists, file names, escaped
 // text; frame/setting_forms.h), the page and menu texts and the month and weekday names
-// (Frame::Text, TextSlots::Markup), the stored markup of a database column (StoredColumnMarkup,
-// ReadStoredMarkup: value-list option and colour markup, menu captions, mail templates written
-// into a page, a stored report page), the frame's own composed parts, and text fixed at compile
-// time (a string literal: the constructor is consteval). A string computed at run time does not
-// convert, so it cannot be written raw by mistake; `grep -rn StoredMarkup src` lists every source.
+// (Frame::Text, TextSlots::Markup), the stored markup of a database row (ReadStoredMarkup: menu
+// captions, the calendar's header and footer, the home page's notice, the sign-in page's texts,
+// a stored report page), the frame's own composed parts, and text fixed at compile time (a string
+// literal: the constructor is consteval). A string computed at run time does not convert, so it
+// cannot be written raw by mistake; `grep -rn StoredMarkup src` lists every source. Markup that
+// users store reaches a StoredMarkup only through the allow list (markup_allow_list.h): the text
+// lists keep each text's allow-listed form beside it (frame_cache.h), ReadStoredMarkup keeps its
+// results per text, and the frame's welcome and footer lines pass it before their memo keeps them.
 // A validated colour (frame/colours.h) is plain data, written with Out.Text: its shapes hold no
 // character that escaping changes, so the escape costs nothing and guards the attribute.
 // Layer: frame (Pelko).
@@ -20,18 +23,13 @@
 
 #include "platform/value/variant.h"
 
-namespace db {
-class Recordset;
-}
-
 namespace pelko {
 
 class Frame;
 class TextSlots;
 class PageWriter;
 class StoredMarkup;
-StoredMarkup StoredColumnMarkup(const db::Recordset& rows, std::string_view column);
-StoredMarkup ReadStoredMarkup(vb::Variant stored);
+StoredMarkup ReadStoredMarkup(Frame& frame, std::string_view source, vb::Variant stored);
 StoredMarkup SettingMarkup(std::string_view column, const vb::Variant& stored);
 class StoredMarkup {
  public:
@@ -62,8 +60,7 @@ class StoredMarkup {
   friend class Frame;
   friend class TextSlots;
   friend class PageWriter;
-  friend StoredMarkup StoredColumnMarkup(const db::Recordset& rows, std::string_view column);
-  friend StoredMarkup ReadStoredMarkup(vb::Variant stored);
+  friend StoredMarkup ReadStoredMarkup(Frame& frame, std::string_view source, vb::Variant stored);
   friend StoredMarkup SettingMarkup(std::string_view column, const vb::Variant& stored);
 
   // A value kept as long as the page runs (a settings value's page form, a text list).
@@ -96,13 +93,12 @@ class StoredMarkup {
   std::string_view text_;
 };
 
-// The stored markup in `column` of the record set's current row (a value list's option or colour
-// markup, a mail template shown in a page), copied so that it outlives the row.
-StoredMarkup StoredColumnMarkup(const db::Recordset& rows, std::string_view column);
-
 // A stored markup value its caller read from the database or from a file the system wrote (a
-// record copied out of its row, a report page), decoded from its stored form where it has one.
-// Every caller is a reader of stored markup: grep lists them.
-StoredMarkup ReadStoredMarkup(vb::Variant stored);
+// record copied out of its row, a report page), decoded from its stored form where it has one,
+// as it passes the allow list (markup_allow_list.h); `source` names it in the log line of what
+// the list left out ("Calendar_Settings.Header_Eng"). The result is kept per text with the
+// database file (FrameCache::AllowedMarkups), so a page that shows the same text again parses
+// nothing. Every caller is a reader of stored markup: grep lists them.
+StoredMarkup ReadStoredMarkup(Frame& frame, std::string_view source, vb::Variant stored);
 
 }  // namespace pelko

@@ -5,7 +5,9 @@
 // between requests (frame_cache.h) and never change once made, so a page shares the kept list
 // instead of copying its strings: a list before its load reads "" in every slot, and a load takes
 // the kept list as it stands. Read-only for pages: operator[], size() and, for code that takes
-// the slots as a vector, a const vector reference; Markup(n) for the raw write. Layer: frame (Pelko).
+// the slots as a vector, a const vector reference; Markup(n) for the raw write: the slot's text
+// as it passed the allow list of stored markup (markup_allow_list.h), kept beside the list.
+// Layer: frame (Pelko).
 #pragma once
 
 #include <cstddef>
@@ -28,18 +30,21 @@ class TextSlots {
   explicit TextSlots(std::size_t size);
 
   const std::string& operator[](std::size_t n) const { return (*slots_)[n]; }
-  // Slot n as the stored markup it is, for Out.Markup and AsMarkup.
-  StoredMarkup Markup(std::size_t n) const { return StoredMarkup::Kept(std::string_view((*slots_)[n])); }
+  // Slot n as the stored markup it is, allow-listed, for Out.Markup and AsMarkup.
+  StoredMarkup Markup(std::size_t n) const { return StoredMarkup::Kept(std::string_view((*markup_)[n])); }
   std::size_t size() const { return slots_->size(); }
   const std::vector<std::string>& Slots() const { return *slots_; }
   operator const std::vector<std::string>&() const { return *slots_; }  // NOLINT: read as the vector it is
 
-  // Slots 1..count become those of `loaded` (the rest stay as they are). `loaded` lives as long
-  // as `owner` and holds "" in slot 0 and past `count`, so that a first load shares it.
-  void Load(const std::shared_ptr<const void>& owner, const std::vector<std::string>& loaded, std::size_t count);
+  // Slots 1..count become those of `loaded`, their markup that of `loaded_markup` (its
+  // allow-listed form, slot by slot; the rest stay as they are). Both live as long as `owner` and
+  // hold "" in slot 0 and past `count`, so that a first load shares them.
+  void Load(const std::shared_ptr<const void>& owner, const std::vector<std::string>& loaded,
+            const std::vector<std::string>& loaded_markup, std::size_t count);
 
  private:
   std::shared_ptr<const std::vector<std::string>> slots_;
+  std::shared_ptr<const std::vector<std::string>> markup_;
   bool pristine_ = true;  // no load yet: every slot ""
 };
 

@@ -192,7 +192,9 @@ void chome::CountsTable() {
 
 // The notice text in the session's language; the calendar block (188) for the calendar's viewers.
 void chome::NoticesLine() {
-  frame_.Out.Markup(ReadStoredMarkup(DecodeStoredText(frame_.SettingValue("Notifications" + frame_.Language()))));
+  const std::string column = "Notifications" + frame_.Language();
+  frame_.Out.Markup(ReadStoredMarkup(frame_, "Program_Settings." + column,
+                                     DecodeStoredText(frame_.SettingValue(column))));
   frame_.Blocks.Next(187);
   if (frame_.RightHolds(menu_items::kCalendar, "V")) {
     frame_.Blocks.Next(188);

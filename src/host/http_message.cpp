@@ -42,7 +42,8 @@ int HexValue(char c) {
   return -1;
 }
 
-// "%XX" sequences decoded; "+" stays (it is a space only in query values).
+}  // namespace
+
 std::string DecodePercent(std::string_view text) {
   std::string decoded;
   decoded.reserve(text.size());
@@ -56,8 +57,6 @@ std::string DecodePercent(std::string_view text) {
   }
   return decoded;
 }
-
-}  // namespace
 
 void HttpRequest::SetTarget(std::string request_target) {
   target = std::move(request_target);

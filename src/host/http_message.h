@@ -44,4 +44,8 @@ struct HttpResponse {
 // A short HTML page for `status` that tells nothing of the server ("Bad request", ...).
 HttpResponse StatusPage(int status);
 
+// `text` with its "%XX" sequences decoded, as the host reads a request's path; "+" stays (it is a
+// space only in query values).
+std::string DecodePercent(std::string_view text);
+
 }  // namespace host

@@ -98,7 +98,7 @@ void cmail_config::Heading() {
   frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Text(changes ? 3 : 4));
   frame_.Blocks.Next();
-  frame_.Out.Markup(mail_settings::CaptionLine(upper_));
+  frame_.Out.Markup(mail_settings::CaptionLine(frame_, upper_));
   const std::string upper = upper_.ToText();
   const std::string lower = lower_.ToText();
   const bool joined = (!upper.empty() && upper.back() == '-') || (!lower.empty() && lower.front() == '-') ||
@@ -109,7 +109,7 @@ void cmail_config::Heading() {
     frame_.Blocks.Next();
   }
   frame_.Blocks.Next();
-  frame_.Out.Markup(mail_settings::CaptionLine(lower_));
+  frame_.Out.Markup(mail_settings::CaptionLine(frame_, lower_));
   frame_.Blocks.Next();
 }
 

@@ -99,9 +99,9 @@ void cmail_settings::GridRow(const mail_settings::CaptionedItem& item, const std
   frame_.Out.Markup(frame_.Setting(dark ? "Dark_Cell_Color" : "Bright_Cell_Color"));
   mail_settings::SettingValues(frame_, pass, {"Font", "Font_Size"});
   pass.Next();
-  frame_.Out.Markup(mail_settings::CaptionLine(item.upper));
+  frame_.Out.Markup(mail_settings::CaptionLine(frame_, item.upper));
   pass.Next();
-  frame_.Out.Markup(mail_settings::CaptionLine(item.lower));
+  frame_.Out.Markup(mail_settings::CaptionLine(frame_, item.lower));
   bool offers_any = false;
   for (const char letter : kLetters) {
     pass.Next();

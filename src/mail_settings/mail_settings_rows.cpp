@@ -45,7 +45,9 @@ std::string FieldText(const vb::Variant& stored) {
   return ReplaceAll(text, kMarkGreater, "&gt;");
 }
 
-StoredMarkup CaptionLine(const vb::Variant& stored) { return ReadStoredMarkup(DecodePageText(stored.ToText())); }
+StoredMarkup CaptionLine(Frame& frame, const vb::Variant& stored) {
+  return ReadStoredMarkup(frame, "Menuitems caption", DecodePageText(stored.ToText()));
+}
 
 std::vector<CaptionedItem> CaptionedItems(db::Connection& connection, std::string_view language) {
   const std::string suffix(language);

@@ -37,7 +37,7 @@ std::optional<int> WholeNumber(const vb::Variant& value, int most);
 std::string FieldText(const vb::Variant& stored);
 
 // A menu caption line as stored markup is shown: markers to ', "&lt;", "&gt;", "&nbsp;"; Null "".
-StoredMarkup CaptionLine(const vb::Variant& stored);
+StoredMarkup CaptionLine(Frame& frame, const vb::Variant& stored);
 
 // A menu item that has a first caption line in the language.
 struct CaptionedItem {

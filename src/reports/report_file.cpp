@@ -92,7 +92,7 @@ void creport_file::ShowReportPage(const fs::path& file, bool signed_in) {
   Response().AddHeader("pragma", "no-cache");
   Response().AddHeader("cache-control", "no-cache");
   frame_.Blocks.Next(0);
-  frame_.Out.Markup(ReadStoredMarkup(page.title));
+  frame_.Out.Markup(ReadStoredMarkup(frame_, "report page", page.title));
   frame_.Blocks.Next();
   frame_.Out.Text(page.stem);
   frame_.Blocks.Next();
@@ -106,19 +106,21 @@ void creport_file::ShowReportPage(const fs::path& file, bool signed_in) {
   }
   frame_.Blocks.Skip(2);
   frame_.Blocks.Next();
-  frame_.ValuesThenBlocks({AsMarkup(ReadStoredMarkup(page.font)), AsMarkup(ReadStoredMarkup(page.small_size)),
-                           AsText(page.date)});
+  frame_.ValuesThenBlocks({AsMarkup(ReadStoredMarkup(frame_, "report page", page.font)),
+                           AsMarkup(ReadStoredMarkup(frame_, "report page", page.small_size)), AsText(page.date)});
   if (page.report_id) {
     frame_.Blocks.Next();
     frame_.ValuesThenBlocks({AsUrl(vb::Variant(static_cast<double>(*page.report_id))), AsUrl(page.language),
-                             AsMarkup(ReadStoredMarkup(page.font)), AsMarkup(ReadStoredMarkup(page.small_size)),
-                             AsMarkup(ReadStoredMarkup(page.caption))});
+                             AsMarkup(ReadStoredMarkup(frame_, "report page", page.font)),
+                             AsMarkup(ReadStoredMarkup(frame_, "report page", page.small_size)),
+                             AsMarkup(ReadStoredMarkup(frame_, "report page", page.caption))});
     frame_.Blocks.Skip(4);
   } else {
     frame_.Blocks.Skip(6);
     frame_.Blocks.Next();
-    frame_.ValuesThenBlocks({AsMarkup(ReadStoredMarkup(page.font)), AsMarkup(ReadStoredMarkup(page.size)),
-                             AsMarkup(ReadStoredMarkup(page.caption))});
+    frame_.ValuesThenBlocks({AsMarkup(ReadStoredMarkup(frame_, "report page", page.font)),
+                             AsMarkup(ReadStoredMarkup(frame_, "report page", page.size)),
+                             AsMarkup(ReadStoredMarkup(frame_, "report page", page.caption))});
   }
   frame_.Blocks.Next();
 }

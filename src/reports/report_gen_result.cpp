@@ -36,23 +36,22 @@ constexpr int kFavouritesText = 14;
 constexpr int kDeletedReportText = 15;
 constexpr int kBackText = 21;
 
-constexpr std::string_view kOutdatedBuiltIn =
+constexpr const char* kOutdatedBuiltIn =
     "This link is outdated. Restart the report in the program and recreate the favorites entry.\\n\\n"
     "Dieser Link ist nicht mehr aktuell. Starte den Report im Programm und füge in neu den Favoriten hinzu.";
-constexpr std::string_view kFavouritesBuiltIn =
+constexpr const char* kFavouritesBuiltIn =
     "Add this report to your Favorites. This link allows you to update the report data.<br><br>"
     "Füge diesen Report Deinen Adress-Favoriten hinzu. Mit diesem Link kannst Du die Daten jeweils aktualisieren.";
-constexpr std::string_view kStoppedBuiltIn =
+constexpr const char* kStoppedBuiltIn =
     "The query was stopped: it ran longer than a report may run, or the page was left. Nothing has been written.";
-constexpr std::string_view kDeletedBuiltIn =
+constexpr const char* kDeletedBuiltIn =
     "This report has been deleted and can thus not be updated.<br><br>"
     "Diese Auswertung wurde gelöscht und kann somit nicht mehr aktualisiert werden.";
-constexpr std::string_view kBackBuiltIn = "Back to the reports";
-constexpr std::string_view kNameTooLongBuiltIn =
-    "The report name is longer than 255 characters: nothing has been stored.";
+constexpr const char* kBackBuiltIn = "Back to the reports";
+constexpr const char* kNameTooLongBuiltIn = "The report name is longer than 255 characters: nothing has been stored.";
 
-StoredMarkup TextOr(const Frame& frame, int text, std::string_view built_in) {
-  return frame.Text(text).empty() ? ReadStoredMarkup(vb::Variant(built_in)) : frame.Text(text);
+StoredMarkup TextOr(const Frame& frame, int text, StoredMarkup built_in) {
+  return frame.Text(text).empty() ? built_in : frame.Text(text);
 }
 
 bool HoldsWord(std::string_view text, std::string_view word) {

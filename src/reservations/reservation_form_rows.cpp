@@ -203,7 +203,7 @@ void WriteDetailTable(Frame& frame, const BlockCursor& at, int number, const std
   table.Next();
   for (const DetailRow& row : rows) {
     BlockCursor cells = table.Pass();
-    const StoredMarkup label = ReadStoredMarkup(vb::Variant(row.label)).WithoutClosingColon();
+    const StoredMarkup label = ReadStoredMarkup(frame, "item label", vb::Variant(row.label)).WithoutClosingColon();
     if (row.colour.empty()) {
       cells.Next("detail row");
       frame.Out.Markup(label);

@@ -158,7 +158,8 @@ void cdefault::OfflineNotice() {
   if (SiteOffline(frame_)) {
     frame_.Blocks.Next(36);
     frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")),
-                             AsMarkup(ReadStoredMarkup(DecodeStoredText(frame_.SettingValue("OfflineText"))))});
+                             AsMarkup(ReadStoredMarkup(frame_, "Program_Settings.OfflineText",
+                                                       DecodeStoredText(frame_.SettingValue("OfflineText"))))});
   } else {
     frame_.Blocks.Skip(3);
   }
@@ -173,8 +174,9 @@ void cdefault::WelcomeAndCopyright() {
                                     });
   frame_.Blocks.Next(41);
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
-                           AsMarkup(ReadStoredMarkup(welcome)),
-                           AsMarkup(ReadStoredMarkup(DecodeStoredText(frame_.SettingValue("Copyright"))))});
+                           AsMarkup(ReadStoredMarkup(frame_, "Program_Settings.Supporter", welcome)),
+                           AsMarkup(ReadStoredMarkup(frame_, "Program_Settings.Copyright",
+                                                     DecodeStoredText(frame_.SettingValue("Copyright"))))});
 }
 
 void cdefault::Close() {

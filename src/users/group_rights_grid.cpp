@@ -16,12 +16,12 @@ constexpr std::array<char, 5> kLetters = {'V', 'S', 'I', 'U', 'D'};
 
 // A menu caption as the grid shows it: trimmed, its stored-text markers decoded ("@:@" and "¬:¬"
 // show as the texts "&lt;" and "&gt;").
-StoredMarkup GridCaption(const vb::Variant& caption) {
+StoredMarkup GridCaption(Frame& frame, const vb::Variant& caption) {
   std::string text = TrimBlanks(caption.ToText());
   text = ReplaceAll(text, "#:#", "'");
   text = ReplaceAll(text, "@:@", "&amp;lt;");
   text = ReplaceAll(text, "\xC2\xAC:\xC2\xAC", "&amp;gt;");
-  return ReadStoredMarkup(ReplaceAll(text, "?:?", "&nbsp;"));
+  return ReadStoredMarkup(frame, "Menuitems caption", ReplaceAll(text, "?:?", "&nbsp;"));
 }
 
 // Notes as the text field shows them: the save's markers turned back into "'", "&lt;", "&gt;".
@@ -40,13 +40,13 @@ void GridRow(Frame& frame, BlockCursor& pass, int n, const db::Recordset& item, 
   pen.Block();
   pen.Setting(colour);
   pen.Font();
-  frame.Out.Markup(GridCaption(upper));
+  frame.Out.Markup(GridCaption(frame, upper));
   if (!upper.ToText().empty() && !lower.ToText().empty()) {
     pen.Block();
   } else {
     pen.Skip(1);
   }
-  frame.Out.Markup(GridCaption(lower));
+  frame.Out.Markup(GridCaption(frame, lower));
   const std::string offered = item.Field("RightType").ToText();
   const std::string held = rights.ToText();
   for (const char letter : kLetters) {

@@ -20,7 +20,8 @@ class cframe_cache_probe : public pelko::Page {
  public:
   void Execcframe_cache_probe() {
     frame_.Opening(5);
-    frame_.Out.Markup(pelko::ReadStoredMarkup(vb::Variant("|" + frame_.TextValue(1) + "|" +
+    frame_.Out.Markup(pelko::ReadStoredMarkup(frame_, "test text",
+                                              vb::Variant("|" + frame_.TextValue(1) + "|" +
                                                           frame_.Setting("Menu_Color").ToText() + "|")));
     frame_.Closing();
   }
@@ -46,7 +47,7 @@ class cframe_cache_write_probe : public pelko::Page {
     frame_.TextLoad();
     frame_.AccessGuard(5);
     frame_.HeadAndMenu();
-    frame_.Out.Markup(pelko::ReadStoredMarkup(vb::Variant("|" + frame_.TextValue(1) + "|")));
+    frame_.Out.Markup(pelko::ReadStoredMarkup(frame_, "test text", vb::Variant("|" + frame_.TextValue(1) + "|")));
     frame_.Closing();
   }
 

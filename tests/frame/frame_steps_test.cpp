@@ -45,12 +45,14 @@ class cframe_probe : public pelko::Page {
       frame_.ExitRedirect("target.asp");
     } else if (mode == "rights") {
       OpenThroughRights();
-      frame_.Out.Markup(pelko::ReadStoredMarkup(vb::Variant(frame_.RequestGroup + "|" + frame_.RightString(1) + "|" +
+      frame_.Out.Markup(pelko::ReadStoredMarkup(frame_, "test text",
+                                                vb::Variant(frame_.RequestGroup + "|" + frame_.RightString(1) + "|" +
                                                             frame_.RightString(7))));
       Close();
     } else if (mode == "holds") {
       OpenThroughRights();
       frame_.Out.Markup(pelko::ReadStoredMarkup(
+          frame_, "test text",
           vb::Variant(frame_.RightHolds(item, Frame::RequestValue("letters").ToText()) ? "yes" : "no")));
       Close();
     } else if (mode == "owner") {
@@ -60,7 +62,7 @@ class cframe_probe : public pelko::Page {
       std::string text = filter.text;
       for (const vb::Variant& value : filter.parameters) text += "|" + value.ToText();
       text += frame_.IsOwnRow(Frame::RequestValue("row_login"), Frame::RequestValue("row_name")) ? "|own" : "|other";
-      frame_.Out.Markup(pelko::ReadStoredMarkup(vb::Variant(text)));
+      frame_.Out.Markup(pelko::ReadStoredMarkup(frame_, "test text", vb::Variant(text)));
       Close();
     } else if (mode == "language") {
       frame_.LoginGuard();
@@ -68,14 +70,15 @@ class cframe_probe : public pelko::Page {
       frame_.SkinSelect();
       frame_.LanguagePick();
       frame_.TextLoad();
-      frame_.Out.Markup(pelko::ReadStoredMarkup(vb::Variant("|" + Frame::SessionValue("UserLanguage").ToText() + "|" +
+      frame_.Out.Markup(pelko::ReadStoredMarkup(frame_, "test text",
+                                                vb::Variant("|" + Frame::SessionValue("UserLanguage").ToText() + "|" +
                                                             frame_.TextValue(1))));
       Close();
     } else if (mode == "referer") {
       OpenThroughTexts();
       frame_.RefererGuard(Frame::RequestValue("sought").ToText(), item, Frame::RequestValue("letters").ToText(),
                           "view_denied.asp", Frame::RequestValue("extra").ToText() != "no");
-      frame_.Out.Markup(pelko::ReadStoredMarkup(vb::Variant("accepted:" + frame_.RefererText)));
+      frame_.Out.Markup(pelko::ReadStoredMarkup(frame_, "test text", vb::Variant("accepted:" + frame_.RefererText)));
       frame_.CloseResources();
     } else if (mode == "upgrade") {
       frame_.DbUpgradePending = "true";
@@ -85,9 +88,9 @@ class cframe_probe : public pelko::Page {
       frame_.LanguagePick();
       frame_.TextLoad();
       frame_.StyleSheet();
-      frame_.Out.Markup(pelko::ReadStoredMarkup(vb::Variant("|" + frame_.PageName + "|")));
+      frame_.Out.Markup(pelko::ReadStoredMarkup(frame_, "test text", vb::Variant("|" + frame_.PageName + "|")));
       frame_.CloseResources();
-      frame_.Out.Markup(pelko::ReadStoredMarkup(vb::Variant("|" + frame_.DbUpgradePending)));
+      frame_.Out.Markup(pelko::ReadStoredMarkup(frame_, "test text", vb::Variant("|" + frame_.DbUpgradePending)));
     } else if (mode == "nocache") {
       frame_.NoCacheHeaders();
     }

@@ -26,7 +26,8 @@ class ctext_load_probe : public pelko::Page {
       return n;
     };
     const int texts = last(frame_.PageTexts);
-    frame_.Out.Markup(pelko::ReadStoredMarkup(vb::Variant(std::to_string(texts) + "|" + frame_.TextValue(1) + "|" +
+    frame_.Out.Markup(pelko::ReadStoredMarkup(frame_, "test text",
+                                              vb::Variant(std::to_string(texts) + "|" + frame_.TextValue(1) + "|" +
                                                           frame_.TextValue(texts) + "|" +
                                                           std::to_string(last(frame_.MenuTexts)))));
     frame_.TextClose();

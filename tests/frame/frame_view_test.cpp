@@ -31,7 +31,8 @@ void OpenForProbe(Frame& frame) {
 
 // Marks the block where the step under test begins: "{m=<n>}".
 void MarkStart(Frame& frame) {
-  frame.Out.Markup(pelko::ReadStoredMarkup(vb::Variant("{m=" + std::to_string(frame.Blocks.Position()) + "}")));
+  frame.Out.Markup(pelko::ReadStoredMarkup(frame, "test text",
+                                           vb::Variant("{m=" + std::to_string(frame.Blocks.Position()) + "}")));
 }
 
 void CloseProbe(Frame& frame) {
@@ -47,7 +48,8 @@ class cmenu_probe : public pelko::Page {
     OpenForProbe(frame_);
     MarkStart(frame_);
     frame_.NavMenu();
-    frame_.Out.Markup(pelko::ReadStoredMarkup(vb::Variant("{end=" + std::to_string(frame_.Blocks.Position()) + "}")));
+    frame_.Out.Markup(pelko::ReadStoredMarkup(frame_, "test text",
+                                              vb::Variant("{end=" + std::to_string(frame_.Blocks.Position()) + "}")));
     CloseProbe(frame_);
   }
 
@@ -65,7 +67,8 @@ class csettings_nav_probe : public pelko::Page {
     frame_.Blocks.SkipTo(kSettingsNavStart);
     MarkStart(frame_);
     frame_.SettingsNav();
-    frame_.Out.Markup(pelko::ReadStoredMarkup(vb::Variant("{end=" + std::to_string(frame_.Blocks.Position()) + "}")));
+    frame_.Out.Markup(pelko::ReadStoredMarkup(frame_, "test text",
+                                              vb::Variant("{end=" + std::to_string(frame_.Blocks.Position()) + "}")));
     CloseProbe(frame_);
   }
 
@@ -81,7 +84,8 @@ class cfoot_probe : public pelko::Page {
     frame_.WelcomeLine();
     frame_.PresentUsers();
     frame_.PageFooter();
-    frame_.Out.Markup(pelko::ReadStoredMarkup(vb::Variant("{label=" + frame_.PresentUsersLabel + "}")));
+    frame_.Out.Markup(pelko::ReadStoredMarkup(frame_, "test text",
+                                              vb::Variant("{label=" + frame_.PresentUsersLabel + "}")));
     CloseProbe(frame_);
   }
 
@@ -97,7 +101,7 @@ class chead_probe : public pelko::Page {
     frame_.TitleWrite();
     frame_.StyleSheet();
     frame_.PageHeader();
-    frame_.Out.Markup(pelko::ReadStoredMarkup(vb::Variant("{page=" + frame_.PageName + "}")));
+    frame_.Out.Markup(pelko::ReadStoredMarkup(frame_, "test text", vb::Variant("{page=" + frame_.PageName + "}")));
     CloseProbe(frame_);
   }
 
@@ -518,11 +522,11 @@ TEST_F(FrameFoot, SharedAccountsLoseTheirLinkTags) {
     bool administrator_group;
     const char* shown;
   } const rows[] = {
-      {"real user", "realuser", true, false, "Hi <a href=\"user_edit.asp?ID=7\">Jane Doe</a> <abbr>x</abbr>"},
-      {"shared account", "dummyuser", true, false, "Hi Jane Doe</a> x</abbr>"},
+      {"real user", "realuser", true, false, "Hi <a href='user_edit.asp?ID=7'>Jane Doe</a> <abbr>x</abbr>"},
+      {"shared account", "dummyuser", true, false, "Hi Jane Doe x"},
       {"shared account of the administrator group", "dummyuser", true, true,
-       "Hi <a href=\"user_edit.asp?ID=7\">Jane Doe</a> <abbr>x</abbr>"},
-      {"shared account, administrator group, no rights lookup", "dummyuser", false, true, "Hi Jane Doe</a> x</abbr>"},
+       "Hi <a href='user_edit.asp?ID=7'>Jane Doe</a> <abbr>x</abbr>"},
+      {"shared account, administrator group, no rights lookup", "dummyuser", false, true, "Hi Jane Doe x"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -667,7 +671,7 @@ TEST_F(FrameView, StyleSheetWhileAnUpgradeIsPending) {
       frame_.DbUpgradePending = "true";
       MarkStart(frame_);
       frame_.StyleSheet();
-      frame_.Out.Markup(pelko::ReadStoredMarkup(vb::Variant("{page=" + frame_.PageName + "}")));
+      frame_.Out.Markup(pelko::ReadStoredMarkup(frame_, "test text", vb::Variant("{page=" + frame_.PageName + "}")));
       frame_.SkinClose();
       frame_.DbClose();
     }

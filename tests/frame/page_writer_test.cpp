@@ -24,12 +24,10 @@ class cwriter_probe : public pelko::Page {
       frame_.Blocks.Next(1);
       frame_.Out.Url(value);
       frame_.Blocks.Next();
-      frame_.Out.Markup(pelko::ReadStoredMarkup(vb::Variant(value)));
+      frame_.Out.Markup("<b>\"a b\"</b>&amp;'x'");
       frame_.Out.Text(vb::Variant::Null());
       frame_.Out.Text(vb::Variant());
       frame_.Out.Text(42);
-      frame_.Out.Markup(pelko::ReadStoredMarkup(vb::Variant("|" + pelko::EscapedText(value.ToText()) + "|" +
-                                                            pelko::EscapedUrl(value.ToText()))));
     } else if (mode == "cursor") {
       frame_.Blocks.Next(0);
       frame_.Blocks.JumpTo(3);
@@ -86,14 +84,14 @@ class PageWriter : public testing::Test {
 };
 
 TEST_F(PageWriter, PlainDataIsEscapedForWhereItGoesAndMarkupStaysAsStored) {
-  const PageRun run = Run("write", "<script>\"a b\"&'x'</script>");
+  const std::string value = "<script>\"a b\"&'x'</script>";
+  const PageRun run = Run("write", value);
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(run.output, "&lt;script&gt;&quot;a b&quot;&amp;&#39;x&#39;&lt;/script&gt;" + Block(0) +
                             "\\x3Cscript\\x3E\\\"a b\\\"\\x26\\'x\\'\\x3C/script\\x3E" + Block(1) +
-                            "%3Cscript%3E%22a+b%22%26%27x%27%3C%2Fscript%3E" + Block(2) +
-                            "<script>\"a b\"&'x'</script>42" +
-                            "|&lt;script&gt;&quot;a "
-                            "b&quot;&amp;&#39;x&#39;&lt;/script&gt;|%3Cscript%3E%22a+b%22%26%27x%27%3C%2Fscript%3E");
+                            "%3Cscript%3E%22a+b%22%26%27x%27%3C%2Fscript%3E" + Block(2) + "<b>\"a b\"</b>&amp;'x'42");
+  EXPECT_EQ(pelko::EscapedText(value), "&lt;script&gt;&quot;a b&quot;&amp;&#39;x&#39;&lt;/script&gt;");
+  EXPECT_EQ(pelko::EscapedUrl(value), "%3Cscript%3E%22a+b%22%26%27x%27%3C%2Fscript%3E");
 }
 
 TEST_F(PageWriter, CheckedCursorJumpsForwardAndRaisesOnAWrongNumber) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "frame/frame.h"
 #include "frame/page_writer.h"
 
 namespace {
@@ -45,11 +46,13 @@ TEST(StoredMarkup, ReadsItsValueAsData) {
   EXPECT_EQ(StoredMarkup("a\r\nb").NewlinesEscaped().ToText(), "a\\r\\nb");
 }
 
+// Null and numbers keep their form; a value read without markup needs no parse (and no connection).
 TEST(StoredMarkup, ReadValuesKeepTheirForm) {
-  EXPECT_TRUE(pelko::ReadStoredMarkup(vb::Variant::Null()).empty());
-  EXPECT_TRUE(pelko::ReadStoredMarkup(vb::Variant::Null()).IsNull());
-  EXPECT_EQ(pelko::ReadStoredMarkup(vb::Variant(2)).ToText(), "2");
-  EXPECT_EQ(pelko::ReadStoredMarkup(vb::Variant("<hr>")).ToText(), "<hr>");
+  pelko::Frame frame;
+  EXPECT_TRUE(pelko::ReadStoredMarkup(frame, "test", vb::Variant::Null()).empty());
+  EXPECT_TRUE(pelko::ReadStoredMarkup(frame, "test", vb::Variant::Null()).IsNull());
+  EXPECT_EQ(pelko::ReadStoredMarkup(frame, "test", vb::Variant(2)).ToText(), "2");
+  EXPECT_EQ(pelko::ReadStoredMarkup(frame, "test", vb::Variant("Plain, d'accord")).ToText(), "Plain, d'accord");
 }
 
 }  // namespace

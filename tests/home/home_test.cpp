@@ -121,8 +121,8 @@ TEST_F(Home, CountsNoticeAndCalendarBlock) {
                                Block(190) + "Mon|Tue|Wed|Thu|Fri|Sat|Sun" + Block(191) + "T9" + Block(192) + "T10" +
                                Block(193);
   const Row rows[] = {
-      {"notice decoded, calendar viewer", vb::Variant("News @:@b¬:¬ #:#"), "VSI",
-       "News <b> '" + Block(187) + calendar + Block(194)},
+      {"notice decoded and closed, calendar viewer", vb::Variant("News @:@b¬:¬ #:#"), "VSI",
+       "News <b> '</b>" + Block(187) + calendar + Block(194)},
       {"no notice", vb::Variant::Null(), "VSI", Block(187) + calendar + Block(194)},
       {"lower-case v does not count", vb::Variant(""), "v", Block(187) + Block(194)},
   };

@@ -65,7 +65,7 @@ TEST_F(MessagePagesHttp, SignedInSessionOpensEachMessagePage) {
     EXPECT_TRUE(reply.body.starts_with("<!DOCTYPE html>")) << reply.body.substr(0, 200);
     EXPECT_NE(reply.body.find(row.text), std::string::npos);
     EXPECT_NE(reply.body.find("<title>Aeroclub</title>"), std::string::npos);
-    EXPECT_NE(reply.body.find("Welcome, <a href=\"user_edit.asp?ID=\">Jane Doe</a>"), std::string::npos);
+    EXPECT_NE(reply.body.find("Welcome, <a href='user_edit.asp?ID='>Jane Doe</a>"), std::string::npos);
     EXPECT_TRUE(reply.body.ends_with("</body>\n</html>\n")) << reply.body.substr(reply.body.size() - 100);
   }
   const testing_support::HttpReply record = browser.Get("/record_not_found.asp?what=user");
