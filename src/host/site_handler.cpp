@@ -1,6 +1,7 @@
 // src/host/site_handler.cpp: routing, pages, static files and sessions (see site_handler.h).
 #include "host/site_handler.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -12,6 +13,7 @@
 #include "host/static_files.h"
 #include "host/value_map.h"
 #include "platform/log/event_log.h"
+#include "platform/threads/gated_work.h"
 
 namespace host {
 
@@ -117,6 +119,15 @@ HttpResponse SiteHandler::Handle(const HttpRequest& request) {
   }
 }
 
+bool SiteHandler::RunsPage(const HttpRequest& request) const {
+  if (request.path == "/") return false;
+  const auto names = SplitSafePath(request.path);
+  if (!names || names->empty()) return false;
+  if (names->size() == 1) return EndsWithAsp(names->front());
+  return std::any_of(options_.folder_pages.begin(), options_.folder_pages.end(),
+                     [&](const HostOptions::FolderPage& page) { return NamesEqual(names->front(), page.folder); });
+}
+
 HttpResponse SiteHandler::NotFound(const HttpRequest& request) {
   return Html(404, not_found_.Html(sessions_.SignedIn(SessionToken(request))));
 }
@@ -182,6 +193,12 @@ std::string SiteHandler::LoginOf(const Session& session) const {
     if (!value.IsEmpty() && !value.IsNull() && !value.ToText().empty()) return value.ToText();
   }
   return {};
+}
+
+std::string SiteHandler::OwnerOf(const Session& session, const HttpRequest& request) const {
+  const std::string login = IsSignedIn(session) ? LoginOf(session) : std::string();
+  // Letter case aside, as the session store keeps logins; the prefixes keep logins and addresses apart.
+  return login.empty() ? "address " + request.remote_addr : "login " + FoldName(login);
 }
 
 void SiteHandler::LogRefusal(const Session* session, const fs::path& file, std::string_view reason) const {
@@ -253,6 +270,7 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
                                                     ServerFor(file));
   std::string failure;
   try {
+    const platform::WorkOwner owner(OwnerOf(session, request));
     ExecutePage(*page, page_template->ExecMethod(), *context);
   } catch (const std::exception& error) {
     failure = error.what();

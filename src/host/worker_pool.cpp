@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 #include "platform/threads/usable_processors.h"
 
@@ -18,26 +19,31 @@ int WorkerThreadCount(int configured) {
 
 int RunLimit(int configured) { return configured > 0 ? configured : platform::UsableProcessors() + 1; }
 
-WorkerPool::WorkerPool(int threads, int run_limit) : limit_(run_limit > 0 ? run_limit : INT_MAX) {
+WorkerPool::WorkerPool(int threads, int run_limit, UserQueryLimits user_queries)
+    : limit_(run_limit > 0 ? run_limit : INT_MAX), user_queries_(user_queries) {
   threads_.reserve(static_cast<std::size_t>(std::max(threads, 1)));
   for (int i = 0; i < std::max(threads, 1); ++i) threads_.emplace_back([this] { Work(); });
 }
 
 WorkerPool::~WorkerPool() { Shutdown(); }
 
-void WorkerPool::Submit(std::function<void()> job) {
+void WorkerPool::Submit(std::function<void()> job, Lane lane) {
   std::lock_guard lock(mutex_);
-  jobs_.push_back(std::move(job));
+  (lane == Lane::kFile ? files_ : pages_).push_back(std::move(job));
   HandOutQueued();
 }
 
 void WorkerPool::HandOutQueued() {
-  while (!jobs_.empty() && !idle_.empty() && TurnFree()) {
+  while (!idle_.empty()) {
+    const bool file = !files_.empty();
+    if (!file && (pages_.empty() || !TurnFree())) return;
+    std::deque<std::function<void()>>& queue = file ? files_ : pages_;
     IdleWorker* worker = idle_.back();
     idle_.pop_back();
-    worker->job = std::move(jobs_.front());
-    jobs_.pop_front();
-    ++running_;
+    worker->job = std::move(queue.front());
+    queue.pop_front();
+    worker->turn = !file;
+    if (!file) ++running_;
     worker->wake.notify_one();  // under the lock: the worker cannot end and take its slot away meanwhile
   }
 }
@@ -61,28 +67,67 @@ void WorkerPool::Shutdown() {
   for (std::thread& thread : threads_) thread.join();
 }
 
-void WorkerPool::TurnGiver::BeginIdleWait() {
-  std::lock_guard lock(pool_.mutex_);
-  --pool_.running_;
-  pool_.HandOutQueued();
+namespace {
+
+// Per worker thread: whether its job holds a turn now, and which of its scopes lent it.
+thread_local bool t_holds_turn = false;
+thread_local bool t_lent_by_wait = false;
+thread_local bool t_lent_by_gate = false;
+
+}  // namespace
+
+bool WorkerPool::LendTurn() {
+  if (!t_holds_turn) return false;
+  std::lock_guard lock(mutex_);
+  --running_;
+  t_holds_turn = false;
+  HandOutQueued();
+  return true;
 }
+
+void WorkerPool::TakeTurnBack() {
+  std::lock_guard lock(mutex_);
+  ++running_;  // back at once, past the limit if need be; queued jobs wait for a finish
+  t_holds_turn = true;
+}
+
+void WorkerPool::TurnGiver::BeginIdleWait() { t_lent_by_wait = pool_.LendTurn(); }
 
 void WorkerPool::TurnGiver::EndIdleWait() {
-  std::lock_guard lock(pool_.mutex_);
-  ++pool_.running_;  // back at once, past the limit if need be; queued jobs wait for a finish
+  if (std::exchange(t_lent_by_wait, false)) pool_.TakeTurnBack();
 }
 
-// A worker that finishes a job takes the next queued one while a turn is free; when it cannot,
-// a job in progress holds a turn and its worker will take it, so stopping leaves none behind.
+platform::GateAnswer WorkerPool::TurnGiver::BeginGatedWork(const platform::GateRequest& request) {
+  const bool lent = pool_.LendTurn();
+  const platform::GateAnswer answer = pool_.user_queries_.Enter(request);
+  if (answer == platform::GateAnswer::kGranted) t_lent_by_gate = lent;
+  else if (lent) pool_.TakeTurnBack();
+  return answer;
+}
+
+void WorkerPool::TurnGiver::EndGatedWork(std::string_view owner) {
+  pool_.user_queries_.Leave(owner);
+  if (std::exchange(t_lent_by_gate, false)) pool_.TakeTurnBack();
+}
+
+// A worker that finishes a job takes the next queued one (a file at once, a page while a turn is
+// free); when it cannot, a page in progress holds a turn and its worker will take it, so stopping
+// leaves none behind.
 void WorkerPool::Work() {
   platform::SetIdleWaitListener(&turn_giver_);
+  platform::SetGatedWorkListener(&turn_giver_);
   IdleWorker slot;
   std::unique_lock lock(mutex_);
   for (;;) {
     std::function<void()> job;
-    if (!jobs_.empty() && TurnFree()) {
-      job = std::move(jobs_.front());
-      jobs_.pop_front();
+    bool turn = false;
+    if (!files_.empty()) {
+      job = std::move(files_.front());
+      files_.pop_front();
+    } else if (!pages_.empty() && TurnFree()) {
+      job = std::move(pages_.front());
+      pages_.pop_front();
+      turn = true;
       ++running_;
     } else if (stopping_) {
       break;
@@ -92,7 +137,9 @@ void WorkerPool::Work() {
       if (!slot.job) break;  // stopping
       job = std::move(slot.job);
       slot.job = nullptr;
+      turn = slot.turn;
     }
+    t_holds_turn = turn;
     lock.unlock();
     try {
       job();
@@ -103,9 +150,10 @@ void WorkerPool::Work() {
     }
     job = nullptr;  // what the job holds ends outside the lock
     lock.lock();
-    --running_;
+    if (std::exchange(t_holds_turn, false)) --running_;
   }
   lock.unlock();
+  platform::SetGatedWorkListener(nullptr);
   platform::SetIdleWaitListener(nullptr);
 }
 
