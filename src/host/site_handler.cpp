@@ -195,10 +195,9 @@ std::string SiteHandler::LoginOf(const Session& session) const {
   return {};
 }
 
-std::string SiteHandler::OwnerOf(const Session& session, const HttpRequest& request) const {
-  const std::string login = IsSignedIn(session) ? LoginOf(session) : std::string();
-  // Letter case aside, as the session store keeps logins; the prefixes keep logins and addresses apart.
-  return login.empty() ? "address " + request.remote_addr : "login " + FoldName(login);
+std::string SiteHandler::OwnerOf(const HttpRequest& request) {
+  const std::string login = sessions_.LoginKeyOf(SessionToken(request));
+  return login.empty() ? "address " + request.remote_addr : "login " + login;  // the prefixes keep them apart
 }
 
 void SiteHandler::LogRefusal(const Session* session, const fs::path& file, std::string_view reason) const {
@@ -270,7 +269,7 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
                                                     ServerFor(file));
   std::string failure;
   try {
-    const platform::WorkOwner owner(OwnerOf(session, request));
+    const platform::WorkOwner owner(OwnerOf(request));
     ExecutePage(*page, page_template->ExecMethod(), *context);
   } catch (const std::exception& error) {
     failure = error.what();

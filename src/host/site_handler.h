@@ -30,6 +30,9 @@ class SiteHandler {
   // Whether Handle runs a page object for the request (by its address alone, without looking at
   // files): a page takes a turn of the worker pool, a file, a redirect or the not-found page none.
   bool RunsPage(const HttpRequest& request) const;
+  // Whose work the request is, for the bounds of users' statements: the login of its signed-in
+  // session, else the visitor's address.
+  std::string OwnerOf(const HttpRequest& request);
   Application& App() { return *application_; }
   SessionStore& Sessions() { return sessions_; }
   // The kept memory of answer bodies: pages write into it, the connection gives it back once the
@@ -50,9 +53,6 @@ class SiteHandler {
   std::shared_ptr<Server> ServerFor(const std::filesystem::path& file) const;
   // The login id of the session: the first of the login id values that is not empty.
   std::string LoginOf(const Session& session) const;
-  // Whose work the page does, for the bounds of users' statements: the signed-in login, else the
-  // visitor's address.
-  std::string OwnerOf(const Session& session, const HttpRequest& request) const;
   // One event line for a request refused before its page ran: the login (from `session`, when
   // the request has one), the page and the reason.
   void LogRefusal(const Session* session, const std::filesystem::path& file, std::string_view reason) const;

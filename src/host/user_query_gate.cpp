@@ -3,7 +3,6 @@
 #include "host/user_query_gate.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "platform/threads/usable_processors.h"
 
@@ -15,8 +14,10 @@ constexpr auto kAskEvery = std::chrono::milliseconds(50);  // how often a waitin
 
 }  // namespace
 
-UserQueryLimits UserQueryLimitsFor(int threads, int run_limit, int configured_running, int configured_per_login) {
+UserQueryLimits UserQueryLimitsFor(int threads, int run_limit, int configured_running, int configured_per_login,
+                                   std::chrono::milliseconds run_time) {
   UserQueryLimits limits;
+  limits.page_wait = run_time;
   const int held = std::max(2, (threads - run_limit) / 2);
   limits.running = configured_running > 0 ? configured_running : std::max(1, platform::UsableProcessors() / 2);
   limits.running = std::min(limits.running, held - 1);
@@ -93,6 +94,13 @@ platform::GateAnswer UserQueryGate::Enter(const platform::GateRequest& request) 
   --owner.waiting;
   Forget(found);
   return answer;
+}
+
+bool UserQueryGate::Full(std::string_view owner_name) const {
+  std::lock_guard lock(mutex_);
+  const auto found = owners_.find(owner_name);
+  if (found == owners_.end() || found->second.running < limits_.per_login) return false;
+  return found->second.waiting >= limits_.per_login || static_cast<int>(waiters_.size()) >= limits_.waiting;
 }
 
 void UserQueryGate::Leave(std::string_view owner_name) {

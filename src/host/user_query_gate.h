@@ -11,9 +11,13 @@
 // fixed threads. A run beyond that is refused at once. A freed turn goes to the waiting run whose
 // owner began a run longest ago (an owner new to the gate first), then to the earliest: a second
 // login is not held up by one login that posts again and again. A run that holds a database lock
-// takes its turn at once, past the bounds, as a page in such a wait does. Layer: host (Tessel).
+// takes its turn at once, past the bounds, as a page in such a wait does. The worker pool keeps
+// the queued pages of an owner whose share is full (Full) in its queue meanwhile, for no longer
+// than a run may take: an owner that posts from many sessions at once waits for its own runs
+// instead of running page after page that would only be refused. Layer: host (Tessel).
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -31,13 +35,18 @@ struct UserQueryLimits {
   int running = 1;    // runs at once in the whole server
   int per_login = 1;  // runs at once of one owner, and runs of that owner that may wait
   int waiting = 4;    // runs that may wait for a turn, of all owners together
+  // How long a page of an owner whose runs fill its share (Full) waits in the worker pool's queue
+  // for them to end before it runs all the same: the longest a run may take.
+  std::chrono::milliseconds page_wait{5000};
 };
 
 // The limits for a pool of `threads` of which `run_limit` run pages, and the settings of the runs
 // at once (`configured_running`; 0: half the usable processors, at least 1) and of one login
-// (`configured_per_login`; 0: 1). Runs and their waits together hold at most half of the threads
-// that the page turns leave (at least one of each), whatever the settings say.
-UserQueryLimits UserQueryLimitsFor(int threads, int run_limit, int configured_running, int configured_per_login);
+// (`configured_per_login`; 0: 1), whose runs last at most `run_time`. Runs and their waits
+// together hold at most half of the threads that the page turns leave (at least one of each),
+// whatever the settings say.
+UserQueryLimits UserQueryLimitsFor(int threads, int run_limit, int configured_running, int configured_per_login,
+                                   std::chrono::milliseconds run_time);
 
 class UserQueryGate {
  public:
@@ -48,6 +57,9 @@ class UserQueryGate {
   // Takes a turn for `request.owner`, waiting as the limits allow; kGranted obliges a Leave.
   platform::GateAnswer Enter(const platform::GateRequest& request);
   void Leave(std::string_view owner);
+  // Whether a run of `owner` would be refused now: its share runs, and as many of its own wait or
+  // the waiting room is full.
+  bool Full(std::string_view owner) const;
 
   const UserQueryLimits& Limits() const { return limits_; }
   int Running() const;  // runs holding a turn now

@@ -41,6 +41,7 @@ struct HostOptions {
   // server (0: half the processors, at least 1) and of one login (0: 1); see user_query_gate.h.
   int user_query_limit = 0;
   int user_query_login_limit = 0;
+  int user_query_seconds = 5;  // the longest such a statement runs (the query time limit)
   // Limits of a request and a connection.
   int max_line_bytes = 8 * 1024;  // the request line and each header line
   int max_header_count = 100;

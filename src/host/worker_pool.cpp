@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "platform/threads/usable_processors.h"
@@ -27,25 +28,61 @@ WorkerPool::WorkerPool(int threads, int run_limit, UserQueryLimits user_queries)
 
 WorkerPool::~WorkerPool() { Shutdown(); }
 
-void WorkerPool::Submit(std::function<void()> job, Lane lane) {
+void WorkerPool::Submit(std::function<void()> job, Lane lane, std::string owner) {
   std::lock_guard lock(mutex_);
-  (lane == Lane::kFile ? files_ : pages_).push_back(std::move(job));
+  if (lane == Lane::kFile) {
+    files_.push_back(std::move(job));
+  } else {
+    const auto held_until = std::chrono::steady_clock::now() + user_queries_.Limits().page_wait;
+    pages_.push_back({std::move(job), std::move(owner), held_until});
+  }
   HandOutQueued();
+}
+
+std::deque<WorkerPool::QueuedPage>::iterator WorkerPool::NextPage() {
+  if (!TurnFree()) return pages_.end();
+  std::optional<std::chrono::steady_clock::time_point> now;
+  for (auto page = pages_.begin(); page != pages_.end(); ++page) {
+    if (stopping_ || page->owner.empty() || !user_queries_.Full(page->owner)) return page;
+    if (!now) now = std::chrono::steady_clock::now();
+    if (*now >= page->held_until) return page;
+  }
+  return pages_.end();
+}
+
+std::function<void()> WorkerPool::TakeQueued(bool& turn) {
+  std::function<void()> job;
+  turn = false;
+  if (!files_.empty()) {
+    job = std::move(files_.front());
+    files_.pop_front();
+    return job;
+  }
+  const auto page = NextPage();
+  if (page == pages_.end()) return job;
+  job = std::move(page->job);
+  pages_.erase(page);
+  turn = true;
+  ++running_;
+  return job;
 }
 
 void WorkerPool::HandOutQueued() {
   while (!idle_.empty()) {
-    const bool file = !files_.empty();
-    if (!file && (pages_.empty() || !TurnFree())) return;
-    std::deque<std::function<void()>>& queue = file ? files_ : pages_;
+    bool turn = false;
+    std::function<void()> job = TakeQueued(turn);
+    if (!job) return;
     IdleWorker* worker = idle_.back();
     idle_.pop_back();
-    worker->job = std::move(queue.front());
-    queue.pop_front();
-    worker->turn = !file;
-    if (!file) ++running_;
+    worker->job = std::move(job);
+    worker->turn = turn;
     worker->wake.notify_one();  // under the lock: the worker cannot end and take its slot away meanwhile
   }
+}
+
+void WorkerPool::Reconsider() {
+  std::lock_guard lock(mutex_);
+  HandOutQueued();
 }
 
 int WorkerPool::IdleCount() const {
@@ -100,35 +137,34 @@ void WorkerPool::TurnGiver::EndIdleWait() {
 platform::GateAnswer WorkerPool::TurnGiver::BeginGatedWork(const platform::GateRequest& request) {
   const bool lent = pool_.LendTurn();
   const platform::GateAnswer answer = pool_.user_queries_.Enter(request);
-  if (answer == platform::GateAnswer::kGranted) t_lent_by_gate = lent;
-  else if (lent) pool_.TakeTurnBack();
+  if (answer == platform::GateAnswer::kGranted) {
+    t_lent_by_gate = lent;
+    return answer;
+  }
+  if (lent) pool_.TakeTurnBack();
+  pool_.Reconsider();  // a wait that ended may have freed its owner's held pages
   return answer;
 }
 
 void WorkerPool::TurnGiver::EndGatedWork(std::string_view owner) {
   pool_.user_queries_.Leave(owner);
   if (std::exchange(t_lent_by_gate, false)) pool_.TakeTurnBack();
+  pool_.Reconsider();  // the owner's held pages, and the pages of others, may run now
 }
 
 // A worker that finishes a job takes the next queued one (a file at once, a page while a turn is
-// free); when it cannot, a page in progress holds a turn and its worker will take it, so stopping
-// leaves none behind.
+// free, a held page once stopping); when it cannot, a page in progress holds a turn and its
+// worker will take it, so stopping leaves none behind.
 void WorkerPool::Work() {
   platform::SetIdleWaitListener(&turn_giver_);
   platform::SetGatedWorkListener(&turn_giver_);
   IdleWorker slot;
   std::unique_lock lock(mutex_);
   for (;;) {
-    std::function<void()> job;
     bool turn = false;
-    if (!files_.empty()) {
-      job = std::move(files_.front());
-      files_.pop_front();
-    } else if (!pages_.empty() && TurnFree()) {
-      job = std::move(pages_.front());
-      pages_.pop_front();
-      turn = true;
-      ++running_;
+    std::function<void()> job = TakeQueued(turn);
+    if (job) {
+      // taken from the queue without sleeping
     } else if (stopping_) {
       break;
     } else {

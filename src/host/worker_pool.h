@@ -18,6 +18,10 @@
 // wrote (`platform::GatedWork`: reports, mail template sections) gives its page's turn back
 // the same way and runs in a turn of the pool's UserQueryGate instead, whose bounds (runs at once,
 // per login, waiting) keep such runs to a bounded share of the processors and of the threads.
+// The queued pages of a login whose statements fill its share wait in the queue until one of
+// them ends, at most as long as such a statement may run, and pages of others pass them: so
+// a login posting a report from many sessions holds a thread for only its share, and its other
+// sessions do not run page after page that the gate would only refuse.
 // The threads start once and never grow.
 //
 // A request goes to the worker that became idle last. Its memory, database handle and processor
@@ -28,10 +32,12 @@
 // turn and keep all of them half-cold. Layer: host (Tessel).
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -61,7 +67,9 @@ class WorkerPool {
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  void Submit(std::function<void()> job, Lane lane = Lane::kPage);
+  // A page of `owner` (the login of its request) waits while the owner's runs of users'
+  // statements fill its share (UserQueryGate::Full), for at most the limits' page_wait.
+  void Submit(std::function<void()> job, Lane lane = Lane::kPage, std::string owner = {});
   // Runs the jobs already queued, then ends and joins every thread.
   void Shutdown();
   int ThreadCount() const { return static_cast<int>(threads_.size()); }
@@ -92,8 +100,21 @@ class WorkerPool {
   };
 
   void Work();
+  // A page waiting for a worker or a turn.
+  struct QueuedPage {
+    std::function<void()> job;
+    std::string owner;
+    std::chrono::steady_clock::time_point held_until;  // while its owner's share is full
+  };
   // Hands queued jobs to idle workers, pages while turns are free; under the lock.
   void HandOutQueued();
+  // The first queued page that may run now (none: end); under the lock.
+  std::deque<QueuedPage>::iterator NextPage();
+  // Takes a job off its queue: a file, else a page while a turn is free; under the lock. Null:
+  // none may run now. `turn` says whether it took one.
+  std::function<void()> TakeQueued(bool& turn);
+  // Looks at the queue again after the gate changed.
+  void Reconsider();
   bool TurnFree() const { return running_ < limit_; }
   // The calling worker's page gives its turn to a queued job (false: it holds none); and takes
   // it back at once, past the limit if need be.
@@ -106,7 +127,7 @@ class WorkerPool {
   mutable std::mutex mutex_;
   int running_ = 0;                          // pages holding a turn: running, not in an IdleWait or GatedWork
   std::vector<IdleWorker*> idle_;            // the workers waiting, the one idle last at the back
-  std::deque<std::function<void()>> pages_;  // pages waiting for a worker or a turn, in arrival order
+  std::deque<QueuedPage> pages_;             // pages waiting for a worker or a turn, in arrival order
   std::deque<std::function<void()>> files_;  // answers without a page waiting for a worker
   bool stopping_ = false;
   std::vector<std::thread> threads_;

@@ -1,5 +1,5 @@
 // tests/host/user_query_gate_test.cpp: the gate of users' statements runs at most its bound at
-// once and one login's share, lets a login's next run wait and refuses those beyond, hands a
+// once and one login's share, lets a login's next run wait and refuses those beyond (it is full), hands a
 // freed turn to the login that ran least recently, ends a wait at its deadline or when it is no
 // longer wanted, lets a run that holds a database lock in at once, and sizes itself to the pool.
 #include "host/user_query_gate.h"
@@ -44,12 +44,15 @@ TEST(UserQueryGate, OneLoginRunsItsShareLetsOneMoreWaitAndIsRefusedBeyondWhileAn
   ASSERT_EQ(gate.Enter(For("a")), GateAnswer::kGranted);
   std::future<GateAnswer> second = EnterAside(gate, "a");
   WaitForWaiters(gate, 1);
+  EXPECT_TRUE(gate.Full("a"));
+  EXPECT_FALSE(gate.Full("b"));
   EXPECT_EQ(gate.Enter(For("a")), GateAnswer::kBusy) << "a login's third run at once";
   EXPECT_EQ(gate.Enter(For("b")), GateAnswer::kGranted) << "another login, a turn free";
   EXPECT_EQ(gate.Running(), 2);
   gate.Leave("a");
   ASSERT_TRUE(Answered(second));
   EXPECT_EQ(second.get(), GateAnswer::kGranted);
+  EXPECT_FALSE(gate.Full("a")) << "its waiting run took the turn";
   gate.Leave("a");
   gate.Leave("b");
   EXPECT_EQ(gate.Running(), 0);
@@ -114,10 +117,12 @@ TEST(UserQueryGate, LimitsFollowThePoolAndTheSettings) {
   };
   for (const Case c : {Case{16, 3, 1, 0, {1, 1, 5}}, Case{16, 3, 3, 2, {3, 2, 3}}, Case{16, 3, 50, 50, {5, 5, 1}},
                        Case{4, 4, 1, 1, {1, 1, 1}}, Case{30, 16, 4, 0, {4, 1, 3}}}) {
-    const host::UserQueryLimits limits = host::UserQueryLimitsFor(c.threads, c.run_limit, c.running, c.per_login);
+    const host::UserQueryLimits limits =
+        host::UserQueryLimitsFor(c.threads, c.run_limit, c.running, c.per_login, std::chrono::seconds(2));
     EXPECT_EQ(limits.running, c.expected.running) << c.threads << "/" << c.run_limit;
     EXPECT_EQ(limits.per_login, c.expected.per_login) << c.threads << "/" << c.run_limit;
     EXPECT_EQ(limits.waiting, c.expected.waiting) << c.threads << "/" << c.run_limit;
+    EXPECT_EQ(limits.page_wait, std::chrono::seconds(2));
   }
 }
 

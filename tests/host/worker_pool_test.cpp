@@ -199,6 +199,47 @@ TEST(WorkerPool, AUsersStatementRunsInAGateTurnAndGivesItsPageTurnAway) {
   EXPECT_EQ(most, 1) << "the turns given away came back more than once";
 }
 
+// A login whose statements fill its share (one runs, one waits): its queued page waits for them
+// while another login's page passes it, and runs once a statement ends, or once it has waited
+// as long as a statement may run.
+TEST(WorkerPool, APageOfALoginWhoseStatementsFillItsShareWaitsForThemAndOthersPass) {
+  for (const bool until_they_end : {true, false}) {
+    const auto page_wait = until_they_end ? std::chrono::seconds(10) : std::chrono::milliseconds(300);
+    host::WorkerPool pool(6, 2, {.running = 1, .per_login = 1, .waiting = 2, .page_wait = page_wait});
+    WaitUntilIdle(pool, 6);
+    std::atomic<bool> release{false};
+    std::atomic<int> in{0};
+    std::atomic<bool> other_ran{false};
+    std::atomic<bool> held_ran{false};
+    for (int i = 0; i < 2; ++i) {
+      pool.Submit(
+          [&] {
+            const platform::WorkOwner owner("login jane");
+            const platform::GatedWork turn(std::chrono::steady_clock::now() + std::chrono::seconds(10), nullptr, false);
+            ++in;
+            while (!release) std::this_thread::sleep_for(milliseconds(1));
+          },
+          host::WorkerPool::Lane::kPage, "login jane");
+    }
+    while (pool.UserQueries().Waiting() != 1) std::this_thread::sleep_for(milliseconds(1));
+    const auto held_at = std::chrono::steady_clock::now();
+    pool.Submit([&] { held_ran = true; }, host::WorkerPool::Lane::kPage, "login jane");
+    pool.Submit([&] { other_ran = true; }, host::WorkerPool::Lane::kPage, "login otto");
+    EXPECT_TRUE(Eventually(other_ran)) << until_they_end;
+    if (until_they_end) {
+      std::this_thread::sleep_for(milliseconds(100));
+      EXPECT_FALSE(held_ran) << "the page ran while its login's share was full";
+      release = true;
+      EXPECT_TRUE(Eventually(held_ran));
+    } else {
+      EXPECT_TRUE(Eventually(held_ran));
+      EXPECT_GE(std::chrono::steady_clock::now() - held_at, milliseconds(300));
+      release = true;
+    }
+    WaitUntilIdle(pool, 6);
+  }
+}
+
 // Limit 1, the turn held by a page and another page queued: a file is answered meanwhile.
 TEST(WorkerPool, AnAnswerWithoutAPageDoesNotWaitBehindPages) {
   host::WorkerPool pool(3, 1);

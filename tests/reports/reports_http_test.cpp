@@ -231,6 +231,7 @@ TEST_F(ReportsHttp, OneMembersEndlessReportsHoldNobodyElseUp) {
   options.page_run_limit = 2;
   options.user_query_limit = 2;
   options.user_query_login_limit = 1;
+  options.user_query_seconds = 2;
   Serve(options);
   QueryTime(std::chrono::seconds(2));
   Browser otto(served_->Port());
@@ -280,6 +281,9 @@ TEST_F(ReportsHttp, OneMembersEndlessReportsHoldNobodyElseUp) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500)) << "the second login waited";
   EXPECT_NE(report.body.find("HB-TWO"), std::string::npos) << report.body;
 
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (refused == 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   stop = true;
   for (std::thread& reporter : reporters) reporter.join();
   EXPECT_GT(refused, 0) << "the member ran more than the login's share at once";
