@@ -8,7 +8,8 @@
 // c) SELECT count(*) FROM c` again as soon as it is answered. The phases alternate (none, 16, 24,
 // none, ...), so that a change of the machine's load falls on all alike; between them the
 // reporter's last runs end unmeasured. Prints the median and 99th percentile of each address per
-// phase kind, their ratio to the phase without the reporter, and the load average. Runs the
+// phase kind, their ratio to the phase without the reporter, the reporter's runs stopped at the
+// time limit and refused (did not start), and the load average. Runs the
 // whole twice: the server's threads pinned to two processors (the clients on the others), and on
 // every processor. Usage: report_share_bench [seconds per phase (default 4)] [rounds (default 3)]
 // [first processor of the pinned pair (default: the first usable)]. Measures and prints; never
@@ -158,8 +159,8 @@ void Measure(const char* what, const std::optional<cpu_set_t>& pinned, int secon
     }
   }
   std::printf("\n%s (%d rounds of %d s per phase)\n", what, rounds, seconds);
-  std::printf("%-9s %-14s %9s %9s %8s %8s %7s %8s %s\n", "reporter", "address", "p50 ms", "p99 ms", "p50 x", "p99 x",
-              "count", "refused", "load average (1 min, at each phase's end)");
+  std::printf("%-9s %-14s %9s %9s %8s %8s %7s %8s %8s %s\n", "reporter", "address", "p50 ms", "p99 ms", "p50 x",
+              "p99 x", "count", "stopped", "refused", "load average (1 min, at each phase's end)");
   for (const auto& [sessions, kind] : figures) {
     for (const auto& [address, times] : kind.times) {
       const std::vector<double>& base = figures[0].times[address];

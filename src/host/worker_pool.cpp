@@ -50,6 +50,13 @@ std::deque<WorkerPool::QueuedPage>::iterator WorkerPool::NextPage() {
   return pages_.end();
 }
 
+std::optional<std::chrono::steady_clock::time_point> WorkerPool::NextHoldEnd() const {
+  if (pages_.empty() || !TurnFree()) return std::nullopt;  // without a free turn, a finishing page takes them
+  auto end = pages_.front().held_until;
+  for (const QueuedPage& page : pages_) end = std::min(end, page.held_until);
+  return end;
+}
+
 std::function<void()> WorkerPool::TakeQueued(bool& turn) {
   std::function<void()> job;
   turn = false;
@@ -163,13 +170,18 @@ void WorkerPool::Work() {
   for (;;) {
     bool turn = false;
     std::function<void()> job = TakeQueued(turn);
-    if (job) {
-      // taken from the queue without sleeping
-    } else if (stopping_) {
-      break;
-    } else {
+    if (!job) {
+      if (stopping_) break;
       idle_.push_back(&slot);
-      slot.wake.wait(lock, [&slot] { return slot.job || slot.stop; });
+      const auto woken = [&slot] { return slot.job || slot.stop; };
+      if (const auto hold_ends = NextHoldEnd()) {
+        if (!slot.wake.wait_until(lock, *hold_ends, woken)) {
+          idle_.erase(std::find(idle_.begin(), idle_.end(), &slot));
+          continue;  // a held page has waited its time: it runs now
+        }
+      } else {
+        slot.wake.wait(lock, woken);
+      }
       if (!slot.job) break;  // stopping
       job = std::move(slot.job);
       slot.job = nullptr;

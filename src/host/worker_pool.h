@@ -1,5 +1,5 @@
-// src/host/worker_pool.h: the host's worker threads that run pages: a fixed number, one queue,
-// a bound on how many of them run a page at once, and the gate of the statements users write.
+// src/host/worker_pool.h: the host's worker threads that run requests: a fixed number, queues of
+// pages and of files, a bound on how many run a page at once, and the gate of users' statements.
 //
 // Connections wait in the I/O threads, so a worker is busy only while a request runs. Pages that
 // run at once beyond the processors the process may use do not finish sooner: they take turns on
@@ -37,6 +37,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -113,6 +114,8 @@ class WorkerPool {
   // Takes a job off its queue: a file, else a page while a turn is free; under the lock. Null:
   // none may run now. `turn` says whether it took one.
   std::function<void()> TakeQueued(bool& turn);
+  // When the first held page has waited its time, while a turn is free to run it; under the lock.
+  std::optional<std::chrono::steady_clock::time_point> NextHoldEnd() const;
   // Looks at the queue again after the gate changed.
   void Reconsider();
   bool TurnFree() const { return running_ < limit_; }
