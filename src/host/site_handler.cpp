@@ -197,7 +197,9 @@ std::string SiteHandler::LoginOf(const Session& session) const {
 
 std::string SiteHandler::OwnerOf(const HttpRequest& request) {
   const std::string login = sessions_.LoginKeyOf(SessionToken(request));
-  return login.empty() ? "address " + request.remote_addr : "login " + login;  // the prefixes keep them apart
+  // The public account is everybody's: its visitors count by their addresses, as the signed-out do.
+  if (login.empty() || NamesEqual(login, options_.public_login_id)) return "address " + request.remote_addr;
+  return "login " + login;  // the prefixes keep logins and addresses apart
 }
 
 void SiteHandler::LogRefusal(const Session* session, const fs::path& file, std::string_view reason) const {

@@ -31,7 +31,7 @@ class SiteHandler {
   // files): a page takes a turn of the worker pool, a file, a redirect or the not-found page none.
   bool RunsPage(const HttpRequest& request) const;
   // Whose work the request is, for the bounds of users' statements: the login of its signed-in
-  // session, else the visitor's address.
+  // session, else (and for the public account) the visitor's address.
   std::string OwnerOf(const HttpRequest& request);
   Application& App() { return *application_; }
   SessionStore& Sessions() { return sessions_; }

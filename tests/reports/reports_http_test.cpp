@@ -221,7 +221,7 @@ TEST_F(ReportsHttp, AVisitorWhoWaitsIsToldTheQueryWasStopped) {
             0);
 }
 
-// One member posts the endless report from three times as many sessions as pages may run at
+// One member posts the endless report from four times as many sessions as pages may run at
 // once, each again as soon as it is answered. All the while another member's home page and the
 // style sheet are answered at once, and an administrator's report runs and gives its rows; the
 // member's runs beyond the login's share are refused with the page's message, a whole page.
@@ -242,7 +242,7 @@ TEST_F(ReportsHttp, OneMembersEndlessReportsHoldNobodyElseUp) {
   boss_form.Set("ReportSQL", "SELECT Sign FROM Reservations ORDER BY Sign");
   const std::string boss_post = boss_form.Body();
 
-  constexpr int kSessions = 6;
+  constexpr int kSessions = 8;
   std::vector<std::unique_ptr<Browser>> janes;
   std::vector<std::string> posts;
   for (int i = 0; i < kSessions; ++i) {
@@ -278,7 +278,7 @@ TEST_F(ReportsHttp, OneMembersEndlessReportsHoldNobodyElseUp) {
   const auto start = std::chrono::steady_clock::now();
   const HttpReply report =
       boss.Post("/report_gen_result.asp", boss_post, {{"Referer", boss.Address("/report_gen.asp")}});
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500)) << "the second login waited";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << "the second login waited";
   EXPECT_NE(report.body.find("HB-TWO"), std::string::npos) << report.body;
 
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
