@@ -168,9 +168,9 @@ void Measure(const char* what, const std::optional<cpu_set_t>& pinned, int secon
       const double p99 = At(times, 0.99);
       std::string loads;
       for (const double load : kind.loads) loads += (loads.empty() ? "" : " ") + std::to_string(load).substr(0, 5);
-      std::printf("%-9d %-14s %9.2f %9.2f %8.2f %8.2f %7zu %8d %s\n", sessions, address.c_str(), p50, p99,
-                  p50 / std::max(At(base, 0.5), 1e-9), p99 / std::max(At(base, 0.99), 1e-9), times.size(), kind.refused,
-                  loads.c_str());
+      std::printf("%-9d %-14s %9.2f %9.2f %8.2f %8.2f %7zu %8d %8d %s\n", sessions, address.c_str(), p50, p99,
+                  p50 / std::max(At(base, 0.5), 1e-9), p99 / std::max(At(base, 0.99), 1e-9), times.size(), kind.stopped,
+                  kind.refused, loads.c_str());
     }
     if (kind.errors > 0) std::printf("  %d answers were not 200\n", kind.errors);
   }
