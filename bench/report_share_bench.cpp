@@ -46,6 +46,14 @@ using testing_support::HttpReply;
 constexpr const char* kEndless = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c";
 constexpr const char* kPassword = "Cub Pilot 12";
 constexpr int kMostSessions = 24;
+constexpr std::chrono::seconds kQueryTime{2};
+
+// The host as `serve` sets it up for a query time limit of `query_time`.
+host::HostOptions HostFor(std::chrono::seconds query_time) {
+  host::HostOptions options = testing_support::QuietHostOptions();
+  options.user_query_seconds = static_cast<int>(query_time.count());
+  return options;
+}
 
 double LoadAverage() {
   std::ifstream file("/proc/loadavg");
@@ -86,14 +94,15 @@ class ShareRun {
     served_ = std::make_unique<testing_support::ServedCopy>(
         site_.DatabaseFile(), "report-share",
         std::initializer_list<std::string_view>{"default.asp", "login.asp", "home.asp", "report_gen.asp",
-                                                "report_gen_result.asp"});
+                                                "report_gen_result.asp"},
+        "", HostFor(kQueryTime));
     if (pinned) {
       cpu_set_t rest;
       CPU_XOR(&rest, &all, &*pinned);
       if (CPU_COUNT(&rest) == 0) rest = all;
       ::pthread_setaffinity_np(::pthread_self(), sizeof rest, &rest);
     }
-    pelko::UseInstallation({.settings_file = served_->SettingsFile(), .query_time_limit = std::chrono::seconds(2)});
+    pelko::UseInstallation({.settings_file = served_->SettingsFile(), .query_time_limit = kQueryTime});
     member_ = std::make_unique<Browser>(served_->Port());
     testing_support::SignIn(*member_, "mem", kPassword);
     for (int i = 0; i < kMostSessions; ++i) {
