@@ -118,6 +118,14 @@ bool SessionStore::SignedIn(const std::string& token) {
   return found != sessions_.end() && found->second->signed_in && Clock::now() < found->second->expires;
 }
 
+std::string SessionStore::LoginKeyOf(const std::string& token) {
+  if (token.size() != 32) return {};
+  std::lock_guard lock(mutex_);
+  auto found = sessions_.find(token);
+  if (found == sessions_.end() || !found->second->signed_in || Clock::now() >= found->second->expires) return {};
+  return found->second->login_key;
+}
+
 bool SessionStore::Removed(const SessionEntry& entry) {
   std::lock_guard lock(mutex_);
   return entry.removed;

@@ -69,6 +69,8 @@ class SessionStore {
   std::shared_ptr<SessionEntry> Find(const std::string& token);
   // Whether the live session of `token` is signed in (does not count as a use).
   bool SignedIn(const std::string& token);
+  // The folded login id of the live signed-in session of `token`, else "" (not a use either).
+  std::string LoginKeyOf(const std::string& token);
   // Whether the entry was dropped (abandoned, expired or evicted) since it was found.
   bool Removed(const SessionEntry& entry);
   // A fresh session with a new id, not yet stored.

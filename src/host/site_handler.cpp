@@ -1,6 +1,7 @@
 // src/host/site_handler.cpp: routing, pages, static files and sessions (see site_handler.h).
 #include "host/site_handler.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -12,6 +13,7 @@
 #include "host/static_files.h"
 #include "host/value_map.h"
 #include "platform/log/event_log.h"
+#include "platform/threads/gated_work.h"
 
 namespace host {
 
@@ -117,6 +119,15 @@ HttpResponse SiteHandler::Handle(const HttpRequest& request) {
   }
 }
 
+bool SiteHandler::RunsPage(const HttpRequest& request) const {
+  if (request.path == "/") return false;
+  const auto names = SplitSafePath(request.path);
+  if (!names || names->empty()) return false;
+  if (names->size() == 1) return EndsWithAsp(names->front());
+  return std::any_of(options_.folder_pages.begin(), options_.folder_pages.end(),
+                     [&](const HostOptions::FolderPage& page) { return NamesEqual(names->front(), page.folder); });
+}
+
 HttpResponse SiteHandler::NotFound(const HttpRequest& request) {
   return Html(404, not_found_.Html(sessions_.SignedIn(SessionToken(request))));
 }
@@ -182,6 +193,13 @@ std::string SiteHandler::LoginOf(const Session& session) const {
     if (!value.IsEmpty() && !value.IsNull() && !value.ToText().empty()) return value.ToText();
   }
   return {};
+}
+
+std::string SiteHandler::OwnerOf(const HttpRequest& request) {
+  const std::string login = sessions_.LoginKeyOf(SessionToken(request));
+  // The public account is everybody's: its visitors count by their addresses, as the signed-out do.
+  if (login.empty() || NamesEqual(login, options_.public_login_id)) return "address " + request.remote_addr;
+  return "login " + login;  // the prefixes keep logins and addresses apart
 }
 
 void SiteHandler::LogRefusal(const Session* session, const fs::path& file, std::string_view reason) const {
@@ -255,6 +273,7 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
                                                     ServerFor(file));
   std::string failure;
   try {
+    const platform::WorkOwner owner(OwnerOf(request));
     ExecutePage(*page, page_template->ExecMethod(), *context);
   } catch (const std::exception& error) {
     failure = error.what();

@@ -27,6 +27,12 @@ class SiteHandler {
   SiteHandler(const HostOptions& options, const PageFactory& pages);
 
   HttpResponse Handle(const HttpRequest& request);
+  // Whether Handle runs a page object for the request (by its address alone, without looking at
+  // files): a page takes a turn of the worker pool, a file, a redirect or the not-found page none.
+  bool RunsPage(const HttpRequest& request) const;
+  // Whose work the request is, for the bounds of users' statements: the login of its signed-in
+  // session, else (and for the public account) the visitor's address.
+  std::string OwnerOf(const HttpRequest& request);
   Application& App() { return *application_; }
   SessionStore& Sessions() { return sessions_; }
   // The kept memory of answer bodies: pages write into it, the connection gives it back once the

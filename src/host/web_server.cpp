@@ -103,7 +103,10 @@ struct WebServer::Impl {
             : options.log_file.empty() ? RequestLogTarget::kStderr
                                        : RequestLogTarget::kFile,
             options.log_file),
-        workers(WorkerThreadCount(options.worker_threads), RunLimit(options.page_run_limit)) {}
+        workers(WorkerThreadCount(options.worker_threads), RunLimit(options.page_run_limit),
+                UserQueryLimitsFor(WorkerThreadCount(options.worker_threads), RunLimit(options.page_run_limit),
+                                   options.user_query_limit, options.user_query_login_limit,
+                                   std::chrono::seconds(options.user_query_seconds))) {}
 
   ~Impl() {
     io.stop();
@@ -306,11 +309,15 @@ class Connection : public std::enable_shared_from_this<Connection> {
     head_ = message.method() == http::verb::head;
     // Until the worker has written the answer and started the next read, nothing else runs for
     // this connection: no read or write is pending and the deadline is dropped.
-    server_.workers.Submit([self = shared_from_this(), request = std::move(request)] {
-      HttpResponse answer = self->server_.site.Handle(request);
-      self->server_.compressor.Apply(request, answer, self->server_.site.Buffers());
-      self->Send(std::move(answer), self->keep_alive_);
-    });
+    const bool page = server_.site.RunsPage(request);
+    std::string owner = page ? server_.site.OwnerOf(request) : std::string();
+    server_.workers.Submit(
+        [self = shared_from_this(), request = std::move(request)] {
+          HttpResponse answer = self->server_.site.Handle(request);
+          self->server_.compressor.Apply(request, answer, self->server_.site.Buffers());
+          self->Send(std::move(answer), self->keep_alive_);
+        },
+        page ? WorkerPool::Lane::kPage : WorkerPool::Lane::kFile, std::move(owner));
   }
 
   // Whether the client still waits for the answer of the request that a worker runs: the server

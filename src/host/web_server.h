@@ -37,6 +37,11 @@ struct HostOptions {
   int io_threads = 0;      // threads that read and write connections (0: 1 to 4 by processors)
   int worker_threads = 0;  // threads that run pages (0: twice the processors, at least 16)
   int page_run_limit = 0;  // pages that run at once (0: the processors + 1); see worker_pool.h
+  // Statements that users write (reports, mail template sections) that run at once in the whole
+  // server (0: half the processors, at least 1) and of one login (0: 1); see user_query_gate.h.
+  int user_query_limit = 0;
+  int user_query_login_limit = 0;
+  int user_query_seconds = 5;  // the longest such a statement runs (the query time limit)
   // Limits of a request and a connection.
   int max_line_bytes = 8 * 1024;  // the request line and each header line
   int max_header_count = 100;

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdio>
 #include <exception>
+#include <optional>
+#include <utility>
 
 #include "platform/threads/usable_processors.h"
 
@@ -18,28 +20,76 @@ int WorkerThreadCount(int configured) {
 
 int RunLimit(int configured) { return configured > 0 ? configured : platform::UsableProcessors() + 1; }
 
-WorkerPool::WorkerPool(int threads, int run_limit) : limit_(run_limit > 0 ? run_limit : INT_MAX) {
+WorkerPool::WorkerPool(int threads, int run_limit, UserQueryLimits user_queries)
+    : limit_(run_limit > 0 ? run_limit : INT_MAX), user_queries_(user_queries) {
   threads_.reserve(static_cast<std::size_t>(std::max(threads, 1)));
   for (int i = 0; i < std::max(threads, 1); ++i) threads_.emplace_back([this] { Work(); });
 }
 
 WorkerPool::~WorkerPool() { Shutdown(); }
 
-void WorkerPool::Submit(std::function<void()> job) {
+void WorkerPool::Submit(std::function<void()> job, Lane lane, std::string owner) {
   std::lock_guard lock(mutex_);
-  jobs_.push_back(std::move(job));
+  if (lane == Lane::kFile) {
+    files_.push_back(std::move(job));
+  } else {
+    const auto held_until = std::chrono::steady_clock::now() + user_queries_.Limits().page_wait;
+    pages_.push_back({std::move(job), std::move(owner), held_until});
+  }
   HandOutQueued();
 }
 
+std::deque<WorkerPool::QueuedPage>::iterator WorkerPool::NextPage() {
+  if (!TurnFree()) return pages_.end();
+  std::optional<std::chrono::steady_clock::time_point> now;
+  for (auto page = pages_.begin(); page != pages_.end(); ++page) {
+    if (stopping_ || page->owner.empty() || !user_queries_.Full(page->owner)) return page;
+    if (!now) now = std::chrono::steady_clock::now();
+    if (*now >= page->held_until) return page;
+  }
+  return pages_.end();
+}
+
+std::optional<std::chrono::steady_clock::time_point> WorkerPool::NextHoldEnd() const {
+  if (pages_.empty() || !TurnFree()) return std::nullopt;  // without a free turn, a finishing page takes them
+  auto end = pages_.front().held_until;
+  for (const QueuedPage& page : pages_) end = std::min(end, page.held_until);
+  return end;
+}
+
+std::function<void()> WorkerPool::TakeQueued(bool& turn) {
+  std::function<void()> job;
+  turn = false;
+  if (!files_.empty()) {
+    job = std::move(files_.front());
+    files_.pop_front();
+    return job;
+  }
+  const auto page = NextPage();
+  if (page == pages_.end()) return job;
+  job = std::move(page->job);
+  pages_.erase(page);
+  turn = true;
+  ++running_;
+  return job;
+}
+
 void WorkerPool::HandOutQueued() {
-  while (!jobs_.empty() && !idle_.empty() && TurnFree()) {
+  while (!idle_.empty()) {
+    bool turn = false;
+    std::function<void()> job = TakeQueued(turn);
+    if (!job) return;
     IdleWorker* worker = idle_.back();
     idle_.pop_back();
-    worker->job = std::move(jobs_.front());
-    jobs_.pop_front();
-    ++running_;
+    worker->job = std::move(job);
+    worker->turn = turn;
     worker->wake.notify_one();  // under the lock: the worker cannot end and take its slot away meanwhile
   }
+}
+
+void WorkerPool::Reconsider() {
+  std::lock_guard lock(mutex_);
+  HandOutQueued();
 }
 
 int WorkerPool::IdleCount() const {
@@ -61,38 +111,83 @@ void WorkerPool::Shutdown() {
   for (std::thread& thread : threads_) thread.join();
 }
 
-void WorkerPool::TurnGiver::BeginIdleWait() {
-  std::lock_guard lock(pool_.mutex_);
-  --pool_.running_;
-  pool_.HandOutQueued();
+namespace {
+
+// Per worker thread: whether its job holds a turn now, and which of its scopes lent it.
+thread_local bool t_holds_turn = false;
+thread_local bool t_lent_by_wait = false;
+thread_local bool t_lent_by_gate = false;
+
+}  // namespace
+
+bool WorkerPool::LendTurn() {
+  if (!t_holds_turn) return false;
+  std::lock_guard lock(mutex_);
+  --running_;
+  t_holds_turn = false;
+  HandOutQueued();
+  return true;
 }
+
+void WorkerPool::TakeTurnBack() {
+  std::lock_guard lock(mutex_);
+  ++running_;  // back at once, past the limit if need be; queued jobs wait for a finish
+  t_holds_turn = true;
+}
+
+void WorkerPool::TurnGiver::BeginIdleWait() { t_lent_by_wait = pool_.LendTurn(); }
 
 void WorkerPool::TurnGiver::EndIdleWait() {
-  std::lock_guard lock(pool_.mutex_);
-  ++pool_.running_;  // back at once, past the limit if need be; queued jobs wait for a finish
+  if (std::exchange(t_lent_by_wait, false)) pool_.TakeTurnBack();
 }
 
-// A worker that finishes a job takes the next queued one while a turn is free; when it cannot,
-// a job in progress holds a turn and its worker will take it, so stopping leaves none behind.
+platform::GateAnswer WorkerPool::TurnGiver::BeginGatedWork(const platform::GateRequest& request) {
+  const bool lent = pool_.LendTurn();
+  const platform::GateAnswer answer = pool_.user_queries_.Enter(request);
+  if (answer == platform::GateAnswer::kGranted) {
+    t_lent_by_gate = lent;
+    return answer;
+  }
+  if (lent) pool_.TakeTurnBack();
+  pool_.Reconsider();  // a wait that ended may have freed its owner's held pages
+  return answer;
+}
+
+void WorkerPool::TurnGiver::EndGatedWork(std::string_view owner) {
+  pool_.user_queries_.Leave(owner);
+  if (std::exchange(t_lent_by_gate, false)) pool_.TakeTurnBack();
+  pool_.Reconsider();  // the owner's held pages, and the pages of others, may run now
+}
+
+// A worker that finishes a job takes the next queued one (a file at once, a page while a turn is
+// free, a held page once stopping); when it cannot, a page in progress holds a turn and its
+// worker will take it, so stopping leaves none behind.
 void WorkerPool::Work() {
   platform::SetIdleWaitListener(&turn_giver_);
+  platform::SetGatedWorkListener(&turn_giver_);
   IdleWorker slot;
   std::unique_lock lock(mutex_);
   for (;;) {
-    std::function<void()> job;
-    if (!jobs_.empty() && TurnFree()) {
-      job = std::move(jobs_.front());
-      jobs_.pop_front();
-      ++running_;
-    } else if (stopping_) {
-      break;
-    } else {
+    bool turn = false;
+    std::function<void()> job = TakeQueued(turn);
+    if (!job) {
+      if (stopping_) break;
       idle_.push_back(&slot);
-      slot.wake.wait(lock, [&slot] { return slot.job || slot.stop; });
+      const auto woken = [&slot] { return slot.job || slot.stop; };
+      if (const auto hold_ends = NextHoldEnd()) {
+        if (!slot.wake.wait_until(lock, *hold_ends, woken)) {
+          idle_.erase(std::find(idle_.begin(), idle_.end(), &slot));
+          continue;  // a held page has waited its time: it runs now
+        }
+      } else {
+        slot.wake.wait(lock, woken);
+      }
       if (!slot.job) break;  // stopping
       job = std::move(slot.job);
       slot.job = nullptr;
+      turn = slot.turn;
     }
+    t_holds_turn = turn;
     lock.unlock();
     try {
       job();
@@ -103,9 +198,10 @@ void WorkerPool::Work() {
     }
     job = nullptr;  // what the job holds ends outside the lock
     lock.lock();
-    --running_;
+    if (std::exchange(t_holds_turn, false)) --running_;
   }
   lock.unlock();
+  platform::SetGatedWorkListener(nullptr);
   platform::SetIdleWaitListener(nullptr);
 }
 

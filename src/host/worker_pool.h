@@ -1,18 +1,28 @@
-// src/host/worker_pool.h: the host's worker threads that run pages: a fixed number, one queue,
-// and a bound on how many of them run a page at once.
+// src/host/worker_pool.h: the host's worker threads that run requests: a fixed number, queues of
+// pages and of files, a bound on how many run a page at once, and the gate of users' statements.
 //
-// Connections wait in the I/O threads, so a worker is busy only while a page runs. Pages that
+// Connections wait in the I/O threads, so a worker is busy only while a request runs. Pages that
 // run at once beyond the processors the process may use do not finish sooner: they take turns on
 // the same processors, and every switch between them costs a wake-up and cold caches, which
 // lengthens the slowest answers most. So only `run_limit` workers (by default one more than the
 // usable processors: a page stopped a moment on a lock inside the database leaves no processor
-// idle) run a page at a time; a request beyond them waits in the queue in arrival order,
-// and a worker that finishes a page takes the next one without sleeping. The pool still keeps
-// more threads than that (at least 16 by default), for pages that wait without working: a page
-// in a `platform::IdleWait` (a sign-in delay, an SMTP hand-over, an HTTP fetch, a database lock
-// held by another program) gives its turn to a queued request and takes it back, without
-// waiting, when its wait ends. A page that has begun is therefore never held up by the bound, and
-// a page holding a database lock always runs on to release it. The threads start once and never grow.
+// idle) run a page at a time; a page beyond them waits in the queue in arrival order,
+// and a worker that finishes a page takes the next one without sleeping. An answer that runs no
+// page (a static file, a redirect, the not-found page: `Lane::kFile`) takes no turn: it goes to
+// the next idle worker before any queued page, so files never wait behind pages. The pool
+// keeps more threads than the turns (at least 16 by default), for pages that wait without
+// working: a page in a `platform::IdleWait` (a sign-in delay, an SMTP hand-over, an HTTP fetch, a
+// database lock held by another program) gives its turn to a queued request and takes it back,
+// without waiting, when its wait ends. A page that has begun is therefore never held up by the
+// bound, and a page holding a database lock always runs on to release it. A statement that a user
+// wrote (`platform::GatedWork`: reports, mail template sections) gives its page's turn back
+// the same way and runs in a turn of the pool's UserQueryGate instead, whose bounds (runs at once,
+// per login, waiting) keep such runs to a bounded share of the processors and of the threads.
+// The queued pages of a login whose statements fill its share wait in the queue until one of
+// them ends, at most as long as such a statement may run, and pages of others pass them: so
+// a login posting a report from many sessions holds a thread for only its share, and its other
+// sessions do not run page after page that the gate would only refuse.
+// The threads start once and never grow.
 //
 // A request goes to the worker that became idle last. Its memory, database handle and processor
 // caches are the warmest: the allocator keeps a memory arena per thread, and the first large page
@@ -22,13 +32,18 @@
 // turn and keep all of them half-cold. Layer: host (Tessel).
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "host/user_query_gate.h"
+#include "platform/threads/gated_work.h"
 #include "platform/threads/idle_wait.h"
 
 namespace host {
@@ -43,49 +58,80 @@ int RunLimit(int configured);
 
 class WorkerPool {
  public:
-  // `threads` workers, of which at most `run_limit` run a job at once (0: no bound).
-  explicit WorkerPool(int threads, int run_limit = 0);
+  // What a job runs: a page, which takes a turn, or an answer without a page, which does not.
+  enum class Lane { kPage, kFile };
+
+  // `threads` workers, of which at most `run_limit` run a page at once (0: no bound); users'
+  // statements run within `user_queries`.
+  WorkerPool(int threads, int run_limit = 0, UserQueryLimits user_queries = {});
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  void Submit(std::function<void()> job);
+  // A page of `owner` (the login of its request) waits while the owner's runs of users'
+  // statements fill its share (UserQueryGate::Full), for at most the limits' page_wait.
+  void Submit(std::function<void()> job, Lane lane = Lane::kPage, std::string owner = {});
   // Runs the jobs already queued, then ends and joins every thread.
   void Shutdown();
   int ThreadCount() const { return static_cast<int>(threads_.size()); }
   int Limit() const { return limit_; }
   // The workers waiting for a job now.
   int IdleCount() const;
+  const UserQueryGate& UserQueries() const { return user_queries_; }
 
  private:
   // Where an idle worker waits for the job handed to it; it lives on the worker's own stack.
   struct IdleWorker {
     std::condition_variable wake;
     std::function<void()> job;
+    bool turn = false;  // the job was given a turn
     bool stop = false;
   };
-  // Hears a worker's IdleWait: its turn goes to a queued job meanwhile.
-  class TurnGiver : public platform::IdleWaitListener {
+  // Hears a worker's IdleWait and GatedWork: its turn goes to a queued job meanwhile.
+  class TurnGiver : public platform::IdleWaitListener, public platform::GatedWorkListener {
    public:
     explicit TurnGiver(WorkerPool& pool) : pool_(pool) {}
     void BeginIdleWait() override;
     void EndIdleWait() override;
+    platform::GateAnswer BeginGatedWork(const platform::GateRequest& request) override;
+    void EndGatedWork(std::string_view owner) override;
 
    private:
     WorkerPool& pool_;
   };
 
   void Work();
-  // Hands queued jobs to idle workers while turns are free; under the lock.
+  // A page waiting for a worker or a turn.
+  struct QueuedPage {
+    std::function<void()> job;
+    std::string owner;
+    std::chrono::steady_clock::time_point held_until;  // while its owner's share is full
+  };
+  // Hands queued jobs to idle workers, pages while turns are free; under the lock.
   void HandOutQueued();
+  // The first queued page that may run now (none: end); under the lock.
+  std::deque<QueuedPage>::iterator NextPage();
+  // Takes a job off its queue: a file, else a page while a turn is free; under the lock. Null:
+  // none may run now. `turn` says whether it took one.
+  std::function<void()> TakeQueued(bool& turn);
+  // When the first held page has waited its time, while a turn is free to run it; under the lock.
+  std::optional<std::chrono::steady_clock::time_point> NextHoldEnd() const;
+  // Looks at the queue again after the gate changed.
+  void Reconsider();
   bool TurnFree() const { return running_ < limit_; }
+  // The calling worker's page gives its turn to a queued job (false: it holds none); and takes
+  // it back at once, past the limit if need be.
+  bool LendTurn();
+  void TakeTurnBack();
 
   const int limit_;
   TurnGiver turn_giver_{*this};
+  UserQueryGate user_queries_;
   mutable std::mutex mutex_;
-  int running_ = 0;                         // jobs holding a turn: running, and not in an IdleWait
-  std::vector<IdleWorker*> idle_;           // the workers waiting, the one idle last at the back
-  std::deque<std::function<void()>> jobs_;  // jobs waiting for a worker or a turn, in arrival order
+  int running_ = 0;                          // pages holding a turn: running, not in an IdleWait or GatedWork
+  std::vector<IdleWorker*> idle_;            // the workers waiting, the one idle last at the back
+  std::deque<QueuedPage> pages_;             // pages waiting for a worker or a turn, in arrival order
+  std::deque<std::function<void()>> files_;  // answers without a page waiting for a worker
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };

@@ -233,6 +233,7 @@ std::vector<int> ResultColumns(std::string_view section, const db::RowView& row)
   if (stop == db::QueryStop::kTime) why = "the mail's sections ran longer than a query may run";
   if (stop == db::QueryStop::kRows) why = "it gave more than " + std::to_string(kSectionRows) + " rows";
   if (stop == db::QueryStop::kBytes) why = "its result passed " + std::to_string(kSectionBytes / 1024) + " KB";
+  if (stop == db::QueryStop::kBusy) why = "too many queries were running; it did not start";
   throw SectionFault("The query section was stopped: " + why);
 }
 

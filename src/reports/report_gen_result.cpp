@@ -35,6 +35,7 @@ constexpr int kStoppedText = 20;
 constexpr int kFavouritesText = 14;
 constexpr int kDeletedReportText = 15;
 constexpr int kBackText = 21;
+constexpr int kBusyText = 23;
 
 constexpr const char* kOutdatedBuiltIn =
     "This link is outdated. Restart the report in the program and recreate the favorites entry.\\n\\n"
@@ -44,6 +45,9 @@ constexpr const char* kFavouritesBuiltIn =
     "Füge diesen Report Deinen Adress-Favoriten hinzu. Mit diesem Link kannst Du die Daten jeweils aktualisieren.";
 constexpr const char* kStoppedBuiltIn =
     "The query was stopped: it ran longer than a report may run, or the page was left. Nothing has been written.";
+constexpr const char* kBusyBuiltIn =
+    "The query did not start: too many queries, yours or others', are running now. Run it again when yours have "
+    "ended. Nothing has been written or stored.";
 constexpr const char* kDeletedBuiltIn =
     "This report has been deleted and can thus not be updated.<br><br>"
     "Diese Auswertung wurde gelöscht und kann somit nicht mehr aktualisiert werden.";
@@ -172,6 +176,8 @@ void creport_gen_result::ResultTable() {
   if (!result_.failure.empty()) {
     frame_.Out.Markup(frame_.Text(kFailedText));
     frame_.Out.Text(" " + result_.failure);
+  } else if (result_.busy) {
+    frame_.Out.Markup(TextOr(frame_, kBusyText, kBusyBuiltIn));
   } else if (result_.stopped) {
     frame_.Out.Markup(TextOr(frame_, kStoppedText, kStoppedBuiltIn));
   } else if (!result_.gave_rows) {

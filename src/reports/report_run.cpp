@@ -109,7 +109,8 @@ ReportResult RunReport(db::Connection& connection, const std::string& sql, const
         bounds);
     result.gave_rows = outcome.gave_columns;
     result.rows_left_out = outcome.stop == db::QueryStop::kRows || outcome.stop == db::QueryStop::kBytes;
-    result.stopped = outcome.stop == db::QueryStop::kTime || outcome.stop == db::QueryStop::kNotWanted;
+    result.busy = outcome.stop == db::QueryStop::kBusy;
+    result.stopped = result.busy || outcome.stop == db::QueryStop::kTime || outcome.stop == db::QueryStop::kNotWanted;
   } catch (const vb::RuntimeError& error) {
     result.failure = error.what();
     return result;

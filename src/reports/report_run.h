@@ -45,6 +45,8 @@ struct ReportResult {
                                          // table holds fewer rows than the files
   std::size_t rows_cut = 0;              // rows with parts beyond the table
   bool stopped = false;                  // the time ran out or the request ended: nothing is written
+  bool busy = false;                     // it never began: too many queries of the login, or of
+                                         // everyone, ran and waited already; nothing is written
   bool gave_rows = true;                 // false: the statement returned no result columns
   std::string failure;                   // the database's message when the query failed
 };

@@ -82,6 +82,9 @@ int RunServe(const CommandLine& line) {
   options.port = line.port ? *line.port : settings.port;
   options.worker_threads = settings.worker_threads;
   options.page_run_limit = settings.page_run_limit;
+  options.user_query_limit = settings.user_query_limit;
+  options.user_query_login_limit = settings.user_query_login_limit;
+  options.user_query_seconds = settings.query_time_limit_seconds;
   options.session_timeout_minutes = settings.session_timeout_minutes;
   options.session_absolute_minutes = settings.session_absolute_minutes;
   options.https = settings.https;

@@ -1,6 +1,7 @@
 // tests/host/worker_pool_test.cpp: the worker pool hands a job to the worker idle last, queues
 // what finds none in arrival order, runs what is queued before it ends, lets only its run limit
-// of jobs run at once, and lets a job that waits without working give its turn away.
+// of jobs run at once, lets a job that waits without working or runs a user's statement give its
+// turn away, and runs answers without a page before queued pages.
 #include "host/worker_pool.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/threads/gated_work.h"
 #include "platform/threads/idle_wait.h"
 
 namespace {
@@ -149,6 +151,112 @@ TEST(WorkerPool, NestedWaitsGiveTheTurnOnceUntilTheOutermostEnds) {
   });
   WaitUntilIdle(pool, 2);
   EXPECT_TRUE(second_ran_during_wait) << "the inner wait's end took the turn back";
+}
+
+// Limit 1, users' statements one at a time: a page in a user's statement lets the queued page
+// run; a second statement of the same login waits without a page's turn, and the page queued
+// behind it runs all the same; once both statements are done the turns count as before.
+TEST(WorkerPool, AUsersStatementRunsInAGateTurnAndGivesItsPageTurnAway) {
+  host::WorkerPool pool(4, 1, {.running = 1, .per_login = 1, .waiting = 2});
+  WaitUntilIdle(pool, 4);
+  std::atomic<bool> release{false};
+  std::atomic<bool> first_in{false};
+  std::atomic<bool> second_in{false};
+  std::atomic<bool> page_ran{false};
+  const auto statement = [&](std::atomic<bool>& in) {
+    return [&] {
+      const platform::WorkOwner owner("login jane");
+      const platform::GatedWork turn(std::chrono::steady_clock::now() + std::chrono::seconds(10), nullptr, false);
+      in = true;
+      while (!release) std::this_thread::sleep_for(milliseconds(1));
+    };
+  };
+  pool.Submit(statement(first_in));
+  ASSERT_TRUE(Eventually(first_in));
+  pool.Submit(statement(second_in));
+  pool.Submit([&] { page_ran = true; });
+  EXPECT_TRUE(Eventually(page_ran)) << "a statement held the page's turn";
+  EXPECT_FALSE(second_in) << "the login's second statement ran beside its first";
+  EXPECT_EQ(pool.UserQueries().Waiting(), 1);
+  release = true;
+  ASSERT_TRUE(Eventually(second_in));
+  WaitUntilIdle(pool, 4);
+  EXPECT_EQ(pool.UserQueries().Running(), 0);
+  std::atomic<int> inside{0};
+  std::atomic<int> most{0};
+  std::atomic<int> finished{0};
+  for (int i = 0; i < 8; ++i) {
+    pool.Submit([&] {
+      const int now = ++inside;
+      for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+      }
+      std::this_thread::sleep_for(milliseconds(1));
+      --inside;
+      ++finished;
+    });
+  }
+  while (finished != 8) std::this_thread::sleep_for(milliseconds(1));
+  EXPECT_EQ(most, 1) << "the turns given away came back more than once";
+}
+
+// A login whose statements fill its share (one runs, one waits): its queued page waits for them
+// while another login's page passes it, and runs once a statement ends, or once it has waited
+// as long as a statement may run.
+TEST(WorkerPool, APageOfALoginWhoseStatementsFillItsShareWaitsForThemAndOthersPass) {
+  for (const bool until_they_end : {true, false}) {
+    const auto page_wait = until_they_end ? std::chrono::seconds(10) : std::chrono::milliseconds(300);
+    host::WorkerPool pool(6, 2, {.running = 1, .per_login = 1, .waiting = 2, .page_wait = page_wait});
+    WaitUntilIdle(pool, 6);
+    std::atomic<bool> release{false};
+    std::atomic<int> in{0};
+    std::atomic<bool> other_ran{false};
+    std::atomic<bool> held_ran{false};
+    for (int i = 0; i < 2; ++i) {
+      pool.Submit(
+          [&] {
+            const platform::WorkOwner owner("login jane");
+            const platform::GatedWork turn(std::chrono::steady_clock::now() + std::chrono::seconds(10), nullptr, false);
+            ++in;
+            while (!release) std::this_thread::sleep_for(milliseconds(1));
+          },
+          host::WorkerPool::Lane::kPage, "login jane");
+    }
+    while (pool.UserQueries().Waiting() != 1) std::this_thread::sleep_for(milliseconds(1));
+    const auto held_at = std::chrono::steady_clock::now();
+    pool.Submit([&] { held_ran = true; }, host::WorkerPool::Lane::kPage, "login jane");
+    pool.Submit([&] { other_ran = true; }, host::WorkerPool::Lane::kPage, "login otto");
+    EXPECT_TRUE(Eventually(other_ran)) << until_they_end;
+    if (until_they_end) {
+      std::this_thread::sleep_for(milliseconds(100));
+      EXPECT_FALSE(held_ran) << "the page ran while its login's share was full";
+      release = true;
+      EXPECT_TRUE(Eventually(held_ran));
+    } else {
+      EXPECT_TRUE(Eventually(held_ran));
+      EXPECT_GE(std::chrono::steady_clock::now() - held_at, milliseconds(300));
+      release = true;
+    }
+    WaitUntilIdle(pool, 6);
+  }
+}
+
+// Limit 1, the turn held by a page and another page queued: a file is answered meanwhile.
+TEST(WorkerPool, AnAnswerWithoutAPageDoesNotWaitBehindPages) {
+  host::WorkerPool pool(3, 1);
+  WaitUntilIdle(pool, 3);
+  std::atomic<bool> release{false};
+  std::atomic<bool> started{false};
+  std::atomic<bool> file_sent{false};
+  pool.Submit([&] {
+    started = true;
+    while (!release) std::this_thread::sleep_for(milliseconds(1));
+  });
+  ASSERT_TRUE(Eventually(started));
+  pool.Submit([] {});
+  pool.Submit([&] { file_sent = true; }, host::WorkerPool::Lane::kFile);
+  EXPECT_TRUE(Eventually(file_sent));
+  release = true;
+  WaitUntilIdle(pool, 3);
 }
 
 // The defaults follow the processors the process may run on, not the machine's.

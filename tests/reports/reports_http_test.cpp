@@ -5,12 +5,14 @@
 // administrator stores a new report, opens its report page, signs out, and reaches it again
 // through the sign-in, which runs the report. Endless queries posted through the editor's form
 // stop when their visitors leave, and tell a visitor who waits that they were stopped, while
-// other visitors' pages are answered. The files of a run on the whole tables go only to those who
+// other visitors' pages are answered; one member's endless reports from many sessions hold no
+// other visitor's page, file or report up. The files of a run on the whole tables go only to those who
 // may run reports; a query runs only from the editor's post or a stored report's id; a query calls
 // only the functions of the allow list. On a fresh site, reports with an empty result write empty
 // files, reports whose names differ only in signs keep files of their own, and a refused name
 // writes and links no file. The editor's forms are read from the served pages and sent as a
 // browser sends them.
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -217,6 +219,75 @@ TEST_F(ReportsHttp, AVisitorWhoWaitsIsToldTheQueryWasStopped) {
   db::Connection connection = served_->Connect();
   EXPECT_EQ(connection.Execute("SELECT count(*) FROM Reports WHERE ReportName_Eng = 'Endless'").Field(0).LongValue(),
             0);
+}
+
+// One member posts the endless report from four times as many sessions as pages may run at
+// once, each again as soon as it is answered. All the while another member's home page and the
+// style sheet are answered at once, and an administrator's report runs and gives its rows; the
+// member's runs beyond the login's share are refused with the page's message, a whole page.
+TEST_F(ReportsHttp, OneMembersEndlessReportsHoldNobodyElseUp) {
+  host::HostOptions options = testing_support::QuietHostOptions();
+  options.worker_threads = 16;
+  options.page_run_limit = 2;
+  options.user_query_limit = 2;
+  options.user_query_login_limit = 1;
+  options.user_query_seconds = 2;
+  Serve(options);
+  QueryTime(std::chrono::seconds(2));
+  Browser otto(served_->Port());
+  Browser boss(served_->Port());
+  ASSERT_EQ(SignIn(otto, "otto").status, 302);
+  ASSERT_EQ(SignIn(boss, "boss").status, 302);
+  ServedForm boss_form = EditorForm(boss, "Mine");
+  boss_form.Set("ReportSQL", "SELECT Sign FROM Reservations ORDER BY Sign");
+  const std::string boss_post = boss_form.Body();
+
+  constexpr int kSessions = 8;
+  std::vector<std::unique_ptr<Browser>> janes;
+  std::vector<std::string> posts;
+  for (int i = 0; i < kSessions; ++i) {
+    janes.push_back(std::make_unique<Browser>(served_->Port()));
+    ASSERT_EQ(SignIn(*janes.back(), "jane").status, 302);
+    posts.push_back(EditorPost(*janes.back(), kEndless));
+  }
+  std::atomic<bool> stop{false};
+  std::atomic<int> refused{0};
+  std::atomic<int> not_whole{0};
+  std::vector<std::thread> reporters;
+  for (int i = 0; i < kSessions; ++i) {
+    reporters.emplace_back([&, i] {
+      Browser& jane = *janes[static_cast<std::size_t>(i)];
+      while (!stop) {
+        const HttpReply reply = jane.Post("/report_gen_result.asp", posts[static_cast<std::size_t>(i)],
+                                          {{"Referer", jane.Address("/report_gen.asp")}});
+        if (reply.status != 200 || !reply.body.starts_with("<!DOCTYPE html>")) ++not_whole;
+        if (reply.body.find("The query did not start: too many queries") != std::string::npos) ++refused;
+      }
+    });
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the member's reports hold what they can
+
+  for (int round = 0; round < 3; ++round) {
+    for (const char* address : {"/home.asp", "/css/site.css"}) {
+      const auto start = std::chrono::steady_clock::now();
+      const HttpReply reply = otto.Get(address);
+      EXPECT_EQ(reply.status, 200) << address;
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << address << " waited";
+    }
+  }
+  const auto start = std::chrono::steady_clock::now();
+  const HttpReply report =
+      boss.Post("/report_gen_result.asp", boss_post, {{"Referer", boss.Address("/report_gen.asp")}});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << "the second login waited";
+  EXPECT_NE(report.body.find("HB-TWO"), std::string::npos) << report.body;
+
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (refused == 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  stop = true;
+  for (std::thread& reporter : reporters) reporter.join();
+  EXPECT_GT(refused, 0) << "the member ran more than the login's share at once";
+  EXPECT_EQ(not_whole, 0);
 }
 
 // The files of a run on the whole tables (a group with "S") hold every member's rows: they go to

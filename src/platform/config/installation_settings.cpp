@@ -153,6 +153,16 @@ const std::vector<Setting>& Settings() {
         "the processors the server may use).",
         [](S& s) -> int& { return s.page_run_limit; }, 0, 1024));
     t.push_back(Whole(
+        "user_query_limit",
+        "Queries that users wrote (reports, mail template sections) that run at once; they take no page's turn (0: "
+        "half the processors the server may use, at least 1).",
+        [](S& s) -> int& { return s.user_query_limit; }, 0, 1024));
+    t.push_back(Whole(
+        "user_query_login_limit",
+        "Such queries of one login that run at once; as many more may wait for their turn, further ones are refused "
+        "(0: 1).",
+        [](S& s) -> int& { return s.user_query_login_limit; }, 0, 1024));
+    t.push_back(Whole(
         "session_timeout_minutes", "Minutes without a request after which a session ends.",
         [](S& s) -> int& { return s.session_timeout_minutes; }, 1, 10080));
     t.push_back(Whole(

@@ -33,7 +33,9 @@ struct InstallationSettings {
   int port = 8080;
   std::string site_dir = "site";
   int worker_threads = 0;
-  int page_run_limit = 0;  // pages that run at once (0: the usable processors + 1)
+  int page_run_limit = 0;          // pages that run at once (0: the usable processors + 1)
+  int user_query_limit = 0;        // users' statements that run at once (0: half the usable processors, at least 1)
+  int user_query_login_limit = 0;  // users' statements of one login that run at once (0: 1)
   int session_timeout_minutes = 20;
   int session_absolute_minutes = 720;  // a member's session ends this long after sign-in
   bool https = false;                  // the cookie is __Host- prefixed and Secure

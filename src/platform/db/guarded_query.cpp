@@ -12,6 +12,7 @@
 
 #include "platform/db/internal.h"
 #include "platform/db/recordset_impl.h"
+#include "platform/threads/gated_work.h"
 #include "platform/value/ascii.h"
 
 namespace db {
@@ -263,6 +264,14 @@ QueryOutcome GuardedQuery::ForEachRow(std::string_view sql, const std::function<
                                       const QueryBounds& bounds, std::span<const vb::Variant> params) {
   const auto& lease = connection_.SharedLease();
   internal::Handle& handle = lease->Use();
+  // The run takes a turn for users' statements, waiting for one no longer than it may run; a run
+  // inside a transaction holds the file's lock and takes its turn at once.
+  const platform::GatedWork turn(Clock::now() + bounds.time, &bounds.wanted, sqlite3_get_autocommit(handle.Db()) == 0);
+  if (turn.Answer() != platform::GateAnswer::kGranted) {
+    QueryOutcome refused;
+    refused.stop = turn.Answer() == platform::GateAnswer::kBusy ? QueryStop::kBusy : QueryStop::kNotWanted;
+    return refused;
+  }
   RunWatch watch{Clock::now() + bounds.time, &bounds.wanted, Clock::now() + kWantedEvery};
   const RunScope scope(handle.Db(), watch, bounds.bytes);
   internal::Statement statement = handle.PrepareUncached(sql);

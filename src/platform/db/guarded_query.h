@@ -24,8 +24,11 @@
 // bytes of result, and the caller's test that the result is still wanted (the request that asked
 // for it goes on). No value of a run is longer than its bytes or kLongestValue, and no printf or
 // format width or precision passes them (see functions.cpp), so a call that makes a long value
-// ends within the time and a fraction of a second. Statements are prepared outside the handle's statement cache, so no
-// statement prepared before the policy was installed runs under it. The destructor removes the
+// ends within the time and a fraction of a second. Each run holds a platform::GatedWork for its length: on the host's workers it
+// runs in a turn for users' statements, not in a page's turn, within a bound of such runs at
+// once and of one login's; it waits for that turn no longer than its time, and a run that finds
+// none ends before it starts (QueryStop::kBusy). Statements are prepared outside the handle's
+// statement cache, so no statement prepared before the policy was installed runs under it. The destructor removes the
 // authorizer and drops the copies whatever happened, so the handle goes back to the pool as it
 // came. Layer: platform (Tessel), database layer.
 #pragma once
@@ -78,8 +81,9 @@ struct QueryBounds {
 };
 
 // Why a run ended before the statement's end: the result would pass its row or byte bound (the
-// rows within it were handed over), the time passed, or the result was no longer wanted.
-enum class QueryStop { kNone, kRows, kBytes, kTime, kNotWanted };
+// rows within it were handed over), the time passed, the result was no longer wanted, or it never
+// began: too many statements of its login, or of everyone, ran and waited already (kBusy).
+enum class QueryStop { kNone, kRows, kBytes, kTime, kNotWanted, kBusy };
 
 struct QueryOutcome {
   bool gave_columns = true;  // false: the statement gives no result columns

@@ -1,0 +1,36 @@
+// src/platform/threads/gated_work.cpp: the thread's listener, owner and depth of gated runs.
+#include "platform/threads/gated_work.h"
+
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+// Per thread, set by the thread's owner and its requests: not shared between threads.
+thread_local GatedWorkListener* t_listener = nullptr;
+thread_local std::string t_owner;
+thread_local int t_depth = 0;
+
+}  // namespace
+
+void SetGatedWorkListener(GatedWorkListener* listener) { t_listener = listener; }
+
+WorkOwner::WorkOwner(std::string owner) : previous_(std::exchange(t_owner, std::move(owner))) {}
+
+WorkOwner::~WorkOwner() { t_owner = std::move(previous_); }
+
+GatedWork::GatedWork(std::chrono::steady_clock::time_point deadline, const std::function<bool()>* wanted,
+                     bool holds_lock) {
+  if (t_depth++ != 0 || t_listener == nullptr) return;
+  owner_ = t_owner;
+  answer_ = t_listener->BeginGatedWork(GateRequest{owner_, deadline, wanted, holds_lock});
+  heard_ = answer_ == GateAnswer::kGranted;
+}
+
+GatedWork::~GatedWork() {
+  --t_depth;
+  if (heard_ && t_listener != nullptr) t_listener->EndGatedWork(owner_);
+}
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+// src/platform/threads/gated_work.h: `GatedWork`, the mark of work that runs only in a turn of
+// its own: the statements that users write (reports, mail template sections).
+//
+// A statement that a user wrote may run for its whole time limit, so it must not hold one of the
+// turns that every page needs, and one login may not run many at once. The thread that is about
+// to run one holds a GatedWork for the length of the run: the thread's listener (the host's
+// worker pool) gives the page's turn to a queued request and finds the work a turn of the
+// smaller gate for such statements, waiting for it no longer than the given deadline; the work
+// is refused when its login already holds its share or too many wait. Whose work it is (the
+// login of the request the thread serves) is named by a WorkOwner scope of the thread's owner.
+// On a thread without a listener every GatedWork runs at once. Scopes nest; only the outermost
+// one asks. Layer: platform (Tessel).
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// How the gate answered: the work runs, or it is refused (its share and the waiting room were
+// taken, or no turn came by the deadline), or the caller stopped wanting it while it waited.
+enum class GateAnswer { kGranted, kBusy, kNotWanted };
+
+// What the work asks of the gate.
+struct GateRequest {
+  std::string_view owner;                          // whose work: the same owner shares one bound
+  std::chrono::steady_clock::time_point deadline;  // the latest moment the work may start
+  const std::function<bool()>* wanted = nullptr;   // asked while it waits: false ends the wait
+  bool holds_lock = false;  // the work holds a database lock that others wait for: it runs at once
+};
+
+// What the owner of a thread does when work on the thread begins and ends a gated run. Both are
+// called on the working thread; EndGatedWork only after a granted BeginGatedWork.
+class GatedWorkListener {
+ public:
+  virtual GateAnswer BeginGatedWork(const GateRequest& request) = 0;
+  virtual void EndGatedWork(std::string_view owner) = 0;
+
+ protected:
+  ~GatedWorkListener() = default;
+};
+
+// Sets the calling thread's listener (nullptr: none); for the code that owns the thread.
+void SetGatedWorkListener(GatedWorkListener* listener);
+
+// The calling thread works for `owner` for the length of the scope (a request of that login).
+class WorkOwner {
+ public:
+  explicit WorkOwner(std::string owner);
+  ~WorkOwner();
+  WorkOwner(const WorkOwner&) = delete;
+  WorkOwner& operator=(const WorkOwner&) = delete;
+
+ private:
+  std::string previous_;
+};
+
+// A gated run on the calling thread for the length of the scope, when Answer() says it was granted.
+class GatedWork {
+ public:
+  GatedWork(std::chrono::steady_clock::time_point deadline, const std::function<bool()>* wanted, bool holds_lock);
+  ~GatedWork();
+  GatedWork(const GatedWork&) = delete;
+  GatedWork& operator=(const GatedWork&) = delete;
+
+  GateAnswer Answer() const { return answer_; }
+
+ private:
+  GateAnswer answer_ = GateAnswer::kGranted;
+  bool heard_ = false;  // the listener granted it and hears its end
+  std::string owner_;   // whose turn it took
+};
+
+}  // namespace platform
