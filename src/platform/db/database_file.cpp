@@ -270,6 +270,7 @@ Handle::Handle(DatabaseFile& file, bool create) : file_(file) {
   }
   try {
     sqlite3_extended_result_codes(db_, 1);
+    sqlite3_set_authorizer(db_, &Handle::AskJudge, this);  // before any statement: setting it expires them
     sqlite3_busy_handler(db_, &WaitWhileBusy, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // The full-text tokenizer's two-argument form takes a code address from a statement: never.
@@ -295,6 +296,13 @@ Handle::Handle(DatabaseFile& file, bool create) : file_(file) {
 Handle::~Handle() {
   FinalizeCache();
   sqlite3_close(db_);
+}
+
+int Handle::AskJudge(void* handle, int action, const char* first, const char* second, const char* database,
+                     const char* inner) {
+  const auto& self = *static_cast<const Handle*>(handle);
+  if (self.judge_ == nullptr) return SQLITE_OK;
+  return self.judge_(self.judge_data_, action, first, second, database, inner);
 }
 
 bool Handle::InWalMode() {

@@ -180,7 +180,20 @@ class Handle {
   void Exec(std::string_view sql);
   void FinalizeCache();
 
+  // What judges the statements prepared on this handle (SQLite's authorizer callback with its
+  // data), none: every statement may be prepared. SQLite's own authorizer is set once, when the
+  // handle opens, and hands each question to the judge of the moment: setting it anew would expire
+  // every prepared statement of the handle, which the reads kept by change counters would take as
+  // a change of the schema (guarded_query.h).
+  using Judge = int (*)(void* data, int action, const char*, const char*, const char*, const char*);
+  void SetJudge(Judge judge, void* data) {
+    judge_ = judge;
+    judge_data_ = data;
+  }
+
  private:
+  static int AskJudge(void* handle, int action, const char* first, const char* second, const char* database,
+                      const char* inner);
   bool InWalMode();
   struct Cached {
     sqlite3_stmt* stmt = nullptr;
@@ -189,6 +202,8 @@ class Handle {
   DatabaseFile& file_;
   sqlite3* db_ = nullptr;
   std::unordered_map<std::string, Cached> cache_;
+  Judge judge_ = nullptr;
+  void* judge_data_ = nullptr;
 };
 
 // A handle checked out for one Connection.

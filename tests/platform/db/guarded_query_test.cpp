@@ -282,6 +282,22 @@ TEST_F(GuardedQueryTest, NoHandleTakesATokenizerAddress) {
   EXPECT_EQ(db_test::Scalar(c, "SELECT count(*) FROM Notes_Search WHERE Notes_Search MATCH 'indexed'").ToText(), "1");
 }
 
+// The handle's own statements, prepared before a run, are not prepared anew after it: a run is no
+// change of the schema to what the connection keeps by it. A real change still is.
+TEST_F(GuardedQueryTest, ARunLeavesTheHandlesStatementsPrepared) {
+  db::Connection c = db_.Open();
+  const auto title = [&c] { return c.ForEachRow("SELECT Title FROM Settings", {}, [](const db::RowView&) {}); };
+  title();
+  {
+    db::GuardedQuery query(c, db::QueryPolicy{});
+    EXPECT_EQ(Rows(query, "SELECT count(*) AS A FROM Reservations"), "3");
+  }
+  EXPECT_FALSE(title()) << "the run read as a change of the schema";
+  c.Execute("CREATE TABLE Later (ID INTEGER)");
+  EXPECT_TRUE(title());
+  EXPECT_FALSE(title());
+}
+
 TEST_F(GuardedQueryTest, CopiesGoWithTheScopeAndNeverBlockTheNextRun) {
   db::Connection c = db_.Open();
   {
