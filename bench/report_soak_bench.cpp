@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "platform/db/connection.h"
+#include "machine.h"
 #include "support/http_client.h"
 #include "support/page_kit.h"
 #include "support/page_runner.h"
@@ -43,42 +44,6 @@ using testing_support::HttpReply;
 constexpr const char* kPassword = "Cub Pilot 12";
 constexpr int kViewers = 6;
 constexpr int kBookers = 2;
-
-std::string LoadAverage() {
-  std::ifstream file("/proc/loadavg");
-  std::string one, five, fifteen;
-  file >> one >> five >> fifteen;
-  return one + " " + five + " " + fifteen;
-}
-
-// The resident memory of process `pid` in MB (0 when it is gone).
-double ResidentMegabytes(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024;
-  }
-  return 0;
-}
-
-// Pins this process (the threads it starts afterwards) to `cpus` ("0-1" or "0,2"); nothing when empty.
-void PinTo(const std::string& cpus) {
-  if (cpus.empty()) return;
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  std::size_t at = 0;
-  while (at < cpus.size()) {
-    std::size_t end = cpus.find(',', at);
-    if (end == std::string::npos) end = cpus.size();
-    const std::string part = cpus.substr(at, end - at);
-    const std::size_t dash = part.find('-');
-    const int first = std::atoi(part.c_str());
-    const int last = dash == std::string::npos ? first : std::atoi(part.c_str() + dash + 1);
-    for (int cpu = first; cpu <= last; ++cpu) CPU_SET(cpu, &set);
-    at = end + 1;
-  }
-  sched_setaffinity(0, sizeof set, &set);
-}
 
 // The members, the administrator, an item, an event, three reservations and the stored report.
 void FillSite(testing_support::FixtureSite& site) {
@@ -110,7 +75,7 @@ void FillSite(testing_support::FixtureSite& site) {
 // Serves a copy of `database` in this (forked) process until `commands` ends; first writes the port.
 [[noreturn]] void ServeUntilClosed(const std::filesystem::path& database, const std::string& cpus, int port_out,
                                    int commands) {
-  PinTo(cpus);
+  bench::PinTo(cpus);
   {
     testing_support::ServedCopy served(database, "report-soak",
                                        {"default.asp", "login.asp", "home.asp", "view_denied.asp",
@@ -253,11 +218,11 @@ int main(int argc, char** argv) {
     std::puts("the server did not start; nothing measured");
     return 0;
   }
-  PinTo(client_cpus);
+  bench::PinTo(client_cpus);
   std::printf("server pid %d on CPUs %s, clients on %s; %d members viewing, %d booking, 1 administrator\n",
               static_cast<int>(server), server_cpus.c_str(), client_cpus.c_str(), kViewers, kBookers);
-  std::printf("load average at the start: %s\n", LoadAverage().c_str());
-  std::printf("minute 0: resident %.1f MB\n", ResidentMegabytes(server));
+  std::printf("load average at the start: %s\n", bench::LoadAverage().c_str());
+  std::printf("minute 0: resident %.1f MB\n", bench::ResidentMegabytes(server));
   std::fflush(stdout);
 
   std::atomic<bool> stop = false;
@@ -284,13 +249,13 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::minutes(1));
     int status = 0;
     crashed = ::waitpid(server, &status, WNOHANG) == server;
-    last = ResidentMegabytes(server);
+    last = bench::ResidentMegabytes(server);
     if (minute == 1) first_minute = last;
     std::printf(
         "minute %d: resident %.1f MB; views %ld, bookings %ld, deletions %ld, reports %ld, admin pages %ld, "
         "no page %ld; load %s\n",
         minute, last, tally.views.load(), tally.bookings.load(), tally.deletions.load(), tally.reports.load(),
-        tally.admin_pages.load(), tally.failures.load(), LoadAverage().c_str());
+        tally.admin_pages.load(), tally.failures.load(), bench::LoadAverage().c_str());
     if (crashed) std::printf("the server ended (status %d)\n", status);
     std::fflush(stdout);
   }
@@ -301,7 +266,7 @@ int main(int argc, char** argv) {
                 first_minute > 0 ? last / first_minute : 0.0, first_minute,
                 first_minute > 0 && last <= 1.2 * first_minute ? "yes" : "no");
   }
-  std::printf("load average at the end: %s\n", LoadAverage().c_str());
+  std::printf("load average at the end: %s\n", bench::LoadAverage().c_str());
   ::close(command_pipe[1]);
   if (!crashed) ::waitpid(server, nullptr, 0);
   return 0;
