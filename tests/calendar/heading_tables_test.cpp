@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "calendar/calendar_fixture.h"
 #include "calendar/heading_tables.h"
@@ -129,6 +133,35 @@ TEST(KeptDetailsTest, ASourceReadAnewIsNotKeptAlive) {
     EXPECT_EQ(made, 1) << change;
   }
   EXPECT_TRUE(first_labels.expired());
+  EXPECT_LE(kept.KeptCount(), 128U);
+}
+
+// Requests on threads, each with sources of its own read anew again and again while the others
+// read theirs: each is given the rows made from its own sources, never rows of a source that is
+// gone, and the kept rows stay bounded.
+TEST(KeptDetailsTest, RequestsOnThreadsGetTheRowsOfTheirOwnSources) {
+  using pelko::calendar::KeptDetails;
+  KeptDetails kept;
+  const auto value_lists = std::make_shared<const int>(0);
+  std::vector<std::thread> requests;
+  std::atomic<int> wrong = 0;
+  for (int thread = 0; thread < 4; ++thread) {
+    requests.emplace_back([&, thread] {
+      for (int change = 0; change < 500; ++change) {
+        const std::string mark = std::to_string(thread) + "/" + std::to_string(change);
+        const KeptDetails::Sources sources{std::make_shared<const std::string>(mark), value_lists,
+                                           std::make_shared<const int>(change), thread % 2 == 0};
+        for (std::size_t row = 0; row < 3; ++row) {
+          const auto rows = kept.Find(sources, row, [&] {
+            return pelko::calendar::DetailRows{{1, mark, std::to_string(row)}};
+          });
+          if (rows->front().value != mark || rows->front().colour != std::to_string(row)) ++wrong;
+        }
+      }
+    });
+  }
+  for (std::thread& request : requests) request.join();
+  EXPECT_EQ(wrong, 0);
   EXPECT_LE(kept.KeptCount(), 128U);
 }
 
