@@ -10,18 +10,12 @@
 #include <string>
 
 #include "alternated.h"
+#include "machine.h"
 #include "booking_post.h"
 #include "platform/db/connection.h"
 #include "support/page_kit.h"
 
 namespace {
-
-std::string LoadAverage() {
-  std::ifstream file("/proc/loadavg");
-  std::string one, five, fifteen;
-  file >> one >> five >> fifteen;
-  return one + " " + five + " " + fifteen;
-}
 
 // A fixture site with `members` real users besides the booking member "member" (Doe, Jane), who
 // may book in anybody's name (S on the users), one item and the event Flight.
@@ -64,7 +58,7 @@ class MembersSite {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  std::printf("load average before: %s\n", LoadAverage().c_str());
+  std::printf("load average before: %s\n", bench::LoadAverage().c_str());
   // Both sites are made before the first batch, so that no batch pays for a site.
   MembersSite small(200);
   MembersSite large(2000);
@@ -77,7 +71,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   times.PrintRatio("A booking in a member's name, 2,000 against 200 members, wall clock", "2000", "200");
   processor_times.PrintRatio("The same bookings' processor time (median of the bookings)", "2000", "200");
-  std::printf("load average after: %s\n", LoadAverage().c_str());
+  std::printf("load average after: %s\n", bench::LoadAverage().c_str());
   benchmark::Shutdown();
   return 0;
 }

@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "host/worker_pool.h"
+#include "machine.h"
 #include "pages/page_table.h"
 #include "platform/db/connection.h"
 #include "support/page_runner.h"
@@ -233,26 +234,6 @@ double ProcessCpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// Pins this process (the in-process server's threads are started after it) to `cpus`
-// ("0-3" or "0,2,4"); nothing when empty.
-void PinTo(const std::string& cpus) {
-  if (cpus.empty()) return;
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  std::size_t at = 0;
-  while (at < cpus.size()) {
-    std::size_t end = cpus.find(',', at);
-    if (end == std::string::npos) end = cpus.size();
-    const std::string part = cpus.substr(at, end - at);
-    const std::size_t dash = part.find('-');
-    const int first = std::atoi(part.c_str());
-    const int last = dash == std::string::npos ? first : std::atoi(part.c_str() + dash + 1);
-    for (int cpu = first; cpu <= last; ++cpu) CPU_SET(cpu, &set);
-    at = end + 1;
-  }
-  sched_setaffinity(0, sizeof set, &set);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -287,7 +268,7 @@ int main(int argc, char** argv) {
   std::vector<pelko::PageEntry> entries(pelko::Pages().Entries().begin(), pelko::Pages().Entries().end());
   entries.push_back(testing_support::kSignInHookPage);
   const pelko::PageRegistry registry{std::span<const pelko::PageEntry>(entries)};
-  PinTo(server_cpus);
+  bench::PinTo(server_cpus);
   auto server = std::make_unique<testing_support::SiteServer>(site.Root(), registry);
   // One signed-in session per client; they all see every reservation.
   std::vector<std::string> cookies;

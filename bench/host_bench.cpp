@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "frame/frame.h"
+#include "machine.h"
 #include "frame/installation.h"
 #include "frame/page.h"
 #include "frame/page_rows.h"
@@ -66,16 +67,6 @@ std::string BlockText(int n) {
   return text;
 }
 
-// This process's resident memory in MB.
-double ResidentMegabytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024;
-  }
-  return 0;
-}
-
 host::HostOptions OptionsOnPort(int port) {
   host::HostOptions options = testing_support::QuietHostOptions();
   options.port = port;
@@ -84,13 +75,13 @@ host::HostOptions OptionsOnPort(int port) {
 
 bench::WrkFigures Load(const std::string& label, const std::string& url, const std::string& threads, int clients,
                        const std::string& seconds, bool latency) {
-  const double before = ResidentMegabytes();
+  const double before = bench::ResidentMegabytes();
   const std::string command = "wrk -t" + threads + " -c" + std::to_string(clients) + " -d" + seconds + "s" +
                               (latency ? " --latency " : " ") + url;
   const bench::WrkFigures figures = bench::RunWrk(command);
   std::printf("%-34s %9.0f requests/s", label.c_str(), figures.requests_per_second);
   if (latency) std::printf("   p99 %7.2f ms", figures.p99_ms);
-  std::printf("   resident %.0f -> %.0f MB\n", before, ResidentMegabytes());
+  std::printf("   resident %.0f -> %.0f MB\n", before, bench::ResidentMegabytes());
   return figures;
 }
 

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "frame/data_model/seed.h"
+#include "machine.h"
 #include "pages/page_table.h"
 #include "platform/db/connection.h"
 #include "support/page_runner.h"
@@ -101,33 +102,6 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-std::string LoadAverage() {
-  std::ifstream file("/proc/loadavg");
-  std::string one, five, fifteen;
-  file >> one >> five >> fifteen;
-  return one + " " + five + " " + fifteen;
-}
-
-// Pins this process (the in-process server's threads start after it and inherit the CPUs) to
-// `cpus` ("0-3" or "0,2,4"); nothing when empty.
-void PinTo(const std::string& cpus) {
-  if (cpus.empty()) return;
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  std::size_t at = 0;
-  while (at < cpus.size()) {
-    std::size_t end = cpus.find(',', at);
-    if (end == std::string::npos) end = cpus.size();
-    const std::string part = cpus.substr(at, end - at);
-    const std::size_t dash = part.find('-');
-    const int first = std::atoi(part.c_str());
-    const int last = dash == std::string::npos ? first : std::atoi(part.c_str() + dash + 1);
-    for (int cpu = first; cpu <= last; ++cpu) CPU_SET(cpu, &set);
-    at = end + 1;
-  }
-  sched_setaffinity(0, sizeof set, &set);
-}
-
 struct Case {
   std::string name;
   std::string target;
@@ -156,7 +130,7 @@ int main(int argc, char** argv) {
   std::vector<pelko::PageEntry> entries(pelko::Pages().Entries().begin(), pelko::Pages().Entries().end());
   entries.push_back(testing_support::kSignInHookPage);
   const pelko::PageRegistry registry{std::span<const pelko::PageEntry>(entries)};
-  PinTo(server_cpus);
+  bench::PinTo(server_cpus);
   auto server = std::make_unique<testing_support::SiteServer>(site.Root(), registry);
   std::vector<std::string> cookies;
   for (int c = 0; c < clients; ++c) {
@@ -273,7 +247,7 @@ int main(int argc, char** argv) {
       reservations, clients, rounds, seconds, server_cpus.empty() ? "any" : server_cpus.c_str(),
       client_cpus.empty() ? "any" : client_cpus.c_str());
   for (int round = 0; round < rounds; ++round) {
-    std::printf("round %d, load average %s\n", round + 1, LoadAverage().c_str());
+    std::printf("round %d, load average %s\n", round + 1, bench::LoadAverage().c_str());
     for (Case& c : cases) {
       const bench::WrkFigures figures = bench::RunWrk(wrk + c.target + "'");
       c.rates.push_back(figures.requests_per_second);
@@ -315,7 +289,7 @@ int main(int argc, char** argv) {
   std::printf("  name page 500 / name page 1             %6.2f\n", ratio(rate("name page 500"), rate("name page 1")));
   std::printf("  start page 500 / start page 1           %6.2f\n", ratio(rate("start page 500"), baseline));
   std::printf("  highest median p99 of any case (ms)     %6.1f\n", worst_p99);
-  std::printf("load average at the end %s\n", LoadAverage().c_str());
+  std::printf("load average at the end %s\n", bench::LoadAverage().c_str());
   server.reset();
   std::error_code ignored;
   fs::remove_all(state, ignored);

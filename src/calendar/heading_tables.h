@@ -11,6 +11,8 @@
 // Layer: calendar pages (Pelko).
 #pragma once
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -74,8 +76,11 @@ using DetailRows = std::vector<DetailRow>;
 
 // The detail rows of heading rows, each made once for the kept table, value lists and labels it
 // was made from (and apart for the public account, which sees fewer details), then found again
-// by the row's place. Holding those sources keeps their addresses from being reused while their
-// rows are kept. Bounded: when full it starts anew. Safe from several threads.
+// by the row's place. The sources are kept by weak reference: a source read anew (a write to its
+// table, or a change of the schema seen by its counted read) leaves no copy of the old one alive
+// here, and the rows made from a source that is gone are never given again (its address may be
+// another's now) and are dropped as new ones come. Bounded: when full of current rows it starts
+// anew. Safe from several threads.
 class KeptDetails {
  public:
   struct Sources {
@@ -88,17 +93,26 @@ class KeptDetails {
     const Key key{sources.table.get(), sources.value_lists.get(), sources.labels.get(), sources.public_account, row};
     {
       std::lock_guard<std::mutex> guard(mutex_);
-      if (const auto found = texts_.find(key); found != texts_.end()) return found->second.rows;
+      if (const auto found = texts_.find(key); found != texts_.end() && found->second.From(sources)) {
+        return found->second.rows;
+      }
     }
     const Kept<DetailRows> rows(std::make_shared<const DetailRows>(make()));
     std::lock_guard<std::mutex> guard(mutex_);
-    if (texts_.size() >= kLimit) texts_.clear();
-    texts_.emplace(key, Entry{sources, rows});
+    if (texts_.size() >= sweep_at_) DropGone();
+    texts_.insert_or_assign(key, Entry{{sources.table, sources.value_lists, sources.labels}, rows});
     return rows;
+  }
+
+  // How many heading rows have their detail rows kept (for tests).
+  std::size_t KeptCount() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return texts_.size();
   }
 
  private:
   static constexpr std::size_t kLimit = 4096;
+  static constexpr std::size_t kFirstSweep = 64;
   struct Key {
     const void *table, *value_lists, *labels;
     bool public_account;
@@ -116,11 +130,35 @@ class KeptDetails {
     }
   };
   struct Entry {
-    Sources sources;
+    std::weak_ptr<const void> sources[3];  // table, value lists, labels
     Kept<DetailRows> rows;
+
+    static bool Same(const std::weak_ptr<const void>& kept, const std::shared_ptr<const void>& source) {
+      return !kept.owner_before(source) && !source.owner_before(kept) && (source == nullptr || !kept.expired());
+    }
+    bool From(const Sources& given) const {
+      return Same(sources[0], given.table) && Same(sources[1], given.value_lists) && Same(sources[2], given.labels);
+    }
+    // Whether a source it was made from (one of `key`) is gone.
+    bool Gone(const Key& key) const {
+      const void* given[] = {key.table, key.value_lists, key.labels};
+      for (std::size_t i = 0; i < std::size(given); ++i) {
+        if (given[i] != nullptr && sources[i].expired()) return true;
+      }
+      return false;
+    }
   };
+  // Drops the rows of sources that are gone; when the current ones alone fill the limit, all.
+  // The next sweep waits until the kept rows have doubled, so that sweeps cost O(1) per row made.
+  void DropGone() {
+    std::erase_if(texts_, [](const auto& entry) { return entry.second.Gone(entry.first); });
+    if (texts_.size() >= kLimit) texts_.clear();
+    sweep_at_ = std::min(kLimit, std::max(kFirstSweep, 2 * texts_.size()));
+  }
+
   std::mutex mutex_;
   std::unordered_map<Key, Entry, KeyHash> texts_;
+  std::size_t sweep_at_ = kFirstSweep;
 };
 
 class KeptHeadingTables {

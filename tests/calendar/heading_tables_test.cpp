@@ -1,11 +1,21 @@
 // tests/calendar/heading_tables_test.cpp: the members, items and value lists of the row headings
 // kept between requests: a write by another program or through this process is seen by the next
-// request, and a database made before their change counters gets them.
+// request, and a database made before their change counters gets them. The detail rows of the
+// headings keep no source that was read anew, and reports run beside bookings leave the kept
+// tables as they were.
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "calendar/calendar_fixture.h"
+#include "calendar/heading_tables.h"
 #include "platform/db/connection.h"
+#include "platform/db/guarded_query.h"
 #include "support/other_program.h"
 
 namespace calendar_test {
@@ -77,6 +87,82 @@ TEST_F(KeptHeadings, WritesOfAnotherProgramAreSeenByTheNextRequest) {
   out = Members();
   EXPECT_NE(out.find("Telephone"), std::string::npos);
   EXPECT_NE(out.find("tel-888"), std::string::npos);
+}
+
+// A report run on the pooled handle, then bookings and deletions beside the item view with
+// details, round after round: the headings' tables and labels stay the ones kept (the report is
+// no change of the schema), so their detail rows are made once and kept once.
+TEST_F(KeptHeadings, ReportsBesideBookingsKeepTheHeadingsAsTheyWere) {
+  const auto report = [this] {
+    db::Connection connection = site_.Connect();
+    db::GuardedQuery query(connection, db::QueryPolicy{});
+    query.ForEachRow("SELECT count(*) AS A FROM Reservations", [](const db::RowView&) {});
+  };
+  ASSERT_NE(Items().find("C172"), std::string::npos);
+  for (int round = 0; round < 30; ++round) {
+    report();
+    AddReservation("Doe, Jane", "member", "HB-ABC", "Flight", "2026-03-20 08:00:00", "2026-03-20 09:00:00");
+    ASSERT_NE(Items().find("C172"), std::string::npos);
+    site_.Execute("DELETE FROM Reservations WHERE Date_Start = '2026-03-20 08:00:00'");
+    ASSERT_NE(Items().find("C172"), std::string::npos);
+  }
+  db::Connection connection = site_.Connect();
+  EXPECT_EQ(pelko::calendar::KeptHeadingTables::Of(connection).ItemDetails().KeptCount(), 1U);
+}
+
+// Sources read anew (the labels after each change of the page texts) leave none of the old ones
+// alive, and the detail rows kept stay bounded however many there were; a current source's rows
+// are made once.
+TEST(KeptDetailsTest, ASourceReadAnewIsNotKeptAlive) {
+  using pelko::calendar::KeptDetails;
+  KeptDetails kept;
+  const auto table = std::make_shared<const int>(0);
+  std::weak_ptr<const void> first_labels;
+  for (int change = 0; change < 1000; ++change) {
+    const auto labels = std::make_shared<const int>(change);
+    if (change == 0) first_labels = labels;
+    const KeptDetails::Sources sources{table, nullptr, labels, false};
+    int made = 0;
+    for (int request = 0; request < 2; ++request) {
+      const auto rows = kept.Find(sources, 0, [&] {
+        ++made;
+        return pelko::calendar::DetailRows{{1, std::to_string(change), ""}};
+      });
+      ASSERT_EQ(rows->front().value, std::to_string(change));
+    }
+    EXPECT_EQ(made, 1) << change;
+  }
+  EXPECT_TRUE(first_labels.expired());
+  EXPECT_LE(kept.KeptCount(), 128U);
+}
+
+// Requests on threads, each with sources of its own read anew again and again while the others
+// read theirs: each is given the rows made from its own sources, never rows of a source that is
+// gone, and the kept rows stay bounded.
+TEST(KeptDetailsTest, RequestsOnThreadsGetTheRowsOfTheirOwnSources) {
+  using pelko::calendar::KeptDetails;
+  KeptDetails kept;
+  const auto value_lists = std::make_shared<const int>(0);
+  std::vector<std::thread> requests;
+  std::atomic<int> wrong = 0;
+  for (int thread = 0; thread < 4; ++thread) {
+    requests.emplace_back([&, thread] {
+      for (int change = 0; change < 500; ++change) {
+        const std::string mark = std::to_string(thread) + "/" + std::to_string(change);
+        const KeptDetails::Sources sources{std::make_shared<const std::string>(mark), value_lists,
+                                           std::make_shared<const int>(change), thread % 2 == 0};
+        for (std::size_t row = 0; row < 3; ++row) {
+          const auto rows = kept.Find(sources, row, [&] {
+            return pelko::calendar::DetailRows{{1, mark, std::to_string(row)}};
+          });
+          if (rows->front().value != mark || rows->front().colour != std::to_string(row)) ++wrong;
+        }
+      }
+    });
+  }
+  for (std::thread& request : requests) request.join();
+  EXPECT_EQ(wrong, 0);
+  EXPECT_LE(kept.KeptCount(), 128U);
 }
 
 TEST_F(KeptHeadings, WritesThroughThisProcessAreSeenToo) {

@@ -98,7 +98,8 @@ bool Connection::ForEachRow(std::string_view sql, std::span<const vb::Variant> p
   const int prepared_before = sqlite3_stmt_status(statement.Get(), SQLITE_STMTSTATUS_REPREPARE, 0);
   std::vector<int> kinds(static_cast<std::size_t>(sqlite3_column_count(statement.Get())), -1);
   lease_->Run(statement.Get(), [&](sqlite3_stmt* row) { on_row(RowView(row, kinds)); });
-  return sqlite3_stmt_status(statement.Get(), SQLITE_STMTSTATUS_REPREPARE, 0) != prepared_before;
+  return sqlite3_stmt_status(statement.Get(), SQLITE_STMTSTATUS_REPREPARE, 0) != prepared_before &&
+         handle.SchemaChangedFor(statement);
 }
 
 bool RowView::IsNull(int column) const {

@@ -98,7 +98,8 @@ class Connection {
   Recordset ExecuteWith(std::string_view sql, std::span<const vb::Variant> params);
   // Runs one query with bound parameters and calls on_row for each row, reading nothing into
   // values: the fast way through many rows. Returns true when the database's schema changed
-  // since the statement last ran on this handle (SQLite prepared it anew).
+  // since the statement last ran on this handle (SQLite prepared it anew, and the file's schema
+  // version moved; the handle's temporary tables are no change of the database's schema).
   bool ForEachRow(std::string_view sql, std::span<const vb::Variant> params,
                   const std::function<void(const RowView&)>& on_row);
   // Whether the database has a table (or view) of that name; runs no statement.

@@ -270,6 +270,7 @@ Handle::Handle(DatabaseFile& file, bool create) : file_(file) {
   }
   try {
     sqlite3_extended_result_codes(db_, 1);
+    sqlite3_set_authorizer(db_, &Handle::AskJudge, this);  // before any statement: setting it expires them
     sqlite3_busy_handler(db_, &WaitWhileBusy, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // The full-text tokenizer's two-argument form takes a code address from a statement: never.
@@ -283,6 +284,7 @@ Handle::Handle(DatabaseFile& file, bool create) : file_(file) {
     sqlite3_wal_autocheckpoint(db_, 0);
     sqlite3_wal_hook(db_, &OnWalCommit, this);
     RegisterFunctions(*this);
+    schema_version_ = FileSchemaVersion();
     sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &OnStatementStart, &file);
   } catch (...) {
     FinalizeCache();
@@ -295,6 +297,35 @@ Handle::Handle(DatabaseFile& file, bool create) : file_(file) {
 Handle::~Handle() {
   FinalizeCache();
   sqlite3_close(db_);
+}
+
+int Handle::AskJudge(void* handle, int action, const char* first, const char* second, const char* database,
+                     const char* inner) {
+  const auto& self = *static_cast<const Handle*>(handle);
+  if (self.judge_ == nullptr) return SQLITE_OK;
+  return self.judge_(self.judge_data_, action, first, second, database, inner);
+}
+
+int Handle::FileSchemaVersion() {
+  sqlite3_stmt* stmt = nullptr;
+  int version = -1;
+  if (sqlite3_prepare_v2(db_, "PRAGMA main.schema_version", -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW)
+    version = sqlite3_column_int(stmt, 0);
+  sqlite3_finalize(stmt);
+  return version;
+}
+
+bool Handle::SchemaChangedFor(const Statement& statement) {
+  if (const int version = FileSchemaVersion(); version != schema_version_ || version < 0) {
+    schema_version_ = version;
+    ++schema_changes_;
+  }
+  long long* seen = statement.SchemaSeen();
+  if (seen == nullptr) return true;
+  const bool changed = *seen != schema_changes_;
+  *seen = schema_changes_;
+  return changed;
 }
 
 bool Handle::InWalMode() {
@@ -317,7 +348,7 @@ Statement Handle::Prepare(std::string_view sql) {
   auto found = cache_.find(key);
   if (found != cache_.end() && !*found->second.busy) {
     *found->second.busy = true;
-    return Statement(found->second.stmt, found->second.busy.get());
+    return Statement(found->second.stmt, found->second.busy.get(), found->second.schema_seen.get());
   }
   std::string first_word;
   const std::string text = RewriteSql(sql, first_word);
@@ -348,7 +379,8 @@ Statement Handle::Prepare(std::string_view sql) {
   Cached& cached = cache_[key];
   cached.stmt = stmt;
   cached.busy = std::make_unique<bool>(true);
-  return Statement(stmt, cached.busy.get());
+  cached.schema_seen = std::make_unique<long long>(schema_changes_);
+  return Statement(stmt, cached.busy.get(), cached.schema_seen.get());
 }
 
 Statement Handle::PrepareUncached(std::string_view sql) {
@@ -392,9 +424,11 @@ Statement::~Statement() {
   *busy_flag_ = false;
 }
 
-Statement::Statement(Statement&& other) noexcept : stmt_(other.stmt_), busy_flag_(other.busy_flag_) {
+Statement::Statement(Statement&& other) noexcept
+    : stmt_(other.stmt_), busy_flag_(other.busy_flag_), schema_seen_(other.schema_seen_) {
   other.stmt_ = nullptr;
   other.busy_flag_ = nullptr;
+  other.schema_seen_ = nullptr;
 }
 
 // ---- Lease -------------------------------------------------------------------------------------

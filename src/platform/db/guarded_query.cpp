@@ -236,7 +236,7 @@ GuardedQuery::GuardedQuery(Connection& connection, QueryPolicy policy)
     state_->tables.insert({"sqlite_master", "sqlite_schema", "sqlite_temp_master", "sqlite_temp_schema"});
     if (policy.private_copies.empty()) state_->readable.insert("sqlite_master");
     for (const std::string& table : policy.shared_tables) state_->readable.insert(platform::AsciiLower(table));
-    sqlite3_set_authorizer(handle.Db(), &Authorize, state_.get());
+    handle.SetJudge(&Authorize, state_.get());
     state_->authorizer_installed = true;
   } catch (...) {
     Undo();
@@ -250,7 +250,7 @@ void GuardedQuery::Undo() noexcept {
   try {
     const auto& lease = connection_.SharedLease();
     internal::Handle& handle = lease->Raw();
-    if (state_->authorizer_installed) sqlite3_set_authorizer(handle.Db(), nullptr, nullptr);
+    if (state_->authorizer_installed) handle.SetJudge(nullptr, nullptr);
     state_->authorizer_installed = false;
     for (const std::string& name : state_->copy_names) handle.Exec("DROP TABLE IF EXISTS temp." + Quoted(name));
     state_->copy_names.clear();
@@ -309,7 +309,7 @@ std::vector<std::string> GuardedQuery::CopiesPresent() const {
   std::vector<std::string> present;
   const auto& lease = connection_.SharedLease();
   internal::Handle& handle = lease->Use();
-  sqlite3_set_authorizer(handle.Db(), nullptr, nullptr);
+  handle.SetJudge(nullptr, nullptr);
   {
     internal::Statement list = handle.PrepareUncached(
         "SELECT name FROM temp.sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite@_%' ESCAPE '@' ORDER BY "
@@ -318,7 +318,7 @@ std::vector<std::string> GuardedQuery::CopiesPresent() const {
       present.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
     });
   }
-  if (state_->authorizer_installed) sqlite3_set_authorizer(handle.Db(), &Authorize, state_.get());
+  if (state_->authorizer_installed) handle.SetJudge(&Authorize, state_.get());
   return present;
 }
 

@@ -165,17 +165,22 @@ std::shared_ptr<DatabaseFile> FileFor(const std::filesystem::path& path);
 // A prepared statement borrowed from a handle's cache; reset when the borrow ends.
 class Statement {
  public:
-  Statement(sqlite3_stmt* stmt, bool* busy_flag) : stmt_(stmt), busy_flag_(busy_flag) {}
+  Statement(sqlite3_stmt* stmt, bool* busy_flag, long long* schema_seen = nullptr)
+      : stmt_(stmt), busy_flag_(busy_flag), schema_seen_(schema_seen) {}
   ~Statement();
   Statement(Statement&& other) noexcept;
   Statement& operator=(Statement&&) = delete;
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
   sqlite3_stmt* Get() const { return stmt_; }
+  // The changes of the file's schema the cache entry has seen (Handle::SchemaChangedFor), or
+  // nullptr for an uncached statement.
+  long long* SchemaSeen() const { return schema_seen_; }
 
  private:
   sqlite3_stmt* stmt_;
-  bool* busy_flag_;  // the cache entry's flag, or nullptr for an uncached statement
+  bool* busy_flag_;         // the cache entry's flag, or nullptr for an uncached statement
+  long long* schema_seen_;  // the cache entry's count, or nullptr
 };
 
 class Handle {
@@ -201,15 +206,40 @@ class Handle {
   void Exec(std::string_view sql);
   void FinalizeCache();
 
+  // What judges the statements prepared on this handle (SQLite's authorizer callback with its
+  // data), none: every statement may be prepared. SQLite's own authorizer is set once, when the
+  // handle opens, and hands each question to the judge of the moment: setting it anew would expire
+  // every prepared statement of the handle, which the reads kept by change counters would take as
+  // a change of the schema (guarded_query.h).
+  using Judge = int (*)(void* data, int action, const char*, const char*, const char*, const char*);
+  void SetJudge(Judge judge, void* data) {
+    judge_ = judge;
+    judge_data_ = data;
+  }
+
+  // Whether the schema of the database file changed since `statement`, which SQLite has just
+  // prepared anew, last ran (an uncached statement: always). The handle's temporary tables (a
+  // guarded query's private copies) also make SQLite prepare every statement anew, but change
+  // nothing of the file: only a new schema version of the file counts.
+  bool SchemaChangedFor(const Statement& statement);
+
  private:
+  static int AskJudge(void* handle, int action, const char* first, const char* second, const char* database,
+                      const char* inner);
   bool InWalMode();
+  int FileSchemaVersion();
   struct Cached {
     sqlite3_stmt* stmt = nullptr;
     std::unique_ptr<bool> busy;
+    std::unique_ptr<long long> schema_seen;  // schema_changes_ when it last ran
   };
   DatabaseFile& file_;
   sqlite3* db_ = nullptr;
   std::unordered_map<std::string, Cached> cache_;
+  Judge judge_ = nullptr;
+  void* judge_data_ = nullptr;
+  int schema_version_ = -1;       // the file's schema version when last read
+  long long schema_changes_ = 0;  // the changes of that version this handle has seen
 };
 
 // A handle checked out for one Connection.

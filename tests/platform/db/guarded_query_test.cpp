@@ -283,6 +283,33 @@ TEST_F(GuardedQueryTest, NoHandleTakesATokenizerAddress) {
   EXPECT_EQ(db_test::Scalar(c, "SELECT count(*) FROM Notes_Search WHERE Notes_Search MATCH 'indexed'").ToText(), "1");
 }
 
+// The handle's own statements, prepared before a run, are not prepared anew after it, or (after
+// the private copies, temporary tables of the handle) prepared anew without a change of the
+// schema: a run is no change of the schema to what the connection keeps by it. A real change
+// still is, once for each statement.
+TEST_F(GuardedQueryTest, ARunIsNoChangeOfTheSchemaToTheHandlesStatements) {
+  for (const auto& [mode, policy, count] :
+       {std::tuple{"whole tables", db::QueryPolicy{}, "3"}, std::tuple{"own rows", OwnRows("bert"), "2"}}) {
+    SCOPED_TRACE(mode);
+    db::Connection c = db_.Open();
+    const auto title = [&c] { return c.ForEachRow("SELECT Title FROM Settings", {}, [](const db::RowView&) {}); };
+    const auto users = [&c] { return c.ForEachRow("SELECT count(*) FROM Users", {}, [](const db::RowView&) {}); };
+    title();
+    users();
+    for (int run = 0; run < 2; ++run) {
+      {
+        db::GuardedQuery query(c, policy);
+        EXPECT_EQ(Rows(query, "SELECT count(*) AS A FROM Reservations"), count);
+      }
+      EXPECT_FALSE(title()) << "the run read as a change of the schema";
+    }
+    c.Execute(std::string("CREATE TABLE \"Later ") + mode + "\" (ID INTEGER)");
+    EXPECT_TRUE(title());
+    EXPECT_FALSE(title());
+    EXPECT_TRUE(users());
+  }
+}
+
 TEST_F(GuardedQueryTest, CopiesGoWithTheScopeAndNeverBlockTheNextRun) {
   db::Connection c = db_.Open();
   {

@@ -1,0 +1,55 @@
+// bench/machine.h: what the benchmarks print of the machine and how they place themselves on it:
+// the load average, a process's resident memory, and pinning this process to some CPUs.
+//
+// Header-only so that each benchmark program stays one file. Measures nothing itself.
+#pragma once
+
+#include <sched.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace bench {
+
+// The load average over 1, 5 and 15 minutes, as /proc/loadavg gives it ("0.52 0.48 0.40").
+inline std::string LoadAverage() {
+  std::ifstream file("/proc/loadavg");
+  std::string one, five, fifteen;
+  file >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
+// The resident memory of process `pid` (this one by default) in MB; 0 when it is gone.
+inline double ResidentMegabytes(pid_t pid = ::getpid()) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+  }
+  return 0;
+}
+
+// Pins this process (the threads it starts afterwards, an in-process server's too, inherit the
+// CPUs) to `cpus` ("0-3" or "0,2,4", as taskset takes them); nothing when empty.
+inline void PinTo(const std::string& cpus) {
+  if (cpus.empty()) return;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  std::size_t at = 0;
+  while (at < cpus.size()) {
+    std::size_t end = cpus.find(',', at);
+    if (end == std::string::npos) end = cpus.size();
+    const std::string part = cpus.substr(at, end - at);
+    const std::size_t dash = part.find('-');
+    const int first = std::atoi(part.c_str());
+    const int last = dash == std::string::npos ? first : std::atoi(part.c_str() + dash + 1);
+    for (int cpu = first; cpu <= last; ++cpu) CPU_SET(cpu, &set);
+    at = end + 1;
+  }
+  sched_setaffinity(0, sizeof set, &set);
+}
+
+}  // namespace bench
