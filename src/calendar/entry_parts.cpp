@@ -138,7 +138,8 @@ void WriteShownHeadings(const CalendarContext& page) {
   const BlockCursor& blocks = page.frame.Blocks;
   // The labels, once: a table named by the letter alone.
   TextSlots labels(headings.labels->page.slots.size());
-  labels.Load(headings.labels.Owner(), headings.labels->page.slots, headings.labels->page.markup, headings.labels->page.count);
+  labels.Load(headings.labels.Owner(), headings.labels->page.slots, headings.labels->page.markup,
+              headings.labels->page.count);
   HeadingTable(blocks, out, headings.letter, [&](const BlockCursor& table) {
     for (const int label : headings.label_order) {
       BlockCursor cell = table.Pass();
