@@ -9,8 +9,9 @@
 // Null (IIf: a Null condition is false). InStr compares without regard to case, as the database
 // compares texts. SQLite's own date() with arguments stays as it is: only Date() with no
 // argument is the run time's. printf and format are SQLite's, with their widths and precisions
-// held to the handle's longest value (format_function.cpp). Layer: platform (Tessel), database
-// layer.
+// held to the handle's longest value (format_function.cpp); replace, trim with a set and glob
+// are SQLite's in a time the statement's bound holds (search_functions.cpp). Layer: platform
+// (Tessel), database layer.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <string>
 
 #include "platform/db/internal.h"
+#include "platform/db/search_functions.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/strings.h"
 
@@ -98,6 +100,8 @@ template <Body body>
 void Guarded(sqlite3_context* context, int argc, sqlite3_value** argv) {
   try {
     body(context, argc, argv);
+  } catch (const CallPastTime&) {
+    sqlite3_result_error_code(context, SQLITE_INTERRUPT);
   } catch (const SqlError& error) {
     sqlite3_result_error(context, error.message.c_str(), -1);
   } catch (const vb::RuntimeError& error) {
@@ -240,11 +244,11 @@ void FnLike(sqlite3_context* context, int argc, sqlite3_value** argv) {
   const std::string_view text = plain_text ? TextArg(argv[1]) : std::string_view(text_text);
   if (const auto* kept = static_cast<const LikePattern*>(sqlite3_get_auxdata(context, 0));
       kept != nullptr && kept->SameAs(pattern, escape)) {
-    sqlite3_result_int(context, kept->Matches(text) ? 1 : 0);
+    sqlite3_result_int(context, kept->Matches(text, DeadlineOf(context)) ? 1 : 0);
     return;
   }
   auto made = std::make_unique<LikePattern>(pattern, escape);
-  sqlite3_result_int(context, made->Matches(text) ? 1 : 0);
+  sqlite3_result_int(context, made->Matches(text, DeadlineOf(context)) ? 1 : 0);
   sqlite3_set_auxdata(context, 0, made.release(), [](void* kept) { delete static_cast<LikePattern*>(kept); });
 }
 
@@ -270,7 +274,7 @@ void FnLikeAny(sqlite3_context* context, int argc, sqlite3_value** argv) {
     const int type = sqlite3_value_type(argv[i]);
     if (type == SQLITE_NULL) {
       result = -1;
-    } else if (type == SQLITE_TEXT ? like->Matches(TextArg(argv[i])) : like->Matches(StringArg(argv[i]))) {
+    } else if (like->Matches(type == SQLITE_TEXT ? TextArg(argv[i]) : StringArg(argv[i]), DeadlineOf(context))) {
       result = 1;
     }
   }
@@ -324,6 +328,11 @@ constexpr Entry kEntries[] = {
     {"LikeAny", -1, kPure, &Guarded<FnLikeAny>},
     {"printf", -1, kPure, &Guarded<FnFormat>},
     {"format", -1, kPure, &Guarded<FnFormat>},
+    {"replace", 3, kPure, &Guarded<FnReplace>},
+    {"trim", 2, kPure, &Guarded<FnTrimSet>},
+    {"ltrim", 2, kPure, &Guarded<FnLTrimSet>},
+    {"rtrim", 2, kPure, &Guarded<FnRTrimSet>},
+    {"glob", 2, kPure, &Guarded<FnGlob>},
 };
 
 }  // namespace

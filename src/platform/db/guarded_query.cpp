@@ -158,14 +158,16 @@ int OnProgress(void* data) {
 // one run, taken back when it ends: the system's own statements make longer values.
 class RunScope {
  public:
-  RunScope(sqlite3* db, RunWatch& watch, std::size_t bytes) : db_(db) {
+  RunScope(internal::Handle& handle, RunWatch& watch, std::size_t bytes) : handle_(handle), db_(handle.Db()) {
     length_before_ = sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, -1);
     const std::size_t longest = std::min(bytes, kLongestValue);
     if (longest < static_cast<std::size_t>(length_before_))
       sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, static_cast<int>(longest));
     sqlite3_progress_handler(db_, kProgressSteps, &OnProgress, &watch);
+    handle_.deadline.Start(watch.deadline);
   }
   ~RunScope() {
+    handle_.deadline.Stop();
     sqlite3_progress_handler(db_, 0, nullptr, nullptr);
     sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, length_before_);
   }
@@ -173,6 +175,7 @@ class RunScope {
   RunScope& operator=(const RunScope&) = delete;
 
  private:
+  internal::Handle& handle_;
   sqlite3* db_;
   int length_before_ = 0;
 };
@@ -273,7 +276,7 @@ QueryOutcome GuardedQuery::ForEachRow(std::string_view sql, const std::function<
     return refused;
   }
   RunWatch watch{Clock::now() + bounds.time, &bounds.wanted, Clock::now() + kWantedEvery};
-  const RunScope scope(handle.Db(), watch, bounds.bytes);
+  const RunScope scope(handle, watch, bounds.bytes);
   internal::Statement statement = handle.PrepareUncached(sql);
   // The authorizer never hears of some statements that write (VACUUM): SQLite's own judgement.
   if (sqlite3_stmt_readonly(statement.Get()) == 0) RaiseDatabase("Database error: only a statement that reads may run");
@@ -299,6 +302,8 @@ QueryOutcome GuardedQuery::ForEachRow(std::string_view sql, const std::function<
   } catch (const vb::RuntimeError&) {
     // A value longer than the bytes allow is a result that passes them.
     if (watch.stop == QueryStop::kNone && sqlite3_errcode(handle.Db()) == SQLITE_TOOBIG) watch.stop = QueryStop::kBytes;
+    // A function that found the time past in the middle of its call.
+    if (watch.stop == QueryStop::kNone && handle.deadline.Passed()) watch.stop = QueryStop::kTime;
     if (watch.stop == QueryStop::kNone) throw;
     outcome.stop = watch.stop;
   }

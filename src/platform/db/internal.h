@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -55,6 +56,46 @@ vb::Variant ConvertForColumn(const vb::Variant& value, ColumnKind kind, std::str
 int CompareNoCase(std::string_view a, std::string_view b);
 // The folded code points that CompareNoCase compares.
 std::u32string FoldedCodePoints(std::string_view text);
+// The end of the time of the user's statement that runs on a handle (none while the system's own
+// statements run). The progress handler looks at the time between steps only; a function whose
+// one call may work long (a pattern walk that goes back, a set looked up per character) counts
+// its work here, and past the end the count throws CallPastTime, which the function's wrapper
+// turns into an interrupted statement that the run reads as stopped by its time.
+struct CallPastTime {};
+class CallDeadline {
+ public:
+  using Clock = std::chrono::steady_clock;
+  void Start(Clock::time_point end) {
+    end_ = end;
+    passed_ = false;
+    budget_ = kWorkBetweenLooks;
+  }
+  void Stop() { end_.reset(); }
+  // `work` more rounds of a call's work (a character compared, a byte hashed); the clock is read
+  // after every kWorkBetweenLooks of them.
+  void Spend(std::size_t work) {
+    if (!end_) return;
+    if (work < budget_) {
+      budget_ -= work;
+      return;
+    }
+    Look();
+  }
+  bool Passed() const { return passed_; }
+
+ private:
+  static constexpr std::size_t kWorkBetweenLooks = std::size_t{1} << 16;
+  void Look() {
+    budget_ = kWorkBetweenLooks;
+    if (Clock::now() < *end_) return;
+    passed_ = true;
+    throw CallPastTime{};
+  }
+  std::optional<Clock::time_point> end_;
+  std::size_t budget_ = kWorkBetweenLooks;
+  bool passed_ = false;
+};
+
 // A LIKE pattern with "%" and "_" (and "*" and "?" when star_wildcards), matched without regard
 // to case as CompareNoCase folds. Read once per statement (the LIKE function keeps it for the
 // rows), it matches a text without allocating: byte by byte when its characters are ASCII and
@@ -63,14 +104,15 @@ std::u32string FoldedCodePoints(std::string_view text);
 class LikePattern {
  public:
   LikePattern(std::string_view pattern, std::optional<char32_t> escape, bool star_wildcards = false);
-  bool Matches(std::string_view text) const;
+  // The walk counts its work on `deadline` when one is given (a function of a statement).
+  bool Matches(std::string_view text, CallDeadline* deadline = nullptr) const;
   bool SameAs(std::string_view pattern, std::optional<char32_t> escape) const {
     return pattern == source_ && escape == escape_;
   }
 
  private:
-  bool MatchesBytes(std::string_view text) const;
-  bool MatchesCodePoints(std::string_view text) const;
+  bool MatchesBytes(std::string_view text, CallDeadline* deadline) const;
+  bool MatchesCodePoints(std::string_view text, CallDeadline* deadline) const;
 
   std::string source_;
   std::optional<char32_t> escape_;
@@ -195,6 +237,7 @@ class Handle {
   vb::DateOrder date_order = vb::DateOrder::kDayMonthYear;
   int wal_frames = 0;
   Formatter formatter;
+  CallDeadline deadline;
 
   // Prepares one statement (cached by its text); raises on a syntax error, a missing table or
   // column, or more than one statement.

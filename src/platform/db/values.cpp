@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/db/wildcard_walk.h"
 #include "platform/vb/dates.h"
 
 namespace db::internal {
@@ -287,40 +288,11 @@ std::u32string FoldedCodePoints(std::string_view text) {
 
 namespace {
 
-constexpr long kAnyRun = -1;
-constexpr long kAnyOne = -2;
-
 bool IsAscii(std::string_view text) {
   for (const char c : text) {
     if (static_cast<unsigned char>(c) >= 0x80) return false;
   }
   return true;
-}
-
-// The greedy LIKE walk with backtracking to the last "any run", over `count` text characters
-// that `at(i)` gives folded.
-template <typename CharAt>
-bool WalkLike(const std::vector<long>& p, std::size_t count, CharAt at) {
-  std::size_t ti = 0;
-  std::size_t pi = 0;
-  std::size_t star_p = std::string_view::npos;
-  std::size_t star_t = 0;
-  while (ti < count) {
-    if (pi < p.size() && (p[pi] == kAnyOne || (p[pi] >= 0 && static_cast<char32_t>(p[pi]) == at(ti)))) {
-      ++ti;
-      ++pi;
-    } else if (pi < p.size() && p[pi] == kAnyRun) {
-      star_p = pi++;
-      star_t = ti;
-    } else if (star_p != std::string_view::npos) {
-      pi = star_p + 1;
-      ti = ++star_t;
-    } else {
-      return false;
-    }
-  }
-  while (pi < p.size() && p[pi] == kAnyRun) ++pi;
-  return pi == p.size();
 }
 
 }  // namespace
@@ -344,23 +316,28 @@ LikePattern::LikePattern(std::string_view pattern, std::optional<char32_t> escap
   }
 }
 
-bool LikePattern::Matches(std::string_view text) const {
-  if (ascii_ && (!has_any_one_ || IsAscii(text))) return MatchesBytes(text);
-  return MatchesCodePoints(text);
+bool LikePattern::Matches(std::string_view text, CallDeadline* deadline) const {
+  if (ascii_ && (!has_any_one_ || IsAscii(text))) return MatchesBytes(text, deadline);
+  return MatchesCodePoints(text, deadline);
 }
 
-bool LikePattern::MatchesBytes(std::string_view text) const {
-  return WalkLike(items_, text.size(), [text](std::size_t i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    return static_cast<char32_t>(byte >= 'A' && byte <= 'Z' ? byte + 32 : byte);
-  });
+bool LikePattern::MatchesBytes(std::string_view text, CallDeadline* deadline) const {
+  return WalkWildcards(
+      items_, text.size(),
+      [text](long item, std::size_t i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        return static_cast<char32_t>(item) == static_cast<char32_t>(byte >= 'A' && byte <= 'Z' ? byte + 32 : byte);
+      },
+      deadline);
 }
 
-bool LikePattern::MatchesCodePoints(std::string_view text) const {
+bool LikePattern::MatchesCodePoints(std::string_view text, CallDeadline* deadline) const {
   std::vector<char32_t> folded;
   folded.reserve(text.size());
   for (std::size_t pos = 0; pos < text.size();) folded.push_back(Fold(NextCodePoint(text, pos)));
-  return WalkLike(items_, folded.size(), [&folded](std::size_t i) { return folded[i]; });
+  return WalkWildcards(
+      items_, folded.size(), [&folded](long item, std::size_t i) { return static_cast<char32_t>(item) == folded[i]; },
+      deadline);
 }
 
 bool LikeMatch(std::string_view text, std::string_view pattern, std::optional<char32_t> escape, bool star_wildcards) {

@@ -6,6 +6,7 @@
 #include "platform/vb/strings.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vb {
 namespace {
@@ -157,9 +158,34 @@ std::string Fold(std::string_view text, CompareMode mode) {
 }
 
 // Byte position of find in text at or after byte from; npos when absent.
-std::size_t FindBytes(std::string_view text, std::string_view find, std::size_t from) { return text.find(find, from); }
-
 }  // namespace
+
+// A short `find` is looked for by its first byte (memchr) and compared there: a few times the
+// text's length at worst. A longer one by memmem (two-way, linear) over windows a few times its
+// length, overlapping by it: each call's work is bounded by its window whatever follows, so a
+// caller that looks for every place one after another (replace) stays linear too.
+std::size_t FindBytes(std::string_view text, std::string_view find, std::size_t from) {
+  constexpr std::size_t kShort = 32;
+  if (from > text.size()) return std::string_view::npos;
+  if (find.empty()) return from;
+  if (find.size() <= kShort) {
+    for (std::size_t at = from; text.size() - at >= find.size(); ++at) {
+      const void* first = std::memchr(text.data() + at, find[0], text.size() - at - find.size() + 1);
+      if (first == nullptr) break;
+      at = static_cast<std::size_t>(static_cast<const char*>(first) - text.data());
+      if (std::memcmp(text.data() + at, find.data(), find.size()) == 0) return at;
+    }
+    return std::string_view::npos;
+  }
+  const std::size_t window = std::max<std::size_t>(4 * find.size(), 1024);
+  for (std::size_t start = from; text.size() - start >= find.size(); start += window - find.size() + 1) {
+    const std::size_t length = std::min(window, text.size() - start);
+    if (const void* at = memmem(text.data() + start, length, find.data(), find.size()))
+      return static_cast<std::size_t>(static_cast<const char*>(at) - text.data());
+    if (length < window) break;
+  }
+  return std::string_view::npos;
+}
 
 int InStr(std::string_view text, std::string_view find, CompareMode mode) { return InStr(1, text, find, mode); }
 

@@ -17,6 +17,9 @@ namespace vb {
 
 // Position of find in text from start (1-based), 0 when absent; an empty find gives start
 // (0 when start is past the end).
+// The byte place of `find` in `text` at or after byte `from` (npos when absent), in a time linear
+// in both lengths (memmem's two-way search; std::string_view::find compares at every place).
+std::size_t FindBytes(std::string_view text, std::string_view find, std::size_t from = 0);
 int InStr(std::string_view text, std::string_view find, CompareMode mode = CompareMode::kBinary);
 int InStr(int start, std::string_view text, std::string_view find, CompareMode mode = CompareMode::kBinary);
 // Last position of find ending at or before start (-1: from the end), 0 when absent.

@@ -1,8 +1,13 @@
 // tests/platform/db/functions_test.cpp: the run-time functions inside statements agree with the
-// run-time library, with a fixed clock; SQLite's own date() keeps working.
+// run-time library, with a fixed clock; SQLite's own date() keeps working; the handle's replace,
+// trim with a set and glob give what SQLite's own give.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "platform/db/connection.h"
 #include "platform/vb/dates.h"
@@ -227,6 +232,155 @@ TEST_F(FunctionsTest, LikeAnyIsTheOrOfLikes) {
   EXPECT_TRUE(Scalar(connection_, "SELECT LikeAny(NULL, 'a')").IsNull());
   EXPECT_EQ(Scalar(connection_, "SELECT LikeAny('%1%', 'x', 12)").LongValue(), 1);
   EXPECT_THROW(Scalar(connection_, "SELECT LikeAny('a')"), vb::RuntimeError);
+}
+
+// A call's value as "type:hex", or "error", on SQLite's own functions (a handle of its own) and on
+// the database layer's handle; every text argument is bound as ?1, ?2, ...
+std::string ValueText(sqlite3* db, const std::string& call, const std::vector<std::string>& texts) {
+  const std::string sql = "SELECT typeof(v) || ':' || hex(v) FROM (SELECT " + call + " AS v)";
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) return "error";
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    sqlite3_bind_text(statement, static_cast<int>(i) + 1, texts[i].data(), static_cast<int>(texts[i].size()),
+                      SQLITE_TRANSIENT);
+  std::string value = "error";
+  if (sqlite3_step(statement) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+  sqlite3_finalize(statement);
+  return value;
+}
+
+std::string ValueText(db::Connection& connection, const std::string& call, const std::vector<std::string>& texts) {
+  const std::string sql = "SELECT typeof(v) || ':' || hex(v) FROM (SELECT " + call + " AS v)";
+  try {
+    const std::vector<vb::Variant> values(texts.begin(), texts.end());
+    db::Recordset rs = connection.ExecuteWith(sql, values);
+    return rs.Field(0).ToText();
+  } catch (const vb::RuntimeError&) {
+    return "error";
+  }
+}
+
+class SqlitesOwn {
+ public:
+  SqlitesOwn() { sqlite3_open(":memory:", &db_); }
+  ~SqlitesOwn() { sqlite3_close(db_); }
+  SqlitesOwn(const SqlitesOwn&) = delete;
+  SqlitesOwn& operator=(const SqlitesOwn&) = delete;
+  sqlite3* Db() const { return db_; }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+TEST_F(FunctionsTest, SearchFunctionsGiveSqlitesResults) {
+  const SqlitesOwn own;
+  // Texts, blobs, numbers, Null, characters of several bytes, bytes that are no UTF-8, zero bytes.
+  const char* const calls[] = {
+      "replace('aaaa', 'aa', 'b')",
+      "replace('abc', '', 'x')",
+      "replace('abc', 'b', '')",
+      "replace('abc', NULL, 'x')",
+      "replace(NULL, 'a', 'b')",
+      "replace('abc', 'b', NULL)",
+      "replace('héé', 'é', 'e')",
+      "replace(x'00610062', 'a', 'c')",
+      "replace('abc', char(0) || 'b', 'x')",
+      "replace(123123, 2, 9.5)",
+      "replace('aXbX', 'X', 'YYYY')",
+      "replace(x'c3a9', x'a9', 'z')",
+      "replace(x'', 'a', 'b')",
+      "replace('abc', 'abcd', 'x')",
+      "replace('abcabc', 'abc', 'abcabc')",
+      "trim('xxhixx', 'x')",
+      "ltrim('xyxhix', 'xy')",
+      "rtrim('hi  ', ' ')",
+      "trim('ééaéé', 'é')",
+      "trim('héh', 'hé')",
+      "trim('abc', '')",
+      "trim(NULL, 'a')",
+      "trim('a', NULL)",
+      "trim(12321, 1)",
+      "ltrim(x'c3a9a961c3a9a9', x'a9c3a9')",
+      "rtrim(x'c3a9a961c3a9a9', x'a9c3a9')",
+      "rtrim(x'c3a9a961c3a9a9', x'c3a9a9a9')",
+      "trim(x'c361c3', x'c3')",
+      "trim('abc', char(0) || 'a')",
+      "trim('aaa', 'a')",
+      "rtrim(x'61a9a9a9', x'a9')",
+      "trim(x'000100', 'a')",
+      "ltrim('éa', x'c3')",
+      "'abc' GLOB 'a*'",
+      "'abc' GLOB '*c'",
+      "'abc' GLOB 'a?c'",
+      "'ABC' GLOB 'a*'",
+      "'a-c' GLOB '*[-]*'",
+      "'b' GLOB '[a-c]'",
+      "'b' GLOB '[^a-c]'",
+      "']' GLOB '[]]'",
+      "']' GLOB '[^]]'",
+      "'-' GLOB '[a-]'",
+      "'x' GLOB '[a-c-x]'",
+      "'-' GLOB '[a-c-x]'",
+      "'d' GLOB '[a-c-x]'",
+      "'é' GLOB '?'",
+      "'é' GLOB '[é]'",
+      "'éa' GLOB '[à-ê]a'",
+      "'abc' GLOB '[abc'",
+      "'abc' GLOB 'ab['",
+      "'' GLOB '*'",
+      "'' GLOB '?'",
+      "'a' GLOB ''",
+      "'a*b' GLOB 'a[*]b'",
+      "'a?' GLOB '*[?]'",
+      "12 GLOB '1*'",
+      "NULL GLOB '*'",
+      "'a' GLOB NULL",
+      "x'c3a9a9' GLOB '?'",
+      "x'c3a9a9' GLOB '?' || '?'",
+      "('a' || char(0) || 'b') GLOB 'a'",
+      "x'ff' GLOB '?'",
+      "x'80' GLOB '?'",
+      "'abcabd' GLOB '*ab?'",
+      "'mississippi' GLOB '*ss*ss*'",
+      "'a' GLOB '[]'",
+      "'[' GLOB '[[]'",
+      "'b' GLOB '[^]a]'",
+      "'a' GLOB '[^]a]'",
+      "'ab' GLOB '*?*?*'",
+      "'a' GLOB '*?*?*'",
+      "'a' GLOB '**'",
+      "'x[' GLOB '*['",
+      "x'c3' GLOB '?'",
+      "'é' GLOB x'c3a9'",
+      "glob(printf('%.*c', 50001, '*'), 'a')",
+      "glob(printf('%.*c', 50000, '*'), 'a')",
+  };
+  for (const char* call : calls) {
+    SCOPED_TRACE(call);
+    EXPECT_EQ(ValueText(connection_, call, {}), ValueText(own.Db(), call, {}));
+  }
+  // Short texts, patterns and sets drawn from a few characters that every rule above meets.
+  const std::vector<std::string> pieces = {"a", "b", "*", "?", "[", "]", "^", "-", "\xC3\xA9", "\xA9", "\xC3", "ab"};
+  std::mt19937 draw(20261219);
+  const auto text = [&] {
+    std::string made;
+    for (std::size_t n = draw() % 7; n > 0; --n) made += pieces[draw() % pieces.size()];
+    return made;
+  };
+  struct Drawn {
+    const char* call;
+    std::size_t texts;
+  };
+  const Drawn drawn_calls[] = {
+      {"?2 GLOB ?1", 2}, {"replace(?1, ?2, ?3)", 3}, {"trim(?1, ?2)", 2}, {"ltrim(?1, ?2)", 2}, {"rtrim(?1, ?2)", 2}};
+  for (int i = 0; i < 1000; ++i) {
+    const std::vector<std::string> drawn = {text(), text(), text()};
+    for (const Drawn& call : drawn_calls) {
+      const std::vector<std::string> texts(drawn.begin(), drawn.begin() + static_cast<std::ptrdiff_t>(call.texts));
+      SCOPED_TRACE(std::string(call.call) + " of " + drawn[0] + " | " + drawn[1] + " | " + drawn[2]);
+      ASSERT_EQ(ValueText(connection_, call.call, texts), ValueText(own.Db(), call.call, texts));
+    }
+  }
 }
 
 }  // namespace

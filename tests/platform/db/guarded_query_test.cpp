@@ -405,10 +405,15 @@ TEST_F(GuardedQueryTest, EveryCallAnswersWithinTheTimeWhateverItsCounts) {
   const std::string endless = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) ";
   std::string nested = "replace('x', 'x', 'xxxxxxxx')";
   for (int level = 0; level < 8; ++level) nested = "replace(" + nested + ", 'x', 'xxxxxxxx')";
+  // A text of `count` zeros, or of `count` letters "a", made by the statement itself.
+  const auto zeros = [](int count) { return "hex(zeroblob(" + std::to_string(count / 2) + "))"; };
+  const auto letters = [&](int count) { return "replace(" + zeros(count) + ", '0', 'a')"; };
   using Stops = std::vector<db::QueryStop>;
   const Stops too_long = {db::QueryStop::kBytes};
   // A value made piece by piece may meet the time before it passes the bytes.
   const Stops too_long_or_slow = {db::QueryStop::kBytes, db::QueryStop::kTime};
+  // A call that works long on its own answers, or stops the run by its time.
+  const Stops answered = {db::QueryStop::kNone, db::QueryStop::kTime};
   struct Case {
     std::string sql;
     Stops stops;
@@ -440,6 +445,20 @@ TEST_F(GuardedQueryTest, EveryCallAnswersWithinTheTimeWhateverItsCounts) {
       // Calls that each make a long value within the bound, one row after another.
       {endless + "SELECT length(hex(randomblob(8000000))) FROM c", Stops{db::QueryStop::kTime}},
       {endless + "SELECT length(UCase(printf('%.*c', 1000000, 'x'))) FROM c", Stops{db::QueryStop::kTime}},
+      // One call that searches a long text for a long pattern, or trims it by a long set.
+      {"SELECT instr(" + zeros(400000) + " || 'x', " + zeros(200000) + " || 'y')", answered},
+      {"SELECT instr(CAST(zeroblob(400000) || x'01' AS BLOB), CAST(zeroblob(200000) || x'02' AS BLOB))", answered},
+      {"SELECT length(replace(" + zeros(400000) + " || 'x', " + zeros(200000) + " || 'y', 'z'))", answered},
+      {"SELECT InStr(1, " + zeros(400000) + " || 'x', " + zeros(200000) + " || 'y', 0)", answered},
+      {"SELECT length(trim(" + zeros(100000) + ", " + letters(40000) + " || '0'))", answered},
+      {"SELECT length(ltrim(" + zeros(100000) + ", " + letters(40000) + " || '0'))", answered},
+      {"SELECT length(rtrim(" + zeros(100000) + ", " + letters(40000) + " || '0'))", answered},
+      {"SELECT " + letters(200000) + " LIKE '%' || " + letters(100000) + " || 'b'", answered},
+      {"SELECT " + letters(200000) + " LIKE '%' || " + letters(100000) + " || 'b' ESCAPE '!'", answered},
+      {"SELECT " + letters(200000) + " NOT LIKE '%' || " + letters(100000) + " || '_b'", answered},
+      {"SELECT LikeAny('%' || " + letters(100000) + " || 'b', 'x', " + letters(200000) + ")", answered},
+      {"SELECT " + letters(400000) + " GLOB '*' || " + letters(24000) + " || 'b'", answered},
+      {"SELECT " + letters(400000) + " GLOB '*' || replace(" + letters(8000) + ", 'a', '[a]') || '?b'", answered},
   };
   constexpr auto kTime = std::chrono::milliseconds(300);
   constexpr auto kMargin = std::chrono::milliseconds(1500);
@@ -454,7 +473,7 @@ TEST_F(GuardedQueryTest, EveryCallAnswersWithinTheTimeWhateverItsCounts) {
         run.sql, [](const db::RowView&) {}, bounds);
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
     EXPECT_NE(std::find(run.stops.begin(), run.stops.end(), outcome.stop), run.stops.end()) << run.sql;
-    EXPECT_LT(took, kTime + kMargin) << run.sql;
+    EXPECT_LT(took, kTime + kMargin) << run.sql << " took " << took.count() << " ms";
   }
   // A run without a byte bound still makes no value longer than kLongestValue.
   {
