@@ -117,15 +117,21 @@ std::string AllowedStyle(std::string_view style, bool& left_out) {
   return joined;
 }
 
-// Whether a segment of the address's path names a page that changes data ("user_delete_reply.asp"
-// in any letter case or escape): a link or picture must never run such a page.
-bool NamesPageThatChangesData(std::string_view path, const PageRegistry& pages) {
-  path = path.substr(0, path.find_first_of("?#"));
+// Whether a segment of the address's path names a page that changes data with the address's query
+// ("user_delete_reply.asp" in any letter case or escape, "user_edit.asp?language=_Ger"): a link
+// or picture must never run such a page.
+bool NamesPageThatChangesData(std::string_view address, const PageRegistry& pages) {
+  std::string_view path = address.substr(0, address.find_first_of("?#"));
+  std::string_view query;
+  if (const std::size_t mark = address.find('?'); mark != std::string_view::npos && mark == path.size()) {
+    query = address.substr(mark + 1);
+    query = query.substr(0, query.find('#'));
+  }
   while (!path.empty()) {
     const std::size_t end = path.find_first_of("/\\");
     std::string segment = platform::AsciiLower(host::DecodePercent(path.substr(0, end)));
     if (segment.ends_with(".asp")) segment.resize(segment.size() - 4);
-    if (!segment.empty() && pages.ChangesData(segment)) return true;
+    if (!segment.empty() && pages.ChangesData(segment, query)) return true;
     path = end == std::string_view::npos ? std::string_view() : path.substr(end + 1);
   }
   return false;

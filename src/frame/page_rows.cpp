@@ -7,6 +7,7 @@
 #include "frame/frame_host.h"
 #include "frame/missing_row.h"
 #include "host/response.h"
+#include "host/http_message.h"
 #include "host/template.h"
 #include "host/value_map.h"
 #include "platform/value/runtime_error.h"
@@ -105,11 +106,28 @@ std::unique_ptr<host::PageObject> PageRegistry::Create(std::string_view prog_id)
   return std::make_unique<RegisteredPage>(entry->create(), *entry, *this);
 }
 
-bool PageRegistry::ChangesData(std::string_view name) const {
+namespace {
+
+// Whether `query` names `value` ("a=1&language=_Ger" names "language"), the names percent-decoded
+// and compared as the host compares request value names.
+bool QueryNames(std::string_view query, std::string_view value) {
+  while (!query.empty()) {
+    const std::size_t end = query.find('&');
+    const std::string_view pair = query.substr(0, end);
+    if (host::NamesEqual(host::DecodePercent(pair.substr(0, pair.find('='))), value)) return true;
+    query = end == std::string_view::npos ? std::string_view() : query.substr(end + 1);
+  }
+  return false;
+}
+
+}  // namespace
+
+bool PageRegistry::ChangesData(std::string_view name, std::string_view query) const {
   for (const PageEntry& entry : entries_) {
     if (!host::NamesEqual(entry.Name(), name)) continue;
-    return entry.row.cross_site.rule == CrossSiteRule::kChangesOnGet ||
-           entry.row.cross_site.rule == CrossSiteRule::kChangesOnPost;
+    const host::CrossSiteMark& mark = entry.row.cross_site;
+    if (mark.rule == CrossSiteRule::kChangesOnPost) return true;
+    return mark.rule == CrossSiteRule::kChangesOnGet && (mark.only_with.empty() || QueryNames(query, mark.only_with));
   }
   return false;
 }

@@ -104,9 +104,11 @@ class PageRegistry : public host::PageFactory {
   std::unique_ptr<host::PageObject> Create(std::string_view prog_id) const override;
   host::CrossSiteMark CrossSite(std::string_view prog_id) const override;
   const PageEntry* Find(std::string_view prog_id) const;
-  // Whether the page named `name` ("user_delete_reply", any letter case) changes data: its row's
-  // rule is kChangesOnGet or kChangesOnPost.
-  bool ChangesData(std::string_view name) const;
+  // Whether the page named `name` ("user_delete_reply", any letter case) changes data when it is
+  // opened with the names of `query` ("ID=3&language=_Ger"; names percent-decoded): its row's rule
+  // is kChangesOnPost, or kChangesOnGet and the query names the value its mark holds to the rule
+  // (or the mark holds every request).
+  bool ChangesData(std::string_view name, std::string_view query = {}) const;
   std::span<const PageEntry> Entries() const { return entries_; }
 
  private:

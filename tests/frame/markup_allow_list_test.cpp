@@ -92,6 +92,10 @@ TEST(MarkupAllowList, LeavesOutWhatRunsLoadsSubmitsOrChangesData) {
       {"<a href=\"./user%5Fdelete_reply.asp?ID=20\">x</a>", "<a>x</a>"},
       {"<a href=\"http://club.example/reservation_delete_old.asp?days=0\">x</a>", "<a>x</a>"},
       {"<img src=\"language_selection.asp?language=_Ger\">", "<img>"},
+      // The member form changes data only with a language: a link to it stays, one that chooses goes.
+      {"<a href=\"user_edit.asp?ID=3&amp;language=_Ger\">x</a>", "<a>x</a>"},
+      {"<a href=\"User_Edit.asp?ID=3&LANGUAGE=_Ger#top\">x</a>", "<a>x</a>"},
+      {"<a href=\"user_edit.asp?%6Canguage=_Ger\">x</a>", "<a>x</a>"},
       {"<a href=\"item_add_reply.asp\">x</a>", "<a>x</a>"},
       // Styles that load or compute.
       {"<span style=\"background:url(javascript:alert(1))\">s</span>", "<span>s</span>"},
