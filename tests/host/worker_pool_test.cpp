@@ -33,6 +33,25 @@ bool Eventually(const std::atomic<bool>& done) {
   return done;
 }
 
+// Submits `jobs` short jobs and waits for them; the most that ran at once.
+int MostAtOnce(host::WorkerPool& pool, int jobs) {
+  std::atomic<int> inside{0};
+  std::atomic<int> most{0};
+  std::atomic<int> finished{0};
+  for (int i = 0; i < jobs; ++i) {
+    pool.Submit([&] {
+      const int now = ++inside;
+      for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+      }
+      std::this_thread::sleep_for(milliseconds(1));
+      --inside;
+      ++finished;
+    });
+  }
+  while (finished != jobs) std::this_thread::sleep_for(milliseconds(1));
+  return most;
+}
+
 TEST(WorkerPool, OneJobAtATimeGoesToTheSameWarmWorker) {
   host::WorkerPool pool(4);
   std::set<std::thread::id> ran_on;
@@ -95,21 +114,7 @@ TEST(WorkerPool, ConcurrentJobsEachFindAWorker) {
 TEST(WorkerPool, NoMoreJobsRunAtOnceThanTheRunLimit) {
   host::WorkerPool pool(8, 2);
   WaitUntilIdle(pool, 8);
-  std::atomic<int> inside{0};
-  std::atomic<int> most{0};
-  std::atomic<int> finished{0};
-  for (int i = 0; i < 40; ++i) {
-    pool.Submit([&] {
-      const int now = ++inside;
-      for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
-      }
-      std::this_thread::sleep_for(milliseconds(1));
-      --inside;
-      ++finished;
-    });
-  }
-  while (finished != 40) std::this_thread::sleep_for(milliseconds(1));
-  EXPECT_EQ(most, 2);
+  EXPECT_EQ(MostAtOnce(pool, 40), 2);
 }
 
 // Limit 1: the first job waits without working while holding a lock; the queued second job gets
@@ -182,21 +187,7 @@ TEST(WorkerPool, AUsersStatementRunsInAGateTurnAndGivesItsPageTurnAway) {
   ASSERT_TRUE(Eventually(second_in));
   WaitUntilIdle(pool, 4);
   EXPECT_EQ(pool.UserQueries().Running(), 0);
-  std::atomic<int> inside{0};
-  std::atomic<int> most{0};
-  std::atomic<int> finished{0};
-  for (int i = 0; i < 8; ++i) {
-    pool.Submit([&] {
-      const int now = ++inside;
-      for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
-      }
-      std::this_thread::sleep_for(milliseconds(1));
-      --inside;
-      ++finished;
-    });
-  }
-  while (finished != 8) std::this_thread::sleep_for(milliseconds(1));
-  EXPECT_EQ(most, 1) << "the turns given away came back more than once";
+  EXPECT_EQ(MostAtOnce(pool, 8), 1) << "the turns given away came back more than once";
 }
 
 // A login whose statements fill its share (one runs, one waits): its queued page waits for them
