@@ -50,7 +50,7 @@ class CalendarSite : public ::testing::Test {
   void AddUser(const std::string& login_id, const std::string& last, const std::string& first,
                const std::string& group) {
     testing_support::NewUser user = testing_support::Person(login_id, last, first, group);
-    user.phone_private = "555";
+    user.phone_private = "tel-555";  // no hex digits alone: a page's random link key never holds it
     testing_support::AddUser(site_, user);
   }
 

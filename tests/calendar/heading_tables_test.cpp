@@ -52,13 +52,13 @@ class KeptHeadings : public CalendarSite {
 
 TEST_F(KeptHeadings, WritesOfAnotherProgramAreSeenByTheNextRequest) {
   ASSERT_NE(Members().find("Phone"), std::string::npos);
-  ASSERT_NE(Members().find("555"), std::string::npos);
+  ASSERT_NE(Members().find("tel-555"), std::string::npos);
   ASSERT_NE(Items().find("C172"), std::string::npos);
   OtherProgram other(site_.DatabaseFile());
 
   other.Run("UPDATE Users SET Phone_Private = 'tel-777' WHERE Login_Id = 'member'");
   std::string out = Members();
-  EXPECT_EQ(out.find("555"), std::string::npos);
+  EXPECT_EQ(out.find("tel-555"), std::string::npos);
   EXPECT_NE(out.find("tel-777"), std::string::npos);
 
   // A member removed: the reservation keeps its row, under a heading without details.
@@ -166,7 +166,7 @@ TEST(KeptDetailsTest, RequestsOnThreadsGetTheRowsOfTheirOwnSources) {
 }
 
 TEST_F(KeptHeadings, WritesThroughThisProcessAreSeenToo) {
-  ASSERT_NE(Members().find("555"), std::string::npos);
+  ASSERT_NE(Members().find("tel-555"), std::string::npos);
   ASSERT_EQ(Items().find("#FF0000"), std::string::npos);
   site_.Execute("UPDATE Users SET Phone_Private = 'tel-777'");
   site_.Execute(SignColourSql("#FF0000"));
@@ -184,7 +184,7 @@ TEST_F(KeptHeadings, ADatabaseMadeBeforeTheCountersGetsThem) {
   }
   db::CloseIdleHandles(site_.DatabaseFile());
 
-  ASSERT_NE(Members().find("555"), std::string::npos);
+  ASSERT_NE(Members().find("tel-555"), std::string::npos);
   ASSERT_NE(Items().find("C172"), std::string::npos);
   other.Run("UPDATE Users SET Phone_Private = 'tel-777'");
   other.Run("UPDATE Aircrafts SET Type = 'PA28'");
@@ -200,10 +200,10 @@ TEST_F(KeptHeadings, ADatabaseMadeBeforeTheCountersGetsThem) {
 
 // A counter that another program set to Null keeps nothing: the rows are read at each request.
 TEST_F(KeptHeadings, ANullCounterKeepsNothing) {
-  ASSERT_NE(Members().find("555"), std::string::npos);
+  ASSERT_NE(Members().find("tel-555"), std::string::npos);
   OtherProgram other(site_.DatabaseFile());
   other.Run("UPDATE Table_Changes SET Users = NULL");
-  EXPECT_NE(Members().find("555"), std::string::npos);
+  EXPECT_NE(Members().find("tel-555"), std::string::npos);
   other.Run("UPDATE Users SET Phone_Private = 'tel-777'");
   EXPECT_NE(Members().find("tel-777"), std::string::npos);
   other.Run("UPDATE Users SET Phone_Private = 'tel-999'");

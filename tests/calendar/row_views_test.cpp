@@ -94,9 +94,9 @@ TEST_F(RowViews, ThePublicAccountSeesNoContactDetails) {
   site_.Execute("UPDATE Group_Rights SET Menuitem16 = 'VS', Menuitem6 = 'VS' WHERE UserGroup = 'Administrator'");
   std::string out = Run(Public({{"yaxis", "month_reservation_name"}})).output;
   EXPECT_NE(out.find("Doe, Jane[748]"), std::string::npos);
-  EXPECT_EQ(out.find("555"), std::string::npos);  // the member's phone
+  EXPECT_EQ(out.find("tel-555"), std::string::npos);  // the member's phone
   out = Run(Boss({{"yaxis", "month_reservation_name"}})).output;
-  EXPECT_NE(out.find("555"), std::string::npos);
+  EXPECT_NE(out.find("tel-555"), std::string::npos);
 }
 
 TEST_F(RowViews, DayRowsColumnsMarksAndLabels) {
