@@ -57,7 +57,7 @@ void ccalendar::Execccalendar() {
   Closing();
 }
 
-// ---- Opening (blocks 0-165) ----
+// ---- Opening (to the heading) ----
 
 void ccalendar::Opening() {
   frame_.LoginGuard();
@@ -82,68 +82,65 @@ void ccalendar::Opening() {
   PageHead();
   frame_.StyleSheet();
   frame_.PageHeader();
-  frame_.Blocks.JumpTo(22);
-  if (Frame::SessionValue(session_names::kUserId).ToText() == calendar::kPublicAccount) {
-    frame_.Blocks.SkipTo(161);
-  } else {
-    frame_.NavMenu();
-  }
+  frame_.Blocks.Next();
+  // The public account sees no menu: the heading skips its blocks.
+  if (Frame::SessionValue(session_names::kUserId).ToText() != calendar::kPublicAccount) frame_.NavMenu();
   PageHeading();
 }
 
 void ccalendar::PageHead() {
   const CalendarContext& page = *page_;
-  frame_.Blocks.JumpTo(10);
+  frame_.Blocks.JumpTo("doctype");
   page.AttributeText(vb::Variant(frame_.TextValue(34)));
-  frame_.Blocks.JumpTo(11);
+  frame_.Blocks.Next();
   page.AttributeText(vb::Variant(frame_.TextValue(35)));
-  frame_.Blocks.JumpTo(12);
+  frame_.Blocks.Next();
   page.AttributeText(vb::Variant(frame_.TextValue(39)));
   // The entries' font, size and colour, once for the page.
-  frame_.Blocks.JumpTo(13);
+  frame_.Blocks.Next();
   page.out.Markup(page.look.reservation_font);
-  frame_.Blocks.JumpTo(14);
+  frame_.Blocks.Next();
   page.out.Markup(page.look.reservation_font_size);
-  frame_.Blocks.JumpTo(15);
+  frame_.Blocks.Next();
   page.out.Markup(page.look.reservation_font_color);
-  frame_.Blocks.JumpTo(16);
+  frame_.Blocks.Next();
   page.out.Markup(SettingMarkup("Page_Title", calendar_settings_->Field("Page_Title")));
 }
 
 void ccalendar::PageHeading() {
   const CalendarContext& page = *page_;
-  frame_.Blocks.JumpTo(161);
+  frame_.Blocks.JumpTo("after menu");
   page.WriteSetting("Menu_Color");
-  frame_.Blocks.JumpTo(162);
+  frame_.Blocks.Next();
   page.WriteSetting("Font");
-  frame_.Blocks.JumpTo(163);
+  frame_.Blocks.Next();
   page.WriteSetting("Font_Size");
-  frame_.Blocks.JumpTo(164);
+  frame_.Blocks.Next();
   page.out.Markup(frame_.Text(1));
-  frame_.Blocks.JumpTo(165);
+  frame_.Blocks.Next();
 }
 
-// ---- Prologue (blocks 166-215) ----
+// ---- Prologue (to the view section's opening) ----
 
 void ccalendar::Prologue() {
   CalendarContext& page = *page_;
-  frame_.Blocks.JumpTo(166);
-  frame_.Blocks.JumpTo(167);
+  frame_.Blocks.Next();
+  frame_.Blocks.Next();
   page.state = calendar::ReadRequestState({[](std::string_view name) { return Frame::QueryStringValue(name); },
                                            [](std::string_view name) { return Frame::RequestValue(name); }},
                                           vb::Date());
   const vb::Variant english = frame_.SettingValue("English_Date_Format");
   page.english = IsYes(english);
-  frame_.Blocks.JumpTo(168);
+  frame_.Blocks.Next();
   ReadViewer();
-  frame_.Blocks.JumpTo(169);
+  frame_.Blocks.Next();
   ScriptTexts();
-  frame_.Blocks.JumpTo(185);
-  frame_.Blocks.JumpTo(186);
-  frame_.Blocks.JumpTo(187);
-  frame_.Blocks.JumpTo(188);
-  frame_.Blocks.JumpTo(189);
-  frame_.Blocks.JumpTo(190);
+  frame_.Blocks.Next();
+  frame_.Blocks.Next();
+  frame_.Blocks.Next();
+  frame_.Blocks.Next();
+  frame_.Blocks.Next();
+  frame_.Blocks.Next();
   VisibilityAndRows();
   HeaderAndDetailsSwitch();
 }
@@ -163,28 +160,26 @@ void ccalendar::ReadViewer() {
 
 void ccalendar::ScriptTexts() {
   const CalendarContext& page = *page_;
-  frame_.Blocks.JumpTo(170);
-  if (page.viewer.CanAdd()) frame_.Blocks.JumpTo(171);
-  struct ScriptTextAfter {
-    int block;
-    int text;
-  };
-  for (const ScriptTextAfter& item : {ScriptTextAfter{172, 32}, {173, 33}, {174, 40}, {175, 41}}) {
-    frame_.Blocks.JumpTo(item.block);
-    page.AttributeText(vb::Variant(frame_.TextValue(item.text)));
+  frame_.Blocks.Next();
+  if (page.viewer.CanAdd()) frame_.Blocks.Next();
+  frame_.Blocks.SkipTo("after may add");
+  // Each text after a block of its own.
+  for (const int text : {32, 33, 40, 41}) {
+    frame_.Blocks.Next();
+    page.AttributeText(vb::Variant(frame_.TextValue(text)));
   }
-  frame_.Blocks.JumpTo(176);
+  frame_.Blocks.Next();
   page.WriteSetting("Font");
-  frame_.Blocks.JumpTo(177);
+  frame_.Blocks.Next();
   page.WriteSetting("Font_Size");
-  for (const ScriptTextAfter& item : {ScriptTextAfter{178, 34}, {179, 35}, {180, 68}, {181, 42}, {182, 43}}) {
-    frame_.Blocks.JumpTo(item.block);
-    page.AttributeText(vb::Variant(frame_.TextValue(item.text)));
+  for (const int text : {34, 35, 68, 42, 43}) {
+    frame_.Blocks.Next();
+    page.AttributeText(vb::Variant(frame_.TextValue(text)));
   }
   const std::string suffix = calendar::LinkStateSuffix(page.state);
-  frame_.Blocks.JumpTo(183);
+  frame_.Blocks.Next();
   page.out.Text(Frame::WithLinkKey(suffix));  // the state the script's deletion links carry, with the link key
-  frame_.Blocks.JumpTo(184);
+  frame_.Blocks.Next();
   page.out.Text(suffix);
 }
 
@@ -207,7 +202,7 @@ void ccalendar::VisibilityAndRows() {
           calendar::ReadVisibilityList(connection, list.part, frame_.OwnerRule(list.item, "S", "Login_Id"), month);
     }
   }
-  frame_.Blocks.JumpTo(191);
+  frame_.Blocks.Next();
   page.events.Read(connection);
   const calendar::Period shown = ShownPeriod(page.state);
   page.reservations = calendar::ReadReservations(connection, owner, shown);
@@ -224,17 +219,21 @@ void ccalendar::HeaderAndDetailsSwitch() {
   const CalendarContext& page = *page_;
   const calendar::RequestState& state = page.state;
   const PageWriter& out = page.out;
-  frame_.Blocks.JumpTo(192);
+  frame_.Blocks.Next();
   page.WriteSetting("Font");
-  frame_.Blocks.JumpTo(193);
+  frame_.Blocks.Next();
   page.WriteSetting("Font_Size");
-  frame_.Blocks.JumpTo(194);
+  frame_.Blocks.Next();
   const std::string column = "Header" + frame_.Language();
   out.Markup(ReadStoredMarkup(frame_, "Calendar_Settings." + column, calendar_settings_->Field(column)));
-  frame_.Blocks.JumpTo(195);
-  // The switch's link, eight blocks from 196 (details on) or 204 (off).
+  frame_.Blocks.Next();
+  // The switch's link: the run "details on" or the run "details off".
   BlockCursor& at = frame_.Blocks;
-  at.JumpTo(state.DetailsOn() ? 196 : 204);
+  if (state.DetailsOn()) {
+    at.JumpTo("details on");
+  } else {
+    at.JumpTo("details off");
+  }
   out.Url(vb::Variant(state.month));
   at.Next();
   out.Url(vb::Variant(state.year));
@@ -249,77 +248,71 @@ void ccalendar::HeaderAndDetailsSwitch() {
   at.Next();
   out.Markup(frame_.Text(state.DetailsOn() ? 17 : 16));
   at.Next();
-  frame_.Blocks.JumpTo(212);
-  frame_.Blocks.JumpTo(213);
-  frame_.Blocks.JumpTo(214);
-  frame_.Blocks.JumpTo(215);
+  at.JumpTo("after switch");
+  at.Next();
+  at.Next();
+  at.Next();
   out.Markup(page.look.border_size);
 }
 
-// ---- The view sections (blocks 216-960) ----
+// ---- The view sections (from the view section's opening to "after views") ----
 
 void ccalendar::ViewSections() {
   CalendarContext& page = *page_;
   const ViewFamily family = page.state.family;
-  frame_.Blocks.JumpTo(216);
+  frame_.Blocks.Next();
   if (family == ViewFamily::kDayTime) {
     calendar::DayTimeView(page);
     // The chooser below carries the shown day's month and year.
     page.state.month = std::to_string(vb::Month(page.state.day));
     page.state.year = std::to_string(vb::Year(page.state.day));
   }
-  frame_.Blocks.JumpTo(327);
+  frame_.Blocks.JumpTo("month time");
   if (family == ViewFamily::kMonthTime) calendar::MonthTimeView(page);
-  frame_.Blocks.JumpTo(426);
+  frame_.Blocks.JumpTo("month hour");
   if (family == ViewFamily::kMonthTimeCompact) calendar::MonthHourView(page);
-  frame_.Blocks.JumpTo(524);
+  frame_.Blocks.JumpTo("month week");
   if (family == ViewFamily::kMonthWeek) calendar::MonthWeekView(page);
-  frame_.Blocks.JumpTo(642);
+  frame_.Blocks.JumpTo("month rows");
   if (family == ViewFamily::kMonthRows) calendar::MonthRowsView(page);
-  frame_.Blocks.JumpTo(799);
+  frame_.Blocks.JumpTo("day rows");
   if (family == ViewFamily::kDayRows) calendar::DayRowsView(page);
-  frame_.Blocks.JumpTo(960);
+  frame_.Blocks.JumpTo("after views");
   calendar::WriteShownDetails(page);
   calendar::WriteShownHeadings(page);
 }
 
-// ---- View chooser and footer (blocks 974-1028) ----
+// ---- View chooser and footer (from block "chooser" on) ----
 
 void ccalendar::ViewChooserAndFooter() {
   const CalendarContext& page = *page_;
   const calendar::RequestState& state = page.state;
   const PageWriter& out = page.out;
-  frame_.Blocks.JumpTo(974);
+  frame_.Blocks.JumpTo("chooser");
   struct Option {
     std::string_view view;
-    int marking_block;
     int first_text;  // 0: the option has one caption
     int second_text;
   };
   static constexpr Option kOptions[] = {
-      {"day_time_left", 975, 0, 18},
-      {"day_reservation_name", 978, 19, 20},
-      {"day_event", 982, 19, 21},
-      {"day_sign", 986, 19, 22},
-      {"day_queuenr", 990, 19, 23},
-      {"month_week", 994, 0, 24},
-      {"month_reservation_name", 997, 19, 20},
-      {"month_event", 1001, 19, 21},
-      {"month_sign", 1005, 19, 22},
-      {"month_queuenr", 1009, 19, 23},
-      {"month_time", 1013, 19, 25},
-      {"month_time_compact", 1017, 19, 38},
+      {"day_time_left", 0, 18},
+      {"day_reservation_name", 19, 20},
+      {"day_event", 19, 21},
+      {"day_sign", 19, 22},
+      {"day_queuenr", 19, 23},
+      {"month_week", 0, 24},
+      {"month_reservation_name", 19, 20},
+      {"month_event", 19, 21},
+      {"month_sign", 19, 22},
+      {"month_queuenr", 19, 23},
+      {"month_time", 19, 25},
+      {"month_time_compact", 19, 38},
   };
   BlockCursor& at = frame_.Blocks;
   for (const Option& option : kOptions) {
     // The marking block, written for the chosen view, then the blocks around the captions.
-    at.SkipTo(option.marking_block);
-    if (state.view == option.view) {
-      at.Next();
-    } else {
-      at.Skip();
-    }
-    at.Next();
+    if (state.view == option.view) at.Next("checked");
+    at.JumpTo("caption");
     if (option.first_text != 0) {
       out.Markup(frame_.Text(option.first_text));
       at.Next();
@@ -328,24 +321,24 @@ void ccalendar::ViewChooserAndFooter() {
     at.Next();
   }
   out.Text(vb::Variant(state.details));
-  page.Run(frame_.Blocks, 1021,
+  page.Run(frame_.Blocks,
            {AsText(vb::Variant(state.calendar_date)), AsText(vb::Variant(state.month)), AsText(vb::Variant(state.year)),
             AsText(vb::Variant(state.month_choice)), AsMarkup(page.look.border_size)});
-  frame_.Blocks.JumpTo(1026);
+  frame_.Blocks.Next();
   page.WriteSetting("Font");
-  frame_.Blocks.JumpTo(1027);
+  frame_.Blocks.Next();
   page.WriteSetting("Font_Size");
-  frame_.Blocks.JumpTo(1028);
+  frame_.Blocks.Next();
   const std::string column = "Footer" + frame_.Language();
   out.Markup(ReadStoredMarkup(frame_, "Calendar_Settings." + column, calendar_settings_->Field(column)));
 }
 
-// ---- Page-view notice and closing (blocks 1029-1072) ----
+// ---- Page-view notice and closing (from the footer's end on) ----
 
 void ccalendar::Closing() {
   if (Frame::SessionValue(session_names::kCalendarState).ToText() == "mailsent") {
-    frame_.Blocks.JumpTo(1029);
-    frame_.Blocks.SkipTo(1056);
+    frame_.Blocks.Next();
+    frame_.Blocks.SkipTo("after notice");
   } else {
     mail::Notifier(frame_).PageViewMailOnce();
   }
@@ -353,16 +346,16 @@ void ccalendar::Closing() {
   frame_.PresentUsers();
   frame_.PageFooter();
   const vb::Variant postfix = frame_.SettingValue("URL_Postfix");
-  if (!postfix.IsNull() && vb::IsBlank(postfix.ToText())) frame_.Blocks.JumpTo(1070);
+  if (!postfix.IsNull() && vb::IsBlank(postfix.ToText())) frame_.Blocks.Next();  // the page's end
   frame_.TextClose();
   CloseCalendarSettings();
   frame_.RightsClose();
   frame_.UrlPostfix();
   frame_.SkinClose();
-  frame_.Blocks.JumpTo(1071);
+  frame_.Blocks.JumpTo("closing");
   frame_.SessionLog();
   frame_.DbClose();
-  frame_.Blocks.JumpTo(1072);
+  frame_.Blocks.Next();
 }
 
 void ccalendar::CloseCalendarSettings() {

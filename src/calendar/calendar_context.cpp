@@ -49,8 +49,7 @@ vb::Variant CalendarContext::DateFieldSize() const {
   return vb::Variant(vb::Val(frame.Setting("Font_Size").ToText()) + 11);
 }
 
-void CalendarContext::Run(BlockCursor& at, int first, std::initializer_list<FormedValue> values) const {
-  at.SkipTo(first);
+void CalendarContext::Run(BlockCursor& at, std::initializer_list<FormedValue> values) const {
   for (const FormedValue& value : values) {
     at.Next();
     out.Write(value);

@@ -86,9 +86,9 @@ struct CalendarContext {
   // inside the views), found once per request; each label writes them with a copy of it.
   BlockCursor labels;
 
-  // The run "block, value, block, value, ...": the cursor moves to block `first`, then writes each
-  // block followed by its value.
-  void Run(BlockCursor& at, int first, std::initializer_list<FormedValue> values) const;
+  // The run "block, value, block, value, ...": writes each block from where the cursor stands,
+  // followed by its value.
+  void Run(BlockCursor& at, std::initializer_list<FormedValue> values) const;
   // A page text written into an attribute that the page's script reads, as a script string
   // held it: its stored-text markers decoded (DecodeStoredTextForScript), HTML-escaped once.
   void AttributeText(const vb::Variant& text) const;

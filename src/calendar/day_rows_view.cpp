@@ -31,40 +31,40 @@ void TimeHeader(const CalendarContext& page, BlockCursor& at, const SlotRange& r
     BlockCursor cell = at.Pass();
     const int hour = (slot - 1) / 2;
     const int minute = slot % 2 == 1 ? 0 : 30;
-    page.Run(cell, 832,
-             {AsMarkup(look.weekday_background_color), AsText(vb::Variant(page.AddCaption())),
-              AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
-    cell.JumpTo(837);
+    page.Run(cell, {AsMarkup(look.weekday_background_color), AsText(vb::Variant(page.AddCaption())),
+                    AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
+    cell.Next();
     if (add) {
-      cell.JumpTo(838);
+      cell.Next();
       out.Url(page.state.calendar_date);
-      cell.JumpTo(839);
+      cell.Next();
       out.Url(HalfHourLabel(slot));
-      cell.JumpTo(840);
+      cell.Next();
     }
-    if (slot == range.first) cell.JumpTo(841);
-    cell.JumpTo(842);
-    if (hour < 10) cell.JumpTo(843);
+    if (slot == range.first) cell.JumpTo("first slot");
+    cell.JumpTo("hour");
+    if (hour < 10) cell.Next();  // the hour's leading zero
     out.Text(hour);
-    cell.JumpTo(844);
+    cell.JumpTo("minutes");
     out.Text(minute);
-    if (minute == 0) cell.JumpTo(845);
-    cell.JumpTo(846);
-    if (add) cell.JumpTo(847);
-    if (slot != range.last) cell.JumpTo(848);
+    if (minute == 0) cell.Next();  // the minutes' second zero
+    cell.JumpTo("slot link end");
+    if (add) cell.Next();
+    if (slot != range.last) cell.JumpTo("slot end");
   }
-  page.Run(at, 849, {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
-  at.JumpTo(852);
+  at.SkipTo("end slot");
+  page.Run(at, {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
+  at.Next();
   if (add) {
-    at.JumpTo(853);
+    at.Next();
     out.Url(page.state.calendar_date);
-    at.JumpTo(854);
+    at.Next();
     out.Url(HalfHourLabel(range.last));
-    at.JumpTo(855);
+    at.Next();
   }
-  at.JumpTo(856);
-  if (add) at.JumpTo(857);
-  at.JumpTo(858);
+  at.JumpTo("ellipsis");
+  if (add) at.Next();
+  at.JumpTo("after slots");
   out.Markup(look.cell_height);
 }
 
@@ -72,30 +72,30 @@ void CommentsRow(const CalendarContext& page, BlockCursor& row, const std::vecto
   const PageWriter& out = page.out;
   const CalendarLook& look = page.look;
   const bool details = page.state.DetailsOn();
-  row.JumpTo(859);
+  row.Next();
   for (const Slot& slot : slots) {
     BlockCursor at = row.Pass();
-    at.JumpTo(860);
+    at.Next();
     out.Markup(look.date_background_color);
-    at.JumpTo(861);
+    at.Next();
     out.Markup(look.cell_height);
-    at.JumpTo(862);
+    at.Next();
     for (const Comment& comment : page.comments) {
       if (!Overlaps(comment.start_s, comment.end_s, slot.from, slot.to)) continue;
       BlockCursor entry = at.Pass();
-      CommentHead(page, entry, comment, vb::Variant(look.date_background_color.ToText()), 863);
+      CommentHead(page, entry, comment, vb::Variant(look.date_background_color.ToText()));
       const bool begun_before = details && slot.first && DayOfSeconds(comment.start_s) < DayOfSeconds(slot.from);
-      EntryFont(page, entry, 871);
+      EntryFont(page, entry);
       const std::string notes = NotesText(comment.notes);
       if (details && !notes.empty()) {
         if (begun_before) out.Markup(kStartMark);
         out.Text(notes);
       }
-      if (details && slot.last && DayOfSeconds(comment.end_s) > DayOfSeconds(slot.to)) entry.JumpTo(878);
-      entry.JumpTo(879);
-      entry.Next(880);
+      if (details && slot.last && DayOfSeconds(comment.end_s) > DayOfSeconds(slot.to)) entry.JumpTo("goes on mark");
+      entry.JumpTo("after goes on mark");
+      entry.Next();
     }
-    at.JumpTo(881);
+    at.JumpTo("cell end");
   }
 }
 
@@ -125,22 +125,26 @@ void EntryOnce(const CalendarContext& page, const BlockCursor& cell, const Reser
   const PageWriter& out = page.out;
   const bool open = page.Facts(reservation).open;
   BlockCursor at = cell.Pass();
-  ReservationHead(page, at, reservation, 926);
-  at.JumpTo(934);
+  ReservationHead(page, at, reservation);
+  at.JumpTo("after head");
   StackedLabel label(page, begun_before);
-  at.JumpTo(935);
+  at.Next();
   if (open && page.Facts(reservation).waiting && kind != "queuenr") {
     label.Lead();
-    QueueNumber(page, at, reservation, 936);
+    QueueNumber(page, at, reservation);
   }
-  EntryFont(page, at, 940);
+  EntryFont(page, at);
   const bool name = kind != "reservation_name" && page.Facts(reservation).name;
   const bool item = kind != "sign" && page.Facts(reservation).item;
   const bool event = kind != "event" && page.Facts(reservation).event;
-  // The event in its colour: blocks 947-949 with details, 950-952 without.
-  const auto coloured_event = [&](int first) {
+  // The event in its colour: the blocks from "event" with details, from "short event" without.
+  const auto coloured_event = [&](bool with_details) {
     label.Lead();
-    at.JumpTo(first);
+    if (with_details) {
+      at.JumpTo("event");
+    } else {
+      at.JumpTo("short event");
+    }
     out.Text(page.EventColour(reservation));
     at.Next();
     out.Text(reservation.event);
@@ -149,20 +153,20 @@ void EntryOnce(const CalendarContext& page, const BlockCursor& cell, const Reser
   if (page.state.DetailsOn()) {
     if (name) label.Part(reservation.name);
     if (item) label.Part(reservation.sign);
-    if (event) coloured_event(947);
+    if (event) coloured_event(true);
     const std::string& notes = page.Facts(reservation).Notes();
     if (open && !notes.empty()) label.Part(vb::Variant(notes));
   } else if (page.look.reservation_display) {
     if (name) label.Part(reservation.name);
     if (item) label.Part(reservation.sign);
   } else {
-    if (event) coloured_event(950);
+    if (event) coloured_event(false);
     if (item) label.Part(reservation.sign);
   }
-  at.JumpTo(953);
-  if (goes_on) at.JumpTo(954);
-  at.JumpTo(955);
-  at.Next(956);
+  at.JumpTo("label end");
+  if (goes_on) at.JumpTo("goes on mark");
+  at.JumpTo("after goes on mark");
+  at.Next();
 }
 
 void Entry(const CalendarContext& page, const BlockCursor& cell, EntryReplay& replay, const Reservation& reservation,
@@ -181,14 +185,14 @@ void DayRowsView(const CalendarContext& page) {
   const CalendarLook& look = page.look;
   const RequestState& state = page.state;
   BlockCursor& at = page.frame.Blocks;
-  DayNavigation(page, at, 800);
-  page.Run(at, 821, {AsText(vb::Variant(state.details)), AsText(vb::Variant(state.view)), AsMarkup(look.border_color)});
-  at.JumpTo(824);
+  DayNavigation(page, at);
+  at.SkipTo("grid");
+  page.Run(at, {AsText(vb::Variant(state.details)), AsText(vb::Variant(state.view)), AsMarkup(look.border_color)});
+  at.Next();
   const RowAxis axis(page, state.row_kind);
-  page.Run(at, 825,
-           {AsMarkup(look.border_size), AsMarkup(look.weekday_background_color), AsMarkup(look.reservation_font),
-            AsMarkup(look.reservation_font_size), AsMarkup(look.font_color), AsMarkup(axis.Caption())});
-  at.JumpTo(831);
+  page.Run(at, {AsMarkup(look.border_size), AsMarkup(look.weekday_background_color), AsMarkup(look.reservation_font),
+                AsMarkup(look.reservation_font_size), AsMarkup(look.font_color), AsMarkup(axis.Caption())});
+  at.Next();
   const long long day = DayOfSeconds(Seconds(state.day));
   const SlotRange range = HalfHourRange(page.reservations, page.comments,
                                         [day](long long seconds) { return DayOfSeconds(seconds) == day; });
@@ -199,20 +203,20 @@ void DayRowsView(const CalendarContext& page) {
   }
   TimeHeader(page, at, range);
   CommentsRow(page, at, slots);
-  at.JumpTo(882);
+  at.JumpTo("after notes");
   EntryReplay replay(page);
   // Every cell opens alike, and an empty one is alike whole: written once, then copied.
   EntryReplay cells(page);
   const auto opening = [&](BlockCursor& cell) {
     // The row's heading gives the row its height; a cell takes only its colour.
-    cell.JumpTo(923);
+    cell.JumpTo("cell");
     out.Markup(look.date_background_color);
-    cell.Next(924);
-    cell.Next(925);
+    cell.Next();
+    cell.Next();
   };
   for (const vb::Variant& value : axis.Rows()) {
     BlockCursor row = at.Pass();
-    axis.Heading(row, value, kDayHeadings);
+    axis.Heading(row, value, RowsView::kDay);
     const std::vector<const Reservation*> entries = axis.Entries(value);
     for (const Slot& slot : slots) {
       BlockCursor cell = row.Pass();
@@ -222,7 +226,7 @@ void DayRowsView(const CalendarContext& page) {
       if (std::none_of(entries.begin(), entries.end(), overlaps)) {
         cells.Entry(1, [&] {
           opening(cell);
-          cell.JumpTo(957);
+          cell.JumpTo("cell end");
         });
         continue;
       }
@@ -230,11 +234,11 @@ void DayRowsView(const CalendarContext& page) {
       for (const Reservation* reservation : entries) {
         if (overlaps(reservation)) Entry(page, cell, replay, *reservation, slot, axis.Kind());
       }
-      cell.JumpTo(957);
+      cell.JumpTo("cell end");
     }
-    row.JumpTo(958);
+    row.JumpTo("row end");
   }
-  at.JumpTo(959);
+  at.JumpTo("after rows");
 }
 
 }  // namespace pelko::calendar

@@ -5,7 +5,7 @@
 // the day's entries) and whose rows are the members, events, items or queue positions of the
 // day's visible reservations, under a time header (with add links) and a comments row. Entries
 // begun on an earlier day are marked in the first column, those running past the day in the
-// last. Blocks 800-959. Layer: calendar pages (Pelko).
+// last. From block "day rows" to "after rows". Layer: calendar pages (Pelko).
 #pragma once
 
 namespace pelko::calendar {

@@ -24,76 +24,73 @@ struct Row {
 void CommentsOfRow(const CalendarContext& page, BlockCursor& at, const Row& row) {
   const PageWriter& out = page.out;
   const CalendarLook& look = page.look;
-  at.JumpTo(273);
+  at.Next();
   out.Markup(look.date_background_color);
-  at.JumpTo(274);
+  at.Next();
   out.Markup(look.cell_height);
-  at.JumpTo(275);
+  at.Next();
   for (const Comment& comment : page.comments) {
     if (!Overlaps(comment.start_s, comment.end_s, row.from, row.to)) continue;
     BlockCursor entry = at.Pass();
-    CommentHead(page, entry, comment, vb::Variant(look.date_background_color.ToText()), 276);
-    entry.JumpTo(284);
+    CommentHead(page, entry, comment, vb::Variant(look.date_background_color.ToText()));
+    entry.JumpTo("after head");
     const bool begun_before = row.first && DayOfSeconds(comment.start_s) < DayOfSeconds(row.from);
-    EntryFont(page, entry, 285);
+    EntryFont(page, entry);
     const std::string notes = NotesText(comment.notes);
     if (page.state.DetailsOn() && !notes.empty()) {
       if (begun_before) out.Markup("&lt;-&nbsp;");
       out.Text(notes);
     }
-    entry.JumpTo(292);
-    if (page.state.DetailsOn() && row.last && DayOfSeconds(comment.end_s) > DayOfSeconds(row.to)) entry.JumpTo(293);
-    entry.JumpTo(294);
-    entry.Next(295);
+    entry.JumpTo("label end");
+    if (page.state.DetailsOn() && row.last && DayOfSeconds(comment.end_s) > DayOfSeconds(row.to)) {
+      entry.JumpTo("goes on mark");
+    }
+    entry.JumpTo("after goes on mark");
+    entry.Next();
   }
 }
-
-// The run of a reservation's entry in a row of the day view.
-constexpr TimeGridEntryBlocks kDayEntry{299, 307, 308, 309, 310, 314, 321, 322, 323, 324};
 
 void ReservationsOfRow(const CalendarContext& page, BlockCursor& at, TimeGridCopies& copies, const Row& row) {
   const PageWriter& out = page.out;
   const CalendarLook& look = page.look;
-  at.JumpTo(296);
+  at.JumpTo("booking cell");
   out.Markup(look.date_background_color);
-  at.JumpTo(297);
+  at.Next();
   out.Markup(look.cell_height);
-  at.JumpTo(298);
+  at.Next();
   for (const Reservation& reservation : page.reservations) {
     if (!Overlaps(reservation.start_s, reservation.end_s, row.from, row.to)) continue;
-    TimeGridEntry(page, at, copies, reservation, {row.from, row.to, row.first, row.last}, kDayEntry);
+    TimeGridEntry(page, at, copies, reservation, {row.from, row.to, row.first, row.last});
   }
-  at.JumpTo(325);
+  at.JumpTo("row end");
 }
 
 void TimeCell(const CalendarContext& page, BlockCursor& at, const Row& row, const std::string& day_text) {
   const PageWriter& out = page.out;
   const CalendarLook& look = page.look;
   const std::string label = HalfHourLabel(row.slot);
-  page.Run(at, 257,
-           {AsMarkup(look.cell_height), AsText(vb::Variant(page.AddCaption())), AsMarkup(look.weekday_font),
-            AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
-  at.JumpTo(262);
+  page.Run(at, {AsMarkup(look.cell_height), AsText(vb::Variant(page.AddCaption())), AsMarkup(look.weekday_font),
+                AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
+  at.Next();
   const bool add = page.viewer.CanAdd();
   if (add) {
-    page.Run(at, 263,
-             {AsUrl(vb::Variant(day_text)), AsUrl(vb::Variant(label)), AsMarkup(look.weekday_font),
-              AsMarkup(look.weekday_font_size)});
-    at.JumpTo(267);
+    page.Run(at, {AsUrl(vb::Variant(day_text)), AsUrl(vb::Variant(label)), AsMarkup(look.weekday_font),
+                  AsMarkup(look.weekday_font_size)});
+    at.Next();
   }
   if (row.first) out.Markup("00:00...<br>");
-  at.JumpTo(268);
+  at.JumpTo("slot label");
   out.Text(label);
-  at.JumpTo(269);
+  at.Next();
   if (row.last) out.Markup("...<br>23:59");
-  at.JumpTo(270);
-  if (add) at.JumpTo(271);
-  at.JumpTo(272);
+  at.Next();
+  if (add) at.Next();
+  at.JumpTo("time end");
 }
 
 }  // namespace
 
-void DayNavigation(const CalendarContext& page, BlockCursor& at, int first) {
+void DayNavigation(const CalendarContext& page, BlockCursor& at) {
   const PageWriter& out = page.out;
   const RequestState& state = page.state;
   // The link to a day: eight blocks from where the cursor stands.
@@ -115,7 +112,7 @@ void DayNavigation(const CalendarContext& page, BlockCursor& at, int first) {
     at.Next();
     out.Markup(page.frame.Text(text));
   };
-  at.SkipTo(first);
+  at.SkipTo("day nav");
   link(state.previous_month, state.previous_year, -1, 27);
   at.Next();
   out.Text(state.calendar_date);
@@ -133,27 +130,27 @@ void DayTimeView(const CalendarContext& page) {
   const CalendarLook& look = page.look;
   const RequestState& state = page.state;
   BlockCursor& at = page.frame.Blocks;
-  DayNavigation(page, at, 217);
-  page.Run(at, 238,
-           {AsText(vb::Variant(state.details)), AsText(vb::Variant(state.view)), AsMarkup(look.border_color),
-            AsMarkup(look.border_size), AsMarkup(look.cell_width), AsMarkup(look.weekday_background_color),
-            AsMarkup(look.weekday_font), AsMarkup(look.reservation_font_size), AsMarkup(look.weekday_font_color),
-            AsMarkup(page.frame.Text(26))});
-  at.JumpTo(248);
+  DayNavigation(page, at);
+  at.SkipTo("grid");
+  page.Run(at, {AsText(vb::Variant(state.details)), AsText(vb::Variant(state.view)), AsMarkup(look.border_color),
+                AsMarkup(look.border_size), AsMarkup(look.cell_width), AsMarkup(look.weekday_background_color),
+                AsMarkup(look.weekday_font), AsMarkup(look.reservation_font_size), AsMarkup(look.weekday_font_color),
+                AsMarkup(page.frame.Text(26))});
+  at.Next();
 
   const long long day = DayOfSeconds(Seconds(state.day));
   const SlotRange range = HalfHourRange(page.reservations, page.comments,
                                         [day](long long seconds) { return DayOfSeconds(seconds) == day; });
-  at.JumpTo(249);
+  at.Next();
   const int weekday = vb::Weekday(state.day);
   const bool today = DayNumberOf(state.day) == state.today_number;
   const vb::Variant width = look.cell_width.ToText();
   const double width_number = width.IsNumber() || width.IsText() ? vb::Val(width.ToText()) : 0;
-  page.Run(at, 250,
+  page.Run(at,
            {AsMarkup(width_number < 30 ? StoredMarkup("30") : look.cell_width), AsMarkup(look.weekday_background_color),
             AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size),
             AsMarkup(today ? StoredMarkup("#FFFFFF") : look.weekday_font_color), AsMarkup(page.WeekdayName(weekday))});
-  at.JumpTo(256);
+  at.Next();
 
   const vb::DateFields fields = vb::ToFields(state.day);
   const std::string day_text =
@@ -169,7 +166,7 @@ void DayTimeView(const CalendarContext& page) {
     CommentsOfRow(page, pass, row);
     ReservationsOfRow(page, pass, copies, row);
   }
-  at.JumpTo(326);
+  at.JumpTo("after rows");
 }
 
 }  // namespace pelko::calendar

@@ -2,7 +2,7 @@
 //
 // One day as a column of half-hour rows (the time grid widened to the day's entries): each row
 // carries its time (an add link for a viewer who may add), then the comments and the visible
-// reservations touching its half hour. Blocks 217-326. Layer: calendar pages (Pelko).
+// reservations touching its half hour. From block "day nav" to "after rows". Layer: calendar pages (Pelko).
 #pragma once
 
 namespace pelko {
@@ -15,8 +15,8 @@ struct CalendarContext;
 
 void DayTimeView(const CalendarContext& page);
 
-// The previous-day and next-day links and the date box of the day views, from block `first`
-// (217 or 800) on, twenty-one blocks.
-void DayNavigation(const CalendarContext& page, BlockCursor& at, int first);
+// The previous-day and next-day links and the date box of the day views, from the view's block
+// "day nav" on.
+void DayNavigation(const CalendarContext& page, BlockCursor& at);
 
 }  // namespace pelko::calendar

@@ -68,7 +68,11 @@ void WriteDetailText(const BlockCursor& detail, const PageWriter& out, const Det
       lines, name, item, event, [&out](const std::string& text) { out.Text(text); },
       [&detail](std::string_view separator) {
         BlockCursor line = detail.Pass();
-        line.JumpTo(separator == "<br>" ? "line" : "queue line");
+        if (separator == "<br>") {
+          line.JumpTo("line");
+        } else {
+          line.JumpTo("queue line");
+        }
       });
 }
 

@@ -25,24 +25,22 @@ bool IsWaiting(const Reservation& reservation) {
   return reservation.queue_nr.IsNumber() && vb::CDbl(reservation.queue_nr) > 1;
 }
 
-void EntryFont(const CalendarContext& page, BlockCursor& at, int first) {
+void EntryFont(const CalendarContext& page, BlockCursor& at) {
   // The font, size and (for the public account) colour stand once in the page's style sheet.
-  at.SkipTo(first);
   if (page.viewer.IsPublic()) {
-    at.Next();
+    at.JumpTo("public font");
     at.Next();
     at.Next();
     at.Next();
   } else {
-    at.Skip(4);  // the public account's four blocks
-    at.Next();
+    at.JumpTo("font");
     at.Next();
     at.Next();
   }
 }
 
-void QueueNumber(const CalendarContext& page, BlockCursor& at, const Reservation& reservation, int first) {
-  at.JumpTo(first);
+void QueueNumber(const CalendarContext& page, BlockCursor& at, const Reservation& reservation) {
+  at.JumpTo("queue");
   at.Next();
   at.Next();
   page.out.Text(reservation.queue_nr);
@@ -54,10 +52,10 @@ namespace {
 // The rights letters that an entry without any stand for (see site/scripts/calendar.js).
 constexpr std::string_view kUsualRights = "UD";
 
-void Head(const CalendarContext& page, BlockCursor& at, int first, const vb::Variant& colour, long long id,
+void Head(const CalendarContext& page, BlockCursor& at, const vb::Variant& colour, long long id,
           const std::string& rights, std::string_view series) {
   const PageWriter& out = page.out;
-  at.JumpTo(first);
+  at.JumpTo("head");
   out.Text(colour);
   at.Next();
   out.Text(std::to_string(id));
@@ -67,10 +65,8 @@ void Head(const CalendarContext& page, BlockCursor& at, int first, const vb::Var
     at.Next();
     out.Text(rights);
     at.Next();
-  } else {
-    at.Skip(2);  // the rights letters' two blocks
   }
-  at.Next();
+  at.JumpTo("head close");
   // The series id goes with the action links; an entry of no series (0) leaves it out.
   if (rights.empty() || series == "0") return;
   at.Next();
@@ -80,19 +76,17 @@ void Head(const CalendarContext& page, BlockCursor& at, int first, const vb::Var
 
 }  // namespace
 
-void ReservationHead(const CalendarContext& page, BlockCursor& at, const Reservation& reservation, int first) {
+void ReservationHead(const CalendarContext& page, BlockCursor& at, const Reservation& reservation) {
   const EntryFacts& facts = page.Facts(reservation);
   page.MarkShown(reservation);
   // A reservation of no series (RecurrRefId Null) has the series id "0" (SeriesId) without its
   // texts being read.
-  Head(page, at, first, vb::Variant(PaletteSlot(reservation.id)), reservation.id, facts.rights,
+  Head(page, at, vb::Variant(PaletteSlot(reservation.id)), reservation.id, facts.rights,
        reservation.recurr_ref_id.IsNull() ? std::string_view("0") : std::string_view(facts.Series()));
 }
 
-void CommentHead(const CalendarContext& page, BlockCursor& at, const Comment& comment, const vb::Variant& colour,
-                 int first) {
-  Head(page, at, first, colour, comment.id, page.viewer.CommentRights(comment.login_id),
-       SeriesId(comment.recurr_ref_id));
+void CommentHead(const CalendarContext& page, BlockCursor& at, const Comment& comment, const vb::Variant& colour) {
+  Head(page, at, colour, comment.id, page.viewer.CommentRights(comment.login_id), SeriesId(comment.recurr_ref_id));
 }
 
 void WriteShownDetails(const CalendarContext& page) {
@@ -174,7 +168,7 @@ void EntryReplay::Again(const Written& part) const { page_.out.WriteAgain(part.f
 std::size_t EntryReplay::Length() const { return page_.out.Length(); }
 
 void TimeGridEntry(const CalendarContext& page, const BlockCursor& slot_cursor, TimeGridCopies& copies,
-                   const Reservation& reservation, const GridSlot& slot, const TimeGridEntryBlocks& blocks) {
+                   const Reservation& reservation, const GridSlot& slot) {
   const bool open = page.Facts(reservation).open;
   const bool begun_before = open && slot.first_row && DayOfSeconds(reservation.start_s) < DayOfSeconds(slot.from);
   const bool goes_on = open && slot.last_row && DayOfSeconds(reservation.end_s) > DayOfSeconds(slot.to);
@@ -182,19 +176,19 @@ void TimeGridEntry(const CalendarContext& page, const BlockCursor& slot_cursor, 
   const std::size_t key = page.Index(reservation) * 8 + (repeat ? 4 : 0) + (begun_before ? 2 : 0) + (goes_on ? 1 : 0);
   copies.entries.Entry(key, [&] {
     BlockCursor at = slot_cursor.Pass();
-    copies.heads.Entry(page.Index(reservation), [&] { ReservationHead(page, at, reservation, blocks.head); });
-    at.JumpTo(blocks.after_head);
-    if (begun_before) at.JumpTo(blocks.begun_mark);
-    at.JumpTo(blocks.after_begun_mark);
-    if (open && page.Facts(reservation).waiting) QueueNumber(page, at, reservation, blocks.queue);
+    copies.heads.Entry(page.Index(reservation), [&] { ReservationHead(page, at, reservation); });
+    at.JumpTo("after head");
+    if (begun_before) at.JumpTo("begun mark");
+    at.JumpTo("after begun mark");
+    if (open && page.Facts(reservation).waiting) QueueNumber(page, at, reservation);
     if (!repeat || goes_on) {
-      copies.font.Entry(0, [&] { EntryFont(page, at, blocks.font); });
+      copies.font.Entry(0, [&] { EntryFont(page, at); });
       if (!repeat) WriteReservationLabel(page, reservation);
-      at.JumpTo(blocks.label_end);
-      if (goes_on) at.JumpTo(blocks.goes_on_mark);
-      at.JumpTo(blocks.after_goes_on_mark);
+      at.JumpTo("label end");
+      if (goes_on) at.JumpTo("goes on mark");
+      at.JumpTo("after goes on mark");
     }
-    at.JumpTo(blocks.end);
+    at.JumpTo("entry end");
   });
 }
 

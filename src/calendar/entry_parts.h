@@ -29,21 +29,22 @@ int PaletteSlot(long long id);
 // The reservation waits behind another (QueueNr greater than 1).
 bool IsWaiting(const Reservation& reservation);
 // Each of these writes a run of blocks with the cursor `at` (the entry's pass), which moves to
-// block `first` and on through the run.
-// The entry's font: the run's first four blocks for the public account (whose entries take the
-// reservation font colour), else the three after them; the font and size stand once in the
-// page's style sheet.
-void EntryFont(const CalendarContext& page, BlockCursor& at, int first);
-// The queue number of a waiting reservation, four blocks (its font stands once in the page's
-// style sheet, like the entries').
-void QueueNumber(const CalendarContext& page, BlockCursor& at, const Reservation& reservation, int first);
-// An entry's opening, eight blocks: its colour (a reservation's palette slot, a comment's
-// colour), its ID (by which a reservation finds its detail text), its rights letters, and when
-// there are any its series id unless it is 0 (none). A reservation is marked shown, so that the
-// page writes its detail text once (WriteShownDetails).
-void ReservationHead(const CalendarContext& page, BlockCursor& at, const Reservation& reservation, int first);
-void CommentHead(const CalendarContext& page, BlockCursor& at, const Comment& comment, const vb::Variant& colour,
-                 int first);
+// the run's first block, the first from where it stands that carries the run's name, and on
+// through the run.
+// The entry's font: the four blocks from "public font" for the public account (whose entries
+// take the reservation font colour), else the three from "font"; the font and size stand once
+// in the page's style sheet.
+void EntryFont(const CalendarContext& page, BlockCursor& at);
+// The queue number of a waiting reservation, four blocks from "queue" (its font stands once in
+// the page's style sheet, like the entries').
+void QueueNumber(const CalendarContext& page, BlockCursor& at, const Reservation& reservation);
+// An entry's opening, from block "head" to "head close" and two blocks after it: its colour (a
+// reservation's palette slot, a comment's colour), its ID (by which a reservation finds its
+// detail text), its rights letters, and when there are any its series id unless it is 0 (none).
+// A reservation is marked shown, so that the page writes its detail text once
+// (WriteShownDetails).
+void ReservationHead(const CalendarContext& page, BlockCursor& at, const Reservation& reservation);
+void CommentHead(const CalendarContext& page, BlockCursor& at, const Comment& comment, const vb::Variant& colour);
 // The detail text of every reservation a view showed, once each, in the page's list order: one
 // element a reservation, named by its ID (the template's blocks "detail" to "detail end").
 void WriteShownDetails(const CalendarContext& page);
@@ -59,7 +60,8 @@ void WriteShownHeadings(const CalendarContext& page);
 // those blocks' flags). The month views key the runs every entry of the page writes alike (the
 // entry's opening blocks, its font). The writing's blocks are written with the entry's pass
 // cursor; a copy leaves that cursor where it stands, and the entry's next block is reached by
-// its number, so that a copy writes the blocks as they were written. A copy is taken from where the first
+// its name (the first from the cursor on that carries it), so that a copy writes the blocks as
+// they were written. A copy is taken from where the first
 // writing stands in the page's output; keys are small numbers (a place in a list of slots).
 class EntryReplay {
  public:
@@ -96,14 +98,6 @@ struct TimeGridCopies {
   EntryReplay font;
 };
 
-// Where a time grid's template holds the run of a reservation's entry in a slot: its opening
-// (ReservationHead's eight blocks), the mark of an entry begun on an earlier day, the queue number
-// (QueueNumber's four blocks), the font (EntryFont's), the label's end, the mark of an entry that
-// goes on to a later day, and the entry's end.
-struct TimeGridEntryBlocks {
-  int head, after_head, begun_mark, after_begun_mark, queue, font, label_end, goes_on_mark, after_goes_on_mark, end;
-};
-
 // The slot of a time grid an entry is written in: its first and last minute (in seconds), and
 // whether it is the grid's first or last row (where the marks of an entry begun before or going
 // on after the shown day stand).
@@ -112,10 +106,14 @@ struct GridSlot {
   bool first_row = false, last_row = false;
 };
 
-// A reservation's entry in one slot of a time grid. Its label stands in the first slot that shows
-// it; the page's script shows it in the further slots too, in a label of their own where a further
-// slot has none (a further slot writes its label only to hold the end mark).
+// A reservation's entry in one slot of a time grid, from the slot's cursor on: its opening
+// (ReservationHead's), "after head", the mark "begun mark" of an entry begun on an earlier day,
+// "after begun mark", the queue number (QueueNumber's), the font (EntryFont's), "label end", the
+// mark "goes on mark" of an entry that goes on to a later day, "after goes on mark" and
+// "entry end". Its label stands in the first slot that shows it; the page's script shows it in
+// the further slots too, in a label of their own where a further slot has none (a further slot
+// writes its label only to hold the end mark).
 void TimeGridEntry(const CalendarContext& page, const BlockCursor& slot_cursor, TimeGridCopies& copies,
-                   const Reservation& reservation, const GridSlot& slot, const TimeGridEntryBlocks& blocks);
+                   const Reservation& reservation, const GridSlot& slot);
 
 }  // namespace pelko::calendar

@@ -24,13 +24,17 @@ void WriteReservationLabel(const CalendarContext& page, const Reservation& reser
   const auto item = [&] {
     if (row_kind != "sign" && page.Facts(reservation).item) part(reservation.sign);
   };
-  // The event in its colour, three of the label blocks from block `first`, written with a copy of
-  // the page's cursor at the label blocks.
-  const auto event = [&](int first) {
+  // The event in its colour, three of the label blocks from "label event" (with details) or
+  // "short label event", written with a copy of the page's cursor at the label blocks.
+  const auto event = [&](bool with_details) {
     if (row_kind == "event" || !page.Facts(reservation).event) return;
     separator();
     BlockCursor label = page.labels;
-    label.JumpTo(first);
+    if (with_details) {
+      label.JumpTo("label event");
+    } else {
+      label.JumpTo("short label event");
+    }
     out.Text(page.EventColour(reservation));
     label.Next();
     out.Text(reservation.event);
@@ -39,14 +43,14 @@ void WriteReservationLabel(const CalendarContext& page, const Reservation& reser
   if (page.state.DetailsOn()) {
     person();
     item();
-    event(1073);
+    event(true);
     const std::string& notes = page.Facts(reservation).Notes();
     if (page.Facts(reservation).open && !notes.empty()) part(notes);
   } else if (page.look.reservation_display) {
     person();
     item();
   } else {
-    event(1076);
+    event(false);
     item();
   }
 }

@@ -26,10 +26,10 @@ void MonthLinkValues(const CalendarContext& page, BlockCursor& at, int month, in
 
 }  // namespace
 
-void MonthNavigationBar(const CalendarContext& page, BlockCursor& at, int first) {
+void MonthNavigationBar(const CalendarContext& page, BlockCursor& at) {
   const PageWriter& out = page.out;
   const RequestState& state = page.state;
-  at.SkipTo(first);
+  at.SkipTo("month nav");
   MonthLinkValues(page, at, state.previous_month, state.previous_year);
   at.Next();
   out.Markup(page.MonthName(state.previous_month, page.look.abbreviate_months));

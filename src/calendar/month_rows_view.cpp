@@ -24,48 +24,47 @@ void DayHeadings(const CalendarContext& page, BlockCursor& days) {
   for (int d = 1; d <= page.state.month_length; ++d) {
     BlockCursor at = days.Pass();
     const vb::DateTime date = vb::DateSerial(page.state.year_number, page.state.month_number, d);
-    page.Run(at, 682,
-             {AsMarkup(look.weekday_background_color), AsText(vb::Variant(page.AddCaption())),
-              AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
-    at.JumpTo(687);
+    page.Run(at, {AsMarkup(look.weekday_background_color), AsText(vb::Variant(page.AddCaption())),
+                  AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
+    at.Next();
     if (add) {
-      at.JumpTo(688);
+      at.Next();
       out.Text(page.state.DayNumber(d) == page.state.today_number ? "caltoday" : "cal");
-      at.JumpTo(689);
+      at.Next();
       out.Url(DayText(page.state, d, page.english));
-      at.JumpTo(690);
+      at.Next();
     }
-    at.JumpTo(691);
+    at.JumpTo("weekday");
     out.Markup(page.WeekdayName(vb::Weekday(date)));
-    at.JumpTo(692);
+    at.Next();
     out.Text(d);
-    if (add) at.JumpTo(693);
-    at.JumpTo(694);
+    if (add) at.Next();
+    at.JumpTo("day heading end");
   }
 }
 
 void CommentsRow(const CalendarContext& page, BlockCursor& row, const std::vector<StoredMarkup>& shades) {
   const PageWriter& out = page.out;
-  row.JumpTo(696);
+  row.Next();
   for (int d = 1; d <= page.state.month_length; ++d) {
     BlockCursor at = row.Pass();
     const int day_number = page.state.DayNumber(d);
     const StoredMarkup& shade = shades[static_cast<std::size_t>(d)];
-    at.JumpTo(697);
+    at.Next();
     out.Markup(shade);
-    at.JumpTo(698);
+    at.Next();
     out.Markup(page.look.cell_height);
-    at.JumpTo(699);
+    at.Next();
     for (const Comment& comment : page.comments) {
       if (!Touches(comment.start_day, comment.end_day, day_number)) continue;
       BlockCursor entry = at.Pass();
-      CommentHead(page, entry, comment, vb::Variant(shade.ToText()), 700);
-      EntryFont(page, entry, 708);
+      CommentHead(page, entry, comment, vb::Variant(shade.ToText()));
+      EntryFont(page, entry);
       if (page.state.DetailsOn()) out.Text(NotesText(comment.notes));
-      entry.JumpTo(715);
-      entry.Next(716);
+      entry.JumpTo("label end");
+      entry.Next();
     }
-    at.JumpTo(717);
+    at.JumpTo("cell end");
   }
 }
 
@@ -75,9 +74,13 @@ void Label(const CalendarContext& page, BlockCursor& at, const Reservation& rese
   const bool name = kind != "reservation_name" && page.Facts(reservation).name;
   const bool item = kind != "sign" && page.Facts(reservation).item;
   const bool event = kind != "event" && page.Facts(reservation).event;
-  // The event in its colour: blocks 785-787 with details, 791-793 without.
-  const auto coloured_event = [&](int first) {
-    at.JumpTo(first);
+  // The event in its colour: the blocks from "event" with details, from "short event" without.
+  const auto coloured_event = [&](bool with_details) {
+    if (with_details) {
+      at.JumpTo("event");
+    } else {
+      at.JumpTo("short event");
+    }
     out.Text(page.EventColour(reservation));
     at.Next();
     out.Text(reservation.event);
@@ -86,34 +89,34 @@ void Label(const CalendarContext& page, BlockCursor& at, const Reservation& rese
   if (page.state.DetailsOn()) {
     if (name) {
       out.Text(reservation.name);
-      at.JumpTo(783);
+      at.JumpTo("name break");
     }
     if (item) {
       out.Text(reservation.sign);
-      at.JumpTo(784);
+      at.JumpTo("sign break");
     }
-    if (event) coloured_event(785);
+    if (event) coloured_event(true);
     if (!page.Facts(reservation).open) return;
     if (reservation.start_day == day_number) out.Text(page.Facts(reservation).StartTime());
     if (day_number > reservation.start_day && day_number < reservation.end_day) {
       out.Markup(page.frame.Text(36));
     } else {
-      at.JumpTo(788);
+      at.JumpTo("dash");
     }
     if (reservation.end_day == day_number) out.Text(page.Facts(reservation).EndTime());
     const std::string& notes = page.Facts(reservation).Notes();
     if (!notes.empty()) {
-      at.JumpTo(789);
+      at.JumpTo("notes break");
       out.Text(notes);
     }
   } else if (page.look.reservation_display) {
     if (name) {
       out.Text(reservation.name);
-      at.JumpTo(790);
+      at.JumpTo("short name break");
     }
     if (item) out.Text(reservation.sign);
   } else {
-    if (event) coloured_event(791);
+    if (event) coloured_event(false);
     if (item) out.Text(reservation.sign);
   }
 }
@@ -122,14 +125,14 @@ void Label(const CalendarContext& page, BlockCursor& at, const Reservation& rese
 void Entry(const CalendarContext& page, const BlockCursor& cell, EntryReplay& font, const Reservation& reservation,
            int day_number, std::string_view kind) {
   BlockCursor at = cell.Pass();
-  ReservationHead(page, at, reservation, 764);
+  ReservationHead(page, at, reservation);
   if (page.Facts(reservation).open && page.Facts(reservation).waiting && kind != "queuenr") {
-    QueueNumber(page, at, reservation, 772);
+    QueueNumber(page, at, reservation);
   }
-  font.Entry(0, [&] { EntryFont(page, at, 776); });
+  font.Entry(0, [&] { EntryFont(page, at); });
   Label(page, at, reservation, day_number, kind);
-  at.JumpTo(794);
-  at.Next(795);
+  at.JumpTo("label end");
+  at.Next();
 }
 
 }  // namespace
@@ -139,21 +142,20 @@ void MonthRowsView(const CalendarContext& page) {
   const CalendarLook& look = page.look;
   const RequestState& state = page.state;
   BlockCursor& at = page.frame.Blocks;
-  MonthNavigationBar(page, at, 643);
+  MonthNavigationBar(page, at);
   out.Text(state.details);
-  page.Run(at, 671, {AsText(vb::Variant(state.view)), AsMarkup(look.border_color), AsMarkup(look.border_size)});
-  at.JumpTo(674);
+  page.Run(at, {AsText(vb::Variant(state.view)), AsMarkup(look.border_color), AsMarkup(look.border_size)});
+  at.Next();
   const RowAxis axis(page, state.row_kind);
-  page.Run(at, 675,
-           {AsMarkup(look.cell_width), AsMarkup(look.weekday_background_color), AsMarkup(look.reservation_font),
-            AsMarkup(look.reservation_font_size), AsMarkup(look.font_color), AsMarkup(axis.Caption())});
-  at.JumpTo(681);
+  page.Run(at, {AsMarkup(look.cell_width), AsMarkup(look.weekday_background_color), AsMarkup(look.reservation_font),
+                AsMarkup(look.reservation_font_size), AsMarkup(look.font_color), AsMarkup(axis.Caption())});
+  at.Next();
   DayHeadings(page, at);
-  at.JumpTo(695);
+  at.JumpTo("after day headings");
   out.Markup(look.cell_height);
   const std::vector<StoredMarkup> shades = page.WeekShades();
   CommentsRow(page, at, shades);
-  at.JumpTo(718);
+  at.JumpTo("after notes");
   EntryReplay font(page);
   // A day's cell opens alike in every row, and an empty one is alike whole: written once, then
   // copied.
@@ -162,7 +164,7 @@ void MonthRowsView(const CalendarContext& page) {
   std::vector<std::vector<const Reservation*>> by_day(static_cast<std::size_t>(state.month_length) + 1);
   for (const vb::Variant& value : axis.Rows()) {
     BlockCursor row = at.Pass();
-    axis.Heading(row, value, kMonthHeadings);
+    axis.Heading(row, value, RowsView::kMonth);
     for (std::vector<const Reservation*>& day : by_day) day.clear();
     for (const Reservation* reservation : axis.Entries(value)) {
       // Day d is day number DayNumber(0) + d: the days it touches are a run.
@@ -175,26 +177,26 @@ void MonthRowsView(const CalendarContext& page) {
       const auto day = static_cast<std::size_t>(d);
       const auto opening = [&] {
         // The row's heading gives the row its height; a cell takes only its shade.
-        cell.JumpTo(761);
+        cell.JumpTo("cell");
         out.Markup(shades[day]);
-        cell.Next(762);
-        cell.Next(763);
+        cell.Next();
+        cell.Next();
       };
       if (by_day[day].empty()) {
         cells.Entry(2 * day + 1, [&] {
           opening();
-          cell.JumpTo(796);
+          cell.JumpTo("cell end");
         });
         continue;
       }
       cells.Entry(2 * day, opening);
       for (const Reservation* reservation : by_day[day])
         Entry(page, cell, font, *reservation, state.DayNumber(d), axis.Kind());
-      cell.JumpTo(796);
+      cell.JumpTo("cell end");
     }
-    row.JumpTo(797);
+    row.JumpTo("row end");
   }
-  at.JumpTo(798);
+  at.JumpTo("after rows");
 }
 
 }  // namespace pelko::calendar

@@ -4,7 +4,7 @@
 // A table whose columns are the days of the month and whose rows are, after the day headings and
 // a row of calendar comments, one row per member, event, item or queue position among the
 // month's visible reservations; each day cell lists that row's reservations touching the day.
-// Blocks 643-798. Layer: calendar pages (Pelko).
+// From block "month rows" to "after rows". Layer: calendar pages (Pelko).
 #pragma once
 
 namespace pelko::calendar {

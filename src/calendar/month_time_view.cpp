@@ -25,9 +25,6 @@ long long FirstDayOf(const RequestState& state) {
   return DayOfSeconds(Seconds(vb::DateSerial(state.year_number, state.month_number, 1)));
 }
 
-// The run of a reservation's entry in a cell of the month by half-hour view.
-constexpr TimeGridEntryBlocks kHalfHourEntry{397, 405, 406, 407, 408, 412, 419, 420, 421, 422};
-
 // The short label of the month by hour view: three characters a part.
 void ShortLabel(const CalendarContext& page, BlockCursor& at, const Reservation& reservation, bool first) {
   const PageWriter& out = page.out;
@@ -46,11 +43,11 @@ void ShortLabel(const CalendarContext& page, BlockCursor& at, const Reservation&
     if (page.Facts(reservation).item) part(reservation.sign);
   } else if (page.Facts(reservation).event) {
     separator();
-    at.JumpTo(515);
+    at.JumpTo("event");
     out.Text(page.EventColour(reservation));
-    at.JumpTo(516);
+    at.Next();
     out.Text(vb::Left(reservation.event.ToText(), 3));
-    at.JumpTo(517);
+    at.Next();
   }
 }
 
@@ -58,22 +55,22 @@ void HourEntryOnce(const CalendarContext& page, const BlockCursor& cell, TimeGri
                    const Reservation& reservation, bool repeat) {
   const bool open = page.Facts(reservation).open;
   BlockCursor at = cell.Pass();
-  copies.heads.Entry(page.Index(reservation), [&] { ReservationHead(page, at, reservation, 494); });
-  at.JumpTo(502);
-  at.JumpTo(503);
+  copies.heads.Entry(page.Index(reservation), [&] { ReservationHead(page, at, reservation); });
+  at.JumpTo("after head");
+  at.Next();
   bool first = true;  // no line before the label's first part
   if (open && page.Facts(reservation).waiting) {
-    QueueNumber(page, at, reservation, 504);
+    QueueNumber(page, at, reservation);
     first = false;
   }
   // A further cell writes no label: the page's script gives it the first cell's.
   if (!repeat) {
-    copies.font.Entry(0, [&] { EntryFont(page, at, 508); });
+    copies.font.Entry(0, [&] { EntryFont(page, at); });
     ShortLabel(page, at, reservation, first);
-    at.JumpTo(518);
-    at.JumpTo(519);
+    at.JumpTo("label end");
+    at.Next();
   }
-  at.JumpTo(520);
+  at.JumpTo("entry end");
 }
 
 void HourEntry(const CalendarContext& page, const BlockCursor& cell, TimeGridCopies& copies,
@@ -110,45 +107,45 @@ void MonthTimeView(const CalendarContext& page) {
   const CalendarLook& look = page.look;
   const RequestState& state = page.state;
   BlockCursor& at = page.frame.Blocks;
-  MonthNavigationBar(page, at, 328);
+  MonthNavigationBar(page, at);
   const long long first_day = FirstDayOf(state);
   const SlotRange range = HalfHourRange(page.reservations, {}, InMonth(first_day, state.month_length));
-  at.JumpTo(356);
+  at.Next();
   out.Text(state.details);
-  at.JumpTo(357);
+  at.Next();
   out.Text(state.view);
-  page.Run(at, 358,
+  page.Run(at,
            {AsMarkup(look.border_color), AsMarkup(look.border_size), AsMarkup(look.cell_width),
             AsMarkup(look.weekday_background_color), AsMarkup(look.weekday_font), AsMarkup(look.reservation_font_size),
             AsMarkup(look.weekday_font_color), AsMarkup(page.frame.Text(26))});
-  at.JumpTo(366);
+  at.Next();
   const bool add = page.viewer.CanAdd();
   for (int d = 1; d <= state.month_length; ++d) {
     BlockCursor heading_cell = at.Pass();
     const DayHeading heading = HeadingOf(page, d);
-    heading_cell.JumpTo(367);
+    heading_cell.Next();
     out.Markup(look.weekday_background_color);
-    heading_cell.JumpTo(368);
+    heading_cell.Next();
     out.Text(page.AddCaption());
-    page.Run(heading_cell, 369,
+    page.Run(heading_cell,
              {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
-    heading_cell.JumpTo(372);
+    heading_cell.Next();
     if (add) {
-      heading_cell.JumpTo(373);
+      heading_cell.Next();
       out.Text(heading.link_class);
-      heading_cell.JumpTo(374);
+      heading_cell.Next();
       out.Url(heading.day_text);
-      heading_cell.JumpTo(375);
-      page.Run(heading_cell, 376, {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size)});
-      heading_cell.JumpTo(378);
+      heading_cell.Next();
+      page.Run(heading_cell, {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size)});
+      heading_cell.Next();
     }
-    page.Run(heading_cell, 379,
-             {AsText(HeadingSize(look)), AsMarkup(heading.name), AsText(vb::Variant(heading.day_text))});
-    heading_cell.JumpTo(382);
-    if (add) heading_cell.JumpTo(383);
-    heading_cell.JumpTo(384);
+    heading_cell.SkipTo("weekday");
+    page.Run(heading_cell, {AsText(HeadingSize(look)), AsMarkup(heading.name), AsText(vb::Variant(heading.day_text))});
+    heading_cell.Next();
+    if (add) heading_cell.Next();
+    heading_cell.JumpTo("day heading end");
   }
-  at.JumpTo(385);
+  at.JumpTo("after day headings");
 
   const GridCells cells(PeriodsOf(page.reservations.All()), 1800, first_day, state.month_length, range);
   const std::vector<StoredMarkup> shades = page.WeekShades();
@@ -156,37 +153,36 @@ void MonthTimeView(const CalendarContext& page) {
   EntryReplay cell_openings(page);  // a day's cell opens alike in every row
   for (int slot = range.first; slot <= range.last; ++slot) {
     BlockCursor row = at.Pass();
-    row.JumpTo(386);
+    row.Next();
     out.Markup(look.cell_height);
-    page.Run(row, 387,
-             {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
-    row.JumpTo(390);
+    page.Run(row, {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
+    row.Next();
     if (slot == range.first) out.Markup("00:00...<br>");
-    row.JumpTo(391);
+    row.Next();
     out.Text(HalfHourLabel(slot));
-    row.JumpTo(392);
+    row.Next();
     if (slot == range.last) out.Markup("...<br>23:59");
-    row.JumpTo(393);
+    row.Next();
     for (int d = 1; d <= state.month_length; ++d) {
       BlockCursor cell = row.Pass();
       const long long from = (first_day + d - 1) * 86400 + HalfHourStart(slot);
       const long long to = from + 29 * 60;
       cell_openings.Entry(static_cast<std::size_t>(d), [&] {
-        cell.JumpTo(394);
+        cell.Next();
         out.Markup(shades[static_cast<std::size_t>(d)]);
-        cell.JumpTo(395);
+        cell.Next();
         out.Markup(look.cell_height);
-        cell.JumpTo(396);
+        cell.Next();
       });
       for (const std::uint32_t place : cells.At(slot, d - 1)) {
-        TimeGridEntry(page, cell, copies, page.reservations[place], {from, to, slot == range.first, slot == range.last},
-                      kHalfHourEntry);
+        TimeGridEntry(page, cell, copies, page.reservations[place],
+                      {from, to, slot == range.first, slot == range.last});
       }
-      cell.JumpTo(423);
+      cell.JumpTo("cell end");
     }
-    row.JumpTo(424);
+    row.JumpTo("row end");
   }
-  at.JumpTo(425);
+  at.JumpTo("after rows");
 }
 
 void MonthHourView(const CalendarContext& page) {
@@ -194,43 +190,43 @@ void MonthHourView(const CalendarContext& page) {
   const CalendarLook& look = page.look;
   const RequestState& state = page.state;
   BlockCursor& at = page.frame.Blocks;
-  MonthNavigationBar(page, at, 427);
+  MonthNavigationBar(page, at);
   const long long first_day = FirstDayOf(state);
   const SlotRange range = HourRange(page.reservations, InMonth(first_day, state.month_length));
-  at.JumpTo(455);
+  at.Next();
   out.Text(state.details);
-  at.JumpTo(456);
+  at.Next();
   out.Text(state.view);
-  page.Run(at, 457,
-           {AsMarkup(look.border_color), AsMarkup(look.border_size), AsMarkup(look.weekday_background_color),
-            AsMarkup(look.weekday_font), AsMarkup(look.reservation_font_size), AsMarkup(look.weekday_font_color),
-            AsMarkup(page.frame.Text(26))});
-  at.JumpTo(464);
+  page.Run(at, {AsMarkup(look.border_color), AsMarkup(look.border_size), AsMarkup(look.weekday_background_color),
+                AsMarkup(look.weekday_font), AsMarkup(look.reservation_font_size), AsMarkup(look.weekday_font_color),
+                AsMarkup(page.frame.Text(26))});
+  at.Next();
   const bool add = page.viewer.CanAdd();
   for (int d = 1; d <= state.month_length; ++d) {
     BlockCursor heading_cell = at.Pass();
     const DayHeading heading = HeadingOf(page, d);
-    page.Run(heading_cell, 465, {AsMarkup(look.weekday_background_color), AsMarkup(look.cell_width)});
-    heading_cell.JumpTo(467);
+    page.Run(heading_cell, {AsMarkup(look.weekday_background_color), AsMarkup(look.cell_width)});
+    heading_cell.Next();
     out.Text(page.AddCaption());
-    page.Run(heading_cell, 468,
+    page.Run(heading_cell,
              {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
-    heading_cell.JumpTo(471);
+    heading_cell.Next();
     if (add) {
-      heading_cell.JumpTo(472);
+      heading_cell.Next();
       out.Text(heading.link_class);
-      heading_cell.JumpTo(473);
+      heading_cell.Next();
       out.Url(heading.day_text);
-      heading_cell.JumpTo(474);
-      heading_cell.JumpTo(475);
+      heading_cell.Next();
+      heading_cell.Next();
     }
-    page.Run(heading_cell, 476,
+    heading_cell.SkipTo("weekday");
+    page.Run(heading_cell,
              {AsText(HeadingSize(look)), AsText(vb::Variant(vb::Left(heading.text, 2))), AsText(vb::Variant(d))});
-    heading_cell.JumpTo(479);
-    if (add) heading_cell.JumpTo(480);
-    heading_cell.JumpTo(481);
+    heading_cell.Next();
+    if (add) heading_cell.Next();
+    heading_cell.JumpTo("day heading end");
   }
-  at.JumpTo(482);
+  at.JumpTo("after day headings");
 
   const GridCells cells(PeriodsOf(page.reservations.All()), 3600, first_day, state.month_length, range);
   TimeGridCopies copies(page);
@@ -238,32 +234,31 @@ void MonthHourView(const CalendarContext& page) {
   for (int slot = range.first; slot <= range.last; ++slot) {
     BlockCursor row = at.Pass();
     const int hour = slot - 1;
-    row.JumpTo(483);
+    row.Next();
     out.Markup(look.cell_height);
-    page.Run(row, 484,
-             {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
-    row.JumpTo(487);
+    page.Run(row, {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
+    row.Next();
     if (slot == range.first) out.Markup("&nbsp;00..<br>");
-    row.JumpTo(488);
+    row.Next();
     out.Text((hour < 10 ? "0" : "") + std::to_string(hour));
-    row.JumpTo(489);
+    row.Next();
     if (slot == range.last) out.Markup("..<br>&nbsp;23");
-    row.JumpTo(490);
+    row.Next();
     for (int d = 1; d <= state.month_length; ++d) {
       BlockCursor cell = row.Pass();
       cell_opening.Entry(0, [&] {
-        cell.JumpTo(491);
+        cell.Next();
         out.Markup(look.cell_width);
-        cell.JumpTo(492);
+        cell.Next();
         out.Markup(look.date_background_color);
-        cell.JumpTo(493);
+        cell.Next();
       });
       for (const std::uint32_t place : cells.At(slot, d - 1)) HourEntry(page, cell, copies, page.reservations[place]);
-      cell.JumpTo(521);
+      cell.JumpTo("cell end");
     }
-    row.JumpTo(522);
+    row.JumpTo("row end");
   }
-  at.JumpTo(523);
+  at.JumpTo("after rows");
 }
 
 }  // namespace pelko::calendar

@@ -3,7 +3,7 @@
 //
 // One column per day of the month, one row per half hour (or hour) over the range that the
 // month's reservations reach; every cell lists the visible reservations overlapping its period.
-// Blocks 328-425 and 427-523. Layer: calendar pages (Pelko).
+// From block "month time" ("month hour") to "after rows". Layer: calendar pages (Pelko).
 #pragma once
 
 namespace pelko::calendar {

@@ -3,7 +3,7 @@
 // The month as week rows of seven day cells, the first column the weekday the calendar settings
 // name; each day cell shows its day (an add link for a viewer who may add), the comments and then
 // the visible reservations touching the day, each with colour, detail text, action values and a
-// label. Blocks 525-641. Layer: calendar pages (Pelko).
+// label. From block "month week" to "after weeks". Layer: calendar pages (Pelko).
 #pragma once
 
 namespace pelko::calendar {

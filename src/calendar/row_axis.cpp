@@ -269,7 +269,7 @@ void RowAxis::ShowDetailsBy(const char* letter, const std::vector<DetailColumn>&
   }
 }
 
-void RowAxis::Heading(BlockCursor& at, const vb::Variant& value, const HeadingBlocks& blocks) const {
+void RowAxis::Heading(BlockCursor& at, const vb::Variant& value, RowsView view) const {
   static const std::string kNone;
   const CalendarContext& page = page_;
   const PageWriter& out = page.out;
@@ -295,18 +295,10 @@ void RowAxis::Heading(BlockCursor& at, const vb::Variant& value, const HeadingBl
     out.Text(shown);
     at.Next();
   };
-  // A heading of details opens with a block, and one more for a short value.
+  // A heading of details opens with a block, and one more for a short value, before its cell.
   const bool short_value = vb::Len(value.ToText()) < 5;
-  const auto opening = [&](int first) {
-    at.JumpTo(first);
-    if (short_value) {
-      at.Next();
-    } else {
-      at.Skip();
-    }
-  };
   if (kind_ == "event") {
-    at.SkipTo(blocks.event);
+    at.SkipTo("event heading");
     return cell(nullptr, vb::Variant(page.events.LookupColour(value)), value);
   }
   if (kind_ == "sign") {
@@ -319,17 +311,19 @@ void RowAxis::Heading(BlockCursor& at, const vb::Variant& value, const HeadingBl
           may_see ? KeptDetailsOf(kept_->ItemDetails(), items_.Owner(), found->second, items_->table, item_details_)
                   : Kept<DetailRows>();
       const std::string& detail = kept && !kept->empty() ? page.headings.Refer(found->second, std::move(kept)) : kNone;
-      opening(blocks.sign);
+      at.JumpTo("sign heading");
+      if (short_value) at.Next();
+      at.SkipTo("sign cell");
       return cell(&detail, colour, value);
     }
-    at.SkipTo(blocks.other_sign);
+    at.SkipTo("other sign heading");
     return cell(nullptr, colour, value);
   }
   if (kind_ == "queuenr") {
-    at.SkipTo(blocks.queue);
+    at.SkipTo("queue heading");
     return cell(nullptr, vb::Variant(look.date_font_color.ToText()), value);
   }
-  const bool month_view = blocks.month_view;
+  const bool month_view = view == RowsView::kMonth;
   const auto& user_of_name = month_view ? members_->of_month_name : members_->of_day_name;
   if (const auto found = user_of_name.find(vb::LCase(trimmed)); found != user_of_name.end()) {
     const HeadingMembers::Member& user = members_->members[found->second];
@@ -341,13 +335,13 @@ void RowAxis::Heading(BlockCursor& at, const vb::Variant& value, const HeadingBl
                                     : Kept<DetailRows>();
     const std::string& detail = kept && !kept->empty() ? page.headings.Refer(found->second, std::move(kept)) : kNone;
     if (month_view) {
-      opening(blocks.member);
-    } else {
-      at.SkipTo(blocks.member);
+      at.JumpTo("member heading");
+      if (short_value) at.Next();
     }
+    at.SkipTo("member cell");
     return cell(&detail, vb::Variant(look.date_font_color.ToText()), value);
   }
-  at.SkipTo(blocks.other_member);
+  at.SkipTo("other member heading");
   cell(nullptr, vb::Variant(look.date_font_color.ToText()), value);
 }
 

@@ -31,15 +31,9 @@ namespace pelko::calendar {
 
 struct CalendarContext;
 
-// Where each kind of row heading starts in a view's template: an event's, a known item's (its
-// opening blocks, then its cell), another item's, a known member's (with opening blocks in the
-// month views), another member's, a queue number's.
-struct HeadingBlocks {
-  int event, sign, other_sign, member, other_member, queue;
-  bool month_view;  // members go by their month views' names; a known one's heading opens like an item's
-};
-inline constexpr HeadingBlocks kMonthHeadings{719, 725, 734, 740, 749, 755, true};
-inline constexpr HeadingBlocks kDayHeadings{883, 889, 898, 904, 911, 917, false};
+// The row view a heading stands in: in the month view members go by their month views' names, and
+// a known member's heading opens like an item's.
+enum class RowsView { kMonth, kDay };
 
 class RowAxis {
  public:
@@ -55,8 +49,10 @@ class RowAxis {
   // of a queue row by start, item and name.
   std::vector<const Reservation*> Entries(const vb::Variant& value) const;
   // Writes the heading of a row with the row's cursor `at`, from the first block of its kind's
-  // run (kMonthHeadings, kDayHeadings).
-  void Heading(BlockCursor& at, const vb::Variant& value, const HeadingBlocks& blocks) const;
+  // run: "event heading", "sign heading" (a known item's opening blocks, then "sign cell"),
+  // "other sign heading", "member heading" (a known member's opening blocks in the month view,
+  // then "member cell"), "other member heading" or "queue heading".
+  void Heading(BlockCursor& at, const vb::Variant& value, RowsView view) const;
 
  private:
   // Whether a reservation pairs with a row of one table (member, event or item rows): a row
