@@ -3,6 +3,7 @@
 
 #include "frame/frame.h"
 #include "frame/frame_host.h"
+#include "frame/languages.h"
 #include "host/response.h"
 #include "platform/db/recordset.h"
 #include "platform/log/event_log.h"
@@ -54,7 +55,8 @@ void AnswerMissingRow(const MissingRow& missing) {
     // No texts then: the page is written in English.
   }
   frame.Out.Markup(StoredMarkup("<!DOCTYPE html>\n<html lang=\""));
-  frame.Out.Text(frame.Language().substr(1, 2));
+  const Language* language = FindLanguage(frame.Language());
+  frame.Out.Text(language ? language->code : kLanguages.front().code);
   frame.Out.Markup(
       StoredMarkup("\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width\">"
                    "<link rel=\"stylesheet\" href=\"css/site.css\"><title>"));

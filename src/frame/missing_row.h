@@ -17,10 +17,11 @@ class Recordset;
 
 namespace pelko {
 
-// The rows by the name the page and the log give them.
-inline constexpr std::string_view kSettingsRow = "Program_Settings (the row with Skin_Selected = 1)";
-inline constexpr std::string_view kCalendarSettingsRow = "Calendar_Settings (the row with ID 1)";
-inline constexpr std::string_view kQueueSettingsRow = "Reservation_Queue_Settings (the row with ID 1)";
+// The rows by the name the page and the log give them: the database's own names of table, column
+// and value, which read the same in every language.
+inline constexpr std::string_view kSettingsRow = "Program_Settings (Skin_Selected = 1)";
+inline constexpr std::string_view kCalendarSettingsRow = "Calendar_Settings (ID = 1)";
+inline constexpr std::string_view kQueueSettingsRow = "Reservation_Queue_Settings (ID = 1)";
 
 class MissingRow : public std::runtime_error {
  public:

@@ -7,14 +7,14 @@
 
 namespace host {
 
-namespace {
-
 std::string FirstHeader(const NameValueList& headers, std::string_view name) {
   for (const auto& [key, value] : headers) {
     if (NamesEqual(key, name)) return value;
   }
   return {};
 }
+
+namespace {
 
 struct StatusText {
   int status;

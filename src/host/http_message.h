@@ -12,6 +12,9 @@
 
 namespace host {
 
+// The first header of that name in `headers` (any letter case), or "".
+std::string FirstHeader(const NameValueList& headers, std::string_view name);
+
 struct HttpRequest {
   std::string method;     // "GET", "HEAD" or "POST"
   std::string target;     // as received: path and query

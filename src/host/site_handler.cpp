@@ -9,7 +9,7 @@
 #include <optional>
 #include <sstream>
 
-#include "host/request_origin.h"
+#include "host/cross_site_verdict.h"
 #include "host/static_files.h"
 #include "host/value_map.h"
 #include "platform/log/event_log.h"
@@ -214,6 +214,37 @@ std::shared_ptr<Server> SiteHandler::ServerFor(const fs::path& file) const {
   return std::make_shared<Server>(site_root_, folder);
 }
 
+std::shared_ptr<SessionEntry> SiteHandler::LockedSession(const HttpRequest& request,
+                                                         std::unique_lock<std::mutex>& lock) {
+  std::shared_ptr<SessionEntry> entry = sessions_.Find(SessionToken(request));
+  if (!entry) return nullptr;
+  lock = std::unique_lock(entry->request_mutex);
+  if (!sessions_.Removed(*entry)) return entry;
+  lock.unlock();
+  return nullptr;
+}
+
+std::string SiteHandler::KeepSession(const std::shared_ptr<SessionEntry>& entry, bool is_new, bool signed_in_after) {
+  Session& session = *entry->session;
+  const std::string login = signed_in_after ? LoginOf(session) : std::string();
+  const bool bounded = signed_in_after && login != options_.public_login_id;
+  std::string new_token;
+  if (session.Abandoned()) {
+    if (!is_new) sessions_.Remove(entry);
+  } else if (is_new) {
+    if (!session.Values().IsEmpty() || session.IdWasRead())
+      new_token = sessions_.Insert(entry, signed_in_after, bounded, login);
+  } else {
+    sessions_.Touch(*entry, signed_in_after, bounded, login);
+    if (session.RenewRequested()) {
+      new_token = sessions_.Renew(entry);
+      session.DropLinkKey();
+    }
+  }
+  for (const std::string& ended : session.OtherSessionsToEnd()) sessions_.EndSessionsOf(ended, entry.get());
+  return new_token;
+}
+
 HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& file,
                                     platform::Kept<Template> page_template) {
   std::unique_ptr<PageObject> page = pages_.Create(page_template->ProgId());
@@ -222,40 +253,11 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
     return NotFound(request);
   }
   auto page_request = std::make_shared<Request>(MakeRequestData(request, file));
-  std::string_view foreign;
-  const CrossSiteMark mark = pages_.CrossSite(page_template->ProgId());
-  const bool marked = mark.rule != CrossSiteRule::kOpen &&
-                      (mark.only_with.empty() || !(*page_request)(mark.only_with).IsEmpty());  // query or form
-  if (marked) {
-    const std::string fetch_site = request.Header("Sec-Fetch-Site");
-    const std::string origin = request.Header("Origin");
-    const std::string referer = request.Header("Referer");
-    const std::string host = request.Header("Host");
-    // A typed address never posts, and opens only a page whose GETs change nothing.
-    const bool typed_allowed = mark.rule == CrossSiteRule::kChangesOnPost && request.method != "POST";
-    foreign = ForeignRequestReason({fetch_site, origin, referer, host, options_.https}, EvidenceRule::kRequired,
-                                   typed_allowed);
-  }
-
   // The session: the cookie's, locked for this request, or a new one.
-  std::shared_ptr<SessionEntry> entry = sessions_.Find(SessionToken(request));
   std::unique_lock<std::mutex> session_lock;
-  if (entry) {
-    session_lock = std::unique_lock(entry->request_mutex);
-    if (sessions_.Removed(*entry)) {
-      session_lock.unlock();
-      entry = nullptr;
-    }
-  }
-  // A page that changes data by a link runs only as a link of this session's own pages, whatever
-  // the method: the request carries the session's link key, which no address typed, mailed or
-  // planted by someone else holds, nor a form planted on the site's own pages. The served links
-  // carry it in their query, so only the query's key counts: a form field never stands in for it.
-  if (foreign.empty() && marked && mark.rule == CrossSiteRule::kChangesOnGet) {
-    const std::string given = page_request->QueryString(kLinkKeyName).ToText();
-    if (!entry || !entry->session->LinkKeyMatches(given))
-      foreign = "a link that changes data without this session's key";
-  }
+  std::shared_ptr<SessionEntry> entry = LockedSession(request, session_lock);
+  const std::string_view foreign = CrossSiteVerdict(pages_.CrossSite(page_template->ProgId()), *page_request,
+                                                    entry ? entry->session.get() : nullptr);
   if (!foreign.empty()) {
     // Refused as the pages' guard refuses, before the page runs: the session stays as it was.
     LogRefusal(entry ? entry->session.get() : nullptr, file, foreign);
@@ -285,22 +287,7 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
 
   // Session bookkeeping, whatever the page did.
   const bool signed_in_after = !session.Abandoned() && IsSignedIn(session);
-  const std::string login = signed_in_after ? LoginOf(session) : std::string();
-  const bool bounded = signed_in_after && login != options_.public_login_id;
-  std::string new_token;
-  if (session.Abandoned()) {
-    if (!is_new) sessions_.Remove(entry);
-  } else if (is_new) {
-    if (!session.Values().IsEmpty() || session.IdWasRead())
-      new_token = sessions_.Insert(entry, signed_in_after, bounded, login);
-  } else {
-    sessions_.Touch(*entry, signed_in_after, bounded, login);
-    if (session.RenewRequested()) {
-      new_token = sessions_.Renew(entry);
-      session.DropLinkKey();
-    }
-  }
-  for (const std::string& ended : session.OtherSessionsToEnd()) sessions_.EndSessionsOf(ended, entry.get());
+  const std::string new_token = KeepSession(entry, is_new, signed_in_after);
 
   HttpResponse out;
   if (!failure.empty()) {

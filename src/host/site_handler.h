@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "host/application.h"
@@ -42,6 +43,11 @@ class SiteHandler {
  private:
   HttpResponse ServePage(const HttpRequest& request, const std::filesystem::path& file,
                          platform::Kept<Template> page_template);
+  // The session of the request's cookie, locked in `lock` for the request; null when it has none
+  // (or it ended meanwhile).
+  std::shared_ptr<SessionEntry> LockedSession(const HttpRequest& request, std::unique_lock<std::mutex>& lock);
+  // Keeps, renews or drops the session after its page ran; the new cookie token, "" for none.
+  std::string KeepSession(const std::shared_ptr<SessionEntry>& entry, bool is_new, bool signed_in_after);
   HttpResponse ServeStatic(const HttpRequest& request, const std::filesystem::path& file) const;
   HttpResponse NotFound(const HttpRequest& request);
   RequestData MakeRequestData(const HttpRequest& request, const std::filesystem::path& file) const;

@@ -124,6 +124,20 @@ std::string RunFolder(std::string_view private_login) {
   return private_login.empty() ? std::string() : "private/" + PrivateKey(private_login);
 }
 
+void RemoveRunFiles(const fs::path& reports, std::string_view stem) {
+  static constexpr std::string_view kSuffixes[] = {kCommaSuffix, kSemicolonSuffix, kFixedSuffix,
+                                                   kPageSuffix,  kTabSuffix,       kTextSuffix};
+  std::vector<fs::path> folders = {reports};
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(reports / "private", error)) {
+    if (entry.is_directory(error)) folders.push_back(entry.path());
+  }
+  for (const fs::path& folder : folders) {
+    for (const std::string_view suffix : kSuffixes)
+      fs::remove(folder / (std::string(stem) + std::string(suffix)), error);
+  }
+}
+
 struct ResultFiles::Work {
   fs::path place;
   fs::path work;

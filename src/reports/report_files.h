@@ -33,6 +33,10 @@ std::string RunFolder(std::string_view private_login);
 // The key of a login's private folder.
 std::string PrivateKey(std::string_view login);
 
+// Removes the six files of `stem` from `reports` (the site's reports/ folder) and from every
+// private folder below it: the files of a name that no stored report bears any more.
+void RemoveRunFiles(const std::filesystem::path& reports, std::string_view stem);
+
 // What the report page file shows.
 struct ReportPage {
   std::string title;  // the settings row's Program_Title

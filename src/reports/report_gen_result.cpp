@@ -148,15 +148,9 @@ void creport_gen_result::OutdatedLinkExit() {
 // The query with the language's name columns put in, on the user's own rows without "S".
 void creport_gen_result::ReportRun() {
   const bool renamed = !new_report_name_.empty() && new_report_name_ != report_name_;
-  std::optional<long long> renamed_report;
-  if (posted_ && rep_id_.empty()) {
-    const reports::NamePlan plan = reports::PlanName(frame_, StoreValues());
-    name_refusal_ = plan.refusal;
-    renamed_report = plan.renamed;
-  }
-  stem_ =
-      reports::ReportFileStem(frame_.Connection(), language_,
-                              reports::ReportNameEscaping(renamed ? new_report_name_ : report_name_), renamed_report);
+  if (posted_ && rep_id_.empty()) store_plan_ = reports::PlanStore(frame_, StoreValues());
+  stem_ = reports::FileStem(reports::ReportNameShown(reports::ReportNameEscaping(renamed ? new_report_name_
+                                                                                         : report_name_)));
   std::string sql = ReplaceAll(report_sql_, "reportname", "reportname" + frame_.Language());
   sql = ReplaceAll(sql, "reportnotes", "reportnotes" + frame_.Language());
   std::optional<reports::OwnRows> own;
@@ -235,9 +229,14 @@ void creport_gen_result::StoreStep() {
     frame_.Blocks.Skip(reports::kStoreBlocks);
     return;
   }
-  const reports::StoreOutcome outcome = reports::ReportStore(frame_, notifier_, StoreValues());
+  const reports::StoreOutcome outcome = reports::ReportStore(frame_, notifier_, StoreValues(), store_plan_);
   store_message_ = outcome.message;
   edited_name_ = outcome.name;
+  // The files of a name that no report bears any more go with it (this run's own are written
+  // after, in their place).
+  const std::string left = reports::FileStem(reports::ReportNameShown(outcome.left));
+  if (!outcome.left.empty() && !reports::StemInUse(frame_.Connection(), left))
+    reports::RemoveRunFiles(Frame::MapPath("reports"), left);
 }
 
 // The report page file: the rows, the date, and the favourites link while the report is stored
@@ -289,7 +288,7 @@ void creport_gen_result::PageEnd() {
 
 bool creport_gen_result::RunCompleted() const { return result_.failure.empty() && !result_.stopped; }
 
-bool creport_gen_result::FilesWritten() const { return RunCompleted() && name_refusal_ == 0; }
+bool creport_gen_result::FilesWritten() const { return RunCompleted() && store_plan_.refusal == 0; }
 
 reports::StoreValues creport_gen_result::StoreValues() const {
   return {report_name_, reports::ReportNameEscaping(new_report_name_), report_sql_, report_notes_, language_};

@@ -11,7 +11,9 @@
 // the store message, the way back to the editor and the page-view notification. A query that
 // fails shows the database's message, one that was stopped says so; nothing is stored, no file is
 // written and none is linked then; nor when the store refuses the post's new name (taken, or too
-// long). The files are named by the report's own stem (reports::ReportFileStem). Layer: reports subsystem (Pelko).
+// long). The files are named by the stem of the report's own name (reports::FileStem); those of
+// a name that a rename or deletion took from the last report that bore it are removed. Layer:
+// reports subsystem (Pelko).
 #pragma once
 
 #include <optional>
@@ -58,7 +60,7 @@ class creport_gen_result : public Page {
   std::optional<reports::ResultFiles> files_;
   reports::ReportResult result_;
   int store_message_ = 0;
-  int name_refusal_ = 0;  // the page text refusing the post's new name, 0 when not refused
+  reports::StorePlan store_plan_;  // what the store step does with the editor's post (none for a link)
   Frame frame_;
   mail::Notifier notifier_{frame_};
 };

@@ -40,12 +40,6 @@ std::string WithHash(std::string stem, std::uint64_t hash) {
   return stem + suffix;
 }
 
-std::string Shortened(std::string stem) {
-  if (stem.size() <= kLongestStem) return stem;
-  const std::uint64_t hash = StableHash(stem);
-  return WithHash(std::move(stem), hash);
-}
-
 // Every character other than a-z, A-Z, 0-9, "^" and "-" as "_" (one for a character of several bytes).
 std::string PlainStem(std::string_view name) {
   std::string stem;
@@ -65,6 +59,26 @@ std::string PlainStem(std::string_view name) {
   return stem;
 }
 
+// Whether `name` can be read back from its plain `stem`: each "_" of the stem stands for a blank
+// of the name (never for a "_", which the stem of a blank would be too), every other character
+// for itself.
+bool StemSpellsName(std::string_view stem, std::string_view name) {
+  if (stem.size() != name.size()) return false;
+  for (std::size_t i = 0; i < stem.size(); ++i) {
+    if (stem[i] == '_' ? name[i] != ' ' : stem[i] != name[i]) return false;
+  }
+  return true;
+}
+
+// Whether `stem` ends as a stem that WithHash made ("-" and 16 hexadecimal digits): a name that
+// spells one is not its own stem, so that it never takes another name's files.
+bool EndsLikeAHash(std::string_view stem) {
+  constexpr std::size_t kSuffix = 17;
+  if (stem.size() < kSuffix || stem[stem.size() - kSuffix] != '-') return false;
+  return std::all_of(stem.end() - 16, stem.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 std::string AnglesShown(std::string text) {
   text = ReplaceAll(text, kLess, "<");
   return ReplaceAll(text, kGreater, ">");
@@ -82,8 +96,10 @@ std::string ReportNameShown(std::string_view stored) { return AnglesShown(Replac
 
 std::string ReportNotesShown(std::string_view stored) { return AnglesShown(ReplaceAll(stored, kNotesApostrophe, "'")); }
 
-std::string FileStem(std::string_view name) { return Shortened(PlainStem(name)); }
-
-std::string DistinctFileStem(std::string_view name) { return WithHash(PlainStem(name), StableHash(name)); }
+std::string FileStem(std::string_view name) {
+  std::string stem = PlainStem(name);
+  if (stem.size() <= kLongestStem && StemSpellsName(stem, name) && !EndsLikeAHash(stem)) return stem;
+  return WithHash(std::move(stem), StableHash(name));
+}
 
 }  // namespace pelko::reports

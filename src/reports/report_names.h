@@ -28,14 +28,14 @@ inline constexpr int kLongestName = 255;
 // under, a file name stays well within the file system's 255 bytes.
 inline constexpr std::size_t kLongestStem = 150;
 
-// The file stem of a report name: every character other than a letter a-z or A-Z, a digit, "^"
-// or "-" becomes "_" (a character of several bytes becomes one "_"). A stem longer than
-// kLongestStem keeps its beginning and ends in "-" and 16 hexadecimal digits of a hash of the
-// whole stem, so that two long names that differ only late keep files of their own.
+// The file stem of a report's name as the user reads it, which depends on that name alone, so
+// that it never moves while the name stays and no other name takes it: every character other
+// than a letter a-z or A-Z, a digit, "^" or "-" becomes "_" (a character of several bytes one
+// "_"). A name whose other characters are all blanks is read back from that stem, and it is the
+// name's own ("Club hours": "Club_hours"); any other name ("Hours (member)", "ÄÖÜ"), a stem
+// longer than kLongestStem, and one that ends as a hashed stem does, keeps the stem's beginning
+// within kLongestStem and ends in "-" and 16 hexadecimal digits of a hash of the whole name, so
+// that names that differ only in signs, accents or late characters part.
 std::string FileStem(std::string_view name);
-// The file stem of a report name whose FileStem another stored report's name has already: the
-// characters as FileStem keeps them, cut where needed, then "-" and 16 hexadecimal digits of a
-// hash of the whole name, so that names that differ only in signs or accents part.
-std::string DistinctFileStem(std::string_view name);
 
 }  // namespace pelko::reports

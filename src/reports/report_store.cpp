@@ -37,31 +37,6 @@ std::optional<StoredReport> FindByName(db::Connection& connection, const std::st
                       row.Field("Notes").ToText()};
 }
 
-// What a post asks of the store: the rows of its old and its new name, whether it adds a report or
-// renames one, and the page text refusing the new name (another report bears it, or it passes
-// the column's width), 0 when it is not refused.
-struct Plan {
-  std::optional<StoredReport> old_row;
-  bool inserts = false;
-  bool renames = false;
-  int refusal = 0;
-};
-
-Plan PlanFor(Frame& frame, const StoreValues& v) {
-  db::Connection& connection = frame.Connection();
-  Plan plan;
-  plan.old_row = FindByName(connection, v.language, v.old_name);
-  const std::optional<StoredReport> new_row = FindByName(connection, v.language, v.new_name);
-  const bool name_taken = new_row && (!plan.old_row || new_row->id != plan.old_row->id);
-  plan.refusal = name_taken ? kNameTakenText : vb::Len(v.new_name) > kLongestName ? kNameTooLongText : 0;
-  const std::string stored_query = plan.old_row ? plan.old_row->query : std::string();
-  const bool new_name = !v.new_name.empty() && v.new_name != v.old_name;
-  const auto holds = [&](std::string_view letter) { return frame.RightHolds(menu_items::kReports, letter); };
-  plan.inserts = holds("I") && new_name && !v.query.empty() && v.query != stored_query;
-  plan.renames = holds("U") && plan.old_row && new_name && v.query == stored_query;
-  return plan;
-}
-
 // The update notification ("U", "$3") with an empty change list.
 void UpdateNotification(Frame& frame, mail::Notifier& notifier) {
   const mail::MailRule rule = notifier.Lookup();
@@ -77,28 +52,44 @@ void UpdateNotification(Frame& frame, mail::Notifier& notifier) {
 
 }  // namespace
 
-NamePlan PlanName(Frame& frame, const StoreValues& values) {
-  const Plan plan = PlanFor(frame, values);
-  NamePlan name;
-  if (plan.inserts || plan.renames) name.refusal = plan.refusal;
-  if (plan.renames) name.renamed = plan.old_row->id;
-  return name;
-}
-
-StoreOutcome ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValues& v) {
+StorePlan PlanStore(Frame& frame, const StoreValues& v) {
   db::Connection& connection = frame.Connection();
-  const Plan plan = PlanFor(frame, v);
-  const std::optional<StoredReport>& old_row = plan.old_row;
-  frame.Blocks.Next();
-  frame.Blocks.Next();
+  const std::optional<StoredReport> old_row = FindByName(connection, v.language, v.old_name);
+  const std::optional<StoredReport> new_row = FindByName(connection, v.language, v.new_name);
   const std::string stored_query = old_row ? old_row->query : std::string();
   const std::string stored_notes = old_row ? old_row->notes : std::string();
+  const bool new_name = !v.new_name.empty() && v.new_name != v.old_name;
   const bool same_name = v.new_name == v.old_name;
   const auto holds = [&](std::string_view letter) { return frame.RightHolds(menu_items::kReports, letter); };
-  StoreOutcome outcome{0, v.old_name};
+  StorePlan plan;
+  if (old_row) plan.report = old_row->id;
+  if (holds("I") && new_name && !v.query.empty() && v.query != stored_query) {
+    plan.operation = StoreOperation::kInsert;
+  } else if (holds("U") && old_row && new_name && v.query == stored_query) {
+    plan.operation = StoreOperation::kRename;
+  } else if (holds("U") && old_row && same_name && !v.query.empty() && v.query != stored_query) {
+    plan.operation = StoreOperation::kQueryChange;
+  } else if (holds("U") && old_row && same_name && v.query == stored_query && v.notes != stored_notes) {
+    plan.operation = StoreOperation::kNotesChange;
+  } else if (holds("D") && old_row && v.new_name.empty()) {
+    plan.operation = StoreOperation::kDeletion;
+  }
+  if (plan.operation == StoreOperation::kInsert || plan.operation == StoreOperation::kRename) {
+    const bool name_taken = new_row && (!old_row || new_row->id != old_row->id);
+    plan.refusal = name_taken ? kNameTakenText : vb::Len(v.new_name) > kLongestName ? kNameTooLongText : 0;
+  }
+  return plan;
+}
+
+StoreOutcome ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValues& v, const StorePlan& plan) {
+  db::Connection& connection = frame.Connection();
+  const auto planned = [&](StoreOperation operation) { return plan.operation == operation; };
+  frame.Blocks.Next();
+  frame.Blocks.Next();
+  StoreOutcome outcome{0, v.old_name, ""};
 
   // New report: a new name and a new query.
-  if (plan.inserts) {
+  if (planned(StoreOperation::kInsert)) {
     if (plan.refusal != 0) {
       outcome.message = plan.refusal;
       frame.Blocks.Skip(mail::kPointBlocks);
@@ -116,17 +107,18 @@ StoreOutcome ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValu
   frame.Blocks.Next();
 
   // Rename: a new name with the stored query.
-  if (plan.renames) {
+  if (planned(StoreOperation::kRename)) {
     if (plan.refusal != 0) {
       outcome.message = plan.refusal;
       frame.Blocks.Skip(mail::kPointBlocks);
     } else {
       connection.Execute("UPDATE Reports SET ReportName" + v.language + " = ?, ReportNotes" + v.language +
                              " = ? WHERE ID = ?",
-                         vb::Variant(v.new_name), vb::Variant(v.notes), vb::Variant(old_row->id));
+                         vb::Variant(v.new_name), vb::Variant(v.notes), vb::Variant(*plan.report));
       UpdateNotification(frame, notifier);
       outcome.message = kRenamedText;
       outcome.name = v.new_name;
+      outcome.left = v.old_name;
     }
   } else {
     frame.Blocks.Skip(mail::kPointBlocks);
@@ -134,9 +126,9 @@ StoreOutcome ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValu
   frame.Blocks.Next();
 
   // Query change: the same name with a new query.
-  if (holds("U") && old_row && same_name && !v.query.empty() && v.query != stored_query) {
+  if (planned(StoreOperation::kQueryChange)) {
     connection.Execute("UPDATE Reports SET SQL = ?, ReportNotes" + v.language + " = ? WHERE ID = ?",
-                       vb::Variant(v.query), vb::Variant(v.notes), vb::Variant(old_row->id));
+                       vb::Variant(v.query), vb::Variant(v.notes), vb::Variant(*plan.report));
     UpdateNotification(frame, notifier);
     outcome.message = kQueryChangedText;
   } else {
@@ -145,9 +137,9 @@ StoreOutcome ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValu
   frame.Blocks.Next();
 
   // Notes change: the same name and query with new notes.
-  if (holds("U") && old_row && same_name && v.query == stored_query && v.notes != stored_notes) {
+  if (planned(StoreOperation::kNotesChange)) {
     connection.Execute("UPDATE Reports SET ReportNotes" + v.language + " = ? WHERE ID = ?", vb::Variant(v.notes),
-                       vb::Variant(old_row->id));
+                       vb::Variant(*plan.report));
     UpdateNotification(frame, notifier);
     outcome.message = kNotesChangedText;
   } else {
@@ -156,39 +148,31 @@ StoreOutcome ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValu
   frame.Blocks.Next();
 
   // Deletion: an emptied name deletes every report of the old name, after its notification.
-  if (holds("D") && old_row && v.new_name.empty()) {
-    notifier.DeletePoint("", std::to_string(old_row->id));
+  if (planned(StoreOperation::kDeletion)) {
+    notifier.DeletePoint("", std::to_string(*plan.report));
     connection.Execute("DELETE FROM Reports WHERE ReportName" + v.language + " = ?", vb::Variant(v.old_name));
     outcome.message = kDeletedText;
     outcome.name.clear();
+    outcome.left = v.old_name;
   } else {
     frame.Blocks.Skip(mail::kPointBlocks);
   }
   return outcome;
 }
 
-std::string ReportFileStem(db::Connection& connection, const std::string& language, const std::string& name,
-                           std::optional<long long> renamed) {
-  const std::string shown = ReportNameShown(name);
-  const std::string stem = FileStem(shown);
-  const std::optional<StoredReport> row = FindByName(connection, language, name);
-  const std::optional<long long> own = row ? std::optional(row->id) : renamed;
+bool StemInUse(db::Connection& connection, const std::string& stem) {
   std::string names;
   for (const std::string_view suffix : data_model::kLanguageSuffixes) {
     names += names.empty() ? "" : ", ";
     names += "ReportName" + std::string(suffix);
   }
-  // The first stored report whose name in any language gives this stem keeps it.
-  for (db::Recordset rs = connection.Execute("SELECT ID, " + names + " FROM Reports ORDER BY ID"); !rs.Eof();
-       rs.MoveNext()) {
-    const long long id = static_cast<long long>(vb::CDbl(rs.Field(0)));
-    if (own && id == *own) return stem;
-    for (int column = 1; column <= static_cast<int>(std::size(data_model::kLanguageSuffixes)); ++column) {
-      const vb::Variant other = rs.Field(column);
-      if (!other.IsNull() && FileStem(ReportNameShown(other.ToText())) == stem) return DistinctFileStem(shown);
+  for (db::Recordset rs = connection.Execute("SELECT " + names + " FROM Reports"); !rs.Eof(); rs.MoveNext()) {
+    for (int column = 0; column < static_cast<int>(std::size(data_model::kLanguageSuffixes)); ++column) {
+      const vb::Variant name = rs.Field(column);
+      if (!name.IsNull() && FileStem(ReportNameShown(name.ToText())) == stem) return true;
     }
   }
-  return stem;
+  return false;
 }
 
 }  // namespace pelko::reports

@@ -6,9 +6,9 @@
 // another report: a rename that changes only letter case is a rename. A new name longer than the
 // name column takes (255 characters of its stored form) is refused as a taken one is. An old name that names no
 // row counts as a stored report with empty query and notes (so the first report can be created),
-// and then nothing is renamed, changed or deleted. The runner asks before its run what the store
-// will do to the name (PlanName), so that a refused name writes and links no file, and which
-// file stem the run's name has (ReportFileStem: one of its own for every stored report).
+// and then nothing is renamed, changed or deleted. The runner plans the store once, before its
+// run (PlanStore), so that a refused name writes and links no file, and stores by that plan; the
+// files of a name that a rename or deletion leaves go with it (NameLeft, StemInUse).
 // Layer: reports subsystem (Pelko).
 #pragma once
 
@@ -40,26 +40,34 @@ inline constexpr int kNameTooLongText = 22;
 struct StoreOutcome {
   int message = 0;   // the page text of the store message, 0 when no operation applied
   std::string name;  // the stored form of the name the edited report bears now, "" once deleted
+  std::string left;  // the stored form of the name a rename or deletion took away, else ""
 };
 
-// What the store step will do to the name, known before the report runs: the page text that
-// refuses the new name of a new report or a rename (0: not refused, or no such operation), and the
-// report that a rename gives the new name.
-struct NamePlan {
+// The store's five operations; at most one applies to a post.
+enum class StoreOperation {
+  kNone,
+  kInsert,       // a new name and a new query: a new report
+  kRename,       // a new name with the stored query
+  kQueryChange,  // the same name with a new query
+  kNotesChange,  // the same name and query with new notes
+  kDeletion,     // an emptied name: every report of the old name goes
+};
+
+// What the store step will do with a post, known before the report runs: the operation (one the
+// rights allow), the page text that refuses the new name of a new report or a rename (0: not
+// refused), and the stored report the post edits.
+struct StorePlan {
+  StoreOperation operation = StoreOperation::kNone;
   int refusal = 0;
-  std::optional<long long> renamed;
+  std::optional<long long> report;  // the ID of the report of the old name, when one is stored
 };
-NamePlan PlanName(Frame& frame, const StoreValues& values);
+StorePlan PlanStore(Frame& frame, const StoreValues& values);
 
-// The file stem of the run of report `name` (stored form) in `language`: FileStem of the name as
-// the user reads it, unless another stored report that comes first (a smaller ID) bears a name in
-// any language with that stem; then DistinctFileStem. A name that no report bears yet is the
-// name of the report `renamed` when a rename gives it that name, else of a report to come.
-std::string ReportFileStem(db::Connection& connection, const std::string& language, const std::string& name,
-                           std::optional<long long> renamed);
+// Whether a stored report bears, in any language, a name whose FileStem is `stem`.
+bool StemInUse(db::Connection& connection, const std::string& stem);
 
-// Runs the store step; writes its template blocks (two, then for each of the five operations its
-// notification's blocks and one block after it).
-StoreOutcome ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValues& values);
+// Runs the store step by `plan` (PlanStore of the same values); writes its template blocks (two,
+// then for each of the five operations its notification's blocks and one block after it).
+StoreOutcome ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValues& values, const StorePlan& plan);
 
 }  // namespace pelko::reports

@@ -630,8 +630,7 @@ TEST_F(FrameSteps, NoSelectedSkinAnswersWithThePageNamingTheRow) {
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_TRUE(run.ended);
   EXPECT_TRUE(run.output.starts_with("<!DOCTYPE html>")) << run.output;
-  EXPECT_NE(run.output.find("<code>Program_Settings (the row with Skin_Selected = 1)</code>"), std::string::npos)
-      << run.output;
+  EXPECT_NE(run.output.find("<code>Program_Settings (Skin_Selected = 1)</code>"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("SKIN_SELECTED is not set"), std::string::npos);
 }
 

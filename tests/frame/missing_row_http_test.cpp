@@ -25,20 +25,21 @@ TEST(MissingRowHttp, APageWhoseRowIsMissingNamesIt) {
     const char* taken_away;
     const char* page;
     const char* language;
+    const char* code;  // the page's document language
     const char* row;
     const char* text;
   } const rows[] = {
-      {"UPDATE Program_Settings SET Skin_Selected = 0", "/home.asp", "_Eng", "Program_Settings",
+      {"UPDATE Program_Settings SET Skin_Selected = 0", "/home.asp", "_Eng", "en",
+       "Program_Settings (Skin_Selected = 1)", "a row it needs is missing from the database"},
+      {"DELETE FROM Calendar_Settings", "/calendar.asp", "_Eng", "en", "Calendar_Settings (ID = 1)",
        "a row it needs is missing from the database"},
-      {"DELETE FROM Calendar_Settings", "/calendar.asp", "_Eng", "Calendar_Settings (the row with ID 1)",
-       "a row it needs is missing from the database"},
-      {"DELETE FROM Calendar_Settings", "/calendar.asp", "_Ger", "Calendar_Settings (the row with ID 1)",
+      {"DELETE FROM Calendar_Settings", "/calendar.asp", "_Ger", "de", "Calendar_Settings (ID = 1)",
        "in der Datenbank fehlt eine Zeile"},
-      {"DELETE FROM Calendar_Settings", "/calendar_settings.asp", "_Fra", "Calendar_Settings (the row with ID 1)",
+      {"DELETE FROM Calendar_Settings", "/calendar_settings.asp", "_Fra", "fr", "Calendar_Settings (ID = 1)",
        "il manque dans la base de donn\xC3\xA9"
        "es une ligne"},
-      {"DELETE FROM Reservation_Queue_Settings", "/reservation_queue_settings.asp", "_Ita",
-       "Reservation_Queue_Settings (the row with ID 1)", "nel database manca una riga"},
+      {"DELETE FROM Reservation_Queue_Settings", "/reservation_queue_settings.asp", "_Ita", "it",
+       "Reservation_Queue_Settings (ID = 1)", "nel database manca una riga"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.page) + " " + row.language + " without " + row.row);
@@ -60,6 +61,9 @@ TEST(MissingRowHttp, APageWhoseRowIsMissingNamesIt) {
     served.Connect().Execute(row.taken_away);
     const HttpReply reply = browser.Get(row.page, {{"Referer", browser.Address("/home.asp")}});
     EXPECT_EQ(reply.status, 503) << reply.body;
+    // The whole page: a document in the session's language, the row named without English words.
+    EXPECT_TRUE(reply.body.starts_with("<!DOCTYPE html>\n<html lang=\"" + std::string(row.code) + "\">")) << reply.body;
+    EXPECT_NE(reply.body.find("<code>" + std::string(row.row)), std::string::npos) << reply.body;
     EXPECT_NE(reply.body.find(row.row), std::string::npos) << reply.body;
     EXPECT_NE(reply.body.find(row.text), std::string::npos) << reply.body;
     EXPECT_EQ(reply.body.find("Server error"), std::string::npos);

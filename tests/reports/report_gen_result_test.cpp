@@ -9,6 +9,7 @@
 
 #include "frame/installation.h"
 #include "reports/report_files.h"
+#include "reports/report_names.h"
 #include "reports_fixture.h"
 #include "support/database_snapshot.h"
 
@@ -75,23 +76,25 @@ TEST_F(ReportRunTest, RowsInEveryFileAndThePaddedTable) {
       x300 + "', ''";
   const PageRun run = RunPage(site_, Post("My report/1.0", "My report/1.0", sql));
   ASSERT_FALSE(run.failed()) << run.error;
+  // The slash names no folder: it is one of the characters the stem spells as "_".
+  const std::string stem = pelko::reports::FileStem("My report/1.0");
+  ASSERT_TRUE(stem.starts_with("My_report_1_0-")) << stem;
   const std::string rows = "a,bc\r\nDoe Jane\r\nl1 l2\r\np," + x300 + "\r\n";
-  EXPECT_EQ(File("My_report_1_0_c.csv"), rows);
-  EXPECT_EQ(File("My_report_1_0.txt"), rows);
-  EXPECT_EQ(File("My_report_1_0_s.csv"), "a;bc\r\nDoe Jane\r\nl1 l2\r\np;" + x300 + "\r\n");
-  EXPECT_EQ(File("My_report_1_0.Tab.txt"), "a\tbc\r\nDoe Jane\r\nl1 l2\r\np\t" + x300 + "\r\n");
+  EXPECT_EQ(File(stem + "_c.csv"), rows);
+  EXPECT_EQ(File(stem + ".txt"), rows);
+  EXPECT_EQ(File(stem + "_s.csv"), "a;bc\r\nDoe Jane\r\nl1 l2\r\np;" + x300 + "\r\n");
+  EXPECT_EQ(File(stem + ".Tab.txt"), "a\tbc\r\nDoe Jane\r\nl1 l2\r\np\t" + x300 + "\r\n");
   // Column widths 8 and 255 (the last part cut to 255): a part is followed by width - length + 3
   // blanks, at most 255.
   const std::string x255(255, 'x');
   const std::vector<std::string> fixed = {"a" + std::string(10, ' ') + "bc" + std::string(255, ' '),
                                           "Doe Jane" + std::string(3, ' '), "l1 l2" + std::string(6, ' '),
                                           "p" + std::string(10, ' ') + x255 + std::string(3, ' ')};
-  EXPECT_EQ(File("My_report_1_0.Rec.txt"),
-            fixed[0] + "\r\n" + fixed[1] + "\r\n" + fixed[2] + "\r\n" + fixed[3] + "\r\n");
+  EXPECT_EQ(File(stem + ".Rec.txt"), fixed[0] + "\r\n" + fixed[1] + "\r\n" + fixed[2] + "\r\n" + fixed[3] + "\r\n");
   for (const std::string& line : fixed)
     EXPECT_NE(run.output.find(Between(kLineBlock + 1, line)), std::string::npos) << line;
-  EXPECT_NE(run.output.find("reports/My_report_1_0.asp"), std::string::npos);
-  const auto page = pelko::reports::ReadReportPage(site_.Root() / "reports" / "My_report_1_0.asp");
+  EXPECT_NE(run.output.find("reports/" + stem + ".asp"), std::string::npos);
+  const auto page = pelko::reports::ReadReportPage(site_.Root() / "reports" / (stem + ".asp"));
   ASSERT_TRUE(page.has_value());
   EXPECT_EQ(page->rows, (std::vector<std::string>{"a,bc", "Doe Jane", "l1 l2", "p," + x300}));
   EXPECT_FALSE(page->page.report_id.has_value());
@@ -466,7 +469,7 @@ TEST_F(ReportRunTest, ARenameToATwinNameKeepsOneStemOfItsOwn) {
   ASSERT_FALSE(again.failed()) << again.error;
   EXPECT_EQ(FileLinks(again.output), links);
   EXPECT_EQ(File(links[0].substr(std::string("reports/").size())), "second\r\n");
-  EXPECT_EQ(File("Hours__1__c.csv"), "first\r\n");
+  EXPECT_EQ(File(pelko::reports::FileStem("Hours (1)") + "_c.csv"), "first\r\n");
 }
 
 // A run that fails or is stopped links no file: those of an earlier run of the report may still

@@ -460,10 +460,10 @@ TEST_F(FreshSiteReportsHttp, ReportsWhoseNamesDifferOnlyInSignsKeepFilesOfTheirO
     links.push_back(ResultLinks(stored.body));
     ASSERT_EQ(links.back().size(), 6u) << name;
   }
-  // The first keeps the stem of its name; a later twin's stem takes a suffix of its own.
-  EXPECT_EQ(links[0][0], "reports/Stunden__Mitglied__c.csv");
+  // Each stem keeps what it can of its name and ends in a hash of the name: none is another's.
+  EXPECT_TRUE(links[0][0].starts_with("reports/Stunden__Mitglied_-")) << links[0][0];
   EXPECT_TRUE(links[1][0].starts_with("reports/Stunden__Mitglied_-")) << links[1][0];
-  EXPECT_EQ(links[2][0], "reports/____c.csv");
+  EXPECT_TRUE(links[2][0].starts_with("reports/___-")) << links[2][0];
   EXPECT_TRUE(links[3][0].starts_with("reports/___-")) << links[3][0];
   // Each twin rerun by its favourites link, read from its report page.
   for (std::size_t i = 0; i < twins.size(); ++i) {
@@ -488,6 +488,41 @@ TEST_F(FreshSiteReportsHttp, ReportsWhoseNamesDifferOnlyInSignsKeepFilesOfTheirO
           << links[i][3] << " and " << twins[other].second;
     }
   }
+}
+
+// A report's files keep their names whatever happens to another report: its twin (a name of the
+// same letters) deleted, its stem stays. A rename takes its files to the new name's stem and the
+// old ones go; a deletion leaves only the files of the run that deleted it, which its page links.
+TEST_F(FreshSiteReportsHttp, AReportsFilesStayAcrossAnotherDeletionAndGoWithItsRename) {
+  Browser boss(served_->Port());
+  ASSERT_EQ(SignIn(boss, "boss").status, 302);
+  const auto links_of = [&](const std::string& name, const std::string& new_name, const std::string& sql) {
+    const HttpReply run = Run(boss, name, new_name, sql);
+    EXPECT_EQ(run.status, 200) << name;
+    return ResultLinks(run.body);
+  };
+  const std::vector<std::string> first = links_of("", "Stunden (Mitglied)", "SELECT 'first'");
+  const std::vector<std::string> second = links_of("", "Stunden [Mitglied]", "SELECT 'second'");
+  ASSERT_EQ(first.size(), 6u);
+  ASSERT_EQ(second.size(), 6u);
+  const std::vector<std::string> deleting = links_of("Stunden (Mitglied)", "", "SELECT 'first'");
+  EXPECT_EQ(deleting, first);
+  EXPECT_EQ(StoredReports().find("Stunden (Mitglied)"), std::string::npos);
+  EXPECT_EQ(links_of("Stunden [Mitglied]", "Stunden [Mitglied]", "SELECT 'second'"), second);
+  EXPECT_EQ(boss.Get("/" + second[0]).body, "second\r\n");
+
+  const std::vector<std::string> renamed = links_of("Stunden [Mitglied]", "Stunden {Mitglied}", "SELECT 'second'");
+  ASSERT_EQ(renamed.size(), 6u);
+  EXPECT_NE(renamed[0], second[0]);
+  EXPECT_EQ(boss.Get("/" + renamed[0]).body, "second\r\n");
+  std::set<std::string> left;
+  for (const auto& [file, content] : ReportFolder()) left.insert("reports/" + file);
+  const std::set<std::string> expected = [&] {
+    std::set<std::string> files(renamed.begin(), renamed.end());
+    files.insert(deleting.begin(), deleting.end());
+    return files;
+  }();
+  EXPECT_EQ(left, expected);
 }
 
 // A new name that is refused (too long, or another report's) stores nothing, writes no file and

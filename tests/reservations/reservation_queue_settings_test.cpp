@@ -137,8 +137,7 @@ TEST_F(QueueSettings, StoreGuardAndStoredForms) {
   site_.Execute("DELETE FROM Reservation_Queue_Settings");
   run = Store("keeper", again);
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_NE(run.output.find("<code>Reservation_Queue_Settings (the row with ID 1)</code>"), std::string::npos)
-      << run.output;
+  EXPECT_NE(run.output.find("<code>Reservation_Queue_Settings (ID = 1)</code>"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("Stored"), std::string::npos);
 }
 
