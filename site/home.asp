@@ -15,8 +15,8 @@
   </div>
 </section>
 </template>
-<%'2 LanguagePick%><%'3%><%'4%><%'5 TextLoad%><%'6%><%'7%><%'8 before the reminders%><%'9 reminders, per mailed user%><%'10 reminder receivers%><%'11 reminder mail row%><%'12 reminder after the relay way%><%'13 reminder in the queue service way%><%'14 reminder after the queue service way%><%'15 after the reminders%><%'16 the purge question%><meta name="page-texts" id="purgeQuestion" data-question="<%'17%>" data-note="<%'18%>" data-purge="<%'19%>">
-<%'20%><%'21 the hand-over%><%'22%><%'23 TitleWrite%><title><%'24 StyleSheet%></title>
+<%'2 LanguagePick%><%'3%><%'4%><%'5 TextLoad%><%'6%><%'7%><%'8 before the reminders%><%'9 reminders, per mailed user%><%'10 reminder receivers%><%'11 reminder mail row%><%'12 reminder after the relay way%><%'13 reminder in the queue service way%><%'14 reminder after the queue service way%><%'15 after the reminders%><%'16 the purge question%><meta name="page-texts" id="purgeQuestion" data-question="<%'purge note%>" data-note="<%'18%>" data-purge="<%'19%>">
+<%'after the purge question%><%'21 the hand-over%><%'after the hand-over%><%'23 TitleWrite%><title><%'24 StyleSheet%></title>
 <link rel="stylesheet" href="css/home.css">
 <!--#include file="include/style.inc"-->
 <script src="scripts/home.js" defer></script>
@@ -35,7 +35,7 @@
 </section>
 <section class="panel home-notice">
   <span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M4 10v4h3l6 4V6L7 10z"/><path d="M16.5 9a4 4 0 0 1 0 6M19 6.5a7.5 7.5 0 0 1 0 11"/></svg></span>
-  <div class="home-notice-text skin-text" style="font-family: <%'185%>; --fs: <%'186%>;"><%'187%></div>
+  <div class="home-notice-text skin-text" style="font-family: <%'185%>; --fs: <%'186%>;"><%'after the notices%></div>
 </section>
 <%'188 the calendar block%><section class="panel home-month" aria-label="<%'189 month names%>" data-months="<%'190 weekday names%>" data-weekdays="<%'191 previous month%>">
   <div class="month-head">
@@ -45,5 +45,5 @@
   </div>
   <div class="month-grid"></div>
 </section>
-<%'194%></div>
-<%'195 WelcomeLine%><!--#include file="include/footer.inc"--><%'210%>
+<%'after the calendar%></div>
+<%'195 WelcomeLine%><!--#include file="include/footer.inc"--><%'end%>
