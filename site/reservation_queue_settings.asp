@@ -1,5 +1,5 @@
 <% Set obj = Server.CreateObject("Pelko.creservation_queue_settings") : obj.Execcreservation_queue_settings %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><!--#include file="include/head.inc"-->
-<meta name="page-texts" id="pageTexts" data-addresses="<%'12%>" data-subject="<%'13%>" data-confirmation="<%'14%>" data-chilkat="<%'15%>" data-chilkat-2="<%'16%>" data-chilkat-3="<%'17%>" data-chilkat-4="<%'18%>" data-chilkat-5="<%'19%>" data-chilkat-6="<%'20%>" data-chilkat-7="<%'21%>" data-pad="<%'22%>">
+<meta name="page-texts" id="pageTexts" data-addresses="<%'12%>" data-subject="<%'13%>" data-confirmation="<%'14%>" data-chilkat="<%'15%>" data-chilkat-2="<%'16%>" data-chilkat-3="<%'17%>" data-chilkat-4="<%'18%>" data-chilkat-5="<%'19%>" data-chilkat-6="<%'20%>" data-chilkat-7="<%'21%>" data-pad="<%'style sheet%>">
 <script src="scripts/queue_settings.js" defer></script>
 <!--#include file="include/style.inc"--><link rel="stylesheet" href="css/reservation_form.css">
 <!--#include file="include/header.inc"-->
@@ -23,7 +23,7 @@
 <%'229%><tr><th scope="row" style="background-color: <%'230%>; font-family: <%'231%>; --fs: <%'232%>; color: <%'233%>;"><label for="qs-Body"><%'234%></label><a class="help-link" href="help.asp?ID=Body" target="help" aria-label="?">?</a></th>
 <td style="background-color: <%'235%>;"><textarea class="inputBox" id="qs-Body" name="Body" rows="5"><%'236%></textarea></td></tr>
 <%'237%><tr><th scope="row" style="background-color: <%'238%>; font-family: <%'239%>; --fs: <%'240%>; color: <%'241%>;"><%'242%><a class="help-link" href="help.asp?ID=NotificationType" target="help" aria-label="?">?</a></th>
-<td style="background-color: <%'243%>;"><label class="check"><input type="checkbox" name="Email" value="ON"<%'244%> checked<%'245%>> <span><%'246%></span></label> <label class="check"><input type="checkbox" name="Sms" value="ON"<%'247%> checked<%'248%>> <span><%'249%></span></label></td></tr>
+<td style="background-color: <%'243%>;"><label class="check"><input type="checkbox" name="Email" value="ON"<%'244%> checked<%'check box end%>> <span><%'246%></span></label> <label class="check"><input type="checkbox" name="Sms" value="ON"<%'247%> checked<%'check box end%>> <span><%'249%></span></label></td></tr>
 <%'250%><tr><td colspan="2" class="skin-text form-section" style="font-family: <%'251%>; --fs: <%'252%>;"><%'253%></td></tr>
 <tr><th scope="row" style="background-color: <%'254%>; font-family: <%'255%>; --fs: <%'256%>; color: <%'257%>;"><label for="qs-POP3Host"><%'258%></label><a class="help-link" href="help.asp?ID=POP3Host" target="help" aria-label="?">?</a></th>
 <td style="background-color: <%'259%>;"><input class="inputBox" type="text" id="qs-POP3Host" name="POP3Host" value="<%'260%>"></td></tr>
@@ -33,9 +33,9 @@
 <td style="background-color: <%'275%>;"><input class="inputBox" type="password" id="qs-POP3Password" name="POP3Password" autocomplete="new-password" value="<%'276%>"></td></tr>
 <%'277%><tr><th scope="row" style="background-color: <%'278%>; font-family: <%'279%>; --fs: <%'280%>; color: <%'281%>;"><label for="qs-ConfirmationWaitingTime"><%'282%></label><a class="help-link" href="help.asp?ID=ConfirmationWaitingTime" target="help" aria-label="?">?</a></th>
 <td style="background-color: <%'283%>;"><input class="inputBox" type="text" id="qs-ConfirmationWaitingTime" name="ConfirmationWaitingTime" inputmode="numeric" size="5" value="<%'284%>"> <span class="muted"><%'285%></span></td></tr>
-<%'286%><tr><th scope="row" style="background-color: <%'287%>; font-family: <%'288%>; --fs: <%'289%>; color: <%'290%>;"><label for="qs-Notes"><%'291%></label></th>
+<%'notes row%><tr><th scope="row" style="background-color: <%'287%>; font-family: <%'288%>; --fs: <%'289%>; color: <%'290%>;"><label for="qs-Notes"><%'291%></label></th>
 <td style="background-color: <%'292%>;"><textarea class="inputBox" id="qs-Notes" name="Notes" rows="4"><%'293%></textarea> <span class="muted field-note"><%'294%></span></td></tr>
 </table>
-<%'295%><div class="form-actions"><button class="inputSubmit" type="submit" name="submit" value="save"><%'296%></button></div><%'297%></form>
+<%'295%><div class="form-actions"><button class="inputSubmit" type="submit" name="submit" value="save"><%'296%></button></div><%'form end%></form>
 </section>
 <!--#include file="include/footer.inc"-->
