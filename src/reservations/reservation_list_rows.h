@@ -43,13 +43,15 @@ class ListRows {
   void ItemCell(const vb::Variant& sign, const Cells& cells);
   void EventCell(const vb::Variant& event, const Cells& cells);
   void FontAttributes();
-  // Writes block `number` of the row's body with the row's own cursor (the blocks a row leaves out
-  // are passed over).
-  void Block(int number);
-  // Block `first`, then each value followed by the next block (first + 1, first + 2, ...).
-  void BlocksAround(int first, std::initializer_list<FormedValue> values);
-  void CellStart(int first);
-  void DateAndTime(const vb::Variant& date, int between);
+  // Writes the block named `name` of the row's body with the row's own cursor (the blocks a row
+  // leaves out are passed over).
+  void Block(std::string_view name);
+  // Each value followed by the row's next block.
+  void ValuesThenBlocks(std::initializer_list<FormedValue> values);
+  // Block `first`, then each value followed by the next block.
+  void BlocksAround(std::string_view first, std::initializer_list<FormedValue> values);
+  void CellStart(std::string_view first);
+  void DateAndTime(const vb::Variant& date);
 
   Frame& frame_;
   const ListState& state_;
