@@ -270,12 +270,13 @@ void creservation_add_reply::Details() {
   const reservations::PostedPeriod& p = period_;
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size"))});
-  // A line of values, each followed by its block; a line not shown passes to the block `after` it.
-  auto line = [&](bool shown, std::initializer_list<FormedValue> values, std::string_view after) {
+  // A line of values, each followed by its block; a line not shown passes to `next_block`, the
+  // block after it.
+  auto line = [&](bool shown, std::initializer_list<FormedValue> values, std::string_view next_block) {
     if (shown) {
       frame_.ValuesThenBlocks(values);
     } else {
-      frame_.Blocks.SkipTo(after);
+      frame_.Blocks.SkipTo(next_block);
     }
   };
   const std::string name = Trimmed("Reservation_Name");

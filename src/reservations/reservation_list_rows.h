@@ -22,8 +22,8 @@ class ListRows {
  public:
   ListRows(Frame& frame, const ListState& state, long long page) : frame_(frame), state_(state), page_(page) {}
 
-  // Writes blocks 339 to 465 once per row of `rows`, each row with a cursor of its own; the page's
-  // cursor stays at block 339.
+  // Writes the blocks from "list row" to "row end" once per row of `rows`, each row with a cursor
+  // of its own; the page's cursor stays at "list row".
   void Write(db::Recordset& rows);
 
  private:

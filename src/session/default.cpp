@@ -1,8 +1,8 @@
 // src/session/default.cpp: the execute method of default.asp and its steps.
 //
-// Blocks (48): 0 opening, 1 reset, 2-4 the hand-off, 5, 6 title values, 7-12 language and
-// texts, 13 style, 14-45 the sign-in box, 46 closing, 47 end (the steps check the blocks they
-// reach by name).
+// Blocks, in template order: the opening, "after reset", the hand-off ("upgrade hand-off"),
+// "skin", the title ("page title"), language and texts, style, the sign-in box ("the picture" to
+// the welcome text), "session log" and the end. The steps check the blocks they reach by name.
 // Skin values and page texts go out as stored; the welcome text is cleaned of placeholders and
 // links.
 #include "session/default.h"

@@ -1,7 +1,8 @@
 // src/session/login.cpp: the execute method of login.asp and its steps.
 //
-// Blocks (13): 0 the referer refusal, 1-3 along the check, 4 the fixed id's success, 5-6 the
-// Users lookup, 7 no row, 8 offline refusal, 9 a row's success, 10 wrong password, 11-12 the
+// Blocks, in template order: the referer refusal, three along the check ("identity reset"), the
+// fixed id's success ("fixed id signed in"), the Users lookup ("users lookup", "users rows"),
+// "unknown id", the "offline" refusal, a row's success ("signed in"), "wrong password", and the
 // regular end that no path reaches. Every path ends in a redirect, which drops the blocks.
 #include "session/login.h"
 

@@ -1,8 +1,9 @@
 // src/session/pw_reset.cpp: the execute method of pw_reset.asp and its steps.
 //
-// Blocks (92): 0-5 language and texts, 6 referer refusal, 7 title, 8 style, 9-12 header, 13-14
-// the box, 15 the attempts gate, 16-17, step 1 18-29, 30, step 2 31-71 (33 no user found), 72,
-// step 3 73-75, 76, then the frame's closing (welcome line 77-84, footer 85-90, 91).
+// Blocks, in template order: language and texts, the referer refusal ("refused"), title, style,
+// header, the box, the "attempts gate", "step 1", "after step 1", "step 2" ("nobody found", the
+// answer form or "no secret question", "form end"), "after step 2", step 3 ("wrong answer",
+// "signing in", "signed in"), "after step 3", then the frame's closing.
 // The user found by step 2 is kept in the session value Reset_User_ID; step 3 checks that
 // user's answer and nothing the post names; a right answer kept in the clear is stored hashed.
 #include "session/pw_reset.h"
