@@ -1,4 +1,4 @@
-<% Set obj = Server.CreateObject("Pelko.cloggedout") : obj.Execcloggedout %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6 title%><!--#include file="include/head.inc"--><!--#include file="include/style.inc"--><link rel="stylesheet" href="css/signin.css">
+<% Set obj = Server.CreateObject("Pelko.cloggedout") : obj.Execcloggedout %><%%><%%><%%><%%><%%><%'title%><!--#include file="include/head.inc"--><!--#include file="include/style.inc"--><link rel="stylesheet" href="css/signin.css">
 </head>
 <body class="pk signin-status">
 <main class="status-main">
@@ -6,13 +6,13 @@
     <div class="panel-head">
       <span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M15 4h3a2 2 0 0 1 2 2v12a2 2 0 0 1-2 2h-3"/><path d="M10 17l-5-5 5-5"/><path d="M5 12h11"/></svg></span>
       <div>
-        <h1 class="skin-text" style="font-family: <%'9%>; --fs: <%'10%>;"><%'11%></h1>
-        <p class="skin-text" style="font-family: <%'12%>; --fs: <%'13%>;"><%'14%></p>
-        <p id="signin-again-text" class="skin-text" style="font-family: <%'15%>; --fs: <%'16%>;"><%'17 closing%></p>
+        <h1 class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></h1>
+        <p class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></p>
+        <p id="signin-again-text" class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%'closing%></p>
         <a class="signin-again" href="default.asp" aria-labelledby="signin-again-text"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M15 4h3a2 2 0 0 1 2 2v12a2 2 0 0 1-2 2h-3"/><path d="M10 17l5-5-5-5"/><path d="M15 12H4"/></svg></a>
       </div>
     </div>
   </section>
 </main>
-<%'18%></body>
+<%%></body>
 </html>

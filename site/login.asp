@@ -1,1 +1,1 @@
-<% Set obj = Server.CreateObject("Pelko.clogin") : obj.Execclogin %><!-- refused --><%'1%><%'2%><%'3%><%'4 signed in%><%'5%><%'6%><%'7 unknown id%><%'8 offline%><%'9 signed in%><%'10 wrong password%><%'11%><%'12%>
+<% Set obj = Server.CreateObject("Pelko.clogin") : obj.Execclogin %><!-- refused --><%'identity reset%><%%><%%><%'fixed id signed in%><%'users lookup%><%'users rows%><%'unknown id%><%'offline%><%'signed in%><%'wrong password%><%%><%%>

@@ -1,27 +1,27 @@
-<% Set obj = Server.CreateObject("Pelko.creservation_add") : obj.Execcreservation_add %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><!--#include file="include/head.inc"--><!--#include file="include/style.inc"-->
+<% Set obj = Server.CreateObject("Pelko.creservation_add") : obj.Execcreservation_add %><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><!--#include file="include/head.inc"--><!--#include file="include/style.inc"-->
 <link rel="stylesheet" href="css/booking.css">
-<meta name="page-texts" id="pageTexts" data-name="<%'13%>" data-end="<%%>" data-comment="<%%>" data-date="<%%>" data-date2="<%%>" data-date3="<%%>" data-date4="<%%>" data-rule="<%%>" data-rule2="<%%>" data-rule3="<%%>" data-rule4="<%%>" data-until="<%%>" data-until2="<%%>" data-notes="<%'26%>">
+<meta name="page-texts" id="pageTexts" data-name="<%%>" data-end="<%%>" data-comment="<%%>" data-date="<%%>" data-date2="<%%>" data-date3="<%%>" data-date4="<%%>" data-rule="<%%>" data-rule2="<%%>" data-rule3="<%%>" data-rule4="<%%>" data-until="<%%>" data-until2="<%'notes text%>" data-notes="<%%>">
 <script src="scripts/booking.js" defer></script>
 <!--#include file="include/header.inc"-->
 <!--#include file="include/menu.inc"-->
 <section class="panel booking">
   <div class="panel-head">
     <span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><rect x="3.5" y="5" width="17" height="15" rx="2"/><path d="M3.5 9.5h17M8 3v4M16 3v4M12 12v5M9.5 14.5h5"/></svg></span>
-    <h1 class="panel-title"><%'169%></h1>
+    <h1 class="panel-title"><%%></h1>
   </div>
   <form class="bk-form skin-text" id="bookingForm" method="post" action="reservation_add_reply.asp" style="font-family: <%%>; --fs: <%%>;">
-  <input type="hidden" name="http_referer" value="<%'172%>">
+  <input type="hidden" name="http_referer" value="<%%>">
   <div class="bk-row" style="background-color: <%%>;">
     <label class="bk-label" for="bkName" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%><a class="help-link" href="help.asp?ID=Reservation_Name" target="help" aria-label="?">?</a></label>
-    <div class="bk-field" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; --cell: <%'181%>;"><%%><input class="inputBox" type="text" id="bkName" name="Reservation_Name" maxlength="100" value="<%%>"><%'184%><select class="inputBox" id="bkName" name="Reservation_Name"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%%></select><%'192%></div>
+    <div class="bk-field" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; --cell: <%%>;"><%%><input class="inputBox" type="text" id="bkName" name="Reservation_Name" maxlength="100" value="<%%>"><%'person select%><select class="inputBox" id="bkName" name="Reservation_Name"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%'select end%></select><%'after person%></div>
   </div>
   <div class="bk-row" style="background-color: <%%>;">
     <span class="bk-label" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><span id="bk-from"><%%></span><a class="help-link" href="help.asp?ID=Reservation_Date_Start" target="help" aria-label="?">?</a></span>
     <div class="bk-field bk-when" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Day_Start" aria-labelledby="bk-from bk-day"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Month_Start" aria-labelledby="bk-from bk-month"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Year_Start" aria-labelledby="bk-from bk-year"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-time" style="background-color: <%%>; border-color: <%%>; outline-color: <%%>; --c4: <%%>; --c5: <%%>;"><select class="inputBox" name="Time_Hour_Start" aria-labelledby="bk-from"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%%></select><span class="bk-colon" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">:</span><select class="inputBox" name="Time_Minute_Start" aria-labelledby="bk-from"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Day_Start" aria-labelledby="bk-from bk-day"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%'select end%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Month_Start" aria-labelledby="bk-from bk-month"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%'select end%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Year_Start" aria-labelledby="bk-from bk-year"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%'select end%></select></span>
+      <span class="bk-time" style="background-color: <%%>; border-color: <%%>; outline-color: <%%>; --c4: <%%>; --c5: <%%>;"><select class="inputBox" name="Time_Hour_Start" aria-labelledby="bk-from"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%'select end%></select><span class="bk-colon" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">:</span><select class="inputBox" name="Time_Minute_Start" aria-labelledby="bk-from"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%'select end%></select></span>
       <span class="bk-note" style="background-color: <%%>; font-family: <%%>; color: <%%>;"><%%></span>
     </div>
   </div>
@@ -29,61 +29,61 @@
   <div class="bk-row" style="background-color: <%%>;">
     <span class="bk-label" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><span id="bk-until"><%%></span><a class="help-link" href="help.asp?ID=Reservation_Date_End" target="help" aria-label="?">?</a></span>
     <div class="bk-field bk-when" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Day_End" aria-labelledby="bk-until bk-day"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Month_End" aria-labelledby="bk-until bk-month"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Year_End" aria-labelledby="bk-until bk-year"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-time" style="background-color: <%%>; border-color: <%%>; outline-color: <%%>; --c4: <%%>; --c5: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Time_Hour_End" aria-labelledby="bk-until"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%%></select><span class="bk-colon" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">:</span><select class="inputBox" name="Time_Minute_End" aria-labelledby="bk-until"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Day_End" aria-labelledby="bk-until bk-day"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%'select end%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Month_End" aria-labelledby="bk-until bk-month"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%'select end%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Year_End" aria-labelledby="bk-until bk-year"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%'select end%></select></span>
+      <span class="bk-time" style="background-color: <%%>; border-color: <%%>; outline-color: <%%>; --c4: <%%>; --c5: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Time_Hour_End" aria-labelledby="bk-until"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%'select end%></select><span class="bk-colon" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">:</span><select class="inputBox" name="Time_Minute_End" aria-labelledby="bk-until"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%'select end%></select></span>
       <span class="bk-note" style="background-color: <%%>; font-family: <%%>; color: <%%>;"><%%></span>
     </div>
   </div>
   <div class="bk-row bk-repeat" style="background-color: <%%>;">
-<%'326%>    <button class="inputSubmit bk-switch" type="submit" name="repeat" value="true" formaction="reservation_add.asp" formnovalidate aria-expanded="false" style="font-family: <%%>; --fs: <%%>;"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M4 12a8 8 0 0 1 13.7-5.6L20 8.7M20 4v4.7h-4.7M20 12a8 8 0 0 1-13.7 5.6L4 15.3M4 20v-4.7h4.7"/></svg><span class="bk-switch-text"><%%></span></button>
-<%'330%>    <span class="bk-spacer" style="border-color: <%%>;"></span>
+<%%>    <button class="inputSubmit bk-switch" type="submit" name="repeat" value="true" formaction="reservation_add.asp" formnovalidate aria-expanded="false" style="font-family: <%%>; --fs: <%%>;"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M4 12a8 8 0 0 1 13.7-5.6L20 8.7M20 4v4.7h-4.7M20 12a8 8 0 0 1-13.7 5.6L4 15.3M4 20v-4.7h4.7"/></svg><span class="bk-switch-text"><%%></span></button>
+<%'after the switch%>    <span class="bk-spacer" style="border-color: <%%>;"></span>
   </div>
-<%'332%>  <div class="bk-row bk-lines" style="background-color: <%%>;">
+<%%>  <div class="bk-row bk-lines" style="background-color: <%%>;">
     <span class="bk-label" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><span id="bk-repeat"><%%></span><a class="help-link" href="help.asp?ID=Reservation_Repeat" target="help" aria-label="?">?</a></span>
     <div class="bk-field" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Interval" aria-labelledby="bk-repeat"><%'option%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Interval" aria-labelledby="bk-repeat"><%'option%><option value="<%%>"><%%></option><%'select end%></select></span>
       <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Period" aria-labelledby="bk-repeat"><option value="">&ndash;</option><option value="d"><%%></option><option value="ww"><%%></option><option value="m"><%%></option></select></span>
       <span class="bk-note" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></span>
     </div>
     <div class="bk-field bk-offset" style="background-color: <%%>; border-color: <%%>; outline-color: <%%>; --c4: <%%>; --c5: <%%>; font-family: <%%>; --fs: <%%>;">
-      <span class="bk-part"><select class="inputBox" name="Weekday_Repeat_Interval" aria-labelledby="bk-repeat"><option value="">&ndash;</option><%'option%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Weekday_Repeat_Period" aria-labelledby="bk-repeat"><option value="">&ndash;</option><%'option%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part"><select class="inputBox" name="Weekday_Repeat_Interval" aria-labelledby="bk-repeat"><option value="">&ndash;</option><%'option%><option value="<%%>"><%%></option><%'select end%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Weekday_Repeat_Period" aria-labelledby="bk-repeat"><option value="">&ndash;</option><%'option%><option value="<%%>"><%%></option><%'select end%></select></span>
       <span class="bk-note" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></span>
     </div>
   </div>
   <div class="bk-row bk-lines" style="background-color: <%%>; border-color: <%%>;">
     <span class="bk-label" id="bk-repeat-end" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></span>
     <div class="bk-field" style="background-color: <%%>; border-color: <%%>; font-family: <%%>; --fs: <%%>;">
-      <span class="bk-part"><select class="inputBox" name="Repeat_Date_Day_End" aria-labelledby="bk-repeat-end bk-day"><option value="" id="bk-day"><%%></option><%'option%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Date_Month_End" aria-labelledby="bk-repeat-end bk-month"><option value="" id="bk-month"><%%></option><%'option%><option value="<%%>"><%%></option><%%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Date_Year_End" aria-labelledby="bk-repeat-end bk-year"><option value="" id="bk-year"><%%></option><%'option%><option value="<%%>"><%%></option><%%></select></span>
+      <span class="bk-part"><select class="inputBox" name="Repeat_Date_Day_End" aria-labelledby="bk-repeat-end bk-day"><option value="" id="bk-day"><%%></option><%'option%><option value="<%%>"><%%></option><%'select end%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Date_Month_End" aria-labelledby="bk-repeat-end bk-month"><option value="" id="bk-month"><%%></option><%'option%><option value="<%%>"><%%></option><%'select end%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Date_Year_End" aria-labelledby="bk-repeat-end bk-year"><option value="" id="bk-year"><%%></option><%'option%><option value="<%%>"><%%></option><%'select end%></select></span>
       <span class="bk-note" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; border-color: <%%>;"></span>
     </div>
   </div>
-<%'417%>  <div class="bk-row" style="background-color: <%%>;">
+<%'event row%>  <div class="bk-row" style="background-color: <%%>;">
     <label class="bk-label" for="bkEvent" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%><a class="help-link" href="help.asp?ID=Reservation_Event" target="help" aria-label="?">?</a></label>
     <div class="bk-field" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; --cell: <%%>;"><select class="inputBox" id="bkEvent" name="Event"><%%><option value=""></option>
 <%%><%'option%><option style="color: <%%>;" value="<%%>"><%%></option><%'selected option%>
-<option selected style="color: <%%>;" value="<%%>"><%%></option><%%>
+<option selected style="color: <%%>;" value="<%%>"><%%></option><%'select end%>
 </select></div>
   </div>
-<%'438%>  <div class="bk-row" style="background-color: <%%>;">
+<%%>  <div class="bk-row" style="background-color: <%%>;">
     <label class="bk-label" for="bkItem" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%><a class="help-link" href="help.asp?ID=Reservation_Sign" target="help" aria-label="?">?</a></label>
     <div class="bk-field bk-items" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; --cell: <%%>;">
       <div class="bk-item-pick" style="font-family: <%%>; --fs: <%%>;"><select class="inputBox" id="bkItem" name="Sign" multiple size="5"><%%>
 <%%><%'selected option%><option selected style="color: <%%>;" value="<%%>"><%%></option><%'option%>
-<option style="color: <%%>;" value="<%%>"><%%></option><%%>
+<option style="color: <%%>;" value="<%%>"><%%></option><%'select end%>
 </select></div>
-      <div class="bk-details"><%'detail table%><table class="bk-detail" data-item="<%%>" hidden><%'detail row%><tr><td Class=Comment><%%>:</td><td Class=Comment><%%></td></tr><%'coloured detail row%><tr><td Class=Comment><%%>:</td><td Class=Comment><font color=<%%>><%%></font></td></tr><%'detail table end%></table><%'471 after details%></div>
+      <div class="bk-details"><%'detail table%><table class="bk-detail" data-item="<%%>" hidden><%'detail row%><tr><td Class=Comment><%%>:</td><td Class=Comment><%%></td></tr><%'coloured detail row%><tr><td Class=Comment><%%>:</td><td Class=Comment><font color=<%%>><%%></font></td></tr><%'detail table end%></table><%'after details%></div>
     </div>
   </div>
   <div class="bk-row" style="background-color: <%%>;">
     <label class="bk-label" for="bkNotes" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%><a class="help-link" href="help.asp?ID=Reservation_Description" target="help" aria-label="?">?</a></label>
     <div class="bk-field" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; --cell: <%%>;"><textarea class="inputBox" id="bkNotes" name="Notes" rows="3" maxlength="2000"><%%></textarea><span class="bk-note"><%%></span></div>
   </div>
-<%'483%>  <div class="bk-actions"><button class="inputSubmit bk-submit" type="submit"><%%></button></div>
-<%'485%>  </form>
+<%%>  <div class="bk-actions"><button class="inputSubmit bk-submit" type="submit"><%%></button></div>
+<%'form end%>  </form>
 </section>
 <!--#include file="include/footer.inc"-->

@@ -1,13 +1,12 @@
 // src/home/date_selection.cpp: the execute method of date_selection.asp and its steps.
 //
-// Blocks (99): 0-2 RightsLookup; 3-4 after the rights record; 5-7 LanguagePick; 8-10 TextLoad;
-// 11 the end of the text loading; 12 the refusal's early exit; 13 the title; 14 StyleSheet;
-// 15-27 the page opening and the heading; per entry 28 ("an entry"), the look-ups, 29, then its
-// sections: person 30-40, item 41-51, event 52-63 (each link's markup in blocks of its own:
-// "person link", "item link", "event link"), time 64-71, notes 72-80, queue 81-88, and 89
-// closing it; 90 after the list; 91-95 the empty-day message; 96; 97 after SkinClose; 98 the
-// end. Each entry writes blocks 28-89 with a pass cursor of its own; the page's cursor then
-// resumes at 90.
+// Blocks, in template order: RightsLookup's, the rights record's, LanguagePick's, TextLoad's, the
+// end of the text loading, the refusal's early exit, the title, StyleSheet, the page opening and
+// the heading; per entry "an entry", the look-ups, then its sections "person", "item", "event"
+// (each link's markup in blocks of its own: "person link", "item link", "event link"), "time",
+// "notes", "queue", and "entry end" closing it; "after the list"; the empty-day message; the
+// closing. Each entry writes its blocks with a pass cursor of its own; the page's cursor then
+// resumes at "after the list".
 #include "home/date_selection.h"
 
 #include "frame/colours.h"
@@ -48,19 +47,19 @@ void cdate_selection::Execcdate_selection() {
   Closing();
 }
 
-// Sign-in guard, connection, look values, settings row, rights, language and texts (blocks 0-11);
-// the public calendar account is sent to view_denied.asp (block 12).
+// Sign-in guard, connection, look values, settings row, rights, language and texts; the public
+// calendar account is sent to view_denied.asp (the refusal's block).
 void cdate_selection::Opening() {
   frame_.LoginGuard();
   frame_.DbConnect();
   ReadLook();
   frame_.SkinSelect();
   frame_.RightsLookup();
-  frame_.Blocks.Next(3);
-  frame_.Blocks.Next(4);
+  frame_.Blocks.Next("rights record");
+  frame_.Blocks.Next();
   frame_.LanguagePick();
   frame_.TextLoad();
-  frame_.Blocks.Next(11);
+  frame_.Blocks.Next("texts loaded");
   frame_.ExitRedirectWhen(Frame::SessionValue(session_names::kUserId).ToText() == kPublicAccount, "view_denied.asp");
 }
 
@@ -84,10 +83,10 @@ void cdate_selection::ReadLook() {
            row("Abbreviate_Months")};
 }
 
-// Title, style and the heading with the day's date (blocks 13-27). A `date` that is no date
+// Title, style and the heading with the day's date. A `date` that is no date
 // shows an empty heading and, below, the message that the day could not be read.
 void cdate_selection::Heading() {
-  frame_.Blocks.Next(13);
+  frame_.Blocks.Next("title");
   frame_.Out.Markup(look_.Page_Title);
   frame_.StyleSheet();
   const vb::Variant requested = Frame::RequestValue("date");
@@ -100,18 +99,18 @@ void cdate_selection::Heading() {
     frame_.Blocks.Next();
     frame_.Out.Markup(*value);
   }
-  frame_.Blocks.Next(23);
+  frame_.Blocks.Next("day number");
   if (day_) frame_.Out.Text(vb::Variant(static_cast<long long>(vb::Day(*day_))));
-  frame_.Blocks.Next(24);
+  frame_.Blocks.Next();
   if (day_) {
     const int month = vb::Month(*day_);
     frame_.Out.Markup(frame_.MonthNames.Markup(IsYes(look_.Abbreviate_Months) ? 2 * month : 2 * month - 1));
   }
-  frame_.Blocks.Next(25);
+  frame_.Blocks.Next();
   if (day_) frame_.Out.Text(vb::Variant(static_cast<long long>(vb::Year(*day_))));
-  frame_.Blocks.Next(26);
+  frame_.Blocks.Next();
   frame_.Out.Markup(look_.Date_Background_Color);
-  frame_.Blocks.Next(27);
+  frame_.Blocks.Next();
 }
 
 // Every reservation the member may see that touches the day, in order of start, then item.
@@ -153,9 +152,9 @@ void cdate_selection::Entry(const db::Recordset& row) {
       Link(pass, vb::Variant(*cells.person_id), row.Field("Reservation_Name"));
     } else {
       frame_.Out.Text(row.Field("Reservation_Name"));
-      pass.Skip(3);  // the link's blocks
+      pass.SkipTo("person end");  // past the link's blocks
     }
-    pass.Next();
+    pass.Next("person end");
   }
   if (cells.item_id) {
     SectionHead(pass, "item", 2, false);
@@ -259,30 +258,30 @@ void cdate_selection::SectionHead(BlockCursor& pass, std::string_view name, int 
   }
 }
 
-// The empty-day message (page text 9; text 11 when `date` is no date), blocks 91-95; then 96.
+// The empty-day message (page text 9; text 11 when `date` is no date).
 void cdate_selection::EmptyDay() {
   if (empty_day_) {
-    frame_.Blocks.Next(91);
+    frame_.Blocks.Next("the empty day");
     frame_.Out.Markup(look_.Reservation_Font);
-    frame_.Blocks.Next(92);
+    frame_.Blocks.Next();
     frame_.Out.Markup(look_.Reservation_Font_Size);
-    frame_.Blocks.Next(93);
+    frame_.Blocks.Next();
     frame_.Out.Markup(look_.Reservation_Font_Color);
-    frame_.Blocks.Next(94);
+    frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(day_ ? 9 : 11));
-    frame_.Blocks.Next(95);
+    frame_.Blocks.Next();
   }
-  frame_.Blocks.JumpTo(96);
+  frame_.Blocks.JumpTo("after the empty day");
 }
 
 void cdate_selection::Closing() {
   frame_.TextClose();
   frame_.RightsClose();
   frame_.SkinClose();
-  frame_.Blocks.Next(97);
+  frame_.Blocks.Next("session log");
   frame_.SessionLog();
   frame_.DbClose();
-  frame_.Blocks.Next(98);
+  frame_.Blocks.Next();
 }
 
 }  // namespace pelko

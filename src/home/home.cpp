@@ -1,11 +1,11 @@
 // src/home/home.cpp: the execute method of home.asp and its steps.
 //
-// Blocks (211): 0 the document's start; 1 the language prompt; 2-4 LanguagePick; 5-7 TextLoad;
-// 8 before and 15 after the reminder run, whose blocks 9-14 repeat per mailed user; 16-19 around
-// the purge question; 20; 21 the hand-over's block before its session log line; 22; 23 TitleWrite;
-// 24 StyleSheet; 25-28 PageHeader; 29-31 RightsLookup; 32-169 NavMenu; 170-186 the counts table;
-// 187 and 194 around the calendar block (188-193, with the names its month view shows between);
-// 195-202 WelcomeLine; 203-208 PageFooter; 209 the closing's block; 210 the end.
+// Blocks, in template order: the document's start; the language prompt; LanguagePick; TextLoad;
+// the reminder run between "before the reminders" and "after the reminders", whose blocks repeat
+// per mailed user; the purge question; the hand-over's block before its session log line;
+// TitleWrite, StyleSheet, PageHeader, RightsLookup, NavMenu; the counts table; the notices; the
+// calendar block (with the names its month view shows between); WelcomeLine, PageFooter, the
+// closing's block and the end. The steps reach them by name.
 #include "home/home.h"
 
 #include <algorithm>
@@ -50,16 +50,16 @@ void chome::Execchome() {
   frame_.SkinSelect();
   frame_.UrlPrefix();
   frame_.NoCacheHeaders();
-  frame_.Blocks.Next(0);
+  frame_.Blocks.Next();
   UserLanguageOnce();
   frame_.LanguagePick();
   frame_.TextLoad();
   Frame::SetSessionValue(session_names::kUserLanguageIsSet, vb::Variant("Is_Set"));
   Reminders();
   OldReservationPrompt();
-  frame_.Blocks.Next(20);
+  frame_.Blocks.Next("after the purge question");
   QueueConfirmRedirect();
-  frame_.Blocks.Next(22);
+  frame_.Blocks.Next("after the hand-over");
   RecordCounts();
   frame_.TitleWrite();
   frame_.StyleSheet();
@@ -69,16 +69,16 @@ void chome::Execchome() {
   CountsTable();
   NoticesLine();
   frame_.Closing();
-  frame_.Blocks.Next(210);
+  frame_.Blocks.Next("end");
 }
 
 bool chome::FromSignIn() const { return Frame::RequestValue("origin").ToText() == "login"; }
 
-// Once per session: the language of the member's user row, else the prompt to choose one (block 1).
+// Once per session: the language of the member's user row, else the prompt to choose one.
 void chome::UserLanguageOnce() {
   login_id_ = Frame::AdminThenUserId();
   if (TrimBlanks(Frame::SessionValue(session_names::kUserLanguageIsSet).ToText()).find('_') != std::string::npos) {
-    frame_.Blocks.Skip(1);
+    frame_.Blocks.SkipTo("LanguagePick");
     return;
   }
   vb::Variant stored;
@@ -92,31 +92,30 @@ void chome::UserLanguageOnce() {
   if (!stored.IsEmpty()) {
     Frame::SetSessionValue(session_names::kUserLanguage, stored);
     Frame::SetSessionValue(session_names::kUserLanguageIsSet, vb::Variant("Is_Set"));
-    frame_.Blocks.Skip(1);
+    frame_.Blocks.SkipTo("LanguagePick");
     return;
   }
   const bool languages_offered = !vb::IsBlank(frame_.SettingValue("LanguageSupport").ToText());
   if (languages_offered && Frame::SessionValue(session_names::kAdminId).ToText() != "Administrator") {
-    frame_.Blocks.Next(1);
+    frame_.Blocks.Next("the language prompt");
     return;
   }
   Frame::SetSessionValue(session_names::kUserLanguage, vb::Variant("_Eng"));
   Frame::SetSessionValue(session_names::kUserLanguageIsSet, vb::Variant("Is_Set"));
-  frame_.Blocks.Skip(1);
+  frame_.Blocks.SkipTo("LanguagePick");
 }
 
-// Blocks 8 and 15 around the reminder run, which runs only for a request from the sign-in.
+// The blocks around the reminder run, which runs only for a request from the sign-in.
 void chome::Reminders() {
-  frame_.Blocks.Next(8);
+  frame_.Blocks.Next("before the reminders");
   if (FromSignIn()) {
     ReminderMailer(frame_).Run();
   }
-  frame_.Blocks.Skip(kReminderBlocks);
-  frame_.Blocks.Next(15);
+  frame_.Blocks.JumpTo("after the reminders");
 }
 
 // Once per session, for an administrator coming from the sign-in while reservations ended more
-// than the purge age ago: the question of the purge dialogue (blocks 16-19), data attributes
+// than the purge age ago: the question of the purge dialogue, data attributes
 // for the page's script.
 void chome::OldReservationPrompt() {
   const std::string days = PurgeAge(frame_.SettingValue("Delete_Reservations"));
@@ -132,31 +131,32 @@ void chome::OldReservationPrompt() {
     rows.Close();
   }
   if (!old_rows) {
-    frame_.Blocks.Skip(4);
+    frame_.Blocks.SkipTo("after the purge question");
     return;
   }
-  frame_.Blocks.Next(16);
+  frame_.Blocks.Next("the purge question");
   frame_.Out.Text(EscapeNewlines(vb::Variant(question)));
-  frame_.Blocks.Expect(17);
+  frame_.Blocks.Expect("purge note");
   frame_.HeadText(8);
-  frame_.Blocks.Next(18);
+  frame_.Blocks.Next();
   // The purge link the script follows: the days and the session's link key.
   frame_.Out.Text(Frame::WithLinkKey("reservation_delete_old.asp?days=" + days));
-  frame_.Blocks.Next(19);
+  frame_.Blocks.Next();
   Frame::SetSessionValue(session_names::kReservationDeleteOld, vb::Variant(true));
 }
 
-// A member with promoted reservations goes on to confirm them (block 21 before the log line).
+// A member with promoted reservations goes on to confirm them (the hand-over's block before the
+// log line).
 void chome::QueueConfirmRedirect() {
   const std::optional<std::string> target =
       ConfirmationTarget(frame_.Connection(), login_id_, Frame::SessionValue(session_names::kUserName).ToText());
   if (!target) {
-    frame_.Blocks.Skip(1);
+    frame_.Blocks.SkipTo("after the hand-over");
     return;
   }
   frame_.TextClose();
   frame_.SkinClose();
-  frame_.Blocks.Next(21);
+  frame_.Blocks.Next("the hand-over");
   frame_.SessionLog();
   frame_.DbClose();
   Response().Redirect(*target);
@@ -173,9 +173,9 @@ void chome::RecordCounts() {
   counts.Close();
 }
 
-// Blocks 170-186: the menu colour, the heading (page text 1) and four labels with their counts.
+// The menu colour, the heading (page text 1) and four labels with their counts.
 void chome::CountsTable() {
-  frame_.Blocks.Next(170);
+  frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Setting("Menu_Color"));
   frame_.FontRun();
   frame_.Out.Markup(frame_.Text(1));
@@ -190,19 +190,19 @@ void chome::CountsTable() {
   frame_.FontRun();
 }
 
-// The notice text in the session's language; the calendar block (188) for the calendar's viewers.
+// The notice text in the session's language; the calendar block for the calendar's viewers.
 void chome::NoticesLine() {
   const std::string column = "Notifications" + frame_.Language();
   frame_.Out.Markup(ReadStoredMarkup(frame_, "Program_Settings." + column,
                                      DecodeStoredText(frame_.SettingValue(column))));
-  frame_.Blocks.Next(187);
+  frame_.Blocks.Next("after the notices");
   if (frame_.RightHolds(menu_items::kCalendar, "V")) {
-    frame_.Blocks.Next(188);
+    frame_.Blocks.Next("the calendar block");
     CalendarBlockNames();
   } else {
-    frame_.Blocks.Skip(6);
+    frame_.Blocks.SkipTo("after the calendar");
   }
-  frame_.Blocks.Next(194);
+  frame_.Blocks.Next("after the calendar");
 }
 
 namespace {
@@ -214,21 +214,21 @@ constexpr std::size_t kCalendarCaption = 33;  // the menu text that names the ca
 // "|" for the script that draws the month, and the labels of its two buttons (page texts 9, 10).
 void chome::CalendarBlockNames() {
   frame_.Out.Markup(frame_.MenuTexts.Markup(kCalendarCaption));
-  frame_.Blocks.Next(189);
+  frame_.Blocks.Next("month names");
   for (std::size_t month = 1; month <= 12; ++month) {
     frame_.Out.Markup(frame_.MonthNames.Markup(2 * month - 1));
     if (month < 12) frame_.Out.Markup("|");
   }
-  frame_.Blocks.Next(190);
+  frame_.Blocks.Next("weekday names");
   for (std::size_t day : {2, 3, 4, 5, 6, 7, 1}) {  // 1 is Sunday
     frame_.Out.Markup(frame_.WeekdayNames.Markup(2 * day - 1));
     if (day != 1) frame_.Out.Markup("|");
   }
-  frame_.Blocks.Next(191);
+  frame_.Blocks.Next("previous month");
   frame_.Out.Markup(frame_.Text(9));
-  frame_.Blocks.Next(192);
+  frame_.Blocks.Next("next month");
   frame_.Out.Markup(frame_.Text(10));
-  frame_.Blocks.Next(193);
+  frame_.Blocks.Next("the month view");
 }
 
 }  // namespace pelko

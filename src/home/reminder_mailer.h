@@ -43,8 +43,7 @@ std::string ReminderReceivers(const vb::Variant& email_1, const vb::Variant& ema
 // of its own: "reminders, per mailed user" after the session values, "reminder receivers" after
 // the receiver list, "reminder mail row" after the mail row, "reminder after the relay way",
 // "reminder in the queue service way" inside the "ChilkatSmtpQ" way, "reminder after the queue
-// service way". The page's cursor passes them after the run.
-inline constexpr int kReminderBlocks = 6;
+// service way". The page's cursor passes them after the run, to "after the reminders".
 
 class ReminderMailer {
  public:

@@ -86,7 +86,7 @@ void OverlapListing::Write(const std::string& sign, vb::DateTime start, vb::Date
     if (TrimBlanks(rows.Field("ID").ToText()) == std::to_string(marked_id)) {
       row.Next();  // the mark of the examined reservation
     } else {
-      row.Skip();
+      row.SkipTo("queue number");
     }
     row.Next();
     frame_.Out.Text(queue_nr);

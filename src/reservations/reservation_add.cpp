@@ -22,8 +22,7 @@ namespace pelko {
 namespace {
 
 constexpr std::string_view kRefererToken = "reservation_add.asp_x";
-constexpr int kRecurrenceLineBlocks = 85;  // the three recurrence lines, shown on request
-constexpr int kTextRepeatSwitch = 34;      // the visible caption of the switch that shows them
+constexpr int kTextRepeatSwitch = 34;  // the visible caption of the switch that shows them
 
 std::string Trimmed(std::string_view name) { return TrimBlanks(Frame::RequestValue(name).ToText()); }
 
@@ -71,7 +70,7 @@ void creservation_add::HeadScriptTexts() {
       frame_.Out.Text(frame_.TextValue(text));
     }
   } else {
-    frame_.Blocks.Skip(6);
+    frame_.Blocks.SkipTo("notes text");
   }
   frame_.Blocks.Next();
   frame_.Out.Text(frame_.TextValue(33));
@@ -183,7 +182,7 @@ void creservation_add::NumberOptions(int first, int last, int step, bool two_dig
     const std::string value = two_digits && n < 10 ? "0" + Number(n) : Number(n);
     Option(value == wanted, {AsText(value), AsText(value)});
   }
-  frame_.Blocks.Skip(6);
+  frame_.Blocks.SkipTo("select end");
 }
 
 // This year and the ten after it; a chosen year outside them (a past day's link) is offered too,
@@ -200,7 +199,7 @@ void creservation_add::YearOptions(const std::string& selected) {
     years.insert(std::upper_bound(years.begin(), years.end(), chosen), chosen);
   }
   for (int year : years) Option(Number(year) == wanted, {AsText(Number(year)), AsText(Number(year))});
-  frame_.Blocks.Skip(6);
+  frame_.Blocks.SkipTo("select end");
 }
 
 void creservation_add::PeriodSelects() {
@@ -224,7 +223,7 @@ void creservation_add::PeriodRow(bool start) {
   for (int month = 1; month <= 12; ++month) {
     Option(Number(month) == wanted_month, {AsText(Number(month)), AsMarkup(frame_.MonthNames.Markup(2 * month - 1))});
   }
-  frame_.Blocks.Skip(6);
+  frame_.Blocks.SkipTo("select end");
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(font), AsMarkup(size)});
   YearOptions(start ? start_year_ : end_year_);
@@ -264,12 +263,12 @@ void creservation_add::RecurrenceRows() {
     row_colour_a_ = bright;
     row_colour_b_ = dark;
   } else {
-    frame_.Blocks.Skip(4);
+    frame_.Blocks.SkipTo("after the switch");
   }
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(dark)});
   if (!repeat_shown_) {
-    frame_.Blocks.Skip(kRecurrenceLineBlocks);
+    frame_.Blocks.SkipTo("event row");
     return;
   }
   const long long font_size = vb::IsNumeric(frame_.SettingValue("Font_Size"))
@@ -280,7 +279,7 @@ void creservation_add::RecurrenceRows() {
   const int this_year = vb::Year(vb::Date());
   auto plain_options = [&](int first, int last) {
     for (int n = first; n <= last; ++n) Option(false, {AsText(Number(n)), AsText(Number(n))});
-    frame_.Blocks.Skip(3);
+    frame_.Blocks.SkipTo("select end");
   };
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsText(smaller), AsMarkup(colour),
@@ -304,7 +303,7 @@ void creservation_add::RecurrenceRows() {
     const int day = k % 7 == 0 ? 7 : k % 7;
     Option(false, {AsText(Number(day)), AsMarkup(frame_.WeekdayNames.Markup(2 * day))});
   }
-  frame_.Blocks.Skip(3);
+  frame_.Blocks.SkipTo("select end");
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsText(small_font), AsMarkup(colour),
                            AsMarkup(frame_.Text(20)), AsMarkup(bright), AsMarkup(bright), AsMarkup(font),
@@ -314,7 +313,7 @@ void creservation_add::RecurrenceRows() {
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(12))});
   for (int m = 1; m <= 12; ++m) Option(false, {AsText(Number(m)), AsMarkup(frame_.MonthNames.Markup(2 * m - 1))});
-  frame_.Blocks.Skip(3);
+  frame_.Blocks.SkipTo("select end");
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(13))});
   plain_options(this_year, this_year + 10);
@@ -340,7 +339,7 @@ void creservation_add::EventList() {
     WriteOption(frame_, pass, event.name == default_event_,
                 {AsText(event.colour), AsText(event.name), AsText(event.name)});
   }
-  frame_.Blocks.Skip(9);
+  frame_.Blocks.SkipTo("select end");
   frame_.Blocks.Next();
 }
 
@@ -377,7 +376,7 @@ void creservation_add::ItemList() {
     const std::string colour = DropDownColour(frame_.Connection(), "SIGN", vb::Variant(item.sign));
     WriteOption(frame_, pass, item.value == default_item_, {AsText(colour), AsText(item.value), AsText(item.value)});
   }
-  frame_.Blocks.Skip(9);
+  frame_.Blocks.SkipTo("select end");
   frame_.Blocks.Next();
   for (std::size_t n = 0; n < details.size(); ++n) {
     WriteDetailTable(frame_, frame_.Blocks, static_cast<int>(n + 1), details[n]);
@@ -399,7 +398,7 @@ void creservation_add::FormFoot() {
     frame_.Out.Markup(frame_.Text(26));
     frame_.Blocks.Next();
   } else {
-    frame_.Blocks.Skip(2);
+    frame_.Blocks.SkipTo("form end");
   }
 }
 

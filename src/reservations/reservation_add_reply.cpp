@@ -17,10 +17,6 @@ namespace pelko {
 namespace {
 
 constexpr std::string_view kRefererToken = "reservation_add.asp_x";
-// Blocks of the rejected parts and of the details of the result.
-constexpr int kAcceptedBlocks = 7;
-constexpr int kRejectedBlocks = 39;
-constexpr int kDetailBlocks = 38;
 
 std::string Trimmed(std::string_view name) { return TrimBlanks(Frame::RequestValue(name).ToText()); }
 
@@ -36,7 +32,7 @@ void creservation_add_reply::Execcreservation_add_reply() {
   if (stored_reservations_) {
     notifier_.InsertPoint(mail::kAboutReservations, mail::Ending::kAfterCondition);
   } else {
-    frame_.Blocks.Skip(mail::kPointBlocks);
+    frame_.Blocks.SkipTo("waiting list exit");
   }
   frame_.ExitRedirectWhen(waits_, "reservation_check_date.asp?res_id=" + new_id_list_ + "&add_or_change=add");
   frame_.HeadAndMenu();
@@ -219,16 +215,16 @@ void creservation_add_reply::ReservationResultOutput() {
     frame_.Blocks.Next();
     frame_.ValuesThenBlocks({AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(sign_list_.empty() ? 12 : 2)),
                              AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(3))});
-    frame_.Blocks.Skip(kRejectedBlocks);
+    frame_.Blocks.SkipTo("result");
   } else {
-    frame_.Blocks.Skip(kAcceptedBlocks);
+    frame_.Blocks.SkipTo("rejected");
     RejectedParts();
   }
   frame_.Blocks.Next();
   if (valid) {
     Details();
   } else {
-    frame_.Blocks.Skip(kDetailBlocks);
+    frame_.Blocks.SkipTo("result end");
   }
   frame_.Blocks.Next();
 }
@@ -249,7 +245,7 @@ void creservation_add_reply::RejectedParts() {
                              AsText(reservations::TwoDigits(p.posted_end_minute)), AsMarkup(frame_.Text(5)),
                              AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(7))});
   } else {
-    frame_.Blocks.Skip(19);
+    frame_.Blocks.SkipTo("interval fault");
   }
   frame_.Blocks.Next();
   if (!plan_.interval_valid) {
@@ -257,7 +253,7 @@ void creservation_add_reply::RejectedParts() {
     frame_.ValuesThenBlocks({AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(6)), AsMarkup(font), AsMarkup(size),
                              AsMarkup(frame_.Text(7))});
   } else {
-    frame_.Blocks.Skip(7);
+    frame_.Blocks.SkipTo("end date fault");
   }
   frame_.Blocks.Next();
   if (!plan_.end_date_valid) {
@@ -266,7 +262,7 @@ void creservation_add_reply::RejectedParts() {
                              AsMarkup(MonthName(recurrence_.end_month)), AsText(recurrence_.end_year),
                              AsMarkup(frame_.Text(5)), AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(7))});
   } else {
-    frame_.Blocks.Skip(10);
+    frame_.Blocks.SkipTo("result");
   }
 }
 
@@ -274,37 +270,39 @@ void creservation_add_reply::Details() {
   const reservations::PostedPeriod& p = period_;
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size"))});
-  auto line = [&](bool shown, std::initializer_list<FormedValue> values, int blocks) {
+  // A line of values, each followed by its block; a line not shown passes to `next_block`, the
+  // block after it.
+  auto line = [&](bool shown, std::initializer_list<FormedValue> values, std::string_view next_block) {
     if (shown) {
       frame_.ValuesThenBlocks(values);
     } else {
-      frame_.Blocks.Skip(blocks);
+      frame_.Blocks.SkipTo(next_block);
     }
   };
   const std::string name = Trimmed("Reservation_Name");
-  line(!name.empty(), {AsText(name)}, 1);
+  line(!name.empty(), {AsText(name)}, "after name line");
   line(!p.start_day.empty(),
        {AsText(p.start_day), AsMarkup(MonthName(p.start_month)), AsText(p.start_year),
         AsText(reservations::TwoDigits(p.posted_start_hour)), AsText(reservations::TwoDigits(p.posted_start_minute)),
         AsMarkup(frame_.Text(4)), AsText(p.end_day), AsMarkup(MonthName(p.end_month)), AsText(p.end_year),
         AsText(reservations::TwoDigits(p.posted_end_hour)), AsText(reservations::TwoDigits(p.posted_end_minute))},
-       11);
+       "after period line");
   const bool series = recurrence_.Requested();
   line(series && !recurrence_.period.empty(),
        {AsText(recurrence_.interval), PeriodName(), AsMarkup(frame_.Text(4)), AsText(recurrence_.end_day),
         AsMarkup(MonthName(recurrence_.end_month)), AsText(recurrence_.end_year)},
-       6);
+       "after series line");
   line(series && !recurrence_.ordinal.empty() && !Posted("Weekday_Repeat_Period").IsNull(),
        {AsText(recurrence_.ordinal), WeekdayName(), AsMarkup(frame_.Text(4)), AsText(recurrence_.end_day),
         AsMarkup(MonthName(recurrence_.end_month)), AsText(recurrence_.end_year)},
-       6);
+       "after weekday line");
   const std::string event = Trimmed("Event");
   if (!event.empty()) {
     frame_.Blocks.Next();
     frame_.Blocks.Next();
     frame_.ValuesThenBlocks({AsText(reservations::EventColour(frame_.Connection(), event, "")), AsText(event)});
   } else {
-    frame_.Blocks.Skip(4);
+    frame_.Blocks.SkipTo("after event line");
   }
   if (!sign_list_.empty()) {
     const std::string first_sign = TrimBlanks(sign_list_.substr(0, sign_list_.find(';')));
@@ -312,17 +310,17 @@ void creservation_add_reply::Details() {
     frame_.ValuesThenBlocks({AsText(DropDownColour(frame_.Connection(), "SIGN", vb::Variant(first_sign))),
                              AsText(sign_list_)});
   } else {
-    frame_.Blocks.Skip(3);
+    frame_.Blocks.SkipTo("after item line");
   }
   const std::string notes = Trimmed("Notes");
-  line(!notes.empty(), {AsText(notes)}, 1);
+  line(!notes.empty(), {AsText(notes)}, "after notes line");
   if (!first_new_id_.empty()) {
     // "Booked on <when> · #<number>": page text 8 labels the line.
     frame_.Out.Markup(frame_.Text(8));
     frame_.Blocks.Next();
     frame_.ValuesThenBlocks({AsText(first_new_insert_date_), AsText(first_new_id_)});
   } else {
-    frame_.Blocks.Skip(3);
+    frame_.Blocks.SkipTo("result end");
   }
 }
 

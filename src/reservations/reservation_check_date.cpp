@@ -39,22 +39,20 @@ constexpr int kTextHours = 21;
 constexpr int kTextMostOf = 22;
 constexpr int kTextAfterLimit = 23;
 
-constexpr int kClosingFirst = 144;  // the welcome line's first block ends the page's own part
-
-// A limit message: its opening text, its second text, the request value of its limit, and
-// whether the hours text follows the limit.
+// A limit message: its block, its opening text, its second text, the request value of its limit,
+// and whether the hours text follows the limit.
 struct LimitKind {
   std::string_view restriction;
-  int first_block;
+  std::string_view block;
   int opening_text;
   int second_text;
   std::string_view limit_value;
   bool hours;
 };
 constexpr LimitKind kLimitKinds[] = {
-    {"maxtime", 23, kTextLongest, kTextTimeOf, "time", true},
-    {"mintime", 27, kTextShortest, kTextTimeOf, "time", true},
-    {"maxres", 31, kTextLongest, kTextMostOf, "resnr", false},
+    {"maxtime", "longest time", kTextLongest, kTextTimeOf, "time", true},
+    {"mintime", "shortest time", kTextShortest, kTextTimeOf, "time", true},
+    {"maxres", "most reservations", kTextLongest, kTextMostOf, "resnr", false},
 };
 
 std::string RequestText(std::string_view name) { return Frame::RequestValue(name).ToText(); }
@@ -85,7 +83,7 @@ void creservation_check_date::Execcreservation_check_date() {
   ClosingText();
   ReleaseNewMarks();
   LapsedList();
-  frame_.Blocks.SkipTo(kClosingFirst);
+  frame_.Blocks.SkipTo("closing");  // the welcome line's first block ends the page's own part
   frame_.Closing();
 }
 
@@ -109,30 +107,31 @@ void creservation_check_date::Opening() {
 // The content's start in the menu colour and the skin font, then the heading of the mode; the
 // reservation is said to be stored only when the request names one.
 void creservation_check_date::Heading() {
-  frame_.Blocks.Next(15);
+  frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Setting("Menu_Color"));
-  frame_.Blocks.Next(16);
+  frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Setting("Font"));
-  frame_.Blocks.Next(17);
+  frame_.Blocks.Next();
   if (!confirm_ && restriction_.empty() && !reservations::ReadIdList(res_id_).empty()) {
     frame_.Out.Markup(frame_.Text(kTextHeading));
   }
   if (!restriction_.empty()) frame_.Out.Markup(frame_.Text(kTextLimitHeading));
   if (confirm_) frame_.Out.Markup(frame_.Text(kTextConfirmHeading));
-  frame_.Blocks.Next(18);
-  frame_.Blocks.Next(19);
-  frame_.Blocks.Next(20);
+  frame_.Blocks.Next();
+  frame_.Blocks.Next();
+  frame_.Blocks.Next();
 }
 
 // The item limit that refused the booking: its parts joined by one blank each.
 void creservation_check_date::LimitMessage() {
-  frame_.Blocks.Next(21);
+  frame_.Blocks.Next("limit message");
   const std::string restriction = TrimBlanks(restriction_);
   if (restriction.empty()) return;
-  frame_.Blocks.Next(22);
+  frame_.Blocks.Next();
   for (const LimitKind& kind : kLimitKinds) {
     if (restriction != kind.restriction) continue;
-    frame_.FontRun(kind.first_block);
+    frame_.Blocks.SkipTo(kind.block);
+    frame_.FontRun();
     frame_.Out.Markup(frame_.Text(kind.opening_text));
     frame_.Out.Markup(" ");
     frame_.Out.Markup(frame_.Text(kind.second_text));
@@ -146,37 +145,38 @@ void creservation_check_date::LimitMessage() {
       frame_.Out.Markup(" ");
       frame_.Out.Markup(frame_.Text(kTextHours));
     }
-    frame_.Blocks.Next(kind.first_block + 3);
+    frame_.Blocks.Next();
   }
-  frame_.Blocks.JumpTo(35);
+  frame_.Blocks.JumpTo("limit end");
 }
 
 // The sentence that introduces the examined reservations; without any ("()" included) nothing
 // was added, changed or promoted, and no sentence says so.
 void creservation_check_date::IntroSentence() {
-  frame_.Blocks.JumpTo(36);
+  frame_.Blocks.JumpTo("intro");
   if (reservations::ReadIdList(res_id_).empty()) return;
-  frame_.Blocks.Next(37);
+  frame_.Blocks.Next();
   if (confirm_) {
-    frame_.FontRun(38);
+    frame_.FontRun();
     frame_.Out.Markup(frame_.Text(kTextConfirmIntroStart));
-    frame_.Blocks.Next(41);
+    frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(kTextConfirmIntroEnd));
   } else {
-    frame_.FontRun(42);
+    frame_.Blocks.SkipTo("plain intro");
+    frame_.FontRun();
     frame_.Out.Markup(frame_.Text(kTextIntroStart));
-    frame_.Blocks.Next(45);
+    frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(mode_ == "add" ? kTextModeAdd : kTextModeOther));
-    frame_.Blocks.Next(46);
+    frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(kTextIntroMiddle));
-    frame_.Blocks.Next(47);
+    frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(kTextIntroEnd));
   }
-  frame_.Blocks.JumpTo(48);
+  frame_.Blocks.JumpTo("intro end");
 }
 
 void creservation_check_date::CheckReservations() {
-  frame_.Blocks.JumpTo(49);
+  frame_.Blocks.JumpTo("checks");
   for (const std::optional<long long>& id : reservations::ReadIdList(res_id_)) CheckReservation(id);
   frame_.Blocks.SkipTo("after checks");
 }
@@ -194,8 +194,7 @@ void creservation_check_date::CheckReservation(std::optional<long long> id) {
     frame_.Blocks.SkipTo("check exit");
     frame_.ExitRedirect(kGoneTarget);
   }
-  pass.SkipTo("check exit");
-  pass.Skip();  // the exit's block, written only on the way out
+  pass.SkipTo("after check exit");  // the exit's block is written only on the way out
   pass.Next();
   if (!HasPeriod(row)) return;
   const vb::DateTime start = row.Field("Date_Start").DateValue();
@@ -254,25 +253,26 @@ void creservation_check_date::CheckReservation(std::optional<long long> id) {
 void creservation_check_date::ClosingText() {
   frame_.Blocks.JumpTo("after checks");
   if (!LapsedListFollows() && restriction_.empty()) {
-    frame_.FontRun(99);
+    frame_.FontRun();
     frame_.Out.Markup(frame_.Text(kTextClosing));
-    frame_.Blocks.Next(102);
+    frame_.Blocks.Next();
   }
   if (!restriction_.empty()) {
-    frame_.FontRun(103);
+    frame_.Blocks.SkipTo("after-limit link");
+    frame_.FontRun();
     frame_.Out.Markup(frame_.Text(kTextAfterLimit));
-    frame_.Blocks.Next(106);
+    frame_.Blocks.Next();
   }
 }
 
 // The user's reservations still marked new are released, in every mode.
 void creservation_check_date::ReleaseNewMarks() {
-  frame_.Blocks.JumpTo(107);
+  frame_.Blocks.JumpTo("release");
   const std::string user_id = frame_.Actor().login_id;
   if (!user_id.empty()) {
     frame_.Connection().Execute("UPDATE Reservations SET rfo1 = NULL WHERE rfo1 = 'new' AND Login_Id = ?", user_id);
   }
-  frame_.Blocks.Next(108);
+  frame_.Blocks.Next();
 }
 
 bool creservation_check_date::LapsedListFollows() const { return confirm_ && TrimBlanks(off_res_id_).size() > 2; }
@@ -280,17 +280,17 @@ bool creservation_check_date::LapsedListFollows() const { return confirm_ && Tri
 // Confirmation mode: the user's reservations whose confirmation has lapsed, with their overlaps.
 void creservation_check_date::LapsedList() {
   if (!LapsedListFollows()) return;
-  frame_.FontRun(109);
+  frame_.FontRun();
   frame_.Out.Markup(frame_.Text(kTextLapsedHeading));
-  frame_.Blocks.Next(112);
+  frame_.Blocks.Next();
   for (const std::optional<long long>& id : reservations::ReadIdList(off_res_id_)) ListLapsed(id);
   frame_.Blocks.JumpTo("after lapsed");
   if (vb::IsBlank(restriction_)) {
-    frame_.FontRun(139);
+    frame_.FontRun();
     frame_.Out.Markup(frame_.Text(kTextClosing));
-    frame_.Blocks.Next(142);
+    frame_.Blocks.Next();
   }
-  frame_.Blocks.JumpTo(143);
+  frame_.Blocks.JumpTo("after lapsed closing");
 }
 
 // One lapsed reservation; one that is gone, not the user's to see, or without item or period is

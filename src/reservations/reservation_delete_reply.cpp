@@ -136,10 +136,10 @@ void creservation_delete_reply::ReturnLink() {
       frame_.Out.Url(Trimmed(Frame::RequestValue(request_name)));
     }
     frame_.Blocks.Next();
-    frame_.Blocks.Skip(5);
+    frame_.Blocks.SkipTo("back link end");
     return;
   }
-  frame_.Blocks.Skip(2);
+  frame_.Blocks.SkipTo("list link");
   for (std::string_view name : {"orderby", "intPage", "SearchFor", "SearchWhere"}) {
     frame_.Blocks.Next();
     frame_.Out.Url(Trimmed(Frame::RequestValue(name)));

@@ -20,9 +20,8 @@ namespace {
 constexpr std::string_view kEditToken = "reservation_edit.asp_x";
 constexpr int kReservationForm = 1;
 constexpr int kCommentForm = 0;
-// The page's own part begins after the menu, at this block; the reservation form stands before
-// the block "between forms", the comment form after it; the frame's steps follow from "closing".
-constexpr int kFormsStart = 162;
+// The page's own part begins right after the menu; the reservation form stands before the block
+// "between forms", the comment form after it; the frame's steps follow from "closing".
 // The detail tables written at most: those of the first 99 offered items.
 constexpr std::size_t kMostDetailTables = 99;
 
@@ -44,7 +43,7 @@ void creservation_edit::Execcreservation_edit() {
   frame_.PageHeader();
   frame_.NavMenu();
   editor_group_ = reservations::FindRequester(frame_).group;
-  frame_.Blocks.Next(kFormsStart);
+  frame_.Blocks.Next();
   if (kind == kReservationForm) ReservationForm();
   frame_.Blocks.JumpTo("between forms");
   if (kind == kCommentForm) CommentForm();
@@ -185,7 +184,7 @@ void creservation_edit::EventRow() {
   if (!chosen && !stored_event.empty()) {
     WriteOption(frame_, frame_.Blocks, true, {AsText(""), AsText(stored), AsText(stored)});
   }
-  frame_.Blocks.Skip(9);
+  frame_.Blocks.SkipTo("select end");
   frame_.Blocks.Next();
 }
 
@@ -227,7 +226,7 @@ void creservation_edit::ItemRow() {
     const std::string value = stored_sign + "; ";
     WriteOption(frame_, frame_.Blocks, true, {AsText(colour), AsText(value), AsText(value)});
   }
-  frame_.Blocks.Skip(9);
+  frame_.Blocks.SkipTo("select end");
   frame_.Blocks.Next();
   for (std::size_t n = 0; n < details.size(); ++n) {
     WriteDetailTable(frame_, frame_.Blocks, static_cast<int>(n + 1), details[n]);
@@ -274,7 +273,7 @@ void creservation_edit::NotesRow() {
 
 void creservation_edit::SubmitControl(bool change_right) {
   if (!change_right) {
-    frame_.Blocks.Skip(2);
+    frame_.Blocks.SkipTo("submit end");
     return;
   }
   frame_.Blocks.Next();

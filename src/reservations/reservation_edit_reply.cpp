@@ -268,10 +268,10 @@ void creservation_edit_reply::PeriodParts() {
 // insertion time of the edited reservation. Each row's blocks are written only when it has a value.
 void creservation_edit_reply::DetailRows() {
   db::Connection& connection = frame_.Connection();
-  // A row's blocks, written only when it has a value; `next` names the block after them.
-  const auto row = [&](std::string_view next, bool present, const std::function<void()>& body) {
+  // A row's blocks, written only when it has a value; `next_block` names the block after them.
+  const auto row = [&](std::string_view next_block, bool present, const std::function<void()>& body) {
     if (present) body();
-    frame_.Blocks.SkipTo(next);
+    frame_.Blocks.SkipTo(next_block);
   };
   const auto part = [&](const std::string& value) {
     frame_.Blocks.Next();

@@ -74,7 +74,7 @@ void WriteSelect(Frame& frame, Part part, vb::DateTime when) {
       if (value < 10) {
         pass.Next();
       } else {
-        pass.Skip();
+        pass.SkipTo("option end");
       }
     }
     if (part == Part::kMonth) {
@@ -84,8 +84,7 @@ void WriteSelect(Frame& frame, Part part, vb::DateTime when) {
     }
     pass.Next();
   }
-  frame.Blocks.Skip(two_digit ? 8 : 6);  // the two option runs
-  frame.Blocks.Next();                   // after the last option
+  frame.Blocks.JumpTo("select end");  // past the two option runs
 }
 
 // Whether a row of `sql` (the owner condition appended, its parameters after `name`) is offered.
@@ -173,10 +172,10 @@ void WritePersonRow(Frame& frame, int label_text, const std::string& current, bo
     frame.Blocks.Next();
     frame.Out.Text(current);
     frame.Blocks.Next();
-    frame.Blocks.Skip(8);  // the select
+    frame.Blocks.SkipTo("after person");  // past the select
     return;
   }
-  frame.Blocks.Skip(2);  // the free-text field
+  frame.Blocks.SkipTo("person select");  // past the free-text field
   frame.Blocks.Next();
   bool chosen = false;
   for (const std::string& name : reservations::ChoosablePersons(frame)) {
@@ -185,8 +184,7 @@ void WritePersonRow(Frame& frame, int label_text, const std::string& current, bo
     WriteOption(frame, frame.Blocks, match, {AsText(name), AsText(name)});
   }
   if (keep_unlisted && !chosen) WriteOption(frame, frame.Blocks, true, {AsText(current), AsText(current)});
-  frame.Blocks.Skip(6);  // the two option runs
-  frame.Blocks.Next();
+  frame.Blocks.JumpTo("select end");  // past the two option runs
 }
 
 void AddDetailRow(std::vector<DetailRow>& rows, db::Connection& connection, std::string_view label, std::string value,

@@ -25,68 +25,64 @@ constexpr int kLastBarPosition = 10;
 }  // namespace
 
 void ListHeader::Write() {
-  frame_.Blocks.Next(203);
+  frame_.Blocks.Next("list head");
   if (state_.QueueMode()) {
-    frame_.Blocks.JumpTo(265);
+    frame_.Blocks.JumpTo("queue labels");
     QueueLabels();
     QueueBar();
   } else {
-    frame_.Blocks.Next(204);
+    frame_.Blocks.Next();
     SortLinks();
   }
-  frame_.Blocks.JumpTo(338);
+  frame_.Blocks.JumpTo("table body");
 }
 
 // Ten links to the list itself, two per column; only the link of the current sort key carries the
 // page number, the others their block's page.
 void ListHeader::SortLinks() {
-  const auto link = [&](std::string_view key, int page_block) {
+  const auto link = [&](std::string_view key) {
     if (state_.orderby == key) {
-      frame_.Blocks.Skip(1);
+      frame_.Blocks.SkipTo("sort search");
       frame_.Out.Url(vb::Variant(state_.page));
     } else {
-      frame_.Blocks.Next(page_block);
+      frame_.Blocks.Next();
     }
-    frame_.Blocks.Next(page_block + 1);
+    frame_.Blocks.Next();
     frame_.Out.Url(vb::Variant(state_.search_for));
-    frame_.Blocks.Next(page_block + 2);
+    frame_.Blocks.Next();
     frame_.Out.Url(vb::Variant(state_.search_where));
   };
-  int first = 205;
   for (const SortColumn& column : kSortColumns) {
-    link(column.first_key, first);
-    LabelFont(first + 3);
+    link(column.first_key);
+    LabelFont();
     frame_.Out.Markup(frame_.Text(column.label_text));
-    frame_.Blocks.Next(first + 7);
-    link(column.second_key, first + 8);
-    frame_.Blocks.Next(first + 11);
-    first += 12;
+    frame_.Blocks.Next();
+    link(column.second_key);
+    frame_.Blocks.Next();
   }
 }
 
-// block `first`, Font, block, Font_Size, block, Font_Color, block: a label's font.
-void ListHeader::LabelFont(int first) {
-  frame_.Blocks.Next(first);
+// block, Font, block, Font_Size, block, Font_Color, block: a label's font.
+void ListHeader::LabelFont() {
+  frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Setting("Font"));
-  frame_.Blocks.Next(first + 1);
+  frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Setting("Font_Size"));
-  frame_.Blocks.Next(first + 2);
+  frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Setting("Font_Color"));
-  frame_.Blocks.Next(first + 3);
+  frame_.Blocks.Next();
 }
 
 void ListHeader::QueueLabels() {
-  int block = 266;
   for (const SortColumn& column : kSortColumns) {
     frame_.Out.Markup(frame_.Setting("Font"));
-    frame_.Blocks.Next(block);
+    frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Setting("Font_Size"));
-    frame_.Blocks.Next(block + 1);
+    frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Setting("Font_Color"));
-    frame_.Blocks.Next(block + 2);
+    frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(column.label_text));
-    frame_.Blocks.Next(block + 3);
-    block += 4;
+    frame_.Blocks.Next();
   }
 }
 
@@ -98,33 +94,32 @@ void ListHeader::QueueBar() {
   const vb::Variant label_size(size > 1 ? static_cast<long long>(size) - 1 : 1LL);
 
   const StoredMarkup dark = frame_.Setting("Dark_Cell_Color");
-  frame_.Blocks.Next(286);
+  frame_.Blocks.Next();
   frame_.Out.Markup(dark);
-  frame_.Blocks.Next(287);
+  frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Setting("Font"));
-  frame_.Blocks.Next(288);
+  frame_.Blocks.Next();
   frame_.Out.Text(label_size);
-  frame_.Blocks.Next(289);
+  frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Setting("Font_Color"));
-  frame_.Blocks.Next(290);
+  frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Text(kQueueBarText));
-  frame_.Blocks.Next(291);
+  frame_.Blocks.Next();
   frame_.Out.Markup(dark);
-  frame_.Blocks.Next(292);
+  frame_.Blocks.Next();
   for (int k = kFirstBarPosition; k <= kLastBarPosition; ++k) {
-    const int first = 293 + 5 * (k - kFirstBarPosition);
     if (maxqueuenr >= k) {
-      frame_.Blocks.Next(first);
+      frame_.Blocks.Next();
       frame_.Out.Markup(frame_.Setting("Font"));
-      frame_.Blocks.Next(first + 1);
+      frame_.Blocks.Next();
       frame_.Out.Markup(frame_.Setting("Font_Color"));
-      frame_.Blocks.Next(first + 2);
+      frame_.Blocks.Next();
     } else {
-      frame_.Blocks.Skip(3);
+      frame_.Blocks.SkipTo("bar cell end");
     }
-    frame_.Blocks.Next(first + 3);
+    frame_.Blocks.Next();
     frame_.Out.Markup(dark);
-    frame_.Blocks.Next(first + 4);
+    frame_.Blocks.Next();
   }
 }
 

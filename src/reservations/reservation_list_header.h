@@ -16,14 +16,14 @@ class ListHeader {
   ListHeader(Frame& frame, const ListState& state, const vb::Variant& highest_queue)
       : frame_(frame), state_(state), highest_queue_(highest_queue) {}
 
-  // Writes blocks 203 to 338 (only for a list that is not empty).
+  // Writes the blocks from "list head" to "table body" (only for a list that is not empty).
   void Write();
 
  private:
   void SortLinks();
   void QueueLabels();
   void QueueBar();
-  void LabelFont(int first_block);
+  void LabelFont();
 
   Frame& frame_;
   const ListState& state_;

@@ -35,46 +35,50 @@ void ListRows::Write(db::Recordset& rows) {
     pass_ = frame_.Blocks.Pass();
     row_colour_ = dark_next ? "Dark_Cell_Color" : "Bright_Cell_Color";
     const Cells cells = LookUp(rows);
-    Block(339);
+    Block("list row");
     ActionLinks(rows);
-    Block(359);
-    Block(360);
+    Block("actions end");
+    pass_.Next();
     PersonCells(rows, cells);
 
-    CellStart(447);
-    DateAndTime(rows.Field("Date_Start"), 451);
-    CellStart(452);
-    DateAndTime(rows.Field("Date_End"), 456);
-    CellStart(457);
+    CellStart("start date");
+    DateAndTime(rows.Field("Date_Start"));
+    CellStart("end date");
+    DateAndTime(rows.Field("Date_End"));
+    CellStart("item cell");
     ItemCell(rows.Field("Sign"), cells);
-    CellStart(461);
+    CellStart("event cell");
     EventCell(rows.Field("Event"), cells);
-    Block(465);
+    Block("row end");
     dark_next = !dark_next;
   }
 }
 
-void ListRows::Block(int number) { pass_.JumpTo(number); }
+void ListRows::Block(std::string_view name) { pass_.JumpTo(name); }
 
-void ListRows::BlocksAround(int first, std::initializer_list<FormedValue> values) {
-  Block(first);
+void ListRows::ValuesThenBlocks(std::initializer_list<FormedValue> values) {
   for (const FormedValue& value : values) {
     frame_.Out.Write(value);
-    Block(++first);
+    pass_.Next();
   }
 }
 
+void ListRows::BlocksAround(std::string_view first, std::initializer_list<FormedValue> values) {
+  Block(first);
+  ValuesThenBlocks(values);
+}
+
 // block `first`, the row colour, block, Font, block, Font_Size, block: a cell's start.
-void ListRows::CellStart(int first) {
+void ListRows::CellStart(std::string_view first) {
   BlocksAround(first, {AsMarkup(frame_.Setting(row_colour_)), AsMarkup(frame_.Setting("Font")),
                        AsMarkup(frame_.Setting("Font_Size"))});
 }
 
-// A date's short date, block `between`, its time on the 24-hour clock (nothing for a Null date).
-void ListRows::DateAndTime(const vb::Variant& date, int between) {
+// A date's short date, the next block, its time on the 24-hour clock (nothing for a Null date).
+void ListRows::DateAndTime(const vb::Variant& date) {
   const bool known = date.Type() == vb::VarType::Date;
   if (known) frame_.Out.Text(vb::FormatShortDate(date.DateValue()));
-  Block(between);
+  pass_.Next();
   vb::Regional clock = vb::CurrentRegional();
   clock.hours_24 = true;
   if (known) frame_.Out.Text(vb::FormatShortTime(date.DateValue(), clock));
@@ -103,19 +107,20 @@ void ListRows::ActionLinks(const db::Recordset& row) {
   const bool may_change = frame_.RightHolds(menu_items::kReservations, "U") || own;
   const vb::Variant id = row.Field("ID");
   if (frame_.RightHolds(menu_items::kReservations, "S") || may_change) {
-    BlocksAround(340, {AsUrl(id), AsUrl(vb::Variant(state_.orderby)), AsUrl(vb::Variant(page_)),
-                       AsUrl(vb::Variant(state_.search_for)), AsUrl(vb::Variant(state_.search_where)),
-                       AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
-                       AsMarkup(frame_.Text(may_change ? kTextEditCaption : kTextShowCaption))});
+    BlocksAround("edit link", {AsUrl(id), AsUrl(vb::Variant(state_.orderby)), AsUrl(vb::Variant(page_)),
+                               AsUrl(vb::Variant(state_.search_for)), AsUrl(vb::Variant(state_.search_where)),
+                               AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
+                               AsMarkup(frame_.Text(may_change ? kTextEditCaption : kTextShowCaption))});
   }
   if (frame_.RightHolds(menu_items::kReservations, "D") || own) {
     const std::string series = TrimBlanks(row.Field("RecurrRefId").ToText());
-    BlocksAround(349, {AsUrl(id), AsUrl(vb::Variant(state_.orderby)), AsUrl(vb::Variant(page_)),
-                       AsUrl(vb::Variant(state_.search_for)), AsUrl(vb::Variant(state_.search_where))});
+    BlocksAround("delete link", {AsUrl(id), AsUrl(vb::Variant(state_.orderby)), AsUrl(vb::Variant(page_)),
+                                 AsUrl(vb::Variant(state_.search_for)), AsUrl(vb::Variant(state_.search_where))});
     frame_.Out.Url(series.empty() ? std::string("0") : series);
     frame_.LinkKeyQuery();
-    BlocksAround(355, {AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
-                       AsMarkup(frame_.Text(kTextDeleteCaption))});
+    pass_.Next();
+    ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
+                      AsMarkup(frame_.Text(kTextDeleteCaption))});
   }
 }
 
@@ -124,45 +129,45 @@ void ListRows::ActionLinks(const db::Recordset& row) {
 // only carry the row colour.
 void ListRows::PersonCells(const db::Recordset& row, const Cells& cells) {
   const vb::Variant name = row.Field("Reservation_Name");
-  const auto name_in_font = [&](int first) {
-    Block(first);
-    frame_.Out.Markup(frame_.Setting("Font"));
-    Block(first + 1);
-    frame_.Out.Markup(frame_.Setting("Font_Size"));
-    Block(first + 2);
-    frame_.Out.Markup(frame_.Setting("Font_Color"));
-    Block(first + 3);
+  // From the next block: block, Font, block, Font_Size, block, Font_Color, block, the name, block.
+  const auto name_in_font = [&] {
+    pass_.Next();
+    ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
+                      AsMarkup(frame_.Setting("Font_Color"))});
     NameCell(name, cells);
-    Block(first + 4);
+    pass_.Next();
   };
   if (!state_.QueueMode()) {
-    Block(432);
+    Block("name cell");
     frame_.Out.Markup(frame_.Setting(row_colour_));
-    name_in_font(433);
+    name_in_font();
     for (int cell = 0; cell < kQueueCells; ++cell) {
       frame_.Out.Markup(frame_.Setting(row_colour_));
-      Block(438 + cell);
+      pass_.Next();
     }
     return;
   }
-  Block(361);
+  Block("queue cells");
   frame_.Out.Markup(frame_.Setting(row_colour_));
-  Block(362);
+  pass_.Next();
+  // Each position's cells begin at a block "queue position": the name's run, then the run of an
+  // empty cell ("queue pad"); a position writes one of the two.
   const long long position = QueuePosition(row.Field("QueueNr"));
   for (int n = 1; n <= kQueueCells; ++n) {
-    const int first = 363 + 7 * (n - 1);
+    pass_.SkipTo("queue position");
     if (position == n) {
-      name_in_font(first);
+      name_in_font();
     } else {
-      Block(first + 5);
+      Block("queue pad");
       frame_.Out.Markup(frame_.Setting(row_colour_));
-      Block(first + 6);
+      pass_.Next();
     }
   }
   if (position >= kQueueCells + 1) {
-    name_in_font(426);
+    pass_.SkipTo("queue position");
+    name_in_font();
   } else {
-    Block(431);
+    Block("last queue pad");
   }
 }
 

@@ -22,8 +22,8 @@ class ListRows {
  public:
   ListRows(Frame& frame, const ListState& state, long long page) : frame_(frame), state_(state), page_(page) {}
 
-  // Writes blocks 339 to 465 once per row of `rows`, each row with a cursor of its own; the page's
-  // cursor stays at block 339.
+  // Writes the blocks from "list row" to "row end" once per row of `rows`, each row with a cursor
+  // of its own; the page's cursor stays at "list row".
   void Write(db::Recordset& rows);
 
  private:
@@ -43,13 +43,15 @@ class ListRows {
   void ItemCell(const vb::Variant& sign, const Cells& cells);
   void EventCell(const vb::Variant& event, const Cells& cells);
   void FontAttributes();
-  // Writes block `number` of the row's body with the row's own cursor (the blocks a row leaves out
-  // are passed over).
-  void Block(int number);
-  // Block `first`, then each value followed by the next block (first + 1, first + 2, ...).
-  void BlocksAround(int first, std::initializer_list<FormedValue> values);
-  void CellStart(int first);
-  void DateAndTime(const vb::Variant& date, int between);
+  // Writes the block named `name` of the row's body with the row's own cursor (the blocks a row
+  // leaves out are passed over).
+  void Block(std::string_view name);
+  // Each value followed by the row's next block.
+  void ValuesThenBlocks(std::initializer_list<FormedValue> values);
+  // Block `first`, then each value followed by the next block.
+  void BlocksAround(std::string_view first, std::initializer_list<FormedValue> values);
+  void CellStart(std::string_view first);
+  void DateAndTime(const vb::Variant& date);
 
   Frame& frame_;
   const ListState& state_;

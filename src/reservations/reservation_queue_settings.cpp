@@ -14,10 +14,6 @@ namespace {
 
 constexpr std::string_view kDark = "Dark_Cell_Color";
 constexpr std::string_view kBright = "Bright_Cell_Color";
-// Blocks of the Chilkat part: its heading line (3), four rows (8 each) and the waiting time's end.
-constexpr int kChilkatBlocks = 3 + 4 * 8 + 1;
-// Blocks of the Chilkat strings of the head script.
-constexpr int kChilkatScriptBlocks = 8;
 
 }  // namespace
 
@@ -63,7 +59,7 @@ void creservation_queue_settings::Execcreservation_queue_settings() {
     frame_.Out.Markup(frame_.Text(17));
     frame_.Blocks.Next();
   } else {
-    frame_.Blocks.Skip(kChilkatBlocks);
+    frame_.Blocks.SkipTo("notes row");
   }
   Row(kDark, 18, TrimBlanks(NotesForField(column("Notes"))));
   frame_.Out.Markup(frame_.Text(19));
@@ -74,7 +70,7 @@ void creservation_queue_settings::Execcreservation_queue_settings() {
     frame_.Out.Markup(frame_.Text(20));
     frame_.Blocks.Next();
   } else {
-    frame_.Blocks.Skip(2);
+    frame_.Blocks.SkipTo("form end");
   }
   frame_.Closing();
 }
@@ -84,7 +80,7 @@ void creservation_queue_settings::Execcreservation_queue_settings() {
 void creservation_queue_settings::HeadScript(bool chilkat) {
   for (int text : {21, 22, 27}) frame_.HeadText(text);
   if (!chilkat) {
-    frame_.Blocks.Skip(kChilkatScriptBlocks);
+    frame_.Blocks.SkipTo("style sheet");
     return;
   }
   for (int text : {23, 23, 23, 23, 24, 25, 26}) frame_.HeadText(text);
@@ -114,7 +110,7 @@ void creservation_queue_settings::Switches(bool email, bool sms) {
     if (on) {
       frame_.Blocks.Next();
     } else {
-      frame_.Blocks.Skip();
+      frame_.Blocks.SkipTo("check box end");
     }
     frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(caption));

@@ -53,17 +53,17 @@ void creservation_view::Execcreservation_view() {
 void creservation_view::Opening() {
   frame_.OpeningBeforeGuard();
   frame_.NoCacheHeaders();
-  frame_.Blocks.Next(9);
+  frame_.Blocks.Next("guard");
   frame_.AccessGuard();
 }
 
 // The texts of the deletion question, for the page's script.
 void creservation_view::ScriptTexts() {
-  frame_.Blocks.Next(11);
+  frame_.Blocks.Next("script texts");
   frame_.Out.Markup(frame_.Text(kTextDeleteQuestion).NewlinesEscaped());
-  frame_.Blocks.Next(12);
+  frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Text(kTextSeriesNote).NewlinesEscaped());
-  frame_.Blocks.Next(13);
+  frame_.Blocks.Next();
 }
 
 // Coming from the check page confirms the user's promoted reservations: every reservation made
@@ -96,64 +96,62 @@ void creservation_view::ConfirmPromoted() {
 void creservation_view::Heading() {
   const bool changes =
       frame_.RightHolds(menu_items::kReservations, "U") || frame_.RightHolds(menu_items::kReservations, "D");
-  frame_.Blocks.Next(158);
+  frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Setting("Menu_Color"));
-  frame_.Blocks.Next(159);
+  frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Setting("Font"));
-  frame_.Blocks.Next(160);
+  frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Setting("Font_Size"));
-  frame_.Blocks.Next(161);
+  frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Text(kTextTitle));
-  frame_.Blocks.Next(162);
+  frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Text(changes ? kTextChangeHeading : kTextViewHeading));
-  frame_.Blocks.Next(163);
+  frame_.Blocks.Next();
 }
 
 // The search text, the search column (the current one marked) and the queue-bar value.
 void creservation_view::SearchForm() {
   const StoredMarkup bright = frame_.Setting("Bright_Cell_Color");
-  const auto caption = [&](int first, int text) {
-    frame_.Blocks.Next(first);
+  const auto caption = [&](int text) {
+    frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Setting("Font"));
-    frame_.Blocks.Next(first + 1);
+    frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Setting("Font_Size"));
-    frame_.Blocks.Next(first + 2);
+    frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Setting("Font_Color"));
-    frame_.Blocks.Next(first + 3);
+    frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(text));
   };
-  frame_.Blocks.Next(164);
-  frame_.Blocks.Next(165);
+  frame_.Blocks.Next("search form");
+  frame_.Blocks.Next();
   frame_.Out.Markup(bright);
-  frame_.Blocks.Next(166);
+  frame_.Blocks.Next();
   frame_.Out.Markup(bright);
-  caption(167, kTextSearchFor);
-  frame_.Blocks.Next(171);
+  caption(kTextSearchFor);
+  frame_.Blocks.Next();
   frame_.Out.Markup(bright);
-  frame_.Blocks.Next(172);
+  frame_.Blocks.Next();
   frame_.Out.Text(vb::Variant(state_.search_for));
-  frame_.Blocks.Next(173);
+  frame_.Blocks.Next();
   frame_.Out.Markup(bright);
-  caption(174, kTextSearchIn);
-  frame_.Blocks.Next(178);
+  caption(kTextSearchIn);
+  frame_.Blocks.Next();
   frame_.Out.Markup(bright);
-  frame_.Blocks.Next(179);
+  frame_.Blocks.Next();
   frame_.Out.Text(vb::Variant(state_.queue_bar_is_set));
-  int block = 180;
   for (const SearchChoice& choice : kSearchChoices) {
-    frame_.Blocks.Next(block);
+    frame_.Blocks.Next();
     if (state_.search_where == choice.column) {
-      frame_.Blocks.Next(block + 1);
+      frame_.Blocks.Next();  // selected
     } else {
-      frame_.Blocks.Skip(1);
+      frame_.Blocks.SkipTo("option close");
     }
-    frame_.Blocks.Next(block + 2);
+    frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(choice.caption));
-    block += 3;
   }
-  frame_.Blocks.Next(201);
+  frame_.Blocks.Next();
   frame_.Out.Markup(bright);
-  frame_.Blocks.Next(202);
+  frame_.Blocks.Next();
 }
 
 // The header, the page's rows and the links to the neighbouring pages; or the empty-list text.
@@ -167,41 +165,42 @@ void creservation_view::List() {
     EmptyListText();
   }
   page.rows.Close();
-  frame_.Blocks.JumpTo(494);
+  frame_.Blocks.JumpTo("after the list");
 }
 
 void creservation_view::Navigation(const reservations::ListPage& page) {
-  const auto link = [&](int first, long long target, int caption) {
-    frame_.Blocks.Next(first);
+  const auto link = [&](std::string_view first_block, long long target, int caption) {
+    frame_.Blocks.Next(first_block);
     frame_.Out.Url(vb::Variant(state_.orderby));
-    frame_.Blocks.Next(first + 1);
+    frame_.Blocks.Next();
     frame_.Out.Url(vb::Variant(target));
-    frame_.Blocks.Next(first + 2);
+    frame_.Blocks.Next();
     frame_.Out.Url(vb::Variant(state_.search_for));
-    frame_.Blocks.Next(first + 3);
+    frame_.Blocks.Next();
     frame_.Out.Url(vb::Variant(state_.search_where));
-    frame_.Blocks.Next(first + 4);
+    frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Setting("Font"));
-    frame_.Blocks.Next(first + 5);
+    frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Setting("Font_Size"));
-    frame_.Blocks.Next(first + 6);
+    frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(caption));
-    frame_.Blocks.Next(first + 7);
+    frame_.Blocks.Next();
   };
-  frame_.Blocks.JumpTo(466);
-  if (page.page > 1) link(467, page.page - 1, kTextPrevious);
-  frame_.Blocks.JumpTo(475);
-  if (page.page < page.page_count) link(476, page.page + 1, kTextNext);
-  frame_.Blocks.JumpTo(484);
-  frame_.Blocks.Next(485);
+  frame_.Blocks.JumpTo("list foot");
+  if (page.page > 1) link("previous link", page.page - 1, kTextPrevious);
+  frame_.Blocks.JumpTo("after previous");
+  if (page.page < page.page_count) link("next link", page.page + 1, kTextNext);
+  frame_.Blocks.JumpTo("after next");
+  frame_.Blocks.Next();
 }
 
 // Text 19 when the user sees no reservation at all, text 20 when the search found none.
 void creservation_view::EmptyListText() {
   const bool searched = !state_.search_for.empty();
-  frame_.FontRun(searched ? 490 : 486);
+  frame_.Blocks.SkipTo(searched ? "nothing found" : "nothing visible");
+  frame_.FontRun();
   frame_.Out.Markup(frame_.Text(searched ? kTextNothingFound : kTextNothingVisible));
-  frame_.Blocks.Next(searched ? 493 : 489);
+  frame_.Blocks.Next();
 }
 
 }  // namespace pelko

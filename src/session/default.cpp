@@ -1,7 +1,8 @@
 // src/session/default.cpp: the execute method of default.asp and its steps.
 //
-// Blocks (48): 0 opening, 1 reset, 2-4 the hand-off, 5, 6 title values, 7-12 language and
-// texts, 13 style, 14-45 the sign-in box, 46 closing, 47 end (the numbers in Next(n) are checked).
+// Blocks, in template order: the opening, "after reset", the hand-off ("upgrade hand-off"),
+// "skin", the title ("page title"), language and texts, style, the sign-in box ("the picture" to
+// the welcome text), "session log" and the end. The steps check the blocks they reach by name.
 // Skin values and page texts go out as stored; the welcome text is cleaned of placeholders and
 // links.
 #include "session/default.h"
@@ -43,17 +44,17 @@ std::string SignInWelcomeText(const vb::Variant& supporter) {
 void cdefault::Execcdefault() {
   Open();
   SessionReset();
-  frame_.Blocks.Next(1);
+  frame_.Blocks.Next("after reset");
   VersionCheck();
   if (database_version_ && *database_version_ != kProgramVersion) {
     UpgradeHandOff();
   } else {
-    frame_.Blocks.Skip(3);
+    frame_.Blocks.SkipTo("skin");
   }
   if (frame_.DbUpgradePending != "true") frame_.SkinSelect();
-  frame_.Blocks.Next(5);
+  frame_.Blocks.Next("skin");
   if (frame_.DbUpgradePending == "true") {
-    frame_.Blocks.SkipTo(46);
+    frame_.Blocks.SkipTo("session log");
   } else {
     SignInBox();
   }
@@ -64,7 +65,7 @@ void cdefault::Open() {
   Response().SetBuffer(true);
   frame_.DbConnect();
   frame_.NoStoreHeaders();
-  frame_.Blocks.Next(0);
+  frame_.Blocks.Next();
 }
 
 void cdefault::VersionCheck() {
@@ -100,7 +101,7 @@ void cdefault::UpgradeHandOff() {
       ".mdb&provider=MSJet&diff_mode=-y --suppress-common-lines -d";
   const std::string message = "Your old database Reservation.mdb will be upgraded to version " + version +
                               ". This takes about 70secs.\\nMake sure to have a backup copy of your old database!";
-  frame_.Blocks.Next(2);
+  frame_.Blocks.Next("upgrade hand-off");
   // The hand-off's message and target, data attributes for the page's script.
   frame_.ValuesThenBlocks({AsText(message), AsText(link)});
   frame_.DbUpgradePending = "true";
@@ -109,59 +110,59 @@ void cdefault::UpgradeHandOff() {
 void cdefault::SignInBox() {
   const StoredMarkup title = frame_.Setting("Program_Title").Trimmed();
   const StoredMarkup title_colour = frame_.Setting("Title_Color").Trimmed();
-  frame_.Blocks.Next(6);
+  frame_.Blocks.Next("page title");
   frame_.UrlPrefix();
   frame_.LanguagePick();
   frame_.TextLoad();
   frame_.StyleSheet();
 
-  frame_.Blocks.Next(14);
+  frame_.Blocks.Next("the picture");
   frame_.Out.Markup(frame_.Setting("Login_Image"));
-  frame_.Blocks.Next(15);
+  frame_.Blocks.Next();
   if (Frame::RequestValue("SecondTry").ToText() == "True") {
     frame_.Out.Markup("<center>");
     frame_.Out.Markup(frame_.Text(1));
     frame_.Out.Markup("</center><br>");
   }
-  frame_.Blocks.Next(16);
+  frame_.Blocks.Next("the form");
   frame_.RefererToken("default.asp_x");
 
   const StoredMarkup font = frame_.Setting("Font");
   const StoredMarkup font_size = frame_.Setting("Font_Size");
-  frame_.Blocks.Expect(19);
+  frame_.Blocks.Expect("title font");
   frame_.ValuesThenBlocks({AsMarkup(font), AsMarkup(title_colour), AsMarkup(title),
                            AsMarkup(frame_.Setting("Menu_Color")), AsMarkup(font), AsMarkup(font_size),
                            AsMarkup(frame_.Text(2)), AsMarkup(frame_.Text(3)), AsMarkup(font), AsMarkup(font_size),
                            AsMarkup(frame_.Text(4)), AsMarkup(frame_.Text(5))});
 
   ForgottenPasswordLink();
-  frame_.Blocks.Next(34);
+  frame_.Blocks.Next("note");
   frame_.Out.Markup(frame_.Text(6));
-  frame_.Blocks.Next(35);
+  frame_.Blocks.Next();
   OfflineNotice();
-  frame_.Blocks.Next(39);
+  frame_.Blocks.Next("after offline");
   frame_.PageName = PageNameFromScript(Frame::ServerVariable("script_name").ToText());
-  frame_.Blocks.Next(40);
+  frame_.Blocks.Next("the welcome text");
   WelcomeAndCopyright();
 }
 
 void cdefault::ForgottenPasswordLink() {
   if (SecretAnswerAttempts() < 3 && !SiteOffline(frame_)) {
-    frame_.Blocks.Next(31);
+    frame_.Blocks.Next("the forgotten-password link");
     frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Text(7))});
   } else {
-    frame_.Blocks.Skip(3);
+    frame_.Blocks.SkipTo("note");
   }
 }
 
 void cdefault::OfflineNotice() {
   if (SiteOffline(frame_)) {
-    frame_.Blocks.Next(36);
+    frame_.Blocks.Next("offline");
     frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")),
                              AsMarkup(ReadStoredMarkup(frame_, "Program_Settings.OfflineText",
                                                        DecodeStoredText(frame_.SettingValue("OfflineText"))))});
   } else {
-    frame_.Blocks.Skip(3);
+    frame_.Blocks.SkipTo("after offline");
   }
 }
 
@@ -172,7 +173,7 @@ void cdefault::WelcomeAndCopyright() {
                                   : FrameCache::Of(frame_.Connection()).SignInWelcomes().Find(supporter.ToText(), [&] {
                                       return SignInWelcomeText(supporter);
                                     });
-  frame_.Blocks.Next(41);
+  frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(ReadStoredMarkup(frame_, "Program_Settings.Supporter", welcome)),
                            AsMarkup(ReadStoredMarkup(frame_, "Program_Settings.Copyright",
@@ -183,10 +184,10 @@ void cdefault::Close() {
   frame_.TextClose();
   frame_.UrlPostfix();
   frame_.SkinClose();
-  frame_.Blocks.Next(46);
+  frame_.Blocks.Next("session log");
   frame_.SessionLog();
   frame_.DbClose();
-  frame_.Blocks.Next(47);
+  frame_.Blocks.Next();
 }
 
 }  // namespace pelko

@@ -8,7 +8,7 @@ namespace pelko {
 
 void cloggedin::Execcloggedin() {
   frame_.LoginGuard();
-  frame_.Blocks.Next(0);  // the whole page
+  frame_.Blocks.Next();  // the whole page
 }
 
 }  // namespace pelko

@@ -1,7 +1,8 @@
 // src/session/login.cpp: the execute method of login.asp and its steps.
 //
-// Blocks (13): 0 the referer refusal, 1-3 along the check, 4 the fixed id's success, 5-6 the
-// Users lookup, 7 no row, 8 offline refusal, 9 a row's success, 10 wrong password, 11-12 the
+// Blocks, in template order: the referer refusal, three along the check ("identity reset"), the
+// fixed id's success ("fixed id signed in"), the Users lookup ("users lookup", "users rows"),
+// "unknown id", the "offline" refusal, a row's success ("signed in"), "wrong password", and the
 // regular end that no path reaches. Every path ends in a redirect, which drops the blocks.
 #include "session/login.h"
 
@@ -31,15 +32,15 @@ void clogin::Execclogin() {
   Response().SetBuffer(true);
   frame_.DbConnect();
   frame_.SkinSelect();
-  frame_.Blocks.Expect(0);  // the refusal's block
+  // The template's first block is the refusal's.
   frame_.RefererGuard("default.asp_x", "default.asp");
-  frame_.Blocks.Next(1);
+  frame_.Blocks.Next("identity reset");
   IdentityReset();
-  frame_.Blocks.Next(2);
+  frame_.Blocks.Next();
   TakePendingReportLink();
   id_ = vb::Trim(Frame::RequestValue("ID").ToText());
   password_ = vb::Trim(Frame::RequestValue("Password").ToText());
-  frame_.Blocks.Next(3);
+  frame_.Blocks.Next();
   address_ = Frame::ServerVariable("REMOTE_ADDR").ToText();
   if (!SharedSignInThrottle().WaitTurn(id_, address_)) {
     LogOutcome("refused unchecked, too many attempts waiting");
@@ -48,9 +49,9 @@ void clogin::Execclogin() {
   if (FixedAdministratorMatches()) {
     Frame::SetSessionValue(session_names::kAdminId, vb::Variant(std::string(kFixedAdministrator)));
     MarkSignedIn();
-    SuccessExit(4);
+    SuccessExit("fixed id signed in");
   }
-  frame_.Blocks.JumpTo(5);
+  frame_.Blocks.JumpTo("users lookup");
   CheckUsersRows();
 }
 
@@ -90,11 +91,11 @@ bool clogin::FixedAdministratorMatches() const {
 
 void clogin::CheckUsersRows() {
   db::Recordset rows = frame_.Connection().Execute("SELECT * FROM Users WHERE Login_Id = ? ORDER BY ID", id_);
-  frame_.Blocks.JumpTo(6);
+  frame_.Blocks.JumpTo("users rows");
   if (rows.Eof()) {
     rows.Close();
     PasswordCheckWithoutRow(password_);  // an unknown id costs the time of a known one
-    FailureExit(7);
+    FailureExit("unknown id");
   }
   for (; !rows.Eof(); rows.MoveNext()) {
     if (!PasswordAccepts(rows.Field("Password"), password_)) continue;
@@ -104,7 +105,7 @@ void clogin::CheckUsersRows() {
     } else if (SiteOffline(frame_)) {
       rows.Close();
       LogOutcome("refused, the site is offline");
-      frame_.Blocks.SkipTo(8);
+      frame_.Blocks.SkipTo("offline");
       frame_.ExitRedirect("default.asp");  // the identity is empty, so no log line
     } else {
       Frame::SetSessionValue(session_names::kUserId, login_id);
@@ -120,10 +121,10 @@ void clogin::CheckUsersRows() {
     const vb::Variant id = rows.Field("ID");
     rows.Close();
     HashSecretsKeptInClear(stored, answer, id);
-    SuccessExit(9);
+    SuccessExit("signed in");
   }
   rows.Close();
-  FailureExit(10);
+  FailureExit("wrong password");
 }
 
 // A password kept in the clear (an imported row) is replaced by its hash once it has been typed
@@ -145,7 +146,7 @@ void clogin::LogOutcome(std::string_view outcome) const {
                      std::string(outcome));
 }
 
-void clogin::SuccessExit(int block) {
+void clogin::SuccessExit(std::string_view block) {
   SharedSignInThrottle().Succeeded(id_, address_);
   LogOutcome("signed in");
   frame_.SkinClose();
@@ -158,13 +159,13 @@ void clogin::SuccessExit(int block) {
   Response().Redirect("report_gen_result.asp?RepId=" + report_id_ + "&lng=" + report_language_);
 }
 
-void clogin::FailureExit(int block) {
+void clogin::FailureExit(std::string_view block) {
   SharedSignInThrottle().Failed(id_, address_);
   LogOutcome("wrong id or password");
   RefusedExit(block);
 }
 
-void clogin::RefusedExit(int block) {
+void clogin::RefusedExit(std::string_view block) {
   frame_.SkinClose();
   frame_.Blocks.JumpTo(block);
   // The log line names the id as typed; the session keeps no id after it.

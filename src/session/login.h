@@ -25,10 +25,10 @@ class clogin : public Page {
   bool FixedAdministratorMatches() const;
   void CheckUsersRows();
   void HashSecretsKeptInClear(const vb::Variant& password, const vb::Variant& answer, const vb::Variant& id);
-  [[noreturn]] void SuccessExit(int block);
-  [[noreturn]] void FailureExit(int block);
+  [[noreturn]] void SuccessExit(std::string_view block);
+  [[noreturn]] void FailureExit(std::string_view block);
   // The failure's exit without counting it (an attempt refused before its check).
-  [[noreturn]] void RefusedExit(int block = 10);
+  [[noreturn]] void RefusedExit(std::string_view block = "wrong password");
   // One line in the server's event log: the id as typed (cut short), the address, the outcome.
   void LogOutcome(std::string_view outcome) const;
 

@@ -16,9 +16,11 @@ void clogout::Execclogout() {
   // The texts are loaded before the sign-out: the page speaks the language the session had.
   frame_.LanguagePick();
   frame_.TextLoad();
-  frame_.Blocks.Next(6);
+  frame_.Blocks.Next("cache headers");
   frame_.NoCacheHeaders();
-  frame_.Blocks.WriteThrough(9);
+  frame_.Blocks.Next();
+  frame_.Blocks.Next();
+  frame_.Blocks.Next("sign-out");
   SignOutReset();
   Session().Abandon();
   frame_.TitleWrite();

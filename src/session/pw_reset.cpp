@@ -1,8 +1,9 @@
 // src/session/pw_reset.cpp: the execute method of pw_reset.asp and its steps.
 //
-// Blocks (92): 0-5 language and texts, 6 referer refusal, 7 title, 8 style, 9-12 header, 13-14
-// the box, 15 the attempts gate, 16-17, step 1 18-29, 30, step 2 31-71 (33 no user found), 72,
-// step 3 73-75, 76, then the frame's closing (welcome line 77-84, footer 85-90, 91).
+// Blocks, in template order: language and texts, the referer refusal ("refused"), title, style,
+// header, the box, the "attempts gate", "step 1", "after step 1", "step 2" ("nobody found", the
+// answer form or "no secret question", "form end"), "after step 2", step 3 ("wrong answer",
+// "signing in", "signed in"), "after step 3", then the frame's closing.
 // The user found by step 2 is kept in the session value Reset_User_ID; step 3 checks that
 // user's answer and nothing the post names; a right answer kept in the clear is stored hashed.
 #include "session/pw_reset.h"
@@ -73,31 +74,31 @@ void cpw_reset::Execcpw_reset() {
   frame_.UrlPrefix();
   frame_.LanguagePick();
   frame_.TextLoad();
-  frame_.Blocks.Expect(6);  // the refusal's block
+  frame_.Blocks.Expect("refused");
   frame_.RefererGuard("asp_x", "default.asp");
   frame_.TitleWrite();
   frame_.StyleSheet();
   frame_.PageHeader();
-  frame_.Blocks.Next(13);
+  frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Setting("Menu_Color"));
-  frame_.Blocks.Next(14);
+  frame_.Blocks.Next();
   ResetAttemptsGate();
-  frame_.Blocks.Next(16);
-  frame_.Blocks.Next(17);
+  frame_.Blocks.Next("reset icon");
+  frame_.Blocks.Next();
   step_ = StepNumber();
   if (step_ == 1.0) AskForContactDatum();
-  frame_.Blocks.JumpTo(30);
+  frame_.Blocks.JumpTo("after step 1");
   if (step_ == 2.0) ContactDatumLookup();
-  frame_.Blocks.JumpTo(72);
+  frame_.Blocks.JumpTo("after step 2");
   if (step_ == 3.0) SecretAnswerCheck();
-  frame_.Blocks.JumpTo(76);
+  frame_.Blocks.JumpTo("after step 3");
   frame_.Closing();
 }
 
 // The session's count of wrong answers, and the counts across sessions of the user found in this
 // session and of the client's address: a new cookie per guess gains nothing.
 void cpw_reset::ResetAttemptsGate() {
-  frame_.Blocks.Expect(15);
+  frame_.Blocks.Expect("attempts gate");
   const bool exhausted = SecretAnswerAttempts() == kAttemptsAllowed ||
                          SharedResetAttemptLimits().Exhausted(FoundUserId(), ClientAddress());
   frame_.ExitRedirectWhen(exhausted, "default.asp");
@@ -106,16 +107,16 @@ void cpw_reset::ResetAttemptsGate() {
 void cpw_reset::AskForContactDatum() {
   const StoredMarkup font = frame_.Setting("Font");
   const StoredMarkup size = frame_.Setting("Font_Size");
-  frame_.Blocks.Next(18);
+  frame_.Blocks.Next("step 1");
   frame_.RefererToken("pw_reset.asp_x");
-  frame_.Blocks.Expect(21);
+  frame_.Blocks.Expect("ask title");
   frame_.ValuesThenBlocks({AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(1)), AsMarkup(frame_.Text(2)),
                            AsMarkup(frame_.Text(3)), AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(3)),
                            AsMarkup(frame_.Text(4))});
 }
 
 void cpw_reset::ContactDatumLookup() {
-  frame_.Blocks.JumpTo(31);
+  frame_.Blocks.JumpTo("step 2");
   std::string datum = ContactNormalForm(Frame::RequestValue("User_Info").ToText());
   if (datum.empty()) datum = ContactNormalForm(Frame::SessionValue(session_names::kUserInfo).ToText());
 
@@ -135,23 +136,23 @@ void cpw_reset::ContactDatumLookup() {
     }
   }
   rows.Close();
-  frame_.Blocks.Next(32);
+  frame_.Blocks.Next();
   if (!found) {
     Frame::SetSessionValue(kFoundUserKey, vb::Variant(""));
     CountFailedAttempt();
-    frame_.Blocks.Expect(33);
+    frame_.Blocks.Expect("nobody found");
     frame_.ExitRedirect("pw_reset.asp?step=1");
   }
-  frame_.Blocks.Skip(1);
+  frame_.Blocks.SkipTo("step 2 form");
   Frame::SetSessionValue(kFoundUserKey, vb::Variant(static_cast<int>(found_id_)));
 
   const double remaining = kAttemptsAllowed - SecretAnswerAttempts();
   const std::string colour = remaining == 1 ? "#FF0000" : "#00AA00";
   has_question_ = question_ != "?";
 
-  frame_.Blocks.Next(34);
+  frame_.Blocks.Next("step 2 form");
   frame_.RefererToken("pw_reset.asp_x");
-  frame_.Blocks.Expect(37);
+  frame_.Blocks.Expect("answer title");
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(frame_.Text(5))});
   if (has_question_) {
@@ -159,13 +160,13 @@ void cpw_reset::ContactDatumLookup() {
   } else {
     NoQuestionNotice(colour);
   }
-  frame_.Blocks.JumpTo(71);
+  frame_.Blocks.JumpTo("form end");
 }
 
 void cpw_reset::AnswerForm(const std::string& colour, double remaining) {
   const StoredMarkup font = frame_.Setting("Font");
   const StoredMarkup size = frame_.Setting("Font_Size");
-  frame_.Blocks.Next(40);
+  frame_.Blocks.Next("the answer form");
   frame_.ValuesThenBlocks({AsMarkup(font),
                            AsMarkup(size),
                            AsMarkup(frame_.Text(6)),
@@ -188,16 +189,16 @@ void cpw_reset::AnswerForm(const std::string& colour, double remaining) {
                            AsMarkup(font),
                            AsMarkup(size),
                            AsMarkup(frame_.Text(4))});
-  frame_.Blocks.Expect(63);
+  frame_.Blocks.Expect("no secret question");
 }
 
 void cpw_reset::NoQuestionNotice(const std::string& colour) {
   const StoredMarkup font = frame_.Setting("Font");
   const StoredMarkup size = frame_.Setting("Font_Size");
-  frame_.Blocks.JumpTo(63);
+  frame_.Blocks.JumpTo("no secret question");
   frame_.ValuesThenBlocks({AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(7)), AsMarkup(font), AsMarkup(size),
                            AsText(colour), AsMarkup(frame_.Text(9))});
-  frame_.Blocks.Expect(71);
+  frame_.Blocks.Expect("form end");
 }
 
 void cpw_reset::SecretAnswerCheck() {
@@ -226,11 +227,10 @@ void cpw_reset::SecretAnswerCheck() {
     if (Frame::SessionValue(session_names::kUserInfo).ToText().empty()) {
       Frame::SetSessionValue(session_names::kUserInfo, Frame::RequestValue("User_Info"));
     }
-    frame_.Blocks.Expect(73);
+    frame_.Blocks.Expect("wrong answer");
     frame_.ExitRedirect("pw_reset.asp?step=2");
   }
-  frame_.Blocks.Skip(1);
-  frame_.Blocks.Next(74);
+  frame_.Blocks.JumpTo("signing in");
   const std::string login_id = vb::Trim(row->Field("LOGIN_ID").ToText());
   if (row->Field("USERGROUP").ToText() == "Administrator") {
     Frame::SetSessionValue(session_names::kAdminId, vb::Variant(login_id));
@@ -254,7 +254,7 @@ void cpw_reset::SecretAnswerCheck() {
     HashAnswerKeptInClear(frame_.Connection(), vb::Variant(vb::CLng(found)), stored);
   } catch (const std::exception&) {
   }
-  frame_.Blocks.Expect(75);
+  frame_.Blocks.Expect("signed in");
   frame_.ExitRedirect("user_edit.asp?ID=" + id);
 }
 

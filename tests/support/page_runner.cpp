@@ -10,6 +10,7 @@
 #include "host/response.h"
 #include "host/scripting_context.h"
 #include "pages/page_table.h"
+#include "platform/value/ascii.h"
 #include "host/server_object.h"
 #include "host/session.h"
 #include "host/template.h"
@@ -60,12 +61,18 @@ namespace {
 
 // The block names of the page's template in the source tree's site folder (none for a page
 // without one, such as a test's own page), so that the cursor finds named blocks in the markers.
+// The page is found in any letter case of its name, as the host finds it ("DEFAULT" runs
+// default.asp).
 std::vector<std::string> SiteBlockNames(const std::string& page) {
   const std::filesystem::path site = std::filesystem::path(SOURCE_DIR) / "site";
-  const std::filesystem::path file = site / (page + ".asp");
+  const std::string wanted = platform::AsciiLower(page + ".asp");
   std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) return {};
-  return host::Template::Load(file, site).BlockNames();
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(site, error)) {
+    if (entry.is_regular_file(error) && platform::AsciiLower(entry.path().filename().string()) == wanted) {
+      return host::Template::Load(entry.path(), site).BlockNames();
+    }
+  }
+  return {};
 }
 
 }  // namespace
