@@ -15,7 +15,7 @@
 </div>
 <div class="group-users" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;">
 <select class="inputBox user-box" name="UserBox" multiple size="8" aria-label="UserBox"><%%><option value="<%%>"><%%></option><%%></select>
-<%%><div class="move-control"><%%><span class="move-same" aria-hidden="true">=</span><%%><span class="move-arrows" aria-hidden="true">&#8644;</span><%%><button class="inputSubmit" type="submit" name="Assign" value="1" style="font-family: <%%>; --fs: <%%>;">&#8644;</button></div>
+<%%><div class="move-control"><%%><span class="move-same" aria-hidden="true">=</span><%%><span class="move-arrows"></span><%%><button class="inputSubmit" type="submit" name="Assign" value="1" style="font-family: <%%>; --fs: <%%>;">&#8644;</button></div>
 <%%><select class="inputBox user-box" name="GroupUserBox" multiple size="8" aria-label="GroupUserBox"><%%><option value="<%%>"><%%></option><%%></select>
 </div>
 <div class="grid-title" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><h2 class="group-title"><%%> <span class="group-name"><%%></span></h2></div>

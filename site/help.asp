@@ -16,9 +16,9 @@
       <span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><circle cx="12" cy="12" r="9"/><path d="M9.6 9.5a2.5 2.5 0 1 1 3.4 2.3c-.7.3-1 .9-1 1.6v.6"/><path d="M12 17v.4"/></svg></span>
       <div class="help-text">
 <%'9 description%><p class="help-example"><code>&lt;b&gt;</code> <code>&lt;i&gt;</code> <code>&lt;br&gt;</code></p>
-<%'10 disable event%><p class="help-example"><code>Guest, Student</code></p>
-<%'11 inform others%><%'12 group rights%><p class="help-example help-letters"><code>V</code> <code>S</code> <code>I</code> <code>U</code> <code>D</code></p>
-<%'13 disable item%><p class="help-example"><code>Guest, Student</code></p>
+<%'10 disable event%>
+<%'11 inform others%><%'12 group rights%>
+<%'13 disable item%>
 <%'14 report name%><p class="help-example"><code>reports/&lt;name&gt;.asp</code> <code>_c.csv</code> <code>_s.csv</code> <code>.txt</code> <code>.Tab.txt</code> <code>.Rec.txt</code></p>
 <%'15 value lists%><%'16 mail settings%><p class="help-example"><code>MS CDONTS</code> <code>ChilkatSmtpQ</code> <code>Chilkat</code></p>
 <%'17 footer%><%'18 mail server%><%'19 apply to menus%><%'20 waiting time%><%'21 languages%><p class="help-example help-flags"><img src="images/languages/png/english.png" alt="1" width="30" height="20"> <img src="images/languages/png/german.png" alt="2" width="30" height="20"> <img src="images/languages/png/french.png" alt="3" width="30" height="20"> <img src="images/languages/png/italian.png" alt="4" width="30" height="20"> <img src="images/languages/png/spanish.png" alt="5" width="30" height="20"></p>

@@ -298,7 +298,7 @@ class Frame {
   static constexpr int kSettingsNavBlocks = 18;
   void WelcomeLine();   // 8 blocks
   void PresentUsers();  // no block
-  void PageFooter();    // 6 blocks
+  void PageFooter();    // 7 blocks
   void TextClose();
   void RightsClose();
   void UrlPostfix();
@@ -323,6 +323,7 @@ class Frame {
   std::string PresentUsersLabel;
 
  private:
+  std::string TextEditorLinkName() const;  // the footer's text editor link, in the session's language
   void FetchInto(std::string_view column, bool switch_buffering_on);
   // The steps of the rights lookup: whether the session is the public calendar account's, the
   // group of the session's sign-in values ("Administrator" also when `administrator` holds;

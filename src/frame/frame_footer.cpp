@@ -137,6 +137,17 @@ void Frame::PresentUsers() {
   PresentUsersLabel = std::string(one ? forms->singular : forms->plural);
 }
 
+// The name of the footer's link to the page text editor (its tooltip, and what a screen reader
+// reads for the pencil): its own row of the menu texts; a database seeded before that row has it
+// not, and then the editor's menu entry names the link.
+std::string Frame::TextEditorLinkName() const {
+  constexpr std::size_t kOwnRow = 44;
+  constexpr std::size_t kEditorEntry = 41;
+  const auto row = [&](std::size_t n) { return n < MenuTexts.size() ? vb::Trim(MenuTexts[n]) : std::string(); };
+  std::string name = row(kOwnRow);
+  return name.empty() ? row(kEditorEntry) : name;
+}
+
 void Frame::PageFooter() {
   const StoredMarkup footer =
       ReadStoredMarkup(*this, "Program_Settings.Copyright", DecodeStoredTextUntrimmed(SettingValue("Copyright")));
@@ -149,8 +160,10 @@ void Frame::PageFooter() {
     Blocks.Next();
     Out.Url(Language());
     Blocks.Next();
+    Out.Text(TextEditorLinkName());
+    Blocks.Next();
   } else {
-    Blocks.Skip(3);
+    Blocks.Skip(4);
   }
   Blocks.Next();
 }

@@ -263,12 +263,19 @@ class ListWriter {
     frame_.Blocks.Next();
   }
 
+  // An empty list of a member who sees only the aircraft they entered themselves while the club has
+  // others: the message says why and who can change it, not that there are no aircraft.
+  bool HiddenByRights() {
+    if (frame_.RightHolds(menu_items::kItems, "S")) return false;
+    return !frame_.Connection().Execute("SELECT 1 FROM Aircrafts WHERE Sign <> '' LIMIT 1").Eof();
+  }
+
   void EmptyMessage() {
     const bool searched = !state_.search_for.empty();
     if (searched) frame_.Blocks.Skip(kEmptyMessageBlocks);
     frame_.Blocks.Next();
     Font();
-    frame_.Out.Markup(frame_.Text(searched ? 17 : 16));
+    frame_.Out.Markup(frame_.Text(searched ? 17 : HiddenByRights() ? 19 : 16));
     frame_.Blocks.Next();
     if (!searched) frame_.Blocks.Skip(kEmptyMessageBlocks);
   }

@@ -60,15 +60,22 @@ std::array<std::string, menu_items::kCount> OfferedLetters(db::Connection& conne
   return offered;
 }
 
-// The new right string of item n: the checked boxes ("ON" exactly) whose letter the item offers;
-// without the full view also only letters the group held (a save may remove rights, not grant them).
+// The new right string of item n, in the letters' stored order: for a letter the item offers, its
+// checked box ("ON" exactly), and without the full view only when the group held it (a save may
+// remove rights, not grant them); a letter the item does not offer has no box, so it stays as the
+// group held it (an unchanged save changes no cell).
 std::string NewRightString(int item, std::string_view offered, const vb::Variant& held, bool full_view) {
+  const std::string held_letters = held.ToText();
   std::string rights;
   for (const RightBox& box : kRightBoxes) {
+    const bool was_held = held_letters.find(box.letter) != std::string::npos;
+    if (offered.find(box.letter) == std::string_view::npos) {
+      if (was_held) rights += box.letter;
+      continue;
+    }
     const std::string name = "C" + std::to_string(item) + std::string(box.suffix);
     if (PostedValue(name).ToText() != "ON") continue;
-    if (offered.find(box.letter) == std::string_view::npos) continue;
-    if (!full_view && held.ToText().find(box.letter) == std::string::npos) continue;
+    if (!full_view && !was_held) continue;
     rights += box.letter;
   }
   return rights;
@@ -144,7 +151,10 @@ void GroupRightsSave(Frame& frame, mail::Notifier& notifier) {
   std::vector<vb::Variant> values;
   for (int item = 1; item <= menu_items::kCount; ++item) {
     assignments += Column(item) + " = ?, ";
-    values.emplace_back(NewRightString(item, offered[item - 1], before.rights[item - 1], full_view));
+    const vb::Variant& held = before.rights[item - 1];
+    std::string rights = NewRightString(item, offered[item - 1], held, full_view);
+    // The same letters stay as stored (a Null stays Null).
+    values.push_back(rights == held.ToText() ? held : vb::Variant(std::move(rights)));
   }
   values.emplace_back(vb::Now());
   values.emplace_back(group);

@@ -25,8 +25,6 @@ using testing_support::PageRequest;
 using testing_support::PageRun;
 using testing_support::RunPage;
 
-inline constexpr int kCalendarBlocks = 1079;
-
 class CalendarSite : public ::testing::Test {
  protected:
   CalendarSite() : clock_(vb::DateTime{vb::DateSerial(2026, 3, 10).serial + 0.5}), clock_override_(clock_) {}
@@ -81,7 +79,6 @@ class CalendarSite : public ::testing::Test {
   PageRequest Request(const std::string& user_id, const std::string& user_name,
                       std::vector<std::pair<std::string, std::string>> query = {}) {
     PageRequest request = PageRequest::SignedIn("calendar", user_id);
-    request.blocks = kCalendarBlocks;
     request.session.emplace_back("UserName", vb::Variant(user_name));
     for (auto& [name, value] : query) request.query.emplace_back(name, value);
     return request;

@@ -93,7 +93,6 @@ TEST_F(EventAddReply, StoresTrimmedValuesAndTheWriter) {
 TEST_F(EventAddReply, ResultTextsAfterTheMenu) {
   site_.Execute("UPDATE Program_Settings SET Font = 'FF', Font_Size = '2' WHERE Skin_Selected = 1");
   PageRequest request = Post("member", "http://club.test/event_add.asp", "");
-  request.blocks = 213;
   const PageRun run = RunPage(site_, request);
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_NE(run.output.find("[180][181]The event has been added[182]FF[183]2[184]The new event is stored and can "
@@ -132,7 +131,6 @@ TEST_F(EventAddReply, BadInputIsRefusedWithItsReason) {
     SCOPED_TRACE(row.name);
     PageRequest request = Post("member", "http://club.test/event_add.asp", "");
     request.form = row.form;
-    request.blocks = 213;
     const PageRun run = RunPage(site_, request);
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(StoredEvents().size(), 1u);

@@ -37,14 +37,12 @@ class EventForms : public EventSite {
 
   PageRun Add() {
     PageRequest request = Member("event_add");
-    request.blocks = 221;
     return RunPage(site_, request);
   }
 
   PageRun Edit(const std::string& id) {
     PageRequest request = Member("event_edit");
     request.query = {{"ID", id}};
-    request.blocks = 224;
     return RunPage(site_, request);
   }
 };

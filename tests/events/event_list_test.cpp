@@ -31,7 +31,6 @@ class EventList : public EventSite {
   PageRun View(host::NameValueList query = {}) {
     PageRequest request = PageRequest::SignedIn("event_view", "member");
     request.query = std::move(query);
-    request.blocks = 239;
     return RunPage(site_, request);
   }
 
@@ -78,7 +77,6 @@ TEST_F(EventList, PagesOfTwenty) {
   site_.Execute("DELETE FROM Events WHERE ID > (SELECT min(ID) + 19 FROM Events)");
   PageRequest posted = PageRequest::SignedIn("event_view", "member");
   posted.form = {{"page", "2"}};
-  posted.blocks = 239;
   const PageRun run = RunPage(site_, posted);
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Rows(run.output).size(), 20u);

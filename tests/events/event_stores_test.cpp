@@ -33,7 +33,6 @@ class EventStores : public EventSite {
     form.emplace_back("ID", id);
     request.form = std::move(form);
     if (!referer.empty()) request.headers = {{"Referer", referer}};
-    request.blocks = 217;
     return RunPage(site_, request);
   }
 
@@ -140,7 +139,6 @@ TEST_F(EventStores, UpdateStoresNameColourGroupsAndTheWriter) {
   PageRequest admin = PageRequest::SignedIn("event_edit_reply", "member");
   admin.form = {{"ID", std::to_string(id)}, {"Event", "Trip"}, {"http_referer", "event_edit.asp_x"}};
   admin.session.emplace_back("Admin_ID", vb::Variant(" boss "));
-  admin.blocks = 217;
   ASSERT_FALSE(RunPage(site_, admin).failed());
   EXPECT_EQ(StoredRow(id), "Trip|#123456|Member|boss");
 }
@@ -235,7 +233,6 @@ class EventDelete : public EventStores {
     PageRequest request = PageRequest::SignedIn("event_delete_reply", "member");
     request.query = {{"ID", id}};
     if (!page.empty()) request.query.emplace_back("page", page);
-    request.blocks = 206;
     return RunPage(site_, request);
   }
 };

@@ -20,8 +20,6 @@ using testing_support::PageRequest;
 using testing_support::PageRun;
 using testing_support::RunPage;
 
-constexpr int kHelpBlocks = 40;
-
 class HelpPage : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -31,7 +29,6 @@ class HelpPage : public ::testing::Test {
   }
 
   PageRun Show(PageRequest request, const char* id) {
-    request.blocks = kHelpBlocks;
     if (id != nullptr) request.query = {{"ID", id}};
     return RunPage(site_, request);
   }

@@ -15,8 +15,6 @@ using testing_support::PageRequest;
 using testing_support::PageRun;
 using testing_support::RunPage;
 
-constexpr int kChooserBlocks = 33;
-
 class LanguageSelection : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -31,7 +29,6 @@ class LanguageSelection : public ::testing::Test {
   PageRun Run(std::vector<std::pair<std::string, vb::Variant>> session, host::NameValueList query) {
     PageRequest request;
     request.page = "language_selection";
-    request.blocks = kChooserBlocks;
     request.session = std::move(session);
     request.query = std::move(query);
     return RunPage(site_, request);

@@ -8,7 +8,7 @@
 namespace home_test {
 namespace {
 
-constexpr int kDayBlocks = 99;
+const int kDayBlocks = testing_support::PageBlockCount("date_selection");
 constexpr const char* kDay = "2026-03-10";
 
 vb::DateTime At(const char* text) { return vb::ParseDateText(text, vb::DateOrder::kYearMonthDay); }

@@ -9,7 +9,7 @@
 namespace home_test {
 namespace {
 
-constexpr int kHomeBlocks = 211;
+const int kHomeBlocks = testing_support::PageBlockCount("home");
 
 class Home : public HomeSite {
  protected:
@@ -44,7 +44,6 @@ TEST_F(Home, LanguageIsTakenOnceFromTheUserRowOrAskedFor) {
   for (const Row& row : rows) {
     site_.Execute("UPDATE Program_Settings SET LanguageSupport = ?", row.language_support);
     PageRequest request = row.request;
-    request.blocks = kHomeBlocks;
     const PageRun run = Run(request);
     ASSERT_FALSE(run.failed()) << row.name << ": " << run.error;
     EXPECT_EQ(run.output.find(Block(1)) != std::string::npos, row.prompt) << row.name;

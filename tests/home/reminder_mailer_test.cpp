@@ -15,7 +15,7 @@
 namespace home_test {
 namespace {
 
-constexpr int kHomeBlocks = 211;
+const int kHomeBlocks = testing_support::PageBlockCount("home");
 
 TEST(DuePoint, SmallestPointNotBelowTheDaysLeftOnceEach) {
   struct Row {

@@ -45,7 +45,6 @@ class ItemForm : public ItemSite {
   PageRun Edit(long long id) {
     PageRequest request = Member("item_edit");
     request.query = {{"ID", " " + std::to_string(id) + " "}};
-    request.blocks = 528;
     return RunPage(site_, request);
   }
 };
@@ -154,7 +153,6 @@ TEST_F(ItemForm, EntryForm) {
     SCOPED_TRACE(rights);
     SetRights(rights, "");
     PageRequest request = Member("item_add");
-    request.blocks = 525;
     const PageRun run = RunPage(site_, request);
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.session.Get("http_referer").ToText(), "item_add.asp_x");

@@ -33,7 +33,6 @@ class ItemList : public ItemSite {
   PageRun View(host::NameValueList query, const std::string& user = "member") {
     PageRequest request = PageRequest::SignedIn("item_view", user);
     request.query = std::move(query);
-    request.blocks = 331;
     return RunPage(site_, request);
   }
 
@@ -205,7 +204,6 @@ class ItemDelete : public ItemSite {
     PageRequest request = PageRequest::SignedIn("item_delete_reply", "member");
     request.query = {{"ID", id}};
     request.query.insert(request.query.end(), extra.begin(), extra.end());
-    request.blocks = 209;
     return RunPage(site_, request);
   }
 };

@@ -297,14 +297,12 @@ TEST_F(ItemStores, ResultMessages) {
   SetTexts("item_add_reply", {"Added", "Stored"});
   SetTexts("item_edit_reply", {"Saved", "Item no.", "stored"});
   PageRequest add = Post("item_add_reply", kAddForm, {{"Sign", "HB-1"}});
-  add.blocks = 205;
   PageRun run = RunPage(site_, add);
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Stretch(run.output, 181, 190), "[181][182]Maroon[183]Added[184]FF[185]2[186]Stored[187]FF[188]2[189]");
 
   PageRequest edit =
       Post("item_edit_reply", kEditForm, {{"ID", " " + std::to_string(Count("SELECT max(ID) FROM Aircrafts")) + " "}});
-  edit.blocks = 208;
   run = RunPage(site_, edit);
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Stretch(run.output, 183, 193),

@@ -45,7 +45,6 @@ class MailServerReply : public MailSettingsSite {
 
   PageRun Post(const std::string& user, host::NameValueList form, bool token = true) {
     PageRequest request = PageRequest::SignedIn("mail_config_reply", user);
-    request.blocks = kConfigReplyBlocks;
     request.form = std::move(form);
     if (token) request.headers = {{"Referer", "http://club.test/mail_config.asp?menuitem=2&hostnumber=1"}};
     return RunPage(site_, request);

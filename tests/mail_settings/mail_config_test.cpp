@@ -44,7 +44,6 @@ class MailServerForm : public MailSettingsSite {
 
   PageRun Form(const std::string& user, const std::string& item, const std::string& host) {
     PageRequest request = PageRequest::SignedIn("mail_config", user);
-    request.blocks = kConfigFormBlocks;
     request.query = {{"menuitem", item}, {"hostnumber", host}};
     return RunPage(site_, request);
   }
@@ -166,7 +165,6 @@ TEST_F(MailServerForm, RowsThatDoNotExistAreNotFound) {
   }
   // Without values: host 1 of menu item 1.
   PageRequest request = PageRequest::SignedIn("mail_config", "keeper");
-  request.blocks = kConfigFormBlocks;
   const PageRun run = RunPage(site_, request);
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_TRUE(Has(run, Block(189) + "1" + Block(190) + "1" + Block(191)));

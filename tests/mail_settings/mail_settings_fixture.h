@@ -24,11 +24,6 @@ using testing_support::PageRequest;
 using testing_support::PageRun;
 using testing_support::RunPage;
 
-inline constexpr int kSettingsFormBlocks = 294;
-inline constexpr int kSettingsReplyBlocks = 177;
-inline constexpr int kConfigFormBlocks = 385;
-inline constexpr int kConfigReplyBlocks = 201;
-
 class MailSettingsSite : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -37,12 +37,10 @@ class MailTriggers : public MailSettingsSite {
 
   PageRun Form(const std::string& user) {
     PageRequest request = PageRequest::SignedIn("mail_settings", user);
-    request.blocks = kSettingsFormBlocks;
     return RunPage(site_, request);
   }
   PageRun Store(const std::string& user, const host::NameValueList& form, bool token = true) {
     PageRequest request = PageRequest::SignedIn("mail_settings_reply", user);
-    request.blocks = kSettingsReplyBlocks;
     request.form = form;
     if (token) request.headers = {{"Referer", "http://club.test/mail_settings.asp"}};
     return RunPage(site_, request);

@@ -37,7 +37,6 @@ TEST_F(PlainValuesEscaped, ForgottenPasswordDialogue) {
       "WHERE Login_Id = 'member'");
   PageRequest request;
   request.page = "pw_reset";
-  request.blocks = 92;
   request.form = {{"step", "2"}, {"User_Info", "a<script>\"b@club.example"}};
   request.headers = {{"Referer", "http://club.example/default.asp"}};
   const PageRun run = session_test::RunPage(site_, request);
@@ -61,7 +60,6 @@ TEST_F(PlainValuesEscaped, ValueListFormValues) {
   site_.Execute("UPDATE DropDownValues SET DropDownBoxName_Eng = 'Members\xC2\xACTitle' WHERE DropDownBoxId = 10");
   PageRequest request = PageRequest::SignedIn("dropdownboxes_add_or_edit", "member");
   request.query = {{"DropDownBoxName", "Members\xC2\xACTitle"}};
-  request.blocks = 250;
   ExpectEscaped(session_test::RunPage(site_, request), 2);  // the value and its caption
 }
 
@@ -73,7 +71,6 @@ TEST_F(PlainValuesEscaped, TextEditorFields) {
   PageRequest request = PageRequest::SignedIn("text_edit", "member");
   request.session.emplace_back("Admin_ID", vb::Variant("Administrator"));
   request.query = {{"ProgramPage", "event_add"}};
-  request.blocks = 285;
   ExpectEscaped(session_test::RunPage(site_, request), 2);  // the explanation and text 1
 }
 

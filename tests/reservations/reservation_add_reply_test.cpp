@@ -22,7 +22,6 @@
 namespace reservations_test {
 namespace {
 
-constexpr int kReplyBlocks = 287;
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
 // A form post: 3 April 2030, 10:00 to 12:00 on the start day, item D-EABC, event Flight.
@@ -50,7 +49,6 @@ class ReservationAddReply : public BookingSite {
   PageRun Post(const Fields& changes, const std::string& user = "member",
                const std::string& referer = "http://club.test/reservation_add.asp") {
     PageRequest request = PageRequest::SignedIn("reservation_add_reply", user);
-    request.blocks = kReplyBlocks;
     if (!referer.empty()) request.headers = {{"Referer", referer}};
     for (const auto& [name, value] : FormFields(changes)) request.form.emplace_back(name, value);
     return RunPage(site_, request);

@@ -12,7 +12,6 @@
 namespace reservations_test {
 namespace {
 
-constexpr int kFormBlocks = 500;
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
 // The block that opens the selected form of each period list.
@@ -44,7 +43,6 @@ class ReservationAdd : public BookingSite {
  protected:
   PageRun Open(const Fields& query = {}, const std::string& user = "member") {
     PageRequest request = PageRequest::SignedIn("reservation_add", user);
-    request.blocks = kFormBlocks;
     for (const auto& [name, value] : query) request.query.emplace_back(name, value);
     return RunPage(site_, request);
   }
@@ -55,7 +53,6 @@ TEST_F(ReservationAdd, Exits) {
   site_.Execute("INSERT INTO Group_Rights (UserGroup, Menuitem1) VALUES ('Guests', 'SIUD')");
   PageRequest signed_out = PageRequest::SignedIn("reservation_add", "member");
   signed_out.session.clear();
-  signed_out.blocks = kFormBlocks;
   EXPECT_EQ(RunPage(site_, signed_out).redirect, "loggedout.asp");
   EXPECT_EQ(Open({}, "guest").redirect, "view_denied.asp");
   EXPECT_EQ(Open({}, "nobody").redirect, "default.asp");

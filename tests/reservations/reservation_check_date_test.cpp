@@ -10,7 +10,7 @@
 namespace check_list_test {
 namespace {
 
-constexpr int kBlocks = 159;
+const int kBlocks = testing_support::PageBlockCount("reservation_check_date");
 
 class CheckPage : public CheckListSite {
  protected:

@@ -16,7 +16,6 @@
 namespace reservations_test {
 namespace {
 
-constexpr int kDeleteBlocks = 232;
 constexpr int kMessage = 205;  // the message follows this block
 constexpr int kLink = 207;     // the return links' first block
 
@@ -56,7 +55,6 @@ class ReservationDelete : public ReservationSite {
   }
   PageRun Delete(const std::string& user, const std::string& name, const host::NameValueList& query) {
     PageRequest request = Signed("reservation_delete_reply", user, name);
-    request.blocks = kDeleteBlocks;
     request.query = query;
     return RunPage(site_, request);
   }

@@ -14,7 +14,6 @@
 namespace reservations_test {
 namespace {
 
-constexpr int kReplyBlocks = 278;
 // The result section's first block (after the menu).
 constexpr int kResult = 199;
 
@@ -34,7 +33,6 @@ class ReservationEditReply : public ReservationSite {
   // A post of the edit form: the reservation `id` for "Doe, Jane" on D-EABC, 14 May 2030 10:00 to 12:00.
   PageRequest Post(long long id, const std::string& user = "member", const std::string& name = "Doe, Jane") {
     PageRequest request = Signed("reservation_edit_reply", user, name);
-    request.blocks = kReplyBlocks;
     request.headers = {{"Referer", "http://club.test/reservation_edit.asp?ID=" + std::to_string(id)}};
     request.form = {{"ID", std::to_string(id)},
                     {"Reservation_Name", "Doe, Jane"},

@@ -10,13 +10,10 @@
 namespace reservations_test {
 namespace {
 
-constexpr int kEditBlocks = 631;
-
 class ReservationEdit : public ReservationSite {
  protected:
   PageRun Open(const std::string& user, const std::string& name, const std::string& id, const std::string& type = "1") {
     PageRequest request = Signed("reservation_edit", user, name);
-    request.blocks = kEditBlocks;
     request.query = {{"ID", id},    {"type", type},       {"orderby", " Date_Start "},
                      {"page", "2"}, {"SearchFor", "a&b"}, {"SearchWhere", "Sign"}};
     return RunPage(site_, request);

@@ -12,8 +12,6 @@
 namespace reservations_test {
 namespace {
 
-constexpr int kFormBlocks = 312;
-constexpr int kReplyBlocks = 178;
 constexpr int kChilkatRows = 250;  // first block of the Chilkat part
 constexpr int kSave = 295;
 constexpr int kReplyMessage = 157;  // the message follows its font run (157..159)
@@ -36,12 +34,10 @@ class QueueSettings : public ReservationSite {
 
   PageRun Form(const std::string& user) {
     PageRequest request = PageRequest::SignedIn("reservation_queue_settings", user);
-    request.blocks = kFormBlocks;
     return RunPage(site_, request);
   }
   PageRun Store(const std::string& user, const host::NameValueList& form, bool token = true) {
     PageRequest request = PageRequest::SignedIn("reservation_queue_settings_reply", user);
-    request.blocks = kReplyBlocks;
     request.form = form;
     if (token) request.headers = {{"Referer", "http://club.test/reservation_queue_settings.asp"}};
     return RunPage(site_, request);
@@ -118,7 +114,6 @@ TEST_F(QueueSettings, StoreGuardAndStoredForms) {
   EXPECT_EQ(Setting("AddTo"), "b@club.test");
   // Only the posted form's button stores: an address that names it stores nothing.
   PageRequest linked = PageRequest::SignedIn("reservation_queue_settings_reply", "keeper");
-  linked.blocks = kReplyBlocks;
   linked.query = {{"submit", "save"}, {"AddTo", "d@club.test"}};
   linked.headers = {{"Referer", "http://club.test/reservation_queue_settings.asp"}};
   run = RunPage(site_, linked);

@@ -15,7 +15,7 @@
 namespace check_list_test {
 namespace {
 
-constexpr int kBlocks = 537;
+const int kBlocks = testing_support::PageBlockCount("reservation_view");
 
 class ListPage : public CheckListSite {
  protected:

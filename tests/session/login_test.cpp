@@ -32,7 +32,6 @@ class Login : public SessionSite {
   PageRun Post(const std::string& id, const std::string& password, bool with_token = true,
                std::vector<std::pair<std::string, vb::Variant>> extra = {}) {
     PageRequest request = Member("login");
-    request.blocks = 13;
     request.form = {{"ID", id}, {"Password", password}};
     if (with_token) request.headers = {{"Referer", "http://club.example/default.asp"}};
     request.session.emplace_back("UserType", vb::Variant("before"));
@@ -176,7 +175,6 @@ TEST_F(Login, RefererRefusalLeavesTheSessionAlone) {
 
   // The hidden field counts when the referer header names no page.
   PageRequest request = Member("login");
-  request.blocks = 13;
   request.form = {{"ID", "member"}, {"Password", "pw"}, {"http_referer", "default.asp_x"}};
   EXPECT_EQ(RunPage(site_, request).redirect, kHome);
   request.form.back().second = "other.asp_x";
@@ -188,7 +186,6 @@ TEST_F(Login, SignsInFromAPostOnly) {
   for (const char* method : {"GET", "HEAD", "PUT"}) {
     SCOPED_TRACE(method);
     PageRequest request = Member("login");
-    request.blocks = 13;
     request.method = method;
     request.query = {{"ID", "member"}, {"Password", "pw"}};
     request.headers = {{"Referer", "http://club.example/default.asp"}};
@@ -199,7 +196,6 @@ TEST_F(Login, SignsInFromAPostOnly) {
     ExpectIdentity(run, {vb::Variant(true), "", "member", "Doe, Jane", "before"});
   }
   PageRequest posted = Member("login");
-  posted.blocks = 13;
   posted.method = "POST";
   posted.query = {{"ID", "member"}, {"Password", "pw"}};
   posted.headers = {{"Referer", "http://club.example/default.asp"}};

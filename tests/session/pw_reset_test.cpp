@@ -30,7 +30,6 @@ class PwReset : public SessionSite {
               std::vector<std::pair<std::string, vb::Variant>> session = {}, bool with_referer = true) {
     PageRequest request;
     request.page = "pw_reset";
-    request.blocks = 92;
     request.form = std::move(values);
     if (with_referer) request.headers = {{"Referer", "http://club.example/default.asp"}};
     request.session = std::move(session);

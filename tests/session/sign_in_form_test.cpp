@@ -13,7 +13,6 @@ class SignInForm : public SessionSite {
  protected:
   PageRun Default(PageRequest request = {}) {
     request.page = request.page.empty() ? "default" : request.page;
-    request.blocks = 48;
     return RunPage(site_, request);
   }
   // The page after the style element up to the end for the given middle part (blocks 30 to 39).
@@ -181,7 +180,6 @@ TEST(SignInWelcomeText, PlaceholdersAndLinksRemoved) {
 TEST_F(SignInForm, LogoutSpeaksTheSessionLanguageThenSignsOutAndAbandons) {
   SetTexts("logout", {"G1", "G2", "G3"}, "_Ger");
   PageRequest request = Member("logout");
-  request.blocks = 23;
   request.session.emplace_back("UserLanguage", vb::Variant("_Ger"));
   request.session.emplace_back("Admin_ID", vb::Variant("boss"));
   request.session.emplace_back("ReportSession", vb::Variant("7"));
@@ -204,7 +202,6 @@ TEST_F(SignInForm, LogoutSpeaksTheSessionLanguageThenSignsOutAndAbandons) {
 
 TEST_F(SignInForm, LoggedoutMarksSignedOutAndKeepsTheIdentity) {
   PageRequest request = Member("loggedout");
-  request.blocks = 19;
   const PageRun run = RunPage(site_, request);
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(run.output, Blocks(0, 6) + "Club[7]" + StyleElement() +

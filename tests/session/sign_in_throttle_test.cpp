@@ -97,7 +97,6 @@ class SignInLog : public SessionSite {
   }
   PageRun Post(const std::string& id, const std::string& password) {
     PageRequest request = PageRequest::SignedIn("login", "");
-    request.blocks = 13;
     request.form = {{"ID", id}, {"Password", password}};
     request.headers = {{"Referer", "http://club.example/default.asp"}};
     return RunPage(site_, request);

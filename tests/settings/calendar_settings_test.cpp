@@ -14,8 +14,7 @@
 namespace settings_test {
 namespace {
 
-constexpr int kFormBlocks = 511;
-constexpr int kReplyBlocks = 205;
+const int kFormBlocks = testing_support::PageBlockCount("calendar_settings");
 constexpr const char* kForm = "calendar_settings.asp";
 
 class CalendarSettings : public SettingsSite {
@@ -39,7 +38,6 @@ class CalendarSettings : public SettingsSite {
   PageRun Form(const std::string& agent = "Mozilla/5.0") {
     PageRequest request = PageRequest::SignedIn("calendar_settings", "member");
     request.headers = {{"User-Agent", agent}};
-    request.blocks = kFormBlocks;
     return RunPage(site_, request);
   }
 
@@ -65,7 +63,6 @@ class CalendarSettings : public SettingsSite {
   PageRun Save(const host::NameValueList& form, const std::string& form_page = kForm) {
     PageRequest request = Post("calendar_settings_reply", form_page, form);
     request.session.emplace_back("InformOthersAbout", vb::Variant("2"));
-    request.blocks = kReplyBlocks;
     return RunPage(site_, request);
   }
 };

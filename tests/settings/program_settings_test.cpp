@@ -12,8 +12,7 @@
 namespace settings_test {
 namespace {
 
-constexpr int kFormBlocks = 438;
-constexpr int kReplyBlocks = 202;
+const int kReplyBlocks = testing_support::PageBlockCount("program_settings_reply");
 constexpr const char* kForm = "program_settings.asp";
 
 class ProgramSettings : public SettingsSite {
@@ -32,7 +31,6 @@ class ProgramSettings : public SettingsSite {
     PageRequest request = PageRequest::SignedIn("program_settings", user);
     request.query = std::move(query);
     request.headers = {{"User-Agent", "Mozilla/5.0 Gecko"}};
-    request.blocks = kFormBlocks;
     return RunPage(site_, request);
   }
 
@@ -40,7 +38,6 @@ class ProgramSettings : public SettingsSite {
     PageRequest request = Post("program_settings_reply", kForm, std::move(form), user);
     if (!admin_id.empty()) request.session.emplace_back("Admin_ID", vb::Variant(admin_id));
     request.session.emplace_back("InformOthersAbout", vb::Variant("6"));
-    request.blocks = kReplyBlocks;
     return RunPage(site_, request);
   }
 };
@@ -114,7 +111,6 @@ TEST_F(ProgramSettings, StoreNeedsTheTokenAndBothLetters) {
     site_.Execute("UPDATE Program_Settings SET Delete_Reservations = 'old'");
     SetRight(12, row.right);
     PageRequest request = Post("program_settings_reply", row.form_page, {{"Delete_Reservations", "9"}});
-    request.blocks = kReplyBlocks;
     const PageRun run = RunPage(site_, request);
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.redirect, row.stored ? "" : "view_denied.asp");

@@ -14,8 +14,7 @@
 namespace settings_test {
 namespace {
 
-constexpr int kFormBlocks = 403;
-constexpr int kReplyBlocks = 185;
+const int kFormBlocks = testing_support::PageBlockCount("layout_settings");
 constexpr const char* kForm = "layout_settings.asp";
 
 class Skins : public SettingsSite {
@@ -39,13 +38,11 @@ class Skins : public SettingsSite {
 
   PageRun Editor(const std::string& user = "member") {
     PageRequest request = PageRequest::SignedIn("layout_settings", user);
-    request.blocks = kFormBlocks;
     return RunPage(site_, request);
   }
 
   PageRun Post(host::NameValueList form) {
     PageRequest request = SettingsSite::Post("layout_settings_reply", kForm, std::move(form));
-    request.blocks = kReplyBlocks;
     return RunPage(site_, request);
   }
 

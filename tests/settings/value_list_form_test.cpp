@@ -12,8 +12,6 @@
 namespace settings_test {
 namespace {
 
-constexpr int kBlocks = 250;
-
 class ValueListForm : public SettingsSite {
  protected:
   void SetUp() override {
@@ -41,7 +39,6 @@ class ValueListForm : public SettingsSite {
   PageRun Show(const std::string& requested, bool with_name = true) {
     PageRequest request = PageRequest::SignedIn("dropdownboxes_add_or_edit", "member");
     if (with_name) request.query = {{"DropDownBoxName", requested}};
-    request.blocks = kBlocks;
     return RunPage(site_, request);
   }
 };

@@ -14,7 +14,6 @@
 namespace settings_test {
 namespace {
 
-constexpr int kBlocks = 189;
 constexpr const char* kForm = "dropdownboxes_add_or_edit.asp";
 
 class ValueListStore : public SettingsSite {
@@ -40,7 +39,6 @@ class ValueListStore : public SettingsSite {
                                 {"DropDownBoxNameValues", old_value},
                                 {"DropDownBoxAdd_or_Update", new_value},
                                 {"DropDownBoxNotes", notes}});
-    request.blocks = kBlocks;
     return RunPage(site_, request);
   }
 
@@ -76,7 +74,6 @@ TEST_F(ValueListStore, NeedsTheTokenAndTheActionsLetter) {
                                 {"DropDownBoxNameValues", row.old_value},
                                 {"DropDownBoxAdd_or_Update", row.new_value},
                                 {"DropDownBoxNotes", "seen"}});
-    request.blocks = kBlocks;
     const PageRun run = RunPage(site_, request);
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.redirect, row.stored ? "" : "view_denied.asp");

@@ -77,6 +77,12 @@ std::vector<std::string> SiteBlockNames(const std::string& page) {
 
 }  // namespace
 
+int PageBlockCount(std::string_view page) {
+  const pelko::PageEntry* entry = pelko::Pages().Find("Pelko.c" + std::string(page));
+  if (entry == nullptr) throw std::runtime_error("no page registered as " + std::string(page));
+  return entry->row.blocks;
+}
+
 PageRun RunPage(FixtureSite& site, const PageRequest& request) { return RunPage(site, request, pelko::Pages()); }
 
 PageRun RunPage(FixtureSite& site, const PageRequest& request, const pelko::PageRegistry& registry) {
@@ -85,7 +91,8 @@ PageRun RunPage(FixtureSite& site, const PageRequest& request, const pelko::Page
   if (entry == nullptr) throw std::runtime_error("no page registered as " + prog_id);
 
   std::vector<std::string> markers;
-  for (int n = 0; n < request.blocks; ++n) markers.push_back(Block(n));
+  const int blocks = request.blocks > 0 ? request.blocks : entry->row.blocks > 0 ? entry->row.blocks : 1000;
+  for (int n = 0; n < blocks; ++n) markers.push_back(Block(n));
   const platform::Kept<host::Template> page_template(std::make_shared<const host::Template>(
       host::Template::FromBlocks(std::move(markers), prog_id, std::string(entry->exec_method),
                                  request.block_names.empty() ? SiteBlockNames(request.page) : request.block_names)));

@@ -63,7 +63,9 @@ struct PageRequest {
   std::vector<std::pair<std::string, vb::Variant>> session;  // session values before the run
   long session_id = 4711;
   std::size_t session_max_bytes = 0;  // the bound on the session's values (0: none; the host's is 64 KB)
-  int blocks = 1000;                  // blocks of the marker template ("[0]" .. "[blocks-1]")
+  // Blocks of the marker template ("[0]" .. "[blocks-1]"); 0: the page's own count, as its row in
+  // the page table states it (1000 for a test's page whose row states none).
+  int blocks = 0;
   // Names of the marker blocks (block_names[n] names block n); empty: those of the page's
   // template in the source tree's site/ folder, when it has one.
   std::vector<std::string> block_names;
@@ -89,6 +91,10 @@ struct PageRun {
 // Runs the page named by request.page from `registry` (default: the library's own pages).
 PageRun RunPage(FixtureSite& site, const PageRequest& request);
 PageRun RunPage(FixtureSite& site, const PageRequest& request, const pelko::PageRegistry& registry);
+
+// The block count that the library's page table states for page `page` ("home"): the marker
+// template a run gets by default, for a test that checks the page's last block.
+int PageBlockCount(std::string_view page);
 
 // "[a][a+1]...[b]": the marker text of the consecutive blocks a to b.
 std::string Blocks(int first, int last);

@@ -24,8 +24,6 @@ using testing_support::PageRequest;
 using testing_support::PageRun;
 using testing_support::RunPage;
 
-inline constexpr int kEditorBlocks = 285;
-inline constexpr int kStoreBlocks = 179;
 inline const std::string kEndMark = "\xC2\xAC";  // "¬"
 
 class TextSite : public FrameSite {
@@ -48,7 +46,6 @@ class TextSite : public FrameSite {
   static PageRequest Editor(host::NameValueList query = {}, const std::string& user = "member") {
     PageRequest request = PageRequest::SignedIn("text_edit", user);
     request.query = std::move(query);
-    request.blocks = kEditorBlocks;
     return request;
   }
 
@@ -63,7 +60,6 @@ class TextSite : public FrameSite {
     request.form = std::move(form);
     request.headers = {{"Referer", "http://club.test/text_edit.asp?ProgramPage=x"}};
     if (!language.empty()) request.session.emplace_back("TextLanguage", vb::Variant(language));
-    request.blocks = kStoreBlocks;
     return request;
   }
 

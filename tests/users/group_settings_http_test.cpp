@@ -130,6 +130,36 @@ TEST_F(GroupSettingsHttp, SaveWithoutFullViewKeepsTheStandardGroup) {
 // An address that carries the save or the move, followed from a page of this site or typed into
 // the address bar, shows the editor and changes no right and no user's group; the form posted
 // from the served page saves.
+// A save of the editor's form as served changes no cell: the Administrator group holds every
+// letter on every item, also letters an item's grid offers no box for, and a Null right stays Null.
+TEST_F(GroupSettingsHttp, AnUnchangedSaveChangesNoCell) {
+  {
+    db::Connection connection = served_->Connect();
+    connection.Execute("UPDATE Group_Rights SET Menuitem3 = NULL WHERE UserGroup = 'Administrator'");
+  }
+  Browser administrator(served_->Port());
+  SignIn(administrator, "Administrator", "Tail-Wind 7");
+  const HttpReply editor = administrator.Get("/group_settings.asp?GroupBox=Administrator",
+                                             {{"Referer", administrator.Address("/home.asp")}});
+  ASSERT_EQ(editor.status, 200);
+  const ServedForm form = ReadForm(editor.body, "class=\"group-form\"");
+  ASSERT_EQ(form.Value("GroupBox"), "Administrator");
+  const std::string before = RightsAndGroups();
+  const auto null_rights = [&] {
+    db::Connection connection = served_->Connect();
+    return connection.Execute("SELECT count(*) FROM Group_Rights WHERE Menuitem3 IS NULL").Field(0).LongValue();
+  };
+  ASSERT_EQ(null_rights(), 1);
+  const HttpReply saved = administrator.Post("/group_settings.asp", form.Body("BenutzergruppeAnpassen"),
+                                             {{"Referer", administrator.Address("/group_settings.asp")}});
+  EXPECT_EQ(saved.Header("Location"), "group_settings_reply.asp?UserGroup=Administrator");
+  EXPECT_EQ(RightsAndGroups(), before);
+  EXPECT_EQ(null_rights(), 1);
+  EXPECT_NE(before.find("Administrator;0;Administrators: every right on every menu item.;VSIUD;VSIUD;;VSIUD;"),
+            std::string::npos)
+      << before;
+}
+
 TEST_F(GroupSettingsHttp, LinksNeverSaveOrMove) {
   SetMemberRights("VSU");
   Browser browser(served_->Port());

@@ -7,7 +7,6 @@
 namespace users_test {
 namespace {
 
-constexpr int kBlocks = 406;
 constexpr int kGridRow = 306;  // the first block of a grid row
 constexpr int kNotes = 347;    // the first block after the grid rows
 
@@ -23,7 +22,6 @@ class GroupEditor : public UserSite {
   PageRun Run(const host::NameValueList& form, bool administrator, const host::NameValueList& query = {}) {
     PageRequest request = Member("group_settings");
     if (administrator) request.session.emplace_back("Admin_ID", vb::Variant("Administrator"));
-    request.blocks = kBlocks;
     request.form = form;
     request.query = query;
     PageRun run = RunPage(site_, request);
@@ -296,7 +294,6 @@ TEST_F(GroupEditor, EmptySessionValuesMatchNoUser) {
   SetRight(7, "VU");
   AddPerson("", "Nobody", "Empty", "Member");
   PageRequest request = PageRequest::SignedIn("group_settings", "member");
-  request.blocks = kBlocks;
   const PageRun run = RunPage(site_, request);
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(run.output.find("Nobody"), std::string::npos);
@@ -376,7 +373,6 @@ TEST_F(GroupEditor, GridOffersAndChecks) {
 TEST_F(GroupEditor, ConfirmationNamesTheGroup) {
   SetTexts("group_settings_reply", {"r1", " r2 ", "r3", " r4 "});
   PageRequest request = Member("group_settings_reply");
-  request.blocks = 182;
   request.query = {{"UserGroup", " <b>&\" "}};
   for (const auto& [right, saved] : {std::pair{"V", "r4"}, std::pair{"VS", "r2"}}) {
     SCOPED_TRACE(right);

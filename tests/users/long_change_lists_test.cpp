@@ -47,7 +47,6 @@ TEST_F(LongChangeLists, ALongChangeListIsCutAndTheSaveReported) {
   PageRequest edit = Member("user_edit_reply");
   edit.form = {{"ID", std::to_string(member)}, {"Firstname", "Jane"}, {"Lastname", "Doe"}, {"Notes", notes}};
   edit.headers = {{"Referer", "http://club.test/user_edit.asp?ID=" + std::to_string(member)}};
-  edit.blocks = 239;
   PageRequest group = Member("group_settings");
   group.session.emplace_back("Admin_ID", vb::Variant("Administrator"));
   group.form = {{"BenutzergruppeAnpassen", "1"},
@@ -94,7 +93,6 @@ TEST_F(LongChangeLists, NotesFilledInWhereNoneWereSetAreNotified) {
     PageRequest edit = Member("user_edit_reply");
     edit.form = {{"ID", std::to_string(member)}, {"Firstname", "Jane"}, {"Lastname", "Doe"}, {"Notes", notes}};
     edit.headers = {{"Referer", "http://club.test/user_edit.asp?ID=" + std::to_string(member)}};
-    edit.blocks = 239;
     edit.session_max_bytes = kHostSessionBytes;
     const PageRun run = RunPage(site_, edit);
     ASSERT_FALSE(run.failed()) << run.error;
@@ -107,7 +105,6 @@ TEST_F(LongChangeLists, NotesFilledInWhereNoneWereSetAreNotified) {
   PageRequest unchanged = Member("user_edit_reply");
   unchanged.form = {{"ID", std::to_string(member)}, {"Firstname", "Jane"}, {"Lastname", "Doe"}, {"Notes", ""}};
   unchanged.headers = {{"Referer", "http://club.test/user_edit.asp?ID=" + std::to_string(member)}};
-  unchanged.blocks = 239;
   const PageRun run = RunPage(site_, unchanged);
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(run.session.Get("Change").ToText(), "");

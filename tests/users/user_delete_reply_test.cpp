@@ -9,8 +9,6 @@
 namespace users_test {
 namespace {
 
-constexpr int kBlocks = 230;
-
 class UserDelete : public UserSite {
  protected:
   void SetUp() override {
@@ -20,7 +18,6 @@ class UserDelete : public UserSite {
 
   PageRun Delete(const std::string& login_id, const host::NameValueList& query, bool admin = false) {
     PageRequest request = PageRequest::SignedIn("user_delete_reply", login_id);
-    request.blocks = kBlocks;
     request.query = query;
     if (admin) request.session.emplace_back("Admin_ID", vb::Variant(login_id));
     return RunPage(site_, request);

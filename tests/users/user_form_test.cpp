@@ -13,8 +13,6 @@
 namespace users_test {
 namespace {
 
-constexpr int kEditBlocks = 248;
-constexpr int kAddBlocks = 240;
 constexpr int kEditRows = 182;  // the first block of the rows in user_edit.asp
 constexpr int kAddRows = 174;   // in user_add.asp
 
@@ -66,7 +64,6 @@ class UserForms : public UserFormSite {
     PageRequest request = PageRequest::SignedIn("user_edit", user);
     request.session.emplace_back("UserName", vb::Variant(user == "member" ? "Doe, Jane" : ""));
     request.query = {{"ID", std::to_string(id)}};
-    request.blocks = kEditBlocks;
     return request;
   }
 
@@ -375,7 +372,6 @@ TEST_F(UserForms, EntryFormRowsAreEmptyAndSubmitNeedsI) {
     SCOPED_TRACE(item5);
     SetRights(item5, "VS");
     PageRequest request = Member("user_add");
-    request.blocks = kAddBlocks;
     const PageRun run = RunPage(site_, request);
     ASSERT_FALSE(run.failed()) << run.error;
     if (std::string(item5) == "vi") {

@@ -12,8 +12,6 @@
 namespace users_test {
 namespace {
 
-constexpr int kBlocks = 936;
-
 std::vector<std::string> DirectoryTexts() {
   std::vector<std::string> texts(63);
   for (int n = 1; n <= 63; ++n) texts[static_cast<std::size_t>(n - 1)] = "t" + std::to_string(n);
@@ -31,7 +29,6 @@ class Directory : public UserSite {
   PageRun View(const host::NameValueList& query, const std::string& login_id = "member", bool admin = false) {
     PageRequest request = Member("user_main");
     if (login_id != "member") request = PageRequest::SignedIn("user_main", login_id);
-    request.blocks = kBlocks;
     request.query = query;
     if (admin) request.session.emplace_back("Admin_ID", vb::Variant(login_id));
     PageRun run = RunPage(site_, request);

@@ -18,8 +18,6 @@ namespace {
 
 const std::string kEditForm = "http://club.test/user_edit.asp?ID=1";
 const std::string kAddForm = "http://club.test/user_add.asp";
-constexpr int kEditReplyBlocks = 239;
-constexpr int kAddReplyBlocks = 237;
 constexpr int kEditOutcome = 187;  // the first block after the heading of user_edit_reply.asp
 constexpr int kAddOutcome = 185;   // of user_add_reply.asp
 
@@ -51,7 +49,6 @@ class UserStores : public UserFormSite {
     request.form = std::move(form);
     request.method = "POST";
     if (!referer.empty()) request.headers = {{"Referer", referer}};
-    request.blocks = page == "user_add_reply" ? kAddReplyBlocks : kEditReplyBlocks;
     return request;
   }
 
