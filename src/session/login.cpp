@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "frame/administrator.h"
 #include "frame/installation.h"
 #include "platform/log/event_log.h"
 #include "frame/session_names.h"
@@ -22,7 +23,6 @@
 namespace pelko {
 namespace {
 
-constexpr std::string_view kFixedAdministrator = "Administrator";
 constexpr long long kReportLinkSeconds = 20;
 
 }  // namespace
@@ -46,7 +46,7 @@ void clogin::Execclogin() {
     RefusedExit();
   }
   if (FixedAdministratorMatches()) {
-    Frame::SetSessionValue(session_names::kAdminId, vb::Variant(std::string(kFixedAdministrator)));
+    Frame::SetSessionValue(session_names::kAdminId, vb::Variant(std::string(kAdministrator)));
     MarkSignedIn();
     SuccessExit(4);
   }
@@ -83,7 +83,7 @@ void clogin::TakePendingReportLink() {
 }
 
 bool clogin::FixedAdministratorMatches() const {
-  if (id_ != kFixedAdministrator) return false;
+  if (id_ != kAdministrator) return false;  // a credential: the typed id matches exactly
   const auto settings = CurrentInstallationSettings();
   return settings && AdministratorPasswordAccepts(settings->admin_password_hash, password_);
 }
@@ -99,7 +99,7 @@ void clogin::CheckUsersRows() {
   for (; !rows.Eof(); rows.MoveNext()) {
     if (!PasswordAccepts(rows.Field("Password"), password_)) continue;
     const vb::Variant login_id = rows.Field("Login_Id");
-    if (rows.Field("UserGroup").ToText() == "Administrator") {
+    if (IsAdministrator(rows.Field("UserGroup").ToText())) {
       Frame::SetSessionValue(session_names::kAdminId, login_id);
     } else if (SiteOffline(frame_)) {
       rows.Close();
