@@ -83,7 +83,7 @@ void clogin::TakePendingReportLink() {
 }
 
 bool clogin::FixedAdministratorMatches() const {
-  if (id_ != kAdministrator) return false;  // a credential: the typed id matches exactly
+  if (!IsAdministrator(id_)) return false;
   const auto settings = CurrentInstallationSettings();
   return settings && AdministratorPasswordAccepts(settings->admin_password_hash, password_);
 }

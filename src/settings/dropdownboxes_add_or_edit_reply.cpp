@@ -7,6 +7,7 @@
 #include "frame/yes_no.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/value/ascii.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/strings.h"
 #include "settings/value_lists.h"
@@ -18,6 +19,10 @@ namespace {
 bool HoldsMarkup(const std::string& value, std::string_view what) {
   return vb::InStr(ReplaceAll(value, " ", ""), what, vb::CompareMode::kText) > 0;
 }
+
+// The Administrator group however a post spells it, matched as the database matches the rows
+// this store rewrites (NOCASE): letter case aside, every blank counting.
+bool NamesAdministratorGroup(std::string_view value) { return platform::SameIgnoringCase(value, kAdministrator); }
 
 }  // namespace
 
@@ -135,16 +140,16 @@ bool cdropdownboxes_add_or_edit_reply::StoreValue() {
   }
 }
 
-// The Administrator group keeps its name in the user group box, by the one rule that says what
-// names it (IsAdministrator), on every path: a rename or deletion of it is refused as a group the
-// system needs, an add of its name or a rename to it as a group that exists.
+// The Administrator group keeps its name in the user group box, by one rule on every path: a
+// rename or deletion of it is refused as a group the system needs, an add of its name or a
+// rename to it as a group that exists.
 bool cdropdownboxes_add_or_edit_reply::AdministratorGroupRefused() {
   if (!settings::IsColumn(posted_column_, "UserGroup")) return false;
-  if (IsAdministrator(old_value_)) {
+  if (NamesAdministratorGroup(old_value_)) {
     outcome_ = Outcome::kGroupKept;
     return true;
   }
-  if (!IsAdministrator(new_value_)) return false;
+  if (!NamesAdministratorGroup(new_value_)) return false;
   outcome_ = Outcome::kGroupExists;
   return true;
 }

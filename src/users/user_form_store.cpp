@@ -7,6 +7,7 @@
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/value/ascii.h"
 #include "platform/value/runtime_error.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/strings.h"
@@ -169,7 +170,8 @@ UserCheck CheckUser(db::Connection& connection, const PostedUser& posted, std::o
   for (db::Recordset rows = ComparedRows(connection, "SELECT Login_Id", exclude_id); !rows.Eof(); rows.MoveNext()) {
     if (vb::LCase(rows.Field(0).ToText()) == login_id) check.login_unique = false;
   }
-  if (IsAdministrator(login_id) || (!by_administrator && login_id == kPublicAccount)) check.login_unique = false;
+  if (platform::SameIgnoringCase(login_id, kAdministrator) || (!by_administrator && login_id == kPublicAccount))
+    check.login_unique = false;
   const std::string joined =
       vb::LCase(posted.Trimmed("Firstname") + posted.Trimmed("Middlename") + posted.Trimmed("Lastname"));
   for (db::Recordset rows =
