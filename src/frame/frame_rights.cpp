@@ -20,10 +20,8 @@
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "frame/yes_no.h"
-#include "host/value_map.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-#include "platform/value/ascii.h"
 
 namespace pelko {
 namespace {

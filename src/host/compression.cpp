@@ -14,7 +14,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "host/value_map.h"
 #include "platform/value/ascii.h"
 
 namespace host {
