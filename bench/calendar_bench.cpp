@@ -32,7 +32,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
@@ -51,6 +50,7 @@
 #include "machine.h"
 #include "pages/page_table.h"
 #include "platform/db/connection.h"
+#include "platform/value/ascii.h"
 #include "support/page_runner.h"
 #include "support/site_server.h"
 #include "wrk.h"
@@ -216,8 +216,7 @@ std::string WireCoding(const std::string& url, const std::string& cookie) {
   while (std::fgets(line, sizeof line, pipe)) {
     std::string text(line);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    std::string lower = text;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string lower = platform::AsciiLower(text);
     if (lower.starts_with("content-encoding:")) encoding = text.substr(text.find_first_not_of(' ', 17));
     if (text.starts_with("wire-bytes ")) bytes = std::atof(text.c_str() + 11);
   }

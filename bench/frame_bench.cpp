@@ -66,6 +66,7 @@
 #include "pages/page_table.h"
 #include "session/default.h"
 #include "platform/db/connection.h"
+#include "platform/value/ascii.h"
 #include "support/page_runner.h"
 #include "support/site_server.h"
 #include "wrk.h"
@@ -113,10 +114,8 @@ struct Reply {
   std::string headers;
   std::string body;
   std::string Header(std::string_view name) const {
-    std::string lower_headers = headers;
-    std::string lower_name(name);
-    for (char& c : lower_headers) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (char& c : lower_name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string lower_headers = platform::AsciiLower(headers);
+    const std::string lower_name = platform::AsciiLower(name);
     std::size_t at = lower_headers.find("\r\n" + lower_name + ":");
     if (at == std::string::npos) return {};
     at += 3 + lower_name.size();

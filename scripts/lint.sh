@@ -7,6 +7,8 @@
 # as literals; a page row names its guard's menu item (menu_items::kSettings), never by its
 # number; outside the frame no page text is escaped for the page head by hand (Frame::HeadText
 # writes it) and no file defines its own lower-casing (platform/value/ascii.h holds the one);
+# names compare without letter case only through platform::SameIgnoringCase (no tolower compare,
+# strcasecmp or hand-shifted letter anywhere else);
 # a typed value is tested for emptiness by vb::IsBlank, never by trimming it and testing the rest;
 # every source and script file starts with its header comment naming its own path;
 # every source folder has a README.md; C++ files are formatted as .clang-format says. It checks
@@ -86,6 +88,27 @@ findings=$(
 if [ -n "$findings" ]; then
   echo "$findings" | sort -t: -k1,1 -k2,2n
   found=1
+fi
+
+# --- One case-blind comparison -------------------------------------------------------------
+# Names compare without letter case through platform::SameIgnoringCase and fold through
+# platform::AsciiLower/AsciiUpper (platform/value/ascii.h); text users read folds through vb::LCase
+# and vb::UCase (platform/vb/strings.cpp). Anywhere else in src/, tests/ or bench/, the habit is a
+# finding, whatever the helper is called: a call of the C library's case functions (tolower,
+# toupper, strcasecmp, stricmp and their kin, whose answer also depends on the locale), or a
+# letter range test that shifts the letter ("c >= 'A' && c <= 'Z' ? c - 'A' + 'a'", "+ 32").
+# Comment lines are passed over.
+mapfile -t case_sources < <(printf '%s\n' "${files[@]}" | grep -E '^(src|tests|bench)/.*\.(h|cpp)$' |
+  grep -vxF -e 'src/platform/value/ascii.h' -e 'src/platform/vb/strings.cpp')
+case_call='(^|[^[:alnum:]_])(tow?(lower|upper)|str(n)?casecmp|_?str(n)?icmp|sqlite3_str(n)?icmp|iequals)[[:space:]]*\('
+case_shift="<=[[:space:]]*'[Zz]'[^;]*([-+][[:space:]]*'[Aa]'|[-+][[:space:]]*32([^0-9]|\$)|\\([[:space:]]*'[Aa]'[[:space:]]*-)"
+if [ "${#case_sources[@]}" -gt 0 ]; then
+  findings=$(grep -nHE "$case_call|$case_shift" "${case_sources[@]}" | code_lines | cut -d: -f1-2 |
+    sed 's/$/: a case-blind comparison or letter fold of its own (platform::SameIgnoringCase, AsciiLower, AsciiUpper)/')
+  if [ -n "$findings" ]; then
+    echo "$findings"
+    found=1
+  fi
 fi
 
 # --- A typed value that shows nothing is empty ---------------------------------------------

@@ -23,11 +23,11 @@
 <%'15 value lists%><%'16 mail settings%><p class="help-example"><code>MS CDONTS</code> <code>ChilkatSmtpQ</code> <code>Chilkat</code></p>
 <%'17 footer%><%'18 mail server%><%'19 apply to menus%><%'20 waiting time%><%'21 languages%><p class="help-example help-flags"><img src="images/languages/png/english.png" alt="1" width="30" height="20"> <img src="images/languages/png/german.png" alt="2" width="30" height="20"> <img src="images/languages/png/french.png" alt="3" width="30" height="20"> <img src="images/languages/png/italian.png" alt="4" width="30" height="20"> <img src="images/languages/png/spanish.png" alt="5" width="30" height="20"></p>
 <%'22 offline%><%'23 language%><ul class="lang-list">
-  <li><a class="lang-link" href="language_selection.asp?language=_Eng&amp;LinkKey=<%'24%>"><img src="images/languages/png/english.png" alt="" width="48" height="32"><span>English</span></a></li>
-  <li><a class="lang-link" href="language_selection.asp?language=_Ger&amp;LinkKey=<%'25%>"><img src="images/languages/png/german.png" alt="" width="48" height="32"><span>Deutsch</span></a></li>
-  <li><a class="lang-link" href="language_selection.asp?language=_Fra&amp;LinkKey=<%'26%>"><img src="images/languages/png/french.png" alt="" width="48" height="32"><span>Français</span></a></li>
-  <li><a class="lang-link" href="language_selection.asp?language=_Ita&amp;LinkKey=<%'27%>"><img src="images/languages/png/italian.png" alt="" width="48" height="32"><span>Italiano</span></a></li>
-  <li><a class="lang-link" href="language_selection.asp?language=_Esp&amp;LinkKey=<%'28%>"><img src="images/languages/png/spanish.png" alt="" width="48" height="32"><span>Español</span></a></li>
+  <li><a class="lang-link" href="language_selection.asp?language=_Eng<%'24%>"><img src="images/languages/png/english.png" alt="" width="48" height="32"><span>English</span></a></li>
+  <li><a class="lang-link" href="language_selection.asp?language=_Ger<%'25%>"><img src="images/languages/png/german.png" alt="" width="48" height="32"><span>Deutsch</span></a></li>
+  <li><a class="lang-link" href="language_selection.asp?language=_Fra<%'26%>"><img src="images/languages/png/french.png" alt="" width="48" height="32"><span>Français</span></a></li>
+  <li><a class="lang-link" href="language_selection.asp?language=_Ita<%'27%>"><img src="images/languages/png/italian.png" alt="" width="48" height="32"><span>Italiano</span></a></li>
+  <li><a class="lang-link" href="language_selection.asp?language=_Esp<%'28%>"><img src="images/languages/png/spanish.png" alt="" width="48" height="32"><span>Español</span></a></li>
 </ul>
 <%'29 index%><h1 class="help-index-title"><%'30%></h1>
 <div class="help-index">

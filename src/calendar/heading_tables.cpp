@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/db/connection.h"
+#include "platform/value/ascii.h"
 #include "platform/vb/strings.h"
 
 namespace pelko::calendar {
@@ -95,13 +96,9 @@ class HeadingReader {
 }  // namespace
 
 std::optional<std::size_t> TableRows::Column(std::string_view name) const {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string& column = names[i];
-    if (column.size() == name.size() && std::equal(column.begin(), column.end(), name.begin(),
-                                                   [lower](char a, char b) { return lower(a) == lower(b); })) {
-      return i;
-    }
+    if (platform::SameIgnoringCase(column, name)) return i;
   }
   return std::nullopt;
 }

@@ -1,7 +1,6 @@
 // src/events/event_form.cpp: the rows of the event form and the place of the stored colour's mark.
 #include "events/event_form.h"
 
-#include <cctype>
 #include <optional>
 
 #include "frame/colours.h"
@@ -10,17 +9,10 @@
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/value/ascii.h"
 
 namespace pelko::events {
 namespace {
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
 
 // The colour values of the value lists, in the order of their leading number.
 db::Recordset OpenColourValues(db::Connection& connection) {
@@ -160,7 +152,7 @@ bool ColourOffered(db::Connection& connection, std::string_view colour) {
 
 bool IsStoredColour(std::string_view offered, std::string_view stored) {
   const std::string wanted = TrimBlanks(stored);
-  return !wanted.empty() && SameIgnoringCase(offered, wanted);
+  return !wanted.empty() && platform::SameIgnoringCase(offered, wanted);
 }
 
 }  // namespace pelko::events

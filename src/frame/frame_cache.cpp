@@ -2,7 +2,6 @@
 // Layer: frame (Pelko).
 #include "frame/frame_cache.h"
 
-#include <cctype>
 #include <functional>
 
 #include "frame/counted_read.h"
@@ -18,8 +17,6 @@ namespace pelko {
 namespace {
 
 constexpr int kMaxTexts = kPageTextSlots - 1;
-
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The join that gives the rows only when the kept counter (?1) is out of date (counted_read.h).
 // The condition bounds the row id, so that a current counter costs one seek past the last row
@@ -171,18 +168,13 @@ KeptRow::KeptRow(std::vector<std::string> names, std::vector<vb::Variant> values
 std::size_t KeptRow::FoldedHash::operator()(std::string_view name) const {
   if (name.empty()) return 0;
   std::size_t hash = name.size();
-  hash = hash * 131 + static_cast<unsigned char>(FoldAscii(name.front()));
-  hash = hash * 131 + static_cast<unsigned char>(FoldAscii(name[name.size() / 2]));
-  return hash * 131 + static_cast<unsigned char>(FoldAscii(name.back()));
+  hash = hash * 131 + static_cast<unsigned char>(platform::AsciiLower(name.front()));
+  hash = hash * 131 + static_cast<unsigned char>(platform::AsciiLower(name[name.size() / 2]));
+  return hash * 131 + static_cast<unsigned char>(platform::AsciiLower(name.back()));
 }
 
 bool KeptRow::FoldedEqual::operator()(std::string_view a, std::string_view b) const {
-  if (a.size() != b.size()) return false;
-  if (a == b) return true;  // the usual case: the name spelled as the column is
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  }
-  return true;
+  return a == b || platform::SameIgnoringCase(a, b);  // the usual case first: the name spelled as the column is
 }
 
 const vb::Variant& KeptRow::Field(std::string_view name) const {

@@ -6,6 +6,7 @@
 // offset from UTC ("+02:00"), starting the file anew once it has
 // grown past 500000 bytes; values in an entry lose control characters and are cut short. Layer: frame (Pelko).
 #include "frame/frame.h"
+#include "frame/administrator.h"
 #include "frame/frame_host.h"
 #include "frame/page_writer.h"
 #include "frame/session_log_file.h"
@@ -36,7 +37,7 @@ std::string LogEntryValue(std::string_view value) {
 
 void Frame::SessionLog() {
   const std::string log_user = AdminThenUserId();
-  if (log_user == "Administrator" || log_user.empty()) return;
+  if (IsAdministrator(log_user) || log_user.empty()) return;
 
   PageName = PageNameFromScript(ServerVariable("script_name").ToText());
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "frame/frame.h"
+#include "frame/administrator.h"
 #include "frame/frame_cache.h"
 #include "frame/markup_allow_list.h"
 #include "frame/page_rows.h"
@@ -108,7 +109,7 @@ void Frame::WelcomeLine() {
 
   WelcomeIdentity who;
   who.id = vb::Trim(SessionValue(session_names::kId).ToText());
-  who.without_links = SessionValue(session_names::kUserType).ToText() == "dummyuser" && RequestGroup != "Administrator";
+  who.without_links = SessionValue(session_names::kUserType).ToText() == "dummyuser" && !IsAdministrator(RequestGroup);
   who.user_name = SessionValue(session_names::kUserName).ToText();
   who.admin_id = SessionValue(session_names::kAdminId).ToText();
   who.user_id = SessionValue(session_names::kUserId).ToText();
@@ -154,7 +155,7 @@ void Frame::PageFooter() {
   Blocks.Next();
   Out.Markup(footer);
   Blocks.Next();
-  if (RequestGroup == "Administrator" || !SessionValue(session_names::kAdminId).ToText().empty()) {
+  if (IsAdministrator(RequestGroup) || !SessionValue(session_names::kAdminId).ToText().empty()) {
     Blocks.Next();
     Out.Url(PageName);
     Blocks.Next();

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "frame/frame.h"
+#include "frame/administrator.h"
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
 
@@ -97,7 +98,7 @@ class MenuWriter {
 void Frame::NavMenu() {
   MenuWriter menu(*this);
   auto v = [&menu](int item) { return menu.Carries(item); };
-  const bool fixed_admin = SessionValue(session_names::kAdminId).ToText() == "Administrator";
+  const bool fixed_admin = IsAdministrator(SessionValue(session_names::kAdminId).ToText());
 
   // Frame head: m .. m+6.
   menu.Block();

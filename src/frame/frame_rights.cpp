@@ -12,6 +12,7 @@
 #include <string>
 
 #include "frame/frame.h"
+#include "frame/administrator.h"
 #include "frame/menu_items.h"
 #include "frame/frame_cache.h"
 #include "frame/frame_host.h"
@@ -19,7 +20,6 @@
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "frame/yes_no.h"
-#include "host/value_map.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 
@@ -33,7 +33,7 @@ constexpr std::string_view kMenuItemColumns[menu_items::kCount] = {
 // The fixed administrator id signs in with the installation's password and may have no Users
 // row: its session holds Admin_ID "Administrator" and no row ID (a row's sign-in sets the ID).
 bool FixedAdministratorSession() {
-  return Frame::SessionValue(session_names::kAdminId).ToText() == "Administrator" &&
+  return IsAdministrator(Frame::SessionValue(session_names::kAdminId).ToText()) &&
          Frame::SessionValue(session_names::kId).ToText().empty();
 }
 
@@ -68,11 +68,11 @@ std::optional<std::string> Frame::GroupOfSession(bool administrator) {
     // goes, an administrator-group member's as well as a plain member's. A member signed in as
     // an administrator whose row has since left the group Administrator holds its rights no
     // longer: the session ends, and the next sign-in takes the row's group.
-    if (FixedAdministratorSession()) return "Administrator";
+    if (FixedAdministratorSession()) return std::string(kAdministrator);
     const std::optional<std::string> row_group = UserRowGroup(Connection(), AdminThenUserId());
     if (!row_group) return std::nullopt;
-    if (admin && !administrator && !single && !host::NamesEqual(*row_group, "Administrator")) return std::nullopt;
-    return "Administrator";
+    if (admin && !administrator && !single && !IsAdministrator(*row_group)) return std::nullopt;
+    return std::string(kAdministrator);
   }
   return UserRowGroup(Connection(), SessionValue(session_names::kUserId).ToText());
 }
@@ -89,7 +89,7 @@ void Frame::RightsLookup() {
   if (PublicAccount()) {
     PageName = PageNameFromScript(ServerVariable("script_name").ToText());
     if (CurrentPageRow().public_calendar) {
-      RequestGroup = "Administrator";
+      RequestGroup = kAdministrator;
     } else {
       LogRefusal("public account");
       frame_host::Session().Abandon();
@@ -98,7 +98,7 @@ void Frame::RightsLookup() {
   }
   Blocks.Next();
 
-  const std::optional<std::string> group = GroupOfSession(RequestGroup == "Administrator");
+  const std::optional<std::string> group = GroupOfSession(IsAdministrator(RequestGroup));
   if (!group) frame_host::Response().Redirect("default.asp");
   RequestGroup = *group;
   Blocks.Next();

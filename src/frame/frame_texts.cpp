@@ -16,6 +16,7 @@
 #include "frame/stored_text.h"
 #include "host/value_map.h"
 #include "platform/db/connection.h"
+#include "platform/value/ascii.h"
 
 namespace pelko {
 namespace {
@@ -24,7 +25,7 @@ namespace {
 std::string CanonicalLanguage(std::string_view language) {
   const std::string trimmed = TrimBlanks(language);
   for (const std::string_view suffix : data_model::kLanguageSuffixes) {
-    if (host::NamesEqual(suffix, trimmed)) return std::string(suffix);
+    if (platform::SameIgnoringCase(suffix, trimmed)) return std::string(suffix);
   }
   return {};
 }

@@ -10,6 +10,7 @@
 #include "host/http_message.h"
 #include "host/template.h"
 #include "host/value_map.h"
+#include "platform/value/ascii.h"
 #include "platform/value/runtime_error.h"
 
 namespace pelko {
@@ -25,7 +26,7 @@ const PageRegistry kNoPages{std::span<const PageEntry>()};
 
 // A page that only a form's post may run answers any other method with 405 and runs nothing.
 void RefuseUnlessPosted(const PageRow& row) {
-  if (!row.post_only || host::NamesEqual(Frame::ServerVariable("REQUEST_METHOD").ToText(), "POST")) return;
+  if (!row.post_only || platform::SameIgnoringCase(Frame::ServerVariable("REQUEST_METHOD").ToText(), "POST")) return;
   host::Response& response = frame_host::Response();
   response.Clear();
   response.SetStatus(405);
@@ -63,7 +64,7 @@ class RegisteredPage : public host::PageObject {
   void OnStartPage(host::ScriptingContext& myScriptingContext) override { page_->OnStartPage(myScriptingContext); }
 
   void Invoke(std::string_view method) override {
-    if (!host::NamesEqual(method, entry_.exec_method)) {
+    if (!platform::SameIgnoringCase(method, entry_.exec_method)) {
       throw vb::RuntimeError(438, "Object doesn't support this property or method: " + std::string(method));
     }
     RefuseUnlessPosted(entry_.row);
@@ -95,7 +96,7 @@ const PageRegistry& RunningPages() { return t_running_pages ? *t_running_pages :
 
 const PageEntry* PageRegistry::Find(std::string_view prog_id) const {
   for (const PageEntry& entry : entries_) {
-    if (host::NamesEqual(entry.prog_id, prog_id)) return &entry;
+    if (platform::SameIgnoringCase(entry.prog_id, prog_id)) return &entry;
   }
   return nullptr;
 }
@@ -114,7 +115,7 @@ bool QueryNames(std::string_view query, std::string_view value) {
   while (!query.empty()) {
     const std::size_t end = query.find('&');
     const std::string_view pair = query.substr(0, end);
-    if (host::NamesEqual(host::DecodePercent(pair.substr(0, pair.find('='))), value)) return true;
+    if (platform::SameIgnoringCase(host::DecodePercent(pair.substr(0, pair.find('='))), value)) return true;
     query = end == std::string_view::npos ? std::string_view() : query.substr(end + 1);
   }
   return false;
@@ -124,7 +125,7 @@ bool QueryNames(std::string_view query, std::string_view value) {
 
 bool PageRegistry::ChangesData(std::string_view name, std::string_view query) const {
   for (const PageEntry& entry : entries_) {
-    if (!host::NamesEqual(entry.Name(), name)) continue;
+    if (!platform::SameIgnoringCase(entry.Name(), name)) continue;
     const host::CrossSiteMark& mark = entry.row.cross_site;
     if (mark.rule == CrossSiteRule::kChangesOnPost) return true;
     return mark.rule == CrossSiteRule::kChangesOnGet && (mark.only_with.empty() || QueryNames(query, mark.only_with));

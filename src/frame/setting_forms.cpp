@@ -8,6 +8,7 @@
 #include "frame/page_writer.h"
 #include "frame/stored_text.h"
 #include "host/value_map.h"
+#include "platform/value/ascii.h"
 
 namespace pelko {
 namespace {
@@ -16,7 +17,8 @@ constexpr std::size_t kLongestNumber = 9;
 constexpr std::size_t kLongestName = 200;
 
 bool EndsWith(std::string_view column, std::string_view suffix) {
-  return column.size() >= suffix.size() && host::NamesEqual(column.substr(column.size() - suffix.size()), suffix);
+  return column.size() >= suffix.size() &&
+         platform::SameIgnoringCase(column.substr(column.size() - suffix.size()), suffix);
 }
 
 bool IsLetterOrDigit(char c) {
@@ -67,7 +69,7 @@ SettingKind SettingKindOf(std::string_view column) {
   if (EndsWith(column, "_Size") || EndsWith(column, "_Width") || EndsWith(column, "_Height")) {
     return SettingKind::kNumber;
   }
-  if (host::NamesEqual(column, "Font") || EndsWith(column, "_Font")) return SettingKind::kFontList;
+  if (platform::SameIgnoringCase(column, "Font") || EndsWith(column, "_Font")) return SettingKind::kFontList;
   if (EndsWith(column, "_Image")) return SettingKind::kFileName;
   return SettingKind::kText;
 }

@@ -13,6 +13,7 @@
 #include "platform/regex/regexp.h"
 #include "platform/vb/strings.h"
 #include "host/value_map.h"
+#include "platform/value/ascii.h"
 
 namespace pelko {
 
@@ -110,9 +111,10 @@ std::string EscapeNewlines(const vb::Variant& text) {
 
 bool IsDropDownValueColumn(std::string_view column) {
   for (const data_model::Table& table : data_model::Tables()) {
-    if (!host::NamesEqual(table.name, "DropDownValues")) continue;
+    if (!platform::SameIgnoringCase(table.name, "DropDownValues")) continue;
     for (const data_model::Column& candidate : table.columns) {
-      if (host::NamesEqual(candidate.name, column) && !host::NamesEqual(candidate.name, "ID")) return true;
+      if (platform::SameIgnoringCase(candidate.name, column) && !platform::SameIgnoringCase(candidate.name, "ID"))
+        return true;
     }
   }
   return false;

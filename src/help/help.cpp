@@ -53,7 +53,7 @@ void chelp::TopicWrite() {
 // session's link key.
 void chelp::LanguageLinks() {
   for (int link = 0; link < kLanguageLinks; ++link) {
-    frame_.Out.Url(Frame::LinkKey());
+    frame_.LinkKeyQuery();
     frame_.Blocks.Next();
   }
 }

@@ -6,6 +6,7 @@
 // every path, 32 the end of the page.
 #include "help/language_selection.h"
 
+#include "frame/administrator.h"
 #include "frame/languages.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
@@ -50,8 +51,8 @@ void clanguage_selection::LanguageStore(const std::string& language) {
   if (!login_id.empty()) {
     frame_.Connection().Execute(
         "UPDATE Users SET UserLanguage = ? WHERE Login_Id = ? AND "
-        "(UserType <> 'dummyuser' OR UserGroup = 'Administrator')",
-        language, login_id);
+        "(UserType <> 'dummyuser' OR UserGroup = ?)",
+        language, login_id, std::string(kAdministrator));
   }
   Frame::SetSessionValue(session_names::kUserLanguage, vb::Variant(language));
   Frame::SetSessionValue(session_names::kUserLanguageIsSet, vb::Variant("Is_Set"));
@@ -82,7 +83,7 @@ void clanguage_selection::Chooser() {
       continue;
     }
     frame_.Blocks.Next();
-    frame_.Out.Url(Frame::LinkKey());
+    frame_.LinkKeyQuery();
     frame_.Blocks.Next();
     frame_.Out.Text(std::string(entry.flag) + ".png");  // a fixed path
     frame_.Blocks.Next();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "frame/administrator.h"
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/setting_forms.h"
@@ -96,7 +97,7 @@ void chome::UserLanguageOnce() {
     return;
   }
   const bool languages_offered = !vb::IsBlank(frame_.SettingValue("LanguageSupport").ToText());
-  if (languages_offered && Frame::SessionValue(session_names::kAdminId).ToText() != "Administrator") {
+  if (languages_offered && !IsAdministrator(Frame::SessionValue(session_names::kAdminId).ToText())) {
     frame_.Blocks.Next("the language prompt");
     return;
   }

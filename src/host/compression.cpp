@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "host/value_map.h"
+#include "platform/value/ascii.h"
 
 namespace host {
 
@@ -88,7 +88,7 @@ void AddVary(HttpResponse& response) {
   const std::string vary = response.Header("Vary");
   if (vary.empty()) {
     response.headers.emplace_back("Vary", "Accept-Encoding");
-  } else if (FoldName(vary).find("accept-encoding") == std::string::npos && Trimmed(vary) != "*") {
+  } else if (platform::AsciiLower(vary).find("accept-encoding") == std::string::npos && Trimmed(vary) != "*") {
     response.Set("Vary", vary + ", Accept-Encoding");
   }
 }
@@ -106,7 +106,7 @@ ContentCoding AcceptedCoding(std::string_view accept_encoding) {
     const std::string_view item = accept_encoding.substr(0, comma);
     accept_encoding = comma == std::string_view::npos ? std::string_view() : accept_encoding.substr(comma + 1);
     const std::size_t semi = item.find(';');
-    const std::string name = FoldName(Trimmed(item.substr(0, semi)));
+    const std::string name = platform::AsciiLower(Trimmed(item.substr(0, semi)));
     const bool accepted = Accepted(semi == std::string_view::npos ? std::string_view() : item.substr(semi + 1));
     if (name == "br") (accepted ? brotli : brotli_refused) = true;
     if (name == "gzip" || name == "x-gzip") (accepted ? gzip : gzip_refused) = true;
@@ -127,7 +127,7 @@ std::string_view CodingName(ContentCoding coding) {
 }
 
 bool IsCompressibleType(std::string_view content_type) {
-  const std::string type = FoldName(Trimmed(content_type.substr(0, content_type.find(';'))));
+  const std::string type = platform::AsciiLower(Trimmed(content_type.substr(0, content_type.find(';'))));
   return type.starts_with("text/") || type == "application/javascript" || type == "application/json" ||
          type == "application/xml" || type == "image/svg+xml";
 }

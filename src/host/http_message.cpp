@@ -4,12 +4,13 @@
 #include <algorithm>
 
 #include "host/value_map.h"
+#include "platform/value/ascii.h"
 
 namespace host {
 
 std::string FirstHeader(const NameValueList& headers, std::string_view name) {
   for (const auto& [key, value] : headers) {
-    if (NamesEqual(key, name)) return value;
+    if (platform::SameIgnoringCase(key, name)) return value;
   }
   return {};
 }
@@ -73,7 +74,7 @@ void HttpResponse::Set(std::string_view name, std::string value) {
 }
 
 void HttpResponse::Remove(std::string_view name) {
-  std::erase_if(headers, [name](const auto& header) { return NamesEqual(header.first, name); });
+  std::erase_if(headers, [name](const auto& header) { return platform::SameIgnoringCase(header.first, name); });
 }
 
 std::string HttpResponse::Header(std::string_view name) const { return FirstHeader(headers, name); }

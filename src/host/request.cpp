@@ -2,6 +2,7 @@
 #include "host/request.h"
 
 #include "host/value_map.h"
+#include "platform/value/ascii.h"
 #include "platform/vb/encoding.h"
 
 namespace host {
@@ -13,7 +14,7 @@ vb::Variant Collect(const NameValueList& pairs, std::string_view name) {
   std::string joined;
   bool found = false;
   for (const auto& [key, value] : pairs) {
-    if (!NamesEqual(key, name)) continue;
+    if (!platform::SameIgnoringCase(key, name)) continue;
     if (found) joined += ", ";
     joined += value;
     found = true;
@@ -27,7 +28,7 @@ bool HeaderMatches(std::string_view header, std::string_view wanted) {
   for (std::size_t i = 0; i < header.size(); ++i) {
     char h = header[i] == '-' ? '_' : header[i];
     char w = wanted[i] == '-' ? '_' : wanted[i];
-    if (!NamesEqual(std::string_view(&h, 1), std::string_view(&w, 1))) return false;
+    if (!platform::SameIgnoringCase(std::string_view(&h, 1), std::string_view(&w, 1))) return false;
   }
   return true;
 }
@@ -112,17 +113,19 @@ vb::Variant Request::QueryString(std::string_view name) const { return Collect(d
 vb::Variant Request::Form(std::string_view name) const { return Collect(data_.form, name); }
 
 vb::Variant Request::ServerVariables(std::string_view name) const {
-  if (NamesEqual(name, "script_name") || NamesEqual(name, "URL") || NamesEqual(name, "PATH_INFO")) {
+  if (platform::SameIgnoringCase(name, "script_name") || platform::SameIgnoringCase(name, "URL") ||
+      platform::SameIgnoringCase(name, "PATH_INFO")) {
     return vb::Variant(data_.script_name);
   }
-  if (NamesEqual(name, "path_translated")) return vb::Variant(data_.path_translated);
-  if (NamesEqual(name, "REMOTE_ADDR") || NamesEqual(name, "REMOTE_HOST")) return vb::Variant(data_.remote_addr);
-  if (NamesEqual(name, "SERVER_NAME")) return vb::Variant(data_.server_name);
-  if (NamesEqual(name, "SERVER_PORT")) return vb::Variant(std::to_string(data_.server_port));
-  if (NamesEqual(name, "REQUEST_METHOD")) return vb::Variant(data_.method);
-  if (NamesEqual(name, "QUERY_STRING")) return vb::Variant(data_.query_string);
-  if (NamesEqual(name, "HTTPS")) return vb::Variant(data_.https ? "on" : "off");
-  if (name.size() > 5 && NamesEqual(name.substr(0, 5), "HTTP_")) {
+  if (platform::SameIgnoringCase(name, "path_translated")) return vb::Variant(data_.path_translated);
+  if (platform::SameIgnoringCase(name, "REMOTE_ADDR") || platform::SameIgnoringCase(name, "REMOTE_HOST"))
+    return vb::Variant(data_.remote_addr);
+  if (platform::SameIgnoringCase(name, "SERVER_NAME")) return vb::Variant(data_.server_name);
+  if (platform::SameIgnoringCase(name, "SERVER_PORT")) return vb::Variant(std::to_string(data_.server_port));
+  if (platform::SameIgnoringCase(name, "REQUEST_METHOD")) return vb::Variant(data_.method);
+  if (platform::SameIgnoringCase(name, "QUERY_STRING")) return vb::Variant(data_.query_string);
+  if (platform::SameIgnoringCase(name, "HTTPS")) return vb::Variant(data_.https ? "on" : "off");
+  if (name.size() > 5 && platform::SameIgnoringCase(name.substr(0, 5), "HTTP_")) {
     std::string_view header = name.substr(5);
     std::string joined;
     bool found = false;

@@ -53,14 +53,14 @@ std::optional<Origin> FromAddress(std::string_view address) {
 std::string_view ForeignRequestReason(const RequestOrigin& request, EvidenceRule rule, bool typed_allowed) {
   const std::string_view fetch_site = Trimmed(request.fetch_site);
   if (!fetch_site.empty()) {
-    if (NamesEqual(fetch_site, "same-origin")) return {};
-    if (NamesEqual(fetch_site, "none") && typed_allowed) return {};
-    return NamesEqual(fetch_site, "same-site") ? "same-site request" : "cross-site request";
+    if (platform::SameIgnoringCase(fetch_site, "same-origin")) return {};
+    if (platform::SameIgnoringCase(fetch_site, "none") && typed_allowed) return {};
+    return platform::SameIgnoringCase(fetch_site, "same-site") ? "same-site request" : "cross-site request";
   }
   const std::string_view origin = Trimmed(request.origin);
   const std::string_view named = origin.empty() ? Trimmed(request.referer) : origin;
   if (named.empty()) return rule == EvidenceRule::kRequired ? "origin unknown" : "";
-  if (NamesEqual(named, "null")) return "origin null";
+  if (platform::SameIgnoringCase(named, "null")) return "origin null";
   const auto own = FromAuthority(request.https ? "https" : "http", Trimmed(request.host));
   const auto other = FromAddress(named);
   const std::string_view unknown = rule == EvidenceRule::kRequired ? "origin unknown" : "";

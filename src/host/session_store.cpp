@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/crypto/crypto.h"
+#include "platform/value/ascii.h"
 
 namespace host {
 
@@ -13,13 +14,7 @@ std::string NewSessionToken() { return platform::RandomToken(16); }
 namespace {
 
 // A login id as the database compares it: ASCII letters folded.
-std::string LoginKey(std::string_view login_id) {
-  std::string key(login_id);
-  for (char& c : key) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return key;
-}
+std::string LoginKey(std::string_view login_id) { return platform::AsciiLower(login_id); }
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "host/value_map.h"
 #include "platform/log/event_log.h"
 #include "platform/threads/gated_work.h"
+#include "platform/value/ascii.h"
 
 namespace host {
 
@@ -40,13 +41,14 @@ std::optional<fs::path> FindTemplate(const fs::path& site_root, const std::strin
   fs::path exact = site_root / name;
   if (fs::is_regular_file(exact, error)) return exact;
   for (const auto& entry : fs::directory_iterator(site_root, error)) {
-    if (NamesEqual(entry.path().filename().string(), name) && entry.is_regular_file(error)) return entry.path();
+    if (platform::SameIgnoringCase(entry.path().filename().string(), name) && entry.is_regular_file(error))
+      return entry.path();
   }
   return std::nullopt;
 }
 
 bool EndsWithAsp(const std::string& name) {
-  return name.size() > 4 && NamesEqual(std::string_view(name).substr(name.size() - 4), ".asp");
+  return name.size() > 4 && platform::SameIgnoringCase(std::string_view(name).substr(name.size() - 4), ".asp");
 }
 
 HttpResponse Html(int status, std::string body) {
@@ -103,7 +105,7 @@ HttpResponse SiteHandler::Handle(const HttpRequest& request) {
     }
     if (names && names->size() >= 2) {
       for (const HostOptions::FolderPage& folder_page : options_.folder_pages) {
-        if (!NamesEqual(names->front(), folder_page.folder)) continue;
+        if (!platform::SameIgnoringCase(names->front(), folder_page.folder)) continue;
         fs::path file = site_root_;
         for (const std::string& name : *names) file /= name;
         return ServePage(request, file, templates_.Get(site_root_ / folder_page.template_file));
@@ -125,7 +127,9 @@ bool SiteHandler::RunsPage(const HttpRequest& request) const {
   if (!names || names->empty()) return false;
   if (names->size() == 1) return EndsWithAsp(names->front());
   return std::any_of(options_.folder_pages.begin(), options_.folder_pages.end(),
-                     [&](const HostOptions::FolderPage& page) { return NamesEqual(names->front(), page.folder); });
+                     [&](const HostOptions::FolderPage& page) {
+                       return platform::SameIgnoringCase(names->front(), page.folder);
+                     });
 }
 
 HttpResponse SiteHandler::NotFound(const HttpRequest& request) {
@@ -140,7 +144,7 @@ RequestData SiteHandler::MakeRequestData(const HttpRequest& request, const fs::p
   data.query_string = request.query;
   data.query = ParseUrlEncoded(data.query_string);
   if (request.method == "POST") {
-    const std::string type = FoldName(request.Header("Content-Type"));
+    const std::string type = platform::AsciiLower(request.Header("Content-Type"));
     if (type.starts_with("application/x-www-form-urlencoded")) data.form = ParseUrlEncoded(request.body);
   }
   data.headers = request.headers;
@@ -157,7 +161,7 @@ RequestData SiteHandler::MakeRequestData(const HttpRequest& request, const fs::p
 
 std::string SiteHandler::SessionToken(const HttpRequest& request) const {
   for (const auto& [name, header] : request.headers) {
-    if (!NamesEqual(name, "Cookie")) continue;
+    if (!platform::SameIgnoringCase(name, "Cookie")) continue;
     std::string_view rest = header;
     while (!rest.empty()) {
       const std::size_t semi = rest.find(';');
@@ -198,7 +202,8 @@ std::string SiteHandler::LoginOf(const Session& session) const {
 std::string SiteHandler::OwnerOf(const HttpRequest& request) {
   const std::string login = sessions_.LoginKeyOf(SessionToken(request));
   // The public account is everybody's: its visitors count by their addresses, as the signed-out do.
-  if (login.empty() || NamesEqual(login, options_.public_login_id)) return "address " + request.remote_addr;
+  if (login.empty() || platform::SameIgnoringCase(login, options_.public_login_id))
+    return "address " + request.remote_addr;
   return "login " + login;  // the prefixes keep logins and addresses apart
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "host/value_map.h"
+#include "platform/value/ascii.h"
 
 namespace host {
 
@@ -55,7 +56,7 @@ std::string StaticContentType(std::string_view file_name) {
   if (dot == std::string_view::npos) return {};
   std::string_view extension = file_name.substr(dot);
   for (const auto& [known, type] : kTypes) {
-    if (NamesEqual(extension, known)) return std::string(type);
+    if (platform::SameIgnoringCase(extension, known)) return std::string(type);
   }
   return {};
 }

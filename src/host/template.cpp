@@ -6,6 +6,8 @@
 #include <regex>
 #include <sstream>
 
+#include "platform/value/ascii.h"
+
 namespace host {
 
 namespace fs = std::filesystem;
@@ -42,14 +44,6 @@ bool IsBelow(const fs::path& path, const fs::path& root) {
   for (auto r = root.begin(); r != root.end(); ++r, ++p) {
     if (r->empty()) continue;
     if (p == path.end() || *p != *r) return false;
-  }
-  return true;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
   }
   return true;
 }
@@ -102,8 +96,8 @@ struct Parser {
       std::cmatch match;
       std::string code(content);
       if (!std::regex_match(code.c_str(), match, ObjectSection()) ||
-          !EqualsIgnoringCase(match[1].str(), match[4].str()) ||
-          !EqualsIgnoringCase(match[5].str(), "Exec" + match[3].str())) {
+          !platform::SameIgnoringCase(match[1].str(), match[4].str()) ||
+          !platform::SameIgnoringCase(match[5].str(), "Exec" + match[3].str())) {
         Fail(file, line,
              "the first script section must read <% Set obj = Server.CreateObject(\"Pelko.c<page>\") : "
              "obj.Execc<page> %>");

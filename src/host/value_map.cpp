@@ -1,30 +1,14 @@
 // src/host/value_map.cpp: case-insensitive named values (see value_map.h).
 #include "host/value_map.h"
 
+#include "platform/value/ascii.h"
+
 namespace host {
-
-namespace {
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-}  // namespace
-
-std::string FoldName(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded) c = LowerAscii(c);
-  return folded;
-}
-
-bool NamesEqual(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i] && LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
-}
 
 std::size_t ValueMap::FoldedHash::operator()(std::string_view name) const {
   std::size_t hash = 14695981039346656037ull;  // FNV-1a of the folded name
   for (const char c : name) {
-    hash ^= static_cast<unsigned char>(LowerAscii(c));
+    hash ^= static_cast<unsigned char>(platform::AsciiLower(c));
     hash *= 1099511628211ull;
   }
   return hash;
@@ -38,7 +22,7 @@ vb::Variant ValueMap::Get(std::string_view name) const {
 void ValueMap::Set(std::string_view name, vb::Variant value) {
   auto it = values_.find(name);
   if (it == values_.end()) {
-    it = values_.emplace(FoldName(name), Entry{std::string(name), vb::Variant()}).first;
+    it = values_.emplace(platform::AsciiLower(name), Entry{std::string(name), vb::Variant()}).first;
   } else {
     bytes_ -= EntryBytes(it->first, it->second);
   }

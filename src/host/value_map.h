@@ -10,14 +10,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/value/ascii.h"
 #include "platform/value/variant.h"
 
 namespace host {
-
-// ASCII lower-case copy of a name (the key under which values are kept).
-std::string FoldName(std::string_view name);
-// ASCII case-insensitive equality.
-bool NamesEqual(std::string_view a, std::string_view b);
 
 class ValueMap {
  public:
@@ -50,7 +46,7 @@ class ValueMap {
   };
   struct FoldedEqual {
     using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const { return NamesEqual(a, b); }
+    bool operator()(std::string_view a, std::string_view b) const { return platform::SameIgnoringCase(a, b); }
   };
   static std::size_t EntryBytes(const std::string& key, const Entry& entry);
 

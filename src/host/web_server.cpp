@@ -34,6 +34,7 @@
 #include "host/site_handler.h"
 #include "host/worker_pool.h"
 #include "platform/threads/usable_processors.h"
+#include "platform/value/ascii.h"
 
 namespace host {
 
@@ -246,7 +247,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     }
     body_started_ = Clock::now();
     body_read_ = 0;
-    if (beast::iequals(request[http::field::expect], "100-continue")) {
+    if (platform::SameIgnoringCase(request[http::field::expect], "100-continue")) {
       asio::async_write(socket_, asio::buffer(kContinue, sizeof kContinue - 1),
                         [self = shared_from_this()](beast::error_code write_error, std::size_t) {
                           if (write_error) return self->Close();
@@ -262,7 +263,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     target = target.substr(0, target.find('?'));
     const std::string_view name = target.substr(target.rfind('/') + 1);
     for (const std::string& page : options_.small_form_pages) {
-      if (beast::iequals(name, page)) return true;
+      if (platform::SameIgnoringCase(name, page)) return true;
     }
     return false;
   }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "frame/administrator.h"
 #include "frame/frame.h"
 #include "frame/page.h"
 #include "frame/session_names.h"
@@ -243,7 +244,7 @@ void PromotionMail(Frame& frame, long long id, const PromotionRequest& request, 
     row.Next("host row");
     SendHostRow(frame, component, account, subject, body, lists.to[h], lists.cc[h], lists.bcc[h], row);
     row.JumpTo("host row end");
-    if (actor != "Administrator") PromotionLogEntry(account, lists.to[h], lists.cc[h], lists.bcc[h], body);
+    if (!IsAdministrator(actor)) PromotionLogEntry(account, lists.to[h], lists.cc[h], lists.bcc[h], body);
   }
   rows.Close();
 }

@@ -3,6 +3,8 @@
 // Options come as "--name VALUE" or "--name=VALUE", after the subcommand. Layer: server.
 #include "server/command_line.h"
 
+#include "platform/value/ascii.h"
+
 #include <charconv>
 
 namespace server {
@@ -21,8 +23,7 @@ int ReadPort(const std::string& text) {
 
 // The value of a switch written "--name=VALUE": yes/true/1 or no/false/0, in any letter case.
 bool ReadSwitch(const std::string& option, const std::string& text) {
-  std::string lower;
-  for (const char c : text) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  const std::string lower = platform::AsciiLower(text);
   if (lower == "yes" || lower == "true" || lower == "1") return true;
   if (lower == "no" || lower == "false" || lower == "0") return false;
   throw CommandLineError(option + " takes yes or no, not \"" + text + "\"");

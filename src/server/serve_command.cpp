@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "frame/administrator.h"
 #include "frame/data_model/schema.h"
 #include "frame/data_model/seed.h"
 #include "frame/installation.h"
@@ -141,7 +142,8 @@ int RunServe(const CommandLine& line) {
   const std::string first_password = EnsureAdministratorPassword(line, settings);
   if (!first_password.empty()) {
     // Shown once, on the console only: the settings file keeps nothing but its hash.
-    std::cerr << "pelko: the administrator id \"Administrator\" has the password " << first_password << "\n"
+    std::cerr << "pelko: the administrator id \"" << pelko::kAdministrator << "\" has the password " << first_password
+              << "\n"
               << "pelko: change it with: " << AdminPasswordCommandHint(line.config_file) << "\n";
   }
   std::cout << "listening on http://" << options.address << ":" << port << "/" << std::endl;

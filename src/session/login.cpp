@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "frame/administrator.h"
 #include "frame/installation.h"
 #include "platform/log/event_log.h"
 #include "frame/session_names.h"
@@ -23,7 +24,6 @@
 namespace pelko {
 namespace {
 
-constexpr std::string_view kFixedAdministrator = "Administrator";
 constexpr long long kReportLinkSeconds = 20;
 
 }  // namespace
@@ -47,7 +47,7 @@ void clogin::Execclogin() {
     RefusedExit();
   }
   if (FixedAdministratorMatches()) {
-    Frame::SetSessionValue(session_names::kAdminId, vb::Variant(std::string(kFixedAdministrator)));
+    Frame::SetSessionValue(session_names::kAdminId, vb::Variant(std::string(kAdministrator)));
     MarkSignedIn();
     SuccessExit("fixed id signed in");
   }
@@ -84,7 +84,7 @@ void clogin::TakePendingReportLink() {
 }
 
 bool clogin::FixedAdministratorMatches() const {
-  if (id_ != kFixedAdministrator) return false;
+  if (!IsAdministrator(id_)) return false;
   const auto settings = CurrentInstallationSettings();
   return settings && AdministratorPasswordAccepts(settings->admin_password_hash, password_);
 }
@@ -100,7 +100,7 @@ void clogin::CheckUsersRows() {
   for (; !rows.Eof(); rows.MoveNext()) {
     if (!PasswordAccepts(rows.Field("Password"), password_)) continue;
     const vb::Variant login_id = rows.Field("Login_Id");
-    if (rows.Field("UserGroup").ToText() == "Administrator") {
+    if (IsAdministrator(rows.Field("UserGroup").ToText())) {
       Frame::SetSessionValue(session_names::kAdminId, login_id);
     } else if (SiteOffline(frame_)) {
       rows.Close();

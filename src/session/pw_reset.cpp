@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "frame/administrator.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
@@ -232,7 +233,7 @@ void cpw_reset::SecretAnswerCheck() {
   }
   frame_.Blocks.JumpTo("signing in");
   const std::string login_id = vb::Trim(row->Field("LOGIN_ID").ToText());
-  if (row->Field("USERGROUP").ToText() == "Administrator") {
+  if (IsAdministrator(row->Field("USERGROUP").ToText())) {
     Frame::SetSessionValue(session_names::kAdminId, vb::Variant(login_id));
   } else {
     Frame::SetSessionValue(session_names::kUserId, vb::Variant(login_id));

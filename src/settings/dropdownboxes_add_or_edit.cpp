@@ -1,6 +1,7 @@
 // src/settings/dropdownboxes_add_or_edit.cpp: the execute method of dropdownboxes_add_or_edit.asp.
 #include "settings/dropdownboxes_add_or_edit.h"
 
+#include "frame/administrator.h"
 #include "frame/colours.h"
 #include "frame/menu_items.h"
 #include "frame/stored_text.h"
@@ -150,7 +151,7 @@ void cdropdownboxes_add_or_edit::ValueList() {
     for (; !values.Eof(); values.MoveNext()) {
       const std::string stored = values.Field(0).ToText();
       const std::string shown = settings::ValueForField(vb::Variant(stored));
-      if (shown + box_number_ == "Administrator12") continue;
+      if (shown + box_number_ == std::string(kAdministrator) + "12") continue;
       ValueEntry(stored, shown);
     }
   }

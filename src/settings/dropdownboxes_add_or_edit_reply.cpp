@@ -1,11 +1,13 @@
 // src/settings/dropdownboxes_add_or_edit_reply.cpp: the execute method of dropdownboxes_add_or_edit_reply.asp.
 #include "settings/dropdownboxes_add_or_edit_reply.h"
 
+#include "frame/administrator.h"
 #include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "frame/yes_no.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/value/ascii.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/strings.h"
 #include "settings/value_lists.h"
@@ -18,10 +20,9 @@ bool HoldsMarkup(const std::string& value, std::string_view what) {
   return vb::InStr(ReplaceAll(value, " ", ""), what, vb::CompareMode::kText) > 0;
 }
 
-// The Administrator group however a post spells it: in any letter case, blanks anywhere.
-bool NamesAdministratorGroup(const std::string& value) {
-  return vb::StrComp(ReplaceAll(value, " ", ""), "Administrator", vb::CompareMode::kText) == 0;
-}
+// The Administrator group however a post spells it, matched as the database matches the rows
+// this store rewrites (NOCASE): letter case aside, every blank counting.
+bool NamesAdministratorGroup(std::string_view value) { return platform::SameIgnoringCase(value, kAdministrator); }
 
 }  // namespace
 
@@ -110,6 +111,7 @@ void cdropdownboxes_add_or_edit_reply::Store() {
 bool cdropdownboxes_add_or_edit_reply::StoreValue() {
   db::Connection& connection = frame_.Connection();
   const std::string& column = *column_;  // from the data model's list
+  if (AdministratorGroupRefused()) return false;
   switch (outcome_) {
     case Outcome::kAdded:
       if (settings::IsColumn(posted_column_, "UserGroup")) {
@@ -138,17 +140,25 @@ bool cdropdownboxes_add_or_edit_reply::StoreValue() {
   }
 }
 
-// A change or deletion in the user group box that would take the Administrator group's name from
-// it, or give a group the name of a group with a rights row (merging their members): refused.
-bool cdropdownboxes_add_or_edit_reply::GroupChangeRefused() {
+// The Administrator group keeps its name in the user group box, by one rule on every path: a
+// rename or deletion of it is refused as a group the system needs, an add of its name or a
+// rename to it as a group that exists.
+bool cdropdownboxes_add_or_edit_reply::AdministratorGroupRefused() {
   if (!settings::IsColumn(posted_column_, "UserGroup")) return false;
   if (NamesAdministratorGroup(old_value_)) {
     outcome_ = Outcome::kGroupKept;
     return true;
   }
-  if (outcome_ != Outcome::kChanged) return false;
+  if (!NamesAdministratorGroup(new_value_)) return false;
+  outcome_ = Outcome::kGroupExists;
+  return true;
+}
+
+// A change in the user group box that would give a group the name of a group with a rights row
+// (merging their members): refused.
+bool cdropdownboxes_add_or_edit_reply::GroupChangeRefused() {
+  if (!settings::IsColumn(posted_column_, "UserGroup") || outcome_ != Outcome::kChanged) return false;
   const bool taken =
-      NamesAdministratorGroup(new_value_) ||
       !frame_.Connection()
            .Execute("SELECT UserGroup FROM Group_Rights WHERE UserGroup = ? AND UserGroup <> ?", new_value_, old_value_)
            .Eof();

@@ -31,6 +31,7 @@ class cdropdownboxes_add_or_edit_reply : public Page {
   bool DeletesStandardGroup();
   void Store();
   bool StoreValue();
+  bool AdministratorGroupRefused();
   bool GroupChangeRefused();
   void Cascade(const std::string& table_list);
   void StandardGroupFallback();

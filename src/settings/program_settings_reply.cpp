@@ -1,8 +1,11 @@
 // src/settings/program_settings_reply.cpp: the execute method of program_settings_reply.asp.
 #include "settings/program_settings_reply.h"
 
+#include <array>
 #include <string>
 
+#include "frame/administrator.h"
+#include "frame/languages.h"
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/setting_forms.h"
@@ -65,9 +68,11 @@ bool cprogram_settings_reply::ProgramSettingsStore() {
   if (!purge_age.empty() && !IsSettingNumber(purge_age)) return false;
   old_settings_ = ReadSettings(false);
   std::string languages;
-  const char* const boxes[] = {"English", "German", "French", "Italian", "Spain"};
-  for (int i = 0; i < 5; ++i) {
-    if (settings::CheckBoxOn(boxes[i])) languages += static_cast<char>('1' + i);
+  // The form's check boxes, in the order of kLanguages.
+  constexpr std::array<std::string_view, kLanguages.size()> kBoxes = {"English", "German", "French", "Italian",
+                                                                      "Spain"};
+  for (std::size_t i = 0; i < kLanguages.size(); ++i) {
+    if (settings::CheckBoxOn(kBoxes[i])) languages += kLanguages[i].digit;
   }
   const std::string language = frame_.Language();
   db::Connection& connection = frame_.Connection();
@@ -83,7 +88,7 @@ bool cprogram_settings_reply::ProgramSettingsStore() {
                      settings::CheckBoxOn("English_Date_Format"), settings::CheckBoxOn("Referential_Integrity"),
                      settings::CheckBoxOn("Restrict_Reservation"), settings::CheckBoxOn("Single_Login"),
                      settings::CheckBoxOn("SetOffline"), vb::Variant(vb::Now()));
-  if (Frame::SessionValue(session_names::kAdminId).ToText() == "Administrator") {
+  if (IsAdministrator(Frame::SessionValue(session_names::kAdminId).ToText())) {
     connection.Execute("UPDATE Program_Settings SET Copyright = ?", EncodeStoredText(Frame::RequestValue("Copyright")));
   }
   transaction.Commit();

@@ -5,6 +5,7 @@
 #include "frame/stored_text.h"
 #include "host/value_map.h"
 #include "platform/regex/regexp.h"
+#include "platform/value/ascii.h"
 #include "platform/vb/strings.h"
 
 namespace pelko::settings {
@@ -12,20 +13,20 @@ namespace {
 
 const data_model::Table* ModelTable(std::string_view name) {
   for (const data_model::Table& table : data_model::Tables()) {
-    if (host::NamesEqual(table.name, name)) return &table;
+    if (platform::SameIgnoringCase(table.name, name)) return &table;
   }
   return nullptr;
 }
 
 const data_model::Column* ModelColumn(const data_model::Table& table, std::string_view name) {
   for (const data_model::Column& column : table.columns) {
-    if (host::NamesEqual(column.name, name)) return &column;
+    if (platform::SameIgnoringCase(column.name, name)) return &column;
   }
   return nullptr;
 }
 
 bool IsBoxColumn(std::string_view name) {
-  return host::NamesEqual(name, "ID") || host::NamesEqual(name, "Update_Date") ||
+  return platform::SameIgnoringCase(name, "ID") || platform::SameIgnoringCase(name, "Update_Date") ||
          vb::InStr(name, "DropDownBox", vb::CompareMode::kText) == 1;
 }
 
@@ -82,7 +83,9 @@ std::string StoredBoxText(const vb::Variant& posted) {
   return ReplaceAll(text, "&gt;", kMarkGreater);
 }
 
-bool IsColumn(std::string_view column, std::string_view name) { return host::NamesEqual(TrimBlanks(column), name); }
+bool IsColumn(std::string_view column, std::string_view name) {
+  return platform::SameIgnoringCase(TrimBlanks(column), name);
+}
 
 std::string OptionToFont(const std::string& value, std::string_view posted_column) {
   if (IsColumn(posted_column, "Color")) return value;
@@ -100,8 +103,7 @@ std::string DropDownValueText(const std::string& value) {
 }
 
 std::string ValueColour(const std::string& value) {
-  std::string lower = value;
-  for (char& c : lower) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  const std::string lower = platform::AsciiLower(value);
   const std::size_t at = lower.find("color:");
   if (at == std::string::npos) return "";
   return value.substr(at + 6, 7);

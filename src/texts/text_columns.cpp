@@ -2,23 +2,13 @@
 #include "texts/text_columns.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "frame/data_model/schema.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/value/ascii.h"
 
 namespace pelko::texts {
-namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-}  // namespace
-
 std::string TextTableOf(std::string_view language) {
   for (std::size_t i = 0; i < std::size(data_model::kLanguageSuffixes); ++i) {
     if (data_model::kLanguageSuffixes[i] == language) return std::string(data_model::kTextTables[i]);
@@ -27,9 +17,9 @@ std::string TextTableOf(std::string_view language) {
 }
 
 std::string KnownColumn(std::string_view name) {
-  if (SameName(name, "Menu")) return "Menu";
+  if (platform::SameIgnoringCase(name, "Menu")) return "Menu";
   for (const std::string_view column : data_model::PageColumns()) {
-    if (SameName(column, name)) return std::string(column);
+    if (platform::SameIgnoringCase(column, name)) return std::string(column);
   }
   return {};
 }

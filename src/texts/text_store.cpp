@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "frame/administrator.h"
 #include "frame/data_model/schema.h"
 #include "frame/frame.h"
 #include "frame/session_names.h"
@@ -53,7 +54,7 @@ void LimitRows(const StoreScope& scope, const std::string& column, long long cou
 }
 
 void Texts(const StoreScope& scope, const std::string& column, long long count) {
-  const bool built_in_admin = Frame::SessionValue(session_names::kAdminId).ToText() == "Administrator";
+  const bool built_in_admin = IsAdministrator(Frame::SessionValue(session_names::kAdminId).ToText());
   const std::string sql = "UPDATE " + scope.table + " SET " + column + " = ? WHERE Id = ?";
   for (long long n = 1; n <= count; ++n) {
     if (scope.page == "help" && n == kGuardedHelpText && !built_in_admin) continue;

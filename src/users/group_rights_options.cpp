@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 
+#include "frame/administrator.h"
 #include "frame/counted_read.h"
 #include "frame/frame.h"
 #include "frame/menu_items.h"
@@ -17,7 +18,7 @@ namespace pelko::users {
 
 bool SeesEveryGroup(const Frame& frame) {
   return frame.RightHolds(menu_items::kUserGroups, "S") ||
-         Frame::SessionValue(session_names::kAdminId).ToText() == "Administrator";
+         IsAdministrator(Frame::SessionValue(session_names::kAdminId).ToText());
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/session_names.h"
+#include "frame/administrator.h"
 #include "frame/menu_items.h"
 #include "frame/page.h"
 #include "frame/stored_text.h"
@@ -14,6 +15,7 @@
 #include "mail/notification_point.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/value/ascii.h"
 #include "platform/vb/dates.h"
 #include "users/group_rights_options.h"
 #include "users/group_rights_steps.h"
@@ -107,7 +109,7 @@ std::string ChangeList(db::Connection& connection, std::string_view group, const
 
 }  // namespace
 
-bool IsPost() { return host::NamesEqual(Frame::ServerVariable("REQUEST_METHOD").ToText(), "POST"); }
+bool IsPost() { return platform::SameIgnoringCase(Frame::ServerVariable("REQUEST_METHOD").ToText(), "POST"); }
 
 vb::Variant PostedValue(std::string_view name) { return IsPost() ? Page::Request().Form(name) : vb::Variant(); }
 
@@ -120,7 +122,7 @@ std::optional<std::string> StoredGroup(db::Connection& connection, std::string_v
 
 bool GroupRightHolds(const Frame& frame, std::string_view letter) {
   return frame.RightHolds(menu_items::kUserGroups, letter) ||
-         Frame::SessionValue(session_names::kAdminId).ToText() == "Administrator";
+         IsAdministrator(Frame::SessionValue(session_names::kAdminId).ToText());
 }
 
 void GroupRightsSave(Frame& frame, mail::Notifier& notifier) {

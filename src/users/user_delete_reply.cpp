@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "frame/administrator.h"
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
@@ -88,7 +89,7 @@ void cuser_delete_reply::SelfDeleteLogout() {
                                   user_id, user_id, admin_id, admin_id);
   const bool row_left = !rows.Eof();
   rows.Close();
-  frame_.ExitRedirectWhen(!row_left && admin_id != "Administrator", "default.asp");
+  frame_.ExitRedirectWhen(!row_left && !IsAdministrator(admin_id), "default.asp");
 }
 
 // Page texts 1 to 3 with the way back to the directory in the state the deletion came from.

@@ -11,6 +11,7 @@
 #include "host/value_map.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/value/ascii.h"
 #include "session/identity.h"
 
 namespace pelko::users {
@@ -66,7 +67,8 @@ bool DirectoryRowShown(const DirectoryReader& reader, const db::Recordset& row) 
 std::optional<std::string> WebLinkTarget(std::string_view address) {
   const std::string text = TrimBlanks(address);
   for (const std::string_view scheme : {"http://", "https://"}) {
-    if (text.size() <= scheme.size() || !host::NamesEqual(std::string_view(text).substr(0, scheme.size()), scheme))
+    if (text.size() <= scheme.size() ||
+        !platform::SameIgnoringCase(std::string_view(text).substr(0, scheme.size()), scheme))
       continue;
     const char first = text[scheme.size()];
     if (first == '/' || first == '\\' || std::isspace(static_cast<unsigned char>(first))) return std::nullopt;
@@ -78,7 +80,8 @@ std::optional<std::string> WebLinkTarget(std::string_view address) {
 std::optional<std::string> MailLinkTarget(std::string_view address) {
   constexpr std::string_view kScheme = "mailto:";
   std::string text = TrimBlanks(address);
-  if (text.size() >= kScheme.size() && host::NamesEqual(std::string_view(text).substr(0, kScheme.size()), kScheme))
+  if (text.size() >= kScheme.size() &&
+      platform::SameIgnoringCase(std::string_view(text).substr(0, kScheme.size()), kScheme))
     text = TrimBlanks(text.substr(kScheme.size()));
   const std::size_t at = text.find('@');
   if (at == std::string::npos || at == 0 || text.find_first_of(":/\\") != std::string::npos) return std::nullopt;

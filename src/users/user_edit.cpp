@@ -1,6 +1,7 @@
 // src/users/user_edit.cpp: the execute method of user_edit.asp.
 #include "users/user_edit.h"
 
+#include "frame/administrator.h"
 #include "frame/languages.h"
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
@@ -55,8 +56,9 @@ void cuser_edit::LanguageSwitch() {
     db::Recordset row = frame_.Connection().Execute("SELECT Login_Id FROM Users WHERE ID = ?", id);
     if (!row.Eof() && AccountRowsRule(row.Field("Login_Id"))) {
       frame_.Connection().Execute(
-          "UPDATE Users SET UserLanguage = ? WHERE ID = ? AND (UserType <> 'dummyuser' OR UserGroup = 'Administrator')",
-          language, id);
+          "UPDATE Users SET UserLanguage = ? WHERE ID = ? AND (UserType <> 'dummyuser' OR UserGroup = ? COLLATE "
+          "BINARY)",
+          language, id, std::string(kAdministrator));
     }
   }
   Frame::SetSessionValue(session_names::kUserLanguage, vb::Variant(language));

@@ -1,11 +1,13 @@
 // src/users/user_form_store.cpp: the posted user, its checks, the update with its rename cascade and the insert.
 #include "users/user_form_store.h"
 
+#include "frame/administrator.h"
 #include "frame/frame.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/value/ascii.h"
 #include "platform/value/runtime_error.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/strings.h"
@@ -16,8 +18,7 @@ namespace pelko::users {
 namespace {
 
 constexpr int kTextColumnWidth = 255;
-// The reserved login ids, lower case: the fixed administrator's and the public calendar account's.
-constexpr std::string_view kFixedAdministrator = "administrator";
+// The public calendar account's login id, lower case: reserved, as the fixed administrator's is.
 constexpr std::string_view kPublicAccount = "freecalendar";
 
 std::size_t IndexOf(std::string_view column) {
@@ -169,7 +170,8 @@ UserCheck CheckUser(db::Connection& connection, const PostedUser& posted, std::o
   for (db::Recordset rows = ComparedRows(connection, "SELECT Login_Id", exclude_id); !rows.Eof(); rows.MoveNext()) {
     if (vb::LCase(rows.Field(0).ToText()) == login_id) check.login_unique = false;
   }
-  if (login_id == kFixedAdministrator || (!by_administrator && login_id == kPublicAccount)) check.login_unique = false;
+  if (platform::SameIgnoringCase(login_id, kAdministrator) || (!by_administrator && login_id == kPublicAccount))
+    check.login_unique = false;
   const std::string joined =
       vb::LCase(posted.Trimmed("Firstname") + posted.Trimmed("Middlename") + posted.Trimmed("Lastname"));
   for (db::Recordset rows =
@@ -216,7 +218,7 @@ UpdateResult UpdateUser(db::Connection& connection, long long id, const PostedUs
   // A stored user keeps a login id (where the post writes it) and a name, as a new one needs them.
   result.check.fields_given = FieldsGiven(posted, sign_in_columns && posted.Posted("Login_Id"));
   const bool dummy = TextOf(type) == "dummyuser";
-  result.language_written = result.own_row && (!dummy || TextOf(row.Field("UserGroup")) == "Administrator");
+  result.language_written = result.own_row && (!dummy || IsAdministrator(TextOf(row.Field("UserGroup"))));
   // A password is checked only where it is stored: from an editor who may set it.
   const bool sets_password = sign_in_columns && posted.Posted("Password") && !vb::IsBlank(posted.Value("Password"));
   result.check.password_short = sets_password && PasswordTooShort(posted.Value("Password"), editor.min_password_length);

@@ -66,7 +66,7 @@ TEST_F(HelpPage, WritesTheTopicOfItsKey) {
       {"SMTP_Config", "E76" + Block(18)},
       {"Program_Settings_SetOffline", "E103" + Block(22)},
       {"Program_Settings_Skin", "E104"},
-      // The five flag links, each with the session's link key ("<key>" here).
+      // The five flag links, each with the session's link key as the query's last value ("<key>" here).
       {"Ask_For_Language", Block(23) + "<key>" + Block(24) + "<key>" + Block(25) + "<key>" + Block(26) + "<key>" +
                                Block(27) + "<key>" + Block(28)},
       {"reservation_name", ""},
@@ -78,7 +78,8 @@ TEST_F(HelpPage, WritesTheTopicOfItsKey) {
   for (const Row& row : rows) {
     const PageRun run = Show(PageRequest::SignedIn("help"), row.id);
     ASSERT_FALSE(run.failed()) << run.error;
-    EXPECT_EQ(Topic(run.output), pelko::ReplaceAll(row.topic, "<key>", run.link_key)) << (row.id ? row.id : "(none)");
+    EXPECT_EQ(Topic(run.output), pelko::ReplaceAll(row.topic, "<key>", "&amp;LinkKey=" + run.link_key))
+        << (row.id ? row.id : "(none)");
   }
 }
 

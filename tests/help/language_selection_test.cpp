@@ -130,7 +130,8 @@ TEST_F(LanguageSelection, ChooserOffersTheLanguagesItsDigitsEnable) {
     }
     const PageRun run = Run({}, {{"ID", "Ask_For_Language"}});
     ASSERT_FALSE(run.failed()) << run.error;
-    EXPECT_EQ(Choice(run.output), opening + offered(row.languages, run.link_key) + Block(30) + Block(31))
+    EXPECT_EQ(Choice(run.output),
+              opening + offered(row.languages, "&amp;LinkKey=" + run.link_key) + Block(30) + Block(31))
         << (row.digits ? row.digits : "Null");
   }
 }

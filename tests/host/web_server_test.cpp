@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -19,6 +18,7 @@
 #include "host/static_files.h"
 #include "host/test_pages.h"
 #include "host/worker_pool.h"
+#include "platform/value/ascii.h"
 #include "support/http_client.h"
 #include "support/site_server.h"
 
@@ -294,8 +294,7 @@ TEST_F(WebServerTest, ChangingGetRunsOnlyWithTheSessionsOwnLinkKey) {
   ASSERT_NE(key, others);
   std::string changed = key;
   changed[0] = changed[0] == '0' ? '1' : '0';
-  std::string upper = key;
-  for (char& digit : upper) digit = static_cast<char>(std::toupper(static_cast<unsigned char>(digit)));
+  const std::string upper = platform::AsciiUpper(key);
   struct Case {
     std::string query;  // after "/deleting.asp"
     bool with_cookie;

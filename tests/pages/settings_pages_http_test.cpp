@@ -7,7 +7,6 @@
 // every other one under its caption in the session's language and marks its own link. The mail
 // component's help link leads, in every language, to a help text naming each of the choices.
 #include <deque>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -24,7 +23,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using testing_support::Browser;
 using testing_support::HttpReply;
 
@@ -70,32 +68,14 @@ bool Harmless(const std::string& page) {
 
 class SettingsPagesHttp : public ::testing::Test {
  protected:
-  void SetUp() override {
-    testing_support::NewUser boss = testing_support::Person("boss", "Boss", "Bea", "Administrator");
-    boss.password = "Chief Pilot";
-    testing_support::AddUser(site_, boss);
-    root_ = parent_.Path() / "club";
-    testing_support::CopyDatabaseFolder(site_.DatabaseFile(), root_);
-    testing_support::CopySiteFiles(root_, {});
-    fs::copy(testing_support::SourceSite() / "scripts", root_ / "scripts", fs::copy_options::recursive);
-    for (const auto& entry : fs::directory_iterator(testing_support::SourceSite())) {
-      if (entry.path().extension() == ".asp") fs::copy_file(entry.path(), root_ / entry.path().filename());
-    }
-    server_ = std::make_unique<testing_support::SiteServer>(root_, pelko::Pages());
-    browser_ = std::make_unique<Browser>(server_->Port());
-    ASSERT_EQ(testing_support::SignIn(*browser_, "boss", "Chief Pilot").status, 302);
-  }
-
   // A page as a link of `from` opens it.
   HttpReply Follow(const std::string& link, const std::string& from) {
-    return browser_->Get("/" + link, {{"Sec-Fetch-Site", "same-origin"}, {"Referer", browser_->Address("/" + from)}});
+    return Client().Get("/" + link, {{"Sec-Fetch-Site", "same-origin"}, {"Referer", Client().Address("/" + from)}});
   }
+  Browser& Client() { return served_.Client(); }
 
   testing_support::FixtureSite site_;
-  testing_support::TempDir parent_{"settings-pages"};
-  fs::path root_;
-  std::unique_ptr<testing_support::SiteServer> server_;
-  std::unique_ptr<Browser> browser_;
+  testing_support::AdministratorSite served_{site_, "settings-pages"};
 };
 
 TEST_F(SettingsPagesHttp, ACrawlFromHomeReachesEverySettingsPage) {
@@ -130,7 +110,7 @@ TEST_F(SettingsPagesHttp, EverySettingsPageLinksEveryOtherInTheSessionsLanguage)
       {"calendar_settings.asp", {"Calendar settings", "Kalendereinstellungen"}}};
   for (const bool german : {false, true}) {
     if (german) {
-      ASSERT_EQ(testing_support::ChooseLanguage(*browser_, "_Ger").status, 200);
+      ASSERT_EQ(testing_support::ChooseLanguage(Client(), "_Ger").status, 200);
     }
     for (const std::string& page : kSettingsPages) {
       SCOPED_TRACE(page + (german ? " German" : " English"));
@@ -182,7 +162,7 @@ std::vector<std::string> ChoiceCaptions(const std::string& html, const std::stri
 TEST_F(SettingsPagesHttp, MailComponentHelpNamesEveryChoiceInEveryLanguage) {
   for (const char* language : {"_Eng", "_Ger", "_Fra", "_Ita", "_Esp"}) {
     SCOPED_TRACE(language);
-    ASSERT_EQ(testing_support::ChooseLanguage(*browser_, language).status, 200);
+    ASSERT_EQ(testing_support::ChooseLanguage(Client(), language).status, 200);
     const HttpReply settings = Follow("program_settings.asp", "home.asp");
     ASSERT_EQ(settings.status, 200);
     const std::size_t label = settings.body.find("for=\"psMail\"");

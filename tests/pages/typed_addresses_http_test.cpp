@@ -5,8 +5,6 @@
 // whose GET changes data changes nothing so: its row's mark turns the request away before the
 // page runs. A page whose GET changes nothing is not turned away by its mark: it answers as it
 // answers any visitor. The database is compared before and after each request.
-#include <filesystem>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,12 +17,10 @@
 #include "support/http_client.h"
 #include "support/page_kit.h"
 #include "support/page_runner.h"
-#include "support/served_form.h"
 #include "support/site_server.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using testing_support::Browser;
 using testing_support::HttpReply;
 
@@ -41,9 +37,6 @@ bool MarkHolds(const pelko::PageEntry& entry, const std::string& query) {
 class TypedAddressesHttp : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing_support::NewUser boss = testing_support::Person("boss", "Boss", "Bea", "Administrator");
-    boss.password = "Chief Pilot";
-    testing_support::AddUser(site_, boss);
     testing_support::AddUser(site_, testing_support::Person("rick", "Roe", "Rick"));
     site_.Execute("INSERT INTO Aircrafts (Sign, Type) VALUES ('HB-ONE', 'C172'), ('HB-TWO', 'C152')");
     site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Checkride', '#FF0000')");
@@ -51,39 +44,18 @@ class TypedAddressesHttp : public ::testing::Test {
         "INSERT INTO Reservations (Reservation_Name, Login_Id, Sign, Date_Start, Date_End, QueueNr) VALUES "
         "('Boss, Bea', 'boss', 'HB-ONE', '2099-05-14 10:00:00', '2099-05-14 12:00:00', 1), "
         "('Boss, Bea', 'boss', 'HB-ONE', '2001-05-14 10:00:00', '2001-05-14 12:00:00', 1)");
-    root_ = parent_.Path() / "club";
-    testing_support::CopyDatabaseFolder(site_.DatabaseFile(), root_);
-    testing_support::CopySiteFiles(root_, {});
-    for (const auto& entry : fs::directory_iterator(testing_support::SourceSite())) {
-      if (entry.path().extension() == ".asp") fs::copy_file(entry.path(), root_ / entry.path().filename());
-    }
-    server_ = std::make_unique<testing_support::SiteServer>(root_, pelko::Pages());
-    browser_ = std::make_unique<Browser>(server_->Port());
-    const HttpReply page = browser_->Get("/default.asp");
-    ASSERT_EQ(page.status, 200);
-    testing_support::ServedForm form = testing_support::ReadForm(page.body, "action=\"login.asp\"");
-    form.Set("ID", "boss");
-    form.Set("Password", "Chief Pilot");
-    const HttpReply login = browser_->Post("/login.asp", form.Body(), {{"Referer", browser_->Address("/default.asp")}});
-    ASSERT_EQ(login.status, 302);
+    served_ = std::make_unique<testing_support::AdministratorSite>(site_, "typed-addresses");
   }
 
-  db::Connection Connect() const {
-    db::Connection connection;
-    connection.OpenFile(root_ / "database" / "Reservation.mdb");
-    return connection;
-  }
-  std::string Value(const std::string& sql) { return Connect().Execute(sql).Field(0).ToText(); }
+  Browser& Client() { return served_->Client(); }
+  std::string Value(const std::string& sql) { return served_->Connect().Execute(sql).Field(0).ToText(); }
   std::string Snapshot() {
-    db::Connection connection = Connect();
+    db::Connection connection = served_->Connect();
     return testing_support::DatabaseSnapshot(connection);
   }
 
   testing_support::FixtureSite site_;
-  testing_support::TempDir parent_{"typed-addresses"};
-  fs::path root_;
-  std::unique_ptr<testing_support::SiteServer> server_;
-  std::unique_ptr<Browser> browser_;
+  std::unique_ptr<testing_support::AdministratorSite> served_;
 };
 
 TEST_F(TypedAddressesHttp, OnlyPagesWhoseGetChangesDataAreTurnedAway) {
@@ -174,7 +146,7 @@ TEST_F(TypedAddressesHttp, OnlyPagesWhoseGetChangesDataAreTurnedAway) {
     const pelko::PageEntry* entry = pelko::Pages().Find("Pelko.c" + page);
     ASSERT_NE(entry, nullptr);
     const std::string before = Snapshot();
-    const HttpReply reply = browser_->Get(address, {{"Sec-Fetch-Site", "none"}});
+    const HttpReply reply = Client().Get(address, {{"Sec-Fetch-Site", "none"}});
     EXPECT_EQ(Snapshot(), before);
     if (MarkHolds(*entry, query)) {
       EXPECT_EQ(reply.status, 302);
@@ -193,7 +165,7 @@ TEST_F(TypedAddressesHttp, TheGroupEditorAndThePurgeOfferOpenTyped) {
   for (const std::string address :
        {"/group_settings.asp", "/group_settings.asp?UserGroup=Member", "/reservation_delete_old.asp"}) {
     SCOPED_TRACE(address);
-    const HttpReply reply = browser_->Get(address, {{"Sec-Fetch-Site", "none"}});
+    const HttpReply reply = Client().Get(address, {{"Sec-Fetch-Site", "none"}});
     EXPECT_NE(reply.Header("Location"), "view_denied.asp");
   }
 }

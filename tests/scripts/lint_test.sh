@@ -70,6 +70,26 @@ check "a guard item by name"        src/pages/page_table.cpp "" \
   'const PageRow kRow = {.guard_item = menu_items::kSettings, .blocks = 403};'
 check "a number in a comment"       src/pages/page_table.cpp "" \
   '// a row names its item (.guard_item = 12 is refused)'
+caseblind='a case-blind comparison or letter fold of its own'
+#     case                          file                     rule        body (line 2 on)
+check "a tolower compare loop"      src/shop/shop.cpp        "$caseblind" \
+  '    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;'
+check "a tolower in a lambda"       tests/shop/shop_test.cpp "$caseblind" \
+  '  const auto same = [](char x, char y) { return tolower(x) == tolower(y); };'
+check "a toupper fold"              src/shop/shop.h          "$caseblind" \
+  '  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));'
+check "strcasecmp"                  tests/shop/shop_test.cpp "$caseblind" \
+  '  if (strcasecmp(key.c_str(), name.c_str()) == 0) return value;'
+check "the database's stricmp"      src/shop/shop.cpp        "$caseblind" \
+  '  return sqlite3_stricmp(entry.name, sought.c_str()) == 0;'
+check "a letter shifted by hand"    src/shop/shop.cpp        "$caseblind" \
+  "  for (char& c : lower) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;"
+check "a letter shifted by 32"      src/shop/shop.cpp        "$caseblind" \
+  "  if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;"
+check "the one comparison used"     src/shop/shop.cpp        "" \
+  'bool F(std::string_view a) { return platform::SameIgnoringCase(a, "Reply-To"); }'
+check "a letter range test"         src/shop/shop.cpp        "" \
+  "bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }"
 blank='an empty test after trimming'
 check "an empty test after trimming" src/shop/shop.cpp       "$blank" \
   'bool F(const Posted& posted) { return posted.Trimmed("Login_Id").empty(); }'

@@ -10,7 +10,8 @@
 // the pages cannot use (purge age, first weekday, calendar sizes) is refused with the message
 // naming its field, and nothing is stored; the
 // groups' list, posted as an attacker alters its form, neither deletes nor renames the
-// Administrator group nor renames a group into one that exists.
+// Administrator group nor renames a group into one that exists, while a group whose name differs
+// from it by a blank is added, renamed and deleted as any other.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -348,6 +349,64 @@ TEST_F(SettingsHttp, GroupsListKeepsTheAdministratorGroup) {
   ASSERT_EQ(renamed.status, 200);
   EXPECT_EQ(connection.Execute("SELECT UserGroup FROM Users WHERE Login_Id = 'jane'").Field(0).ToText(), "Towing");
   EXPECT_EQ(connection.Execute("SELECT count(*) FROM Group_Rights WHERE UserGroup = 'Towing'").Field(0).ToText(), "1");
+}
+
+// A group whose name differs from the Administrator group's by a blank is an ordinary group on
+// every path of the groups' list: added through the served form, then renamed, and added again
+// and deleted, each saved and offered (or no longer offered) by the list; its name in the
+// Administrator group's letter case is refused as a group that exists.
+TEST_F(SettingsHttp, GroupNamedLikeTheAdministratorGroupWithABlankIsAnOrdinaryGroup) {
+  db::Connection connection = served_->Connect();
+  const std::string box = "dropdownboxes_add_or_edit.asp?DropDownBoxName=" + vb::URLEncode("Groups¬Group");
+  const auto offered = [&] {
+    return testing_support::OptionValues(browser_->Get("/" + box).body, "DropDownBoxNameValues");
+  };
+  const auto offers = [&](const std::string& group) {
+    const std::vector<std::string> values = offered();
+    return std::find(values.begin(), values.end(), group) != values.end();
+  };
+  const auto rights_rows = [&](const std::string& group) {
+    return connection.Execute("SELECT count(*) FROM Group_Rights WHERE UserGroup = ?", group).Field(0).ToText();
+  };
+  struct Step {
+    const char* chosen;
+    const char* new_value;
+    const char* offered_after;  // the group the list offers afterwards ("" for none)
+    const char* gone_after;     // the group it no longer offers
+  } const steps[] = {
+      {"", "Admin istrator", "Admin istrator", ""},
+      {"Admin istrator", "Tow pilots", "Tow pilots", "Admin istrator"},
+      {"", "Admin istrator", "Admin istrator", ""},
+      {"Admin istrator", "", "", "Admin istrator"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string("'") + step.chosen + "' -> '" + step.new_value + "'");
+    const HttpReply reply =
+        PostForm(box, "vlForm", {{"DropDownBoxNameValues", step.chosen}, {"DropDownBoxAdd_or_Update", step.new_value}});
+    ASSERT_EQ(reply.status, 200) << reply.body.substr(0, 300);
+    ASSERT_TRUE(reply.body.starts_with("<!DOCTYPE html>")) << reply.body.substr(0, 300);
+    EXPECT_NE(reply.body.find("The list was saved"), std::string::npos) << reply.body;
+    if (*step.offered_after != '\0') {
+      EXPECT_TRUE(offers(step.offered_after));
+    }
+    if (*step.gone_after != '\0') {
+      EXPECT_FALSE(offers(step.gone_after));
+    }
+  }
+  // With referential integrity on, the rename and the deletion reach the rights rows too.
+  EXPECT_EQ(rights_rows("Tow pilots"), "1");
+  EXPECT_EQ(rights_rows("Admin istrator"), "0");
+  EXPECT_EQ(rights_rows("Administrator"), "1");
+
+  // The Administrator group's own name, in any letter case, is no new group.
+  for (const char* name : {"Administrator", "administrator", " ADMINISTRATOR "}) {
+    SCOPED_TRACE(name);
+    const std::string before = testing_support::DatabaseSnapshot(connection);
+    const HttpReply reply = PostForm(box, "vlForm", {{"DropDownBoxAdd_or_Update", name}});
+    ASSERT_EQ(reply.status, 200);
+    EXPECT_NE(reply.body.find("This user group exists already; nothing was saved."), std::string::npos) << reply.body;
+    EXPECT_EQ(testing_support::DatabaseSnapshot(connection), before);
+  }
 }
 
 // The program and calendar settings forms as served, with one number field altered as a post

@@ -1,6 +1,8 @@
 // tests/support/http_client.cpp: the test HTTP client (see http_client.h).
 #include "support/http_client.h"
 
+#include "platform/value/ascii.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -11,13 +13,12 @@
 
 #include <cstring>
 #include <stdexcept>
-#include <strings.h>
 
 namespace testing_support {
 
 std::string HttpReply::Header(const std::string& name) const {
   for (const auto& [key, value] : headers) {
-    if (strcasecmp(key.c_str(), name.c_str()) == 0) return value;
+    if (platform::SameIgnoringCase(key, name)) return value;
   }
   return {};
 }
@@ -121,7 +122,7 @@ HttpReply HttpGet(int port, const std::string& target,
 
 void Browser::Keep(const HttpReply& reply) {
   for (const auto& [name, value] : reply.headers) {
-    if (strcasecmp(name.c_str(), "Set-Cookie") != 0) continue;
+    if (!platform::SameIgnoringCase(name, "Set-Cookie")) continue;
     cookie_ = value.substr(0, value.find(';'));
   }
 }

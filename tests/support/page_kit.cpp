@@ -2,11 +2,11 @@
 #include "support/page_kit.h"
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
 #include "frame/data_model/schema.h"
 #include "platform/db/recordset.h"
+#include "platform/value/ascii.h"
 #include "session/credentials.h"
 
 namespace testing_support {
@@ -14,12 +14,6 @@ namespace testing_support {
 namespace {
 
 constexpr std::string_view kEndMark = "\xC2\xAC";  // "¬": the row after a page's last text
-
-bool SameName(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
 
 // "Texts<language>" when the language is one of the five; raises otherwise.
 std::string TextTable(std::string_view language) {
@@ -42,7 +36,7 @@ std::string SchemaColumn(std::string_view table, std::string_view name) {
   for (const data_model::Table& t : data_model::Tables()) {
     if (t.name != table) continue;
     for (const data_model::Column& column : t.columns) {
-      if (SameName(column.name, name)) return column.name;
+      if (platform::SameIgnoringCase(column.name, name)) return column.name;
     }
   }
   throw std::invalid_argument("no column \"" + std::string(name) + "\" in " + std::string(table));

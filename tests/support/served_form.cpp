@@ -105,9 +105,7 @@ void ForEachTag(std::string_view html, std::string_view name, Visit visit) {
 // The position of `closing` (lower case, "</textarea>") at or after `from`, without regard to case.
 std::size_t FindClosing(std::string_view html, std::string_view closing, std::size_t from) {
   if (from > html.size()) return html.size();
-  const auto same = [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-  };
+  const auto same = [](char a, char b) { return platform::AsciiLower(a) == platform::AsciiLower(b); };
   const auto found =
       std::search(html.begin() + static_cast<std::ptrdiff_t>(from), html.end(), closing.begin(), closing.end(), same);
   return static_cast<std::size_t>(found - html.begin());

@@ -10,6 +10,7 @@
 #include "pages/page_table.h"
 #include "platform/crypto/crypto.h"
 #include "platform/db/connection.h"
+#include "support/page_kit.h"
 #include "support/served_form.h"
 
 namespace testing_support {
@@ -23,6 +24,14 @@ void CopySiteFiles(const fs::path& root, std::initializer_list<std::string_view>
     fs::copy(source / folder, root / folder, fs::copy_options::recursive);
   }
   for (std::string_view page : pages) fs::copy_file(source / page, root / page);
+}
+
+void CopyWholeSite(const fs::path& root) {
+  CopySiteFiles(root, {});
+  fs::copy(SourceSite() / "scripts", root / "scripts", fs::copy_options::recursive);
+  for (const auto& entry : fs::directory_iterator(SourceSite())) {
+    if (entry.path().extension() == ".asp") fs::copy_file(entry.path(), root / entry.path().filename());
+  }
 }
 
 void CopyDatabaseFolder(const fs::path& database_file, const fs::path& root) {
@@ -112,6 +121,27 @@ ServedCopy::~ServedCopy() {
 }
 
 db::Connection ServedCopy::Connect() const {
+  db::Connection connection;
+  connection.OpenFile(root_ / "database" / "Reservation.mdb");
+  return connection;
+}
+
+AdministratorSite::AdministratorSite(const FixtureSite& site, std::string_view name)
+    : parent_(name), root_(parent_.Path() / "club") {
+  NewUser boss = Person(std::string(kLogin), "Boss", "Bea", "Administrator");
+  boss.password = std::string(kPassword);
+  AddUser(site, boss);
+  CopyDatabaseFolder(site.DatabaseFile(), root_);
+  CopyWholeSite(root_);
+  server_ = std::make_unique<SiteServer>(root_, pelko::Pages());
+  browser_ = std::make_unique<Browser>(server_->Port());
+  const HttpReply signed_in = SignIn(*browser_, kLogin, kPassword);
+  if (signed_in.status != 302) {
+    throw std::runtime_error("the administrator's sign-in answered " + std::to_string(signed_in.status));
+  }
+}
+
+db::Connection AdministratorSite::Connect() const {
   db::Connection connection;
   connection.OpenFile(root_ / "database" / "Reservation.mdb");
   return connection;

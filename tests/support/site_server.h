@@ -8,7 +8,8 @@
 // page does; SignIn signs in through the served sign-in form, as a person does, ChooseLanguage
 // chooses a language through the served chooser. SiteServer runs
 // host::WebServer on a page folder on a free loopback port with the library's registry or a
-// test's own, and stops it when it goes. See README.md.
+// test's own, and stops it when it goes. AdministratorSite serves the whole site with an
+// administrator signed in. See README.md.
 #pragma once
 
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "host/web_server.h"
 #include "platform/db/connection.h"
 #include "support/http_client.h"
+#include "support/page_runner.h"
 #include "support/smtp_sink.h"
 
 namespace testing_support {
@@ -61,6 +63,10 @@ HttpReply ChooseLanguage(Browser& browser, std::string_view language);
 // The link key of the browser's session, as the language chooser's links carry it ("" when the
 // chooser shows no link).
 std::string LinkKeyOf(Browser& browser);
+
+// The whole site of this source tree into the page folder `root`: what CopySiteFiles copies, the
+// scripts/ folder and every page template.
+void CopyWholeSite(const std::filesystem::path& root);
 
 // Host options of a test host: the defaults (127.0.0.1, a free port) without the request log.
 host::HostOptions QuietHostOptions();
@@ -108,6 +114,29 @@ class ServedCopy {
   std::filesystem::path root_;
   std::filesystem::path settings_file_;
   std::unique_ptr<SiteServer> server_;
+};
+
+// The whole site (CopyWholeSite) served by the library's page table on a copy of `site`'s
+// database, with a member of the Administrator group added (login "boss", password
+// kAdministratorPassword) and signed in through the served sign-in form: the browser holds the
+// administrator's session. Throws std::runtime_error when the sign-in is not taken.
+class AdministratorSite {
+ public:
+  static constexpr std::string_view kLogin = "boss";
+  static constexpr std::string_view kPassword = "Chief Pilot";
+
+  AdministratorSite(const FixtureSite& site, std::string_view name);
+
+  Browser& Client() { return *browser_; }
+  const std::filesystem::path& Root() const { return root_; }
+  // A new connection to the served database.
+  db::Connection Connect() const;
+
+ private:
+  TempDir parent_;
+  std::filesystem::path root_;
+  std::unique_ptr<SiteServer> server_;
+  std::unique_ptr<Browser> browser_;
 };
 
 }  // namespace testing_support

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 #include "frame/data_model/change_counters.h"
 #include "platform/db/connection.h"
+#include "platform/value/ascii.h"
 
 namespace data_model {
 namespace {
@@ -345,12 +345,6 @@ constexpr IndexDefinition kIndexes[] = {
     {"Reservations_Multi_Day", "Reservations", "Date_End", "substr(Date_Start, 1, 10) < substr(Date_End, 1, 10)"},
 };
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 }  // namespace
 
 std::string QuotedName(std::string_view name) { return "[" + std::string(name) + "]"; }
@@ -358,9 +352,9 @@ std::string QuotedName(std::string_view name) { return "[" + std::string(name) +
 std::span<const std::string_view> PageColumns() { return kPageColumns; }
 
 bool IsTextColumn(std::string_view name) {
-  if (EqualNoCase(name, "Menu")) return true;
+  if (platform::SameIgnoringCase(name, "Menu")) return true;
   return std::any_of(kPageColumns.begin(), kPageColumns.end(),
-                     [name](std::string_view page) { return EqualNoCase(page, name); });
+                     [name](std::string_view page) { return platform::SameIgnoringCase(page, name); });
 }
 
 const std::vector<Table>& Tables() {
@@ -406,8 +400,9 @@ void EnsureColumns(db::Connection& connection) {
     for (const Column& column : table.columns) {
       const bool added_later = column.declaration.find("PRIMARY KEY") == std::string::npos &&
                                column.declaration.find("DEFAULT") == std::string::npos;
-      const bool missing = std::none_of(present.begin(), present.end(),
-                                        [&](const std::string& name) { return EqualNoCase(name, column.name); });
+      const bool missing = std::none_of(present.begin(), present.end(), [&](const std::string& name) {
+        return platform::SameIgnoringCase(name, column.name);
+      });
       if (added_later && missing) {
         statements.push_back("ALTER TABLE " + table.name + " ADD COLUMN " + QuotedName(column.name) + " " +
                              column.declaration);

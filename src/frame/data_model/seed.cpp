@@ -19,16 +19,23 @@
 #include "frame/data_model/seed_files.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
+#include "platform/value/ascii.h"
 #include "platform/value/runtime_error.h"
 
 namespace data_model {
 namespace {
 
-// Language folder names of seed/texts and seed/pages, in suffix order.
-constexpr std::array<std::string_view, 5> kLanguages = {"Eng", "Ger", "Fra", "Ita", "Esp"};
-
 [[noreturn]] void SeedError(std::string_view file, const std::string& what) {
   throw vb::RuntimeError(vb::kErrDatabase, "seed/" + std::string(file) + ": " + what);
+}
+
+// The language of a seed/texts folder or a seed/pages file, named by its suffix without the "_"
+// ("Ger"): its place in pelko::kLanguages. Raises for a name that is no language's.
+std::size_t LanguageNamed(std::string_view file, std::string_view name, std::string_view what) {
+  for (std::size_t i = 0; i < kLanguageSuffixes.size(); ++i) {
+    if (kLanguageSuffixes[i].substr(1) == name) return i;
+  }
+  SeedError(file, "unknown language " + std::string(what));
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
@@ -46,11 +53,7 @@ std::string_view Trim(std::string_view text) {
 
 // The page column a text file stands for, spelled as the schema spells it; empty when none.
 std::string CanonicalTextColumn(std::string_view name) {
-  auto same = [name](std::string_view other) {
-    return other.size() == name.size() && std::equal(other.begin(), other.end(), name.begin(), [](char a, char b) {
-             return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
-  };
+  auto same = [name](std::string_view other) { return platform::SameIgnoringCase(other, name); };
   if (same("Menu")) return "Menu";
   for (std::string_view page : PageColumns()) {
     if (same(page)) return std::string(page);
@@ -64,7 +67,7 @@ std::vector<std::string> Words(std::string_view text) {
   std::string word;
   for (char c : text) {
     if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
-      word += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      word += platform::AsciiUpper(c);
     } else if (!word.empty()) {
       words.push_back(std::move(word));
       word.clear();
@@ -102,9 +105,7 @@ void RunSqlFiles(db::Connection& connection) {
 }
 
 std::string UpperHead(std::string_view text, std::size_t length) {
-  std::string head;
-  for (const char c : text.substr(0, length)) head += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return head;
+  return platform::AsciiUpper(text.substr(0, length));
 }
 
 // Whether a statement merges a full-text table's segments into one:
@@ -133,7 +134,7 @@ bool IsRepeatableSchemaStatement(std::string_view statement) {
 }
 
 // texts[language index][column] = the texts of that column
-using LanguageTexts = std::array<std::map<std::string, std::vector<std::string>>, kLanguages.size()>;
+using LanguageTexts = std::array<std::map<std::string, std::vector<std::string>>, kLanguageSuffixes.size()>;
 
 LanguageTexts ReadTextFiles() {
   LanguageTexts texts;
@@ -144,15 +145,14 @@ LanguageTexts ReadTextFiles() {
     if (slash == std::string_view::npos || !EndsWith(rest, ".txt")) SeedError(file.path, "not <Lang>/<column>.txt");
     const std::string_view language = rest.substr(0, slash);
     const std::string_view name = rest.substr(slash + 1, rest.size() - slash - 1 - 4);
-    const auto found = std::find(kLanguages.begin(), kLanguages.end(), language);
-    if (found == kLanguages.end()) SeedError(file.path, "unknown language folder");
+    const std::size_t found = LanguageNamed(file.path, language, "folder");
     const std::string column = CanonicalTextColumn(name);
     if (column.empty()) SeedError(file.path, "no text column of that name");
     std::vector<std::string> lines = ParseTextLines(file.content);
     for (const std::string& line : lines) {
       if (line == kTextEnd) SeedError(file.path, "a text line holds the end mark; the loader appends it");
     }
-    if (!texts[found - kLanguages.begin()].emplace(column, std::move(lines)).second) {
+    if (!texts[found].emplace(column, std::move(lines)).second) {
       SeedError(file.path, "a second file for the column " + column);
     }
   }
@@ -163,11 +163,8 @@ LanguageTexts ReadTextFiles() {
 std::vector<std::string> ProgramPageList() {
   std::vector<std::string> names(PageColumns().begin(), PageColumns().end());
   names.emplace_back("menu");
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-      return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-    });
-  });
+  std::sort(names.begin(), names.end(),
+            [](const std::string& a, const std::string& b) { return platform::LessIgnoringCase(a, b); });
   return names;
 }
 
@@ -189,7 +186,7 @@ void LoadTexts(db::Connection& connection, const LanguageTexts& texts) {
   }
   insert_head += ") VALUES (" + placeholders + ")";
 
-  for (std::size_t language = 0; language < kLanguages.size(); ++language) {
+  for (std::size_t language = 0; language < kLanguageSuffixes.size(); ++language) {
     const std::string sql = "INSERT INTO " + std::string(kTextTables[language]) + insert_head;
     for (std::size_t row = 0; row < rows; ++row) {
       std::vector<vb::Variant> values;
@@ -217,7 +214,7 @@ std::array<int, 2> MenuCaptionRows(int item) {
 }
 
 void SetMenuItemCaptions(db::Connection& connection, const LanguageTexts& texts) {
-  for (std::size_t language = 0; language < kLanguages.size(); ++language) {
+  for (std::size_t language = 0; language < kLanguageSuffixes.size(); ++language) {
     const auto menu = texts[language].find("Menu");
     if (menu == texts[language].end()) continue;
     const std::vector<std::string>& lines = menu->second;
@@ -241,9 +238,7 @@ void LoadExplanations(db::Connection& connection) {
   for (const SeedFile& file : SeedFiles()) {
     if (!StartsWith(file.path, "pages/") || !EndsWith(file.path, ".txt")) continue;
     const std::string_view language = file.path.substr(6, file.path.size() - 6 - 4);
-    const auto found = std::find(kLanguages.begin(), kLanguages.end(), language);
-    if (found == kLanguages.end()) SeedError(file.path, "unknown language file");
-    const std::string mark = std::string(kLanguageSuffixes[found - kLanguages.begin()]);
+    const std::string mark(kLanguageSuffixes[LanguageNamed(file.path, language, "file")]);
     for (const std::string& line : ParseTextLines(file.content)) {
       const std::string_view text = Trim(line);
       if (text.empty() || text.front() == '#') continue;

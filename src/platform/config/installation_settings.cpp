@@ -7,6 +7,8 @@
 // Layer: platform (Tessel).
 #include "platform/config/installation_settings.h"
 
+#include "platform/value/ascii.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,8 +55,7 @@ long long ReadWhole(const std::string& text, long long low, long long high) {
 }
 
 bool ReadBool(const std::string& text) {
-  std::string lower;
-  for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = platform::AsciiLower(text);
   if (lower == "true" || lower == "yes" || lower == "1") return true;
   if (lower == "false" || lower == "no" || lower == "0") return false;
   throw BadValue{"\"" + text + "\" is not true or false"};
@@ -120,8 +121,7 @@ Setting OneOf(const char* key, const char* comment, Access access, std::vector<s
 }
 
 bool StartsWithWebScheme(const std::string& text) {
-  std::string lower;
-  for (char c : text.substr(0, 8)) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = platform::AsciiLower(std::string_view(text).substr(0, 8));
   return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/db/internal.h"
 #include "platform/db/recordset_impl.h"
+#include "platform/value/ascii.h"
 
 namespace db {
 
@@ -22,9 +23,8 @@ std::filesystem::path PathFromConnectionText(std::string_view connection_text) {
     while (!part.empty() && std::isspace(static_cast<unsigned char>(part.front()))) part.remove_prefix(1);
     const std::size_t equals = part.find('=');
     if (equals == std::string_view::npos) continue;
-    std::string key(part.substr(0, equals));
+    std::string key = platform::AsciiUpper(part.substr(0, equals));
     while (!key.empty() && std::isspace(static_cast<unsigned char>(key.back()))) key.pop_back();
-    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (key != "DBQ") continue;
     std::string_view value = part.substr(equals + 1);
     while (!value.empty() && std::isspace(static_cast<unsigned char>(value.front()))) value.remove_prefix(1);

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "platform/threads/idle_wait.h"
+#include "platform/value/ascii.h"
 
 namespace db::internal {
 
@@ -108,19 +109,12 @@ std::string RewriteSql(std::string_view sql, std::string& first_word) {
       while (j < sql.size() && IsIdentChar(sql[j])) ++j;
       const std::string_view word = sql.substr(i, j - i);
       if (first_word.empty()) {
-        first_word = std::string(word);
-        for (char& ch : first_word) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        first_word = platform::AsciiUpper(word);
       }
       std::size_t k = j;
       while (k < sql.size() && std::isspace(static_cast<unsigned char>(sql[k]))) ++k;
       const bool call = k < sql.size() && sql[k] == '(';
-      auto is = [&](const char* name) {
-        const std::string_view n(name);
-        if (word.size() != n.size()) return false;
-        for (std::size_t m = 0; m < n.size(); ++m)
-          if (std::toupper(static_cast<unsigned char>(word[m])) != n[m]) return false;
-        return true;
-      };
+      auto is = [&](std::string_view name) { return platform::SameIgnoringCase(word, name); };
       if (call && (is("LEFT") || is("RIGHT"))) {
         out += '"';
         out.append(word);
@@ -141,7 +135,7 @@ std::string RewriteSql(std::string_view sql, std::string& first_word) {
 bool IsPragma(sqlite3_stmt* stmt) {
   const char* sql = sqlite3_sql(stmt);
   while (sql != nullptr && std::isspace(static_cast<unsigned char>(*sql))) ++sql;
-  return sql != nullptr && sqlite3_strnicmp(sql, "PRAGMA", 6) == 0;
+  return sql != nullptr && platform::SameIgnoringCase(std::string_view(sql).substr(0, 6), "PRAGMA");
 }
 
 bool OnlyBlanks(const char* tail) {

@@ -21,6 +21,7 @@
 
 #include "platform/db/internal.h"
 #include "platform/db/search_functions.h"
+#include "platform/value/ascii.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/strings.h"
 
@@ -338,9 +339,8 @@ constexpr Entry kEntries[] = {
 }  // namespace
 
 bool RegisteredFunction(std::string_view name) {
-  const std::string sought(name);
   return std::any_of(std::begin(kEntries), std::end(kEntries),
-                     [&](const Entry& entry) { return sqlite3_stricmp(entry.name, sought.c_str()) == 0; });
+                     [&](const Entry& entry) { return platform::SameIgnoringCase(entry.name, name); });
 }
 
 void RegisterFunctions(Handle& handle) {

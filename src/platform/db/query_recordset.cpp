@@ -4,10 +4,11 @@
 // Layer: platform (Tessel), database layer.
 #include <sqlite3.h>
 
-#include <cctype>
 #include <cmath>
 
 #include "platform/db/recordset_impl.h"
+
+#include "platform/value/ascii.h"
 
 namespace db {
 
@@ -15,8 +16,6 @@ using internal::ColumnKind;
 using internal::RaiseDatabase;
 
 namespace {
-
-bool EqualsNoCase(std::string_view a, std::string_view b) { return internal::CompareNoCase(a, b) == 0; }
 
 // -1, 0, 1, or nullopt when the two cannot be compared.
 std::optional<int> CompareValues(const vb::Variant& field, const vb::Variant& literal, vb::DateOrder order) {
@@ -193,7 +192,7 @@ class QueryRecordset final : public Recordset::Impl {
       if (table == nullptr || origin == nullptr) continue;
       if (table_.empty()) {
         table_ = table;
-      } else if (!EqualsNoCase(table_, table)) {
+      } else if (!platform::SameIgnoringCase(table_, table)) {
         table_.clear();
         target_error_ = "the query reads more than one table";
         return;
@@ -203,7 +202,7 @@ class QueryRecordset final : public Recordset::Impl {
       int primary = 0;
       if (sqlite3_table_column_metadata(db, schema, table, origin, &declared, nullptr, nullptr, &primary, nullptr) ==
               SQLITE_OK &&
-          primary && declared && EqualsNoCase(declared, "INTEGER") && key_column_ < 0)
+          primary && declared && platform::SameIgnoringCase(declared, "INTEGER") && key_column_ < 0)
         key_column_ = i;
     }
     if (table_.empty()) target_error_ = "the query reads no table";
@@ -224,7 +223,7 @@ class QueryRecordset final : public Recordset::Impl {
       for (int c = 0; c < count; ++c) {
         const std::string_view name = sqlite3_column_name(stmt, c);
         for (std::size_t i = 0; i < columns_.size(); ++i)
-          if (!columns_[i].origin_column.empty() && EqualsNoCase(columns_[i].origin_column, name))
+          if (!columns_[i].origin_column.empty() && platform::SameIgnoringCase(columns_[i].origin_column, name))
             row[i] = internal::ReadColumn(stmt, c, columns_[i].kind);
       }
     });

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/db/wildcard_walk.h"
+#include "platform/value/ascii.h"
 #include "platform/vb/dates.h"
 
 namespace db::internal {
@@ -45,8 +46,7 @@ std::int64_t RoundHalfEven(double value) { return static_cast<std::int64_t>(std:
 
 ColumnKind KindFromDeclaredType(const char* declared_type) {
   if (declared_type == nullptr) return ColumnKind::kUnknown;
-  std::string upper(declared_type);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string upper = platform::AsciiUpper(declared_type);
   if (Contains(upper, "DATE") || Contains(upper, "TIME")) return ColumnKind::kDateTime;
   if (Contains(upper, "YESNO") || Contains(upper, "BOOL") || upper == "BIT") return ColumnKind::kYesNo;
   if (Contains(upper, "INT") || Contains(upper, "COUNTER") || Contains(upper, "LONG")) return ColumnKind::kInteger;
@@ -243,7 +243,7 @@ char32_t NextCodePoint(std::string_view text, std::size_t& pos) {
 
 // Lower-case fold of ASCII, Latin-1 and Latin Extended-A letters.
 char32_t Fold(char32_t c) {
-  if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+  if (c < 0x80) return static_cast<unsigned char>(platform::AsciiLower(static_cast<char>(c)));
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
   if (c < 0x100 || c > 0x17F) return c;
   if (c == 0x130 || c == 0x131 || c == 0x138 || c == 0x149 || c == 0x17F) return c;
@@ -326,7 +326,8 @@ bool LikePattern::MatchesBytes(std::string_view text, CallDeadline* deadline) co
       items_, text.size(),
       [text](long item, std::size_t i) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        return static_cast<char32_t>(item) == static_cast<char32_t>(byte >= 'A' && byte <= 'Z' ? byte + 32 : byte);
+        return static_cast<char32_t>(item) ==
+               static_cast<char32_t>(static_cast<unsigned char>(platform::AsciiLower(static_cast<char>(byte))));
       },
       deadline);
 }

@@ -5,7 +5,6 @@
 
 #include <curl/curl.h>
 
-#include <cctype>
 #include <memory>
 #include <mutex>
 
@@ -53,13 +52,8 @@ std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* us
 }
 
 bool HasWebScheme(const std::string& url) {
-  auto starts = [&](const char* prefix) {
-    const std::string p(prefix);
-    if (url.size() < p.size()) return false;
-    for (std::size_t i = 0; i < p.size(); ++i) {
-      if (std::tolower(static_cast<unsigned char>(url[i])) != p[i]) return false;
-    }
-    return true;
+  auto starts = [&](std::string_view prefix) {
+    return platform::SameIgnoringCase(std::string_view(url).substr(0, prefix.size()), prefix);
   };
   return starts("http://") || starts("https://");
 }

@@ -8,28 +8,19 @@
 
 #include "platform/mail/mail_queue.h"
 #include "platform/mail/smtp_client.h"
+#include "platform/value/ascii.h"
 #include "platform/value/runtime_error.h"
 
 namespace platform::mail {
-namespace {
-
-bool SameHeaderName(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
-}  // namespace
-
 NewMail::NewMail(MailSettings settings) : settings_(std::move(settings)) {}
 
 void NewMail::Value(std::string_view header, std::string_view value) {
-  const bool reply_to = SameHeaderName(header, "Reply-To");
+  const bool reply_to = platform::SameIgnoringCase(header, "Reply-To");
   if (!reply_to && !IsAllowedExtraHeader(header)) {
     throw vb::RuntimeError(vb::kErrInvalidProcedureCall,
                            "the mail header \"" + StripLineBreaks(header) + "\" cannot be set through Value");
   }
-  const auto same = [header](const auto& h) { return SameHeaderName(h.first, header); };
+  const auto same = [header](const auto& h) { return platform::SameIgnoringCase(h.first, header); };
   headers_.erase(std::remove_if(headers_.begin(), headers_.end(), same), headers_.end());
   headers_.emplace_back(std::string(header), std::string(value));
 }
@@ -46,7 +37,7 @@ BuiltMessage NewMail::Build() const {
   message.body_kind = BodyFormat == 0 ? BodyKind::kHtml : BodyKind::kText;
   message.importance = static_cast<MailImportance>(std::clamp(Importance, 0, 2));
   for (const auto& [name, value] : headers_) {
-    if (SameHeaderName(name, "Reply-To")) {
+    if (platform::SameIgnoringCase(name, "Reply-To")) {
       message.reply_to = ParseAddressList(value);
     } else {
       message.extra_headers.emplace_back(name, value);

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/threads/idle_wait.h"
+#include "platform/value/ascii.h"
 
 namespace platform::mail {
 
@@ -40,11 +41,6 @@ struct ListDeleter {
 };
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 using RecipientList = std::unique_ptr<curl_slist, ListDeleter>;
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 struct UploadSource {
   const std::string* data;
@@ -163,7 +159,7 @@ std::string AccountFault(const SmtpAccount& account) {
 }
 
 std::string AuthOptions(const std::string& auth_method) {
-  const std::string method = Upper(auth_method);
+  const std::string method = platform::AsciiUpper(auth_method);
   if (method == "NONE") return "";
   static constexpr const char* kKnown[] = {"LOGIN", "PLAIN", "CRAM-MD5", "DIGEST-MD5", "NTLM", "XOAUTH2"};
   for (const char* known : kKnown) {
@@ -173,7 +169,7 @@ std::string AuthOptions(const std::string& auth_method) {
 }
 
 std::string LoginName(const SmtpAccount& account) {
-  if (!account.login_domain.empty() && Upper(account.auth_method) == "NTLM") {
+  if (!account.login_domain.empty() && platform::AsciiUpper(account.auth_method) == "NTLM") {
     return account.login_domain + "\\" + account.username;
   }
   return account.username;

@@ -6,6 +6,8 @@
 // read at the edges (ToLinear, FromSeconds). Layer: platform (Tessel).
 #include "platform/vb/dates.h"
 
+#include "platform/value/ascii.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -99,8 +101,7 @@ void CheckSerial(DateTime date, std::string_view function) {
 enum class Interval { kYear, kQuarter, kMonth, kDayOfYear, kDay, kWeekday, kWeek, kHour, kMinute, kSecond };
 
 Interval ParseInterval(std::string_view interval, std::string_view function) {
-  std::string lower;
-  for (char c : interval) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  const std::string lower = platform::AsciiLower(interval);
   if (lower == "yyyy") return Interval::kYear;
   if (lower == "q") return Interval::kQuarter;
   if (lower == "m") return Interval::kMonth;

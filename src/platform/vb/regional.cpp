@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/value/ascii.h"
 #include "platform/vb/dates.h"
 
 namespace vb {
@@ -50,12 +51,7 @@ class Scanner {
     return true;
   }
   bool LiteralNoCase(std::string_view literal) {
-    if (text_.size() - pos_ < literal.size()) return false;
-    for (std::size_t i = 0; i < literal.size(); ++i) {
-      char c = text_[pos_ + i];
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      if (c != literal[i]) return false;
-    }
+    if (!platform::SameIgnoringCase(text_.substr(pos_, literal.size()), literal)) return false;
     pos_ += literal.size();
     return true;
   }
