@@ -65,10 +65,10 @@ namespace {
 // default.asp).
 std::vector<std::string> SiteBlockNames(const std::string& page) {
   const std::filesystem::path site = std::filesystem::path(SOURCE_DIR) / "site";
-  const std::string wanted = platform::AsciiLower(page + ".asp");
+  const std::string wanted = page + ".asp";
   std::error_code error;
   for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(site, error)) {
-    if (entry.is_regular_file(error) && platform::AsciiLower(entry.path().filename().string()) == wanted) {
+    if (entry.is_regular_file(error) && platform::SameIgnoringCase(entry.path().filename().string(), wanted)) {
       return host::Template::Load(entry.path(), site).BlockNames();
     }
   }
