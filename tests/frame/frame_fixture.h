@@ -16,12 +16,7 @@
 
 namespace frame_test {
 
-using testing_support::Block;
-using testing_support::Blocks;
-using testing_support::FixtureSite;
-using testing_support::PageRequest;
-using testing_support::PageRun;
-using testing_support::RunPage;
+using namespace testing_support::page_test;
 
 // The style element the skin below gives on every page but the calendar: its link colours in the
 // link rules, and its palette: the link colour, the new database's bright cell colour and the

@@ -16,11 +16,7 @@
 namespace items_test {
 
 using frame_test::FrameSite;
-using testing_support::Block;
-using testing_support::Blocks;
-using testing_support::PageRequest;
-using testing_support::PageRun;
-using testing_support::RunPage;
+using namespace testing_support::page_test;
 
 class ItemSite : public FrameSite {
  protected:

@@ -17,12 +17,7 @@
 
 namespace mail_settings_test {
 
-using testing_support::Block;
-using testing_support::Blocks;
-using testing_support::FixtureSite;
-using testing_support::PageRequest;
-using testing_support::PageRun;
-using testing_support::RunPage;
+using namespace testing_support::page_test;
 
 inline constexpr int kSettingsFormBlocks = 294;
 inline constexpr int kSettingsReplyBlocks = 177;

@@ -17,11 +17,7 @@ namespace settings_test {
 
 using frame_test::FrameSite;
 using items_test::Stretch;
-using testing_support::Block;
-using testing_support::Blocks;
-using testing_support::PageRequest;
-using testing_support::PageRun;
-using testing_support::RunPage;
+using namespace testing_support::page_test;
 
 // The skin's cell colours (pages write a skin colour only when it is one).
 inline const std::string kDark = "DarkKhaki";

@@ -18,11 +18,7 @@ namespace texts_test {
 
 using frame_test::FrameSite;
 using items_test::Stretch;
-using testing_support::Block;
-using testing_support::Blocks;
-using testing_support::PageRequest;
-using testing_support::PageRun;
-using testing_support::RunPage;
+using namespace testing_support::page_test;
 
 inline constexpr int kEditorBlocks = 285;
 inline constexpr int kStoreBlocks = 179;
