@@ -28,9 +28,7 @@ class TextSite : public FrameSite {
  protected:
   void SetUp() override {
     FrameSite::SetUp();
-    site_.Execute(
-        "UPDATE Program_Settings SET Dark_Cell_Color = 'DarkKhaki', Bright_Cell_Color = 'Beige' WHERE Skin_Selected = "
-        "1");
+    UseShortCellColours();
     SetRight("VU");
     SetTexts("text_edit", {"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9", "E10"});
     SetTexts("text_edit_reply", {"R1", "R2", "R3", "R4", "R5"});
