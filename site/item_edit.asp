@@ -15,10 +15,10 @@
 <input type="hidden" name="http_referer" value="<%%>">
 <input type="hidden" name="ID" value="<%%>">
 <%%><p class="form-message" role="alert"><%%></p>
-<%%><div class="table-wrap"><table class="form-table">
+<%'after retry%><div class="table-wrap"><table class="form-table">
 <%%><!--#include file="include/item_form.inc"--></table></div>
 <p class="form-note skin-text"><%%></p>
-<div class="form-actions"><%%><button class="inputSubmit" type="submit"><%%></button><%%></div>
+<div class="form-actions"><%'submit%><button class="inputSubmit" type="submit"><%%></button><%'actions end%></div>
 </form>
 </section>
 <%%><!--#include file="include/footer.inc"-->
