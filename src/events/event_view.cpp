@@ -98,8 +98,8 @@ void cevent_view::PageLinks(const items::ListPage& list) {
   frame_.Blocks.Next();
 }
 
-void cevent_view::PageLink(bool shown, long long page, int caption, std::string_view after_link) {
-  if (!shown) return frame_.Blocks.SkipTo(after_link);
+void cevent_view::PageLink(bool shown, long long page, int caption, std::string_view after_block) {
+  if (!shown) return frame_.Blocks.SkipTo(after_block);
   frame_.Blocks.Next();
   frame_.Out.Url(std::to_string(page));
   frame_.FontRun();

@@ -226,9 +226,9 @@ class ListWriter {
     frame_.Blocks.Next();
   }
 
-  // A page link when `shown`, else the cursor moves on to the block `after_link`.
-  void PageLink(bool shown, long long page, int caption, std::string_view after_link) {
-    if (!shown) return frame_.Blocks.SkipTo(after_link);
+  // A page link when `shown`, else the cursor moves on to the block `after_block`.
+  void PageLink(bool shown, long long page, int caption, std::string_view after_block) {
+    if (!shown) return frame_.Blocks.SkipTo(after_block);
     frame_.Blocks.Next();
     frame_.Out.Url(key_.key);
     frame_.Blocks.Next();
