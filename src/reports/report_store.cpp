@@ -66,7 +66,7 @@ Plan PlanFor(Frame& frame, const StoreValues& v) {
 void UpdateNotification(Frame& frame, mail::Notifier& notifier) {
   const mail::MailRule rule = notifier.Lookup();
   if (!mail::MailTriggerCheck(rule, frame.SettingValue("MailComponent"), 'U')) {
-    frame.Blocks.Skip(1 + mail::kSenderBlocks);
+    frame.Blocks.SkipTo("after operation");
     return;
   }
   Frame::SetSessionValue(session_names::kChange, vb::Variant(""));
@@ -101,7 +101,7 @@ StoreOutcome ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValu
   if (plan.inserts) {
     if (plan.refusal != 0) {
       outcome.message = plan.refusal;
-      frame.Blocks.Skip(mail::kPointBlocks);
+      frame.Blocks.SkipTo("after operation");
     } else {
       connection.Execute("INSERT INTO Reports (ReportName" + v.language + ", SQL, ReportNotes" + v.language +
                              ") VALUES (?, ?, ?)",
@@ -111,7 +111,7 @@ StoreOutcome ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValu
       outcome.name = v.new_name;
     }
   } else {
-    frame.Blocks.Skip(mail::kPointBlocks);
+    frame.Blocks.SkipTo("after operation");
   }
   frame.Blocks.Next();
 
@@ -119,7 +119,7 @@ StoreOutcome ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValu
   if (plan.renames) {
     if (plan.refusal != 0) {
       outcome.message = plan.refusal;
-      frame.Blocks.Skip(mail::kPointBlocks);
+      frame.Blocks.SkipTo("after operation");
     } else {
       connection.Execute("UPDATE Reports SET ReportName" + v.language + " = ?, ReportNotes" + v.language +
                              " = ? WHERE ID = ?",
@@ -129,7 +129,7 @@ StoreOutcome ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValu
       outcome.name = v.new_name;
     }
   } else {
-    frame.Blocks.Skip(mail::kPointBlocks);
+    frame.Blocks.SkipTo("after operation");
   }
   frame.Blocks.Next();
 
@@ -140,7 +140,7 @@ StoreOutcome ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValu
     UpdateNotification(frame, notifier);
     outcome.message = kQueryChangedText;
   } else {
-    frame.Blocks.Skip(mail::kPointBlocks);
+    frame.Blocks.SkipTo("after operation");
   }
   frame.Blocks.Next();
 
@@ -151,7 +151,7 @@ StoreOutcome ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValu
     UpdateNotification(frame, notifier);
     outcome.message = kNotesChangedText;
   } else {
-    frame.Blocks.Skip(mail::kPointBlocks);
+    frame.Blocks.SkipTo("after operation");
   }
   frame.Blocks.Next();
 
@@ -162,7 +162,7 @@ StoreOutcome ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValu
     outcome.message = kDeletedText;
     outcome.name.clear();
   } else {
-    frame.Blocks.Skip(mail::kPointBlocks);
+    frame.Blocks.SkipTo("after store");
   }
   return outcome;
 }
