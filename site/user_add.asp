@@ -13,7 +13,7 @@
 <div class="table-wrap"><table class="form-table">
 <!--#include file="include/user_form_rows.inc"--></table></div>
 <p class="form-note skin-text"><%%></p>
-<div class="form-actions"><%%><button class="inputSubmit" type="submit"><%%></button><%%></div>
+<div class="form-actions"><%'submit%><button class="inputSubmit" type="submit"><%%></button><%'actions end%></div>
 </form>
 </section>
 <%%><!--#include file="include/footer.inc"-->

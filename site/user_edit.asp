@@ -12,10 +12,10 @@
 <input type="hidden" name="ID" value="<%%>">
 <input type="hidden" name="ut" value="<%%>">
 <input type="hidden" name="http_referer" value="<%%>">
-<%%><fieldset class="form-fields" disabled><%%><fieldset class="form-fields"><%%><div class="table-wrap"><table class="form-table">
+<%'disabled fieldset%><fieldset class="form-fields" disabled><%'fieldset%><fieldset class="form-fields"><%'table%><div class="table-wrap"><table class="form-table">
 <!--#include file="include/user_form_rows.inc"--></table></div></fieldset>
 <p class="form-note skin-text"><%%></p>
-<div class="form-actions"><%%><button class="inputSubmit" type="submit"><%%></button><%%></div>
+<div class="form-actions"><%'submit%><button class="inputSubmit" type="submit"><%%></button><%'actions end%></div>
 </form>
 </section>
 <%%><!--#include file="include/footer.inc"-->
