@@ -8,6 +8,7 @@
 # number; outside the frame no page text is escaped for the page head by hand (Frame::HeadText
 # writes it) and no file defines its own lower-casing (platform/value/ascii.h holds the one);
 # a typed value is tested for emptiness by vb::IsBlank, never by trimming it and testing the rest;
+# page code moves its block cursor by a block's name, never by a number, a count or a position;
 # every source and script file starts with its header comment naming its own path;
 # every source folder has a README.md; C++ files are formatted as .clang-format says. It checks
 # conventions only, never amounts. Needs bash, coreutils, grep, sed, awk and clang-format (git when

@@ -1,4 +1,4 @@
-<% Set obj = Server.CreateObject("Pelko.cevent_view") : obj.Execcevent_view %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><!--#include file="include/head.inc"-->
+<% Set obj = Server.CreateObject("Pelko.cevent_view") : obj.Execcevent_view %><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><!--#include file="include/head.inc"-->
 <meta name="page-texts" id="pageTexts" data-confirm-delete="<%%>">
 <link rel="stylesheet" href="css/items.css">
 <link rel="stylesheet" href="css/events.css">

@@ -1,4 +1,4 @@
-<% Set obj = Server.CreateObject("Pelko.creport_gen") : obj.Execcreport_gen %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><!--#include file="include/head.inc"--><link rel="stylesheet" href="css/reports.css">
+<% Set obj = Server.CreateObject("Pelko.creport_gen") : obj.Execcreport_gen %><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><!--#include file="include/head.inc"--><link rel="stylesheet" href="css/reports.css">
 <script src="scripts/reports.js" defer></script>
 <!--#include file="include/style.inc"-->
 <!--#include file="include/header.inc"-->

@@ -1,4 +1,4 @@
-<% Set obj = Server.CreateObject("Pelko.creport_gen_result") : obj.Execcreport_gen_result %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><!--#include file="include/head.inc"--><link rel="stylesheet" href="css/reports.css">
+<% Set obj = Server.CreateObject("Pelko.creport_gen_result") : obj.Execcreport_gen_result %><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><!--#include file="include/head.inc"--><link rel="stylesheet" href="css/reports.css">
 <!--#include file="include/style.inc"-->
 <!--#include file="include/header.inc"-->
 <!--#include file="include/main.inc"-->

@@ -1,4 +1,4 @@
-<% Set obj = Server.CreateObject("Pelko.cuser_add") : obj.Execcuser_add %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><!--#include file="include/head.inc"--><link rel="stylesheet" href="css/user_form.css">
+<% Set obj = Server.CreateObject("Pelko.cuser_add") : obj.Execcuser_add %><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><!--#include file="include/head.inc"--><link rel="stylesheet" href="css/user_form.css">
 <script src="scripts/user_form.js" defer></script>
 <!--#include file="include/style.inc"-->
 <!--#include file="include/header.inc"-->

@@ -1,4 +1,4 @@
-<% Set obj = Server.CreateObject("Pelko.cuser_add_reply") : obj.Execcuser_add_reply %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><%'11%><!--#include file="include/head.inc"--><link rel="stylesheet" href="css/user_form.css">
+<% Set obj = Server.CreateObject("Pelko.cuser_add_reply") : obj.Execcuser_add_reply %><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><!--#include file="include/head.inc"--><link rel="stylesheet" href="css/user_form.css">
 <!--#include file="include/style.inc"-->
 <!--#include file="include/header.inc"-->
 <!--#include file="include/menu.inc"--><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%'after notification%>

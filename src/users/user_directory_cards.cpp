@@ -11,7 +11,6 @@ namespace {
 // Blocks of one card's pass (row start to row end), of the closing of a half row, of the message.
 constexpr int kCardPassBlocks = 147;
 constexpr int kEmptyMessageBlocks = 4;
-static_assert(kCardLayoutBlocks == kCardPassBlocks + 1 + kEmptyMessageBlocks);
 
 // The contact lines: label text, column, and whether the value is a mail link, a web link or plain.
 enum class Value { kPlain, kMail, kWeb };

@@ -9,7 +9,7 @@ namespace pelko::users {
 namespace {
 
 constexpr int kMessageBlocks = 4;
-constexpr int kRecordBlocks = kDetailsLayoutBlocks - kMessageBlocks;
+constexpr int kRecordBlocks = 341;
 
 // The plain rows of each stretch: label text and column.
 struct PlainRow {

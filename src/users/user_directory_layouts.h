@@ -18,11 +18,8 @@
 
 namespace pelko::users {
 
-// Template blocks of each layout, for the branch not taken.
-inline constexpr int kCardLayoutBlocks = 152;
-inline constexpr int kListLayoutBlocks = 88;
-inline constexpr int kDetailsLayoutBlocks = 345;
-
+// Each layout writes its blocks of user_main.asp, from the block at the page's cursor on; the page
+// moves on to the block after it ("after cards", "after list", "after details").
 void CardLayout(Frame& frame, const DirectoryState& state);
 void ListLayout(Frame& frame, const DirectoryState& state);
 void DetailsLayout(Frame& frame);
@@ -51,6 +48,9 @@ class RowPen {
   RowPen(Frame& frame, BlockCursor& blocks, RowSettings* settings = nullptr)
       : frame_(frame), blocks_(blocks), settings_(settings) {}
   void Block() { blocks_.Next(); }
+  void Block(std::string_view name) { blocks_.Next(name); }  // the next block, which carries `name`
+  void JumpTo(std::string_view name) { blocks_.JumpTo(name); }
+  void SkipTo(std::string_view name) { blocks_.SkipTo(name); }
   void Skip(int count) { blocks_.Skip(count); }
   // A value of the settings row, written as stored, then the next block.
   void Setting(std::string_view column) {

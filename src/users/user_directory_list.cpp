@@ -10,7 +10,6 @@ namespace {
 constexpr int kHeaderBlocks = 31;
 constexpr int kRowBlocks = 52;
 constexpr int kEmptyMessageBlocks = 4;
-static_assert(kListLayoutBlocks == kHeaderBlocks + kRowBlocks + 1 + kEmptyMessageBlocks);
 
 // The optional columns: header text, and the row's value column (the e-mail column is a link).
 constexpr int kPrivatePhoneText = 21;
