@@ -121,11 +121,11 @@ class RowWriter {
   }
 
  private:
-  // A pass over the include's blocks from the part named `part` (the page's cursor stands at the
+  // A pass over the include's blocks from the part named `block` (the page's cursor stands at the
   // include's first block): writes that block; Next() the following ones.
   class Pass {
    public:
-    Pass(const Frame& frame, std::string_view part) : cursor_(frame.Blocks.Pass()) { cursor_.JumpTo(part); }
+    Pass(const Frame& frame, std::string_view block) : cursor_(frame.Blocks.Pass()) { cursor_.JumpTo(block); }
     void Next() { cursor_.Next(); }
 
    private:
