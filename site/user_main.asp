@@ -30,33 +30,33 @@
 </div>
 </form>
 <div class="user-cards"><%%>
-<%%><%%><article class="user-card" style="background-color: <%%>">
-<h2 class="card-name"><a href="user_main.asp?format=details&amp;ID=<%%>" class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%>, <%%> <%%></a></h2>
-<p class="card-address"><%%><span class="card-line skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></span>
-<%%><span class="card-line skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></span>
-<%%><span class="card-line zip skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></span>
-<%%><%%><span class="card-line city skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></span>
-<%%><span class="card-label skin-text" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></span>
-<%%><span class="card-line skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></span>
-<%%><%%><span class="card-line empty skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></span>
-<%%><span class="card-line empty skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></span>
-<%%></p>
+<%'card%><%%><article class="user-card" style="background-color: <%%>">
+<h2 class="card-name"><a href="user_main.asp?format=details&amp;ID=<%%>" class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%'name comma%>, <%'middle name%> <%'name end%></a></h2>
+<p class="card-address"><%'Address_1%><span class="card-line skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></span>
+<%'Address_2%><span class="card-line skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></span>
+<%'Zip_Code%><span class="card-line zip skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></span>
+<%'before city%><%'City%><span class="card-line city skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></span>
+<%'canton label%><span class="card-label skin-text" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></span>
+<%'Canton%><span class="card-line skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></span>
+<%'address end%><%'first empty line%><span class="card-line empty skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></span>
+<%'second empty line%><span class="card-line empty skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></span>
+<%'Phone_Business label%></p>
 <dl class="card-contacts">
-<dt class="skin-text" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></dt><%%><dd class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></dd>
-<%%><dt class="skin-text" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></dt><%%><dd class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></dd>
-<%%><dt class="skin-text" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></dt><%%><dd class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></dd>
-<%%><dt class="skin-text" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></dt><%%><dd><a href="mailto:<%%>" class="skin-text" rel="noopener" style="font-family: <%%>; --fs: <%%>;"><%%></a></dd>
-<%%><dd class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></dd>
-<%%><dt class="skin-text" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></dt><%%><dd><a href="mailto:<%%>" class="skin-text" rel="noopener" style="font-family: <%%>; --fs: <%%>;"><%%></a></dd>
-<%%><dd class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></dd>
-<%%><dt class="skin-text" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></dt><%%><dd><a href="<%%>" class="skin-text" rel="noopener" style="font-family: <%%>; --fs: <%%>;"><%%></a></dd>
-<%%><dd class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></dd>
-<%%><dt class="skin-text" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></dt><%%><dd><a href="<%%>" class="skin-text" rel="noopener" style="font-family: <%%>; --fs: <%%>;"><%%></a></dd>
-<%%><dd class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></dd>
-<%%></dl>
-<p class="card-actions"><%%><a class="button-link" href="user_edit.asp?ID=<%%>"><span class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></span></a><%%><a class="button-link button-link--danger" href="user_delete_reply.asp?ID=<%%>&amp;format=<%%>&amp;orderby=<%%>&amp;SearchFor=<%%>&amp;GroupBox=<%%>&amp;SearchWhere=<%%>&amp;view=<%%>" data-confirm="confirm-delete"><span class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></span></a><%%></p>
+<dt class="skin-text" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></dt><%'Phone_Business%><dd class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></dd>
+<%'Phone_Private label%><dt class="skin-text" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></dt><%'Phone_Private%><dd class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></dd>
+<%'Fax label%><dt class="skin-text" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></dt><%'Fax%><dd class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></dd>
+<%'Email_1 label%><dt class="skin-text" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></dt><%'Email_1 link%><dd><a href="mailto:<%%>" class="skin-text" rel="noopener" style="font-family: <%%>; --fs: <%%>;"><%%></a></dd>
+<%'Email_1%><dd class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></dd>
+<%'Email_2 label%><dt class="skin-text" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></dt><%'Email_2 link%><dd><a href="mailto:<%%>" class="skin-text" rel="noopener" style="font-family: <%%>; --fs: <%%>;"><%%></a></dd>
+<%'Email_2%><dd class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></dd>
+<%'URL_1 label%><dt class="skin-text" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></dt><%'URL_1 link%><dd><a href="<%%>" class="skin-text" rel="noopener" style="font-family: <%%>; --fs: <%%>;"><%%></a></dd>
+<%'URL_1%><dd class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></dd>
+<%'URL_2 label%><dt class="skin-text" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></dt><%'URL_2 link%><dd><a href="<%%>" class="skin-text" rel="noopener" style="font-family: <%%>; --fs: <%%>;"><%%></a></dd>
+<%'URL_2%><dd class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></dd>
+<%'contacts end%></dl>
+<p class="card-actions"><%'edit link%><a class="button-link" href="user_edit.asp?ID=<%%>"><span class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></span></a><%'delete link%><a class="button-link button-link--danger" href="user_delete_reply.asp?ID=<%%>&amp;format=<%%>&amp;orderby=<%%>&amp;SearchFor=<%%>&amp;GroupBox=<%%>&amp;SearchWhere=<%%>&amp;view=<%%>" data-confirm="confirm-delete"><span class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></span></a><%'card end%></p>
 </article>
-<%%><%%><%%><p class="list-empty skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></p>
+<%'pair end%><%'half row end%><%'empty directory%><p class="list-empty skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></p>
 <%'after cards%></div>
 <%%><div class="table-wrap"><table class="list-table user-list">
 <thead><tr><th scope="col"><a class="sort" href="user_main.asp?format=list&amp;orderby=Name_Up&amp;SearchFor=<%%>&amp;GroupBox=<%%>&amp;SearchWhere=<%%>&amp;view=<%%>" aria-label="&#9660;">&#9660;</a><span class="skin-text" style="font-family: <%%>; --fs: <%%>;"></span></th><th scope="col"><span class="skin-text" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></span><a class="sort" href="user_main.asp?format=list&amp;orderby=Name_Down&amp;SearchFor=<%%>&amp;GroupBox=<%%>&amp;SearchWhere=<%%>&amp;view=<%%>" aria-label="&#9650;">&#9650;</a></th><%'private phone head%><th scope="col"><span class="skin-text" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></span></th><%'business phone head%><th scope="col"><span class="skin-text" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></span></th><%'mail head%><th scope="col"><span class="skin-text" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></span></th><%'header end%></tr></thead>
