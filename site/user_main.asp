@@ -66,7 +66,7 @@
 <%'empty list%><p class="list-empty skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></p>
 <%'after list%><%%><table class="user-details">
 <tr class="details-heading"><th class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></th><th class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></th></tr>
-<tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th><td class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><%%> <%%> <%%> <%%></td></tr>
+<tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th><td class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><%'Title%> <%'Firstname%> <%'Middlename%> <%'separator%></td></tr>
 <tr class="details-gap"><td colspan="2" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"></td></tr>
 <tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th><td class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><%%></td></tr>
 <tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th><td class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><%%></td></tr>
@@ -76,29 +76,29 @@
 <tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th><td class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><%%></td></tr>
 <tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th><td class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><%%></td></tr>
 <tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th><td class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><%%></td></tr>
-<tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th><td class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><%%></td></tr>
+<tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th><td class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><%'separator%></td></tr>
 <tr class="details-gap"><td colspan="2" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"></td></tr>
 <tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th><td class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><%%></td></tr>
 <tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th><td class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><%%></td></tr>
 <tr class="details-heading"><th class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></th><th class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></th></tr>
-<tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th><td class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><%%> <%%> <%%> <%%><%%><br>
-<%%><br>
-<%%><br>
-<%%><br>
-<%%> <%%> <%%> <%%></td></tr>
+<tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th><td class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><%'Title%> <%'Firstname%> <%'Middlename%> <%'Lastname%><%'name break%><br>
+<%'Company%><br>
+<%'Address_1%><br>
+<%'Address_2%><br>
+<%'after zip%> <%'City%> <%'Canton%> <%'separator%></td></tr>
 <tr class="details-gap"><td colspan="2" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"></td></tr>
 <tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th><td class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><%%></td></tr>
 <tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th><td class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><%%></td></tr>
 <tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th><td class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><%%></td></tr>
 <tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th><td class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><%%></td></tr>
 <tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th><td class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><%%></td></tr>
-<tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th><td class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><%%></td></tr>
-<tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th><td style="background-color: <%%>"><%%><a href="mailto:<%%>" rel="noopener" class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></a><%%><span class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></span><%%></td></tr>
-<tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th><td style="background-color: <%%>"><%%><a href="mailto:<%%>" rel="noopener" class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></a><%%><span class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></span><%%></td></tr>
-<tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th><td style="background-color: <%%>"><%%><a href="<%%>" rel="noopener" class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></a><%%><span class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></span><%%></td></tr>
-<tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th><td style="background-color: <%%>"><%%><a href="<%%>" rel="noopener" class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></a><%%><span class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></span><%%></td></tr>
-<tr class="details-gap"><td colspan="2" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"></td></tr>
-<tr class="details-gap"><td colspan="2" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"></td></tr>
+<tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th><td class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><%'link row%></td></tr>
+<tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th><td style="background-color: <%%>"><%'link%><a href="mailto:<%%>" rel="noopener" class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></a><%'link text%><span class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></span><%'link row%></td></tr>
+<tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th><td style="background-color: <%%>"><%'link%><a href="mailto:<%%>" rel="noopener" class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></a><%'link text%><span class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></span><%'link row%></td></tr>
+<tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th><td style="background-color: <%%>"><%'link%><a href="<%%>" rel="noopener" class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></a><%'link text%><span class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></span><%'link row%></td></tr>
+<tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th><td style="background-color: <%%>"><%'link%><a href="<%%>" rel="noopener" class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></a><%'link text%><span class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></span><%'separator%></td></tr>
+<tr class="details-gap"><td colspan="2" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%'separator%>;"></td></tr>
+<tr class="details-gap"><td colspan="2" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%'separator%>;"></td></tr>
 <tr class="details-gap"><td colspan="2" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"></td></tr>
 <tr class="details-heading"><th class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></th><th class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></th></tr>
 <tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th><td class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><%%></td></tr>
@@ -108,6 +108,6 @@
 <tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th><td class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><%%></td></tr>
 <tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%><%%></th><td class="skin-text details-notes" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><%%></td></tr>
 </table>
-<%%><p class="list-empty skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></p>
+<%'no user%><p class="list-empty skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></p>
 <%'after details%></section>
 <%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><!--#include file="include/footer.inc"-->

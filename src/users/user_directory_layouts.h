@@ -51,7 +51,6 @@ class RowPen {
   void Block(std::string_view name) { blocks_.Next(name); }  // the next block, which carries `name`
   void JumpTo(std::string_view name) { blocks_.JumpTo(name); }
   void SkipTo(std::string_view name) { blocks_.SkipTo(name); }
-  void Skip(int count) { blocks_.Skip(count); }
   // A value of the settings row, written as stored, then the next block.
   void Setting(std::string_view column) {
     SettingOnly(column);
