@@ -115,11 +115,7 @@ class CardWriter {
         line.form == Value::kMail ? MailLinkTarget(value.ToText()) : WebLinkTarget(value.ToText());
     if (Present(value) && target) {
       pen_.JumpTo(line.link_block);
-      pen_.Text(*target);
-      pen_.Block();
-      pen_.Font();
-      pen_.Text(value);
-      pen_.Block();
+      pen_.Link(*target, value);
     } else {
       AddressLine(line.column);
     }

@@ -140,11 +140,7 @@ class DetailsWriter {
     if (const std::optional<std::string> target =
             row.mail ? MailLinkTarget(value.ToText()) : WebLinkTarget(value.ToText())) {
       pen_.Block("link");
-      pen_.Text(*target);
-      pen_.Block();
-      pen_.Font();
-      pen_.Text(value);
-      pen_.Block();
+      pen_.Link(*target, value);
     } else {
       pen_.JumpTo("link text");
       pen_.Font();

@@ -8,6 +8,7 @@
 // scheme. Layer: users subsystem (Pelko).
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -71,6 +72,14 @@ class RowPen {
     }
   }
   void Url(const vb::Variant& value) { frame_.Out.Url(value); }
+  // A link's target, then the value it shows in the skin's font, each followed by its block.
+  void Link(const std::string& target, const vb::Variant& value) {
+    Text(vb::Variant(target));
+    Block();
+    Font();
+    Text(value);
+    Block();
+  }
   void PageText(int n) { frame_.Out.Markup(frame_.Text(n)); }
 
  private:

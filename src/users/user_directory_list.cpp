@@ -130,11 +130,7 @@ class ListWriter {
     if (Present(value)) {
       if (const std::optional<std::string> target = MailLinkTarget(value.ToText())) {
         pen.Block("mail link");
-        pen.Text(*target);
-        pen.Block();
-        pen.Font();
-        pen.Text(value);
-        pen.Block();
+        pen.Link(*target, value);
       } else {
         pen.JumpTo("mail text");
         pen.Font();
