@@ -55,7 +55,6 @@ void WriteUserFormRows(Frame& frame, const UserFormSource& source);
 // of the 14 texts (`site/include/user_form_texts.inc`); the texts of the status, address, zip
 // code, city, country and private phone checks only when their row is shown.
 void WriteUserFormTexts(Frame& frame, UserFormKind kind);
-inline constexpr int kUserFormTextBlocks = 14;
 
 // Whether a stored comma list of menu item numbers holds `number` as a whole element (outer
 // blanks cut, doubled commas and commas at the ends do not count).
