@@ -37,17 +37,19 @@ void clayout_settings_reply::Execclayout_settings_reply() {
   const bool saves = !Posted("SaveAs").empty();
   frame_.RefererGuard("layout_settings.asp_x", menu_items::kSettings, "V", "view_denied.asp",
                       !saves || frame_.RightHolds(menu_items::kSettings, "U"));
-  frame_.Blocks.Next(10);
+  frame_.Blocks.Next();
   skin_name_ = Posted("Skin_Name");
   if (!saves) Select();
-  frame_.Blocks.Skip();
   new_name_ = Posted("New_Skin_Name");
   db::Transaction transaction = frame_.Connection().BeginTransaction();
-  frame_.Blocks.Next(12);
-  frame_.Blocks.Next(13);
+  frame_.Blocks.JumpTo("store");
+  frame_.Blocks.Next();
   const Outcome outcome = vb::IsBlank(new_name_) ? DeleteSkin() : SaveSkin();
-  frame_.Blocks.Next(14);
+  frame_.Blocks.Next();
   transaction.Commit();  // a refused post has changed nothing
+  // The page's head starts at its named block whatever the store's own blocks, so that the
+  // result page is whole however many of them a path writes.
+  frame_.Blocks.SkipTo("head");
   ResultPage(outcome);
 }
 

@@ -258,6 +258,81 @@ TEST_F(SettingsHttp, SkinCopiesAndDeletesKeepOneOfEachName) {
   EXPECT_EQ(sign_in.body.find("db_upgrade_process.asp"), std::string::npos);
 }
 
+// The text of the `n`th element `tag` (0 the first) whose start tag holds `mark`, from the end of
+// its start tag to its closing tag, as a browser places it; "(none)" when the page has no such
+// element.
+std::string ElementText(std::string_view html, std::string_view tag, std::string_view mark, int n = 0) {
+  const std::string open = "<" + std::string(tag);
+  const std::string close = "</" + std::string(tag) + ">";
+  for (std::size_t at = html.find(open); at != std::string_view::npos; at = html.find(open, at + 1)) {
+    const std::size_t start_end = html.find('>', at);
+    if (start_end == std::string_view::npos) break;
+    if (html.substr(at, start_end - at).find(mark) == std::string_view::npos || n-- > 0) continue;
+    const std::size_t end = html.find(close, start_end);
+    if (end == std::string_view::npos) break;
+    return std::string(html.substr(start_end + 1, end - start_end - 1));
+  }
+  return "(none)";
+}
+
+// Every result page of the skin store, served whole as the browser gets it: the document starts
+// with its doctype, the title holds the program title, the brand shows it, the heading and the
+// two lines of the result box hold the page's texts in the skin's font, and nothing of the skin
+// stands in a place of text.
+TEST_F(SettingsHttp, EverySkinStoreResultIsAWholePage) {
+  struct Step {
+    const char* name;
+    Fields changed;
+    const char* line;
+    const char* second_line;
+  } const steps[] = {
+      {"save as a copy",
+       {{"New_Skin_Name", "Night"}},
+       "The skin was saved.",
+       "The pages show the selected skin from the next page on."},
+      {"save in place",
+       {{"New_Skin_Name", "Night"}},
+       "The skin was saved.",
+       "The pages show the selected skin from the next page on."},
+      {"copy onto a name taken",
+       {{"Skin_Name", "Night"}, {"New_Skin_Name", "blue SKY"}},
+       "Another skin already carries this name; nothing was saved. Choose another name.",
+       ""},
+      {"an unknown name",
+       {{"Skin_Name", "Nobody"}, {"New_Skin_Name", "Other"}},
+       "No skin carries the chosen name; nothing was changed.",
+       ""},
+      {"delete",
+       {{"Skin_Name", "Night"}, {"New_Skin_Name", ""}},
+       "The skin was deleted.",
+       "The pages show the selected skin from the next page on."},
+      {"delete the last skin",
+       {{"New_Skin_Name", ""}},
+       "The last skin cannot be deleted: the pages need one. Nothing was changed.",
+       ""},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    ServedForm form = FormOf("layout_settings.asp", "lsForm");
+    for (const auto& [name, value] : step.changed) form.Set(name, value);  // "Nobody": an entry gone since
+    const HttpReply reply = Submit(form, "layout_settings.asp", "SaveAs");
+    ASSERT_EQ(reply.status, 200) << reply.body.substr(0, 300);
+    const std::string& page = reply.body;
+    EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\n<html")) << page.substr(0, 200);
+    EXPECT_EQ(ElementText(page, "title", ""), "Aeroclub");
+    EXPECT_EQ(ElementText(page, "span", "class=\"brand-title\""), "Aeroclub");
+    const std::string result =
+        page.substr(std::min(page.size(), page.find("<section class=\"panel set-panel set-result")));
+    EXPECT_EQ(ElementText(result, "h1", "class=\"panel-title"), "Skins");
+    EXPECT_EQ(testing_support::TagAttribute(result, "class=\"panel-title", "style"),
+              "font-family: Verdana, Arial, Helvetica, sans-serif; --fs: 2;");
+    EXPECT_EQ(ElementText(result, "p", "class=\"skin-text\"", 0), step.line);
+    EXPECT_EQ(ElementText(result, "p", "class=\"skin-text\"", 1), step.second_line);
+    EXPECT_TRUE(page.ends_with("</body>\n</html>\n"))
+        << page.substr(page.size() - std::min<std::size_t>(page.size(), 100));
+  }
+}
+
 // The event colours' list kept through its own form: a colour added as option markup is stored
 // as option markup and offered on the event form under its name; a changed colour is carried
 // into the events that have it.
