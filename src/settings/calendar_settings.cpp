@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/vb/strings.h"
 #include "settings/calendar_settings_fields.h"
+#include "settings/form_blocks.h"
 
 namespace pelko {
 namespace {
@@ -57,12 +58,7 @@ void ccalendar_settings::CheckRow(std::string_view colour, std::initializer_list
   for (const FormedValue& part : label) frame_.ValuesThenBlocks({part});
   frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(cell)});
-  if (IsYes(value)) {
-    frame_.Blocks.Next();
-  } else {
-    frame_.Blocks.Skip();
-  }
-  frame_.Blocks.Next();
+  settings::CheckedBlock(frame_, IsYes(value));
 }
 
 // A value row: the label cell, the value cell's colours, the stored value as stored.
@@ -84,16 +80,10 @@ void ccalendar_settings::FirstDayRow(const vb::Variant& stored) {
   const bool numeric = !stored.IsNull() && vb::IsNumeric(stored);
   for (int day = 1; day <= 7; ++day) {
     const bool chosen = numeric && vb::CDbl(stored) == day;
-    BlockCursor pass = frame_.Blocks.Pass();
-    if (!chosen) pass.Skip(3);  // the chosen entry's blocks
-    pass.Next();
-    frame_.Out.Text(std::to_string(day));
-    pass.Next();
-    frame_.Out.Markup(frame_.WeekdayNames.Markup(static_cast<std::size_t>(2 * day)));
-    pass.Next();
+    settings::ChoiceEntry(frame_, chosen, AsText(std::to_string(day)),
+                          AsMarkup(frame_.WeekdayNames.Markup(static_cast<std::size_t>(2 * day))));
   }
-  frame_.Blocks.Skip(6);
-  frame_.Blocks.Next();
+  frame_.Blocks.JumpTo("after entries");
 }
 
 void ccalendar_settings::Rows(const db::Recordset& row) {
@@ -116,16 +106,7 @@ void ccalendar_settings::Rows(const db::Recordset& row) {
   // Row 6: the browser's block in the label cell.
   frame_.Out.Markup(frame_.Setting(kBright));
   frame_.Blocks.Next();
-  const std::string agent = Frame::ServerVariable("HTTP_User-Agent").ToText();
-  const bool old_explorer =
-      vb::InStr(agent, "MSIE", vb::CompareMode::kText) > 0 && vb::InStr(agent, "Opera", vb::CompareMode::kText) == 0;
-  if (old_explorer) {
-    frame_.Blocks.Next();
-    frame_.Blocks.Skip();
-  } else {
-    frame_.Blocks.Skip();
-    frame_.Blocks.Next();
-  }
+  settings::BrowserBlock(frame_);
   const StoredMarkup bright = frame_.Setting(kBright);
   frame_.ValuesThenBlocks({AsMarkup(frame_.Text(8)), AsMarkup(size), AsMarkup(font), AsMarkup(bright), AsMarkup(font),
                            AsMarkup(size), AsMarkup(bright), AsText(value("Background_Color"))});
@@ -188,10 +169,8 @@ void ccalendar_settings::SubmitPart() {
     frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(33));
     frame_.Blocks.Next();
-  } else {
-    frame_.Blocks.Skip(2);
   }
-  frame_.Blocks.Next();
+  frame_.Blocks.JumpTo("after submit");
 }
 
 }  // namespace pelko

@@ -25,11 +25,8 @@ void ccalendar_settings_reply::Execccalendar_settings_reply() {
   frame_.RefererGuard("calendar_settings.asp_x", menu_items::kCalendarSettings, "VU");
   const Outcome outcome = CalendarSettingsStore();
   const bool stored = outcome == Outcome::kStored;
-  if (stored) {
-    notifier_.UpdatePoint(mail::kAboutNobody, [&] { return settings::ChangeLines(kept_, ReadRow()); });
-  } else {
-    frame_.Blocks.Skip(mail::kPointBlocks);
-  }
+  if (stored) notifier_.UpdatePoint(mail::kAboutNobody, [&] { return settings::ChangeLines(kept_, ReadRow()); });
+  frame_.Blocks.SkipTo("head");  // past the notification's blocks when nothing was stored
   frame_.HeadAndMenu();
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Menu_Color")), AsMarkup(frame_.Setting("Font")),

@@ -26,11 +26,8 @@ void cprogram_settings_reply::Execcprogram_settings_reply() {
   frame_.OpeningBeforeGuard();
   frame_.RefererGuard("program_settings.asp_x", menu_items::kSettings, "VU");
   const bool stored = ProgramSettingsStore();
-  if (stored) {
-    notifier_.UpdatePoint(mail::kAboutNobody, [&] { return ChangeList(); });
-  } else {
-    frame_.Blocks.Skip(mail::kPointBlocks);
-  }
+  if (stored) notifier_.UpdatePoint(mail::kAboutNobody, [&] { return ChangeList(); });
+  frame_.Blocks.SkipTo("head");  // past the notification's blocks when nothing was stored
   frame_.HeadAndMenu();
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Text(1)), AsMarkup(frame_.Setting("Font")),
