@@ -9,6 +9,7 @@
 #include "platform/vb/strings.h"
 #include "settings/calendar_settings_fields.h"
 #include "settings/form_blocks.h"
+#include "settings/settings_opening.h"
 
 namespace pelko {
 namespace {
@@ -19,15 +20,7 @@ constexpr std::string_view kBright = "Bright_Cell_Color";
 }  // namespace
 
 void ccalendar_settings::Execccalendar_settings() {
-  frame_.OpeningBeforeGuard();
-  frame_.AccessGuard();
-  frame_.NoCacheHeaders();
-  frame_.TitleWrite();
-  HeadTexts();
-  frame_.StyleSheet();
-  frame_.PageHeader();
-  frame_.NavMenu();
-  frame_.SettingsNav();
+  settings::SettingsOpening(frame_, {.first_head_text = 34});
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Menu_Color")), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(1)),
@@ -43,11 +36,6 @@ void ccalendar_settings::Execccalendar_settings() {
   frame_.Blocks.Next();
   notifier_.PageViewMailOnce();
   frame_.Closing();
-}
-
-// Page texts 34 and 35 for the page's script, in attributes of the page head.
-void ccalendar_settings::HeadTexts() {
-  for (int text : {34, 35}) frame_.HeadText(text);
 }
 
 // A check box row: the label cell, the value cell's colours, the checked block when True.

@@ -8,6 +8,7 @@
 #include "platform/db/recordset.h"
 #include "settings/form_blocks.h"
 #include "settings/value_lists.h"
+#include "settings/settings_opening.h"
 
 namespace pelko {
 namespace {
@@ -19,15 +20,10 @@ constexpr std::string_view kNoBox = "zzz";
 }  // namespace
 
 void cdropdownboxes_add_or_edit::Execcdropdownboxes_add_or_edit() {
-  frame_.OpeningBeforeGuard();
-  frame_.Blocks.Next();
-  frame_.AccessGuard();
-  frame_.NoCacheHeaders();
-  frame_.TitleWrite();
-  frame_.StyleSheet();
-  HeadTexts();
-  frame_.PageHeader();
-  frame_.NavMenu();
+  settings::SettingsOpening(frame_, {.first_head_text = 15,
+                                     .before_guard = [&] { frame_.Blocks.Next(); },
+                                     .head_texts_after_style = true,
+                                     .settings_nav = false});
 
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Menu_Color")), AsMarkup(frame_.Setting("Font")),
@@ -45,12 +41,6 @@ void cdropdownboxes_add_or_edit::Execcdropdownboxes_add_or_edit() {
   Notes();
   SubmitPart();
   frame_.Closing();
-}
-
-// The two texts of the page's script (line breaks as "\r\n"), in attributes of the page head.
-void cdropdownboxes_add_or_edit::HeadTexts() {
-  frame_.HeadText(15);
-  frame_.HeadText(16);
 }
 
 // Text 2 when the group may change the lists at all, else text 3.

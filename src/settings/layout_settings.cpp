@@ -12,6 +12,7 @@
 #include "platform/fs/file_system.h"
 #include "platform/vb/strings.h"
 #include "settings/form_blocks.h"
+#include "settings/settings_opening.h"
 
 namespace pelko {
 namespace {
@@ -29,25 +30,12 @@ std::vector<std::string> PictureFiles(std::string_view folder) {
 }  // namespace
 
 void clayout_settings::Execclayout_settings() {
-  frame_.OpeningBeforeGuard();
-  frame_.AccessGuard();
-  frame_.NoCacheHeaders();
-  frame_.TitleWrite();
-  HeadTexts();
-  frame_.StyleSheet();
-  frame_.PageHeader();
-  frame_.NavMenu();
-  frame_.SettingsNav();
+  settings::SettingsOpening(frame_, {.first_head_text = 27});
   Heading();
   frame_.RefererToken("layout_settings.asp_x");
   SkinFormRows();
   SaveControls();
   frame_.Closing();
-}
-
-// Page texts 27 and 28 for the page's script, in attributes of the page head.
-void clayout_settings::HeadTexts() {
-  for (int text : {27, 28}) frame_.HeadText(text);
 }
 
 // The page's heading, page text 1, in the skin's font.

@@ -11,6 +11,7 @@
 #include "platform/db/recordset.h"
 #include "platform/vb/strings.h"
 #include "settings/form_blocks.h"
+#include "settings/settings_opening.h"
 
 namespace pelko {
 namespace {
@@ -38,22 +39,7 @@ void SwitchLanguage() {
 }
 
 void cprogram_settings::Execcprogram_settings() {
-  frame_.LoginGuard();
-  frame_.DbConnect();
-  SwitchLanguage();
-  frame_.SkinSelect();
-  frame_.UrlPrefix();
-  frame_.RightsLookup();
-  frame_.LanguagePick();
-  frame_.TextLoad();
-  frame_.AccessGuard();
-  frame_.NoCacheHeaders();
-  frame_.TitleWrite();
-  HeadTexts();
-  frame_.StyleSheet();
-  frame_.PageHeader();
-  frame_.NavMenu();
-  frame_.SettingsNav();
+  settings::SettingsOpening(frame_, {.first_head_text = 33, .after_connect = SwitchLanguage});
   Heading();
   HeaderRow(kDark, 2);
   LanguageRow();
@@ -66,11 +52,6 @@ void cprogram_settings::Execcprogram_settings() {
   FormEnd();
   notifier_.PageViewMailOnce();
   frame_.Closing();
-}
-
-// Page texts 33 and 34 for the page's script, in attributes of the page head.
-void cprogram_settings::HeadTexts() {
-  for (int text : {33, 34}) frame_.HeadText(text);
 }
 
 // The heading in the skin's font, then the token; ends with the first header row's first block.
