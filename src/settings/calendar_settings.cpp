@@ -26,7 +26,7 @@ void ccalendar_settings::Execccalendar_settings() {
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(1)),
                            AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size"))});
   db::Recordset row = frame_.Connection().Execute("SELECT " + settings::CalendarColumns(frame_.Language()) +
-                                                  " FROM Calendar_Settings WHERE ID = 1");
+                                                  " FROM Calendar_Settings" + std::string(kCalendarSettingsWhere));
   RequireRow(row, kCalendarSettingsRow);
   frame_.Blocks.Next();
   frame_.RefererToken("calendar_settings.asp_x");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frame/menu_items.h"
+#include "frame/missing_row.h"
 #include "frame/setting_forms.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
@@ -54,7 +55,7 @@ int ccalendar_settings_reply::OutcomeText(Outcome outcome) {
 // The 25 values of the row in the change list's order ("" for a row that is missing).
 std::vector<vb::Variant> ccalendar_settings_reply::ReadRow() {
   db::Recordset row = frame_.Connection().Execute("SELECT " + settings::CalendarColumns(frame_.Language()) +
-                                                  " FROM Calendar_Settings WHERE ID = 1");
+                                                  " FROM Calendar_Settings" + std::string(kCalendarSettingsWhere));
   std::vector<vb::Variant> values;
   if (row.Eof()) return values;
   for (std::size_t i = 0; i < kFields; ++i) values.push_back(row.Field(static_cast<int>(i)));
@@ -98,7 +99,7 @@ ccalendar_settings_reply::Outcome ccalendar_settings_reply::CalendarSettingsStor
     sql += std::string(field) + " = ?, ";
     values.emplace_back(settings::CheckBoxOn(field));
   }
-  sql += "First_Day = ? WHERE ID = 1";
+  sql += "First_Day = ?" + std::string(kCalendarSettingsWhere);
   values.emplace_back(vb::CDbl(vb::Variant(first_day)));
   db::Connection& connection = frame_.Connection();
   connection.ExecuteWith(sql, values);

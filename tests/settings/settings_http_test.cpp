@@ -65,7 +65,11 @@ class SettingsHttp : public ::testing::Test {
                                                            "calendar_settings.asp",
                                                            "calendar_settings_reply.asp",
                                                            "layout_settings.asp",
-                                                           "layout_settings_reply.asp"};
+                                                           "layout_settings_reply.asp",
+                                                           "calendar.asp",
+                                                           "reservation_add.asp",
+                                                           "date_selection.asp",
+                                                           "record_not_found.asp"};
     served_ = std::make_unique<testing_support::ServedCopy>(site_.DatabaseFile(), "settings-http", pages);
     browser_ = std::make_unique<Browser>(served_->Port());
     ASSERT_EQ(testing_support::SignIn(*browser_, "jane", "Cub Pilot").status, 302);
@@ -476,6 +480,28 @@ TEST_F(SettingsHttp, NumbersThePagesCannotUseAreRefused) {
   }
   // The home page still answers with what was kept.
   EXPECT_EQ(browser_->Get("/home.asp").status, 200);
+}
+
+// The calendar settings are the row with ID 1 for every page that reads them: with only a row 2,
+// the calendar, the booking form with its weekday lines and the calendar settings form each answer with the page that
+// names the missing row (none shows a row that the form cannot edit), the date selection shows
+// without the calendar's look, and row 2 stays as it was.
+TEST_F(SettingsHttp, EveryReaderOfTheCalendarSettingsReadsRowOne) {
+  db::Connection connection = served_->Connect();
+  connection.Execute("UPDATE Calendar_Settings SET ID = 2, Page_Title = 'Row two', Background_Color = '#123456'");
+  const std::string before = testing_support::DatabaseSnapshot(connection);
+  for (const char* page : {"/calendar.asp", "/reservation_add.asp?repeat=true", "/calendar_settings.asp"}) {
+    SCOPED_TRACE(page);
+    const HttpReply reply = browser_->Get(page, {{"Referer", browser_->Address("/home.asp")}});
+    EXPECT_EQ(reply.status, 503) << reply.body.substr(0, 300);
+    EXPECT_NE(reply.body.find("Calendar_Settings (the row with ID 1)"), std::string::npos) << reply.body;
+    EXPECT_EQ(reply.body.find("Row two"), std::string::npos);
+  }
+  const HttpReply selection = browser_->Get("/date_selection.asp", {{"Referer", browser_->Address("/home.asp")}});
+  EXPECT_EQ(selection.status, 200);
+  EXPECT_EQ(selection.body.find("Row two"), std::string::npos);
+  EXPECT_EQ(selection.body.find("#123456"), std::string::npos);
+  EXPECT_EQ(testing_support::DatabaseSnapshot(connection), before);
 }
 
 }  // namespace
