@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "frame/menu_items.h"
 #include "frame/missing_row.h"
 #include "frame/setting_forms.h"
 #include "frame/stored_text.h"
@@ -23,7 +22,7 @@ std::string Posted(std::string_view name) { return TrimBlanks(Frame::RequestValu
 
 void ccalendar_settings_reply::Execccalendar_settings_reply() {
   frame_.OpeningBeforeGuard();
-  frame_.RefererGuard("calendar_settings.asp_x", menu_items::kCalendarSettings, "VU");
+  frame_.RefererGuard("calendar_settings.asp_x");
   const Outcome outcome = CalendarSettingsStore();
   const bool stored = outcome == Outcome::kStored;
   if (stored) notifier_.UpdatePoint(mail::kAboutNobody, [&] { return settings::ChangeLines(kept_, ReadRow()); });

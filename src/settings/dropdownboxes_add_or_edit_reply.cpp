@@ -28,8 +28,7 @@ bool NamesAdministratorGroup(const std::string& value) {
 void cdropdownboxes_add_or_edit_reply::Execcdropdownboxes_add_or_edit_reply() {
   frame_.OpeningBeforeGuard();
   ReadPost();
-  frame_.RefererGuard("dropdownboxes_add_or_edit.asp_x", menu_items::kDropDownBoxes, "V", "view_denied.asp",
-                      ActionAllowed());
+  frame_.RefererGuard("dropdownboxes_add_or_edit.asp_x", "view_denied.asp", ActionAllowed());
   frame_.Blocks.Next();
   frame_.ExitRedirectWhen(DeletesStandardGroup(), "delete_denied.asp");
   Store();

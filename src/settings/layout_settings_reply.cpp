@@ -35,7 +35,7 @@ std::string ColumnsAfterId() {
 void clayout_settings_reply::Execclayout_settings_reply() {
   frame_.OpeningBeforeGuard();
   const bool saves = !Posted("SaveAs").empty();
-  frame_.RefererGuard("layout_settings.asp_x", menu_items::kSettings, "V", "view_denied.asp",
+  frame_.RefererGuard("layout_settings.asp_x", "view_denied.asp",
                       !saves || frame_.RightHolds(menu_items::kSettings, "U"));
   frame_.Blocks.Next();
   skin_name_ = Posted("Skin_Name");

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/setting_forms.h"
 #include "frame/stored_text.h"
@@ -24,7 +23,7 @@ constexpr int kPurgeAgeLabel = 20;
 
 void cprogram_settings_reply::Execcprogram_settings_reply() {
   frame_.OpeningBeforeGuard();
-  frame_.RefererGuard("program_settings.asp_x", menu_items::kSettings, "VU");
+  frame_.RefererGuard("program_settings.asp_x");
   const bool stored = ProgramSettingsStore();
   if (stored) notifier_.UpdatePoint(mail::kAboutNobody, [&] { return ChangeList(); });
   frame_.Blocks.SkipTo("head");  // past the notification's blocks when nothing was stored
