@@ -16,8 +16,9 @@ namespace {
 
 std::string Posted(std::string_view name) { return TrimBlanks(Frame::RequestValue(name).ToText()); }
 
-// The program settings form's label of the purge age.
+// The program settings form's labels of the purge age and of the languages on offer.
 constexpr int kPurgeAgeLabel = 20;
+constexpr int kLanguagesLabel = 4;
 
 }  // namespace
 
@@ -30,9 +31,9 @@ void cprogram_settings_reply::Execcprogram_settings_reply() {
   frame_.HeadAndMenu();
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Text(1)), AsMarkup(frame_.Setting("Font")),
-                           AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(stored ? 2 : 4)),
+                           AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(stored ? 2 : refusal_.text)),
                            AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size"))});
-  frame_.Out.Markup(stored ? frame_.Text(3) : frame_.OtherPageText("program_settings", kPurgeAgeLabel));
+  frame_.Out.Markup(stored ? frame_.Text(3) : frame_.OtherPageText("program_settings", refusal_.label));
   frame_.Closing();
 }
 
@@ -55,16 +56,24 @@ std::vector<vb::Variant> cprogram_settings_reply::ReadSettings(bool selected_row
 
 // Every skin row gets the posted program-wide values in one statement of one transaction; the
 // footer text only when the fixed administrator id posts it. Nothing when the purge age is
-// neither empty (the home page's longest age) nor a number of days the home page reads.
+// neither empty (the home page's longest age) nor a number of days the home page reads (text 4),
+// or when no language is ticked, so that the language chooser would offer none (text 5).
 bool cprogram_settings_reply::ProgramSettingsStore() {
   const std::string purge_age = Posted("Delete_Reservations");
-  if (!purge_age.empty() && !IsSettingNumber(purge_age)) return false;
-  old_settings_ = ReadSettings(false);
+  if (!purge_age.empty() && !IsSettingNumber(purge_age)) {
+    refusal_ = {4, kPurgeAgeLabel};
+    return false;
+  }
   std::string languages;
   const char* const boxes[] = {"English", "German", "French", "Italian", "Spain"};
   for (int i = 0; i < 5; ++i) {
     if (settings::CheckBoxOn(boxes[i])) languages += static_cast<char>('1' + i);
   }
+  if (languages.empty()) {
+    refusal_ = {5, kLanguagesLabel};
+    return false;
+  }
+  old_settings_ = ReadSettings(false);
   const std::string language = frame_.Language();
   db::Connection& connection = frame_.Connection();
   db::Transaction transaction = connection.BeginTransaction();

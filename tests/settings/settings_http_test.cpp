@@ -504,4 +504,109 @@ TEST_F(SettingsHttp, EveryReaderOfTheCalendarSettingsReadsRowOne) {
   EXPECT_EQ(testing_support::DatabaseSnapshot(connection), before);
 }
 
+// Every settings store checks every field by the kind the pages read it as (a colour, a number in
+// the range a page can show, a font list, text a page needs): a value of no such kind is refused
+// with the message naming the field by its label (a number with its range), and every stored
+// value stays; a value of its kind is stored.
+TEST_F(SettingsHttp, ValuesOfNoKindThePagesReadAreRefused) {
+  struct Row {
+    const char* page;
+    const char* form_id;
+    Fields changed;
+    const char* button;
+    const char* refusal;  // nullptr: stored
+    const char* label;
+  } const rows[] = {
+      {"calendar_settings.asp",
+       "csForm",
+       {{"Cell_Width", "100000"}},
+       "",
+       "must be a whole number",
+       "Cell width (1\u20131000)"},
+      {"calendar_settings.asp",
+       "csForm",
+       {{"Date_Font_Size", "99999"}},
+       "",
+       "must be a whole number",
+       "Date font size (1\u20137)"},
+      {"calendar_settings.asp",
+       "csForm",
+       {{"Border_Color", "red;x"}},
+       "",
+       "not one the calendar can show",
+       "Border colour"},
+      {"calendar_settings.asp",
+       "csForm",
+       {{"Weekday_Font", "Arial;}body{x"}},
+       "",
+       "not one the calendar can show",
+       "Weekday font"},
+      {"calendar_settings.asp", "csForm", {{"Cell_Width", "1000"}, {"Date_Font_Size", "7"}}, "", nullptr, ""},
+      {"layout_settings.asp",
+       "lsForm",
+       {{"Font_Size", "abc"}},
+       "SaveAs",
+       "in the range shown",
+       "Font size (1 to 7) (1\u20137)"},
+      {"layout_settings.asp",
+       "lsForm",
+       {{"Font_Size", "-3"}},
+       "SaveAs",
+       "in the range shown",
+       "Font size (1 to 7) (1\u20137)"},
+      {"layout_settings.asp",
+       "lsForm",
+       {{"Font_Size", "0"}},
+       "SaveAs",
+       "in the range shown",
+       "Font size (1 to 7) (1\u20137)"},
+      {"layout_settings.asp",
+       "lsForm",
+       {{"Font_Size", "99999"}},
+       "SaveAs",
+       "in the range shown",
+       "Font size (1 to 7) (1\u20137)"},
+      {"layout_settings.asp",
+       "lsForm",
+       {{"Menu_Color", "red;x"}},
+       "SaveAs",
+       "not one the pages can show",
+       "Menu colour"},
+      {"layout_settings.asp", "lsForm", {{"Font", "Verdana\"><b"}}, "SaveAs", "not one the pages can show", "Font"},
+      {"layout_settings.asp", "lsForm", {{"Program_Title", " "}}, "SaveAs", "may not be empty", "Program title"},
+      {"layout_settings.asp", "lsForm", {{"Font_Size", "3"}, {"Menu_Color", "red"}}, "SaveAs", nullptr, ""},
+      {"program_settings.asp",
+       "psForm",
+       {{"English", ""}, {"German", ""}, {"French", ""}, {"Italian", ""}, {"Spain", ""}},
+       "",
+       "at least one language",
+       "Languages on offer"},
+      {"program_settings.asp",
+       "psForm",
+       {{"German", ""}, {"French", ""}, {"Italian", ""}, {"Spain", ""}},
+       "",
+       nullptr,
+       ""},
+  };
+  db::Connection connection = served_->Connect();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.page) + " " + row.changed.front().first + " = '" + row.changed.front().second + "'");
+    const std::string before = testing_support::DatabaseSnapshot(connection);
+    const HttpReply reply = PostForm(row.page, row.form_id, row.changed, row.button);
+    ASSERT_EQ(reply.status, 200) << reply.body.substr(0, 300);
+    EXPECT_EQ(reply.body.find("Nothing was saved") == std::string::npos, row.refusal == nullptr) << reply.body;
+    if (row.refusal == nullptr) {
+      const ServedForm form = FormOf(row.page, row.form_id);
+      for (const auto& [name, value] : row.changed) EXPECT_EQ(form.Value(name), value) << name;
+      continue;
+    }
+    const std::string result = reply.body.substr(std::min(reply.body.size(), reply.body.find("<section")));
+    const std::string message = ElementText(result, "p", "class=\"skin-text\"", 0);
+    EXPECT_NE(message.find(row.refusal), std::string::npos) << message;
+    EXPECT_EQ(ElementText(result, "p", "class=\"skin-text\"", 1), row.label);
+    EXPECT_EQ(testing_support::DatabaseSnapshot(connection), before);
+  }
+  EXPECT_EQ(browser_->Get("/home.asp").status, 200);
+}
+
 }  // namespace
