@@ -21,6 +21,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "frame/missing_row.h"
 #include "frame/stored_text.h"
 #include "platform/vb/encoding.h"
 #include "session/credentials.h"
@@ -494,7 +495,7 @@ TEST_F(SettingsHttp, EveryReaderOfTheCalendarSettingsReadsRowOne) {
     SCOPED_TRACE(page);
     const HttpReply reply = browser_->Get(page, {{"Referer", browser_->Address("/home.asp")}});
     EXPECT_EQ(reply.status, 503) << reply.body.substr(0, 300);
-    EXPECT_NE(reply.body.find("Calendar_Settings (the row with ID 1)"), std::string::npos) << reply.body;
+    EXPECT_NE(reply.body.find(pelko::kCalendarSettingsRow), std::string::npos) << reply.body;
     EXPECT_EQ(reply.body.find("Row two"), std::string::npos);
   }
   const HttpReply selection = browser_->Get("/date_selection.asp", {{"Referer", browser_->Address("/home.asp")}});
