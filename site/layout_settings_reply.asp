@@ -1,4 +1,4 @@
-<% Set obj = Server.CreateObject("Pelko.clayout_settings_reply") : obj.Execclayout_settings_reply %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><%'11%><%'12%><%'13%><%'14%><%'15%><%'16%><!--#include file="include/head.inc"-->
+<% Set obj = Server.CreateObject("Pelko.clayout_settings_reply") : obj.Execclayout_settings_reply %><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%'store%><%%><%%><%%><%'head%><!--#include file="include/head.inc"-->
 <!--#include file="include/style.inc"--><link rel="stylesheet" href="css/settings.css">
 <!--#include file="include/header.inc"-->
 <!--#include file="include/menu.inc"--><section class="panel set-panel set-result" style="--head-cell: <%%>;">

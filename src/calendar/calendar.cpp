@@ -63,8 +63,8 @@ void ccalendar::Opening() {
   frame_.LoginGuard();
   frame_.DbConnect();
   calendar_settings_ = std::make_unique<db::Recordset>();
-  calendar_settings_->Open("SELECT * From Calendar_Settings", frame_.Connection(), db::adOpenKeyset,
-                           db::adLockOptimistic);
+  calendar_settings_->Open("SELECT * From Calendar_Settings" + std::string(kCalendarSettingsWhere), frame_.Connection(),
+                           db::adOpenKeyset, db::adLockOptimistic);
   RequireRow(*calendar_settings_, kCalendarSettingsRow);
   frame_.SkinSelect();
   frame_.UrlPrefix();

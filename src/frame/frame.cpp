@@ -237,12 +237,6 @@ void Frame::Opening() {
   HeadAndMenu();
 }
 
-void Frame::Opening(int item) {
-  OpeningBeforeGuard();
-  AccessGuard(item);
-  HeadAndMenu();
-}
-
 void Frame::OpeningWithHeadTexts(const std::function<void()>& head_texts) {
   OpeningBeforeGuard();
   AccessGuard();

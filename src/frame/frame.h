@@ -200,8 +200,6 @@ class Frame {
   // DbConnect, SkinSelect, UrlPrefix, RightsLookup, LanguagePick, TextLoad, AccessGuard() (the
   // guard of the page's row), TitleWrite, StyleSheet, PageHeader, NavMenu.
   void Opening();
-  // The same with the guard on menu `item` ("V") in place of the row's.
-  void Opening(int item);
   // Opening() with the page's texts for its scripts written into the page head between the title
   // and the style sheet: `head_texts` writes them (HeadText).
   void OpeningWithHeadTexts(const std::function<void()>& head_texts);
@@ -238,20 +236,17 @@ class Frame {
   // same rule and its rights record, after DbConnect and SkinSelect. False, with no rights
   // record, for the public calendar account and for a user without a Users row.
   bool RightsLookupWithoutBlocks();
-  // 1 block: the early exit's, skipped when the guard passes. AccessGuard() guards the page's
-  // row (guard_item and guard_letters); AccessGuard(item) asks "V" of `item`. Item 0
-  // (menu_items::kNoGuard) lets every signed-in request pass.
+  // 1 block: the early exit's, skipped when the guard passes. Guards the page's row: its
+  // guard_item holds each of its guard_letters. Item 0 (menu_items::kNoGuard) lets every
+  // signed-in request pass.
   void AccessGuard();
-  void AccessGuard(int item);
   void LanguagePick();  // 3 blocks
   void TextLoad();      // 3 blocks
   // Reply side of the referer token: refuses (early exit to `target`, 1 block, skipped when the
   // post is accepted) unless RefererText contains `sought`, the post comes from this site (see
-  // PostFromAnotherSite), menu `item` holds each letter of `letters` (item 0: no rights
-  // condition) and `extra` holds.
-  void RefererGuard(std::string_view sought, int item, std::string_view letters,
-                    std::string_view target = "view_denied.asp", bool extra = true);
-  // The same with the item and letters of the page's row (guard_item, guard_letters).
+  // PostFromAnotherSite), the page's row's rights hold (as AccessGuard asks them: the rights a
+  // page needs are stated once, in its row) and `extra` holds (a page's own condition, such as
+  // the letter of the action a post asks for).
   void RefererGuard(std::string_view sought, std::string_view target = "view_denied.asp", bool extra = true);
   // Computes RefererText: HTTP_REFERER trimmed with ".asp" read as ".asp_x"; when that holds no
   // ".asp_x", the request value http_referer trimmed.
@@ -329,6 +324,9 @@ class Frame {
   // group of the session's sign-in values ("Administrator" also when `administrator` holds;
   // nothing without a Users row), reading the rights record of RequestGroup.
   static bool PublicAccount();
+  // Whether the group holds the rights of the page's row (guard_item, guard_letters); item 0 asks
+  // none.
+  bool PageRowRightsHeld() const;
   std::optional<std::string> GroupOfSession(bool administrator);
   void ReadRights();
   // The answer's Content-Language: the code of the session's language (LanguagePick's last step).

@@ -14,6 +14,7 @@
 
 #include "frame/colours.h"
 #include "frame/frame.h"
+#include "frame/missing_row.h"
 #include "frame/page_rows.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -34,7 +35,7 @@ std::string LinkRule(std::string_view selector, const vb::Variant& colour) {
 
 // The twelve link rules of the calendar page, coloured from Calendar_Settings and the skin.
 std::string CalendarRules(db::Connection& connection, const vb::Variant& active_link) {
-  db::Recordset settings = connection.Execute("SELECT * From Calendar_Settings");
+  db::Recordset settings = connection.Execute("SELECT * From Calendar_Settings" + std::string(kCalendarSettingsWhere));
   const vb::Variant weekday = settings.Field("Weekday_Font_Color");
   const vb::Variant reservation = settings.Field("Reservation_Font_Color");
   settings.Close();

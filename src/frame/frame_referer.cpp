@@ -43,21 +43,15 @@ void Frame::ComputeRefererText() {
   RefererText = std::move(text);
 }
 
-void Frame::RefererGuard(std::string_view sought, int item, std::string_view letters, std::string_view target,
-                         bool extra) {
+void Frame::RefererGuard(std::string_view sought, std::string_view target, bool extra) {
   ComputeRefererText();
   std::string_view reason;
   if (RefererText.find(sought) == std::string::npos) reason = "form token missing";
   if (reason.empty()) reason = ForeignReason(host::EvidenceRule::kOptional, false);
-  if (reason.empty() && item != menu_items::kNoGuard && !RightHoldsEach(item, letters)) reason = "no right";
+  if (reason.empty() && !PageRowRightsHeld()) reason = "no right";
   if (reason.empty() && !extra) reason = "refused by the page";
   if (!reason.empty()) LogRefusal(reason);
   ExitRedirectWhen(!reason.empty(), target);
-}
-
-void Frame::RefererGuard(std::string_view sought, std::string_view target, bool extra) {
-  const PageRow& row = CurrentPageRow();
-  RefererGuard(sought, row.guard_item, row.guard_letters, target, extra);
 }
 
 void Frame::LogRefusal(std::string_view reason) {

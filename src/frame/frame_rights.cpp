@@ -139,15 +139,13 @@ bool Frame::RightHoldsEach(int item, std::string_view letters) const {
   return true;
 }
 
-void Frame::AccessGuard() {
+bool Frame::PageRowRightsHeld() const {
   const PageRow& row = CurrentPageRow();
-  const bool refuse = row.guard_item != menu_items::kNoGuard && !RightHoldsEach(row.guard_item, row.guard_letters);
-  if (refuse) LogRefusal("no right");
-  ExitRedirectWhen(refuse, "view_denied.asp");
+  return row.guard_item == menu_items::kNoGuard || RightHoldsEach(row.guard_item, row.guard_letters);
 }
 
-void Frame::AccessGuard(int item) {
-  const bool refuse = item != menu_items::kNoGuard && !RightHolds(item, "V");
+void Frame::AccessGuard() {
+  const bool refuse = !PageRowRightsHeld();
   if (refuse) LogRefusal("no right");
   ExitRedirectWhen(refuse, "view_denied.asp");
 }

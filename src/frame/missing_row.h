@@ -35,6 +35,12 @@ class MissingRow : public std::runtime_error {
 // Throws MissingRow naming `row` when `rows` stands at its end (holds no row).
 void RequireRow(const db::Recordset& rows, std::string_view row);
 
+// The calendar settings are the row with ID 1: every page that reads them (the calendar and its
+// link rules, the booking form, the date selection, the calendar settings form) and their store
+// find it by this condition, so that a database without it shows the page naming the row on each
+// of them, and none shows a row that the form cannot edit.
+inline constexpr std::string_view kCalendarSettingsWhere = " WHERE ID = 1";
+
 // The answer to a MissingRow, for the page runner: status 503, the page's output so far thrown
 // away, texts 8 and 9 of record_not_found in the session's language (English when the database
 // gives none) around the row's name, one line in the event log; ends the response.

@@ -76,6 +76,25 @@ SettingKind SettingKindOf(std::string_view column) {
 
 bool IsSettingNumber(std::string_view text) { return !NumberForm(text).empty(); }
 
+SettingRange SettingRangeOf(std::string_view column) {
+  if (host::NamesEqual(column, "Font_Size") || EndsWith(column, "_Font_Size")) return {1, 7};
+  if (EndsWith(column, "_Width") || EndsWith(column, "_Height")) return {1, 1000};
+  if (host::NamesEqual(column, "Border_Size")) return {0, 20};
+  return {0, 999999999};
+}
+
+bool FitsSetting(std::string_view column, std::string_view posted) {
+  const std::string value = TrimBlanks(posted);
+  if (value.empty()) return true;
+  const SettingKind kind = SettingKindOf(column);
+  const std::string form = PageForm(kind, value);
+  if (form.empty()) return false;
+  if (kind != SettingKind::kNumber) return true;
+  const long long number = std::stoll(form);
+  const SettingRange range = SettingRangeOf(column);
+  return number >= range.least && number <= range.most;
+}
+
 vb::Variant SettingPageForm(std::string_view column, const vb::Variant& stored) {
   if (stored.IsNull() || stored.IsEmpty()) return stored;
   return vb::Variant(PageForm(SettingKindOf(column), stored.ToText()));

@@ -27,6 +27,20 @@ SettingKind SettingKindOf(std::string_view column);
 // nothing else, blanks around them cut.
 bool IsSettingNumber(std::string_view text);
 
+// The numbers a page can show in a number column: a font size ("Font_Size", "..._Font_Size")
+// 1 to 7, the steps of the pages' size scale; a cell's width or height 1 to 1000 pixels; a
+// border 0 to 20 pixels; any other number column 0 to 999999999.
+struct SettingRange {
+  long long least;
+  long long most;
+};
+SettingRange SettingRangeOf(std::string_view column);
+
+// Whether a settings store may keep `posted` in `column`: empty (a page writes nothing for it or
+// its default), or of the column's kind as the pages read it (the same rule as SettingPageForm:
+// a colour, a number within SettingRangeOf, a font list, a file name; text always fits).
+bool FitsSetting(std::string_view column, std::string_view posted);
+
 // `stored` in the form its column's kind is written in: a colour as ValidColour gives it; a
 // number's digits (blanks around them cut); a font list with its double quotes as single ones;
 // a file name as it stands; text HTML-escaped. "" when the value is not of its kind. Null stays

@@ -11,6 +11,7 @@
 
 #include "frame/colours.h"
 #include "frame/menu_items.h"
+#include "frame/missing_row.h"
 #include "frame/session_names.h"
 #include "frame/setting_forms.h"
 #include "frame/stored_text.h"
@@ -64,7 +65,8 @@ void cdate_selection::Opening() {
 }
 
 void cdate_selection::ReadLook() {
-  db::Recordset row = frame_.Connection().Execute("SELECT * FROM Calendar_Settings ORDER BY ID LIMIT 1");
+  db::Recordset row =
+      frame_.Connection().Execute("SELECT * FROM Calendar_Settings" + std::string(kCalendarSettingsWhere));
   if (row.Eof()) return;  // no calendar settings: the page shows without its look values
   const auto stored = [&row](std::string_view column) { return SettingMarkup(column, row.Field(column)); };
   look_ = {stored("Page_Title"),

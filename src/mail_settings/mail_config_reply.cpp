@@ -36,7 +36,7 @@ constexpr int kSaveSenderText = 18;
 
 void cmail_config_reply::Execcmail_config_reply() {
   frame_.OpeningBeforeGuard();
-  frame_.RefererGuard("mail_config.asp_x", menu_items::kSettings, "VU");
+  frame_.RefererGuard("mail_config.asp_x");
   const bool submitted = !mail_settings::Posted("submit").empty();
   const bool sends = mail::MailWayOf(frame_.SettingValue("MailComponent")) != mail::MailWay::kNone;
   if (submitted || sends) {

@@ -31,7 +31,7 @@ std::string PostedLetters(int n) {
 
 void cmail_settings_reply::Execcmail_settings_reply() {
   frame_.OpeningBeforeGuard();
-  frame_.RefererGuard("mail_settings.asp_x", menu_items::kSettings, "VU");
+  frame_.RefererGuard("mail_settings.asp_x");
   Store();
   frame_.HeadAndMenu();
   frame_.ResultHead(1, 2);

@@ -295,7 +295,8 @@ void creservation_add::RecurrenceRows() {
   plain_options(1, 5);
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsMarkup(size)});
-  db::Recordset calendar_settings = frame_.Connection().Execute("Select First_Day from Calendar_Settings");
+  db::Recordset calendar_settings =
+      frame_.Connection().Execute("Select First_Day from Calendar_Settings" + std::string(kCalendarSettingsWhere));
   RequireRow(calendar_settings, kCalendarSettingsRow);
   const vb::Variant first_day = calendar_settings.Field("First_Day");
   const int first = first_day.IsNull() || first_day.ToText().empty() ? 1 : static_cast<int>(vb::CDbl(first_day));

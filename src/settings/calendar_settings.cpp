@@ -8,6 +8,8 @@
 #include "platform/db/connection.h"
 #include "platform/vb/strings.h"
 #include "settings/calendar_settings_fields.h"
+#include "settings/form_blocks.h"
+#include "settings/settings_opening.h"
 
 namespace pelko {
 namespace {
@@ -18,21 +20,13 @@ constexpr std::string_view kBright = "Bright_Cell_Color";
 }  // namespace
 
 void ccalendar_settings::Execccalendar_settings() {
-  frame_.OpeningBeforeGuard();
-  frame_.AccessGuard();
-  frame_.NoCacheHeaders();
-  frame_.TitleWrite();
-  HeadTexts();
-  frame_.StyleSheet();
-  frame_.PageHeader();
-  frame_.NavMenu();
-  frame_.SettingsNav();
+  settings::SettingsOpening(frame_, {.first_head_text = 34});
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Menu_Color")), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(1)),
                            AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size"))});
   db::Recordset row = frame_.Connection().Execute("SELECT " + settings::CalendarColumns(frame_.Language()) +
-                                                  " FROM Calendar_Settings WHERE ID = 1");
+                                                  " FROM Calendar_Settings" + std::string(kCalendarSettingsWhere));
   RequireRow(row, kCalendarSettingsRow);
   frame_.Blocks.Next();
   frame_.RefererToken("calendar_settings.asp_x");
@@ -44,11 +38,6 @@ void ccalendar_settings::Execccalendar_settings() {
   frame_.Closing();
 }
 
-// Page texts 34 and 35 for the page's script, in attributes of the page head.
-void ccalendar_settings::HeadTexts() {
-  for (int text : {34, 35}) frame_.HeadText(text);
-}
-
 // A check box row: the label cell, the value cell's colours, the checked block when True.
 void ccalendar_settings::CheckRow(std::string_view colour, std::initializer_list<FormedValue> label,
                                   const vb::Variant& value) {
@@ -57,12 +46,7 @@ void ccalendar_settings::CheckRow(std::string_view colour, std::initializer_list
   for (const FormedValue& part : label) frame_.ValuesThenBlocks({part});
   frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(cell)});
-  if (IsYes(value)) {
-    frame_.Blocks.Next();
-  } else {
-    frame_.Blocks.Skip();
-  }
-  frame_.Blocks.Next();
+  settings::CheckedBlock(frame_, IsYes(value));
 }
 
 // A value row: the label cell, the value cell's colours, the stored value as stored.
@@ -84,16 +68,10 @@ void ccalendar_settings::FirstDayRow(const vb::Variant& stored) {
   const bool numeric = !stored.IsNull() && vb::IsNumeric(stored);
   for (int day = 1; day <= 7; ++day) {
     const bool chosen = numeric && vb::CDbl(stored) == day;
-    BlockCursor pass = frame_.Blocks.Pass();
-    if (!chosen) pass.Skip(3);  // the chosen entry's blocks
-    pass.Next();
-    frame_.Out.Text(std::to_string(day));
-    pass.Next();
-    frame_.Out.Markup(frame_.WeekdayNames.Markup(static_cast<std::size_t>(2 * day)));
-    pass.Next();
+    settings::ChoiceEntry(frame_, chosen, AsText(std::to_string(day)),
+                          AsMarkup(frame_.WeekdayNames.Markup(static_cast<std::size_t>(2 * day))));
   }
-  frame_.Blocks.Skip(6);
-  frame_.Blocks.Next();
+  frame_.Blocks.JumpTo("after entries");
 }
 
 void ccalendar_settings::Rows(const db::Recordset& row) {
@@ -116,16 +94,7 @@ void ccalendar_settings::Rows(const db::Recordset& row) {
   // Row 6: the browser's block in the label cell.
   frame_.Out.Markup(frame_.Setting(kBright));
   frame_.Blocks.Next();
-  const std::string agent = Frame::ServerVariable("HTTP_User-Agent").ToText();
-  const bool old_explorer =
-      vb::InStr(agent, "MSIE", vb::CompareMode::kText) > 0 && vb::InStr(agent, "Opera", vb::CompareMode::kText) == 0;
-  if (old_explorer) {
-    frame_.Blocks.Next();
-    frame_.Blocks.Skip();
-  } else {
-    frame_.Blocks.Skip();
-    frame_.Blocks.Next();
-  }
+  settings::BrowserBlock(frame_);
   const StoredMarkup bright = frame_.Setting(kBright);
   frame_.ValuesThenBlocks({AsMarkup(frame_.Text(8)), AsMarkup(size), AsMarkup(font), AsMarkup(bright), AsMarkup(font),
                            AsMarkup(size), AsMarkup(bright), AsText(value("Background_Color"))});
@@ -188,10 +157,8 @@ void ccalendar_settings::SubmitPart() {
     frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(33));
     frame_.Blocks.Next();
-  } else {
-    frame_.Blocks.Skip(2);
   }
-  frame_.Blocks.Next();
+  frame_.Blocks.JumpTo("after submit");
 }
 
 }  // namespace pelko

@@ -22,7 +22,6 @@ class ccalendar_settings : public Page {
   void Execccalendar_settings();
 
  private:
-  void HeadTexts();
   void Rows(const db::Recordset& row);
   void CheckRow(std::string_view colour, std::initializer_list<FormedValue> label, const vb::Variant& value);
   void FirstDayRow(const vb::Variant& stored);

@@ -36,18 +36,32 @@ inline constexpr std::array<std::string_view, 19> kCalendarTextFields = {"Page_T
 inline constexpr std::array<std::string_view, 3> kCalendarSwitches = {"Abbreviate_Days", "Abbreviate_Months",
                                                                       "Reservation_Display"};
 
-// The number fields among the value fields, each with the calendar settings form's text that
-// labels it (a number the pages cannot read is refused by the store, named by this label).
-struct NumberField {
+// The value fields, each with the calendar settings form's text that labels it: a value that is
+// not of its column's kind (frame/setting_forms.h: a colour, a number the calendar can show, a
+// font list) is refused by the store, named by this label.
+struct LabelledField {
   std::string_view name;
   int label;
 };
-inline constexpr std::array<NumberField, 6> kCalendarNumberFields = {{{"Weekday_Font_Size", 11},
-                                                                      {"Date_Font_Size", 16},
-                                                                      {"Reservation_Font_Size", 20},
-                                                                      {"Cell_Width", 24},
-                                                                      {"Cell_Height", 25},
-                                                                      {"Border_Size", 26}}};
+inline constexpr std::array<LabelledField, 19> kCalendarLabelledFields = {{{"Page_Title", 7},
+                                                                           {"Background_Color", 8},
+                                                                           {"Font_Color", 9},
+                                                                           {"Weekday_Font", 10},
+                                                                           {"Weekday_Font_Size", 11},
+                                                                           {"Weekday_Font_Color", 12},
+                                                                           {"Weekday_Background_Color", 13},
+                                                                           {"Date_Font", 15},
+                                                                           {"Date_Font_Size", 16},
+                                                                           {"Date_Font_Color", 17},
+                                                                           {"Date_Background_Color", 18},
+                                                                           {"Reservation_Font", 19},
+                                                                           {"Reservation_Font_Size", 20},
+                                                                           {"Reservation_Font_Color", 21},
+                                                                           {"Cell_Background_Color", 22},
+                                                                           {"Cell_Width", 24},
+                                                                           {"Cell_Height", 25},
+                                                                           {"Border_Size", 26},
+                                                                           {"Border_Color", 27}}};
 // The form's label of the first weekday.
 inline constexpr int kFirstDayLabel = 6;
 

@@ -7,7 +7,9 @@
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "settings/form_blocks.h"
 #include "settings/value_lists.h"
+#include "settings/settings_opening.h"
 
 namespace pelko {
 namespace {
@@ -19,40 +21,27 @@ constexpr std::string_view kNoBox = "zzz";
 }  // namespace
 
 void cdropdownboxes_add_or_edit::Execcdropdownboxes_add_or_edit() {
-  frame_.OpeningBeforeGuard();
-  frame_.Blocks.Next(9);
-  frame_.AccessGuard();
-  frame_.NoCacheHeaders();
-  frame_.TitleWrite();
-  frame_.StyleSheet();
-  HeadTexts();
-  frame_.PageHeader();
-  frame_.NavMenu();
+  settings::SettingsOpening(frame_, {.first_head_text = 15,
+                                     .before_guard = [&] { frame_.Blocks.Next(); },
+                                     .head_texts_after_style = true,
+                                     .settings_nav = false});
 
-  frame_.Blocks.Next(157);
+  frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Menu_Color")), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(1)), AsMarkup(Heading()),
                            AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size"))});
   ChooseBox();
   Chooser();
   ReadBoxRow();
-  frame_.Blocks.Next(196);
-  frame_.RefererToken("dropdownboxes_add_or_edit.asp_x");  // the token after 196, the value after 197
+  frame_.Blocks.Next();
+  frame_.RefererToken("dropdownboxes_add_or_edit.asp_x");
   frame_.Out.Text(column_);
-  frame_.Blocks.Next(199);
+  frame_.Blocks.Next();
   frame_.Out.Text(chosen_);
   ValueList();
   Notes();
   SubmitPart();
   frame_.Closing();
-}
-
-// The two texts of the page's script (line breaks as "\r\n"), in attributes of the page head.
-void cdropdownboxes_add_or_edit::HeadTexts() {
-  frame_.Blocks.Expect(13);
-  frame_.HeadText(15);
-  frame_.Blocks.Expect(14);
-  frame_.HeadText(16);
 }
 
 // Text 2 when the group may change the lists at all, else text 3.
@@ -69,14 +58,14 @@ void cdropdownboxes_add_or_edit::ChooseBox() {
   db::Connection& connection = frame_.Connection();
   const std::string name_column = "DropDownBoxName" + frame_.Language();
   chosen_ = settings::BoxNameFromRequest(Frame::RequestValue("DropDownBoxName").ToText());
-  frame_.Blocks.Next(165);
+  frame_.Blocks.Next();
   if (!chosen_.empty() &&
       connection
           .Execute("SELECT ID FROM DropDownValues WHERE " + name_column + " = ?", settings::BoxNameLookupForm(chosen_))
           .Eof()) {
     chosen_.clear();
   }
-  frame_.Blocks.Next(166);
+  frame_.Blocks.Next();
   if (!chosen_.empty()) return;
   chosen_ = kNoBox;
   db::Recordset rows = connection.Execute("SELECT " + name_column + " FROM DropDownValues ORDER BY ID");
@@ -93,12 +82,12 @@ void cdropdownboxes_add_or_edit::ChooseBox() {
 // read (BoxNameAsRead); a name whose first "¬" is its last character is left out. The entry
 // whose name is the chosen one exactly is marked.
 void cdropdownboxes_add_or_edit::Chooser() {
-  frame_.Blocks.Next(167);
+  frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(frame_.Setting(kBright)), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Setting("Font"))});
   frame_.Out.Markup(frame_.Text(4));
-  frame_.Blocks.Next(174);
+  frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting(kBright)), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Setting("Font_Color"))});
   const std::string column = "DropDownBoxName" + frame_.Language();
@@ -109,20 +98,14 @@ void cdropdownboxes_add_or_edit::Chooser() {
     const std::size_t end_mark = stored.find(kTextListEnd);
     if (end_mark != std::string::npos && end_mark + kTextListEnd.size() == stored.size()) continue;
     const std::string shown = settings::BoxTextForField(vb::Variant(stored));
-    BlockCursor pass;
-    pass.JumpTo(shown == chosen_ ? 182 : 179);
-    frame_.Out.Text(shown);
-    pass.Next();
-    frame_.Out.Text(settings::BoxNameAsRead(shown));
-    pass.Next();
+    settings::ChoiceEntry(frame_, shown == chosen_, AsText(shown), AsText(settings::BoxNameAsRead(shown)));
   }
-  frame_.Blocks.Skip(6);
-  frame_.Blocks.Next(185);
+  frame_.Blocks.JumpTo("after entries");
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting(kDark)), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Setting("Font_Color")),
                            AsMarkup(frame_.Setting("Font"))});
   frame_.Out.Markup(frame_.Text(5));
-  frame_.Blocks.Next(191);
+  frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting(kDark)), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Setting("Font_Color"))});
 }
@@ -141,7 +124,7 @@ void cdropdownboxes_add_or_edit::ReadBoxRow() {
 
 // The box's distinct values by their leading number; the administrator group is not offered.
 void cdropdownboxes_add_or_edit::ValueList() {
-  frame_.Blocks.Next(200);
+  frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(frame_.Setting("Font_Color"))});
   if (!column_.empty()) {
@@ -155,19 +138,18 @@ void cdropdownboxes_add_or_edit::ValueList() {
       ValueEntry(stored, shown);
     }
   }
-  frame_.Blocks.Skip(7);
-  frame_.Blocks.Next(211);
+  frame_.Blocks.JumpTo("after values");
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting(kBright)), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Setting("Font"))});
   frame_.Out.Markup(frame_.Text(6));
-  frame_.Blocks.Next(216);
+  frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(frame_.Setting(kBright)), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Setting("Font_Color")),
                            AsMarkup(frame_.Setting(kDark)), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Setting("Font_Color"))});
   frame_.Out.Markup(frame_.Text(7));
-  frame_.Blocks.Next(227);
+  frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Setting(kDark));
 }
 
@@ -177,8 +159,8 @@ void cdropdownboxes_add_or_edit::ValueList() {
 void cdropdownboxes_add_or_edit::ValueEntry(const std::string& stored, const std::string& shown) {
   const std::optional<ColourChoice> choice =
       stored.find(kMarkLess) != std::string::npos ? ColourChoiceOf(stored) : std::nullopt;
-  BlockCursor pass;
-  pass.JumpTo(choice ? 207 : 204);
+  BlockCursor pass = frame_.Blocks.Pass();
+  pass.JumpTo(choice ? "colour value" : "value");
   frame_.Out.Text(shown);
   pass.Next();
   if (choice) {
@@ -191,18 +173,16 @@ void cdropdownboxes_add_or_edit::ValueEntry(const std::string& stored, const std
 
 // The notes field, when a box carries the chosen name.
 void cdropdownboxes_add_or_edit::Notes() {
-  frame_.Blocks.Next(228);
+  frame_.Blocks.Next();
   db::Recordset row = frame_.Connection().Execute("SELECT DropDownBoxNotes FROM DropDownValues WHERE DropDownBoxName" +
                                                       frame_.Language() + " = ? ORDER BY ID LIMIT 1",
                                                   settings::BoxNameLookupForm(chosen_));
-  if (row.Eof()) {
-    frame_.Blocks.Skip(2);
-  } else {
-    frame_.Blocks.Next(229);
+  if (!row.Eof()) {
+    frame_.Blocks.Next();
     frame_.Out.Text(settings::BoxTextForField(row.Field(0)));
-    frame_.Blocks.Next(230);
+    frame_.Blocks.Next();
   }
-  frame_.Blocks.Next(231);
+  frame_.Blocks.JumpTo("after notes");
   frame_.Out.Markup(frame_.Text(8));
 }
 
@@ -225,18 +205,18 @@ std::vector<int> cdropdownboxes_add_or_edit::Caption() const {
 
 // The submit control, captioned by the texts joined with one blank, when the group holds I, U or D.
 void cdropdownboxes_add_or_edit::SubmitPart() {
-  frame_.Blocks.Next(232);
+  frame_.Blocks.Next();
   const std::vector<int> caption = Caption();
   if (caption.empty()) {
-    frame_.Blocks.Skip(2);
+    frame_.Blocks.SkipTo("after submit");
     return;
   }
-  frame_.Blocks.Next(233);
+  frame_.Blocks.Next();
   for (std::size_t i = 0; i < caption.size(); ++i) {
     if (i > 0) frame_.Out.Text(" ");
     frame_.Out.Markup(frame_.Text(caption[i]));
   }
-  frame_.Blocks.Next(234);
+  frame_.Blocks.Next();
 }
 
 }  // namespace pelko

@@ -20,7 +20,6 @@ class cdropdownboxes_add_or_edit : public Page {
   void Execcdropdownboxes_add_or_edit();
 
  private:
-  void HeadTexts();
   void ChooseBox();
   void Chooser();
   void ReadBoxRow();

@@ -29,9 +29,8 @@ bool NamesAdministratorGroup(std::string_view value) { return platform::SameIgno
 void cdropdownboxes_add_or_edit_reply::Execcdropdownboxes_add_or_edit_reply() {
   frame_.OpeningBeforeGuard();
   ReadPost();
-  frame_.RefererGuard("dropdownboxes_add_or_edit.asp_x", menu_items::kDropDownBoxes, "V", "view_denied.asp",
-                      ActionAllowed());
-  frame_.Blocks.Next(10);
+  frame_.RefererGuard("dropdownboxes_add_or_edit.asp_x", "view_denied.asp", ActionAllowed());
+  frame_.Blocks.Next();
   frame_.ExitRedirectWhen(DeletesStandardGroup(), "delete_denied.asp");
   Store();
   frame_.HeadAndMenu();
@@ -82,13 +81,13 @@ void cdropdownboxes_add_or_edit_reply::Store() {
   db::Connection& connection = frame_.Connection();
   db::Transaction transaction = connection.BeginTransaction();
   const bool value_stored = column_.has_value() && StoreValue();
-  frame_.Blocks.Next(12);
+  frame_.Blocks.Next();
   if (value_stored) {
     connection.Execute("UPDATE DropDownValues SET DropDownBoxNotes = ? WHERE DropDownBoxName" + frame_.Language() +
                            " = ?",
                        notes_, box_name_);
   }
-  frame_.Blocks.Next(13);
+  frame_.Blocks.Next();
   std::string table_list;
   if (value_stored) {
     db::Recordset rows = connection.Execute("SELECT DropDownBoxName" + frame_.Language() +
@@ -97,11 +96,11 @@ void cdropdownboxes_add_or_edit_reply::Store() {
       if (rows.Field(0).ToText() == box_name_) table_list = rows.Field(1).ToText();
     }
   }
-  frame_.Blocks.Next(14);
+  frame_.Blocks.Next();
   Cascade(value_stored ? table_list : std::string());
-  frame_.Blocks.Next(16);
+  frame_.Blocks.JumpTo("after cascade");
   if (value_stored) StandardGroupFallback();
-  frame_.Blocks.Next(17);
+  frame_.Blocks.Next();
   if (value_stored) transaction.Commit();
 }
 
@@ -170,10 +169,7 @@ bool cdropdownboxes_add_or_edit_reply::GroupChangeRefused() {
 // the plain value, the colour of option markup, the visible text of font markup.
 void cdropdownboxes_add_or_edit_reply::Cascade(const std::string& table_list) {
   const bool integrity = IsYes(frame_.SettingValue("Referential_Integrity"));
-  if (!integrity) {
-    frame_.Blocks.Skip();
-    return;
-  }
+  if (!integrity) return;
   db::Connection& connection = frame_.Connection();
   const std::vector<settings::CascadeTarget> targets = old_value_.empty() || !column_
                                                            ? std::vector<settings::CascadeTarget>{}
@@ -195,7 +191,7 @@ void cdropdownboxes_add_or_edit_reply::Cascade(const std::string& table_list) {
   };
   const bool option_markup = HoldsMarkup(old_value_, "STYLE=color:");
   if (!option_markup) carry(old_value_, new_value_);
-  frame_.Blocks.Next(15);
+  frame_.Blocks.Next();
   if (option_markup) {
     const std::string new_colour = settings::ValueColour(new_value_);
     if (new_value_.empty() || !new_colour.empty()) carry(settings::ValueColour(old_value_), new_colour);
@@ -239,17 +235,17 @@ bool cdropdownboxes_add_or_edit_reply::Saved() const {
 // Text 1, the outcome (after text 2 when the list was saved, alone when nothing was), and the
 // link back to the form for the same box.
 void cdropdownboxes_add_or_edit_reply::Result() {
-  frame_.Blocks.Next(162);
-  frame_.Blocks.Next(163);
+  frame_.Blocks.Next();
+  frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Text(1));
-  frame_.Blocks.Next(164);
-  frame_.Blocks.Next(165);
-  frame_.Blocks.Next(166);
+  frame_.Blocks.Next();
+  frame_.Blocks.Next();
+  frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(Saved() ? frame_.Text(2) : StoredMarkup("")),
                            AsMarkup(frame_.Text(OutcomeText()))});
   frame_.Out.Url(settings::BoxNamePlaceholders(box_name_));
-  frame_.Blocks.Next(171);
+  frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size"))});
   frame_.Out.Markup(frame_.Text(7));
 }

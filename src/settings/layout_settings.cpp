@@ -11,6 +11,8 @@
 #include "platform/db/recordset.h"
 #include "platform/fs/file_system.h"
 #include "platform/vb/strings.h"
+#include "settings/form_blocks.h"
+#include "settings/settings_opening.h"
 
 namespace pelko {
 namespace {
@@ -28,25 +30,12 @@ std::vector<std::string> PictureFiles(std::string_view folder) {
 }  // namespace
 
 void clayout_settings::Execclayout_settings() {
-  frame_.OpeningBeforeGuard();
-  frame_.AccessGuard();
-  frame_.NoCacheHeaders();
-  frame_.TitleWrite();
-  HeadTexts();
-  frame_.StyleSheet();
-  frame_.PageHeader();
-  frame_.NavMenu();
-  frame_.SettingsNav();
+  settings::SettingsOpening(frame_, {.first_head_text = 27});
   Heading();
   frame_.RefererToken("layout_settings.asp_x");
   SkinFormRows();
   SaveControls();
   frame_.Closing();
-}
-
-// Page texts 27 and 28 for the page's script, in attributes of the page head.
-void clayout_settings::HeadTexts() {
-  for (int text : {27, 28}) frame_.HeadText(text);
 }
 
 // The page's heading, page text 1, in the skin's font.
@@ -82,16 +71,7 @@ void clayout_settings::SkinFormRows() {
   const StoredMarkup bright = frame_.Setting(kBright);
   frame_.Out.Markup(bright);
   frame_.Blocks.Next();
-  const std::string agent = Frame::ServerVariable("HTTP_User-Agent").ToText();
-  const bool old_explorer =
-      vb::InStr(agent, "MSIE", vb::CompareMode::kText) > 0 && vb::InStr(agent, "Opera", vb::CompareMode::kText) == 0;
-  if (old_explorer) {
-    frame_.Blocks.Next();
-    frame_.Blocks.Skip();
-  } else {
-    frame_.Blocks.Skip();
-    frame_.Blocks.Next();
-  }
+  settings::BrowserBlock(frame_);
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Text(5)), AsMarkup(bright), AsMarkup(frame_.Setting("Font")),
@@ -127,16 +107,9 @@ void clayout_settings::SkinChooser() {
     const vb::Variant selected = skins.Field(1);
     const bool marked = !selected.IsNull() && vb::CDbl(selected) != 0;
     const std::string name = TrimBlanks(skins.Field(0).ToText());
-    BlockCursor pass = frame_.Blocks.Pass();
-    if (!marked) pass.Skip(3);  // the chosen entry's blocks
-    pass.Next();
-    frame_.Out.Text(name);
-    pass.Next();
-    frame_.Out.Text(name);
-    pass.Next();
+    settings::ChoiceEntry(frame_, marked, AsText(name), AsText(name));
   }
-  frame_.Blocks.Skip(6);
-  frame_.Blocks.Next();
+  frame_.Blocks.JumpTo("after entries");
 }
 
 // The files of a picture folder of the site; the stored picture chosen, offered first when no
@@ -150,16 +123,9 @@ void clayout_settings::PictureList(std::string_view folder, std::string_view col
   }
   for (const std::string& file : files) {
     const bool chosen = !current.empty() && file == current;
-    BlockCursor pass = frame_.Blocks.Pass();
-    if (!chosen) pass.Skip(3);  // the chosen entry's blocks
-    pass.Next();
-    frame_.Out.Text(file);
-    pass.Next();
-    frame_.Out.Text(file);
-    pass.Next();
+    settings::ChoiceEntry(frame_, chosen, AsText(file), AsText(file));
   }
-  frame_.Blocks.Skip(6);
-  frame_.Blocks.Next();
+  frame_.Blocks.JumpTo("after entries");
 }
 
 // With "U": the save control (text 26) and the name field holding the skin's name as stored.
@@ -169,18 +135,14 @@ void clayout_settings::SaveControls() {
     frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(26));
     frame_.Blocks.Next();
-  } else {
-    frame_.Blocks.Skip(2);
   }
-  frame_.Blocks.Next();
+  frame_.Blocks.JumpTo("after save");
   if (may_change) {
     frame_.Blocks.Next();
     frame_.Out.Text(frame_.SettingValue("Skin_Name"));
     frame_.Blocks.Next();
-  } else {
-    frame_.Blocks.Skip(2);
   }
-  frame_.Blocks.Next();
+  frame_.Blocks.JumpTo("select button");
 }
 
 }  // namespace pelko

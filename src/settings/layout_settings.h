@@ -20,7 +20,6 @@ class clayout_settings : public Page {
   void Execclayout_settings();
 
  private:
-  void HeadTexts();
   void Heading();
   void SkinFormRows();
   void ValueRow(std::string_view colour, std::initializer_list<int> texts, std::string_view column);

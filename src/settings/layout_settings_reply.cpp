@@ -10,6 +10,8 @@
 #include "platform/db/recordset.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/strings.h"
+#include "frame/setting_forms.h"
+#include "settings/refused_field.h"
 #include "settings/skin_columns.h"
 
 namespace pelko {
@@ -35,19 +37,21 @@ std::string ColumnsAfterId() {
 void clayout_settings_reply::Execclayout_settings_reply() {
   frame_.OpeningBeforeGuard();
   const bool saves = !Posted("SaveAs").empty();
-  frame_.RefererGuard("layout_settings.asp_x", menu_items::kSettings, "V", "view_denied.asp",
+  frame_.RefererGuard("layout_settings.asp_x", "view_denied.asp",
                       !saves || frame_.RightHolds(menu_items::kSettings, "U"));
-  frame_.Blocks.Next(10);
+  frame_.Blocks.Next();
   skin_name_ = Posted("Skin_Name");
   if (!saves) Select();
-  frame_.Blocks.Skip();
   new_name_ = Posted("New_Skin_Name");
   db::Transaction transaction = frame_.Connection().BeginTransaction();
-  frame_.Blocks.Next(12);
-  frame_.Blocks.Next(13);
+  frame_.Blocks.JumpTo("store");
+  frame_.Blocks.Next();
   const Outcome outcome = vb::IsBlank(new_name_) ? DeleteSkin() : SaveSkin();
-  frame_.Blocks.Next(14);
+  frame_.Blocks.Next();
   transaction.Commit();  // a refused post has changed nothing
+  // The page's head starts at its named block whatever the store's own blocks, so that the
+  // result page is whole however many of them a path writes.
+  frame_.Blocks.SkipTo("head");
   ResultPage(outcome);
 }
 
@@ -113,6 +117,7 @@ long long clayout_settings_reply::CopySkin(long long source) {
 clayout_settings_reply::Outcome clayout_settings_reply::SaveSkin() {
   const std::optional<long long> source = SkinNamed(skin_name_);
   if (!source) return Outcome::kNoSuchSkin;
+  if (const Outcome fit = ValuesFit(); fit != Outcome::kSaved) return fit;
   long long target = *source;
   const std::optional<long long> named = SkinNamed(new_name_);
   if (named != source) {
@@ -121,15 +126,32 @@ clayout_settings_reply::Outcome clayout_settings_reply::SaveSkin() {
   }
   std::string sql = "UPDATE Program_Settings SET ";
   std::vector<vb::Variant> values;
-  for (std::string_view column : settings::kSkinColumns) {
-    sql += std::string(column) + " = ?, ";
-    values.emplace_back(Posted(column));
+  for (const settings::SkinColumn& column : settings::kSkinColumns) {
+    sql += std::string(column.name) + " = ?, ";
+    values.emplace_back(Posted(column.name));
   }
   sql += "Update_Date = ? WHERE ID = ?";
   values.emplace_back(vb::Now());
   values.emplace_back(target);
   frame_.Connection().ExecuteWith(sql, values);
   MarkOnly(target);
+  return Outcome::kSaved;
+}
+
+// The first posted value that the pages cannot show in its column (frame/setting_forms.h: a
+// colour, a number in the range the pages show, a font list, a file name), or an empty program
+// title, named by its label (a number also by its range); kSaved when every one fits.
+clayout_settings_reply::Outcome clayout_settings_reply::ValuesFit() {
+  for (const settings::SkinColumn& column : settings::kSkinColumns) {
+    const std::string value = Posted(column.name);
+    refused_label_ = column.label;
+    if (column.name == settings::kSkinTitleColumn && vb::IsBlank(value)) return Outcome::kEmptyTitle;
+    if (FitsSetting(column.name, value)) continue;
+    if (SettingKindOf(column.name) != SettingKind::kNumber) return Outcome::kNotOfItsKind;
+    refused_range_ = settings::RangeText(SettingRangeOf(column.name));
+    return Outcome::kNumberOutOfRange;
+  }
+  refused_label_ = 0;
   return Outcome::kSaved;
 }
 
@@ -155,17 +177,21 @@ clayout_settings_reply::Outcome clayout_settings_reply::DeleteSkin() {
 
 // Text 1, then what the post did: saved (texts 2 and 3), deleted (texts 5 and 3), no skin of
 // the chosen name (text 4), the new name taken by another skin (text 6), the last skin kept
-// (text 7).
+// (text 7), a value refused (text 8 not of its kind, 9 a number out of range, 10 an empty title,
+// each followed by the field's label).
 void clayout_settings_reply::ResultPage(Outcome outcome) {
   struct Lines {
     int first;
     int second;  // 0: none
   };
-  const Lines lines = outcome == Outcome::kSaved          ? Lines{2, 3}
-                      : outcome == Outcome::kDeleted      ? Lines{5, 3}
-                      : outcome == Outcome::kNameTaken    ? Lines{6, 0}
-                      : outcome == Outcome::kLastSkinKept ? Lines{7, 0}
-                                                          : Lines{4, 0};
+  const Lines lines = outcome == Outcome::kSaved              ? Lines{2, 3}
+                      : outcome == Outcome::kDeleted          ? Lines{5, 3}
+                      : outcome == Outcome::kNameTaken        ? Lines{6, 0}
+                      : outcome == Outcome::kLastSkinKept     ? Lines{7, 0}
+                      : outcome == Outcome::kNotOfItsKind     ? Lines{8, 0}
+                      : outcome == Outcome::kNumberOutOfRange ? Lines{9, 0}
+                      : outcome == Outcome::kEmptyTitle       ? Lines{10, 0}
+                                                              : Lines{4, 0};
   frame_.HeadAndMenu();
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Menu_Color")), AsMarkup(frame_.Setting("Font")),
@@ -174,6 +200,8 @@ void clayout_settings_reply::ResultPage(Outcome outcome) {
                            AsMarkup(frame_.Text(lines.first)), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size"))});
   if (lines.second != 0) frame_.Out.Markup(frame_.Text(lines.second));
+  if (refused_label_ != 0) frame_.Out.Markup(frame_.OtherPageText("layout_settings", refused_label_));
+  frame_.Out.Text(refused_range_);
   frame_.Closing();
 }
 

@@ -6,7 +6,8 @@
 // posted values into the skin (same name), into a copy under a new name, or deletes the skin's row
 // (no name) while another named skin remains (the last one stays, and the page says so). Skin names
 // are unique without regard to letter case: a copy under a name another skin carries is refused
-// with a message. Every post leaves exactly one marked skin, in one transaction. Layer: settings
+// with a message, and so is a save of a value the pages cannot show in its column or of an empty
+// program title, naming the field by its label. Every post leaves exactly one marked skin, in one transaction. Layer: settings
 // subsystem (Pelko).
 #pragma once
 
@@ -24,13 +25,23 @@ class clayout_settings_reply : public Page {
 
  private:
   // What a post with SaveAs did; each has its message.
-  enum class Outcome { kSaved, kDeleted, kNoSuchSkin, kNameTaken, kLastSkinKept };
+  enum class Outcome {
+    kSaved,
+    kDeleted,
+    kNoSuchSkin,
+    kNameTaken,
+    kLastSkinKept,
+    kNotOfItsKind,
+    kNumberOutOfRange,
+    kEmptyTitle
+  };
 
   void Select();
   // The skin that carries `name`: the lowest ID of the rows that do.
   std::optional<long long> SkinNamed(const std::string& name);
   long long CopySkin(long long source);
   Outcome SaveSkin();
+  Outcome ValuesFit();
   Outcome DeleteSkin();
   void MarkOnly(long long id);
   void KeepOneMark();
@@ -39,6 +50,8 @@ class clayout_settings_reply : public Page {
   Frame frame_;
   std::string skin_name_;
   std::string new_name_;
+  int refused_label_ = 0;      // the editor's text naming a refused field; 0 for none
+  std::string refused_range_;  // " (1–7)": the numbers a refused number field takes
 };
 
 }  // namespace pelko

@@ -10,6 +10,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/strings.h"
+#include "settings/form_blocks.h"
+#include "settings/settings_opening.h"
 
 namespace pelko {
 namespace {
@@ -37,22 +39,7 @@ void SwitchLanguage() {
 }
 
 void cprogram_settings::Execcprogram_settings() {
-  frame_.LoginGuard();
-  frame_.DbConnect();
-  SwitchLanguage();
-  frame_.SkinSelect();
-  frame_.UrlPrefix();
-  frame_.RightsLookup();
-  frame_.LanguagePick();
-  frame_.TextLoad();
-  frame_.AccessGuard();
-  frame_.NoCacheHeaders();
-  frame_.TitleWrite();
-  HeadTexts();
-  frame_.StyleSheet();
-  frame_.PageHeader();
-  frame_.NavMenu();
-  frame_.SettingsNav();
+  settings::SettingsOpening(frame_, {.first_head_text = 33, .after_connect = SwitchLanguage});
   Heading();
   HeaderRow(kDark, 2);
   LanguageRow();
@@ -65,11 +52,6 @@ void cprogram_settings::Execcprogram_settings() {
   FormEnd();
   notifier_.PageViewMailOnce();
   frame_.Closing();
-}
-
-// Page texts 33 and 34 for the page's script, in attributes of the page head.
-void cprogram_settings::HeadTexts() {
-  for (int text : {33, 34}) frame_.HeadText(text);
 }
 
 // The heading in the skin's font, then the token; ends with the first header row's first block.
@@ -100,23 +82,13 @@ void cprogram_settings::LanguageRow() {
   frame_.Blocks.Next();
   const std::string agent = Frame::ServerVariable("HTTP_User-Agent").ToText();
   const std::string languages = TrimBlanks(frame_.SettingValue("LanguageSupport").ToText());
-  for (std::string_view browser : {"IE", "Gecko"}) {
-    if (vb::InStr(agent, browser, vb::CompareMode::kText) > 0) {
-      frame_.Blocks.Next();
-    } else {
-      frame_.Blocks.Skip();
-    }
-  }
-  frame_.Blocks.Next();
+  if (vb::InStr(agent, "IE", vb::CompareMode::kText) > 0) frame_.Blocks.JumpTo("ie");
+  if (vb::InStr(agent, "Gecko", vb::CompareMode::kText) > 0) frame_.Blocks.JumpTo("gecko");
+  frame_.Blocks.JumpTo("languages");
   for (const Language& language : kLanguages) {
     frame_.Out.Text(std::string(language.flag) + "_small.png");
     frame_.Blocks.Next();
-    if (languages.find(language.digit) != std::string::npos) {
-      frame_.Blocks.Next();
-    } else {
-      frame_.Blocks.Skip();
-    }
-    frame_.Blocks.Next();
+    settings::CheckedBlock(frame_, languages.find(language.digit) != std::string::npos);
   }
 }
 
@@ -138,38 +110,21 @@ void cprogram_settings::MailComponentRow() {
     value = ReplaceAll(ReplaceAll(value, kMarkLess, "<"), kMarkGreater, ">");
     const bool chosen = !setting.IsNull() && value == selected;
     offered = offered || chosen;
-    BlockCursor pass = frame_.Blocks.Pass();
-    if (!chosen) pass.Skip(3);  // the chosen entry's blocks
-    pass.Next();
-    frame_.Out.Text(value);
-    pass.Next();
-    if (const int caption = ComponentCaption(value); caption != 0) {
-      frame_.Out.Markup(frame_.Text(caption));
-    } else {
-      frame_.Out.Text(value);
-    }
-    pass.Next();
+    const int caption = ComponentCaption(value);
+    settings::ChoiceEntry(frame_, chosen, AsText(value), caption != 0 ? AsMarkup(frame_.Text(caption)) : AsText(value));
   }
-  frame_.Blocks.Skip(6);
   if (!offered && !selected.empty()) {
-    frame_.Blocks.Next();
+    frame_.Blocks.JumpTo("kept entry");
     frame_.ValuesThenBlocks({AsText(selected), AsText(selected)});
-  } else {
-    frame_.Blocks.Skip(3);
   }
-  frame_.Blocks.Next();
+  frame_.Blocks.JumpTo("after entries");
 }
 
 // English_Date_Format with its third text, then Restrict_Reservation, Referential_Integrity and
 // Single_Login, ticked when the column is True.
 void cprogram_settings::YesNoRows() {
   const auto ticked = [&](std::string_view column) {
-    if (IsYes(frame_.SettingValue(column))) {
-      frame_.Blocks.Next();
-    } else {
-      frame_.Blocks.Skip();
-    }
-    frame_.Blocks.Next();
+    settings::CheckedBlock(frame_, IsYes(frame_.SettingValue(column)));
   };
   const StoredMarkup bright = frame_.Setting(kBright);
   frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(frame_.Setting("Font_Size")),
@@ -213,12 +168,7 @@ void cprogram_settings::TextRows() {
                            AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(colour),
                            AsMarkup(frame_.Text(24)), AsMarkup(dark), AsMarkup(font), AsMarkup(size), AsMarkup(dark),
                            shown("OfflineText")});
-  if (IsYes(frame_.SettingValue("SetOffline"))) {
-    frame_.Blocks.Next();
-  } else {
-    frame_.Blocks.Skip();
-  }
-  frame_.Blocks.Next();
+  settings::CheckedBlock(frame_, IsYes(frame_.SettingValue("SetOffline")));
   frame_.Out.Markup(frame_.Text(23));  // the check box's caption: the row's label
   frame_.Blocks.Next();
   const std::string language = frame_.Language();
@@ -241,10 +191,8 @@ void cprogram_settings::FormEnd() {
     frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(32));
     frame_.Blocks.Next();
-  } else {
-    frame_.Blocks.Skip(2);
   }
-  frame_.Blocks.Next();
+  frame_.Blocks.JumpTo("after submit");
 }
 
 }  // namespace pelko

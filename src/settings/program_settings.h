@@ -21,7 +21,6 @@ class cprogram_settings : public Page {
   void Execcprogram_settings();
 
  private:
-  void HeadTexts();
   void Heading();
   void HeaderRow(std::string_view colour, int first_text);
   void LanguageRow();

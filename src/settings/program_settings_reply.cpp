@@ -6,7 +6,6 @@
 
 #include "frame/administrator.h"
 #include "frame/languages.h"
-#include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/setting_forms.h"
 #include "frame/stored_text.h"
@@ -20,26 +19,24 @@ namespace {
 
 std::string Posted(std::string_view name) { return TrimBlanks(Frame::RequestValue(name).ToText()); }
 
-// The program settings form's label of the purge age.
+// The program settings form's labels of the purge age and of the languages on offer.
 constexpr int kPurgeAgeLabel = 20;
+constexpr int kLanguagesLabel = 4;
 
 }  // namespace
 
 void cprogram_settings_reply::Execcprogram_settings_reply() {
   frame_.OpeningBeforeGuard();
-  frame_.RefererGuard("program_settings.asp_x", menu_items::kSettings, "VU");
+  frame_.RefererGuard("program_settings.asp_x");
   const bool stored = ProgramSettingsStore();
-  if (stored) {
-    notifier_.UpdatePoint(mail::kAboutNobody, [&] { return ChangeList(); });
-  } else {
-    frame_.Blocks.Skip(mail::kPointBlocks);
-  }
+  if (stored) notifier_.UpdatePoint(mail::kAboutNobody, [&] { return ChangeList(); });
+  frame_.Blocks.SkipTo("head");  // past the notification's blocks when nothing was stored
   frame_.HeadAndMenu();
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Text(1)), AsMarkup(frame_.Setting("Font")),
-                           AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(stored ? 2 : 4)),
+                           AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(stored ? 2 : refusal_.text)),
                            AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size"))});
-  frame_.Out.Markup(stored ? frame_.Text(3) : frame_.OtherPageText("program_settings", kPurgeAgeLabel));
+  frame_.Out.Markup(stored ? frame_.Text(3) : frame_.OtherPageText("program_settings", refusal_.label));
   frame_.Closing();
 }
 
@@ -62,11 +59,14 @@ std::vector<vb::Variant> cprogram_settings_reply::ReadSettings(bool selected_row
 
 // Every skin row gets the posted program-wide values in one statement of one transaction; the
 // footer text only when the fixed administrator id posts it. Nothing when the purge age is
-// neither empty (the home page's longest age) nor a number of days the home page reads.
+// neither empty (the home page's longest age) nor a number of days the home page reads (text 4),
+// or when no language is ticked, so that the language chooser would offer none (text 5).
 bool cprogram_settings_reply::ProgramSettingsStore() {
   const std::string purge_age = Posted("Delete_Reservations");
-  if (!purge_age.empty() && !IsSettingNumber(purge_age)) return false;
-  old_settings_ = ReadSettings(false);
+  if (!purge_age.empty() && !IsSettingNumber(purge_age)) {
+    refusal_ = {4, kPurgeAgeLabel};
+    return false;
+  }
   std::string languages;
   // The form's check boxes, in the order of kLanguages.
   constexpr std::array<std::string_view, kLanguages.size()> kBoxes = {"English", "German", "French", "Italian",
@@ -74,6 +74,11 @@ bool cprogram_settings_reply::ProgramSettingsStore() {
   for (std::size_t i = 0; i < kLanguages.size(); ++i) {
     if (settings::CheckBoxOn(kBoxes[i])) languages += kLanguages[i].digit;
   }
+  if (languages.empty()) {
+    refusal_ = {5, kLanguagesLabel};
+    return false;
+  }
+  old_settings_ = ReadSettings(false);
   const std::string language = frame_.Language();
   db::Connection& connection = frame_.Connection();
   db::Transaction transaction = connection.BeginTransaction();

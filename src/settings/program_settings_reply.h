@@ -4,10 +4,10 @@
 // program settings form posts (token "program_settings.asp_x", "V" and "U" on menu item 12) into
 // every skin row at once, in one transaction, so that the program-wide columns never differ
 // between skins; the footer text only for the fixed administrator id. A purge age that is neither
-// empty nor a whole number of days stores nothing and says so, naming the field by the form's
-// label. Lists the changed settings
-// for the update notification, which names no category of informed users. Layer: settings
-// subsystem (Pelko).
+// empty nor a whole number of days, or no language ticked (the chooser would offer none), stores
+// nothing and says so, naming the field by the form's label. Lists the changed settings for the
+// update notification, which names no category of informed users. Layer: settings subsystem
+// (Pelko).
 #pragma once
 
 #include <vector>
@@ -31,6 +31,11 @@ class cprogram_settings_reply : public Page {
   Frame frame_;
   mail::Notifier notifier_{frame_};
   std::vector<vb::Variant> old_settings_;
+  // Why nothing was stored: the page's text and the form's label of the field.
+  struct Refusal {
+    int text = 0;
+    int label = 0;
+  } refusal_;
 };
 
 }  // namespace pelko

@@ -17,7 +17,7 @@ constexpr int kWithoutPasswordText = 14;
 
 void cuser_add_reply::Execcuser_add_reply() {
   frame_.OpeningBeforeGuard();
-  frame_.RefererGuard("user_add.asp_x", menu_items::kNewUser, "VI");
+  frame_.RefererGuard("user_add.asp_x");
   const users::PostedUser posted = users::PostedUser::FromRequest();
   const int least = CurrentInstallation().min_password_length;
   const users::Editor editor{.admin_id = Frame::SessionValue(session_names::kAdminId).ToText(),

@@ -27,7 +27,7 @@ bool ReferentialIntegrity(const Frame& frame) {
 
 void cuser_edit_reply::Execcuser_edit_reply() {
   frame_.OpeningBeforeGuard();
-  frame_.RefererGuard("user_edit.asp_x", menu_items::kUsers, "V");
+  frame_.RefererGuard("user_edit.asp_x");
   FindUser();
   ChangeRight();
   Store();

@@ -14,12 +14,12 @@
 
 namespace frame_test {
 
-// The standard opening with the guard of menu item 5, then page text 1 and the skin's menu
+// The standard opening with the guard of its row (menu item 5), then page text 1 and the skin's menu
 // colour, then the closing.
 class cframe_cache_probe : public pelko::Page {
  public:
   void Execcframe_cache_probe() {
-    frame_.Opening(5);
+    frame_.Opening();
     frame_.Out.Markup(pelko::ReadStoredMarkup(frame_, "test text",
                                               vb::Variant("|" + frame_.TextValue(1) + "|" +
                                                           frame_.Setting("Menu_Color").ToText() + "|")));
@@ -45,7 +45,7 @@ class cframe_cache_write_probe : public pelko::Page {
     frame_.RightsLookup();
     frame_.LanguagePick();
     frame_.TextLoad();
-    frame_.AccessGuard(5);
+    frame_.AccessGuard();
     frame_.HeadAndMenu();
     frame_.Out.Markup(pelko::ReadStoredMarkup(frame_, "test text", vb::Variant("|" + frame_.TextValue(1) + "|")));
     frame_.Closing();
@@ -55,7 +55,8 @@ class cframe_cache_write_probe : public pelko::Page {
   pelko::Frame frame_;
 };
 
-const pelko::PageEntry kProbePages[] = {PELKO_PAGE(frame_cache_probe, {}), PELKO_PAGE(frame_cache_write_probe, {})};
+const pelko::PageEntry kProbePages[] = {PELKO_PAGE(frame_cache_probe, {.guard_item = 5}),
+                                        PELKO_PAGE(frame_cache_write_probe, {.guard_item = 5})};
 const pelko::PageRegistry kProbeRegistry{std::span<const pelko::PageEntry>(kProbePages)};
 
 using testing_support::OtherProgram;

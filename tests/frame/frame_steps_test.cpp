@@ -25,7 +25,7 @@ class cframe_probe : public pelko::Page {
     const std::string mode = Frame::RequestValue("mode").ToText();
     const int item = Frame::RequestValue("item").IsEmpty() ? 16 : vb::CInt(Frame::RequestValue("item"));
     if (mode == "full") {
-      frame_.Opening(item);
+      frame_.Opening();  // guarded by the row Run gives the probe
       frame_.Out.Markup("|own|");
       frame_.Closing();
     } else if (mode == "row") {
@@ -76,8 +76,8 @@ class cframe_probe : public pelko::Page {
       Close();
     } else if (mode == "referer") {
       OpenThroughTexts();
-      frame_.RefererGuard(Frame::RequestValue("sought").ToText(), item, Frame::RequestValue("letters").ToText(),
-                          "view_denied.asp", Frame::RequestValue("extra").ToText() != "no");
+      frame_.RefererGuard(Frame::RequestValue("sought").ToText(), "view_denied.asp",
+                          Frame::RequestValue("extra").ToText() != "no");
       frame_.Out.Markup(pelko::ReadStoredMarkup(frame_, "test text", vb::Variant("accepted:" + frame_.RefererText)));
       frame_.CloseResources();
     } else if (mode == "upgrade") {
@@ -120,8 +120,6 @@ class cframe_probe : public pelko::Page {
 
 namespace {
 
-const pelko::PageEntry kProbePages[] = {PELKO_PAGE(frame_probe, {})};
-const pelko::PageRegistry kProbeRegistry{std::span<const pelko::PageEntry>(kProbePages)};
 const pelko::PageEntry kPublicCalendarProbePages[] = {PELKO_PAGE(frame_probe, {.public_calendar = true})};
 const pelko::PageRegistry kPublicCalendarProbeRegistry{std::span<const pelko::PageEntry>(kPublicCalendarProbePages)};
 
@@ -136,7 +134,19 @@ class FrameSteps : public FrameSite {
     request.session.emplace_back("UserName", vb::Variant("Doe, Jane"));
     return request;
   }
-  PageRun Run(const PageRequest& request) { return RunPage(site_, request, kProbeRegistry); }
+  // The probe run with a row that guards the item and letters the request names ("item", 16 when
+  // it names none; "letters", "V" when it names none), as a page's row states them.
+  PageRun Run(const PageRequest& request) {
+    std::string item = "16";
+    std::string letters = "V";
+    for (const auto& [name, value] : request.query) {
+      if (name == "item") item = value;
+      if (name == "letters") letters = value;
+    }
+    const pelko::PageEntry pages[] = {
+        PELKO_PAGE(frame_probe, {.guard_item = std::stoi(item), .guard_letters = letters})};
+    return RunPage(site_, request, pelko::PageRegistry{std::span<const pelko::PageEntry>(pages)});
+  }
 
   std::string SessionLog() const {
     std::ifstream file(site_.Root() / "Session.html", std::ios::binary);

@@ -104,10 +104,10 @@ TEST_F(CalendarSettings, StoreNeedsTheTokenVAndU) {
     SCOPED_TRACE(std::string(row.right) + " " + row.form_page);
     site_.Execute("UPDATE Calendar_Settings SET Border_Color = 'old'");
     SetRight(13, row.right);
-    const PageRun run = Save(Fields({{"Border_Color", "new"}}), row.form_page);
+    const PageRun run = Save(Fields({{"Border_Color", "Navy"}}), row.form_page);
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.redirect, row.stored ? "" : "view_denied.asp");
-    EXPECT_EQ(Value("SELECT Border_Color FROM Calendar_Settings"), row.stored ? "new" : "old");
+    EXPECT_EQ(Value("SELECT Border_Color FROM Calendar_Settings"), row.stored ? "Navy" : "old");
   }
 }
 

@@ -110,7 +110,8 @@ TEST_F(ProgramSettings, StoreNeedsTheTokenAndBothLetters) {
     SCOPED_TRACE(std::string(row.right) + " " + row.form_page);
     site_.Execute("UPDATE Program_Settings SET Delete_Reservations = 'old'");
     SetRight(12, row.right);
-    PageRequest request = Post("program_settings_reply", row.form_page, {{"Delete_Reservations", "9"}});
+    PageRequest request =
+        Post("program_settings_reply", row.form_page, {{"Delete_Reservations", "9"}, {"English", "On"}});
     const PageRun run = RunPage(site_, request);
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.redirect, row.stored ? "" : "view_denied.asp");

@@ -22,6 +22,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "frame/missing_row.h"
 #include "frame/stored_text.h"
 #include "platform/vb/encoding.h"
 #include "session/credentials.h"
@@ -66,7 +67,11 @@ class SettingsHttp : public ::testing::Test {
                                                            "calendar_settings.asp",
                                                            "calendar_settings_reply.asp",
                                                            "layout_settings.asp",
-                                                           "layout_settings_reply.asp"};
+                                                           "layout_settings_reply.asp",
+                                                           "calendar.asp",
+                                                           "reservation_add.asp",
+                                                           "date_selection.asp",
+                                                           "record_not_found.asp"};
     served_ = std::make_unique<testing_support::ServedCopy>(site_.DatabaseFile(), "settings-http", pages);
     browser_ = std::make_unique<Browser>(served_->Port());
     ASSERT_EQ(testing_support::SignIn(*browser_, "jane", "Cub Pilot").status, 302);
@@ -257,6 +262,81 @@ TEST_F(SettingsHttp, SkinCopiesAndDeletesKeepOneOfEachName) {
   const HttpReply sign_in = Browser(served_->Port()).Get("/default.asp");
   EXPECT_EQ(sign_in.status, 200);
   EXPECT_EQ(sign_in.body.find("db_upgrade_process.asp"), std::string::npos);
+}
+
+// The text of the `n`th element `tag` (0 the first) whose start tag holds `mark`, from the end of
+// its start tag to its closing tag, as a browser places it; "(none)" when the page has no such
+// element.
+std::string ElementText(std::string_view html, std::string_view tag, std::string_view mark, int n = 0) {
+  const std::string open = "<" + std::string(tag);
+  const std::string close = "</" + std::string(tag) + ">";
+  for (std::size_t at = html.find(open); at != std::string_view::npos; at = html.find(open, at + 1)) {
+    const std::size_t start_end = html.find('>', at);
+    if (start_end == std::string_view::npos) break;
+    if (html.substr(at, start_end - at).find(mark) == std::string_view::npos || n-- > 0) continue;
+    const std::size_t end = html.find(close, start_end);
+    if (end == std::string_view::npos) break;
+    return std::string(html.substr(start_end + 1, end - start_end - 1));
+  }
+  return "(none)";
+}
+
+// Every result page of the skin store, served whole as the browser gets it: the document starts
+// with its doctype, the title holds the program title, the brand shows it, the heading and the
+// two lines of the result box hold the page's texts in the skin's font, and nothing of the skin
+// stands in a place of text.
+TEST_F(SettingsHttp, EverySkinStoreResultIsAWholePage) {
+  struct Step {
+    const char* name;
+    Fields changed;
+    const char* line;
+    const char* second_line;
+  } const steps[] = {
+      {"save as a copy",
+       {{"New_Skin_Name", "Night"}},
+       "The skin was saved.",
+       "The pages show the selected skin from the next page on."},
+      {"save in place",
+       {{"New_Skin_Name", "Night"}},
+       "The skin was saved.",
+       "The pages show the selected skin from the next page on."},
+      {"copy onto a name taken",
+       {{"Skin_Name", "Night"}, {"New_Skin_Name", "blue SKY"}},
+       "Another skin already carries this name; nothing was saved. Choose another name.",
+       ""},
+      {"an unknown name",
+       {{"Skin_Name", "Nobody"}, {"New_Skin_Name", "Other"}},
+       "No skin carries the chosen name; nothing was changed.",
+       ""},
+      {"delete",
+       {{"Skin_Name", "Night"}, {"New_Skin_Name", ""}},
+       "The skin was deleted.",
+       "The pages show the selected skin from the next page on."},
+      {"delete the last skin",
+       {{"New_Skin_Name", ""}},
+       "The last skin cannot be deleted: the pages need one. Nothing was changed.",
+       ""},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    ServedForm form = FormOf("layout_settings.asp", "lsForm");
+    for (const auto& [name, value] : step.changed) form.Set(name, value);  // "Nobody": an entry gone since
+    const HttpReply reply = Submit(form, "layout_settings.asp", "SaveAs");
+    ASSERT_EQ(reply.status, 200) << reply.body.substr(0, 300);
+    const std::string& page = reply.body;
+    EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\n<html")) << page.substr(0, 200);
+    EXPECT_EQ(ElementText(page, "title", ""), "Aeroclub");
+    EXPECT_EQ(ElementText(page, "span", "class=\"brand-title\""), "Aeroclub");
+    const std::string result =
+        page.substr(std::min(page.size(), page.find("<section class=\"panel set-panel set-result")));
+    EXPECT_EQ(ElementText(result, "h1", "class=\"panel-title"), "Skins");
+    EXPECT_EQ(testing_support::TagAttribute(result, "class=\"panel-title", "style"),
+              "font-family: Verdana, Arial, Helvetica, sans-serif; --fs: 2;");
+    EXPECT_EQ(ElementText(result, "p", "class=\"skin-text\"", 0), step.line);
+    EXPECT_EQ(ElementText(result, "p", "class=\"skin-text\"", 1), step.second_line);
+    EXPECT_TRUE(page.ends_with("</body>\n</html>\n"))
+        << page.substr(page.size() - std::min<std::size_t>(page.size(), 100));
+  }
 }
 
 // The event colours' list kept through its own form: a colour added as option markup is stored
@@ -459,6 +539,133 @@ TEST_F(SettingsHttp, NumbersThePagesCannotUseAreRefused) {
     EXPECT_EQ(testing_support::DatabaseSnapshot(connection), before);
   }
   // The home page still answers with what was kept.
+  EXPECT_EQ(browser_->Get("/home.asp").status, 200);
+}
+
+// The calendar settings are the row with ID 1 for every page that reads them: with only a row 2,
+// the calendar, the booking form with its weekday lines and the calendar settings form each answer with the page that
+// names the missing row (none shows a row that the form cannot edit), the date selection shows
+// without the calendar's look, and row 2 stays as it was.
+TEST_F(SettingsHttp, EveryReaderOfTheCalendarSettingsReadsRowOne) {
+  db::Connection connection = served_->Connect();
+  connection.Execute("UPDATE Calendar_Settings SET ID = 2, Page_Title = 'Row two', Background_Color = '#123456'");
+  const std::string before = testing_support::DatabaseSnapshot(connection);
+  for (const char* page : {"/calendar.asp", "/reservation_add.asp?repeat=true", "/calendar_settings.asp"}) {
+    SCOPED_TRACE(page);
+    const HttpReply reply = browser_->Get(page, {{"Referer", browser_->Address("/home.asp")}});
+    EXPECT_EQ(reply.status, 503) << reply.body.substr(0, 300);
+    EXPECT_NE(reply.body.find(pelko::kCalendarSettingsRow), std::string::npos) << reply.body;
+    EXPECT_EQ(reply.body.find("Row two"), std::string::npos);
+  }
+  const HttpReply selection = browser_->Get("/date_selection.asp", {{"Referer", browser_->Address("/home.asp")}});
+  EXPECT_EQ(selection.status, 200);
+  EXPECT_EQ(selection.body.find("Row two"), std::string::npos);
+  EXPECT_EQ(selection.body.find("#123456"), std::string::npos);
+  EXPECT_EQ(testing_support::DatabaseSnapshot(connection), before);
+}
+
+// Every settings store checks every field by the kind the pages read it as (a colour, a number in
+// the range a page can show, a font list, text a page needs): a value of no such kind is refused
+// with the message naming the field by its label (a number with its range), and every stored
+// value stays; a value of its kind is stored.
+TEST_F(SettingsHttp, ValuesOfNoKindThePagesReadAreRefused) {
+  struct Row {
+    const char* page;
+    const char* form_id;
+    Fields changed;
+    const char* button;
+    const char* refusal;  // nullptr: stored
+    const char* label;
+  } const rows[] = {
+      {"calendar_settings.asp",
+       "csForm",
+       {{"Cell_Width", "100000"}},
+       "",
+       "must be a whole number",
+       "Cell width (1\u20131000)"},
+      {"calendar_settings.asp",
+       "csForm",
+       {{"Date_Font_Size", "99999"}},
+       "",
+       "must be a whole number",
+       "Date font size (1\u20137)"},
+      {"calendar_settings.asp",
+       "csForm",
+       {{"Border_Color", "red;x"}},
+       "",
+       "not one the calendar can show",
+       "Border colour"},
+      {"calendar_settings.asp",
+       "csForm",
+       {{"Weekday_Font", "Arial;}body{x"}},
+       "",
+       "not one the calendar can show",
+       "Weekday font"},
+      {"calendar_settings.asp", "csForm", {{"Cell_Width", "1000"}, {"Date_Font_Size", "7"}}, "", nullptr, ""},
+      {"layout_settings.asp",
+       "lsForm",
+       {{"Font_Size", "abc"}},
+       "SaveAs",
+       "in the range shown",
+       "Font size (1 to 7) (1\u20137)"},
+      {"layout_settings.asp",
+       "lsForm",
+       {{"Font_Size", "-3"}},
+       "SaveAs",
+       "in the range shown",
+       "Font size (1 to 7) (1\u20137)"},
+      {"layout_settings.asp",
+       "lsForm",
+       {{"Font_Size", "0"}},
+       "SaveAs",
+       "in the range shown",
+       "Font size (1 to 7) (1\u20137)"},
+      {"layout_settings.asp",
+       "lsForm",
+       {{"Font_Size", "99999"}},
+       "SaveAs",
+       "in the range shown",
+       "Font size (1 to 7) (1\u20137)"},
+      {"layout_settings.asp",
+       "lsForm",
+       {{"Menu_Color", "red;x"}},
+       "SaveAs",
+       "not one the pages can show",
+       "Menu colour"},
+      {"layout_settings.asp", "lsForm", {{"Font", "Verdana\"><b"}}, "SaveAs", "not one the pages can show", "Font"},
+      {"layout_settings.asp", "lsForm", {{"Program_Title", " "}}, "SaveAs", "may not be empty", "Program title"},
+      {"layout_settings.asp", "lsForm", {{"Font_Size", "3"}, {"Menu_Color", "red"}}, "SaveAs", nullptr, ""},
+      {"program_settings.asp",
+       "psForm",
+       {{"English", ""}, {"German", ""}, {"French", ""}, {"Italian", ""}, {"Spain", ""}},
+       "",
+       "at least one language",
+       "Languages on offer"},
+      {"program_settings.asp",
+       "psForm",
+       {{"German", ""}, {"French", ""}, {"Italian", ""}, {"Spain", ""}},
+       "",
+       nullptr,
+       ""},
+  };
+  db::Connection connection = served_->Connect();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.page) + " " + row.changed.front().first + " = '" + row.changed.front().second + "'");
+    const std::string before = testing_support::DatabaseSnapshot(connection);
+    const HttpReply reply = PostForm(row.page, row.form_id, row.changed, row.button);
+    ASSERT_EQ(reply.status, 200) << reply.body.substr(0, 300);
+    EXPECT_EQ(reply.body.find("Nothing was saved") == std::string::npos, row.refusal == nullptr) << reply.body;
+    if (row.refusal == nullptr) {
+      const ServedForm form = FormOf(row.page, row.form_id);
+      for (const auto& [name, value] : row.changed) EXPECT_EQ(form.Value(name), value) << name;
+      continue;
+    }
+    const std::string result = reply.body.substr(std::min(reply.body.size(), reply.body.find("<section")));
+    const std::string message = ElementText(result, "p", "class=\"skin-text\"", 0);
+    EXPECT_NE(message.find(row.refusal), std::string::npos) << message;
+    EXPECT_EQ(ElementText(result, "p", "class=\"skin-text\"", 1), row.label);
+    EXPECT_EQ(testing_support::DatabaseSnapshot(connection), before);
+  }
   EXPECT_EQ(browser_->Get("/home.asp").status, 200);
 }
 

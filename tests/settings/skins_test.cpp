@@ -41,7 +41,10 @@ class Skins : public SettingsSite {
     return RunPage(site_, request);
   }
 
+  // A post of the editor's form, which always carries the program title field (a skin is never
+  // saved without a title).
   PageRun Post(host::NameValueList form) {
+    form.emplace_back("Program_Title", "Club");
     PageRequest request = SettingsSite::Post("layout_settings_reply", kForm, std::move(form));
     return RunPage(site_, request);
   }
@@ -94,7 +97,7 @@ TEST_F(Skins, StoreKeepsNamesUniqueAndExactlyOneMark) {
       {"select in other letter case", {{"Skin_Name", "GREEN"}}, "layout_settings.asp", "Blue:0 Green:1 _:0", ""},
       {"select a name no skin carries", {{"Skin_Name", "Red"}}, "layout_settings.asp", "Blue:1 Green:0 _:0", ""},
       {"save in place",
-       {{"Skin_Name", "Green"}, {"New_Skin_Name", "Green"}, {"SaveAs", "save"}, {"Menu_Color", " NEW "}},
+       {{"Skin_Name", "Green"}, {"New_Skin_Name", "Green"}, {"SaveAs", "save"}, {"Menu_Color", " Navy "}},
        "",
        "Blue:0 Green:1 _:0",
        "R2 R3"},
