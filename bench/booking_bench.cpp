@@ -14,6 +14,7 @@
 #include "platform/db/recordset.h"
 #include "alternated.h"
 #include "booking_post.h"
+#include "random_bookings.h"
 #include "platform/vb/dates.h"
 #include "reservations/booking_queue.h"
 #include "support/page_kit.h"
@@ -24,25 +25,19 @@ namespace {
 using pelko::reservations::QueueRecompute;
 using pelko::reservations::QueueTimestamp;
 
+// The first day of the stored bookings, and the queue timestamp before the first of them.
+const double kFirstDay = vb::FromFields({2026, 1, 1, 0, 0, 0}).serial;
+double FirstStamp() { return QueueTimestamp(vb::FromFields({2025, 6, 1, 0, 0, 0})); }
+
 // A fixture site holding `count` reservations on twelve items over two years, a quarter of them
 // overlapping an earlier booking, with their queue places already computed.
 class BookedSite {
  public:
   explicit BookedSite(long long count) {
     db::Connection connection = site_.Connect();
-    std::mt19937 random(42);
-    const double first = vb::FromFields({2026, 1, 1, 0, 0, 0}).serial;
-    double stamp = QueueTimestamp(vb::FromFields({2025, 6, 1, 0, 0, 0}));
     db::Transaction transaction = connection.BeginTransaction();
-    for (long long i = 0; i < count; ++i) {
-      const double start = first + static_cast<double>(random() % (730 * 24)) / 24.0;
-      const double hours = 1 + random() % 6;
-      stamp += 1 + random() % 100;
-      connection.Execute(
-          "INSERT INTO Reservations (Reservation_Name, Event, Date_Start, Date_End, Sign, Login_Id, QTimer, "
-          "QueueNr, QueueRefId) VALUES ('Doe, Jane', 'Flight', ?, ?, ?, 'member', ?, 0, 0)",
-          vb::DateTime{start}, vb::DateTime{start + hours / 24.0}, "D-E" + std::to_string(random() % 12), stamp);
-    }
+    bench::AddRandomBookings(connection, count,
+                             {.name = "Doe, Jane", .login_id = "member", .first = kFirstDay, .stamp = FirstStamp()});
     transaction.Commit();
     QueueRecompute(connection);
   }
@@ -113,18 +108,7 @@ class BookingPageSite {
     for (int item = 0; item < kItems; ++item) {
       connection.Execute("INSERT INTO Aircrafts (Sign, Type) VALUES (?, 'C172')", "D-E" + std::to_string(item));
     }
-    std::mt19937 random(42);
-    const double first = vb::FromFields({2026, 1, 1, 0, 0, 0}).serial;
-    double stamp = QueueTimestamp(vb::FromFields({2025, 6, 1, 0, 0, 0}));
-    for (long long i = 0; i < count; ++i) {
-      const double start = first + static_cast<double>(random() % (730 * 24)) / 24.0;
-      const double hours = 1 + random() % 6;
-      stamp += 1 + random() % 100;
-      connection.Execute(
-          "INSERT INTO Reservations (Reservation_Name, Event, Date_Start, Date_End, Sign, Login_Id, QTimer, "
-          "QueueNr, QueueRefId) VALUES ('Roe, Rick', 'Flight', ?, ?, ?, 'other', ?, 0, 0)",
-          vb::DateTime{start}, vb::DateTime{start + hours / 24.0}, "D-E" + std::to_string(random() % kItems), stamp);
-    }
+    bench::AddRandomBookings(connection, count, {.items = kItems, .first = kFirstDay, .stamp = FirstStamp()});
     transaction.Commit();
     QueueRecompute(connection);
   }

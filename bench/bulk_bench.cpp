@@ -9,10 +9,10 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "alternated.h"
+#include "random_bookings.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/dates.h"
@@ -31,18 +31,8 @@ using testing_support::RunPage;
 void AddReservations(testing_support::FixtureSite& site, long long count, int items) {
   db::Connection connection = site.Connect();
   db::Transaction transaction = connection.BeginTransaction();
-  std::mt19937 random(42);
-  const double first = vb::DateSerial(2027, 1, 1).serial;
-  double stamp = 1e9;
-  for (long long i = 0; i < count; ++i) {
-    const double start = first + static_cast<double>(random() % (730 * 24)) / 24.0;
-    const double hours = 1 + random() % 6;
-    stamp += 1 + random() % 100;
-    connection.Execute(
-        "INSERT INTO Reservations (Reservation_Name, Event, Date_Start, Date_End, Sign, Login_Id, QTimer, "
-        "QueueNr, QueueRefId, RecurrRefId) VALUES ('Roe, Rick', 'Flight', ?, ?, ?, 'other', ?, 0, 0, 0)",
-        vb::DateTime{start}, vb::DateTime{start + hours / 24.0}, "D-E" + std::to_string(random() % items), stamp);
-  }
+  bench::AddRandomBookings(connection, count,
+                           {.items = items, .first = vb::DateSerial(2027, 1, 1).serial, .recurr_ref = 0});
   transaction.Commit();
   pelko::reservations::QueueRecompute(connection);
 }
@@ -147,7 +137,7 @@ class SeriesSite {
   }
 
   double ByPage() {
-    const long long key = AddSeries();
+    const long long key = bench::AddWeeklySeries(site_);
     PageRequest request = PageRequest::SignedIn("reservation_delete_reply", "member");
     request.session.emplace_back("UserName", vb::Variant("Doe, Jane"));
     request.blocks = 232;
@@ -163,7 +153,7 @@ class SeriesSite {
     return bench::Sqlite3Seconds(site_.DatabaseFile(), WriteStatements(site_, "start.sql", "SELECT 1;\n"));
   }
   double Bare() {
-    const long long key = AddSeries();
+    const long long key = bench::AddWeeklySeries(site_);
     const double seconds =
         bench::Sqlite3Seconds(site_.DatabaseFile(), WriteStatements(site_, "series.sql",
                                                                     "DELETE FROM Reservations WHERE RecurrRefId = " +
@@ -173,31 +163,6 @@ class SeriesSite {
   }
 
  private:
-  // The series with the reservations waiting behind it, their places computed; gives its key.
-  long long AddSeries() {
-    db::Connection connection = site_.Connect();
-    db::Transaction transaction = connection.BeginTransaction();
-    const double first = vb::DateSerial(2027, 1, 4).serial + 8.0 / 24.0;
-    long long key = 0;
-    for (int week = 0; week < 52; ++week) {
-      const double start = first + 7.0 * week;
-      connection.Execute(
-          "INSERT INTO Reservations (Reservation_Name, Event, Date_Start, Date_End, Sign, Login_Id, QTimer, "
-          "QueueNr, QueueRefId, RecurrRefId) VALUES ('Doe, Jane', 'Flight', ?, ?, 'D-E1', 'member', 1, 0, 0, ?), "
-          "('Roe, Rick', 'Waiting', ?, ?, 'D-E1', 'other', 2, 0, 0, 0)",
-          vb::DateTime{start}, vb::DateTime{start + 2.0 / 24.0}, key, vb::DateTime{start + 1.0 / 24.0},
-          vb::DateTime{start + 3.0 / 24.0});
-      if (key == 0) {
-        db::Recordset last = connection.Execute("SELECT max(ID) - 1 AS Key FROM Reservations");
-        key = std::stoll(last.Field("Key").ToText());
-        last.Close();
-        connection.Execute("UPDATE Reservations SET RecurrRefId = ? WHERE ID = ?", key, key);
-      }
-    }
-    pelko::reservations::QueueRecompute(connection);
-    transaction.Commit();
-    return key;
-  }
   // The waiting reservations (and what a bare deletion left) go, and the queue is placed again.
   void Clear() {
     db::Connection connection = site_.Connect();

@@ -46,6 +46,7 @@
 #include <thread>
 #include <vector>
 
+#include "club_rows.h"
 #include "host/worker_pool.h"
 #include "machine.h"
 #include "pages/page_table.h"
@@ -74,26 +75,9 @@ void Fill(testing_support::FixtureSite& site) {
   connection.Execute(
       "UPDATE Group_Rights SET Menuitem1 = 'VI', Menuitem2 = 'VUD', Menuitem4 = 'VS', Menuitem6 = 'VS', "
       "Menuitem9 = 'VS', Menuitem16 = 'VS' WHERE UserGroup = 'Member'");
-  for (int m = 0; m < kMembers; ++m) {
-    connection.Execute(
-        "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage, Phone_Private) "
-        "VALUES (?, ?, ?, '', 'Member', '_Eng', '555 0101')",
-        "m" + std::to_string(m), "Member" + std::to_string(m), "Pilot");
-  }
-  for (int i = 0; i < kItems; ++i) {
-    connection.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES (?, 'C172', 'm0')",
-                       "HB-" + std::to_string(100 + i));
-  }
-  const char* events[] = {"Flight", "Training", "Maintenance"};
-  const char* colours[] = {"#1F6FD1", "#2E8B57", "#C0392B"};
-  for (int e = 0; e < 3; ++e) {
-    connection.Execute("INSERT INTO Events (Event, Color, Login_Id) VALUES (?, ?, 'm0')", events[e], colours[e]);
-  }
-  unsigned seed = 12345;
-  const auto next = [&seed](int range) {
-    seed = seed * 1103515245u + 12345u;
-    return static_cast<int>((seed >> 16) % static_cast<unsigned>(range));
-  };
+  bench::AddClubRows(connection, kMembers, kItems, vb::Variant("555 0101"));
+  const auto& events = bench::kClubEvents;
+  bench::ClubRandom next;
   for (int r = 0; r < kReservations; ++r) {
     const int day_of_span = r * 730 / kReservations;  // 2025-01-01 .. 2026-12-31
     const int year = 2025 + day_of_span / 365;

@@ -7,11 +7,10 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <random>
-#include <span>
 #include <string>
 
 #include "alternated.h"
+#include "random_bookings.h"
 #include "platform/db/connection.h"
 #include "platform/vb/dates.h"
 #include "reservations/booking_queue.h"
@@ -34,19 +33,8 @@ class BookedSite {
     site_.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES ('D-E1', 'C172', 'boss')");
     site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Flight', '#00FF00')");
     db::Connection connection = site_.Connect();
-    std::mt19937 random(42);
-    const double first = vb::DateSerial(2026, 1, 1).serial;
-    double stamp = 1e9;
     db::Transaction transaction = connection.BeginTransaction();
-    for (long long i = 0; i < count; ++i) {
-      const double start = first + static_cast<double>(random() % (730 * 24)) / 24.0;
-      const double hours = 1 + random() % 6;
-      stamp += 1 + random() % 100;
-      connection.Execute(
-          "INSERT INTO Reservations (Reservation_Name, Event, Date_Start, Date_End, Sign, Login_Id, QTimer, "
-          "QueueNr, QueueRefId, RecurrRefId) VALUES ('Roe, Rick', 'Flight', ?, ?, ?, 'other', ?, 0, 0, 0)",
-          vb::DateTime{start}, vb::DateTime{start + hours / 24.0}, "D-E" + std::to_string(random() % 12), stamp);
-    }
+    bench::AddRandomBookings(connection, count, {.first = vb::DateSerial(2026, 1, 1).serial, .recurr_ref = 0});
     // The moved reservation (far ahead, booked first) and the one waiting behind it.
     connection.Execute(
         "INSERT INTO Reservations (Reservation_Name, Event, Date_Start, Date_End, Sign, Login_Id, QTimer, "
@@ -107,41 +95,13 @@ void BM_MoveOneReservation(benchmark::State& state) {
 }
 BENCHMARK(BM_MoveOneReservation)->Unit(benchmark::kMillisecond)->Iterations(40);
 
-// Stores a weekly series of 52 occurrences of the member on item D-E1, each with another
-// member's reservation waiting behind it, with their queue places; gives the series key.
-long long AddSeries(testing_support::FixtureSite& site) {
-  db::Connection connection = site.Connect();
-  db::Transaction transaction = connection.BeginTransaction();
-  const double first = vb::DateSerial(2027, 1, 4).serial + 8.0 / 24.0;
-  long long key = 0;
-  for (int week = 0; week < 52; ++week) {
-    const double start = first + 7.0 * week;
-    connection.Execute(
-        "INSERT INTO Reservations (Reservation_Name, Event, Date_Start, Date_End, Sign, Login_Id, QTimer, QueueNr, "
-        "QueueRefId, RecurrRefId) VALUES ('Doe, Jane', 'Flight', ?, ?, 'D-E1', 'member', 1, 0, 0, ?), "
-        "('Roe, Rick', 'Waiting', ?, ?, 'D-E1', 'other', 2, 0, 0, 0)",
-        vb::DateTime{start}, vb::DateTime{start + 2.0 / 24.0}, key, vb::DateTime{start + 1.0 / 24.0},
-        vb::DateTime{start + 3.0 / 24.0});
-    if (key == 0) {
-      db::Recordset last = connection.Execute("SELECT max(ID) - 1 AS Key FROM Reservations");
-      key = std::stoll(last.Field("Key").ToText());
-      last.Close();
-      connection.Execute("UPDATE Reservations SET RecurrRefId = ? WHERE ID = ?", key, key);
-    }
-  }
-  const std::string item = "D-E1";
-  pelko::reservations::QueueRecompute(connection, std::span<const std::string>(&item, 1));
-  transaction.Commit();
-  return key;
-}
-
 // The member deletes the whole series: the rows go, the queue of D-E1 is recomputed and the 52
 // reservations that waited behind the occurrences are promoted (no mail component set).
 void BM_DeleteSeriesOf52(benchmark::State& state) {
   BookedSite& booked = Booked();
   for (auto _ : state) {
     state.PauseTiming();
-    const long long key = AddSeries(booked.Site());
+    const long long key = bench::AddWeeklySeries(booked.Site());
     PageRequest request = PageRequest::SignedIn("reservation_delete_reply", "member");
     request.session.emplace_back("UserName", vb::Variant("Doe, Jane"));
     request.blocks = 232;

@@ -24,9 +24,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using testing_support::FixtureSite;
-using testing_support::PageRequest;
-using testing_support::RunPage;
+using namespace testing_support::page_test;
 
 double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 

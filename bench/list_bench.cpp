@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "club_rows.h"
 #include "frame/data_model/seed.h"
 #include "machine.h"
 #include "pages/page_table.h"
@@ -54,26 +55,9 @@ void Fill(testing_support::FixtureSite& site, int reservations) {
       "UPDATE Group_Rights SET Menuitem1 = 'VI', Menuitem2 = 'VSUD', Menuitem4 = 'VS', Menuitem6 = 'VS', "
       "Menuitem9 = 'VS', Menuitem16 = 'VS' WHERE UserGroup = 'Member'");
   connection.Execute("UPDATE Program_Settings SET Restrict_Reservation = 1");
-  for (int m = 0; m < kMembers; ++m) {
-    connection.Execute(
-        "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup, UserLanguage) "
-        "VALUES (?, ?, 'Pilot', '', 'Member', '_Eng')",
-        "m" + std::to_string(m), "Member" + std::to_string(m));
-  }
-  for (int i = 0; i < kItems; ++i) {
-    connection.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES (?, 'C172', 'm0')",
-                       "HB-" + std::to_string(100 + i));
-  }
-  const char* events[] = {"Flight", "Training", "Maintenance"};
-  const char* colours[] = {"#1F6FD1", "#2E8B57", "#C0392B"};
-  for (int e = 0; e < 3; ++e) {
-    connection.Execute("INSERT INTO Events (Event, Color, Login_Id) VALUES (?, ?, 'm0')", events[e], colours[e]);
-  }
-  unsigned seed = 12345;
-  const auto next = [&seed](int range) {
-    seed = seed * 1103515245u + 12345u;
-    return static_cast<int>((seed >> 16) % static_cast<unsigned>(range));
-  };
+  bench::AddClubRows(connection, kMembers, kItems, vb::Variant());
+  const auto& events = bench::kClubEvents;
+  bench::ClubRandom next;
   static const int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   for (int r = 0; r < reservations; ++r) {
     const int day_of_span = static_cast<int>(static_cast<long long>(r) * 730 / reservations);

@@ -10,6 +10,7 @@
 # names compare without letter case only through platform::SameIgnoringCase (no tolower compare,
 # strcasecmp or hand-shifted letter anywhere else);
 # a typed value is tested for emptiness by vb::IsBlank, never by trimming it and testing the rest;
+# page code moves its block cursor by a block's name, never by a number, a count or a position;
 # every source and script file starts with its header comment naming its own path;
 # every source folder has a README.md; C++ files are formatted as .clang-format says. It checks
 # conventions only, never amounts. Needs bash, coreutils, grep, sed, awk and clang-format (git when
@@ -119,6 +120,67 @@ trimmed_call='(TrimBlanks|Trimmed|Trim|LTrim|RTrim)\([^()]*(\([^()]*\)[^()]*)*\)
 if [ "${#sources[@]}" -gt 0 ]; then
   findings=$(grep -nHE "$trimmed_call(\.empty\(\)|[[:space:]]*[!=]=[[:space:]]*\"\")" "${sources[@]}" | code_lines |
     cut -d: -f1-2 | sed 's/$/: an empty test after trimming (vb::IsBlank reads a value that shows nothing as empty)/')
+  if [ -n "$findings" ]; then
+    echo "$findings"
+    found=1
+  fi
+fi
+
+# --- Template blocks by name -----------------------------------------------------------------
+# In page code (src/ outside the frame, the platform, the host, the run time and the server) a
+# block cursor moves by a block's name: Next(), or Next/JumpTo/SkipTo/Expect of a string literal
+# (a choice of two literals), of a `k` constant, or of a name that says it holds a block's name
+# (`topic->block`, `entry.name`). A number, an integer expression or an integer `k` constant of
+# the same file is a finding, and so is every Skip( (a branch not taken is passed by
+# SkipTo("the block after it")), Position() and WriteThrough(: adding a block to a template then
+# renumbers nothing the code relies on. Comment lines are passed over.
+mapfile -t page_code < <(printf '%s\n' "${files[@]}" | grep -E '^src/.*\.(h|cpp)$' |
+  grep -vE '^src/(frame|platform|host|runtime|server)/')
+if [ "${#page_code[@]}" -gt 0 ]; then
+  findings=$(awk '
+    FNR == 1 { delete integers }
+    # Integer constants and variables of the file: a `k` name or a name of that kind given as an
+    # argument is a number.
+    match($0, /(int|size_t|auto)[[:space:]]+[A-Za-z_][A-Za-z0-9_]*[[:space:]]*(=|\{|;)/) {
+      name = substr($0, RSTART, RLENGTH)
+      sub(/^(int|size_t|auto)[[:space:]]+/, "", name)
+      sub(/[[:space:]]*(=|\{|;)$/, "", name)
+      integers[name] = 1
+    }
+    /^[[:space:]]*(\/\/|\*)/ { next }
+    function named(arg,   last) {
+      if (arg ~ /^"[^"]*"$/) return 1
+      if (arg ~ /^[^"?]*\?[[:space:]]*"[^"]*"[[:space:]]*:[[:space:]]*"[^"]*"$/) return 1
+      last = arg
+      sub(/^([A-Za-z_][A-Za-z0-9_]*::)+/, "", last)
+      if (last ~ /^k[A-Z][A-Za-z0-9_]*$/) return !(last in integers)
+      if (last !~ /^[A-Za-z_][A-Za-z0-9_]*((\.|->)[A-Za-z_][A-Za-z0-9_]*)*$/) return 0
+      sub(/^.*(\.|->)/, "", last)
+      return last ~ /([Bb]lock|[Nn]ame)$/ && !(last in integers)
+    }
+    {
+      if ($0 ~ /(^|[^A-Za-z0-9_])Skip\(|(\.|->)Position\(\)|WriteThrough\(/) {
+        printf "%s:%d: numbered block position (move by the block'"'"'s name: SkipTo(\"after rows\"))\n", FILENAME, FNR
+        next
+      }
+      rest = $0
+      while (match(rest, /(\.|->)(Next|JumpTo|SkipTo|Expect)\(/)) {
+        rest = substr(rest, RSTART + RLENGTH)
+        depth = 1; arg = ""
+        for (i = 1; i <= length(rest) && depth > 0; i++) {
+          c = substr(rest, i, 1)
+          if (c == "(") depth++
+          if (c == ")") depth--
+          if (depth > 0) arg = arg c
+        }
+        gsub(/^[[:space:]]+|[[:space:]]+$/, "", arg)
+        if (arg != "" && !named(arg)) {
+          printf "%s:%d: numbered block position (move by the block'"'"'s name: Next(\"title\"))\n", FILENAME, FNR
+          break
+        }
+      }
+    }
+  ' "${page_code[@]}")
   if [ -n "$findings" ]; then
     echo "$findings"
     found=1

@@ -1,4 +1,4 @@
-<% Set obj = Server.CreateObject("Pelko.cevent_add") : obj.Execcevent_add %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><!--#include file="include/head.inc"-->
+<% Set obj = Server.CreateObject("Pelko.cevent_add") : obj.Execcevent_add %><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><!--#include file="include/head.inc"-->
 <meta name="page-texts" id="pageTexts" data-need-name="<%%>" data-leave="<%%>">
 <script src="scripts/record_form.js" defer></script>
 <link rel="stylesheet" href="css/items.css">

@@ -1,4 +1,4 @@
-<% Set obj = Server.CreateObject("Pelko.cevent_edit_reply") : obj.Execcevent_edit_reply %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><%'11%><%'12%><%'13%><%'14%><%'15%><%'16%><%'17%><%'18%><%'19%><%'20%><%'21%><%'22%><%'23%><%'24%><%'25%><%'26%><%'27%><%'28%><%'29%><%'30%><%'31%><%'32%><%'33%><%'34%><%'35%><%'36%><%'37%><%'38%><!--#include file="include/head.inc"--><!--#include file="include/style.inc"-->
+<% Set obj = Server.CreateObject("Pelko.cevent_edit_reply") : obj.Execcevent_edit_reply %><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%'after notification%><!--#include file="include/head.inc"--><!--#include file="include/style.inc"-->
 <!--#include file="include/header.inc"-->
 <!--#include file="include/menu.inc"-->
 <section class="panel message-box" style="background-color: <%%>;">
@@ -10,7 +10,7 @@
     </div>
   </div>
 </section>
-<%%><section class="panel message-box" role="alert" style="background-color: <%%>;">
+<%'refusal%><section class="panel message-box" role="alert" style="background-color: <%%>;">
   <div class="panel-head">
     <span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><circle cx="12" cy="12" r="9"/><path d="M12 7v6M12 16.5v.5"/></svg></span>
     <div>
@@ -20,4 +20,4 @@
     </div>
   </div>
 </section>
-<%%><!--#include file="include/footer.inc"-->
+<%'after boxes%><!--#include file="include/footer.inc"-->

@@ -1,4 +1,4 @@
-<% Set obj = Server.CreateObject("Pelko.cgroup_settings") : obj.Execcgroup_settings %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><%'11%><%'12%><%'13%><%'14%><%'15%><%'16%><%'17%><%'18%><%'19%><%'20%><%'21%><%'22%><%'23%><%'24%><%'25%><%'26%><%'27%><%'28%><%'29%><%'30%><%'31%><%'32%><%'33%><%'34%><%'35%><%'36%><%'37%><%'38%><%'39%><%'40%><%'41%><!--#include file="include/head.inc"--><script src="scripts/group_settings.js" defer></script>
+<% Set obj = Server.CreateObject("Pelko.cgroup_settings") : obj.Execcgroup_settings %><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%'page%><!--#include file="include/head.inc"--><script src="scripts/group_settings.js" defer></script>
 <link rel="stylesheet" href="css/items.css">
 <link rel="stylesheet" href="css/users.css">
 <!--#include file="include/style.inc"-->
@@ -7,31 +7,31 @@
 <div class="list-title" style="background-color: <%%>"><h1 class="panel-title skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></h1>
 <p class="muted"><%%></p></div>
 <div class="group-body skin-text" style="font-family: <%%>; --fs: <%%>;">
-<%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><form class="group-form" method="post" action="group_settings.asp">
+<%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%'lists%><form class="group-form" method="post" action="group_settings.asp">
 <div class="group-head" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><h2 class="group-title"><%%></h2></div>
 <div class="group-pick" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;">
-<label class="group-field"><span><%%></span><select class="inputBox" name="GroupBox" data-autosubmit><%%><option value="<%%>" selected><%%></option><%%><option value="<%%>"><%%></option><%%></select></label>
-<label class="group-field"><span><%%></span><select class="inputBox" name="StandardGroupBox"<%%> disabled<%%>><%%><option value="<%%>" selected><%%></option><%%><option value="<%%>"><%%></option><%%></select></label>
+<label class="group-field"><span><%%></span><select class="inputBox" name="GroupBox" data-autosubmit><%'selected group%><option value="<%%>" selected><%%></option><%'group%><option value="<%%>"><%%></option><%'groups end%></select></label>
+<label class="group-field"><span><%%></span><select class="inputBox" name="StandardGroupBox"<%'disabled%> disabled<%'standard options%>><%'selected group%><option value="<%%>" selected><%%></option><%'group%><option value="<%%>"><%%></option><%'groups end%></select></label>
 </div>
 <div class="group-users" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;">
-<select class="inputBox user-box" name="UserBox" multiple size="8" aria-label="UserBox"><%%><option value="<%%>"><%%></option><%%></select>
-<%%><div class="move-control"><%%><span class="move-same" aria-hidden="true">=</span><%%><span class="move-arrows"></span><%%><button class="inputSubmit" type="submit" name="Assign" value="1" style="font-family: <%%>; --fs: <%%>;">&#8644;</button></div>
-<%%><select class="inputBox user-box" name="GroupUserBox" multiple size="8" aria-label="GroupUserBox"><%%><option value="<%%>"><%%></option><%%></select>
+<select class="inputBox user-box" name="UserBox" multiple size="8" aria-label="UserBox"><%'user%><option value="<%%>"><%%></option><%'users end%></select>
+<%'move control%><div class="move-control"><%'same%><span class="move-same" aria-hidden="true">=</span><%'arrows%><span class="move-arrows"></span><%'move button%><button class="inputSubmit" type="submit" name="Assign" value="1" style="font-family: <%%>; --fs: <%%>;">&#8644;</button></div>
+<%'group users%><select class="inputBox user-box" name="GroupUserBox" multiple size="8" aria-label="GroupUserBox"><%'user%><option value="<%%>"><%%></option><%'users end%></select>
 </div>
 <div class="grid-title" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><h2 class="group-title"><%%> <span class="group-name"><%%></span></h2></div>
 <div class="table-wrap"><table class="rights-grid">
 <thead><tr><th scope="col" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><span class="col-head"><%%></span></th><th scope="col" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><span class="col-head"><%%></span></th><th scope="col" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><span class="col-head"><%%></span></th><th scope="col" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><span class="col-head"><%%></span></th><th scope="col" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><span class="col-head"><%%></span></th><th scope="col" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><span class="col-head"><%%></span></th></tr></thead>
 <tbody>
-<%%><tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><%%><br><%%></th><td class="right-cell" style="background-color: <%%>;"><%%><input type="checkbox" name="C<%%>_Visible" value="ON" aria-label="V"<%%> checked<%%>><%%><span class="no-right" aria-hidden="true">&middot;</span><%%></td><td class="right-cell" style="background-color: <%%>;"><%%><input type="checkbox" name="C<%%>_View" value="ON" aria-label="S"<%%> checked<%%>><%%><span class="no-right" aria-hidden="true">&middot;</span><%%></td><td class="right-cell" style="background-color: <%%>;"><%%><input type="checkbox" name="C<%%>_Add" value="ON" aria-label="I"<%%> checked<%%>><%%><span class="no-right" aria-hidden="true">&middot;</span><%%></td><td class="right-cell" style="background-color: <%%>;"><%%><input type="checkbox" name="C<%%>_Edit" value="ON" aria-label="U"<%%> checked<%%>><%%><span class="no-right" aria-hidden="true">&middot;</span><%%></td><td class="right-cell" style="background-color: <%%>;"><%%><input type="checkbox" name="C<%%>_Delete" value="ON" aria-label="D"<%%> checked<%%>><%%><span class="no-right" aria-hidden="true">&middot;</span><%%></td></tr>
-<%%></tbody></table></div>
+<%%><tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><%'line break%><br><%'letter cell%></th><td class="right-cell" style="background-color: <%%>;"><%'box%><input type="checkbox" name="C<%%>_Visible" value="ON" aria-label="V"<%'checked%> checked<%'box end%>><%'no right%><span class="no-right" aria-hidden="true">&middot;</span><%'letter cell%></td><td class="right-cell" style="background-color: <%%>;"><%'box%><input type="checkbox" name="C<%%>_View" value="ON" aria-label="S"<%'checked%> checked<%'box end%>><%'no right%><span class="no-right" aria-hidden="true">&middot;</span><%'letter cell%></td><td class="right-cell" style="background-color: <%%>;"><%'box%><input type="checkbox" name="C<%%>_Add" value="ON" aria-label="I"<%'checked%> checked<%'box end%>><%'no right%><span class="no-right" aria-hidden="true">&middot;</span><%'letter cell%></td><td class="right-cell" style="background-color: <%%>;"><%'box%><input type="checkbox" name="C<%%>_Edit" value="ON" aria-label="U"<%'checked%> checked<%'box end%>><%'no right%><span class="no-right" aria-hidden="true">&middot;</span><%'letter cell%></td><td class="right-cell" style="background-color: <%%>;"><%'box%><input type="checkbox" name="C<%%>_Delete" value="ON" aria-label="D"<%'checked%> checked<%'box end%>><%'no right%><span class="no-right" aria-hidden="true">&middot;</span><%'row end%></td></tr>
+<%'grid end%></tbody></table></div>
 <div class="group-notes" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;">
 <label class="notes-label" for="GroupRightNotes"><%%></label>
 <textarea class="inputBox" id="GroupRightNotes" name="GroupRightNotes" rows="5"><%%></textarea>
 <p class="muted"><%%></p>
 </div>
-<div class="group-buttons" style="font-family: <%%>; --fs: <%%>;"><%%><button class="inputSubmit" type="submit" name="BenutzergruppeAnpassen" value="1"><%%></button><%%></div>
+<div class="group-buttons" style="font-family: <%%>; --fs: <%%>;"><%'save button%><button class="inputSubmit" type="submit" name="BenutzergruppeAnpassen" value="1"><%%></button><%'buttons end%></div>
 </form>
-<%%><p class="group-new"><a href="dropdownboxes_add_or_edit.asp?DropDownBoxName=<%%>"><%%></a></p>
-<%%></div>
+<%'new group%><p class="group-new"><a href="dropdownboxes_add_or_edit.asp?DropDownBoxName=<%%>"><%%></a></p>
+<%'after new group%></div>
 </section>
 <%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><!--#include file="include/footer.inc"-->

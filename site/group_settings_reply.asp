@@ -1,4 +1,4 @@
-<% Set obj = Server.CreateObject("Pelko.cgroup_settings_reply") : obj.Execcgroup_settings_reply %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><!--#include file="include/head.inc"--><!--#include file="include/style.inc"-->
+<% Set obj = Server.CreateObject("Pelko.cgroup_settings_reply") : obj.Execcgroup_settings_reply %><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><!--#include file="include/head.inc"--><!--#include file="include/style.inc"-->
 <!--#include file="include/header.inc"-->
 <!--#include file="include/menu.inc"--><section class="panel message-box" style="background-color: <%%>;">
   <div class="panel-head">

@@ -1,4 +1,4 @@
-<% Set obj = Server.CreateObject("Pelko.citem_add") : obj.Execcitem_add %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><!--#include file="include/head.inc"-->
+<% Set obj = Server.CreateObject("Pelko.citem_add") : obj.Execcitem_add %><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><!--#include file="include/head.inc"-->
 <meta name="page-texts" id="pageTexts" data-need-name="<%%>" data-leave="<%%>" data-leave-2="<%%>" data-leave-3="<%%>" data-notes="<%%>">
 <script src="scripts/record_form.js" defer></script>
 <link rel="stylesheet" href="css/items.css">
@@ -13,10 +13,10 @@
 <%%><form class="item-form" method="post" action="item_add_reply.asp" data-record-form="Sign">
 <input type="hidden" name="http_referer" value="<%%>">
 <%%><p class="form-message" role="alert"><%%></p>
-<%%><div class="table-wrap"><table class="form-table">
+<%'after retry%><div class="table-wrap"><table class="form-table">
 <%%><!--#include file="include/item_form.inc"--></table></div>
 <p class="form-note skin-text"><%%></p>
-<div class="form-actions"><%%><button class="inputSubmit" type="submit"><%%></button><%%></div>
+<div class="form-actions"><%'submit%><button class="inputSubmit" type="submit"><%%></button><%'actions end%></div>
 </form>
 </section>
 <%%><!--#include file="include/footer.inc"-->

@@ -1,4 +1,4 @@
-<% Set obj = Server.CreateObject("Pelko.citem_add_reply") : obj.Execcitem_add_reply %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><%'11%><%'12%><%'13%><%'14%><%'15%><%'16%><%'17%><%'18%><%'19%><%'20%><%'21%><%'22%><%'23%><%'24%><%'25%><%'26%><%'27%><%'28%><%'29%><%'30%><%'31%><%'32%><%'33%><%'34%><%'35%><%'36%><%'37%><%'38%><!--#include file="include/head.inc"--><!--#include file="include/style.inc"-->
+<% Set obj = Server.CreateObject("Pelko.citem_add_reply") : obj.Execcitem_add_reply %><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><!--#include file="include/head.inc"--><!--#include file="include/style.inc"-->
 <!--#include file="include/header.inc"-->
 <!--#include file="include/menu.inc"-->
 <section class="panel message-box" style="background-color: <%%>;">

@@ -1,13 +1,13 @@
-<% Set obj = Server.CreateObject("Pelko.cmail_settings_reply") : obj.Execcmail_settings_reply %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><!--#include file="include/head.inc"-->
+<% Set obj = Server.CreateObject("Pelko.cmail_settings_reply") : obj.Execcmail_settings_reply %><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><!--#include file="include/head.inc"-->
 <!--#include file="include/style.inc"-->
 <!--#include file="include/header.inc"-->
-<!--#include file="include/menu.inc"--><section class="panel message-box" style="background-color: <%'155%>;">
+<!--#include file="include/menu.inc"--><section class="panel message-box" style="background-color: <%%>;">
   <div class="panel-head">
     <span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><circle cx="12" cy="12" r="9"/><path d="M8 12.5l2.5 2.5L16 9.5"/></svg></span>
     <div>
-    <h1 class="panel-title"><%'156%></h1>
-    <p class="skin-text" style="font-family: <%'157%>; --fs: <%'158%>;"><%'159%></p>
-    <p class="skin-text" style="font-family: <%'160%>; --fs: <%'161%>;"><a class="button-link" href="mail_settings.asp"><%'162%></a></p>
+    <h1 class="panel-title"><%%></h1>
+    <p class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></p>
+    <p class="skin-text" style="font-family: <%%>; --fs: <%%>;"><a class="button-link" href="mail_settings.asp"><%%></a></p>
     </div>
   </div>
 </section>

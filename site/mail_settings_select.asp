@@ -1,1 +1,1 @@
-<% Set obj = Server.CreateObject("Pelko.cmail_settings_select") : obj.Execcmail_settings_select %><%'1%><%'2%>
+<% Set obj = Server.CreateObject("Pelko.cmail_settings_select") : obj.Execcmail_settings_select %><%%><%%>

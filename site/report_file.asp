@@ -3,17 +3,17 @@
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
-<title><%'1%>; <%'2%></title>
+<title><%%>; <%%></title>
 <link rel="stylesheet" href="/css/site.css">
 <link rel="stylesheet" href="/css/reports.css">
 <link rel="icon" type="image/svg+xml" href="/images/favicon.svg">
 </head>
 <body class="report-file">
 <main class="report-file-rows">
-<%'3%><div class="report-row"><%'4%></div>
-<%'5%><p class="report-file-date" style="font-family: <%'6%>; --fs: <%'7%>;">(<%'8%>)</p>
-<%'9%><a class="report-favourite" href="/report_gen_result.asp?RepId=<%'10%>&amp;lng=<%'11%>" style="font-family: <%'12%>; --fs: <%'13%>;"><%'14%></a>
-<%'15%><p class="report-deleted" style="font-family: <%'16%>; --fs: <%'17%>;"><%'18%></p>
-<%'19%></main>
+<%%><div class="report-row"><%%></div>
+<%'after rows%><p class="report-file-date" style="font-family: <%%>; --fs: <%%>;">(<%%>)</p>
+<%'favourite%><a class="report-favourite" href="/report_gen_result.asp?RepId=<%%>&amp;lng=<%%>" style="font-family: <%%>; --fs: <%%>;"><%%></a>
+<%'deleted%><p class="report-deleted" style="font-family: <%%>; --fs: <%%>;"><%%></p>
+<%'end%></main>
 </body>
 </html>

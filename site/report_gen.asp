@@ -1,4 +1,4 @@
-<% Set obj = Server.CreateObject("Pelko.creport_gen") : obj.Execcreport_gen %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><!--#include file="include/head.inc"--><link rel="stylesheet" href="css/reports.css">
+<% Set obj = Server.CreateObject("Pelko.creport_gen") : obj.Execcreport_gen %><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><!--#include file="include/head.inc"--><link rel="stylesheet" href="css/reports.css">
 <script src="scripts/reports.js" defer></script>
 <!--#include file="include/style.inc"-->
 <!--#include file="include/header.inc"-->
@@ -10,7 +10,7 @@
   </div>
   <form class="report-choice" method="get" action="report_gen.asp">
     <label class="report-label skin-text" for="report-choice"><%%></label>
-    <div class="report-choice-row"><select class="inputBox" id="report-choice" name="ReportName" data-autosubmit="1"><%%><option value="<%%>"><%%></option><%%><option value="<%%>" selected><%%></option><%%></select><button class="inputSubmit" type="submit"><%%></button></div>
+    <div class="report-choice-row"><select class="inputBox" id="report-choice" name="ReportName" data-autosubmit="1"><%'option%><option value="<%%>"><%%></option><%'chosen option%><option value="<%%>" selected><%%></option><%'list end%></select><button class="inputSubmit" type="submit"><%%></button></div>
   </form>
   <form class="report-form" method="post" action="report_gen_result.asp">
     <input type="hidden" name="ReportName" value="<%%>">

@@ -1,4 +1,4 @@
-<% Set obj = Server.CreateObject("Pelko.cuser_edit") : obj.Execcuser_edit %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><%'7%><%'8%><%'9%><%'10%><!--#include file="include/head.inc"--><link rel="stylesheet" href="css/user_form.css">
+<% Set obj = Server.CreateObject("Pelko.cuser_edit") : obj.Execcuser_edit %><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><!--#include file="include/head.inc"--><link rel="stylesheet" href="css/user_form.css">
 <script src="scripts/user_form.js" defer></script>
 <!--#include file="include/style.inc"-->
 <!--#include file="include/header.inc"-->
@@ -12,10 +12,10 @@
 <input type="hidden" name="ID" value="<%%>">
 <input type="hidden" name="ut" value="<%%>">
 <input type="hidden" name="http_referer" value="<%%>">
-<%%><fieldset class="form-fields" disabled><%%><fieldset class="form-fields"><%%><div class="table-wrap"><table class="form-table">
+<%'disabled fieldset%><fieldset class="form-fields" disabled><%'fieldset%><fieldset class="form-fields"><%'table%><div class="table-wrap"><table class="form-table">
 <!--#include file="include/user_form_rows.inc"--></table></div></fieldset>
 <p class="form-note skin-text"><%%></p>
-<div class="form-actions"><%%><button class="inputSubmit" type="submit"><%%></button><%%></div>
+<div class="form-actions"><%'submit%><button class="inputSubmit" type="submit"><%%></button><%'actions end%></div>
 </form>
 </section>
 <%%><!--#include file="include/footer.inc"-->

@@ -1,13 +1,13 @@
-<% Set obj = Server.CreateObject("Pelko.cview_denied") : obj.Execcview_denied %><%'1%><%'2%><%'3%><%'4%><%'5%><%'6%><!--#include file="include/head.inc"--><!--#include file="include/style.inc"-->
+<% Set obj = Server.CreateObject("Pelko.cview_denied") : obj.Execcview_denied %><%%><%%><%%><%%><%%><%%><!--#include file="include/head.inc"--><!--#include file="include/style.inc"-->
 <!--#include file="include/header.inc"-->
 <!--#include file="include/main.inc"-->
-<section class="panel message-box" style="background-color: <%'13%>;">
+<section class="panel message-box" style="background-color: <%%>;">
   <div class="panel-head">
     <span class="panel-icon panel-icon--warn"><svg viewBox="0 0 24 24" aria-hidden="true"><circle cx="12" cy="12" r="9"/><path d="M12 7v6"/><path d="M12 16.5v.5"/></svg></span>
     <div>
-    <h1 class="skin-text" style="font-family: <%'14%>; --fs: <%'15%>;"><%'16%></h1>
-    <p class="skin-text" style="font-family: <%'17%>; --fs: <%'18%>;"><%'19%></p>
-    <p class="skin-text" style="font-family: <%'20%>; --fs: <%'21%>;"><%'22%></p>
+    <h1 class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></h1>
+    <p class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></p>
+    <p class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></p>
     </div>
   </div>
 </section>

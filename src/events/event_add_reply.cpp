@@ -5,13 +5,6 @@
 #include "platform/db/recordset.h"
 
 namespace pelko {
-namespace {
-
-// Blocks of the result box and of the refusal box.
-constexpr int kResultBlocks = 8;
-constexpr int kRefusalBlocks = 9;
-
-}  // namespace
 
 void cevent_add_reply::Execcevent_add_reply() {
   frame_.OpeningBeforeGuard();
@@ -50,13 +43,13 @@ void cevent_add_reply::StoreEvent() {
 
 // The insert notification; none for a refused post.
 void cevent_add_reply::Notify() {
-  if (fault_ != events::EventFault::kNone) return frame_.Blocks.Skip(mail::kPointBlocks);
+  if (fault_ != events::EventFault::kNone) return frame_.Blocks.SkipTo("after notification");
   notifier_.InsertPoint(mail::kAboutEvents);
 }
 
 // Page texts 1 to 3 in the skin's font.
 void cevent_add_reply::ResultBox() {
-  if (fault_ != events::EventFault::kNone) return frame_.Blocks.Skip(kResultBlocks);
+  if (fault_ != events::EventFault::kNone) return frame_.Blocks.SkipTo("refusal");
   frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Text(1));
   frame_.FontRun();
@@ -69,7 +62,7 @@ void cevent_add_reply::ResultBox() {
 // A refused post: page text 4, the reason (page text 5 empty name, 6 name taken, 7 colour not
 // offered) and the way back to the form (page text 8).
 void cevent_add_reply::RefusalBox() {
-  if (fault_ == events::EventFault::kNone) return frame_.Blocks.Skip(kRefusalBlocks);
+  if (fault_ == events::EventFault::kNone) return frame_.Blocks.SkipTo("after boxes");
   const int reason = fault_ == events::EventFault::kEmptyName ? 5 : fault_ == events::EventFault::kNameTaken ? 6 : 7;
   frame_.ResultHead(4, reason);
   frame_.FontRun();

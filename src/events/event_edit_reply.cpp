@@ -9,13 +9,6 @@
 #include "platform/db/connection.h"
 
 namespace pelko {
-namespace {
-
-// Blocks of the result box and of the refusal box.
-constexpr int kResultBlocks = 10;
-constexpr int kRefusalBlocks = 10;
-
-}  // namespace
 
 void cevent_edit_reply::Execcevent_edit_reply() {
   frame_.OpeningBeforeGuard();
@@ -59,7 +52,7 @@ void cevent_edit_reply::StoreEvent() {
 
 // The update notification with the changed fields, as stored against as found; none for a refused post.
 void cevent_edit_reply::Notify() {
-  if (fault_ != events::EventFault::kNone) return frame_.Blocks.Skip(mail::kPointBlocks);
+  if (fault_ != events::EventFault::kNone) return frame_.Blocks.SkipTo("after notification");
   const std::vector<vb::Variant> kept{vb::Variant(kept_.name), vb::Variant(kept_.colour), vb::Variant(kept_.disabled)};
   notifier_.UpdatePoint(mail::kAboutEvents, [&] {
     return items::ChangeLines(kept, items::ReadStoredRow(frame_.Connection(), "Events", events::kListedColumns, id_));
@@ -68,7 +61,7 @@ void cevent_edit_reply::Notify() {
 
 // Page texts 1 to 3 with the event's ID in the skin's font.
 void cevent_edit_reply::ResultBox() {
-  if (fault_ != events::EventFault::kNone) return frame_.Blocks.Skip(kResultBlocks);
+  if (fault_ != events::EventFault::kNone) return frame_.Blocks.SkipTo("refusal");
   frame_.ResultHead(1, 2);
   frame_.Blocks.Next();
   frame_.Out.Text(id_text_);
@@ -80,7 +73,7 @@ void cevent_edit_reply::ResultBox() {
 // A refused post: page text 4, the reason (page text 5 empty name, 6 name taken, 7 colour not
 // offered) and the way back to the form (page text 8).
 void cevent_edit_reply::RefusalBox() {
-  if (fault_ == events::EventFault::kNone) return frame_.Blocks.Skip(kRefusalBlocks);
+  if (fault_ == events::EventFault::kNone) return frame_.Blocks.SkipTo("after boxes");
   const int reason = fault_ == events::EventFault::kEmptyName ? 5 : fault_ == events::EventFault::kNameTaken ? 6 : 7;
   frame_.ResultHead(4, reason);
   frame_.Blocks.Next();

@@ -47,7 +47,7 @@ class FormWriter {
   }
 
   void NameRow() {
-    if (frame_.Text(2).empty()) return frame_.Blocks.Skip(kNameRowBlocks);
+    if (frame_.Text(2).empty()) return frame_.Blocks.SkipTo("colour row");
     Start(2);
     frame_.Out.Text(values_.name);
     frame_.Blocks.Next();
@@ -57,7 +57,7 @@ class FormWriter {
   // name, the one of the stored colour chosen; a stored colour that no value carries is offered
   // as one more entry, selected, so that an unchanged form keeps it.
   void ColourRow() {
-    if (frame_.Text(3).empty()) return frame_.Blocks.Skip(kColourRowBlocks);
+    if (frame_.Text(3).empty()) return frame_.Blocks.SkipTo("group row");
     Start(3);
     bool matched = false;
     db::Recordset colours = OpenColourValues(frame_.Connection());
@@ -72,12 +72,8 @@ class FormWriter {
       pass.Next();
       frame_.Out.Text(choice->colour);
       pass.Next();
-      if (chosen) {
-        pass.Next("colour mark");
-      } else {
-        pass.Skip();
-      }
-      pass.Next();
+      if (chosen) pass.Next("colour mark");
+      pass.JumpTo("colour name");
       frame_.Out.Text(choice->name);
       pass.Next();
     }
@@ -92,7 +88,7 @@ class FormWriter {
 
   // Every group with a name; the ones of the Disabled list chosen.
   void GroupRow() {
-    if (frame_.Text(4).empty()) return frame_.Blocks.Skip(kGroupRowBlocks);
+    if (frame_.Text(4).empty()) return frame_.Blocks.SkipTo("rows end");
     Start(4);
     db::Recordset groups =
         frame_.Connection().Execute("SELECT UserGroup from Group_Rights Where UserGroup <> '' ORDER BY UserGroup");
@@ -132,13 +128,11 @@ void WriteEventForm(Frame& frame, const EventFormValues& values, bool may_submit
   frame.Out.Markup(frame.Text(5));
   frame.Blocks.Next();
   if (may_submit) {
-    frame.Blocks.Next();
+    frame.Blocks.Next("submit");
     frame.Out.Markup(frame.Text(6));
     frame.Blocks.Next();
-  } else {
-    frame.Blocks.Skip(2);
   }
-  frame.Blocks.Next();
+  frame.Blocks.JumpTo("actions end");
 }
 
 bool ColourOffered(db::Connection& connection, std::string_view colour) {

@@ -20,10 +20,6 @@ class Frame;
 
 namespace pelko::events {
 
-inline constexpr int kNameRowBlocks = 8;
-inline constexpr int kColourRowBlocks = 17;
-inline constexpr int kGroupRowBlocks = 14;
-
 // What the form shows: the name, the stored colour (to be selected) and the Disabled list.
 struct EventFormValues {
   std::string name;

@@ -6,16 +6,6 @@
 #include "frame/stored_text.h"
 
 namespace pelko {
-namespace {
-
-// Blocks of the list's parts: its lead line, one row, the page links, the message of an empty list.
-constexpr int kLeadBlocks = 5;
-constexpr int kRowBlocks = 14;
-constexpr int kPageLinkBlocks = 5;
-constexpr int kListBlocks = kLeadBlocks + kRowBlocks + 1 + 2 * kPageLinkBlocks + 1;
-constexpr int kEmptyBlocks = 4;
-
-}  // namespace
 
 void cevent_view::Execcevent_view() {
   // Page text 11 for the list's script: the question before an event is deleted.
@@ -52,9 +42,9 @@ void cevent_view::EventList() {
     frame_.Blocks.Next();
     Rows(list);
     PageLinks(list);
-    frame_.Blocks.Skip(kEmptyBlocks);
+    frame_.Blocks.SkipTo("list end");
   } else {
-    frame_.Blocks.Skip(kListBlocks);
+    frame_.Blocks.SkipTo("empty list");
     EmptyMessage();
   }
   list.rows.Close();
@@ -63,7 +53,7 @@ void cevent_view::EventList() {
 
 // The rows of the page, one pass over the row's blocks each, starting bright on every page.
 void cevent_view::Rows(items::ListPage& list) {
-  items::WriteListRows(frame_, list, kRowBlocks, [&](BlockCursor& pass, bool dark) { Row(pass, list, dark); });
+  items::WriteListRows(frame_, list, "rows end", [&](BlockCursor& pass, bool dark) { Row(pass, list, dark); });
 }
 
 // A row: its change link and delete link as the rights and ownership allow, then the event in its colour.
@@ -74,16 +64,14 @@ void cevent_view::Row(BlockCursor& pass, const items::ListPage& list, bool dark)
   frame_.Out.Markup(frame_.Setting(dark ? "Dark_Cell_Color" : "Bright_Cell_Color"));
   pass.Next();
   if (changes || frame_.RightHolds(menu_items::kEvents, "S")) {
-    pass.Next();
+    pass.Next("change link");
     frame_.Out.Url(id.ToText());
     pass.Next();
     frame_.Out.Markup(frame_.Text(changes ? 6 : 5));
     pass.Next();
-  } else {
-    pass.Skip(3);
   }
   if (own || frame_.RightHolds(menu_items::kEvents, "D")) {
-    pass.Next();
+    pass.JumpTo("delete link");
     frame_.Out.Url(id.ToText());
     pass.Next();
     frame_.Out.Url(std::to_string(list.page));
@@ -91,10 +79,8 @@ void cevent_view::Row(BlockCursor& pass, const items::ListPage& list, bool dark)
     pass.Next();
     frame_.Out.Markup(frame_.Text(7));
     pass.Next();
-  } else {
-    pass.Skip(4);
   }
-  pass.Next();
+  pass.JumpTo("event cell");
   frame_.Out.Markup(frame_.Setting("Font"));
   pass.Next();
   frame_.Out.Markup(frame_.Setting("Font_Size"));
@@ -107,13 +93,13 @@ void cevent_view::Row(BlockCursor& pass, const items::ListPage& list, bool dark)
 
 void cevent_view::PageLinks(const items::ListPage& list) {
   frame_.Blocks.Next();
-  PageLink(list.page > 1, list.page - 1, 8);
-  PageLink(list.page < list.page_count, list.page + 1, 9);
+  PageLink(list.page > 1, list.page - 1, 8, "next page");
+  PageLink(list.page < list.page_count, list.page + 1, 9, "pager end");
   frame_.Blocks.Next();
 }
 
-void cevent_view::PageLink(bool shown, long long page, int caption) {
-  if (!shown) return frame_.Blocks.Skip(kPageLinkBlocks);
+void cevent_view::PageLink(bool shown, long long page, int caption, std::string_view after_block) {
+  if (!shown) return frame_.Blocks.SkipTo(after_block);
   frame_.Blocks.Next();
   frame_.Out.Url(std::to_string(page));
   frame_.FontRun();

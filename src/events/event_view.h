@@ -23,7 +23,8 @@ class cevent_view : public Page {
   void Rows(items::ListPage& list);
   void Row(BlockCursor& pass, const items::ListPage& list, bool dark);
   void PageLinks(const items::ListPage& list);
-  void PageLink(bool shown, long long page, int caption);
+  // A page link when `shown`, else the cursor moves on to the block `after_block`.
+  void PageLink(bool shown, long long page, int caption, std::string_view after_block);
   void EmptyMessage();
 
   Frame frame_;

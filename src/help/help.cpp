@@ -1,9 +1,9 @@
 // src/help/help.cpp: the execute method of help.asp.
 //
-// Blocks (40): 0-5 language and texts, 6 style, 7 title, 8 before the topic, 9-22 the blocks of
-// some topics, 23-28 the language topic (around the link key of each of its five flag links),
-// 29-37 the index of the topics (its heading, a group's heading and list, a topic's link), 38
-// after the topic, 39 after the closing of the skin.
+// Blocks (40): the head's, "topic" before the topic, a block of its own for some topics (named
+// as the topic table names it), "language" the language topic (around the link key of each of
+// its five flag links), "index" the index of the topics (its heading, "index group" a group's
+// heading and list, "index topic" a topic's link), "end of topic", "end" after the skin's closing.
 #include "help/help.h"
 
 #include "help/help_topics.h"
@@ -16,7 +16,7 @@ namespace {
 constexpr int kLanguageMenuText = 31;
 // The language topic's block and the number of flag links that follow it, each choosing its
 // language with the session's link key.
-constexpr int kLanguageTopicBlock = 23;
+constexpr std::string_view kLanguageTopic = "language";
 constexpr int kLanguageLinks = 5;
 
 }  // namespace
@@ -28,7 +28,7 @@ void chelp::Execchelp() {
   frame_.TextLoad();
   frame_.StyleSheet();
   frame_.TitleWrite();
-  frame_.Blocks.Next(8);
+  frame_.Blocks.Next("topic");
   TopicWrite();
   frame_.Blocks.JumpTo("end of topic");
   frame_.TextClose();
@@ -45,8 +45,8 @@ void chelp::TopicWrite() {
   const std::optional<help::HelpTopic> topic = help::FindTopic(key);
   if (!topic) return;
   if (topic->text != 0) frame_.Out.Markup(frame_.Text(topic->text));
-  if (topic->block != 0) frame_.Blocks.JumpTo(topic->block);
-  if (topic->block == kLanguageTopicBlock) LanguageLinks();
+  if (!topic->block.empty()) frame_.Blocks.JumpTo(topic->block);
+  if (topic->block == kLanguageTopic) LanguageLinks();
 }
 
 // The language topic's flags choose their language as the chooser's do: each link carries the

@@ -6,7 +6,7 @@
 namespace pelko::help {
 namespace {
 
-// In table order; a topic without a block of its own carries block 0.
+// In table order; a topic without a block of its own names none.
 constexpr std::array<HelpTopic, 105> kTopics = {{
     // Reservations
     {"Reservation_Name", 1},
@@ -16,28 +16,28 @@ constexpr std::array<HelpTopic, 105> kTopics = {{
     {"Reservation_Event", 5},
     {"Reservation_Sign", 6},
     {"Reservation_Sign_Edit", 7},
-    {"Reservation_Description", 8, 9},
+    {"Reservation_Description", 8, "description"},
     // Events
     {"Event", 9},
-    {"Disable_Event", 10, 10},
+    {"Disable_Event", 10, "disable event"},
     // Users
     {"Secret_Question", 11},
     {"Secret_Answer", 12},
     {"RemindMe", 13},
     {"InformMeAbout", 14},
-    {"InformOthersAbout", 15, 11},
+    {"InformOthersAbout", 15, "inform others"},
     // User groups
     {"StandardGroup_Users", 16},
     {"Assign_Users_To_Groups", 17},
     {"Standard_Group", 18},
-    {"Assign_Group_Rights", 19, 12},
+    {"Assign_Group_Rights", 19, "group rights"},
     // Items
-    {"Disable_Item", 20, 13},
+    {"Disable_Item", 20, "disable item"},
     // Reports
     {"SQL", 21},
-    {"ReportName", 22, 14},
+    {"ReportName", 22, "report name"},
     // Value lists
-    {"DropDownBoxModification", 23, 15},
+    {"DropDownBoxModification", 23, "value lists"},
     // Skins, program settings, page texts, mail settings
     {"Program_Settings_Program_Title", 24},
     {"Program_Settings_Title_Color", 25},
@@ -61,7 +61,7 @@ constexpr std::array<HelpTopic, 105> kTopics = {{
     {"Program_Settings_Copyright", 43},
     {"Program_Pages", 44},
     {"Change_Text", 45},
-    {"Program_Settings_Mail_Settings", 46, 16},
+    {"Program_Settings_Mail_Settings", 46, "mail settings"},
     // Calendar settings and the skin's link colours
     {"Settings_Abbreviate_Days", 47},
     {"Settings_Abbreviate_Months", 48},
@@ -90,10 +90,10 @@ constexpr std::array<HelpTopic, 105> kTopics = {{
     {"Settings_Border_Size", 71},
     {"Settings_Border_Color", 72},
     {"Settings_Header", 73},
-    {"Settings_Footer", 74, 17},
+    {"Settings_Footer", 74, "footer"},
     // Mail triggers and mail servers
     {"SMTP_Trigger", 75},
-    {"SMTP_Config", 76, 18},
+    {"SMTP_Config", 76, "mail server"},
     {"SMTPHost", 77},
     {"SMTPPort", 78},
     {"SMTPUsername", 79},
@@ -112,20 +112,20 @@ constexpr std::array<HelpTopic, 105> kTopics = {{
     {"NoMailToActor", 92},
     {"ApplyIfPrimaryHostDown", 93},
     {"ApplyMailConfigFields", 94},
-    {"ApplyToMenus", 95, 19},
+    {"ApplyToMenus", 95, "apply to menus"},
     // Reservation queue
     {"POP3Host", 96},
     {"POP3Username", 97},
     {"POP3Password", 98},
     {"ReservationQueueSettings", 99},
     {"NotificationType", 100},
-    {"ConfirmationWaitingTime", 101, 20},
+    {"ConfirmationWaitingTime", 101, "waiting time"},
     // Program settings
-    {"Program_Settings_Language_Support", 102, 21},
-    {"Program_Settings_SetOffline", 103, 22},
+    {"Program_Settings_Language_Support", 102, "languages"},
+    {"Program_Settings_SetOffline", 103, "offline"},
     {"Program_Settings_Skin", 104},
     // Language
-    {"Ask_For_Language", 0, 23},
+    {"Ask_For_Language", 0, "language"},
 }};
 
 // The index's groups: each a heading text and its run of the table (first topic, count).

@@ -16,8 +16,8 @@ namespace pelko::help {
 
 struct HelpTopic {
   std::string_view key;
-  int text = 0;   // the help text it shows (0: none)
-  int block = 0;  // the template block it shows after the text (0: none)
+  int text = 0;            // the help text it shows (0: none)
+  std::string_view block;  // the name of the template block it shows after the text ("": none)
 };
 
 // A run of topics of the table that the index shows under one heading.

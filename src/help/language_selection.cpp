@@ -1,9 +1,9 @@
 // src/help/language_selection.cpp: the execute method of language_selection.asp.
 //
-// Blocks (33): 0 before the style element, 1 after it, 2 after the cache headers, 3-6 a choice made
-// (its flag, language code and name), 7 no choice, 8-13 the chooser's opening with the skin's
-// font, 14 the list, 15-29 three around each language's link key and flag, 30 the list's end, 31
-// every path, 32 the end of the page.
+// Blocks (33): the head's before the style element, "after style", "after headers", "chosen" a
+// choice made (its flag, language code and name), "no choice", "chooser" its opening with the
+// skin's font, "list", three around each language's link key and flag (named as the language
+// writes its name), "end of list", "every path", "end".
 #include "help/language_selection.h"
 
 #include "frame/administrator.h"
@@ -24,9 +24,9 @@ void clanguage_selection::Execclanguage_selection() {
   frame_.DbConnect();
   frame_.SkinSelect();
   frame_.StyleSheet();  // block 0, the page name, the style element
-  frame_.Blocks.Next(1);
+  frame_.Blocks.Next("after style");
   frame_.NoCacheHeaders();
-  frame_.Blocks.Next(2);
+  frame_.Blocks.Next("after headers");
 
   if (const Language* chosen = ChosenLanguage()) {
     LanguageStore(std::string(chosen->suffix));
@@ -78,17 +78,14 @@ void clanguage_selection::Chooser() {
   frame_.Blocks.Next("list");
   for (const Language& entry : kLanguages) {
     const std::string enabled = TrimBlanks(frame_.SettingValue("LanguageSupport").ToText());
-    if (enabled.find(entry.digit) == std::string::npos) {
-      frame_.Blocks.Skip(3);
-      continue;
-    }
-    frame_.Blocks.Next();
+    if (enabled.find(entry.digit) == std::string::npos) continue;
+    frame_.Blocks.JumpTo(entry.name);  // each language's link is named as it writes its name
     frame_.LinkKeyQuery();
     frame_.Blocks.Next();
     frame_.Out.Text(std::string(entry.flag) + ".png");  // a fixed path
     frame_.Blocks.Next();
   }
-  frame_.Blocks.Next("end of list");
+  frame_.Blocks.JumpTo("end of list");
 }
 
 }  // namespace pelko

@@ -19,6 +19,14 @@ std::size_t StoredIndex(std::string_view column) {
   throw vb::RuntimeError(vb::kErrSubscriptOutOfRange, "No item column " + std::string(column));
 }
 
+// The name of the block that starts the row after field `i`: each generic row's first block is
+// named after its column, the group row's and the notes row's after themselves.
+std::string_view RowAfterBlock(std::size_t i) {
+  if (i + 1 == kFormFields.size()) return "notes row";
+  if (kFormFields[i + 1].row == kGroupRow + 1) return "group row";
+  return kFormFields[i + 1].column;
+}
+
 class FormWriter {
  public:
   FormWriter(Frame& frame, std::string_view page_column, OptionColour colour, const ItemFormValues& values)
@@ -26,9 +34,9 @@ class FormWriter {
 
   void Rows() {
     frame_.Blocks.Next();
-    for (const ItemFormField& field : kFormFields) {
-      if (field.row == kGroupRow + 1) GroupRow();
-      FieldRow(field);
+    for (std::size_t i = 0; i < kFormFields.size(); ++i) {
+      if (kFormFields[i].row == kGroupRow + 1) GroupRow();
+      FieldRow(kFormFields[i], RowAfterBlock(i));
     }
     NotesRow();
   }
@@ -49,11 +57,8 @@ class FormWriter {
     frame_.Blocks.Next();
   }
 
-  void FieldRow(const ItemFormField& field) {
-    if (frame_.Text(field.row).empty()) {
-      frame_.Blocks.Skip(kFieldRowBlocks);
-      return;
-    }
+  void FieldRow(const ItemFormField& field, std::string_view next_row_block) {
+    if (frame_.Text(field.row).empty()) return frame_.Blocks.SkipTo(next_row_block);
     const std::string& value = values_.fields[StoredIndex(field.column)];
     const std::string& type = types_[static_cast<std::size_t>(field.row)];
     Label(field.row);
@@ -63,22 +68,16 @@ class FormWriter {
       frame_.Blocks.Next();
       frame_.Out.Text(value);
       frame_.Blocks.Next();
-    } else {
-      frame_.Blocks.Skip(3);
     }
-    if (type == "D") {
-      DropDown(field, value);
-    } else {
-      frame_.Blocks.Skip(11);
-    }
-    frame_.Blocks.Next("row end");
+    if (type == "D") DropDown(field, value);
+    frame_.Blocks.JumpTo("row end");
   }
 
   // The configured values of the field's list in the order of their leading number; the one
   // whose plain text equals the field's is chosen, and a value that is none of them is kept as
   // one more chosen entry.
   void DropDown(const ItemFormField& field, const std::string& value) {
-    frame_.Blocks.Next("list");
+    frame_.Blocks.JumpTo("list");
     frame_.Out.Text(field.column);
     frame_.Blocks.Next();
     const std::string match = StripTags(value);
@@ -138,7 +137,7 @@ class FormWriter {
       Label(kNotesRow);
       Notes(notes);
       frame_.Blocks.Next();
-      frame_.Blocks.Skip(2);  // the hidden notes
+      frame_.Blocks.SkipTo("rows end");  // past the hidden notes
     } else {
       frame_.Blocks.JumpTo("hidden notes");
       Notes(notes);
@@ -209,7 +208,7 @@ void FormScriptTexts(Frame& frame) {
 
 bool RetryMessage(Frame& frame, const std::optional<RetryInput>& retry, ItemFormValues& values) {
   if (!retry) {
-    frame.Blocks.Skip(2);
+    frame.Blocks.SkipTo("after retry");
     return false;
   }
   frame.Blocks.Next();
@@ -225,13 +224,11 @@ void FormEnd(Frame& frame, bool may_submit) {
   frame.Out.Markup(frame.Text(19));
   frame.Blocks.Next();
   if (may_submit) {
-    frame.Blocks.Next();
+    frame.Blocks.Next("submit");
     frame.Out.Markup(frame.Text(20));
     frame.Blocks.Next();
-  } else {
-    frame.Blocks.Skip(2);
   }
-  frame.Blocks.Next();
+  frame.Blocks.JumpTo("actions end");
 }
 
 void WriteItemForm(Frame& frame, std::string_view page_column, OptionColour colour, const ItemFormValues& values) {

@@ -8,8 +8,10 @@
 // skin's bright and dark cell colours. The two pages differ only in where the values come from
 // (`ItemFormValues`) and in how an option's colour is found (`OptionColour`).
 //
-// Template blocks: one before the first row, then per generic row (rows 2-11, 13-17) `kFieldRowBlocks`,
-// the group row `kGroupRowBlocks`, the notes row `kNotesRowBlocks`. Layer: items subsystem (Pelko).
+// Template blocks (item_form.inc): one before the first row, then the generic rows (rows 2-11,
+// 13-17), each from the second on starting at a block named after its column ("Sign"), the
+// "group row", the "notes row" with the "hidden notes" after it, and "rows end". Layer: items
+// subsystem (Pelko).
 #pragma once
 
 #include <array>
@@ -29,11 +31,6 @@ class Frame;
 namespace pelko::items {
 
 inline constexpr int kFieldTypeSlots = 201;  // field types of text rows 0..200
-inline constexpr int kFieldRowBlocks = 21;
-inline constexpr int kGroupRowBlocks = 13;
-inline constexpr int kNotesRowBlocks = 9;
-inline constexpr int kFormRowBlocks =
-    1 + static_cast<int>(kFormFields.size()) * kFieldRowBlocks + kGroupRowBlocks + kNotesRowBlocks;
 
 // Removes every run of tags ("<" up to the next ">"); when fewer than two characters are left the
 // text comes back unchanged, tags and all.

@@ -27,31 +27,27 @@ constexpr std::array<SortKey, 8> kSortKeys = {{
 }};
 constexpr std::string_view kDefaultKey = "Sign_Down";
 
-// The shown columns, their caption (page text), and their two sort keys.
+// The shown columns, their caption (page text), their two sort keys, and the names of their
+// header cell's and row cell's first blocks.
 struct ListColumn {
   std::string_view column;
   int caption;
   std::string_view descending_key;
   std::string_view ascending_key;
+  std::string_view header_block;
+  std::string_view cell_block;
 };
 constexpr std::array<ListColumn, 4> kColumns = {{
-    {"Sign", 7, "Sign_Up", "Sign_Down"},
-    {"Type", 8, "Type_Up", "Type_Down"},
-    {"Class", 9, "Class_Up", "Class_Down"},
-    {"In_Duty", 10, "In_Duty_Up", "In_Duty_Down"},
+    {"Sign", 7, "Sign_Up", "Sign_Down", "Sign head", "Sign cell"},
+    {"Type", 8, "Type_Up", "Type_Down", "Type head", "Type cell"},
+    {"Class", 9, "Class_Up", "Class_Down", "Class head", "Class cell"},
+    {"In_Duty", 10, "In_Duty_Up", "In_Duty_Down", "In_Duty head", "In_Duty cell"},
 }};
 constexpr std::array<std::string_view, 4> kOffered = {"Sign", "Type", "Class", "In_Duty"};
 constexpr std::array<std::string_view, 15> kAllSearched = {
     "Sign",      "Immatriculation", "Type",   "Seats",  "Class",  "Oxygen", "GPS",   "Engine",
     "Insurance", "In_Duty",         "Misc_1", "Misc_2", "Misc_3", "Misc_4", "Notes",
 };
-
-// Blocks of the list's parts.
-constexpr int kHeaderCellBlocks = 11;
-constexpr int kRowBlocks = 34;
-constexpr int kRowCellBlocks = 5;
-constexpr int kPageLinkBlocks = 6;
-constexpr int kEmptyMessageBlocks = 4;
 
 class ListWriter {
  public:
@@ -66,14 +62,12 @@ class ListWriter {
       Header();
       Rows(list);
       PageLinks(list);
-      frame_.Blocks.Skip(2 * kEmptyMessageBlocks);
     } else {
-      frame_.Blocks.Skip(1 + static_cast<int>(kColumns.size()) * kHeaderCellBlocks + 1 + kRowBlocks + 2 +
-                         2 * kPageLinkBlocks);
+      frame_.Blocks.SkipTo("empty list");
       EmptyMessage();
     }
     list.rows.Close();
-    frame_.Blocks.Next();
+    frame_.Blocks.JumpTo("list end");
   }
 
  private:
@@ -123,12 +117,8 @@ class ListWriter {
   // One choice of the column list: its chosen mark when it is the requested column.
   void Choice(std::string_view value, int caption, bool without_colon) {
     frame_.Blocks.Next();
-    if (state_.search_where == value) {
-      frame_.Blocks.Next();
-    } else {
-      frame_.Blocks.Skip(1);
-    }
-    frame_.Blocks.Next();
+    if (state_.search_where == value) frame_.Blocks.Next("selected");
+    frame_.Blocks.JumpTo("choice text");
     frame_.Out.Markup(without_colon ? frame_.Text(caption).WithoutColons() : frame_.Text(caption));
   }
 
@@ -149,10 +139,8 @@ class ListWriter {
   void Header() {
     frame_.Blocks.Next();
     for (const ListColumn& column : kColumns) {
-      if (frame_.Text(column.caption).empty()) {
-        frame_.Blocks.Skip(kHeaderCellBlocks);
-        continue;
-      }
+      if (frame_.Text(column.caption).empty()) continue;
+      frame_.Blocks.SkipTo(column.header_block);
       SortLink(column.descending_key);
       Font();
       Value(frame_.SettingValue("Font_Color"));
@@ -160,7 +148,7 @@ class ListWriter {
       frame_.Out.Markup(frame_.Text(column.caption));
       SortLink(column.ascending_key);
     }
-    frame_.Blocks.Next();
+    frame_.Blocks.JumpTo("header end");
   }
 
   void SortLink(std::string_view key) {
@@ -175,7 +163,7 @@ class ListWriter {
 
   // The rows of the page, one pass over the row's blocks each, in alternating cell colours.
   void Rows(ListPage& list) {
-    WriteListRows(frame_, list, kRowBlocks, [&](BlockCursor& pass, bool dark) { Row(pass, list, dark); });
+    WriteListRows(frame_, list, "rows end", [&](BlockCursor& pass, bool dark) { Row(pass, list, dark); });
   }
 
   // A row: its open link and delete link as the rights and ownership allow, then its cells.
@@ -186,16 +174,14 @@ class ListWriter {
     Value(frame_.SettingValue(dark ? "Dark_Cell_Color" : "Bright_Cell_Color"));
     pass.Next();
     if (frame_.RightHolds(menu_items::kItems, "S") || changes) {
-      pass.Next();
+      pass.Next("open link");
       Value(id);
       pass.Next();
       frame_.Out.Markup(frame_.Text(changes ? 12 : 11));
       pass.Next();
-    } else {
-      pass.Skip(3);
     }
     if (frame_.RightHolds(menu_items::kItems, "D") || own) {
-      pass.Next();
+      pass.JumpTo("delete link");
       Value(id);
       for (const std::string& value :
            {std::string(key_.key), std::to_string(list.page), state_.search_for, state_.search_where}) {
@@ -206,22 +192,17 @@ class ListWriter {
       pass.Next();
       frame_.Out.Markup(frame_.Text(13));
       pass.Next();
-    } else {
-      pass.Skip(7);
     }
-    pass.Next();
+    pass.JumpTo("links end");
     for (const ListColumn& column : kColumns) Cell(pass, column, list.rows.Field(column.column));
-    pass.Next();
+    pass.JumpTo("row end");
   }
 
   // A cell: the value with its stored-text markers turned back, in its value list's colour.
   void Cell(BlockCursor& pass, const ListColumn& column, const vb::Variant& stored) {
-    if (frame_.Text(column.caption).empty()) {
-      pass.Skip(kRowCellBlocks);
-      return;
-    }
+    if (frame_.Text(column.caption).empty()) return;
     const std::string value = DecodeStoredTextUntrimmed(stored).ToText();
-    pass.Next();
+    pass.JumpTo(column.cell_block);
     Font(pass);
     Value(Colour(column.column, value));
     pass.Next();
@@ -241,16 +222,14 @@ class ListWriter {
 
   void PageLinks(const ListPage& list) {
     frame_.Blocks.Next();
-    PageLink(list.page > 1, list.page - 1, 14);
-    PageLink(list.page < list.page_count, list.page + 1, 15);
+    PageLink(list.page > 1, list.page - 1, 14, "next page");
+    PageLink(list.page < list.page_count, list.page + 1, 15, "pager end");
     frame_.Blocks.Next();
   }
 
-  void PageLink(bool shown, long long page, int caption) {
-    if (!shown) {
-      frame_.Blocks.Skip(kPageLinkBlocks);
-      return;
-    }
+  // A page link when `shown`, else the cursor moves on to the block `after_block`.
+  void PageLink(bool shown, long long page, int caption, std::string_view after_block) {
+    if (!shown) return frame_.Blocks.SkipTo(after_block);
     frame_.Blocks.Next();
     frame_.Out.Url(key_.key);
     frame_.Blocks.Next();
@@ -270,12 +249,11 @@ class ListWriter {
 
   void EmptyMessage() {
     const bool searched = !state_.search_for.empty();
-    if (searched) frame_.Blocks.Skip(kEmptyMessageBlocks);
+    if (searched) frame_.Blocks.SkipTo("searched empty");
     frame_.Blocks.Next();
     Font();
     frame_.Out.Markup(frame_.Text(searched ? 17 : HiddenByRights() ? 19 : 16));
     frame_.Blocks.Next();
-    if (!searched) frame_.Blocks.Skip(kEmptyMessageBlocks);
   }
 
   Frame& frame_;

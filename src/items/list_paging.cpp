@@ -76,7 +76,7 @@ ListPage OpenListPage(db::Connection& connection, std::string_view table, std::s
   return list;
 }
 
-void WriteListRows(Frame& frame, ListPage& list, int row_blocks,
+void WriteListRows(Frame& frame, ListPage& list, std::string_view after_block,
                    const std::function<void(BlockCursor& pass, bool dark)>& row) {
   bool dark = false;
   for (; !list.rows.Eof(); list.rows.MoveNext()) {
@@ -85,7 +85,7 @@ void WriteListRows(Frame& frame, ListPage& list, int row_blocks,
     row(pass, dark);
     dark = !dark;
   }
-  frame.Blocks.Skip(row_blocks);
+  frame.Blocks.SkipTo(after_block);
 }
 
 }  // namespace pelko::items

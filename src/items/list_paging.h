@@ -61,8 +61,8 @@ ListPage OpenListPage(db::Connection& connection, std::string_view table, std::s
 
 // Writes the rows of `list` in order, each by `row` with a cursor of its own that has written
 // the row's first block (the row's blocks repeat on every pass) and whether the row is dark (rows
-// alternate from bright on every page); then moves the page's cursor past the row's `row_blocks`.
-void WriteListRows(Frame& frame, ListPage& list, int row_blocks,
+// alternate from bright on every page); then moves the page's cursor to the block `after_block`.
+void WriteListRows(Frame& frame, ListPage& list, std::string_view after_block,
                    const std::function<void(BlockCursor& pass, bool dark)>& row);
 
 }  // namespace pelko::items

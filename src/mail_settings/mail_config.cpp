@@ -21,18 +21,6 @@ constexpr std::string_view kBright = "Bright_Cell_Color";
 constexpr std::string_view kDark = "Dark_Cell_Color";
 constexpr std::string_view kNotFound = "record_not_found.asp?what=mailconfig";
 
-// Blocks of the Chilkat strings of the form's data, of one authentication option (the selected
-// and the plain form), of the test-mail control, of one copy choice.
-constexpr int kChilkatScriptBlocks = 3;
-constexpr int kOptionBlocks = 6;
-constexpr int kTestControlBlocks = 2;
-constexpr int kChoiceBlocks = 3;
-// Blocks of the Chilkat rows (five text rows, the authentication list, the sender's name) and of
-// the test-mail row and the host-2 switch row.
-constexpr int kAccountRowBlocks = 5 * 7 + 13 + 7;
-constexpr int kTestRowBlocks = 10;
-constexpr int kSwitchRowBlocks = 9;
-
 }  // namespace
 
 void cmail_config::Execcmail_config() {
@@ -103,12 +91,8 @@ void cmail_config::Heading() {
   const std::string lower = lower_.ToText();
   const bool joined = (!upper.empty() && upper.back() == '-') || (!lower.empty() && lower.front() == '-') ||
                       upper_.IsNull() || lower_.IsNull();
-  if (joined) {
-    frame_.Blocks.Skip();
-  } else {
-    frame_.Blocks.Next();
-  }
-  frame_.Blocks.Next();
+  if (!joined) frame_.Blocks.Next("caption space");
+  frame_.Blocks.JumpTo("lower caption");
   frame_.Out.Markup(mail_settings::CaptionLine(frame_, lower_));
   frame_.Blocks.Next();
 }
@@ -122,9 +106,8 @@ void cmail_config::ScriptTexts() {
       frame_.Out.Text(frame_.TextValue(text));
     }
     frame_.Blocks.Next();
-  } else {
-    frame_.Blocks.Skip(kChilkatScriptBlocks);
   }
+  frame_.Blocks.SkipTo("texts");
   for (const int text : {32, 33, 34}) {
     frame_.Blocks.Next();
     frame_.Out.Text(frame_.TextValue(text));
@@ -142,12 +125,8 @@ void cmail_config::HiddenValues() {
 // A hidden save button ahead of every other button of the form (with "U"): the button that Enter
 // in a field presses, so that Enter saves and only the test mail's own button sends a test mail.
 void cmail_config::DefaultButton() {
-  if (frame_.RightHolds(menu_items::kSettings, "U")) {
-    frame_.Blocks.Next();
-  } else {
-    frame_.Blocks.Skip();
-  }
-  frame_.Blocks.Next();
+  if (frame_.RightHolds(menu_items::kSettings, "U")) frame_.Blocks.Next("default button");
+  frame_.Blocks.JumpTo("table");
 }
 
 void cmail_config::Row(std::string_view colour, int label, const std::string& value) {
@@ -165,21 +144,14 @@ void cmail_config::SwitchRow(std::string_view colour, int label, const vb::Varia
   frame_.Out.Markup(frame_.Text(label));
   frame_.Blocks.Next();
   frame_.Blocks.Next();
-  if (IsYes(stored)) {
-    frame_.Blocks.Next();
-  } else {
-    frame_.Blocks.Skip();
-  }
-  frame_.Blocks.Next();
+  if (IsYes(stored)) frame_.Blocks.Next("checked");
+  frame_.Blocks.JumpTo("switch end");
 }
 
 // Under a Chilkat component: host, port, user, the password field (always empty: the stored
 // password stays in the database), login domain, the authentication list and the sender's name.
 void cmail_config::AccountRows() {
-  if (!chilkat_) {
-    frame_.Blocks.Skip(kAccountRowBlocks);
-    return;
-  }
+  if (!chilkat_) return frame_.Blocks.SkipTo("message rows");
   const auto stored = [&](std::string_view column) { return row_.Field(column).ToText(); };
   Row(kBright, 5, stored("SMTPHost"));
   Row(kDark, 6, stored("SMTPPort"));
@@ -190,7 +162,6 @@ void cmail_config::AccountRows() {
   frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Text(10));
   frame_.Blocks.Next();
-  const int first = frame_.Blocks.Position();
   const vb::Variant chosen = row_.Field("SMTPAuthMethod");
   db::Recordset methods = frame_.Connection().Execute(
       "SELECT SMTPAuthMethod FROM DropDownValues WHERE SMTPAuthMethod <> '' GROUP BY SMTPAuthMethod ORDER BY "
@@ -198,18 +169,15 @@ void cmail_config::AccountRows() {
   for (; !methods.Eof(); methods.MoveNext()) {
     const std::string method = methods.Field("SMTPAuthMethod").ToText();
     const bool selected = !chosen.IsNull() && chosen.ToText() == method;
-    BlockCursor pass;
-    pass.SkipTo(first);
-    if (!selected) pass.Skip(kOptionBlocks / 2);
-    pass.Next();
+    BlockCursor pass = frame_.Blocks.Pass();
+    pass.JumpTo(selected ? "selected method" : "method");
     frame_.Out.Text(method);
     pass.Next();
     frame_.Out.Text(method);
     pass.Next();
   }
   methods.Close();
-  frame_.Blocks.Skip(kOptionBlocks);
-  frame_.Blocks.Next();
+  frame_.Blocks.JumpTo("methods end");
   Row(kBright, 11, stored("FromName"));
 }
 
@@ -231,23 +199,21 @@ void cmail_config::MessageRows() {
     frame_.Out.Markup(frame_.Text(19));
     frame_.Blocks.Next();
     if (frame_.RightHolds(menu_items::kSettings, "U")) {
-      frame_.Blocks.Next();
+      frame_.Blocks.Next("test button");
       frame_.Out.Markup(frame_.Text(20));
       frame_.Blocks.Next();
-    } else {
-      frame_.Blocks.Skip(kTestControlBlocks);
     }
-    frame_.Blocks.Next();
+    frame_.Blocks.JumpTo("test to");
     TestRecipients();
     frame_.Blocks.Next();
   } else {
-    frame_.Blocks.Skip(kTestRowBlocks);
+    frame_.Blocks.SkipTo("switches");
   }
   SwitchRow(kDark, 21, row_.Field("NoMailToActor"));
   if (host_ == 2) {
     SwitchRow(kBright, 22, row_.Field("ApplyIfPrimaryHostDown"));
   } else {
-    frame_.Blocks.Skip(kSwitchRowBlocks);
+    frame_.Blocks.SkipTo("notes row");
   }
 }
 
@@ -295,42 +261,37 @@ void cmail_config::CopyChoices() {
 
 // The fields this form shows (by component and host number), labelled by their page texts.
 void cmail_config::FieldChoices() {
-  const int first = frame_.Blocks.Position();
   for (const mail_settings::CopyChoice& choice :
        mail_settings::FieldChoices(frame_.Connection(), frame_.Language(), chilkat_, host_)) {
-    BlockCursor pass;
-    pass.JumpTo(first);
+    BlockCursor pass = frame_.Blocks.Pass();
+    pass.Next();
     frame_.Out.Text(std::to_string(choice.number));
     pass.Next();
     frame_.Out.Text(choice.label);
     pass.Next();
   }
-  frame_.Blocks.Skip(kChoiceBlocks);
+  frame_.Blocks.SkipTo("fields end");
 }
 
 // Every menu item with a caption in the session language, this form's own item among them.
 void cmail_config::MenuChoices() {
-  const int first = frame_.Blocks.Position();
   for (const mail_settings::CopyChoice& choice : mail_settings::MenuChoices(frame_.Connection(), frame_.Language())) {
-    BlockCursor pass;
-    pass.JumpTo(first);
+    BlockCursor pass = frame_.Blocks.Pass();
+    pass.Next();
     frame_.Out.Text(std::to_string(choice.number));
     pass.Next();
     frame_.Out.Text(choice.label);
     pass.Next();
   }
-  frame_.Blocks.Skip(kChoiceBlocks);
+  frame_.Blocks.SkipTo("menus end");
 }
 
 // The save button (page text 29) for a group with "U" on the settings item.
 void cmail_config::SaveControl() {
-  if (frame_.RightHolds(menu_items::kSettings, "U")) {
-    frame_.Blocks.Next();
-    frame_.Out.Markup(frame_.Text(29));
-    frame_.Blocks.Next();
-  } else {
-    frame_.Blocks.Skip(2);
-  }
+  if (!frame_.RightHolds(menu_items::kSettings, "U")) return frame_.Blocks.SkipTo("mail off");
+  frame_.Blocks.Next("save");
+  frame_.Out.Markup(frame_.Text(29));
+  frame_.Blocks.Next();
 }
 
 }  // namespace pelko

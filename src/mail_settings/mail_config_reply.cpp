@@ -21,15 +21,6 @@ namespace {
 
 using Kind = mail_settings::TestMailOutcome::Kind;
 
-// Blocks of the result's parts: the save message, the sent mail, the mail not sent, the failed
-// template, the reason nothing was stored or sent.
-constexpr int kSavedBlocks = 2;
-constexpr int kRemovedBlocks = 2;
-constexpr int kSentBlocks = 9;
-constexpr int kNotSentBlocks = 3;
-constexpr int kTemplateFaultBlocks = 3;
-constexpr int kRefusalBlocks = 2;
-
 // The page texts of the reasons: a test mail's port and password, a save's port and password.
 constexpr int kTestPortText = 12;
 constexpr int kSavePortText = 13;
@@ -51,7 +42,7 @@ void cmail_config_reply::Execcmail_config_reply() {
   if (submitted || sends) {
     FindRow();
   } else {
-    frame_.Blocks.Skip();  // the early exit of a row not found
+    frame_.Blocks.SkipTo("page");  // past the early exit of a row not found
   }
   if (submitted) {
     Save();
@@ -130,12 +121,12 @@ void cmail_config_reply::ResultOutput() {
   if (outcome_ != Outcome::kNone) frame_.Out.Markup(frame_.Text(outcome_ == Outcome::kTested ? 1 : 2));
   frame_.FontRun();
   if (outcome_ == Outcome::kSaved) {
-    frame_.Blocks.Next();
+    frame_.Blocks.Next("saved");
     frame_.Out.Markup(frame_.Text(8));
     frame_.Blocks.Next();
     RemovedPasswords();
   } else {
-    frame_.Blocks.Skip(kSavedBlocks + kRemovedBlocks);
+    frame_.Blocks.SkipTo("sent");
   }
   TestOutcome();
   frame_.FontRun();
@@ -149,15 +140,12 @@ void cmail_config_reply::ResultOutput() {
 // The rows whose stored password the copy removed (page text 16), each by its menu item's caption
 // and "mail server" (text 17) with its host number.
 void cmail_config_reply::RemovedPasswords() {
-  if (removed_.empty()) {
-    frame_.Blocks.Skip(kRemovedBlocks);
-    return;
-  }
+  if (removed_.empty()) return frame_.Blocks.SkipTo("sent");
   std::map<int, std::string> captions;
   for (const mail_settings::CopyChoice& choice : mail_settings::MenuChoices(frame_.Connection(), frame_.Language())) {
     captions[choice.number] = choice.label;
   }
-  frame_.Blocks.Next();
+  frame_.Blocks.Next("removed");
   frame_.Out.Markup(frame_.Text(kRemovedText));
   const char* separator = " ";
   for (const mail_settings::PasswordRemoved& row : removed_) {
@@ -176,7 +164,7 @@ void cmail_config_reply::RemovedPasswords() {
 void cmail_config_reply::TestOutcome() {
   const bool tested = outcome_ == Outcome::kTested;
   if (tested && test_.kind == Kind::kSent) {
-    frame_.Blocks.Next();
+    frame_.Blocks.Next("sent");
     frame_.Out.Markup(frame_.Text(3));
     frame_.Blocks.Next();
     frame_.Out.Text(test_.date);
@@ -194,32 +182,32 @@ void cmail_config_reply::TestOutcome() {
     frame_.Out.Text(test_.body);
     frame_.Blocks.Next();
   } else {
-    frame_.Blocks.Skip(kSentBlocks);
+    frame_.Blocks.SkipTo("not sent");
   }
   if (tested && test_.kind == Kind::kNotSent) {
-    frame_.Blocks.Next();
+    frame_.Blocks.Next("not sent");
     frame_.Out.Markup(frame_.Text(10));
     frame_.Blocks.Next();
     frame_.Out.Text(test_.log);
     frame_.Blocks.Next();
   } else {
-    frame_.Blocks.Skip(kNotSentBlocks);
+    frame_.Blocks.SkipTo("template fault");
   }
   if (tested && test_.kind == Kind::kTemplateFault) {
-    frame_.Blocks.Next();
+    frame_.Blocks.Next("template fault");
     frame_.Out.Markup(frame_.Text(11));
     frame_.Blocks.Next();
     frame_.Out.Text(test_.reason);
     frame_.Blocks.Next();
   } else {
-    frame_.Blocks.Skip(kTemplateFaultBlocks);
+    frame_.Blocks.SkipTo("refusal");
   }
   if (const int reason = Refusal(); reason != 0) {
-    frame_.Blocks.Next();
+    frame_.Blocks.Next("refusal");
     frame_.Out.Markup(frame_.Text(reason));
     frame_.Blocks.Next();
   } else {
-    frame_.Blocks.Skip(kRefusalBlocks);
+    frame_.Blocks.SkipTo("result end");
   }
 }
 

@@ -12,11 +12,6 @@
 namespace pelko {
 namespace {
 
-// The blocks of one grid row (caption, four letter cells, host cell, row end).
-constexpr int kGridRowBlocks = 49;
-// The blocks of one letter cell: before the box, the box in four pieces, the cell without a box.
-constexpr int kBoxBlocks = 4;
-
 constexpr std::array<char, 4> kLetters = {'S', 'I', 'U', 'D'};
 
 bool Holds(std::string_view letters, char letter) { return letters.find(letter) != std::string_view::npos; }
@@ -53,12 +48,8 @@ void cmail_settings::TitleBar() {
 // The boxes and the notes are disabled for a group without "U" on the settings item: it may look
 // at the triggers but not change them (SubmitPart says so).
 void cmail_settings::ReadOnlyFields() {
-  if (frame_.RightHolds(menu_items::kSettings, "U")) {
-    frame_.Blocks.Skip();
-  } else {
-    frame_.Blocks.Next();
-  }
-  frame_.Blocks.Next();
+  if (!frame_.RightHolds(menu_items::kSettings, "U")) frame_.Blocks.Next("disabled");
+  frame_.Blocks.JumpTo("fields open");
 }
 
 // The introduction (page text 4), right after the token's field, and the five column headers
@@ -89,13 +80,13 @@ void cmail_settings::Grid() {
     GridRow(item, stored[static_cast<std::size_t>(item.number)], dark);
     dark = !dark;
   }
-  frame_.Blocks.Skip(kGridRowBlocks);
+  frame_.Blocks.SkipTo("grid end");
 }
 
 // The boxes carry the item's MenuitemNumber; a letter the item does not offer gets no box.
 void cmail_settings::GridRow(const mail_settings::CaptionedItem& item, const std::string& stored, bool dark) {
-  BlockCursor pass;
-  pass.JumpTo(frame_.Blocks.Position());
+  BlockCursor pass = frame_.Blocks.Pass();
+  pass.Next();
   frame_.Out.Markup(frame_.Setting(dark ? "Dark_Cell_Color" : "Bright_Cell_Color"));
   mail_settings::SettingValues(frame_, pass, {"Font", "Font_Size"});
   pass.Next();
@@ -106,21 +97,16 @@ void cmail_settings::GridRow(const mail_settings::CaptionedItem& item, const std
   for (const char letter : kLetters) {
     pass.Next();
     if (!Holds(item.mail_type, letter)) {
-      pass.Skip(kBoxBlocks);
-      pass.Next();
+      pass.JumpTo("no box");
       continue;
     }
     offers_any = true;
-    pass.Next();
+    pass.Next("box");
     frame_.Out.Text(std::to_string(item.number));
     pass.Next();
-    if (Holds(stored, letter)) {
-      pass.Next();
-    } else {
-      pass.Skip();
-    }
-    pass.Next();
-    pass.Skip();
+    if (Holds(stored, letter)) pass.Next("checked");
+    pass.JumpTo("box end");
+    pass.SkipTo("cell end");
   }
   pass.Next();
   const bool host_links = offers_any && !frame_.Setting("MailComponent").ToText().empty();
@@ -135,9 +121,8 @@ void cmail_settings::GridRow(const mail_settings::CaptionedItem& item, const std
       frame_.Out.Markup(frame_.Text(caption));
     }
     pass.Next();
-    pass.Skip(7);
   } else {
-    pass.Skip(11);
+    pass.SkipTo("host off");
     for (const int caption : {10, 12}) {
       mail_settings::SettingValues(frame_, pass, {"Font", "Font_Size"});
       pass.Next();
@@ -145,7 +130,7 @@ void cmail_settings::GridRow(const mail_settings::CaptionedItem& item, const std
     }
     pass.Next();
   }
-  pass.Next();
+  pass.JumpTo("row end");
 }
 
 // The notes label (page text 14), the notes of the first Mail_Settings row and page text 15.
@@ -168,11 +153,10 @@ void cmail_settings::SubmitPart() {
   mail_settings::SettingValues(frame_, frame_.Blocks, {"Font", "Font_Size"});
   frame_.Blocks.Next();
   const bool changes = frame_.RightHolds(menu_items::kSettings, "U");
-  if (!changes) frame_.Blocks.Skip(2);
-  frame_.Blocks.Next();
+  frame_.Blocks.JumpTo(changes ? "submit" : "read only");
   frame_.Out.Markup(frame_.Text(changes ? 16 : 17));
   frame_.Blocks.Next();
-  if (changes) frame_.Blocks.Skip(2);
+  frame_.Blocks.SkipTo("mail off");
 }
 
 }  // namespace pelko

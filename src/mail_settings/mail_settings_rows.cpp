@@ -16,10 +16,10 @@ bool IsChilkat(const vb::Variant& mail_component) {
 
 void MailOffNotice(Frame& frame, int text, int link) {
   if (mail::MailWayOf(frame.SettingValue("MailComponent")) != mail::MailWay::kNone) {
-    frame.Blocks.Skip(3);
+    frame.Blocks.SkipTo("after mail off");
     return;
   }
-  frame.Blocks.Next();
+  frame.Blocks.Next("mail off");
   frame.Out.Markup(frame.Text(text));
   frame.Blocks.Next();
   frame.Out.Markup(frame.Text(link));

@@ -54,7 +54,8 @@ std::vector<CaptionedItem> CaptionedItems(db::Connection& connection, std::strin
 
 // While no mail component that sends is chosen (the program settings' MailComponent): the page
 // says that mail is off (page text `text`) and links the program settings, where it is chosen
-// (the link's caption page text `link`); three blocks, skipped while mail is on.
+// (the link's caption page text `link`): the blocks from "mail off" on, passed to "after mail off"
+// while mail is on.
 void MailOffNotice(Frame& frame, int text, int link);
 
 // For each column in turn: the cursor's next block, then the settings row's value (as stored).

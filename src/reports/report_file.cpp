@@ -91,38 +91,33 @@ void creport_file::ShowReportPage(const fs::path& file, bool signed_in) {
   Response().AddHeader("expires", "0");
   Response().AddHeader("pragma", "no-cache");
   Response().AddHeader("cache-control", "no-cache");
-  frame_.Blocks.Next(0);
+  frame_.Blocks.Next();
   frame_.Out.Markup(ReadStoredMarkup(frame_, "report page", page.title));
   frame_.Blocks.Next();
   frame_.Out.Text(page.stem);
   frame_.Blocks.Next();
-  const int first = frame_.Blocks.Position();
   for (const std::string& row : read->rows) {
-    BlockCursor pass;
-    pass.SkipTo(first);
+    BlockCursor pass = frame_.Blocks.Pass();
     pass.Next();
     frame_.Out.Text(row);
     pass.Next();
   }
-  frame_.Blocks.Skip(2);
-  frame_.Blocks.Next();
+  frame_.Blocks.JumpTo("after rows");
   frame_.ValuesThenBlocks({AsMarkup(ReadStoredMarkup(frame_, "report page", page.font)),
                            AsMarkup(ReadStoredMarkup(frame_, "report page", page.small_size)), AsText(page.date)});
   if (page.report_id) {
-    frame_.Blocks.Next();
+    frame_.Blocks.Next("favourite");
     frame_.ValuesThenBlocks({AsUrl(vb::Variant(static_cast<double>(*page.report_id))), AsUrl(page.language),
                              AsMarkup(ReadStoredMarkup(frame_, "report page", page.font)),
                              AsMarkup(ReadStoredMarkup(frame_, "report page", page.small_size)),
                              AsMarkup(ReadStoredMarkup(frame_, "report page", page.caption))});
-    frame_.Blocks.Skip(4);
   } else {
-    frame_.Blocks.Skip(6);
-    frame_.Blocks.Next();
+    frame_.Blocks.JumpTo("deleted");
     frame_.ValuesThenBlocks({AsMarkup(ReadStoredMarkup(frame_, "report page", page.font)),
                              AsMarkup(ReadStoredMarkup(frame_, "report page", page.size)),
                              AsMarkup(ReadStoredMarkup(frame_, "report page", page.caption))});
   }
-  frame_.Blocks.Next();
+  frame_.Blocks.JumpTo("end");
 }
 
 }  // namespace pelko

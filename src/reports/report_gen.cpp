@@ -56,22 +56,18 @@ void creport_gen::ReportChoice() {
 
 // One entry per distinct name of the language; the chosen one marked.
 void creport_gen::ReportList() {
-  const int first = frame_.Blocks.Position();
   frame_.Connection().ForEachRow("SELECT ReportName" + language_ + " FROM Reports WHERE ReportName" + language_ +
                                      " <> '' GROUP BY ReportName" + language_ + " ORDER BY ReportName" + language_,
                                  {}, [&](const db::RowView& row) {
                                    const std::string stored(row.Text(0));
-                                   BlockCursor pass;
-                                   pass.SkipTo(first);
-                                   if (stored == chosen_name_) pass.Skip(3);
-                                   pass.Next();
+                                   BlockCursor pass = frame_.Blocks.Pass();
+                                   pass.JumpTo(stored == chosen_name_ ? "chosen option" : "option");
                                    frame_.Out.Text(stored);
                                    pass.Next();
                                    frame_.Out.Text(reports::ReportNameShown(stored));
                                    pass.Next();
                                  });
-  frame_.Blocks.Skip(6);
-  frame_.Blocks.Next();
+  frame_.Blocks.JumpTo("list end");
   frame_.ValuesThenBlocks({AsMarkup(frame_.Text(12))});
 }
 

@@ -20,13 +20,6 @@ namespace {
 
 using menu_items::kReports;
 
-// Blocks where the paths part: the outdated-link message, the result, the page's closing block.
-constexpr int kOutdatedBlock = 17;
-constexpr int kResultBlock = 20;
-constexpr int kClosingBlock = 231;
-// The blocks of the six links: the list's opening, then four around each link's values.
-constexpr int kLinkBlocks = 1 + 6 * 4;
-
 constexpr int kOutdatedText = 16;
 constexpr int kFailedText = 17;
 constexpr int kLeftOutText = 18;
@@ -72,7 +65,7 @@ void creport_gen_result::Execcreport_gen_result() {
   frame_.PageHeader();
   frame_.Blocks.Next();
   if (!ReportValues()) return OutdatedLinkExit();
-  frame_.Blocks.JumpTo(kResultBlock);
+  frame_.Blocks.JumpTo("result");
   ReportRun();
   ResultTable();
   FileLinks();
@@ -136,12 +129,12 @@ bool creport_gen_result::ReportValues() {
 }
 
 void creport_gen_result::OutdatedLinkExit() {
-  frame_.Blocks.Next(kOutdatedBlock);
+  frame_.Blocks.Next("outdated");
   frame_.Out.Markup(TextOr(frame_, kOutdatedText, kOutdatedBuiltIn));
   frame_.Blocks.Next();
   frame_.Out.Markup(TextOr(frame_, kBackText, kBackBuiltIn));
   frame_.Blocks.Next();
-  frame_.Blocks.SkipTo(kClosingBlock);
+  frame_.Blocks.SkipTo("closing");
   frame_.CloseResources();
 }
 
@@ -181,17 +174,15 @@ void creport_gen_result::ResultTable() {
   }
   frame_.Blocks.Next();
   const int size = std::max(2, static_cast<int>(vb::Val(frame_.Setting("Font_Size").ToText())));
-  const int first = frame_.Blocks.Position();
   for (const std::string& line : result_.fixed_lines) {
-    BlockCursor pass;
-    pass.SkipTo(first);
+    BlockCursor pass = frame_.Blocks.Pass();
     pass.Next();
     frame_.Out.Text(std::to_string(size));
     pass.Next();
     frame_.Out.Text(ReplaceAll(line, "#:#", "'"));
     pass.Next();
   }
-  frame_.Blocks.Skip(3);
+  frame_.Blocks.SkipTo("lines end");
 }
 
 // The six files in the order comma, semicolon, fixed width, report page, tab, text; none after a
@@ -207,10 +198,7 @@ void creport_gen_result::FileLinks() {
                                     {reports::kTabSuffix, 4},   {reports::kTextSuffix, 5}};
   const std::string base = "reports/" + (folder_.empty() ? std::string() : folder_ + "/") + stem_;
   frame_.Blocks.Next();
-  if (!FilesWritten()) {
-    frame_.Blocks.Skip(kLinkBlocks);
-    return;
-  }
+  if (!FilesWritten()) return frame_.Blocks.SkipTo("store");
   frame_.Blocks.Next();
   for (const Link& link : kLinks) {
     frame_.Out.Text(base + std::string(link.suffix));
@@ -226,7 +214,7 @@ void creport_gen_result::StoreStep() {
   new_report_name_ = reports::ReportNameEscaping(new_report_name_);
   edited_name_ = report_name_;
   if (!posted_ || !rep_id_.empty() || !RunCompleted()) {
-    frame_.Blocks.Skip(reports::kStoreBlocks);
+    frame_.Blocks.SkipTo("after store");
     return;
   }
   const reports::StoreOutcome outcome = reports::ReportStore(frame_, notifier_, StoreValues(), store_plan_);
@@ -253,12 +241,8 @@ void creport_gen_result::ReportPageFile() {
   }
   frame_.Blocks.Next();
   frame_.Blocks.Next();
-  if (id) {
-    frame_.Blocks.Next();
-  } else {
-    frame_.Blocks.Skip(1);
-  }
-  frame_.Blocks.Next();
+  if (id) frame_.Blocks.Next("favourite");
+  frame_.Blocks.JumpTo("page file end");
   if (!FilesWritten()) return;
   const int size = static_cast<int>(vb::Val(frame_.Setting("Font_Size").ToText()));
   reports::ReportPage page;

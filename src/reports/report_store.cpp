@@ -41,7 +41,7 @@ std::optional<StoredReport> FindByName(db::Connection& connection, const std::st
 void UpdateNotification(Frame& frame, mail::Notifier& notifier) {
   const mail::MailRule rule = notifier.Lookup();
   if (!mail::MailTriggerCheck(rule, frame.SettingValue("MailComponent"), 'U')) {
-    frame.Blocks.Skip(1 + mail::kSenderBlocks);
+    frame.Blocks.SkipTo("after operation");
     return;
   }
   Frame::SetSessionValue(session_names::kChange, vb::Variant(""));
@@ -92,7 +92,7 @@ StoreOutcome ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValu
   if (planned(StoreOperation::kInsert)) {
     if (plan.refusal != 0) {
       outcome.message = plan.refusal;
-      frame.Blocks.Skip(mail::kPointBlocks);
+      frame.Blocks.SkipTo("after operation");
     } else {
       connection.Execute("INSERT INTO Reports (ReportName" + v.language + ", SQL, ReportNotes" + v.language +
                              ") VALUES (?, ?, ?)",
@@ -102,7 +102,7 @@ StoreOutcome ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValu
       outcome.name = v.new_name;
     }
   } else {
-    frame.Blocks.Skip(mail::kPointBlocks);
+    frame.Blocks.SkipTo("after operation");
   }
   frame.Blocks.Next();
 
@@ -110,7 +110,7 @@ StoreOutcome ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValu
   if (planned(StoreOperation::kRename)) {
     if (plan.refusal != 0) {
       outcome.message = plan.refusal;
-      frame.Blocks.Skip(mail::kPointBlocks);
+      frame.Blocks.SkipTo("after operation");
     } else {
       connection.Execute("UPDATE Reports SET ReportName" + v.language + " = ?, ReportNotes" + v.language +
                              " = ? WHERE ID = ?",
@@ -121,7 +121,7 @@ StoreOutcome ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValu
       outcome.left = v.old_name;
     }
   } else {
-    frame.Blocks.Skip(mail::kPointBlocks);
+    frame.Blocks.SkipTo("after operation");
   }
   frame.Blocks.Next();
 
@@ -132,7 +132,7 @@ StoreOutcome ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValu
     UpdateNotification(frame, notifier);
     outcome.message = kQueryChangedText;
   } else {
-    frame.Blocks.Skip(mail::kPointBlocks);
+    frame.Blocks.SkipTo("after operation");
   }
   frame.Blocks.Next();
 
@@ -143,7 +143,7 @@ StoreOutcome ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValu
     UpdateNotification(frame, notifier);
     outcome.message = kNotesChangedText;
   } else {
-    frame.Blocks.Skip(mail::kPointBlocks);
+    frame.Blocks.SkipTo("after operation");
   }
   frame.Blocks.Next();
 
@@ -155,7 +155,7 @@ StoreOutcome ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValu
     outcome.name.clear();
     outcome.left = v.old_name;
   } else {
-    frame.Blocks.Skip(mail::kPointBlocks);
+    frame.Blocks.SkipTo("after store");
   }
   return outcome;
 }

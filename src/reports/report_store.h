@@ -21,10 +21,6 @@
 
 namespace pelko::reports {
 
-// The blocks of the store step: two, then each operation's notification point and one block
-// after each of the first four.
-inline constexpr int kStoreBlocks = 2 + 5 * mail::kPointBlocks + 4;
-
 struct StoreValues {
   std::string old_name;  // ReportName as posted (stored form)
   std::string new_name;  // NewReportName in stored form
@@ -67,7 +63,8 @@ StorePlan PlanStore(Frame& frame, const StoreValues& values);
 bool StemInUse(db::Connection& connection, const std::string& stem);
 
 // Runs the store step by `plan` (PlanStore of the same values); writes its template blocks (two,
-// then for each of the five operations its notification's blocks and one block after it).
+// then for each of the five operations its notification's blocks, each of the first four followed
+// by a block named "after operation", the last by "after store", which it leaves next).
 StoreOutcome ReportStore(Frame& frame, mail::Notifier& notifier, const StoreValues& values, const StorePlan& plan);
 
 }  // namespace pelko::reports

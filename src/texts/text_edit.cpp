@@ -63,9 +63,9 @@ void ctext_edit::ChosenPage() {
   column_ = texts::KnownColumn(chosen_);
 }
 
-// The page heading (page text 1) in the skin's font.
+// The page heading (page text 1) in the skin's font, after the settings row.
 void ctext_edit::Heading() {
-  frame_.Blocks.Next(172);
+  frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(frame_.Text(1))});
 }
@@ -76,17 +76,15 @@ void ctext_edit::Chooser() {
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Setting("Font_Color")),
                            AsMarkup(frame_.Text(2)), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Setting("Font_Color"))});
-  constexpr int kEntryBlocks = 3;
   for (const std::string& name : offered_) {
     BlockCursor pass = frame_.Blocks.Pass();
-    if (name == chosen_) pass.Skip(kEntryBlocks);
-    pass.Next();
+    pass.JumpTo(name == chosen_ ? "chosen option" : "option");
     frame_.Out.Text(name);
     pass.Next();
     frame_.Out.Text(name);
     pass.Next();
   }
-  frame_.Blocks.Skip(2 * kEntryBlocks);
+  frame_.Blocks.SkipTo("chooser end");
 }
 
 // The flags' row, which names the edited language for the page's script to mark its flag; markup
@@ -95,16 +93,9 @@ void ctext_edit::BrowserSwitch() {
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Bright_Cell_Color")), AsText(language_)});
   const std::string agent = vb::UCase(Frame::ServerVariable("HTTP_User-Agent").ToText());
-  if (agent.find("IE") != std::string::npos) {
-    frame_.Blocks.Next();
-  } else {
-    frame_.Blocks.Skip();
-  }
-  if (agent.find("GECKO") != std::string::npos) {
-    frame_.Blocks.Next();
-  } else {
-    frame_.Blocks.Skip();
-  }
+  if (agent.find("IE") != std::string::npos) frame_.Blocks.JumpTo("ie");
+  if (agent.find("GECKO") != std::string::npos) frame_.Blocks.JumpTo("gecko");
+  frame_.Blocks.SkipTo("flags");
 }
 
 // The five flags, each a link to this page on the chosen page in its language; small images

@@ -89,8 +89,8 @@ void ctext_edit_reply::Store(long long count) {
 void ctext_edit_reply::ResultBox(Outcome outcome) {
   const bool stored = outcome == Outcome::kStored;
   frame_.ResultHead(1, stored ? kStoredLine : outcome == Outcome::kOtherLanguage ? kOtherLanguageLine : kBadCountLine);
-  if (!stored) return frame_.Blocks.Skip(5);
-  frame_.Blocks.Next(159);
+  if (!stored) return frame_.Blocks.SkipTo("result end");
+  frame_.Blocks.Next("stored page");
   frame_.Out.Text(page_);
   frame_.FontRun();
   frame_.Out.Markup(frame_.Text(kStoredLine + 1));

@@ -111,12 +111,8 @@ class RowWriter {
     Value(pass, AsMarkup(frame_.Setting("Font_Size")));
     Value(pass, AsMarkup(frame_.Setting("Font_Color")));
     for (const auto& [letter, caption] : {std::pair{"D", 6}, std::pair{"T", 7}}) {
-      if (type == letter) {
-        pass.Next();
-      } else {
-        pass.Skip();
-      }
-      pass.Next();
+      if (type == letter) pass.Next("selected");
+      pass.JumpTo("option text");
       Value(pass, AsMarkup(frame_.Text(caption)));
     }
   }
@@ -134,12 +130,8 @@ class RowWriter {
         if (limit.mark != option.mark) continue;
         BlockCursor written = pass.Pass();
         written.JumpTo(option.block);
-        if (limit.column && *limit.column == item_column) {
-          written.Next();
-        } else {
-          written.Skip();
-        }
-        written.Next();
+        if (limit.column && *limit.column == item_column) written.Next("selected");
+        written.JumpTo("option text");
         frame_.Out.Markup(frame_.Text(option.caption));
         written.Next();
       }
@@ -162,22 +154,16 @@ void FormEnd(Frame& frame, const std::string& last) {
   frame.Out.Text(last);
   frame.Blocks.Next();
   const bool may_save = frame.RightHolds(menu_items::kSettings, "U");
-  if (may_save) {
-    frame.Blocks.Next();
-  } else {
-    frame.Blocks.Skip();
-  }
-  frame.Blocks.Next();
+  if (may_save) frame.Blocks.Next("may save");
+  frame.Blocks.JumpTo("note");
   frame.Out.Markup(frame.Text(4));
   frame.Blocks.Next();
   if (may_save) {
-    frame.Blocks.Next();
+    frame.Blocks.Next("save button");
     frame.Out.Markup(frame.Text(5));
     frame.Blocks.Next();
-  } else {
-    frame.Blocks.Skip(2);
   }
-  frame.Blocks.Next();
+  frame.Blocks.JumpTo("form end");
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 namespace pelko::users {
 namespace {
 
-constexpr int kGridRowBlocks = 41;
 constexpr std::array<char, 5> kLetters = {'V', 'S', 'I', 'U', 'D'};
 
 // A menu caption as the grid shows it: trimmed, its stored-text markers decoded ("@:@" and "¬:¬"
@@ -41,34 +40,24 @@ void GridRow(Frame& frame, BlockCursor& pass, int n, const db::Recordset& item, 
   pen.Setting(colour);
   pen.Font();
   frame.Out.Markup(GridCaption(frame, upper));
-  if (!upper.ToText().empty() && !lower.ToText().empty()) {
-    pen.Block();
-  } else {
-    pen.Skip(1);
-  }
+  if (!upper.ToText().empty() && !lower.ToText().empty()) pen.Block("line break");
   frame.Out.Markup(GridCaption(frame, lower));
   const std::string offered = item.Field("RightType").ToText();
   const std::string held = rights.ToText();
   for (const char letter : kLetters) {
-    pen.Block();
+    pen.JumpTo("letter cell");
     pen.Setting(colour);
     if (offered.find(letter) == std::string::npos) {
-      pen.Skip(4);
-      pen.Block();
+      pen.JumpTo("no right");
       continue;
     }
-    pen.Block();
+    pen.Block("box");
     frame.Out.Text(std::to_string(n));
     pen.Block();
-    if (held.find(letter) != std::string::npos) {
-      pen.Block();
-    } else {
-      pen.Skip(1);
-    }
-    pen.Block();
-    pen.Skip(1);
+    if (held.find(letter) != std::string::npos) pen.Block("checked");
+    pen.JumpTo("box end");
   }
-  pen.Block();
+  pen.JumpTo("row end");
 }
 
 }  // namespace
@@ -78,17 +67,14 @@ void RightsGrid(Frame& frame, const ChosenGroups& groups) {
   db::Recordset group = connection.Execute("SELECT * FROM Group_Rights WHERE UserGroup = ?", groups.chosen);
   const bool has_row = !group.Eof();
   db::Recordset items = connection.Execute("SELECT * FROM Menuitems ORDER BY MenuitemNumber");
-  const int first = frame.Blocks.Position();
   int n = 1;
   for (; has_row && !items.Eof() && n <= 16; items.MoveNext(), ++n) {
-    BlockCursor pass;
-    pass.SkipTo(first);
+    BlockCursor pass = frame.Blocks.Pass();
     GridRow(frame, pass, n, items, group.Field("Menuitem" + std::to_string(n)), n % 2 == 1);
   }
   items.Close();
   RowPen pen(frame, frame.Blocks);
-  pen.Skip(kGridRowBlocks);
-  pen.Block();
+  pen.JumpTo("grid end");
   pen.Setting("Dark_Cell_Color");
   pen.Font();
   pen.Setting("Font_Color");
@@ -100,13 +86,11 @@ void RightsGrid(Frame& frame, const ChosenGroups& groups) {
   pen.Block();
   pen.Font();
   if (GroupRightHolds(frame, "U")) {
-    pen.Block();
+    pen.Block("save button");
     pen.PageText(16);
     pen.Block();
-  } else {
-    pen.Skip(2);
   }
-  pen.Block();
+  pen.JumpTo("buttons end");
 }
 
 }  // namespace pelko::users

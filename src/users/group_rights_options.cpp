@@ -64,17 +64,15 @@ std::vector<std::string> OfferedGroups(Frame& frame) {
 }
 
 void WriteGroupOptions(Frame& frame, std::string_view selected) {
-  const int first = frame.Blocks.Position();
   for (const std::string& group : OfferedGroups(frame)) {
-    BlockCursor pass;
-    pass.SkipTo(group == selected ? first : first + 3);
-    pass.Next();
+    BlockCursor pass = frame.Blocks.Pass();
+    pass.JumpTo(group == selected ? "selected group" : "group");
     frame.Out.Text(group);
     pass.Next();
     frame.Out.Text(group);
     pass.Next();
   }
-  frame.Blocks.Skip(6);
+  frame.Blocks.SkipTo("groups end");
 }
 
 }  // namespace pelko::users

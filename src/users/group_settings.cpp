@@ -20,9 +20,7 @@ namespace pelko {
 namespace {
 
 // Template blocks: the save's run (its notification and exit) lies between the block after the
-// cache headers and the title, the move's run between the group choice and the lists.
-constexpr int kSaveBlocks = 30;
-constexpr int kMoveBlocks = 2 + mail::kPointBlocks;
+// cache headers and the title ("page"), the move's run between the group choice and the "lists".
 
 std::string Trimmed(const vb::Variant& value) { return TrimBlanks(value.ToText()); }
 
@@ -34,14 +32,14 @@ void cgroup_settings::Execcgroup_settings() {
   frame_.NoCacheHeaders();
   frame_.Blocks.Next();
   if (!users::PostedValue("BenutzergruppeAnpassen").ToText().empty()) users::GroupRightsSave(frame_, notifier_);
-  frame_.Blocks.Skip(kSaveBlocks);
+  frame_.Blocks.SkipTo("page");
   frame_.HeadAndMenu();
   Heading();
   ChooseGroups();
   if (!vb::IsBlank(users::PostedValue("Assign").ToText())) {
     users::UserGroupAssign(frame_, notifier_, groups_);
   } else {
-    frame_.Blocks.Skip(kMoveBlocks);
+    frame_.Blocks.SkipTo("lists");
   }
   GroupSelectionLists();
   users::RightsGrid(frame_, groups_);
@@ -75,17 +73,15 @@ void cgroup_settings::NewGroupLink() {
                                                     "ORDER BY ID LIMIT 1");
     if (!row.Eof()) name = settings::BoxTextForField(row.Field(0));
   }
-  if (name.empty()) {
-    frame_.Blocks.Skip(3);
-  } else {
-    frame_.Blocks.Next();
+  if (!name.empty()) {
+    frame_.Blocks.Next("new group");
     frame_.Out.Url(settings::BoxNamePlaceholders(name));
     frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(17));
     frame_.Out.Text(" " + settings::BoxNameAsRead(name));
     frame_.Blocks.Next();
   }
-  frame_.Blocks.Next();
+  frame_.Blocks.JumpTo("after new group");
 }
 
 // The standard group, and the chosen group: GroupBox (on a post the posted one, which a move
@@ -127,20 +123,12 @@ void cgroup_settings::GroupSelectionLists() {
   UserOptions(groups_.standard, false);
   pen.Block();
   if (users::GroupRightHolds(frame_, "U")) {
-    pen.Block();
-    if (groups_.chosen == groups_.standard) {
-      pen.Block();
-      pen.Skip(1);
-    } else {
-      pen.Skip(1);
-      pen.Block();
-    }
-    pen.Block();
+    pen.Block("move control");
+    pen.JumpTo(groups_.chosen == groups_.standard ? "same" : "arrows");
+    pen.JumpTo("move button");
     pen.Font();
-  } else {
-    pen.Skip(6);
   }
-  pen.Block();
+  pen.JumpTo("group users");
   UserOptions(groups_.chosen, true);
   cell("Dark_Cell_Color");
   pen.PageText(7);
@@ -158,30 +146,24 @@ void cgroup_settings::GroupSelectionLists() {
 // the standard group.
 void cgroup_settings::StandardOptions() {
   const bool full_view = users::SeesEveryGroup(frame_);
-  if (full_view) {
-    frame_.Blocks.Skip(1);
-  } else {
-    frame_.Blocks.Next();
-  }
-  frame_.Blocks.Next();
+  if (!full_view) frame_.Blocks.Next("disabled");
+  frame_.Blocks.JumpTo("standard options");
   db::Recordset rows = frame_.Connection().Execute(
       full_view ? "SELECT UserGroup, StandardGroup FROM Group_Rights WHERE UserGroup <> '' AND UserGroup IS NOT NULL "
                   "ORDER BY UserGroup"
                 : "SELECT UserGroup, StandardGroup FROM Group_Rights WHERE StandardGroup = 1 AND UserGroup <> '' "
                   "ORDER BY UserGroup");
-  const int first = frame_.Blocks.Position();
   for (; !rows.Eof(); rows.MoveNext()) {
-    BlockCursor pass;
+    BlockCursor pass = frame_.Blocks.Pass();
     const vb::Variant flag = rows.Field(1);
-    pass.SkipTo(IsYes(flag) ? first : first + 3);
+    pass.JumpTo(IsYes(flag) ? "selected group" : "group");
     const std::string name = Trimmed(rows.Field(0));
-    pass.Next();
     frame_.Out.Text(name);
     pass.Next();
     frame_.Out.Text(name);
     pass.Next();
   }
-  frame_.Blocks.Skip(6);
+  frame_.Blocks.SkipTo("groups end");
 }
 
 // The users of `group` that the user condition admits, by name; the chosen group's list leaves
@@ -191,17 +173,15 @@ void cgroup_settings::UserOptions(std::string_view group, bool without_empty_las
   // A group may hold thousands of users: its rows are kept between requests while no user changes.
   const Kept<users::GroupUserOptions> options =
       users::KeptGroupUserOptions(frame_.Connection(), group, without_empty_lastname, condition);
-  const int first = frame_.Blocks.Position();
   for (const users::GroupUserOption& option : *options) {
-    BlockCursor pass;
-    pass.SkipTo(first);
-    pass.Next();
+    BlockCursor pass = frame_.Blocks.Pass();
+    pass.Next("user");
     frame_.Out.Text(option.id);
     pass.Next();
     frame_.Out.Text(option.name);
     pass.Next();
   }
-  frame_.Blocks.Skip(3);
+  frame_.Blocks.SkipTo("users end");
 }
 
 }  // namespace pelko

@@ -29,13 +29,11 @@ void cuser_add::Form() {
   frame_.Out.Markup(frame_.Text(38));
   frame_.Blocks.Next();
   if (frame_.RightHolds(menu_items::kNewUser, "I")) {
-    frame_.Blocks.Next();
+    frame_.Blocks.Next("submit");
     frame_.Out.Markup(frame_.Text(39));
     frame_.Blocks.Next();
-  } else {
-    frame_.Blocks.Skip(2);
   }
-  frame_.Blocks.Next();
+  frame_.Blocks.JumpTo("actions end");
 }
 
 }  // namespace pelko

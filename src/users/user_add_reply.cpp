@@ -44,7 +44,7 @@ void cuser_add_reply::Notify() {
   if (check_.Passed()) {
     notifier_.InsertPoint(mail::kAboutUsers, mail::Ending::kByPage);
   } else {
-    frame_.Blocks.Skip(mail::kPointBlocks);
+    frame_.Blocks.SkipTo("after notification");
   }
 }
 

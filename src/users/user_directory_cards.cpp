@@ -8,22 +8,25 @@
 namespace pelko::users {
 namespace {
 
-// Blocks of one card's pass (row start to row end), of the closing of a half row, of the message.
-constexpr int kCardPassBlocks = 147;
-constexpr int kEmptyMessageBlocks = 4;
-static_assert(kCardLayoutBlocks == kCardPassBlocks + 1 + kEmptyMessageBlocks);
-
 // The contact lines: label text, column, and whether the value is a mail link, a web link or plain.
 enum class Value { kPlain, kMail, kWeb };
 struct ContactLine {
   int label;
   std::string_view column;
   Value form;
+  std::string_view label_block;
+  std::string_view link_block;
 };
+// Each line's label and link start at blocks named after the column ("Email_1 label", "Email_1
+// link"), its value as text at the block named as the column.
 constexpr ContactLine kContactLines[] = {
-    {9, "Phone_Business", Value::kPlain}, {10, "Phone_Private", Value::kPlain}, {11, "Fax", Value::kPlain},
-    {12, "Email_1", Value::kMail},        {13, "Email_2", Value::kMail},        {14, "URL_1", Value::kWeb},
-    {15, "URL_2", Value::kWeb},
+    {9, "Phone_Business", Value::kPlain, "Phone_Business label", ""},
+    {10, "Phone_Private", Value::kPlain, "Phone_Private label", ""},
+    {11, "Fax", Value::kPlain, "Fax label", ""},
+    {12, "Email_1", Value::kMail, "Email_1 label", "Email_1 link"},
+    {13, "Email_2", Value::kMail, "Email_2 label", "Email_2 link"},
+    {14, "URL_1", Value::kWeb, "URL_1 label", "URL_1 link"},
+    {15, "URL_2", Value::kWeb, "URL_2 label", "URL_2 link"},
 };
 
 class CardWriter {
@@ -42,18 +45,18 @@ class CardWriter {
     AddressLine("Address_1");
     AddressLine("Address_2");
     AddressLine("Zip_Code");
-    pen_.Block();
+    pen_.JumpTo("before city");
     AddressLine("City");
-    Label(8);
+    Label(8, "canton label");
     AddressLine("Canton");
-    pen_.Block();
-    EmptyLine(!Present(row_.Field("Address_1")));
-    EmptyLine(!Present(row_.Field("Address_2")));
+    pen_.JumpTo("address end");
+    EmptyLine(!Present(row_.Field("Address_1")), "first empty line");
+    EmptyLine(!Present(row_.Field("Address_2")), "second empty line");
     for (const ContactLine& line : kContactLines) Contact(line);
-    pen_.Block();
+    pen_.JumpTo("contacts end");
     EditLink();
     DeleteLink();
-    pen_.Block();
+    pen_.JumpTo("card end");
   }
 
  private:
@@ -62,56 +65,47 @@ class CardWriter {
     const vb::Variant last = row_.Field("Lastname"), middle = row_.Field("Middlename");
     if (Present(last)) {
       pen_.Text(last);
-      pen_.Block();
-    } else {
-      pen_.Skip(1);
+      pen_.Block("name comma");
     }
     pen_.Text(row_.Field("Firstname"));
     if (Present(middle)) {
-      pen_.Block();
+      pen_.JumpTo("middle name");
       pen_.Text(middle);
-    } else {
-      pen_.Skip(1);
     }
-    pen_.Block();
+    pen_.JumpTo("name end");
   }
 
-  // One address line in the skin's font (4 blocks), only when the value is present.
-  void AddressLine(std::string_view column) {
-    const vb::Variant value = row_.Field(column);
-    if (!Present(value)) {
-      pen_.Skip(4);
-      return;
-    }
-    pen_.Block();
+  // One address line in the skin's font, from the block named as its column, only when the
+  // value is present.
+  void AddressLine(std::string_view column_name) {
+    const vb::Variant value = row_.Field(column_name);
+    if (!Present(value)) return;
+    pen_.JumpTo(column_name);
     pen_.Font();
     pen_.Text(value);
     pen_.Block();
   }
 
-  void EmptyLine(bool written) {
-    if (!written) {
-      pen_.Skip(4);
-      return;
-    }
-    pen_.Block();
+  void EmptyLine(bool written, std::string_view line_block) {
+    if (!written) return;
+    pen_.JumpTo(line_block);
     pen_.Font();
     pen_.Block();
   }
 
-  // A label in the skin's font and colour (5 blocks).
-  void Label(int text) {
-    pen_.Block();
+  // A label in the skin's font and colour, from its block `label_block`.
+  void Label(int text, std::string_view label_block) {
+    pen_.JumpTo(label_block);
     pen_.Font();
     pen_.Setting("Font_Color");
     pen_.PageText(text);
     pen_.Block();
   }
 
-  // The label, then the value when present: plain (4 blocks), or a link (5 blocks), or for an
-  // address that may not be a link the value as text (4 blocks).
+  // The label, then the value when present: plain, or a link, or for an address that may not be
+  // a link the value as text.
   void Contact(const ContactLine& line) {
-    Label(line.label);
+    Label(line.label, line.label_block);
     const vb::Variant value = row_.Field(line.column);
     if (line.form == Value::kPlain) {
       AddressLine(line.column);
@@ -120,15 +114,9 @@ class CardWriter {
     const std::optional<std::string> target =
         line.form == Value::kMail ? MailLinkTarget(value.ToText()) : WebLinkTarget(value.ToText());
     if (Present(value) && target) {
-      pen_.Block();
-      pen_.Text(*target);
-      pen_.Block();
-      pen_.Font();
-      pen_.Text(value);
-      pen_.Block();
-      pen_.Skip(4);
+      pen_.JumpTo(line.link_block);
+      pen_.Link(*target, value);
     } else {
-      pen_.Skip(5);
       AddressLine(line.column);
     }
   }
@@ -138,11 +126,8 @@ class CardWriter {
   // Text 16 with "S", text 17 with "U" or on the own row (17 wins).
   void EditLink() {
     const bool changes = reader_.changes || Own();
-    if (!reader_.sees_all && !changes) {
-      pen_.Skip(5);
-      return;
-    }
-    pen_.Block();
+    if (!reader_.sees_all && !changes) return;
+    pen_.JumpTo("edit link");
     pen_.Url(row_.Field("ID"));
     pen_.Block();
     pen_.Font();
@@ -152,11 +137,8 @@ class CardWriter {
 
   // With "D" or on the own row: the deletion link with the directory's state.
   void DeleteLink() {
-    if (!reader_.deletes && !Own()) {
-      pen_.Skip(11);
-      return;
-    }
-    pen_.Block();
+    if (!reader_.deletes && !Own()) return;
+    pen_.JumpTo("delete link");
     pen_.Url(row_.Field("ID"));
     for (const std::string* value :
          {&state_.format, &state_.orderby, &state_.search_for, &state_.group_box, &state_.search_where, &state_.view}) {
@@ -191,36 +173,22 @@ void CardLayout(Frame& frame, const DirectoryState& state) {
   const DirectoryReader reader = ReaderOf(frame);
   RowSettings settings(frame);
   const bool empty = rows.Eof() && !AnyUser(frame.Connection(), condition);
-  const int first = frame.Blocks.Position();
   int column = 1;
   for (; !rows.Eof(); rows.MoveNext()) {
     if (!LetterFilter(state, rows.Field("Lastname"))) continue;
-    BlockCursor pass;
-    pass.SkipTo(first);
-    if (column == 1) {
-      pass.Next();
-    } else {
-      pass.Skip(1);
-    }
-    pass.Next();
+    BlockCursor pass = frame.Blocks.Pass();
+    if (column == 1) pass.Next();
+    pass.JumpTo("card");
     if (!DirectoryRowShown(reader, rows)) continue;
     CardWriter(frame, state, reader, rows, pass, settings).Card();
-    if (column == 2) pass.Next();
+    if (column == 2) pass.Next("pair end");
     column = column == 1 ? 2 : 1;
   }
   rows.Close();
-  frame.Blocks.Skip(kCardPassBlocks);
-  if (column == 2) {
-    frame.Blocks.Next();
-  } else {
-    frame.Blocks.Skip(1);
-  }
-  if (!empty) {
-    frame.Blocks.Skip(kEmptyMessageBlocks);
-    return;
-  }
+  if (column == 2) frame.Blocks.JumpTo("half row end");
+  if (!empty) return frame.Blocks.SkipTo("after cards");
   RowPen pen(frame, frame.Blocks);
-  pen.Block();
+  pen.JumpTo("empty directory");
   pen.Font();
   pen.PageText(19);
   pen.Block();

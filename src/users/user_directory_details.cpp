@@ -8,9 +8,6 @@
 namespace pelko::users {
 namespace {
 
-constexpr int kMessageBlocks = 4;
-constexpr int kRecordBlocks = kDetailsLayoutBlocks - kMessageBlocks;
-
 // The plain rows of each stretch: label text and column.
 struct PlainRow {
   int label;
@@ -95,16 +92,17 @@ class DetailsWriter {
     pen_.Text(Field(row.column));
   }
 
-  // A row without text in the dark colour (3 blocks; the next block closes it).
+  // A row without text in the dark colour, from the next block named "separator" (3 blocks; the
+  // next block closes it).
   void Separator() {
-    pen_.Block();
+    pen_.JumpTo("separator");
     pen_.Setting("Dark_Cell_Color");
     pen_.Setting("Font");
     pen_.SettingOnly("Font_Size");
   }
 
-  // Title, Firstname, Middlename, Lastname, each present one followed by its block (the block
-  // after Lastname only in the address block).
+  // Title, Firstname, Middlename, Lastname, each present one followed by its block, named as its
+  // column (the block after Lastname only in the address block).
   void NameLine(bool block_after_lastname) {
     for (std::string_view column : {"Title", "Firstname", "Middlename"}) PresentThenBlock(column);
     if (block_after_lastname) {
@@ -114,45 +112,37 @@ class DetailsWriter {
     }
   }
 
-  void PresentThenBlock(std::string_view column) {
-    const vb::Variant value = Field(column);
-    if (Present(value)) {
-      pen_.Text(value);
-      pen_.Block();
-    } else {
-      pen_.Skip(1);
-    }
+  void PresentThenBlock(std::string_view column_name) {
+    const vb::Variant value = Field(column_name);
+    if (!Present(value)) return;
+    pen_.Text(value);
+    pen_.JumpTo(column_name);
   }
 
   void AddressBlock() {
     NameLine(true);
-    pen_.Block();
+    pen_.JumpTo("name break");
     for (std::string_view column : {"Company", "Address_1", "Address_2"}) PresentThenBlock(column);
     pen_.Text(Field("Zip_Code"));
-    pen_.Block();
+    pen_.JumpTo("after zip");
     for (std::string_view column : {"City", "Canton"}) PresentThenBlock(column);
   }
 
-  // The address as a link (5 blocks) when it may be one, else as text (4 blocks).
+  // The address as a link ("link") when it may be one, else as text ("link text"), in the next
+  // row named "link row".
   void Link(const LinkRow& row) {
+    pen_.SkipTo("link row");
     LabelCell(row.label);
     pen_.Block();
     pen_.Setting("Bright_Cell_Color");
     const vb::Variant value = Field(row.column);
-    if (!Present(value)) {
-      pen_.Skip(9);
-    } else if (const std::optional<std::string> target =
-                   row.mail ? MailLinkTarget(value.ToText()) : WebLinkTarget(value.ToText())) {
-      pen_.Block();
-      pen_.Text(*target);
-      pen_.Block();
-      pen_.Font();
-      pen_.Text(value);
-      pen_.Block();
-      pen_.Skip(4);
+    if (!Present(value)) return;
+    if (const std::optional<std::string> target =
+            row.mail ? MailLinkTarget(value.ToText()) : WebLinkTarget(value.ToText())) {
+      pen_.Block("link");
+      pen_.Link(*target, value);
     } else {
-      pen_.Skip(5);
-      pen_.Block();
+      pen_.JumpTo("link text");
       pen_.Font();
       pen_.Text(value);
       pen_.Block();
@@ -187,12 +177,11 @@ void DetailsLayout(Frame& frame) {
   if (id) row = frame.Connection().Execute("SELECT * FROM Users WHERE ID = ?", *id);
   if (id && !row.Eof() && DirectoryRowShown(ReaderOf(frame), row)) {
     DetailsWriter(frame, row).Record();
-    frame.Blocks.Skip(kMessageBlocks);
+    frame.Blocks.SkipTo("after details");
     return;
   }
   RowPen pen(frame, frame.Blocks);
-  pen.Skip(kRecordBlocks);
-  pen.Block();
+  pen.JumpTo("no user");
   pen.Font();
   pen.PageText(55);
   pen.Block();

@@ -8,6 +8,7 @@
 // scheme. Layer: users subsystem (Pelko).
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -18,11 +19,8 @@
 
 namespace pelko::users {
 
-// Template blocks of each layout, for the branch not taken.
-inline constexpr int kCardLayoutBlocks = 152;
-inline constexpr int kListLayoutBlocks = 88;
-inline constexpr int kDetailsLayoutBlocks = 345;
-
+// Each layout writes its blocks of user_main.asp, from the block at the page's cursor on; the page
+// moves on to the block after it ("after cards", "after list", "after details").
 void CardLayout(Frame& frame, const DirectoryState& state);
 void ListLayout(Frame& frame, const DirectoryState& state);
 void DetailsLayout(Frame& frame);
@@ -51,7 +49,9 @@ class RowPen {
   RowPen(Frame& frame, BlockCursor& blocks, RowSettings* settings = nullptr)
       : frame_(frame), blocks_(blocks), settings_(settings) {}
   void Block() { blocks_.Next(); }
-  void Skip(int count) { blocks_.Skip(count); }
+  void Block(std::string_view name) { blocks_.Next(name); }  // the next block, which carries `name`
+  void JumpTo(std::string_view name) { blocks_.JumpTo(name); }
+  void SkipTo(std::string_view name) { blocks_.SkipTo(name); }
   // A value of the settings row, written as stored, then the next block.
   void Setting(std::string_view column) {
     SettingOnly(column);
@@ -72,6 +72,14 @@ class RowPen {
     }
   }
   void Url(const vb::Variant& value) { frame_.Out.Url(value); }
+  // A link's target, then the value it shows in the skin's font, each followed by its block.
+  void Link(const std::string& target, const vb::Variant& value) {
+    Text(vb::Variant(target));
+    Block();
+    Font();
+    Text(value);
+    Block();
+  }
   void PageText(int n) { frame_.Out.Markup(frame_.Text(n)); }
 
  private:

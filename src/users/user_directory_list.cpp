@@ -1,4 +1,6 @@
 // src/users/user_directory_list.cpp: the directory's list layout: one table row per shown user, sortable by name.
+#include <utility>
+
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "users/user_directory_layouts.h"
@@ -6,11 +8,6 @@
 
 namespace pelko::users {
 namespace {
-
-constexpr int kHeaderBlocks = 31;
-constexpr int kRowBlocks = 52;
-constexpr int kEmptyMessageBlocks = 4;
-static_assert(kListLayoutBlocks == kHeaderBlocks + kRowBlocks + 1 + kEmptyMessageBlocks);
 
 // The optional columns: header text, and the row's value column (the e-mail column is a link).
 constexpr int kPrivatePhoneText = 21;
@@ -32,18 +29,17 @@ class ListWriter {
     pen.PageText(20);
     pen.Block();
     SortLinkValues(pen);
-    for (const int text : {kPrivatePhoneText, kBusinessPhoneText, kMailText}) {
-      if (frame_.Text(text).empty()) {
-        pen.Skip(5);
-        continue;
-      }
-      pen.Block();
+    for (const auto& [text, head_block] :
+         {std::pair{kPrivatePhoneText, "private phone head"}, std::pair{kBusinessPhoneText, "business phone head"},
+          std::pair{kMailText, "mail head"}}) {
+      if (frame_.Text(text).empty()) continue;
+      pen.JumpTo(head_block);
       pen.Font();
       pen.Setting("Font_Color");
       pen.PageText(text);
       pen.Block();
     }
-    pen.Block();
+    pen.JumpTo("header end");
   }
 
   void Row(BlockCursor& pass, const db::Recordset& row, bool dark) {
@@ -54,7 +50,7 @@ class ListWriter {
     pen.Font();
     EditLink(pen, row, own);
     DeleteLink(pen, row, own);
-    pen.Block();
+    pen.JumpTo("name cell");
     pen.Setting(colour);
     pen.Url(row.Field("ID"));
     pen.Block();
@@ -62,22 +58,18 @@ class ListWriter {
     const vb::Variant last = row.Field("Lastname"), middle = row.Field("Middlename");
     if (Present(last)) {
       pen.Text(last);
-      pen.Block();
-    } else {
-      pen.Skip(1);
+      pen.Block("name comma");
     }
     pen.Text(row.Field("Firstname"));
     if (Present(middle)) {
-      pen.Block();
+      pen.JumpTo("middle name");
       pen.Text(middle);
-    } else {
-      pen.Skip(1);
     }
-    pen.Block();
-    PhoneCell(pen, kPrivatePhoneText, row.Field("Phone_Private"), colour);
-    PhoneCell(pen, kBusinessPhoneText, row.Field("Phone_Business"), colour);
+    pen.JumpTo("name end");
+    PhoneCell(pen, kPrivatePhoneText, row.Field("Phone_Private"), colour, "private phone");
+    PhoneCell(pen, kBusinessPhoneText, row.Field("Phone_Business"), colour, "business phone");
     MailCell(pen, row.Field("Email_1"), colour);
-    pen.Block();
+    pen.JumpTo("row end");
   }
 
  private:
@@ -91,11 +83,8 @@ class ListWriter {
 
   void EditLink(RowPen& pen, const db::Recordset& row, bool own) {
     const bool changes = reader_.changes || own;
-    if (!reader_.sees_all && !changes) {
-      pen.Skip(5);
-      return;
-    }
-    pen.Block();
+    if (!reader_.sees_all && !changes) return;
+    pen.JumpTo("edit link");
     pen.Url(row.Field("ID"));
     pen.Block();
     pen.Font();
@@ -104,11 +93,8 @@ class ListWriter {
   }
 
   void DeleteLink(RowPen& pen, const db::Recordset& row, bool own) {
-    if (!reader_.deletes && !own) {
-      pen.Skip(11);
-      return;
-    }
-    pen.Block();
+    if (!reader_.deletes && !own) return;
+    pen.JumpTo("delete link");
     pen.Url(row.Field("ID"));
     for (const std::string* value :
          {&state_.format, &state_.orderby, &state_.search_for, &state_.group_box, &state_.search_where, &state_.view}) {
@@ -122,49 +108,37 @@ class ListWriter {
     pen.Block();
   }
 
-  void PhoneCell(RowPen& pen, int header_text, const vb::Variant& value, std::string_view colour) {
-    if (frame_.Text(header_text).empty()) {
-      pen.Skip(6);
-      return;
-    }
-    pen.Block();
+  // The cell from its block `cell_block` on, while its column's header text is set.
+  void PhoneCell(RowPen& pen, int header_text, const vb::Variant& value, std::string_view colour,
+                 std::string_view cell_block) {
+    if (frame_.Text(header_text).empty()) return;
+    pen.JumpTo(cell_block);
     pen.Setting(colour);
     pen.Font();
     if (Present(value)) {
       pen.Text(value);
-      pen.Block();
-    } else {
-      pen.Skip(1);
+      pen.Block("phone value");
     }
-    pen.Block();
+    pen.JumpTo("phone end");
   }
 
   // The first address as a mail link, or as text when it is no address a mail link may name.
   void MailCell(RowPen& pen, const vb::Variant& value, std::string_view colour) {
-    if (frame_.Text(kMailText).empty()) {
-      pen.Skip(12);
-      return;
-    }
-    pen.Block();
+    if (frame_.Text(kMailText).empty()) return;
+    pen.JumpTo("mail cell");
     pen.Setting(colour);
-    if (!Present(value)) {
-      pen.Skip(9);
-    } else if (const std::optional<std::string> target = MailLinkTarget(value.ToText())) {
-      pen.Block();
-      pen.Text(*target);
-      pen.Block();
-      pen.Font();
-      pen.Text(value);
-      pen.Block();
-      pen.Skip(4);
-    } else {
-      pen.Skip(5);
-      pen.Block();
-      pen.Font();
-      pen.Text(value);
-      pen.Block();
+    if (Present(value)) {
+      if (const std::optional<std::string> target = MailLinkTarget(value.ToText())) {
+        pen.Block("mail link");
+        pen.Link(*target, value);
+      } else {
+        pen.JumpTo("mail text");
+        pen.Font();
+        pen.Text(value);
+        pen.Block();
+      }
     }
-    pen.Block();
+    pen.JumpTo("mail end");
   }
 
   Frame& frame_;
@@ -188,8 +162,7 @@ void ListLayout(Frame& frame, const DirectoryState& state) {
   // The message when the condition finds no user at all (a letter without users shows the header).
   if (rows.Eof() && !AnyUser(frame.Connection(), condition)) {
     rows.Close();
-    pen.Skip(kHeaderBlocks + kRowBlocks + 1);
-    pen.Block();
+    pen.JumpTo("empty list");
     pen.Font();
     pen.PageText(25);
     pen.Block();
@@ -198,19 +171,16 @@ void ListLayout(Frame& frame, const DirectoryState& state) {
   const DirectoryReader reader = ReaderOf(frame);
   ListWriter writer(frame, state, reader);
   writer.Header();
-  const int first = frame.Blocks.Position();
   bool dark = false;
   for (; !rows.Eof(); rows.MoveNext()) {
     if (!LetterFilter(state, rows.Field("Lastname")) || !DirectoryRowShown(reader, rows)) continue;
-    BlockCursor pass;
-    pass.SkipTo(first);
+    BlockCursor pass = frame.Blocks.Pass();
     writer.Row(pass, rows, dark);
     dark = !dark;
   }
   rows.Close();
-  pen.Skip(kRowBlocks);
-  pen.Block();
-  pen.Skip(kEmptyMessageBlocks);
+  pen.JumpTo("rows end");
+  pen.SkipTo("after list");
 }
 
 }  // namespace pelko::users

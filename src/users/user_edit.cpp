@@ -95,14 +95,8 @@ void cuser_edit::Form() {
   frame_.RefererToken("user_edit.asp_x");
   const bool may_change = UserChangeRule();
   // The fields in a disabled group for a reader who may not change the row.
-  if (may_change) {
-    frame_.Blocks.Skip(1);
-    frame_.Blocks.Next();
-  } else {
-    frame_.Blocks.Next();
-    frame_.Blocks.Skip(1);
-  }
-  frame_.Blocks.Next();
+  frame_.Blocks.JumpTo(may_change ? "fieldset" : "disabled fieldset");
+  frame_.Blocks.JumpTo("table");
   users::UserFormSource source;
   source.kind = users::UserFormKind::kEdit;
   source.row = &user_;
@@ -116,13 +110,11 @@ void cuser_edit::Form() {
   if (may_change) frame_.Out.Markup(frame_.Text(39));
   frame_.Blocks.Next();
   if (may_change) {
-    frame_.Blocks.Next();
+    frame_.Blocks.Next("submit");
     frame_.Out.Markup(frame_.Text(40));
     frame_.Blocks.Next();
-  } else {
-    frame_.Blocks.Skip(2);
   }
-  frame_.Blocks.Next();
+  frame_.Blocks.JumpTo("actions end");
   user_.Close();
 }
 

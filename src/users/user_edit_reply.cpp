@@ -125,7 +125,7 @@ void cuser_edit_reply::FollowOwnRow() const {
 void cuser_edit_reply::Notify() {
   if (!result_.stored) {
     Frame::SetSessionValue(session_names::kInformOthersAbout, vb::Variant(mail::kAboutNobody));
-    frame_.Blocks.Skip(mail::kPointBlocks);
+    frame_.Blocks.SkipTo("after notification");
     return;
   }
   notifier_.UpdatePoint(mail::kAboutUsers, [&] {

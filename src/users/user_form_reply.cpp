@@ -51,17 +51,17 @@ void WriteOutcome(Frame& frame, const Outcome& outcome) {
   if (outcome.stored) {
     Paragraphs(frame, {2, outcome.stored_note});
   } else {
-    frame.Blocks.Skip(7);
+    frame.Blocks.SkipTo("login taken");
   }
   if (given && !check.login_unique) {
     Paragraphs(frame, {4, 5, 6});
   } else {
-    frame.Blocks.Skip(10);
+    frame.Blocks.SkipTo("name taken");
   }
   if (given && !check.name_unique && (check.login_unique || outcome.name_with_login)) {
     Paragraphs(frame, {7, 8, 9});
   } else {
-    frame.Blocks.Skip(10);
+    frame.Blocks.SkipTo("too long");
   }
   const bool too_long = free && !check.too_long.empty();
   const bool too_short = free && check.too_long.empty() && check.password_short;
@@ -74,7 +74,7 @@ void WriteOutcome(Frame& frame, const Outcome& outcome) {
     }
     frame.Blocks.Next();
   } else {
-    frame.Blocks.Skip(5);
+    frame.Blocks.SkipTo("refused");
   }
   const bool later = free && check.too_long.empty() && !check.password_short;
   if (!given || (later && check.password_common)) {
@@ -82,7 +82,7 @@ void WriteOutcome(Frame& frame, const Outcome& outcome) {
   } else if (later && check.current_password_wrong) {
     Paragraphs(frame, {kOwnRefusalText});
   } else {
-    frame.Blocks.Skip(4);
+    frame.Blocks.SkipTo("outcome end");
   }
   frame.Blocks.Next();
 }

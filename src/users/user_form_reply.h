@@ -7,8 +7,8 @@
 // length) and the section of one refusal (a common password, text 11; a user without login id or
 // name, text 13 of the entry page and 14 of the edit page; an own row's secrets without the
 // current password, text 13 of the edit page), each
-// paragraph in the skin's font. Template blocks: 4 for the heading, then 7, 10, 10, 5 and 4 for the
-// five sections, 1 to end the box (`kOutcomeBlocks` in all).
+// paragraph in the skin's font. Template blocks: the heading, then the sections "stored", "login
+// taken", "name taken", "too long" and "refused", and "outcome end" that ends the box.
 // Layer: users subsystem (Pelko).
 #pragma once
 
@@ -21,8 +21,6 @@ class Frame;
 }
 
 namespace pelko::users {
-
-inline constexpr int kOutcomeBlocks = 4 + 7 + 10 + 10 + 5 + 4 + 1;
 
 // The texts of the refusals that reply pages name alike: a password shorter than the least
 // length, and the page's refusal of its own (text 13).

@@ -17,25 +17,28 @@
 namespace pelko::users {
 namespace {
 
-// Offsets of the row parts in site/include/user_form_rows.inc.
-constexpr int kLabelRun = 0;     // row start, colour, font, size, font colour, label (6 blocks)
-constexpr int kTextField = 6;    // name, value, row end
-constexpr int kSecretField = 9;  // name, row end
-constexpr int kSelect = 11;      // name, the empty option
-constexpr int kChosenOption = 13;
-constexpr int kPlainOption = 16;
-constexpr int kSelectEnd = 19;
-constexpr int kDateField = 20;  // value, the part Opera 6 does not get, row end
-constexpr int kTextArea = 24;   // name, value, row end
-constexpr int kChoices = 27;
-constexpr int kChosenChoice = 28;
-constexpr int kPlainChoice = 32;
-constexpr int kChoicesEnd = 36;
-constexpr int kFlags = 37;
-constexpr int kFlag = 38;
-constexpr int kFlagsEnd = 43;
-constexpr int kDivider = 44;
-constexpr int kSeam = 45;
+// The names of the row parts in site/include/user_form_rows.inc.
+constexpr std::string_view kLabelRun = "row";              // row start, colour, font, size, font colour, label
+constexpr std::string_view kTextField = "text field";      // name, value, row end
+constexpr std::string_view kSecretField = "secret field";  // name, row end
+constexpr std::string_view kSelect = "select";             // name, the empty option
+constexpr std::string_view kChosenOption = "chosen option";
+constexpr std::string_view kPlainOption = "plain option";
+constexpr std::string_view kSelectEnd = "select end";
+constexpr std::string_view kDateField = "date field";  // value, then "date hint" and "date end"
+constexpr std::string_view kDateHint = "date hint";    // the part Opera 6 does not get
+constexpr std::string_view kDateEnd = "date end";
+constexpr std::string_view kTextArea = "text area";  // name, value, row end
+constexpr std::string_view kChoices = "choices";
+constexpr std::string_view kChosenChoice = "chosen choice";
+constexpr std::string_view kPlainChoice = "plain choice";
+constexpr std::string_view kChoicesEnd = "choices end";
+constexpr std::string_view kFlags = "flags";
+constexpr std::string_view kFlag = "flag";
+constexpr std::string_view kFlagsEnd = "flags end";
+constexpr std::string_view kDivider = "divider";
+constexpr std::string_view kSeam = "seam";
+constexpr std::string_view kAfterRows = "after form rows";
 
 // The form's columns and their labels, in the entry form's numbering (FormLabel).
 struct ColumnLabel {
@@ -82,8 +85,7 @@ constexpr std::array<ColumnLabel, 35> kColumnLabels = {{
 
 class RowWriter {
  public:
-  RowWriter(Frame& frame, const UserFormSource& source)
-      : frame_(frame), source_(source), first_(frame.Blocks.Position()), colours_(frame) {}
+  RowWriter(Frame& frame, const UserFormSource& source) : frame_(frame), source_(source), colours_(frame) {}
 
   void Rows() {
     if (source_.account_rows) AccountRows();
@@ -115,21 +117,22 @@ class RowWriter {
     for (std::string_view column : {"Misc_1", "Misc_2", "Misc_3", "Misc_4", "Misc_5"}) TextRow(column);
     GroupEnd();
     NotesRow();
-    frame_.Blocks.SkipTo(first_ + kUserFormBlocks);
+    frame_.Blocks.SkipTo(kAfterRows);
   }
 
  private:
-  // A pass over the include's blocks from `offset`: writes that block; Next() the following ones.
+  // A pass over the include's blocks from the part named `block` (the page's cursor stands at the
+  // include's first block): writes that block; Next() the following ones.
   class Pass {
    public:
-    Pass(int first, int offset) { cursor_.JumpTo(first + offset); }
+    Pass(const Frame& frame, std::string_view block) : cursor_(frame.Blocks.Pass()) { cursor_.JumpTo(block); }
     void Next() { cursor_.Next(); }
 
    private:
     BlockCursor cursor_;
   };
 
-  void WritePart(int offset) const { Pass(first_, offset); }
+  void WritePart(std::string_view part) const { Pass(frame_, part); }
 
   StoredMarkup Label(int entry_label) const { return frame_.Text(FormLabel(source_.kind, entry_label)); }
   bool Labelled(int entry_label) const { return !Label(entry_label).empty(); }
@@ -141,7 +144,7 @@ class RowWriter {
 
   // The label cell of a row in `colour`; the pass stands before the value part.
   Pass LabelCell(const StoredMarkup& colour, const StoredMarkup& label) const {
-    Pass pass(first_, kLabelRun);
+    Pass pass(frame_, kLabelRun);
     frame_.Out.Text(colour.ToText());
     pass.Next();
     frame_.Out.Markup(frame_.Setting("Font"));
@@ -156,7 +159,7 @@ class RowWriter {
   }
 
   void TextField(std::string_view column, const vb::Variant& value) const {
-    Pass pass(first_, kTextField);
+    Pass pass(frame_, kTextField);
     frame_.Out.Text(column);
     pass.Next();
     frame_.Out.Text(value);
@@ -164,21 +167,21 @@ class RowWriter {
   }
 
   void SecretField(std::string_view column) const {
-    Pass pass(first_, kSecretField);
+    Pass pass(frame_, kSecretField);
     frame_.Out.Text(column);
     pass.Next();
   }
 
   // A text area holding plain text, or a page text (markup as stored).
   void TextArea(std::string_view column, const std::string& value) const {
-    Pass pass(first_, kTextArea);
+    Pass pass(frame_, kTextArea);
     frame_.Out.Text(column);
     pass.Next();
     frame_.Out.Text(value);
     pass.Next();
   }
   void TextArea(std::string_view column, const StoredMarkup& page_text) const {
-    Pass pass(first_, kTextArea);
+    Pass pass(frame_, kTextArea);
     frame_.Out.Text(column);
     pass.Next();
     frame_.Out.Markup(page_text);
@@ -226,7 +229,7 @@ class RowWriter {
     const int label = EntryLabelOf(column);
     if (!Labelled(label)) return;
     LabelCell(NextRow(), Label(label));
-    Pass select(first_, kSelect);
+    Pass select(frame_, kSelect);
     frame_.Out.Text(column);
     select.Next();
     const vb::Variant stored = Stored(column);
@@ -244,7 +247,7 @@ class RowWriter {
   }
 
   void Option(const std::string& value, bool chosen) const {
-    Pass option(first_, chosen ? kChosenOption : kPlainOption);
+    Pass option(frame_, chosen ? kChosenOption : kPlainOption);
     frame_.Out.Text(value);
     option.Next();
     frame_.Out.Text(value);
@@ -263,7 +266,7 @@ class RowWriter {
     WritePart(kFlags);
     for (const Language& language : kLanguages) {
       if (supported.find(language.digit) == std::string::npos) continue;
-      Pass link(first_, kFlag);
+      Pass link(frame_, kFlag);
       frame_.Out.Url(source_.id);
       link.Next();
       frame_.Out.Text(language.suffix);
@@ -281,12 +284,12 @@ class RowWriter {
   void ReminderRows() {
     if (!Labelled(27) || !Labelled(28)) return;
     LabelCell(NextRow(), Label(27));
-    Pass date(first_, kDateField);
+    Pass date(frame_, kDateField);
     frame_.Out.Text(Stored("ReminderDate"));
     date.Next();
     const std::string agent = Frame::ServerVariable("HTTP_User-Agent").ToText();
-    if (vb::InStr(agent, "Opera 6", vb::CompareMode::kText) == 0) WritePart(kDateField + 2);
-    WritePart(kDateField + 3);
+    if (vb::InStr(agent, "Opera 6", vb::CompareMode::kText) == 0) WritePart(kDateHint);
+    WritePart(kDateEnd);
     LabelCell(colours_.NextRow(), Label(28));
     TextArea("ReminderMessage", Stored("ReminderMessage").ToText());
   }
@@ -315,7 +318,7 @@ class RowWriter {
       const std::string number = items.Field(0).ToText();
       const std::string caption = MarkersForEditing(items.Field("MenuItemUpper").ToText()) + " " +
                                   MarkersForEditing(items.Field("MenuItemLower").ToText());
-      Pass choice(first_, ListHolds(stored, number) ? kChosenChoice : kPlainChoice);
+      Pass choice(frame_, ListHolds(stored, number) ? kChosenChoice : kPlainChoice);
       frame_.Out.Text(column);
       choice.Next();
       frame_.Out.Text(number);
@@ -347,7 +350,6 @@ class RowWriter {
 
   Frame& frame_;
   const UserFormSource& source_;
-  int first_;
   RowColours colours_;
   bool group_shown_ = false;
 };
@@ -370,30 +372,28 @@ void WriteUserFormRows(Frame& frame, const UserFormSource& source) { RowWriter(f
 void WriteUserFormTexts(Frame& frame, UserFormKind kind) {
   struct CheckText {
     int entry_text;
-    int shown_with;  // the entry form's label of the row the check needs; 0: always
+    int shown_with;          // the entry form's label of the row the check needs; 0: always
+    std::string_view block;  // the name of its block in user_form_texts.inc
   };
   static constexpr std::array<CheckText, 14> kTexts = {{
-      {40, 0},
-      {41, 0},
-      {42, 0},
-      {43, 0},
-      {44, 0},
-      {45, 0},
-      {46, 10},
-      {47, 13},
-      {48, 15},
-      {49, 16},
-      {50, 18},
-      {51, 19},
-      {52, 0},
-      {53, 0},
+      {40, 0, "need login"},
+      {41, 0, "need first"},
+      {42, 0, "need last"},
+      {43, 0, "bad mail"},
+      {44, 0, "need password"},
+      {45, 0, "leave"},
+      {46, 10, "need status"},
+      {47, 13, "need address"},
+      {48, 15, "need zip"},
+      {49, 16, "need city"},
+      {50, 18, "need country"},
+      {51, 19, "need phone"},
+      {52, 0, "need question"},
+      {53, 0, "bad date"},
   }};
   for (const CheckText& text : kTexts) {
-    if (text.shown_with != 0 && frame.Text(FormLabel(kind, text.shown_with)).empty()) {
-      frame.Blocks.Skip(1);
-      continue;
-    }
-    frame.Blocks.Next();
+    if (text.shown_with != 0 && frame.Text(FormLabel(kind, text.shown_with)).empty()) continue;
+    frame.Blocks.JumpTo(text.block);
     // The edit form's texts run on from 41, past its language label 53.
     const int number = kind == UserFormKind::kEdit ? (text.entry_text <= 51 ? text.entry_text + 1 : text.entry_text + 2)
                                                    : text.entry_text;

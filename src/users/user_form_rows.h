@@ -7,9 +7,9 @@
 // entry form's label n is the edit form's label n + 2. The edit form fills the fields from the
 // stored row and marks its choices; the entry form writes them empty.
 //
-// Template blocks: the rows live in `site/include/user_form_rows.inc`, kUserFormBlocks blocks of
-// row parts that the writer takes per row (a per-pass cursor each), so the page's cursor passes
-// them once. Layer: users subsystem (Pelko).
+// Template blocks: the rows live in `site/include/user_form_rows.inc`, named row parts that the
+// writer takes per row (a per-pass cursor each), so the page's cursor passes them once, to the
+// include's block "after form rows". Layer: users subsystem (Pelko).
 #pragma once
 
 #include <string>
@@ -26,8 +26,6 @@ class Frame;
 }
 
 namespace pelko::users {
-
-inline constexpr int kUserFormBlocks = 46;
 
 enum class UserFormKind { kEdit, kAdd };
 
@@ -48,8 +46,8 @@ int FormLabel(UserFormKind kind, int entry_label);
 // The label of a column of the form (kPostedColumns) in the entry form's numbering; 0 for none.
 int EntryLabelOf(std::string_view column);
 
-// Writes every row (the kUserFormBlocks blocks of the include; the page's cursor is left on the
-// block after them).
+// Writes every row (the blocks of the include; the page's cursor is left on its block "after form
+// rows").
 void WriteUserFormRows(Frame& frame, const UserFormSource& source);
 
 // The texts of the form's checks as data attributes of the form element (the script
@@ -57,7 +55,6 @@ void WriteUserFormRows(Frame& frame, const UserFormSource& source);
 // of the 14 texts (`site/include/user_form_texts.inc`); the texts of the status, address, zip
 // code, city, country and private phone checks only when their row is shown.
 void WriteUserFormTexts(Frame& frame, UserFormKind kind);
-inline constexpr int kUserFormTextBlocks = 14;
 
 // Whether a stored comma list of menu item numbers holds `number` as a whole element (outer
 // blanks cut, doubled commas and commas at the ends do not count).

@@ -71,12 +71,11 @@ void cuser_main::LetterBar() {
 void cuser_main::DirectorySearchForm() {
   users::RowPen pen(frame_, frame_.Blocks);
   if (state_.format == "details") {
-    pen.Block();
+    pen.Block("default format");
   } else {
-    pen.Skip(1);
     pen.Text(state_.format);
   }
-  pen.Block();
+  pen.JumpTo("search box");
   pen.Setting("Bright_Cell_Color");
   pen.Font();
   pen.Setting("Font_Color");
@@ -89,12 +88,8 @@ void cuser_main::DirectorySearchForm() {
   pen.PageText(6);
   for (const auto& [value, caption] : kSearchChoices) {
     pen.Block();
-    if (state_.search_where == value) {
-      pen.Block();
-    } else {
-      pen.Skip(1);
-    }
-    pen.Block();
+    if (state_.search_where == value) pen.Block("selected");
+    pen.JumpTo("choice text");
     frame_.Out.Markup(value == "All" ? frame_.Text(caption) : frame_.Text(caption).WithoutColons());
   }
   pen.Block();
@@ -102,24 +97,12 @@ void cuser_main::DirectorySearchForm() {
 
 // The layout the format names exactly; any other format shows none.
 void cuser_main::Layouts() {
-  if (state_.format == "card") {
-    users::CardLayout(frame_, state_);
-  } else {
-    frame_.Blocks.Skip(users::kCardLayoutBlocks);
-  }
-  frame_.Blocks.Next();
-  if (state_.format == "list") {
-    users::ListLayout(frame_, state_);
-  } else {
-    frame_.Blocks.Skip(users::kListLayoutBlocks);
-  }
-  frame_.Blocks.Next();
-  if (state_.format == "details") {
-    users::DetailsLayout(frame_);
-  } else {
-    frame_.Blocks.Skip(users::kDetailsLayoutBlocks);
-  }
-  frame_.Blocks.Next();
+  if (state_.format == "card") users::CardLayout(frame_, state_);
+  frame_.Blocks.JumpTo("after cards");
+  if (state_.format == "list") users::ListLayout(frame_, state_);
+  frame_.Blocks.JumpTo("after list");
+  if (state_.format == "details") users::DetailsLayout(frame_);
+  frame_.Blocks.JumpTo("after details");
 }
 
 }  // namespace pelko

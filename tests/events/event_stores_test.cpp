@@ -300,14 +300,7 @@ TEST_F(EventDelete, DeletesTheEventsFutureReservationsAndNotifiesFirst) {
 // behind one of them holds its slot, gets its confirmation deadline and, after the commit, its
 // promotion mail (a Mailqueue row through this mail way).
 TEST_F(EventDelete, PromotesWhoWaitedBehindItsReservations) {
-  site_.Execute(
-      "UPDATE Program_Settings SET MailComponent = 'Chilkat', Referential_Integrity = 1 WHERE Skin_Selected = 1");
-  site_.Execute("UPDATE Reservation_Queue_Settings SET Confir_Waiting_Time = 48, Subject = 'Now first', Email = 1");
-  testing_support::AddUser(site_, {.login_id = "waiter",
-                                   .lastname = "Roe",
-                                   .firstname = "Rick",
-                                   .user_type = "realuser",
-                                   .email_1 = "waiter@club.test"});
+  PreparePromotion();
   const long long id = AddEvent("Trip", "member");
   site_.Execute(
       "INSERT INTO Reservations (ID, Event, Sign, Login_Id, Reservation_Name, QTimer, QueueNr, QueueRefId, "
@@ -318,12 +311,7 @@ TEST_F(EventDelete, PromotesWhoWaitedBehindItsReservations) {
       "datetime('now', 'localtime', '+3 days'))");
   const PageRun run = Delete(std::to_string(id), "VD");
   ASSERT_FALSE(run.failed()) << run.error;
-  db::Connection connection = site_.Connect();
-  db::Recordset waiter = connection.Execute("SELECT QueueNr, QueueRefId, Confirm_Until FROM Reservations WHERE ID = 2");
-  ASSERT_FALSE(waiter.Eof());
-  EXPECT_EQ(waiter.Field("QueueNr").ToText() + " " + waiter.Field("QueueRefId").ToText(), "1 2");
-  EXPECT_FALSE(waiter.Field("Confirm_Until").IsNull());
-  EXPECT_EQ(connection.Execute("SELECT count(*) FROM Mailqueue").Field(0).LongValue(), 1);
+  EXPECT_EQ(Promoted(2), "D-EABC 1 2 deadline, 1 mail(s)");
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 //
 // The kit's plain skin with short link, title and footer values (so expected outputs stay
 // readable), a member "member" of the group "Member" and an administrator-group member "boss";
-// helpers give the expected style element and the texts of one page. Shared by the frame tests
-// and the fixtures built on this one.
+// helpers give the expected style element and the texts of one page, and for the fixtures built on
+// this one set the short cell colours and a Member right, count rows and read a stored column.
+// Shared by the frame tests and those fixtures.
 #pragma once
 
 #include <string>
@@ -11,17 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 #include "support/page_kit.h"
 #include "support/page_runner.h"
 
 namespace frame_test {
 
-using testing_support::Block;
-using testing_support::Blocks;
-using testing_support::FixtureSite;
-using testing_support::PageRequest;
-using testing_support::PageRun;
-using testing_support::RunPage;
+using namespace testing_support::page_test;
 
 // The style element the skin below gives on every page but the calendar: its link colours in the
 // link rules, and its palette: the link colour, the new database's bright cell colour and the
@@ -72,6 +70,33 @@ class FrameSite : public ::testing::Test {
     PageRequest request = PageRequest::SignedIn(page, "member");
     request.session.emplace_back("UserName", vb::Variant("Doe, Jane"));
     return request;
+  }
+
+  // The short cell colours of the record pages' fixtures: "DarkKhaki" dark, "Beige" bright.
+  void UseShortCellColours() {
+    testing_support::Settings().Set("Dark_Cell_Color", "DarkKhaki").Set("Bright_Cell_Color", "Beige").WriteTo(site_);
+  }
+
+  // The Member group's right string on menu item `item`.
+  void SetRight(int item, const std::string& letters) {
+    testing_support::SetGroupRights(site_, "Member", {{item, letters}});
+  }
+
+  // The ID of the user `login_id`.
+  long long IdOf(const std::string& login_id) { return Count("SELECT ID FROM Users WHERE Login_Id = ?", login_id); }
+
+  // The first field of `sql`'s first row as a number (a count, an ID).
+  template <typename... Params>
+  long long Count(const std::string& sql, const Params&... params) {
+    db::Connection connection = site_.Connect();
+    return connection.Execute(sql, params...).Field(0).LongValue();
+  }
+
+  // One column of the row `id` of `table`, as stored ("null" for Null).
+  std::string Column(const std::string& table, long long id, const std::string& column) {
+    db::Connection connection = site_.Connect();
+    const vb::Variant value = connection.Execute("SELECT " + column + " FROM " + table + " WHERE ID = ?", id).Field(0);
+    return value.IsNull() ? "null" : value.ToText();
   }
 
   FixtureSite site_;

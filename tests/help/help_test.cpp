@@ -13,12 +13,7 @@
 namespace help_test {
 namespace {
 
-using testing_support::Block;
-using testing_support::Blocks;
-using testing_support::FixtureSite;
-using testing_support::PageRequest;
-using testing_support::PageRun;
-using testing_support::RunPage;
+using namespace testing_support::page_test;
 
 class HelpPage : public ::testing::Test {
  protected:

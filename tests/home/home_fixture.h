@@ -20,12 +20,7 @@
 
 namespace home_test {
 
-using testing_support::Block;
-using testing_support::Blocks;
-using testing_support::FixtureSite;
-using testing_support::PageRequest;
-using testing_support::PageRun;
-using testing_support::RunPage;
+using namespace testing_support::page_test;
 
 // The output from block `first`'s marker up to and including block `last`'s ("" when absent).
 inline std::string Slice(const std::string& output, int first, int last) {

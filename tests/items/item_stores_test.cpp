@@ -176,14 +176,7 @@ TEST_F(ItemStores, SignRenameCarriesFutureReservations) {
 // stays (already begun) is alone on the new sign, so it holds its slot, gets its confirmation
 // deadline and its promotion mail (a Mailqueue row through this mail way).
 TEST_F(ItemStores, SignRenamePromotesWhoNoLongerWaits) {
-  site_.Execute(
-      "UPDATE Program_Settings SET MailComponent = 'Chilkat', Referential_Integrity = 1 WHERE Skin_Selected = 1");
-  site_.Execute("UPDATE Reservation_Queue_Settings SET Confir_Waiting_Time = 48, Subject = 'Now first', Email = 1");
-  testing_support::AddUser(site_, {.login_id = "waiter",
-                                   .lastname = "Roe",
-                                   .firstname = "Rick",
-                                   .user_type = "realuser",
-                                   .email_1 = "waiter@club.test"});
+  PreparePromotion();
   const long long id = AddItem("HB-OLD", "member");
   site_.Execute(
       "INSERT INTO Reservations (ID, Sign, Login_Id, Reservation_Name, QTimer, QueueNr, QueueRefId, "
@@ -195,15 +188,7 @@ TEST_F(ItemStores, SignRenamePromotesWhoNoLongerWaits) {
   const PageRun run =
       RunPage(site_, Post("item_edit_reply", kEditForm, {{"ID", std::to_string(id)}, {"Sign", "HB-NEW"}}));
   ASSERT_FALSE(run.failed()) << run.error;
-  db::Connection connection = site_.Connect();
-  db::Recordset waiter =
-      connection.Execute("SELECT Sign, QueueNr, QueueRefId, Confirm_Until FROM Reservations WHERE ID = 2");
-  ASSERT_FALSE(waiter.Eof());
-  EXPECT_EQ(waiter.Field("Sign").ToText() + " " + waiter.Field("QueueNr").ToText() + " " +
-                waiter.Field("QueueRefId").ToText(),
-            "HB-NEW 1 2");
-  EXPECT_FALSE(waiter.Field("Confirm_Until").IsNull());
-  EXPECT_EQ(connection.Execute("SELECT count(*) FROM Mailqueue").Field(0).LongValue(), 1);
+  EXPECT_EQ(Promoted(2), "HB-NEW 1 2 deadline, 1 mail(s)");
 }
 
 TEST_F(ItemStores, ChangeListOfAnUpdate) {

@@ -16,17 +16,13 @@
 namespace items_test {
 
 using frame_test::FrameSite;
-using testing_support::Block;
-using testing_support::Blocks;
-using testing_support::PageRequest;
-using testing_support::PageRun;
-using testing_support::RunPage;
+using namespace testing_support::page_test;
 
 class ItemSite : public FrameSite {
  protected:
   void SetUp() override {
     FrameSite::SetUp();
-    testing_support::Settings().Set("Dark_Cell_Color", "DarkKhaki").Set("Bright_Cell_Color", "Beige").WriteTo(site_);
+    UseShortCellColours();
     AddUser("other", "Member", "_Eng");
   }
 
@@ -44,17 +40,32 @@ class ItemSite : public FrameSite {
     return connection.Execute("SELECT max(ID) FROM Aircrafts").Field(0).LongValue();
   }
 
-  // One column of an item, as stored ("null" for Null).
-  std::string Stored(long long id, const std::string& column) {
-    db::Connection connection = site_.Connect();
-    const vb::Variant value = connection.Execute("SELECT " + column + " FROM Aircrafts WHERE ID = ?", id).Field(0);
-    return value.IsNull() ? "null" : value.ToText();
+  // The way of a promotion mail: mail through Chilkat, referential integrity on, a confirmation
+  // wait of 48 hours with the subject "Now first", and the member "waiter" (Roe, Rick) who waits.
+  void PreparePromotion() {
+    testing_support::Settings().Set("MailComponent", "Chilkat").Set("Referential_Integrity", 1).WriteTo(site_);
+    site_.Execute("UPDATE Reservation_Queue_Settings SET Confir_Waiting_Time = 48, Subject = 'Now first', Email = 1");
+    testing_support::AddUser(site_, {.login_id = "waiter",
+                                     .lastname = "Roe",
+                                     .firstname = "Rick",
+                                     .user_type = "realuser",
+                                     .email_1 = "waiter@club.test"});
   }
 
-  long long Count(const std::string& sql) {
+  // The reservation `id` as a promotion leaves it: "<Sign> <QueueNr> <QueueRefId>", " deadline"
+  // when it has a confirmation deadline, then the rows of the mail queue ("none" without the row).
+  std::string Promoted(long long id) {
     db::Connection connection = site_.Connect();
-    return connection.Execute(sql).Field(0).LongValue();
+    db::Recordset row =
+        connection.Execute("SELECT Sign, QueueNr, QueueRefId, Confirm_Until FROM Reservations WHERE ID = ?", id);
+    if (row.Eof()) return "none";
+    return row.Field("Sign").ToText() + " " + row.Field("QueueNr").ToText() + " " + row.Field("QueueRefId").ToText() +
+           (row.Field("Confirm_Until").IsNull() ? "" : " deadline") + ", " +
+           std::to_string(connection.Execute("SELECT count(*) FROM Mailqueue").Field(0).LongValue()) + " mail(s)";
   }
+
+  // One column of an item, as stored ("null" for Null).
+  std::string Stored(long long id, const std::string& column) { return Column("Aircrafts", id, column); }
 };
 
 // The output from block `first` up to the first block numbered `next` or higher.

@@ -25,10 +25,7 @@
 
 namespace mail_test {
 
-using testing_support::FixtureSite;
-using testing_support::PageRequest;
-using testing_support::PageRun;
-using testing_support::RunPage;
+using namespace testing_support::page_test;
 
 // Runs one notification point chosen by the request value "point": insert, delete, series,
 // update (change list from the request value "change"), view; "twice" runs the insert point two times.

@@ -17,12 +17,7 @@
 
 namespace mail_settings_test {
 
-using testing_support::Block;
-using testing_support::Blocks;
-using testing_support::FixtureSite;
-using testing_support::PageRequest;
-using testing_support::PageRun;
-using testing_support::RunPage;
+using namespace testing_support::page_test;
 
 class MailSettingsSite : public ::testing::Test {
  protected:

@@ -18,10 +18,7 @@
 namespace reports_test {
 
 using frame_test::FrameSite;
-using testing_support::Block;
-using testing_support::PageRequest;
-using testing_support::PageRun;
-using testing_support::RunPage;
+using namespace testing_support::page_test;
 
 class ReportSite : public FrameSite {
  protected:

@@ -18,12 +18,7 @@
 
 namespace check_list_test {
 
-using testing_support::Block;
-using testing_support::Blocks;
-using testing_support::FixtureSite;
-using testing_support::PageRequest;
-using testing_support::PageRun;
-using testing_support::RunPage;
+using namespace testing_support::page_test;
 
 struct Booking {
   long long id;

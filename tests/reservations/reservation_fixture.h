@@ -18,12 +18,7 @@
 
 namespace reservations_test {
 
-using testing_support::Block;
-using testing_support::Blocks;
-using testing_support::FixtureSite;
-using testing_support::PageRequest;
-using testing_support::PageRun;
-using testing_support::RunPage;
+using namespace testing_support::page_test;
 
 // The skin of the reservation pages: the plain skin with font colour "Fuchsia", the cell colours
 // given, no booking limits, dates day first and no mail component.

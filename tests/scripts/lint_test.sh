@@ -100,4 +100,38 @@ check "the blank test"              src/shop/shop.cpp        "" \
 check "a session name as a literal" src/shop/shop.cpp        "session value name as a literal" \
   'void F() { Frame::SessionValue("UserLanguage"); }'
 
+blocks='numbered block position'
+check "a block checked by number"   src/shop/shop.cpp        "$blocks" \
+  'void F() { frame_.Blocks.Next(172); }'
+check "a jump by an expression"     src/shop/shop.cpp        "$blocks" \
+  '  pass.JumpTo(first + kOffset);'
+check "a skip to a position"        src/shop/shop.cpp        "$blocks" \
+  '  pass.SkipTo(first);'
+check "an integer constant"         src/shop/shop.cpp        "$blocks" \
+  'constexpr int kResultBlock = 20; void F() { frame_.Blocks.JumpTo(kResultBlock); }'
+check "a block expected by number"  src/shop/shop.cpp        "$blocks" \
+  'void F() { frame_.Blocks.Expect(31); }'
+check "a counted skip"              src/shop/shop.cpp        "$blocks" \
+  'void F() { frame_.Blocks.Skip(kRowBlocks); }'
+check "a skip of one"               src/shop/shop.cpp        "$blocks" \
+  'void F() { pen.Skip(); }'
+check "the cursor's position"       src/shop/shop.cpp        "$blocks" \
+  'const int first = frame_.Blocks.Position();'
+check "writing through a number"    src/shop/shop.cpp        "$blocks" \
+  'void F() { frame_.Blocks.WriteThrough(9); }'
+check "a block by its name"         src/shop/shop.cpp        "" \
+  'void F() { frame_.Blocks.Next("title"); }'
+check "a choice of two names"       src/shop/shop.cpp        "" \
+  'void F() { pass.JumpTo(chosen ? "chosen option" : "option"); }'
+check "a sequential write"          src/shop/shop.cpp        "" \
+  'void F() { frame_.Blocks.Next(); }'
+check "a named constant"            src/shop/shop.cpp        "" \
+  'void F() { frame_.Blocks.SkipTo(kAfterRows); }'
+check "a table's block name"        src/shop/shop.cpp        "" \
+  'void F() { frame_.Blocks.JumpTo(topic->block); }'
+check "numbered moves in the frame" src/frame/frame.cpp      "" \
+  'void F() { Blocks.Skip(kSettingsNavBlocks); }'
+check "numbered moves in a comment" src/shop/shop.cpp        "" \
+  '// once Next(7) and Skip(3) moved by number'
+
 exit "$failures"

@@ -17,11 +17,7 @@ namespace session_test {
 
 using frame_test::FrameSite;
 using frame_test::StyleElement;
-using testing_support::Block;
-using testing_support::Blocks;
-using testing_support::PageRequest;
-using testing_support::PageRun;
-using testing_support::RunPage;
+using namespace testing_support::page_test;
 
 inline constexpr const char* kAdminPassword = "Tail-Wind 7";
 

@@ -17,13 +17,9 @@ namespace settings_test {
 
 using frame_test::FrameSite;
 using items_test::Stretch;
-using testing_support::Block;
-using testing_support::Blocks;
-using testing_support::PageRequest;
-using testing_support::PageRun;
-using testing_support::RunPage;
+using namespace testing_support::page_test;
 
-// The skin's cell colours (pages write a skin colour only when it is one).
+// The skin's cell colours (FrameSite::UseShortCellColours; pages write a skin colour only when it is one).
 inline const std::string kDark = "DarkKhaki";
 inline const std::string kBright = "Beige";
 
@@ -31,14 +27,7 @@ class SettingsSite : public FrameSite {
  protected:
   void SetUp() override {
     FrameSite::SetUp();
-    site_.Execute("UPDATE Program_Settings SET Dark_Cell_Color = ?, Bright_Cell_Color = ? WHERE Skin_Selected = 1",
-                  kDark, kBright);
-  }
-
-  // The Member group's right string on menu item `item`.
-  void SetRight(int item, const std::string& letters) {
-    site_.Execute("UPDATE Group_Rights SET Menuitem" + std::to_string(item) + " = ? WHERE UserGroup = 'Member'",
-                  letters);
+    UseShortCellColours();
   }
 
   // A post of `form` to `page` with the Referer of the form page `form_page`.

@@ -101,4 +101,15 @@ std::string Blocks(int first, int last);
 // "[n]".
 std::string Block(int n);
 
+// The names page tests read by, for a test's namespace to take in one line
+// (`using namespace testing_support::page_test;`) rather than a using line each.
+namespace page_test {
+using testing_support::Block;
+using testing_support::Blocks;
+using testing_support::FixtureSite;
+using testing_support::PageRequest;
+using testing_support::PageRun;
+using testing_support::RunPage;
+}  // namespace page_test
+
 }  // namespace testing_support

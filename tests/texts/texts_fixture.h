@@ -18,11 +18,7 @@ namespace texts_test {
 
 using frame_test::FrameSite;
 using items_test::Stretch;
-using testing_support::Block;
-using testing_support::Blocks;
-using testing_support::PageRequest;
-using testing_support::PageRun;
-using testing_support::RunPage;
+using namespace testing_support::page_test;
 
 inline const std::string kEndMark = "\xC2\xAC";  // "¬"
 
@@ -30,9 +26,7 @@ class TextSite : public FrameSite {
  protected:
   void SetUp() override {
     FrameSite::SetUp();
-    site_.Execute(
-        "UPDATE Program_Settings SET Dark_Cell_Color = 'DarkKhaki', Bright_Cell_Color = 'Beige' WHERE Skin_Selected = "
-        "1");
+    UseShortCellColours();
     SetRight("VU");
     SetTexts("text_edit", {"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9", "E10"});
     SetTexts("text_edit_reply", {"R1", "R2", "R3", "R4", "R5"});

@@ -161,7 +161,7 @@ TEST_F(GroupEditor, StandardGroupStaysWithoutFullView) {
 // and the values) shows the page and changes nothing, and values in the address of a post are
 // not read.
 TEST_F(GroupEditor, OnlyThePostedFormSavesOrMoves) {
-  const std::string other = std::to_string(UserId("other"));
+  const std::string other = std::to_string(IdOf("other"));
   const host::NameValueList save = {{"BenutzergruppeAnpassen", "1"},
                                     {"GroupBox", "Member"},
                                     {"StandardGroupBox", "Administrator"},
@@ -192,7 +192,7 @@ TEST_F(GroupEditor, OnlyThePostedFormSavesOrMoves) {
 // group since deleted), where the user could open no page: it stores nothing. A group named in
 // other letter case moves the users into the group as stored.
 TEST_F(GroupEditor, MoveOnlyIntoGroupsWithRights) {
-  const std::string other = std::to_string(UserId("other"));
+  const std::string other = std::to_string(IdOf("other"));
   const struct {
     const char* name;
     const char* standard;  // the group that holds the StandardGroup flag ("" none)
@@ -268,8 +268,8 @@ TEST_F(GroupEditor, SaveListsItsChanges) {
 // ends in the standard group); an element that is no whole number moves nobody; without the
 // full view only users the own-row rule admits may be moved.
 TEST_F(GroupEditor, MoveUsersBetweenGroups) {
-  const std::string other = std::to_string(UserId("other"));
-  const std::string member = std::to_string(UserId("member"));
+  const std::string other = std::to_string(IdOf("other"));
+  const std::string member = std::to_string(IdOf("member"));
   Run({{"Assign", "1"}, {"GroupBox", "Administrator"}, {"UserBox", other + ", " + member}, {"GroupUserBox", member}},
       true);
   EXPECT_EQ(GroupOf("other"), "Administrator");

@@ -37,7 +37,7 @@ class LongChangeLists : public UserSite {
 
 TEST_F(LongChangeLists, ALongChangeListIsCutAndTheSaveReported) {
   const std::string notes(200000, 'n');
-  const long long member = UserId("member");
+  const long long member = IdOf("member");
   struct Row {
     const char* name;
     PageRequest request;
@@ -84,7 +84,7 @@ TEST_F(LongChangeLists, ALongChangeListIsCutAndTheSaveReported) {
 // with the line of the new notes, whatever their length; notes left empty on a row without them
 // are none.
 TEST_F(LongChangeLists, NotesFilledInWhereNoneWereSetAreNotified) {
-  const long long member = UserId("member");
+  const long long member = IdOf("member");
   for (const std::size_t length : {std::size_t{100}, std::size_t{200000}}) {
     SCOPED_TRACE(length);
     site_.Execute("DELETE FROM Mailqueue");

@@ -42,7 +42,7 @@ TEST_F(UserDelete, RightOrOwnRowDecides) {
     AddUser("member", "Member", "_Eng");
     AddPerson("other", "Roe", "Rick", "Member");
     SetRight(6, c.rights);
-    const long long target = UserId(c.target);
+    const long long target = IdOf(c.target);
     const long long before = Users();
     const PageRun run = Delete("member", {{"ID", " " + std::to_string(target) + " "}});
     ASSERT_FALSE(run.failed()) << run.error;
@@ -82,7 +82,7 @@ TEST_F(UserDelete, StaleOrBadIdFindsNoRecord) {
 // The result page: the five directory values trimmed and URL-encoded, GroupBox not handed back.
 TEST_F(UserDelete, ResultLeadsBackToTheDirectory) {
   SetRight(6, "VD");
-  const PageRun run = Delete("member", {{"ID", std::to_string(UserId("other"))},
+  const PageRun run = Delete("member", {{"ID", std::to_string(IdOf("other"))},
                                         {"format", " list "},
                                         {"orderby", "Name_Up"},
                                         {"SearchFor", " a & b \"c\" <d> "},
@@ -120,7 +120,7 @@ TEST_F(UserDelete, CascadeRecomputesTheQueueAndPromotes) {
   const long long past = add("Roe, Rick", "2030-04-30 10:00:00", "2030-04-30 12:00:00", 1);
   const long long holder = add("Roe, Rick", "2030-05-14 10:00:00", "2030-05-14 12:00:00", 1);
   const long long waiting = add("Doe, Jane", "2030-05-14 11:00:00", "2030-05-14 13:00:00", 2);
-  const PageRun run = Delete("boss", {{"ID", std::to_string(UserId("other"))}}, true);
+  const PageRun run = Delete("boss", {{"ID", std::to_string(IdOf("other"))}}, true);
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Column("Reservations", past, "Reservation_Name"), "Roe, Rick");
   EXPECT_EQ(Count("SELECT count(*) FROM Reservations WHERE ID = " + std::to_string(holder)), 0);
@@ -130,7 +130,7 @@ TEST_F(UserDelete, CascadeRecomputesTheQueueAndPromotes) {
   // Switched off: nothing but the row goes.
   site_.Execute("UPDATE Program_Settings SET Referential_Integrity = 0");
   const long long kept = add("Doe, Jane", "2030-06-14 11:00:00", "2030-06-14 13:00:00", 1);
-  ASSERT_FALSE(Delete("boss", {{"ID", std::to_string(UserId("member"))}}, true).failed());
+  ASSERT_FALSE(Delete("boss", {{"ID", std::to_string(IdOf("member"))}}, true).failed());
   EXPECT_EQ(Column("Reservations", kept, "Reservation_Name"), "Doe, Jane");
 }
 
@@ -148,7 +148,7 @@ TEST_F(UserDelete, PromotionMailBlocksStandAfterThePagesOwn) {
       "INSERT INTO Reservations (Login_Id, Reservation_Name, Date_Start, Date_End, Sign, QTimer, QueueNr, QueueRefId) "
       "VALUES ('other', 'Roe, Rick', '2099-05-14 10:00:00', '2099-05-14 12:00:00', 'D-EABC', 1, 1, 0), "
       "('member', 'Doe, Jane', '2099-05-14 11:00:00', '2099-05-14 13:00:00', 'D-EABC', 2, 2, 0)");
-  const PageRun run = Delete("boss", {{"ID", std::to_string(UserId("other"))}}, true);
+  const PageRun run = Delete("boss", {{"ID", std::to_string(IdOf("other"))}}, true);
   ASSERT_FALSE(run.failed()) << run.error;
   const std::size_t from = run.output.find(Block(37));
   const std::size_t to = run.output.find(Block(58));
@@ -162,9 +162,9 @@ TEST_F(UserDelete, PromotionMailBlocksStandAfterThePagesOwn) {
 // group who deletes the own row is.
 TEST_F(UserDelete, SelfDeletionSignsOut) {
   SetRight(6, "");
-  PageRun run = Delete("Administrator", {{"ID", std::to_string(UserId("other"))}}, true);
+  PageRun run = Delete("Administrator", {{"ID", std::to_string(IdOf("other"))}}, true);
   EXPECT_EQ(run.redirect, "");
-  run = Delete("boss", {{"ID", std::to_string(UserId("boss"))}}, true);
+  run = Delete("boss", {{"ID", std::to_string(IdOf("boss"))}}, true);
   EXPECT_EQ(run.redirect, "default.asp");
 }
 

@@ -15,19 +15,13 @@
 namespace users_test {
 
 using frame_test::FrameSite;
-using testing_support::Block;
-using testing_support::Blocks;
-using testing_support::PageRequest;
-using testing_support::PageRun;
-using testing_support::RunPage;
+using namespace testing_support::page_test;
 
 class UserFormSite : public FrameSite {
  protected:
   void SetUp() override {
     FrameSite::SetUp();
-    site_.Execute(
-        "UPDATE Program_Settings SET Dark_Cell_Color = 'DarkKhaki', Bright_Cell_Color = 'Beige' WHERE Skin_Selected = "
-        "1");
+    UseShortCellColours();
     site_.Execute("UPDATE Users SET Firstname = 'Max', Lastname = 'Boss' WHERE Login_Id = 'boss'");
     AddUser("other", "Member", "_Eng");
     site_.Execute("UPDATE Users SET Firstname = 'Otto', Lastname = 'Other' WHERE Login_Id = 'other'");
@@ -38,22 +32,8 @@ class UserFormSite : public FrameSite {
     site_.Execute("UPDATE Group_Rights SET Menuitem5 = ?, Menuitem6 = ? WHERE UserGroup = 'Member'", item5, item6);
   }
 
-  long long IdOf(const std::string& login_id) {
-    db::Connection connection = site_.Connect();
-    return connection.Execute("SELECT ID FROM Users WHERE Login_Id = ?", login_id).Field(0).LongValue();
-  }
-
   // One column of a user, as stored ("null" for Null).
-  std::string Stored(long long id, const std::string& column) {
-    db::Connection connection = site_.Connect();
-    const vb::Variant value = connection.Execute("SELECT " + column + " FROM Users WHERE ID = ?", id).Field(0);
-    return value.IsNull() ? "null" : value.ToText();
-  }
-
-  long long Count(const std::string& sql) {
-    db::Connection connection = site_.Connect();
-    return connection.Execute(sql).Field(0).LongValue();
-  }
+  std::string Stored(long long id, const std::string& column) { return Column("Users", id, column); }
 };
 
 }  // namespace users_test

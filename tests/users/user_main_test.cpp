@@ -317,7 +317,7 @@ TEST_F(Directory, DetailsOfOneUser) {
     EXPECT_NE(run.output.find("t55"), std::string::npos);
     EXPECT_EQ(run.output.find("t56"), std::string::npos);
   }
-  const PageRun run = View({{"format", "details"}, {"ID", " " + std::to_string(UserId("other")) + " "}});
+  const PageRun run = View({{"format", "details"}, {"ID", " " + std::to_string(IdOf("other")) + " "}});
   EXPECT_EQ(run.output.find("t55"), std::string::npos);
   EXPECT_NE(run.output.find("a &#39; &amp;lt; &amp;gt; ?:?" + Block(888)), std::string::npos);
   EXPECT_NE(View({{"format", "details"}, {"ID", std::to_string(dummy)}}, "boss", true).output.find("Dum"),
