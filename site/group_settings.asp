@@ -15,7 +15,7 @@
 </div>
 <div class="group-users" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;">
 <select class="inputBox user-box" name="UserBox" multiple size="8" aria-label="UserBox"><%'user%><option value="<%%>"><%%></option><%'users end%></select>
-<%'move control%><div class="move-control"><%'same%><span class="move-same" aria-hidden="true">=</span><%'arrows%><span class="move-arrows"></span><%'move button%><button class="inputSubmit" type="submit" name="Assign" value="1" style="font-family: <%%>; --fs: <%%>;">&#8644;</button></div>
+<%'move control%><div class="move-control"><%'same%><span class="move-same" aria-hidden="true">=</span><%'arrows%><span class="move-arrows"></span><%'move button%><button class="inputSubmit" type="submit" name="Assign" value="1" style="font-family: <%%>; --fs: <%%>;" data-none-chosen="<%%>">&#8644;</button></div>
 <%'group users%><select class="inputBox user-box" name="GroupUserBox" multiple size="8" aria-label="GroupUserBox"><%'user%><option value="<%%>"><%%></option><%'users end%></select>
 </div>
 <div class="grid-title" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><h2 class="group-title"><%%> <span class="group-name"><%%></span></h2></div>
@@ -24,6 +24,7 @@
 <tbody>
 <%%><tr><th scope="row" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><%'line break%><br><%'letter cell%></th><td class="right-cell" style="background-color: <%%>;"><%'box%><input type="checkbox" name="C<%%>_Visible" value="ON" aria-label="V"<%'checked%> checked<%'box end%>><%'no right%><span class="no-right" aria-hidden="true">&middot;</span><%'letter cell%></td><td class="right-cell" style="background-color: <%%>;"><%'box%><input type="checkbox" name="C<%%>_View" value="ON" aria-label="S"<%'checked%> checked<%'box end%>><%'no right%><span class="no-right" aria-hidden="true">&middot;</span><%'letter cell%></td><td class="right-cell" style="background-color: <%%>;"><%'box%><input type="checkbox" name="C<%%>_Add" value="ON" aria-label="I"<%'checked%> checked<%'box end%>><%'no right%><span class="no-right" aria-hidden="true">&middot;</span><%'letter cell%></td><td class="right-cell" style="background-color: <%%>;"><%'box%><input type="checkbox" name="C<%%>_Edit" value="ON" aria-label="U"<%'checked%> checked<%'box end%>><%'no right%><span class="no-right" aria-hidden="true">&middot;</span><%'letter cell%></td><td class="right-cell" style="background-color: <%%>;"><%'box%><input type="checkbox" name="C<%%>_Delete" value="ON" aria-label="D"<%'checked%> checked<%'box end%>><%'no right%><span class="no-right" aria-hidden="true">&middot;</span><%'row end%></td></tr>
 <%'grid end%></tbody></table></div>
+<p class="muted rights-legend"><%%></p>
 <div class="group-notes" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;">
 <label class="notes-label" for="GroupRightNotes"><%%></label>
 <textarea class="inputBox" id="GroupRightNotes" name="GroupRightNotes" rows="5"><%%></textarea>

@@ -76,7 +76,8 @@
 <%%><%'selected option%><option selected style="color: <%%>;" value="<%%>"><%%></option><%'option%>
 <option style="color: <%%>;" value="<%%>"><%%></option><%'select end%>
 </select></div>
-      <div class="bk-details"><%'detail table%><table class="bk-detail" data-item="<%%>" hidden><%'detail row%><tr><td Class=Comment><%%>:</td><td Class=Comment><%%></td></tr><%'coloured detail row%><tr><td Class=Comment><%%>:</td><td Class=Comment><font color=<%%>><%%></font></td></tr><%'detail table end%></table><%'after details%></div>
+      <div class="bk-details"><%'detail table%><table class="bk-detail" data-item="<%%>" hidden><%'detail row%><tr><td Class=Comment><%%>:</td><td Class=Comment><%%></td></tr><%'coloured detail row%><tr><td Class=Comment><%%>:</td><td Class=Comment><font color=<%%>><%%></font></td></tr><%'detail table end%></table><%'after details%></div><%'no items%>
+      <p class="bk-no-items" role="status"><%%></p><%'after no items%>
     </div>
   </div>
   <div class="bk-row" style="background-color: <%%>;">

@@ -10,6 +10,7 @@
 #include "frame/stored_text.h"
 #include "items/list_paging.h"
 #include "platform/db/connection.h"
+#include "reservations/form_choices.h"
 
 namespace pelko::items {
 namespace {
@@ -244,10 +245,7 @@ class ListWriter {
 
   // An empty list of a member who sees only the aircraft they entered themselves while the club has
   // others: the message says why and who can change it, not that there are no aircraft.
-  bool HiddenByRights() {
-    if (frame_.RightHolds(menu_items::kItems, "S")) return false;
-    return !frame_.Connection().Execute("SELECT 1 FROM Aircrafts WHERE Sign <> '' LIMIT 1").Eof();
-  }
+  bool HiddenByRights() { return !frame_.RightHolds(menu_items::kItems, "S") && reservations::AnyItemEntered(frame_); }
 
   void EmptyMessage() {
     const bool searched = !state_.search_for.empty();

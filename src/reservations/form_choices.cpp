@@ -99,4 +99,8 @@ std::vector<ItemChoice> ItemChoices(Frame& frame, std::string_view group) {
   return items;
 }
 
+bool AnyItemEntered(Frame& frame) {
+  return !frame.Connection().Execute("SELECT 1 FROM Aircrafts WHERE Sign <> '' LIMIT 1").Eof();
+}
+
 }  // namespace pelko::reservations

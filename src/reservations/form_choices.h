@@ -91,5 +91,8 @@ struct ItemChoice {
 // Every item with a Sign that the requester may see, ordered by Sign, Type, Disabled, Notes,
 // hidden ones marked.
 std::vector<ItemChoice> ItemChoices(Frame& frame, std::string_view group);
+// Whether any item with a Sign is entered, whoever may see it: a member who sees none of them
+// is told that the rights hide them, not that there are none.
+bool AnyItemEntered(Frame& frame);
 
 }  // namespace pelko::reservations

@@ -383,6 +383,17 @@ void creservation_add::ItemList() {
     WriteDetailTable(frame_, frame_.Blocks, static_cast<int>(n + 1), details[n]);
   }
   frame_.Blocks.SkipTo("after details");
+  frame_.Blocks.Next();
+  // A form that can offer no aircraft says why and who can change it.
+  if (details.empty()) {
+    frame_.Blocks.Next("no items");
+    // Without the right to see all rows the aircraft of others are hidden: the aircraft list
+    // says why in the same words.
+    frame_.Out.Markup(sees_all || !reservations::AnyItemEntered(frame_) ? frame_.Text(35)
+                                                                        : frame_.OtherPageText("item_view", 19));
+    frame_.Blocks.Next();
+  }
+  frame_.Blocks.SkipTo("after no items");
 }
 
 // The notes row and, with the right to add, the submit button.

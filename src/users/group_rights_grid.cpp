@@ -75,6 +75,8 @@ void RightsGrid(Frame& frame, const ChosenGroups& groups) {
   items.Close();
   RowPen pen(frame, frame.Blocks);
   pen.JumpTo("grid end");
+  pen.PageText(19);  // what each column allows
+  pen.Block();
   pen.Setting("Dark_Cell_Color");
   pen.Font();
   pen.Setting("Font_Color");

@@ -127,6 +127,9 @@ void cgroup_settings::GroupSelectionLists() {
     pen.JumpTo(groups_.chosen == groups_.standard ? "same" : "arrows");
     pen.JumpTo("move button");
     pen.Font();
+    // What the button says when pressed with nobody chosen in either list (the page's script).
+    pen.Text(frame_.TextValue(18));
+    pen.Block();
   }
   pen.JumpTo("group users");
   UserOptions(groups_.chosen, true);

@@ -40,6 +40,7 @@ class ReservationPagesHttp : public ::testing::Test {
                                                            "reservation_add.asp",
                                                            "reservation_edit.asp",
                                                            "home.asp",
+                                                           "item_view.asp",
                                                            "language_selection.asp"};
     const std::string administrator = "admin_password_hash = " + platform::HashPassword("Tail-Wind 7") + "\n";
     served_ =
@@ -95,6 +96,64 @@ TEST_F(ReservationPagesHttp, ItemDetailsOfBothFormsAreLaidOutByTheTemplates) {
 
 // A member whose promoted reservation is offered sees it on the check page with the reservation
 // it overlaps, goes on to the list, and the confirmation deadline is cleared.
+// A booking form that can offer no aircraft says why and who can change it, and so does the
+// aircraft list of a member whose group may not see other members' rows: the club's aircraft are
+// hidden from the member, not missing. A form with an aircraft to offer says nothing of it.
+TEST_F(ReservationPagesHttp, AFormWithoutAircraftSaysWhy) {
+  const std::string hidden = "You see only the aircraft you entered yourself.";
+  const std::string none = "No aircraft can be offered to you: none is entered yet, or none is offered to your group.";
+  const struct {
+    const char* name;
+    const char* item_rights;  // the Member group's letters on the aircraft list
+    const char* aircraft;     // an aircraft row, or none
+    std::string form_says;    // the booking form's message; "" for none
+    std::string list_says;    // the aircraft list's message
+  } cases[] = {
+      {"another's aircraft, without All rows", "V", "('D-EABC', 'C172', 'boss', NULL)", hidden, hidden},
+      {"another's aircraft, with All rows", "VS", "('D-EABC', 'C172', 'boss', NULL)", "", ""},
+      {"an aircraft not offered to the group", "VS", "('D-EABC', 'C172', 'boss', 'Member')", none, ""},
+      {"no aircraft at all", "V", nullptr, none, "No aircraft yet."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      db::Connection connection = Connect();
+      connection.Execute("DELETE FROM Aircrafts");
+      connection.Execute("UPDATE Group_Rights SET Menuitem9 = ? WHERE UserGroup = 'Member'",
+                         std::string(c.item_rights));
+      if (c.aircraft != nullptr) {
+        connection.Execute(std::string("INSERT INTO Aircrafts (Sign, Type, Login_Id, Disabled) VALUES ") + c.aircraft);
+      }
+    }
+    Browser browser(port_);
+    ASSERT_EQ(SignIn(browser, "jane", "Cub Pilot").Header("Location"), "home.asp?origin=login");
+    const HttpReply form = browser.Get("/reservation_add.asp", {{"Referer", browser.Address("/home.asp")}});
+    ASSERT_EQ(form.status, 200);
+    EXPECT_TRUE(form.body.starts_with("<!DOCTYPE html>"));
+    // The message stands right below the aircraft box, in the box's row.
+    const std::size_t box_end = form.body.find("</select></div>", form.body.find("name=\"Sign\""));
+    ASSERT_NE(box_end, std::string::npos);
+    const std::size_t message = form.body.find("<p class=\"bk-no-items\" role=\"status\">", box_end);
+    const std::size_t next_row = form.body.find("class=\"bk-row\"", box_end);
+    if (c.form_says.empty()) {
+      EXPECT_TRUE(message == std::string::npos || message > next_row) << form.body;
+    } else {
+      ASSERT_LT(message, next_row) << form.body;
+      EXPECT_EQ(form.body.find(c.form_says, message), form.body.find("\">", message) + 2) << form.body;
+    }
+    const HttpReply list = browser.Get("/item_view.asp", {{"Referer", browser.Address("/home.asp")}});
+    ASSERT_EQ(list.status, 200);
+    EXPECT_TRUE(list.body.starts_with("<!DOCTYPE html>"));
+    if (c.list_says.empty()) {
+      EXPECT_EQ(list.body.find("list-empty"), std::string::npos) << list.body;
+    } else {
+      const std::size_t empty = list.body.find("<p class=\"list-empty");
+      ASSERT_NE(empty, std::string::npos) << list.body;
+      EXPECT_EQ(list.body.find(c.list_says, empty), list.body.find("\">", empty) + 2) << list.body;
+    }
+  }
+}
+
 TEST_F(ReservationPagesHttp, PromotedReservationIsConfirmedThroughTheList) {
   {
     db::Connection connection = Connect();
