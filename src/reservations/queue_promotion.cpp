@@ -109,7 +109,8 @@ void PromotionLogEntry(const mail::HostAccount& account, const std::string& to, 
 
 // Sends one host row's mail through the configured way; a mail is handed over only when the
 // host's three lists together are longer than 5 characters. A mail that cannot go now is queued
-// (SendOrQueue, CheckLoginAndQueue): the promotion stands and its mail is not lost.
+// (SendOrQueue, CheckLoginAndQueue); one whose row lacks a sender or host is kept with its reason
+// (QueueRowOrKeep too): the promotion stands and its mail is not lost.
 void SendHostRow(Frame& frame, const vb::Variant& component, const mail::HostAccount& account,
                  const std::string& subject, const std::string& body, const std::string& to, const std::string& cc,
                  const std::string& bcc, MailBlocks& row) {
@@ -126,7 +127,7 @@ void SendHostRow(Frame& frame, const vb::Variant& component, const mail::HostAcc
     message.To = Usable(to);
     message.Cc = Usable(cc);
     message.Bcc = Usable(bcc);
-    if (has_recipients) mail::SendOrQueue(message);
+    if (has_recipients) mail::SendOrQueue(message, account);
   }
   row.JumpTo("after cdonts");
   if (way != mail::MailWay::kSmtpQueue && way != mail::MailWay::kQueueRow) return;
@@ -144,14 +145,14 @@ void SendHostRow(Frame& frame, const vb::Variant& component, const mail::HostAcc
     if (!Usable(cc).empty()) email.AddMultipleCC(Usable(cc));
     if (!Usable(bcc).empty()) email.AddMultipleBcc(Usable(bcc));
     row.Next("smtp queue login");
-    if (has_recipients) mail::CheckLoginAndQueue(manager, email);
+    if (has_recipients) mail::CheckLoginAndQueue(manager, email, account);
     return;
   }
   row.JumpTo("mail queue row");
   if (!has_recipients) return;
   mail::HostAccount queued = account;
   queued.ApplyIfPrimaryHostDown = vb::Variant(false);
-  mail::AppendMailqueueRow(frame.Connection(), queued, vb::Variant(subject), vb::Variant(body), vb::Variant(Usable(to)),
+  mail::QueueRowOrKeep(frame.Connection(), queued, vb::Variant(subject), vb::Variant(body), vb::Variant(Usable(to)),
                            vb::Variant(Usable(cc)), vb::Variant(Usable(bcc)));
 }
 
@@ -208,19 +209,18 @@ void PromotionMail(Frame& frame, long long id, const PromotionRequest& request, 
     MailBlocks section = blocks.Pass();
     section.JumpTo(point == mail::SectionPoint::kSectionCut ? "subject section" : "subject narrowed");
   };
-  context.StartMail();
-  std::string subject;
-  std::string body;
-  try {
-    subject = TrimBlanks(mail::ExpandSubject(connection, settings.Field("Subject"), context)) + " (Id: \xC2\xAC#" +
-              std::to_string(id) + "\xC2\xAC#)";
-    blocks.JumpTo("body");
-    context.on_block = nullptr;
-    body = mail::JoinBodyParts(mail::ExpandBody(connection, settings.Field("Body"), context));
-  } catch (const mail::SectionFault& fault) {
-    platform::LogEvent("the promotion mail of reservation " + std::to_string(id) + " is not sent: " + fault.what());
+  const mail::ExpandedMail expanded =
+      mail::ExpandMail(connection, settings.Field("Subject"), settings.Field("Body"), context, [&] {
+        blocks.JumpTo("body");
+        context.on_block = nullptr;
+      });
+  if (expanded.fault) {
+    platform::LogEvent("the promotion mail of reservation " + std::to_string(id) + " is not sent: " + *expanded.fault);
     return;
   }
+  const std::string subject =
+      TrimBlanks(expanded.subject) + " (Id: \xC2\xAC#" + std::to_string(id) + "\xC2\xAC#)";
+  const std::string body = mail::JoinBodyParts(expanded.body);
   settings.Close();
   for (auto* kind : {&lists.to, &lists.cc, &lists.bcc}) {
     for (std::string& list : *kind) CutFinalSeparator(list);
