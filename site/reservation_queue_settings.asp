@@ -24,18 +24,19 @@
 <td style="background-color: <%'235%>;"><textarea class="inputBox" id="qs-Body" name="Body" rows="5"><%'236%></textarea></td></tr>
 <%'237%><tr><th scope="row" style="background-color: <%'238%>; font-family: <%'239%>; --fs: <%'240%>; color: <%'241%>;"><%'242%><a class="help-link" href="help.asp?ID=NotificationType" target="help" aria-label="?">?</a></th>
 <td style="background-color: <%'243%>;"><label class="check"><input type="checkbox" name="Email" value="ON"<%'244%> checked<%'245%>> <span><%'246%></span></label> <label class="check"><input type="checkbox" name="Sms" value="ON"<%'247%> checked<%'248%>> <span><%'249%></span></label></td></tr>
-<%'250%><tr><td colspan="2" class="skin-text form-section" style="font-family: <%'251%>; --fs: <%'252%>;"><%'253%></td></tr>
-<tr><th scope="row" style="background-color: <%'254%>; font-family: <%'255%>; --fs: <%'256%>; color: <%'257%>;"><label for="qs-POP3Host"><%'258%></label><a class="help-link" href="help.asp?ID=POP3Host" target="help" aria-label="?">?</a></th>
-<td style="background-color: <%'259%>;"><input class="inputBox" type="text" id="qs-POP3Host" name="POP3Host" value="<%'260%>"></td></tr>
-<%'261%><tr><th scope="row" style="background-color: <%'262%>; font-family: <%'263%>; --fs: <%'264%>; color: <%'265%>;"><label for="qs-POP3Username"><%'266%></label><a class="help-link" href="help.asp?ID=POP3Username" target="help" aria-label="?">?</a></th>
-<td style="background-color: <%'267%>;"><input class="inputBox" type="text" id="qs-POP3Username" name="POP3Username" autocomplete="off" value="<%'268%>"></td></tr>
-<%'269%><tr><th scope="row" style="background-color: <%'270%>; font-family: <%'271%>; --fs: <%'272%>; color: <%'273%>;"><label for="qs-POP3Password"><%'274%></label><a class="help-link" href="help.asp?ID=POP3Password" target="help" aria-label="?">?</a></th>
-<td style="background-color: <%'275%>;"><input class="inputBox" type="password" id="qs-POP3Password" name="POP3Password" autocomplete="new-password" value="<%'276%>"></td></tr>
-<%'277%><tr><th scope="row" style="background-color: <%'278%>; font-family: <%'279%>; --fs: <%'280%>; color: <%'281%>;"><label for="qs-ConfirmationWaitingTime"><%'282%></label><a class="help-link" href="help.asp?ID=ConfirmationWaitingTime" target="help" aria-label="?">?</a></th>
-<td style="background-color: <%'283%>;"><input class="inputBox" type="text" id="qs-ConfirmationWaitingTime" name="ConfirmationWaitingTime" inputmode="numeric" size="5" value="<%'284%>"> <span class="muted"><%'285%></span></td></tr>
-<%'286%><tr><th scope="row" style="background-color: <%'287%>; font-family: <%'288%>; --fs: <%'289%>; color: <%'290%>;"><label for="qs-Notes"><%'291%></label></th>
-<td style="background-color: <%'292%>;"><textarea class="inputBox" id="qs-Notes" name="Notes" rows="4"><%'293%></textarea> <span class="muted field-note"><%'294%></span></td></tr>
+<%'250 promotion sender%><tr><td colspan="2" class="muted field-note"><%'251 promotion sender form%> <a href="<%'252 promotion sender form text%>"><%'253 after the promotion sender%></a></td></tr>
+<%'254%><tr><td colspan="2" class="skin-text form-section" style="font-family: <%'255%>; --fs: <%'256%>;"><%'257%></td></tr>
+<tr><th scope="row" style="background-color: <%'258%>; font-family: <%'259%>; --fs: <%'260%>; color: <%'261%>;"><label for="qs-POP3Host"><%'262%></label><a class="help-link" href="help.asp?ID=POP3Host" target="help" aria-label="?">?</a></th>
+<td style="background-color: <%'263%>;"><input class="inputBox" type="text" id="qs-POP3Host" name="POP3Host" value="<%'264%>"></td></tr>
+<%'265%><tr><th scope="row" style="background-color: <%'266%>; font-family: <%'267%>; --fs: <%'268%>; color: <%'269%>;"><label for="qs-POP3Username"><%'270%></label><a class="help-link" href="help.asp?ID=POP3Username" target="help" aria-label="?">?</a></th>
+<td style="background-color: <%'271%>;"><input class="inputBox" type="text" id="qs-POP3Username" name="POP3Username" autocomplete="off" value="<%'272%>"></td></tr>
+<%'273%><tr><th scope="row" style="background-color: <%'274%>; font-family: <%'275%>; --fs: <%'276%>; color: <%'277%>;"><label for="qs-POP3Password"><%'278%></label><a class="help-link" href="help.asp?ID=POP3Password" target="help" aria-label="?">?</a></th>
+<td style="background-color: <%'279%>;"><input class="inputBox" type="password" id="qs-POP3Password" name="POP3Password" autocomplete="new-password" value="<%'280%>"></td></tr>
+<%'281%><tr><th scope="row" style="background-color: <%'282%>; font-family: <%'283%>; --fs: <%'284%>; color: <%'285%>;"><label for="qs-ConfirmationWaitingTime"><%'286%></label><a class="help-link" href="help.asp?ID=ConfirmationWaitingTime" target="help" aria-label="?">?</a></th>
+<td style="background-color: <%'287%>;"><input class="inputBox" type="text" id="qs-ConfirmationWaitingTime" name="ConfirmationWaitingTime" inputmode="numeric" size="5" value="<%'288%>"> <span class="muted"><%'289%></span></td></tr>
+<%'290%><tr><th scope="row" style="background-color: <%'291%>; font-family: <%'292%>; --fs: <%'293%>; color: <%'294%>;"><label for="qs-Notes"><%'295%></label></th>
+<td style="background-color: <%'296%>;"><textarea class="inputBox" id="qs-Notes" name="Notes" rows="4"><%'297%></textarea> <span class="muted field-note"><%'298%></span></td></tr>
 </table>
-<%'295%><div class="form-actions"><button class="inputSubmit" type="submit" name="submit" value="save"><%'296%></button></div><%'297%></form>
+<%'299%><div class="form-actions"><button class="inputSubmit" type="submit" name="submit" value="save"><%'300%></button></div><%'301%></form>
 </section>
 <!--#include file="include/footer.inc"-->

@@ -1,11 +1,12 @@
 // src/home/home.cpp: the execute method of home.asp and its steps.
 //
-// Blocks (211): 0 the document's start; 1 the language prompt; 2-4 LanguagePick; 5-7 TextLoad;
+// Blocks (215): 0 the document's start; 1 the language prompt; 2-4 LanguagePick; 5-7 TextLoad;
 // 8 before and 15 after the reminder run, whose blocks 9-14 repeat per mailed user; 16-19 around
 // the purge question; 20; 21 the hand-over's block before its session log line; 22; 23 TitleWrite;
 // 24 StyleSheet; 25-28 PageHeader; 29-31 RightsLookup; 32-169 NavMenu; 170-186 the counts table;
-// 187 and 194 around the calendar block (188-193, with the names its month view shows between);
-// 195-202 WelcomeLine; 203-208 PageFooter; 209 the closing's block; 210 the end.
+// 187 after the notice, then the calendar block (188-193, with the names its month view shows
+// between); 194-197 the kept mails' notice, 198 after it; 199-206 WelcomeLine; 207-212
+// PageFooter; 213 the closing's block; 214 the end.
 #include "home/home.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "frame/stored_text.h"
 #include "home/queue_confirm_redirect.h"
 #include "home/reminder_mailer.h"
+#include "mail/kept_mails.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/dates.h"
@@ -69,7 +71,7 @@ void chome::Execchome() {
   CountsTable();
   NoticesLine();
   frame_.Closing();
-  frame_.Blocks.Next(210);
+  frame_.Blocks.Next(214);
 }
 
 bool chome::FromSignIn() const { return Frame::RequestValue("origin").ToText() == "login"; }
@@ -202,7 +204,27 @@ void chome::NoticesLine() {
   } else {
     frame_.Blocks.Skip(6);
   }
-  frame_.Blocks.Next(194);
+  KeptMailsNotice();
+  frame_.Blocks.Next("after the kept mails");
+}
+
+// For those who set the mail servers: how many mails were kept unsent for a missing sender
+// address or SMTP host (page text 11), and the link to the form where it is set (text 12).
+void chome::KeptMailsNotice() {
+  const mail::KeptMailsNotice kept =
+      frame_.RightHolds(menu_items::kSettings, "U") ? mail::KeptMails() : mail::KeptMailsNotice{};
+  if (kept.count == 0) {
+    frame_.Blocks.SkipTo("after the kept mails");
+    return;
+  }
+  frame_.Blocks.Next("kept mails");
+  frame_.Out.Markup(frame_.Text(11));
+  frame_.Out.Text(" " + std::to_string(kept.count) + ". ");
+  frame_.Blocks.Next("kept mails link");
+  frame_.Out.Text(kept.form);  // a link of this site (KeptMailForm), escaped for the attribute
+  frame_.Blocks.Next("kept mails link text");
+  frame_.Out.Markup(frame_.Text(12));
+  frame_.Blocks.Next("after the kept mails link");
 }
 
 namespace {

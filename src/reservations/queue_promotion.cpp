@@ -15,6 +15,7 @@
 #include "mail/mail_dispatch.h"
 #include "mail/mailqueue_row.h"
 #include "mail/template_expansion.h"
+#include "mail/unsendable_rows.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/log/event_log.h"
@@ -153,7 +154,7 @@ void SendHostRow(Frame& frame, const vb::Variant& component, const mail::HostAcc
   mail::HostAccount queued = account;
   queued.ApplyIfPrimaryHostDown = vb::Variant(false);
   mail::QueueRowOrKeep(frame.Connection(), queued, vb::Variant(subject), vb::Variant(body), vb::Variant(Usable(to)),
-                           vb::Variant(Usable(cc)), vb::Variant(Usable(bcc)));
+                       vb::Variant(Usable(cc)), vb::Variant(Usable(bcc)));
 }
 
 // PromotionMail: one promoted reservation (ReservationId is set in the session).
@@ -182,10 +183,7 @@ void PromotionMail(Frame& frame, long long id, const PromotionRequest& request, 
   db::Recordset settings = connection.Execute("SELECT * FROM Reservation_Queue_Settings ORDER BY ID LIMIT 1");
   if (settings.Eof()) return;
   blocks.Next("queue settings");
-  std::vector<long long> hosts;
-  if (IsYes(settings.Field("Email"))) hosts.push_back(1);
-  if (IsYes(settings.Field("Sms"))) hosts.push_back(2);
-  if (hosts.empty()) hosts.push_back(0);
+  const std::vector<int> hosts = mail::PromotionHosts(IsYes(settings.Field("Email")), IsYes(settings.Field("Sms")));
   blocks.Next("hosts chosen");
   const struct {
     const char* column;
@@ -218,8 +216,7 @@ void PromotionMail(Frame& frame, long long id, const PromotionRequest& request, 
     platform::LogEvent("the promotion mail of reservation " + std::to_string(id) + " is not sent: " + *expanded.fault);
     return;
   }
-  const std::string subject =
-      TrimBlanks(expanded.subject) + " (Id: \xC2\xAC#" + std::to_string(id) + "\xC2\xAC#)";
+  const std::string subject = TrimBlanks(expanded.subject) + " (Id: \xC2\xAC#" + std::to_string(id) + "\xC2\xAC#)";
   const std::string body = mail::JoinBodyParts(expanded.body);
   settings.Close();
   for (auto* kind : {&lists.to, &lists.cc, &lists.bcc}) {
@@ -228,12 +225,13 @@ void PromotionMail(Frame& frame, long long id, const PromotionRequest& request, 
 
   blocks.Next("host rows");
   std::string selection;
-  for (long long host : hosts) selection += (selection.empty() ? "" : ",") + std::to_string(host);
+  for (int host : hosts) selection += (selection.empty() ? "" : ",") + std::to_string(host);
   // The selection is built from fixed numbers above, never from stored text.
-  db::Recordset rows = connection.Execute(
-      "SELECT * FROM Mail_Configuration WHERE MenuItemNumber = 2 AND "
-      "SMTPHostNumber IN (" +
-      selection + ") ORDER BY SMTPHostNumber");
+  db::Recordset rows = connection.Execute("SELECT * FROM Mail_Configuration WHERE MenuItemNumber = " +
+                                          std::to_string(mail::kPromotionMenuItem) +
+                                          " AND "
+                                          "SMTPHostNumber IN (" +
+                                          selection + ") ORDER BY SMTPHostNumber");
   const vb::Variant& component = frame.SettingValue("MailComponent");
   for (; !rows.Eof(); rows.MoveNext()) {
     const long long host = static_cast<long long>(vb::Val(Trimmed(rows.Field("SMTPHostNumber"))));

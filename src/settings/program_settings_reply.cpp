@@ -19,6 +19,8 @@ std::string Posted(std::string_view name) { return TrimBlanks(Frame::RequestValu
 
 // The program settings form's label of the purge age.
 constexpr int kPurgeAgeLabel = 20;
+// The page text of a mail way refused for the rows whose mails it could not send.
+constexpr int kMailWayRefused = 5;
 
 }  // namespace
 
@@ -34,9 +36,18 @@ void cprogram_settings_reply::Execcprogram_settings_reply() {
   frame_.HeadAndMenu();
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Text(1)), AsMarkup(frame_.Setting("Font")),
-                           AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(stored ? 2 : 4)),
+                           AsMarkup(frame_.Setting("Font_Size")),
+                           AsMarkup(frame_.Text(stored                ? 2
+                                                : unsendable_.empty() ? 4
+                                                                      : kMailWayRefused)),
                            AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size"))});
-  frame_.Out.Markup(stored ? frame_.Text(3) : frame_.OtherPageText("program_settings", kPurgeAgeLabel));
+  if (stored) {
+    frame_.Out.Markup(frame_.Text(3));
+  } else if (!unsendable_.empty()) {
+    mail::WriteUnsendableRows(frame_, unsendable_);
+  } else {
+    frame_.Out.Markup(frame_.OtherPageText("program_settings", kPurgeAgeLabel));
+  }
   frame_.Closing();
 }
 
@@ -59,10 +70,16 @@ std::vector<vb::Variant> cprogram_settings_reply::ReadSettings(bool selected_row
 
 // Every skin row gets the posted program-wide values in one statement of one transaction; the
 // footer text only when the fixed administrator id posts it. Nothing when the purge age is
-// neither empty (the home page's longest age) nor a number of days the home page reads.
+// neither empty (the home page's longest age) nor a number of days the home page reads, or when
+// the post chooses another mail way under which the mails of rows in use could not be sent.
 bool cprogram_settings_reply::ProgramSettingsStore() {
   const std::string purge_age = Posted("Delete_Reservations");
   if (!purge_age.empty() && !IsSettingNumber(purge_age)) return false;
+  const mail::MailWay way = mail::MailWayOf(vb::Variant(Posted("MailComponent")));
+  if (way != mail::MailWayOf(frame_.SettingValue("MailComponent"))) {
+    unsendable_ = mail::UnsendableRowsInUse(frame_.Connection(), way);
+    if (!unsendable_.empty()) return false;
+  }
   old_settings_ = ReadSettings(false);
   std::string languages;
   const char* const boxes[] = {"English", "German", "French", "Italian", "Spain"};

@@ -15,6 +15,7 @@
 #include "frame/frame.h"
 #include "frame/page.h"
 #include "mail/notification_point.h"
+#include "mail/unsendable_rows.h"
 #include "platform/value/variant.h"
 
 namespace pelko {
@@ -31,6 +32,7 @@ class cprogram_settings_reply : public Page {
   Frame frame_;
   mail::Notifier notifier_{frame_};
   std::vector<vb::Variant> old_settings_;
+  std::vector<mail::UnsendableRow> unsendable_;  // why a chosen mail way was refused
 };
 
 }  // namespace pelko

@@ -15,7 +15,7 @@
 namespace home_test {
 namespace {
 
-constexpr int kHomeBlocks = 211;
+constexpr int kHomeBlocks = 215;
 
 TEST(DuePoint, SmallestPointNotBelowTheDaysLeftOnceEach) {
   struct Row {
