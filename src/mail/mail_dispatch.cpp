@@ -124,7 +124,7 @@ MailWay MailWayOf(const vb::Variant& mail_component) {
 MissingValue MissingFor(MailWay way, std::string_view sender, std::string_view smtp_host) {
   if (way == MailWay::kNone) return MissingValue::kNone;
   if (platform::mail::ParseAddressList(TrimBlanks(sender)).empty()) return MissingValue::kSender;
-  if (way == MailWay::kSmtpQueue && TrimBlanks(smtp_host).empty()) return MissingValue::kHost;
+  if (way == MailWay::kSmtpQueue && vb::IsBlank(smtp_host)) return MissingValue::kHost;
   return MissingValue::kNone;
 }
 

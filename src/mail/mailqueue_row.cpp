@@ -45,9 +45,9 @@ void StoreMailqueueRow(db::Connection& connection, const FinishedMail& mail, Sen
   const std::string bcc = MergedBcc(mail.bcc, run.informed);
   const std::string recipients = mail.to.ToText() + mail.cc.ToText() + bcc + run.informed;
   if (vb::Len(recipients) <= 3) return;
-  QueueRowOrKeep(connection, account, vb::Variant(TrimBlanks(mail.subject)),
-                     vb::Variant(BodyByChangeKind(mail.body)), vb::Variant(TrimBlanks(mail.to.ToText())),
-                     vb::Variant(TrimBlanks(mail.cc.ToText())), vb::Variant(bcc));
+  QueueRowOrKeep(connection, account, vb::Variant(TrimBlanks(mail.subject)), vb::Variant(BodyByChangeKind(mail.body)),
+                 vb::Variant(TrimBlanks(mail.to.ToText())), vb::Variant(TrimBlanks(mail.cc.ToText())),
+                 vb::Variant(bcc));
 }
 
 void QueueRowOrKeep(db::Connection& connection, const HostAccount& account, const vb::Variant& subject,

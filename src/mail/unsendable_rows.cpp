@@ -25,7 +25,7 @@ int WholeNumberOf(const vb::Variant& value) {
 }
 
 bool HasOwnRecipients(const db::Recordset& row) {
-  return !TrimBlanks(row.Field("AddTo").ToText() + row.Field("CCTo").ToText() + row.Field("BccTo").ToText()).empty();
+  return !vb::IsBlank(row.Field("AddTo").ToText() + row.Field("CCTo").ToText() + row.Field("BccTo").ToText());
 }
 
 // The menu items whose trigger letters are set (the first Mail_Settings row).

@@ -5,7 +5,8 @@
 // mail goes through the reservation list's mail server row, which lacks its sender address or its
 // SMTP host, in each of the three mail ways. The deletion stands, the mail lies in the queue
 // folder's failed/ with its reason, no Mailqueue row is written for it, the loopback SMTP server
-// gets nothing, and the administrator's home page counts it and links the form to set it on.
+// gets nothing, and the administrator's home page counts it and links the form to set it on. A
+// booking whose notifying row lacks the value likewise stands, its mail kept.
 #include <fstream>
 #include <memory>
 
@@ -41,8 +42,13 @@ class MailKeptHttp : public ::testing::TestWithParam<Case> {
   void SetUp() override {
     const Case& row = GetParam();
     site_.Execute("UPDATE Program_Settings SET MailComponent = ?, Restrict_Reservation = 0", row.component);
-    site_.Execute("UPDATE Mail_Configuration SET FromAdress = ?, SMTPHost = ? WHERE MenuItemNumber = 2", row.sender,
-                  row.host);
+    site_.Execute("UPDATE Mail_Configuration SET FromAdress = ?, SMTPHost = ? WHERE MenuItemNumber IN (1, 2)",
+                  row.sender, row.host);
+    // A booking notifies through "New reservation", mail server 1.
+    site_.Execute("UPDATE Mail_Settings SET Menuitem1 = 'I'");
+    site_.Execute(
+        "UPDATE Mail_Configuration SET AddTo = 'office@club.test', Subject = 'Booking', Body = 'New booking' "
+        "WHERE MenuItemNumber = 1 AND SMTPHostNumber = 1");
     site_.Execute("UPDATE Reservation_Queue_Settings SET Email = 1, Sms = 0, Confir_Waiting_Time = 24");
     for (const auto& [login, last, first, group] :
          {std::tuple{"jane", "Doe", "Jane", "Member"}, std::tuple{"rick", "Roe", "Rick", "Member"},
@@ -68,7 +74,8 @@ class MailKeptHttp : public ::testing::TestWithParam<Case> {
     root_ = parent_.Path() / "club";
     testing_support::CopyDatabaseFolder(site_.DatabaseFile(), root_);
     testing_support::CopySiteFiles(root_, {"default.asp", "login.asp", "home.asp", "reservation_delete_reply.asp",
-                                           "calendar.asp"});
+                                           "calendar.asp", "reservation_add.asp", "reservation_add_reply.asp",
+                                           "view_denied.asp"});
     platform::mail::MailSettings mail;
     mail.local_relay_host = "127.0.0.1";
     mail.local_relay_port = sink_.Port();
@@ -147,6 +154,30 @@ TEST_P(MailKeptHttp, PromotionMailOfARowWithoutItsValueIsKeptAndCounted) {
       << home.body.substr(notice, 400);
   // A member sees no such notice.
   EXPECT_EQ(jane.Get("/home.asp").body.find("each is kept with its reason"), std::string::npos);
+}
+
+// A booking posted as its form posts it, in each way, with the notifying row lacking its value:
+// the booking stands and says so, and its mail is kept with the reason.
+TEST_P(MailKeptHttp, BookingMailOfARowWithoutItsValueIsKept) {
+  testing_support::Browser jane(server_->Port());
+  ASSERT_EQ(testing_support::SignIn(jane, "jane", "Cub Pilot").status, 302);
+  const std::string address = "/reservation_add.asp?date=3/4/2030&day_time=10:00";
+  const testing_support::HttpReply page = jane.Get(address);
+  ASSERT_EQ(page.status, 200) << page.body;
+  testing_support::ServedForm form = testing_support::ReadForm(page.body, "action=\"reservation_add_reply.asp\"");
+  form.Set("Sign", "D-EABC; C172");
+  form.Set("Event", "Flight");
+  const long long before = Count("SELECT count(*) FROM Reservations");
+  const testing_support::HttpReply booked =
+      jane.Post("/reservation_add_reply.asp", form.Body(), {{"Referer", jane.Address(address)}});
+  ASSERT_LT(booked.status, 400) << booked.body;
+  EXPECT_EQ(Count("SELECT count(*) FROM Reservations"), before + 1);
+  const std::vector<std::string> reasons = KeptReasons();
+  ASSERT_EQ(reasons.size(), 1u) << "the booking's mail was not kept";
+  EXPECT_NE(reasons[0].find("menu item 1, mail server 1 have " + std::string(GetParam().reason)), std::string::npos)
+      << reasons[0];
+  EXPECT_EQ(Count("SELECT count(*) FROM Mailqueue"), 0);
+  EXPECT_TRUE(sink_.Messages().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
