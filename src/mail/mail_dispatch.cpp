@@ -152,7 +152,7 @@ bool LogKept(const std::string& subject, const std::string& reason, bool kept, c
   if (kept) {
     platform::LogEvent("mail \"" + subject + "\" is not sent: " + reason +
                        "; it is kept in the mail queue folder's failed/ with that reason");
-    return true;
+    return false;
   }
   platform::LogEvent("mail \"" + subject + "\" is lost: " + reason + ", and it could not be kept (" + why_not + ")");
   return false;

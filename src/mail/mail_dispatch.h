@@ -79,7 +79,7 @@ std::string RowName(const HostAccount& account);
 std::string MissingText(MissingValue missing);
 
 // Logs a mail that is kept, not sent, with its reason (`kept`), or lost because even keeping it
-// failed (`why_not`). Gives `kept`.
+// failed (`why_not`). Gives false: a kept mail counts as not sent, so a fallback host row sends.
 bool LogKept(const std::string& subject, const std::string& reason, bool kept, const std::string& why_not);
 
 // The CDONTS mail object as every mail of the system starts it: Importance 1 (normal),
@@ -95,7 +95,7 @@ platform::mail::WebMailMan MailManFor(const HostAccount& account, const platform
 
 // The local relay's hand-over: sends the mail now, within the page's time for mail; a mail the
 // relay does not take then goes into the queue folder for the queue worker. Failures are logged
-// with their reason. False only when the mail is lost (neither sent nor queued).
+// with their reason. False when the mail is neither sent nor queued (kept, or lost).
 // A mail whose host row lacks a value (MissingFor) is not handed over: it is kept in the queue
 // folder's failed/ with its reason and counted on the administrator's home page.
 bool SendOrQueue(platform::mail::NewMail& message, const HostAccount& account);
@@ -103,7 +103,8 @@ bool SendOrQueue(platform::mail::NewMail& message, const HostAccount& account);
 // The queue service's hand-over: checks the SMTP login (a failure is logged: the server may be
 // down only now) and writes the mail into the queue folder all the same. A mail whose row lacks a
 // sender or a host, or whose host or port no try can use, is kept in failed/ with its reason. False
-// when it is neither queued nor kept; every case is logged with its true reason.
+// when it is not queued (kept: it counts as not sent, so a fallback host row sends; or lost);
+// every case is logged with its true reason.
 bool CheckLoginAndQueue(platform::mail::WebMailMan& manager, platform::mail::WebEmail& email,
                         const HostAccount& account);
 

@@ -306,6 +306,7 @@ TEST_F(EventDelete, PromotesWhoWaitedBehindItsReservations) {
   site_.Execute(
       "UPDATE Program_Settings SET MailComponent = 'Chilkat', Referential_Integrity = 1 WHERE Skin_Selected = 1");
   site_.Execute("UPDATE Reservation_Queue_Settings SET Confir_Waiting_Time = 48, Subject = 'Now first', Email = 1");
+  site_.Execute("UPDATE Mail_Configuration SET FromAdress = 'club@club.test' WHERE MenuItemNumber = 2");
   testing_support::AddUser(site_, {.login_id = "waiter",
                                    .lastname = "Roe",
                                    .firstname = "Rick",
