@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "frame/counted_read.h"
+#include "frame/missing_row.h"
 #include "frame/page_writer.h"
 #include "frame/text_slots.h"
 #include "platform/value/variant.h"
@@ -226,6 +227,9 @@ class Frame {
   // The database of the page's folder; a handler of a folder below it (reports/) names the site's
   // own, "/database/Reservation.mdb".
   void DbConnect(std::string_view database = "database\\Reservation.mdb");
+  // States a row the page cannot store without (frame/missing_row.h): checked when DbConnect
+  // opens the connection, or at once when it is open; a missing one raises MissingRow.
+  void RequireAtConnect(const RequiredRow& row);
   void NoCacheHeaders();
   // The same with "cache-control: no-store": a form that takes a password is kept nowhere.
   void NoStoreHeaders();
@@ -336,7 +340,8 @@ class Frame {
   const CounterSnapshot* KeptCounters();
 
   std::unique_ptr<db::Connection> connection_;
-  Kept<KeptRow> settings_;  // the settings row SkinSelect read (frame_cache.h), held for the request
+  std::vector<RequiredRow> required_rows_;  // checked by DbConnect
+  Kept<KeptRow> settings_;                  // the settings row SkinSelect read (frame_cache.h), held for the request
   // The page forms of the settings row's columns asked for so far, by column (std::map: a value
   // stays where it is while others are added, so the markup Setting gives stays valid).
   mutable std::map<std::string, vb::Variant, std::less<>> setting_forms_;

@@ -9,11 +9,13 @@
 #include "frame/frame_host.h"
 #include "frame/installation.h"
 #include "frame/kept_prefixes.h"
+#include "frame/missing_row.h"
 #include "frame/page_rows.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 #include "frame/yes_no.h"
 #include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 #include "platform/vb/date_text.h"
 #include "platform/vb/strings.h"
 
@@ -31,6 +33,11 @@ bool IsTrueOrMinusOne(const vb::Variant& value) {
   return false;
 }
 
+// Raises MissingRow when the required row's table holds no row.
+void CheckRequired(db::Connection& connection, const RequiredRow& row) {
+  RequireRow(connection.Execute("SELECT 1 FROM " + std::string(row.Table()) + " LIMIT 1"), row.Row());
+}
+
 }  // namespace
 
 void Frame::LoginGuard() {
@@ -44,6 +51,12 @@ void Frame::DbConnect(std::string_view database) {
   connection_ = std::move(connection);
   counters_.reset();
   counters_read_ = false;
+  for (const RequiredRow& row : required_rows_) CheckRequired(*connection_, row);
+}
+
+void Frame::RequireAtConnect(const RequiredRow& row) {
+  required_rows_.push_back(row);
+  if (connection_ && connection_->IsOpen()) CheckRequired(*connection_, row);
 }
 
 const CounterSnapshot* Frame::KeptCounters() {

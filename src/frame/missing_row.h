@@ -1,7 +1,9 @@
 // src/frame/missing_row.h: a row that a page cannot run without, missing from the database.
 //
-// The settings row, the calendar settings row and the queue settings row are each one row that
-// the pages read and never create. A step that finds its row missing throws `MissingRow` naming
+// The settings row, the calendar settings row, the queue settings row and the mail trigger row
+// are each one row that the pages read and never create (the trigger store alone makes its row
+// again). A page that notifies needs the trigger row before it stores anything: its notifier
+// states it to the frame (Frame::RequireAtConnect), which checks it as the connection opens. A step that finds its row missing throws `MissingRow` naming
 // it; the frame's page runner (page_rows.cpp) answers it with `AnswerMissingRow`: the page so far
 // is dropped, and a short page of its own says which row is missing (in the session's language
 // where the database gives the texts), and the event log says it too. Layer: frame (Pelko).
@@ -22,6 +24,21 @@ namespace pelko {
 inline constexpr std::string_view kSettingsRow = "Program_Settings (Skin_Selected = 1)";
 inline constexpr std::string_view kCalendarSettingsRow = "Calendar_Settings (ID = 1)";
 inline constexpr std::string_view kQueueSettingsRow = "Reservation_Queue_Settings (ID = 1)";
+inline constexpr std::string_view kMailTriggerRow = "Mail_Settings";
+
+// A table whose first row a page needs before it stores anything, and that row's name. Made only
+// from constants (consteval), so the table name that reaches the SQL text is never data.
+class RequiredRow {
+ public:
+  consteval RequiredRow(std::string_view table, std::string_view row) : table_(table), row_(row) {}
+  std::string_view Table() const { return table_; }
+  std::string_view Row() const { return row_; }
+
+ private:
+  std::string_view table_;
+  std::string_view row_;
+};
+inline constexpr RequiredRow kMailTriggerTable{"Mail_Settings", kMailTriggerRow};
 
 class MissingRow : public std::runtime_error {
  public:

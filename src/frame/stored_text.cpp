@@ -102,6 +102,26 @@ std::string NotesEscaping(const vb::Variant& notes) {
   return ReplaceAll(result, "&gt;", kMarkGreater);
 }
 
+std::string LfLineEnds(std::string_view text) {
+  std::string lines;
+  lines.reserve(text.size());
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] != '\r') {
+      lines += text[at];
+      continue;
+    }
+    lines += '\n';
+    if (at + 1 < text.size() && text[at + 1] == '\n') ++at;
+  }
+  return lines;
+}
+
+std::string PostedLines(std::string_view posted, const vb::Variant& stored) {
+  std::string lines = LfLineEnds(posted);
+  if (!stored.IsNull() && LfLineEnds(stored.ToText()) == lines) return stored.ToText();
+  return lines;
+}
+
 std::string EscapeNewlines(const vb::Variant& text) {
   const std::string value = text.ToText();
   if (value.empty()) return {};

@@ -47,6 +47,14 @@ vb::Variant DecodeStoredTextUntrimmed(const vb::Variant& text);
 std::string DecodePageText(std::string_view text, std::string_view entity_prefix = "&");
 // Notes as the stores write them: ' to "#:#", "&lt;" to "@:@", "&gt;" to "¬:¬"; not trimmed.
 std::string NotesEscaping(const vb::Variant& notes);
+
+// A text area's text with LF line ends: a browser posts every line end of a text area as CR LF,
+// and the stores keep a text as the person wrote it, with LF as the seed and the mail templates
+// have it. CR LF and a lone CR become LF.
+std::string LfLineEnds(std::string_view text);
+// A posted text area's value to store in place of `stored`: the stored value itself when the two
+// differ only in their line ends (an unchanged save changes nothing), else LfLineEnds(posted).
+std::string PostedLines(std::string_view posted, const vb::Variant& stored);
 // CR LF to the four characters \r\n (for a script string literal); Null and "" give "".
 std::string EscapeNewlines(const vb::Variant& text);
 

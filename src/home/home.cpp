@@ -17,6 +17,7 @@
 #include "frame/stored_text.h"
 #include "home/queue_confirm_redirect.h"
 #include "home/reminder_mailer.h"
+#include "mail/kept_mails.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/dates.h"
@@ -201,9 +202,29 @@ void chome::NoticesLine() {
     frame_.Blocks.Next("the calendar block");
     CalendarBlockNames();
   } else {
-    frame_.Blocks.SkipTo("after the calendar");
+    frame_.Blocks.SkipTo("kept mails");
   }
-  frame_.Blocks.Next("after the calendar");
+  KeptMailsNotice();
+  frame_.Blocks.Next("after the kept mails");
+}
+
+// For those who set the mail servers: how many mails were kept unsent for a missing sender
+// address or SMTP host (page text 11), and the link to the form where it is set (text 12).
+void chome::KeptMailsNotice() {
+  const mail::KeptMailsNotice kept =
+      frame_.RightHolds(menu_items::kSettings, "U") ? mail::KeptMails() : mail::KeptMailsNotice{};
+  if (kept.count == 0) {
+    frame_.Blocks.SkipTo("after the kept mails");
+    return;
+  }
+  frame_.Blocks.Next("kept mails");
+  frame_.Out.Markup(frame_.Text(11));
+  frame_.Out.Text(" " + std::to_string(kept.count) + ". ");
+  frame_.Blocks.Next("kept mails link");
+  frame_.Out.Text(kept.form);  // a link of this site (KeptMailForm), escaped for the attribute
+  frame_.Blocks.Next("kept mails link text");
+  frame_.Out.Markup(frame_.Text(12));
+  frame_.Blocks.Next("after the kept mails link");
 }
 
 namespace {

@@ -35,6 +35,7 @@ class chome : public Page {
   void RecordCounts();
   void CountsTable();
   void NoticesLine();
+  void KeptMailsNotice();
   void CalendarBlockNames();
 
   bool FromSignIn() const;

@@ -80,7 +80,7 @@ void SendThroughCdonts(db::Connection& connection, const FinishedMail& mail, Sen
   WriteNext(blocks);
   if (MayAttempt(mail.to.ToText() + mail.cc.ToText() + bcc, run, mail.account)) {
     // A mail neither sent nor queued counts as not sent.
-    run.MailSent = HandOver(run, [message]() mutable { return SendOrQueue(message); });
+    run.MailSent = HandOver(run, [message, account = mail.account]() mutable { return SendOrQueue(message, account); });
   }
 }
 
@@ -105,7 +105,9 @@ void SendThroughSmtpQueue(db::Connection& connection, const FinishedMail& mail, 
   if (vb::Len(bcc) > 3) email.AddMultipleBcc(bcc);
   WriteNext(blocks);
   if (MayAttempt(mail.to.ToText() + mail.cc.ToText() + mail.bcc.ToText() + run.informed, run, mail.account)) {
-    run.MailSent = HandOver(run, [manager, email]() mutable { return CheckLoginAndQueue(manager, email); });
+    run.MailSent = HandOver(run, [manager, email, account = mail.account]() mutable {
+      return CheckLoginAndQueue(manager, email, account);
+    });
   }
 }
 
@@ -117,6 +119,43 @@ MailWay MailWayOf(const vb::Variant& mail_component) {
   if (vb::InStr(component, "ChilkatSmtpQ", vb::CompareMode::kText) > 0) return MailWay::kSmtpQueue;
   if (vb::InStr(component, "Chilkat", vb::CompareMode::kText) > 0) return MailWay::kQueueRow;
   return MailWay::kNone;
+}
+
+MissingValue MissingFor(MailWay way, std::string_view sender, std::string_view smtp_host) {
+  if (way == MailWay::kNone) return MissingValue::kNone;
+  if (platform::mail::ParseAddressList(TrimBlanks(sender)).empty()) return MissingValue::kSender;
+  if (way == MailWay::kSmtpQueue && vb::IsBlank(smtp_host)) return MissingValue::kHost;
+  return MissingValue::kNone;
+}
+
+MissingValue MissingFor(MailWay way, const HostAccount& account) {
+  return MissingFor(way, account.FromAdress.ToText(), account.SMTPHost.ToText());
+}
+
+std::string MailServerFormOf(const HostAccount& account) {
+  const std::string item = Trimmed(account.MenuItemNumber);
+  const std::string host = Trimmed(account.SMTPHostNumber);
+  if (!OnlyDigits(item) || !OnlyDigits(host) || item.empty() || host.empty()) return "mail_settings.asp";
+  return "mail_config.asp?menuitem=" + item + "&hostnumber=" + host;
+}
+
+std::string MissingText(MissingValue missing) {
+  return missing == MissingValue::kHost ? "no SMTP host" : "no sender address";
+}
+
+std::string RowName(const HostAccount& account) {
+  return "the mail server settings of menu item " + Trimmed(account.MenuItemNumber) + ", mail server " +
+         Trimmed(account.SMTPHostNumber);
+}
+
+bool LogKept(const std::string& subject, const std::string& reason, bool kept, const std::string& why_not) {
+  if (kept) {
+    platform::LogEvent("mail \"" + subject + "\" is not sent: " + reason +
+                       "; it is kept in the mail queue folder's failed/ with that reason");
+    return false;
+  }
+  platform::LogEvent("mail \"" + subject + "\" is lost: " + reason + ", and it could not be kept (" + why_not + ")");
+  return false;
 }
 
 platform::mail::NewMail NewCdontsMail(const platform::mail::MailSettings& settings) {
@@ -147,7 +186,16 @@ platform::mail::WebMailMan MailManFor(const HostAccount& account, const platform
   return manager;
 }
 
-bool SendOrQueue(platform::mail::NewMail& message) {
+bool SendOrQueue(platform::mail::NewMail& message, const HostAccount& account) {
+  if (const MissingValue missing = MissingFor(MailWay::kCdonts, account); missing != MissingValue::kNone) {
+    const std::string reason = RowName(account) + " have " + MissingText(missing);
+    try {
+      message.Keep(reason, MailServerFormOf(account));
+      return LogKept(message.Subject, reason, true, "");
+    } catch (const vb::RuntimeError& unkept) {
+      return LogKept(message.Subject, reason, false, unkept.what());
+    }
+  }
   try {
     message.Send();
     return true;
@@ -166,10 +214,31 @@ bool SendOrQueue(platform::mail::NewMail& message) {
   }
 }
 
-bool CheckLoginAndQueue(platform::mail::WebMailMan& manager, platform::mail::WebEmail& email) {
+namespace {
+
+// The last line of a manager's log: the reason of its latest call.
+std::string LastLogLine(const platform::mail::WebMailMan& manager) {
+  std::string log = manager.GetInstanceLog();
+  while (!log.empty() && log.back() == '\n') log.pop_back();
+  return log.substr(log.rfind('\n') == std::string::npos ? 0 : log.rfind('\n') + 1);
+}
+
+// Keeps a mail of the queue service's way in failed/ with its reason.
+bool KeepUnsent(platform::mail::WebMailMan& manager, platform::mail::WebEmail& email, const HostAccount& account,
+                const std::string& reason) {
+  const bool kept = manager.Keep(email, reason, MailServerFormOf(account)) == 1;
+  return LogKept(email.Subject, reason, kept, kept ? "" : LastLogLine(manager));
+}
+
+}  // namespace
+
+bool CheckLoginAndQueue(platform::mail::WebMailMan& manager, platform::mail::WebEmail& email,
+                        const HostAccount& account) {
+  if (const MissingValue missing = MissingFor(MailWay::kSmtpQueue, account); missing != MissingValue::kNone) {
+    return KeepUnsent(manager, email, account, RowName(account) + " have " + MissingText(missing));
+  }
   if (const std::string fault = platform::mail::AccountFault(manager.Account()); !fault.empty()) {
-    platform::LogEvent("mail \"" + email.Subject + "\" is not sent: " + fault);
-    return false;
+    return KeepUnsent(manager, email, account, RowName(account) + ": " + fault);
   }
   // A server that is down now does not lose the mail: it is queued all the same, and the worker
   // retries it.
@@ -178,7 +247,7 @@ bool CheckLoginAndQueue(platform::mail::WebMailMan& manager, platform::mail::Web
                        " failed now; the mail is queued for the worker's retries");
   }
   if (manager.SendQ(email) == 1) return true;
-  platform::LogEvent("mail \"" + email.Subject + "\" is lost: it could not be written into the queue folder");
+  platform::LogEvent("mail \"" + email.Subject + "\" is lost: it could not be queued (" + LastLogLine(manager) + ")");
   return false;
 }
 
@@ -194,6 +263,8 @@ HostAccount HostAccount::FromRow(const db::Recordset& row) {
   account.FromAdress = row.Field("FromAdress");
   account.ReplyTo = row.Field("ReplyTo");
   account.ApplyIfPrimaryHostDown = row.Field("ApplyIfPrimaryHostDown");
+  account.MenuItemNumber = row.Field("MenuItemNumber");
+  account.SMTPHostNumber = row.Field("SMTPHostNumber");
   return account;
 }
 

@@ -35,6 +35,8 @@ struct HostAccount {
   vb::Variant SMTPHost, SMTPPort, SMTPUsername, SMTPPassword, SMTPLoginDomain, SMTPAuthMethod;
   vb::Variant FromName, FromAdress, ReplyTo;
   vb::Variant ApplyIfPrimaryHostDown;  // yes/no; Null counts as False
+  // The row's menu item and host number: where its values are set (the mail server form).
+  vb::Variant MenuItemNumber, SMTPHostNumber;
 
   static HostAccount FromRow(const db::Recordset& row);
 };
@@ -60,6 +62,26 @@ struct SendRun {
 enum class MailWay { kNone, kCdonts, kSmtpQueue, kQueueRow };
 MailWay MailWayOf(const vb::Variant& mail_component);
 
+// The value a host row lacks for a mail of a way: every way that sends needs a sender address;
+// the queued SMTP way also an SMTP host. The one rule of the stores that refuse such settings and
+// of the hand-over, which keeps a mail that lacks one (KeepUnsent) instead of losing it.
+enum class MissingValue { kNone, kSender, kHost };
+MissingValue MissingFor(MailWay way, const HostAccount& account);
+MissingValue MissingFor(MailWay way, std::string_view sender, std::string_view smtp_host);
+
+// Where a kept mail's missing value is set: the mail server form of its host row
+// ("mail_config.asp?menuitem=2&hostnumber=1"); the mail settings page when the row is unknown.
+std::string MailServerFormOf(const HostAccount& account);
+
+// The log's words for a host row ("the mail server settings of menu item 2, mail server 1") and
+// for what it lacks ("no sender address", "no SMTP host").
+std::string RowName(const HostAccount& account);
+std::string MissingText(MissingValue missing);
+
+// Logs a mail that is kept, not sent, with its reason (`kept`), or lost because even keeping it
+// failed (`why_not`). Gives false: a kept mail counts as not sent, so a fallback host row sends.
+bool LogKept(const std::string& subject, const std::string& reason, bool kept, const std::string& why_not);
+
 // The CDONTS mail object as every mail of the system starts it: Importance 1 (normal),
 // MailFormat 0 (MIME), BodyFormat 1 (plain text); sent to the local relay of `settings` (the
 // page's: Frame::PageMailSettings).
@@ -73,13 +95,18 @@ platform::mail::WebMailMan MailManFor(const HostAccount& account, const platform
 
 // The local relay's hand-over: sends the mail now, within the page's time for mail; a mail the
 // relay does not take then goes into the queue folder for the queue worker. Failures are logged
-// with their reason. False only when the mail is lost (neither sent nor queued).
-bool SendOrQueue(platform::mail::NewMail& message);
+// with their reason. False when the mail is neither sent nor queued (kept, or lost).
+// A mail whose host row lacks a value (MissingFor) is not handed over: it is kept in the queue
+// folder's failed/ with its reason and counted on the administrator's home page.
+bool SendOrQueue(platform::mail::NewMail& message, const HostAccount& account);
 
 // The queue service's hand-over: checks the SMTP login (a failure is logged: the server may be
-// down only now) and writes the mail into the queue folder all the same. False when it could not
-// be written, or the account can never be used (no valid host or port): logged, not sent.
-bool CheckLoginAndQueue(platform::mail::WebMailMan& manager, platform::mail::WebEmail& email);
+// down only now) and writes the mail into the queue folder all the same. A mail whose row lacks a
+// sender or a host, or whose host or port no try can use, is kept in failed/ with its reason. False
+// when it is not queued (kept: it counts as not sent, so a fallback host row sends; or lost);
+// every case is logged with its true reason.
+bool CheckLoginAndQueue(platform::mail::WebMailMan& manager, platform::mail::WebEmail& email,
+                        const HostAccount& account);
 
 // The body of the mail by the session's TypeOfChange: "" for "$1", the joined parts followed by
 // the session's Change for "$3", the joined parts otherwise.

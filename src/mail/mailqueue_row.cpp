@@ -6,6 +6,7 @@
 #include "mail/informed_users.h"
 #include "platform/crypto/crypto.h"
 #include "platform/db/connection.h"
+#include "platform/mail/web_mail.h"
 #include "platform/regex/regexp.h"
 #include "platform/vb/strings.h"
 
@@ -44,9 +45,29 @@ void StoreMailqueueRow(db::Connection& connection, const FinishedMail& mail, Sen
   const std::string bcc = MergedBcc(mail.bcc, run.informed);
   const std::string recipients = mail.to.ToText() + mail.cc.ToText() + bcc + run.informed;
   if (vb::Len(recipients) <= 3) return;
-  AppendMailqueueRow(connection, account, vb::Variant(TrimBlanks(mail.subject)),
-                     vb::Variant(BodyByChangeKind(mail.body)), vb::Variant(TrimBlanks(mail.to.ToText())),
-                     vb::Variant(TrimBlanks(mail.cc.ToText())), vb::Variant(bcc));
+  QueueRowOrKeep(connection, account, vb::Variant(TrimBlanks(mail.subject)), vb::Variant(BodyByChangeKind(mail.body)),
+                 vb::Variant(TrimBlanks(mail.to.ToText())), vb::Variant(TrimBlanks(mail.cc.ToText())),
+                 vb::Variant(bcc));
+}
+
+void QueueRowOrKeep(db::Connection& connection, const HostAccount& account, const vb::Variant& subject,
+                    const vb::Variant& body, const vb::Variant& to, const vb::Variant& cc, const vb::Variant& bcc) {
+  const MissingValue missing = MissingFor(MailWay::kQueueRow, account);
+  if (missing == MissingValue::kNone) {
+    AppendMailqueueRow(connection, account, subject, body, to, cc, bcc);
+    return;
+  }
+  platform::mail::WebMailMan manager = MailManFor(account, CurrentInstallation().mail);
+  platform::mail::WebEmail email;
+  email.FromName = TrimBlanks(account.FromName.ToText());
+  email.Subject = subject.ToText();
+  email.Body = body.ToText();
+  email.AddMultipleTo(to.ToText());
+  email.AddMultipleCC(cc.ToText());
+  email.AddMultipleBcc(bcc.ToText());
+  const std::string reason = RowName(account) + " have " + MissingText(missing);
+  const bool kept = manager.Keep(email, reason, MailServerFormOf(account)) == 1;
+  LogKept(email.Subject, reason, kept, kept ? "" : manager.GetInstanceLog());
 }
 
 void AppendMailqueueRow(db::Connection& connection, const HostAccount& account, const vb::Variant& subject,

@@ -19,6 +19,12 @@ void StoreMailqueueRow(db::Connection& connection, const FinishedMail& mail, Sen
 void AppendMailqueueRow(db::Connection& connection, const HostAccount& account, const vb::Variant& subject,
                         const vb::Variant& body, const vb::Variant& to, const vb::Variant& cc, const vb::Variant& bcc);
 
+// The "Chilkat" way's hand-over of one finished mail: appends its Mailqueue row, or, when the
+// account lacks a sender (MissingFor), keeps the mail in the queue folder's failed/ with its
+// reason, as the other ways do: an outside sender could not send such a row.
+void QueueRowOrKeep(db::Connection& connection, const HostAccount& account, const vb::Variant& subject,
+                    const vb::Variant& body, const vb::Variant& to, const vb::Variant& cc, const vb::Variant& bcc);
+
 // The Bcc list merged with the informed-users list ("a, b, " after "x;y" gives "x;y, a, b,"; after
 // an empty list "a, b"), trimmed.
 std::string MergedBcc(const vb::Variant& bcc, const std::string& informed);

@@ -2,10 +2,14 @@
 #include "mail/notification_point.h"
 
 #include "frame/frame.h"
+#include "frame/missing_row.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
 
 namespace pelko::mail {
+
+Notifier::Notifier(Frame& frame) : frame_(frame), sender_(frame) { frame.RequireAtConnect(kMailTriggerTable); }
+
 namespace {
 
 void SetSession(std::string_view key, std::string_view value) { Frame::SetSessionValue(key, vb::Variant(value)); }

@@ -71,7 +71,10 @@ enum class Ending {
 
 class Notifier {
  public:
-  explicit Notifier(Frame& frame) : frame_(frame), sender_(frame) {}
+  // A page that notifies needs the mail trigger row before it stores anything: the notifier states
+  // it to the frame, which checks it as the connection opens (the missing-row page, nothing
+  // stored).
+  explicit Notifier(Frame& frame);
 
   // Insert point ("I", "$2"), run after the new row is stored. `category` "" sets none (the
   // report runner); otherwise InformOthersAbout is cleared to "nobody" first.

@@ -98,19 +98,17 @@ void MailSender::BuildLists(const vb::Variant& add_to, const vb::Variant& cc_to,
 
 std::optional<std::string> MailSender::ExpandTemplates(const db::Recordset& rows, ExpansionContext& context,
                                                        BlockCursor& row, FinishedMail& mail) {
-  db::Connection& connection = frame_.Connection();
   BlockCursor section = row.Pass();
-  context.StartMail();
-  try {
-    context.on_block = SectionBlocks(row, section);
-    mail.subject = ExpandSubject(connection, TrimmedOrNull(rows.Field("Subject")), context);
-    row.Skip(kSectionBlocks);
-    row.Next();
-    context.on_block = SectionBlocks(row, section);
-    mail.body = ExpandBody(connection, TrimmedOrNull(rows.Field("Body")), context);
-  } catch (const SectionFault& fault) {
-    return fault.what();
-  }
+  context.on_block = SectionBlocks(row, section);
+  ExpandedMail expanded = ExpandMail(frame_.Connection(), TrimmedOrNull(rows.Field("Subject")),
+                                     TrimmedOrNull(rows.Field("Body")), context, [&] {
+                                       row.Skip(kSectionBlocks);
+                                       row.Next();
+                                       context.on_block = SectionBlocks(row, section);
+                                     });
+  if (expanded.fault) return expanded.fault;
+  mail.subject = std::move(expanded.subject);
+  mail.body = std::move(expanded.body);
   row.Skip(kSectionBlocks);
   row.Next();
   return std::nullopt;

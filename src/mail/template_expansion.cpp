@@ -341,4 +341,19 @@ std::string JoinBodyParts(const BodyParts& parts) {
   return joined;
 }
 
+ExpandedMail ExpandMail(db::Connection& connection, const vb::Variant& subject_template,
+                        const vb::Variant& body_template, ExpansionContext& context,
+                        const std::function<void()>& before_body) {
+  context.mail_deadline = std::chrono::steady_clock::now() + context.bounds.time;
+  ExpandedMail mail;
+  try {
+    mail.subject = ExpandSubject(connection, subject_template, context);
+    if (before_body) before_body();
+    mail.body = ExpandBody(connection, body_template, context);
+  } catch (const SectionFault& fault) {
+    return ExpandedMail{.fault = fault.what()};
+  }
+  return mail;
+}
+
 }  // namespace pelko::mail

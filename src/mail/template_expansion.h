@@ -7,7 +7,7 @@
 // (db::GuardedQuery): it only reads (a statement that would write fails as a faulty query does),
 // secret columns read as Null, and it runs within the caller's request (ExpansionContext::bounds)
 // and within kSectionRows rows and kSectionBytes bytes; the sections of one mail (its subject and
-// its body) share one time for their queries (ExpansionContext::StartMail). A section that fails,
+// its body) share one time for their queries (ExpandMail starts it for each mail). A section that fails,
 // would write or passes a bound raises SectionFault: the mail it belongs to is not sent. The login id, the user name, the reservation id
 // and the deleted record id reach it as bound parameters, never as query text. The subject form
 // gives one text, the body form four body parts (the 800-character part rule). Layer: mail
@@ -17,6 +17,7 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,11 +58,8 @@ struct ExpansionContext {
   // them (a page passes Frame::UserQueryBounds()); rows and bytes are each section's own bounds
   // above.
   db::QueryBounds bounds;
-  // The end of the current mail's time for its sections; set by StartMail.
+  // The end of the current mail's time for its sections; set by ExpandMail for each mail.
   std::chrono::steady_clock::time_point mail_deadline{};
-
-  // Starts one mail: its subject's and its body's sections share bounds.time from now on.
-  void StartMail() { mail_deadline = std::chrono::steady_clock::now() + bounds.time; }
 };
 
 // A query section that failed, would have written, or was stopped by a bound (its mail's time,
@@ -81,5 +79,22 @@ BodyParts ExpandBody(db::Connection& connection, const vb::Variant& template_tex
 
 // The four parts, each trimmed of blanks, joined without separator.
 std::string JoinBodyParts(const BodyParts& parts);
+
+// One mail's expanded subject (untrimmed) and body parts, or the fault that stopped it.
+struct ExpandedMail {
+  std::string subject;
+  BodyParts body;
+  // Set when a section failed, would have written or was stopped (SectionFault's message); the
+  // mail is then not sent, and subject and body are empty.
+  std::optional<std::string> fault;
+};
+
+// The one way every sender expands a mail: starts the mail's time for its sections (its
+// subject's and its body's share bounds.time from now on), expands the subject, runs
+// `before_body` (the caller's template blocks between the two; may be empty), then the body. A
+// SectionFault is caught here and given back as `fault`; any other error raises.
+ExpandedMail ExpandMail(db::Connection& connection, const vb::Variant& subject_template,
+                        const vb::Variant& body_template, ExpansionContext& context,
+                        const std::function<void()>& before_body = {});
 
 }  // namespace pelko::mail

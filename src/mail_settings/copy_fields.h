@@ -24,6 +24,7 @@ enum class CopyForm {
   kReplyTo,       // trimmed; an empty post takes the posted sender address
   kSwitch,        // yes when posted exactly "ON"
   kNotes,         // not trimmed, NotesEscaping
+  kLines,         // trimmed, a text area's line ends as LF (LfLineEnds)
 };
 
 struct CopyField {
@@ -47,7 +48,7 @@ inline constexpr std::array<CopyField, 17> kCopyFields = {{
     {15, "CCTo", CopyForm::kTrimmed, false},
     {16, "BccTo", CopyForm::kTrimmed, false},
     {17, "Subject", CopyForm::kTrimmed, false},
-    {18, "Body", CopyForm::kTrimmed, false},
+    {18, "Body", CopyForm::kLines, false},
     {21, "NoMailToActor", CopyForm::kSwitch, false},
     {22, "ApplyIfPrimaryHostDown", CopyForm::kSwitch, false},
     {23, "Notes", CopyForm::kNotes, false},

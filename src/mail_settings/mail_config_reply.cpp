@@ -29,8 +29,9 @@ constexpr int kTestPasswordText = 15;
 // The page texts of the rows whose stored password a copy removed: the message and "mail server".
 constexpr int kRemovedText = 16;
 constexpr int kMailServerText = 17;
-// The page text of a relay save without a sender address.
+// The page texts of a save without a sender address, and of one without an SMTP server.
 constexpr int kSaveSenderText = 18;
+constexpr int kSaveHostText = 19;
 
 }  // namespace
 
@@ -64,7 +65,8 @@ void cmail_config_reply::FindRow() {
     host_ = *host;
     item_ = *item;
     db::Recordset row = frame_.Connection().Execute(
-        "SELECT ID, SMTPHost, SMTPPort, SMTPUsername, SMTPPassword FROM Mail_Configuration WHERE SMTPHostNumber = ? "
+        "SELECT ID, SMTPHost, SMTPPort, SMTPUsername, SMTPPassword, Body FROM Mail_Configuration WHERE SMTPHostNumber "
+        "= ? "
         "AND MenuItemNumber = ? ORDER BY ID",
         host_, item_);
     if (!row.Eof()) {
@@ -73,6 +75,7 @@ void cmail_config_reply::FindRow() {
       const auto stored = [&](std::string_view column) { return TrimBlanks(row.Field(column).ToText()); };
       stored_.login = {stored("SMTPHost"), stored("SMTPPort"), stored("SMTPUsername")};
       stored_.password = row.Field("SMTPPassword");
+      stored_.body = row.Field("Body");
     }
     row.Close();
   }
@@ -83,8 +86,7 @@ void cmail_config_reply::FindRow() {
 // store refuses stores nothing.
 void cmail_config_reply::Save() {
   const bool chilkat = mail_settings::IsChilkat(frame_.SettingValue("MailComponent"));
-  const bool relay = mail::MailWayOf(frame_.SettingValue("MailComponent")) == mail::MailWay::kCdonts;
-  refusal_ = mail_settings::CheckSave(stored_, chilkat, relay);
+  refusal_ = mail_settings::CheckSave(stored_, chilkat, mail::MailWayOf(frame_.SettingValue("MailComponent")));
   if (refusal_ != mail_settings::SaveRefusal::kNone) {
     outcome_ = Outcome::kRefused;
     return;
@@ -104,6 +106,7 @@ int cmail_config_reply::Refusal() const {
     switch (refusal_) {
       case mail_settings::SaveRefusal::kPortNoNumber: return kSavePortText;
       case mail_settings::SaveRefusal::kSenderMissing: return kSaveSenderText;
+      case mail_settings::SaveRefusal::kHostMissing: return kSaveHostText;
       default: return kSavePasswordText;
     }
   }

@@ -63,6 +63,7 @@ vb::Variant CopiedValue(const CopyField& field, const StoredAccount& stored, std
     case CopyForm::kReplyTo: return vb::Variant(ReplyAddress());
     case CopyForm::kSwitch: return vb::Variant(SwitchOn(field.column));
     case CopyForm::kNotes: return vb::Variant(NotesEscaping(Frame::RequestValue(field.column)));
+    case CopyForm::kLines: return vb::Variant(LfLineEnds(Trimmed(field.column)));
   }
   return vb::Variant();
 }
@@ -108,8 +109,12 @@ bool StoredPasswordServes(const StoredAccount& stored, const SmtpLogin& login) {
   return stored.password.ToText().empty() || login.user.empty() || SameLogin(stored.login, login);
 }
 
-SaveRefusal CheckSave(const StoredAccount& stored, bool chilkat, bool relay) {
-  if (relay && vb::IsBlank(Posted("FromAdress"))) return SaveRefusal::kSenderMissing;
+SaveRefusal CheckSave(const StoredAccount& stored, bool chilkat, mail::MailWay way) {
+  switch (mail::MissingFor(way, Posted("FromAdress"), Posted("SMTPHost"))) {
+    case mail::MissingValue::kSender: return SaveRefusal::kSenderMissing;
+    case mail::MissingValue::kHost: return SaveRefusal::kHostMissing;
+    case mail::MissingValue::kNone: break;
+  }
   const std::vector<int> copied = ChosenCopyFields(Posted("ApplyMailConfigFields"));
   const std::string port = Trimmed("SMTPPort");
   if (!port.empty() && (chilkat || Holds(copied, kPortField)) && !platform::mail::PortNumber(port)) {
@@ -136,7 +141,7 @@ void MailConfigStore(db::Connection& connection, long long id, bool chilkat, con
       "?, "
       "NoMailToActor = ?, ApplyIfPrimaryHostDown = ?, Notes = ?, Update_Date = ? WHERE ID = ?",
       Trimmed("FromAdress"), ReplyAddress(), Trimmed("AddTo"), Trimmed("CCTo"), Trimmed("BccTo"), Trimmed("Subject"),
-      Trimmed("Body"), SwitchOn("NoMailToActor"), SwitchOn("ApplyIfPrimaryHostDown"),
+      PostedLines(Trimmed("Body"), stored.body), SwitchOn("NoMailToActor"), SwitchOn("ApplyIfPrimaryHostDown"),
       NotesEscaping(Frame::RequestValue("Notes")), vb::Variant(vb::Now()), id);
 }
 

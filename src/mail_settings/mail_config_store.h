@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "mail/mail_dispatch.h"
 #include "platform/value/variant.h"
 
 namespace db {
@@ -37,6 +38,7 @@ struct SmtpLogin {
 struct StoredAccount {
   SmtpLogin login;
   vb::Variant password;
+  vb::Variant body;  // the row's stored template body, kept by an unchanged save (PostedLines)
 };
 
 // SMTPHost, SMTPPort and SMTPUsername of the post, trimmed.
@@ -51,10 +53,11 @@ bool SameLogin(const SmtpLogin& stored, const SmtpLogin& login);
 bool StoredPasswordServes(const StoredAccount& stored, const SmtpLogin& login);
 
 // Why a save stores nothing: a posted port (stored under a Chilkat component or copied as field 6)
-// that is no port number; an account changed under a Chilkat component with a blank password; no
-// sender address under the relay choice (`relay`), whose mails the relay takes only from one.
-enum class SaveRefusal { kNone, kPortNoNumber, kPasswordNotTyped, kSenderMissing };
-SaveRefusal CheckSave(const StoredAccount& stored, bool chilkat, bool relay);
+// that is no port number; an account changed under a Chilkat component with a blank password; a
+// value the row's mails need under the chosen way (`way`: mail::MissingFor), no sender address
+// under every way that sends, no SMTP server under the queued SMTP way.
+enum class SaveRefusal { kNone, kPortNoNumber, kPasswordNotTyped, kSenderMissing, kHostMissing };
+SaveRefusal CheckSave(const StoredAccount& stored, bool chilkat, mail::MailWay way);
 
 // Stores the posted form into the row `id` (after CheckSave found nothing to refuse).
 void MailConfigStore(db::Connection& connection, long long id, bool chilkat, const StoredAccount& stored,

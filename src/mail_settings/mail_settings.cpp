@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "frame/menu_items.h"
+#include "frame/missing_row.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 
@@ -71,6 +72,7 @@ void cmail_settings::HeaderCells() {
 // One row per captioned menu item, in alternating cell colours from the dark one.
 void cmail_settings::Grid() {
   db::Recordset rules = frame_.Connection().Execute("SELECT * FROM Mail_Settings ORDER BY rowid LIMIT 1");
+  RequireRow(rules, kMailTriggerRow);
   std::array<std::string, 17> stored;
   for (int n = 1; n <= 16 && !rules.Eof(); ++n) stored[n] = rules.Field("Menuitem" + std::to_string(n)).ToText();
   rules.Close();

@@ -111,17 +111,15 @@ TestMailOutcome TestMailSend(Frame& frame, const StoredAccount& stored) {
   context.type_of_change = Frame::SessionValue(session_names::kTypeOfChange).ToText();
   context.deleted_record = Frame::SessionValue(session_names::kDeleteRecord).ToText();
   context.bounds = Frame::UserQueryBounds();
-  context.StartMail();
-  try {
-    outcome.subject = mail::ExpandSubject(frame.Connection(), vb::Variant(TrimBlanks(Posted("Subject"))), context);
-    outcome.body =
-        mail::JoinBodyParts(mail::ExpandBody(frame.Connection(), vb::Variant(TrimBlanks(Posted("Body"))), context));
-  } catch (const std::exception& fault) {
+  const mail::ExpandedMail expanded = mail::ExpandMail(frame.Connection(), vb::Variant(TrimBlanks(Posted("Subject"))),
+                                                       vb::Variant(TrimBlanks(Posted("Body"))), context);
+  if (expanded.fault) {
     outcome.kind = TestMailOutcome::Kind::kTemplateFault;
-    outcome.reason = fault.what();
-    outcome.subject.clear();
+    outcome.reason = *expanded.fault;
     return outcome;
   }
+  outcome.subject = expanded.subject;
+  outcome.body = mail::JoinBodyParts(expanded.body);
   const std::string to = vb::IsBlank(Posted("AddTo")) ? OwnAddress(frame.Connection()) : Posted("AddTo");
   if (relay) return RelayTestMail(settings, to, std::move(outcome));
 

@@ -16,6 +16,7 @@
 #include "mail/mail_dispatch.h"
 #include "mail/mailqueue_row.h"
 #include "mail/template_expansion.h"
+#include "mail/unsendable_rows.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/log/event_log.h"
@@ -110,7 +111,8 @@ void PromotionLogEntry(const mail::HostAccount& account, const std::string& to, 
 
 // Sends one host row's mail through the configured way; a mail is handed over only when the
 // host's three lists together are longer than 5 characters. A mail that cannot go now is queued
-// (SendOrQueue, CheckLoginAndQueue): the promotion stands and its mail is not lost.
+// (SendOrQueue, CheckLoginAndQueue); one whose row lacks a sender or host is kept with its reason
+// (QueueRowOrKeep too): the promotion stands and its mail is not lost.
 void SendHostRow(Frame& frame, const vb::Variant& component, const mail::HostAccount& account,
                  const std::string& subject, const std::string& body, const std::string& to, const std::string& cc,
                  const std::string& bcc, MailBlocks& row) {
@@ -127,7 +129,7 @@ void SendHostRow(Frame& frame, const vb::Variant& component, const mail::HostAcc
     message.To = Usable(to);
     message.Cc = Usable(cc);
     message.Bcc = Usable(bcc);
-    if (has_recipients) mail::SendOrQueue(message);
+    if (has_recipients) mail::SendOrQueue(message, account);
   }
   row.JumpTo("after cdonts");
   if (way != mail::MailWay::kSmtpQueue && way != mail::MailWay::kQueueRow) return;
@@ -145,15 +147,15 @@ void SendHostRow(Frame& frame, const vb::Variant& component, const mail::HostAcc
     if (!Usable(cc).empty()) email.AddMultipleCC(Usable(cc));
     if (!Usable(bcc).empty()) email.AddMultipleBcc(Usable(bcc));
     row.Next("smtp queue login");
-    if (has_recipients) mail::CheckLoginAndQueue(manager, email);
+    if (has_recipients) mail::CheckLoginAndQueue(manager, email, account);
     return;
   }
   row.JumpTo("mail queue row");
   if (!has_recipients) return;
   mail::HostAccount queued = account;
   queued.ApplyIfPrimaryHostDown = vb::Variant(false);
-  mail::AppendMailqueueRow(frame.Connection(), queued, vb::Variant(subject), vb::Variant(body), vb::Variant(Usable(to)),
-                           vb::Variant(Usable(cc)), vb::Variant(Usable(bcc)));
+  mail::QueueRowOrKeep(frame.Connection(), queued, vb::Variant(subject), vb::Variant(body), vb::Variant(Usable(to)),
+                       vb::Variant(Usable(cc)), vb::Variant(Usable(bcc)));
 }
 
 // PromotionMail: one promoted reservation (ReservationId is set in the session).
@@ -182,10 +184,7 @@ void PromotionMail(Frame& frame, long long id, const PromotionRequest& request, 
   db::Recordset settings = connection.Execute("SELECT * FROM Reservation_Queue_Settings ORDER BY ID LIMIT 1");
   if (settings.Eof()) return;
   blocks.Next("queue settings");
-  std::vector<long long> hosts;
-  if (IsYes(settings.Field("Email"))) hosts.push_back(1);
-  if (IsYes(settings.Field("Sms"))) hosts.push_back(2);
-  if (hosts.empty()) hosts.push_back(0);
+  const std::vector<int> hosts = mail::PromotionHosts(IsYes(settings.Field("Email")), IsYes(settings.Field("Sms")));
   blocks.Next("hosts chosen");
   const struct {
     const char* column;
@@ -209,19 +208,17 @@ void PromotionMail(Frame& frame, long long id, const PromotionRequest& request, 
     MailBlocks section = blocks.Pass();
     section.JumpTo(point == mail::SectionPoint::kSectionCut ? "subject section" : "subject narrowed");
   };
-  context.StartMail();
-  std::string subject;
-  std::string body;
-  try {
-    subject = TrimBlanks(mail::ExpandSubject(connection, settings.Field("Subject"), context)) + " (Id: \xC2\xAC#" +
-              std::to_string(id) + "\xC2\xAC#)";
-    blocks.JumpTo("body");
-    context.on_block = nullptr;
-    body = mail::JoinBodyParts(mail::ExpandBody(connection, settings.Field("Body"), context));
-  } catch (const mail::SectionFault& fault) {
-    platform::LogEvent("the promotion mail of reservation " + std::to_string(id) + " is not sent: " + fault.what());
+  const mail::ExpandedMail expanded =
+      mail::ExpandMail(connection, settings.Field("Subject"), settings.Field("Body"), context, [&] {
+        blocks.JumpTo("body");
+        context.on_block = nullptr;
+      });
+  if (expanded.fault) {
+    platform::LogEvent("the promotion mail of reservation " + std::to_string(id) + " is not sent: " + *expanded.fault);
     return;
   }
+  const std::string subject = TrimBlanks(expanded.subject) + " (Id: \xC2\xAC#" + std::to_string(id) + "\xC2\xAC#)";
+  const std::string body = mail::JoinBodyParts(expanded.body);
   settings.Close();
   for (auto* kind : {&lists.to, &lists.cc, &lists.bcc}) {
     for (std::string& list : *kind) CutFinalSeparator(list);
@@ -229,12 +226,13 @@ void PromotionMail(Frame& frame, long long id, const PromotionRequest& request, 
 
   blocks.Next("host rows");
   std::string selection;
-  for (long long host : hosts) selection += (selection.empty() ? "" : ",") + std::to_string(host);
+  for (int host : hosts) selection += (selection.empty() ? "" : ",") + std::to_string(host);
   // The selection is built from fixed numbers above, never from stored text.
-  db::Recordset rows = connection.Execute(
-      "SELECT * FROM Mail_Configuration WHERE MenuItemNumber = 2 AND "
-      "SMTPHostNumber IN (" +
-      selection + ") ORDER BY SMTPHostNumber");
+  db::Recordset rows = connection.Execute("SELECT * FROM Mail_Configuration WHERE MenuItemNumber = " +
+                                          std::to_string(mail::kPromotionMenuItem) +
+                                          " AND "
+                                          "SMTPHostNumber IN (" +
+                                          selection + ") ORDER BY SMTPHostNumber");
   const vb::Variant& component = frame.SettingValue("MailComponent");
   for (; !rows.Eof(); rows.MoveNext()) {
     const long long host = static_cast<long long>(vb::Val(Trimmed(rows.Field("SMTPHostNumber"))));

@@ -4,6 +4,7 @@
 #include "frame/menu_items.h"
 #include "frame/missing_row.h"
 #include "frame/stored_text.h"
+#include "mail/unsendable_rows.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/strings.h"
@@ -49,6 +50,7 @@ void creservation_queue_settings::Execcreservation_queue_settings() {
   Row(kDark, 10, TrimBlanks(NotesForField(column("Subject"))));
   Row(kBright, 11, TrimBlanks(NotesForField(column("Body"))));
   Switches(IsYes(column("Email")), IsYes(column("Sms")));
+  PromotionSenderNote(IsYes(column("Email")), IsYes(column("Sms")));
   if (chilkat) {
     frame_.FontRun();
     frame_.Out.Markup(frame_.Text(15));
@@ -116,6 +118,31 @@ void creservation_queue_settings::Switches(bool email, bool sms) {
     frame_.Out.Markup(frame_.Text(caption));
   }
   frame_.Blocks.Next();
+}
+
+// Where the promotion mail's sender and mail server come from (page text 28): the mail server form
+// of the reservation list; under a mail way that sends, the rows of the chosen hosts that lack a
+// value its mails need (text 29 and the rows), with the link to the form (text 30).
+void creservation_queue_settings::PromotionSenderNote(bool email, bool sms) {
+  const std::vector<int> hosts = mail::PromotionHosts(email, sms);
+  const std::vector<mail::UnsendableRow> lacking =
+      mail::UnsendableRows(frame_.Connection(), mail::MailWayOf(frame_.SettingValue("MailComponent")),
+                           mail::kPromotionMenuItem, hosts);
+  frame_.Blocks.Next("promotion sender");
+  frame_.Out.Markup(frame_.Text(28));
+  if (!lacking.empty()) {
+    frame_.Out.Text(" ");
+    frame_.Out.Markup(frame_.Text(29));
+    frame_.Out.Text(" ");
+    mail::WriteUnsendableRows(frame_, lacking);
+    frame_.Out.Text(".");
+  }
+  frame_.Blocks.Next("promotion sender form");
+  frame_.Out.Text(lacking.empty() ? mail::MailServerFormOf(mail::UnsendableRow{mail::kPromotionMenuItem, 1})
+                                  : mail::MailServerFormOf(lacking.front()));
+  frame_.Blocks.Next("promotion sender form text");
+  frame_.Out.Markup(frame_.Text(30));
+  frame_.Blocks.Next("after the promotion sender");
 }
 
 }  // namespace pelko

@@ -24,6 +24,7 @@ class creservation_queue_settings : public Page {
   void HeadScript(bool chilkat);
   void Row(std::string_view colour, int label, const vb::Variant& value);
   void Switches(bool email, bool sms);
+  void PromotionSenderNote(bool email, bool sms);
 
   Frame frame_;
 };

@@ -9,6 +9,7 @@
 #include "frame/stored_text.h"
 #include "platform/crypto/crypto.h"
 #include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/strings.h"
 #include "reservations/reservation_queue_settings.h"
@@ -21,7 +22,23 @@ constexpr std::string_view kToken = "reservation_queue_settings.asp_x";
 std::string Posted(std::string_view name) { return TrimBlanks(Frame::RequestValue(name).ToText()); }
 bool SwitchOn(std::string_view name) { return Frame::RequestValue(name).ToText() == "ON"; }
 
+// The stored promotion mail body (Null without the row), kept by a save that leaves it unchanged.
+vb::Variant StoredBody(db::Connection& connection) {
+  db::Recordset row = connection.Execute("SELECT Body FROM Reservation_Queue_Settings WHERE ID = 1");
+  return row.Eof() ? vb::Variant::Null() : row.Field("Body");
+}
+
 }  // namespace
+
+int creservation_queue_settings_reply::OutcomeText(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::kStored: return 2;
+    case Outcome::kBadWaitingTime: return 4;
+    case Outcome::kNotSubmitted: return 5;
+    case Outcome::kMailRowsLacking: return 7;
+  }
+  return 5;
+}
 
 void creservation_queue_settings_reply::Execcreservation_queue_settings_reply() {
   frame_.OpeningBeforeGuard();
@@ -34,7 +51,8 @@ void creservation_queue_settings_reply::Execcreservation_queue_settings_reply() 
   frame_.FontRun();
   frame_.Out.Markup(frame_.Text(1));
   frame_.FontRun();
-  frame_.Out.Markup(frame_.Text(outcome == Outcome::kStored ? 2 : outcome == Outcome::kBadWaitingTime ? 4 : 5));
+  frame_.Out.Markup(frame_.Text(OutcomeText(outcome)));
+  if (outcome == Outcome::kMailRowsLacking) mail::WriteUnsendableRows(frame_, unsendable_);
   frame_.FontRun();
   frame_.Out.Markup(frame_.Text(outcome == Outcome::kStored ? 3 : 6));
   frame_.Closing();
@@ -49,7 +67,14 @@ creservation_queue_settings_reply::Outcome creservation_queue_settings_reply::St
   const std::string hours = Posted("ConfirmationWaitingTime");
   const bool whole_hours = !hours.empty() && hours.size() <= 6 && OnlyDigits(hours);
   if (chilkat && !whole_hours) return Outcome::kBadWaitingTime;
+  // The promotion mail goes through the rows of the reservation list's menu item that its hosts
+  // choose: under a mail way that sends, each must hold what its mails need.
+  const std::vector<int> hosts = mail::PromotionHosts(SwitchOn("Email"), SwitchOn("Sms"));
+  unsendable_ = mail::UnsendableRows(connection, mail::MailWayOf(frame_.SettingValue("MailComponent")),
+                                     mail::kPromotionMenuItem, hosts);
+  if (!unsendable_.empty()) return Outcome::kMailRowsLacking;
   db::Transaction transaction = connection.BeginTransaction();
+  const vb::Variant stored_body = StoredBody(connection);
   if (chilkat) {
     connection.Execute(
         "UPDATE Reservation_Queue_Settings SET POP3Host = ?, POP3Username = ?, Confir_Waiting_Time = ? "
@@ -64,8 +89,9 @@ creservation_queue_settings_reply::Outcome creservation_queue_settings_reply::St
   connection.Execute(
       "UPDATE Reservation_Queue_Settings SET AddTo = ?, CCTo = ?, BccTo = ?, ReplyTo = ?, Subject = ?, Body = ?, "
       "Email = ?, Sms = ?, Notes = ?, Update_Date = ? WHERE ID = 1",
-      Posted("AddTo"), Posted("CCTo"), Posted("BccTo"), Posted("ReplyTo"), Posted("Subject"), Posted("Body"),
-      SwitchOn("Email"), SwitchOn("Sms"), NotesEscaping(Frame::RequestValue("Notes")), vb::Variant(vb::Now()));
+      Posted("AddTo"), Posted("CCTo"), Posted("BccTo"), Posted("ReplyTo"), Posted("Subject"),
+      PostedLines(Posted("Body"), stored_body), SwitchOn("Email"), SwitchOn("Sms"),
+      NotesEscaping(Frame::RequestValue("Notes")), vb::Variant(vb::Now()));
   // Without its row nothing was stored (the transaction is left), and the page that names the
   // missing row says so.
   if (connection.RowsAffected() == 0) throw MissingRow(kQueueSettingsRow);

@@ -12,6 +12,7 @@
 
 #include "frame/frame.h"
 #include "frame/page.h"
+#include "mail/unsendable_rows.h"
 
 namespace pelko {
 
@@ -21,10 +22,13 @@ class creservation_queue_settings_reply : public Page {
 
  private:
   // Which result the page shows.
-  enum class Outcome { kStored, kNotSubmitted, kBadWaitingTime };
+  // kMailRowsLacking: the promotion mail's rows lack a value under the mail way (unsendable_).
+  enum class Outcome { kStored, kNotSubmitted, kBadWaitingTime, kMailRowsLacking };
   Outcome Store();
+  static int OutcomeText(Outcome outcome);  // the page text of each outcome
 
   Frame frame_;
+  std::vector<mail::UnsendableRow> unsendable_;
 };
 
 }  // namespace pelko

@@ -22,6 +22,8 @@ std::string Posted(std::string_view name) { return TrimBlanks(Frame::RequestValu
 // The program settings form's labels of the purge age and of the languages on offer.
 constexpr int kPurgeAgeLabel = 20;
 constexpr int kLanguagesLabel = 4;
+// The page text of a mail way refused for the rows whose mails it could not send.
+constexpr int kMailWayRefused = 6;
 
 }  // namespace
 
@@ -34,9 +36,18 @@ void cprogram_settings_reply::Execcprogram_settings_reply() {
   frame_.HeadAndMenu();
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Text(1)), AsMarkup(frame_.Setting("Font")),
-                           AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Text(stored ? 2 : refusal_.text)),
+                           AsMarkup(frame_.Setting("Font_Size")),
+                           AsMarkup(frame_.Text(stored                ? 2
+                                                : unsendable_.empty() ? refusal_.text
+                                                                      : kMailWayRefused)),
                            AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size"))});
-  frame_.Out.Markup(stored ? frame_.Text(3) : frame_.OtherPageText("program_settings", refusal_.label));
+  if (stored) {
+    frame_.Out.Markup(frame_.Text(3));
+  } else if (!unsendable_.empty()) {
+    mail::WriteUnsendableRows(frame_, unsendable_);
+  } else {
+    frame_.Out.Markup(frame_.OtherPageText("program_settings", refusal_.label));
+  }
   frame_.Closing();
 }
 
@@ -60,7 +71,8 @@ std::vector<vb::Variant> cprogram_settings_reply::ReadSettings(bool selected_row
 // Every skin row gets the posted program-wide values in one statement of one transaction; the
 // footer text only when the fixed administrator id posts it. Nothing when the purge age is
 // neither empty (the home page's longest age) nor a number of days the home page reads (text 4),
-// or when no language is ticked, so that the language chooser would offer none (text 5).
+// when no language is ticked, so that the language chooser would offer none (text 5), or when the
+// post chooses another mail way under which the mails of rows in use could not be sent.
 bool cprogram_settings_reply::ProgramSettingsStore() {
   const std::string purge_age = Posted("Delete_Reservations");
   if (!purge_age.empty() && !IsSettingNumber(purge_age)) {
@@ -77,6 +89,11 @@ bool cprogram_settings_reply::ProgramSettingsStore() {
   if (languages.empty()) {
     refusal_ = {5, kLanguagesLabel};
     return false;
+  }
+  const mail::MailWay way = mail::MailWayOf(vb::Variant(Posted("MailComponent")));
+  if (way != mail::MailWayOf(frame_.SettingValue("MailComponent"))) {
+    unsendable_ = mail::UnsendableRowsInUse(frame_.Connection(), way);
+    if (!unsendable_.empty()) return false;
   }
   old_settings_ = ReadSettings(false);
   const std::string language = frame_.Language();

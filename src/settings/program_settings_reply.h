@@ -15,6 +15,7 @@
 #include "frame/frame.h"
 #include "frame/page.h"
 #include "mail/notification_point.h"
+#include "mail/unsendable_rows.h"
 #include "platform/value/variant.h"
 
 namespace pelko {
@@ -36,6 +37,7 @@ class cprogram_settings_reply : public Page {
     int text = 0;
     int label = 0;
   } refusal_;
+  std::vector<mail::UnsendableRow> unsendable_;  // why a chosen mail way was refused
 };
 
 }  // namespace pelko

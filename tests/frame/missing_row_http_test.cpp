@@ -1,9 +1,10 @@
 // tests/frame/missing_row_http_test.cpp: pages whose required row is missing, over HTTP.
 //
 // A member of the group Administrator signs in; then one row the pages cannot run without is
-// taken away (the settings row's mark, the calendar settings row, the queue settings row), and
-// each page that needs it answers with the page that names the row, in the session's language,
-// never with the host's bare server error.
+// taken away (the settings row's mark, the calendar settings row, the queue settings row, the mail
+// trigger row), and each page that needs it answers with the page that names the row, in the
+// session's language, never with the host's bare server error; a store answers so before it
+// stores anything.
 #include <memory>
 #include <string>
 
@@ -40,6 +41,10 @@ TEST(MissingRowHttp, APageWhoseRowIsMissingNamesIt) {
        "es une ligne"},
       {"DELETE FROM Reservation_Queue_Settings", "/reservation_queue_settings.asp", "_Ita", "it",
        "Reservation_Queue_Settings (ID = 1)", "nel database manca una riga"},
+      {"DELETE FROM Mail_Settings", "/reservation_view.asp", "_Eng", "en", "Mail_Settings",
+       "a row it needs is missing from the database"},
+      {"DELETE FROM Mail_Settings", "/mail_settings.asp", "_Esp", "es", "Mail_Settings",
+       "falta en la base de datos una fila"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.page) + " " + row.language + " without " + row.row);
@@ -52,7 +57,7 @@ TEST(MissingRowHttp, APageWhoseRowIsMissingNamesIt) {
     const testing_support::ServedCopy served(site.DatabaseFile(), "missing-row",
                                              {"default.asp", "login.asp", "home.asp", "calendar.asp",
                                               "calendar_settings.asp", "reservation_queue_settings.asp",
-                                              "view_denied.asp"});
+                                              "reservation_view.asp", "mail_settings.asp", "view_denied.asp"});
     Browser browser(served.Port());
     ASSERT_EQ(testing_support::SignIn(browser, "boss", "Chief Pilot").status, 302);
     ASSERT_EQ(browser.Get("/home.asp?origin=login", {{"Referer", browser.Address("/default.asp")}}).status, 200);
@@ -67,6 +72,49 @@ TEST(MissingRowHttp, APageWhoseRowIsMissingNamesIt) {
     EXPECT_NE(reply.body.find(row.row), std::string::npos) << reply.body;
     EXPECT_NE(reply.body.find(row.text), std::string::npos) << reply.body;
     EXPECT_EQ(reply.body.find("Server error"), std::string::npos);
+  }
+}
+
+// Each store that notifies, posted as its form posts it, answers the missing trigger row before it
+// stores: no row is added, none is left half stored.
+TEST(MissingRowHttp, StoresThatNotifyStoreNothingWithoutTheTriggerRow) {
+  struct Row {
+    const char* form;
+    const char* reply;
+    std::string post;
+    const char* count;  // the rows the store would add
+  } const rows[] = {
+      {"/reservation_add.asp", "/reservation_add_reply.asp",
+       "http_referer=reservation_add.asp_x&Reservation_Name=Boss%2C+Max&Date_Day_Start=3&Date_Month_Start=4"
+       "&Date_Year_Start=2030&Time_Hour_Start=10&Time_Minute_Start=00&Date_Day_End=3&Date_Month_End=4"
+       "&Date_Year_End=2030&Time_Hour_End=12&Time_Minute_End=00&Event=Training&Sign=D-EABC%3B+C172&Notes=",
+       "SELECT count(*) FROM Reservations"},
+      {"/event_add.asp", "/event_add_reply.asp", "http_referer=event_add.asp_x&Event=Glider+Camp&Event_Color=%231F5FAD",
+       "SELECT count(*) FROM Events WHERE Event = 'Glider Camp'"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.reply);
+    testing_support::FixtureSite site;
+    testing_support::NewUser boss = testing_support::Person("boss", "Boss", "Max", "Administrator");
+    boss.user_type = "realuser";
+    boss.password = "Chief Pilot";
+    testing_support::AddUser(site, boss);
+    site.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES ('D-EABC', 'C172', 'boss')");
+    site.Execute("INSERT INTO Events (Event, Color, Login_Id) VALUES ('Training', '#00FF00', 'boss')");
+    const testing_support::ServedCopy served(site.DatabaseFile(), "missing-trigger-row",
+                                             {"default.asp", "login.asp", "home.asp", "reservation_add.asp",
+                                              "reservation_add_reply.asp", "event_add.asp", "event_add_reply.asp",
+                                              "view_denied.asp"});
+    Browser browser(served.Port());
+    ASSERT_EQ(testing_support::SignIn(browser, "boss", "Chief Pilot").status, 302);
+    ASSERT_EQ(browser.Get(row.form).status, 200);
+    db::Connection connection = served.Connect();
+    connection.Execute("DELETE FROM Mail_Settings");
+    const long long before = connection.Execute(row.count).Field(0).LongValue();
+    const HttpReply reply = browser.Post(row.reply, row.post, {{"Referer", browser.Address(row.form)}});
+    EXPECT_EQ(reply.status, 503) << reply.body;
+    EXPECT_NE(reply.body.find("Mail_Settings"), std::string::npos) << reply.body;
+    EXPECT_EQ(connection.Execute(row.count).Field(0).LongValue(), before);
   }
 }
 

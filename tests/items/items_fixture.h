@@ -45,6 +45,8 @@ class ItemSite : public FrameSite {
   void PreparePromotion() {
     testing_support::Settings().Set("MailComponent", "Chilkat").Set("Referential_Integrity", 1).WriteTo(site_);
     site_.Execute("UPDATE Reservation_Queue_Settings SET Confir_Waiting_Time = 48, Subject = 'Now first', Email = 1");
+    // The promotion mail's sender: the mail server row of the reservation list.
+    site_.Execute("UPDATE Mail_Configuration SET FromAdress = 'club@club.test' WHERE MenuItemNumber = 2");
     testing_support::AddUser(site_, {.login_id = "waiter",
                                      .lastname = "Roe",
                                      .firstname = "Rick",

@@ -519,3 +519,51 @@ TEST_F(MailSettingsHttp, MailOffIsSaidWhereTheTriggersAndServersAreSet) {
     }
   }
 }
+
+namespace {
+
+// A save that leaves a value its mails need empty is refused, naming the field by its label and
+// storing nothing; an unchanged save, posted as the browser posts a text area (CR LF line ends),
+// leaves every cell as stored.
+TEST_F(MailSettingsHttp, TheServerFormRefusesWhatItsMailsNeedAndKeepsAnUnchangedBody) {
+  Execute(
+      "UPDATE Mail_Configuration SET SMTPHost = '127.0.0.1', FromAdress = 'club@club.test', "
+      "Body = 'Line one' || char(10) || 'Line two' WHERE ID = 1");
+  const std::string cells =
+      "SELECT quote(SMTPHost) || quote(FromAdress) || quote(Body) FROM Mail_Configuration WHERE ID = 1";
+  const std::string stored = Stored(cells);
+  testing_support::Browser boss(server_->Port());
+  SignIn(boss);
+  testing_support::HttpReply page;
+  const testing_support::ServedForm served = ServerFormPage(boss, page);
+  ASSERT_EQ(served.Value("Body"), "Line one\nLine two");
+  const struct {
+    const char* field;
+    const char* message;
+  } refusals[] = {
+      {"FromAdress", "Mails need a sender address (&quot;Sender address&quot;): please type one. Nothing was stored."},
+      {"SMTPHost",
+       "Mails handed to the mail queue need an SMTP server (&quot;SMTP server&quot;): please type one. "
+       "Nothing was stored."},
+  };
+  for (const auto& refusal : refusals) {
+    SCOPED_TRACE(refusal.field);
+    testing_support::ServedForm form = served;
+    form.Set(refusal.field, "");
+    const testing_support::HttpReply refused =
+        boss.Post("/mail_config_reply.asp", form.Body(), {{"Referer", boss.Address(kServerForm)}});
+    ASSERT_EQ(refused.status, 200) << refused.body;
+    ASSERT_TRUE(refused.body.starts_with("<!DOCTYPE html>"));
+    EXPECT_NE(refused.body.find(refusal.message), std::string::npos) << refused.body;
+    EXPECT_EQ(refused.body.find("have been saved"), std::string::npos);
+    EXPECT_EQ(Stored(cells), stored);
+  }
+  testing_support::ServedForm unchanged = served;
+  unchanged.Set("Body", "Line one\r\nLine two");  // a browser posts a text area's line ends as CR LF
+  const testing_support::HttpReply saved =
+      boss.Post("/mail_config_reply.asp", unchanged.Body(), {{"Referer", boss.Address(kServerForm)}});
+  EXPECT_NE(saved.body.find("The mail server settings have been saved."), std::string::npos) << saved.body;
+  EXPECT_EQ(Stored(cells), stored);
+}
+
+}  // namespace

@@ -357,7 +357,9 @@ TEST_F(ReportRunTest, StoreByLetters) {
 TEST_F(ReportRunTest, ChangesAndTheFirstViewAreNotified) {
   site_.Execute("UPDATE Program_Settings SET MailComponent = 'Chilkat' WHERE Skin_Selected = 1");
   site_.Execute("UPDATE Mail_Settings SET Menuitem10 = 'SIUD'");
-  site_.Execute("UPDATE Mail_Configuration SET AddTo = 'club@example.org' WHERE MenuItemNumber = 10");
+  site_.Execute(
+      "UPDATE Mail_Configuration SET AddTo = 'club@example.org', FromAdress = 'club@club.test' WHERE MenuItemNumber = "
+      "10");
   SetRights("VSIUD");
   const auto queued = [&] {
     db::Connection connection = site_.Connect();

@@ -144,6 +144,7 @@ TEST_F(ReservationDelete, QueueUpkeepPromotesTheNextWaiting) {
   vb::FixedClock clock(vb::DateAdd("h", 9, vb::DateSerial(2030, 5, 1)));
   vb::ScopedClockOverride fixed(clock);
   site_.Execute("UPDATE Program_Settings SET MailComponent = 'Chilkat'");
+  site_.Execute("UPDATE Mail_Configuration SET FromAdress = 'club@club.test'");  // a row's mail needs its sender
   site_.Execute("UPDATE Reservation_Queue_Settings SET Confir_Waiting_Time = 48, Subject = 'Now first', Email = 1");
   for (const char* waiting_name : {"Roe, Rick", "Doe, Jane"}) {
     SCOPED_TRACE(waiting_name);
@@ -169,6 +170,7 @@ TEST_F(ReservationDelete, QueueUpkeepPromotesTheNextWaiting) {
 // series was deleted.
 TEST_F(ReservationDelete, PromotionMailReadsThePromotedReservation) {
   site_.Execute("UPDATE Program_Settings SET MailComponent = 'Chilkat'");
+  site_.Execute("UPDATE Mail_Configuration SET FromAdress = 'club@club.test'");  // a row's mail needs its sender
   site_.Execute(
       "UPDATE Reservation_Queue_Settings SET Confir_Waiting_Time = 48, Subject = 'Now first', Email = 1, "
       "Body = 'When: {SELECT Date_Start AS Result1 FROM Reservations WHERE Reservations.ID = %reservation_id}.'");
@@ -195,6 +197,7 @@ TEST_F(ReservationDelete, TheSeededPromotionMailNamesItemPeriodAndDeadline) {
   vb::FixedClock clock(vb::DateAdd("h", 9, vb::DateSerial(2030, 5, 1)));
   vb::ScopedClockOverride fixed(clock);
   site_.Execute("UPDATE Program_Settings SET MailComponent = 'Chilkat'");
+  site_.Execute("UPDATE Mail_Configuration SET FromAdress = 'club@club.test'");  // a row's mail needs its sender
   const auto [holder, waiting] = HolderAndWaiting();
   const PageRun run = Delete("member", "Doe, Jane", {{"ID", std::to_string(holder)}, {"RecurrRefId", "0"}});
   ASSERT_FALSE(run.failed()) << run.error;

@@ -174,6 +174,7 @@ TEST_F(ReservationEditReply, PersonIsOneTheFormOffersOrTheStoredOne) {
 
 TEST_F(ReservationEditReply, StoresTheRowAndListsTheChanges) {
   site_.Execute("UPDATE Program_Settings SET MailComponent = 'Chilkat'");
+  site_.Execute("UPDATE Mail_Configuration SET FromAdress = 'club@club.test'");  // a row's mail needs its sender
   site_.Execute("UPDATE Mail_Settings SET Menuitem2 = 'U'");
   site_.Execute(
       "UPDATE Mail_Configuration SET AddTo = 'office@club.test', Subject = 'Changed', Body = 'Lines:' "
@@ -261,6 +262,7 @@ TEST_F(ReservationEditReply, PromotesTheNextWaitingReservation) {
   vb::FixedClock clock(vb::DateAdd("h", 9, vb::DateSerial(2030, 5, 1)));
   vb::ScopedClockOverride fixed(clock);
   site_.Execute("UPDATE Program_Settings SET MailComponent = 'Chilkat'");
+  site_.Execute("UPDATE Mail_Configuration SET FromAdress = 'club@club.test'");  // a row's mail needs its sender
   site_.Execute("UPDATE Mail_Configuration SET FromAdress = 'club@club.test' WHERE MenuItemNumber = 2");
   site_.Execute(
       "UPDATE Reservation_Queue_Settings SET Confir_Waiting_Time = 24, Subject = 'Confirm %reservation_id', "

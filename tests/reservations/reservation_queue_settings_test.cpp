@@ -12,8 +12,8 @@
 namespace reservations_test {
 namespace {
 
-constexpr int kChilkatRows = 250;  // first block of the Chilkat part
-constexpr int kSave = 295;
+constexpr int kChilkatRows = 254;  // first block of the Chilkat part
+constexpr int kSave = 299;
 constexpr int kReplyMessage = 157;  // the message follows its font run (157..159)
 
 class QueueSettings : public ReservationSite {
@@ -70,6 +70,8 @@ TEST_F(QueueSettings, FormShowsTheRowAndTheChilkatPartOnlyForChilkat) {
 
 TEST_F(QueueSettings, StoreGuardAndStoredForms) {
   site_.Execute("UPDATE Program_Settings SET MailComponent = 'Chilkat'");
+  // The promotion mail's rows have their sender, so the store may take the hosts chosen.
+  site_.Execute("UPDATE Mail_Configuration SET FromAdress = 'club@club.test' WHERE MenuItemNumber = 2");
   const host::NameValueList post = {{"submit", "save"},
                                     {"AddTo", "  b@club.test "},
                                     {"Subject", " Now 'first' "},

@@ -125,6 +125,8 @@ TEST_F(ProgramSettings, StoreWritesEverySkin) {
   site_.Execute(
       "INSERT INTO Program_Settings (Skin_Name, Skin_Selected, Menu_Color, Copyright, Supporter_Eng) "
       "VALUES ('Second', 0, 'M2', 'Copy', 'x'), ('Third', 0, 'M3', 'Copy', 'y')");
+  // The promotion mail's row has its sender, so the Chilkat way may be chosen.
+  site_.Execute("UPDATE Mail_Configuration SET FromAdress = 'club@club.test'");
   const host::NameValueList form = {{"German", "On"},          {"Italian", "On"},
                                     {"English", "on"},         {"Single_Login", "On"},
                                     {"SetOffline", "ON"},      {"Supporter", "  it's <b>us</b>  "},

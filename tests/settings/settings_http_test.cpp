@@ -670,3 +670,46 @@ TEST_F(SettingsHttp, ValuesOfNoKindThePagesReadAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Choosing a mail component under which the rows in use could not send their mails (the
+// notifying items' and the promotion's) is refused, naming each row and the field by its label;
+// nothing is stored until the rows hold what the component needs.
+TEST_F(SettingsHttp, AMailComponentWhoseRowsCannotSendIsRefused) {
+  db::Connection connection = served_->Connect();
+  connection.Execute("UPDATE Mail_Settings SET Menuitem1 = 'I'");
+  connection.Execute("UPDATE Reservation_Queue_Settings SET Email = 1, Sms = 0");
+  struct Row {
+    const char* component;
+    const char* fill;     // run before the post
+    const char* refusal;  // nullptr: stored
+  } const rows[] = {
+      {"MS CDONTS", "", "mail server 1: Sender address"},
+      {"ChilkatSmtpQ", "UPDATE Mail_Configuration SET FromAdress = 'club@club.test' WHERE MenuItemNumber IN (1, 2)",
+       "mail server 1: SMTP server"},
+      {"ChilkatSmtpQ", "UPDATE Mail_Configuration SET SMTPHost = '127.0.0.1' WHERE MenuItemNumber IN (1, 2)", nullptr},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.component);
+    if (*row.fill != '\0') connection.Execute(row.fill);
+    const std::string before = testing_support::DatabaseSnapshot(connection);
+    const HttpReply reply = PostForm("program_settings.asp", "psForm", {{"MailComponent", row.component}});
+    ASSERT_EQ(reply.status, 200) << reply.body.substr(0, 300);
+    ASSERT_TRUE(reply.body.starts_with("<!DOCTYPE html>"));
+    if (row.refusal == nullptr) {
+      EXPECT_NE(reply.body.find("settings were saved"), std::string::npos) << reply.body;
+      EXPECT_EQ(FormOf("program_settings.asp", "psForm").Value("MailComponent"), row.component);
+      continue;
+    }
+    EXPECT_NE(reply.body.find("Nothing was saved: under this mail component these mail servers could not send"),
+              std::string::npos)
+        << reply.body;
+    const std::size_t first = reply.body.find(row.refusal);
+    EXPECT_NE(first, std::string::npos) << reply.body;
+    EXPECT_NE(reply.body.find(row.refusal, first + 1), std::string::npos);  // the booking's and the promotion's rows
+    EXPECT_EQ(testing_support::DatabaseSnapshot(connection), before);
+  }
+}
+
+}  // namespace

@@ -140,6 +140,7 @@ TEST_F(UserDelete, CascadeRecomputesTheQueueAndPromotes) {
 TEST_F(UserDelete, PromotionMailBlocksStandAfterThePagesOwn) {
   SetRight(6, "VD");
   site_.Execute("UPDATE Program_Settings SET Referential_Integrity = 1, MailComponent = 'Chilkat'");
+  site_.Execute("UPDATE Mail_Configuration SET FromAdress = 'club@club.test'");  // a row's mail needs its sender
   site_.Execute(
       "UPDATE Reservation_Queue_Settings SET Confir_Waiting_Time = 48, Email = 1, Sms = 0, "
       "AddTo = 'office@club.test', Subject = 'Now first'");

@@ -25,7 +25,7 @@ void NewMail::Value(std::string_view header, std::string_view value) {
   headers_.emplace_back(std::string(header), std::string(value));
 }
 
-BuiltMessage NewMail::Build() const {
+Message NewMail::Unbuilt() const {
   Message message;
   const auto from = ParseAddressList(From);
   if (!from.empty()) message.from = from.front();
@@ -43,8 +43,12 @@ BuiltMessage NewMail::Build() const {
       message.extra_headers.emplace_back(name, value);
     }
   }
+  return message;
+}
+
+BuiltMessage NewMail::Build() const {
   try {
-    return BuildMessage(message);
+    return BuildMessage(Unbuilt());
   } catch (const std::invalid_argument& e) {
     throw vb::RuntimeError(vb::kErrMail, e.what());
   }
@@ -67,6 +71,22 @@ void NewMail::Queue() const {
   queued.mail = Build();
   try {
     MailQueueFolder(settings_.queue_dir, settings_.secret_key).Enqueue(queued);
+  } catch (const MailQueueError& error) {
+    throw vb::RuntimeError(vb::kErrMail, error.what());
+  }
+}
+
+void NewMail::Keep(const std::string& reason, const std::string& kept_for) const {
+  QueuedMail kept;
+  kept.account = LocalRelayAccount(settings_.local_relay_host, settings_.local_relay_port);
+  kept.via_local_relay = true;
+  kept.kept_for = kept_for;
+  kept.last_error = reason;
+  try {
+    kept.mail = BuildKeptMessage(Unbuilt());
+    MailQueueFolder(settings_.queue_dir, settings_.secret_key).Keep(kept, reason);
+  } catch (const std::invalid_argument& error) {
+    throw vb::RuntimeError(vb::kErrMail, error.what());
   } catch (const MailQueueError& error) {
     throw vb::RuntimeError(vb::kErrMail, error.what());
   }

@@ -49,7 +49,14 @@ class NewMail {
   // when it cannot be written.
   void Queue() const;
 
+  // Keeps a mail that cannot be sent as it is (no sender) in the queue folder's failed/ with
+  // `reason`; `kept_for` names where the missing value is set (MailQueueFolder::Keep). Raises
+  // vb::RuntimeError (kErrMail) when it cannot be written.
+  void Keep(const std::string& reason, const std::string& kept_for) const;
+
  private:
+  Message Unbuilt() const;
+
   MailSettings settings_;
   std::vector<std::pair<std::string, std::string>> headers_;
 };

@@ -148,6 +148,7 @@ std::string MailQueueFolder::Serialize(const QueuedMail& mail) const {
   line("Attempts", std::to_string(mail.attempts));
   line("Next-Attempt-Ms", std::to_string(mail.next_attempt_ms));
   line("Last-Error", mail.last_error);
+  if (!mail.kept_for.empty()) line("Kept-For", mail.kept_for);
   out += "\n";
   out += mail.mail.data;
   return out;
@@ -182,6 +183,7 @@ QueuedMail MailQueueFolder::Parse(const std::string& text) const {
       else if (key == "Attempts") mail.attempts = std::stoi(value);
       else if (key == "Next-Attempt-Ms") mail.next_attempt_ms = std::stoll(value);
       else if (key == "Last-Error") mail.last_error = value;
+      else if (key == "Kept-For") mail.kept_for = value;
     }
   } catch (const std::logic_error&) {
     throw MailQueueError("a number in the queue file's head cannot be read");
@@ -244,6 +246,41 @@ void MailQueueFolder::MoveToFailed(const fs::path& file, const std::string& reas
   }
   SyncFolder(failed);
   SyncFolder(dir_);
+}
+
+fs::path MailQueueFolder::Keep(const QueuedMail& mail, const std::string& reason) const {
+  const std::string content = Serialize(mail);
+  const fs::path failed = FailedDir();
+  std::error_code ec;
+  fs::create_directories(failed, ec);
+  if (ec) throw MailQueueError("cannot create " + failed.string() + ": " + ec.message());
+  const fs::path target = failed / UniqueName("", kSuffix);
+  const auto now = std::chrono::system_clock::now();
+  WriteFileAtomically(fs::path(target.string() + ".reason"), FormatMailDate(now) + "\n" + OneLine(reason) + "\n");
+  WriteFileAtomically(target, content);
+  return target;
+}
+
+KeptMails MailQueueFolder::Kept() const {
+  KeptMails kept;
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (fs::directory_iterator it(FailedDir(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(".") && name.ends_with(kSuffix)) files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const fs::path& file : files) {
+    // Only the head is read: its lines end at the first empty line.
+    std::ifstream in(file, std::ios::binary);
+    for (std::string row; std::getline(in, row) && !row.empty();) {
+      if (!row.starts_with("Kept-For: ")) continue;
+      ++kept.count;
+      kept.latest_kept_for = row.substr(std::string_view("Kept-For: ").size());
+      break;
+    }
+  }
+  return kept;
 }
 
 void MailQueueFolder::RemoveStaleWorkFiles(std::chrono::seconds age) const {

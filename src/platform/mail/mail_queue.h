@@ -36,6 +36,15 @@ struct QueuedMail {
   int attempts = 0;                  // deliveries tried so far
   std::int64_t next_attempt_ms = 0;  // Unix time in milliseconds; 0: at once
   std::string last_error;
+  // A kept mail (Keep): what its keeper names as the place where the missing value is set.
+  std::string kept_for;
+};
+
+// The mails kept in failed/ because they could not be handed over (Keep), and the kept_for of
+// the latest of them.
+struct KeptMails {
+  int count = 0;
+  std::string latest_kept_for;
 };
 
 // The queue folder of an installation: mail_queue_dir, relative to the settings file's folder.
@@ -68,6 +77,14 @@ class MailQueueFolder {
   // Moves a file into failed/ and writes "<name>.reason" beside it (the reason first, then the
   // mail, so a stop in between leaves the mail in the queue, never nowhere).
   void MoveToFailed(const std::filesystem::path& file, const std::string& reason) const;
+
+  // Keeps a mail that cannot be handed over as it is (no sender, no usable server): written
+  // straight into failed/ with "<name>.reason" beside it, as a mail that failed for good, so that
+  // it is never lost. Raises MailQueueError when it cannot be written.
+  std::filesystem::path Keep(const QueuedMail& mail, const std::string& reason) const;
+
+  // The kept mails lying in failed/ (mails of the worker's own failures not counted).
+  KeptMails Kept() const;
 
   // Deletes work files older than `age` that a stopped process left behind.
   void RemoveStaleWorkFiles(std::chrono::seconds age) const;

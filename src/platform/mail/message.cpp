@@ -323,27 +323,32 @@ bool IsAllowedExtraHeader(std::string_view name) {
   return std::find(kOwn.begin(), kOwn.end(), lower) == kOwn.end();
 }
 
-BuiltMessage BuildMessage(const Message& message) {
-  if (!IsValidAddress(message.from.address)) throw std::invalid_argument("the mail has no valid sender address");
+namespace {
+
+// The mail to send (`sendable`: a valid sender and a recipient are required) or to keep.
+BuiltMessage Compose(const Message& message, bool sendable) {
+  const bool has_sender = IsValidAddress(message.from.address);
+  if (sendable && !has_sender) throw std::invalid_argument("the mail has no valid sender address");
   BuiltMessage built;
-  built.envelope_from = message.from.address;
+  if (has_sender) built.envelope_from = message.from.address;
   for (const auto* list : {&message.to, &message.cc, &message.bcc}) {
     for (const Address& a : *list) {
       if (IsValidAddress(a.address)) built.recipients.push_back(a.address);
     }
   }
-  if (built.recipients.empty()) throw std::invalid_argument("the mail has no valid recipient address");
+  if (sendable && built.recipients.empty()) throw std::invalid_argument("the mail has no valid recipient address");
   for (const auto& [name, value] : message.extra_headers) {
     if (!IsAllowedExtraHeader(name))
       throw std::invalid_argument("header field \"" + StripLineBreaks(name) + "\" cannot be set");
   }
 
-  const std::string domain = message.from.address.substr(message.from.address.rfind('@') + 1);
+  const std::string domain =
+      has_sender ? message.from.address.substr(message.from.address.rfind('@') + 1) : std::string("localhost");
   built.message_id = MakeMessageId(domain);
 
   std::string& out = built.data;
   out += "Date: " + FormatMailDate(message.date) + "\r\n";
-  out += "From: " + FormatAddress(message.from) + "\r\n";
+  if (has_sender) out += "From: " + FormatAddress(message.from) + "\r\n";
   if (!message.to.empty()) out += "To: " + FormatAddressList(message.to) + "\r\n";
   if (!message.cc.empty()) out += "Cc: " + FormatAddressList(message.cc) + "\r\n";
   if (!message.reply_to.empty()) out += "Reply-To: " + FormatAddressList(message.reply_to) + "\r\n";
@@ -369,5 +374,11 @@ BuiltMessage BuildMessage(const Message& message) {
   }
   return built;
 }
+
+}  // namespace
+
+BuiltMessage BuildMessage(const Message& message) { return Compose(message, true); }
+
+BuiltMessage BuildKeptMessage(const Message& message) { return Compose(message, false); }
 
 }  // namespace platform::mail

@@ -85,4 +85,8 @@ bool IsAllowedExtraHeader(std::string_view name);
 // no recipient, or when an extra header's name is not allowed.
 BuiltMessage BuildMessage(const Message& message);
 
+// Builds a mail that cannot be sent as it is, to be kept with its reason (MailQueueFolder::Keep):
+// as BuildMessage, but a missing sender leaves the From header out and no recipient is needed.
+BuiltMessage BuildKeptMessage(const Message& message);
+
 }  // namespace platform::mail

@@ -59,7 +59,7 @@ void WebEmail::AddMultipleBcc(std::string_view list) { AddAll(bcc_, list); }
 
 vb::DateTime WebEmail::LocalDate() const { return ToLocalDateTime(date_); }
 
-BuiltMessage WebEmail::Build() const {
+Message WebEmail::Unbuilt() const {
   Message message;
   if (auto from = ParseAddress(FromAddress)) {
     message.from = *from;
@@ -72,8 +72,12 @@ BuiltMessage WebEmail::Build() const {
   message.subject = Subject;
   message.body = Body;
   message.date = date_;
-  return BuildMessage(message);
+  return message;
 }
+
+BuiltMessage WebEmail::Build() const { return BuildMessage(Unbuilt()); }
+
+BuiltMessage WebEmail::BuildKept() const { return BuildKeptMessage(Unbuilt()); }
 
 // WebMailMan
 
@@ -179,6 +183,26 @@ int WebMailMan::SendQ(WebEmail& email) {
     Log("SendQ: " + queued.mail.message_id + " queued as " + file.filename().string());
   } catch (const MailQueueError& e) {
     Log(std::string("SendQ: ") + e.what());
+    return 0;
+  }
+  return 1;
+}
+
+int WebMailMan::Keep(WebEmail& email, const std::string& reason, const std::string& kept_for) {
+  email.SetDate(std::chrono::system_clock::now());
+  QueuedMail kept;
+  kept.account = Account();
+  kept.kept_for = kept_for;
+  kept.last_error = reason;
+  try {
+    kept.mail = email.BuildKept();
+    const auto file = MailQueueFolder(settings_.queue_dir, settings_.secret_key).Keep(kept, reason);
+    Log("Keep: " + kept.mail.message_id + " kept as failed/" + file.filename().string() + ": " + reason);
+  } catch (const std::invalid_argument& e) {
+    Log(std::string("Keep: ") + e.what());
+    return 0;
+  } catch (const MailQueueError& e) {
+    Log(std::string("Keep: ") + e.what());
     return 0;
   }
   return 1;

@@ -53,8 +53,12 @@ class WebEmail {
 
   // The mail as it will go out. Raises std::invalid_argument when it has no sender or recipient.
   BuiltMessage Build() const;
+  // The mail as it is kept when it cannot go out (no sender needed): BuildKeptMessage.
+  BuiltMessage BuildKept() const;
 
  private:
+  Message Unbuilt() const;
+
   std::vector<Address> to_;
   std::vector<Address> cc_;
   std::vector<Address> bcc_;
@@ -80,6 +84,9 @@ class WebMailMan {
   // Writes the finished mail with this account into the queue folder for the queue worker;
   // 1 when the file is written, else 0. Stamps the mail's date.
   int SendQ(WebEmail& email);
+  // Keeps a mail that cannot be handed over with this account (no sender, no usable host) in
+  // the queue folder's failed/ with `reason` (MailQueueFolder::Keep); 1 when it is written.
+  int Keep(WebEmail& email, const std::string& reason, const std::string& kept_for);
   // What this object did, one line per call, with the reasons of failures. No password.
   std::string GetInstanceLog() const;
 

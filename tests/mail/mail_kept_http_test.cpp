@@ -1,0 +1,191 @@
+// tests/mail/mail_kept_http_test.cpp: a mail that cannot be sent for a missing value is kept, never lost.
+//
+// The real host serves the site's templates over HTTP. Two members queue on one aircraft; the
+// first deletes her booking through the calendar's link, the second moves up, and the promotion
+// mail goes through the reservation list's mail server row, which lacks its sender address or its
+// SMTP host, in each of the three mail ways. The deletion stands, the mail lies in the queue
+// folder's failed/ with its reason, no Mailqueue row is written for it, the loopback SMTP server
+// gets nothing, and the administrator's home page counts it and links the form to set it on. A
+// booking whose notifying row lacks the value likewise stands, its mail kept.
+#include <fstream>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "frame/installation.h"
+#include "pages/page_table.h"
+#include "platform/crypto/crypto.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "reservations/booking_queue.h"
+#include "support/http_client.h"
+#include "support/page_kit.h"
+#include "support/page_runner.h"
+#include "support/served_form.h"
+#include "support/site_server.h"
+#include "support/smtp_sink.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Case {
+  const char* name;
+  const char* component;  // Program_Settings.MailComponent
+  const char* sender;     // FromAdress of the reservation list's mail server 1
+  const char* host;       // its SMTPHost
+  const char* reason;     // what the kept mail's reason names
+};
+
+class MailKeptHttp : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    const Case& row = GetParam();
+    site_.Execute("UPDATE Program_Settings SET MailComponent = ?, Restrict_Reservation = 0", row.component);
+    site_.Execute("UPDATE Mail_Configuration SET FromAdress = ?, SMTPHost = ? WHERE MenuItemNumber IN (1, 2)",
+                  row.sender, row.host);
+    // A booking notifies through "New reservation", mail server 1.
+    site_.Execute("UPDATE Mail_Settings SET Menuitem1 = 'I'");
+    site_.Execute(
+        "UPDATE Mail_Configuration SET AddTo = 'office@club.test', Subject = 'Booking', Body = 'New booking' "
+        "WHERE MenuItemNumber = 1 AND SMTPHostNumber = 1");
+    site_.Execute("UPDATE Reservation_Queue_Settings SET Email = 1, Sms = 0, Confir_Waiting_Time = 24");
+    for (const auto& [login, last, first, group] :
+         {std::tuple{"jane", "Doe", "Jane", "Member"}, std::tuple{"rick", "Roe", "Rick", "Member"},
+          std::tuple{"boss", "Boss", "Bea", "Administrator"}}) {
+      testing_support::NewUser user = testing_support::Person(login, last, first, group);
+      user.user_type = "realuser";
+      user.password = "Cub Pilot";
+      user.email_1 = std::string(login) + "@club.test";
+      testing_support::AddUser(site_, user);
+    }
+    site_.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES ('D-EABC', 'C172', 'jane')");
+    site_.Execute("INSERT INTO Events (Event, Color, Login_Id) VALUES ('Flight', '#00FF00', 'jane')");
+    site_.Execute(
+        "INSERT INTO Reservations (Login_Id, Reservation_Name, Date_Start, Date_End, Sign, Event, QTimer, RecurrRefId) "
+        "VALUES ('jane', 'Doe, Jane', '2030-05-15 10:00:00', '2030-05-15 12:00:00', 'D-EABC', 'Flight', 1, 0), "
+        "('rick', 'Roe, Rick', '2030-05-15 11:00:00', '2030-05-15 12:00:00', 'D-EABC', 'Flight', 2, 0)");
+    {
+      db::Connection connection = site_.Connect();
+      pelko::reservations::QueueRecompute(connection);
+      connection.Close();
+    }
+    db::CloseIdleHandles(site_.DatabaseFile());
+    root_ = parent_.Path() / "club";
+    testing_support::CopyDatabaseFolder(site_.DatabaseFile(), root_);
+    testing_support::CopySiteFiles(root_, {"default.asp", "login.asp", "home.asp", "reservation_delete_reply.asp",
+                                           "calendar.asp", "reservation_add.asp", "reservation_add_reply.asp",
+                                           "view_denied.asp"});
+    platform::mail::MailSettings mail;
+    mail.local_relay_host = "127.0.0.1";
+    mail.local_relay_port = sink_.Port();
+    mail.queue_dir = parent_.Path() / "queue";
+    mail.secret_key = platform::NewSecretKey();
+    mail.timeout = std::chrono::milliseconds(5000);
+    pelko::UseInstallation({.mail = mail});
+    server_ = std::make_unique<testing_support::SiteServer>(root_, pelko::Pages());
+  }
+  void TearDown() override {
+    server_.reset();
+    pelko::UseInstallation({});
+  }
+
+  long long Count(const std::string& sql) {
+    db::Connection connection;
+    connection.OpenFile(root_ / "database" / "Reservation.mdb");
+    db::Recordset row = connection.Execute(sql);
+    const long long count = std::stoll(row.Field(0).ToText());
+    row.Close();
+    connection.Close();
+    return count;
+  }
+
+  // The reasons of the mails in failed/.
+  std::vector<std::string> KeptReasons() {
+    std::vector<std::string> reasons;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(parent_.Path() / "queue" / "failed", ec)) {
+      if (entry.path().extension() != ".reason") continue;
+      std::ifstream in(entry.path());
+      reasons.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      EXPECT_TRUE(fs::exists(entry.path().parent_path() / entry.path().stem())) << entry.path();
+    }
+    return reasons;
+  }
+
+  testing_support::FixtureSite site_;
+  testing_support::TempDir parent_{"mail-kept-http"};
+  testing_support::SmtpSink sink_;
+  fs::path root_;
+  std::unique_ptr<testing_support::SiteServer> server_;
+};
+
+TEST_P(MailKeptHttp, PromotionMailOfARowWithoutItsValueIsKeptAndCounted) {
+  testing_support::Browser jane(server_->Port());
+  ASSERT_EQ(testing_support::SignIn(jane, "jane", "Cub Pilot").status, 302);
+  // The calendar's deletion link as its script builds it (the entry's ID and the page's state).
+  const std::string state =
+      testing_support::TagAttribute(jane.Get("/calendar.asp?month=5&year=2030").body, "id=\"cal-state\"", "data-state");
+  ASSERT_NE(state.find("&LinkKey="), std::string::npos) << state;
+  const testing_support::HttpReply deleted = jane.Get("/reservation_delete_reply.asp?ID=1&RecurrRefId=0&type=1" + state,
+                                                      {{"Referer", jane.Address("/calendar.asp")}});
+  ASSERT_EQ(deleted.status, 200) << deleted.body;
+  ASSERT_TRUE(deleted.body.starts_with("<!DOCTYPE html>")) << deleted.body.substr(0, 200);
+  EXPECT_EQ(Count("SELECT count(*) FROM Reservations WHERE ID = 1"), 0);
+  EXPECT_EQ(Count("SELECT count(*) FROM Reservations WHERE ID = 2 AND QueueNr = 1"), 1);
+
+  const std::vector<std::string> reasons = KeptReasons();
+  ASSERT_EQ(reasons.size(), 1u) << "the promotion mail was not kept";
+  EXPECT_NE(reasons[0].find("menu item 2, mail server 1 have " + std::string(GetParam().reason)), std::string::npos)
+      << reasons[0];
+  EXPECT_EQ(Count("SELECT count(*) FROM Mailqueue"), 0);
+  EXPECT_TRUE(sink_.Messages().empty());
+
+  testing_support::Browser boss(server_->Port());
+  ASSERT_EQ(testing_support::SignIn(boss, "boss", "Cub Pilot").status, 302);
+  const testing_support::HttpReply home = boss.Get("/home.asp");
+  ASSERT_EQ(home.status, 200) << home.body;
+  ASSERT_TRUE(home.body.starts_with("<!DOCTYPE html>"));
+  const std::size_t notice = home.body.find("no sender address or SMTP server; each is kept with its reason");
+  ASSERT_NE(notice, std::string::npos) << home.body;
+  EXPECT_NE(home.body.find(": 1. <a href=\"mail_config.asp?menuitem=2&amp;hostnumber=1\">Set the missing value",
+                           notice),
+            std::string::npos)
+      << home.body.substr(notice, 400);
+  // A member sees no such notice.
+  EXPECT_EQ(jane.Get("/home.asp").body.find("each is kept with its reason"), std::string::npos);
+}
+
+// A booking posted as its form posts it, in each way, with the notifying row lacking its value:
+// the booking stands and says so, and its mail is kept with the reason.
+TEST_P(MailKeptHttp, BookingMailOfARowWithoutItsValueIsKept) {
+  testing_support::Browser jane(server_->Port());
+  ASSERT_EQ(testing_support::SignIn(jane, "jane", "Cub Pilot").status, 302);
+  const std::string address = "/reservation_add.asp?date=3/4/2030&day_time=10:00";
+  const testing_support::HttpReply page = jane.Get(address);
+  ASSERT_EQ(page.status, 200) << page.body;
+  testing_support::ServedForm form = testing_support::ReadForm(page.body, "action=\"reservation_add_reply.asp\"");
+  form.Set("Sign", "D-EABC; C172");
+  form.Set("Event", "Flight");
+  const long long before = Count("SELECT count(*) FROM Reservations");
+  const testing_support::HttpReply booked =
+      jane.Post("/reservation_add_reply.asp", form.Body(), {{"Referer", jane.Address(address)}});
+  ASSERT_LT(booked.status, 400) << booked.body;
+  EXPECT_EQ(Count("SELECT count(*) FROM Reservations"), before + 1);
+  const std::vector<std::string> reasons = KeptReasons();
+  ASSERT_EQ(reasons.size(), 1u) << "the booking's mail was not kept";
+  EXPECT_NE(reasons[0].find("menu item 1, mail server 1 have " + std::string(GetParam().reason)), std::string::npos)
+      << reasons[0];
+  EXPECT_EQ(Count("SELECT count(*) FROM Mailqueue"), 0);
+  EXPECT_TRUE(sink_.Messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryMailWay, MailKeptHttp,
+    ::testing::Values(Case{"relay_no_sender", "MS CDONTS", "", "127.0.0.1", "no sender address"},
+                      Case{"queue_no_sender", "ChilkatSmtpQ", "", "127.0.0.1", "no sender address"},
+                      Case{"queue_no_host", "ChilkatSmtpQ", "club@club.test", "", "no SMTP host"},
+                      Case{"outside_sender_no_sender", "Chilkat", "", "127.0.0.1", "no sender address"}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
