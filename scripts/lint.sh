@@ -133,9 +133,12 @@ fi
 # (`topic->block`, `entry.name`). A number, an integer expression or an integer `k` constant of
 # the same file is a finding, and so is every Skip( (a branch not taken is passed by
 # SkipTo("the block after it")), Position() and WriteThrough(: adding a block to a template then
-# renumbers nothing the code relies on. Comment lines are passed over.
+# renumbers nothing the code relies on. Comment lines are passed over. The mail notification
+# points (src/mail) are passed over like the frame: each writes one fixed run of its own in every
+# page that notifies, as the frame writes its include files, and counts it in one place
+# (kSenderBlocks, kPointBlocks); the pages pass those runs by name.
 mapfile -t page_code < <(printf '%s\n' "${files[@]}" | grep -E '^src/.*\.(h|cpp)$' |
-  grep -vE '^src/(frame|platform|host|runtime|server)/')
+  grep -vE '^src/(frame|platform|host|runtime|server|mail)/')
 if [ "${#page_code[@]}" -gt 0 ]; then
   findings=$(awk '
     FNR == 1 { delete integers }

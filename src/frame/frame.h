@@ -282,8 +282,6 @@ class Frame {
   // One line in the skin's font, as the message and result boxes write it (3 blocks): block,
   // the settings row's Font, block, its Font_Size, block.
   void FontRun();
-  // The same from block `first` on, skipping forward to it (a branch's font line).
-  void FontRun(int first);
   // The head of a reply page's result box (5 blocks): block, the settings row's Menu_Color,
   // block, page text `title`, FontRun, page text `line`.
   void ResultHead(int title, int line);

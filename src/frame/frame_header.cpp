@@ -141,11 +141,6 @@ void Frame::FontRun() {
   ValuesThenBlocks({AsMarkup(Setting("Font")), AsMarkup(Setting("Font_Size"))});
 }
 
-void Frame::FontRun(int first) {
-  Blocks.SkipTo(first);
-  FontRun();
-}
-
 void Frame::ResultHead(int title, int line) {
   Blocks.Next();
   Out.Markup(Setting("Menu_Color"));
