@@ -7,7 +7,6 @@
 #include "frame/colours.h"
 #include "frame/page_writer.h"
 #include "frame/stored_text.h"
-#include "host/value_map.h"
 #include "platform/value/ascii.h"
 
 namespace pelko {
@@ -77,9 +76,9 @@ SettingKind SettingKindOf(std::string_view column) {
 bool IsSettingNumber(std::string_view text) { return !NumberForm(text).empty(); }
 
 SettingRange SettingRangeOf(std::string_view column) {
-  if (host::NamesEqual(column, "Font_Size") || EndsWith(column, "_Font_Size")) return {1, 7};
+  if (platform::SameIgnoringCase(column, "Font_Size") || EndsWith(column, "_Font_Size")) return {1, 7};
   if (EndsWith(column, "_Width") || EndsWith(column, "_Height")) return {1, 1000};
-  if (host::NamesEqual(column, "Border_Size")) return {0, 20};
+  if (platform::SameIgnoringCase(column, "Border_Size")) return {0, 20};
   return {0, 999999999};
 }
 
