@@ -79,7 +79,8 @@ class SettingsPagesHttp : public ::testing::Test {
     testing_support::CopySiteFiles(root_, {});
     fs::copy(testing_support::SourceSite() / "scripts", root_ / "scripts", fs::copy_options::recursive);
     for (const auto& entry : fs::directory_iterator(testing_support::SourceSite())) {
-      if (entry.path().extension() == ".asp") fs::copy_file(entry.path(), root_ / entry.path().filename());
+      if (entry.path().extension() == ".asp")
+        fs::copy_file(entry.path(), root_ / entry.path().filename(), fs::copy_options::overwrite_existing);
     }
     server_ = std::make_unique<testing_support::SiteServer>(root_, pelko::Pages());
     browser_ = std::make_unique<Browser>(server_->Port());

@@ -55,7 +55,8 @@ class TypedAddressesHttp : public ::testing::Test {
     testing_support::CopyDatabaseFolder(site_.DatabaseFile(), root_);
     testing_support::CopySiteFiles(root_, {});
     for (const auto& entry : fs::directory_iterator(testing_support::SourceSite())) {
-      if (entry.path().extension() == ".asp") fs::copy_file(entry.path(), root_ / entry.path().filename());
+      if (entry.path().extension() == ".asp")
+        fs::copy_file(entry.path(), root_ / entry.path().filename(), fs::copy_options::overwrite_existing);
     }
     server_ = std::make_unique<testing_support::SiteServer>(root_, pelko::Pages());
     browser_ = std::make_unique<Browser>(server_->Port());
@@ -102,6 +103,7 @@ TEST_F(TypedAddressesHttp, OnlyPagesWhoseGetChangesDataAreTurnedAway) {
       {"event_view", ""},
       {"event_add_reply", ""},
       {"mail_settings_select", ""},
+      {"missing_row", ""},
       {"record_not_found", ""},
       {"view_denied", ""},
       {"home", ""},

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frame/installation.h"
+#include "frame/missing_row.h"
 #include "pages/page_table.h"
 #include "platform/crypto/crypto.h"
 #include "platform/db/connection.h"
@@ -22,6 +23,9 @@ void CopySiteFiles(const fs::path& root, std::initializer_list<std::string_view>
   for (const char* folder : {"include", "css", "images"}) {
     fs::copy(source / folder, root / folder, fs::copy_options::recursive);
   }
+  // A fixture site's folder holds it already.
+  fs::copy_file(source / pelko::kMissingRowTemplate, root / pelko::kMissingRowTemplate,
+                fs::copy_options::overwrite_existing);
   for (std::string_view page : pages) fs::copy_file(source / page, root / page);
 }
 
