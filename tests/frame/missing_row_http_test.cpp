@@ -80,7 +80,8 @@ TEST(MissingRowHttp, APageWhoseRowIsMissingNamesIt) {
     EXPECT_EQ(reply.body.find("Server error"), std::string::npos);
     EXPECT_EQ(reply.body, "<!DOCTYPE html>\n<html lang=\"" + std::string(row.code) +
                               "\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width\">"
-                              "<link rel=\"stylesheet\" href=\"css/site.css\"><title>" +
+                              "<link rel=\"stylesheet\" href=\"css/site.css\">"
+                              "<link rel=\"icon\" type=\"image/svg+xml\" href=\"images/favicon.svg\"><title>" +
                               row.row + "</title></head>\n<body><main class=\"panel\"><p>" +
                               SeededText(row.language, 8) + " <code>" + row.row + "</code></p>\n<p>" +
                               SeededText(row.language, 9) + "</p></main></body></html>\n");
