@@ -319,6 +319,7 @@ namespace frame_host {
 host::Response& Response() { return ResponseObject(); }
 host::Session& Session() { return SessionObject(); }
 host::Application& Application() { return ApplicationObject(); }
+host::Server& Server() { return ServerObject(); }
 }  // namespace frame_host
 
 }  // namespace pelko

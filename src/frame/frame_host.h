@@ -7,6 +7,7 @@
 
 #include "host/application.h"
 #include "host/response.h"
+#include "host/server_object.h"
 #include "host/session.h"
 
 namespace pelko::frame_host {
@@ -14,5 +15,6 @@ namespace pelko::frame_host {
 host::Response& Response();
 host::Session& Session();
 host::Application& Application();
+host::Server& Server();
 
 }  // namespace pelko::frame_host

@@ -5,15 +5,12 @@
 #include "frame/frame_host.h"
 #include "frame/languages.h"
 #include "host/response.h"
+#include "host/template.h"
 #include "platform/db/recordset.h"
 #include "platform/log/event_log.h"
 
 namespace pelko {
 namespace {
-
-constexpr const char* kFallbackMissing = "This page cannot be shown: a row it needs is missing from the database:";
-constexpr const char* kFallbackAdvice =
-    "Please tell the administrator, who can restore the row from a backup or from a new database.";
 
 // Text `n` of record_not_found in the session's language; empty when the database gives none.
 StoredMarkup MessageText(Frame& frame, int n) {
@@ -24,12 +21,15 @@ StoredMarkup MessageText(Frame& frame, int n) {
   }
 }
 
-void WriteText(Frame& frame, int n, const char* fallback) {
+// Text `n`, or the template's English text in its place (the block named `english`), when the
+// database gives none; the block named `after` is next either way.
+void WriteText(Frame& frame, int n, std::string_view english, std::string_view after) {
   const StoredMarkup text = MessageText(frame, n);
   if (text.ToText().empty()) {
-    frame.Out.Text(fallback);
+    frame.Blocks.Next(english);
   } else {
     frame.Out.Markup(text);
+    frame.Blocks.SkipTo(after);
   }
 }
 
@@ -44,32 +44,35 @@ void RequireRow(const db::Recordset& rows, std::string_view row) {
 
 void AnswerMissingRow(const MissingRow& missing) {
   platform::LogEvent(Frame::ServerVariable("script_name").ToText() + ": " + missing.what());
+  const std::filesystem::path& site = frame_host::Server().SiteRoot();
   host::Response& response = frame_host::Response();
-  response.Clear();
+  response.AnswerWith(platform::Kept<host::Template>(
+      std::make_shared<const host::Template>(host::Template::Load(site / kMissingRowTemplate, site))));
   response.SetStatus(503);
   response.SetContentType("text/html; charset=utf-8");
   Frame frame;
+  WriteMissingRowPage(frame, missing.Row());
+  response.End();
+}
+
+void WriteMissingRowPage(Frame& frame, std::string_view row) {
   try {
     frame.DbConnect();
   } catch (const std::exception&) {
     // No texts then: the page is written in English.
   }
-  frame.Out.Markup(StoredMarkup("<!DOCTYPE html>\n<html lang=\""));
+  frame.Blocks.Next();
   const Language* language = FindLanguage(frame.Language());
   frame.Out.Text(language ? language->code : kLanguages.front().code);
-  frame.Out.Markup(
-      StoredMarkup("\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width\">"
-                   "<link rel=\"stylesheet\" href=\"css/site.css\"><title>"));
-  frame.Out.Text(missing.Row());
-  frame.Out.Markup(StoredMarkup("</title></head>\n<body><main class=\"panel\"><p>"));
-  WriteText(frame, 8, kFallbackMissing);
-  frame.Out.Markup(StoredMarkup(" <code>"));
-  frame.Out.Text(missing.Row());
-  frame.Out.Markup(StoredMarkup("</code></p>\n<p>"));
-  WriteText(frame, 9, kFallbackAdvice);
-  frame.Out.Markup(StoredMarkup("</p></main></body></html>\n"));
-  response.End();
-  throw missing;  // not reached: End() ends the request
+  frame.Blocks.Next();
+  frame.Out.Text(row);
+  frame.Blocks.Next();
+  WriteText(frame, 8, "missing in English", "row");
+  frame.Blocks.Next("row");
+  frame.Out.Text(row);
+  frame.Blocks.Next();
+  WriteText(frame, 9, "advice in English", "end");
+  frame.Blocks.Next("end");
 }
 
 }  // namespace pelko

@@ -5,8 +5,9 @@
 // again). A page that notifies needs the trigger row before it stores anything: its notifier
 // states it to the frame (Frame::RequireAtConnect), which checks it as the connection opens. A step that finds its row missing throws `MissingRow` naming
 // it; the frame's page runner (page_rows.cpp) answers it with `AnswerMissingRow`: the page so far
-// is dropped, and a short page of its own says which row is missing (in the session's language
-// where the database gives the texts), and the event log says it too. Layer: frame (Pelko).
+// is dropped, the page of the template `missing_row.asp` says which row is missing (in the
+// session's language where the database gives the texts), and the event log says it too.
+// Layer: frame (Pelko).
 #pragma once
 
 #include <stdexcept>
@@ -18,6 +19,8 @@ class Recordset;
 }
 
 namespace pelko {
+
+class Frame;
 
 // The rows by the name the page and the log give them: the database's own names of table, column
 // and value, which read the same in every language.
@@ -58,9 +61,19 @@ void RequireRow(const db::Recordset& rows, std::string_view row);
 // of them, and none shows a row that the form cannot edit.
 inline constexpr std::string_view kCalendarSettingsWhere = " WHERE ID = 1";
 
+// The template of the missing-row page, in the page folder (a row of the page table, so that its
+// blocks are checked at start-up).
+inline constexpr std::string_view kMissingRowTemplate = "missing_row.asp";
+
 // The answer to a MissingRow, for the page runner: status 503, the page's output so far thrown
-// away, texts 8 and 9 of record_not_found in the session's language (English when the database
-// gives none) around the row's name, one line in the event log; ends the response.
+// away, the page of kMissingRowTemplate naming the row (WriteMissingRowPage), one line in the
+// event log; ends the response.
 [[noreturn]] void AnswerMissingRow(const MissingRow& missing);
+
+// Writes the missing-row page naming `row` through `frame`, whose response writes the blocks of
+// kMissingRowTemplate: the language list's code of the session's language, texts 8 and 9 of
+// record_not_found in that language around the row's name (the template's English texts when
+// the database gives none).
+void WriteMissingRowPage(Frame& frame, std::string_view row);
 
 }  // namespace pelko

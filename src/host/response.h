@@ -1,9 +1,9 @@
 // src/host/response.h: the response object that pages write through.
 //
 // All output is buffered for the whole request; the host sends it when the page returns. Write
-// adds text (Null and Empty add nothing), WriteBlock adds a static block of the page's template,
-// Redirect and End finish the request by throwing ResponseEnded, which only the host (or
-// ExecutePage) catches. Layer: host (Tessel).
+// adds text (Null and Empty add nothing), WriteBlock adds a static block of the page's template
+// (or of the template it answers with instead, AnswerWith), Redirect and End finish the request
+// by throwing ResponseEnded, which only the host (or ExecutePage) catches. Layer: host (Tessel).
 #pragma once
 
 #include <functional>
@@ -50,6 +50,13 @@ class Response {
   [[noreturn]] void End();
   // Drops the output written so far (headers stay).
   void Clear() { body_.clear(); }
+  // Drops the output written so far and writes the blocks of `answer_template` from now on, in
+  // place of the page's: a page that cannot go on answers with a page of another template (the
+  // missing-row page).
+  void AnswerWith(platform::Kept<Template> answer_template) {
+    body_.clear();
+    template_ = std::move(answer_template);
+  }
   // Adds a header; a name or value holding a line break raises vb::RuntimeError.
   void AddHeader(std::string_view name, std::string_view value);
   void SetBuffer(bool on) { buffer_ = on; }

@@ -17,6 +17,7 @@
 #include "events/event_view.h"
 #include "frame/menu_items.h"
 #include "frame/pages/delete_denied.h"
+#include "frame/pages/missing_row.h"
 #include "frame/pages/record_not_found.h"
 #include "frame/pages/view_denied.h"
 #include "help/help.h"
@@ -93,6 +94,7 @@ const std::array kPages = {
                                  .blocks = 214,
                                  .post_only = true}),
     PELKO_PAGE(mail_settings_select, {.blocks = 3}),
+    PELKO_PAGE(missing_row, {.blocks = 8}),
     PELKO_PAGE(record_not_found, {.blocks = 40}),
     PELKO_PAGE(view_denied, {.blocks = 38}),
     PELKO_PAGE(home, {.month_names = true, .weekday_names = true, .blocks = 216}),

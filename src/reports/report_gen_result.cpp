@@ -46,6 +46,8 @@ constexpr const char* kDeletedBuiltIn =
     "Diese Auswertung wurde gelöscht und kann somit nicht mehr aktualisiert werden.";
 constexpr const char* kBackBuiltIn = "Back to the reports";
 constexpr const char* kNameTooLongBuiltIn = "The report name is longer than 255 characters: nothing has been stored.";
+constexpr const char* kNameElsewhereBuiltIn =
+    "The report name is already the name of another report in another language: nothing has been stored.";
 
 StoredMarkup TextOr(const Frame& frame, int text, StoredMarkup built_in) {
   return frame.Text(text).empty() ? built_in : frame.Text(text);
@@ -282,6 +284,8 @@ StoredMarkup creport_gen_result::StoreMessage() const {
   if (store_message_ == 0) return StoredMarkup("");
   if (store_message_ == reports::kNameTooLongText)
     return TextOr(frame_, reports::kNameTooLongText, kNameTooLongBuiltIn);
+  if (store_message_ == reports::kNameElsewhereText)
+    return TextOr(frame_, reports::kNameElsewhereText, kNameElsewhereBuiltIn);
   return frame_.Text(store_message_);
 }
 

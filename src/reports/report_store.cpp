@@ -2,6 +2,7 @@
 #include "reports/report_store.h"
 
 #include <optional>
+#include <vector>
 
 #include "frame/data_model/schema.h"
 #include "frame/menu_items.h"
@@ -37,6 +38,27 @@ std::optional<StoredReport> FindByName(db::Connection& connection, const std::st
                       row.Field("Notes").ToText()};
 }
 
+// The page text that refuses `name` as the new name of the report `own` (none: a new report):
+// another report bears it in the post's language (kNameTakenText) or in another language
+// (kNameElsewhereText), compared as each name column compares names; 0 when none does. Every
+// name's files follow from the name alone (FileStem), so no two reports share one in any column.
+int NameTakenText(db::Connection& connection, const std::string& language, const std::string& name,
+                  std::optional<long long> own) {
+  std::string any_column;
+  std::vector<vb::Variant> values{vb::Variant(name), own ? vb::Variant(*own) : vb::Variant::Null()};
+  for (const std::string_view suffix : data_model::kLanguageSuffixes) {
+    any_column += any_column.empty() ? "" : " OR ";
+    any_column += "ReportName" + std::string(suffix) + " = ?";
+    values.emplace_back(name);
+  }
+  db::Recordset row = connection.ExecuteWith("SELECT coalesce(ReportName" + language +
+                                                 " = ?, 0) AS Here FROM Reports WHERE ID IS NOT ? AND (" + any_column +
+                                                 ") ORDER BY Here DESC LIMIT 1",
+                                             values);
+  if (row.Eof()) return 0;
+  return vb::CBool(row.Field("Here")) ? kNameTakenText : kNameElsewhereText;
+}
+
 // The update notification ("U", "$3") with an empty change list.
 void UpdateNotification(Frame& frame, mail::Notifier& notifier) {
   const mail::MailRule rule = notifier.Lookup();
@@ -55,7 +77,6 @@ void UpdateNotification(Frame& frame, mail::Notifier& notifier) {
 StorePlan PlanStore(Frame& frame, const StoreValues& v) {
   db::Connection& connection = frame.Connection();
   const std::optional<StoredReport> old_row = FindByName(connection, v.language, v.old_name);
-  const std::optional<StoredReport> new_row = FindByName(connection, v.language, v.new_name);
   const std::string stored_query = old_row ? old_row->query : std::string();
   const std::string stored_notes = old_row ? old_row->notes : std::string();
   const bool new_name = !v.new_name.empty() && v.new_name != v.old_name;
@@ -75,8 +96,10 @@ StorePlan PlanStore(Frame& frame, const StoreValues& v) {
     plan.operation = StoreOperation::kDeletion;
   }
   if (plan.operation == StoreOperation::kInsert || plan.operation == StoreOperation::kRename) {
-    const bool name_taken = new_row && (!old_row || new_row->id != old_row->id);
-    plan.refusal = name_taken ? kNameTakenText : vb::Len(v.new_name) > kLongestName ? kNameTooLongText : 0;
+    // A new report is a row of its own: every stored report's names count against it.
+    const bool rename = plan.operation == StoreOperation::kRename;
+    plan.refusal = NameTakenText(connection, v.language, v.new_name, rename ? plan.report : std::nullopt);
+    if (plan.refusal == 0 && vb::Len(v.new_name) > kLongestName) plan.refusal = kNameTooLongText;
   }
   return plan;
 }

@@ -3,7 +3,8 @@
 //
 // Names compare as the database compares them when a row is looked up (without regard to case),
 // exactly when the posted values are compared with the stored ones. A name is taken only by
-// another report: a rename that changes only letter case is a rename. A new name longer than the
+// another report, in the post's language or in any other (a report's files follow from its name
+// alone): a rename that changes only letter case is a rename. A new name longer than the
 // name column takes (255 characters of its stored form) is refused as a taken one is. An old name that names no
 // row counts as a stored report with empty query and notes (so the first report can be created),
 // and then nothing is renamed, changed or deleted. The runner plans the store once, before its
@@ -32,6 +33,9 @@ struct StoreValues {
 // The page text of the message that a new name passes the width of the name column
 // (kLongestName): nothing is stored.
 inline constexpr int kNameTooLongText = 22;
+// The page text of the message that another report bears the new name in another language:
+// nothing is stored.
+inline constexpr int kNameElsewhereText = 24;
 
 struct StoreOutcome {
   int message = 0;   // the page text of the store message, 0 when no operation applied

@@ -4,13 +4,16 @@
 // taken away (the settings row's mark, the calendar settings row, the queue settings row, the mail
 // trigger row), and each page that needs it answers with the page that names the row, in the
 // session's language, never with the host's bare server error; a store answers so before it
-// stores anything.
+// stores anything. Opened by its own address, the page shows only itself.
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/db/connection.h"
+#include "support/database_snapshot.h"
 #include "support/page_kit.h"
 #include "support/http_client.h"
 #include "support/page_runner.h"
@@ -20,6 +23,14 @@ namespace {
 
 using testing_support::Browser;
 using testing_support::HttpReply;
+
+// Text `n` of record_not_found in `language` ("_Ger") as the database is seeded with it.
+std::string SeededText(const std::string& language, int n) {
+  std::ifstream in(std::filesystem::path(SOURCE_DIR) / "seed" / "texts" / language.substr(1) / "record_not_found.txt");
+  std::string line;
+  for (int i = 0; i < n; ++i) std::getline(in, line);
+  return line;
+}
 
 TEST(MissingRowHttp, APageWhoseRowIsMissingNamesIt) {
   struct Row {
@@ -72,6 +83,42 @@ TEST(MissingRowHttp, APageWhoseRowIsMissingNamesIt) {
     EXPECT_NE(reply.body.find(row.row), std::string::npos) << reply.body;
     EXPECT_NE(reply.body.find(row.text), std::string::npos) << reply.body;
     EXPECT_EQ(reply.body.find("Server error"), std::string::npos);
+    EXPECT_EQ(reply.body, "<!DOCTYPE html>\n<html lang=\"" + std::string(row.code) +
+                              "\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width\">"
+                              "<link rel=\"stylesheet\" href=\"css/site.css\">"
+                              "<link rel=\"icon\" type=\"image/svg+xml\" href=\"images/favicon.svg\"><title>" +
+                              row.row + "</title></head>\n<body><main class=\"panel\"><p>" +
+                              SeededText(row.language, 8) + " <code>" + row.row + "</code></p>\n<p>" +
+                              SeededText(row.language, 9) + "</p></main></body></html>\n");
+  }
+}
+
+// Opened by its own address the missing-row page knows of no missing row: "not found", with its
+// page naming none, and nothing in the database changes.
+TEST(MissingRowHttp, ThePageOpenedByItsAddressOnlyShowsItself) {
+  testing_support::FixtureSite site;
+  testing_support::NewUser boss = testing_support::Person("boss", "Boss", "Max", "Administrator");
+  boss.password = "Chief Pilot";
+  testing_support::AddUser(site, boss);
+  const testing_support::ServedCopy served(site.DatabaseFile(), "missing-row-typed", {"default.asp", "login.asp"});
+  db::Connection connection = served.Connect();
+  for (const bool signed_in : {false, true}) {
+    SCOPED_TRACE(signed_in ? "signed in" : "anonymous");
+    Browser browser(served.Port());
+    if (signed_in) {
+      ASSERT_EQ(testing_support::SignIn(browser, "boss", "Chief Pilot").status, 302);
+    }
+    const std::string before = testing_support::DatabaseSnapshot(connection);
+    for (const char* method : {"GET", "POST"}) {
+      const HttpReply reply = std::string(method) == "GET" ? browser.Get("/missing_row.asp?row=Users")
+                                                           : browser.Post("/missing_row.asp", "row=Users");
+      EXPECT_EQ(reply.status, 404) << method;
+      EXPECT_TRUE(reply.body.starts_with("<!DOCTYPE html>\n<html lang=\"en\">")) << reply.body;
+      EXPECT_NE(reply.body.find("<title></title>"), std::string::npos) << reply.body;
+      EXPECT_NE(reply.body.find("<code></code>"), std::string::npos) << reply.body;
+      EXPECT_EQ(reply.body.find("Users"), std::string::npos) << reply.body;
+    }
+    EXPECT_EQ(testing_support::DatabaseSnapshot(connection), before);
   }
 }
 

@@ -219,31 +219,44 @@ TEST_F(Sender, SectionsReadNoSecretsAndStopInTime) {
   EXPECT_EQ(sink_.Messages().size(), 1u);
 }
 
-// The sections of one mail, its subject's and its body's, share the time for a query: each slow
-// section alone is well within it, so a mail of one is sent, but a mail of twelve is stopped once
-// their time together passes it. The slow section is measured first: about a sixth of the time.
+// The sections of one mail, its subject's and its body's, share the time for a query: a slow
+// section alone is well within it, so a mail of one is sent, but a mail of eighteen (as many as
+// the subject's and the body's text take) is stopped, and promptly, once their time together
+// passes it. The section is sized just before each mail to a fifth of the time, from a run of a
+// thirtieth, so that the machine's load may change up to fivefold (threefold the other way) between
+// a measurement and its mail without changing an outcome.
 TEST_F(Sender, TheSectionsOfOneMailShareTheTimeForAQuery) {
-  constexpr auto kLimit = std::chrono::milliseconds(600);
-  long long count = 1000;
-  const auto slow = [&count] {
-    return "{WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c WHERE x<" + std::to_string(count) +
-           ") SELECT count(*) AS Result1 FROM c}";
+  constexpr auto kLimit = std::chrono::milliseconds(900);
+  constexpr int kSectionsInEach = 9;
+  // A query section that takes about `time` on this machine now, and the number it counts to.
+  const auto slow_section = [this](std::chrono::milliseconds time) {
+    const auto query = [](long long count) {
+      return "WITH RECURSIVE c(x)AS(SELECT 1 UNION ALL SELECT x+1 FROM c WHERE x<" + std::to_string(count) +
+             ")SELECT count(*)Result1 FROM c";
+    };
+    long long count = 1000;
+    std::chrono::duration<double> taken{};
+    while (true) {
+      const auto start = std::chrono::steady_clock::now();
+      site_.Execute(query(count));
+      taken = std::chrono::steady_clock::now() - start;
+      if (taken >= time / 30) break;
+      count *= 2;
+    }
+    count = static_cast<long long>(static_cast<double>(count) * (time / taken));
+    return std::pair{"{" + query(count) + "}", count};
   };
-  while (true) {
-    const auto start = std::chrono::steady_clock::now();
-    site_.Execute(slow().substr(1, slow().size() - 2));
-    if (std::chrono::steady_clock::now() - start >= kLimit / 6) break;
-    count *= 2;
-  }
   pelko::UseInstallation({.query_time_limit = kLimit, .mail = settings_});
-  SetHost(3, 1, "to1@club.test", "", "", "S", "one " + slow());
+  const auto [one, count] = slow_section(kLimit / 5);
+  SetHost(3, 1, "to1@club.test", "", "", "S", "one " + one);
   ASSERT_FALSE(Run(Probe("insert")).failed());
   ASSERT_TRUE(sink_.WaitForMessages(1));
   EXPECT_EQ(sink_.Messages()[0].body, "one " + std::to_string(count));
 
-  std::string six;
-  for (int n = 0; n < 6; ++n) six += slow();
-  SetHost(3, 1, "to1@club.test", "", "", six, six);
+  std::string sections;
+  const std::string section = slow_section(kLimit / 5).first;
+  for (int n = 0; n < kSectionsInEach; ++n) sections += section;
+  SetHost(3, 1, "to1@club.test", "", "", sections, sections);
   const std::vector<std::string> log = LoggedDuring([&] {
     const auto start = std::chrono::steady_clock::now();
     const PageRun run = Run(Probe("insert"));

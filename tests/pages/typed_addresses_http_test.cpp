@@ -74,6 +74,7 @@ TEST_F(TypedAddressesHttp, OnlyPagesWhoseGetChangesDataAreTurnedAway) {
       {"event_view", ""},
       {"event_add_reply", ""},
       {"mail_settings_select", ""},
+      {"missing_row", ""},
       {"record_not_found", ""},
       {"view_denied", ""},
       {"home", ""},

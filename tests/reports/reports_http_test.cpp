@@ -9,8 +9,8 @@
 // other visitor's page, file or report up. The files of a run on the whole tables go only to those who
 // may run reports; a query runs only from the editor's post or a stored report's id; a query calls
 // only the functions of the allow list. On a fresh site, reports with an empty result write empty
-// files, reports whose names differ only in signs keep files of their own, and a refused name
-// writes and links no file. The editor's forms are read from the served pages and sent as a
+// files, reports whose names differ only in signs keep files of their own, a refused name (too long,
+// or another report's in any language) writes and links no file. The editor's forms are read from the served pages and sent as a
 // browser sends them.
 #include <atomic>
 #include <chrono>
@@ -544,6 +544,73 @@ TEST_F(FreshSiteReportsHttp, ARefusedNameWritesAndLinksNoFiles) {
     EXPECT_EQ(ReportFolder(), folder) << name.size();
     EXPECT_EQ(StoredReports(), stored) << name.size();
   }
+}
+
+// A report's files follow from its name alone, so a new name or a rename that another report
+// bears in any language, compared as the store compares names (letter case aside), is refused in
+// the poster's language: nothing is stored and no file is written. A new report stored from the
+// editor showing another is a report of its own (the shown one's name is taken for it); the
+// edited report's own name in another language is its own to take.
+TEST_F(FreshSiteReportsHttp, ANameAnotherReportBearsInAnotherLanguageIsRefused) {
+  testing_support::NewUser chef = testing_support::Person("chef", "Chef", "Karl", "Administrator");
+  chef.language = "_Ger";
+  chef.password = "Cub Pilot 12";
+  db::Connection served = served_->Connect();
+  testing_support::AddUser(served, chef);
+  Browser boss(served_->Port());
+  Browser karl(served_->Port());
+  ASSERT_EQ(SignIn(boss, "boss").status, 302);
+  ASSERT_EQ(SignIn(karl, "chef").status, 302);
+  // The page after the sign-in takes up the member's own language.
+  ASSERT_EQ(karl.Get("/home.asp?origin=login", {{"Referer", karl.Address("/default.asp")}}).status, 200);
+  const auto reports = [&] {
+    db::Connection connection = served_->Connect();
+    return connection
+        .Execute(
+            "SELECT group_concat(ID || quote(ReportName_Eng) || quote(ReportName_Ger) || quote(ReportName_Fra) || "
+            "quote(ReportName_Ita) || quote(ReportName_Esp) || SQL, '|') FROM Reports")
+        .Field(0)
+        .ToText();
+  };
+  // The editor's form of report `name` sent with only its name changed: a rename.
+  const auto rename = [&](Browser& browser, const std::string& name, const std::string& new_name) {
+    ServedForm form = EditorForm(browser, name);
+    form.Set("NewReportName", new_name);
+    return browser.Post("/" + form.action, form.Body(), {{"Referer", browser.Address("/report_gen.asp")}});
+  };
+  const HttpReply stored = Run(karl, "", "Stunden", "SELECT 'stunden'");
+  ASSERT_NE(stored.body.find("Die Auswertung wurde gespeichert."), std::string::npos) << stored.body;
+  const std::map<std::string, std::string> folder = ReportFolder();
+  const std::string before = reports();
+
+  const std::string english = "The report name is already the name of another report in another language";
+  const std::string german = "Der Name der Auswertung ist schon der Name einer anderen Auswertung";
+  const std::string taken = "A report of this name exists already";
+  struct Case {
+    const char* what;
+    HttpReply reply;
+    const std::string& message;
+  } const refused[] = {
+      {"a new report under another's German name", Run(boss, "", "STUNDEN", "SELECT 'new'"), english},
+      {"a rename to another's German name", rename(boss, "Bookings per aircraft", "gebuchte stunden je mitglied"),
+       english},
+      {"a new report under another's English name", Run(karl, "", "Bookings per aircraft", "SELECT 'new'"), german},
+      {"a rename to another's English name", rename(karl, "Stunden", "Booked Hours Per Member"), german},
+      {"a new report under the shown one's name in other letters",
+       Run(boss, "Bookings per aircraft", "bookings per aircraft", "SELECT 'new'"), taken},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(c.reply.status, 200);
+    EXPECT_TRUE(c.reply.body.starts_with("<!DOCTYPE html>")) << c.reply.body;
+    EXPECT_NE(c.reply.body.find(c.message), std::string::npos) << c.reply.body;
+    EXPECT_EQ(ResultLinks(c.reply.body), std::vector<std::string>{});
+  }
+  EXPECT_EQ(ReportFolder(), folder);
+  EXPECT_EQ(reports(), before);
+
+  const HttpReply own = rename(boss, "Booked hours per member", "Gebuchte Stunden je Mitglied");
+  EXPECT_NE(own.body.find("The report has been renamed."), std::string::npos) << own.body;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "frame/data_model/schema.h"
 #include "frame/data_model/seed.h"
+#include "frame/missing_row.h"
 #include "host/page_object.h"
 #include "host/response.h"
 #include "host/scripting_context.h"
@@ -22,6 +23,9 @@ FixtureSite::FixtureSite() : application_(std::make_shared<host::Application>())
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary site folder");
   root_ = pattern;
   std::filesystem::create_directories(root_ / "database");
+  // A page whose row is missing answers with the missing-row page's template, as when served.
+  std::filesystem::copy_file(std::filesystem::path(SOURCE_DIR) / "site" / pelko::kMissingRowTemplate,
+                             root_ / pelko::kMissingRowTemplate);
   db::Connection connection;
   connection.OpenFile(DatabaseFile(), true);
   data_model::CreateSchema(connection);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frame/installation.h"
+#include "frame/missing_row.h"
 #include "pages/page_table.h"
 #include "platform/crypto/crypto.h"
 #include "platform/db/connection.h"
@@ -23,6 +24,9 @@ void CopySiteFiles(const fs::path& root, std::initializer_list<std::string_view>
   for (const char* folder : {"include", "css", "images"}) {
     fs::copy(source / folder, root / folder, fs::copy_options::recursive);
   }
+  // A fixture site's folder holds it already.
+  fs::copy_file(source / pelko::kMissingRowTemplate, root / pelko::kMissingRowTemplate,
+                fs::copy_options::overwrite_existing);
   for (std::string_view page : pages) fs::copy_file(source / page, root / page);
 }
 
@@ -30,7 +34,9 @@ void CopyWholeSite(const fs::path& root) {
   CopySiteFiles(root, {});
   fs::copy(SourceSite() / "scripts", root / "scripts", fs::copy_options::recursive);
   for (const auto& entry : fs::directory_iterator(SourceSite())) {
-    if (entry.path().extension() == ".asp") fs::copy_file(entry.path(), root / entry.path().filename());
+    if (entry.path().extension() == ".asp") {
+      fs::copy_file(entry.path(), root / entry.path().filename(), fs::copy_options::overwrite_existing);
+    }
   }
 }
 

@@ -1,8 +1,9 @@
 // tests/support/site_server.h: the real page host serving a fixture site in-process, for the
 // end-to-end tests and the benches.
 //
-// CopySiteFiles copies the site's shared folders (include, css, images) and the named page
-// templates from this source tree's site/ into a page folder. The test-only page `ctest_signin`
+// CopySiteFiles copies the site's shared folders (include, css, images), the missing-row page
+// (every page's answer when a row it needs is missing) and the named page templates from this
+// source tree's site/ into a page folder. The test-only page `ctest_signin`
 // (template test_signin.asp, written by AddSignInHook; row kSignInHookPage for a test's own
 // registry) signs the session in as the member named by the request value "user", as the sign-in
 // page does; SignIn signs in through the served sign-in form, as a person does, ChooseLanguage
@@ -31,8 +32,8 @@ namespace testing_support {
 // The site/ folder of this source tree.
 std::filesystem::path SourceSite();
 
-// Copies include/, css/ and images/ and the page templates `pages` ("view_denied.asp", ...) from
-// `source` into the page folder `root`.
+// Copies include/, css/, images/, the missing-row page and the page templates `pages`
+// ("view_denied.asp", ...) from `source` into the page folder `root`.
 void CopySiteFiles(const std::filesystem::path& root, std::initializer_list<std::string_view> pages,
                    const std::filesystem::path& source = SourceSite());
 
