@@ -67,10 +67,10 @@ TEST_F(CalendarPage, ThePageViewNoticeGoesOutOncePerSession) {
 
 TEST_F(CalendarPage, TheClosingBlocksAndThePostfix) {
   PageRun run = Run(Member());
-  EXPECT_EQ(run.output.substr(run.output.find("[1069]")), "[1069][1070][1071][1072]");
+  EXPECT_EQ(run.output.substr(run.output.find("[1070]")), "[1070][1071][1072][1073]");
   site_.Execute("UPDATE Program_Settings SET URL_Postfix = NULL WHERE Skin_Selected = 1");
   run = Run(Member());
-  EXPECT_EQ(run.output.substr(run.output.find("[1069]")), "[1069][1071][1072]");
+  EXPECT_EQ(run.output.substr(run.output.find("[1070]")), "[1070][1072][1073]");
 }
 
 // Every view runs the same statements for a small and a large month: the lists are read once.

@@ -100,7 +100,7 @@ TEST_F(EventAddReply, ResultTextsAfterTheMenu) {
                             "menu.[188][198]"),
             std::string::npos)
       << run.output;
-  EXPECT_TRUE(run.output.ends_with("[212]")) << run.output;
+  EXPECT_TRUE(run.output.ends_with("[213]")) << run.output;
 }
 
 // Bad input stores nothing and sends nothing: the refusal box names the reason and leads back.

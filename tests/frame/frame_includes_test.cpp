@@ -29,7 +29,7 @@ TEST(FrameIncludes, EachIncludeHoldsTheBlocksOfItsSteps) {
     const char* file;
     int blocks;  // blocks the include ends (its delimiters)
   } const rows[] = {
-      {"head.inc", 1}, {"style.inc", 1}, {"header.inc", 4}, {"menu.inc", 138}, {"main.inc", 0}, {"footer.inc", 14},
+      {"head.inc", 1}, {"style.inc", 1}, {"header.inc", 4}, {"menu.inc", 138}, {"main.inc", 0}, {"footer.inc", 15},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.file);
@@ -103,7 +103,8 @@ TEST(FrameIncludes, ValuesStandInTheirRoles) {
   EXPECT_TRUE(footer[8].ends_with("<span class=\"welcome-text\">"));  // w+7, then the welcome text
   EXPECT_TRUE(footer[11].ends_with("text_edit.asp?ProgramPage="));    // f+2, then the page name
   EXPECT_TRUE(footer[12].ends_with("&amp;language="));                // f+3, then the language
-  EXPECT_TRUE(footer[15].starts_with("</body>"));
+  EXPECT_TRUE(footer[13].ends_with("title=\""));                      // f+4, then the link's name
+  EXPECT_TRUE(footer[16].starts_with("</body>"));
 }
 
 }  // namespace

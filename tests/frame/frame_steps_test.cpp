@@ -159,15 +159,15 @@ class FrameSteps : public FrameSite {
 TEST_F(FrameSteps, FullFrameWritesEveryBlockInOrder) {
   SetTexts("view_denied", {"T1"});
   PageRequest request = Probe("full");
-  request.blocks = 169;  // rights 3, language 3, texts 3, guard 1, title 1, style 1, header 4, menu 138,
-                         // welcome 8, footer 6, closing 1
+  request.blocks = 170;  // rights 3, language 3, texts 3, guard 1, title 1, style 1, header 4, menu 138,
+                         // welcome 8, footer 7, closing 1
   const PageRun run = Run(request);
   ASSERT_FALSE(run.failed()) << run.error;
   const std::string opening = Blocks(0, 8) + Block(10) + "Club" + Block(11) + StyleElement() + Block(12) + "sky.jpg" +
                               Block(13) + "FF" + Block(14) + "Teal" + Block(15) + "Club" + Block(16);
   EXPECT_TRUE(run.output.starts_with(opening)) << run.output.substr(0, 400);
   EXPECT_TRUE(run.output.ends_with("|own|" + Blocks(154, 160) + "Maroon" + Block(161) + "Hi Jane Doe" + Block(162) +
-                                   "Copy" + Block(163) + Block(167) + Block(168)))
+                                   "Copy" + Block(163) + Block(168) + Block(169)))
       << run.output;
   EXPECT_NE(run.output.find(Block(153) + "|own|"), std::string::npos);
 }

@@ -77,7 +77,7 @@ TEST_F(TextLoadWindows, ListsEndingAroundTheWindowEdgesReadWhole) {
     FillViewDenied(count, std::max(200, count + 1), true);
     const PageRun run = Run();
     ASSERT_FALSE(run.failed()) << run.error;
-    EXPECT_EQ(run.output, Blocks(0, 5) + std::to_string(count) + "|t1|t" + std::to_string(count) + "|43");
+    EXPECT_EQ(run.output, Blocks(0, 5) + std::to_string(count) + "|t1|t" + std::to_string(count) + "|44");
   }
 }
 
@@ -86,7 +86,7 @@ TEST_F(TextLoadWindows, NullEndsTheListInALaterWindow) {
   site_.Execute("UPDATE Texts_Eng SET view_denied = NULL WHERE Id = 41");
   const PageRun run = Run();
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(run.output, Blocks(0, 5) + "40|t1|t40|43");
+  EXPECT_EQ(run.output, Blocks(0, 5) + "40|t1|t40|44");
 }
 
 TEST_F(TextLoadWindows, ListWithoutEndRowEndsTheRequest) {

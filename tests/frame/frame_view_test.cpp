@@ -434,7 +434,7 @@ class FrameFoot : public FrameView {
 
 TEST_F(FrameFoot, BlocksAndValuesOfAMember) {
   const StepOutput out = Foot(Member("foot_probe"));
-  EXPECT_EQ(out.text, Rel(0, 6) + "Maroon" + Rel(7) + "Hi Jane Doe" + Rel(8) + "Copy" + Rel(9) + Rel(13));
+  EXPECT_EQ(out.text, Rel(0, 6) + "Maroon" + Rel(7) + "Hi Jane Doe" + Rel(8) + "Copy" + Rel(9) + Rel(14));
   EXPECT_EQ(out.tail, "{label=}");
 }
 
@@ -543,7 +543,7 @@ TEST_F(FrameFoot, SharedAccountsLoseTheirLinkTags) {
 TEST_F(FrameFoot, NullTextsWriteNothing) {
   site_.Execute("UPDATE Program_Settings SET Supporter_Eng = NULL, Copyright = NULL WHERE Skin_Selected = 1");
   const StepOutput out = Foot(Member("foot_probe"));
-  EXPECT_EQ(out.text, Rel(0, 6) + "Maroon" + Rel(7, 9) + Rel(13));
+  EXPECT_EQ(out.text, Rel(0, 6) + "Maroon" + Rel(7, 9) + Rel(14));
 }
 
 TEST_F(FrameFoot, WelcomeTextOfTheSessionLanguage) {
@@ -561,13 +561,17 @@ TEST_F(FrameFoot, TextEditorLinkAndPresentUsers) {
     int counter;
     bool link;
     const char* label;
+    const char* link_name;  // the fixture's English menu texts end at row 43: the editor's entry names it
   } const rows[] = {
-      {"member", "", "Member", "_Eng", 3, false, ""},
-      {"administrator-group member", "", "Administrator", "_Eng", 3, true, ""},
-      {"fixed administrator, one session", "Administrator", "Member", "_Eng", 1, true, "present user"},
-      {"fixed administrator, German", "Administrator", "Member", "_Ger", 2, true, "aktuelle Benutzer"},
-      {"fixed administrator, Spanish, one", "Administrator", "Member", "_Esp", 1, true, "usuario actual"},
-      {"other administrator id", "boss", "Member", "_Ita", 5, true, "utenti correnti"},
+      {"member", "", "Member", "_Eng", 3, false, "", ""},
+      {"administrator-group member", "", "Administrator", "_Eng", 3, true, "", "S41"},
+      {"fixed administrator, one session", "Administrator", "Member", "_Eng", 1, true, "present user", "S41"},
+      {"fixed administrator, German", "Administrator", "Member", "_Ger", 2, true, "aktuelle Benutzer",
+       "Texte dieser Seite bearbeiten"},
+      {"fixed administrator, Spanish, one", "Administrator", "Member", "_Esp", 1, true, "usuario actual",
+       "Editar los textos de esta p\xC3\xA1gina"},
+      {"other administrator id", "boss", "Member", "_Ita", 5, true, "utenti correnti",
+       "Modifica i testi di questa pagina"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -578,9 +582,9 @@ TEST_F(FrameFoot, TextEditorLinkAndPresentUsers) {
     request.session.emplace_back("Admin_ID", vb::Variant(row.admin_id));
     const StepOutput out = Foot(request);
     const std::string link =
-        Rel(10) + "view%5Fdenied" + Rel(11) + "%5F" + std::string(row.language).substr(1) + Rel(12);
+        Rel(10) + "view%5Fdenied" + Rel(11) + "%5F" + std::string(row.language).substr(1) + Rel(12) + row.link_name;
     EXPECT_EQ(out.text.find(link) != std::string::npos, row.link) << out.text;
-    EXPECT_TRUE(out.text.ends_with(row.link ? link + Rel(13) : Rel(9) + Rel(13))) << out.text;
+    EXPECT_TRUE(out.text.ends_with(row.link ? link + Rel(13) + Rel(14) : Rel(9) + Rel(14))) << out.text;
     EXPECT_EQ(out.tail, std::string("{label=") + row.label + "}");
   }
 }

@@ -132,7 +132,7 @@ TEST_F(Home, CountsNoticeAndCalendarBlock) {
     ASSERT_FALSE(run.failed()) << row.name << ": " << run.error;
     EXPECT_EQ(run.redirect, "") << row.name;
     EXPECT_EQ(Slice(run.output, 170, 199), counts + row.expected + Block(199)) << row.name;
-    EXPECT_EQ(run.output.substr(run.output.size() - 10), Blocks(213, 214)) << row.name;
+    EXPECT_EQ(run.output.substr(run.output.size() - 10), Blocks(214, 215)) << row.name;
   }
 }
 

@@ -206,9 +206,9 @@ TEST_F(ReservationAdd, NameFieldAndItems) {
   EXPECT_EQ(run_count(list.output, "[451]"), 3u);
   EXPECT_EQ(run_count(list.output, "[456]"), 2u);
   // The submit part only with "I" on menu item 1.
-  EXPECT_NE(list.output.find("[483]"), std::string::npos);
+  EXPECT_NE(list.output.find("[486]"), std::string::npos);
   site_.Execute("UPDATE Group_Rights SET Menuitem1 = 'V' WHERE UserGroup = 'Member'");
-  EXPECT_EQ(Open().output.find("[483]"), std::string::npos);
+  EXPECT_EQ(Open().output.find("[486]"), std::string::npos);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(CheckPage, HeadingsAndLimitMessages) {
     const PageRun run = Check(row.query);
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(Between(run.output, "[15]", "[108]"), row.own_part) << run.output;
-    EXPECT_TRUE(run.output.ends_with("[158]"));
+    EXPECT_TRUE(run.output.ends_with("[159]"));
   }
 }
 

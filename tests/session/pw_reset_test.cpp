@@ -42,7 +42,7 @@ class PwReset : public SessionSite {
   static void ExpectStart(const PageRun& run, const std::string& start) {
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.output.substr(0, start.size()), start);
-    EXPECT_EQ(run.output.find("[91]"), run.output.size() - 4) << run.output;  // the whole frame closes
+    EXPECT_EQ(run.output.find("[92]"), run.output.size() - 4) << run.output;  // the whole frame closes
   }
 
   long jane_ = 0;

@@ -127,9 +127,6 @@ TEST_F(GroupSettingsHttp, SaveWithoutFullViewKeepsTheStandardGroup) {
   EXPECT_EQ(confirmation.body.find("standard group"), std::string::npos);
 }
 
-// An address that carries the save or the move, followed from a page of this site or typed into
-// the address bar, shows the editor and changes no right and no user's group; the form posted
-// from the served page saves.
 // A save of the editor's form as served changes no cell: the Administrator group holds every
 // letter on every item, also letters an item's grid offers no box for, and a Null right stays Null.
 TEST_F(GroupSettingsHttp, AnUnchangedSaveChangesNoCell) {
@@ -155,11 +152,14 @@ TEST_F(GroupSettingsHttp, AnUnchangedSaveChangesNoCell) {
   EXPECT_EQ(saved.Header("Location"), "group_settings_reply.asp?UserGroup=Administrator");
   EXPECT_EQ(RightsAndGroups(), before);
   EXPECT_EQ(null_rights(), 1);
-  EXPECT_NE(before.find("Administrator;0;Administrators: every right on every menu item.;VSIUD;VSIUD;;VSIUD;"),
+  EXPECT_NE(before.find("Administrator;True;Administrators: every right on every menu item.;VSIUD;VSIUD;;VSIUD;"),
             std::string::npos)
       << before;
 }
 
+// An address that carries the save or the move, followed from a page of this site or typed into
+// the address bar, shows the editor and changes no right and no user's group; the form posted
+// from the served page saves.
 TEST_F(GroupSettingsHttp, LinksNeverSaveOrMove) {
   SetMemberRights("VSU");
   Browser browser(served_->Port());

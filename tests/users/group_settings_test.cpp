@@ -7,7 +7,7 @@
 namespace users_test {
 namespace {
 
-constexpr int kGridRow = 306;  // the first block of a grid row
+constexpr int kGridRow = 307;  // the first block of a grid row
 constexpr int kNotes = 347;    // the first block after the grid rows
 
 class GroupEditor : public UserSite {
@@ -355,16 +355,16 @@ TEST_F(GroupEditor, GridOffersAndChecks) {
   const std::size_t from = run.output.find(Block(kGridRow));
   const std::string first_row = run.output.substr(from, run.output.find(Block(kGridRow), from + 1) - from);
   const std::string expected =
-      Block(306) + "DarkKhaki" + Block(307) + "FF" + Block(308) + "2" + Block(309) + "New" + Block(310) +
-      "reservation" + Block(311) + "DarkKhaki" + Block(312) + Block(313) + "1" + Block(314) + Block(315) + Block(316) +
-      Block(318) + "DarkKhaki" + Block(319) + Block(320) + "1" + Block(321) + Block(323) + Block(325) + "DarkKhaki" +
-      Block(326) + Block(327) + "1" + Block(328) + Block(329) + Block(330) + Block(332) + "DarkKhaki" + Block(333) +
-      Block(338) + Block(339) + "DarkKhaki" + Block(340) + Block(345) + Block(346);
+      Block(307) + "DarkKhaki" + Block(308) + "FF" + Block(309) + "2" + Block(310) + "New" + Block(311) +
+      "reservation" + Block(312) + "DarkKhaki" + Block(313) + Block(314) + "1" + Block(315) + Block(316) + Block(317) +
+      Block(319) + "DarkKhaki" + Block(320) + Block(321) + "1" + Block(322) + Block(324) + Block(326) + "DarkKhaki" +
+      Block(327) + Block(328) + "1" + Block(329) + Block(330) + Block(331) + Block(333) + "DarkKhaki" + Block(334) +
+      Block(339) + Block(340) + "DarkKhaki" + Block(341) + Block(346) + Block(347);
   EXPECT_EQ(first_row, expected);
   EXPECT_NE(run.output.find(Block(kGridRow) + "Beige"), std::string::npos);
   EXPECT_EQ(run.output.find("g16"), std::string::npos);
   SetRight(7, "VU");
-  EXPECT_NE(Run({}, false).output.find(Block(357) + "g16" + Block(358)), std::string::npos);
+  EXPECT_NE(Run({}, false).output.find(Block(359) + "g16" + Block(360)), std::string::npos);
 }
 
 // The confirmation names the trimmed group twice, escaped, after what was saved: the standard

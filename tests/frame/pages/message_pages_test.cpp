@@ -23,8 +23,12 @@ class MessagePages : public FrameSite {
   static std::string Closing(int w, const std::string& page, bool admin, const std::string& welcome) {
     std::string text = Blocks(w, w + 6) + "Maroon" + Block(w + 7) + welcome + Block(w + 8) + "Copy" + Block(w + 9);
     // The text editor's link carries the page name and the language as query values.
-    if (admin) text += Block(w + 10) + vb::URLEncode(page) + Block(w + 11) + vb::URLEncode("_Eng") + Block(w + 12);
-    return text + Block(w + 13) + Block(w + 14);
+    // and its name is the link's own menu text.
+    if (admin) {
+      text += Block(w + 10) + vb::URLEncode(page) + Block(w + 11) + vb::URLEncode("_Eng") + Block(w + 12) +
+              "Edit the texts of this page" + Block(w + 13);
+    }
+    return text + Block(w + 14) + Block(w + 15);
   }
   std::string ReadSessionLog() const {
     std::ifstream file(site_.Root() / "Session.html", std::ios::binary);
@@ -39,7 +43,6 @@ TEST_F(MessagePages, DeniedPagesWriteTheirBlocksAndTexts) {
     SCOPED_TRACE(page);
     SetTexts(page, {"T1 " + page, "T2", "T3"});
     PageRequest request = Member(page);
-    request.blocks = 37;
     const PageRun run = RunPage(site_, request);
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.redirect, "");
@@ -53,7 +56,6 @@ TEST_F(MessagePages, AdministratorSeesTheTextEditorLink) {
   SetTexts("view_denied", {"A", "B", "C"});
   PageRequest request = PageRequest::SignedIn("view_denied", "");
   request.session.emplace_back("Admin_ID", vb::Variant("Administrator"));
-  request.blocks = 37;
   const PageRun run = RunPage(site_, request);
   ASSERT_FALSE(run.failed()) << run.error;
   // The fixed administrator has no user row: greeted by login id.
@@ -63,7 +65,6 @@ TEST_F(MessagePages, AdministratorSeesTheTextEditorLink) {
 TEST_F(MessagePages, TextsEndingEarlyLeaveTheLinesEmpty) {
   SetTexts("view_denied", {"Only one"});
   PageRequest request = Member("view_denied");
-  request.blocks = 37;
   const PageRun run = RunPage(site_, request);
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_NE(run.output.find(Block(15) + "Only one" + Block(16) + "FF" + Block(17) + "2" + Block(18) + Block(19) + "FF" +
@@ -84,7 +85,6 @@ TEST_F(MessagePages, SeededTextsInEachLanguage) {
     SCOPED_TRACE(row.language);
     PageRequest request = Member("view_denied");
     request.session.emplace_back("UserLanguage", vb::Variant(row.language));
-    request.blocks = 37;
     const PageRun run = RunPage(site_, request);
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_NE(run.output.find(Block(15) + row.first_text + Block(16)), std::string::npos);
@@ -117,7 +117,6 @@ TEST_F(MessagePages, RecordNotFoundBackLinks) {
     SCOPED_TRACE(row.what ? row.what : "(none)");
     PageRequest request = Member("record_not_found");
     if (row.what) request.query = {{"what", row.what}};
-    request.blocks = 39;
     const PageRun run = RunPage(site_, request);
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.output, Opening() + Block(13) + "Maroon" + Block(14) + "FF" + Block(15) + "2" + Block(16) + "R1" +
