@@ -23,6 +23,12 @@ report() {  # file line rule
   echo "$1:$2: $3"
   found=1
 }
+print_findings() {  # the "file:line: rule" lines a rule found, one per line; nothing when empty
+  if [ -n "$1" ]; then
+    echo "$1"
+    found=1
+  fi
+}
 
 # The files of the tree: those git tracks or would track; every file when this is no checkout.
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
@@ -49,10 +55,7 @@ if [ "${#pages[@]}" -gt 0 ]; then
     grep -nHiE "$session_call|$session_list" "${pages[@]}" | code_lines | cut -d: -f1-2 |
       sed 's/$/: session value name as a literal (name it through frame\/session_names.h)/'
   )
-  if [ -n "$findings" ]; then
-    echo "$findings" | sort -t: -k1,1 -k2,2n
-    found=1
-  fi
+  print_findings "$(sort -t: -k1,1 -k2,2n <<<"$findings")"
 fi
 
 # --- Page rows: the guard's menu item by name ---------------------------------------------------
@@ -61,10 +64,7 @@ mapfile -t sources < <(printf '%s\n' "${files[@]}" | grep -E '^src/.*\.(h|cpp)$'
 if [ "${#sources[@]}" -gt 0 ]; then
   findings=$(grep -nHE '\.guard_item[[:space:]]*=[[:space:]]*[0-9]' "${sources[@]}" | code_lines | cut -d: -f1-2 |
     sed 's/$/: menu item as a bare number in a page row (name it: menu_items::kSettings)/')
-  if [ -n "$findings" ]; then
-    echo "$findings"
-    found=1
-  fi
+  print_findings "$findings"
 fi
 
 # --- Shared helpers written once -----------------------------------------------------------
@@ -86,10 +86,7 @@ findings=$(
       sed 's/$/: a lower-casing of its own (platform::AsciiLower for names, vb::LCase for text)/'
   fi
 )
-if [ -n "$findings" ]; then
-  echo "$findings" | sort -t: -k1,1 -k2,2n
-  found=1
-fi
+print_findings "$(sort -t: -k1,1 -k2,2n <<<"$findings")"
 
 # --- One case-blind comparison -------------------------------------------------------------
 # Names compare without letter case through platform::SameIgnoringCase and fold through
@@ -106,10 +103,7 @@ case_shift="<=[[:space:]]*'[Zz]'[^;]*([-+][[:space:]]*'[Aa]'|[-+][[:space:]]*32(
 if [ "${#case_sources[@]}" -gt 0 ]; then
   findings=$(grep -nHE "$case_call|$case_shift" "${case_sources[@]}" | code_lines | cut -d: -f1-2 |
     sed 's/$/: a case-blind comparison or letter fold of its own (platform::SameIgnoringCase, AsciiLower, AsciiUpper)/')
-  if [ -n "$findings" ]; then
-    echo "$findings"
-    found=1
-  fi
+  print_findings "$findings"
 fi
 
 # --- A typed value that shows nothing is empty ---------------------------------------------
@@ -120,10 +114,7 @@ trimmed_call='(TrimBlanks|Trimmed|Trim|LTrim|RTrim)\([^()]*(\([^()]*\)[^()]*)*\)
 if [ "${#sources[@]}" -gt 0 ]; then
   findings=$(grep -nHE "$trimmed_call(\.empty\(\)|[[:space:]]*[!=]=[[:space:]]*\"\")" "${sources[@]}" | code_lines |
     cut -d: -f1-2 | sed 's/$/: an empty test after trimming (vb::IsBlank reads a value that shows nothing as empty)/')
-  if [ -n "$findings" ]; then
-    echo "$findings"
-    found=1
-  fi
+  print_findings "$findings"
 fi
 
 # --- Template blocks by name -----------------------------------------------------------------
@@ -184,10 +175,7 @@ if [ "${#page_code[@]}" -gt 0 ]; then
       }
     }
   ' "${page_code[@]}")
-  if [ -n "$findings" ]; then
-    echo "$findings"
-    found=1
-  fi
+  print_findings "$findings"
 fi
 
 # --- Header comments ---------------------------------------------------------------------------
@@ -213,10 +201,7 @@ if [ "${#headed[@]}" -gt 0 ]; then
     FNR == 1 { shebang = substr($0, 1, 2) == "#!"; if (!shebang) check(FILENAME, 1, $0); next }
     FNR == 2 { if (shebang) check(FILENAME, 2, $0); nextfile }
   ' "${headed[@]}")
-  if [ -n "$findings" ]; then
-    echo "$findings"
-    found=1
-  fi
+  print_findings "$findings"
 fi
 
 # --- A README in every source folder --------------------------------------------------------
