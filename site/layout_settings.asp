@@ -28,7 +28,7 @@
 <div class="set-row" style="--cell: <%%>;"><label class="set-label" for="lsVisited_Link_Color" style="--fs: <%%>; color: <%%>; font-family: <%%>;"><%%></label><span class="set-mid" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"></span><div class="set-field" style="--cell: <%%>;"><input class="inputBox" type="text" id="lsVisited_Link_Color" name="Visited_Link_Color" value="<%%>"></div></div>
 <div class="set-row" style="--cell: <%%>;"><label class="set-label" for="lsActive_Link_Color" style="--fs: <%%>; color: <%%>; font-family: <%%>;"><%%></label><span class="set-mid" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"></span><div class="set-field" style="--cell: <%%>;"><input class="inputBox" type="text" id="lsActive_Link_Color" name="Active_Link_Color" value="<%%>"></div></div>
 <p class="set-note muted"><%%></p>
-<div class="form-actions"><%%><button class="inputSubmit" type="submit" name="SaveAs" value="save"><%%></button><%'after save%> <%%><input class="inputBox set-name" type="text" name="New_Skin_Name" aria-label="Skin" value="<%%>"><%'select button%> <button class="inputSubmit" type="submit" name="Select" value="1" data-select-skin>&#10003;</button><%%></div>
+<div class="form-actions"><%%><button class="inputSubmit" type="submit" id="ls-save-as" name="SaveAs" value="save"><%%></button><%'after save%> <%%><input class="inputBox set-name" type="text" name="New_Skin_Name" aria-labelledby="ls-save-as" value="<%%>"><%'select button%> <button class="inputSubmit" type="submit" name="Select" value="1" data-select-skin><span aria-hidden="true">&#10003;</span> <%%></button><%%></div>
 </form></div>
 </section>
 <!--#include file="include/footer.inc"-->

@@ -11,16 +11,16 @@
 <p class="skin-text ms-intro" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></p>
 <div class="table-wrap"><table class="ms-grid skin-text" style="font-family: <%%>; --fs: <%%>;">
 <thead><tr><th scope="col" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th>
-<th scope="col" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><span class="ms-col-head"><%%></span></th>
-<th scope="col" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><span class="ms-col-head"><%%></span></th>
-<th scope="col" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><span class="ms-col-head"><%%></span></th>
-<th scope="col" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><span class="ms-col-head"><%%></span></th><td class="ms-host-head"><a class="help-link" href="help.asp?ID=SMTP_Config" target="help" aria-label="?">?</a></td></tr></thead>
+<th scope="col" id="ms-col-1" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><span class="ms-col-head"><%%></span></th>
+<th scope="col" id="ms-col-2" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><span class="ms-col-head"><%%></span></th>
+<th scope="col" id="ms-col-3" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><span class="ms-col-head"><%%></span></th>
+<th scope="col" id="ms-col-4" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><span class="ms-col-head"><%%></span></th><td class="ms-host-head"><a class="help-link" href="help.asp?ID=SMTP_Config" target="help" aria-label="?">?</a></td></tr></thead>
 <tbody>
-<%%><tr style="background-color: <%%>;"><th scope="row" class="ms-caption" style="font-family: <%%>; --fs: <%%>;"><span class="ms-line"><%%></span><span class="ms-line"><%%></span></th>
-<td class="ms-box"><%'box%><input type="checkbox" name="C<%%>_View" value="ON"<%'checked%> checked<%'box end%>><%'no box%><span class="ms-none" aria-hidden="true">&middot;</span><%'cell end%></td>
-<td class="ms-box"><%'box%><input type="checkbox" name="C<%%>_Add" value="ON"<%'checked%> checked<%'box end%>><%'no box%><span class="ms-none" aria-hidden="true">&middot;</span><%'cell end%></td>
-<td class="ms-box"><%'box%><input type="checkbox" name="C<%%>_Edit" value="ON"<%'checked%> checked<%'box end%>><%'no box%><span class="ms-none" aria-hidden="true">&middot;</span><%'cell end%></td>
-<td class="ms-box"><%'box%><input type="checkbox" name="C<%%>_Delete" value="ON"<%'checked%> checked<%'box end%>><%'no box%><span class="ms-none" aria-hidden="true">&middot;</span><%'cell end%></td>
+<%%><tr style="background-color: <%%>;"><th scope="row" id="ms-row-<%%>" class="ms-caption" style="font-family: <%%>; --fs: <%%>;"><span class="ms-line"><%%></span><span class="ms-line"><%%></span></th>
+<td class="ms-box"><%'box%><input type="checkbox" name="C<%%>_View" value="ON" aria-labelledby="ms-row-<%%> ms-col-1"<%'checked%> checked<%'box end%>><%'no box%><span class="ms-none" aria-hidden="true">&middot;</span><%'cell end%></td>
+<td class="ms-box"><%'box%><input type="checkbox" name="C<%%>_Add" value="ON" aria-labelledby="ms-row-<%%> ms-col-2"<%'checked%> checked<%'box end%>><%'no box%><span class="ms-none" aria-hidden="true">&middot;</span><%'cell end%></td>
+<td class="ms-box"><%'box%><input type="checkbox" name="C<%%>_Edit" value="ON" aria-labelledby="ms-row-<%%> ms-col-3"<%'checked%> checked<%'box end%>><%'no box%><span class="ms-none" aria-hidden="true">&middot;</span><%'cell end%></td>
+<td class="ms-box"><%'box%><input type="checkbox" name="C<%%>_Delete" value="ON" aria-labelledby="ms-row-<%%> ms-col-4"<%'checked%> checked<%'box end%>><%'no box%><span class="ms-none" aria-hidden="true">&middot;</span><%'cell end%></td>
 <td class="ms-hosts"><%'host links%><a class="ms-host" href="mail_config.asp?menuitem=<%%>&amp;hostnumber=1" title="<%%>" style="font-family: <%%>; --fs: <%%>;"><%%></a> <a class="ms-host" href="mail_config.asp?menuitem=<%%>&amp;hostnumber=2" title="<%%>" style="font-family: <%%>; --fs: <%%>;"><%%></a><%'host off%><span class="ms-host-off" style="font-family: <%%>; --fs: <%%>;"><%%></span> <span class="ms-host-off" style="font-family: <%%>; --fs: <%%>;"><%%></span><%'row end%></td></tr>
 <%'grid end%></tbody></table></div>
 <div class="ms-notes" style="background-color: <%%>;"><label for="ms-notes" class="skin-text" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></label>

@@ -85,11 +85,15 @@ void cmail_settings::Grid() {
   frame_.Blocks.SkipTo("grid end");
 }
 
-// The boxes carry the item's MenuitemNumber; a letter the item does not offer gets no box.
+// The boxes carry the item's MenuitemNumber; a letter the item does not offer gets no box. Each
+// box is named by its row's caption and its column's header (aria-labelledby).
 void cmail_settings::GridRow(const mail_settings::CaptionedItem& item, const std::string& stored, bool dark) {
   BlockCursor pass = frame_.Blocks.Pass();
   pass.Next();
   frame_.Out.Markup(frame_.Setting(dark ? "Dark_Cell_Color" : "Bright_Cell_Color"));
+  const std::string number = std::to_string(item.number);
+  pass.Next();
+  frame_.Out.Text(number);  // the row header's id, which names each box with its column header
   mail_settings::SettingValues(frame_, pass, {"Font", "Font_Size"});
   pass.Next();
   frame_.Out.Markup(mail_settings::CaptionLine(frame_, item.upper));
@@ -104,7 +108,9 @@ void cmail_settings::GridRow(const mail_settings::CaptionedItem& item, const std
     }
     offers_any = true;
     pass.Next("box");
-    frame_.Out.Text(std::to_string(item.number));
+    frame_.Out.Text(number);
+    pass.Next();
+    frame_.Out.Text(number);
     pass.Next();
     if (Holds(stored, letter)) pass.Next("checked");
     pass.JumpTo("box end");
@@ -115,7 +121,7 @@ void cmail_settings::GridRow(const mail_settings::CaptionedItem& item, const std
   if (host_links) {
     for (const auto& [caption, hint] : {std::pair{10, 11}, std::pair{12, 13}}) {
       pass.Next();
-      frame_.Out.Text(std::to_string(item.number));
+      frame_.Out.Text(number);
       pass.Next();
       frame_.Out.Text(frame_.TextValue(hint));
       mail_settings::SettingValues(frame_, pass, {"Font", "Font_Size"});

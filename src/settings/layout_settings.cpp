@@ -128,7 +128,8 @@ void clayout_settings::PictureList(std::string_view folder, std::string_view col
   frame_.Blocks.JumpTo("after entries");
 }
 
-// With "U": the save control (text 26) and the name field holding the skin's name as stored.
+// With "U": the save control (text 26) and the name field holding the skin's name as stored, which
+// the save control's text names; then the select button (text 29).
 void clayout_settings::SaveControls() {
   const bool may_change = frame_.RightHolds(menu_items::kSettings, "U");
   if (may_change) {
@@ -143,6 +144,8 @@ void clayout_settings::SaveControls() {
     frame_.Blocks.Next();
   }
   frame_.Blocks.JumpTo("select button");
+  frame_.Out.Markup(frame_.Text(29));  // the select button's word beside its tick
+  frame_.Blocks.Next();
 }
 
 }  // namespace pelko

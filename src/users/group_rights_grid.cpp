@@ -36,6 +36,9 @@ void GridRow(Frame& frame, BlockCursor& pass, int n, const db::Recordset& item, 
   const std::string_view colour = dark ? "Dark_Cell_Color" : "Bright_Cell_Color";
   const std::string language = frame.Language();
   const vb::Variant upper = item.Field("MenuitemUpper" + language), lower = item.Field("MenuitemLower" + language);
+  const std::string number = std::to_string(n);
+  pen.Block();
+  pen.Text(vb::Variant(number));  // the row header's id, which names each box with its column header
   pen.Block();
   pen.Setting(colour);
   pen.Font();
@@ -52,7 +55,9 @@ void GridRow(Frame& frame, BlockCursor& pass, int n, const db::Recordset& item, 
       continue;
     }
     pen.Block("box");
-    frame.Out.Text(std::to_string(n));
+    frame.Out.Text(number);
+    pen.Block();
+    frame.Out.Text(number);
     pen.Block();
     if (held.find(letter) != std::string::npos) pen.Block("checked");
     pen.JumpTo("box end");

@@ -120,6 +120,8 @@ void cgroup_settings::GroupSelectionLists() {
   pen.Block();
   StandardOptions();
   cell("Bright_Cell_Color");
+  pen.PageText(20);  // the caption of the standard group's users
+  pen.Block();
   UserOptions(groups_.standard, false);
   pen.Block();
   if (users::GroupRightHolds(frame_, "U")) {
@@ -130,8 +132,12 @@ void cgroup_settings::GroupSelectionLists() {
     // What the button says when pressed with nobody chosen in either list (the page's script).
     pen.Text(frame_.TextValue(18));
     pen.Block();
+    pen.PageText(22);  // the button's word beside its arrows
+    pen.Block();
   }
   pen.JumpTo("group users");
+  pen.PageText(21);  // the caption of the chosen group's users
+  pen.Block();
   UserOptions(groups_.chosen, true);
   cell("Dark_Cell_Color");
   pen.PageText(7);

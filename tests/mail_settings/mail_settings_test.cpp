@@ -15,8 +15,8 @@ namespace {
 // Blocks of the grid: a row's first block, the first blocks of its letter cells and host cell.
 constexpr int kReadOnly = 179;
 constexpr int kRowStart = 213;
-constexpr int kGridEnd = 262;
-constexpr int kSubmit = 272;
+constexpr int kGridEnd = 267;
+constexpr int kSubmit = 277;
 
 class MailTriggers : public MailSettingsSite {
  protected:
@@ -53,30 +53,32 @@ class MailTriggers : public MailSettingsSite {
 // item's number, ticked or not, or the cell without a box), then the host cell.
 std::string Row(const std::string& colour, int number, const std::string& upper, const std::string& lower,
                 const std::string& boxes, const std::string& ticked, const std::string& hosts) {
-  std::string row =
-      Block(kRowStart) + colour + Block(214) + "FF" + Block(215) + "2" + Block(216) + upper + Block(217) + lower;
-  int cell = 218;
+  const std::string n = std::to_string(number);
+  std::string row = Block(kRowStart) + colour + Block(214) + n + Block(215) + "FF" + Block(216) + "2" + Block(217) +
+                    upper + Block(218) + lower;
+  int cell = 219;
   for (const char letter : std::string("SIUD")) {
     row += Block(cell);
     if (boxes.find(letter) == std::string::npos) {
-      row += Block(cell + 5);
+      row += Block(cell + 6);
     } else {
-      row += Block(cell + 1) + std::to_string(number) + Block(cell + 2);
-      if (ticked.find(letter) != std::string::npos) row += Block(cell + 3);
-      row += Block(cell + 4);
+      // The box's name and its aria-labelledby (the row header's id) carry the item's number.
+      row += Block(cell + 1) + n + Block(cell + 2) + n + Block(cell + 3);
+      if (ticked.find(letter) != std::string::npos) row += Block(cell + 4);
+      row += Block(cell + 5);
     }
-    cell += 6;
+    cell += 7;
   }
-  return row + Block(242) + hosts + Block(261);
+  return row + Block(247) + hosts + Block(266);
 }
 
 std::string HostLinks(int number) {
   const std::string n = std::to_string(number);
-  return Block(243) + n + Block(244) + "T11" + Block(245) + "FF" + Block(246) + "2" + Block(247) + "T10" + Block(248) +
-         n + Block(249) + "T13" + Block(250) + "FF" + Block(251) + "2" + Block(252) + "T12" + Block(253);
+  return Block(248) + n + Block(249) + "T11" + Block(250) + "FF" + Block(251) + "2" + Block(252) + "T10" + Block(253) +
+         n + Block(254) + "T13" + Block(255) + "FF" + Block(256) + "2" + Block(257) + "T12" + Block(258);
 }
-const std::string kPlainHosts = Block(254) + "FF" + Block(255) + "2" + Block(256) + "T10" + Block(257) + "FF" +
-                                Block(258) + "2" + Block(259) + "T12" + Block(260);
+const std::string kPlainHosts = Block(259) + "FF" + Block(260) + "2" + Block(261) + "T10" + Block(262) + "FF" +
+                                Block(263) + "2" + Block(264) + "T12" + Block(265);
 
 TEST_F(MailTriggers, GridByMailTypeAndStoredLettersNumberedByMenuItem) {
   for (const char* component : {"", "MS CDONTS"}) {
@@ -116,7 +118,7 @@ TEST_F(MailTriggers, HeadingSubmitPartAndNotesByRight) {
     // Without "U" the boxes and the notes are disabled, and the page says the form is to look at.
     EXPECT_EQ(Has(run, Block(kReadOnly) + Block(kReadOnly + 1)), !c.submit);
     EXPECT_EQ(Has(run, Block(kSubmit + 2) + "T17" + Block(kSubmit + 3)), !c.submit);
-    EXPECT_NE(run.output.find(Block(267) + "it&#39;s &amp;lt;b&amp;gt; ?:?" + Block(268)), std::string::npos);
+    EXPECT_NE(run.output.find(Block(272) + "it&#39;s &amp;lt;b&amp;gt; ?:?" + Block(273)), std::string::npos);
     EXPECT_EQ(run.session.Get("http_referer").ToText(), "mail_settings.asp_x");
   }
   SetRight("Viewer", "SIUD");
@@ -165,7 +167,7 @@ TEST_F(MailTriggers, StoreMakesTheMissingRow) {
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Letters(1), "S");
   EXPECT_EQ(Value("SELECT count(*) FROM Mail_Settings"), "1");
-  EXPECT_NE(Form("keeper").output.find(Block(267) + "n" + Block(268)), std::string::npos);
+  EXPECT_NE(Form("keeper").output.find(Block(272) + "n" + Block(273)), std::string::npos);
 }
 
 }  // namespace

@@ -1,115 +1,15 @@
 // tests/support/served_form.cpp: reading a served page's forms, links and tags.
 #include "support/served_form.h"
 
-#include <algorithm>
-#include <cctype>
 #include <optional>
 #include <stdexcept>
 
 #include "platform/value/ascii.h"
+#include "support/html_tags.h"
 #include "platform/vb/encoding.h"
 
 namespace testing_support {
 namespace {
-
-// Undoes the character references the page's writer makes (named and numeric).
-std::string Unescaped(std::string_view text) {
-  std::string out;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = text[at] == '&' ? text.find(';', at) : std::string_view::npos;
-    if (end == std::string_view::npos || end - at > 8) {
-      out += text[at++];
-      continue;
-    }
-    const std::string name(text.substr(at + 1, end - at - 1));
-    if (name == "amp") out += '&';
-    else if (name == "lt") out += '<';
-    else if (name == "gt") out += '>';
-    else if (name == "quot") out += '"';
-    else if (name == "apos") out += '\'';
-    else if (name == "nbsp") out += "\xC2\xA0";
-    else if (name.size() > 1 && name[0] == '#' && name[1] != 'x') out += static_cast<char>(std::stoi(name.substr(1)));
-    else out += "&" + name + ";";
-    at = end + 1;
-  }
-  return out;
-}
-
-// One start tag: its name and attributes, read by hand (pages can be large; no regex).
-struct Tag {
-  std::string name;
-  std::vector<std::pair<std::string, std::string>> attributes;
-  std::size_t end = 0;  // just past the '>'
-
-  bool Has(std::string_view attribute) const {
-    for (const auto& [key, value] : attributes) {
-      if (key == attribute) return true;
-    }
-    return false;
-  }
-  std::string Get(std::string_view attribute) const {
-    for (const auto& [key, value] : attributes) {
-      if (key == attribute) return value;
-    }
-    return {};
-  }
-};
-
-bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-// The tag that opens at `at` ('<').
-Tag ReadTag(std::string_view html, std::size_t at) {
-  Tag tag;
-  std::size_t i = at + 1;
-  while (i < html.size() && !IsSpace(html[i]) && html[i] != '>' && html[i] != '/') tag.name += html[i++];
-  tag.name = platform::AsciiLower(tag.name);
-  while (i < html.size() && html[i] != '>') {
-    if (IsSpace(html[i]) || html[i] == '/') {
-      ++i;
-      continue;
-    }
-    std::string key;
-    while (i < html.size() && !IsSpace(html[i]) && html[i] != '=' && html[i] != '>' && html[i] != '/') key += html[i++];
-    std::string value;
-    if (i < html.size() && html[i] == '=') {
-      ++i;
-      if (i < html.size() && (html[i] == '"' || html[i] == '\'')) {
-        const char quote = html[i++];
-        const std::size_t close = html.find(quote, i);
-        value = Unescaped(html.substr(i, close - i));
-        i = close == std::string_view::npos ? html.size() : close + 1;
-      } else {
-        const std::size_t start = i;
-        while (i < html.size() && !IsSpace(html[i]) && html[i] != '>') ++i;
-        value = Unescaped(html.substr(start, i - start));
-      }
-    }
-    tag.attributes.emplace_back(platform::AsciiLower(key), value);
-  }
-  tag.end = i < html.size() ? i + 1 : html.size();
-  return tag;
-}
-
-// The start tags named `name` (lower case) in `html`, with their positions.
-template <typename Visit>
-void ForEachTag(std::string_view html, std::string_view name, Visit visit) {
-  const std::string lower = platform::AsciiLower(html);
-  const std::string opening = "<" + std::string(name);
-  for (std::size_t at = lower.find(opening); at != std::string::npos; at = lower.find(opening, at + 1)) {
-    const std::size_t after = at + opening.size();
-    if (after < lower.size() && std::isalnum(static_cast<unsigned char>(lower[after]))) continue;
-    if (!visit(ReadTag(html, at), at)) return;
-  }
-}
-
-// The position of `closing` (lower case, "</textarea>") at or after `from`, without regard to case.
-std::size_t FindClosing(std::string_view html, std::string_view closing, std::size_t from) {
-  if (from > html.size()) return html.size();
-  const auto same = [](char a, char b) { return platform::AsciiLower(a) == platform::AsciiLower(b); };
-  const auto found =
-      std::search(html.begin() + static_cast<std::ptrdiff_t>(from), html.end(), closing.begin(), closing.end(), same);
-  return static_cast<std::size_t>(found - html.begin());
-}
 
 // The values a select posts: its selected options; a drop-down list (no "multiple", no size
 // above 1) without one posts its first.

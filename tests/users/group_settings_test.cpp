@@ -7,8 +7,8 @@
 namespace users_test {
 namespace {
 
-constexpr int kGridRow = 307;  // the first block of a grid row
-constexpr int kNotes = 347;    // the first block after the grid rows
+constexpr int kGridRow = 310;  // the first block of a grid row
+constexpr int kNotes = 356;    // the first block after the grid rows
 
 class GroupEditor : public UserSite {
  protected:
@@ -354,17 +354,18 @@ TEST_F(GroupEditor, GridOffersAndChecks) {
   const PageRun run = Run({}, false);
   const std::size_t from = run.output.find(Block(kGridRow));
   const std::string first_row = run.output.substr(from, run.output.find(Block(kGridRow), from + 1) - from);
-  const std::string expected =
-      Block(307) + "DarkKhaki" + Block(308) + "FF" + Block(309) + "2" + Block(310) + "New" + Block(311) +
-      "reservation" + Block(312) + "DarkKhaki" + Block(313) + Block(314) + "1" + Block(315) + Block(316) + Block(317) +
-      Block(319) + "DarkKhaki" + Block(320) + Block(321) + "1" + Block(322) + Block(324) + Block(326) + "DarkKhaki" +
-      Block(327) + Block(328) + "1" + Block(329) + Block(330) + Block(331) + Block(333) + "DarkKhaki" + Block(334) +
-      Block(339) + Block(340) + "DarkKhaki" + Block(341) + Block(346) + Block(347);
+  const std::string expected = Block(310) + "1" + Block(311) + "DarkKhaki" + Block(312) + "FF" + Block(313) + "2" +
+                               Block(314) + "New" + Block(315) + "reservation" + Block(316) + "DarkKhaki" + Block(317) +
+                               Block(318) + "1" + Block(319) + "1" + Block(320) + Block(321) + Block(322) + Block(324) +
+                               "DarkKhaki" + Block(325) + Block(326) + "1" + Block(327) + "1" + Block(328) +
+                               Block(330) + Block(332) + "DarkKhaki" + Block(333) + Block(334) + "1" + Block(335) +
+                               "1" + Block(336) + Block(337) + Block(338) + Block(340) + "DarkKhaki" + Block(341) +
+                               Block(347) + Block(348) + "DarkKhaki" + Block(349) + Block(355) + Block(356);
   EXPECT_EQ(first_row, expected);
-  EXPECT_NE(run.output.find(Block(kGridRow) + "Beige"), std::string::npos);
+  EXPECT_NE(run.output.find(Block(kGridRow) + "2" + Block(kGridRow + 1) + "Beige"), std::string::npos);
   EXPECT_EQ(run.output.find("g16"), std::string::npos);
   SetRight(7, "VU");
-  EXPECT_NE(Run({}, false).output.find(Block(359) + "g16" + Block(360)), std::string::npos);
+  EXPECT_NE(Run({}, false).output.find(Block(368) + "g16" + Block(369)), std::string::npos);
 }
 
 // The confirmation names the trimmed group twice, escaped, after what was saved: the standard

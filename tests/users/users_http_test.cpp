@@ -97,7 +97,8 @@ TEST_F(UsersHttp, DirectoryDeletionAndGroupRights) {
 
   const HttpReply editor = browser.Get("/group_settings.asp", {{"Referer", browser.Address("/user_main.asp")}});
   ASSERT_EQ(editor.status, 200);
-  EXPECT_NE(editor.body.find("name=\"C9_Visible\" value=\"ON\" aria-label=\"V\" checked>"), std::string::npos);
+  EXPECT_NE(editor.body.find("name=\"C9_Visible\" value=\"ON\" aria-labelledby=\"rights-row-9 rights-col-1\" checked>"),
+            std::string::npos);
   EXPECT_NE(editor.body.find("href=\"item_view.asp\""), std::string::npos);
   const std::string save =
       "BenutzergruppeAnpassen=1&GroupBox=Member&StandardGroupBox=Member&GroupRightNotes=Pilots&C6_Visible=ON&"
