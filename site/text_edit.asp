@@ -27,13 +27,13 @@
 <input type="hidden" name="ProgramPage" value="<%%>">
 <input type="hidden" name="language" value="<%%>">
 <input type="hidden" name="http_referer" value="<%%>">
-<div class="texts-explain" style="background-color: <%%>;"><textarea class="inputBox" name="ExplainPage" rows="5" style="font-family: <%%>; --fs: <%%>;">
+<div class="texts-explain" style="background-color: <%%>;"><label class="skin-text texts-explain-label" for="te-explain"><%%></label><textarea class="inputBox" id="te-explain" name="ExplainPage" rows="5" style="font-family: <%%>; --fs: <%%>;">
 <%%></textarea></div>
 <div class="texts-table-wrap"><table class="texts-table">
 <colgroup><col class="texts-col-number"><col><col class="texts-col-settings"></colgroup>
-<thead><tr><th colspan="3" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th></tr></thead>
+<thead><tr><th colspan="3" id="te-head" class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></th></tr></thead>
 <tbody>
-<%%><tr class="texts-row"><th scope="row" class="texts-number" style="background-color: <%%>; font-family: <%%>;"><%%></th><td class="texts-text" style="background-color: <%%>;"><textarea class="inputBox" name="<%%>" rows="<%%>" style="font-family: <%%>; --fs: <%%>;">
+<%%><tr class="texts-row"><th scope="row" id="te-row-<%%>" class="texts-number" style="background-color: <%%>; font-family: <%%>;"><%%></th><td class="texts-text" style="background-color: <%%>;"><textarea class="inputBox" name="<%%>" aria-labelledby="te-head te-row-<%%>" rows="<%%>" style="font-family: <%%>; --fs: <%%>;">
 <%%></textarea></td><td class="texts-settings" style="background-color: <%%>;"><%%><select class="inputBox" name="<%%>" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><option value="D"<%'selected%> selected<%'option text%>><%%></option><option value="T"<%'selected%> selected<%'option text%>><%%></option></select>
 <select class="inputBox" data-limit-list name="<%%>" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><option value="">&#8211;</option><%'max time%><option value="MaxTime"<%'selected%> selected<%'option text%>><%%></option><%'min time%><option value="MinTime"<%'selected%> selected<%'option text%>><%%></option><%'max nr res%><option value="MaxNrRes"<%'selected%> selected<%'option text%>><%%></option><%'limits end%></select><%'row end%></td></tr>
 <%'rows end%></tbody></table></div>

@@ -123,7 +123,8 @@ void ctext_edit::FormHead() {
 }
 
 // The chosen page's explanation in the edited language (a stored value of two characters or
-// more), trimmed and shown with its markers as the apostrophe and entity texts.
+// more), trimmed and shown with its markers as the apostrophe and entity texts, under its label
+// (page text 11).
 void ctext_edit::Explanation() {
   std::string text;
   const std::string column = data_model::QuotedName(column_);
@@ -132,8 +133,8 @@ void ctext_edit::Explanation() {
                                       column + ") > 1",
                                   vb::Variant(language_));
   if (!row.Eof() && !row.Field(0).IsNull()) text = texts::EditorFieldText(TrimBlanks(row.Field(0).ToText()));
-  frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Bright_Cell_Color")), AsMarkup(frame_.Setting("Font")),
-                           AsMarkup(frame_.Setting("Font_Size")), AsText(text)});
+  frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Bright_Cell_Color")), AsMarkup(frame_.Text(11)),
+                           AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")), AsText(text)});
 }
 
 // The heading row above the text rows (page text 3).

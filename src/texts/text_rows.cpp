@@ -85,11 +85,13 @@ class RowWriter {
     BlockCursor pass = frame_.Blocks.Pass();
     pass.Next();
     const StoredMarkup dark = frame_.Setting("Dark_Cell_Color");
+    Value(pass, AsText(number));  // the row header's id, which names the row's text field with the heading
     Value(pass, AsMarkup(dark));
     Value(pass, AsMarkup(frame_.Setting("Font")));
     Value(pass, AsText(number));
     Value(pass, AsMarkup(dark));
     Value(pass, AsText("PageText" + number));
+    Value(pass, AsText(number));
     Value(pass, AsText(edited_.page == "help" ? "10" : "3"));
     Value(pass, AsMarkup(frame_.Setting("Font")));
     Value(pass, AsMarkup(frame_.Setting("Font_Size")));

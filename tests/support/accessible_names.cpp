@@ -17,7 +17,7 @@ constexpr std::string_view kVoid[] = {"area",  "base", "br",   "col",    "embed"
                                       "input", "link", "meta", "source", "track", "wbr"};
 constexpr std::string_view kControls[] = {"input", "select", "textarea", "button"};
 // Elements whose content is no part of a name around them: the options of a list, a field's text.
-constexpr std::string_view kNoNameText[] = {"select", "textarea", "script", "style", "template"};
+constexpr std::string_view kNoNameText[] = {"select", "textarea", "script", "style", "template", "noscript"};
 
 bool OneOf(std::string_view name, std::span<const std::string_view> names) {
   return std::find(names.begin(), names.end(), name) != names.end();
@@ -59,7 +59,7 @@ std::vector<Element> Elements(std::string_view html) {
     const std::string name = element.tag.name;
     elements.push_back(std::move(element));
     if (!OneOf(name, kVoid)) open.push_back(elements.size() - 1);
-    if (name == "script" || name == "style" || name == "textarea") {
+    if (name == "script" || name == "style" || name == "textarea" || name == "noscript") {
       const std::size_t close = FindClosing(html, "</" + name, elements.back().tag.end);
       at = close == html.size() ? close : close - 1;
     }
@@ -92,6 +92,16 @@ bool SaysSomething(std::string_view name) {
     const auto c = static_cast<unsigned char>(name[i]);
     if (std::isalnum(c)) return true;
     if (c >= 0xC3 && c <= 0xC9) return true;
+  }
+  return false;
+}
+
+// A field's name in the markup rather than a word: an inner capital, an underscore or a digit
+// ("UserBox", "Skin_Name"); a label that reads "Subject" over the field "Subject" is a word.
+bool LooksLikeFieldName(std::string_view name) {
+  for (std::size_t i = 1; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (std::isupper(c) || std::isdigit(c) || c == '_') return true;
   }
   return false;
 }
@@ -136,8 +146,9 @@ class Page {
   }
 
  private:
+  // A control an assistive reader meets: not a hidden input, not one taken out by aria-hidden.
   static bool IsControl(const Element& element) {
-    if (!OneOf(element.tag.name, kControls)) return false;
+    if (!OneOf(element.tag.name, kControls) || element.tag.Get("aria-hidden") == "true") return false;
     return !(element.tag.name == "input" && platform::AsciiLower(element.tag.Get("type")) == "hidden");
   }
 
@@ -272,7 +283,7 @@ class Page {
       if (!control.tag.Has("aria-label")) faults.push_back(what + ": no name");
     } else if (!SaysSomething(name)) {
       faults.push_back(what + ": named only by signs \"" + name + "\"");
-    } else if (name == control.tag.Get("name")) {
+    } else if (name == control.tag.Get("name") && LooksLikeFieldName(name)) {
       faults.push_back(what + ": named by its field name");
     }
   }

@@ -3,7 +3,9 @@
 // Every form control (input but hidden ones, select, textarea, button) needs a name from text the
 // page shows: a label tied by for/id or wrapped around it, the text of the elements its
 // aria-labelledby names, a button's own text or a submit input's value. A name of signs alone
-// ("?", "=", an arrow), an aria-label (text nobody sees) or the field's own name is no name.
+// ("?", "=", an arrow), an aria-label (text nobody sees) or the field's own name ("UserBox") is no
+// name. Controls inside noscript or under aria-hidden="true" are not met by a reader of a page
+// with scripts, and are left aside.
 // Every link needs a name too (its text, an image's alt, or what aria-labelledby names). Ids must
 // be unique and every for and aria-labelledby must name one that exists. Layer: tests (test_support).
 #pragma once

@@ -12,18 +12,19 @@
 namespace texts_test {
 namespace {
 
-constexpr int kFirstRowBlock = 222;
-constexpr int kRowEndBlock = 261;
-constexpr int kColNrBlock = 262;
+constexpr int kFirstRowBlock = 223;
+constexpr int kRowEndBlock = 264;
+constexpr int kColNrBlock = 265;
 
 class TextEditor : public TextSite {
  protected:
   // The first part of a text row, up to its settings cell, for row n holding `shown`.
   static std::string RowHead(const std::string& n, const std::string& shown, const std::string& size = "3") {
     const int r = kFirstRowBlock;
-    return Block(r) + "DarkKhaki" + Block(r + 1) + "FF" + Block(r + 2) + n + Block(r + 3) + "DarkKhaki" + Block(r + 4) +
-           "PageText" + n + Block(r + 5) + size + Block(r + 6) + "FF" + Block(r + 7) + "2" + Block(r + 8) + shown +
-           Block(r + 9) + "DarkKhaki" + Block(r + 10);
+    // The row header's id and the text field's aria-labelledby carry the row's number too.
+    return Block(r) + n + Block(r + 1) + "DarkKhaki" + Block(r + 2) + "FF" + Block(r + 3) + n + Block(r + 4) +
+           "DarkKhaki" + Block(r + 5) + "PageText" + n + Block(r + 6) + n + Block(r + 7) + size + Block(r + 8) + "FF" +
+           Block(r + 9) + "2" + Block(r + 10) + shown + Block(r + 11) + "DarkKhaki" + Block(r + 12);
   }
   // The rows' part of the output: from the first row to the block before Col_Nr.
   static std::string Rows(const PageRun& run) { return Stretch(run.output, kFirstRowBlock, kColNrBlock); }
@@ -54,9 +55,9 @@ TEST_F(TextEditor, GuardAndSendingPartFollowTheRightsOfMenuItem12) {
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.redirect, row.redirect);
     if (*row.redirect) continue;
-    const std::string end = Stretch(run.output, 263, 270);
-    EXPECT_EQ(end, row.sends ? Blocks(263, 265) + "E4" + Block(266) + Block(267) + "E5" + Blocks(268, 269)
-                             : Block(263) + Block(265) + "E4" + Block(266) + Block(269));
+    const std::string end = Stretch(run.output, 266, 273);
+    EXPECT_EQ(end, row.sends ? Blocks(266, 268) + "E4" + Block(269) + Block(270) + "E5" + Blocks(271, 272)
+                             : Block(266) + Block(268) + "E4" + Block(269) + Block(272));
   }
 }
 
@@ -154,8 +155,8 @@ TEST_F(TextEditor, FieldsShowStoredTextsSoThatTheyPostBackUnchanged) {
   SetTexts("event_add", {"A \"q\" & B", "#:#@:@¬:¬?:?", "", "<b>bold</b></textarea>"});
   const PageRun run = RunPage(site_, Editor({{"ProgramPage", "event_add"}}));
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(Stretch(run.output, 215, 216),
-            Block(215) + "it&#39;s &amp;lt;b&amp;gt; &amp; &amp;nbsp; &lt;/textarea&gt;");
+  EXPECT_EQ(Stretch(run.output, 216, 217),
+            Block(216) + "it&#39;s &amp;lt;b&amp;gt; &amp; &amp;nbsp; &lt;/textarea&gt;");
   EXPECT_EQ(Rows(run), RowHead("1", "A &quot;q&quot; &amp; B") + Block(kRowEndBlock) +
                            RowHead("2", "&#39;&amp;lt;&amp;gt;&amp;nbsp;") + Block(kRowEndBlock) + RowHead("3", "") +
                            Block(kRowEndBlock) + RowHead("4", "&lt;b&gt;bold&lt;/b&gt;&lt;/textarea&gt;") +
@@ -204,14 +205,14 @@ TEST_F(TextEditor, ItemRowsOfferFieldTypeAndLimitLists) {
   ASSERT_FALSE(run.failed()) << run.error;
   const int r = kFirstRowBlock;
   auto lists = [&](const std::string& n, bool d, bool t, bool max_time, bool max_nr_res) {
-    std::string out = Block(r + 11) + "FieldType" + n + Block(r + 12) + "FF" + Block(r + 13) + "2" + Block(r + 14) +
-                      "Fuchsia" + Block(r + 15) + (d ? Block(r + 16) : "") + Block(r + 17) + "E6" + Block(r + 18) +
-                      (t ? Block(r + 19) : "") + Block(r + 20) + "E7" + Block(r + 21) + "RestrField" + n +
-                      Block(r + 22) + "FF" + Block(r + 23) + "2" + Block(r + 24) + "Fuchsia" + Block(r + 25);
-    out += Block(r + 30) + Block(r + 32) + "E9" + Block(r + 33);                                       // MinTime (Null)
-    out += Block(r + 34) + (max_nr_res ? Block(r + 35) : "") + Block(r + 36) + "E10" + Block(r + 37);  // MaxNrRes ("")
-    out += Block(r + 26) + (max_time ? Block(r + 27) : "") + Block(r + 28) + "E8" + Block(r + 29);     // MaxTime
-    return out + Block(r + 38) + Block(r + 39);
+    std::string out = Block(r + 13) + "FieldType" + n + Block(r + 14) + "FF" + Block(r + 15) + "2" + Block(r + 16) +
+                      "Fuchsia" + Block(r + 17) + (d ? Block(r + 18) : "") + Block(r + 19) + "E6" + Block(r + 20) +
+                      (t ? Block(r + 21) : "") + Block(r + 22) + "E7" + Block(r + 23) + "RestrField" + n +
+                      Block(r + 24) + "FF" + Block(r + 25) + "2" + Block(r + 26) + "Fuchsia" + Block(r + 27);
+    out += Block(r + 32) + Block(r + 34) + "E9" + Block(r + 35);                                       // MinTime (Null)
+    out += Block(r + 36) + (max_nr_res ? Block(r + 37) : "") + Block(r + 38) + "E10" + Block(r + 39);  // MaxNrRes ("")
+    out += Block(r + 28) + (max_time ? Block(r + 29) : "") + Block(r + 30) + "E8" + Block(r + 31);     // MaxTime
+    return out + Block(r + 40) + Block(r + 41);
   };
   EXPECT_EQ(Rows(run), RowHead("1", "Title") + lists("1", false, true, false, true) + RowHead("2", "Reg") +
                            Block(kRowEndBlock) + RowHead("3", "Sign") + lists("3", true, false, true, false) +
