@@ -208,7 +208,7 @@ const std::array kPages = {
                                 .guard_letters = "VI",
                                 .blocks = 238,
                                 .post_only = true}),
-    PELKO_PAGE(text_edit, {.guard_item = menu_items::kSettings, .blocks = 289, .texts_as_source = true}),
+    PELKO_PAGE(text_edit, {.guard_item = menu_items::kSettings, .blocks = 291, .texts_as_source = true}),
     PELKO_PAGE(text_edit_reply, {.cross_site = {CrossSiteRule::kChangesOnPost},
                                  .guard_item = menu_items::kSettings,
                                  .guard_letters = "VU",

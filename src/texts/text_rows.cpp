@@ -103,7 +103,9 @@ class RowWriter {
       return;
     }
     pass.Next();
+    Value(pass, AsMarkup(frame_.Text(12)));  // the field type list's label
     FieldTypeList(pass, number, type->second);
+    Value(pass, AsMarkup(frame_.Text(13)));  // the limit list's label
     LimitList(pass, number);
   }
 

@@ -13,8 +13,8 @@ namespace texts_test {
 namespace {
 
 constexpr int kFirstRowBlock = 223;
-constexpr int kRowEndBlock = 264;
-constexpr int kColNrBlock = 265;
+constexpr int kRowEndBlock = 266;
+constexpr int kColNrBlock = 267;
 
 class TextEditor : public TextSite {
  protected:
@@ -55,9 +55,9 @@ TEST_F(TextEditor, GuardAndSendingPartFollowTheRightsOfMenuItem12) {
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.redirect, row.redirect);
     if (*row.redirect) continue;
-    const std::string end = Stretch(run.output, 266, 273);
-    EXPECT_EQ(end, row.sends ? Blocks(266, 268) + "E4" + Block(269) + Block(270) + "E5" + Blocks(271, 272)
-                             : Block(266) + Block(268) + "E4" + Block(269) + Block(272));
+    const std::string end = Stretch(run.output, 268, 275);
+    EXPECT_EQ(end, row.sends ? Blocks(268, 270) + "E4" + Block(271) + Block(272) + "E5" + Blocks(273, 274)
+                             : Block(268) + Block(270) + "E4" + Block(271) + Block(274));
   }
 }
 
@@ -205,14 +205,16 @@ TEST_F(TextEditor, ItemRowsOfferFieldTypeAndLimitLists) {
   ASSERT_FALSE(run.failed()) << run.error;
   const int r = kFirstRowBlock;
   auto lists = [&](const std::string& n, bool d, bool t, bool max_time, bool max_nr_res) {
-    std::string out = Block(r + 13) + "FieldType" + n + Block(r + 14) + "FF" + Block(r + 15) + "2" + Block(r + 16) +
-                      "Fuchsia" + Block(r + 17) + (d ? Block(r + 18) : "") + Block(r + 19) + "E6" + Block(r + 20) +
-                      (t ? Block(r + 21) : "") + Block(r + 22) + "E7" + Block(r + 23) + "RestrField" + n +
-                      Block(r + 24) + "FF" + Block(r + 25) + "2" + Block(r + 26) + "Fuchsia" + Block(r + 27);
-    out += Block(r + 32) + Block(r + 34) + "E9" + Block(r + 35);                                       // MinTime (Null)
-    out += Block(r + 36) + (max_nr_res ? Block(r + 37) : "") + Block(r + 38) + "E10" + Block(r + 39);  // MaxNrRes ("")
-    out += Block(r + 28) + (max_time ? Block(r + 29) : "") + Block(r + 30) + "E8" + Block(r + 31);     // MaxTime
-    return out + Block(r + 40) + Block(r + 41);
+    // Each list stands in a label with its caption (texts 12 and 13).
+    std::string out = Block(r + 13) + "E12" + Block(r + 14) + "FieldType" + n + Block(r + 15) + "FF" + Block(r + 16) +
+                      "2" + Block(r + 17) + "Fuchsia" + Block(r + 18) + (d ? Block(r + 19) : "") + Block(r + 20) +
+                      "E6" + Block(r + 21) + (t ? Block(r + 22) : "") + Block(r + 23) + "E7" + Block(r + 24) + "E13" +
+                      Block(r + 25) + "RestrField" + n + Block(r + 26) + "FF" + Block(r + 27) + "2" + Block(r + 28) +
+                      "Fuchsia" + Block(r + 29);
+    out += Block(r + 34) + Block(r + 36) + "E9" + Block(r + 37);                                       // MinTime (Null)
+    out += Block(r + 38) + (max_nr_res ? Block(r + 39) : "") + Block(r + 40) + "E10" + Block(r + 41);  // MaxNrRes ("")
+    out += Block(r + 30) + (max_time ? Block(r + 31) : "") + Block(r + 32) + "E8" + Block(r + 33);     // MaxTime
+    return out + Block(r + 42) + Block(r + 43);
   };
   EXPECT_EQ(Rows(run), RowHead("1", "Title") + lists("1", false, true, false, true) + RowHead("2", "Reg") +
                            Block(kRowEndBlock) + RowHead("3", "Sign") + lists("3", true, false, true, false) +
@@ -232,7 +234,8 @@ TEST_F(TextEditor, EditPagesGetNoLists) {
 // The editor's own texts show their markers as entity texts; its script's captions go into data
 // attributes, escaped.
 TEST_F(TextEditor, OwnTextsShowMarkersAsEntityTexts) {
-  SetTexts("text_edit", {"Edit @:@texts¬:¬", "E2", "E3", "E4", "E5", "E6", "E7", "Max \"long\"", "E9", "E10"});
+  SetTexts("text_edit",
+           {"Edit @:@texts¬:¬", "E2", "E3", "E4", "E5", "E6", "E7", "Max \"long\"", "E9", "E10", "E11", "E12", "E13"});
   const PageRun run = RunPage(site_, Editor());
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(Stretch(run.output, 174, 175), Block(174) + "Edit &amp;lt;texts&amp;gt;");

@@ -2,7 +2,7 @@
 //
 // The frame fixture's plain skin with short cell colours ("DarkKhaki" dark, "Beige" bright), the member
 // "member" of the group "Member" holding "VU" on menu item 12 and the administrator-group member
-// "boss"; the editor's texts "E1".."E10" and the store's "R1".."R5" (English); requests for the
+// "boss"; the editor's texts "E1".."E13" and the store's "R1".."R5" (English); requests for the
 // editor and for a post of its form; readers of stored texts and box labels.
 #pragma once
 
@@ -28,7 +28,7 @@ class TextSite : public FrameSite {
     FrameSite::SetUp();
     UseShortCellColours();
     SetRight("VU");
-    SetTexts("text_edit", {"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9", "E10"});
+    SetTexts("text_edit", {"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9", "E10", "E11", "E12", "E13"});
     SetTexts("text_edit_reply", {"R1", "R2", "R3", "R4", "R5"});
   }
 
