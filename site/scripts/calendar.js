@@ -96,7 +96,8 @@
 
   // In the month by week view a reservation's detail text is composed from its first entry: the
   // lines its label shows that data-l names, in the label's order (n the name, i the item, e the
-  // event: a line each, closed by a line break; m the notes, the label's last line), with full
+  // event: a line each, closed by a line break; m the notes, the label's last line; an entry
+  // without data-l has the usual "nie"), with full
   // hours shortened as the page shortens them ("10:00:00" reads "10:00"); the period (data-t);
   // and the queue position (data-q), name (data-n), event (data-e) and notes (data-m) that the
   // text shows and the label does not. Its lines: name, item, period, event, notes, queue.
@@ -127,7 +128,7 @@
   function composedDetail(id) {
     var el = id ? firstEntry(id) : null;
     if (!el) return null;
-    var label = labelLines(el), kinds = el.getAttribute('data-l') || '', next = 0;
+    var label = labelLines(el), kinds = el.hasAttribute('data-l') ? el.getAttribute('data-l') : 'nie', next = 0;
     var shown = { n: el.getAttribute('data-n'), e: el.getAttribute('data-e'), m: el.getAttribute('data-m'), i: null };
     for (var k = 0; k < kinds.length; k++) {
       var kind = kinds.charAt(k);

@@ -1,8 +1,10 @@
 // src/calendar/month_week_view.cpp: the month by week view.
 #include "calendar/month_week_view.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "calendar/calendar_context.h"
@@ -46,6 +48,37 @@ void CommentEntry(const CalendarContext& page, const BlockCursor& cell, const Co
   at.Next();
 }
 
+// The runs that every entry of the page writes alike (the five blocks before its head, the entry
+// font, a line break, the entry's close), written once and then copied, and the coloured event
+// of each event (by its place in `event_keys`) likewise; which reservations an entry showed
+// already (the first carries the facts of its detail text); and the reservations of each day of
+// the month (slot d for day d), in the page's order, placed in one pass.
+enum SameForEveryEntry : std::size_t { kEntryOpening, kEntryFont, kLineBreak, kEntryClose };
+
+struct WeekEntries {
+  explicit WeekEntries(const CalendarContext& page)
+      : same(page), events(page), described(page.reservations.size(), false), days(DaysOf(page)) {}
+  EntryReplay same;
+  EntryReplay events;
+  std::unordered_map<std::string, std::size_t> event_keys;
+  std::vector<bool> described;
+  std::vector<std::vector<const Reservation*>> days;
+
+ private:
+  static std::vector<std::vector<const Reservation*>> DaysOf(const CalendarContext& page) {
+    const RequestState& state = page.state;
+    std::vector<std::vector<const Reservation*>> days(static_cast<std::size_t>(state.month_length) + 1);
+    // Day numbers are yyyymmdd: those of the month are DayNumber(0) + d.
+    const int before_first = state.DayNumber(0);
+    for (const Reservation& reservation : page.reservations) {
+      const int first = std::max(1, reservation.start_day - before_first);
+      const int last = std::min(state.month_length, reservation.end_day - before_first);
+      for (int day = first; day <= last; ++day) days[static_cast<std::size_t>(day)].push_back(&reservation);
+    }
+    return days;
+  }
+};
+
 // The lines of a reservation's label in a day cell. With details: the name, item and event as far
 // as the viewer sees them, then, for an open reservation, the times of the day and its notes;
 // without: the name and item (the calendar settings' Reservation_Display), else the event and
@@ -77,11 +110,13 @@ LabelLines LinesOf(const CalendarContext& page, const EntryFacts& facts) {
 
 // What the first entry of a reservation carries for its detail text, in the attributes from block
 // "entry popup" (after the page's last block, written with a copy of the page's cursor at the
-// label blocks): "data-l" names the label's lines that the text takes, in the label's order ("n"
-// the name, "i" the item, "e" the event, "m" the notes, the label's last line), "data-t" the
-// period; "data-q" the queue position, "data-n" the name, "data-e" the event and "data-m" the
+// label blocks): "data-t" the period; "data-l" names the label's lines that the text takes, in
+// the label's order ("n" the name, "i" the item, "e" the event, "m" the notes, the label's last
+// line), left out for the usual "nie"; "data-q" the queue position, "data-n" the name, "data-e" the event and "data-m" the
 // notes where the text shows them and the label does not. The values are the detail lines
 // (full hours shortened); the script shortens the label's lines alike.
+constexpr std::string_view kUsualLines = "nie";
+
 void PopupFacts(const CalendarContext& page, const Reservation& reservation, const LabelLines& lines) {
   const PageWriter& out = page.out;
   const EntryFacts& facts = page.Facts(reservation);
@@ -93,16 +128,14 @@ void PopupFacts(const CalendarContext& page, const Reservation& reservation, con
   if (!lines.event_first && lines.event) letters += 'e';
   if (lines.notes) letters += 'm';
   BlockCursor at = page.labels;
-  at.JumpTo("entry popup");
-  out.Text(letters);
-  at.Next();
-  out.Text(detail.period);
-  at.Next();
   const auto attribute = [&](std::string_view block, const std::string& value) {
     at.JumpTo(block);
     out.Text(value);
     at.Next();
   };
+  attribute("entry popup", detail.period);
+  // Most labels hold name, item and event: the script takes an entry without letters for "nie".
+  if (letters != kUsualLines) attribute("popup lines", letters);
   if (detail.queue_line) attribute("popup queue", detail.queue);
   // Every label that the viewer may see the item of shows it.
   if (facts.name && !lines.name) attribute("popup name", detail.name);
@@ -114,8 +147,8 @@ void PopupFacts(const CalendarContext& page, const Reservation& reservation, con
 // (LinesOf), each closed by block "week line" (a line break), the event in its colour (three
 // blocks from "week event"), the times and the notes; block "label end" after it closes the link
 // that the entry's blocks opened.
-void Label(const CalendarContext& page, BlockCursor& at, const Reservation& reservation, const LabelLines& lines,
-           int day_number) {
+void Label(const CalendarContext& page, BlockCursor& at, WeekEntries& entries, const Reservation& reservation,
+           const LabelLines& lines, int day_number) {
   const PageWriter& out = page.out;
   const EntryFacts& facts = page.Facts(reservation);
   // The badge takes the reservation font from the page's style sheet.
@@ -123,18 +156,25 @@ void Label(const CalendarContext& page, BlockCursor& at, const Reservation& rese
   // Each line is closed by block "week line" and the event stands in the blocks from "week event",
   // as often as the label needs them: each with a cursor of its own from the label's place.
   const auto line_break = [&] {
-    BlockCursor line = at.Pass();
-    line.JumpTo("week line");
+    entries.same.Entry(kLineBreak, [&] {
+      BlockCursor line = at.Pass();
+      line.JumpTo("week line");
+    });
   };
   const auto line = [&](const vb::Variant& value) {
     out.Text(value);
     line_break();
   };
-  const auto coloured_event = [&] {
+  const auto write_event = [&] {
     BlockCursor event = at.Pass();
     event.SkipTo("week event");
     page.Run(event, {AsText(vb::Variant(page.EventColour(reservation))), AsText(reservation.event)});
     event.Next();
+  };
+  const auto coloured_event = [&] {
+    if (reservation.event.IsNull()) return write_event();
+    const auto key = entries.event_keys.try_emplace(reservation.event.ToText(), entries.event_keys.size()).first;
+    entries.events.Entry(key->second, write_event);
   };
   if (lines.event_first && lines.event) coloured_event();
   if (lines.name) line(reservation.name);
@@ -154,17 +194,6 @@ void Label(const CalendarContext& page, BlockCursor& at, const Reservation& rese
   }
 }
 
-// The runs that every entry of the page writes alike (the five blocks before its head, the entry
-// font), written once and then copied; and which reservations an entry showed already (the first
-// carries the facts of its detail text).
-enum SameForEveryEntry : std::size_t { kEntryOpening, kEntryFont };
-
-struct WeekEntries {
-  explicit WeekEntries(const CalendarContext& page) : same(page), described(page.reservations.size(), false) {}
-  EntryReplay same;
-  std::vector<bool> described;
-};
-
 void ReservationEntry(const CalendarContext& page, const BlockCursor& cell, WeekEntries& entries,
                       const Reservation& reservation, int day_number) {
   BlockCursor at = cell.Pass();
@@ -182,9 +211,11 @@ void ReservationEntry(const CalendarContext& page, const BlockCursor& cell, Week
   }
   ReservationHeadOnly(page, at, reservation);
   entries.same.Entry(kEntryFont, [&] { EntryFont(page, at); });
-  Label(page, at, reservation, lines, day_number);
-  at.JumpTo("label end");
-  at.Next();
+  Label(page, at, entries, reservation, lines, day_number);
+  entries.same.Entry(kEntryClose, [&] {
+    at.JumpTo("label end");
+    at.Next();
+  });
 }
 
 void DayCell(const CalendarContext& page, BlockCursor& at, WeekEntries& entries, int day) {
@@ -218,9 +249,8 @@ void DayCell(const CalendarContext& page, BlockCursor& at, WeekEntries& entries,
     if (Touches(comment.start_day, comment.end_day, day_number)) CommentEntry(page, at, comment, colour.ToText());
   }
   at.JumpTo("booking entries");
-  for (const Reservation& reservation : page.reservations) {
-    if (Touches(reservation.start_day, reservation.end_day, day_number))
-      ReservationEntry(page, at, entries, reservation, day_number);
+  for (const Reservation* reservation : entries.days[static_cast<std::size_t>(day)]) {
+    ReservationEntry(page, at, entries, *reservation, day_number);
   }
   at.JumpTo("cell end");
 }

@@ -106,7 +106,7 @@ TEST_F(CalendarHttp, MonthByWeekSendsEachDetailOnce) {
   EXPECT_EQ(count("Roe, Al<br>HB-XYZ<br>"), 3);
   EXPECT_EQ(count("Over &lt;Alps&gt; &amp; back"), 3);
   EXPECT_EQ(count("Glider"), 3);
-  const std::regex first(R"re(<div data-l="niem" data-t="([^"]*)" data-q="2" class="ce p\d+" data-d="\d+">)re");
+  const std::regex first(R"re(<div data-t="([^"]*)" data-l="niem" data-q="2" class="ce p\d+" data-d="\d+">)re");
   std::smatch found;
   ASSERT_TRUE(std::regex_search(page.body, found, first)) << page.body;
   EXPECT_EQ(count(found[1]), 1) << found[1];
