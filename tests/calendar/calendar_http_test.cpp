@@ -87,7 +87,8 @@ TEST_F(CalendarHttp, EachViewerSeesTheMonth) {
 // (and what else the label leaves out), the page's detail texts none; the other views keep theirs.
 TEST_F(CalendarHttp, MonthByWeekSendsEachDetailOnce) {
   site_.Execute(
-      "INSERT INTO Reservations (Reservation_Name, Login_Id, Sign, Event, Date_Start, Date_End, QueueNr, QTimer, Notes) "
+      "INSERT INTO Reservations (Reservation_Name, Login_Id, Sign, Event, Date_Start, Date_End, QueueNr, QTimer, "
+      "Notes) "
       "VALUES ('Roe, Al', 'al', 'HB-XYZ', 'Glider', '2026-03-20 22:00:00', '2026-03-22 07:00:00', 2, 2, "
       "'Over <Alps> & back')");
   Browser browser(server_->Port());

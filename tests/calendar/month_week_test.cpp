@@ -91,7 +91,8 @@ TEST_F(MonthWeek, WhatAMemberSeesOfOthersReservations) {
   EXPECT_EQ(Between(cell, "[615]", "[638]"), "[615]" + other + "[616][617][618][619][626][627][628][637][638]");
   // The other's detail text takes no label line: its period and queue position stand in its entry;
   // the own one's takes name, item and event from its label.
-  EXPECT_EQ(Between(cell, "[1080]", "[614]"), "[1080]12/3/2026 08:00 - 12/3/2026 10:00[1081][1082][1083][1084]2[1085][614]");
+  EXPECT_EQ(Between(cell, "[1080]", "[614]"),
+            "[1080]12/3/2026 08:00 - 12/3/2026 10:00[1081][1082][1083][1084]2[1085][614]");
   EXPECT_NE(cell.find("[1080]12/3/2026 09:00 - 12/3/2026 11:00[1081][614]"), std::string::npos) << cell;
   EXPECT_EQ(Between(out, "[960]", "[974]"), "[960][974]");
   // Seeing the users shows the name and opens the reservation: its queue number leads the label.
@@ -159,8 +160,9 @@ TEST_F(MonthWeek, EachKindOfEntryCarriesWhatItsLabelLeavesOut) {
   // The public calendar account sees every reservation whole; a member sees others' on the calendar.
   site_.Execute("UPDATE Group_Rights SET Menuitem16 = 'VS' WHERE UserGroup = 'Member'");
   site_.Execute("UPDATE Users SET UserGroup = 'Administrator' WHERE Login_Id = 'FreeCalendar'");
-  site_.Execute("UPDATE Group_Rights SET Menuitem4 = 'VS', Menuitem6 = 'VS', Menuitem9 = 'VS', Menuitem16 = 'VS' "
-                "WHERE UserGroup = 'Administrator'");
+  site_.Execute(
+      "UPDATE Group_Rights SET Menuitem4 = 'VS', Menuitem6 = 'VS', Menuitem9 = 'VS', Menuitem16 = 'VS' "
+      "WHERE UserGroup = 'Administrator'");
   for (const Case& c : cases) {
     site_.Execute("DELETE FROM Reservations");
     site_.Execute("UPDATE Calendar_Settings SET Reservation_Display = ?", c.reservation_display);
