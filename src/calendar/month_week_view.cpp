@@ -112,9 +112,9 @@ LabelLines LinesOf(const CalendarContext& page, const EntryFacts& facts) {
 // "entry popup" (after the page's last block, written with a copy of the page's cursor at the
 // label blocks): "data-t" the period; "data-l" names the label's lines that the text takes, in
 // the label's order ("n" the name, "i" the item, "e" the event, "m" the notes, the label's last
-// line), left out for the usual "nie"; "data-q" the queue position, "data-n" the name, "data-e" the event and "data-m" the
-// notes where the text shows them and the label does not. The values are the detail lines
-// (full hours shortened); the script shortens the label's lines alike.
+// line), left out for the usual "nie"; "data-q" the queue position, "data-n" the name, "data-e"
+// the event and "data-m" the notes where the text shows them and the label does not. The values
+// are the detail lines (full hours shortened); the script shortens the label's lines alike.
 constexpr std::string_view kUsualLines = "nie";
 
 void PopupFacts(const CalendarContext& page, const Reservation& reservation, const LabelLines& lines) {
