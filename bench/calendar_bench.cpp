@@ -13,7 +13,7 @@
 // session serves one request at a time), server and nginx on the server CPUs, wrk on the client
 // CPUs; prints both rates and their ratio per round (with the server CPU time per answer: a figure
 // less swayed than the rates by other work on a shared machine) and a table of the median ratios
-// per view.
+// per view, with the load average before and after the comparison.
 // Compressed, wrk sends Accept-Encoding: gzip to both, and nginx (gzip on, gzip_comp_level 1, its
 // default level) compresses each answer as the host does; what each answers with that header is
 // checked with curl and printed (coding and bytes on the wire). Measures and prints; never fails.
@@ -280,6 +280,7 @@ int main(int argc, char** argv) {
 
   // The compared views beside nginx serving the same bytes: the named view, every view for "all",
   // the month by week view for "-".
+  std::printf("load average before the comparison: %s\n", bench::LoadAverage().c_str());
   std::vector<std::string> compared;
   for (const char* view : views) {
     if (compare_all || (only_view.empty() ? std::string(view) == "month_week" : named(view)))
@@ -398,6 +399,7 @@ int main(int argc, char** argv) {
       }
     }
   }
+  std::printf("load average after the comparison: %s\n", bench::LoadAverage().c_str());
   if (nginx) std::system(("nginx -c " + conf + " -p " + nginx_dir.string() + " -s quit 2>/dev/null").c_str());
   server.reset();
   std::error_code ignored;  // nginx may still be removing its pid file

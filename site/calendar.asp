@@ -81,4 +81,4 @@
 </form>
 <div class="cal-footer" style="--cal-bw: <%%>px; font-family: <%%>; --fs: <%%>;"><%%></div>
 </div>
-<%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%'after notice%><!--#include file="include/footer.inc"--><%'closing%><%%><%'label event%><span style="color:<%%>"><%%></span><%'short label event%><span style="color:<%%>"><%%></span>
+<%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%%><%'after notice%><!--#include file="include/footer.inc"--><%'closing%><%%><%'label event%><span style="color:<%%>"><%%></span><%'short label event%><span style="color:<%%>"><%%></span><%'entry popup%> data-t="<%%>"<%'popup lines%> data-l="<%%>"<%'popup queue%> data-q="<%%>"<%'popup name%> data-n="<%%>"<%'popup event%> data-e="<%%>"<%'popup notes%> data-m="<%%>"

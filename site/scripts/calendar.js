@@ -6,8 +6,9 @@
    the root, #cal-texts and #cal-state), each entry's ID and rights (data-d, data-r; an entry
    without data-r has the rights "UD") and the
    detail texts (the template #cal-details: one element a reservation, one table a member or item
-   that a row heading names, and the labels of those tables) are written as data, and
-   the handlers here find them by delegation. */
+   that a row heading names, and the labels of those tables; in the month by week view each
+   reservation's first entry, whose label and attributes the detail text is composed from) are
+   written as data, and the handlers here find them by delegation. */
 (function () {
   'use strict';
   var pop = null;
@@ -27,14 +28,16 @@
     return a;
   }
 
-  function open(anchor, html, actions) {
+  // The pop-up's body is markup the page holds (a copy of its own, already escaped) or nodes.
+  function open(anchor, content, actions) {
     close();
     pop = document.createElement('div');
     pop.className = 'cal-pop';
     pop.setAttribute('role', 'dialog');
     var body = document.createElement('div');
     body.className = 'cal-pop-body';
-    body.innerHTML = html;
+    if (typeof content === 'string') body.innerHTML = content;
+    else body.appendChild(content);
     pop.appendChild(body);
     var bar = document.createElement('div');
     bar.className = 'cal-pop-bar';
@@ -91,6 +94,62 @@
     return found ? found.innerHTML : null;
   }
 
+  // In the month by week view a reservation's detail text is composed from its first entry: the
+  // lines its label shows that data-l names, in the label's order (n the name, i the item, e the
+  // event: a line each, closed by a line break; m the notes, the label's last line; an entry
+  // without data-l has the usual "nie"), with full
+  // hours shortened as the page shortens them ("10:00:00" reads "10:00"); the period (data-t);
+  // and the queue position (data-q), name (data-n), event (data-e) and notes (data-m) that the
+  // text shows and the label does not. Its lines: name, item, period, event, notes, queue.
+  var firsts = null;
+  function firstEntry(id) {
+    if (!firsts) {
+      firsts = {};
+      document.querySelectorAll('.ce[data-t]').forEach(function (el) { firsts[el.getAttribute('data-d')] = el; });
+    }
+    return Object.prototype.hasOwnProperty.call(firsts, id) ? firsts[id] : null;
+  }
+
+  // The texts of an entry's label lines, split at its line breaks (its badge and action values left out).
+  function labelLines(el) {
+    var lines = [''];
+    Array.prototype.forEach.call(el.childNodes, function (node) {
+      if (node.nodeType === 1) {
+        if (node.nodeName === 'BR') { lines.push(''); return; }
+        if (node.classList.contains('ce-act') || node.classList.contains('ce-q')) return;
+      }
+      lines[lines.length - 1] += node.textContent;
+    });
+    return lines;
+  }
+
+  function shortHours(text) { return text.split('00:00').join('00'); }
+
+  function composedDetail(id) {
+    var el = id ? firstEntry(id) : null;
+    if (!el) return null;
+    var label = labelLines(el), kinds = el.hasAttribute('data-l') ? el.getAttribute('data-l') : 'nie', next = 0;
+    var shown = { n: el.getAttribute('data-n'), e: el.getAttribute('data-e'), m: el.getAttribute('data-m'), i: null };
+    for (var k = 0; k < kinds.length; k++) {
+      var kind = kinds.charAt(k);
+      if (kind === 'm') shown.m = label[label.length - 1].replace(/^ +| +$/g, '');
+      else shown[kind] = shortHours(label[next++] || '');
+    }
+    var lines = [];
+    if (shown.n !== null) lines.push(shown.n);
+    if (shown.i !== null) lines.push(shown.i);
+    lines.push(el.getAttribute('data-t'));
+    if (shown.e !== null) lines.push(shown.e);
+    if (shown.m) lines.push(shown.m);
+    if (el.hasAttribute('data-q')) lines.push('-> ' + el.getAttribute('data-q'));
+    var body = document.createDocumentFragment();
+    lines.forEach(function (line, n) {
+      if (n) body.appendChild(document.createElement('br'));
+      body.appendChild(document.createTextNode(line));
+    });
+    return body;
+  }
+
   // An entry: a reservation, or a comment (class ce--comment); rights "", "U", "D" or "UD".
   function showEntry(event, el) {
     if (event.target.closest('a[href]')) return;
@@ -117,9 +176,9 @@
       }
     }
     var label = el.querySelector('.ce-l');
-    var html = (kind === 1 ? detailOf(id) : null) || (label ? label.innerHTML : '');
-    if (!html && !actions.length) return;
-    open(el, html, actions);
+    var content = (kind === 1 ? composedDetail(id) || detailOf(id) : null) || (label ? label.innerHTML : '');
+    if (!content && !actions.length) return;
+    open(el, content, actions);
   }
 
   // A row heading's details: the values of its member or item (the table that data-info names)

@@ -77,8 +77,12 @@ void Head(const CalendarContext& page, BlockCursor& at, const vb::Variant& colou
 }  // namespace
 
 void ReservationHead(const CalendarContext& page, BlockCursor& at, const Reservation& reservation) {
-  const EntryFacts& facts = page.Facts(reservation);
   page.MarkShown(reservation);
+  ReservationHeadOnly(page, at, reservation);
+}
+
+void ReservationHeadOnly(const CalendarContext& page, BlockCursor& at, const Reservation& reservation) {
+  const EntryFacts& facts = page.Facts(reservation);
   // A reservation of no series (RecurrRefId Null) has the series id "0" (SeriesId) without its
   // texts being read.
   Head(page, at, vb::Variant(PaletteSlot(reservation.id)), reservation.id, facts.rights,

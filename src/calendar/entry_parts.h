@@ -42,8 +42,11 @@ void QueueNumber(const CalendarContext& page, BlockCursor& at, const Reservation
 // reservation's palette slot, a comment's colour), its ID (by which a reservation finds its
 // detail text), its rights letters, and when there are any its series id unless it is 0 (none).
 // A reservation is marked shown, so that the page writes its detail text once
-// (WriteShownDetails).
+// (WriteShownDetails); ReservationHeadOnly writes the same opening for a view whose entries
+// carry their detail text themselves (the month by week view), and the page's detail texts
+// leave the reservation out.
 void ReservationHead(const CalendarContext& page, BlockCursor& at, const Reservation& reservation);
+void ReservationHeadOnly(const CalendarContext& page, BlockCursor& at, const Reservation& reservation);
 void CommentHead(const CalendarContext& page, BlockCursor& at, const Comment& comment, const vb::Variant& colour);
 // The detail text of every reservation a view showed, once each, in the page's list order: one
 // element a reservation, named by its ID (the template's blocks "detail" to "detail end").

@@ -54,10 +54,9 @@ TEST_F(CalendarHttp, EachViewerSeesTheMonth) {
     EXPECT_NE(page.body.find("class=\"sidenav\""), std::string::npos);
     EXPECT_NE(page.body.find("HB-&lt;ABC&gt;<br>"), std::string::npos);  // plain data escaped once
     // The administrator changes and deletes every entry: the usual rights, written as no letters.
-    EXPECT_TRUE(std::regex_search(page.body, std::regex(R"(<div class="ce p\d+" data-d="\d+">)")));
+    EXPECT_TRUE(std::regex_search(page.body, std::regex(R"(<div[^>]* class="ce p\d+" data-d="\d+">)")));
     EXPECT_EQ(page.body.find("data-r=\"UD\""), std::string::npos);
-    // The entries name their detail text by ID; the calendar writes no handler or script of its own.
-    EXPECT_NE(page.body.find("<template id=\"cal-details\"><p data-d=\""), std::string::npos);
+    // The calendar writes no handler or script of its own.
     for (const char* inline_script : {"calShow(", "calInfo(", "onchange=", "var calT", "javascript:"}) {
       EXPECT_EQ(page.body.find(inline_script), std::string::npos) << inline_script;
     }
@@ -81,6 +80,42 @@ TEST_F(CalendarHttp, EachViewerSeesTheMonth) {
     EXPECT_EQ(page.body.find("reservation_add.asp?date="), std::string::npos);
     EXPECT_EQ(page.body.find("class=\"ce-act\""), std::string::npos);
     EXPECT_NE(page.body.find("Doe, Jo<br>"), std::string::npos);
+  }
+}
+
+// Month by week sends each reservation's detail text once: its first entry carries the period
+// (and what else the label leaves out), the page's detail texts none; the other views keep theirs.
+TEST_F(CalendarHttp, MonthByWeekSendsEachDetailOnce) {
+  site_.Execute(
+      "INSERT INTO Reservations (Reservation_Name, Login_Id, Sign, Event, Date_Start, Date_End, QueueNr, QTimer, "
+      "Notes) "
+      "VALUES ('Roe, Al', 'al', 'HB-XYZ', 'Glider', '2026-03-20 22:00:00', '2026-03-22 07:00:00', 2, 2, "
+      "'Over <Alps> & back')");
+  Browser browser(server_->Port());
+  const HttpReply page = SignInAndOpen(browser, "boss");
+  ASSERT_EQ(page.status, 200) << page.body;
+  ASSERT_EQ(page.body.rfind("<!DOCTYPE html>", 0), 0U);
+  const auto count = [&page](const std::string& sought) {
+    int n = 0;
+    for (std::size_t at = page.body.find(sought); at != std::string::npos; at = page.body.find(sought, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_NE(page.body.find("<template id=\"cal-details\"></template>"), std::string::npos);
+  EXPECT_EQ(count(" data-t=\""), 2);
+  // The three days' labels show name, item, event and notes (escaped once); the detail text adds
+  // the period and the queue position, once.
+  EXPECT_EQ(count("Roe, Al<br>HB-XYZ<br>"), 3);
+  EXPECT_EQ(count("Over &lt;Alps&gt; &amp; back"), 3);
+  EXPECT_EQ(count("Glider"), 3);
+  const std::regex first(R"re(<div data-t="([^"]*)" data-l="niem" data-q="2" class="ce p\d+" data-d="\d+">)re");
+  std::smatch found;
+  ASSERT_TRUE(std::regex_search(page.body, found, first)) << page.body;
+  EXPECT_EQ(count(found[1]), 1) << found[1];
+  for (const char* view : {"month_time", "month_time_compact"}) {
+    const HttpReply other = browser.Get(std::string("/calendar.asp?month=3&year=2026&yaxis=") + view);
+    ASSERT_EQ(other.status, 200) << view;
+    EXPECT_NE(other.body.find("<template id=\"cal-details\"><p data-d=\""), std::string::npos) << view;
+    EXPECT_EQ(other.body.find(" data-t=\""), std::string::npos) << view;
   }
 }
 

@@ -51,19 +51,25 @@ TEST_F(MonthWeek, AnOvernightReservationInEachDayCellItTouches) {
   site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Flight', '#123456')");
   const PageRun run = Run(Member());
   // The usual rights (change and delete) leave the rights letters out: no blocks 617-618.
-  const std::string entry_head = "[609][610][611][612][613][614]1[615]" + std::to_string(id) +
+  const std::string entry_head = "[614]1[615]" + std::to_string(id) +
                                  "[616][619][626][627][628]"
                                  "Doe, Jane[633]HB-ABC[633][634]#123456[635]Flight[636]";
   const std::string entry_tail = "[633]Bring &lt;map&gt;[637][638][639]";
-  EXPECT_EQ(DayCell(run.output, 3), "[578]3%2F3%2F2026[579]3[582][585][586][608]" + entry_head + "22:00-" + entry_tail);
+  // The first entry carries what the detail text shows beyond its label: the label lines it takes
+  // (name, item, event, notes) and the period; the others carry nothing of it.
+  const std::string opening = "[609][610][611][612][613]";
+  const std::string detail = "[1080]3/3/2026 22:00 - 5/3/2026 07:00[1081][1082]niem[1083]";
+  EXPECT_EQ(DayCell(run.output, 3),
+            "[578]3%2F3%2F2026[579]3[582][585][586][608]" + opening + detail + entry_head + "22:00-" + entry_tail);
   EXPECT_EQ(DayCell(run.output, 4),
-            "[578]4%2F3%2F2026[579]4[582][585][586][608]" + entry_head + "all day" + entry_tail);
-  EXPECT_EQ(DayCell(run.output, 5), "[578]5%2F3%2F2026[579]5[582][585][586][608]" + entry_head + "-07:00" + entry_tail);
+            "[578]4%2F3%2F2026[579]4[582][585][586][608]" + opening + entry_head + "all day" + entry_tail);
+  EXPECT_EQ(DayCell(run.output, 5),
+            "[578]5%2F3%2F2026[579]5[582][585][586][608]" + opening + entry_head + "-07:00" + entry_tail);
   EXPECT_EQ(DayCell(run.output, 6), "[578]6%2F3%2F2026[579]6[582][585][586][608][639]");
-  // The detail text stands once in the page, however many cells show the entry.
-  EXPECT_EQ(Between(run.output, "[960]", "[974]"), "[960][962]" + std::to_string(id) +
-                                                       "[963]Doe, Jane[964]HB-ABC[964]3/3/2026 22:00 - 5/3/2026 "
-                                                       "07:00[964]Flight[964]Bring &lt;map&gt;[974]");
+  // The detail text stands once in the page, however many cells show the entry: the page's
+  // detail texts leave it out.
+  EXPECT_EQ(Count(run.output, "[1080]"), 1);
+  EXPECT_EQ(Between(run.output, "[960]", "[974]"), "[960][974]");
 }
 
 TEST_F(MonthWeek, WhatAMemberSeesOfOthersReservations) {
@@ -83,10 +89,12 @@ TEST_F(MonthWeek, WhatAMemberSeesOfOthersReservations) {
   EXPECT_EQ(Count(cell, "[609]"), 2);
   EXPECT_LT(cell.find("[615]" + other + "[616]"), cell.find("[615]" + own + "[616]"));
   EXPECT_EQ(Between(cell, "[615]", "[638]"), "[615]" + other + "[616][617][618][619][626][627][628][637][638]");
-  // The own reservation's ID follows the other's: its detail text leaves the ID out (block 961).
-  EXPECT_EQ(Between(out, "[960]", "[974]"), "[960][962]" + other +
-                                                "[963]12/3/2026 08:00 - 12/3/2026 10:00[965]2[961]Doe, Jane[964]HB-ABC"
-                                                "[964]12/3/2026 09:00 - 12/3/2026 11:00[964]Flight[974]");
+  // The other's detail text takes no label line: its period and queue position stand in its entry;
+  // the own one's takes name, item and event from its label.
+  EXPECT_EQ(Between(cell, "[1080]", "[614]"),
+            "[1080]12/3/2026 08:00 - 12/3/2026 10:00[1081][1082][1083][1084]2[1085][614]");
+  EXPECT_NE(cell.find("[1080]12/3/2026 09:00 - 12/3/2026 11:00[1081][614]"), std::string::npos) << cell;
+  EXPECT_EQ(Between(out, "[960]", "[974]"), "[960][974]");
   // Seeing the users shows the name and opens the reservation: its queue number leads the label.
   site_.Execute("UPDATE Group_Rights SET Menuitem6 = 'VS' WHERE UserGroup = 'Member'");
   cell = DayCell(Run(Member()).output, 12);
@@ -107,6 +115,69 @@ TEST_F(MonthWeek, CompactLabelsWithDetailsOff) {
   site_.Execute("UPDATE Calendar_Settings SET Reservation_Display = 0");
   cell = DayCell(Run(Member({{"Details", "no"}})).output, 12);
   EXPECT_NE(cell.find("[628][634]#123456[635]Flight[636]HB-ABC[633][637]"), std::string::npos) << cell;
+}
+
+// What the first entry of each kind of reservation carries for its detail text (blocks "entry
+// popup" 1080 with the period, "popup lines" 1082, "popup queue" 1084, "popup name" 1086, "popup
+// event" 1088, "popup notes" 1090) beside its label (from the font's last block 628, or the public font's 625, to "label
+// end" 637): together they hold the detail text's lines (name, item, period, event, notes,
+// queue position) as the viewer may see them, each once.
+TEST_F(MonthWeek, EachKindOfEntryCarriesWhatItsLabelLeavesOut) {
+  struct Case {
+    const char* kind;
+    const char* login;  // the reservation's
+    const char* name;
+    int queue;
+    const char* notes;
+    const char* viewer;  // "member", "public"
+    const char* details;
+    int reservation_display;
+    const char* label;
+    const char* facts;
+  };
+  const Case cases[] = {
+      {"own booking", "member", "Doe, Jane", 1, "", "member", "true", 1,
+       "[628]Doe, Jane[633]HB-ABC[633][634]#123456[635]Flight[636]08:00-10:30[637]",
+       "[1080]12/3/2026 08:00 - 12/3/2026 10:30:00[1081]"},
+      {"queued booking with notes", "member", "Doe, Jane", 3, " Via <b> ", "member", "true", 1,
+       "[628][629][630][631]3[632]Doe, Jane[633]HB-ABC[633][634]#123456[635]Flight[636]08:00-10:30[633] Via "
+       "&lt;b&gt; [637]",
+       "[1080]12/3/2026 08:00 - 12/3/2026 10:30:00[1081][1082]niem[1083][1084]3[1085]"},
+      // Another member's: neither name, item nor event, and closed (no times, notes or badge); the
+      // detail text shows its period, notes and queue position.
+      {"another member's", "al", "Other, Al", 2, "Via Bern", "member", "true", 1, "[628][637]",
+       "[1080]12/3/2026 08:00 - 12/3/2026 10:30:00[1081][1082][1083][1084]2[1085][1090]Via Bern[1091]"},
+      {"details off", "member", "Doe, Jane", 1, "Via Bern", "member", "false", 1, "[628]Doe, Jane[633]HB-ABC[633][637]",
+       "[1080]12/3/2026 08:00 - 12/3/2026 10:30:00[1081][1082]ni[1083][1088]Flight[1089][1090]Via Bern[1091]"},
+      {"details off, event first", "member", "Doe, Jane", 1, "", "member", "false", 0,
+       "[628][634]#123456[635]Flight[636]HB-ABC[633][637]",
+       "[1080]12/3/2026 08:00 - 12/3/2026 10:30:00[1081][1082]ei[1083][1086]Doe, Jane[1087]"},
+      {"the public calendar", "member", "Doe, Jane", 2, "Via Bern", "public", "true", 1,
+       "[625][629][630][631]2[632]Doe, Jane[633]HB-ABC[633][634]#123456[635]Flight[636]08:00-10:30[633]Via Bern[637]",
+       "[1080]12/3/2026 08:00 - 12/3/2026 10:30:00[1081][1082]niem[1083][1084]2[1085]"},
+  };
+  site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Flight', '#123456')");
+  // The public calendar account sees every reservation whole; a member sees others' on the calendar.
+  site_.Execute("UPDATE Group_Rights SET Menuitem16 = 'VS' WHERE UserGroup = 'Member'");
+  site_.Execute("UPDATE Users SET UserGroup = 'Administrator' WHERE Login_Id = 'FreeCalendar'");
+  site_.Execute(
+      "UPDATE Group_Rights SET Menuitem4 = 'VS', Menuitem6 = 'VS', Menuitem9 = 'VS', Menuitem16 = 'VS' "
+      "WHERE UserGroup = 'Administrator'");
+  for (const Case& c : cases) {
+    site_.Execute("DELETE FROM Reservations");
+    site_.Execute("UPDATE Calendar_Settings SET Reservation_Display = ?", c.reservation_display);
+    AddReservation(c.name, c.login, "HB-ABC", "Flight", "2026-03-12 08:00:00", "2026-03-12 10:30:00", c.queue, 1,
+                   c.notes);
+    const PageRequest request =
+        std::string(c.viewer) == "public" ? Public({{"Details", c.details}}) : Member({{"Details", c.details}});
+    const std::string out = Run(request).output;
+    const std::string entry = Between(out, "[609]", "[638]");
+    EXPECT_EQ(Between(entry, "[1080]", "[614]"), std::string(c.facts) + "[614]") << c.kind << ": " << entry;
+    const std::string label_from = std::string(c.viewer) == "public" ? "[625]" : "[628]";
+    EXPECT_EQ(Between(entry, label_from, "[637]"), c.label) << c.kind << ": " << entry;
+    EXPECT_EQ(Count(out, "[1080]"), 1) << c.kind;
+    EXPECT_EQ(Between(out, "[960]", "[974]"), "[960][974]") << c.kind;
+  }
 }
 
 TEST_F(MonthWeek, CommentsAndTheirRights) {
