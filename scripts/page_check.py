@@ -27,6 +27,7 @@ tab of its own (its own cookies), --jobs of them at once.
     scripts/page_check.py ... --lang Ger --only user_ --shots /tmp/shots --tag after
     scripts/page_check.py ... --page home=home.asp --page list=reservation_view.asp
     scripts/page_check.py ... --report-only calendar   # pages named calendar* are reported, not failed
+    scripts/page_check.py --base http://127.0.0.1:8000 --plain --page clean=clean.html  # any server
 """
 
 import argparse
@@ -105,7 +106,8 @@ class Unit:
         tab.width(1280, HEIGHT[1280])
         if self.login:
             sign_in(tab, base, *self.login)
-        choose_language(tab, base, LANGUAGES[self.language])
+        if self.language != "-":
+            choose_language(tab, base, LANGUAGES[self.language])
         for name, address, how in self.visits:
             url = address if re.match(r"https?://", address) else base + "/" + address.lstrip("/")
             for width in WIDTHS:
@@ -129,6 +131,8 @@ def units_of(args, base, admin, member):
     languages = args.lang or list(LANGUAGES)
     if args.page:
         visits = [tuple(page.split("=", 1)) + (None,) for page in args.page]
+        if args.plain:
+            return [Unit("visitor", "-", visits, None)]
         return [Unit("admin", language, visits, admin) for language in args.lang or ["Eng"]]
     plan = site_plan.plan(base, args.repo, admin, member)
     for person, name, address, how in site_plan.CORE_PAGES:
@@ -161,7 +165,7 @@ def report(units, args):
                 status = "REPORT" if reported else "FAIL"
                 failures += 0 if reported else 1
             print("%-6s %-7s %-34s %4d %s %s" % (status, unit.person, name, width, unit.language,
-                                                 "; ".join(fault[1] for fault in found)))
+                                                 "; ".join(fault[1] for fault in found).replace("\n", " ")))
             for fault in found:
                 if fault[0] == "axe":
                     rules[(fault[3], fault[2])].append("%s %s %d %s" % (unit.person, name, width, unit.language))
@@ -211,6 +215,8 @@ def main():
     parser.add_argument("--member-password-file", help="file whose first line is the member's password")
     parser.add_argument("--lang", action="append", choices=sorted(LANGUAGES), help="language (repeatable; default all)")
     parser.add_argument("--page", action="append", help="name=address, opened as the administrator (repeatable)")
+    parser.add_argument("--plain", action="store_true",
+                        help="with --base and --page, open the pages as they are: no sign-in, no language chosen")
     parser.add_argument("--only", action="append", help="check only pages whose name starts so (repeatable)")
     parser.add_argument("--report-only", action="append", default=[], help="name prefix whose faults are reported, not failed")
     parser.add_argument("--shots", help="folder for screenshots")
@@ -227,10 +233,13 @@ def main():
     if args.binary:
         with served(args.binary, site) as base:
             return run(args, base, ADMIN, MEMBER)
-    if not args.password_file:
+    if args.plain and not args.page:
+        parser.error("--plain needs --page")
+    if not args.password_file and not args.plain:
         parser.error("--base needs --password-file")
     member = (args.member, read_password(args.member_password_file)) if args.member else None
-    return run(args, args.base.rstrip("/"), (args.user, read_password(args.password_file)), member)
+    admin = None if args.plain else (args.user, read_password(args.password_file))
+    return run(args, args.base.rstrip("/"), admin, member)
 
 
 if __name__ == "__main__":

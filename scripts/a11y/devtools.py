@@ -231,8 +231,12 @@ class Tab:
         return response["response"].get("mimeType", ""), raw
 
     def problems(self):
-        """Console errors, uncaught exceptions and policy violations seen since the last open."""
+        """Console errors, uncaught exceptions and policy violations seen since the last open. The
+        status of the document itself (the 404 of the page for a missing row) is its own answer,
+        and the browser's own look for /favicon.ico beside an answer that names no icon is no
+        request of the page: neither counts."""
         found = []
+        shown = self.evaluate("location.href")
         for event in self._events():
             params = event.get("params", {})
             if event["method"] == "Runtime.exceptionThrown":
@@ -244,8 +248,11 @@ class Tab:
                 )
             elif event["method"] == "Log.entryAdded":
                 entry = params.get("entry", {})
+                url = entry.get("url", "")
+                if entry.get("source") == "network" and (url == shown or url.split("?")[0].endswith("/favicon.ico")):
+                    continue
                 if entry.get("level") == "error" or entry.get("source") in ("security", "violation"):
-                    found.append("%s: %s" % (entry.get("source", "log"), entry.get("text", "")))
+                    found.append("%s: %s %s" % (entry.get("source", "log"), entry.get("text", ""), entry.get("url", "")))
         return found
 
     def screenshot(self, path):

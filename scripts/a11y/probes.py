@@ -15,7 +15,7 @@ FILLERS = {
       f.Date_Month_Start.value = f.Date_Month_End.value = String(day.getMonth() + 1);
       f.Date_Year_Start.value = f.Date_Year_End.value = String(day.getFullYear());
       f.Time_Hour_Start.value = '10'; f.Time_Hour_End.value = '11';
-      f.Time_Minute_Start.value = f.Time_Minute_End.value = '00'; f.submit(); })()""",
+      f.Time_Minute_Start.value = f.Time_Minute_End.value = '00'; HTMLFormElement.prototype.submit.call(f); })()""",
 }
 
 # Boxes whose content is wider than they are and that scroll or cut it off: a table in a scrolling
@@ -96,9 +96,10 @@ BROKEN_WORDS = """(() => {
 
 
 def submit_form(action):
-    """Sends, unchanged, the first form of the page that posts to `action` ("item_add_reply.asp")."""
+    """Sends, unchanged, the first form of the page that posts to `action` ("item_add_reply.asp"),
+    by the form's own submit (a field named "submit" hides the form's method of that name)."""
     return "(() => { const f = [...document.forms].find(f => f.getAttribute('action') === %s ||" \
-        " f.action.endsWith('/' + %s)); f.submit(); })()" % (json.dumps(action), json.dumps(action))
+        " f.action.endsWith('/' + %s)); HTMLFormElement.prototype.submit.call(f); })()" % (json.dumps(action), json.dumps(action))
 
 
 # axe-core's rules on the whole document; the violations of impact serious or critical, each with
