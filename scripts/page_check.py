@@ -221,7 +221,7 @@ def main():
     parser.add_argument("--report-only", action="append", default=[], help="name prefix whose faults are reported, not failed")
     parser.add_argument("--shots", help="folder for screenshots")
     parser.add_argument("--tag", default="now", help="suffix of the screenshot names")
-    parser.add_argument("--jobs", type=int, default=2, help="tabs at work at once (default 2)")
+    parser.add_argument("--jobs", type=int, default=3, help="tabs at work at once (default 3)")
     parser.add_argument("--axe", default=os.environ.get("PAGE_CHECK_AXE", AXE),
                         help="axe.min.js (default: scripts/a11y/node_modules/axe-core/, installed by scripts/install-deps.sh)")
     args = parser.parse_args()

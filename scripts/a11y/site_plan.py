@@ -2,8 +2,8 @@
 """The page check's list of visits, read from a running server.
 
 Every page of the page table (src/pages/page_table.cpp of the checkout the page folder stands in)
-is opened bare as the administrator; the pages that show one row are also opened at the first
-link to them that carries a query (a row's ID, a calendar view), found on the pages opened; the
+is opened once as the administrator: at the first link to it that carries a query (a row's ID, a
+calendar view) found on the pages of the table, named page@row, else at its bare address; the
 pages that only answer a post are reached by sending the first form seen that posts to them,
 unchanged (the booking form filled, so that its result is a booking). A member opens what the
 links of the site lead to from the home page; a visitor what they lead to from the sign-in page.
@@ -55,7 +55,8 @@ class PageTable:
 
     def changes(self, page, query):
         rule = self.changes_on_get.get(page)
-        return rule is not None and (rule == "" or rule in query)
+        names = {name.lower() for name, _ in urllib.parse.parse_qsl(query, keep_blank_values=True)}
+        return rule is not None and (rule == "" or rule.lower() in names)
 
 
 def page_of(path):
@@ -115,16 +116,17 @@ class Reader:
 
 
 def visits_of(reader, bare_pages):
-    """The visits (name, address, how) of one person: each page bare, then at its row address,
-    then the post-only pages through their forms."""
+    """The visits (name, address, how) of one person: each page once, at its row address where a
+    link gives one (the bare address of a page that shows a row shows the page for a missing row,
+    which is a page of the table of its own), then the post-only pages through their forms."""
     visits = []
     for page in reader.table.names:
         if page in reader.table.post_only:
             continue
-        if page in bare_pages:
-            visits.append((page, page + ".asp", None))
         if page in reader.with_query:
             visits.append((page + "@row", reader.with_query[page], None))
+        elif page in bare_pages:
+            visits.append((page, page + ".asp", None))
     for page in reader.table.names:
         if page in reader.posted_from:
             how = "fill_booking" if page == "reservation_add_reply" else "submit:" + page + ".asp"
