@@ -3,8 +3,10 @@
 """Serves a few small pages from a local HTTP server on a free port, runs scripts/page_check.py
 once over all of them (--plain: no sign-in, no language choice) and checks each page's lines: a
 page with a planted fault fails with that fault named (at each width where it is one), the clean
-page passes at both. The clean page lacks a main landmark (axe's "region", of impact moderate), which must not
-fail it: only serious and critical findings do."""
+page passes at both, as does a clean page that answers 404 (its own status is no console error,
+nor is the browser's look for a favicon the server does not have). The clean pages lack a main
+landmark (axe's "region", of impact moderate), which must not fail them: only serious and
+critical findings do."""
 
 import http.server
 import os
@@ -35,20 +37,25 @@ PAGES = {
     "no_lang": ((HEAD % "No lang").replace(' lang="en"', "") + CLEAN_BODY, LANG, LANG),
     "console_error": ((HEAD % "Console") + '<script src="fails.js"></script>' + CLEAN_BODY, THROWN, THROWN),
     "wide": ((HEAD % "Wide") + '<body><h1>Bookings</h1><div style="width:600px">x</div></body></html>', WIDE, None),
+    # A page that says a row is gone answers 404 itself: its own status is no console error.
+    "gone": ((HEAD % "Gone") + CLEAN_BODY, None, None),
 }
+GONE = {"/gone.html"}
 FILES = {"/%s.html" % name: page[0] for name, page in PAGES.items()}
 FILES["/fails.js"] = "throw new Error('planted');\n"
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
-        body = FILES.get(self.path.split("?")[0])
-        if body is None:
-            self.send_response(204)
+        path = self.path.split("?")[0]
+        body = FILES.get(path)
+        if body is None:  # the browser's own look for /favicon.ico, too
+            self.send_response(404)
+            self.send_header("Content-Length", "0")
             self.end_headers()
             return
         data = body.encode("utf-8")
-        self.send_response(200)
+        self.send_response(404 if path in GONE else 200)
         kind = "text/javascript" if self.path.endswith(".js") else "text/html; charset=utf-8"
         self.send_header("Content-Type", kind)
         self.send_header("Content-Length", str(len(data)))
