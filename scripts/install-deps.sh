@@ -26,4 +26,4 @@ if [ "${#missing[@]}" -gt 0 ]; then
   $SUDO apt-get update
   $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
 fi
-(cd "$(dirname "$0")/a11y" && npm ci --no-audit --no-fund --loglevel=error)
+(cd "$(dirname "$0")/a11y" && npm ci --prefer-offline --no-audit --no-fund --loglevel=error)
