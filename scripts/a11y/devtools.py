@@ -71,8 +71,16 @@ class Browser:
         self.reader.start()
 
     def close(self):
-        self.process.kill()
-        self.process.wait()
+        # Asked to close, Chromium ends its own processes (and their CPU time counts as the run's).
+        try:
+            self.call("Browser.close", timeout=10)
+        except (RuntimeError, TimeoutError):
+            pass
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
         os.close(self.to_child)
         self.reader.join(timeout=10)
         os.close(self.from_child)
