@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# scripts/install-deps.sh: installs the Debian packages that build, test and run the system.
-# Safe to run twice: apt-get skips what is already installed.
+# scripts/install-deps.sh: installs the Debian packages that build, test and run the system, and
+# the page check's npm package (npm ci in scripts/a11y, which refuses a download whose checksum
+# differs from the lock file's). Safe to run twice: apt-get skips what is already installed.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -9,7 +10,11 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   python3-aiosmtpd wrk sqlite3 curl
   clang-format
+  chromium
 )
+# The page check's axe-core comes from npm (scripts/a11y/package-lock.json pins its version and
+# checksum); Debian's nodejs and npm are installed where no npm is found.
+if ! command -v npm >/dev/null 2>&1; then packages+=(nodejs npm); fi
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 missing=()
@@ -21,3 +26,4 @@ if [ "${#missing[@]}" -gt 0 ]; then
   $SUDO apt-get update
   $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
 fi
+(cd "$(dirname "$0")/a11y" && npm ci --prefer-offline --no-audit --no-fund --loglevel=error)
