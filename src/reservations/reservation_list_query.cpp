@@ -220,11 +220,8 @@ bool Searches(const ListState& state) {
 // The page's rows: those of the condition in the list's order, after `rows_before` of them.
 db::Recordset ReadPageRows(db::Connection& connection, const SqlCondition& rows_where, const std::string& order,
                            long long rows_before) {
-  std::vector<vb::Variant> parameters = rows_where.parameters;
-  parameters.emplace_back(kListPageSize);
-  parameters.emplace_back(rows_before);
-  return connection.ExecuteWith(std::string(kPageRowsSelect) + rows_where.text + order + " LIMIT ? OFFSET ?)" + order,
-                                parameters);
+  const SqlCondition statement = PageRowsStatement(rows_where, order, rows_before);
+  return connection.ExecuteWith(statement.text, statement.parameters);
 }
 
 // A searched page: the list's ids in its order are kept (reservation_list_order.h), so that a
@@ -299,6 +296,15 @@ std::string OrderClause(const ListState& state) {
   }
   if (state.QueueMode()) return " ORDER BY Sign, QueueRefId, QueueNr, QTimer, " + columns + ", ID";
   return " ORDER BY " + columns + ", ID";
+}
+
+SqlCondition PageRowsStatement(const SqlCondition& rows_where, std::string_view order, long long rows_before) {
+  SqlCondition statement{std::string(kPageRowsSelect) + rows_where.text + std::string(order) + " LIMIT ? OFFSET ?)" +
+                             std::string(order),
+                         rows_where.parameters};
+  statement.parameters.emplace_back(kListPageSize);
+  statement.parameters.emplace_back(rows_before);
+  return statement;
 }
 
 ListPage ReadListPage(db::Connection& connection, const Frame& frame, const ListState& state) {

@@ -65,6 +65,11 @@ inline constexpr std::string_view kListItemMarkup = "List_Item_Markup";
 inline constexpr std::string_view kListEventColour = "List_Event_Colour";
 inline constexpr std::string_view kListEventId = "List_Event_Id";
 
+// The statement that reads a page's rows (its text and bound values): those of `rows_where` (a
+// WHERE clause as ListWhereClause gives it, perhaps narrowed to ids) in the order of `order` (an
+// OrderClause), after `rows_before` of them, with the kList* columns.
+SqlCondition PageRowsStatement(const SqlCondition& rows_where, std::string_view order, long long rows_before);
+
 // One page of the list.
 struct ListPage {
   long long record_count = 0;
