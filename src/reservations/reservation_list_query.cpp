@@ -44,14 +44,11 @@ constexpr std::string_view kSearchColumns[] = {"Reservation_Name", "Date_Start",
 // The user's display name is compared with the row's name without the column's affinity (the
 // name is text either way), so that the index on that expression (seed/sql/12_list_user_names.sql)
 // finds the user.
-// The value-list marks around the sign are those of frame/stored_text.h.
 constexpr std::string_view kPageRowsSelect =
     "SELECT R.*, "
     "(SELECT U.ID FROM Users U WHERE trim(ifnull(U.Lastname, '') || ', ' || ifnull(U.Firstname, '') || ' ' || "
     "ifnull(U.Middlename, '')) = +R.Reservation_Name COLLATE NOCASE ORDER BY U.ID LIMIT 1) AS List_User_Id, "
     "(SELECT A.ID FROM Aircrafts A WHERE A.Sign = R.Sign ORDER BY A.ID LIMIT 1) AS List_Item_Id, "
-    "(SELECT D.sign FROM DropDownValues D WHERE instr(D.sign, '\xC2\xAC:\xC2\xAC' || ifnull(R.Sign, '') || '@:@') > 0 "
-    "ORDER BY D.rowid LIMIT 1) AS List_Item_Markup, "
     "(SELECT E.Color FROM Events E WHERE E.Event = trim(ifnull(R.Event, ''), ' ') ORDER BY E.ID LIMIT 1) "
     "AS List_Event_Colour, "
     "(SELECT E.ID FROM Events E WHERE E.Event = R.Event ORDER BY E.ID LIMIT 1) AS List_Event_Id "

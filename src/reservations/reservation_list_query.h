@@ -56,12 +56,11 @@ SqlCondition ListWhereClause(const Frame& frame, const ListState& state,
 std::string OrderClause(const ListState& state);
 
 // The columns the page statement adds to each row, beside the reservation's own: the first user
-// whose display name is the row's name, the first item of the row's sign, the first value-list
-// entry that holds the sign (its markup carries the item's colour), the Color of the first event
-// named as the trimmed event, and the first event of the row's event.
+// whose display name is the row's name, the first item of the row's sign, the Color of the first
+// event named as the trimmed event, and the first event of the row's event. (The item's colour
+// comes from the value list's markup, read once per page: reservation_list_markup.h.)
 inline constexpr std::string_view kListUserId = "List_User_Id";
 inline constexpr std::string_view kListItemId = "List_Item_Id";
-inline constexpr std::string_view kListItemMarkup = "List_Item_Markup";
 inline constexpr std::string_view kListEventColour = "List_Event_Colour";
 inline constexpr std::string_view kListEventId = "List_Event_Id";
 
