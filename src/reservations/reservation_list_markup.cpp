@@ -7,6 +7,7 @@
 
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
+#include "platform/vb/strings.h"
 
 namespace pelko::reservations {
 namespace {
@@ -40,7 +41,7 @@ const std::string* ItemMarkups::Of(const vb::Variant& sign) const {
   const std::string sought =
       std::string(kMarkGreater) + (sign.IsNull() ? std::string() : sign.ToText()) + std::string(kMarkLess);
   for (const std::string& entry : entries) {
-    if (entry.find(sought) != std::string::npos) return &entry;
+    if (vb::InStr(entry, sought, vb::CompareMode::kText) > 0) return &entry;
   }
   return nullptr;
 }

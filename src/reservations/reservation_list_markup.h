@@ -3,7 +3,7 @@
 //
 // An item cell takes its colour from the first value-list entry (in the order they were stored)
 // whose item markup holds the item's sign as the stored text writes it: "¬:¬" (">"), the sign,
-// "@:@" ("<"). The entries are read once and kept with the Table_Changes counter they were read
+// "@:@" ("<"), compared without regard to letter case as the database's InStr compares. The entries are read once and kept with the Table_Changes counter they were read
 // at (frame/counted_read.h): a page costs one statement for them, reading them anew only when any
 // program wrote to DropDownValues since, and each of its rows looks its sign up among them.
 // Layer: reservations subsystem (Pelko).

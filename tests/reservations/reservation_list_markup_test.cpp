@@ -1,7 +1,7 @@
 // tests/reservations/reservation_list_markup_test.cpp: the item colours of the reservation list.
 //
 // An item cell takes its colour from the first value-list entry whose item markup holds the sign
-// between the stored text's marks, exactly (letter case counts, a longer sign is another sign);
+// between the stored text's marks (without regard to letter case; a longer sign is another sign);
 // the entries are kept behind their change counter, so a write by this or another program is
 // seen by the next page, also while pages on other threads read them.
 #include <atomic>
@@ -58,7 +58,7 @@ TEST_F(ListItemColours, EachSignTakesTheFirstEntryThatHoldsItExactly) {
   AddMarkup("<font color=#FF0000>HB-A</font>");
   AddMarkup("<font color=#00FF00>HB-AB</font>");
   AddMarkup("<font color=#0000FF>HB-A</font>");   // a later entry of the same sign
-  AddMarkup("<font color=#123456>hb-c</font>");   // another letter case: another sign
+  AddMarkup("<font color=#123456>hb-c</font>");   // the same sign in other letters
   AddMarkup("<font color=#ABCDEF></font>");       // the entry of the empty sign
   AddMarkup("<b>HB-D</b> <font color=#FEDCBA>");  // holds the sign, the colour after it
   site_.Execute("INSERT INTO DropDownValues (SIGN) VALUES (NULL)");
@@ -68,7 +68,7 @@ TEST_F(ListItemColours, EachSignTakesTheFirstEntryThatHoldsItExactly) {
   } const rows[] = {{"A", "HB-A"}, {"B", "HB-AB"}, {"C", "HB-C"},  {"D", "HB-D"},
                     {"E", "HB-X"}, {"F", ""},      {"G", nullptr}, {"H", "HB-"}};
   for (std::size_t i = 0; i < std::size(rows); ++i) Book(static_cast<long long>(i + 1), rows[i].name, rows[i].sign);
-  EXPECT_EQ(Colours(), (std::vector<std::string>{"HB-A=#FF0000", "HB-AB=#00FF00", "HB-C=#000000", "HB-D=#FEDCBA",
+  EXPECT_EQ(Colours(), (std::vector<std::string>{"HB-A=#FF0000", "HB-AB=#00FF00", "HB-C=#123456", "HB-D=#FEDCBA",
                                                  "HB-X=#000000", "=#ABCDEF", "=#ABCDEF", "HB-=#000000"}));
 }
 
