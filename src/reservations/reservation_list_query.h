@@ -5,8 +5,8 @@
 // list's WHERE clause (the search and the owner rule of the list's menu item), its ORDER BY
 // clause and reads one page of 20 rows in two statements whatever the data size: a count (kept
 // while no reservation changes), then the page's rows, chosen by their ids in the list's order
-// (LIMIT and OFFSET over an index of the sort key, so that a deep page skips index entries, not
-// rows), each with the records its cells link to and the markup of its colours.
+// (LIMIT and OFFSET over an index of the sort key or of the default order, so that a deep page
+// skips index entries, not rows), each with the records its cells link to and its event's colour.
 // Layer: reservations subsystem (Pelko).
 #pragma once
 
