@@ -14,10 +14,13 @@
 // machine's load average at the start of each round, and at the end the list's figures as ratios
 // (among them the default order's page 500 against its page 1, and page 1 with gzip accepted
 // against nginx serving the same gzip bytes as a static file, on the server CPUs, in the same rounds).
+// Before the rounds it prints the process's CPU time per request of page 1 and page 500 of the
+// default and the name order.
 // Measures and prints; never fails.
 // Usage: list_bench [reservations] [clients] [rounds] [seconds per case] [server CPUs] [client CPUs]
 // (CPU lists as taskset takes them, e.g. 0-1 and 2-5)
 #include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -98,6 +101,14 @@ struct Case {
   bool gzip = false;   // the request accepts gzip
   bool nginx = false;  // nginx serving the saved bytes of the case before it
 };
+
+// The CPU time this process has used, user and system, in seconds.
+double ProcessCpuSeconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 // The CPUs this process may run on (those the servers it starts inherit).
 std::vector<int> AllowedCpus() {
@@ -236,6 +247,35 @@ int main(int argc, char** argv) {
       }
     }
     std::printf("%d more pages written to %s\n", written, bodies.c_str());
+  }
+
+  // The process's CPU time per request (the server runs in this process; the one client's share
+  // is small), less swayed by a busy machine than a rate: the default order's and the name
+  // order's page 1 and page 500, one after the other on one connection, in interleaved rounds.
+  {
+    const char* deep[][2] = {{"default page 1", "/reservation_view.asp?page=1"},
+                             {"default page 500", "/reservation_view.asp?page=500"},
+                             {"name page 1", "/reservation_view.asp?orderby=Reservation_Name_Down&page=1"},
+                             {"name page 500", "/reservation_view.asp?orderby=Reservation_Name_Down&page=500"}};
+    constexpr int kRequests = 200;
+    constexpr int kCpuRounds = 5;
+    std::map<std::string, std::vector<double>> cpu_us;
+    testing_support::HttpConnection connection(server->Port());
+    for (int round = 0; round < kCpuRounds; ++round) {
+      for (const auto& [name, target] : deep) {
+        connection.Get(target, {{"Cookie", cookies.front()}});
+        const double before = ProcessCpuSeconds();
+        for (int r = 0; r < kRequests; ++r) connection.Get(target, {{"Cookie", cookies.front()}});
+        cpu_us[name].push_back((ProcessCpuSeconds() - before) * 1e6 / kRequests);
+      }
+    }
+    std::printf("\nCPU time per request (median of %d rounds of %d requests; load average %s)\n", kCpuRounds, kRequests,
+                bench::LoadAverage().c_str());
+    for (const auto& [name, target] : deep) std::printf("  %-24s %8.0f us\n", name, Median(cpu_us[name]));
+    std::printf("  default page 500 / default page 1 (as rates)  %5.2f\n",
+                Median(cpu_us["default page 1"]) / std::max(1.0, Median(cpu_us["default page 500"])));
+    std::printf("  name page 500 / name page 1 (as rates)        %5.2f\n",
+                Median(cpu_us["name page 1"]) / std::max(1.0, Median(cpu_us["name page 500"])));
   }
 
   const fs::path state = fs::temp_directory_path() / ("list_bench_" + std::to_string(::getpid()));
