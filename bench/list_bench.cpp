@@ -260,9 +260,9 @@ int main(int argc, char** argv) {
     constexpr int kRequests = 200;
     constexpr int kCpuRounds = 5;
     std::map<std::string, std::vector<double>> cpu_us;
-    testing_support::HttpConnection connection(server->Port());
     for (int round = 0; round < kCpuRounds; ++round) {
       for (const auto& [name, target] : deep) {
+        testing_support::HttpConnection connection(server->Port());  // within the host's requests per connection
         connection.Get(target, {{"Cookie", cookies.front()}});
         const double before = ProcessCpuSeconds();
         for (int r = 0; r < kRequests; ++r) connection.Get(target, {{"Cookie", cookies.front()}});
