@@ -1,5 +1,5 @@
 // bench/list_bench.cpp: request rates of the reservation list for every sort key, its searches
-// and a deep page, at a given number of reservations, with the statements each request runs.
+// and deep pages, at a given number of reservations, with the statements each request runs.
 //
 // Fills a fixture site with the reservations asked for (20 items, 200 members, 3 events, over two
 // years), serves the site's own list template with the page host in-process on loopback and
@@ -11,11 +11,16 @@
 // loads the cases with wrk in interleaved rounds (every case once per round, keep-alive clients,
 // one session per client; server on the server CPUs, wrk on the client CPUs) and prints per case
 // the median rate, the median p99 and the rate as a share of the start-date sort's, with the
-// machine's load average at the start of each round, and at the end the list's figures as ratios.
+// machine's load average at the start of each round, and at the end the list's figures as ratios
+// (among them the default order's page 500 against its page 1, and page 1 with gzip accepted
+// against nginx serving the same gzip bytes as a static file, on the server CPUs, in the same rounds).
+// Before the rounds it prints the process's CPU time per request of page 1 and page 500 of the
+// default and the name order.
 // Measures and prints; never fails.
 // Usage: list_bench [reservations] [clients] [rounds] [seconds per case] [server CPUs] [client CPUs]
 // (CPU lists as taskset takes them, e.g. 0-1 and 2-5)
 #include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,6 +37,7 @@
 #include "club_rows.h"
 #include "frame/data_model/seed.h"
 #include "machine.h"
+#include "nginx.h"
 #include "pages/page_table.h"
 #include "platform/db/connection.h"
 #include "support/page_runner.h"
@@ -45,6 +51,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kItems = 20;
 constexpr int kMembers = 200;
+constexpr int kNginxPort = 18534;
 
 std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
@@ -91,7 +98,29 @@ struct Case {
   std::string target;
   std::vector<double> rates;
   std::vector<double> p99s;
+  bool gzip = false;   // the request accepts gzip
+  bool nginx = false;  // nginx serving the saved bytes of the case before it
 };
+
+// The CPU time this process has used, user and system, in seconds.
+double ProcessCpuSeconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The CPUs this process may run on (those the servers it starts inherit).
+std::vector<int> AllowedCpus() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  std::vector<int> cpus;
+  if (::sched_getaffinity(0, sizeof set, &set) != 0) return cpus;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &set)) cpus.push_back(cpu);
+  }
+  return cpus;
+}
 
 }  // namespace
 
@@ -148,12 +177,19 @@ int main(int argc, char** argv) {
   cases.push_back({"name page 1", "/reservation_view.asp?orderby=Reservation_Name_Down&page=1", {}, {}});
   cases.push_back({"name page 500", "/reservation_view.asp?orderby=Reservation_Name_Down&page=500", {}, {}});
   cases.push_back({"start page 500", "/reservation_view.asp?orderby=Date_Start_Up&page=500", {}, {}});
+  cases.push_back({"default page 1", "/reservation_view.asp?page=1", {}, {}});
+  cases.push_back({"default page 500", "/reservation_view.asp?page=500", {}, {}});
+  // Page 1 in the default order with gzip accepted, and nginx answering the same gzip bytes (a
+  // copy of the page's answer) as a static file.
+  cases.push_back({"default page 1 gzip", "/reservation_view.asp", {}, {}, true});
+  cases.push_back({"nginx gzip, same bytes", "/reservation_view.html", {}, {}, true, true});
 
   // LIST_BENCH_BODIES=<folder>: each case's page is written there too (to compare two builds).
   const char* bodies_env = std::getenv("LIST_BENCH_BODIES");
   const std::string bodies = bodies_env ? bodies_env : "";
   std::printf("%-26s %10s %12s %14s %8s\n", "case", "statements", "after write", "after write ms", "KB");
   for (const Case& c : cases) {
+    if (c.nginx) continue;
     testing_support::HttpConnection connection(server->Port());
     connection.Get(c.target, {{"Cookie", cookies.front()}});
     const long long before = db::StatementsStarted(site.DatabaseFile());
@@ -213,8 +249,60 @@ int main(int argc, char** argv) {
     std::printf("%d more pages written to %s\n", written, bodies.c_str());
   }
 
+  // The process's CPU time per request (the server runs in this process; the one client's share
+  // is small), less swayed by a busy machine than a rate: the default order's and the name
+  // order's page 1 and page 500, one after the other on one connection, in interleaved rounds.
+  {
+    const char* deep[][2] = {{"default page 1", "/reservation_view.asp?page=1"},
+                             {"default page 500", "/reservation_view.asp?page=500"},
+                             {"name page 1", "/reservation_view.asp?orderby=Reservation_Name_Down&page=1"},
+                             {"name page 500", "/reservation_view.asp?orderby=Reservation_Name_Down&page=500"}};
+    constexpr int kRequests = 200;
+    constexpr int kCpuRounds = 5;
+    std::map<std::string, std::vector<double>> cpu_us;
+    for (int round = 0; round < kCpuRounds; ++round) {
+      for (const auto& [name, target] : deep) {
+        testing_support::HttpConnection connection(server->Port());  // within the host's requests per connection
+        connection.Get(target, {{"Cookie", cookies.front()}});
+        const double before = ProcessCpuSeconds();
+        for (int r = 0; r < kRequests; ++r) connection.Get(target, {{"Cookie", cookies.front()}});
+        cpu_us[name].push_back((ProcessCpuSeconds() - before) * 1e6 / kRequests);
+      }
+    }
+    std::printf("\nCPU time per request (median of %d rounds of %d requests; load average %s)\n", kCpuRounds, kRequests,
+                bench::LoadAverage().c_str());
+    for (const auto& [name, target] : deep) std::printf("  %-24s %8.0f us\n", name, Median(cpu_us[name]));
+    std::printf("  default page 500 / default page 1 (as rates)  %5.2f\n",
+                Median(cpu_us["default page 1"]) / std::max(1.0, Median(cpu_us["default page 500"])));
+    std::printf("  name page 500 / name page 1 (as rates)        %5.2f\n",
+                Median(cpu_us["name page 1"]) / std::max(1.0, Median(cpu_us["name page 500"])));
+  }
+
   const fs::path state = fs::temp_directory_path() / ("list_bench_" + std::to_string(::getpid()));
   fs::create_directories(state);
+  // nginx's workers run as another user: its copies lie in a folder that all can read.
+  const fs::path statics = state / "static";
+  fs::create_directories(statics);
+  fs::permissions(state, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+  fs::permissions(statics, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+  std::unique_ptr<bench::Nginx> nginx;
+  if (bench::HaveNginx()) {
+    testing_support::HttpConnection connection(server->Port());
+    const auto plain = connection.Get("/reservation_view.asp", {{"Cookie", cookies.front()}});
+    const auto gzipped =
+        connection.Get("/reservation_view.asp", {{"Cookie", cookies.front()}, {"Accept-Encoding", "gzip"}});
+    std::ofstream(statics / "reservation_view.html", std::ios::binary) << plain.body;
+    std::ofstream(statics / "reservation_view.html.gz", std::ios::binary) << gzipped.body;
+    for (const char* file : {"reservation_view.html", "reservation_view.html.gz"}) {
+      fs::permissions(statics / file, fs::perms::others_read, fs::perm_options::add);
+    }
+    std::printf("list page 1: %zu bytes, with gzip accepted %zu bytes (%s); nginx serves the same bytes\n",
+                plain.body.size(), gzipped.body.size(), gzipped.Header("Content-Encoding").c_str());
+    nginx = std::make_unique<bench::Nginx>(statics, kNginxPort, state / "nginx", AllowedCpus(), true);
+  } else {
+    std::puts("nginx not installed: its case is left out");
+    std::erase_if(cases, [](const Case& c) { return c.nginx; });
+  }
   std::string lua = "cookies = {";
   for (const std::string& cookie : cookies) lua += "\"" + cookie + "\",";
   lua +=
@@ -222,9 +310,14 @@ int main(int argc, char** argv) {
       "function init(args) wrk.headers[\"Cookie\"] = cookies[((id - 1) % #cookies) + 1] end\n";
   std::ofstream(state / "sessions.lua") << lua;
   const std::string pin_client = client_cpus.empty() ? "" : "taskset -c " + client_cpus + " ";
-  const std::string wrk = pin_client + "wrk --latency -t" + std::to_string(clients) + " -c" + std::to_string(clients) +
-                          " -d" + std::to_string(seconds) + "s -s " + (state / "sessions.lua").string() +
-                          " 'http://127.0.0.1:" + std::to_string(server->Port());
+  const std::string wrk_head = pin_client + "wrk --latency -t" + std::to_string(clients) + " -c" +
+                               std::to_string(clients) + " -d" + std::to_string(seconds) + "s ";
+  const auto wrk = [&](const Case& c) {
+    const std::string gzip = c.gzip ? "-H 'Accept-Encoding: gzip' " : "";
+    if (c.nginx) return wrk_head + gzip + "'http://127.0.0.1:" + std::to_string(kNginxPort) + c.target + "'";
+    return wrk_head + gzip + "-s " + (state / "sessions.lua").string() +
+           " 'http://127.0.0.1:" + std::to_string(server->Port()) + c.target + "'";
+  };
   std::printf(
       "\n%d reservations; %d keep-alive clients (wrk), one session each; %d interleaved rounds of %d s per "
       "case; server CPUs %s, client CPUs %s\n",
@@ -233,7 +326,7 @@ int main(int argc, char** argv) {
   for (int round = 0; round < rounds; ++round) {
     std::printf("round %d, load average %s\n", round + 1, bench::LoadAverage().c_str());
     for (Case& c : cases) {
-      const bench::WrkFigures figures = bench::RunWrk(wrk + c.target + "'");
+      const bench::WrkFigures figures = bench::RunWrk(wrk(c));
       c.rates.push_back(figures.requests_per_second);
       c.p99s.push_back(figures.p99_ms);
     }
@@ -272,8 +365,15 @@ int main(int argc, char** argv) {
               ratio(rate("search 'training' p500 name"), rate("search All 'training'")));
   std::printf("  name page 500 / name page 1             %6.2f\n", ratio(rate("name page 500"), rate("name page 1")));
   std::printf("  start page 500 / start page 1           %6.2f\n", ratio(rate("start page 500"), baseline));
+  std::printf("  default page 500 / default page 1       %6.2f\n",
+              ratio(rate("default page 500"), rate("default page 1")));
+  if (nginx) {
+    std::printf("  default page 1 gzip / nginx gzip        %6.2f\n",
+                ratio(rate("default page 1 gzip"), rate("nginx gzip, same bytes")));
+  }
   std::printf("  highest median p99 of any case (ms)     %6.1f\n", worst_p99);
   std::printf("load average at the end %s\n", bench::LoadAverage().c_str());
+  nginx.reset();
   server.reset();
   std::error_code ignored;
   fs::remove_all(state, ignored);

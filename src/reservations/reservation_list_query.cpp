@@ -44,14 +44,11 @@ constexpr std::string_view kSearchColumns[] = {"Reservation_Name", "Date_Start",
 // The user's display name is compared with the row's name without the column's affinity (the
 // name is text either way), so that the index on that expression (seed/sql/12_list_user_names.sql)
 // finds the user.
-// The value-list marks around the sign are those of frame/stored_text.h.
 constexpr std::string_view kPageRowsSelect =
     "SELECT R.*, "
     "(SELECT U.ID FROM Users U WHERE trim(ifnull(U.Lastname, '') || ', ' || ifnull(U.Firstname, '') || ' ' || "
     "ifnull(U.Middlename, '')) = +R.Reservation_Name COLLATE NOCASE ORDER BY U.ID LIMIT 1) AS List_User_Id, "
     "(SELECT A.ID FROM Aircrafts A WHERE A.Sign = R.Sign ORDER BY A.ID LIMIT 1) AS List_Item_Id, "
-    "(SELECT D.sign FROM DropDownValues D WHERE instr(D.sign, '\xC2\xAC:\xC2\xAC' || ifnull(R.Sign, '') || '@:@') > 0 "
-    "ORDER BY D.rowid LIMIT 1) AS List_Item_Markup, "
     "(SELECT E.Color FROM Events E WHERE E.Event = trim(ifnull(R.Event, ''), ' ') ORDER BY E.ID LIMIT 1) "
     "AS List_Event_Colour, "
     "(SELECT E.ID FROM Events E WHERE E.Event = R.Event ORDER BY E.ID LIMIT 1) AS List_Event_Id "
@@ -220,11 +217,8 @@ bool Searches(const ListState& state) {
 // The page's rows: those of the condition in the list's order, after `rows_before` of them.
 db::Recordset ReadPageRows(db::Connection& connection, const SqlCondition& rows_where, const std::string& order,
                            long long rows_before) {
-  std::vector<vb::Variant> parameters = rows_where.parameters;
-  parameters.emplace_back(kListPageSize);
-  parameters.emplace_back(rows_before);
-  return connection.ExecuteWith(std::string(kPageRowsSelect) + rows_where.text + order + " LIMIT ? OFFSET ?)" + order,
-                                parameters);
+  const SqlCondition statement = PageRowsStatement(rows_where, order, rows_before);
+  return connection.ExecuteWith(statement.text, statement.parameters);
 }
 
 // A searched page: the list's ids in its order are kept (reservation_list_order.h), so that a
@@ -299,6 +293,15 @@ std::string OrderClause(const ListState& state) {
   }
   if (state.QueueMode()) return " ORDER BY Sign, QueueRefId, QueueNr, QTimer, " + columns + ", ID";
   return " ORDER BY " + columns + ", ID";
+}
+
+SqlCondition PageRowsStatement(const SqlCondition& rows_where, std::string_view order, long long rows_before) {
+  SqlCondition statement{std::string(kPageRowsSelect) + rows_where.text + std::string(order) + " LIMIT ? OFFSET ?)" +
+                             std::string(order),
+                         rows_where.parameters};
+  statement.parameters.emplace_back(kListPageSize);
+  statement.parameters.emplace_back(rows_before);
+  return statement;
 }
 
 ListPage ReadListPage(db::Connection& connection, const Frame& frame, const ListState& state) {

@@ -5,8 +5,8 @@
 // list's WHERE clause (the search and the owner rule of the list's menu item), its ORDER BY
 // clause and reads one page of 20 rows in two statements whatever the data size: a count (kept
 // while no reservation changes), then the page's rows, chosen by their ids in the list's order
-// (LIMIT and OFFSET over an index of the sort key, so that a deep page skips index entries, not
-// rows), each with the records its cells link to and the markup of its colours.
+// (LIMIT and OFFSET over an index of the sort key or of the default order, so that a deep page
+// skips index entries, not rows), each with the records its cells link to and its event's colour.
 // Layer: reservations subsystem (Pelko).
 #pragma once
 
@@ -56,14 +56,18 @@ SqlCondition ListWhereClause(const Frame& frame, const ListState& state,
 std::string OrderClause(const ListState& state);
 
 // The columns the page statement adds to each row, beside the reservation's own: the first user
-// whose display name is the row's name, the first item of the row's sign, the first value-list
-// entry that holds the sign (its markup carries the item's colour), the Color of the first event
-// named as the trimmed event, and the first event of the row's event.
+// whose display name is the row's name, the first item of the row's sign, the Color of the first
+// event named as the trimmed event, and the first event of the row's event. (The item's colour
+// comes from the value list's markup, read once per page: reservation_list_markup.h.)
 inline constexpr std::string_view kListUserId = "List_User_Id";
 inline constexpr std::string_view kListItemId = "List_Item_Id";
-inline constexpr std::string_view kListItemMarkup = "List_Item_Markup";
 inline constexpr std::string_view kListEventColour = "List_Event_Colour";
 inline constexpr std::string_view kListEventId = "List_Event_Id";
+
+// The statement that reads a page's rows (its text and bound values): those of `rows_where` (a
+// WHERE clause as ListWhereClause gives it, perhaps narrowed to ids) in the order of `order` (an
+// OrderClause), after `rows_before` of them, with the kList* columns.
+SqlCondition PageRowsStatement(const SqlCondition& rows_where, std::string_view order, long long rows_before);
 
 // One page of the list.
 struct ListPage {

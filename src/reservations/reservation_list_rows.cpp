@@ -30,6 +30,7 @@ long long QueuePosition(const vb::Variant& queue_nr) {
 }  // namespace
 
 void ListRows::Write(db::Recordset& rows) {
+  if (!rows.Eof()) item_markups_ = ReadItemMarkups(frame_.Connection());
   bool dark_next = false;
   for (long long shown = 0; shown < kListPageSize && !rows.Eof(); ++shown, rows.MoveNext()) {
     pass_ = frame_.Blocks.Pass();
@@ -91,8 +92,8 @@ ListRows::Cells ListRows::LookUp(const db::Recordset& row) {
   const vb::Variant restricted = frame_.SettingValue("Restrict_Reservation");
   const bool names_are_members = IsYes(restricted);
   if (frame_.RightHolds(menu_items::kUsers, "V") && names_are_members) cells.user_id = IdOf(row.Field(kListUserId));
-  const vb::Variant item_markup = row.Field(kListItemMarkup);
-  cells.item_colour = item_markup.IsNull() ? std::string("#000000") : DropDownColourOfMarkup(item_markup.ToText());
+  const std::string* item_markup = item_markups_->Of(row.Field("Sign"));
+  cells.item_colour = item_markup == nullptr ? std::string("#000000") : DropDownColourOfMarkup(*item_markup);
   if (frame_.RightHolds(menu_items::kItems, "V")) cells.item_id = IdOf(row.Field(kListItemId));
   const vb::Variant event_colour = row.Field(kListEventColour);
   cells.event_colour = event_colour.IsNull() ? std::string("#000000") : ValidColour(TrimBlanks(event_colour.ToText()));

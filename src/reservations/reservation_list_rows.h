@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "frame/page_writer.h"
+#include "reservations/reservation_list_markup.h"
 #include "reservations/reservation_list_query.h"
 
 namespace pelko::reservations {
@@ -23,7 +24,8 @@ class ListRows {
   ListRows(Frame& frame, const ListState& state, long long page) : frame_(frame), state_(state), page_(page) {}
 
   // Writes the blocks from "list row" to "row end" once per row of `rows`, each row with a cursor
-  // of its own; the page's cursor stays at "list row".
+  // of its own; the page's cursor stays at "list row". The value list's item markup is read once
+  // for all the rows.
   void Write(db::Recordset& rows);
 
  private:
@@ -56,6 +58,7 @@ class ListRows {
   Frame& frame_;
   const ListState& state_;
   long long page_;
+  Kept<ItemMarkups> item_markups_;                     // read by Write when there are rows
   BlockCursor pass_;                                   // the cursor of the row being written (BlockCursor::Pass)
   std::string_view row_colour_ = "Bright_Cell_Color";  // the setting of the current row's cell colour
 };

@@ -6,7 +6,7 @@
 // reads kept lists through the readers the pages use (two of them every list: the frame's
 // settings row, rights row, page texts and users' languages, the calendar's periods, month marks
 // and heading tables, the group editor's user lists and groups, the reservation list's ordered
-// ids and counts; four the frame's alone, a short request as the sign-in page's) while one writer
+// ids, counts and item markup; four the frame's alone, a short request as the sign-in page's) while one writer
 // moves each list's counter in turn and another the users'. Run under the sanitizers of the test
 // build, a reader that walks a list it does not hold is reported as a use after free. The lists
 // are long (hundreds of rows) so that a walk takes long enough for another request to replace it.
@@ -24,6 +24,7 @@
 #include "frame/page_rows.h"
 #include "platform/vb/dates.h"
 #include "reservations/reservation_list_count.h"
+#include "reservations/reservation_list_markup.h"
 #include "reservations/reservation_list_order.h"
 #include "support/loops_together.h"
 #include "support/page_kit.h"
@@ -36,7 +37,7 @@ namespace pages_test {
 // Opens as a page does without a chosen language (so the users' languages are read), then reads
 // each kept list of the calendar, the group editor and the reservation list (unless `lists` is
 // "frame": the frame's alone), and writes what it walked: "<text>|<language>|<setting><right>|<months marked>|<reservations>|<members>|<items>|
-// <values>|<group's users>|<ordered ids>|<count>|<groups>".
+// <values>|<group's users>|<ordered ids>|<count>|<groups>|<item markup>".
 class ckept_probe : public pelko::Page {
  public:
   void Execckept_probe() {
@@ -82,6 +83,8 @@ class ckept_probe : public pelko::Page {
     walked += std::to_string(ordered->ids.size()) + "|";
     walked += std::to_string(pelko::reservations::CountList(connection, where).records) + "|";
     walked += std::to_string(pelko::users::OfferedGroups(frame_).size());
+    const auto markups = pelko::reservations::ReadItemMarkups(connection);
+    walked += "|" + Count(markups->entries, [](const std::string& entry) { return entry; });
     return walked;
   }
   // The number of rows walked whose text is not empty.
@@ -168,7 +171,7 @@ TEST_F(KeptListsOnThreads, ReadersWalkWholeListsWhileTheirCountersMove) {
   const std::string frame = "Verboten|_Ger|MaroonV";
   const std::string all = frame + "|4|" + std::to_string(kRows) + "|" + std::to_string(kUsers + 1) + "|" +
                           std::to_string(kRows) + "|" + std::to_string(kRows) + "|" + std::to_string(kUsers + 1) + "|" +
-                          std::to_string(kRows) + "|" + std::to_string(kRows) + "|2";
+                          std::to_string(kRows) + "|" + std::to_string(kRows) + "|2|" + std::to_string(kRows);
   ASSERT_EQ(Probe(), all);
   ASSERT_EQ(Probe("frame"), frame);
 

@@ -484,6 +484,45 @@ TEST_F(ListPage, PagingInTwenties) {
   EXPECT_EQ(seen.size(), 45u);
 }
 
+// Rows with the same end and name: the default order ties them by id, the end-date key by item
+// first, each the same from page to page (no row twice, none left out).
+TEST_F(ListPage, TiesOfTheDefaultOrderAndTheEndDateKey) {
+  for (int id = 1; id <= 25; ++id) {
+    Add({id, "Doe, Jane", "member", "HB-" + std::string(1, static_cast<char>('Z' - id)), "2026-03-01 08:00:00",
+         "2026-03-01 10:00:00"});
+  }
+  Add({26, "Doe, Jane", "member", "HB-A", "2026-03-02 08:00:00", "2026-03-02 10:00:00"});
+  const auto ids = [](int first, int last) {
+    std::vector<std::string> range;
+    for (int id = first; first <= last ? id <= last : id >= last; id += first <= last ? 1 : -1) {
+      range.push_back(std::to_string(id));
+    }
+    return range;
+  };
+  std::vector<std::string> default_first = {"26"};
+  const std::vector<std::string> then = ids(1, 19);
+  default_first.insert(default_first.end(), then.begin(), then.end());
+  std::vector<std::string> end_key_first = {"26"};
+  const std::vector<std::string> reversed = ids(25, 7);
+  end_key_first.insert(end_key_first.end(), reversed.begin(), reversed.end());
+  struct Row {
+    const char* orderby;  // "" for the default order
+    const char* page;
+    std::vector<std::string> ids;
+  } const rows[] = {{"", "1", default_first},
+                    {"", "2", ids(20, 25)},
+                    {"Date_End_Up", "1", end_key_first},
+                    {"Date_End_Up", "2", ids(6, 1)}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.orderby) + " page " + row.page);
+    std::vector<std::pair<std::string, std::string>> query = {{"page", row.page}};
+    if (*row.orderby != '\0') query.emplace_back("orderby", row.orderby);
+    const PageRun run = List(query);
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(Ids(run.output), row.ids);
+  }
+}
+
 // Only the link of the current sort key carries the page number as requested; the nine others
 // carry their block's page.
 TEST_F(ListSearch, SortLinkOfTheCurrentKeyCarriesThePage) {

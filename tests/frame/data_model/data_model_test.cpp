@@ -415,14 +415,15 @@ TEST_F(InitialisedSite, OlderDatabaseGetsTheListIndexesAndSearchIndex) {
   connection.OpenFile(older);
   for (const char* drop : {"DROP TRIGGER Reservations_Search_Insert", "DROP TRIGGER Reservations_Search_Delete",
                            "DROP TRIGGER Reservations_Search_Update", "DROP TABLE Reservations_Search",
-                           "DROP INDEX Reservations_List_Name_Up", "DROP INDEX Reservations_List_Event_Down"}) {
+                           "DROP INDEX Reservations_List_Name_Up", "DROP INDEX Reservations_List_Event_Down",
+                           "DROP INDEX Reservations_List_Default"}) {
     connection.Execute(drop);
   }
   connection.Execute("INSERT INTO Reservations (Reservation_Name, Sign, Event) VALUES ('Older, Olga', 'HB-OLD', 'X')");
   data_model::EnsureSchemaScripts(connection);
   data_model::EnsureSchemaScripts(connection);
   const auto count = [&](const std::string& sql) { return connection.Execute(sql).Field(0).LongValue(); };
-  EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE name LIKE 'Reservations_List_%' AND type = 'index'"), 11);
+  EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE name LIKE 'Reservations_List_%' AND type = 'index'"), 12);
   EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE name LIKE 'Reservations_Search_%' AND type = 'trigger'"),
             3);
   EXPECT_EQ(count("SELECT count(*) FROM Reservations_Search WHERE Reservations_Search MATCH '\"olga\"'"), 1);
