@@ -71,6 +71,17 @@ class WorkerPool {
   // A page of `owner` (the login of its request) waits while the owner's runs of users'
   // statements fill its share (UserQueryGate::Full), for at most the limits' page_wait.
   void Submit(std::function<void()> job, Lane lane = Lane::kPage, std::string owner = {});
+  // A page that the thread which read it runs itself, in a turn of the pool: takes a turn when
+  // one is free, no queued page waits for one and `owner`'s share of users' statements is not
+  // full; false: the page goes to the queue (Submit) as any other. A page that took a turn gives
+  // it back with ReturnTurn when it ends. The thread hears its waits through Listener().
+  bool TryTakeTurn(std::string_view owner);
+  void ReturnTurn();
+  // What a thread outside the pool that runs pages in its turns sets as its listener of waits
+  // (platform::SetIdleWaitListener, SetGatedWorkListener): as the workers do, its page gives its
+  // turn to a queued request while it waits and runs users' statements in the gate's turns.
+  platform::IdleWaitListener& IdleListener() { return turn_giver_; }
+  platform::GatedWorkListener& GatedListener() { return turn_giver_; }
   // Runs the jobs already queued, then ends and joins every thread.
   void Shutdown();
   int ThreadCount() const { return static_cast<int>(threads_.size()); }

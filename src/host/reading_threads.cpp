@@ -1,0 +1,134 @@
+// src/host/reading_threads.cpp: the reading threads, their stand-ins and rests (see reading_threads.h).
+#include "host/reading_threads.h"
+
+#include <utility>
+
+namespace host {
+
+namespace {
+
+thread_local bool t_reading = false;
+
+}  // namespace
+
+int ReadingThreadCount(int configured, int page_run_limit) {
+  return configured > 0 ? configured : RunLimit(page_run_limit);
+}
+
+bool OnReadingThread() { return t_reading; }
+
+ReadingThreads::ReadingThreads(int count, int stand_ins, std::function<std::size_t()> run_one, WorkerPool& pool)
+    : count_(count > 0 ? count : 1), most_stand_ins_(stand_ins), run_one_(std::move(run_one)), pool_(pool) {}
+
+ReadingThreads::~ReadingThreads() {
+  Stop();
+  std::vector<std::thread> threads;
+  {
+    std::lock_guard lock(mutex_);
+    threads.swap(threads_);
+  }
+  for (std::thread& thread : threads) thread.join();
+}
+
+void ReadingThreads::Run() {
+  {
+    std::lock_guard lock(mutex_);
+    reading_ = count_;
+    for (int i = 1; i < count_; ++i) threads_.emplace_back([this] { Loop(); });
+  }
+  Loop();
+  // The loop ends only once stopped, after which no stand-in starts.
+  std::vector<std::thread> threads;
+  {
+    std::lock_guard lock(mutex_);
+    threads.swap(threads_);
+  }
+  for (std::thread& thread : threads) thread.join();
+}
+
+void ReadingThreads::Stop() {
+  std::lock_guard lock(mutex_);
+  stopped_ = true;
+  rest_ends_.notify_all();
+}
+
+int ReadingThreads::StandIns() const {
+  std::lock_guard lock(mutex_);
+  return stand_ins_;
+}
+
+// A thread beyond the count (one whose page came back from its wait while a stand-in read) rests
+// until a thread steps aside and wakes it to read in its place.
+void ReadingThreads::Loop() {
+  t_reading = true;
+  platform::SetIdleWaitListener(&listener_);
+  platform::SetGatedWorkListener(&listener_);
+  std::unique_lock lock(mutex_);
+  while (!stopped_) {
+    if (reading_ > count_) {
+      --reading_;
+      ++resting_;
+      rest_ends_.wait(lock, [this] { return stopped_ || wakes_ > 0; });
+      if (stopped_) break;
+      --wakes_;  // StepAside counted this thread as reading again
+      continue;
+    }
+    lock.unlock();
+    const std::size_t ran = run_one_();
+    lock.lock();
+    if (ran == 0) {  // the event loop has stopped
+      stopped_ = true;
+      rest_ends_.notify_all();
+    }
+  }
+  lock.unlock();
+  platform::SetGatedWorkListener(nullptr);
+  platform::SetIdleWaitListener(nullptr);
+  t_reading = false;
+}
+
+void ReadingThreads::StepAside() {
+  std::lock_guard lock(mutex_);
+  --reading_;
+  if (stopped_ || reading_ >= count_) return;
+  if (resting_ > 0) {
+    --resting_;
+    ++reading_;
+    ++wakes_;
+    rest_ends_.notify_one();
+    return;
+  }
+  if (stand_ins_ >= most_stand_ins_) return;  // the others read on
+  ++stand_ins_;
+  ++reading_;
+  threads_.emplace_back([this] { Loop(); });
+}
+
+void ReadingThreads::StepBack() {
+  std::lock_guard lock(mutex_);
+  ++reading_;  // one thread too many now: the first to finish what it runs rests
+}
+
+void ReadingThreads::Listener::BeginIdleWait() {
+  threads_.StepAside();
+  threads_.pool_.IdleListener().BeginIdleWait();
+}
+
+void ReadingThreads::Listener::EndIdleWait() {
+  threads_.pool_.IdleListener().EndIdleWait();
+  threads_.StepBack();
+}
+
+platform::GateAnswer ReadingThreads::Listener::BeginGatedWork(const platform::GateRequest& request) {
+  threads_.StepAside();
+  const platform::GateAnswer answer = threads_.pool_.GatedListener().BeginGatedWork(request);
+  if (answer != platform::GateAnswer::kGranted) threads_.StepBack();
+  return answer;
+}
+
+void ReadingThreads::Listener::EndGatedWork(std::string_view owner) {
+  threads_.pool_.GatedListener().EndGatedWork(owner);
+  threads_.StepBack();
+}
+
+}  // namespace host
