@@ -8,6 +8,9 @@ namespace host {
 namespace {
 
 thread_local bool t_reading = false;
+// The waits of the thread's page that have begun and not ended: a wait within a wait (a database
+// lock within a user's statement) steps aside once.
+thread_local int t_waits = 0;
 
 }  // namespace
 
@@ -88,6 +91,7 @@ void ReadingThreads::Loop() {
 }
 
 void ReadingThreads::StepAside() {
+  if (t_waits++ > 0) return;
   std::lock_guard lock(mutex_);
   --reading_;
   if (stopped_ || reading_ >= count_) return;
@@ -105,6 +109,7 @@ void ReadingThreads::StepAside() {
 }
 
 void ReadingThreads::StepBack() {
+  if (--t_waits > 0) return;
   std::lock_guard lock(mutex_);
   ++reading_;  // one thread too many now: the first to finish what it runs rests
 }
