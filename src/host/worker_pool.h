@@ -22,7 +22,9 @@
 // them ends, at most as long as such a statement may run, and pages of others pass them: so
 // a login posting a report from many sessions holds a thread for only its share, and its other
 // sessions do not run page after page that the gate would only refuse.
-// The threads start once and never grow.
+// The threads start once and never grow. The reading threads (reading_threads.h) run the pages
+// that need not wait themselves, each in a turn of this pool taken without waiting (TryTakeTurn),
+// so the bound counts every page that runs.
 //
 // A request goes to the worker that became idle last. Its memory, database handle and processor
 // caches are the warmest: the allocator keeps a memory arena per thread, and the first large page
