@@ -20,8 +20,13 @@ int ReadingThreadCount(int configured, int page_run_limit) {
 
 bool OnReadingThread() { return t_reading; }
 
-ReadingThreads::ReadingThreads(int count, int stand_ins, std::function<std::size_t()> run_one, WorkerPool& pool)
-    : count_(count > 0 ? count : 1), most_stand_ins_(stand_ins), run_one_(std::move(run_one)), pool_(pool) {}
+ReadingThreads::ReadingThreads(int count, int stand_ins, std::function<void()> run,
+                               std::function<void(std::function<void()>)> post, WorkerPool& pool)
+    : count_(count > 0 ? count : 1),
+      most_stand_ins_(stand_ins),
+      run_(std::move(run)),
+      post_(std::move(post)),
+      pool_(pool) {}
 
 ReadingThreads::~ReadingThreads() {
   Stop();
@@ -60,34 +65,29 @@ int ReadingThreads::StandIns() const {
   return stand_ins_;
 }
 
-// A thread beyond the count (one whose page came back from its wait while a stand-in read) rests
-// until a thread steps aside and wakes it to read in its place.
 void ReadingThreads::Loop() {
   t_reading = true;
   platform::SetIdleWaitListener(&listener_);
   platform::SetGatedWorkListener(&listener_);
-  std::unique_lock lock(mutex_);
-  while (!stopped_) {
-    if (reading_ > count_) {
-      --reading_;
-      ++resting_;
-      rest_ends_.wait(lock, [this] { return stopped_ || wakes_ > 0; });
-      if (stopped_) break;
-      --wakes_;  // StepAside counted this thread as reading again
-      continue;
-    }
-    lock.unlock();
-    const std::size_t ran = run_one_();
-    lock.lock();
-    if (ran == 0) {  // the event loop has stopped
-      stopped_ = true;
-      rest_ends_.notify_all();
-    }
-  }
-  lock.unlock();
+  run_();
   platform::SetGatedWorkListener(nullptr);
   platform::SetIdleWaitListener(nullptr);
   t_reading = false;
+  std::lock_guard lock(mutex_);
+  stopped_ = true;  // the event loop has stopped
+  rest_ends_.notify_all();
+}
+
+void ReadingThreads::Rest() {
+  std::unique_lock lock(mutex_);
+  if (rests_owed_ == 0 || stopped_) return;
+  --rests_owed_;
+  if (reading_ <= count_) return;  // a thread stepped aside meanwhile
+  --reading_;
+  ++resting_;
+  rest_ends_.wait(lock, [this] { return stopped_ || wakes_ > 0; });
+  if (stopped_) return;
+  --wakes_;  // StepAside counted this thread as reading again
 }
 
 void ReadingThreads::StepAside() {
@@ -111,7 +111,10 @@ void ReadingThreads::StepAside() {
 void ReadingThreads::StepBack() {
   if (--t_waits > 0) return;
   std::lock_guard lock(mutex_);
-  ++reading_;  // one thread too many now: the first to finish what it runs rests
+  ++reading_;
+  if (stopped_ || reading_ <= count_ + rests_owed_) return;
+  ++rests_owed_;  // one thread too many now: the next to take a function from the loop rests
+  post_([this] { Rest(); });
 }
 
 void ReadingThreads::Listener::BeginIdleWait() {

@@ -33,10 +33,12 @@ int ReadingThreadCount(int configured, int page_run_limit);
 
 class ReadingThreads {
  public:
-  // `run_one` runs one piece of the event loop on the calling thread, waiting for one if need be,
-  // and gives 0 once the loop has stopped. `count` threads run it at a time; at most `stand_ins`
-  // more threads take the place of those that wait.
-  ReadingThreads(int count, int stand_ins, std::function<std::size_t()> run_one, WorkerPool& pool);
+  // `run` runs the event loop on the calling thread until it stops; `post` has a function run
+  // on the loop by one of its threads. `count` threads run it at a time; at most `stand_ins` more
+  // threads take the place of those that wait. A thread beyond the count rests in a function
+  // posted to the loop, so the loop's threads never leave it until it stops.
+  ReadingThreads(int count, int stand_ins, std::function<void()> run, std::function<void(std::function<void()>)> post,
+                 WorkerPool& pool);
   ~ReadingThreads();
   ReadingThreads(const ReadingThreads&) = delete;
   ReadingThreads& operator=(const ReadingThreads&) = delete;
@@ -67,17 +69,22 @@ class ReadingThreads {
   void Loop();
   void StepAside();
   void StepBack();
+  // Posted when a thread came back beyond the count: the thread that runs it rests until a thread
+  // steps aside and wakes it.
+  void Rest();
 
   const int count_;
   const int most_stand_ins_;
-  const std::function<std::size_t()> run_one_;
+  const std::function<void()> run_;
+  const std::function<void(std::function<void()>)> post_;
   WorkerPool& pool_;
   Listener listener_{*this};
   mutable std::mutex mutex_;
   std::condition_variable rest_ends_;
   int reading_ = 0;  // threads in the loop that are not waiting in a page
   int resting_ = 0;
-  int wakes_ = 0;  // resting threads woken to read, not yet awake
+  int wakes_ = 0;       // resting threads woken to read, not yet awake
+  int rests_owed_ = 0;  // rests posted and not yet taken
   bool stopped_ = false;
   std::vector<std::thread> threads_;  // every thread but the one that called Run
   int stand_ins_ = 0;

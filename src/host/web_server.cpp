@@ -93,7 +93,8 @@ struct WebServer::Impl {
   asio::steady_timer accept_pause{io};
   asio::steady_timer sweep_timer{io};
   ReadingThreads readers{ReadingThreadCount(options.io_threads, options.page_run_limit),
-                         WorkerThreadCount(options.worker_threads), [this] { return io.run_one(); }, workers};
+                         WorkerThreadCount(options.worker_threads), [this] { io.run(); },
+                         [this](std::function<void()> rest) { asio::post(io, std::move(rest)); }, workers};
 
   Impl(HostOptions host_options, const PageFactory& pages)
       : options(std::move(host_options)),
