@@ -6,8 +6,8 @@
 // 2. The site's sign-in page default.asp over a fixture database, 200 clients: rate and p99.
 // 3. The same page for 4 clients while 1,000 idle and 1,000 slow connections (a header begun and
 //    never finished) are open: rate and p99.
-// Prints the server's resident memory before and after each load. Measures and prints; never
-// fails. Ports 18120-18122 (host, nginx, host with the site).
+// Prints the server's context switches per request (its threads' counts over the load) and its
+// resident memory before and after each load. Measures and prints; never fails. Ports 18120-18122 (host, nginx, host with the site).
 // Usage: host_bench [wrk threads (default 4)] [seconds per run (default 5)]
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -73,15 +73,35 @@ host::HostOptions OptionsOnPort(int port) {
   return options;
 }
 
+// The context switches of every thread of this process so far (voluntary and forced): the
+// server's, since wrk runs as a process of its own and the main thread only waits for it.
+long long ThreadSwitches() {
+  long long switches = 0;
+  std::error_code error;
+  for (const auto& task : fs::directory_iterator("/proc/self/task", error)) {
+    std::ifstream status(task.path() / "status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.starts_with("voluntary_ctxt_switches:") || line.starts_with("nonvoluntary_ctxt_switches:"))
+        switches += std::atoll(line.substr(line.find(':') + 1).c_str());
+    }
+  }
+  return switches;
+}
+
 bench::WrkFigures Load(const std::string& label, const std::string& url, const std::string& threads, int clients,
                        const std::string& seconds, bool latency) {
   const double before = bench::ResidentMegabytes();
   const std::string command = "wrk -t" + threads + " -c" + std::to_string(clients) + " -d" + seconds + "s" +
                               (latency ? " --latency " : " ") + url;
+  const long long switches_before = ThreadSwitches();
   const bench::WrkFigures figures = bench::RunWrk(command);
+  const double requests = figures.requests_per_second * std::atof(seconds.c_str());
+  const double switches = static_cast<double>(ThreadSwitches() - switches_before);
   std::printf("%-34s %9.0f requests/s", label.c_str(), figures.requests_per_second);
   if (latency) std::printf("   p99 %7.2f ms", figures.p99_ms);
-  std::printf("   resident %.0f -> %.0f MB\n", before, bench::ResidentMegabytes());
+  std::printf("   %.2f switches/request   resident %.0f -> %.0f MB\n", requests > 0 ? switches / requests : 0.0, before,
+              bench::ResidentMegabytes());
   return figures;
 }
 

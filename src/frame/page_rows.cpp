@@ -138,6 +138,11 @@ host::CrossSiteMark PageRegistry::CrossSite(std::string_view prog_id) const {
   return entry == nullptr ? host::CrossSiteMark() : entry->row.cross_site;
 }
 
+bool PageRegistry::MayWait(std::string_view prog_id) const {
+  const PageEntry* entry = Find(prog_id);
+  return entry != nullptr && entry->row.may_wait;
+}
+
 std::vector<std::string> TemplateMismatches(const PageRegistry& registry, const std::filesystem::path& site) {
   std::vector<std::string> mismatches;
   for (const PageEntry& entry : registry.Entries()) {

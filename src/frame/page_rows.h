@@ -58,6 +58,11 @@ struct PageRow {
   // dialogue, the member forms, the mail accounts): the skin's page prefix and postfix, markup
   // fetched from another server, are never written into it.
   bool takes_password = false;
+  // The page may wait long: it runs statements that users wrote (a report, a mail template's
+  // section), hands mail to a relay (the notifying pages, the reminders, the test mail) or waits
+  // out the sign-in delay. The host runs it on its worker pool; every other page runs on the
+  // thread that read its request (host/worker_pool.h).
+  bool may_wait = false;
 };
 
 struct PageEntry {
@@ -103,6 +108,7 @@ class PageRegistry : public host::PageFactory {
 
   std::unique_ptr<host::PageObject> Create(std::string_view prog_id) const override;
   host::CrossSiteMark CrossSite(std::string_view prog_id) const override;
+  bool MayWait(std::string_view prog_id) const override;
   const PageEntry* Find(std::string_view prog_id) const;
   // Whether the page named `name` ("user_delete_reply", any letter case) changes data when it is
   // opened with the names of `query` ("ID=3&language=_Ger"; names percent-decoded): its row's rule

@@ -55,6 +55,10 @@ class PageFactory {
   virtual std::unique_ptr<PageObject> Create(std::string_view prog_id) const = 0;
   // Where a request must come from to run the page (kOpen for a ProgID that names no page).
   virtual CrossSiteMark CrossSite(std::string_view prog_id) const = 0;
+  // Whether the page may wait long (users' statements, a mail relay, the sign-in delay): it runs
+  // on the worker pool instead of the thread that read its request (false for a ProgID that names
+  // no page).
+  virtual bool MayWait(std::string_view prog_id) const = 0;
 };
 
 // Runs a page as the template does: OnStartPage, then the execute method. A redirect or an end of

@@ -14,6 +14,7 @@
 #include "host/value_map.h"
 #include "platform/log/event_log.h"
 #include "platform/threads/gated_work.h"
+#include "platform/threads/idle_wait.h"
 #include "platform/value/ascii.h"
 
 namespace host {
@@ -121,15 +122,24 @@ HttpResponse SiteHandler::Handle(const HttpRequest& request) {
   }
 }
 
-bool SiteHandler::RunsPage(const HttpRequest& request) const {
-  if (request.path == "/") return false;
+SiteHandler::Route SiteHandler::RouteOf(const HttpRequest& request) {
+  if (request.path == "/") return Route::kFile;
   const auto names = SplitSafePath(request.path);
-  if (!names || names->empty()) return false;
-  if (names->size() == 1) return EndsWithAsp(names->front());
-  return std::any_of(options_.folder_pages.begin(), options_.folder_pages.end(),
-                     [&](const HostOptions::FolderPage& page) {
-                       return platform::SameIgnoringCase(names->front(), page.folder);
-                     });
+  if (!names || names->empty()) return Route::kFile;
+  fs::path file;
+  if (names->size() == 1) {
+    if (!EndsWithAsp(names->front())) return Route::kFile;
+    file = site_root_ / names->front();
+  } else {
+    const auto folder_page = std::find_if(options_.folder_pages.begin(), options_.folder_pages.end(),
+                                          [&](const HostOptions::FolderPage& page) {
+                                            return platform::SameIgnoringCase(names->front(), page.folder);
+                                          });
+    if (folder_page == options_.folder_pages.end()) return Route::kFile;
+    file = site_root_ / folder_page->template_file;
+  }
+  const auto kept = templates_.Current(file);
+  return kept && !pages_.MayWait(kept->ProgId()) ? Route::kPage : Route::kPageThatWaits;
 }
 
 HttpResponse SiteHandler::NotFound(const HttpRequest& request) {
@@ -223,7 +233,13 @@ std::shared_ptr<SessionEntry> SiteHandler::LockedSession(const HttpRequest& requ
                                                          std::unique_lock<std::mutex>& lock) {
   std::shared_ptr<SessionEntry> entry = sessions_.Find(SessionToken(request));
   if (!entry) return nullptr;
-  lock = std::unique_lock(entry->request_mutex);
+  lock = std::unique_lock(entry->request_mutex, std::try_to_lock);
+  if (!lock.owns_lock()) {
+    // The session's other request runs: this one waits for it without working, so its turn (and,
+    // on a reading thread, the reading) goes to others meanwhile.
+    const platform::IdleWait idle;
+    lock.lock();
+  }
   if (!sessions_.Removed(*entry)) return entry;
   lock.unlock();
   return nullptr;

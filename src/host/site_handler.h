@@ -28,9 +28,13 @@ class SiteHandler {
   SiteHandler(const HostOptions& options, const PageFactory& pages);
 
   HttpResponse Handle(const HttpRequest& request);
-  // Whether Handle runs a page object for the request (by its address alone, without looking at
-  // files): a page takes a turn of the worker pool, a file, a redirect or the not-found page none.
-  bool RunsPage(const HttpRequest& request) const;
+  // Where the request runs. kFile: Handle runs no page object for it (a file, a redirect, the
+  // not-found page: told by the address alone), it takes no turn of the worker pool. kPage: a page
+  // whose row does not say it may wait, which the thread that read the request may run itself.
+  // kPageThatWaits: a page that may wait long, or one whose template is not parsed and current yet
+  // (its first request, or its file changed), which the worker pool runs.
+  enum class Route { kFile, kPage, kPageThatWaits };
+  Route RouteOf(const HttpRequest& request);
   // Whose work the request is, for the bounds of users' statements: the login of its signed-in
   // session, else (and for the public account) the visitor's address.
   std::string OwnerOf(const HttpRequest& request);

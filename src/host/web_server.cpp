@@ -1,13 +1,15 @@
 // src/host/web_server.cpp: the page host's HTTP layer on Boost.Beast and Asio (the only file
 // that includes them).
 //
-// A few I/O threads run the accept loop and every connection (one strand each); a connection
-// reads one request at a time with Beast's parser under the size limits and deadlines of the
-// options and hands the whole request to the worker pool, where the site handler answers it. The
-// worker writes the answer itself as far as the socket takes it without waiting (nearly always
-// all of it) and starts the read of the next request, so that a page costs no second hand-over;
-// what the socket does not take at once is written on the strand, so a client that reads slowly
-// holds no worker. Idle and slow connections wait in Asio, not in a thread.
+// The reading threads (reading_threads.h) run the accept loop and every connection (one strand
+// each); a connection reads one request at a time with Beast's parser under the size limits and
+// deadlines of the options. A page whose row does not say it may wait runs right there, on the
+// thread that read it, in a turn of the worker pool; every other request goes whole to the pool,
+// where the site handler answers it. Whoever ran the page writes the answer as far as the socket
+// takes it without waiting (nearly always all of it) and starts the read of the next request, so
+// that a page costs no hand-over, or one on the pool; what the socket does not take at once is
+// written on the strand, so a client that reads slowly holds no thread. Idle and slow connections
+// wait in Asio, not in a thread.
 // A request that passes a limit is answered with its status and the connection is closed after
 // the answer (reading on briefly, so that the client sees the answer and not a reset).
 #include "host/web_server.h"
@@ -30,10 +32,10 @@
 
 #include "host/compression.h"
 #include "host/http_message.h"
+#include "host/reading_threads.h"
 #include "host/request_log.h"
 #include "host/site_handler.h"
 #include "host/worker_pool.h"
-#include "platform/threads/usable_processors.h"
 #include "platform/value/ascii.h"
 
 namespace host {
@@ -69,12 +71,6 @@ void RaiseOpenFileLimit() {
   }
 }
 
-// Half the processors the process may run on, 1 to 4.
-int IoThreadCount(int configured) {
-  if (configured > 0) return configured;
-  return std::clamp(platform::UsableProcessors() / 2, 1, 4);
-}
-
 bool IsGone(const beast::error_code& error) {
   return error == http::error::end_of_stream || error == asio::error::eof || error == asio::error::connection_reset ||
          error == asio::error::operation_aborted || error == asio::error::broken_pipe ||
@@ -96,6 +92,9 @@ struct WebServer::Impl {
   tcp::acceptor acceptor{io};
   asio::steady_timer accept_pause{io};
   asio::steady_timer sweep_timer{io};
+  ReadingThreads readers{ReadingThreadCount(options.io_threads, options.page_run_limit),
+                         WorkerThreadCount(options.worker_threads), [this] { io.run(); },
+                         [this](std::function<void()> rest) { asio::post(io, std::move(rest)); }, workers};
 
   Impl(HostOptions host_options, const PageFactory& pages)
       : options(std::move(host_options)),
@@ -193,6 +192,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
     parser_->header_limit(static_cast<std::uint32_t>(options_.max_header_bytes));
     parser_->body_limit(static_cast<std::uint64_t>(options_.max_body_bytes));
     if (buffer_.size() > 0) {  // the next request has arrived with the last one
+      // On a reading thread, after a page it ran, through the loop: a stream of such requests
+      // must not stack one page's call on the last one's.
+      if (OnReadingThread())
+        return asio::post(socket_.get_executor(), [self = shared_from_this()] { self->ReadHeader(); });
       ReadHeader();
       return;
     }
@@ -292,6 +295,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     SendLast(StatusPage(400));
   }
 
+  // A page whose row does not say it may wait runs here, on the reading thread, when the pool has
+  // a turn free for it; any other request goes to the worker pool.
   void Dispatch() {
     DropDeadline();
     auto& message = parser_->get();
@@ -308,17 +313,32 @@ class Connection : public std::enable_shared_from_this<Connection> {
     };
     keep_alive_ = message.keep_alive();
     head_ = message.method() == http::verb::head;
-    // Until the worker has written the answer and started the next read, nothing else runs for
-    // this connection: no read or write is pending and the deadline is dropped.
-    const bool page = server_.site.RunsPage(request);
-    std::string owner = page ? server_.site.OwnerOf(request) : std::string();
-    server_.workers.Submit(
-        [self = shared_from_this(), request = std::move(request)] {
-          HttpResponse answer = self->server_.site.Handle(request);
-          self->server_.compressor.Apply(request, answer, self->server_.site.Buffers());
-          self->Send(std::move(answer), self->keep_alive_);
-        },
-        page ? WorkerPool::Lane::kPage : WorkerPool::Lane::kFile, std::move(owner));
+    // Until the answer is written and the next read started, nothing else runs for this
+    // connection: no read or write is pending and the deadline is dropped.
+    const SiteHandler::Route route = server_.site.RouteOf(request);
+    std::string owner = route == SiteHandler::Route::kFile ? std::string() : server_.site.OwnerOf(request);
+    if (route == SiteHandler::Route::kPage && OnReadingThread() && server_.workers.TryTakeTurn(owner)) {
+      const TurnHeld turn(server_.workers);
+      return Answer(request);
+    }
+    server_.workers.Submit([self = shared_from_this(), request = std::move(request)] { self->Answer(request); },
+                           route == SiteHandler::Route::kFile ? WorkerPool::Lane::kFile : WorkerPool::Lane::kPage,
+                           std::move(owner));
+  }
+
+  // The pool's turn of a page that its reading thread runs, given back when the page is answered.
+  struct TurnHeld {
+    WorkerPool& workers;
+    explicit TurnHeld(WorkerPool& pool) : workers(pool) {}
+    ~TurnHeld() { workers.ReturnTurn(); }
+    TurnHeld(const TurnHeld&) = delete;
+    TurnHeld& operator=(const TurnHeld&) = delete;
+  };
+
+  void Answer(const HttpRequest& request) {
+    HttpResponse answer = server_.site.Handle(request);
+    server_.compressor.Apply(request, answer, server_.site.Buffers());
+    Send(std::move(answer), keep_alive_);
   }
 
   // Whether the client still waits for the answer of the request that a worker runs: the server
@@ -555,12 +575,8 @@ void WebServer::Listen() {
   Impl& impl = *impl_;
   impl.Accept();
   impl.Sweep();
-  std::vector<std::thread> threads;
-  const int count = IoThreadCount(impl.options.io_threads);
-  for (int i = 1; i < count; ++i) threads.emplace_back([&impl] { impl.io.run(); });
   impl.running = true;
-  impl.io.run();
-  for (std::thread& thread : threads) thread.join();
+  impl.readers.Run();
   impl.running = false;
 }
 
@@ -568,6 +584,7 @@ void WebServer::Stop() {
   if (!impl_) return;
   impl_->stopping = true;
   impl_->io.stop();
+  impl_->readers.Stop();
 }
 
 bool WebServer::IsRunning() const { return impl_->running; }

@@ -1,7 +1,8 @@
 // src/host/web_server.h: the page host: an HTTP/1.1 server for the page folder.
 //
 // Serves `<page>.asp` by running the page object that the template names (one page object per
-// request, on a fixed pool of worker threads), the static files of the allowed folders, and the
+// request, on the thread that read it, or, for a page that may wait, on a fixed pool of worker
+// threads), the static files of the allowed folders, and the
 // sessions (cookie with a random token). Nothing else of the page folder is ever served.
 // Connections are read and written by a few I/O threads; a connection holds no worker thread
 // while it is idle or slow. Requests are bounded (line, header and body sizes, header count,
@@ -34,7 +35,7 @@ struct HostOptions {
   std::filesystem::path site_dir;  // the page folder
   std::string address = "127.0.0.1";
   int port = 0;            // 0: any free port
-  int io_threads = 0;      // threads that read and write connections (0: 1 to 4 by processors)
+  int io_threads = 0;      // threads that read connections and run pages that need not wait (0: as page_run_limit)
   int worker_threads = 0;  // threads that run pages (0: twice the processors, at least 16)
   int page_run_limit = 0;  // pages that run at once (0: the processors + 1); see worker_pool.h
   // Statements that users write (reports, mail template sections) that run at once in the whole

@@ -129,6 +129,21 @@ bool WorkerPool::LendTurn() {
   return true;
 }
 
+bool WorkerPool::TryTakeTurn(std::string_view owner) {
+  std::lock_guard lock(mutex_);
+  if (stopping_ || !TurnFree() || !pages_.empty()) return false;
+  if (!owner.empty() && user_queries_.Full(owner)) return false;
+  ++running_;
+  t_holds_turn = true;
+  return true;
+}
+
+void WorkerPool::ReturnTurn() {
+  std::lock_guard lock(mutex_);
+  if (std::exchange(t_holds_turn, false)) --running_;
+  HandOutQueued();
+}
+
 void WorkerPool::TakeTurnBack() {
   std::lock_guard lock(mutex_);
   ++running_;  // back at once, past the limit if need be; queued jobs wait for a finish

@@ -22,7 +22,9 @@
 // them ends, at most as long as such a statement may run, and pages of others pass them: so
 // a login posting a report from many sessions holds a thread for only its share, and its other
 // sessions do not run page after page that the gate would only refuse.
-// The threads start once and never grow.
+// The threads start once and never grow. The reading threads (reading_threads.h) run the pages
+// that need not wait themselves, each in a turn of this pool taken without waiting (TryTakeTurn),
+// so the bound counts every page that runs.
 //
 // A request goes to the worker that became idle last. Its memory, database handle and processor
 // caches are the warmest: the allocator keeps a memory arena per thread, and the first large page
@@ -71,6 +73,17 @@ class WorkerPool {
   // A page of `owner` (the login of its request) waits while the owner's runs of users'
   // statements fill its share (UserQueryGate::Full), for at most the limits' page_wait.
   void Submit(std::function<void()> job, Lane lane = Lane::kPage, std::string owner = {});
+  // A page that the thread which read it runs itself, in a turn of the pool: takes a turn when
+  // one is free, no queued page waits for one and `owner`'s share of users' statements is not
+  // full; false: the page goes to the queue (Submit) as any other. A page that took a turn gives
+  // it back with ReturnTurn when it ends. The thread hears its waits through Listener().
+  bool TryTakeTurn(std::string_view owner);
+  void ReturnTurn();
+  // What a thread outside the pool that runs pages in its turns sets as its listener of waits
+  // (platform::SetIdleWaitListener, SetGatedWorkListener): as the workers do, its page gives its
+  // turn to a queued request while it waits and runs users' statements in the gate's turns.
+  platform::IdleWaitListener& IdleListener() { return turn_giver_; }
+  platform::GatedWorkListener& GatedListener() { return turn_giver_; }
   // Runs the jobs already queued, then ends and joins every thread.
   void Shutdown();
   int ThreadCount() const { return static_cast<int>(threads_.size()); }

@@ -72,6 +72,7 @@ TEST(AnswerHandover, SlowPageHoldsNeitherTheIoThreadsNorOtherConnections) {
   options.io_threads = 1;
   options.worker_threads = 2;
   HostFixture fixture(options);
+  EXPECT_EQ(HttpGet(fixture.Port(), "/probe.asp?do=end").body, "before end");  // parsed: runs where it is read
   host_test::Gate().Close();
   auto slow = std::async(std::launch::async, [&] { return HttpGet(fixture.Port(), "/probe.asp?do=wait").body; });
   ASSERT_TRUE(host_test::Gate().PageWaits());

@@ -16,6 +16,7 @@
 
 #include "frame/page.h"
 #include "frame/page_rows.h"
+#include "platform/threads/idle_wait.h"
 #include "platform/value/runtime_error.h"
 
 namespace host_test {
@@ -38,8 +39,10 @@ class PageGate {
     open_ = true;
     changed_.notify_all();
   }
-  // In the page: until the gate opens.
+  // In the page: until the gate opens, waiting without working as a page waits on another
+  // program (platform::IdleWait).
   void Pass() {
+    const platform::IdleWait idle;
     std::unique_lock lock(mutex_);
     ++waiting_;
     changed_.notify_all();
