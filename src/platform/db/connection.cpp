@@ -175,6 +175,13 @@ std::shared_ptr<void> internal::FileShared(const Connection& connection, const s
   return connection.SharedLease()->File().Shared(type, make);
 }
 
+std::shared_ptr<void> internal::HandleShared(const Connection& connection, const std::type_info& type,
+                                             const std::function<std::shared_ptr<void>()>& make) {
+  std::shared_ptr<void>& kept = connection.SharedLease()->Raw().shared[std::type_index(type)];
+  if (!kept) kept = make();
+  return kept;
+}
+
 long long StatementsStarted(const std::filesystem::path& path) { return internal::FileFor(path)->StatementsStarted(); }
 
 Transaction::Transaction(std::shared_ptr<internal::Lease> lease) : lease_(std::move(lease)) {}

@@ -34,7 +34,9 @@ class Connection;
 namespace internal {
 std::shared_ptr<void> FileShared(const Connection& connection, const std::type_info& type,
                                  const std::function<std::shared_ptr<void>()>& make);
-}
+std::shared_ptr<void> HandleShared(const Connection& connection, const std::type_info& type,
+                                   const std::function<std::shared_ptr<void>()>& make);
+}  // namespace internal
 
 class Transaction;
 class GuardedQuery;
@@ -150,6 +152,16 @@ template <class T>
 T& SharedWithFile(const Connection& connection) {
   return *std::static_pointer_cast<T>(internal::FileShared(connection, typeid(T),
                                                            [] { return std::make_shared<T>(); }));
+}
+
+// An object of type T kept with the pooled SQLite handle the connection holds, for as long as that
+// handle stays open (what a layer above remembers of one handle: what it last read through it),
+// made on first use. Only the connection that holds the handle reaches it, so T needs no lock;
+// a handle opened anew (after CloseIdleHandles) starts without it.
+template <class T>
+T& SharedWithHandle(const Connection& connection) {
+  return *std::static_pointer_cast<T>(internal::HandleShared(connection, typeid(T),
+                                                             [] { return std::make_shared<T>(); }));
 }
 
 // Commits on Commit(); rolls back when destroyed uncommitted (an exception in between).
