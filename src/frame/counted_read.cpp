@@ -91,34 +91,37 @@ std::optional<long long> DataVersion(db::Connection& connection) {
 }  // namespace
 
 std::optional<CounterSnapshot> ReadCounterSnapshot(db::Connection& connection, bool& schema_changed) {
+  // The counters with the data version they stand at, read together.
   static constexpr std::string_view kSql =
-      "SELECT v.Settings, v.Rights, v.Texts, c.Users FROM Change_Counters v, Table_Changes c "
-      "ORDER BY v.rowid, c.rowid LIMIT 1";
+      "SELECT v.Settings, v.Rights, v.Texts, c.Users, (SELECT data_version FROM pragma_data_version) "
+      "FROM Change_Counters v, Table_Changes c ORDER BY v.rowid, c.rowid LIMIT 1";
+  constexpr int kVersionColumn = static_cast<int>(std::size(CounterSnapshot::kColumns));
   schema_changed = false;
   EnsureCountersOnce(connection);
   // Nothing committed by another connection since this handle last read the counters, and nothing
   // written through the handle itself (which its data version does not show): they stand as read.
   HandleCounters& last = db::SharedWithHandle<HandleCounters>(connection);
-  const std::optional<long long> version = DataVersion(connection);
-  if (version && last.snapshot && last.data_version == version && last.rows_changed == connection.RowsChangedSoFar()) {
-    return last.snapshot;
+  if (last.snapshot && last.rows_changed == connection.RowsChangedSoFar()) {
+    const std::optional<long long> version = DataVersion(connection);
+    if (version && version == last.data_version) return last.snapshot;
   }
   last.snapshot.reset();
   std::optional<long long> values[std::size(CounterSnapshot::kColumns)];
+  std::optional<long long> version;
   bool seen = false;
   try {
     schema_changed = connection.ForEachRow(kSql, {}, [&](const db::RowView& row) {
       seen = true;
-      for (int column = 0; column < static_cast<int>(std::size(values)); ++column) {
+      for (int column = 0; column < kVersionColumn; ++column) {
         if (!row.IsNull(column)) values[column] = row.Integer(column);
       }
+      if (!row.IsNull(kVersionColumn)) version = row.Integer(kVersionColumn);
     });
   } catch (const std::exception&) {
     return std::nullopt;  // a counters' table gone: each kept value's own statement makes sure of them
   }
   if (!seen || schema_changed) return std::nullopt;
   const CounterSnapshot snapshot(values, connection.RowsChangedSoFar());
-  // The version read before the counters: a commit between the two moves it on the next look.
   last = {version, connection.RowsChangedSoFar(), snapshot};
   return snapshot;
 }

@@ -182,8 +182,9 @@ TEST_F(KeptRows, ASignedInMessagePageWhoseRowsWereKeptRunsOneStatement) {
     EXPECT_NE(run.output.find("Denied"), std::string::npos);
     return db::StatementsStarted(site_.DatabaseFile()) - before;
   };
-  // Cold: the counters, then the settings row and the texts. Warm: the counters alone.
-  EXPECT_LE(statements(), 3);
+  // Cold: the counters with the file's data version (its pragma counts as a statement of its own),
+  // then the settings row and the texts. Warm: the data version alone.
+  EXPECT_LE(statements(), 4);
   EXPECT_EQ(statements(), 1);
 }
 
