@@ -75,54 +75,49 @@ struct HandleCounters {
   std::optional<CounterSnapshot> snapshot;
 };
 
-// The file's data version as this handle sees it ("PRAGMA data_version"): it moves whenever another
-// connection, of this process or any other, committed a change since the handle last looked; the
-// handle's own commits leave it where it is. None when it cannot be read.
-std::optional<long long> DataVersion(db::Connection& connection) {
-  std::optional<long long> version;
+// The file's data version as this handle sees it now: "PRAGMA data_version" begins a read, which
+// finds any commit of another connection since the handle's last one. None when it cannot be read.
+std::optional<long long> DataVersionNow(db::Connection& connection) {
   try {
-    connection.ForEachRow("PRAGMA data_version", {}, [&](const db::RowView& row) { version = row.Integer(0); });
+    connection.ForEachRow("PRAGMA data_version", {}, [](const db::RowView&) {});
   } catch (const std::exception&) {
     return std::nullopt;
   }
-  return version;
+  return connection.DataVersionLastRead();
 }
 
 }  // namespace
 
 std::optional<CounterSnapshot> ReadCounterSnapshot(db::Connection& connection, bool& schema_changed) {
-  // The counters with the data version they stand at, read together.
   static constexpr std::string_view kSql =
-      "SELECT v.Settings, v.Rights, v.Texts, c.Users, (SELECT data_version FROM pragma_data_version) "
-      "FROM Change_Counters v, Table_Changes c ORDER BY v.rowid, c.rowid LIMIT 1";
-  constexpr int kVersionColumn = static_cast<int>(std::size(CounterSnapshot::kColumns));
+      "SELECT v.Settings, v.Rights, v.Texts, c.Users FROM Change_Counters v, Table_Changes c "
+      "ORDER BY v.rowid, c.rowid LIMIT 1";
   schema_changed = false;
   EnsureCountersOnce(connection);
   // Nothing committed by another connection since this handle last read the counters, and nothing
   // written through the handle itself (which its data version does not show): they stand as read.
   HandleCounters& last = db::SharedWithHandle<HandleCounters>(connection);
   if (last.snapshot && last.rows_changed == connection.RowsChangedSoFar()) {
-    const std::optional<long long> version = DataVersion(connection);
+    const std::optional<long long> version = DataVersionNow(connection);
     if (version && version == last.data_version) return last.snapshot;
   }
   last.snapshot.reset();
   std::optional<long long> values[std::size(CounterSnapshot::kColumns)];
-  std::optional<long long> version;
   bool seen = false;
   try {
     schema_changed = connection.ForEachRow(kSql, {}, [&](const db::RowView& row) {
       seen = true;
-      for (int column = 0; column < kVersionColumn; ++column) {
+      for (int column = 0; column < static_cast<int>(std::size(values)); ++column) {
         if (!row.IsNull(column)) values[column] = row.Integer(column);
       }
-      if (!row.IsNull(kVersionColumn)) version = row.Integer(kVersionColumn);
     });
   } catch (const std::exception&) {
     return std::nullopt;  // a counters' table gone: each kept value's own statement makes sure of them
   }
   if (!seen || schema_changed) return std::nullopt;
   const CounterSnapshot snapshot(values, connection.RowsChangedSoFar());
-  last = {version, connection.RowsChangedSoFar(), snapshot};
+  // The version the counters' read saw: a commit after it moves the version of the next read.
+  last = {connection.DataVersionLastRead(), connection.RowsChangedSoFar(), snapshot};
   return snapshot;
 }
 

@@ -182,9 +182,8 @@ TEST_F(KeptRows, ASignedInMessagePageWhoseRowsWereKeptRunsOneStatement) {
     EXPECT_NE(run.output.find("Denied"), std::string::npos);
     return db::StatementsStarted(site_.DatabaseFile()) - before;
   };
-  // Cold: the counters with the file's data version (its pragma counts as a statement of its own),
-  // then the settings row and the texts. Warm: the data version alone.
-  EXPECT_LE(statements(), 4);
+  // Cold: the counters, then the settings row and the texts. Warm: the file's data version alone.
+  EXPECT_LE(statements(), 3);
   EXPECT_EQ(statements(), 1);
 }
 

@@ -146,6 +146,12 @@ bool Connection::HasTable(std::string_view name) const {
 
 long long Connection::RowsAffected() const { return SharedLease()->RowsAffected(); }
 
+long long Connection::DataVersionLastRead() const {
+  unsigned int version = 0;
+  sqlite3_file_control(SharedLease()->Raw().Db(), "main", SQLITE_FCNTL_DATA_VERSION, &version);
+  return version;
+}
+
 long long Connection::RowsChangedSoFar() const { return sqlite3_total_changes64(SharedLease()->Raw().Db()); }
 
 Transaction Connection::BeginTransaction() {

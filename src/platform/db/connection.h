@@ -111,6 +111,11 @@ class Connection {
   // Rows inserted, changed or deleted through this connection since it was opened, triggers'
   // writes included: a number that moves with every write this connection makes.
   long long RowsChangedSoFar() const;
+  // The database file's data version as the handle's last read saw it (SQLite's data version of the
+  // main database): it moves when a read finds a commit of another connection, of this process or
+  // any other, since the handle's read before; its own commits leave it where it is. Runs no
+  // statement: it is as current as the handle's last read ("PRAGMA data_version" makes one).
+  long long DataVersionLastRead() const;
 
   // Begins a write transaction (BEGIN IMMEDIATE). While it lives, this process's other writers
   // wait: keep it around database work only, never around mail or HTTP calls.
