@@ -290,8 +290,7 @@ void Frame::OpeningWithoutRights() {
 }
 
 void Frame::Closing() {
-  KeptSteps("welcome", [this] { WelcomeBlocks(); });
-  WelcomeGreeting();
+  WelcomeLine();  // its few blocks cost less than a kept part's key
   PresentUsers();
   KeptSteps("footer", [this] { PageFooter(); });
   CloseResources();
