@@ -357,8 +357,8 @@ class Frame {
   // TitleWrite, StyleSheet and PageHeader as one kept part (the calendar's link rules read a
   // table of their own: its head is written anew on every request).
   void KeptHead();
-  // The welcome line's two halves: its blocks with the skin's menu colour (kept with the footer's
-  // parts), and the greeting of whoever is signed in (written on every request).
+  // The welcome line's two halves: its blocks with the skin's menu colour, and the greeting of
+  // whoever is signed in.
   void WelcomeBlocks();
   void WelcomeGreeting();
 
