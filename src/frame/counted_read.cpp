@@ -65,12 +65,43 @@ CounterRead RunCounted(db::Connection& connection, std::string_view sql, std::op
   }
 }
 
+namespace {
+
+// What one pooled handle last read of the counters: the file's data version as the handle saw it
+// just before, the rows the handle itself had changed by then, and the snapshot read.
+struct HandleCounters {
+  std::optional<long long> data_version;
+  long long rows_changed = 0;
+  std::optional<CounterSnapshot> snapshot;
+};
+
+// The file's data version as this handle sees it now: "PRAGMA data_version" begins a read, which
+// finds any commit of another connection since the handle's last one. None when it cannot be read.
+std::optional<long long> DataVersionNow(db::Connection& connection) {
+  try {
+    connection.ForEachRow("PRAGMA data_version", {}, [](const db::RowView&) {});
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  return connection.DataVersionLastRead();
+}
+
+}  // namespace
+
 std::optional<CounterSnapshot> ReadCounterSnapshot(db::Connection& connection, bool& schema_changed) {
   static constexpr std::string_view kSql =
       "SELECT v.Settings, v.Rights, v.Texts, c.Users FROM Change_Counters v, Table_Changes c "
       "ORDER BY v.rowid, c.rowid LIMIT 1";
   schema_changed = false;
   EnsureCountersOnce(connection);
+  // Nothing committed by another connection since this handle last read the counters, and nothing
+  // written through the handle itself (which its data version does not show): they stand as read.
+  HandleCounters& last = db::SharedWithHandle<HandleCounters>(connection);
+  if (last.snapshot && last.rows_changed == connection.RowsChangedSoFar()) {
+    const std::optional<long long> version = DataVersionNow(connection);
+    if (version && version == last.data_version) return last.snapshot;
+  }
+  last.snapshot.reset();
   std::optional<long long> values[std::size(CounterSnapshot::kColumns)];
   bool seen = false;
   try {
@@ -84,7 +115,10 @@ std::optional<CounterSnapshot> ReadCounterSnapshot(db::Connection& connection, b
     return std::nullopt;  // a counters' table gone: each kept value's own statement makes sure of them
   }
   if (!seen || schema_changed) return std::nullopt;
-  return CounterSnapshot(values, connection.RowsChangedSoFar());
+  const CounterSnapshot snapshot(values, connection.RowsChangedSoFar());
+  // The version the counters' read saw: a commit after it moves the version of the next read.
+  last = {connection.DataVersionLastRead(), connection.RowsChangedSoFar(), snapshot};
+  return snapshot;
 }
 
 CounterSnapshot::CounterSnapshot(std::span<const std::optional<long long>> values, long long rows_changed)
@@ -100,6 +134,13 @@ bool CounterSnapshot::Confirms(const db::Connection& connection, std::string_vie
     return values_[i] == kept && connection.RowsChangedSoFar() == rows_changed_;
   }
   return false;
+}
+
+std::optional<long long> CounterSnapshot::Value(std::string_view counter) const {
+  for (std::size_t i = 0; i < std::size(kColumns); ++i) {
+    if (kColumns[i] == counter) return values_[i];
+  }
+  return std::nullopt;
 }
 
 }  // namespace pelko

@@ -62,7 +62,11 @@ CounterRead RunCounted(db::Connection& connection, std::string_view sql, std::op
 // one statement read them at the start of a request (FrameCache::Counters). While the request's
 // connection has written nothing since, a kept value whose counter equals the one read here is
 // current without a statement of its own: the frame's opening costs one statement when nothing
-// changed, whatever it keeps. A write by any program is still seen by the next request.
+// changed, whatever it keeps. Each pooled handle remembers the snapshot it read last with the
+// file's data version it saw then (SQLite's "PRAGMA data_version", which moves with every commit of
+// another connection) and the rows it had written itself (which that version does not show): while
+// neither moved, that one statement is the version's look, not the counters' read. A write by any
+// program is still seen by the next request.
 class CounterSnapshot {
  public:
   static constexpr std::string_view kColumns[] = {"Settings", "Rights", "Texts", "Users"};
@@ -73,6 +77,8 @@ class CounterSnapshot {
   // counter was read and equals it, and `connection` (the one read through) has changed no row
   // since.
   bool Confirms(const db::Connection& connection, std::string_view counter, std::optional<long long> kept) const;
+  // The value of `counter` (one of kColumns) as read; none when it was Null or is none of them.
+  std::optional<long long> Value(std::string_view counter) const;
 
  private:
   std::optional<long long> values_[std::size(kColumns)];
@@ -93,7 +99,7 @@ Counted<T> ReadCounted(db::Connection& connection, std::string_view sql, const C
   return {read.counter, reader->Finish()};
 }
 
-// Reads the snapshot through `connection`. None when a counters' table has no row or cannot be
+// Reads the snapshot through `connection` (the one the handle kept, while nothing changed). None when a counters' table has no row or cannot be
 // read, or when the database's schema changed since the statement last ran on the connection's
 // handle (`schema_changed` then true): the kept values are then read by their own statements.
 std::optional<CounterSnapshot> ReadCounterSnapshot(db::Connection& connection, bool& schema_changed);
@@ -102,6 +108,8 @@ std::optional<CounterSnapshot> ReadCounterSnapshot(db::Connection& connection, b
 struct SnapshotCounter {
   const CounterSnapshot* snapshot = nullptr;
   std::string_view counter;
+  // Where to put the counter the value given was read at (kept or read anew), when not null.
+  std::optional<long long>* read_at = nullptr;
 };
 
 // ReadCounted of a value kept in `slot` (guarded by `mutex`), which keeps what is read anew. A kept
@@ -114,13 +122,16 @@ Kept<T> ReadKept(std::mutex& mutex, Counted<T>& slot, db::Connection& connection
     std::lock_guard<std::mutex> guard(mutex);
     kept = slot;
   }
-  if (by.snapshot != nullptr && by.snapshot->Confirms(connection, by.counter, kept.counter))
+  if (by.snapshot != nullptr && by.snapshot->Confirms(connection, by.counter, kept.counter)) {
+    if (by.read_at != nullptr) *by.read_at = kept.counter;
     return Kept<T>(std::move(kept.value));
+  }
   Counted<T> read = ReadCounted(connection, sql, kept, params, make_reader);
   if (read.value != kept.value || read.counter != kept.counter) {
     std::lock_guard<std::mutex> guard(mutex);
     slot = read;
   }
+  if (by.read_at != nullptr) *by.read_at = read.counter;
   return Kept<T>(std::move(read.value));
 }
 

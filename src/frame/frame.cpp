@@ -263,10 +263,20 @@ void Frame::OpeningBeforeGuard() {
 }
 
 void Frame::HeadAndMenu() {
-  TitleWrite();
-  StyleSheet();
-  PageHeader();
-  NavMenu();
+  KeptHead();
+  KeptSteps("menu", [this] { NavMenu(); });
+}
+
+void Frame::KeptHead() {
+  const auto steps = [this] {
+    TitleWrite();
+    StyleSheet();
+    PageHeader();
+  };
+  if (CurrentPageRow().calendar_styles) return steps();
+  // As StyleSheet sets it, also when its part is kept.
+  PageName = PageNameFromScript(ServerVariable("script_name").ToText());
+  KeptSteps("head", steps);
 }
 
 void Frame::OpeningWithoutRights() {
@@ -276,15 +286,13 @@ void Frame::OpeningWithoutRights() {
   UrlPrefix();
   LanguagePick();
   TextLoad();
-  TitleWrite();
-  StyleSheet();
-  PageHeader();
+  KeptHead();
 }
 
 void Frame::Closing() {
-  WelcomeLine();
+  WelcomeLine();  // its few blocks cost less than a kept part's key
   PresentUsers();
-  PageFooter();
+  KeptSteps("footer", [this] { PageFooter(); });
   CloseResources();
 }
 

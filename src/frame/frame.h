@@ -39,6 +39,7 @@ struct MailSettings;
 namespace pelko {
 
 class KeptRow;
+struct KeptTexts;
 
 // Writes a page's template blocks in ascending order. One step's code serves every page although
 // its blocks stand at other numbers in each page: the step asks the cursor for "the next block".
@@ -336,6 +337,30 @@ class Frame {
   // The counters this request compares the frame's kept rows with, read on first use after the
   // connection opened (frame_cache.h); null when they could not be read so.
   const CounterSnapshot* KeptCounters();
+  // Runs `steps` (frame steps that write only blocks and the request's kept rows and texts:
+  // nothing of the session or the request), or writes what they wrote last time for the same
+  // page, rows, texts, language, group and sign-in flags and moves the cursor past their blocks
+  // (kept_parts.h). `part` names the run in the key.
+  void KeptSteps(std::string_view part, const std::function<void()>& steps);
+  // The settings row behind the request's counters, with the date order it names (SkinSelect).
+  void ReadSettings();
+  // The texts of the page's column in the session's language, read behind the request's counters,
+  // and their lists loaded into the page's slots, `between` called after each of the first three.
+  Kept<KeptTexts> ReadKeptTexts();
+  void LoadTexts(const Kept<KeptTexts>& texts, const std::function<void()>& between);
+  // Whether the settings row, the rights row (when read) and the texts the request holds were
+  // all read at the counters of one snapshot. When they were not (another connection committed
+  // between their reads, or this one wrote), SettleKeptRows reads a new snapshot and the rows and
+  // texts behind it again, until they agree (a few rounds), so a page shows one state whole.
+  bool KeptRowsAgree();
+  void SettleKeptRows();
+  // TitleWrite, StyleSheet and PageHeader as one kept part (the calendar's link rules read a
+  // table of their own: its head is written anew on every request).
+  void KeptHead();
+  // The welcome line's two halves: its blocks with the skin's menu colour, and the greeting of
+  // whoever is signed in.
+  void WelcomeBlocks();
+  void WelcomeGreeting();
 
   std::unique_ptr<db::Connection> connection_;
   std::vector<RequiredRow> required_rows_;  // checked by DbConnect
@@ -343,7 +368,12 @@ class Frame {
   // The page forms of the settings row's columns asked for so far, by column (std::map: a value
   // stays where it is while others are added, so the markup Setting gives stays valid).
   mutable std::map<std::string, vb::Variant, std::less<>> setting_forms_;
-  Kept<KeptRow> rights_;  // the group's rights row, held for the request; none when it has none
+  Kept<KeptRow> rights_;                     // the group's rights row, held for the request; none when it has none
+  std::shared_ptr<const void> texts_owner_;  // the kept texts TextLoad loaded, while loaded
+  // The counters the settings row, the rights row and the texts were read at.
+  std::optional<long long> settings_at_;
+  std::optional<long long> rights_at_;
+  std::optional<long long> texts_at_;
   std::shared_ptr<platform::mail::HandOverDeadline> mail_deadline_;
   std::optional<CounterSnapshot> counters_;
   bool counters_read_ = false;

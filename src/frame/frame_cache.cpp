@@ -213,13 +213,14 @@ void FrameCache::ForgetCounters() {
   for (auto& [key, entry] : texts_) entry.slot.counter.reset();
 }
 
-Kept<KeptRow> FrameCache::SelectedSettings(db::Connection& connection, const CounterSnapshot* counters) {
+Kept<KeptRow> FrameCache::SelectedSettings(db::Connection& connection, const CounterSnapshot* counters,
+                                           std::optional<long long>* read_at) {
   static const std::string kSql = FirstRowSql("Settings", "Program_Settings", "+t.Skin_Selected = 1");
-  return FirstRow(mutex_, settings_, connection, kSql, {}, {counters, "Settings"});
+  return FirstRow(mutex_, settings_, connection, kSql, {}, {counters, "Settings", read_at});
 }
 
 Kept<KeptRow> FrameCache::GroupRights(db::Connection& connection, const std::string& group,
-                                      const CounterSnapshot* counters) {
+                                      const CounterSnapshot* counters, std::optional<long long>* read_at) {
   Counted<KeptRow>* slot = nullptr;
   {
     std::lock_guard<std::mutex> guard(mutex_);
@@ -227,7 +228,7 @@ Kept<KeptRow> FrameCache::GroupRights(db::Connection& connection, const std::str
   }
   static const std::string kSql = FirstRowSql("Rights", "Group_Rights", "+t.UserGroup = ?2");
   const vb::Variant params[] = {vb::Variant(group)};
-  return FirstRow(mutex_, *slot, connection, kSql, params, {counters, "Rights"});
+  return FirstRow(mutex_, *slot, connection, kSql, params, {counters, "Rights", read_at});
 }
 
 namespace {
@@ -264,7 +265,8 @@ class PageTextsReader {
 }  // namespace
 
 Kept<KeptTexts> FrameCache::PageTexts(db::Connection& connection, const std::string& table, const std::string& column,
-                                      const std::string& entity_prefix, const CounterSnapshot* counters) {
+                                      const std::string& entity_prefix, const CounterSnapshot* counters,
+                                      std::optional<long long>* read_at) {
   TextsEntry* entry = nullptr;
   {
     std::lock_guard<std::mutex> guard(mutex_);
@@ -275,7 +277,7 @@ Kept<KeptTexts> FrameCache::PageTexts(db::Connection& connection, const std::str
     }
   }
   return ReadKept(mutex_, entry->slot, connection, entry->sql, {},
-                  [&] { return PageTextsReader(table, column, entity_prefix); }, {counters, "Texts"});
+                  [&] { return PageTextsReader(table, column, entity_prefix); }, {counters, "Texts", read_at});
 }
 
 namespace {

@@ -120,18 +120,21 @@ class FrameCache {
   std::optional<CounterSnapshot> Counters(db::Connection& connection);
 
   // Each read below takes the request's counters, if any: a kept value they confirm costs no
-  // statement. Each gives a handle to hold while the value is read (counted_read.h).
+  // statement. Each gives a handle to hold while the value is read (counted_read.h), and puts the
+  // counter the value was read at into `read_at` when that is given.
 
   // The first settings row with Skin_Selected = 1; null when there is none.
-  Kept<KeptRow> SelectedSettings(db::Connection& connection, const CounterSnapshot* counters = nullptr);
+  Kept<KeptRow> SelectedSettings(db::Connection& connection, const CounterSnapshot* counters = nullptr,
+                                 std::optional<long long>* read_at = nullptr);
   // The first Group_Rights row of `group` (compared as the database compares texts); null when
   // there is none.
   Kept<KeptRow> GroupRights(db::Connection& connection, const std::string& group,
-                            const CounterSnapshot* counters = nullptr);
+                            const CounterSnapshot* counters = nullptr, std::optional<long long>* read_at = nullptr);
   // The texts of page column `column` (a known text column) of text table `table` (one of
   // data_model::kTextTables), decoded with `entity_prefix` (page texts only).
   Kept<KeptTexts> PageTexts(db::Connection& connection, const std::string& table, const std::string& column,
-                            const std::string& entity_prefix, const CounterSnapshot* counters = nullptr);
+                            const std::string& entity_prefix, const CounterSnapshot* counters = nullptr,
+                            std::optional<long long>* read_at = nullptr);
 
   // The languages of the users (kept behind the Users counter of Table_Changes).
   Kept<std::vector<LanguageCount>> UserLanguages(db::Connection& connection, const CounterSnapshot* counters = nullptr);

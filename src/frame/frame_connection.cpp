@@ -83,13 +83,15 @@ void Frame::NoStoreHeaders() {
 
 void Frame::SkinSelect() {
   if (DbUpgradePending == "true") return;
+  ReadSettings();
+  if (!settings_) Out.Markup(StoredMarkup::Kept(kNoSkinMessage));
+}
+
+void Frame::ReadSettings() {
   db::Connection& connection = Connection();
-  settings_ = FrameCache::Of(connection).SelectedSettings(connection, KeptCounters());
+  settings_ = FrameCache::Of(connection).SelectedSettings(connection, KeptCounters(), &settings_at_);
   setting_forms_.clear();
-  if (!settings_) {
-    Out.Markup(StoredMarkup::Kept(kNoSkinMessage));
-    return;
-  }
+  if (!settings_) return;
   // Date texts the pages build are read back in the order the settings row names.
   const vb::Variant& english = settings_->Field("English_Date_Format");
   connection.SetDateOrder(vb::DateOrderFor(IsYes(english)));

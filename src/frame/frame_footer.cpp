@@ -94,9 +94,13 @@ constexpr PresentUsersForms kPresentUsersForms[] = {
 }  // namespace
 
 void Frame::WelcomeLine() {
+  WelcomeBlocks();
+  WelcomeGreeting();
+}
+
+void Frame::WelcomeBlocks() {
   Blocks.Next();
   Blocks.Next();
-  const vb::Variant& stored = SettingValue("Supporter" + Language());
   Blocks.Next();
   Blocks.Next();
   Blocks.Next();
@@ -104,6 +108,10 @@ void Frame::WelcomeLine() {
   Blocks.Next();
   Out.Markup(Setting("Menu_Color"));
   Blocks.Next();
+}
+
+void Frame::WelcomeGreeting() {
+  const vb::Variant& stored = SettingValue("Supporter" + Language());
   // Nobody signed in (the sign-in and forgotten-password pages): no greeting with an empty name.
   if (stored.IsNull() || Actor().login_id.empty()) return;
 

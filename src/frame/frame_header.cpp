@@ -10,6 +10,8 @@
 // The markup around them is the templates' (site/include/head.inc, style.inc, header.inc).
 // Layer: frame (Pelko).
 #include <array>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "frame/colours.h"
@@ -102,6 +104,29 @@ std::string PaletteRule(const Frame& frame) {
   return ":root{" + declarations + "}";
 }
 
+// The style element of a page without the calendar's rules, made once per settings row: the row
+// as read (a row read anew is another object) and the element made of it. Safe from several threads.
+class KeptStyle {
+ public:
+  template <class Make>
+  std::shared_ptr<const std::string> Find(const std::shared_ptr<const void>& row, const Make& make) {
+    {
+      std::lock_guard<std::mutex> guard(mutex_);
+      if (row_ == row && style_) return style_;
+    }
+    auto style = std::make_shared<const std::string>(make());
+    std::lock_guard<std::mutex> guard(mutex_);
+    row_ = row;
+    style_ = style;
+    return style;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::shared_ptr<const void> row_;  // held, so no other row takes its address
+  std::shared_ptr<const std::string> style_;
+};
+
 }  // namespace
 
 void Frame::TitleWrite() {
@@ -114,19 +139,29 @@ void Frame::StyleSheet() {
   PageName = PageNameFromScript(ServerVariable("script_name").ToText());
   if (DbUpgradePending == "true") return;
 
-  std::string style = "<style>";
-  style += LinkRule("A:link     ", SettingValue("Link_Color"));
-  style += LinkRule("A:visited  ", SettingValue("Visited_Link_Color"));
-  style += LinkRule("A:active   ", SettingValue("Active_Link_Color"));
-  style += LinkRule("A:hover    ", SettingValue("Hover_Link_Color"));
-  style += kCommentRule;
-  if (CurrentPageRow().calendar_styles) style += CalendarRules(Connection(), SettingValue("Active_Link_Color"));
-  style += kSubmitRule;
-  style += kInputBoxRule;
-  style += PaletteRule(*this);
-  style += "</style>";
+  const bool calendar = CurrentPageRow().calendar_styles;
+  const auto make = [&] {
+    std::string style = "<style>";
+    style += LinkRule("A:link     ", SettingValue("Link_Color"));
+    style += LinkRule("A:visited  ", SettingValue("Visited_Link_Color"));
+    style += LinkRule("A:active   ", SettingValue("Active_Link_Color"));
+    style += LinkRule("A:hover    ", SettingValue("Hover_Link_Color"));
+    style += kCommentRule;
+    if (calendar) style += CalendarRules(Connection(), SettingValue("Active_Link_Color"));
+    style += kSubmitRule;
+    style += kInputBoxRule;
+    style += PaletteRule(*this);
+    style += "</style>";
+    return style;
+  };
   // The skin's link colours in fixed rules, and its palette's checked colours.
-  Out.Markup(StoredMarkup::Owned(vb::Variant(std::move(style))));
+  if (calendar || !settings_) {
+    Out.Markup(StoredMarkup::Owned(vb::Variant(make())));
+    return;
+  }
+  const std::shared_ptr<const std::string> kept =
+      db::SharedWithFile<KeptStyle>(Connection()).Find(settings_.Owner(), make);
+  Out.Markup(StoredMarkup::Kept(std::string_view(*kept)));
 }
 
 void Frame::PageHeader() {

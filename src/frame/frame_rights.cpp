@@ -78,7 +78,7 @@ std::optional<std::string> Frame::GroupOfSession(bool administrator) {
 }
 
 void Frame::ReadRights() {
-  rights_ = FrameCache::Of(Connection()).GroupRights(Connection(), RequestGroup, KeptCounters());
+  rights_ = FrameCache::Of(Connection()).GroupRights(Connection(), RequestGroup, KeptCounters(), &rights_at_);
   rights_looked_up_ = true;
 }
 

@@ -81,37 +81,65 @@ StoredMarkup Frame::OtherPageText(std::string_view page, int n) {
 
 void Frame::TextLoad() {
   if (DbUpgradePending == "true") return;
-  const std::string entity_prefix = CurrentPageRow().texts_as_source ? "&amp;" : "&";
   // The column is named by the page: only a known page column is put into the statement.
   if (!data_model::IsTextColumn(PageName)) {
     throw vb::RuntimeError(vb::kErrDatabase, "No text column for the page " + PageName);
   }
   texts_loaded_ = true;
-  const Kept<KeptTexts> texts =
-      FrameCache::Of(Connection())
-          .PageTexts(Connection(), "Texts" + Language(), PageName, entity_prefix, KeptCounters());
+  LoadTexts(ReadKeptTexts(), [this] { Blocks.Next(); });
+  SettleKeptRows();
+}
 
+void Frame::LoadTexts(const Kept<KeptTexts>& texts, const std::function<void()>& between) {
   texts->page.RaiseIfFailed();
+  texts_owner_ = texts.Owner();
   PageTexts.Load(texts.Owner(), texts->page.slots, texts->page.markup, texts->page.count);
-  Blocks.Next();
+  between();
   texts->menu.RaiseIfFailed();
   MenuTexts.Load(texts.Owner(), texts->menu.slots, texts->menu.markup, texts->menu.count);
-  Blocks.Next();
+  between();
   const PageRow& row = CurrentPageRow();
   if (row.month_names) {
     texts->months.RaiseIfFailed();
     MonthNames.Load(texts.Owner(), texts->months.slots, texts->months.markup, texts->months.count);
   }
-  Blocks.Next();
+  between();
   if (row.weekday_names) {
     texts->weekdays.RaiseIfFailed();
     WeekdayNames.Load(texts.Owner(), texts->weekdays.slots, texts->weekdays.markup, texts->weekdays.count);
   }
 }
 
+Kept<KeptTexts> Frame::ReadKeptTexts() {
+  const std::string entity_prefix = CurrentPageRow().texts_as_source ? "&amp;" : "&";
+  return FrameCache::Of(Connection())
+      .PageTexts(Connection(), "Texts" + Language(), PageName, entity_prefix, KeptCounters(), &texts_at_);
+}
+
+bool Frame::KeptRowsAgree() {
+  const CounterSnapshot* counters = KeptCounters();
+  if (counters == nullptr) return true;  // read by their own statements: nothing to compare with
+  const auto agrees = [&](const std::optional<long long>& read_at, std::string_view counter) {
+    return read_at && read_at == counters->Value(counter);
+  };
+  return (!settings_ || agrees(settings_at_, "Settings")) && (!rights_looked_up_ || agrees(rights_at_, "Rights")) &&
+         (!texts_owner_ || agrees(texts_at_, "Texts"));
+}
+
+void Frame::SettleKeptRows() {
+  constexpr int kRounds = 8;
+  for (int round = 0; round < kRounds && !KeptRowsAgree(); ++round) {
+    counters_read_ = false;  // a new snapshot: the rows moved since the last
+    if (settings_) ReadSettings();
+    if (rights_looked_up_) ReadRights();
+    if (texts_owner_) LoadTexts(ReadKeptTexts(), [] {});
+  }
+}
+
 void Frame::TextClose() {
   if (DbUpgradePending == "true") return;
   texts_loaded_ = false;
+  texts_owner_.reset();
 }
 
 }  // namespace pelko

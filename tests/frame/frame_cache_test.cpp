@@ -182,7 +182,7 @@ TEST_F(KeptRows, ASignedInMessagePageWhoseRowsWereKeptRunsOneStatement) {
     EXPECT_NE(run.output.find("Denied"), std::string::npos);
     return db::StatementsStarted(site_.DatabaseFile()) - before;
   };
-  // Cold: the counters, then the settings row and the texts. Warm: the counters alone.
+  // Cold: the counters, then the settings row and the texts. Warm: the file's data version alone.
   EXPECT_LE(statements(), 3);
   EXPECT_EQ(statements(), 1);
 }

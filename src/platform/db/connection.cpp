@@ -146,6 +146,12 @@ bool Connection::HasTable(std::string_view name) const {
 
 long long Connection::RowsAffected() const { return SharedLease()->RowsAffected(); }
 
+long long Connection::DataVersionLastRead() const {
+  unsigned int version = 0;
+  sqlite3_file_control(SharedLease()->Raw().Db(), "main", SQLITE_FCNTL_DATA_VERSION, &version);
+  return version;
+}
+
 long long Connection::RowsChangedSoFar() const { return sqlite3_total_changes64(SharedLease()->Raw().Db()); }
 
 Transaction Connection::BeginTransaction() {
@@ -173,6 +179,13 @@ void CloseIdleHandles(const std::filesystem::path& path) { internal::FileFor(pat
 std::shared_ptr<void> internal::FileShared(const Connection& connection, const std::type_info& type,
                                            const std::function<std::shared_ptr<void>()>& make) {
   return connection.SharedLease()->File().Shared(type, make);
+}
+
+std::shared_ptr<void> internal::HandleShared(const Connection& connection, const std::type_info& type,
+                                             const std::function<std::shared_ptr<void>()>& make) {
+  std::shared_ptr<void>& kept = connection.SharedLease()->Raw().shared[std::type_index(type)];
+  if (!kept) kept = make();
+  return kept;
 }
 
 long long StatementsStarted(const std::filesystem::path& path) { return internal::FileFor(path)->StatementsStarted(); }

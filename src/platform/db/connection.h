@@ -34,7 +34,9 @@ class Connection;
 namespace internal {
 std::shared_ptr<void> FileShared(const Connection& connection, const std::type_info& type,
                                  const std::function<std::shared_ptr<void>()>& make);
-}
+std::shared_ptr<void> HandleShared(const Connection& connection, const std::type_info& type,
+                                   const std::function<std::shared_ptr<void>()>& make);
+}  // namespace internal
 
 class Transaction;
 class GuardedQuery;
@@ -109,6 +111,11 @@ class Connection {
   // Rows inserted, changed or deleted through this connection since it was opened, triggers'
   // writes included: a number that moves with every write this connection makes.
   long long RowsChangedSoFar() const;
+  // The database file's data version as the handle's last read saw it (SQLite's data version of the
+  // main database): it moves when a read finds a commit of another connection, of this process or
+  // any other, since the handle's read before; its own commits leave it where it is. Runs no
+  // statement: it is as current as the handle's last read ("PRAGMA data_version" makes one).
+  long long DataVersionLastRead() const;
 
   // Begins a write transaction (BEGIN IMMEDIATE). While it lives, this process's other writers
   // wait: keep it around database work only, never around mail or HTTP calls.
@@ -150,6 +157,16 @@ template <class T>
 T& SharedWithFile(const Connection& connection) {
   return *std::static_pointer_cast<T>(internal::FileShared(connection, typeid(T),
                                                            [] { return std::make_shared<T>(); }));
+}
+
+// An object of type T kept with the pooled SQLite handle the connection holds, for as long as that
+// handle stays open (what a layer above remembers of one handle: what it last read through it),
+// made on first use. Only the connection that holds the handle reaches it, so T needs no lock;
+// a handle opened anew (after CloseIdleHandles) starts without it.
+template <class T>
+T& SharedWithHandle(const Connection& connection) {
+  return *std::static_pointer_cast<T>(internal::HandleShared(connection, typeid(T),
+                                                             [] { return std::make_shared<T>(); }));
 }
 
 // Commits on Commit(); rolls back when destroyed uncommitted (an exception in between).

@@ -238,6 +238,8 @@ class Handle {
   int wal_frames = 0;
   Formatter formatter;
   CallDeadline deadline;
+  // The objects kept with this handle (SharedWithHandle), by type.
+  std::unordered_map<std::type_index, std::shared_ptr<void>> shared;
 
   // Prepares one statement (cached by its text); raises on a syntax error, a missing table or
   // column, or more than one statement.
