@@ -8,87 +8,10 @@
 
 #include "platform/value/ascii.h"
 #include "platform/vb/encoding.h"
+#include "support/html_tags.h"
 
 namespace testing_support {
 namespace {
-
-// Undoes the character references the page's writer makes (named and numeric).
-std::string Unescaped(std::string_view text) {
-  std::string out;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = text[at] == '&' ? text.find(';', at) : std::string_view::npos;
-    if (end == std::string_view::npos || end - at > 8) {
-      out += text[at++];
-      continue;
-    }
-    const std::string name(text.substr(at + 1, end - at - 1));
-    if (name == "amp") out += '&';
-    else if (name == "lt") out += '<';
-    else if (name == "gt") out += '>';
-    else if (name == "quot") out += '"';
-    else if (name == "apos") out += '\'';
-    else if (name == "nbsp") out += "\xC2\xA0";
-    else if (name.size() > 1 && name[0] == '#' && name[1] != 'x') out += static_cast<char>(std::stoi(name.substr(1)));
-    else out += "&" + name + ";";
-    at = end + 1;
-  }
-  return out;
-}
-
-// One start tag: its name and attributes, read by hand (pages can be large; no regex).
-struct Tag {
-  std::string name;
-  std::vector<std::pair<std::string, std::string>> attributes;
-  std::size_t end = 0;  // just past the '>'
-
-  bool Has(std::string_view attribute) const {
-    for (const auto& [key, value] : attributes) {
-      if (key == attribute) return true;
-    }
-    return false;
-  }
-  std::string Get(std::string_view attribute) const {
-    for (const auto& [key, value] : attributes) {
-      if (key == attribute) return value;
-    }
-    return {};
-  }
-};
-
-bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-// The tag that opens at `at` ('<').
-Tag ReadTag(std::string_view html, std::size_t at) {
-  Tag tag;
-  std::size_t i = at + 1;
-  while (i < html.size() && !IsSpace(html[i]) && html[i] != '>' && html[i] != '/') tag.name += html[i++];
-  tag.name = platform::AsciiLower(tag.name);
-  while (i < html.size() && html[i] != '>') {
-    if (IsSpace(html[i]) || html[i] == '/') {
-      ++i;
-      continue;
-    }
-    std::string key;
-    while (i < html.size() && !IsSpace(html[i]) && html[i] != '=' && html[i] != '>' && html[i] != '/') key += html[i++];
-    std::string value;
-    if (i < html.size() && html[i] == '=') {
-      ++i;
-      if (i < html.size() && (html[i] == '"' || html[i] == '\'')) {
-        const char quote = html[i++];
-        const std::size_t close = html.find(quote, i);
-        value = Unescaped(html.substr(i, close - i));
-        i = close == std::string_view::npos ? html.size() : close + 1;
-      } else {
-        const std::size_t start = i;
-        while (i < html.size() && !IsSpace(html[i]) && html[i] != '>') ++i;
-        value = Unescaped(html.substr(start, i - start));
-      }
-    }
-    tag.attributes.emplace_back(platform::AsciiLower(key), value);
-  }
-  tag.end = i < html.size() ? i + 1 : html.size();
-  return tag;
-}
 
 // The start tags named `name` (lower case) in `html`, with their positions.
 template <typename Visit>
@@ -113,14 +36,14 @@ std::size_t FindClosing(std::string_view html, std::string_view closing, std::si
 
 // The values a select posts: its selected options; a drop-down list (no "multiple", no size
 // above 1) without one posts its first.
-std::vector<std::string> SelectValues(const Tag& list, std::string_view options) {
+std::vector<std::string> SelectValues(const HtmlTag& list, std::string_view options) {
   const std::string size = list.Get("size");
   const bool multiple = list.Has("multiple");
   const bool list_box = multiple || (!size.empty() && size != "1");
   std::vector<std::string> values;
   std::string first;
   bool any = false;
-  ForEachTag(options, "option", [&](const Tag& option, std::size_t at) {
+  ForEachTag(options, "option", [&](const HtmlTag& option, std::size_t at) {
     const std::string value =
         option.Has("value")
             ? option.Get("value")
@@ -141,14 +64,14 @@ std::vector<std::string> SelectValues(const Tag& list, std::string_view options)
 // The spans of the form's disabled fieldsets: their controls post nothing.
 std::vector<std::pair<std::size_t, std::size_t>> DisabledSpans(std::string_view form) {
   std::vector<std::pair<std::size_t, std::size_t>> spans;
-  ForEachTag(form, "fieldset", [&](const Tag& fieldset, std::size_t at) {
+  ForEachTag(form, "fieldset", [&](const HtmlTag& fieldset, std::size_t at) {
     if (fieldset.Has("disabled")) spans.emplace_back(at, FindClosing(form, "</fieldset>", at));
     return true;
   });
   return spans;
 }
 
-ServedForm FormAt(std::string_view html, const Tag& form_tag) {
+ServedForm FormAt(std::string_view html, const HtmlTag& form_tag) {
   const std::size_t start = form_tag.end;
   const std::string_view form = html.substr(start, FindClosing(html, "</form>", start) - start);
   const auto disabled_spans = DisabledSpans(form);
@@ -157,7 +80,7 @@ ServedForm FormAt(std::string_view html, const Tag& form_tag) {
   served.action = form_tag.Get("action");
   const std::string lower = platform::AsciiLower(form);
   for (std::size_t at = lower.find('<'); at != std::string::npos; at = lower.find('<', at + 1)) {
-    const Tag tag = ReadTag(form, at);
+    const HtmlTag tag = ReadTag(form, at);
     if (tag.name != "input" && tag.name != "textarea" && tag.name != "select" && tag.name != "button") continue;
     bool in_disabled = tag.Has("disabled");
     for (const auto& [from, to] : disabled_spans) in_disabled = in_disabled || (at > from && at < to);
@@ -230,7 +153,7 @@ std::string ServedForm::Body(std::string_view button) const {
 
 ServedForm ReadForm(std::string_view html, std::string_view marker) {
   std::optional<ServedForm> found;
-  ForEachTag(html, "form", [&](const Tag& tag, std::size_t at) {
+  ForEachTag(html, "form", [&](const HtmlTag& tag, std::size_t at) {
     if (html.substr(at, tag.end - at).find(marker) == std::string_view::npos) return true;
     found = FormAt(html, tag);
     return false;
@@ -241,7 +164,7 @@ ServedForm ReadForm(std::string_view html, std::string_view marker) {
 
 std::vector<std::string> LinksOf(std::string_view html) {
   std::vector<std::string> links;
-  ForEachTag(html, "a", [&](const Tag& tag, std::size_t) {
+  ForEachTag(html, "a", [&](const HtmlTag& tag, std::size_t) {
     if (tag.Has("href")) links.push_back(tag.Get("href"));
     return true;
   });
@@ -266,10 +189,10 @@ std::string TagAttribute(std::string_view html, std::string_view tag_mark, std::
 
 std::vector<std::string> OptionValues(std::string_view html, std::string_view name) {
   std::vector<std::string> values;
-  ForEachTag(html, "select", [&](const Tag& list, std::size_t) {
+  ForEachTag(html, "select", [&](const HtmlTag& list, std::size_t) {
     if (list.Get("name") != name) return true;
     const std::string_view options = html.substr(list.end, FindClosing(html, "</select>", list.end) - list.end);
-    ForEachTag(options, "option", [&](const Tag& option, std::size_t) {
+    ForEachTag(options, "option", [&](const HtmlTag& option, std::size_t) {
       values.push_back(option.Get("value"));
       return true;
     });
