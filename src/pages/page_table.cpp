@@ -125,7 +125,7 @@ const std::array kPages = {
                                  .post_only = true}),
     PELKO_PAGE(item_delete_reply,
                {.cross_site = {CrossSiteRule::kChangesOnGet}, .guard_item = menu_items::kItems, .blocks = 210}),
-    PELKO_PAGE(item_view, {.guard_item = menu_items::kItems, .blocks = 332}),
+    PELKO_PAGE(item_view, {.guard_item = menu_items::kItems, .blocks = 334}),
     PELKO_PAGE(reservation_edit, {.guard_item = menu_items::kReservations, .month_names = true, .blocks = 632}),
     PELKO_PAGE(reservation_delete_reply,
                {.cross_site = {CrossSiteRule::kChangesOnGet}, .guard_item = menu_items::kReservations, .blocks = 233}),
