@@ -145,7 +145,7 @@ const std::array kPages = {
                                        .post_only = true}),
     PELKO_PAGE(user_delete_reply,
                {.cross_site = {CrossSiteRule::kChangesOnGet}, .guard_item = menu_items::kUsers, .blocks = 231}),
-    PELKO_PAGE(user_main, {.guard_item = menu_items::kUsers, .blocks = 937}),
+    PELKO_PAGE(user_main, {.guard_item = menu_items::kUsers, .blocks = 941}),
     PELKO_PAGE(group_settings,
                {.cross_site = {CrossSiteRule::kChangesOnPost}, .guard_item = menu_items::kUserGroups, .blocks = 409}),
     PELKO_PAGE(group_settings_reply, {.guard_item = menu_items::kUserGroups, .blocks = 183}),

@@ -288,7 +288,7 @@ class RowWriter {
       link.Next();
       frame_.Out.Text(std::string(language.flag) + (small ? "_small" : "") + ".png");
       link.Next();
-      frame_.Out.Text(language.suffix);
+      frame_.Out.Text(language.name);  // the flag's alt: the language's own name, as the chooser shows it
       link.Next();
     }
     WritePart(kFlagsEnd);
