@@ -109,7 +109,7 @@ const std::array kPages = {
     PELKO_PAGE(pw_reset, {.blocks = 93, .takes_password = true}),
     PELKO_PAGE(calendar, {.guard_item = menu_items::kCalendar,
                           .month_names = true,
-                          .blocks = 1080,
+                          .blocks = 1084,
                           .calendar_styles = true,
                           .public_calendar = true}),
     PELKO_PAGE(item_add, {.guard_item = menu_items::kNewItem, .blocks = 526}),

@@ -266,7 +266,9 @@ class Names {
         faults_.push_back(Describe(element) + ": aria-labelledby names no element \"" + id + "\"");
         continue;
       }
-      name += " " + Text(found->second);
+      // An element named by id gives its text even when it is hidden itself, as browsers read it.
+      for (const int child : tree_[found->second].children) name += Text(child);
+      name += " ";
     }
     return name;
   }
