@@ -10,7 +10,7 @@
     <h1 class="panel-title"><%%></h1>
   </div>
   <form class="bk-form skin-text" id="bookingForm" method="post" action="reservation_add_reply.asp" style="font-family: <%%>; --fs: <%%>;">
-  <input type="hidden" name="http_referer" value="<%%>">
+  <input type="hidden" name="http_referer" value="<%%>"><span hidden id="bk-day"><%%></span><span hidden id="bk-month"><%%></span><span hidden id="bk-year"><%%></span>
   <div class="bk-row" style="background-color: <%%>;">
     <label class="bk-label" for="bkName" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><span id="cap-bkName"><%%></span><a class="help-link" id="help-Reservation_Name" href="help.asp?ID=Reservation_Name" target="help" aria-labelledby="help-Reservation_Name cap-bkName">?</a></label>
     <div class="bk-field" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; --cell: <%%>;"><%%><input class="inputBox" type="text" id="bkName" name="Reservation_Name" maxlength="100" value="<%%>"><%'person select%><select class="inputBox" id="bkName" name="Reservation_Name"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%'select end%></select><%'after person%></div>
@@ -56,9 +56,9 @@
   <div class="bk-row bk-lines" style="background-color: <%%>; border-color: <%%>;">
     <span class="bk-label" id="bk-repeat-end" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></span>
     <div class="bk-field" style="background-color: <%%>; border-color: <%%>; font-family: <%%>; --fs: <%%>;">
-      <span class="bk-part"><select class="inputBox" name="Repeat_Date_Day_End" aria-labelledby="bk-repeat-end bk-day"><option value="" id="bk-day"><%%></option><%'option%><option value="<%%>"><%%></option><%'select end%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Date_Month_End" aria-labelledby="bk-repeat-end bk-month"><option value="" id="bk-month"><%%></option><%'option%><option value="<%%>"><%%></option><%'select end%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Date_Year_End" aria-labelledby="bk-repeat-end bk-year"><option value="" id="bk-year"><%%></option><%'option%><option value="<%%>"><%%></option><%'select end%></select></span>
+      <span class="bk-part"><select class="inputBox" name="Repeat_Date_Day_End" aria-labelledby="bk-repeat-end bk-day"><option value=""><%%></option><%'option%><option value="<%%>"><%%></option><%'select end%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Date_Month_End" aria-labelledby="bk-repeat-end bk-month"><option value=""><%%></option><%'option%><option value="<%%>"><%%></option><%'select end%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Date_Year_End" aria-labelledby="bk-repeat-end bk-year"><option value=""><%%></option><%'option%><option value="<%%>"><%%></option><%'select end%></select></span>
       <span class="bk-note" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; border-color: <%%>;"></span>
     </div>
   </div>

@@ -135,7 +135,7 @@ const std::array kPages = {
                                         .blocks = 279,
                                         .post_only = true}),
     PELKO_PAGE(reservation_add,
-               {.guard_item = menu_items::kNewReservation, .month_names = true, .weekday_names = true, .blocks = 504}),
+               {.guard_item = menu_items::kNewReservation, .month_names = true, .weekday_names = true, .blocks = 507}),
     PELKO_PAGE(reservation_add_reply, {.cross_site = {CrossSiteRule::kChangesOnPost},
                                        .guard_item = menu_items::kNewReservation,
                                        .guard_letters = "VI",

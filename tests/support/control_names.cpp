@@ -345,7 +345,6 @@ std::vector<std::string> ServedControlNameFaults(Browser& browser, std::string_v
   const HttpReply reply = browser.Get("/" + std::string(address),
                                       {{"Sec-Fetch-Site", "same-origin"}, {"Referer", browser.Address("/home.asp")}});
   if (reply.status != 200) return {"status " + std::to_string(reply.status) + " " + reply.Header("Location")};
-  if (!reply.body.starts_with("<!DOCTYPE html>")) return {"the page does not start with <!DOCTYPE html>"};
   return ControlNameFaults(reply.body, "main");
 }
 

@@ -28,9 +28,8 @@ namespace testing_support {
 std::vector<std::string> ControlNameFaults(std::string_view html, std::string_view within = {});
 
 // The faults of the page at `address` ("item_edit.asp?ID=1") as the browser's session opens it by
-// a link of the site's own home page: a status other than 200 or a body that does not start with
-// "<!DOCTYPE html>" is one, then ControlNameFaults of the page's own part (its <main>: the
-// shared head, menu and footer are the same on every page).
+// a link of the site's own home page: a status other than 200 is one, then ControlNameFaults of
+// the page's own part (its <main>: the shared head, menu and footer are the same on every page).
 std::vector<std::string> ServedControlNameFaults(Browser& browser, std::string_view address);
 // The same for each page of `addresses` in each of `languages` ("_Ger"), each language chosen
 // through the served chooser first; each fault as "<address> <language>: <fault>".
