@@ -151,7 +151,7 @@ const std::array kPages = {
     PELKO_PAGE(group_settings_reply, {.guard_item = menu_items::kUserGroups, .blocks = 183}),
     PELKO_PAGE(reservation_check_date, {.blocks = 160}),
     PELKO_PAGE(reservation_delete_old, {.cross_site = {CrossSiteRule::kChangesOnGet, "days"}, .blocks = 1}),
-    PELKO_PAGE(reservation_view, {.guard_item = menu_items::kReservations, .blocks = 538}),
+    PELKO_PAGE(reservation_view, {.guard_item = menu_items::kReservations, .blocks = 540}),
     PELKO_PAGE(reservation_queue_settings,
                {.guard_item = menu_items::kSettings, .blocks = 317, .takes_password = true}),
     PELKO_PAGE(reservation_queue_settings_reply,
