@@ -98,7 +98,7 @@ const std::array kPages = {
     PELKO_PAGE(record_not_found, {.blocks = 40}),
     PELKO_PAGE(view_denied, {.blocks = 38}),
     PELKO_PAGE(home, {.month_names = true, .weekday_names = true, .blocks = 216}),
-    PELKO_PAGE(help, {.blocks = 40}),
+    PELKO_PAGE(help, {.blocks = 41}),
     PELKO_PAGE(language_selection, {.cross_site = {CrossSiteRule::kChangesOnGet, "language"}, .blocks = 33}),
     PELKO_PAGE(date_selection, {.month_names = true, .blocks = 99, .public_calendar = true}),
     PELKO_PAGE(default, {.blocks = 48, .takes_password = true}),

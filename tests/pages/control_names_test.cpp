@@ -33,6 +33,8 @@ const Case kCases[] = {
     {"an icon button",
      R"(<button type="submit"><svg aria-hidden="true"><circle r="6"/></svg></button>)",
      {"button type=submit: no name from visible text"}},
+    {"a button whose aria-label, which readers take before its text, is a sign",
+     R"(<button type="button" aria-label="&#215;">Close</button>)", {"button type=button: named \"\u00D7\", no word"}},
     {"a link named by an arrow",
      R"(<a class="nav" href="calendar.asp?d=1" aria-label="&#8249;">&#8249;</a>)",
      {"a href=calendar.asp?d=1: named \"\u2039\", no word"}},

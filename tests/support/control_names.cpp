@@ -220,8 +220,9 @@ class Names {
     } else if (labels != labels_.end()) {
       for (const int label : labels->second) name += " " + Text(label);
     } else if (IsButtonLike(tag)) {
+      if (tag.Has("aria-label")) return CheckLabel(control, tag.Get("aria-label"));
       name = tag.name == "button" ? Text(control) : tag.Get("value");
-      if (Collapsed(name).empty()) return CheckLabel(control, tag.Get(tag.Has("aria-label") ? "aria-label" : "title"));
+      if (Collapsed(name).empty()) return CheckLabel(control, tag.Get("title"));
     } else if (tag.Has("aria-label")) {
       return faults_.push_back(Describe(control) + ": named by aria-label \"" + tag.Get("aria-label") +
                                "\", not by a visible label");
