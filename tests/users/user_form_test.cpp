@@ -203,7 +203,8 @@ TEST_F(UserForms, RowsColoursAndDividers) {
   const std::string flags = Block(f + 43) + Block(f + 44) + id + Block(f + 45) + "_Eng" + key + Block(f + 46) +
                             "images/languages/png/english.png" + Block(f + 47) + "English" + Block(f + 48) +
                             Block(f + 44) + id + Block(f + 45) + "_Fra" + key + Block(f + 46) +
-                            "images/languages/png/french.png" + Block(f + 47) + "Fran\u00e7ais" + Block(f + 48) + Block(f + 49);
+                            "images/languages/png/french.png" + Block(f + 47) + "Fran\u00e7ais" + Block(f + 48) +
+                            Block(f + 49);
   const std::string rows = RowsOf(run.output, f);
   EXPECT_NE(rows.find(TextRow(f, "Beige", "", "Login_Id", "member") +
                       SecretRow(f, "DarkKhaki", "", "Current_Password") + SecretRow(f, "DarkKhaki", "", "Password") +
