@@ -38,7 +38,7 @@
 <%'index end%></div>
 <%'end of topic%>      </div>
     </div>
-    <p class="help-close"><button type="button" class="help-close-button" data-help-close aria-label="×">×</button></p>
+    <p class="help-close"><button type="button" class="help-close-button" data-help-close aria-label="<%%>">×</button></p>
   </article>
 </main>
 <%'end%></body>

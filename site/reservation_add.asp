@@ -10,13 +10,13 @@
     <h1 class="panel-title"><%%></h1>
   </div>
   <form class="bk-form skin-text" id="bookingForm" method="post" action="reservation_add_reply.asp" style="font-family: <%%>; --fs: <%%>;">
-  <input type="hidden" name="http_referer" value="<%%>">
+  <input type="hidden" name="http_referer" value="<%%>"><span hidden id="bk-day"><%%></span><span hidden id="bk-month"><%%></span><span hidden id="bk-year"><%%></span>
   <div class="bk-row" style="background-color: <%%>;">
-    <label class="bk-label" for="bkName" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%><a class="help-link" href="help.asp?ID=Reservation_Name" target="help" aria-label="?">?</a></label>
+    <label class="bk-label" for="bkName" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><span id="cap-bkName"><%%></span><a class="help-link" id="help-Reservation_Name" href="help.asp?ID=Reservation_Name" target="help" aria-labelledby="help-Reservation_Name cap-bkName">?</a></label>
     <div class="bk-field" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; --cell: <%%>;"><%%><input class="inputBox" type="text" id="bkName" name="Reservation_Name" maxlength="100" value="<%%>"><%'person select%><select class="inputBox" id="bkName" name="Reservation_Name"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%'select end%></select><%'after person%></div>
   </div>
   <div class="bk-row" style="background-color: <%%>;">
-    <span class="bk-label" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><span id="bk-from"><%%></span><a class="help-link" href="help.asp?ID=Reservation_Date_Start" target="help" aria-label="?">?</a></span>
+    <span class="bk-label" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><span id="bk-from"><%%></span><a class="help-link" id="help-Reservation_Date_Start" href="help.asp?ID=Reservation_Date_Start" target="help" aria-labelledby="help-Reservation_Date_Start bk-from">?</a></span>
     <div class="bk-field bk-when" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">
       <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Day_Start" aria-labelledby="bk-from bk-day"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%'select end%></select></span>
       <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Month_Start" aria-labelledby="bk-from bk-month"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%'select end%></select></span>
@@ -27,7 +27,7 @@
   </div>
   <i class="bk-gap" style="background-color: <%%>; border-color: <%%>;"></i>
   <div class="bk-row" style="background-color: <%%>;">
-    <span class="bk-label" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><span id="bk-until"><%%></span><a class="help-link" href="help.asp?ID=Reservation_Date_End" target="help" aria-label="?">?</a></span>
+    <span class="bk-label" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><span id="bk-until"><%%></span><a class="help-link" id="help-Reservation_Date_End" href="help.asp?ID=Reservation_Date_End" target="help" aria-labelledby="help-Reservation_Date_End bk-until">?</a></span>
     <div class="bk-field bk-when" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">
       <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Day_End" aria-labelledby="bk-until bk-day"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%'select end%></select></span>
       <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Date_Month_End" aria-labelledby="bk-until bk-month"><%'selected option%><option selected value="<%%>"><%%></option><%'option%><option value="<%%>"><%%></option><%'select end%></select></span>
@@ -41,7 +41,7 @@
 <%'after the switch%>    <span class="bk-spacer" style="border-color: <%%>;"></span>
   </div>
 <%%>  <div class="bk-row bk-lines" style="background-color: <%%>;">
-    <span class="bk-label" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><span id="bk-repeat"><%%></span><a class="help-link" href="help.asp?ID=Reservation_Repeat" target="help" aria-label="?">?</a></span>
+    <span class="bk-label" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><span id="bk-repeat"><%%></span><a class="help-link" id="help-Reservation_Repeat" href="help.asp?ID=Reservation_Repeat" target="help" aria-labelledby="help-Reservation_Repeat bk-repeat">?</a></span>
     <div class="bk-field" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;">
       <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Interval" aria-labelledby="bk-repeat"><%'option%><option value="<%%>"><%%></option><%'select end%></select></span>
       <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Period" aria-labelledby="bk-repeat"><option value="">&ndash;</option><option value="d"><%%></option><option value="ww"><%%></option><option value="m"><%%></option></select></span>
@@ -56,21 +56,21 @@
   <div class="bk-row bk-lines" style="background-color: <%%>; border-color: <%%>;">
     <span class="bk-label" id="bk-repeat-end" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></span>
     <div class="bk-field" style="background-color: <%%>; border-color: <%%>; font-family: <%%>; --fs: <%%>;">
-      <span class="bk-part"><select class="inputBox" name="Repeat_Date_Day_End" aria-labelledby="bk-repeat-end bk-day"><option value="" id="bk-day"><%%></option><%'option%><option value="<%%>"><%%></option><%'select end%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Date_Month_End" aria-labelledby="bk-repeat-end bk-month"><option value="" id="bk-month"><%%></option><%'option%><option value="<%%>"><%%></option><%'select end%></select></span>
-      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Date_Year_End" aria-labelledby="bk-repeat-end bk-year"><option value="" id="bk-year"><%%></option><%'option%><option value="<%%>"><%%></option><%'select end%></select></span>
+      <span class="bk-part"><select class="inputBox" name="Repeat_Date_Day_End" aria-labelledby="bk-repeat-end bk-day"><option value=""><%%></option><%'option%><option value="<%%>"><%%></option><%'select end%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Date_Month_End" aria-labelledby="bk-repeat-end bk-month"><option value=""><%%></option><%'option%><option value="<%%>"><%%></option><%'select end%></select></span>
+      <span class="bk-part" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><select class="inputBox" name="Repeat_Date_Year_End" aria-labelledby="bk-repeat-end bk-year"><option value=""><%%></option><%'option%><option value="<%%>"><%%></option><%'select end%></select></span>
       <span class="bk-note" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; border-color: <%%>;"></span>
     </div>
   </div>
 <%'event row%>  <div class="bk-row" style="background-color: <%%>;">
-    <label class="bk-label" for="bkEvent" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%><a class="help-link" href="help.asp?ID=Reservation_Event" target="help" aria-label="?">?</a></label>
+    <label class="bk-label" for="bkEvent" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><span id="cap-bkEvent"><%%></span><a class="help-link" id="help-Reservation_Event" href="help.asp?ID=Reservation_Event" target="help" aria-labelledby="help-Reservation_Event cap-bkEvent">?</a></label>
     <div class="bk-field" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; --cell: <%%>;"><select class="inputBox" id="bkEvent" name="Event"><%%><option value=""></option>
 <%%><%'option%><option style="color: <%%>;" value="<%%>"><%%></option><%'selected option%>
 <option selected style="color: <%%>;" value="<%%>"><%%></option><%'select end%>
 </select></div>
   </div>
 <%%>  <div class="bk-row" style="background-color: <%%>;">
-    <label class="bk-label" for="bkItem" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%><a class="help-link" href="help.asp?ID=Reservation_Sign" target="help" aria-label="?">?</a></label>
+    <label class="bk-label" for="bkItem" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><span id="cap-bkItem"><%%></span><a class="help-link" id="help-Reservation_Sign" href="help.asp?ID=Reservation_Sign" target="help" aria-labelledby="help-Reservation_Sign cap-bkItem">?</a></label>
     <div class="bk-field bk-items" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; --cell: <%%>;">
       <div class="bk-item-pick" style="font-family: <%%>; --fs: <%%>;"><select class="inputBox" id="bkItem" name="Sign" multiple size="5"><%%>
 <%%><%'selected option%><option selected style="color: <%%>;" value="<%%>"><%%></option><%'option%>
@@ -81,7 +81,7 @@
     </div>
   </div>
   <div class="bk-row" style="background-color: <%%>;">
-    <label class="bk-label" for="bkNotes" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%><a class="help-link" href="help.asp?ID=Reservation_Description" target="help" aria-label="?">?</a></label>
+    <label class="bk-label" for="bkNotes" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><span id="cap-bkNotes"><%%></span><a class="help-link" id="help-Reservation_Description" href="help.asp?ID=Reservation_Description" target="help" aria-labelledby="help-Reservation_Description cap-bkNotes">?</a></label>
     <div class="bk-field" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; --cell: <%%>;"><textarea class="inputBox" id="bkNotes" name="Notes" rows="3" maxlength="2000"><%%></textarea><span class="bk-note"><%%></span></div>
   </div>
 <%%>  <div class="bk-actions"><button class="inputSubmit bk-submit" type="submit"><%%></button></div>

@@ -13,8 +13,9 @@
 <form class="directory-search" method="get" action="user_main.asp">
 <input type="hidden" name="format" value="<%'default format%>card<%'search box%>">
 <div class="search-box" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;">
+<label class="search-group"><span class="search-label"><%%></span>
+<select class="inputBox" name="GroupBox"><option value=""></option><%'selected group%><option value="<%%>" selected><%%></option><%'group%><option value="<%%>"><%%></option><%'groups end%></select></label>
 <label class="search-field"><span class="search-label"><%%></span>
-<select class="inputBox" name="GroupBox"><option value=""></option><%'selected group%><option value="<%%>" selected><%%></option><%'group%><option value="<%%>"><%%></option><%'groups end%></select>
 <input class="inputBox" type="search" name="SearchFor" value="<%%>"></label>
 <label class="search-where"><span class="search-label"><%%></span>
 <select class="inputBox" name="SearchWhere">
@@ -26,7 +27,7 @@
 <option value="Canton"<%'selected%> selected<%'choice text%>><%%></option>
 <option value="Usergroup"<%'selected%> selected<%'choice text%>><%%></option>
 </select></label>
-<button class="inputSubmit search-button" type="submit"><svg viewBox="0 0 24 24" aria-hidden="true"><circle cx="11" cy="11" r="6"/><path d="M20 20l-4.5-4.5"/></svg></button>
+<button class="inputSubmit search-button" type="submit" aria-label="<%%>"><svg viewBox="0 0 24 24" aria-hidden="true"><circle cx="11" cy="11" r="6"/><path d="M20 20l-4.5-4.5"/></svg></button>
 </div>
 </form>
 <div class="user-cards"><%%>
@@ -59,7 +60,7 @@
 <%'pair end%><%'half row end%><%'empty directory%><p class="list-empty skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></p>
 <%'after cards%></div>
 <%%><div class="table-wrap"><table class="list-table user-list">
-<thead><tr><th scope="col"><a class="sort" href="user_main.asp?format=list&amp;orderby=Name_Up&amp;SearchFor=<%%>&amp;GroupBox=<%%>&amp;SearchWhere=<%%>&amp;view=<%%>" aria-label="&#9660;">&#9660;</a><span class="skin-text" style="font-family: <%%>; --fs: <%%>;"></span></th><th scope="col"><span class="skin-text" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></span><a class="sort" href="user_main.asp?format=list&amp;orderby=Name_Down&amp;SearchFor=<%%>&amp;GroupBox=<%%>&amp;SearchWhere=<%%>&amp;view=<%%>" aria-label="&#9650;">&#9650;</a></th><%'private phone head%><th scope="col"><span class="skin-text" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></span></th><%'business phone head%><th scope="col"><span class="skin-text" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></span></th><%'mail head%><th scope="col"><span class="skin-text" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></span></th><%'header end%></tr></thead>
+<thead><tr><th scope="col"><a class="sort" href="user_main.asp?format=list&amp;orderby=Name_Up&amp;SearchFor=<%%>&amp;GroupBox=<%%>&amp;SearchWhere=<%%>&amp;view=<%%>" aria-labelledby="dir-head-name dir-sort-descending">&#9660;</a><span class="skin-text" style="font-family: <%%>; --fs: <%%>;"></span><span hidden id="dir-sort-descending"><%%></span><span hidden id="dir-sort-ascending"><%%></span></th><th scope="col"><span id="dir-head-name" class="skin-text" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></span><a class="sort" href="user_main.asp?format=list&amp;orderby=Name_Down&amp;SearchFor=<%%>&amp;GroupBox=<%%>&amp;SearchWhere=<%%>&amp;view=<%%>" aria-labelledby="dir-head-name dir-sort-ascending">&#9650;</a></th><%'private phone head%><th scope="col"><span class="skin-text" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></span></th><%'business phone head%><th scope="col"><span class="skin-text" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></span></th><%'mail head%><th scope="col"><span class="skin-text" style="font-family: <%%>; --fs: <%%>; color: <%%>;"><%%></span></th><%'header end%></tr></thead>
 <tbody>
 <%%><tr><td class="row-links skin-text" style="font-family: <%%>; --fs: <%%>;"><%'edit link%><a class="button-link" href="user_edit.asp?ID=<%%>"><span class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></span></a><%'delete link%><a class="button-link button-link--danger" href="user_delete_reply.asp?ID=<%%>&amp;format=<%%>&amp;orderby=<%%>&amp;SearchFor=<%%>&amp;GroupBox=<%%>&amp;SearchWhere=<%%>&amp;view=<%%>" data-confirm="confirm-delete"><span class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></span></a><%'name cell%></td><td class="user-name" style="background-color: <%%>"><a href="user_main.asp?format=details&amp;ID=<%%>" class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%'name comma%>, <%'middle name%> <%'name end%></a></td><%'private phone%><td class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><%'phone value%><%'phone end%></td><%'business phone%><td class="skin-text" style="background-color: <%%>; font-family: <%%>; --fs: <%%>;"><%'phone value%><%'phone end%></td><%'mail cell%><td style="background-color: <%%>"><%'mail link%><a href="mailto:<%%>" class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></a><%'mail text%><span class="skin-text" style="font-family: <%%>; --fs: <%%>;"><%%></span><%'mail end%></td><%'row end%></tr>
 <%'rows end%></tbody></table></div>

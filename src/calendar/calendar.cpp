@@ -29,6 +29,12 @@ using calendar::CalendarContext;
 using calendar::Part;
 using calendar::ViewFamily;
 
+// The page texts that name the navigation's month links, month list and date field.
+constexpr int kPreviousMonthText = 69;
+constexpr int kNextMonthText = 70;
+constexpr int kMonthText = 71;
+constexpr int kDateText = 72;
+
 // The shown period: the day of the day views, else the month.
 calendar::Period ShownPeriod(const calendar::RequestState& state) {
   const bool day_view = state.family == ViewFamily::kDayTime || state.family == ViewFamily::kDayRows;
@@ -331,6 +337,16 @@ void ccalendar::ViewChooserAndFooter() {
   frame_.Blocks.Next();
   const std::string column = "Footer" + frame_.Language();
   out.Markup(ReadStoredMarkup(frame_, "Calendar_Settings." + column, calendar_settings_->Field(column)));
+  NavigationWords();
+}
+
+// The words that name the navigation's controls, read by their ids: the month links (with the
+// month they lead to), the month list and the date field.
+void ccalendar::NavigationWords() {
+  for (const int text : {kPreviousMonthText, kNextMonthText, kMonthText, kDateText}) {
+    frame_.Blocks.Next();
+    page_->out.Markup(frame_.Text(text));
+  }
 }
 
 // ---- Page-view notice and closing (from the footer's end on) ----

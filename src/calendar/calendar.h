@@ -38,6 +38,7 @@ class ccalendar : public Page {
   void HeaderAndDetailsSwitch();
   void ViewSections();
   void ViewChooserAndFooter();
+  void NavigationWords();
   void Closing();
   void CloseCalendarSettings();
 

@@ -1,9 +1,10 @@
 // src/help/help.cpp: the execute method of help.asp.
 //
-// Blocks (40): the head's, "topic" before the topic, a block of its own for some topics (named
+// Blocks (41): the head's, "topic" before the topic, a block of its own for some topics (named
 // as the topic table names it), "language" the language topic (around the link key of each of
 // its five flag links), "index" the index of the topics (its heading, "index group" a group's
-// heading and list, "index topic" a topic's link), "end of topic", "end" after the skin's closing.
+// heading and list, "index topic" a topic's link), "end of topic" (up to the close button's name), "end" after the
+// skin's closing.
 #include "help/help.h"
 
 #include "help/help_topics.h"
@@ -18,6 +19,8 @@ constexpr int kLanguageMenuText = 31;
 // language with the session's link key.
 constexpr std::string_view kLanguageTopic = "language";
 constexpr int kLanguageLinks = 5;
+// The name of the button that closes the help window.
+constexpr int kCloseText = 119;
 
 }  // namespace
 
@@ -31,6 +34,8 @@ void chelp::Execchelp() {
   frame_.Blocks.Next("topic");
   TopicWrite();
   frame_.Blocks.JumpTo("end of topic");
+  frame_.Out.Text(frame_.TextValue(kCloseText));  // the close button's name
+  frame_.Blocks.Next();
   frame_.TextClose();
   frame_.SkinClose();
   frame_.Blocks.Next("end");

@@ -26,6 +26,9 @@ constexpr std::array<SortKey, 8> kSortKeys = {{
     {"Class_Down", " ORDER BY Class"},
 }};
 constexpr std::string_view kDefaultKey = "Sign_Down";
+// The words that name a column's two sort links after its caption ("sort descending").
+constexpr int kSortDescendingText = 20;
+constexpr int kSortAscendingText = 21;
 
 // The shown columns, their caption (page text), their two sort keys, and the names of their
 // header cell's and row cell's first blocks.
@@ -134,9 +137,14 @@ class ListWriter {
                         key_.order_clause, RequestedPage(vb::Variant(state_.page)));
   }
 
-  // The column headers: per shown column its descending link, caption and ascending link; the
-  // link of the current order keeps the page number, the others lead to the first page.
+  // The column headers: the words that name the sort links with their column's caption, then per
+  // shown column its descending link, caption and ascending link; the link of the current order
+  // keeps the page number, the others lead to the first page.
   void Header() {
+    frame_.Blocks.Next();
+    frame_.Out.Markup(frame_.Text(kSortDescendingText));
+    frame_.Blocks.Next();
+    frame_.Out.Markup(frame_.Text(kSortAscendingText));
     frame_.Blocks.Next();
     for (const ListColumn& column : kColumns) {
       if (frame_.Text(column.caption).empty()) continue;

@@ -161,12 +161,14 @@ void creservation_add::EndDefault() {
   end_minute_ = Number(vb::Minute(end));
 }
 
-// The heading, the form's referer token and the cell of the person's row.
+// The heading, the form's referer token, the words "day", "month" and "year" that name the date
+// lists beside their row's caption, and the cell of the person's row.
 void creservation_add::FormHead() {
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Text(1)), AsMarkup(frame_.Setting("Font"))});
   frame_.Out.Markup(frame_.Setting("Font_Size"));
   frame_.RefererToken(kRefererToken);
+  frame_.ValuesThenBlocks({AsMarkup(frame_.Text(11)), AsMarkup(frame_.Text(12)), AsMarkup(frame_.Text(13))});
 }
 
 // The person for whom the reservation is made: free text, or the list of real users.

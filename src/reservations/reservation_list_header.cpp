@@ -19,6 +19,9 @@ constexpr SortColumn kSortColumns[] = {
     {11, "Event_Up", "Event_Down"},
 };
 constexpr int kQueueBarText = 13;
+// The words that name each column's two sort links after its caption.
+constexpr int kSortDescendingText = 23;
+constexpr int kSortAscendingText = 24;
 constexpr int kFirstBarPosition = 2;
 constexpr int kLastBarPosition = 10;
 
@@ -37,8 +40,8 @@ void ListHeader::Write() {
   frame_.Blocks.JumpTo("table body");
 }
 
-// Ten links to the list itself, two per column; only the link of the current sort key carries the
-// page number, the others their block's page.
+// The words that name the sort links, then ten links to the list itself, two per column; only the
+// link of the current sort key carries the page number, the others their block's page.
 void ListHeader::SortLinks() {
   const auto link = [&](std::string_view key) {
     if (state_.orderby == key) {
@@ -52,6 +55,10 @@ void ListHeader::SortLinks() {
     frame_.Blocks.Next();
     frame_.Out.Url(vb::Variant(state_.search_where));
   };
+  frame_.Out.Markup(frame_.Text(kSortDescendingText));
+  frame_.Blocks.Next();
+  frame_.Out.Markup(frame_.Text(kSortAscendingText));
+  frame_.Blocks.Next();
   for (const SortColumn& column : kSortColumns) {
     link(column.first_key);
     LabelFont();

@@ -13,6 +13,9 @@ namespace {
 constexpr int kPrivatePhoneText = 21;
 constexpr int kBusinessPhoneText = 22;
 constexpr int kMailText = 23;
+// The words that name the name column's two sort links after its caption.
+constexpr int kSortDescendingText = 64;
+constexpr int kSortAscendingText = 65;
 
 class ListWriter {
  public:
@@ -24,6 +27,10 @@ class ListWriter {
     pen.Block();
     SortLinkValues(pen);
     pen.Font();
+    pen.PageText(kSortDescendingText);  // the words that name the sort links after the caption
+    pen.Block();
+    pen.PageText(kSortAscendingText);
+    pen.Block();
     pen.Font();
     pen.Setting("Font_Color");
     pen.PageText(20);

@@ -18,18 +18,20 @@ namespace pelko::users {
 namespace {
 
 // The names of the row parts in site/include/user_form_rows.inc.
-constexpr std::string_view kLabelRun = "row";              // row start, colour, font, size, font colour, label
-constexpr std::string_view kTextField = "text field";      // name, value, row end
-constexpr std::string_view kSecretField = "secret field";  // name, row end
-constexpr std::string_view kSelect = "select";             // name, the empty option
+// A row's caption cell has the id "cap-<column>"; the row's control (or group of boxes) names
+// that cell as its label (aria-labelledby).
+constexpr std::string_view kLabelRun = "row";              // row start, colour, column, font, size, font colour, label
+constexpr std::string_view kTextField = "text field";      // column, name, value, row end
+constexpr std::string_view kSecretField = "secret field";  // column, name, row end
+constexpr std::string_view kSelect = "select";             // column, name, the empty option
 constexpr std::string_view kChosenOption = "chosen option";
 constexpr std::string_view kPlainOption = "plain option";
 constexpr std::string_view kSelectEnd = "select end";
 constexpr std::string_view kDateField = "date field";  // value, then "date hint" and "date end"
 constexpr std::string_view kDateHint = "date hint";    // the part Opera 6 does not get
 constexpr std::string_view kDateEnd = "date end";
-constexpr std::string_view kTextArea = "text area";  // name, value, row end
-constexpr std::string_view kChoices = "choices";
+constexpr std::string_view kTextArea = "text area";  // column, name, value, row end
+constexpr std::string_view kChoices = "choices";     // column
 constexpr std::string_view kChosenChoice = "chosen choice";
 constexpr std::string_view kPlainChoice = "plain choice";
 constexpr std::string_view kChoicesEnd = "choices end";
@@ -142,10 +144,12 @@ class RowWriter {
     return source_.row->Field(column);
   }
 
-  // The label cell of a row in `colour`; the pass stands before the value part.
-  Pass LabelCell(const StoredMarkup& colour, const StoredMarkup& label) const {
+  // The label cell of the row of `column` in `colour`; the pass stands before the value part.
+  Pass LabelCell(const StoredMarkup& colour, const StoredMarkup& label, std::string_view column) const {
     Pass pass(frame_, kLabelRun);
     frame_.Out.Text(colour.ToText());
+    pass.Next();
+    frame_.Out.Text(column);
     pass.Next();
     frame_.Out.Markup(frame_.Setting("Font"));
     pass.Next();
@@ -162,12 +166,16 @@ class RowWriter {
     Pass pass(frame_, kTextField);
     frame_.Out.Text(column);
     pass.Next();
+    frame_.Out.Text(column);
+    pass.Next();
     frame_.Out.Text(value);
     pass.Next();
   }
 
   void SecretField(std::string_view column) const {
     Pass pass(frame_, kSecretField);
+    frame_.Out.Text(column);
+    pass.Next();
     frame_.Out.Text(column);
     pass.Next();
   }
@@ -177,11 +185,15 @@ class RowWriter {
     Pass pass(frame_, kTextArea);
     frame_.Out.Text(column);
     pass.Next();
+    frame_.Out.Text(column);
+    pass.Next();
     frame_.Out.Text(value);
     pass.Next();
   }
   void TextArea(std::string_view column, const StoredMarkup& page_text) const {
     Pass pass(frame_, kTextArea);
+    frame_.Out.Text(column);
+    pass.Next();
     frame_.Out.Text(column);
     pass.Next();
     frame_.Out.Markup(page_text);
@@ -193,18 +205,18 @@ class RowWriter {
   void AccountRows() const {
     const StoredMarkup bright = frame_.Setting("Bright_Cell_Color");
     const StoredMarkup dark = frame_.Setting("Dark_Cell_Color");
-    LabelCell(bright, Label(2));
+    LabelCell(bright, Label(2), "Login_Id");
     TextField("Login_Id", Stored("Login_Id"));
     // The current password, beside the new one, where a change of the own row's password needs it.
     if (source_.current_password_row) {
-      LabelCell(dark, frame_.Text(kCurrentPasswordLabel));
+      LabelCell(dark, frame_.Text(kCurrentPasswordLabel), "Current_Password");
       SecretField("Current_Password");
     }
-    LabelCell(dark, Label(3));
+    LabelCell(dark, Label(3), "Password");
     SecretField("Password");
-    LabelCell(bright, Label(4));
+    LabelCell(bright, Label(4), "Secret_Question");
     TextField("Secret_Question", Stored("Secret_Question"));
-    LabelCell(dark, Label(5));
+    LabelCell(dark, Label(5), "Secret_Answer");
     SecretField("Secret_Answer");
   }
 
@@ -217,7 +229,7 @@ class RowWriter {
   void TextRow(std::string_view column, bool always = false) {
     const int label = EntryLabelOf(column);
     if (!always && !Labelled(label)) return;
-    LabelCell(NextRow(), Label(label));
+    LabelCell(NextRow(), Label(label), column);
     TextField(column, Stored(column));
   }
 
@@ -228,8 +240,10 @@ class RowWriter {
   void SelectRow(std::string_view column, std::string_view list) {
     const int label = EntryLabelOf(column);
     if (!Labelled(label)) return;
-    LabelCell(NextRow(), Label(label));
+    LabelCell(NextRow(), Label(label), column);
     Pass select(frame_, kSelect);
+    frame_.Out.Text(column);
+    select.Next();
     frame_.Out.Text(column);
     select.Next();
     const vb::Variant stored = Stored(column);
@@ -262,7 +276,7 @@ class RowWriter {
     if (!source_.account_rows || supported.empty()) return;
     const vb::Variant& size = frame_.SettingValue("Font_Size");
     const bool small = vb::IsNumeric(size) && vb::CDbl(size) == 1;
-    LabelCell(colour, frame_.Text(53));
+    LabelCell(colour, frame_.Text(53), "UserLanguage");
     WritePart(kFlags);
     for (const Language& language : kLanguages) {
       if (supported.find(language.digit) == std::string::npos) continue;
@@ -274,7 +288,7 @@ class RowWriter {
       link.Next();
       frame_.Out.Text(std::string(language.flag) + (small ? "_small" : "") + ".png");
       link.Next();
-      frame_.Out.Text(language.suffix);
+      frame_.Out.Text(language.name);  // the flag's alt: the language's own name, as the chooser shows it
       link.Next();
     }
     WritePart(kFlagsEnd);
@@ -283,14 +297,14 @@ class RowWriter {
   // Date and message, shown together when both labels are set.
   void ReminderRows() {
     if (!Labelled(27) || !Labelled(28)) return;
-    LabelCell(NextRow(), Label(27));
+    LabelCell(NextRow(), Label(27), "ReminderDate");
     Pass date(frame_, kDateField);
     frame_.Out.Text(Stored("ReminderDate"));
     date.Next();
     const std::string agent = Frame::ServerVariable("HTTP_User-Agent").ToText();
     if (vb::InStr(agent, "Opera 6", vb::CompareMode::kText) == 0) WritePart(kDateHint);
     WritePart(kDateEnd);
-    LabelCell(colours_.NextRow(), Label(28));
+    LabelCell(colours_.NextRow(), Label(28), "ReminderMessage");
     TextArea("ReminderMessage", Stored("ReminderMessage").ToText());
   }
 
@@ -310,8 +324,10 @@ class RowWriter {
   }
 
   void ChoiceRow(std::string_view column, int label, const std::string& query) {
-    LabelCell(NextRow(), Label(label));
-    WritePart(kChoices);
+    LabelCell(NextRow(), Label(label), column);
+    Pass choices(frame_, kChoices);
+    frame_.Out.Text(column);
+    choices.Next();
     const vb::Variant stored = Stored(column);
     db::Recordset items = frame_.Connection().Execute(query);
     for (; !items.Eof(); items.MoveNext()) {
@@ -333,7 +349,7 @@ class RowWriter {
   // the entry form's preset.
   void NotesRow() {
     if (!Labelled(36)) return;
-    LabelCell(NextRow(), Label(36));
+    LabelCell(NextRow(), Label(36), "Notes");
     if (source_.kind == UserFormKind::kAdd) {
       TextArea("Notes", frame_.Text(37));
     } else {

@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kLetters = 26;
 constexpr int kDeleteQuestionText = 62;
+constexpr int kSearchText = 5;  // the search field's label and the search button's name
+constexpr int kGroupText = 63;  // the group chooser's label
 
 // The column choices of the search form and their captions (page texts; ":" removed but for "All").
 constexpr std::array<std::pair<std::string_view, int>, 7> kSearchChoices = {{
@@ -79,9 +81,11 @@ void cuser_main::DirectorySearchForm() {
   pen.Setting("Bright_Cell_Color");
   pen.Font();
   pen.Setting("Font_Color");
-  pen.PageText(5);
+  pen.PageText(kGroupText);
   pen.Block();
   users::WriteGroupOptions(frame_, state_.group_box);
+  pen.Block();
+  pen.PageText(kSearchText);
   pen.Block();
   pen.Text(state_.search_for);
   pen.Block();
@@ -92,6 +96,8 @@ void cuser_main::DirectorySearchForm() {
     pen.JumpTo("choice text");
     frame_.Out.Markup(value == "All" ? frame_.Text(caption) : frame_.Text(caption).WithoutColons());
   }
+  pen.Block();
+  pen.Text(frame_.TextValue(kSearchText));  // the search button's name
   pen.Block();
 }
 

@@ -53,24 +53,25 @@ TEST_F(CalendarPage, ThePageViewNoticeGoesOutOncePerSession) {
   PageRun run = Run(request);
   EXPECT_EQ(run.session.Get("calendar_s").ToText(), "mailsent");
   EXPECT_EQ(run.session.Get("TypeOfChange").ToText(), "abandon");
-  EXPECT_NE(run.output.find("[1032][1033][1034]"), std::string::npos);
+  EXPECT_NE(run.output.find("[1036][1037][1038]"), std::string::npos);
 
   request.session.emplace_back("calendar_s", vb::Variant("mailsent"));
   run = Run(request);
-  EXPECT_NE(run.output.find("[1028]Foot[1029][1056]"), std::string::npos);
+  EXPECT_NE(run.output.find("[1028]Foot[1029]Previous month[1030]Next month[1031]Month[1032]Date[1033][1060]"),
+            std::string::npos);
 
   site_.Execute("UPDATE Mail_Settings SET Menuitem16 = 's'");
   run = Run(Member());
   EXPECT_EQ(run.session.Get("calendar_s").ToText(), "");
-  EXPECT_NE(run.output.find("[1032][1056]"), std::string::npos);
+  EXPECT_NE(run.output.find("[1036][1060]"), std::string::npos);
 }
 
 TEST_F(CalendarPage, TheClosingBlocksAndThePostfix) {
   PageRun run = Run(Member());
-  EXPECT_EQ(run.output.substr(run.output.find("[1070]")), "[1070][1071][1072][1073]");
+  EXPECT_EQ(run.output.substr(run.output.find("[1074]")), "[1074][1075][1076][1077]");
   site_.Execute("UPDATE Program_Settings SET URL_Postfix = NULL WHERE Skin_Selected = 1");
   run = Run(Member());
-  EXPECT_EQ(run.output.substr(run.output.find("[1070]")), "[1070][1072][1073]");
+  EXPECT_EQ(run.output.substr(run.output.find("[1074]")), "[1074][1076][1077]");
 }
 
 // Every view runs the same statements for a small and a large month: the lists are read once.

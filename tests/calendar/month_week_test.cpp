@@ -212,7 +212,7 @@ TEST_F(MonthWeek, ThePublicCalendarAccount) {
   EXPECT_EQ(run.output.find("[577]"), std::string::npos);  // no add links
   EXPECT_EQ(run.output.find("[620]"), std::string::npos);  // no action values
   EXPECT_NE(run.output.find("[616][617][618][619][622][623][624][625]Doe, Jane[633]"), std::string::npos);
-  EXPECT_NE(run.output.find("[1066]calendar[1067]%5FEng[1068]"), std::string::npos);  // the footer's administrator part
+  EXPECT_NE(run.output.find("[1070]calendar[1071]%5FEng[1072]"), std::string::npos);  // the footer's administrator part
   (void)id;
 }
 

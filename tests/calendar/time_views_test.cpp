@@ -63,8 +63,8 @@ TEST_F(TimeViews, DayRowsLabelsAndMarks) {
   // carries the start mark, the last the end mark; the queue number leads the label, which the
   // first row writes (the further rows show it through the page's script).
   const std::string label =
-      "[309][310][311][312]2[313][318][319][320]Doe, Jane; HB-ABC; [1074]#123456[1075]Flight"
-      "[1076]; Fuel[321]";
+      "[309][310][311][312]2[313][318][319][320]Doe, Jane; HB-ABC; [1078]#123456[1079]Flight"
+      "[1080]; Fuel[321]";
   EXPECT_NE(run.output.find("[307][308]" + label), std::string::npos);
   EXPECT_NE(run.output.find("[309][310][311][312]2[313][318][319][320][321][322][323]"), std::string::npos);
   EXPECT_EQ(Count(run.output, "Doe, Jane; HB-ABC"), 1);

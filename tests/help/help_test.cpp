@@ -82,11 +82,13 @@ TEST_F(HelpPage, WholePageAroundTheTopic) {
   const PageRun run = Show(Visitor(), "Event");
   ASSERT_FALSE(run.failed()) << run.error;
   // Blocks 0 to 5 around language and texts, the style element after block 6, the title as
-  // stored, the topic, then the closing blocks: nothing of the menu, header or footer.
+  // stored, the topic, the close button's name, then the closing blocks: nothing of the menu,
+  // header or footer.
   EXPECT_EQ(run.output.rfind(Blocks(0, 6) + "<style>", 0), 0u) << run.output.substr(0, 80);
   const std::size_t style_end = run.output.find("</style>");
   ASSERT_NE(style_end, std::string::npos);
-  EXPECT_EQ(run.output.substr(style_end + 8), Block(7) + "Club@:@b¬:¬" + Block(8) + "E9" + Blocks(38, 39));
+  EXPECT_EQ(run.output.substr(style_end + 8),
+            Block(7) + "Club@:@b¬:¬" + Block(8) + "E9" + Block(38) + "Close" + Blocks(39, 40));
   EXPECT_EQ(run.redirect, "");
 }
 
@@ -167,9 +169,9 @@ TEST_F(HelpPage, SeedHoldsAHelpTextForEveryTopicInEveryLanguage) {
   db::Connection connection = fresh.Connect();
   for (const char* language : {"_Eng", "_Ger", "_Fra", "_Ita", "_Esp"}) {
     db::Recordset texts =
-        connection.Execute(std::string("SELECT help FROM Texts") + language + " ORDER BY Id LIMIT 119");
+        connection.Execute(std::string("SELECT help FROM Texts") + language + " ORDER BY Id LIMIT 120");
     int n = 0;
-    for (; !texts.Eof() && n < 118; texts.MoveNext()) {
+    for (; !texts.Eof() && n < 119; texts.MoveNext()) {
       ++n;
       const std::string text = texts.Field("help").ToText();
       EXPECT_FALSE(text.empty() || text == "¬") << language << " text " << n;
@@ -178,8 +180,8 @@ TEST_F(HelpPage, SeedHoldsAHelpTextForEveryTopicInEveryLanguage) {
         EXPECT_TRUE(text.starts_with("<b>") && text.find("</b>") != std::string::npos) << language << n;
       }
     }
-    EXPECT_EQ(n, 118) << language;
-    EXPECT_EQ(texts.Field("help").ToText(), "¬") << language << ": the list ends after the index's heading";
+    EXPECT_EQ(n, 119) << language;
+    EXPECT_EQ(texts.Field("help").ToText(), "¬") << language << ": the list ends after the close button's name";
   }
 }
 

@@ -17,9 +17,9 @@ namespace {
 // Blocks of item_view.asp: the rows start at 232 (34 a row; the open link at +2, the delete link
 // at +5, the Sign cell at +13), the page links at 267 (previous) and 273 (next), the empty-list
 // messages at 280 and 284.
-constexpr int kRow = 232;
-constexpr int kPrevious = 267;
-constexpr int kNext = 273;
+constexpr int kRow = 234;
+constexpr int kPrevious = 269;
+constexpr int kNext = 275;
 
 class ItemList : public ItemSite {
  protected:
@@ -39,7 +39,7 @@ class ItemList : public ItemSite {
   // The signs of the shown rows, in order.
   static std::vector<std::string> Signs(const std::string& output) {
     std::vector<std::string> signs;
-    static const std::regex kSign("\\[248\\]([^\\[]*)\\[249\\]");
+    static const std::regex kSign("\\[250\\]([^\\[]*)\\[251\\]");
     for (auto it = std::sregex_iterator(output.begin(), output.end(), kSign); it != std::sregex_iterator(); ++it) {
       signs.push_back((*it)[1].str());
     }
@@ -71,11 +71,11 @@ TEST_F(ItemList, PagesOfTwenty) {
   }
   // The delete link and the page links carry the shown page; the sort links the page as asked.
   const PageRun run = View({{"page", "9"}, {"SearchFor", "S1"}, {"SearchWhere", "All"}});
-  EXPECT_NE(run.output.find("[238]Sign%5FDown[239]3[240]S1[241]All&amp;LinkKey=" + run.link_key + "[242]"),
+  EXPECT_NE(run.output.find("[240]Sign%5FDown[241]3[242]S1[243]All&amp;LinkKey=" + run.link_key + "[244]"),
             std::string::npos);
-  EXPECT_NE(run.output.find("[267]Sign%5FDown[268]2[269]S1[270]All[271]"), std::string::npos);
-  EXPECT_NE(run.output.find("[194]9[195]S1[196]All[197]"), std::string::npos);  // Sign_Down keeps it
-  EXPECT_NE(run.output.find("[187]1[188]S1[189]All[190]"), std::string::npos);  // Sign_Up: page 1
+  EXPECT_NE(run.output.find("[269]Sign%5FDown[270]2[271]S1[272]All[273]"), std::string::npos);
+  EXPECT_NE(run.output.find("[196]9[197]S1[198]All[199]"), std::string::npos);  // Sign_Down keeps it
+  EXPECT_NE(run.output.find("[189]1[190]S1[191]All[192]"), std::string::npos);  // Sign_Up: page 1
 }
 
 TEST_F(ItemList, SortAndSearch) {
@@ -111,9 +111,9 @@ TEST_F(ItemList, SortAndSearch) {
   const PageRun run = View({{"SearchWhere", "All"}, {"SearchFor", "it's & <b>"}});
   EXPECT_NE(run.output.find("[167]it&#39;s &amp; &lt;b&gt;[168]"), std::string::npos);
   EXPECT_NE(run.output.find("[169][170][171]All"), std::string::npos);
-  EXPECT_NE(run.output.find("[284]FF[285]2[286]No match[287]"), std::string::npos);
+  EXPECT_NE(run.output.find("[286]FF[287]2[288]No match[289]"), std::string::npos);
   site_.Execute("DELETE FROM Aircrafts");
-  EXPECT_NE(View({}).output.find("[280]FF[281]2[282]None[283][288]"), std::string::npos);
+  EXPECT_NE(View({}).output.find("[282]FF[283]2[284]None[285][290]"), std::string::npos);
 }
 
 TEST_F(ItemList, LinksFollowRightsAndOwnership) {
@@ -139,12 +139,12 @@ TEST_F(ItemList, LinksFollowRightsAndOwnership) {
     for (std::size_t at = run.output.find(Block(kRow)); at != std::string::npos;
          at = run.output.find(Block(kRow), at + 1)) {
       const std::string line = run.output.substr(at, run.output.find(Block(kRow + 33), at) - at);
-      const std::size_t caption = line.find("[235]");
-      const std::string sign = line.substr(line.find("[248]") + 5, line.find("[249]") - line.find("[248]") - 5);
+      const std::size_t caption = line.find("[237]");
+      const std::string sign = line.substr(line.find("[250]") + 5, line.find("[251]") - line.find("[250]") - 5);
       shown.push_back(sign + " " +
                       (caption == std::string::npos ? "-"
-                                                    : line.substr(caption + 5, line.find("[236]") - caption - 5)) +
-                      (line.find("[237]") == std::string::npos ? " -" : " delete"));
+                                                    : line.substr(caption + 5, line.find("[238]") - caption - 5)) +
+                      (line.find("[239]") == std::string::npos ? " -" : " delete"));
     }
     EXPECT_EQ(shown, row.rows);
     EXPECT_NE(run.output.find(std::string("[159]") + (row.rights == std::string("VSU") ||
@@ -162,8 +162,8 @@ TEST_F(ItemList, CellsShowStoredTextWithItsColour) {
   SetTexts("item_view", {"Items", "", "", "", "", "", "Sign:", "Type:", "", "", "View", "Edit", "Delete"});
   const PageRun run = View({});
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_NE(run.output.find("[245]FF[246]2[247]#000000[248]&lt;i&gt;&#39;x "
-                            "[249][250]FF[251]2[252]#12AB34[253]C172[254][265]"),
+  EXPECT_NE(run.output.find("[247]FF[248]2[249]#000000[250]&lt;i&gt;&#39;x "
+                            "[251][252]FF[253]2[254]#12AB34[255]C172[256][267]"),
             std::string::npos)
       << run.output;
 }

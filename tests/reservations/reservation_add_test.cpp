@@ -15,8 +15,8 @@ namespace {
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
 // The block that opens the selected form of each period list.
-constexpr int kStartDay = 204, kStartMonth = 214, kStartYear = 224, kStartHour = 236, kStartMinute = 246;
-constexpr int kEndDay = 270, kEndMonth = 280, kEndYear = 290, kEndHour = 304, kEndMinute = 314;
+constexpr int kStartDay = 207, kStartMonth = 217, kStartYear = 227, kStartHour = 239, kStartMinute = 249;
+constexpr int kEndDay = 273, kEndMonth = 283, kEndYear = 293, kEndHour = 307, kEndMinute = 317;
 
 // The value written after block n, up to block n + 1 ("" when block n is not followed by a value).
 std::string After(const PageRun& run, int n) {
@@ -165,12 +165,12 @@ TEST_F(ReservationAdd, LatestReservationGivesItemAndEvent) {
   const PageRun run = Open();
   ASSERT_FALSE(run.failed()) << run.error;
   // The selected forms: the event's (434: name) and the item's (453: value).
-  EXPECT_EQ(After(run, 434), "Training");
-  EXPECT_EQ(After(run, 453), "D-EXYZ; PA28");
+  EXPECT_EQ(After(run, 437), "Training");
+  EXPECT_EQ(After(run, 456), "D-EXYZ; PA28");
   // A re-post with empty event and item selects neither.
   const PageRun repost = Open({{"repeat", "true"}, {"event", ""}, {"sign", ""}});
-  EXPECT_EQ(After(repost, 434), "-");
-  EXPECT_EQ(After(repost, 453), "-");
+  EXPECT_EQ(After(repost, 437), "-");
+  EXPECT_EQ(After(repost, 456), "-");
 }
 
 TEST_F(ReservationAdd, RecurrenceRowsOnRequest) {
@@ -184,10 +184,10 @@ TEST_F(ReservationAdd, RecurrenceRowsOnRequest) {
     const PageRun run = Open({{"repeat", row.repeat}});
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.output.find("[19]T31[20]") != std::string::npos, row.lines);  // head script texts 31, 32
-    EXPECT_EQ(run.output.find("[332]Beige[333]FF") != std::string::npos, row.lines);
-    EXPECT_EQ(run.output.find("[326]FF[327]2[328]") == std::string::npos, row.lines);  // the switch
+    EXPECT_EQ(run.output.find("[335]Beige[336]FF") != std::string::npos, row.lines);
+    EXPECT_EQ(run.output.find("[329]FF[330]2[331]") == std::string::npos, row.lines);  // the switch
     // The event row takes the dark colour under the lines, the bright one otherwise.
-    EXPECT_NE(run.output.find(std::string("[417]") + (row.lines ? "DarkKhaki" : "Beige") + "[418]FF"),
+    EXPECT_NE(run.output.find(std::string("[420]") + (row.lines ? "DarkKhaki" : "Beige") + "[421]FF"),
               std::string::npos);
   }
 }
@@ -196,19 +196,19 @@ TEST_F(ReservationAdd, NameFieldAndItems) {
   site_.Execute("INSERT INTO Aircrafts (Sign, Type, Disabled) VALUES ('D-EOFF', 'C152', 'Guest,Member')");
   // Free text: the name as typed, escaped.
   const PageRun free_text = Open({{"repeat", "x"}, {"Reservation_Name", "O'Neil <b>"}});
-  EXPECT_EQ(After(free_text, 182), "O&#39;Neil &lt;b&gt;");
+  EXPECT_EQ(After(free_text, 185), "O&#39;Neil &lt;b&gt;");
   // The list of real users under Restrict_Reservation, the requester's name selected.
   site_.Execute("UPDATE Program_Settings SET Restrict_Reservation = 1");
   const PageRun list = Open();
-  EXPECT_EQ(After(list, 185), "Doe, Jane");
-  EXPECT_EQ(After(list, 188), "Boss, Big");  // with "S" on menu item 6 every real user, not selected
+  EXPECT_EQ(After(list, 188), "Doe, Jane");
+  EXPECT_EQ(After(list, 191), "Boss, Big");  // with "S" on menu item 6 every real user, not selected
   // Three items read, one hidden from the member's group: three row blocks, two options.
-  EXPECT_EQ(run_count(list.output, "[451]"), 3u);
-  EXPECT_EQ(run_count(list.output, "[456]"), 2u);
+  EXPECT_EQ(run_count(list.output, "[454]"), 3u);
+  EXPECT_EQ(run_count(list.output, "[459]"), 2u);
   // The submit part only with "I" on menu item 1.
-  EXPECT_NE(list.output.find("[486]"), std::string::npos);
+  EXPECT_NE(list.output.find("[489]"), std::string::npos);
   site_.Execute("UPDATE Group_Rights SET Menuitem1 = 'V' WHERE UserGroup = 'Member'");
-  EXPECT_EQ(Open().output.find("[486]"), std::string::npos);
+  EXPECT_EQ(Open().output.find("[489]"), std::string::npos);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ class ListPage : public CheckListSite {
   }
   // The ids of the listed rows, in order (from the row blocks 339 and 340 or 349).
   static std::vector<std::string> Ids(const std::string& output) {
-    static const std::regex kRow(R"(\[339\](?:\[340\]|\[349\])(\d+))");
+    static const std::regex kRow(R"(\[341\](?:\[342\]|\[351\])(\d+))");
     std::vector<std::string> ids;
     for (auto it = std::sregex_iterator(output.begin(), output.end(), kRow); it != std::sregex_iterator(); ++it) {
       ids.push_back((*it)[1]);
@@ -119,7 +119,7 @@ TEST_F(ListSearch, SearchesAndDefaultOrder) {
   const PageRun markup = List({{"SearchWhere", "All"}, {"SearchFor", "<b>\"x\"</b>"}});
   EXPECT_NE(markup.output.find("[171]Beige[172]&lt;b&gt;&quot;x&quot;&lt;/b&gt;[173]"), std::string::npos)
       << markup.output;
-  EXPECT_NE(markup.output.find("[490]FF[491]2[492]t20[493][494]"), std::string::npos);
+  EXPECT_NE(markup.output.find("[492]FF[493]2[494]t20[495][496]"), std::string::npos);
 }
 
 // A date column matches the search text as the list shows the date (the installation's order and
@@ -153,7 +153,7 @@ TEST_F(ListSearch, DatesAsTheListShowsThem) {
     const vb::ScopedRegionalOverride scoped(regional);
     const PageRun run = List({{"SearchWhere", row.where}, {"SearchFor", row.what}});
     ASSERT_FALSE(run.failed()) << run.error;
-    EXPECT_EQ(Ids(run.output), row.ids) << Between(run.output, "[202]", "[495]");
+    EXPECT_EQ(Ids(run.output), row.ids) << Between(run.output, "[202]", "[497]");
   }
 }
 
@@ -440,7 +440,7 @@ TEST_F(ListSearch, OwnerRuleWithoutS) {
   EXPECT_EQ(Ids(nobody.output), (std::vector<std::string>{"2"}));
   site_.Execute("DELETE FROM Reservations WHERE ID IN (2, 4)");
   const PageRun none = List({}, "own", "Roe, Rick");
-  EXPECT_NE(none.output.find("[202][486]FF[487]2[488]t19[489][494]"), std::string::npos) << none.output;
+  EXPECT_NE(none.output.find("[202][488]FF[489]2[490]t19[491][496]"), std::string::npos) << none.output;
 }
 
 // 45 visible rows, 20 to a page: the previous and next links where they lead somewhere; a page
@@ -456,15 +456,15 @@ TEST_F(ListPage, PagingInTwenties) {
     std::size_t rows;
     std::string navigation;  // blocks 466 to 485
   } const rows[] = {
-      {"1", 20, "[466][475][476]Date%5FEnd%5FUp[477]2[478][479][480]FF[481]2[482]t18[483][484][485]"},
+      {"1", 20, "[468][477][478]Date%5FEnd%5FUp[479]2[480][481][482]FF[483]2[484]t18[485][486][487]"},
       {"2", 20,
-       "[466][467]Date%5FEnd%5FUp[468]1[469][470][471]FF[472]2[473]t17[474][475][476]Date%5FEnd%5FUp[477]3[478][479]["
-       "480]FF"
-       "[481]2[482]t18[483][484][485]"},
-      {"3", 5, "[466][467]Date%5FEnd%5FUp[468]2[469][470][471]FF[472]2[473]t17[474][475][484][485]"},
-      {"7", 5, "[466][467]Date%5FEnd%5FUp[468]2[469][470][471]FF[472]2[473]t17[474][475][484][485]"},
-      {"0", 20, "[466][475][476]Date%5FEnd%5FUp[477]2[478][479][480]FF[481]2[482]t18[483][484][485]"},
-      {"-4", 20, "[466][475][476]Date%5FEnd%5FUp[477]2[478][479][480]FF[481]2[482]t18[483][484][485]"},
+       "[468][469]Date%5FEnd%5FUp[470]1[471][472][473]FF[474]2[475]t17[476][477][478]Date%5FEnd%5FUp[479]3[480][481]["
+       "482]FF"
+       "[483]2[484]t18[485][486][487]"},
+      {"3", 5, "[468][469]Date%5FEnd%5FUp[470]2[471][472][473]FF[474]2[475]t17[476][477][486][487]"},
+      {"7", 5, "[468][469]Date%5FEnd%5FUp[470]2[471][472][473]FF[474]2[475]t17[476][477][486][487]"},
+      {"0", 20, "[468][477][478]Date%5FEnd%5FUp[479]2[480][481][482]FF[483]2[484]t18[485][486][487]"},
+      {"-4", 20, "[468][477][478]Date%5FEnd%5FUp[479]2[480][481][482]FF[483]2[484]t18[485][486][487]"},
   };
   std::vector<std::string> seen;
   for (const Row& row : rows) {
@@ -473,11 +473,11 @@ TEST_F(ListPage, PagingInTwenties) {
     ASSERT_FALSE(run.failed()) << run.error;
     const std::vector<std::string> ids = Ids(run.output);
     EXPECT_EQ(ids.size(), row.rows);
-    EXPECT_EQ(Between(run.output, "[466]", "[485]"), row.navigation);
+    EXPECT_EQ(Between(run.output, "[468]", "[487]"), row.navigation);
     if (std::string(row.page) <= "3" && std::string(row.page) >= "1") seen.insert(seen.end(), ids.begin(), ids.end());
     // Every page starts bright and alternates.
-    EXPECT_EQ(Between(run.output, "[432]", "[433]"), "[432]Beige[433]");
-    EXPECT_NE(run.output.find("[465][339]"), std::string::npos);
+    EXPECT_EQ(Between(run.output, "[434]", "[435]"), "[434]Beige[435]");
+    EXPECT_NE(run.output.find("[467][341]"), std::string::npos);
   }
   std::sort(seen.begin(), seen.end());
   EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end());
@@ -527,16 +527,16 @@ TEST_F(ListPage, TiesOfTheDefaultOrderAndTheEndDateKey) {
 // carry their block's page.
 TEST_F(ListSearch, SortLinkOfTheCurrentKeyCarriesThePage) {
   const PageRun none = List({});
-  EXPECT_NE(none.output.find("[228]1[230][231][232]FF[233]2[234]Fuchsia[235]t9[236][237][238]"), std::string::npos)
-      << Between(none.output, "[203]", "[339]");
+  EXPECT_NE(none.output.find("[230]1[232][233][234]FF[235]2[236]Fuchsia[237]t9[238][239][240]"), std::string::npos)
+      << Between(none.output, "[203]", "[341]");
   const PageRun sign = List({{"orderby", "Sign_Down"}, {"page", "3"}, {"SearchWhere", "Sign"}, {"SearchFor", "hb"}});
-  const std::string head = Between(sign.output, "[203]", "[338]");
-  EXPECT_NE(head.find("t10[248]3[250]hb[251]Sign[252]"), std::string::npos) << head;
-  EXPECT_EQ(head.find("[249]"), std::string::npos);
+  const std::string head = Between(sign.output, "[203]", "[340]");
+  EXPECT_NE(head.find("t10[250]3[252]hb[253]Sign[254]"), std::string::npos) << head;
+  EXPECT_EQ(head.find("[251]"), std::string::npos);
   for (const int substitute : {205, 213, 217, 225, 229, 237, 241, 253, 261}) {
     EXPECT_NE(head.find(Block(substitute)), std::string::npos) << substitute;
   }
-  EXPECT_EQ(head.find("[265]"), std::string::npos);
+  EXPECT_EQ(head.find("[267]"), std::string::npos);
   EXPECT_EQ(Ids(sign.output), (std::vector<std::string>{"1", "4", "2"}));
 }
 
@@ -551,28 +551,28 @@ TEST_F(ListPage, QueueModeBarAndPositionCells) {
   site_.Execute("UPDATE Program_Settings SET Font_Size = '3'");
   const PageRun run = List({{"SearchWhere", "QueueNr"}, {"SearchFor", ""}});
   ASSERT_FALSE(run.failed()) << run.error;
-  const std::string head = Between(run.output, "[203]", "[338]");
-  EXPECT_TRUE(head.starts_with("[203][265]FF[266]3[267]Fuchsia[268]t7[269]FF")) << head;
-  EXPECT_NE(head.find("[286]DarkKhaki[287]FF[288]2[289]Fuchsia[290]t13[291]DarkKhaki[292][293]FF[294]Fuchsia[295][296]"
-                      "DarkKhaki[297][298]FF[299]Fuchsia"
-                      "[300][301]DarkKhaki[302][306]DarkKhaki[307]"),
+  const std::string head = Between(run.output, "[203]", "[340]");
+  EXPECT_TRUE(head.starts_with("[203][267]FF[268]3[269]Fuchsia[270]t7[271]FF")) << head;
+  EXPECT_NE(head.find("[288]DarkKhaki[289]FF[290]2[291]Fuchsia[292]t13[293]DarkKhaki[294][295]FF[296]Fuchsia[297][298]"
+                      "DarkKhaki[299][300]FF[301]Fuchsia"
+                      "[302][303]DarkKhaki[304][308]DarkKhaki[309]"),
             std::string::npos)
       << head;
   EXPECT_NE(run.output.find("[172]1,2,3,4,5,6,7,8,9[173]"), std::string::npos);
   EXPECT_EQ(Ids(run.output), (std::vector<std::string>{"1", "2"}));
-  const std::string second_row = run.output.substr(run.output.rfind("[339]"));
-  EXPECT_NE(second_row.find("[361]DarkKhaki[362][368]DarkKhaki[369][375]DarkKhaki[376][377]FF[378]3[379]Fuchsia[380]"
-                            "Pos Three[381][389]DarkKhaki"),
+  const std::string second_row = run.output.substr(run.output.rfind("[341]"));
+  EXPECT_NE(second_row.find("[363]DarkKhaki[364][370]DarkKhaki[371][377]DarkKhaki[378][379]FF[380]3[381]Fuchsia[382]"
+                            "Pos Three[383][391]DarkKhaki"),
             std::string::npos)
       << second_row;
-  EXPECT_NE(second_row.find("[424]DarkKhaki[425][431][447]"), std::string::npos);
+  EXPECT_NE(second_row.find("[426]DarkKhaki[427][433][449]"), std::string::npos);
 
   const PageRun far = List({{"SearchWhere", "QueueNr"}, {"SearchFor", "0,12"}});
   EXPECT_EQ(Ids(far.output), (std::vector<std::string>{"3", "4"}));
-  const std::string bar = Between(far.output, "[286]", "[338]");
-  EXPECT_NE(bar.find("[333]FF[334]Fuchsia[335][336]DarkKhaki[337][338]"), std::string::npos) << bar;
-  EXPECT_NE(far.output.find("[425][426]FF[427]3[428]Fuchsia[429]Pos Twelve[430][447]"), std::string::npos);
-  const std::string zero_row = far.output.substr(far.output.rfind("[339]"));
+  const std::string bar = Between(far.output, "[288]", "[340]");
+  EXPECT_NE(bar.find("[335]FF[336]Fuchsia[337][338]DarkKhaki[339][340]"), std::string::npos) << bar;
+  EXPECT_NE(far.output.find("[427][428]FF[429]3[430]Fuchsia[431]Pos Twelve[432][449]"), std::string::npos);
+  const std::string zero_row = far.output.substr(far.output.rfind("[341]"));
   EXPECT_EQ(zero_row.find("Pos Zero[3"), std::string::npos);
   EXPECT_EQ(zero_row.find("Pos Zero[4"), std::string::npos);
 }
@@ -588,29 +588,29 @@ TEST_F(ListPage, RowLinksByRightsAndOwnership) {
     std::string other_row;  // blocks 339 to 359 of reservation 1
     std::string own_row;    // of reservation 2, made out to the user's name
   } const rows[] = {
-      {"VS", "[339]1[341]", "[339][340]2[341]"},
-      {"VSD", "[339][340]1", "[339][340]2"},
-      {"VSUD", "[339][340]1", "[339][340]2"},
+      {"VS", "[341]1[343]", "[341][342]2[343]"},
+      {"VSD", "[341][342]1", "[341][342]2"},
+      {"VSUD", "[341][342]1", "[341][342]2"},
   };
-  const std::string edit_show = "[345]FF[346]2[347]t14[348]";
-  const std::string edit_change = "[345]FF[346]2[347]t15[348]";
+  const std::string edit_show = "[347]FF[348]2[349]t14[350]";
+  const std::string edit_change = "[347]FF[348]2[349]t15[350]";
   for (const Row& row : rows) {
     SCOPED_TRACE(row.rights);
     site_.Execute("UPDATE Group_Rights SET Menuitem2 = ? WHERE UserGroup = 'Member'", row.rights);
     const PageRun run = List({{"orderby", "Date_Start_Down"}});
     ASSERT_FALSE(run.failed()) << run.error;
-    const std::string other = Between(run.output, "[339]", "[359]");
-    const std::string own = Between(run.output.substr(run.output.find("[359]")), "[339]", "[359]");
+    const std::string other = Between(run.output, "[341]", "[361]");
+    const std::string own = Between(run.output.substr(run.output.find("[361]")), "[341]", "[361]");
     const std::string rights = row.rights;
     EXPECT_NE(other.find(rights.find('U') != std::string::npos ? edit_change : edit_show), std::string::npos) << other;
-    EXPECT_EQ(other.find("[349]") != std::string::npos, rights.find('D') != std::string::npos) << other;
-    EXPECT_NE(own.find("[341]Date%5FStart%5FDown[342]"), std::string::npos);
-    EXPECT_NE(own.find("[346]2[347]t15[348]"), std::string::npos) << own;
-    EXPECT_NE(own.find("[350]Date%5FStart%5FDown[351]"), std::string::npos) << own;
+    EXPECT_EQ(other.find("[351]") != std::string::npos, rights.find('D') != std::string::npos) << other;
+    EXPECT_NE(own.find("[343]Date%5FStart%5FDown[344]"), std::string::npos);
+    EXPECT_NE(own.find("[348]2[349]t15[350]"), std::string::npos) << own;
+    EXPECT_NE(own.find("[352]Date%5FStart%5FDown[353]"), std::string::npos) << own;
   }
   const PageRun run = List({});
-  EXPECT_NE(run.output.find("[354]7&amp;LinkKey=" + run.link_key + "[355]"), std::string::npos);
-  EXPECT_NE(run.output.find("[354]0&amp;LinkKey=" + run.link_key + "[355]"), std::string::npos);
+  EXPECT_NE(run.output.find("[356]7&amp;LinkKey=" + run.link_key + "[357]"), std::string::npos);
+  EXPECT_NE(run.output.find("[356]0&amp;LinkKey=" + run.link_key + "[357]"), std::string::npos);
 }
 
 // Names link to the user only when names are restricted to members and the user may view users;
@@ -620,24 +620,24 @@ TEST_F(ListPage, CellLinksAndColours) {
   site_.Execute("INSERT INTO Aircrafts (Sign) VALUES ('HB-A')");
   Add({1, "Doe, Jane", "member", "HB-A", "2026-05-01 08:00:00", "2026-05-01 10:30:00", "Solo"});
   const PageRun linked = List({});
-  EXPECT_NE(linked.output.find("[436]<a href=\"user_edit.asp?ID=1\"><font face=\"FF\" size=\"2\">Doe, "
-                               "Jane</font></a>[437]"),
+  EXPECT_NE(linked.output.find("[438]<a href=\"user_edit.asp?ID=1\"><font face=\"FF\" size=\"2\">Doe, "
+                               "Jane</font></a>[439]"),
             std::string::npos);
-  EXPECT_NE(linked.output.find("[450]1/5/2026[451]08:00[452]Beige[453]FF[454]2[455]1/5/2026[456]10:30[457]"),
+  EXPECT_NE(linked.output.find("[452]1/5/2026[453]08:00[454]Beige[455]FF[456]2[457]1/5/2026[458]10:30[459]"),
             std::string::npos);
-  EXPECT_NE(linked.output.find("[460]<a href=\"item_edit.asp?ID=1\"><font face=\"FF\" size=\"2\" "
-                               "color=\"#000000\">HB-A</font></a>[461]"),
+  EXPECT_NE(linked.output.find("[462]<a href=\"item_edit.asp?ID=1\"><font face=\"FF\" size=\"2\" "
+                               "color=\"#000000\">HB-A</font></a>[463]"),
             std::string::npos);
-  EXPECT_NE(linked.output.find("[464]<a href=\"event_edit.asp?ID=1\"><font face=\"FF\" size=\"2\" "
-                               "color=\"#00AA00\">Solo</font></a>[465]"),
+  EXPECT_NE(linked.output.find("[466]<a href=\"event_edit.asp?ID=1\"><font face=\"FF\" size=\"2\" "
+                               "color=\"#00AA00\">Solo</font></a>[467]"),
             std::string::npos);
   site_.Execute("UPDATE Group_Rights SET Menuitem4 = '', Menuitem9 = '' WHERE UserGroup = 'Member'");
   site_.Execute("UPDATE Program_Settings SET Restrict_Reservation = 0");
   const PageRun plain = List({});
-  EXPECT_NE(plain.output.find("[436]Doe, Jane[437]"), std::string::npos);
-  EXPECT_NE(plain.output.find("[460]<font face=\"FF\" size=\"2\" color=\"#000000\">HB-A</font>[461]"),
+  EXPECT_NE(plain.output.find("[438]Doe, Jane[439]"), std::string::npos);
+  EXPECT_NE(plain.output.find("[462]<font face=\"FF\" size=\"2\" color=\"#000000\">HB-A</font>[463]"),
             std::string::npos);
-  EXPECT_NE(plain.output.find("[464]<font color=\"#00AA00\">Solo</font>[465]"), std::string::npos);
+  EXPECT_NE(plain.output.find("[466]<font color=\"#00AA00\">Solo</font>[467]"), std::string::npos);
 }
 
 // Coming on from the check page (its address in the referer, or its token in the request)

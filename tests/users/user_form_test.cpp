@@ -16,27 +16,30 @@ namespace {
 constexpr int kEditRows = 182;  // the first block of the rows in user_edit.asp
 constexpr int kAddRows = 174;   // in user_add.asp
 
-// A label cell in `colour` from the rows' first block.
-std::string LabelCell(int first, const std::string& colour, const std::string& label) {
-  return Block(first) + colour + Block(first + 1) + "FF" + Block(first + 2) + "2" + Block(first + 3) + "Fuchsia" +
-         Block(first + 4) + label + Block(first + 5);
+// A label cell in `colour` from the rows' first block; its id names the row's column, which the
+// row's control names as its label.
+std::string LabelCell(int first, const std::string& colour, const std::string& label, const std::string& column) {
+  return Block(first) + colour + Block(first + 1) + column + Block(first + 2) + "FF" + Block(first + 3) + "2" +
+         Block(first + 4) + "Fuchsia" + Block(first + 5) + label + Block(first + 6);
 }
 
 std::string TextRow(int first, const std::string& colour, const std::string& label, const std::string& column,
                     const std::string& value = "") {
-  return LabelCell(first, colour, label) + Block(first + 6) + column + Block(first + 7) + value + Block(first + 8);
+  return LabelCell(first, colour, label, column) + Block(first + 7) + column + Block(first + 8) + column +
+         Block(first + 9) + value + Block(first + 10);
 }
 
 std::string SecretRow(int first, const std::string& colour, const std::string& label, const std::string& column) {
-  return LabelCell(first, colour, label) + Block(first + 9) + column + Block(first + 10);
+  return LabelCell(first, colour, label, column) + Block(first + 11) + column + Block(first + 12) + column +
+         Block(first + 13);
 }
 
-std::string Divider(int first) { return Block(first + 44); }
+std::string Divider(int first) { return Block(first + 50); }
 
 // The output from the rows' first block up to the block after them.
 std::string RowsOf(const std::string& output, int first) {
   const std::size_t from = output.find(Block(first));
-  const std::size_t to = output.find(Block(first + 46));
+  const std::size_t to = output.find(Block(first + 52));
   if (from == std::string::npos || to == std::string::npos) return "<no rows>";
   return output.substr(from, to - from);
 }
@@ -110,9 +113,9 @@ TEST_F(UserForms, RightsDecideTheRecordHeadingAccountRowsAndSubmit) {
     EXPECT_EQ(run.redirect, row.redirect);
     if (*row.redirect) continue;
     EXPECT_NE(run.output.find("Head" + Block(159) + row.heading + Block(160)), std::string::npos);
-    EXPECT_EQ(run.output.find("[182]Beige[183]FF[184]2[185]Fuchsia[186]Login[187]") != std::string::npos,
+    EXPECT_EQ(run.output.find("[182]Beige[183]Login_Id[184]FF[185]2[186]Fuchsia[187]Login[188]") != std::string::npos,
               row.account_rows);
-    EXPECT_EQ(run.output.find(Block(228) + "after" + Block(229) + Block(230) + "Save" + Block(231)) !=
+    EXPECT_EQ(run.output.find(Block(234) + "after" + Block(235) + Block(236) + "Save" + Block(237)) !=
                   std::string::npos,
               row.submit);
     EXPECT_EQ(run.session.Get("http_referer"), vb::Variant("user_edit.asp_x"));
@@ -186,7 +189,7 @@ TEST_F(UserForms, RowsColoursAndDividers) {
   // Another's row: no account rows, no language row (its flip still happens).
   PageRun run = RunPage(site_, Edit(other_));
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(RowsOf(run.output, f), name_rows + TextRow(f, "DarkKhaki", "City", "City", "Bern") + Block(f + 45) +
+  EXPECT_EQ(RowsOf(run.output, f), name_rows + TextRow(f, "DarkKhaki", "City", "City", "Bern") + Block(f + 51) +
                                        Divider(f) + TextRow(f, "DarkKhaki", "Fax", "Fax", "&lt;&quot;fax&quot;&gt;") +
                                        Divider(f));
   // The own row: account rows in fixed colours (the current password beside the new one), the
@@ -197,10 +200,11 @@ TEST_F(UserForms, RowsColoursAndDividers) {
   const std::string id = std::to_string(member_);
   // Each flag stores the member's language, so its link carries the session's link key.
   const std::string key = "&amp;LinkKey=" + run.link_key;
-  const std::string flags = Block(f + 37) + Block(f + 38) + id + Block(f + 39) + "_Eng" + key + Block(f + 40) +
-                            "images/languages/png/english.png" + Block(f + 41) + "_Eng" + Block(f + 42) +
-                            Block(f + 38) + id + Block(f + 39) + "_Fra" + key + Block(f + 40) +
-                            "images/languages/png/french.png" + Block(f + 41) + "_Fra" + Block(f + 42) + Block(f + 43);
+  const std::string flags = Block(f + 43) + Block(f + 44) + id + Block(f + 45) + "_Eng" + key + Block(f + 46) +
+                            "images/languages/png/english.png" + Block(f + 47) + "English" + Block(f + 48) +
+                            Block(f + 44) + id + Block(f + 45) + "_Fra" + key + Block(f + 46) +
+                            "images/languages/png/french.png" + Block(f + 47) + "Fran\u00e7ais" + Block(f + 48) +
+                            Block(f + 49);
   const std::string rows = RowsOf(run.output, f);
   EXPECT_NE(rows.find(TextRow(f, "Beige", "", "Login_Id", "member") +
                       SecretRow(f, "DarkKhaki", "", "Current_Password") + SecretRow(f, "DarkKhaki", "", "Password") +
@@ -208,7 +212,9 @@ TEST_F(UserForms, RowsColoursAndDividers) {
                       TextRow(f, "Beige", "", "Firstname", "Jane")),
             std::string::npos)
       << rows;
-  EXPECT_NE(rows.find(Block(f + 45) + LabelCell(f, "Beige", "Lang") + flags + Divider(f)), std::string::npos) << rows;
+  EXPECT_NE(rows.find(Block(f + 51) + LabelCell(f, "Beige", "Lang", "UserLanguage") + flags + Divider(f)),
+            std::string::npos)
+      << rows;
   // A skin font size of 1 takes the small flags.
   site_.Execute("UPDATE Program_Settings SET Font_Size = '1' WHERE Skin_Selected = 1");
   run = RunPage(site_, Edit(member_));
@@ -232,29 +238,33 @@ TEST_F(UserForms, StoredValuesChoicesAndNotes) {
   const int f = kEditRows;
   const std::string rows = RowsOf(run.output, f);
   auto option = [&](bool chosen, const std::string& v) {
-    const int b = chosen ? f + 13 : f + 16;
+    const int b = chosen ? f + 17 : f + 20;
     return Block(b) + v + Block(b + 1) + v + Block(b + 2);
   };
-  EXPECT_NE(rows.find(LabelCell(f, "Beige", "Title") + Block(f + 11) + "Title" + Block(f + 12) + option(false, "Ms") +
-                      option(true, "2 Mr") + option(false, "10 Dr") + Block(f + 19)),
+  EXPECT_NE(rows.find(LabelCell(f, "Beige", "Title", "Title") + Block(f + 14) + "Title" + Block(f + 15) + "Title" +
+                      Block(f + 16) + option(false, "Ms") + option(true, "2 Mr") + option(false, "10 Dr") +
+                      Block(f + 23)),
             std::string::npos)
       << rows;
   auto choice = [&](bool chosen, const std::string& column, const std::string& n, const std::string& caption) {
-    const int b = chosen ? f + 28 : f + 32;
+    const int b = chosen ? f + 34 : f + 38;
     return Block(b) + column + Block(b + 1) + n + Block(b + 2) + caption + Block(b + 3);
   };
-  const std::string me = Block(f + 27) + choice(false, "InformMeAbout", "2", "It&#39;s &amp;lt;b&amp;gt; ?:?") +
+  const std::string me = Block(f + 32) + "InformMeAbout" + Block(f + 33) +
+                         choice(false, "InformMeAbout", "2", "It&#39;s &amp;lt;b&amp;gt; ?:?") +
                          choice(false, "InformMeAbout", "4", "Ev ") + choice(false, "InformMeAbout", "6", "Us ers") +
-                         choice(true, "InformMeAbout", "9", "It ems") + Block(f + 36);
-  const std::string others = Block(f + 27) + choice(true, "InformOthersAbout", "2", "It&#39;s &amp;lt;b&amp;gt; ?:?") +
+                         choice(true, "InformMeAbout", "9", "It ems") + Block(f + 42);
+  const std::string others = Block(f + 32) + "InformOthersAbout" + Block(f + 33) +
+                             choice(true, "InformOthersAbout", "2", "It&#39;s &amp;lt;b&amp;gt; ?:?") +
                              choice(false, "InformOthersAbout", "4", "Ev ") +
                              choice(false, "InformOthersAbout", "6", "Us ers") +
-                             choice(false, "InformOthersAbout", "9", "It ems") + Block(f + 36);
-  EXPECT_NE(rows.find(LabelCell(f, "DarkKhaki", "Me") + me + LabelCell(f, "Beige", "Others") + others + Divider(f)),
+                             choice(false, "InformOthersAbout", "9", "It ems") + Block(f + 42);
+  EXPECT_NE(rows.find(LabelCell(f, "DarkKhaki", "Me", "InformMeAbout") + me +
+                      LabelCell(f, "Beige", "Others", "InformOthersAbout") + others + Divider(f)),
             std::string::npos)
       << rows;
-  EXPECT_NE(rows.find(LabelCell(f, "DarkKhaki", "Notes") + Block(f + 24) + "Notes" + Block(f + 25) +
-                      "it&#39;s &amp;lt;b&amp;gt; ?:?" + Block(f + 26)),
+  EXPECT_NE(rows.find(LabelCell(f, "DarkKhaki", "Notes", "Notes") + Block(f + 28) + "Notes" + Block(f + 29) + "Notes" +
+                      Block(f + 30) + "it&#39;s &amp;lt;b&amp;gt; ?:?" + Block(f + 31)),
             std::string::npos)
       << rows;
 }
@@ -268,7 +278,7 @@ TEST_F(UserForms, AStoredValueOutsideTheListIsOfferedAndChosen) {
   site_.Execute("INSERT INTO DropDownValues (TITLE, STATUS) VALUES ('Dr', 'Active'), ('Mr', 'Passive')");
   const int f = kEditRows;
   auto option = [&](bool chosen, const std::string& v) {
-    const int b = chosen ? f + 13 : f + 16;
+    const int b = chosen ? f + 17 : f + 20;
     return Block(b) + v + Block(b + 1) + v + Block(b + 2);
   };
   struct Case {
@@ -294,8 +304,8 @@ TEST_F(UserForms, AStoredValueOutsideTheListIsOfferedAndChosen) {
     const PageRun run = RunPage(site_, Edit(other_));
     ASSERT_FALSE(run.failed()) << run.error;
     const std::string rows = RowsOf(run.output, f);
-    EXPECT_NE(rows.find("Title" + Block(f + 12) + c.title_options + Block(f + 19)), std::string::npos) << rows;
-    EXPECT_NE(rows.find("Status" + Block(f + 12) + c.status_options + Block(f + 19)), std::string::npos) << rows;
+    EXPECT_NE(rows.find("Title" + Block(f + 16) + c.title_options + Block(f + 23)), std::string::npos) << rows;
+    EXPECT_NE(rows.find("Status" + Block(f + 16) + c.status_options + Block(f + 23)), std::string::npos) << rows;
   }
 }
 
@@ -321,7 +331,7 @@ TEST_F(UserForms, ARecordForReadingHasDisabledFieldsAndNoPasswordNote) {
     ASSERT_FALSE(run.failed()) << run.error;
     const std::string fields = row.read_only ? Block(179) + Block(181) : Block(180) + Block(181);
     EXPECT_NE(run.output.find(fields + Block(kEditRows)), std::string::npos);
-    const std::string note = Block(228) + (row.read_only ? "" : "keep empty") + Block(229);
+    const std::string note = Block(234) + (row.read_only ? "" : "keep empty") + Block(235);
     EXPECT_NE(run.output.find(note), std::string::npos);
   }
 }
@@ -383,10 +393,10 @@ TEST_F(UserForms, EntryFormRowsAreEmptyAndSubmitNeedsI) {
               TextRow(f, "Beige", "Login", "Login_Id") + SecretRow(f, "DarkKhaki", "", "Password") +
                   TextRow(f, "Beige", "", "Secret_Question") + SecretRow(f, "DarkKhaki", "", "Secret_Answer") +
                   TextRow(f, "Beige", "", "Firstname") + TextRow(f, "DarkKhaki", "", "Middlename") +
-                  TextRow(f, "Beige", "", "Lastname") + Divider(f) + LabelCell(f, "DarkKhaki", "Notes") +
-                  Block(f + 24) + "Notes" + Block(f + 25) + "<b>preset</b>" + Block(f + 26));
+                  TextRow(f, "Beige", "", "Lastname") + Divider(f) + LabelCell(f, "DarkKhaki", "Notes", "Notes") +
+                  Block(f + 28) + "Notes" + Block(f + 29) + "Notes" + Block(f + 30) + "<b>preset</b>" + Block(f + 31));
     const bool submit = std::string(item5) == "VI";
-    EXPECT_EQ(run.output.find(Block(f + 48) + "Add" + Block(f + 49)) != std::string::npos, submit);
+    EXPECT_EQ(run.output.find(Block(f + 54) + "Add" + Block(f + 55)) != std::string::npos, submit);
     EXPECT_EQ(run.session.Get("http_referer"), vb::Variant("user_add.asp_x"));
   }
 }

@@ -75,7 +75,7 @@ TEST_F(Directory, WithoutAFormatTheListIsShownAndCarriedOn) {
     EXPECT_TRUE(Has(run, Block(160) + c.carried + Block(161))) << "the link to all users";
     EXPECT_TRUE(Has(run, Block(264) + c.carried + Block(265))) << "the last letter link";
     EXPECT_TRUE(Has(run, Block(268) + c.carried + Block(270))) << "the search form's layout value";
-    EXPECT_EQ(Has(run, Block(513) + "Roe" + Block(514)), c.list_shown);
+    EXPECT_EQ(Has(run, Block(517) + "Roe" + Block(518)), c.list_shown);
   }
 }
 
@@ -121,10 +121,10 @@ TEST_F(Directory, ListShowsTheRowsTheFiltersAndRightsAllow) {
     SetRight(6, c.rights);
     const PageRun run = View(c.query, c.admin ? "boss" : "member", c.admin);
     std::vector<std::string> shown;
-    const std::string name_cell = Block(513);  // the last name follows the name cell's font size
-    for (std::size_t at = run.output.find(Block(513)); at != std::string::npos;
-         at = run.output.find(Block(513), at + 1)) {
-      const std::size_t from = at + Block(513).size();
+    const std::string name_cell = Block(517);  // the last name follows the name cell's font size
+    for (std::size_t at = run.output.find(Block(517)); at != std::string::npos;
+         at = run.output.find(Block(517), at + 1)) {
+      const std::size_t from = at + Block(517).size();
       shown.push_back(run.output.substr(from, run.output.find('[', from) - from));
     }
     EXPECT_EQ(shown, std::vector<std::string>(c.shown.begin(), c.shown.end())) << name_cell;
@@ -172,9 +172,9 @@ TEST_F(Directory, SearchOverEveryColumnMatchesWithinOneColumn) {
     const PageRun run =
         View({{"format", "list"}, {"SearchWhere", "All"}, {"SearchFor", c.search_for}, {"GroupBox", c.group}});
     std::vector<std::string> shown;
-    for (std::size_t at = run.output.find(Block(513)); at != std::string::npos;
-         at = run.output.find(Block(513), at + 1)) {
-      const std::size_t from = at + Block(513).size();
+    for (std::size_t at = run.output.find(Block(517)); at != std::string::npos;
+         at = run.output.find(Block(517), at + 1)) {
+      const std::size_t from = at + Block(517).size();
       shown.push_back(run.output.substr(from, run.output.find('[', from) - from));
     }
     EXPECT_EQ(shown, c.shown);
@@ -186,8 +186,8 @@ TEST_F(Directory, SearchOverEveryColumnMatchesWithinOneColumn) {
   for (const auto& [search_for, name] : {std::pair<const char*, const char*>{"ZÜR", "Zürcher"}, {"thu", "Zett"}}) {
     SCOPED_TRACE(search_for);
     const PageRun run = View({{"format", "list"}, {"SearchWhere", "All"}, {"SearchFor", search_for}});
-    EXPECT_TRUE(Has(run, Block(513) + name + Block(514))) << run.output.substr(0, 200);
-    EXPECT_EQ(run.output.find(Block(513), run.output.find(Block(513)) + 1), std::string::npos);
+    EXPECT_TRUE(Has(run, Block(517) + name + Block(518))) << run.output.substr(0, 200);
+    EXPECT_EQ(run.output.find(Block(517), run.output.find(Block(517)) + 1), std::string::npos);
   }
   EXPECT_FALSE(Has(View({{"format", "list"}, {"SearchWhere", "All"}, {"SearchFor", "kél"}}), "Roe"));
 }
@@ -226,7 +226,7 @@ TEST_F(Directory, LetterListsItsLastNamesAndTheMessageOnlyWhenNobodyIsFound) {
         View({{"format", c.format}, {"view", c.view}, {"SearchWhere", "All"}, {"SearchFor", c.search_for}});
     std::vector<std::string> shown;
     for (const char* name : {"Roe", "roth", "Über"}) {
-      const std::string cell = std::string(c.format) == "list" ? Block(513) + name + Block(514) : name;
+      const std::string cell = std::string(c.format) == "list" ? Block(517) + name + Block(518) : name;
       if (Has(run, cell)) shown.emplace_back(name);
     }
     std::sort(shown.begin(), shown.end());
@@ -249,7 +249,7 @@ TEST_F(Directory, OlderDatabaseGetsTheSearchIndexFilled) {
     data_model::EnsureSchemaScripts(connection);
   }
   const PageRun run = View({{"format", "list"}, {"SearchWhere", "All"}, {"SearchFor", "BERN"}});
-  EXPECT_TRUE(Has(run, Block(513) + "Roe" + Block(514)));
+  EXPECT_TRUE(Has(run, Block(517) + "Roe" + Block(518)));
 }
 
 // A web address becomes a link only when it is an absolute http: or https: address: a relative
@@ -298,13 +298,13 @@ TEST_F(Directory, CardsWriteUnsafeAddressesAsText) {
       "UPDATE Users SET URL_1 = 'javascript:alert(1)', URL_2 = 'https://ok.example', "
       "Lastname = 'Roe<script>\"' WHERE Login_Id = 'other'");
   const PageRun run = View({{"format", "card"}});
-  EXPECT_NE(run.output.find(Block(416) + "FF" + Block(417) + "2" + Block(418) + "javascript:alert(1)" + Block(419)),
+  EXPECT_NE(run.output.find(Block(418) + "FF" + Block(419) + "2" + Block(420) + "javascript:alert(1)" + Block(421)),
             std::string::npos);
-  EXPECT_EQ(run.output.find(Block(411) + "javascript"), std::string::npos);
-  EXPECT_NE(run.output.find(Block(425) + "https://ok.example" + Block(426)), std::string::npos);
+  EXPECT_EQ(run.output.find(Block(413) + "javascript"), std::string::npos);
+  EXPECT_NE(run.output.find(Block(427) + "https://ok.example" + Block(428)), std::string::npos);
   EXPECT_EQ(run.output.find("<script>"), std::string::npos);
   EXPECT_NE(run.output.find("Roe&lt;script&gt;&quot;"), std::string::npos);
-  EXPECT_NE(run.output.find(Block(451) + Block(453)), std::string::npos);  // three cards: the last row closed
+  EXPECT_NE(run.output.find(Block(453) + Block(455)), std::string::npos);  // three cards: the last row closed
 }
 
 // The details: a missing, hidden or malformed ID gives the message; a shown row its record.
@@ -319,7 +319,7 @@ TEST_F(Directory, DetailsOfOneUser) {
   }
   const PageRun run = View({{"format", "details"}, {"ID", " " + std::to_string(IdOf("other")) + " "}});
   EXPECT_EQ(run.output.find("t55"), std::string::npos);
-  EXPECT_NE(run.output.find("a &#39; &amp;lt; &amp;gt; ?:?" + Block(888)), std::string::npos);
+  EXPECT_NE(run.output.find("a &#39; &amp;lt; &amp;gt; ?:?" + Block(892)), std::string::npos);
   EXPECT_NE(View({{"format", "details"}, {"ID", std::to_string(dummy)}}, "boss", true).output.find("Dum"),
             std::string::npos);
 }
@@ -328,8 +328,8 @@ TEST_F(Directory, DetailsOfOneUser) {
 TEST_F(Directory, SearchValuesComeBackEscaped) {
   const PageRun run =
       View({{"format", "list"}, {"SearchWhere", "Usergroup"}, {"GroupBox", "Member"}, {"SearchFor", "<b>\"&"}});
-  EXPECT_NE(run.output.find(Block(282) + "&lt;b&gt;&quot;&amp;" + Block(283)), std::string::npos);
-  EXPECT_NE(run.output.find(Block(459) + "%3Cb%3E%22%26" + Block(460) + "Member" + Block(461) + "Usergroup"),
+  EXPECT_NE(run.output.find(Block(283) + "&lt;b&gt;&quot;&amp;" + Block(284)), std::string::npos);
+  EXPECT_NE(run.output.find(Block(461) + "%3Cb%3E%22%26" + Block(462) + "Member" + Block(463) + "Usergroup"),
             std::string::npos);
 }
 
