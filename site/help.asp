@@ -1,12 +1,13 @@
-<% Set obj = Server.CreateObject("Pelko.chelp") : obj.Execchelp %><!DOCTYPE html>
-<html>
+<% Set obj = Server.CreateObject("Pelko.chelp") : obj.Execchelp %><%%><%%><%%><%%><%%><%%><!DOCTYPE html>
+<html lang="<%%>">
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <link rel="icon" type="image/svg+xml" href="images/favicon.svg">
-<%%><%%><%%><%%><%%><%'style%><link rel="stylesheet" href="css/site.css">
+<title><%'style%></title>
+<link rel="stylesheet" href="css/site.css">
 <link rel="stylesheet" href="css/help.css">
-<%'title%><title><%'topic%></title>
+<%'topic%>
 <script src="scripts/help.js" defer></script>
 </head>
 <body class="pk help-page">

@@ -1,5 +1,5 @@
 <% Set obj = Server.CreateObject("Pelko.clanguage_selection") : obj.Execclanguage_selection %><!DOCTYPE html>
-<html>
+<html lang="<%%>">
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">

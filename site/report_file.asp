@@ -1,5 +1,5 @@
 <% Set obj = Server.CreateObject("Pelko.creport_file") : obj.Execcreport_file %><!DOCTYPE html>
-<html>
+<html lang="<%%>">
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">

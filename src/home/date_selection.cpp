@@ -88,8 +88,9 @@ void cdate_selection::ReadLook() {
 // Title, style and the heading with the day's date. A `date` that is no date
 // shows an empty heading and, below, the message that the day could not be read.
 void cdate_selection::Heading() {
-  frame_.Blocks.Next("title");
-  frame_.Out.Markup(look_.Page_Title);
+  frame_.Blocks.Expect("title");
+  frame_.DocumentStart();
+  frame_.TitleWrite();
   frame_.StyleSheet();
   const vb::Variant requested = Frame::RequestValue("date");
   if (!requested.IsNull() && !requested.IsEmpty() && vb::IsDate(requested)) day_ = vb::DateOnly(vb::CDate(requested));

@@ -23,6 +23,7 @@ void clogout::Execclogout() {
   frame_.Blocks.Next("sign-out");
   SignOutReset();
   Session().Abandon();
+  frame_.DocumentStart();
   frame_.TitleWrite();
   frame_.StyleSheet();
   WriteThreeTextMessage(frame_);
