@@ -1,9 +1,8 @@
-<% Set obj = Server.CreateObject("Pelko.cdate_selection") : obj.Execcdate_selection %><%'RightsLookup%><%%><%'rights record%><%%><%'LanguagePick%><%%><%%><%'TextLoad%><%%><%%><%'texts loaded%><%'the refusal%><%'title%><!DOCTYPE html>
-<html lang="<%%>">
+<% Set obj = Server.CreateObject("Pelko.cdate_selection") : obj.Execcdate_selection %>>
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
-<title><%'StyleSheet%></title>
+<%'RightsLookup%><%%><%'rights record%><%%><%'LanguagePick%><%%><%%><%'TextLoad%><%%><%%><%'texts loaded%><%'the refusal%><%'title%><title><%'StyleSheet%></title>
 <link rel="stylesheet" href="css/day.css">
 <!--#include file="include/style.inc"-->
 </head>

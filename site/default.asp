@@ -1,11 +1,10 @@
-<% Set obj = Server.CreateObject("Pelko.cdefault") : obj.Execcdefault %><%'after reset%><!DOCTYPE html>
-<html lang="<%%>">
+<% Set obj = Server.CreateObject("Pelko.cdefault") : obj.Execcdefault %>>
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <meta name="robots" content="noindex">
 <link rel="icon" type="image/svg+xml" href="images/favicon.svg">
-<%'upgrade hand-off%><meta name="page-texts" id="upgradeHandOff" data-message="<%%>" data-target="<%%>">
+<%'after reset%><%'upgrade hand-off%><meta name="page-texts" id="upgradeHandOff" data-message="<%%>" data-target="<%%>">
 <script src="scripts/upgrade_hand_off.js"></script>
 <%'skin%><%'page title%><%%><%%><%%><%%><%%><%%><%%><title><%'style%></title>
 <link rel="stylesheet" href="css/site.css">

@@ -1,13 +1,11 @@
-<% Set obj = Server.CreateObject("Pelko.chelp") : obj.Execchelp %><%%><%%><%%><%%><%%><%%><!DOCTYPE html>
-<html lang="<%%>">
+<% Set obj = Server.CreateObject("Pelko.chelp") : obj.Execchelp %>>
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <link rel="icon" type="image/svg+xml" href="images/favicon.svg">
-<title><%'style%></title>
-<link rel="stylesheet" href="css/site.css">
+<%%><%%><%%><%%><%%><%'style%><link rel="stylesheet" href="css/site.css">
 <link rel="stylesheet" href="css/help.css">
-<%'topic%>
+<%'title%><title><%'topic%></title>
 <script src="scripts/help.js" defer></script>
 </head>
 <body class="pk help-page">

@@ -1,5 +1,4 @@
-<% Set obj = Server.CreateObject("Pelko.creservation_delete_old") : obj.Execcreservation_delete_old %><!DOCTYPE html>
-<html lang="<%%>">
+<% Set obj = Server.CreateObject("Pelko.creservation_delete_old") : obj.Execcreservation_delete_old %>>
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">

@@ -1,40 +1,33 @@
-// src/frame/document_start.cpp: the document's start of every page, and the template check for it.
+// src/frame/document_start.cpp: the template check for the document's start of every page.
 // Layer: frame (Pelko).
 #include "frame/document_start.h"
 
 #include "host/template.h"
+#include "platform/value/ascii.h"
 
 namespace pelko {
-namespace {
-
-constexpr std::string_view kHtmlLang = "<html lang=\"";
-
-}  // namespace
-
-bool IsDocumentStart(std::string_view block) { return block.starts_with(kDoctype) && block.ends_with(kHtmlLang); }
 
 std::string DocumentStartFault(const host::Template& page_template) {
-  const std::vector<std::string>& blocks = page_template.Blocks();
-  std::size_t start = 0;
-  while (start < blocks.size() && blocks[start].empty()) ++start;
-  std::size_t doctypes = 0;
-  std::size_t html_elements = 0;
-  for (const std::string& block : blocks) {
-    for (std::size_t at = block.find("<!DOCTYPE"); at != std::string::npos; at = block.find("<!DOCTYPE", at + 1)) {
-      ++doctypes;
+  std::string text;
+  std::size_t first_text = 0;
+  bool found_text = false;
+  for (std::size_t n = 0; n < page_template.Blocks().size(); ++n) {
+    const std::string& block = page_template.Blocks()[n];
+    if (!found_text && !block.empty()) {
+      found_text = true;
+      first_text = n;
     }
-    for (std::size_t at = block.find("<html"); at != std::string::npos; at = block.find("<html", at + 1)) {
-      ++html_elements;
-    }
+    text += block;
   }
-  if (doctypes == 0 && html_elements == 0) return {};
-  if (start == blocks.size() || !blocks[start].starts_with(kDoctype)) {
-    return "block " + std::to_string(start) + " stands before the doctype with text of its own";
+  const std::string lower = platform::AsciiLower(text);
+  if (lower.find("<!doctype") != std::string::npos || lower.find("<html") != std::string::npos) {
+    return "the template writes a doctype or html element of its own: the frame writes them";
   }
-  if (!IsDocumentStart(blocks[start])) {
-    return "block " + std::to_string(start) + " opens the document without ending in the html element's lang=\"";
+  if (lower.find("<head>") == std::string::npos) return {};
+  const std::string& first = page_template.Blocks()[first_text];
+  if (first[0] != '>' && first[0] != ' ') {
+    return "block " + std::to_string(first_text) + " writes text before the document's start";
   }
-  if (doctypes != 1 || html_elements != 1) return "the template holds more than one doctype or html element";
   return {};
 }
 

@@ -277,11 +277,13 @@ class Frame {
   static std::string LinkKey();
   static std::string WithLinkKey(std::string address);
   void LinkKeyQuery() const;
-  // The document's start (1 block, which opens with "<!DOCTYPE html>" and ends in the html
-  // element's `lang="`), then the code of `language` from the one language list (the session's
-  // language, settled as LanguagePick settles it, when none is given). Nothing stands before it:
-  // the page-folder check (TemplateMismatches, at start-up) refuses a template with text before
-  // its doctype, and the test over every page of the page table any value written before it.
+  // The document's start (no block): "<!DOCTYPE html>" and the html element's start tag up to
+  // its lang attribute, the code of `language` from the one language list (the session's
+  // language, settled as LanguagePick settles it, when none is given); the template's next block
+  // ends the start tag (">", or the page's own attributes first). Nothing stands before it: the
+  // page-folder check (TemplateMismatches, at start-up) refuses a template that writes text before
+  // it or a doctype or html element of its own, and the test over every page of the page table
+  // any value written before it.
   void DocumentStart();
   void DocumentStart(const pelko::Language& language);
   // The document title (1 block): the page's heading in the session's language (its row's

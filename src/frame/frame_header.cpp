@@ -141,8 +141,9 @@ void Frame::DocumentStart() {
 }
 
 void Frame::DocumentStart(const pelko::Language& language) {
-  Blocks.Next();
+  Out.Markup("<!DOCTYPE html>\n<html lang=\"");
   Out.Text(language.code);
+  Out.Markup("\"");
 }
 
 void Frame::TitleWrite() {

@@ -64,6 +64,7 @@ void WriteMissingRowPage(Frame& frame, std::string_view row) {
   }
   // The session's language as it stands: settling it would read the database that lacks a row.
   const Language* language = FindLanguage(frame.Language());
+  frame.Blocks.Next();
   frame.DocumentStart(language ? *language : kLanguages.front());
   frame.Blocks.Next();
   // The title names the page's heading (the record-not-found page's), then the row.

@@ -1,6 +1,6 @@
 // src/help/help.cpp: the execute method of help.asp.
 //
-// Blocks (41): the head's, "topic" before the topic, a block of its own for some topics (named
+// Blocks (40): the head's, "topic" before the topic, a block of its own for some topics (named
 // as the topic table names it), "language" the language topic (around the link key of each of
 // its five flag links), "index" the index of the topics (its heading, "index group" a group's
 // heading and list, "index topic" a topic's link), "end of topic", "end" after the skin's closing.
@@ -24,11 +24,11 @@ constexpr int kLanguageLinks = 5;
 void chelp::Execchelp() {
   frame_.DbConnect();
   frame_.SkinSelect();
+  frame_.DocumentStart();
   frame_.LanguagePick();
   frame_.TextLoad();
-  frame_.DocumentStart();
-  frame_.TitleWrite();
   frame_.StyleSheet();
+  frame_.TitleWrite();
   frame_.Blocks.Next("topic");
   TopicWrite();
   frame_.Blocks.JumpTo("end of topic");

@@ -55,6 +55,7 @@ void cdate_selection::Opening() {
   frame_.DbConnect();
   ReadLook();
   frame_.SkinSelect();
+  frame_.DocumentStart();
   frame_.RightsLookup();
   frame_.Blocks.Next("rights record");
   frame_.Blocks.Next();
@@ -89,7 +90,6 @@ void cdate_selection::ReadLook() {
 // shows an empty heading and, below, the message that the day could not be read.
 void cdate_selection::Heading() {
   frame_.Blocks.Expect("title");
-  frame_.DocumentStart();
   frame_.TitleWrite();
   frame_.StyleSheet();
   const vb::Variant requested = Frame::RequestValue("date");

@@ -1,6 +1,6 @@
 // src/session/default.cpp: the execute method of default.asp and its steps.
 //
-// Blocks, in template order: the opening, the document's start ("after reset"), the hand-off
+// Blocks, in template order: the opening (after the document's start), "after reset", the hand-off
 // ("upgrade hand-off"), "skin", "page title", language and texts, the title, style, the sign-in box ("the picture" to
 // the welcome text), "session log" and the end. The steps check the blocks they reach by name.
 // Skin values and page texts go out as stored; the welcome text is cleaned of placeholders and
@@ -47,13 +47,13 @@ void cdefault::Execcdefault() {
   VersionCheck();
   const bool upgrade = database_version_ && *database_version_ != kProgramVersion;
   // The hand-off to the upgrade speaks English; the sign-in the session's language.
-  frame_.Blocks.Expect("after reset");
   if (upgrade) {
     frame_.DocumentStart(kLanguages.front());
   } else {
     frame_.DocumentStart();
   }
   frame_.Blocks.Next();
+  frame_.Blocks.Next("after reset");
   if (upgrade) {
     UpgradeHandOff();
   } else {
@@ -73,7 +73,6 @@ void cdefault::Open() {
   Response().SetBuffer(true);
   frame_.DbConnect();
   frame_.NoStoreHeaders();
-  frame_.Blocks.Next();
 }
 
 void cdefault::VersionCheck() {

@@ -8,7 +8,7 @@
 // and the pages with the frame's title name their heading in that language and then the club:
 // each row's heading text is set to a marker of the page and the language, so a title made of
 // another text, another language's or the club alone shows. The page-folder check refuses a
-// template with text before its doctype.
+// template with text before the frame's document start.
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -192,20 +192,22 @@ TEST_F(DocumentStartHttp, EveryPageStartsWithTheDoctypeInTheSessionsLanguageAndN
   }
 }
 
-// The page-folder check refuses a template whose document does not start as the frame writes it.
-TEST(DocumentStart, TheTemplateCheckFindsTextBeforeTheDoctypeAndAnUnnamedLanguage) {
+// The page-folder check refuses a template that writes anything before the frame's document start
+// or a doctype or html element of its own; the page's own attributes of the html element pass.
+TEST(DocumentStart, TheTemplateCheckFindsTextBeforeTheDocumentStartAndADoctypeOfItsOwn) {
   const testing_support::TempDir folder;
   struct Case {
     std::string_view template_text;
     bool passes;
   };
   const Case cases[] = {
-      {"<%'a%><%%><!DOCTYPE html>\n<html lang=\"<%%>\"><title><%%></title>", true},
+      {"<%'a%><%%>>\n<head><title><%%></title>", true},
+      {"<%'a%><%%> data-change=\"<%%>\">\n<head><title><%%></title>", true},
       {"<%'a%>no page at all, a redirect's text", true},
-      {"<%'a%><!-- a note -->\n<%%><!DOCTYPE html>\n<html lang=\"<%%>\">", false},
-      {"<%'a%>\n<!DOCTYPE html>\n<html lang=\"<%%>\">", false},
-      {"<%'a%><%%><!DOCTYPE html>\n<html>\n<head>", false},
-      {"<%'a%><!DOCTYPE html>\n<html lang=\"<%%>\"><%%><html lang=\"<%%>\">", false},
+      {"<%'a%><!--list-texts\n<%%>\n-->\n<%%>>\n<head>", false},
+      {"<%'a%>\n>\n<head>", false},
+      {"<%'a%><%%><!DOCTYPE html>\n<html lang=\"en\">\n<head>", false},
+      {"<%'a%>><head></head><body><!doctype html></body>", false},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(std::string(test.template_text));
