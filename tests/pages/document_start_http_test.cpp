@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/data_model/schema.h"
 #include "frame/document_start.h"
 #include "host/template.h"
 #include "pages/page_table.h"
@@ -34,8 +35,9 @@ namespace {
 using testing_support::Browser;
 using testing_support::HttpReply;
 
-constexpr std::string_view kClubMarkup = "North Field <b>Flying</b> Club";
-constexpr std::string_view kClub = "North Field Flying Club";
+// The club's name as stored (a text, not markup) and as the title shows it, escaped once.
+constexpr std::string_view kClubStored = "North Field & Fly Club";
+constexpr std::string_view kClub = "North Field &amp; Fly Club";
 
 struct Language {
   std::string suffix;  // "_Ger"
@@ -49,8 +51,14 @@ const std::vector<Language> kLanguages = {{"_Eng", "en", "Heading"}, {"_Ger", "d
 // English-only pages), the report file's own, the missing-row page's (the row it names).
 const std::set<std::string> kOwnTitles = {"language_selection", "loggedin", "reservation_delete_old", "report_file",
                                           "missing_row"};
-// The rows that answer no page of their own here: the mail settings' chooser redirects; the
-// report file needs a report written first (reports_tests open it).
+// The pages whose text is English only, in every session.
+const std::set<std::string> kEnglishOnly = {"loggedin", "reservation_delete_old"};
+// The pages whose visible heading is data, not a text: the report's name, the club's on the
+// sign-in card.
+const std::set<std::string> kHeadingIsData = {"report_gen_result", "default"};
+
+// The rows that answer no page of their own here: the mail settings' chooser opened by itself
+// answers nothing; the report file needs a report written first (reports_tests open it).
 const std::set<std::string> kNoPage = {"mail_settings_select", "report_file"};
 
 std::string Between(const std::string& text, std::string_view open, std::string_view close) {
@@ -76,12 +84,13 @@ class DocumentStartHttp : public ::testing::Test {
     site_.Execute(
         "INSERT INTO Reservations (Reservation_Name, Login_Id, Sign, Date_Start, Date_End, QueueNr) VALUES "
         "('Boss, Bea', 'boss', 'HB-ONE', '2099-05-14 10:00:00', '2099-05-14 12:00:00', 1)");
-    site_.Execute("UPDATE Program_Settings SET Program_Title = ? WHERE Skin_Selected = 1", std::string(kClubMarkup));
+    site_.Execute("UPDATE Program_Settings SET Program_Title = ? WHERE Skin_Selected = 1", std::string(kClubStored));
     // Each row's heading text, a marker of its page in each language.
     for (const pelko::PageEntry& entry : pelko::Pages().Entries()) {
       const pelko::PageHeading& heading = entry.row.heading;
       if (heading.text < 1 || kOwnTitles.contains(std::string(entry.Name()))) continue;
       const std::string page(heading.page.empty() ? entry.Name() : heading.page);
+      if (!data_model::IsTextColumn(page)) continue;
       for (const Language& language : kLanguages) {
         testing_support::WritePageText(site_, page, heading.text, Marker(language, page), language.suffix);
       }
@@ -143,17 +152,18 @@ TEST_F(DocumentStartHttp, EveryPageStartsWithTheDoctypeInTheSessionsLanguageAndN
   // in the language the club's members use most, as a visitor's session has none.
   const std::set<std::string> passed_over = {
       "logout", "login", "event_delete_reply", "item_delete_reply", "reservation_delete_reply", "user_delete_reply"};
+  // The pages that sign the session out come last, the sign-in page after the signed-out one.
   std::vector<const pelko::PageEntry*> entries;
-  const pelko::PageEntry* sign_in = nullptr;
+  const pelko::PageEntry* signed_out = pelko::Pages().Find("Pelko.cloggedout");
+  const pelko::PageEntry* sign_in = pelko::Pages().Find("Pelko.cdefault");
+  ASSERT_NE(signed_out, nullptr);
+  ASSERT_NE(sign_in, nullptr);
   for (const pelko::PageEntry& entry : pelko::Pages().Entries()) {
-    if (passed_over.contains(std::string(entry.Name()))) continue;
-    if (entry.Name() == "default") {
-      sign_in = &entry;
-    } else {
+    if (!passed_over.contains(std::string(entry.Name())) && &entry != signed_out && &entry != sign_in) {
       entries.push_back(&entry);
     }
   }
-  ASSERT_NE(sign_in, nullptr);
+  entries.push_back(signed_out);
   entries.push_back(sign_in);
 
   for (const Language& session_language : kLanguages) {
@@ -167,11 +177,13 @@ TEST_F(DocumentStartHttp, EveryPageStartsWithTheDoctypeInTheSessionsLanguageAndN
     for (const pelko::PageEntry* row : entries) {
       const pelko::PageEntry& entry = *row;
       const std::string name(entry.Name());
-      const Language& language = row == sign_in ? kLanguages.front() : session_language;
+      const Language& language = row == sign_in || kEnglishOnly.contains(name) ? kLanguages.front() : session_language;
       SCOPED_TRACE(name + " in " + language.suffix);
       const auto query = queries.find(name);
       const HttpReply reply = Open(entry, query == queries.end() ? std::string() : query->second);
-      if (reply.status / 100 == 3 || !reply.Header("Content-Type").starts_with("text/html")) {
+      // A reply that sends the browser on (a form refused as posted unchanged) shows no page.
+      if (reply.status / 100 == 3) continue;
+      if (!reply.Header("Content-Type").starts_with("text/html") || reply.body.empty()) {
         EXPECT_TRUE(kNoPage.contains(name)) << reply.status << " " << reply.Header("Location");
         continue;
       }
@@ -183,10 +195,15 @@ TEST_F(DocumentStartHttp, EveryPageStartsWithTheDoctypeInTheSessionsLanguageAndN
       if (kOwnTitles.contains(name)) continue;
       const std::string title = Between(reply.body, "<title>", "</title>");
       const std::string page(entry.row.heading.page.empty() ? name : entry.row.heading.page);
-      EXPECT_EQ(title, language.marker + " " + page + " \u2013 " + std::string(kClub));
+      // A page without texts of its own has no heading: the club alone.
+      EXPECT_EQ(title, data_model::IsTextColumn(page) ? language.marker + " " + page + " \u2013 " + std::string(kClub)
+                                                      : std::string(kClub));
       // A page heads with the text its title names.
-      if (entry.row.heading.page.empty() && reply.body.find("<h1") != std::string::npos) {
-        EXPECT_NE(reply.body.find(Marker(language, page)), std::string::npos) << "the page's heading is another text";
+      const std::string shown_heading = Between(reply.body, "<h1", "</h1>");
+      if (entry.row.heading.page.empty() && !kHeadingIsData.contains(name) &&
+          shown_heading.find("\">") + 2 < shown_heading.size()) {
+        EXPECT_NE(shown_heading.find(Marker(language, page)), std::string::npos)
+            << "the page heads with " << shown_heading;
       }
     }
   }
