@@ -138,8 +138,8 @@ void Frame::PresentUsers() {
   PresentUsersLabel = std::string(one ? forms->singular : forms->plural);
 }
 
-// The name of the footer's link to the page text editor (the pencil's text for a screen reader,
-// hidden on screen): its own row of the menu texts; a database seeded before that row has it
+// The name of the footer's link to the page text editor (its tooltip, and what a screen reader
+// reads for the pencil): its own row of the menu texts; a database seeded before that row has it
 // not, and then the editor's menu entry names the link.
 std::string Frame::TextEditorLinkName() const {
   constexpr std::size_t kOwnRow = 44;

@@ -67,10 +67,10 @@ void WriteMissingRowPage(Frame& frame, std::string_view row) {
   frame.Blocks.Next();
   frame.DocumentStart(language ? *language : kLanguages.front());
   frame.Blocks.Next();
-  // The title names the page's heading (the record-not-found page's), then the row.
-  std::string title = TrimBlanks(MessageText(frame, 1).ToText());
+  // The title names the missing row; opened by its own address, the record-not-found heading.
+  std::string title(row);
+  if (title.empty()) title = TrimBlanks(MessageText(frame, 1).ToText());
   if (title.empty()) title = "Record not found";
-  if (!row.empty()) title += " \u2013 " + std::string(row);
   frame.Out.Text(title);
   frame.Blocks.Next();
   WriteText(frame, 8, "missing in English", "row");
