@@ -27,7 +27,9 @@ void clanguage_selection::Execclanguage_selection() {
   if (const Language* chosen = ChosenLanguage()) {
     frame_.DocumentStart(*chosen);
   } else {
-    frame_.DocumentStart();
+    // The session's language as it stands: the chooser stores none until one is chosen.
+    const Language* language = FindLanguage(frame_.Language());
+    frame_.DocumentStart(language ? *language : kLanguages.front());
   }
   frame_.StyleSheet();  // the head, the page name, the style element
   frame_.Blocks.Next("after style");

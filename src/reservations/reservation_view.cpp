@@ -40,6 +40,7 @@ constexpr SearchChoice kSearchChoices[] = {
 void creservation_view::Execcreservation_view() {
   Opening();
   ConfirmPromoted();
+  frame_.Blocks.Next("document");  // nothing stands before the document's start
   frame_.DocumentStart();
   frame_.TitleWrite();
   ScriptTexts();
