@@ -1,5 +1,4 @@
-<% Set obj = Server.CreateObject("Pelko.ccalendar") : obj.Execccalendar %><%%><%%><%%><%%><%%><%%><%%><%%><%%><%'doctype%><!DOCTYPE html>
-<html data-change="<%%>" data-del="<%%>" data-series="<%%>">
+<% Set obj = Server.CreateObject("Pelko.ccalendar") : obj.Execccalendar %><%%><%%><%%><%%><%%><%%><%%><%%><%%><%'doctype%> data-change="<%%>" data-del="<%%>" data-series="<%%>">
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">

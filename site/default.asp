@@ -1,5 +1,4 @@
-<% Set obj = Server.CreateObject("Pelko.cdefault") : obj.Execcdefault %><!DOCTYPE html>
-<html>
+<% Set obj = Server.CreateObject("Pelko.cdefault") : obj.Execcdefault %>>
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
@@ -7,8 +6,8 @@
 <link rel="icon" type="image/svg+xml" href="images/favicon.svg">
 <%'after reset%><%'upgrade hand-off%><meta name="page-texts" id="upgradeHandOff" data-message="<%%>" data-target="<%%>">
 <script src="scripts/upgrade_hand_off.js"></script>
-<%'skin%><%'page title%><title>Sign in</title>
-<%%><%%><%%><%%><%%><%%><%'style%><link rel="stylesheet" href="css/site.css">
+<%'skin%><%'page title%><%%><%%><%%><%%><%%><%%><%%><title><%'style%></title>
+<link rel="stylesheet" href="css/site.css">
 <link rel="stylesheet" href="css/signin.css">
 <%'the picture%></head>
 <body class="pk signin">

@@ -1,5 +1,4 @@
-<% Set obj = Server.CreateObject("Pelko.clanguage_selection") : obj.Execclanguage_selection %><!DOCTYPE html>
-<html>
+<% Set obj = Server.CreateObject("Pelko.clanguage_selection") : obj.Execclanguage_selection %>>
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">

@@ -1,5 +1,4 @@
-<% Set obj = Server.CreateObject("Pelko.cloggedin") : obj.Execcloggedin %><!DOCTYPE html>
-<html>
+<% Set obj = Server.CreateObject("Pelko.cloggedin") : obj.Execcloggedin %>>
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">

@@ -1,5 +1,4 @@
-<% Set obj = Server.CreateObject("Pelko.creport_file") : obj.Execcreport_file %><!DOCTYPE html>
-<html>
+<% Set obj = Server.CreateObject("Pelko.creport_file") : obj.Execcreport_file %>>
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">

@@ -1,5 +1,4 @@
-<% Set obj = Server.CreateObject("Pelko.creservation_delete_old") : obj.Execcreservation_delete_old %><!DOCTYPE html>
-<html>
+<% Set obj = Server.CreateObject("Pelko.creservation_delete_old") : obj.Execcreservation_delete_old %>>
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
@@ -10,7 +9,7 @@
 <body class="pk unskinned">
 <header class="topbar">
   <a class="brand" href="home.asp">
-    <img class="brand-logo" src="images/logo.svg" alt="" width="44" height="44">
+    <img class="brand-logo" src="images/logo.svg" alt="Home" width="44" height="44">
   </a>
 </header>
 <div class="shell">

@@ -1,8 +1,6 @@
-<% Set obj = Server.CreateObject("Pelko.creservation_view") : obj.Execcreservation_view %><%%><%%><%%><%%><%%><%%><%%><%%><%'guard%><%%><%'script texts%><!--list-texts
-<%%>
-<%%>
--->
-<%%><!--#include file="include/head.inc"--><!--#include file="include/style.inc"--><link rel="stylesheet" href="css/reservation_lists.css">
+<% Set obj = Server.CreateObject("Pelko.creservation_view") : obj.Execcreservation_view %><%%><%%><%%><%%><%%><%%><%%><%%><%'guard%><%%><%'document%><%%><!--#include file="include/head.inc"-->
+<meta name="page-texts" id="listTexts" data-question="<%%>" data-series="<%%>">
+<!--#include file="include/style.inc"--><link rel="stylesheet" href="css/reservation_lists.css">
 <script src="scripts/reservation_list.js" defer></script>
 <!--#include file="include/header.inc"-->
 <!--#include file="include/menu.inc"-->

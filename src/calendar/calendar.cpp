@@ -96,7 +96,9 @@ void ccalendar::Opening() {
 
 void ccalendar::PageHead() {
   const CalendarContext& page = *page_;
-  frame_.Blocks.JumpTo("doctype");
+  frame_.Blocks.SkipTo("doctype");
+  frame_.DocumentStart();
+  frame_.Blocks.Next();
   page.AttributeText(vb::Variant(frame_.TextValue(34)));
   frame_.Blocks.Next();
   page.AttributeText(vb::Variant(frame_.TextValue(35)));
@@ -109,8 +111,7 @@ void ccalendar::PageHead() {
   page.out.Markup(page.look.reservation_font_size);
   frame_.Blocks.Next();
   page.out.Markup(page.look.reservation_font_color);
-  frame_.Blocks.Next();
-  page.out.Markup(SettingMarkup("Page_Title", calendar_settings_->Field("Page_Title")));
+  frame_.TitleWrite();
 }
 
 void ccalendar::PageHeading() {

@@ -240,6 +240,7 @@ void Frame::Opening() {
 void Frame::OpeningWithHeadTexts(const std::function<void()>& head_texts) {
   OpeningBeforeGuard();
   AccessGuard();
+  DocumentStart();
   TitleWrite();
   head_texts();
   StyleSheet();
@@ -263,6 +264,7 @@ void Frame::OpeningBeforeGuard() {
 }
 
 void Frame::HeadAndMenu() {
+  DocumentStart();
   KeptHead();
   KeptSteps("menu", [this] { NavMenu(); });
 }
@@ -286,6 +288,7 @@ void Frame::OpeningWithoutRights() {
   UrlPrefix();
   LanguagePick();
   TextLoad();
+  DocumentStart();
   KeptHead();
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "frame/counted_read.h"
+#include "frame/languages.h"
 #include "frame/missing_row.h"
 #include "frame/page_writer.h"
 #include "frame/text_slots.h"
@@ -200,7 +201,7 @@ class Frame {
   // ---- Standard orders ----
   // Steps 1-12 for a page with a rights lookup, its access guard and the menu: LoginGuard,
   // DbConnect, SkinSelect, UrlPrefix, RightsLookup, LanguagePick, TextLoad, AccessGuard() (the
-  // guard of the page's row), TitleWrite, StyleSheet, PageHeader, NavMenu.
+  // guard of the page's row), DocumentStart, TitleWrite, StyleSheet, PageHeader, NavMenu.
   void Opening();
   // Opening() with the page's texts for its scripts written into the page head between the title
   // and the style sheet: `head_texts` writes them (HeadText).
@@ -210,11 +211,11 @@ class Frame {
   void HeadText(int n);
   // The two halves of Opening around the guard, for the pages that check their own way in
   // between (the reply pages): LoginGuard, DbConnect, SkinSelect, UrlPrefix, RightsLookup,
-  // LanguagePick, TextLoad; and TitleWrite, StyleSheet, PageHeader, NavMenu.
+  // LanguagePick, TextLoad; and DocumentStart, TitleWrite, StyleSheet, PageHeader, NavMenu.
   void OpeningBeforeGuard();
   void HeadAndMenu();
   // The opening of a page without rights lookup and menu (the message pages):
-  // LoginGuard, DbConnect, SkinSelect, UrlPrefix, LanguagePick, TextLoad, TitleWrite,
+  // LoginGuard, DbConnect, SkinSelect, UrlPrefix, LanguagePick, TextLoad, DocumentStart, TitleWrite,
   // StyleSheet, PageHeader.
   void OpeningWithoutRights();
   // Steps 13-22: WelcomeLine, PresentUsers, PageFooter, then CloseResources().
@@ -277,7 +278,19 @@ class Frame {
   static std::string LinkKey();
   static std::string WithLinkKey(std::string address);
   void LinkKeyQuery() const;
-  void TitleWrite();  // 1 block
+  // The document's start (no block): "<!DOCTYPE html>" and the html element's start tag up to
+  // its lang attribute, the code of `language` from the one language list (the session's
+  // language, settled as LanguagePick settles it, when none is given); the template's next block
+  // ends the start tag (">", or the page's own attributes first). Nothing stands before it: the
+  // page-folder check (TemplateMismatches, at start-up) refuses a template that writes text before
+  // it or a doctype or html element of its own, and the test over every page of the page table
+  // any value written before it.
+  void DocumentStart();
+  void DocumentStart(const pelko::Language& language);
+  // The document title (1 block): the page's heading in the session's language (its row's
+  // heading text), a dash, the club (the skin's program title); the club alone for a page whose
+  // row names no heading.
+  void TitleWrite();
   void StyleSheet();  // 1 block
   void PageHeader();  // 4 blocks
   // One line in the skin's font, as the message and result boxes write it (3 blocks): block,
@@ -334,6 +347,9 @@ class Frame {
   void ReadRights();
   // The answer's Content-Language: the code of the session's language (LanguagePick's last step).
   void LanguageHeader();
+  // The session's language settled: the one it holds, else the users' most common one (when the
+  // connection is open), else English; stored in the session.
+  void SettleLanguage();
   // The counters this request compares the frame's kept rows with, read on first use after the
   // connection opened (frame_cache.h); null when they could not be read so.
   const CounterSnapshot* KeptCounters();

@@ -1,6 +1,8 @@
 // src/frame/frame_header.cpp: the top of every page: document title, style element, page header.
 //
-// TitleWrite puts the skin's program title into the page head, StyleSheet writes the page's one
+// DocumentStart opens the document: the doctype and the html element with the code of the page's
+// language, with nothing before it. TitleWrite puts the page's heading text and the skin's program
+// title into the page head (tags dropped: a title holds text), StyleSheet writes the page's one
 // style element (the skin's link colours, the fixed rules for comment cells, buttons and input
 // boxes, the calendar's link classes on the calendar page, and last the skin's palette for the
 // site's style sheet as custom properties), PageHeader the visible header
@@ -127,11 +129,57 @@ class KeptStyle {
   std::shared_ptr<const std::string> style_;
 };
 
+// Stored markup as the text of a title element: its tags (and an unclosed one's rest) dropped,
+// its entities kept, runs of white space made one space, trimmed.
+std::string TitleText(std::string_view markup) {
+  std::string text;
+  bool in_tag = false;
+  for (const char c : markup) {
+    if (in_tag) {
+      in_tag = c != '>';
+    } else if (c == '<') {
+      in_tag = true;
+    } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      if (!text.empty() && text.back() != ' ') text += ' ';
+    } else {
+      text += c;
+    }
+  }
+  if (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// The markup of the page's heading text, as the row names it; "" without one.
+std::string HeadingMarkup(Frame& frame, const PageHeading& heading) {
+  if (heading.text < 1 || !frame.TextsLoaded()) return {};
+  if (heading.page.empty()) return frame.Text(heading.text).ToText();
+  if (heading.page == "Menu") return frame.MenuTexts.Markup(static_cast<std::size_t>(heading.text)).ToText();
+  return frame.OtherPageText(heading.page, heading.text).ToText();
+}
+
 }  // namespace
+
+void Frame::DocumentStart() {
+  SettleLanguage();
+  const pelko::Language* language = FindLanguage(Language());
+  DocumentStart(language ? *language : kLanguages.front());
+}
+
+void Frame::DocumentStart(const pelko::Language& language) {
+  Out.Markup("<!DOCTYPE html>\n<html lang=\"");
+  Out.Text(language.code);
+  Out.Markup("\"");
+}
 
 void Frame::TitleWrite() {
   Blocks.Next();
-  Out.Markup(Setting("Program_Title"));
+  const std::string club = TitleText(Setting("Program_Title").ToText());
+  const std::string heading = TitleText(HeadingMarkup(*this, CurrentPageRow().heading));
+  std::string title = heading;
+  if (!heading.empty() && !club.empty()) title += " \u2013 ";
+  title += club;
+  // Both parts passed the allow list of stored markup; only their text is kept.
+  Out.Markup(StoredMarkup::Owned(vb::Variant(std::move(title))));
 }
 
 void Frame::StyleSheet() {

@@ -1,8 +1,8 @@
 // src/frame/frame_texts.cpp: the page name, the session language and the page texts.
 //
 // LanguagePick settles the session's language (one of the five suffixes; else the users' most
-// common one; else "_Eng") and names it in the answer's Content-Language, the page's language
-// for the browser (hyphenation, spelling, speech) as a lang attribute would be; TextLoad takes the page's column, the Menu column and, on the pages
+// common one; else "_Eng": SettleLanguage, which the document's start asks too) and names it in
+// the answer's Content-Language, as DocumentStart names it in the html element's lang; TextLoad takes the page's column, the Menu column and, on the pages
 // that need them, the month and weekday names of Calendar from Texts_<lang>, decoded from the
 // stored-text markers, each list up to its end row (read in one statement and kept between
 // requests: frame_cache.h); TextClose ends what TextLoad began. Layer: frame (Pelko).
@@ -42,7 +42,14 @@ void Frame::LanguagePick() {
   Blocks.Next();
   PageName = PageNameFromScript(ServerVariable("script_name").ToText());
   Blocks.Next();
-  if (CanonicalLanguage(SessionValue(session_names::kUserLanguage).ToText()).empty()) {
+  SettleLanguage();
+  LanguageHeader();
+  Blocks.Next();
+}
+
+void Frame::SettleLanguage() {
+  if (!CanonicalLanguage(SessionValue(session_names::kUserLanguage).ToText()).empty()) return;
+  if (connection_ && connection_->IsOpen() && DbUpgradePending != "true") {
     // The users' most common language (the first of the most common in the database's order).
     double highest = 0;
     const Kept<std::vector<LanguageCount>> languages =
@@ -57,8 +64,6 @@ void Frame::LanguagePick() {
   if (CanonicalLanguage(SessionValue(session_names::kUserLanguage).ToText()).empty()) {
     SetSessionValue(session_names::kUserLanguage, vb::Variant("_Eng"));
   }
-  LanguageHeader();
-  Blocks.Next();
 }
 
 void Frame::LanguageHeader() {

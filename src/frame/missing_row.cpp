@@ -4,6 +4,7 @@
 #include "frame/frame.h"
 #include "frame/frame_host.h"
 #include "frame/languages.h"
+#include "frame/stored_text.h"
 #include "host/response.h"
 #include "host/template.h"
 #include "platform/db/recordset.h"
@@ -61,11 +62,16 @@ void WriteMissingRowPage(Frame& frame, std::string_view row) {
   } catch (const std::exception&) {
     // No texts then: the page is written in English.
   }
-  frame.Blocks.Next();
+  // The session's language as it stands: settling it would read the database that lacks a row.
   const Language* language = FindLanguage(frame.Language());
-  frame.Out.Text(language ? language->code : kLanguages.front().code);
   frame.Blocks.Next();
-  frame.Out.Text(row);
+  frame.DocumentStart(language ? *language : kLanguages.front());
+  frame.Blocks.Next();
+  // The title names the missing row; opened by its own address, the record-not-found heading.
+  std::string title(row);
+  if (title.empty()) title = TrimBlanks(MessageText(frame, 1).ToText());
+  if (title.empty()) title = "Record not found";
+  frame.Out.Text(title);
   frame.Blocks.Next();
   WriteText(frame, 8, "missing in English", "row");
   frame.Blocks.Next("row");

@@ -1,6 +1,8 @@
 // src/frame/page_rows.cpp: the registry lookup, the running page's row and the template check.
 #include "frame/page_rows.h"
 
+#include "frame/document_start.h"
+
 #include <string>
 
 #include "frame/frame.h"
@@ -150,10 +152,14 @@ std::vector<std::string> TemplateMismatches(const PageRegistry& registry, const 
     const std::filesystem::path file = site / (name + ".asp");
     if (!std::filesystem::exists(file)) continue;  // a page without template answers "not found"
     try {
-      const int count = host::Template::Load(file, site).BlockCount();
+      const host::Template page_template = host::Template::Load(file, site);
+      const int count = page_template.BlockCount();
       if (count != entry.row.blocks) {
         mismatches.push_back(name + ": the template " + file.string() + " holds " + std::to_string(count) +
                              " blocks, the page row says " + std::to_string(entry.row.blocks));
+      }
+      if (const std::string fault = DocumentStartFault(page_template); !fault.empty()) {
+        mismatches.push_back(name + ": the template " + file.string() + ": " + fault);
       }
     } catch (const host::TemplateError& error) {
       mismatches.push_back(name + ": " + error.what());

@@ -21,6 +21,16 @@ namespace pelko {
 
 using CrossSiteRule = host::CrossSiteRule;
 
+// The page text a page's heading shows, which its title names before the club: text `text` of
+// the texts of `page` ("" the page's own; "Menu" the menu's), in the session's language. Most
+// pages head with their first text; a reply page whose heading tells the outcome names the
+// heading of its form's page instead (the title says where one is, whatever the outcome). Text 0:
+// the page has no heading, its title is the club's name alone.
+struct PageHeading {
+  std::string_view page;
+  int text = 1;
+};
+
 // The facts the frame needs of a page, declared in its row (designated initialisers, in this
 // order): PELKO_PAGE(item_add_reply, {.cross_site = {CrossSiteRule::kChangesOnPost},
 // .guard_item = menu_items::kNewItem, .guard_letters = "VI", .blocks = 205, .post_only = true}).
@@ -63,6 +73,8 @@ struct PageRow {
   // out the sign-in delay. The host runs it on its worker pool; every other page runs on the
   // thread that read its request (host/worker_pool.h).
   bool may_wait = false;
+  // The heading the page's title names (TitleWrite).
+  PageHeading heading = {};
 };
 
 struct PageEntry {
@@ -121,8 +133,10 @@ class PageRegistry : public host::PageFactory {
   std::span<const PageEntry> entries_;
 };
 
-// Checks each row's block count against its template <site>/<page>.asp: one line per page whose
-// template is unreadable or holds another number of blocks (empty when all agree). A page
+// Checks each row's block count against its template <site>/<page>.asp, and that the template
+// opens its document with nothing before it (frame/document_start.h): one line per page whose
+// template is unreadable, holds another number of blocks or has text before its doctype (empty
+// when all agree). A page
 // without a template in `site` is passed over: the host answers "not found" for it.
 std::vector<std::string> TemplateMismatches(const PageRegistry& registry, const std::filesystem::path& site);
 

@@ -27,6 +27,7 @@ constexpr int kCloseText = 119;
 void chelp::Execchelp() {
   frame_.DbConnect();
   frame_.SkinSelect();
+  frame_.DocumentStart();
   frame_.LanguagePick();
   frame_.TextLoad();
   frame_.StyleSheet();

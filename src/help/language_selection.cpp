@@ -23,7 +23,15 @@ const Language* ChosenLanguage() { return FindLanguage(TrimBlanks(Frame::Request
 void clanguage_selection::Execclanguage_selection() {
   frame_.DbConnect();
   frame_.SkinSelect();
-  frame_.StyleSheet();  // block 0, the page name, the style element
+  // The page speaks the language chosen, else the session's.
+  if (const Language* chosen = ChosenLanguage()) {
+    frame_.DocumentStart(*chosen);
+  } else {
+    // The session's language as it stands: the chooser stores none until one is chosen.
+    const Language* language = FindLanguage(frame_.Language());
+    frame_.DocumentStart(language ? *language : kLanguages.front());
+  }
+  frame_.StyleSheet();  // the head, the page name, the style element
   frame_.Blocks.Next("after style");
   frame_.NoCacheHeaders();
   frame_.Blocks.Next("after headers");

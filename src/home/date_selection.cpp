@@ -55,6 +55,7 @@ void cdate_selection::Opening() {
   frame_.DbConnect();
   ReadLook();
   frame_.SkinSelect();
+  frame_.DocumentStart();
   frame_.RightsLookup();
   frame_.Blocks.Next("rights record");
   frame_.Blocks.Next();
@@ -88,8 +89,8 @@ void cdate_selection::ReadLook() {
 // Title, style and the heading with the day's date. A `date` that is no date
 // shows an empty heading and, below, the message that the day could not be read.
 void cdate_selection::Heading() {
-  frame_.Blocks.Next("title");
-  frame_.Out.Markup(look_.Page_Title);
+  frame_.Blocks.Expect("title");
+  frame_.TitleWrite();
   frame_.StyleSheet();
   const vb::Variant requested = Frame::RequestValue("date");
   if (!requested.IsNull() && !requested.IsEmpty() && vb::IsDate(requested)) day_ = vb::DateOnly(vb::CDate(requested));

@@ -1,6 +1,6 @@
 // src/home/home.cpp: the execute method of home.asp and its steps.
 //
-// Blocks, in template order: the document's start; the language prompt; LanguagePick; TextLoad;
+// Blocks, in template order: the document's start (and the head's first lines); the language prompt; LanguagePick; TextLoad;
 // the reminder run between "before the reminders" and "after the reminders", whose blocks repeat
 // per mailed user; the purge question; the hand-over's block before its session log line;
 // TitleWrite, StyleSheet, PageHeader, RightsLookup, NavMenu; the counts table; the notices; the
@@ -52,8 +52,14 @@ void chome::Execchome() {
   frame_.SkinSelect();
   frame_.UrlPrefix();
   frame_.NoCacheHeaders();
+  const bool language_prompt = UserLanguageOnce();
+  frame_.DocumentStart();
   frame_.Blocks.Next();
-  UserLanguageOnce();
+  if (language_prompt) {
+    frame_.Blocks.Next("the language prompt");
+  } else {
+    frame_.Blocks.SkipTo("LanguagePick");
+  }
   frame_.LanguagePick();
   frame_.TextLoad();
   Frame::SetSessionValue(session_names::kUserLanguageIsSet, vb::Variant("Is_Set"));
@@ -76,12 +82,12 @@ void chome::Execchome() {
 
 bool chome::FromSignIn() const { return Frame::RequestValue("origin").ToText() == "login"; }
 
-// Once per session: the language of the member's user row, else the prompt to choose one.
-void chome::UserLanguageOnce() {
+// Once per session: the language of the member's user row, else the prompt to choose one
+// (true: the page shows it).
+bool chome::UserLanguageOnce() {
   login_id_ = Frame::AdminThenUserId();
   if (TrimBlanks(Frame::SessionValue(session_names::kUserLanguageIsSet).ToText()).find('_') != std::string::npos) {
-    frame_.Blocks.SkipTo("LanguagePick");
-    return;
+    return false;
   }
   vb::Variant stored;
   if (!login_id_.empty()) {
@@ -94,17 +100,13 @@ void chome::UserLanguageOnce() {
   if (!stored.IsEmpty()) {
     Frame::SetSessionValue(session_names::kUserLanguage, stored);
     Frame::SetSessionValue(session_names::kUserLanguageIsSet, vb::Variant("Is_Set"));
-    frame_.Blocks.SkipTo("LanguagePick");
-    return;
+    return false;
   }
   const bool languages_offered = !vb::IsBlank(frame_.SettingValue("LanguageSupport").ToText());
-  if (languages_offered && !IsAdministrator(Frame::SessionValue(session_names::kAdminId).ToText())) {
-    frame_.Blocks.Next("the language prompt");
-    return;
-  }
+  if (languages_offered && !IsAdministrator(Frame::SessionValue(session_names::kAdminId).ToText())) return true;
   Frame::SetSessionValue(session_names::kUserLanguage, vb::Variant("_Eng"));
   Frame::SetSessionValue(session_names::kUserLanguageIsSet, vb::Variant("Is_Set"));
-  frame_.Blocks.SkipTo("LanguagePick");
+  return false;
 }
 
 // The blocks around the reminder run, which runs only for a request from the sign-in.

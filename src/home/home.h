@@ -28,7 +28,7 @@ class chome : public Page {
   void Execchome();
 
  private:
-  void UserLanguageOnce();
+  bool UserLanguageOnce();
   void Reminders();
   void OldReservationPrompt();
   void QueueConfirmRedirect();

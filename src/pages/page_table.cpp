@@ -4,7 +4,8 @@
 // know of the page (frame/page_rows.h): its cross-site mark (which requests change data), the menu
 // item and letters of its guard, whether TextLoad loads month or weekday names, the template's
 // block count (checked at start-up), whether it may wait long (users' statements, mail, the
-// sign-in delay: it runs on the host's worker pool).
+// sign-in delay: it runs on the host's worker pool), and the heading its title names where it is
+// not the page's first text.
 #include "pages/page_table.h"
 
 #include <array>
@@ -86,7 +87,8 @@ const std::array kPages = {
                                   .guard_item = menu_items::kEvents,
                                   .blocks = 218,
                                   .post_only = true,
-                                  .may_wait = true}),
+                                  .may_wait = true,
+                                  .heading = {"event_edit"}}),
     PELKO_PAGE(event_delete_reply, {.cross_site = {CrossSiteRule::kChangesOnGet},
                                     .guard_item = menu_items::kEvents,
                                     .blocks = 207,
@@ -97,16 +99,17 @@ const std::array kPages = {
                                  .guard_letters = "VI",
                                  .blocks = 214,
                                  .post_only = true,
-                                 .may_wait = true}),
+                                 .may_wait = true,
+                                 .heading = {"event_add"}}),
     PELKO_PAGE(mail_settings_select, {.blocks = 3}),
     PELKO_PAGE(missing_row, {.blocks = 8}),
     PELKO_PAGE(record_not_found, {.blocks = 40}),
     PELKO_PAGE(view_denied, {.blocks = 38}),
     PELKO_PAGE(home, {.month_names = true, .weekday_names = true, .blocks = 216, .may_wait = true}),
-    PELKO_PAGE(help, {.blocks = 41}),
+    PELKO_PAGE(help, {.blocks = 41, .heading = {.text = 118}}),
     PELKO_PAGE(language_selection, {.cross_site = {CrossSiteRule::kChangesOnGet, "language"}, .blocks = 33}),
-    PELKO_PAGE(date_selection, {.month_names = true, .blocks = 99, .public_calendar = true}),
-    PELKO_PAGE(default, {.blocks = 48, .takes_password = true}),
+    PELKO_PAGE(date_selection, {.month_names = true, .blocks = 99, .public_calendar = true, .heading = {"calendar"}}),
+    PELKO_PAGE(default, {.blocks = 49, .takes_password = true, .heading = {.text = 5}}),
     PELKO_PAGE(login, {.blocks = 13, .post_only = true, .may_wait = true}),
     PELKO_PAGE(logout, {.blocks = 23}),
     PELKO_PAGE(loggedout, {.blocks = 19}),
@@ -146,7 +149,8 @@ const std::array kPages = {
                                         .month_names = true,
                                         .blocks = 279,
                                         .post_only = true,
-                                        .may_wait = true}),
+                                        .may_wait = true,
+                                        .heading = {"reservation_edit"}}),
     PELKO_PAGE(reservation_add,
                {.guard_item = menu_items::kNewReservation, .month_names = true, .weekday_names = true, .blocks = 507}),
     PELKO_PAGE(reservation_add_reply, {.cross_site = {CrossSiteRule::kChangesOnPost},
@@ -167,7 +171,7 @@ const std::array kPages = {
                                 .blocks = 418,
                                 .may_wait = true}),
     PELKO_PAGE(group_settings_reply, {.guard_item = menu_items::kUserGroups, .blocks = 183}),
-    PELKO_PAGE(reservation_check_date, {.blocks = 160}),
+    PELKO_PAGE(reservation_check_date, {.blocks = 160, .heading = {.text = 2}}),
     PELKO_PAGE(reservation_delete_old,
                {.cross_site = {CrossSiteRule::kChangesOnGet, "days"}, .blocks = 1, .may_wait = true}),
     PELKO_PAGE(reservation_view, {.guard_item = menu_items::kReservations, .blocks = 540, .may_wait = true}),
@@ -212,13 +216,15 @@ const std::array kPages = {
                                      .guard_letters = "VU",
                                      .blocks = 178,
                                      .post_only = true}),
-    PELKO_PAGE(mail_config, {.guard_item = menu_items::kSettings, .blocks = 386, .takes_password = true}),
+    PELKO_PAGE(mail_config,
+               {.guard_item = menu_items::kSettings, .blocks = 386, .takes_password = true, .heading = {"Menu", 39}}),
     PELKO_PAGE(mail_config_reply, {.cross_site = {CrossSiteRule::kChangesOnPost},
                                    .guard_item = menu_items::kSettings,
                                    .guard_letters = "VU",
                                    .blocks = 202,
                                    .post_only = true,
-                                   .may_wait = true}),
+                                   .may_wait = true,
+                                   .heading = {.text = 2}}),
     PELKO_PAGE(user_edit, {.cross_site = {CrossSiteRule::kChangesOnGet, "language"},
                            .guard_item = menu_items::kUsers,
                            .blocks = 255,

@@ -91,6 +91,12 @@ void creport_file::ShowReportPage(const fs::path& file, bool signed_in) {
   Response().AddHeader("expires", "0");
   Response().AddHeader("pragma", "no-cache");
   Response().AddHeader("cache-control", "no-cache");
+  // The page speaks the language the report was made in.
+  if (const Language* language = FindLanguage(page.language)) {
+    frame_.DocumentStart(*language);
+  } else {
+    frame_.DocumentStart();
+  }
   frame_.Blocks.Next();
   frame_.Out.Markup(ReadStoredMarkup(frame_, "report page", page.title));
   frame_.Blocks.Next();

@@ -62,6 +62,7 @@ bool HoldsWord(std::string_view text, std::string_view word) {
 void creport_gen_result::Execcreport_gen_result() {
   frame_.OpeningBeforeGuard();
   ReportGuard();
+  frame_.DocumentStart();
   frame_.TitleWrite();
   frame_.StyleSheet();
   frame_.PageHeader();

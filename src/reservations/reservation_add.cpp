@@ -41,6 +41,7 @@ void creservation_add::Execcreservation_add() {
   frame_.AccessGuard();
   frame_.NoCacheHeaders();
   repeat_shown_ = Trimmed("repeat") == "true";
+  frame_.DocumentStart();
   frame_.TitleWrite();
   frame_.StyleSheet();
   HeadScriptTexts();

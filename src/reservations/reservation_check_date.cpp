@@ -99,6 +99,7 @@ void creservation_check_date::ReadRequest() {
 // may see of other members' reservations.
 void creservation_check_date::Opening() {
   frame_.OpeningBeforeGuard();
+  frame_.DocumentStart();
   frame_.TitleWrite();
   frame_.StyleSheet();
   frame_.PageHeader();

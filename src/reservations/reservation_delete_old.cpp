@@ -27,6 +27,7 @@ std::optional<long long> ReadAgeLimit(std::string_view days) {
 
 void creservation_delete_old::Execcreservation_delete_old() {
   Response().SetBuffer(true);
+  frame_.DocumentStart(kLanguages.front());  // the page's text is English
   frame_.Blocks.Next();
   frame_.DbConnect();
   if (!frame_.Actor().is_admin) {

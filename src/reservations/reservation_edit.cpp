@@ -35,6 +35,7 @@ creservation_edit::~creservation_edit() = default;
 void creservation_edit::Execcreservation_edit() {
   frame_.OpeningBeforeGuard();
   frame_.AccessGuard();
+  frame_.DocumentStart();
   frame_.TitleWrite();
   ScriptTexts();
   frame_.StyleSheet();

@@ -26,6 +26,7 @@ void creservation_queue_settings::Execcreservation_queue_settings() {
   frame_.OpeningBeforeGuard();
   frame_.AccessGuard();
   frame_.NoCacheHeaders();
+  frame_.DocumentStart();
   frame_.TitleWrite();
   const bool chilkat = IsChilkatComponent(frame_.SettingValue("MailComponent"));
   HeadScript(chilkat);

@@ -39,9 +39,14 @@ constexpr SearchChoice kSearchChoices[] = {
 
 void creservation_view::Execcreservation_view() {
   Opening();
-  ScriptTexts();
   ConfirmPromoted();
-  frame_.HeadAndMenu();
+  frame_.Blocks.Next("document");  // nothing stands before the document's start
+  frame_.DocumentStart();
+  frame_.TitleWrite();
+  ScriptTexts();
+  frame_.StyleSheet();
+  frame_.PageHeader();
+  frame_.NavMenu();
   Heading();
   state_ = reservations::ReadListState();
   SearchForm();
@@ -57,13 +62,10 @@ void creservation_view::Opening() {
   frame_.AccessGuard();
 }
 
-// The texts of the deletion question, for the page's script.
+// The texts of the deletion question, for the page's script, in the page head after the title.
 void creservation_view::ScriptTexts() {
-  frame_.Blocks.Next("script texts");
-  frame_.Out.Markup(frame_.Text(kTextDeleteQuestion).NewlinesEscaped());
-  frame_.Blocks.Next();
-  frame_.Out.Markup(frame_.Text(kTextSeriesNote).NewlinesEscaped());
-  frame_.Blocks.Next();
+  frame_.HeadText(kTextDeleteQuestion);
+  frame_.HeadText(kTextSeriesNote);
 }
 
 // Coming from the check page confirms the user's promoted reservations: every reservation made

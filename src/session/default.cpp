@@ -1,7 +1,7 @@
 // src/session/default.cpp: the execute method of default.asp and its steps.
 //
-// Blocks, in template order: the opening, "after reset", the hand-off ("upgrade hand-off"),
-// "skin", the title ("page title"), language and texts, style, the sign-in box ("the picture" to
+// Blocks, in template order: the opening (after the document's start), "after reset", the hand-off
+// ("upgrade hand-off"), "skin", "page title", language and texts, the title, style, the sign-in box ("the picture" to
 // the welcome text), "session log" and the end. The steps check the blocks they reach by name.
 // Skin values and page texts go out as stored; the welcome text is cleaned of placeholders and
 // links.
@@ -44,9 +44,17 @@ std::string SignInWelcomeText(const vb::Variant& supporter) {
 void cdefault::Execcdefault() {
   Open();
   SessionReset();
-  frame_.Blocks.Next("after reset");
   VersionCheck();
-  if (database_version_ && *database_version_ != kProgramVersion) {
+  const bool upgrade = database_version_ && *database_version_ != kProgramVersion;
+  // The hand-off to the upgrade speaks English; the sign-in the session's language.
+  if (upgrade) {
+    frame_.DocumentStart(kLanguages.front());
+  } else {
+    frame_.DocumentStart();
+  }
+  frame_.Blocks.Next();
+  frame_.Blocks.Next("after reset");
+  if (upgrade) {
     UpgradeHandOff();
   } else {
     frame_.Blocks.SkipTo("skin");
@@ -65,7 +73,6 @@ void cdefault::Open() {
   Response().SetBuffer(true);
   frame_.DbConnect();
   frame_.NoStoreHeaders();
-  frame_.Blocks.Next();
 }
 
 void cdefault::VersionCheck() {
@@ -114,6 +121,7 @@ void cdefault::SignInBox() {
   frame_.UrlPrefix();
   frame_.LanguagePick();
   frame_.TextLoad();
+  frame_.TitleWrite();
   frame_.StyleSheet();
 
   frame_.Blocks.Next("the picture");

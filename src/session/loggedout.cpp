@@ -15,6 +15,7 @@ void cloggedout::Execcloggedout() {
   frame_.LanguagePick();
   frame_.TextLoad();
   Frame::SetSessionValue(session_names::kIsLoggedIn, vb::Variant(false));
+  frame_.DocumentStart();
   frame_.TitleWrite();
   frame_.StyleSheet();
   WriteThreeTextMessage(frame_);

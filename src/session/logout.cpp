@@ -20,6 +20,8 @@ void clogout::Execclogout() {
   frame_.NoCacheHeaders();
   frame_.Blocks.Next();
   frame_.Blocks.Next();
+  // The page speaks the language of the session it ends.
+  frame_.DocumentStart();
   frame_.Blocks.Next("sign-out");
   SignOutReset();
   Session().Abandon();

@@ -77,6 +77,7 @@ void cpw_reset::Execcpw_reset() {
   frame_.TextLoad();
   frame_.Blocks.Expect("refused");
   frame_.RefererGuard("asp_x", "default.asp");
+  frame_.DocumentStart();
   frame_.TitleWrite();
   frame_.StyleSheet();
   frame_.PageHeader();

@@ -23,6 +23,7 @@ void SettingsOpening(Frame& frame, const FormOpening& opening) {
   if (opening.before_guard) opening.before_guard();
   frame.AccessGuard();
   frame.NoCacheHeaders();
+  frame.DocumentStart();
   frame.TitleWrite();
   if (!opening.head_texts_after_style) HeadTexts(frame, opening.first_head_text);
   frame.StyleSheet();

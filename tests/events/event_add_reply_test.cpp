@@ -85,7 +85,7 @@ TEST_F(EventAddReply, StoresTrimmedValuesAndTheWriter) {
             (std::vector<std::string>{"member|Tow  plane|#00FF00|Guest,Member|null", "boss|Solo|||null"}));
   // Without the trigger letter the point's block and the sender's blocks are skipped.
   EXPECT_EQ(run.output.find("[14]"), std::string::npos);
-  EXPECT_NE(run.output.find("[13][37]"), std::string::npos);
+  EXPECT_NE(run.output.find("[13]" + testing_support::DocumentStart() + "[37]"), std::string::npos);
 }
 
 // The result box after the menu (blocks 43 to 180): page texts 1 to 3 in the skin's font; the

@@ -42,7 +42,8 @@ TEST(FrameIncludes, EachIncludeHoldsTheBlocksOfItsSteps) {
 
 TEST(FrameIncludes, ValuesStandInTheirRoles) {
   const std::vector<std::string> head = BlocksOf("head.inc");
-  EXPECT_TRUE(head[1].starts_with("<!DOCTYPE html>"));
+  // The frame writes the doctype and the html start tag up to its lang attribute (DocumentStart).
+  EXPECT_TRUE(head[1].starts_with(">\n<head>"));
   EXPECT_TRUE(head[1].ends_with("<title>"));
   EXPECT_TRUE(head[2].starts_with("</title>"));
 

@@ -163,8 +163,9 @@ TEST_F(FrameSteps, FullFrameWritesEveryBlockInOrder) {
                          // welcome 8, footer 7, closing 1
   const PageRun run = Run(request);
   ASSERT_FALSE(run.failed()) << run.error;
-  const std::string opening = Blocks(0, 8) + Block(10) + "Club" + Block(11) + StyleElement() + Block(12) + "sky.jpg" +
-                              Block(13) + "FF" + Block(14) + "Teal" + Block(15) + "Club" + Block(16);
+  const std::string opening = Blocks(0, 8) + DocumentStart() + Block(10) + "T1 \u2013 Club" + Block(11) +
+                              StyleElement() + Block(12) + "sky.jpg" + Block(13) + "FF" + Block(14) + "Teal" +
+                              Block(15) + "Club" + Block(16);
   EXPECT_TRUE(run.output.starts_with(opening)) << run.output.substr(0, 400);
   EXPECT_TRUE(run.output.ends_with("|own|" + Blocks(154, 160) + "Maroon" + Block(161) + "Hi Jane Doe" + Block(162) +
                                    "Copy" + Block(163) + Block(168) + Block(169)))
@@ -659,7 +660,8 @@ TEST_F(FrameSteps, UnreachablePrefixWritesNothing) {
   PageRequest request = Probe("full");
   const PageRun run = Run(request);
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_TRUE(run.output.starts_with(Blocks(0, 8) + Block(10) + "Club")) << run.output.substr(0, 200);
+  EXPECT_TRUE(run.output.starts_with(Blocks(0, 8) + DocumentStart() + Block(10) + "T1 \u2013 Club"))
+      << run.output.substr(0, 200);
 }
 
 // Blanks typed around an address count as nothing: the trimmed address is fetched (from a site

@@ -597,8 +597,8 @@ TEST_F(FrameView, TitleStyleAndHeader) {
   ASSERT_FALSE(run.failed()) << run.error;
   const StepOutput out = Relative(run, "{page=");
   // The title is text, escaped once.
-  EXPECT_EQ(out.text,
-            "<0>&lt;i&gt;Club&lt;/i&gt;<1>" + StyleElement() + "<2>sky.jpg<3>FF<4>Teal<5>&lt;i&gt;Club&lt;/i&gt;");
+  EXPECT_EQ(out.text, "<0>Access denied \u2013 &lt;i&gt;Club&lt;/i&gt;<1>" + StyleElement() +
+                          "<2>sky.jpg<3>FF<4>Teal<5>&lt;i&gt;Club&lt;/i&gt;");
   EXPECT_EQ(out.tail, "{page=view_denied}");
 }
 

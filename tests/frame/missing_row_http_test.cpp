@@ -114,7 +114,8 @@ TEST(MissingRowHttp, ThePageOpenedByItsAddressOnlyShowsItself) {
                                                            : browser.Post("/missing_row.asp", "row=Users");
       EXPECT_EQ(reply.status, 404) << method;
       EXPECT_TRUE(reply.body.starts_with("<!DOCTYPE html>\n<html lang=\"en\">")) << reply.body;
-      EXPECT_NE(reply.body.find("<title></title>"), std::string::npos) << reply.body;
+      // Named by the record-not-found heading: a document without a title is nameless in a tab.
+      EXPECT_NE(reply.body.find("<title>Record not found</title>"), std::string::npos) << reply.body;
       EXPECT_NE(reply.body.find("<code></code>"), std::string::npos) << reply.body;
       EXPECT_EQ(reply.body.find("Users"), std::string::npos) << reply.body;
     }

@@ -81,14 +81,14 @@ TEST_F(HelpPage, WritesTheTopicOfItsKey) {
 TEST_F(HelpPage, WholePageAroundTheTopic) {
   const PageRun run = Show(Visitor(), "Event");
   ASSERT_FALSE(run.failed()) << run.error;
-  // Blocks 0 to 5 around language and texts, the style element after block 6, the title as
-  // stored, the topic, the close button's name, then the closing blocks: nothing of the menu,
-  // header or footer.
-  EXPECT_EQ(run.output.rfind(Blocks(0, 6) + "<style>", 0), 0u) << run.output.substr(0, 80);
+  // The document's start, blocks 0 to 5 around language and texts, the style element after block
+  // 6, the title (the help's heading, then the club as stored), the topic, the close button's name,
+  // then the closing blocks: nothing of the menu, header or footer.
+  EXPECT_EQ(run.output.rfind(DocumentStart() + Blocks(0, 6) + "<style>", 0), 0u) << run.output.substr(0, 80);
   const std::size_t style_end = run.output.find("</style>");
   ASSERT_NE(style_end, std::string::npos);
   EXPECT_EQ(run.output.substr(style_end + 8),
-            Block(7) + "Club@:@b¬:¬" + Block(8) + "E9" + Block(38) + "Close" + Blocks(39, 40));
+            Block(7) + "Help topics \u2013 Club@:@b¬:¬" + Block(8) + "E9" + Block(38) + "Close" + Blocks(39, 40));
   EXPECT_EQ(run.redirect, "");
 }
 

@@ -140,8 +140,9 @@ TEST_F(LanguageSelection, PathsWithoutTheChooser) {
     EXPECT_EQ(Choice(Run({}, {{"ID", id}}).output), Block(7) + Block(31)) << id;
   }
   const PageRun run = Run({}, {});
-  // The style element after block 0, the cache headers after it, the closing block last.
-  EXPECT_EQ(run.output.rfind(Block(0) + "<style>", 0), 0u);
+  // The document's start, the style element after block 0, the cache headers after it, the closing
+  // block last.
+  EXPECT_EQ(run.output.rfind(DocumentStart() + Block(0) + "<style>", 0), 0u);
   EXPECT_TRUE(run.output.ends_with(Block(32)));
   bool cache_control = false;
   for (const auto& [name, value] : run.headers) {

@@ -77,7 +77,7 @@ TEST_F(HomeHttp, SignInLeadsHomeWhereTheDueReminderIsMailed) {
   const testing_support::HttpReply home =
       browser.Get("/home.asp?origin=login", {{"Referer", browser.Address("/default.asp")}});
   ASSERT_EQ(home.status, 200) << home.body;
-  EXPECT_NE(home.body.find("<title>Aeroclub</title>"), std::string::npos);
+  EXPECT_NE(home.body.find("<title>At a glance \u2013 Aeroclub</title>"), std::string::npos);
   EXPECT_NE(home.body.find(">At a glance</h1>"), std::string::npos);
   EXPECT_NE(home.body.find("<span class=\"count-label\">Reservations</span><span class=\"count-value\">1</span>"),
             std::string::npos);

@@ -104,7 +104,7 @@ TEST_F(DeleteOld, RefusesNonAdministratorsAndBadLimits) {
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.redirect, "");
     EXPECT_TRUE(run.ended);
-    EXPECT_EQ(run.output, "[0]");
+    EXPECT_EQ(run.output, DocumentStart() + "[0]");  // the page is English
   }
   EXPECT_EQ(Reservations().size(), 7u);
   EXPECT_EQ(Comments().size(), 7u);

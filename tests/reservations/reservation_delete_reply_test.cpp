@@ -341,7 +341,9 @@ TEST_F(ReservationDelete, PromotionMailBlocksFollowTheMailWayAndTheHostRows) {
 
     const PageRun run = Delete("member", "Doe, Jane", {{"ID", std::to_string(holder)}, {"RecurrRefId", "0"}});
     ASSERT_FALSE(run.failed()) << run.error;
-    const std::string promotion = Slice(run.output, 12, 55).substr(Block(12).size());
+    // The promotion's blocks, up to the document's start before the head.
+    std::string promotion = Slice(run.output, 12, 55).substr(Block(12).size());
+    promotion = promotion.substr(0, promotion.find(DocumentStart()));
     EXPECT_EQ(promotion, row.blocks);
     EXPECT_EQ(sink.Messages().size() - relayed + QueueFiles(settings) + static_cast<std::size_t>(Rows("Mailqueue")),
               row.mails);

@@ -37,7 +37,8 @@ class PwReset : public SessionSite {
   }
   // The page from its start to block 14 (the frame's opening, the box's colour).
   static std::string Opening() {
-    return Blocks(0, 5) + "[7]Club[8]" + StyleElement() + "[9]sky.jpg[10]FF[11]Teal[12]Club[13]Maroon[14]";
+    return Blocks(0, 5) + DocumentStart() + "[7]P1 \u2013 Club[8]" + StyleElement() +
+           "[9]sky.jpg[10]FF[11]Teal[12]Club[13]Maroon[14]";
   }
   static void ExpectStart(const PageRun& run, const std::string& start) {
     ASSERT_FALSE(run.failed()) << run.error;

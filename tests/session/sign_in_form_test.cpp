@@ -17,12 +17,13 @@ class SignInForm : public SessionSite {
   }
   // The page after the style element up to the end for the given middle part (blocks 30 to 39).
   static std::string Page(const std::string& note, const std::string& after_30, const std::string& welcome = "Hi") {
-    return Blocks(0, 1) + Blocks(5, 13) + StyleElement() + "[14]pic.svg[15]" + note +
-           "[16][17]default.asp_x[18]FF[19]Teal[20]Club[21]Maroon[22]FF[23]2[24]T2[25]T3[26]FF[27]2[28]T4[29]T5[30]" +
-           after_30 + "[39][40][41]FF[42]2[43]" + welcome + "[44]Copy[45][46][47]";
+    return DocumentStart() + Blocks(0, 1) + Blocks(5, 13) + "T5 \u2013 Club" + Block(14) + StyleElement() +
+           "[15]pic.svg[16]" + note +
+           "[17][18]default.asp_x[19]FF[20]Teal[21]Club[22]Maroon[23]FF[24]2[25]T2[26]T3[27]FF[28]2[29]T4[30]T5[31]" +
+           after_30 + "[40][41][42]FF[43]2[44]" + welcome + "[45]Copy[46][47][48]";
   }
-  static constexpr const char* kLink = "[31]FF[32]T7[33][34]T6[35]";
-  static constexpr const char* kNoLink = "[34]T6[35]";
+  static constexpr const char* kLink = "[32]FF[33]T7[34][35]T6[36]";
+  static constexpr const char* kNoLink = "[35]T6[36]";
 };
 
 TEST_F(SignInForm, BlocksOfTheSignInBox) {
@@ -62,7 +63,7 @@ TEST_F(SignInForm, ForgottenPasswordLinkAndOfflineNotice) {
   } const rows[] = {
       {vb::Variant(), false, kLink},    {vb::Variant(0), false, kLink},
       {vb::Variant(2), false, kLink},   {vb::Variant(3), false, kNoLink},
-      {vb::Variant(4), false, kNoLink}, {vb::Variant(), true, std::string(kNoLink) + "[36]FF[37]Off <b>line</b>[38]"},
+      {vb::Variant(4), false, kNoLink}, {vb::Variant(), true, std::string(kNoLink) + "[37]FF[38]Off <b>line</b>[39]"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.attempts.ToText() + (row.offline ? " offline" : ""));
@@ -119,13 +120,13 @@ TEST_F(SignInForm, SessionResetClearsTheIdentityAndKeepsTheDialogueAndReportValu
 }
 
 std::string HandOff(const std::string& database_version) {
-  return Blocks(0, 2) +
+  return DocumentStart() + Blocks(0, 2) +
          "Your old database Reservation.mdb will be upgraded to version 3.2. This takes about 70secs.\\nMake sure "
          "to have a backup copy of your old database![3]db_upgrade_process.asp?lng=eng&amp;old_database=database/"
          "Reservation.mdb&amp;new_database=database/Reservation.Upgraded.mdb&amp;migration_file=db_upgrade_" +
          database_version +
          "_to_3.2.ini&amp;template_database=database/Reservation.3.2.mdb&amp;provider=MSJet&amp;diff_mode=-y "
-         "--suppress-common-lines -d[4][5][46][47]";
+         "--suppress-common-lines -d[4][5][47][48]";
 }
 
 TEST_F(SignInForm, VersionCheckAndUpgradeHandOff) {
@@ -187,7 +188,7 @@ TEST_F(SignInForm, LogoutSpeaksTheSessionLanguageThenSignsOutAndAbandons) {
   request.session.emplace_back("ReportRequestTime", vb::Variant("x"));
   const PageRun run = RunPage(site_, request);
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(run.output, Blocks(0, 10) + "Club[11]" + StyleElement() +
+  EXPECT_EQ(run.output, Blocks(0, 8) + DocumentStart("de") + Blocks(9, 10) + "G1 \u2013 Club[11]" + StyleElement() +
                             "[12]FF[13]2[14]G1[15]FF[16]2[17]G2[18]FF[19]2[20]G3" + Blocks(21, 22));
   EXPECT_TRUE(run.session_abandoned);
   EXPECT_EQ(run.session.Get("isLoggedIn"), vb::Variant(false));
@@ -204,7 +205,7 @@ TEST_F(SignInForm, LoggedoutMarksSignedOutAndKeepsTheIdentity) {
   PageRequest request = Member("loggedout");
   const PageRun run = RunPage(site_, request);
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(run.output, Blocks(0, 6) + "Club[7]" + StyleElement() +
+  EXPECT_EQ(run.output, Blocks(0, 5) + DocumentStart() + Block(6) + "L1 \u2013 Club[7]" + StyleElement() +
                             "[8]FF[9]2[10]L1[11]FF[12]2[13]L2[14]FF[15]2[16]L3" + Blocks(17, 18));
   EXPECT_EQ(run.session.Get("isLoggedIn"), vb::Variant(false));
   EXPECT_EQ(run.session.Get("User_ID"), vb::Variant("member"));
@@ -219,7 +220,7 @@ TEST_F(SignInForm, LoggedinShowsItsTemplateOnlyWhenSignedIn) {
       {vb::Variant(), "loggedout.asp", ""},
       {vb::Variant(false), "loggedout.asp", ""},
       {vb::Variant("yes"), "loggedout.asp", ""},
-      {vb::Variant(true), "", "[0]"},
+      {vb::Variant(true), "", "<!DOCTYPE html>\n<html lang=\"en\"[0]"},  // its text is English
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.signed_in.ToText());

@@ -325,7 +325,7 @@ TEST_F(SettingsHttp, EverySkinStoreResultIsAWholePage) {
     ASSERT_EQ(reply.status, 200) << reply.body.substr(0, 300);
     const std::string& page = reply.body;
     EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\n<html")) << page.substr(0, 200);
-    EXPECT_EQ(ElementText(page, "title", ""), "Aeroclub");
+    EXPECT_EQ(ElementText(page, "title", ""), "Skins \u2013 Aeroclub");  // the page's heading, then the club
     EXPECT_EQ(ElementText(page, "span", "class=\"brand-title\""), "Aeroclub");
     const std::string result =
         page.substr(std::min(page.size(), page.find("<section class=\"panel set-panel set-result")));

@@ -53,6 +53,8 @@ PageRequest PageRequest::SignedIn(std::string page, std::string user_id) {
   return request;
 }
 
+std::string DocumentStart(std::string_view code) { return "<!DOCTYPE html>\n<html lang=\"" + std::string(code) + "\""; }
+
 std::string Block(int n) { return "[" + std::to_string(n) + "]"; }
 
 std::string Blocks(int first, int last) {

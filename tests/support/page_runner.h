@@ -100,12 +100,16 @@ int PageBlockCount(std::string_view page);
 std::string Blocks(int first, int last);
 // "[n]".
 std::string Block(int n);
+// What the frame writes before the head's block: the doctype and the html start tag up to the
+// end of its lang attribute, in the language of `code` ("en", "de", ...).
+std::string DocumentStart(std::string_view code = "en");
 
 // The names page tests read by, for a test's namespace to take in one line
 // (`using namespace testing_support::page_test;`) rather than a using line each.
 namespace page_test {
 using testing_support::Block;
 using testing_support::Blocks;
+using testing_support::DocumentStart;
 using testing_support::FixtureSite;
 using testing_support::PageRequest;
 using testing_support::PageRun;

@@ -155,7 +155,8 @@ TEST_F(UserDelete, PromotionMailBlocksStandAfterThePagesOwn) {
   const std::size_t to = run.output.find(Block(58));
   ASSERT_NE(from, std::string::npos);
   ASSERT_NE(to, std::string::npos);
-  EXPECT_EQ(run.output.substr(from, to - from), Blocks(37, 43) + Blocks(46, 48) + Blocks(50, 51) + Blocks(54, 56));
+  EXPECT_EQ(run.output.substr(from, to - from),
+            Blocks(37, 43) + Blocks(46, 48) + Blocks(50, 51) + Blocks(54, 56) + DocumentStart());
   EXPECT_EQ(Count("SELECT count(*) FROM Mailqueue WHERE AddTo LIKE '%office@club.test%'"), 1);
 }
 

@@ -53,10 +53,11 @@ TEST_F(MessagePagesHttp, SignedInSessionOpensEachMessagePage) {
   struct Row {
     const char* target;
     const char* text;
+    const char* heading;
   } const rows[] = {
-      {"/view_denied.asp", "Your user group has no right to open this page."},
-      {"/delete_denied.asp", "This entry cannot be deleted."},
-      {"/record_not_found.asp?what=user", "Back to the user directory"},
+      {"/view_denied.asp", "Your user group has no right to open this page.", "Access denied"},
+      {"/delete_denied.asp", "This entry cannot be deleted.", "Deletion refused"},
+      {"/record_not_found.asp?what=user", "Back to the user directory", "Record not found"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.target);
@@ -64,7 +65,7 @@ TEST_F(MessagePagesHttp, SignedInSessionOpensEachMessagePage) {
     ASSERT_EQ(reply.status, 200) << reply.body;
     EXPECT_TRUE(reply.body.starts_with("<!DOCTYPE html>")) << reply.body.substr(0, 200);
     EXPECT_NE(reply.body.find(row.text), std::string::npos);
-    EXPECT_NE(reply.body.find("<title>Aeroclub</title>"), std::string::npos);
+    EXPECT_NE(reply.body.find("<title>" + std::string(row.heading) + " \u2013 Aeroclub</title>"), std::string::npos);
     EXPECT_NE(reply.body.find("Welcome, <a href='user_edit.asp?ID='>Jane Doe</a>"), std::string::npos);
     EXPECT_TRUE(reply.body.ends_with("</body>\n</html>\n")) << reply.body.substr(reply.body.size() - 100);
   }

@@ -14,10 +14,11 @@ namespace {
 
 class MessagePages : public FrameSite {
  protected:
-  // Blocks 0 to 12 with the opening's values: title, style element, header.
-  static std::string Opening() {
-    return Blocks(0, 6) + "Club" + Block(7) + StyleElement() + Block(8) + "sky.jpg" + Block(9) + "FF" + Block(10) +
-           "Teal" + Block(11) + "Club" + Block(12);
+  // Blocks 0 to 12 with the opening's values: the document's start, the title (the page's first
+  // text, then the club), style element, header.
+  static std::string Opening(const std::string& heading) {
+    return Blocks(0, 5) + DocumentStart() + Block(6) + heading + " \u2013 Club" + Block(7) + StyleElement() + Block(8) +
+           "sky.jpg" + Block(9) + "FF" + Block(10) + "Teal" + Block(11) + "Club" + Block(12);
   }
   // Welcome line, footer and the last block from block w on, for a member or an administrator.
   static std::string Closing(int w, const std::string& page, bool admin, const std::string& welcome) {
@@ -46,9 +47,9 @@ TEST_F(MessagePages, DeniedPagesWriteTheirBlocksAndTexts) {
     const PageRun run = RunPage(site_, request);
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.redirect, "");
-    EXPECT_EQ(run.output, Opening() + "Maroon" + Block(13) + "FF" + Block(14) + "2" + Block(15) + "T1 " + page +
-                              Block(16) + "FF" + Block(17) + "2" + Block(18) + "T2" + Block(19) + "FF" + Block(20) +
-                              "2" + Block(21) + "T3" + Closing(22, page, false, "Hi Jane Doe"));
+    EXPECT_EQ(run.output, Opening("T1 " + page) + "Maroon" + Block(13) + "FF" + Block(14) + "2" + Block(15) + "T1 " +
+                              page + Block(16) + "FF" + Block(17) + "2" + Block(18) + "T2" + Block(19) + "FF" +
+                              Block(20) + "2" + Block(21) + "T3" + Closing(22, page, false, "Hi Jane Doe"));
   }
 }
 
@@ -119,7 +120,7 @@ TEST_F(MessagePages, RecordNotFoundBackLinks) {
     if (row.what) request.query = {{"what", row.what}};
     const PageRun run = RunPage(site_, request);
     ASSERT_FALSE(run.failed()) << run.error;
-    EXPECT_EQ(run.output, Opening() + Block(13) + "Maroon" + Block(14) + "FF" + Block(15) + "2" + Block(16) + "R1" +
+    EXPECT_EQ(run.output, Opening("R1") + Block(13) + "Maroon" + Block(14) + "FF" + Block(15) + "2" + Block(16) + "R1" +
                               Block(17) + "FF" + Block(18) + "2" + Block(19) + row.label + Block(20) + row.target +
                               Block(21) + "FF" + Block(22) + "2" + Block(23) + "R7" +
                               Closing(24, "record_not_found", false, "Hi Jane Doe"));
