@@ -58,7 +58,7 @@ TEST_F(MonthWeek, AnOvernightReservationInEachDayCellItTouches) {
   // The first entry carries what the detail text shows beyond its label: the label lines it takes
   // (name, item, event, notes) and the period; the others carry nothing of it.
   const std::string opening = "[609][610][611][612][613]";
-  const std::string detail = "[1080]3/3/2026 22:00 - 5/3/2026 07:00[1081][1082]niem[1083]";
+  const std::string detail = "[1084]3/3/2026 22:00 - 5/3/2026 07:00[1085][1086]niem[1087]";
   EXPECT_EQ(DayCell(run.output, 3),
             "[578]3%2F3%2F2026[579]3[582][585][586][608]" + opening + detail + entry_head + "22:00-" + entry_tail);
   EXPECT_EQ(DayCell(run.output, 4),
@@ -68,7 +68,7 @@ TEST_F(MonthWeek, AnOvernightReservationInEachDayCellItTouches) {
   EXPECT_EQ(DayCell(run.output, 6), "[578]6%2F3%2F2026[579]6[582][585][586][608][639]");
   // The detail text stands once in the page, however many cells show the entry: the page's
   // detail texts leave it out.
-  EXPECT_EQ(Count(run.output, "[1080]"), 1);
+  EXPECT_EQ(Count(run.output, "[1084]"), 1);
   EXPECT_EQ(Between(run.output, "[960]", "[974]"), "[960][974]");
 }
 
@@ -91,9 +91,9 @@ TEST_F(MonthWeek, WhatAMemberSeesOfOthersReservations) {
   EXPECT_EQ(Between(cell, "[615]", "[638]"), "[615]" + other + "[616][617][618][619][626][627][628][637][638]");
   // The other's detail text takes no label line: its period and queue position stand in its entry;
   // the own one's takes name, item and event from its label.
-  EXPECT_EQ(Between(cell, "[1080]", "[614]"),
-            "[1080]12/3/2026 08:00 - 12/3/2026 10:00[1081][1082][1083][1084]2[1085][614]");
-  EXPECT_NE(cell.find("[1080]12/3/2026 09:00 - 12/3/2026 11:00[1081][614]"), std::string::npos) << cell;
+  EXPECT_EQ(Between(cell, "[1084]", "[614]"),
+            "[1084]12/3/2026 08:00 - 12/3/2026 10:00[1085][1086][1087][1088]2[1089][614]");
+  EXPECT_NE(cell.find("[1084]12/3/2026 09:00 - 12/3/2026 11:00[1085][614]"), std::string::npos) << cell;
   EXPECT_EQ(Between(out, "[960]", "[974]"), "[960][974]");
   // Seeing the users shows the name and opens the reservation: its queue number leads the label.
   site_.Execute("UPDATE Group_Rights SET Menuitem6 = 'VS' WHERE UserGroup = 'Member'");
@@ -118,8 +118,8 @@ TEST_F(MonthWeek, CompactLabelsWithDetailsOff) {
 }
 
 // What the first entry of each kind of reservation carries for its detail text (blocks "entry
-// popup" 1080 with the period, "popup lines" 1082, "popup queue" 1084, "popup name" 1086, "popup
-// event" 1088, "popup notes" 1090) beside its label (from the font's last block 628, or the public font's 625, to "label
+// popup" 1084 with the period, "popup lines" 1086, "popup queue" 1088, "popup name" 1090, "popup
+// event" 1092, "popup notes" 1094) beside its label (from the font's last block 628, or the public font's 625, to "label
 // end" 637): together they hold the detail text's lines (name, item, period, event, notes,
 // queue position) as the viewer may see them, each once.
 TEST_F(MonthWeek, EachKindOfEntryCarriesWhatItsLabelLeavesOut) {
@@ -138,23 +138,23 @@ TEST_F(MonthWeek, EachKindOfEntryCarriesWhatItsLabelLeavesOut) {
   const Case cases[] = {
       {"own booking", "member", "Doe, Jane", 1, "", "member", "true", 1,
        "[628]Doe, Jane[633]HB-ABC[633][634]#123456[635]Flight[636]08:00-10:30[637]",
-       "[1080]12/3/2026 08:00 - 12/3/2026 10:30:00[1081]"},
+       "[1084]12/3/2026 08:00 - 12/3/2026 10:30:00[1085]"},
       {"queued booking with notes", "member", "Doe, Jane", 3, " Via <b> ", "member", "true", 1,
        "[628][629][630][631]3[632]Doe, Jane[633]HB-ABC[633][634]#123456[635]Flight[636]08:00-10:30[633] Via "
        "&lt;b&gt; [637]",
-       "[1080]12/3/2026 08:00 - 12/3/2026 10:30:00[1081][1082]niem[1083][1084]3[1085]"},
+       "[1084]12/3/2026 08:00 - 12/3/2026 10:30:00[1085][1086]niem[1087][1088]3[1089]"},
       // Another member's: neither name, item nor event, and closed (no times, notes or badge); the
       // detail text shows its period, notes and queue position.
       {"another member's", "al", "Other, Al", 2, "Via Bern", "member", "true", 1, "[628][637]",
-       "[1080]12/3/2026 08:00 - 12/3/2026 10:30:00[1081][1082][1083][1084]2[1085][1090]Via Bern[1091]"},
+       "[1084]12/3/2026 08:00 - 12/3/2026 10:30:00[1085][1086][1087][1088]2[1089][1094]Via Bern[1095]"},
       {"details off", "member", "Doe, Jane", 1, "Via Bern", "member", "false", 1, "[628]Doe, Jane[633]HB-ABC[633][637]",
-       "[1080]12/3/2026 08:00 - 12/3/2026 10:30:00[1081][1082]ni[1083][1088]Flight[1089][1090]Via Bern[1091]"},
+       "[1084]12/3/2026 08:00 - 12/3/2026 10:30:00[1085][1086]ni[1087][1092]Flight[1093][1094]Via Bern[1095]"},
       {"details off, event first", "member", "Doe, Jane", 1, "", "member", "false", 0,
        "[628][634]#123456[635]Flight[636]HB-ABC[633][637]",
-       "[1080]12/3/2026 08:00 - 12/3/2026 10:30:00[1081][1082]ei[1083][1086]Doe, Jane[1087]"},
+       "[1084]12/3/2026 08:00 - 12/3/2026 10:30:00[1085][1086]ei[1087][1090]Doe, Jane[1091]"},
       {"the public calendar", "member", "Doe, Jane", 2, "Via Bern", "public", "true", 1,
        "[625][629][630][631]2[632]Doe, Jane[633]HB-ABC[633][634]#123456[635]Flight[636]08:00-10:30[633]Via Bern[637]",
-       "[1080]12/3/2026 08:00 - 12/3/2026 10:30:00[1081][1082]niem[1083][1084]2[1085]"},
+       "[1084]12/3/2026 08:00 - 12/3/2026 10:30:00[1085][1086]niem[1087][1088]2[1089]"},
   };
   site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Flight', '#123456')");
   // The public calendar account sees every reservation whole; a member sees others' on the calendar.
@@ -172,10 +172,10 @@ TEST_F(MonthWeek, EachKindOfEntryCarriesWhatItsLabelLeavesOut) {
         std::string(c.viewer) == "public" ? Public({{"Details", c.details}}) : Member({{"Details", c.details}});
     const std::string out = Run(request).output;
     const std::string entry = Between(out, "[609]", "[638]");
-    EXPECT_EQ(Between(entry, "[1080]", "[614]"), std::string(c.facts) + "[614]") << c.kind << ": " << entry;
+    EXPECT_EQ(Between(entry, "[1084]", "[614]"), std::string(c.facts) + "[614]") << c.kind << ": " << entry;
     const std::string label_from = std::string(c.viewer) == "public" ? "[625]" : "[628]";
     EXPECT_EQ(Between(entry, label_from, "[637]"), c.label) << c.kind << ": " << entry;
-    EXPECT_EQ(Count(out, "[1080]"), 1) << c.kind;
+    EXPECT_EQ(Count(out, "[1084]"), 1) << c.kind;
     EXPECT_EQ(Between(out, "[960]", "[974]"), "[960][974]") << c.kind;
   }
 }

@@ -3,7 +3,7 @@
 //
 // The whole site is served with an administrator signed in. Each form page is opened as a link of
 // the home page opens it, in English and in German; its controls are read as an assistive reader
-// reads them (support/control_names.h): labels tied by for/id, aria-labelledby naming headers
+// reads them (support/accessible_names.h): labels tied by for/id, aria-labelledby naming headers
 // that exist, unique ids, no aria-label and no field name standing for a name. Each post form of
 // the page is then sent as served and its answer read the same way.
 #include <string>
@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/control_names.h"
+#include "support/accessible_names.h"
 #include "support/http_client.h"
 #include "support/page_runner.h"
 #include "support/served_form.h"
@@ -78,14 +78,14 @@ TEST_F(AdminFormNamesHttp, EveryControlIsNamedByTextThePageShows) {
       const HttpReply page = Open(row.address);
       ASSERT_EQ(page.status, 200);
       ASSERT_TRUE(page.body.starts_with("<!DOCTYPE html>")) << page.body.substr(0, 80);
-      EXPECT_EQ(Joined(testing_support::ControlNameFaults(OwnPart(page.body))), "");
+      EXPECT_EQ(Joined(testing_support::UnnamedControls(OwnPart(page.body))), "");
       if (std::string(row.marker).empty()) continue;
       HttpReply answer = Send(page.body, row.address, row.marker);
       if (answer.status == 302) answer = Open(answer.Header("Location"));
       SCOPED_TRACE("the answer to its post");
       ASSERT_EQ(answer.status, 200);
       EXPECT_TRUE(answer.body.starts_with("<!DOCTYPE html>")) << answer.body.substr(0, 80);
-      EXPECT_EQ(Joined(testing_support::ControlNameFaults(OwnPart(answer.body))), "");
+      EXPECT_EQ(Joined(testing_support::UnnamedControls(OwnPart(answer.body))), "");
     }
   }
 }

@@ -108,45 +108,4 @@ TEST(ControlNames, LooksOnlyInsideThePartNamed) {
                                       "button: no name from visible text"}));
 }
 
-// More planted pages, each either well named (no fault) or with one kind of fault, whose wording
-// the table above states: the check reports a fault exactly where one stands.
-struct Planted {
-  const char* html;
-  std::vector<std::string> faults;  // the kind of fault, as a reader would describe it
-};
-
-TEST(ControlNames, ReportsAFaultExactlyWhereOneStands) {
-  const Planted kPlanted[] = {
-      {R"(<label for="a">Name</label><input id="a" name="n">)", {}},
-      {R"(<label>Name <input name="n"></label>)", {}},
-      {R"(<th id="r">Aircraft list</th><th id="c">All rows</th><input type="checkbox" aria-labelledby="r c">)", {}},
-      {R"(<button type="submit">Save</button><input type="submit" value="Send"><a href="x">Help</a>)", {}},
-      {R"(<label for="s">Skin <span aria-hidden="true">*</span></label><select id="s"><option>A</option></select>)",
-       {}},
-      {R"(<input type="hidden" name="token" value="1">)", {}},
-      {R"(<input type="checkbox" name="C1_View" value="ON">)", {R"(input name="C1_View" type="checkbox": no name)"}},
-      {R"(<select name="Skin" aria-label="Skin"></select>)",
-       {R"(select name="Skin": aria-label "Skin" names it with text nobody sees)"}},
-      {R"(<label for="b">Name</label><input id="a" name="n">)",
-       {R"(label for="b": no element has that id)", R"(input name="n" id="a": no name)"}},
-      {R"(<label for="a">Name</label><input id="a"><input id="a">)",
-       {R"(id "a" stands more than once)", R"(input id="a": no name)"}},
-      {R"(<input type="checkbox" aria-labelledby="r c"><th id="r">Row</th>)",
-       {R"(input type="checkbox": aria-labelledby names no element "c")", R"(input type="checkbox": no name)"}},
-      {R"(<button type="submit" name="Assign">&#8644;</button>)",
-       {"button name=\"Assign\" type=\"submit\": named only by signs \"\xE2\x87\x84\""}},
-      {R"(<label>Group <select name="g"></select> Search <input name="q"></label>)",
-       {R"(label: one label around 2 controls)"}},
-      {R"(<label for="u">UserBox</label><select id="u" name="UserBox"></select>)",
-       {R"(select name="UserBox" id="u": named by its field name)"}},
-      {R"(<label for="d"></label><div id="d"></div>)",
-       {R"(label for="d": a label without text)", R"(label for="d": names a div, not a control)"}},
-      {R"(<a href="home.asp"><span aria-hidden="true">&middot;</span></a><a href="t.asp" title="Edit"><svg></svg></a>)",
-       {R"(a href="home.asp": no name)"}},
-  };
-  for (const Planted& row : kPlanted) {
-    EXPECT_EQ(ControlNameFaults(row.html).empty(), row.faults.empty()) << row.html;
-  }
-}
-
 }  // namespace

@@ -36,7 +36,7 @@ class ListItemColours : public CheckListSite {
     const PageRun run = RunPage(site_, request);
     EXPECT_FALSE(run.failed()) << run.error;
     static const std::regex kCell(
-        R"re(\[460\]<font face="FF" size="2" color="(#[0-9A-Fa-f]{6})">([^<]*)</font>\[461\])re");
+        R"re(\[462\]<font face="FF" size="2" color="(#[0-9A-Fa-f]{6})">([^<]*)</font>\[463\])re");
     std::vector<std::string> cells;
     for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), kCell); it != std::sregex_iterator();
          ++it) {
