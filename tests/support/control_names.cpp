@@ -19,7 +19,7 @@ const std::set<std::string, std::less<>> kVoidElements = {"area",  "base", "br",
 const std::set<std::string, std::less<>> kRawText = {"script", "style", "textarea", "title"};
 
 struct Node {
-  Tag tag;       // an element's start tag; an empty name for text
+  Tag tag;           // an element's start tag; an empty name for text
   std::string text;  // a text node's text, references undone
   int parent = -1;
   std::vector<int> children;
