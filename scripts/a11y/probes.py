@@ -26,6 +26,8 @@ CLIPPED_BOXES = """(() => {
     if (box.matches('input, select, textarea, option, svg *')) continue;
     const style = getComputedStyle(box);
     if (style.display === 'none' || !['auto', 'scroll', 'hidden', 'clip'].includes(style.overflowX)) continue;
+    // Words hidden from sight and kept for assistive readers (a 1 px box clipped away) are not cut off.
+    if (style.clipPath === 'inset(50%)' || style.clip === 'rect(0px, 0px, 0px, 0px)') continue;
     if (box.scrollWidth <= box.clientWidth + 1 || box.clientWidth === 0) continue;
     const name = box.tagName.toLowerCase() + (box.id ? '#' + box.id : '') +
         (box.classList.length ? '.' + [...box.classList].join('.') : '');

@@ -115,13 +115,18 @@ class Reader:
                     queue.append(target)
 
 
+# Pages of the table that are no documents: the mail rules' lookup of a page's menu item runs its
+# statement and writes nothing, so there is no page to look at.
+NOT_DOCUMENTS = {"mail_settings_select"}
+
+
 def visits_of(reader, bare_pages):
     """The visits (name, address, how) of one person: each page once, at its row address where a
     link gives one (the bare address of a page that shows a row shows the page for a missing row,
     which is a page of the table of its own), then the post-only pages through their forms."""
     visits = []
     for page in reader.table.names:
-        if page in reader.table.post_only:
+        if page in reader.table.post_only or page in NOT_DOCUMENTS:
             continue
         if page in reader.with_query:
             visits.append((page + "@row", reader.with_query[page], None))

@@ -295,6 +295,9 @@
     document.querySelectorAll('.ce').forEach(function (el) {
       el.tabIndex = 0;
       el.setAttribute('role', 'button');
+      // An entry without a label of its own (a comment shown only in its pop-up) is named by its
+      // detail text, so that a reader does not meet a nameless button.
+      if (!el.textContent.trim() && el.getAttribute('data-d')) el.setAttribute('aria-label', el.getAttribute('data-d'));
     });
     document.querySelectorAll('table.cal-week').forEach(function (table) {
       var heads = table.querySelectorAll('thead th');

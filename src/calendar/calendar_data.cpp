@@ -156,7 +156,7 @@ void EventColours::Read(db::Connection& connection) {
   db::Recordset rows = connection.Execute("SELECT Event, Color, Login_Id FROM Events ORDER BY ID");
   for (; !rows.Eof(); rows.MoveNext()) {
     const vb::Variant colour = rows.Field(1);
-    rows_.push_back({rows.Field(0), colour.IsNull() ? colour : vb::Variant(ValidColour(colour.ToText())),
+    rows_.push_back({rows.Field(0), colour.IsNull() ? colour : vb::Variant(LegibleInk(ValidColour(colour.ToText()))),
                      rows.Field(2)});
   }
 }

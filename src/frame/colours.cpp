@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 
 #include "frame/stored_text.h"
 #include "platform/value/ascii.h"
@@ -239,6 +241,57 @@ std::string ValidColour(std::string_view stored) {
   const std::string_view colour = stored.substr(first, stored.find_last_not_of(' ') - first + 1);
   if (IsHexColour(colour) || IsColourName(colour)) return std::string(stored);
   return {};
+}
+
+}  // namespace pelko
+
+namespace pelko {
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The relative luminance of one channel (0..255) as the contrast formula of the web's
+// accessibility guidelines defines it.
+double ChannelLuminance(double channel) {
+  const double c = channel / 255.0;
+  return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double ContrastWithWhite(const std::array<double, 3>& rgb) {
+  const double luminance =
+      0.2126 * ChannelLuminance(rgb[0]) + 0.7152 * ChannelLuminance(rgb[1]) + 0.0722 * ChannelLuminance(rgb[2]);
+  return 1.05 / (luminance + 0.05);
+}
+
+}  // namespace
+
+std::string LegibleInk(std::string_view colour) {
+  if (colour.size() != 7 && colour.size() != 4) return std::string(colour);
+  if (colour.front() != '#') return std::string(colour);
+  std::array<double, 3> rgb{};
+  const bool short_form = colour.size() == 4;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const int high = HexDigit(colour[short_form ? 1 + i : 1 + 2 * i]);
+    const int low = HexDigit(colour[short_form ? 1 + i : 2 + 2 * i]);
+    if (high < 0 || low < 0) return std::string(colour);
+    rgb[i] = high * 16 + low;
+  }
+  // 4.5:1 on the skin's light cell colours as well as on white.
+  constexpr double kLeast = 6.0;
+  if (ContrastWithWhite(rgb) >= kLeast) return std::string(colour);
+  std::array<double, 3> ink = rgb;
+  for (double scale = 0.98; scale > 0 && ContrastWithWhite(ink) < kLeast; scale -= 0.02) {
+    for (std::size_t i = 0; i < 3; ++i) ink[i] = std::floor(rgb[i] * scale);
+  }
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", static_cast<int>(ink[0]), static_cast<int>(ink[1]),
+                static_cast<int>(ink[2]));
+  return text;
 }
 
 }  // namespace pelko

@@ -20,6 +20,13 @@ namespace pelko {
 // (letter case free: "Red", "navy"); "" (no colour) for anything else. Callers trim as they did.
 std::string ValidColour(std::string_view stored);
 
+// An event's colour as the ink of text on the page's light background: a valid "#RRGGBB" or
+// "#RGB" colour (ValidColour's result) whose contrast with white is below 6:1 is darkened, its hue
+// kept, until it reaches that: 4.5:1 on the skin's light cells too (light greens and yellows
+// stay readable); any other value,
+// a colour name or "" as it stands. The stored colour never changes.
+std::string LegibleInk(std::string_view colour);
+
 // What a colour value of the value lists offers: a colour "#RRGGBB" (the form the events keep)
 // and the name shown for it.
 struct ColourChoice {

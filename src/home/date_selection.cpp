@@ -218,7 +218,7 @@ cdate_selection::Cells cdate_selection::LookUps(const db::Recordset& row) {
                                 frame_.OwnerRule(menu_items::kEvents, "S", "Login_Id"));
   if (!events.Eof()) {
     cells.event_id = events.Field("ID");
-    cells.event_colour = vb::Variant(ValidColour(events.Field("Color").ToText()));
+    cells.event_colour = vb::Variant(LegibleInk(ValidColour(events.Field("Color").ToText())));
   }
   return cells;
 }

@@ -13,7 +13,7 @@ std::optional<std::string> EventColourLookup(db::Connection& connection, std::st
   if (rows.Eof()) return std::nullopt;
   const vb::Variant colour = rows.Field("Color");
   if (colour.IsNull()) return std::nullopt;
-  return ValidColour(TrimBlanks(colour.ToText()));
+  return LegibleInk(ValidColour(TrimBlanks(colour.ToText())));
 }
 
 std::string EventColourOrBlack(db::Connection& connection, std::string_view event) {

@@ -96,7 +96,8 @@ ListRows::Cells ListRows::LookUp(const db::Recordset& row) {
   cells.item_colour = item_markup == nullptr ? std::string("#000000") : DropDownColourOfMarkup(*item_markup);
   if (frame_.RightHolds(menu_items::kItems, "V")) cells.item_id = IdOf(row.Field(kListItemId));
   const vb::Variant event_colour = row.Field(kListEventColour);
-  cells.event_colour = event_colour.IsNull() ? std::string("#000000") : ValidColour(TrimBlanks(event_colour.ToText()));
+  cells.event_colour =
+      event_colour.IsNull() ? std::string("#000000") : LegibleInk(ValidColour(TrimBlanks(event_colour.ToText())));
   if (frame_.RightHolds(menu_items::kEvents, "V")) cells.event_id = IdOf(row.Field(kListEventId));
   return cells;
 }

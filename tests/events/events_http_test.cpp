@@ -111,7 +111,8 @@ TEST_F(EventsHttp, AnEventsBookingsShowInItsColour) {
   EXPECT_EQ(browser.Get("/event_edit_reply.asp?ID=" + std::to_string(id), {{"Sec-Fetch-Site", "same-origin"}}).status,
             405);
   calendar = browser.Get("/calendar.asp?month=4&year=2030");
-  EXPECT_NE(calendar.body.find("<font color=\"#2E8B57\">Soaring Week</font>"), std::string::npos);
+  // The calendar writes the light green darkened to a readable ink; the event keeps its colour.
+  EXPECT_NE(calendar.body.find("<font color=\"#246F45\">Soaring Week</font>"), std::string::npos);
 
   // The list's delete link, as the list writes it (with the session's link key).
   const std::string link =

@@ -1,4 +1,5 @@
-// tests/frame/colours_test.cpp: a colour value of the value lists read as the colour and name it offers.
+// tests/frame/colours_test.cpp: a colour value of the value lists read as the colour and name it
+// offers, and an event colour made readable as ink.
 //
 // Option markup (the event colours' stored form), font markup and a plain colour give their
 // colour and name; the value attribute wins over the style's colour; a value whose colour is not
@@ -45,3 +46,23 @@ TEST(ColourChoice, ReadsTheColourAndTheNameOfAListValue) {
 
 }  // namespace
 }  // namespace frame_test
+
+// An event colour as ink on the page's white: a colour that reads at 6:1 or better stays as it
+// is; a lighter one is darkened with its hue kept until it does; what is no "#RRGGBB" or "#RGB"
+// colour is left to the page as it stands.
+TEST(LegibleInk, DarkensOnlyColoursTooLightToReadOnWhite) {
+  struct Case {
+    const char* colour;
+    const char* ink;
+  } const kCases[] = {
+      {"#000000", "#000000"}, {"#123456", "#123456"},
+      {"#0000FF", "#0000FF"},  // already readable
+      {"#00FF00", "#007000"},  // bright green
+      {"#FFCC00", "#755D00"},  // amber
+      {"#FC0", "#755D00"},     // the short form
+      {"#FFFFFF", "#606060"},  // white becomes grey
+      {"Red", "Red"},         {"", ""},
+      {"#12345G", "#12345G"},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(pelko::LegibleInk(c.colour), c.ink) << c.colour;
+}

@@ -60,9 +60,9 @@ TEST_F(StoredColours, AColourThatIsNoColourIsWrittenAsNone) {
       {"red\" onmouseover=alert(1) x=\"", ""},
       {"red onmouseover=alert(1)", ""},
       {"#12345\"", ""},
-      {"#00AA00", "#00AA00"},
+      {"#005500", "#005500"},
       {"NavajoWhite", "NavajoWhite"},
-      {"#0a0", "#0a0"},
+      {"#050", "#050"},
   };
   for (const Colour& colour : colours) {
     site_.Execute("DELETE FROM Events");

@@ -207,7 +207,7 @@ TEST_F(ReservationAddReply, OneBookingIsStoredAndShown) {
   EXPECT_EQ(body,
             "[181]Maroon[182]FF[183]2[184]T1[185][186]FF[187]2[188]T2[189]FF[190]2[191]T3[192][232][233]FF[234]2[235]"
             "Doe, Jane[236]3[237]April[238]2030[239]10[240]05[241]T4[242]3[243]April[244]2030[245]12[246]00[247]"
-            "[260][261]#00FF00[262]Flight[263][264]#000000[265]D-EABC; C172[266]Tom&#39;s &amp;lt;note&amp;gt; "
+            "[260][261]#007000[262]Flight[263][264]#000000[265]D-EABC; C172[266]Tom&#39;s &amp;lt;note&amp;gt; "
             "&lt;b&gt;[267]T8[268]" +
                 insert_date + "[269]1[270][271]");
 }

@@ -91,7 +91,7 @@ class CheckListing : public CheckPage {
  protected:
   void SetUp() override {
     CheckPage::SetUp();
-    site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Solo', '#00AA00')");
+    site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Solo', '#005500')");
     Add({1, "Doe, Jane", "member", "HB-A", "2026-05-01 08:00:00", "2026-05-01 10:00:00", "Solo", 1, 5});
     Add({2, "Free text", "own", "HB-A", "2026-05-01 10:00:00", "2026-05-01 12:00:00", "Tour", 12, 3});
     Add({3, "Nobody", "ghost", "HB-A", "2026-05-01 09:00:00", "2026-05-01 09:30:00", "Solo", 0, 9});
@@ -117,8 +117,8 @@ TEST_F(CheckListing, OverlapsInBookingOrderWithMarkAndPersons) {
       "[50][51][53][54][55][56][57]FF[58]2[59]t7[60]1[61][62]" +
       row("&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;" + link_rick, "#000000", "Tour", false, "12",
           "1/5/2026 10:00:00 - 1/5/2026 12:00:00") +
-      row("&nbsp;" + link_jane, "#00AA00", "Solo", true, "1", "1/5/2026 08:00:00 - 1/5/2026 10:00:00") +
-      row("Reservator not found", "#00AA00", "Solo", false, "0", "1/5/2026 09:00:00 - 1/5/2026 09:30:00") +
+      row("&nbsp;" + link_jane, "#005500", "Solo", true, "1", "1/5/2026 08:00:00 - 1/5/2026 10:00:00") +
+      row("Reservator not found", "#005500", "Solo", false, "0", "1/5/2026 09:00:00 - 1/5/2026 09:30:00") +
       "[87]1[88]remote[89]FF[90]2[91]t9[92]1&amp;LinkKey=" + run.link_key + "[93]remote[94]FF[95]2[96]t10[97]";
   EXPECT_EQ(Between(run.output, "[49]", "[98]"), "[49]" + first + "[50][51][53][54][55][98]") << run.output;
   EXPECT_NE(run.output.find("[42]FF[43]2[44]t2[45]t3[46]t5[47]t6[48]"), std::string::npos);

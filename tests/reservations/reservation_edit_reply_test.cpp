@@ -387,7 +387,7 @@ TEST_F(ReservationEditReply, ResultRowsShowThePostedValues) {
                 Block(kResult + 42) + "05" + Block(kResult + 43) + "to" + Block(kResult + 44) + "14" +
                 Block(kResult + 45) + "May" + Block(kResult + 46) + "2030" + Block(kResult + 47) + "12" +
                 Block(kResult + 48) + "00");
-  EXPECT_NE(details.find(Block(kResult + 50) + Block(kResult + 51) + "#00FF00" + Block(kResult + 52) + "Flight" +
+  EXPECT_NE(details.find(Block(kResult + 50) + Block(kResult + 51) + "#007000" + Block(kResult + 52) + "Flight" +
                          Block(kResult + 53) + Block(kResult + 54) + "#000000" + Block(kResult + 55) + "D-EABC; C172" +
                          Block(kResult + 56) + Block(kResult + 57) + "&lt;b&gt;it&#39;s&lt;/b&gt;" +
                          Block(kResult + 58)),

@@ -399,7 +399,7 @@ TEST_F(ListPage, FirstSearchAfterAWriteRunsAFewStatements) {
 // A page runs the same few statements for 3 rows and for 60, with every cell's link and colour
 // shown: the look-ups travel with the page's rows.
 TEST_F(ListPage, StatementsPerPageDoNotGrowWithTheRows) {
-  site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Solo', '#00AA00')");
+  site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Solo', '#005500')");
   site_.Execute("INSERT INTO Aircrafts (Sign) VALUES ('HB-A')");
   const auto add_rows = [&](int first, int count) {
     for (int id = first; id < first + count; ++id) {
@@ -429,7 +429,7 @@ TEST_F(ListPage, StatementsPerPageDoNotGrowWithTheRows) {
   EXPECT_NE(run.output.find("user_edit.asp?ID="), std::string::npos);
   EXPECT_NE(run.output.find("item_edit.asp?ID=1"), std::string::npos);
   EXPECT_NE(run.output.find("event_edit.asp?ID=1"), std::string::npos);
-  EXPECT_NE(run.output.find("#00AA00"), std::string::npos);
+  EXPECT_NE(run.output.find("#005500"), std::string::npos);
 }
 
 // Without "S" on the list's item a user sees the rows stored under its id or made out to its
@@ -616,7 +616,7 @@ TEST_F(ListPage, RowLinksByRightsAndOwnership) {
 // Names link to the user only when names are restricted to members and the user may view users;
 // items and events link with "V" on their items, and an event without link has no face or size.
 TEST_F(ListPage, CellLinksAndColours) {
-  site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Solo', '#00AA00')");
+  site_.Execute("INSERT INTO Events (Event, Color) VALUES ('Solo', '#005500')");
   site_.Execute("INSERT INTO Aircrafts (Sign) VALUES ('HB-A')");
   Add({1, "Doe, Jane", "member", "HB-A", "2026-05-01 08:00:00", "2026-05-01 10:30:00", "Solo"});
   const PageRun linked = List({});
@@ -629,7 +629,7 @@ TEST_F(ListPage, CellLinksAndColours) {
                                "color=\"#000000\">HB-A</font></a>[463]"),
             std::string::npos);
   EXPECT_NE(linked.output.find("[466]<a href=\"event_edit.asp?ID=1\"><font face=\"FF\" size=\"2\" "
-                               "color=\"#00AA00\">Solo</font></a>[467]"),
+                               "color=\"#005500\">Solo</font></a>[467]"),
             std::string::npos);
   site_.Execute("UPDATE Group_Rights SET Menuitem4 = '', Menuitem9 = '' WHERE UserGroup = 'Member'");
   site_.Execute("UPDATE Program_Settings SET Restrict_Reservation = 0");
@@ -637,7 +637,7 @@ TEST_F(ListPage, CellLinksAndColours) {
   EXPECT_NE(plain.output.find("[438]Doe, Jane[439]"), std::string::npos);
   EXPECT_NE(plain.output.find("[462]<font face=\"FF\" size=\"2\" color=\"#000000\">HB-A</font>[463]"),
             std::string::npos);
-  EXPECT_NE(plain.output.find("[466]<font color=\"#00AA00\">Solo</font>[467]"), std::string::npos);
+  EXPECT_NE(plain.output.find("[466]<font color=\"#005500\">Solo</font>[467]"), std::string::npos);
 }
 
 // Coming on from the check page (its address in the referer, or its token in the request)
