@@ -1,36 +1,22 @@
 // tests/events/event_names_http_test.cpp: every control and link of the event pages (new, edit, list) named by text a person sees, in
 // English and German: served by the real host on the site's own templates to a signed-in
 // administrator, who sees every control the pages offer.
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "support/control_names.h"
-#include "support/page_runner.h"
-#include "support/site_server.h"
 
 namespace {
 
-class EventNamesHttp : public ::testing::Test {
- protected:
-  void SetUp() override {
-    db::Connection connection = served_.Connect();
-    testing_support::AddMemberPageRows(connection);
-  }
-
-  testing_support::FixtureSite site_;
-  testing_support::AdministratorSite served_{site_, "event-names"};
-};
-
-TEST_F(EventNamesHttp, EveryControlAndLinkHasAVisibleName) {
+TEST(EventNamesHttp, EveryControlAndLinkHasAVisibleName) {
   const std::vector<std::string> faults =
-      testing_support::ServedControlNameFaults(served_.Client(), {
-                                                                     "event_add.asp",
-                                                                     "event_edit.asp?ID=1",
-                                                                     "event_view.asp",
-                                                                 });
+      testing_support::MemberPagesControlNameFaults("event-names", {
+                                                                       "event_add.asp",
+                                                                       "event_edit.asp?ID=1",
+                                                                       "event_view.asp",
+                                                                   });
   EXPECT_EQ(testing_support::Lines(faults), "");
 }
 

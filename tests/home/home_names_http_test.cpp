@@ -1,34 +1,20 @@
 // tests/home/home_names_http_test.cpp: every control and link of the date chooser named by text a
 // person sees, in English and German: served by the real host on the site's own templates to a signed-in
 // administrator, who sees every control the pages offer.
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "support/control_names.h"
-#include "support/page_runner.h"
-#include "support/site_server.h"
 
 namespace {
 
-class HomeNamesHttp : public ::testing::Test {
- protected:
-  void SetUp() override {
-    db::Connection connection = served_.Connect();
-    testing_support::AddMemberPageRows(connection);
-  }
-
-  testing_support::FixtureSite site_;
-  testing_support::AdministratorSite served_{site_, "home-names"};
-};
-
 // The home page stands outside the table: its month block's title link gets its month name from
 // the page's script, so that the served page holds it empty.
-TEST_F(HomeNamesHttp, EveryControlAndLinkHasAVisibleName) {
+TEST(HomeNamesHttp, EveryControlAndLinkHasAVisibleName) {
   const std::vector<std::string> faults =
-      testing_support::ServedControlNameFaults(served_.Client(), {"date_selection.asp"});
+      testing_support::MemberPagesControlNameFaults("home-names", {"date_selection.asp"});
   EXPECT_EQ(testing_support::Lines(faults), "");
 }
 

@@ -9,6 +9,7 @@
 #include "platform/value/ascii.h"
 #include "support/html_tags.h"
 #include "support/page_kit.h"
+#include "support/page_runner.h"
 #include "support/site_server.h"
 
 namespace testing_support {
@@ -388,6 +389,17 @@ void AddMemberPageRows(db::Connection& connection) {
   connection.Execute(
       "INSERT INTO Comments (Login_Id, Date_Start, Date_End, Notes) VALUES "
       "('boss', date('now', '+1 day') || ' 00:00:00', date('now', '+1 day') || ' 23:59:00', 'Runway works')");
+}
+
+std::vector<std::string> MemberPagesControlNameFaults(std::string_view name,
+                                                      std::initializer_list<std::string_view> addresses) {
+  const FixtureSite site;
+  AdministratorSite served(site, name);
+  {
+    db::Connection connection = served.Connect();
+    AddMemberPageRows(connection);
+  }
+  return ServedControlNameFaults(served.Client(), addresses);
 }
 
 }  // namespace testing_support

@@ -36,6 +36,13 @@ std::vector<std::string> ServedControlNameFaults(Browser& browser, std::string_v
 std::vector<std::string> ServedControlNameFaults(Browser& browser, std::initializer_list<std::string_view> addresses,
                                                  std::initializer_list<std::string_view> languages = {"_Eng", "_Ger"});
 
+// The faults of `addresses`, as ServedControlNameFaults gives them in English and German, on the
+// whole site served (in a folder named after `name`) to a signed-in administrator, who sees every
+// control the pages offer, on a fixture database with the rows of AddMemberPageRows: the one
+// fixture of the page folders' control-name tests.
+std::vector<std::string> MemberPagesControlNameFaults(std::string_view name,
+                                                      std::initializer_list<std::string_view> addresses);
+
 // The faults one to a line, for a test's message ("" when there are none).
 std::string Lines(const std::vector<std::string>& faults);
 
