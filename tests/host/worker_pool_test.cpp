@@ -181,8 +181,14 @@ TEST(WorkerPool, AUsersStatementRunsInAGateTurnAndGivesItsPageTurnAway) {
   pool.Submit(statement(second_in));
   pool.Submit([&] { page_ran = true; });
   EXPECT_TRUE(Eventually(page_ran)) << "a statement held the page's turn";
-  EXPECT_FALSE(second_in) << "the login's second statement ran beside its first";
+  // The second statement gives its page's turn away as it starts to wait, so the page may run
+  // just before the gate counts it: it is counted soon after, never let in.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (pool.UserQueries().Waiting() != 1 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(milliseconds(1));
+  }
   EXPECT_EQ(pool.UserQueries().Waiting(), 1);
+  EXPECT_FALSE(second_in) << "the login's second statement ran beside its first";
   release = true;
   ASSERT_TRUE(Eventually(second_in));
   WaitUntilIdle(pool, 4);
