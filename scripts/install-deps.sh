@@ -10,9 +10,10 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   python3-aiosmtpd wrk sqlite3 curl
   clang-format
-  chromium
+  chromium fonts-liberation
 )
-# The page check's axe-core comes from npm (scripts/a11y/package-lock.json pins its version and
+# Chromium recommends fonts-liberation, which --no-install-recommends leaves out: the pages' Arial
+# is its Liberation Sans, as the layout checks expect. The page check's axe-core comes from npm (scripts/a11y/package-lock.json pins its version and
 # checksum); Debian's nodejs and npm are installed where no npm is found.
 if ! command -v npm >/dev/null 2>&1; then packages+=(nodejs npm); fi
 SUDO=""
