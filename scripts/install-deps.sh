@@ -13,8 +13,9 @@ packages=(
   chromium fonts-liberation
 )
 # Chromium recommends fonts-liberation, which --no-install-recommends leaves out: the pages' Arial
-# is its Liberation Sans, as the layout checks expect. The page check's axe-core comes from npm (scripts/a11y/package-lock.json pins its version and
-# checksum); Debian's nodejs and npm are installed where no npm is found.
+# is its Liberation Sans, as the layout checks expect. The page check's axe-core comes from npm
+# (scripts/a11y/package-lock.json pins its version and checksum); Debian's nodejs and npm are
+# installed where no npm is found.
 if ! command -v npm >/dev/null 2>&1; then packages+=(nodejs npm); fi
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
