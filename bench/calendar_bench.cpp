@@ -49,6 +49,7 @@
 #include "club_rows.h"
 #include "host/worker_pool.h"
 #include "machine.h"
+#include "nginx.h"
 #include "pages/page_table.h"
 #include "platform/db/connection.h"
 #include "platform/value/ascii.h"
@@ -295,15 +296,6 @@ int main(int argc, char** argv) {
     plain_bytes.push_back(body.size());
     std::ofstream(nginx_dir / "www" / (view + ".html"), std::ios::binary) << body;
   }
-  // nginx compresses each answer when the request accepts gzip, at its own default level.
-  std::ofstream(nginx_dir / "nginx.conf")
-      << "worker_processes 4;\npid " << (nginx_dir / "nginx.pid").string() << ";\nerror_log "
-      << (nginx_dir / "error.log").string() << ";\nevents { worker_connections 1024; }\n"
-      << "http { access_log off; keepalive_requests 1000000; types { text/html html; } client_body_temp_path "
-      << nginx_dir.string() << "; proxy_temp_path " << nginx_dir.string() << "; fastcgi_temp_path "
-      << nginx_dir.string() << "; uwsgi_temp_path " << nginx_dir.string() << "; scgi_temp_path " << nginx_dir.string()
-      << ";\n  gzip on; gzip_types text/html; gzip_comp_level 1;\n  server { listen 127.0.0.1:" << nginx_port
-      << "; root " << (nginx_dir / "www").string() << "; location / { } } }\n";
   // wrk thread k keeps cookie k: one session per client.
   std::string lua = "cookies = {";
   for (const std::string& cookie : cookies) lua += "\"" + cookie + "\",";
@@ -311,11 +303,11 @@ int main(int argc, char** argv) {
       "}\nlocal n = 0\nfunction setup(thread) n = n + 1; thread:set(\"id\", n) end\n"
       "function init(args) wrk.headers[\"Cookie\"] = cookies[((id - 1) % #cookies) + 1] end\n";
   std::ofstream(nginx_dir / "sessions.lua") << lua;
-  const std::string conf = (nginx_dir / "nginx.conf").string();
-  const std::string pin_server = server_cpus.empty() ? "" : "taskset -c " + server_cpus + " ";
   const std::string pin_client = client_cpus.empty() ? "" : "taskset -c " + client_cpus + " ";
-  const bool nginx =
-      std::system((pin_server + "nginx -c " + conf + " -p " + nginx_dir.string() + " 2>/dev/null").c_str()) == 0;
+  // nginx compresses each answer at level 1 when the request accepts gzip (bench/nginx.h).
+  auto nginx_server = std::make_unique<bench::Nginx>(nginx_dir / "www", std::atoi(nginx_port.c_str()),
+                                                     nginx_dir / "nginx", bench::CpuNumbers(server_cpus), true);
+  const bool nginx = nginx_server->Running();
   std::vector<bool> codings;  // gzip or not
   if (coding != "gzip") codings.push_back(false);
   if (coding == "gzip" || coding == "both") codings.push_back(true);
@@ -400,7 +392,7 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("load average after the comparison: %s\n", bench::LoadAverage().c_str());
-  if (nginx) std::system(("nginx -c " + conf + " -p " + nginx_dir.string() + " -s quit 2>/dev/null").c_str());
+  nginx_server.reset();
   server.reset();
   std::error_code ignored;  // nginx may still be removing its pid file
   fs::remove_all(nginx_dir, ignored);

@@ -20,8 +20,10 @@
 //                                     files, in interleaved rounds (default 5 rounds of 3 s, 32
 //                                     clients, servers on CPUs 2,3, clients on CPUs 4,5): rates,
 //                                     ratio, p50 and p99, and the statements per page; with
-//                                     "compressed" every request accepts br and gzip (nginx
-//                                     answers a gzipped copy made beforehand)
+//                                     "compressed" every request accepts gzip alone, so that both
+//                                     answer gzip: nginx compresses each answer at level 1 (the
+//                                     compared figure) and, for information, answers a gzipped
+//                                     copy made beforehand (gzip_static)
 //   frame_bench http [count] [clients] [default]
 //                                     `count` requests of the signed-in view_denied.asp (with
 //                                     "default": default.asp) over HTTP from `clients` keep-alive
@@ -198,15 +200,38 @@ class Connection {
     buffer_.erase(0, end + 4);
     if (reply.headers.size() < 12) return std::nullopt;
     reply.status = std::atoi(reply.headers.c_str() + 9);
-    const std::string length_text = reply.Header("Content-Length");
-    const std::size_t length = length_text.empty() ? 0 : std::stoul(length_text);
-    while (buffer_.size() < length) {
-      if (!Fill()) return std::nullopt;
+    if (platform::AsciiLower(reply.Header("Transfer-Encoding")) == "chunked") {
+      if (!ReadChunks(reply.body)) return std::nullopt;
+    } else {
+      const std::string length_text = reply.Header("Content-Length");
+      const std::size_t length = length_text.empty() ? 0 : std::stoul(length_text);
+      if (!Take(length, reply.body)) return std::nullopt;
     }
-    reply.body = buffer_.substr(0, length);
-    buffer_.erase(0, length);
     if (reply.Header("Connection") == "close") CloseSocket();
     return reply;
+  }
+  // The next `length` bytes of the stream.
+  bool Take(std::size_t length, std::string& into) {
+    while (buffer_.size() < length) {
+      if (!Fill()) return false;
+    }
+    into.append(buffer_, 0, length);
+    buffer_.erase(0, length);
+    return true;
+  }
+  // A chunked body (nginx compressing as it sends): size lines and chunks up to the empty chunk.
+  bool ReadChunks(std::string& body) {
+    for (;;) {
+      std::size_t end;
+      while ((end = buffer_.find("\r\n")) == std::string::npos) {
+        if (!Fill()) return false;
+      }
+      const std::size_t size = std::stoul(buffer_.substr(0, end), nullptr, 16);
+      buffer_.erase(0, end + 2);
+      std::string crlf;
+      if (size == 0) return Take(2, crlf);  // no trailer fields: the blank line
+      if (!Take(size, body) || !Take(2, crlf)) return false;
+    }
   }
 
   int port_;
@@ -519,8 +544,22 @@ int RunInProcess(int count, int threads, bool sign_in_page) {
 
 // ---- Beside nginx: pinned CPUs, interleaved rounds, percentiles ----
 
-constexpr int kNginxPort = 18432;
 constexpr std::size_t kSessions = 64;
+
+// A loopback port that nothing listens on now, for nginx (other runs may use any fixed one).
+int FreePort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  int port = 0;
+  if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    port = ntohs(address.sin_port);
+  if (fd >= 0) ::close(fd);
+  return port;
+}
 
 std::vector<int> CpuList(const std::string& text) {
   std::vector<int> cpus;
@@ -670,8 +709,8 @@ class LibrarySite {
 
 int RunBesideNginx(int rounds, double seconds, int clients, const std::vector<int>& server_cpus,
                    const std::vector<int>& load_cpus, bool compressed) {
-  // Compressed: every request accepts what browsers accept; the host answers Brotli, nginx gzip.
-  const std::string accept_encoding = compressed ? "gzip, deflate, br, zstd" : "";
+  // Compressed: every request accepts gzip alone, so that the host and nginx answer the same coding.
+  const std::string accept_encoding = compressed ? "gzip" : "";
   if (!bench::HaveNginx()) {
     std::puts("nginx not installed; nothing measured");
     return 0;
@@ -686,8 +725,13 @@ int RunBesideNginx(int rounds, double seconds, int clients, const std::vector<in
   fs::create_directories(statics);
   fs::permissions(statics, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);
-  bench::Nginx nginx(statics, kNginxPort, site.Root() / "nginx", server_cpus, compressed);
+  const int nginx_port = FreePort();
+  bench::Nginx nginx(statics, nginx_port, site.Root() / "nginx", server_cpus, compressed);
   PinThisThread(load_cpus);
+  if (!nginx.Running()) {
+    std::printf("nginx did not start on port %d; nothing measured\n", nginx_port);
+    return 0;
+  }
   const int port = host->Port();
 
   std::vector<std::string> signed_in;
@@ -702,11 +746,12 @@ int RunBesideNginx(int rounds, double seconds, int clients, const std::vector<in
   }
   // The static copies: exactly the bytes each page sends; and the statements each page runs.
   struct Page {
+    const char* label;
     const char* target;
     const char* file;
     const std::vector<std::string>* sessions;
-  } const pages[] = {{"/view_denied.asp", "view_denied.html", &signed_in},
-                     {"/default.asp", "default.html", &signed_out}};
+  } const pages[] = {{"view_denied.asp (signed in)", "/view_denied.asp", "view_denied.html", &signed_in},
+                     {"default.asp (sign-in page)", "/default.asp", "default.html", &signed_out}};
   Connection connection(port);
   for (const Page& page : pages) {
     const long long before = db::StatementsStarted(site.DatabaseFile());
@@ -718,7 +763,7 @@ int RunBesideNginx(int rounds, double seconds, int clients, const std::vector<in
     }
     std::ofstream(statics / page.file, std::ios::binary) << reply->body;
     fs::permissions(statics / page.file, fs::perms::others_read, fs::perm_options::add);
-    if (compressed) {  // nginx's copy to answer with when gzip is accepted
+    if (compressed) {  // the copy nginx answers below its gzip_static prefix
       const fs::path gzipped = statics / (std::string(page.file) + ".gz");
       std::ofstream(gzipped, std::ios::binary) << host::GzipCompress(reply->body, host::kGzipHighestLevel);
       fs::permissions(gzipped, fs::perms::others_read, fs::perm_options::add);
@@ -730,43 +775,63 @@ int RunBesideNginx(int rounds, double seconds, int clients, const std::vector<in
       "%d keep-alive clients over %zu sessions, %d rounds of %.1f s, interleaved; servers on CPUs %s, "
       "clients on CPUs %s; %s\n",
       clients, kSessions, rounds, seconds, CpuText(server_cpus).c_str(), CpuText(load_cpus).c_str(),
-      compressed ? "compressed (Accept-Encoding: gzip, deflate, br, zstd; the host answers br, nginx a gzip -9 copy)"
-                 : "uncompressed");
+      compressed ? "compressed (Accept-Encoding: gzip; nginx compresses at level 1 as it sends)" : "uncompressed");
   if (compressed) {
     Connection probe(port, accept_encoding);
+    Connection nginx_probe(nginx_port, accept_encoding);
     for (const Page& page : pages) {
-      if (auto reply = probe.Get(page.target, page.sessions->front())) {
-        std::printf("%s on the wire: %zu bytes (%s)\n", page.target, reply->body.size(),
-                    reply->Header("Content-Encoding").c_str());
+      const auto reply = probe.Get(page.target, page.sessions->front());
+      const auto fly = nginx_probe.Get(std::string("/") + page.file, "");
+      const auto copy = nginx_probe.Get(bench::kGzipStaticPrefix + std::string(page.file), "");
+      if (reply && fly && copy) {
+        std::printf("%s on the wire: %zu bytes (%s); nginx level 1 %zu bytes (%s), gzip_static %zu bytes (%s)\n",
+                    page.target, reply->body.size(), reply->Header("Content-Encoding").c_str(), fly->body.size(),
+                    fly->Header("Content-Encoding").c_str(), copy->body.size(),
+                    copy->Header("Content-Encoding").c_str());
       }
     }
   }
 
-  std::vector<Series> series = {
-      {"view_denied.asp (signed in)", port, pages[0].target, &signed_in},
-      {"nginx, same bytes", kNginxPort, std::string("/") + pages[0].file, nullptr},
-      {"default.asp (sign-in page)", port, pages[1].target, &signed_out},
-      {"nginx, same bytes", kNginxPort, std::string("/") + pages[1].file, nullptr},
-  };
+  // Pairs of the page and nginx's same bytes, compared; with compression, a third series each:
+  // nginx's gzip_static, printed for information.
+  const std::size_t group = compressed ? 3 : 2;
+  std::vector<Series> series;
+  for (const Page& page : pages) {
+    series.push_back({page.label, port, page.target, page.sessions});
+    series.push_back({compressed ? "nginx, same bytes, gzip level 1" : "nginx, same bytes", nginx_port,
+                      std::string("/") + page.file, nullptr});
+    if (compressed)
+      series.push_back({"nginx, gzip_static copy", nginx_port, bench::kGzipStaticPrefix + std::string(page.file),
+                        nullptr});
+  }
   const std::vector<std::string> none;
   for (Series& one : series)
     Round(one.port, one.target, one.sessions ? *one.sessions : none, clients, 0.5, accept_encoding);  // warm-up
   for (int r = 0; r < rounds; ++r) {
-    // Each pair alternates which server goes first.
-    for (std::size_t pair = 0; pair < series.size(); pair += 2) {
-      for (std::size_t k = 0; k < 2; ++k) {
-        Series& one = series[pair + (r % 2 == 0 ? k : 1 - k)];
+    // Each group alternates which server goes first.
+    for (std::size_t first = 0; first < series.size(); first += group) {
+      for (std::size_t k = 0; k < group; ++k) {
+        Series& one = series[first + (r % 2 == 0 ? k : group - 1 - k)];
         one.Add(Round(one.port, one.target, one.sessions ? *one.sessions : none, clients, seconds, accept_encoding));
       }
     }
-    std::printf("round %d: view_denied %.0f/s, nginx %.0f/s; default %.0f/s, nginx %.0f/s\n", r + 1,
-                series[0].rates.back(), series[1].rates.back(), series[2].rates.back(), series[3].rates.back());
+    std::printf("round %d:", r + 1);
+    for (std::size_t first = 0; first < series.size(); first += group) {
+      std::printf("%s %.0f/s, nginx %.0f/s", first == 0 ? " view_denied" : "; default", series[first].rates.back(),
+                  series[first + 1].rates.back());
+      if (compressed) std::printf(", gzip_static %.0f/s", series[first + 2].rates.back());
+    }
+    std::printf("\n");
   }
-  for (std::size_t pair = 0; pair < series.size(); pair += 2) {
-    series[pair].Print();
-    series[pair + 1].Print();
-    const double nginx_rate = series[pair + 1].MedianRate();
-    std::printf("%-34s %.3f\n", "ratio page/nginx:", nginx_rate > 0 ? series[pair].MedianRate() / nginx_rate : 0.0);
+  for (std::size_t first = 0; first < series.size(); first += group) {
+    for (std::size_t k = 0; k < group; ++k) series[first + k].Print();
+    const double nginx_rate = series[first + 1].MedianRate();
+    std::printf("%-34s %.3f\n", "ratio page/nginx:", nginx_rate > 0 ? series[first].MedianRate() / nginx_rate : 0.0);
+    if (compressed) {
+      const double copy_rate = series[first + 2].MedianRate();
+      std::printf("%-34s %.3f (for information)\n",
+                  "ratio page/nginx gzip_static:", copy_rate > 0 ? series[first].MedianRate() / copy_rate : 0.0);
+    }
   }
   host.reset();
   fs::remove_all(statics);

@@ -179,8 +179,8 @@ int main(int argc, char** argv) {
   cases.push_back({"start page 500", "/reservation_view.asp?orderby=Date_Start_Up&page=500", {}, {}});
   cases.push_back({"default page 1", "/reservation_view.asp?page=1", {}, {}});
   cases.push_back({"default page 500", "/reservation_view.asp?page=500", {}, {}});
-  // Page 1 in the default order with gzip accepted, and nginx answering the same gzip bytes (a
-  // copy of the page's answer) as a static file.
+  // Page 1 in the default order with gzip accepted, and nginx answering the same bytes as a static
+  // file, compressed at level 1 as it sends them (bench/nginx.h).
   cases.push_back({"default page 1 gzip", "/reservation_view.asp", {}, {}, true});
   cases.push_back({"nginx gzip, same bytes", "/reservation_view.html", {}, {}, true, true});
 
@@ -296,8 +296,10 @@ int main(int argc, char** argv) {
     for (const char* file : {"reservation_view.html", "reservation_view.html.gz"}) {
       fs::permissions(statics / file, fs::perms::others_read, fs::perm_options::add);
     }
-    std::printf("list page 1: %zu bytes, with gzip accepted %zu bytes (%s); nginx serves the same bytes\n",
-                plain.body.size(), gzipped.body.size(), gzipped.Header("Content-Encoding").c_str());
+    std::printf(
+        "list page 1: %zu bytes, with gzip accepted %zu bytes (%s); nginx serves the same bytes, "
+        "compressing them at level 1\n",
+        plain.body.size(), gzipped.body.size(), gzipped.Header("Content-Encoding").c_str());
     nginx = std::make_unique<bench::Nginx>(statics, kNginxPort, state / "nginx", AllowedCpus(), true);
   } else {
     std::puts("nginx not installed: its case is left out");
