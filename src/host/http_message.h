@@ -26,6 +26,8 @@ struct HttpRequest {
   int local_port = 0;
   // Whether the client still waits for the answer (empty: it does); see Response::IsClientConnected.
   std::function<bool()> client_connected;
+  // Whose work it is (SiteHandler::OwnerOf), when the HTTP layer has asked already; "" : not asked.
+  std::string owner;
 
   // Sets target, path (percent-decoded) and query from the request target as received.
   void SetTarget(std::string request_target);

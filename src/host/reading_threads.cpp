@@ -1,4 +1,5 @@
-// src/host/reading_threads.cpp: the reading threads, their stand-ins and rests (see reading_threads.h).
+// src/host/reading_threads.cpp: the reading threads, their loops, stand-ins and rests (see
+// reading_threads.h).
 #include "host/reading_threads.h"
 
 #include <utility>
@@ -8,6 +9,7 @@ namespace host {
 namespace {
 
 thread_local bool t_reading = false;
+thread_local int t_loop = 0;  // the loop the reading thread runs
 // The waits of the thread's page that have begun and not ended: a wait within a wait (a database
 // lock within a user's statement) steps aside once.
 thread_local int t_waits = 0;
@@ -20,13 +22,14 @@ int ReadingThreadCount(int configured, int page_run_limit) {
 
 bool OnReadingThread() { return t_reading; }
 
-ReadingThreads::ReadingThreads(int count, int stand_ins, std::function<void()> run,
-                               std::function<void(std::function<void()>)> post, WorkerPool& pool)
+ReadingThreads::ReadingThreads(int count, int stand_ins, std::function<void(int)> run,
+                               std::function<void(int, std::function<void()>)> post, WorkerPool& pool)
     : count_(count > 0 ? count : 1),
       most_stand_ins_(stand_ins),
       run_(std::move(run)),
       post_(std::move(post)),
-      pool_(pool) {}
+      pool_(pool),
+      loops_(static_cast<std::size_t>(count_)) {}
 
 ReadingThreads::~ReadingThreads() {
   Stop();
@@ -41,23 +44,27 @@ ReadingThreads::~ReadingThreads() {
 void ReadingThreads::Run() {
   {
     std::lock_guard lock(mutex_);
-    reading_ = count_;
-    for (int i = 1; i < count_; ++i) threads_.emplace_back([this] { Loop(); });
+    for (int loop = 0; loop < count_; ++loop) loops_[static_cast<std::size_t>(loop)].reading = 1;
+    for (int loop = 1; loop < count_; ++loop) threads_.emplace_back([this, loop] { Loop(loop); });
   }
-  Loop();
-  // The loop ends only once stopped, after which no stand-in starts.
-  std::vector<std::thread> threads;
-  {
-    std::lock_guard lock(mutex_);
-    threads.swap(threads_);
+  Loop(0);
+  // The loops end only once stopped, after which no stand-in starts; the threads list grows no
+  // more once every loop has ended.
+  for (;;) {
+    std::vector<std::thread> threads;
+    {
+      std::lock_guard lock(mutex_);
+      threads.swap(threads_);
+    }
+    if (threads.empty()) return;
+    for (std::thread& thread : threads) thread.join();
   }
-  for (std::thread& thread : threads) thread.join();
 }
 
 void ReadingThreads::Stop() {
   std::lock_guard lock(mutex_);
   stopped_ = true;
-  rest_ends_.notify_all();
+  for (LoopState& loop : loops_) loop.rest_ends.notify_all();
 }
 
 int ReadingThreads::StandIns() const {
@@ -65,56 +72,62 @@ int ReadingThreads::StandIns() const {
   return stand_ins_;
 }
 
-void ReadingThreads::Loop() {
+void ReadingThreads::Loop(int loop) {
   t_reading = true;
+  t_loop = loop;
   platform::SetIdleWaitListener(&listener_);
   platform::SetGatedWorkListener(&listener_);
-  run_();
+  run_(loop);
   platform::SetGatedWorkListener(nullptr);
   platform::SetIdleWaitListener(nullptr);
   t_reading = false;
   std::lock_guard lock(mutex_);
-  stopped_ = true;  // the event loop has stopped
-  rest_ends_.notify_all();
+  stopped_ = true;  // the event loops have stopped
+  for (LoopState& each : loops_) each.rest_ends.notify_all();
 }
 
-void ReadingThreads::Rest() {
+void ReadingThreads::Rest(int loop) {
   std::unique_lock lock(mutex_);
-  if (rests_owed_ == 0 || stopped_) return;
-  --rests_owed_;
-  if (reading_ <= count_) return;  // a thread stepped aside meanwhile
-  --reading_;
-  ++resting_;
-  rest_ends_.wait(lock, [this] { return stopped_ || wakes_ > 0; });
+  LoopState& state = loops_[static_cast<std::size_t>(loop)];
+  if (state.rests_owed == 0 || stopped_) return;
+  --state.rests_owed;
+  if (state.reading <= 1) return;  // a thread of the loop stepped aside meanwhile
+  --state.reading;
+  ++state.resting;
+  state.rest_ends.wait(lock, [this, &state] { return stopped_ || state.wakes > 0; });
   if (stopped_) return;
-  --wakes_;  // StepAside counted this thread as reading again
+  --state.wakes;  // StepAside counted this thread as reading again
 }
 
 void ReadingThreads::StepAside() {
   if (t_waits++ > 0) return;
   std::lock_guard lock(mutex_);
-  --reading_;
-  if (stopped_ || reading_ >= count_) return;
-  if (resting_ > 0) {
-    --resting_;
-    ++reading_;
-    ++wakes_;
-    rest_ends_.notify_one();
+  const int loop = t_loop;
+  LoopState& state = loops_[static_cast<std::size_t>(loop)];
+  --state.reading;
+  if (stopped_ || state.reading >= 1) return;
+  if (state.resting > 0) {
+    --state.resting;
+    ++state.reading;
+    ++state.wakes;
+    state.rest_ends.notify_one();
     return;
   }
-  if (stand_ins_ >= most_stand_ins_) return;  // the others read on
+  if (stand_ins_ >= most_stand_ins_) return;  // the other loops read on
   ++stand_ins_;
-  ++reading_;
-  threads_.emplace_back([this] { Loop(); });
+  ++state.reading;
+  threads_.emplace_back([this, loop] { Loop(loop); });
 }
 
 void ReadingThreads::StepBack() {
   if (--t_waits > 0) return;
   std::lock_guard lock(mutex_);
-  ++reading_;
-  if (stopped_ || reading_ <= count_ + rests_owed_) return;
-  ++rests_owed_;  // one thread too many now: the next to take a function from the loop rests
-  post_([this] { Rest(); });
+  const int loop = t_loop;
+  LoopState& state = loops_[static_cast<std::size_t>(loop)];
+  ++state.reading;
+  if (stopped_ || state.reading <= 1 + state.rests_owed) return;
+  ++state.rests_owed;  // one thread too many now: the next of the loop to take a function rests
+  post_(loop, [this, loop] { Rest(loop); });
 }
 
 void ReadingThreads::Listener::BeginIdleWait() {

@@ -1,15 +1,20 @@
 // src/host/reading_threads.h: the threads that read and write the connections, and run the pages
 // that need not wait, on the thread that read them.
 //
-// A page that runs on the thread that read its request costs no hand-over to another thread and
-// back (a wake-up and a switch each way, most of a light page's system time). Such a thread also
-// serves the other connections, so it must not stop for long: the pages that may wait long (their
+// Each reading thread runs an event loop of its own (as many loops as threads), and each
+// connection lives in one loop: a loop's events, timers and posted functions never wake another
+// thread, and a thread hands nothing to another one to run a light page. A page that runs on the
+// thread that read its request costs no hand-over to another thread and back (a wake-up and a
+// switch each way, most of a light page's system time). Such a thread also serves the other
+// connections of its loop, so it must not stop for long: the pages that may wait long (their
 // row says so) go to the worker pool, and a page here that waits after all (a database lock held
 // by another program, its session's other request, a fetched address, a statement that a user
 // wrote, a mail relay: every `platform::IdleWait` and `platform::GatedWork`) steps aside for the
-// length of its wait: a stand-in thread reads meanwhile, so the count of threads that read stays
-// as set, and the first thread back beyond that count rests until a thread steps aside again.
-// Stand-ins are bounded; beyond the bound a wait holds its thread, and the others read on.
+// length of its wait: a stand-in thread runs its loop meanwhile, so every loop keeps one thread
+// that reads, and the first thread of the loop back beyond that rests until a thread of the loop
+// steps aside again. While both run, one loop has two threads; a connection copes with that (its
+// deadline's handler and its reads and writes take the connection's lock). Stand-ins are bounded
+// in all; beyond the bound a wait holds its thread, and the other loops read on.
 // The pages' turns are the worker pool's: a page here holds one of them while it runs and gives it
 // to a queued request while it waits, as a worker's page does. Layer: host (Tessel).
 #pragma once
@@ -27,24 +32,27 @@
 
 namespace host {
 
-// The reading threads for a setting of `configured`: itself, or as many as pages run at once
-// (RunLimit of `page_run_limit`), so that the pages that run where they were read use every turn.
+// The reading threads (and loops) for a setting of `configured`: itself, or as many as pages run
+// at once (RunLimit of `page_run_limit`), so that the pages that run where they were read use every
+// turn.
 int ReadingThreadCount(int configured, int page_run_limit);
 
 class ReadingThreads {
  public:
-  // `run` runs the event loop on the calling thread until it stops; `post` has a function run
-  // on the loop by one of its threads. `count` threads run it at a time; at most `stand_ins` more
-  // threads take the place of those that wait. A thread beyond the count rests in a function
-  // posted to the loop, so the loop's threads never leave it until it stops.
-  ReadingThreads(int count, int stand_ins, std::function<void()> run, std::function<void(std::function<void()>)> post,
-                 WorkerPool& pool);
+  // `run(loop)` runs event loop number `loop` (0 to count - 1) on the calling thread until it
+  // stops; `post(loop, function)` has a function run on that loop by one of its threads. One
+  // thread runs each loop at a time; at most `stand_ins` more threads, in all, take the place of
+  // those that wait. A thread beyond its loop's one rests in a function posted to the loop, so a
+  // loop's threads never leave it until it stops.
+  ReadingThreads(int count, int stand_ins, std::function<void(int)> run,
+                 std::function<void(int, std::function<void()>)> post, WorkerPool& pool);
   ~ReadingThreads();
   ReadingThreads(const ReadingThreads&) = delete;
   ReadingThreads& operator=(const ReadingThreads&) = delete;
 
-  // Runs the loop on the calling thread and on count - 1 more until the loop stops (the event
-  // loop's own stop, then Stop()); returns when every thread has ended.
+  int Count() const { return count_; }
+  // Runs loop 0 on the calling thread and each other loop on a thread of its own until the loops
+  // stop (the event loops' own stop, then Stop()); returns when every thread has ended.
   void Run();
   // Wakes the resting threads so that they end; safe from any thread.
   void Stop();
@@ -66,25 +74,30 @@ class ReadingThreads {
     ReadingThreads& threads_;
   };
 
-  void Loop();
+  // What one loop's threads are doing; under mutex_.
+  struct LoopState {
+    std::condition_variable rest_ends;
+    int reading = 0;  // threads in the loop that are not waiting in a page
+    int resting = 0;
+    int wakes = 0;       // resting threads woken to read, not yet awake
+    int rests_owed = 0;  // rests posted and not yet taken
+  };
+
+  void Loop(int loop);
   void StepAside();
   void StepBack();
-  // Posted when a thread came back beyond the count: the thread that runs it rests until a thread
-  // steps aside and wakes it.
-  void Rest();
+  // Posted when a thread came back to a loop that has its thread: the thread that runs it rests
+  // until a thread of the loop steps aside and wakes it.
+  void Rest(int loop);
 
   const int count_;
   const int most_stand_ins_;
-  const std::function<void()> run_;
-  const std::function<void(std::function<void()>)> post_;
+  const std::function<void(int)> run_;
+  const std::function<void(int, std::function<void()>)> post_;
   WorkerPool& pool_;
   Listener listener_{*this};
   mutable std::mutex mutex_;
-  std::condition_variable rest_ends_;
-  int reading_ = 0;  // threads in the loop that are not waiting in a page
-  int resting_ = 0;
-  int wakes_ = 0;       // resting threads woken to read, not yet awake
-  int rests_owed_ = 0;  // rests posted and not yet taken
+  std::vector<LoopState> loops_;
   bool stopped_ = false;
   std::vector<std::thread> threads_;  // every thread but the one that called Run
   int stand_ins_ = 0;

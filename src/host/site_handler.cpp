@@ -89,8 +89,10 @@ SiteHandler::SiteHandler(const HostOptions& options, const PageFactory& pages)
                                                                                 : site_root_),
       root_server_(std::make_shared<Server>(site_root_)) {}
 
-HttpResponse SiteHandler::Handle(const HttpRequest& request) {
+HttpResponse SiteHandler::Handle(const HttpRequest& request, const Route* route) {
   try {
+    if (route && route->kind == RouteKind::kPage && route->page_template)
+      return ServePage(request, route->file, route->page_template);
     if (request.path == "/") {
       // The site's address leads to the sign-in page by its name, so that the pages' referer
       // checks (which look for ".asp" in the referring address) see where a visitor came from.
@@ -123,23 +125,29 @@ HttpResponse SiteHandler::Handle(const HttpRequest& request) {
 }
 
 SiteHandler::Route SiteHandler::RouteOf(const HttpRequest& request) {
-  if (request.path == "/") return Route::kFile;
+  Route route;
+  if (request.path == "/") return route;
   const auto names = SplitSafePath(request.path);
-  if (!names || names->empty()) return Route::kFile;
-  fs::path file;
+  if (!names || names->empty()) return route;
   if (names->size() == 1) {
-    if (!EndsWithAsp(names->front())) return Route::kFile;
-    file = site_root_ / names->front();
+    if (!EndsWithAsp(names->front())) return route;
+    route.file = site_root_ / names->front();
   } else {
     const auto folder_page = std::find_if(options_.folder_pages.begin(), options_.folder_pages.end(),
                                           [&](const HostOptions::FolderPage& page) {
                                             return platform::SameIgnoringCase(names->front(), page.folder);
                                           });
-    if (folder_page == options_.folder_pages.end()) return Route::kFile;
-    file = site_root_ / folder_page->template_file;
+    if (folder_page == options_.folder_pages.end()) return route;
+    route.file = site_root_ / folder_page->template_file;
   }
-  const auto kept = templates_.Current(file);
-  return kept && !pages_.MayWait(kept->ProgId()) ? Route::kPage : Route::kPageThatWaits;
+  route.kind = RouteKind::kPageThatWaits;
+  auto kept = templates_.Current(route.file);
+  if (!kept || pages_.MayWait(kept->ProgId())) return route;
+  route.kind = RouteKind::kPage;
+  // A folder page sees the addressed file, which Handle works out; a page of its own address is
+  // run with the template found here.
+  if (names->size() == 1) route.page_template = std::move(kept);
+  return route;
 }
 
 HttpResponse SiteHandler::NotFound(const HttpRequest& request) {
@@ -296,7 +304,7 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
                                                     ServerFor(file));
   std::string failure;
   try {
-    const platform::WorkOwner owner(OwnerOf(request));
+    const platform::WorkOwner owner(request.owner.empty() ? OwnerOf(request) : request.owner);
     ExecutePage(*page, page_template->ExecMethod(), *context);
   } catch (const std::exception& error) {
     failure = error.what();

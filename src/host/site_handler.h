@@ -27,16 +27,26 @@ class SiteHandler {
  public:
   SiteHandler(const HostOptions& options, const PageFactory& pages);
 
-  HttpResponse Handle(const HttpRequest& request);
   // Where the request runs. kFile: Handle runs no page object for it (a file, a redirect, the
   // not-found page: told by the address alone), it takes no turn of the worker pool. kPage: a page
   // whose row does not say it may wait, which the thread that read the request may run itself.
   // kPageThatWaits: a page that may wait long, or one whose template is not parsed and current yet
   // (its first request, or its file changed), which the worker pool runs.
-  enum class Route { kFile, kPage, kPageThatWaits };
+  enum class RouteKind { kFile, kPage, kPageThatWaits };
+  struct Route {
+    RouteKind kind = RouteKind::kFile;
+    // A page's template file and, for kPage, its template as found current by RouteOf.
+    std::filesystem::path file;
+    platform::Kept<Template> page_template;
+  };
   Route RouteOf(const HttpRequest& request);
+  // The answer. `route`: what RouteOf said of this request just now, on this thread (a kPage
+  // route's template is run as found then); none: the address is looked at anew (a request that
+  // waited in the queue).
+  HttpResponse Handle(const HttpRequest& request, const Route* route = nullptr);
   // Whose work the request is, for the bounds of users' statements: the login of its signed-in
-  // session, else (and for the public account) the visitor's address.
+  // session, else (and for the public account) the visitor's address. The HTTP layer asks once
+  // and keeps the answer in the request (HttpRequest::owner), which the page run takes.
   std::string OwnerOf(const HttpRequest& request);
   Application& App() { return *application_; }
   SessionStore& Sessions() { return sessions_; }

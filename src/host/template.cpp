@@ -242,26 +242,30 @@ bool Unchanged(const Template& parsed) {
 }
 }  // namespace
 
+std::uint64_t TemplateCache::Changes() {
+  std::lock_guard lock(watch_mutex_);
+  return watch_.Changes();
+}
+
 platform::Kept<Template> TemplateCache::Current(const fs::path& file) {
+  const std::uint64_t changes = Changes();
   std::lock_guard lock(mutex_);
-  const std::uint64_t changes = watch_.Changes();
-  auto found = templates_.find(file);
+  auto found = templates_.find(file.native());
   if (found == templates_.end() || !found->second.watched || found->second.checked_at != changes) return {};
   return platform::Kept<Template>(found->second.parsed);
 }
 
 void TemplateCache::Keep(const fs::path& file, Kept kept) {
   std::lock_guard lock(mutex_);
-  templates_[file] = std::move(kept);
+  templates_[file.native()] = std::move(kept);
 }
 
 platform::Kept<Template> TemplateCache::Get(const fs::path& file) {
   Kept cached;
-  std::uint64_t changes = 0;
+  std::uint64_t changes = Changes();  // before the look at the files: a change after it is counted
   {
     std::lock_guard lock(mutex_);
-    changes = watch_.Changes();  // before the look at the files: a change after it is counted
-    auto found = templates_.find(file);
+    auto found = templates_.find(file.native());
     if (found != templates_.end()) {
       if (found->second.watched && found->second.checked_at == changes)
         return platform::Kept<Template>(found->second.parsed);
@@ -276,7 +280,7 @@ platform::Kept<Template> TemplateCache::Get(const fs::path& file) {
   Kept loaded{std::make_shared<const Template>(Template::Load(file, root_))};
   // Watched from now on; a change between the reading and the watch shows in the times.
   {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(watch_mutex_);
     loaded.watched = true;
     for (const auto& [source, written] : loaded.parsed->Sources())
       loaded.watched = watch_.Watch(source) && loaded.watched;

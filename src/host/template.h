@@ -13,12 +13,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "host/file_watch.h"
@@ -111,10 +111,15 @@ class TemplateCache {
   };
   void Keep(const std::filesystem::path& file, Kept kept);
 
+  // The watch's change count after reading what is pending; under watch_mutex_ alone, so that the
+  // system call holds no look-up of another thread.
+  std::uint64_t Changes();
+
   std::filesystem::path root_;
-  std::mutex mutex_;
+  std::mutex watch_mutex_;  // watch_
   FileWatch watch_;
-  std::map<std::filesystem::path, Kept> templates_;
+  std::mutex mutex_;                                 // templates_
+  std::unordered_map<std::string, Kept> templates_;  // by the file's path as given
 };
 
 }  // namespace host

@@ -1,15 +1,16 @@
 // src/host/web_server.cpp: the page host's HTTP layer on Boost.Beast and Asio (the only file
 // that includes them).
 //
-// The reading threads (reading_threads.h) run the accept loop and every connection (one strand
-// each); a connection reads one request at a time with Beast's parser under the size limits and
-// deadlines of the options. A page whose row does not say it may wait runs right there, on the
-// thread that read it, in a turn of the worker pool; every other request goes whole to the pool,
-// where the site handler answers it. Whoever ran the page writes the answer as far as the socket
-// takes it without waiting (nearly always all of it) and starts the read of the next request, so
-// that a page costs no hand-over, or one on the pool; what the socket does not take at once is
-// written on the strand, so a client that reads slowly holds no thread. Idle and slow connections
-// wait in Asio, not in a thread.
+// The reading threads (reading_threads.h) each run an event loop of their own; the first also
+// accepts, and hands each new connection to the loops in turn, where it stays. A connection reads
+// one request at a time with Beast's parser under the size limits and deadlines of the options. A
+// page whose row does not say it may wait runs right there, on the thread that read it, in a turn
+// of the worker pool; every other request goes whole to the pool, where the site handler answers
+// it. Whoever ran the page writes the answer (its head written here, head and body in one call) as
+// far as the socket takes it without waiting (nearly always all of it) and starts the read of the
+// next request, so that a page costs no hand-over, or one on the pool; what the socket does not
+// take at once is written in the connection's loop, so a client that reads slowly holds no thread.
+// Idle and slow connections wait in Asio, not in a thread.
 // A request that passes a limit is answered with its status and the connection is closed after
 // the answer (reading on briefly, so that the client sees the answer and not a reset).
 #include "host/web_server.h"
@@ -88,13 +89,19 @@ struct WebServer::Impl {
   std::atomic<int> open_connections = 0;
   std::atomic<bool> running = false;
   std::atomic<bool> stopping = false;  // Stop() was called: no running page's work is wanted any more
-  asio::io_context io;
-  tcp::acceptor acceptor{io};
-  asio::steady_timer accept_pause{io};
-  asio::steady_timer sweep_timer{io};
-  ReadingThreads readers{ReadingThreadCount(options.io_threads, options.page_run_limit),
-                         WorkerThreadCount(options.worker_threads), [this] { io.run(); },
-                         [this](std::function<void()> rest) { asio::post(io, std::move(rest)); }, workers};
+  // One event loop per reading thread; each runs until stopped, with or without connections.
+  std::vector<std::unique_ptr<asio::io_context>> loops = MakeLoops(options);
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keep_running = KeepRunning(loops);
+  std::size_t next_loop = 0;  // the loop of the next accepted connection (on loop 0 only)
+  tcp::acceptor acceptor{*loops.front()};
+  asio::steady_timer accept_pause{*loops.front()};
+  asio::steady_timer sweep_timer{*loops.front()};
+  ReadingThreads readers{static_cast<int>(loops.size()), WorkerThreadCount(options.worker_threads),
+                         [this](int loop) { loops[static_cast<std::size_t>(loop)]->run(); },
+                         [this](int loop, std::function<void()> rest) {
+                           asio::post(*loops[static_cast<std::size_t>(loop)], std::move(rest));
+                         },
+                         workers};
 
   Impl(HostOptions host_options, const PageFactory& pages)
       : options(std::move(host_options)),
@@ -109,8 +116,24 @@ struct WebServer::Impl {
                                    std::chrono::seconds(options.user_query_seconds))) {}
 
   ~Impl() {
-    io.stop();
-    workers.Shutdown();  // its jobs post to io, which must outlive them
+    StopLoops();
+    workers.Shutdown();  // its jobs post to the loops, which must outlive them
+  }
+
+  static std::vector<std::unique_ptr<asio::io_context>> MakeLoops(const HostOptions& options) {
+    std::vector<std::unique_ptr<asio::io_context>> made;
+    const int count = ReadingThreadCount(options.io_threads, options.page_run_limit);
+    for (int k = 0; k < std::max(count, 1); ++k) made.push_back(std::make_unique<asio::io_context>());
+    return made;
+  }
+  static std::vector<asio::executor_work_guard<asio::io_context::executor_type>> KeepRunning(
+      const std::vector<std::unique_ptr<asio::io_context>>& of) {
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards;
+    for (const auto& loop : of) guards.push_back(asio::make_work_guard(*loop));
+    return guards;
+  }
+  void StopLoops() {
+    for (const auto& loop : loops) loop->stop();
   }
 
   void Accept();
@@ -119,10 +142,13 @@ struct WebServer::Impl {
 
 namespace {
 
-// One client connection: reads a request, has it answered on the worker pool, writes the answer,
-// and so on while the connection is kept alive. Every wait has a deadline; when it passes, the
-// pending read or write is cancelled and the connection answers 408 (a request had begun) or
-// just closes.
+// One client connection: reads a request, has it answered (on its reading thread or the worker
+// pool), writes the answer, and so on while the connection is kept alive. Every wait has a
+// deadline; when it passes, the pending read or write is cancelled and the connection answers 408
+// (a request had begun) or just closes. Its handlers run in its loop, one after the other, save
+// while a stand-in shares the loop (reading_threads.h) or a worker writes the answer: so every use
+// of the socket and the timer, and the deadline's state, is under mutex_, and a deadline's handler
+// cannot cancel a read that another thread is starting.
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
   Connection(WebServer::Impl& server, tcp::socket socket)
@@ -146,26 +172,29 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Answers 503 at once: the server holds as many connections as it may.
   void Refuse() { SendLast(StatusPage(503)); }
 
+  // The connection's loop.
+  asio::any_io_executor Executor() { return socket_.get_executor(); }
+
  private:
   // The deadline in force is deadline_at_; the timer waits for it lazily. A deadline that moves
   // later (each request moves it) leaves the pending wait alone, and that wait, when it ends,
   // waits again for the deadline then in force: a request costs no timer operation. Only a deadline
-  // earlier than the pending wait replaces it. The handler runs on the strand, a worker outside it
-  // (ContinueAfterAnswer): both take deadline_mutex_, which the worker holds from arming the
-  // deadline until its read has started, so a time-out cannot fall between the two.
+  // earlier than the pending wait replaces it. The handler and whoever arms a deadline take mutex_,
+  // held from arming the deadline until the read or write it bounds has started, so a time-out
+  // cannot fall between the two.
   void SetDeadline(Clock::time_point at) {
-    std::lock_guard lock(deadline_mutex_);
+    std::lock_guard lock(mutex_);
     timed_out_ = false;
     deadline_at_ = at;
     if (!timer_waiting_ || at < timer_at_) WaitForDeadline(at);
   }
   // No deadline: the page's time is not the client's.
   void DropDeadline() {
-    std::lock_guard lock(deadline_mutex_);
+    std::lock_guard lock(mutex_);
     deadline_at_ = Clock::time_point::max();
   }
 
-  // Under deadline_mutex_. Each wait has its number; the handler of one that was replaced does
+  // Under mutex_. Each wait has its number; the handler of one that was replaced does
   // nothing.
   void WaitForDeadline(Clock::time_point at) {
     timer_waiting_ = true;
@@ -175,7 +204,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     deadline_.async_wait([weak = weak_from_this(), number](beast::error_code error) {
       auto self = weak.lock();
       if (!self) return;
-      std::lock_guard lock(self->deadline_mutex_);
+      std::lock_guard lock(self->mutex_);
       if (number != self->timer_number_) return;  // replaced by an earlier deadline
       self->timer_waiting_ = false;
       if (error || self->deadline_at_ == Clock::time_point::max()) return;  // closed, or a page runs
@@ -200,6 +229,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
       return;
     }
     // Waiting for a request's first byte: the connection is idle.
+    std::lock_guard lock(mutex_);
     SetDeadline(wait);
     socket_.async_read_some(buffer_.prepare(4096), [self = shared_from_this()](beast::error_code error, std::size_t n) {
       if (error) return self->Close();
@@ -215,6 +245,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     beast::error_code error;
     buffer_.consume(parser_->put(buffer_.data(), error));
     if (error != http::error::need_more) return OnHeader(error);
+    std::lock_guard lock(mutex_);
     SetDeadline(std::chrono::seconds(options_.header_timeout_seconds));
     http::async_read_header(socket_, buffer_, *parser_,
                             [self = shared_from_this()](beast::error_code error, std::size_t) {
@@ -251,6 +282,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     body_started_ = Clock::now();
     body_read_ = 0;
     if (platform::SameIgnoringCase(request[http::field::expect], "100-continue")) {
+      std::lock_guard lock(mutex_);
       asio::async_write(socket_, asio::buffer(kContinue, sizeof kContinue - 1),
                         [self = shared_from_this()](beast::error_code write_error, std::size_t) {
                           if (write_error) return self->Close();
@@ -276,6 +308,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     const auto allowed = std::chrono::seconds(options_.header_timeout_seconds) +
                          std::chrono::milliseconds((body_read_ + kBodyWindow) * 1000 /
                                                    static_cast<std::size_t>(options_.min_body_bytes_per_second));
+    std::lock_guard lock(mutex_);
     SetDeadline(body_started_ + allowed);
     http::async_read_some(socket_, buffer_, *parser_,
                           [self = shared_from_this()](beast::error_code error, std::size_t n) {
@@ -315,15 +348,17 @@ class Connection : public std::enable_shared_from_this<Connection> {
     head_ = message.method() == http::verb::head;
     // Until the answer is written and the next read started, nothing else runs for this
     // connection: no read or write is pending and the deadline is dropped.
-    const SiteHandler::Route route = server_.site.RouteOf(request);
-    std::string owner = route == SiteHandler::Route::kFile ? std::string() : server_.site.OwnerOf(request);
-    if (route == SiteHandler::Route::kPage && OnReadingThread() && server_.workers.TryTakeTurn(owner)) {
+    SiteHandler::Route route = server_.site.RouteOf(request);
+    const bool file = route.kind == SiteHandler::RouteKind::kFile;
+    if (!file) request.owner = server_.site.OwnerOf(request);
+    if (route.kind == SiteHandler::RouteKind::kPage && OnReadingThread() &&
+        server_.workers.TryTakeTurn(request.owner)) {
       const TurnHeld turn(server_.workers);
-      return Answer(request);
+      return Answer(request, &route);
     }
+    std::string owner = request.owner;
     server_.workers.Submit([self = shared_from_this(), request = std::move(request)] { self->Answer(request); },
-                           route == SiteHandler::Route::kFile ? WorkerPool::Lane::kFile : WorkerPool::Lane::kPage,
-                           std::move(owner));
+                           file ? WorkerPool::Lane::kFile : WorkerPool::Lane::kPage, std::move(owner));
   }
 
   // The pool's turn of a page that its reading thread runs, given back when the page is answered.
@@ -335,8 +370,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
     TurnHeld& operator=(const TurnHeld&) = delete;
   };
 
-  void Answer(const HttpRequest& request) {
-    HttpResponse answer = server_.site.Handle(request);
+  // `route`: RouteOf's answer for the request just now on this thread, when it runs at once.
+  void Answer(const HttpRequest& request, const SiteHandler::Route* route = nullptr) {
+    HttpResponse answer = server_.site.Handle(request, route);
     server_.compressor.Apply(request, answer, server_.site.Buffers());
     Send(std::move(answer), keep_alive_);
   }
@@ -353,74 +389,90 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   void SendLast(HttpResponse response) { Send(std::move(response), false); }
 
-  // Called on the strand or, for a page's answer, on the worker that ran the page.
+  // Called in the connection's loop or, for a page's answer, on the worker that ran the page.
   void Send(HttpResponse response, bool keep_alive) {
     ++served_;
     keep_alive = keep_alive && served_ < options_.keep_alive_max_count;
     LogLine(response.status);
-    reply_ = {};
-    reply_.version(11);
-    reply_.result(static_cast<unsigned>(response.status));
-    for (auto& [name, value] : response.headers) reply_.insert(name, value);
-    // Every answer, whatever its status.
-    reply_.set("X-Content-Type-Options", "nosniff");
-    reply_.set("Referrer-Policy", "same-origin");
-    reply_.set("Content-Security-Policy", options_.content_security_policy);
-    reply_.set("X-Frame-Options", "SAMEORIGIN");
-    reply_.keep_alive(keep_alive);
+    // 1xx, 204 and 304 have no body, whatever the answer holds.
+    const int status = response.status;
+    if (status / 100 == 1 || status == 204 || status == 304) response.body.clear();
     const std::size_t length = response.body.size();
-    if (head_) {
-      reply_.content_length(length);
-    } else {
-      reply_.body() = std::move(response.body);
-      reply_.prepare_payload();
-    }
+    WriteHead(response, keep_alive, length);
+    body_ = head_ ? std::string() : std::move(response.body);
     write_time_ =
         std::chrono::seconds(options_.write_timeout_seconds) +
         std::chrono::milliseconds(length * 1000 / static_cast<std::size_t>(options_.min_body_bytes_per_second));
-    WriteHead();
     sent_ = 0;
     WriteNow(keep_alive);
   }
 
-  // The answer's head as HTTP/1.1 writes it: the status line, each field in order, a blank line.
-  // Written into head_text_, whose memory serves every answer of the connection.
-  void WriteHead() {
+  // The fields that the host writes itself on every answer, in place of any the answer has.
+  static bool IsHostField(std::string_view name) {
+    for (const std::string_view own : {"X-Content-Type-Options", "Referrer-Policy", "Content-Security-Policy",
+                                       "X-Frame-Options", "Connection", "Content-Length", "Transfer-Encoding"}) {
+      if (platform::SameIgnoringCase(name, own)) return true;
+    }
+    return false;
+  }
+
+  void AddField(std::string_view name, std::string_view value) {
+    head_text_.append(name);
+    head_text_ += ": ";
+    head_text_.append(value);
+    head_text_ += "\r\n";
+  }
+
+  // The answer's head as HTTP/1.1 writes it: the status line; the answer's own fields in order;
+  // the fields every answer carries, whatever its status; "Connection: close" on the last answer
+  // of the connection; the body's length (a HEAD's too); a blank line. Written into head_text_,
+  // whose memory serves every answer of the connection.
+  void WriteHead(const HttpResponse& response, bool keep_alive, std::size_t length) {
     head_text_.clear();
     head_text_ += "HTTP/1.1 ";
-    const unsigned status = reply_.result_int();
+    const int status = response.status;
     head_text_ += static_cast<char>('0' + status / 100 % 10);
     head_text_ += static_cast<char>('0' + status / 10 % 10);
     head_text_ += static_cast<char>('0' + status % 10);
     head_text_ += ' ';
-    head_text_.append(reply_.reason());
+    const auto reason = http::obsolete_reason(static_cast<http::status>(status));
+    head_text_.append(reason.data(), reason.size());
     head_text_ += "\r\n";
-    for (const auto& field : reply_) {
-      head_text_.append(field.name_string());
-      head_text_ += ": ";
-      head_text_.append(field.value());
-      head_text_ += "\r\n";
+    for (const auto& [name, value] : response.headers) {
+      if (!IsHostField(name)) AddField(name, value);
     }
+    AddField("X-Content-Type-Options", "nosniff");
+    AddField("Referrer-Policy", "same-origin");
+    AddField("Content-Security-Policy", options_.content_security_policy);
+    AddField("X-Frame-Options", "SAMEORIGIN");
+    if (!keep_alive) AddField("Connection", "close");
+    char digits[24];
+    const int written = std::snprintf(digits, sizeof digits, "%zu", length);
+    AddField("Content-Length", std::string_view(digits, static_cast<std::size_t>(written)));
     head_text_ += "\r\n";
   }
 
   // What of the head and body the socket has not taken yet.
   std::array<asio::const_buffer, 2> Unsent() const {
-    const std::string& body = reply_.body();
+    const std::string& body = body_;
     if (sent_ < head_text_.size()) return {asio::buffer(head_text_) + sent_, asio::buffer(body)};
     return {asio::buffer(body) + (sent_ - head_text_.size()), asio::const_buffer()};
   }
 
   // Writes what the socket takes without waiting (head and body in one call); the rest, if any,
-  // is written on the strand.
+  // is written in the connection's loop.
   void WriteNow(bool keep_alive) {
     beast::error_code error;
-    const std::size_t total = head_text_.size() + reply_.body().size();
-    while (!error && sent_ < total) sent_ += socket_.write_some(Unsent(), error);
+    const std::size_t total = head_text_.size() + body_.size();
+    {
+      std::lock_guard lock(mutex_);
+      while (!error && sent_ < total) sent_ += socket_.write_some(Unsent(), error);
+    }
     if (!error) return ContinueAfterAnswer(keep_alive);
     const bool would_wait = error == asio::error::would_block || error == asio::error::try_again;
     asio::post(socket_.get_executor(), [self = shared_from_this(), keep_alive, would_wait] {
       if (!would_wait) return self->Close();
+      std::lock_guard lock(self->mutex_);
       self->SetDeadline(self->write_time_);
       asio::async_write(self->socket_, self->Unsent(), [self, keep_alive](beast::error_code write_error, std::size_t) {
         if (write_error) return self->Close();
@@ -431,8 +483,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   // The answer is out: the next request, or the close.
   void ContinueAfterAnswer(bool keep_alive) {
-    server_.site.Buffers().Give(std::move(reply_.body()));  // its memory serves the next answer
-    std::lock_guard lock(deadline_mutex_);
+    server_.site.Buffers().Give(std::move(body_));  // its memory serves the next answer
+    std::lock_guard lock(mutex_);
     if (!keep_alive) return Linger();
     head_ = false;
     ReadRequest(std::chrono::seconds(options_.keep_alive_seconds));
@@ -450,6 +502,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void Discard() {
+    std::lock_guard lock(mutex_);
     socket_.async_read_some(asio::buffer(discard_),
                             [self = shared_from_this()](beast::error_code error, std::size_t n) {
                               self->discarded_ += n;
@@ -459,6 +512,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void Close() {
+    std::lock_guard lock(mutex_);
     deadline_.cancel();
     beast::error_code ignored;
     socket_.shutdown(tcp::socket::shutdown_both, ignored);
@@ -486,14 +540,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
   const HostOptions& options_;
   tcp::socket socket_;
   asio::steady_timer deadline_;
-  bool timed_out_ = false;
+  std::atomic<bool> timed_out_ = false;  // set by the deadline's handler, read by the read's
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
-  http::response<http::string_body> reply_;
-  std::string head_text_;                // the answer's head as written (WriteHead)
-  std::size_t sent_ = 0;                 // bytes of head and body the socket has taken
-  Clock::duration write_time_{};         // the time the client has to take the rest of an answer
-  std::recursive_mutex deadline_mutex_;  // SetDeadline takes it, also within ContinueAfterAnswer
+  std::string head_text_;         // the answer's head as written (WriteHead)
+  std::string body_;              // the answer's body as sent (none for HEAD)
+  std::size_t sent_ = 0;          // bytes of head and body the socket has taken
+  Clock::duration write_time_{};  // the time the client has to take the rest of an answer
+  std::recursive_mutex mutex_;    // the socket, the timer and the deadline's state (see the class)
   Clock::time_point deadline_at_ = Clock::time_point::max();
   bool timer_waiting_ = false;
   Clock::time_point timer_at_;
@@ -513,7 +567,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
 }  // namespace
 
 void WebServer::Impl::Accept() {
-  acceptor.async_accept(asio::make_strand(io), [this](beast::error_code error, tcp::socket socket) {
+  asio::io_context& loop = *loops[next_loop];
+  next_loop = (next_loop + 1) % loops.size();
+  acceptor.async_accept(loop, [this](beast::error_code error, tcp::socket socket) {
     if (error == asio::error::operation_aborted || !acceptor.is_open()) return;
     if (error) {
       // Out of file handles or the like: wait a moment instead of spinning.
@@ -525,11 +581,9 @@ void WebServer::Impl::Accept() {
     beast::error_code ignored;
     socket.set_option(tcp::no_delay(true), ignored);  // without it each answer waits about 40 ms
     auto connection = std::make_shared<Connection>(*this, std::move(socket));
-    if (++open_connections > options.max_connections) {
-      connection->Refuse();
-    } else {
-      connection->Start();
-    }
+    const bool refused = ++open_connections > options.max_connections;
+    // The connection starts in its own loop, where all its handlers run.
+    asio::post(connection->Executor(), [connection, refused] { refused ? connection->Refuse() : connection->Start(); });
     Accept();
   });
 }
@@ -583,7 +637,7 @@ void WebServer::Listen() {
 void WebServer::Stop() {
   if (!impl_) return;
   impl_->stopping = true;
-  impl_->io.stop();
+  impl_->StopLoops();
   impl_->readers.Stop();
 }
 
