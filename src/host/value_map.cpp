@@ -1,17 +1,36 @@
 // src/host/value_map.cpp: case-insensitive named values (see value_map.h).
 #include "host/value_map.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/value/ascii.h"
 
 namespace host {
 
 std::size_t ValueMap::FoldedHash::operator()(std::string_view name) const {
-  std::size_t hash = 14695981039346656037ull;  // FNV-1a of the folded name
-  for (const char c : name) {
-    hash ^= static_cast<unsigned char>(platform::AsciiLower(c));
-    hash *= 1099511628211ull;
+  // A letter and its other case differ in the bit 0x20 alone, so with that bit set in every byte
+  // names that differ only in letter case hash alike; eight bytes are taken at a time. Other names
+  // may meet too ("A@" and "a`"): the hash need not tell them apart, FoldedEqual does.
+  constexpr std::uint64_t kCaseBits = 0x2020202020202020ull;
+  constexpr std::uint64_t kMix = 0xff51afd7ed558ccdull;
+  std::uint64_t hash = name.size() * 0x9e3779b97f4a7c15ull;
+  const auto add = [&hash](std::uint64_t word) {
+    hash = (hash ^ (word | kCaseBits)) * kMix;
+    hash ^= hash >> 32;
+  };
+  std::size_t at = 0;
+  for (; at + 8 <= name.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, name.data() + at, 8);
+    add(word);
   }
-  return hash;
+  if (at < name.size()) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, name.data() + at, name.size() - at);
+    add(word);
+  }
+  return static_cast<std::size_t>(hash);
 }
 
 vb::Variant ValueMap::Get(std::string_view name) const {

@@ -1,7 +1,8 @@
 // tests/host/page_dispatch_test.cpp: where the host runs a page: the thread that read the request
 // runs every page of the library's table whose row does not say it may wait, the worker pool the
 // others; and a page that waits long (a user's statement in the gate, a mail relay that stalls),
-// whether its row says so or not, holds no other request up, even with one reading thread.
+// whether its row says so or not, holds no other request up, even with one reading thread, nor any
+// connection of its thread's loop.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 
 #include "host/host_fixture.h"
 #include "host/page_object.h"
+#include "host/raw_connection.h"
 #include "host/reading_threads.h"
 #include "host/response.h"
 #include "host/test_pages.h"
@@ -225,6 +227,55 @@ TEST(PageDispatch, ASessionsSecondRequestWaitsForItsFirstWithoutHoldingTheReadin
   host_test::Gate().Open();
   EXPECT_EQ(first.Read().body, "waited");
   EXPECT_EQ(second.Read().body.substr(0, 4), "<1>#");
+}
+
+// Each reading thread keeps the connections accepted into its loop (in turn: the first, third and
+// fifth connection share one loop). A page waiting on one loop's thread leaves that loop to a
+// stand-in: the loop's other connections are answered, in order when pipelined, and its deadlines
+// still end a connection that sends no whole header.
+TEST(PageDispatch, AWaitingPageLeavesTheConnectionsOfItsLoopServed) {
+  host::HostOptions options;
+  options.io_threads = 2;
+  options.worker_threads = 2;
+  options.header_timeout_seconds = 1;
+  host_test::HostFixture fixture(options);
+  EXPECT_EQ(HttpGet(fixture.Port(), "/probe.asp?do=end").body, "before end");  // parsed: pages run inline
+  host_test::Gate().Close();
+  HttpConnection waiting(fixture.Port());              // loop a
+  HttpConnection other_loop(fixture.Port());           // loop b
+  host_test::RawConnection pipelined(fixture.Port());  // loop a
+  HttpConnection other_loop_too(fixture.Port());       // loop b
+  host_test::RawConnection slow(fixture.Port());       // loop a
+  waiting.Write("GET", "/probe.asp?do=wait");
+  ASSERT_TRUE(host_test::Gate().PageWaits());
+
+  std::string requests;
+  std::string expected;
+  for (int i = 0; i < 40; ++i) {
+    requests += "GET /probe.asp?do=qs&n=i&i=" + std::to_string(i) + " HTTP/1.1\r\nHost: h\r\n" +
+                (i == 39 ? "Connection: close\r\n" : "") + "\r\n";
+    expected += "<" + std::to_string(i) + ">";
+  }
+  pipelined.Send(requests);
+  slow.Send("GET /probe.asp HTTP/1.1\r\nHost: h\r\nX-Slow: ");  // and never more
+  other_loop.SetReadLimit(std::chrono::seconds(30));
+  other_loop_too.SetReadLimit(std::chrono::seconds(30));
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(other_loop.Get("/probe.asp?do=end").body, "before end");
+    EXPECT_EQ(other_loop_too.Get("/missing.png").status, 404);
+  }
+  const std::string answers = pipelined.ReadToClose();
+  std::string bodies;
+  for (std::size_t at = answers.find("\r\n\r\n"); at != std::string::npos; at = answers.find("\r\n\r\n", at)) {
+    at += 4;
+    const std::size_t next = answers.find("HTTP/1.1 ", at);
+    bodies += answers.substr(at, next == std::string::npos ? std::string::npos : next - at);
+  }
+  EXPECT_EQ(bodies, expected);
+  EXPECT_EQ(slow.ReadToClose().substr(0, 12), "HTTP/1.1 408");
+  host_test::Gate().Open();
+  EXPECT_EQ(waiting.Read().body, "waited");
+  EXPECT_EQ(other_loop.Get("/probe.asp?do=end").body, "before end");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// tests/host/value_map_test.cpp: the size of a session's values as they change, and the bound a
-// session keeps on it.
+// tests/host/value_map_test.cpp: names that match in any letter case and only so, the size of a
+// session's values as they change, and the bound a session keeps on it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,43 @@
 #include "platform/value/runtime_error.h"
 
 namespace {
+
+// Names of every length around the eight bytes the hash takes at a time, in other letter cases,
+// find their value; names that differ in a byte other than a letter's case (some only in the bit
+// that letter case flips) are other values.
+TEST(HostValueMap, ANameMatchesInAnyLetterCaseAndOtherwiseNot) {
+  struct Case {
+    const char* stored;
+    const char* asked;
+    bool same;
+  } const cases[] = {
+      {"a", "A", true},
+      {"UserID", "userid", true},
+      {"Languag", "LANGUAG", true},
+      {"Language", "lAnGuAgE", true},
+      {"Languages", "LANGUAGEs", true},
+      {"UserLanguage_1234", "userlanguage_1234", true},
+      {"User@Name", "User`Name", false},
+      {"Rows[1]", "Rows{1]", false},
+      {"Item1", "Item\x11", false},
+      {"Lang_Code",
+       "Lang\x7f"
+       "Code",
+       false},
+      {"UserLanguage_1234", "UserLanguage_1235", false},
+      {"Languages", "Language", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.stored) + " / " + c.asked);
+    host::ValueMap values;
+    values.Set(c.stored, vb::Variant("stored"));
+    EXPECT_EQ(values.Contains(c.asked), c.same);
+    EXPECT_EQ(values.Get(c.asked).IsEmpty(), !c.same);
+    values.Set(c.asked, vb::Variant("asked"));
+    EXPECT_EQ(values.Size(), c.same ? 1u : 2u);
+    EXPECT_EQ(values.Get(c.stored).ToText(), c.same ? "asked" : "stored");
+  }
+}
 
 TEST(HostValueMap, SizeFollowsTheValuesHeldNow) {
   host::ValueMap changed;
