@@ -232,6 +232,17 @@ void SiteHandler::LogRefusal(const Session* session, const fs::path& file, std::
 }
 
 std::shared_ptr<Server> SiteHandler::ServerFor(const fs::path& file) const {
+  // A page's file is the page folder's path and a name (it was made so): told by its text, without
+  // taking either path apart into names.
+  std::string_view rest = file.native();
+  const std::string& root = root_folder_.native();
+  if (rest.starts_with(root)) {
+    rest.remove_prefix(root.size());
+    const bool separated = !rest.empty() && rest.front() == '/';
+    if (separated) rest.remove_prefix(1);
+    if ((separated || root.ends_with('/')) && !rest.empty() && rest.find('/') == std::string_view::npos)
+      return root_server_;
+  }
   const fs::path folder = file.parent_path();
   if (folder == root_folder_) return root_server_;
   return std::make_shared<Server>(site_root_, folder);
