@@ -2,12 +2,14 @@
 // Layer: frame (Pelko).
 #include "frame/frame_cache.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "frame/counted_read.h"
 #include "frame/data_model/schema.h"
 #include "frame/markup_allow_list.h"
 #include "frame/page_rows.h"
+#include "frame/setting_forms.h"
 #include "frame/stored_text.h"
 #include "frame/text_slots.h"
 #include "platform/db/connection.h"
@@ -161,7 +163,11 @@ class CalendarRowsReader {
 }  // namespace
 
 KeptRow::KeptRow(std::vector<std::string> names, std::vector<vb::Variant> values) : values_(std::move(values)) {
-  for (std::size_t i = 0; i < names.size(); ++i) index_.emplace(std::move(names[i]), i);
+  forms_.reserve(values_.size());
+  for (std::size_t i = 0; i < names.size() && i < values_.size(); ++i) {
+    forms_.push_back(SettingPageForm(names[i], values_[i]));
+    index_.emplace(std::move(names[i]), i);
+  }
 }
 
 // Few columns, looked up often: the length and three letters, folded, tell them apart well enough.
@@ -177,15 +183,31 @@ bool KeptRow::FoldedEqual::operator()(std::string_view a, std::string_view b) co
   return a == b || platform::SameIgnoringCase(a, b);  // the usual case first: the name spelled as the column is
 }
 
-const vb::Variant& KeptRow::Field(std::string_view name) const {
+std::size_t KeptRow::Position(std::string_view name) const {
   const auto found = index_.find(name);
   if (found == index_.end())
     throw vb::RuntimeError(vb::kErrDatabase, "The record set has no field named " + std::string(name));
-  return values_[found->second];
+  return found->second;
 }
+
+const vb::Variant& KeptRow::Field(std::string_view name) const { return values_[Position(name)]; }
+
+const vb::Variant& KeptRow::PageForm(std::string_view name) const { return forms_[Position(name)]; }
 
 void KeptTextList::RaiseIfFailed() const {
   if (error_number) throw vb::RuntimeError(*error_number, error_message);
+}
+
+std::size_t WelcomeKeyHash::operator()(const WelcomeKey& key) const {
+  const std::hash<std::string_view> text;
+  std::size_t hash = text(key.language);
+  const auto mix = [&hash](std::size_t value) { hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2); };
+  mix(text(key.id));
+  mix(key.without_links ? 1 : 0);
+  mix(text(key.user_name));
+  mix(text(key.admin_id));
+  mix(text(key.user_id));
+  return hash;
 }
 
 void AddKeyPart(std::string& key, std::string_view part) {
@@ -264,13 +286,28 @@ class PageTextsReader {
 
 }  // namespace
 
+bool FrameCache::TextsKeyLess::Less(const TextsKeyView& a, const TextsKeyView& b) {
+  if (a.table != b.table) return a.table < b.table;
+  if (a.entity_prefix != b.entity_prefix) return a.entity_prefix < b.entity_prefix;
+  const std::size_t common = std::min(a.column.size(), b.column.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const char x = platform::AsciiLower(a.column[i]);
+    const char y = platform::AsciiLower(b.column[i]);
+    if (x != y) return x < y;
+  }
+  return a.column.size() < b.column.size();
+}
+
 Kept<KeptTexts> FrameCache::PageTexts(db::Connection& connection, const std::string& table, const std::string& column,
                                       const std::string& entity_prefix, const CounterSnapshot* counters,
                                       std::optional<long long>* read_at) {
   TextsEntry* entry = nullptr;
   {
     std::lock_guard<std::mutex> guard(mutex_);
-    entry = &texts_[table + "\n" + platform::AsciiLower(column) + "\n" + entity_prefix];
+    const TextsKeyView key{table, column, entity_prefix};
+    auto found = texts_.find(key);
+    if (found == texts_.end()) found = texts_.emplace(TextsKey{table, column, entity_prefix}, TextsEntry{}).first;
+    entry = &found->second;
     if (entry->sql.empty()) {
       entry->sql = "SELECT v.Texts, t.Id, t." + data_model::QuotedName(column) + ", t.Menu, t.Calendar" +
                    std::string(kCountersJoin) + table + " t" + OutOfDate("Texts") + " ORDER BY v.rowid, t.Id";

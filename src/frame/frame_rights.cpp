@@ -87,7 +87,7 @@ void Frame::RightsLookup() {
   // The public calendar account: the administrator's rights on the calendar and the day overview;
   // any other page ends its session before it runs anything and leads to the sign-in page.
   if (PublicAccount()) {
-    PageName = PageNameFromScript(ServerVariable("script_name").ToText());
+    SetPageName();
     if (CurrentPageRow().public_calendar) {
       RequestGroup = kAdministrator;
     } else {

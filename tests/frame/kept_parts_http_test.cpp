@@ -47,6 +47,10 @@ class ckept_parts_probe : public pelko::Page {
     frame_.AccessGuard();
     frame_.HeadAndMenu();
     frame_.Out.Markup(frame_.Text(1));
+    frame_.Out.Markup(frame_.Setting("Font"));
+    // A page that changes the session's language (the language choice) ends in the new one.
+    const std::string language = pelko::Frame::QueryStringValue("switch").ToText();
+    if (!language.empty()) pelko::Frame::SetSessionValue("UserLanguage", vb::Variant(language));
     frame_.Closing();
   }
 
@@ -194,23 +198,33 @@ TEST(KeptParts, EveryRequestGetsWhatASiteKeepingNothingGivesIt) {
       EXPECT_NE(expected[i], expected[j]) << Cases()[i].what << " / " << Cases()[j].what;
 }
 
-// One state of what the frame shows: the skin's menu colour and title, page text 1 and the
-// Member group's right on the first menu item, written in one transaction.
+// One state of what the frame shows: the skin's menu colour, title, font and welcome text, page
+// text 1 and the Member group's right on the first menu item, written in one transaction.
 struct SiteState {
   const char* colour;
   const char* title;
+  const char* font;
+  const char* welcome;
   const char* text;
   const char* right;
 };
-constexpr SiteState kStates[] = {{"Maroon", "Old Club", "Old text", "V"}, {"Navy", "New Club", "New text", ""}};
+constexpr SiteState kStates[] = {{"Maroon", "Old Club", "Georgia", "Hi %username", "Old text", "V"},
+                                 {"Navy", "New Club", "Verdana", "Welcome, %username", "New text", ""}};
 
 void Write(db::Connection& connection, const SiteState& state) {
   db::Transaction transaction = connection.BeginTransaction();
-  connection.Execute("UPDATE Program_Settings SET Menu_Color = ?, Program_Title = ? WHERE Skin_Selected = 1",
-                     state.colour, state.title);
+  connection.Execute(
+      "UPDATE Program_Settings SET Menu_Color = ?, Program_Title = ?, Font = ?, Supporter_Eng = ? "
+      "WHERE Skin_Selected = 1",
+      state.colour, state.title, state.font, state.welcome);
   connection.Execute("UPDATE Texts_Eng SET view_denied = ? WHERE Id = 1", state.text);
   connection.Execute("UPDATE Group_Rights SET Menuitem1 = ? WHERE UserGroup = 'Member'", state.right);
   transaction.Commit();
+}
+
+// A welcome text with the signed-in name in its placeholder.
+std::string WithName(std::string welcome, const std::string& name) {
+  return welcome.replace(welcome.find("%username"), 9, name);
 }
 
 TEST(KeptParts, ReadersSeeOneStateWholeWhileAnotherThreadChangesIt) {
@@ -228,7 +242,9 @@ TEST(KeptParts, ReadersSeeOneStateWholeWhileAnotherThreadChangesIt) {
     for (std::size_t reader = 0; reader < browsers.size(); ++reader) {
       pages[reader].push_back(Page(*browsers[reader], "/view_denied.asp"));
       ASSERT_NE(pages[reader].back().find(state.text), std::string::npos) << pages[reader].back();
-      ASSERT_NE(pages[reader].back().find("Reader " + std::to_string(reader)), std::string::npos);
+      ASSERT_NE(pages[reader].back().find(state.font), std::string::npos) << pages[reader].back();
+      const std::string welcome = WithName(state.welcome, "Reader " + std::to_string(reader));
+      ASSERT_NE(pages[reader].back().find(welcome), std::string::npos) << pages[reader].back();
     }
   }
   ASSERT_NE(pages[0][0], pages[0][1]);
@@ -251,6 +267,22 @@ TEST(KeptParts, ReadersSeeOneStateWholeWhileAnotherThreadChangesIt) {
   });
   for (const std::string& failure : testing_support::RunLoopsTogether(std::chrono::milliseconds(1000), 20, loops))
     EXPECT_EQ(failure, "");
+}
+
+// The welcome line and the foot follow the session's language as it stands when they are written,
+// also when the page changed it after its opening, and the next request opens in it.
+TEST(KeptParts, APageThatChangesTheLanguageEndsInIt) {
+  const Served served;
+  const auto browser = SignedIn(served, {{"user", "member"}, {"name", "Doe,%20Jane"}});
+  const std::string english = Page(*browser, "/view_denied.asp");
+  ASSERT_NE(english.find("Hi <a href='user.asp'>Jane Doe</a>"), std::string::npos) << english;
+  const std::string switched = Page(*browser, "/view_denied.asp?switch=_Ger");
+  EXPECT_NE(switched.find("view_denied in English"), std::string::npos) << switched;
+  EXPECT_NE(switched.find("Hallo Jane Doe"), std::string::npos) << switched;
+  EXPECT_EQ(switched.find("Hi <a"), std::string::npos) << switched;
+  const std::string german = Page(*browser, "/view_denied.asp");
+  EXPECT_NE(german.find("view_denied auf Deutsch"), std::string::npos) << german;
+  EXPECT_NE(german.find("Hallo Jane Doe"), std::string::npos) << german;
 }
 
 // A write of another connection moves the file's data version; one through the pooled handle the
