@@ -232,6 +232,7 @@ void FrameCache::ForgetCounters() {
   settings_.counter.reset();
   for (auto& [group, slot] : rights_) slot.counter.reset();
   user_languages_.counter.reset();
+  for (auto& [id, slot] : user_groups_) slot->counter.reset();
   for (auto& [key, entry] : texts_) entry.slot.counter.reset();
 }
 
@@ -346,6 +347,47 @@ class LanguagesReader {
 Kept<std::vector<LanguageCount>> FrameCache::UserLanguages(db::Connection& connection,
                                                            const CounterSnapshot* counters) {
   return ReadKept(mutex_, user_languages_, connection, kUserLanguagesSql, {}, [] { return LanguagesReader(); },
+                  {counters, "Users"});
+}
+
+namespace {
+
+// The counter, then (only when it is out of date) the first row with the login id: the row id bound
+// makes a current counter cost one seek past the last row of Users.
+constexpr std::string_view kUserGroupSql =
+    "SELECT c.Users, t.rowid, t.UserGroup FROM Table_Changes c LEFT JOIN Users t ON t.rowid > CASE WHEN c.Users = ?1 "
+    "THEN 9223372036854775807 ELSE -9223372036854775807 END AND t.Login_Id = ?2 ORDER BY c.rowid, t.rowid LIMIT 1";
+
+// Makes KeptUserGroup of the one row kUserGroupSql gives.
+class UserGroupReader {
+ public:
+  void Add(const db::RowView& row) {
+    if (row.IsNull(1)) return;  // no Users row has the id
+    group_.found = true;
+    group_.group = row.Value(2).ToText();
+  }
+  std::shared_ptr<const KeptUserGroup> Finish() { return std::make_shared<const KeptUserGroup>(std::move(group_)); }
+
+ private:
+  KeptUserGroup group_;
+};
+
+constexpr std::size_t kKeptUserGroups = 4096;
+
+}  // namespace
+
+Kept<KeptUserGroup> FrameCache::UserGroup(db::Connection& connection, const std::string& login_id,
+                                          const CounterSnapshot* counters) {
+  std::shared_ptr<Counted<KeptUserGroup>> slot;
+  {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (user_groups_.size() >= kKeptUserGroups && !user_groups_.contains(login_id)) user_groups_.clear();
+    std::shared_ptr<Counted<KeptUserGroup>>& kept = user_groups_[login_id];
+    if (!kept) kept = std::make_shared<Counted<KeptUserGroup>>();
+    slot = kept;
+  }
+  const vb::Variant params[] = {vb::Variant(login_id)};
+  return ReadKept(mutex_, *slot, connection, kUserGroupSql, params, [] { return UserGroupReader(); },
                   {counters, "Users"});
 }
 

@@ -1,7 +1,8 @@
 // src/frame/frame_cache.h: the settings row, the group rights rows and the page texts, kept
 // between requests and never stale.
 //
-// Every page reads the same few rows (and the sign-in page the users' languages). FrameCache keeps
+// Every page reads the same few rows (the rights lookup also the group of the session's Users row,
+// and the sign-in page the users' languages). FrameCache keeps
 // them with the database file (one per file, shared by the requests of every thread) together with
 // the change counter they were read at (data_model/change_counters.h). A request first reads all
 // the frame's counters in one statement (Counters); a kept value whose counter has not moved is
@@ -158,6 +159,13 @@ class WelcomeLineMemo {
   std::unordered_map<WelcomeKey, std::shared_ptr<const std::string>, WelcomeKeyHash> lines_;
 };
 
+// The group of the first Users row with a login id, as the rights lookup reads it (found: a row
+// has the id; its UserGroup as stored).
+struct KeptUserGroup {
+  bool found = false;
+  std::string group;
+};
+
 // The users with a login who chose a language, counted per language (grouped and ordered as the
 // database compares texts).
 struct LanguageCount {
@@ -195,6 +203,11 @@ class FrameCache {
                             const std::string& entity_prefix, const CounterSnapshot* counters = nullptr,
                             std::optional<long long>* read_at = nullptr);
 
+  // The UserGroup of the first Users row (by row id) whose Login_Id is `login_id` (compared as the
+  // database compares texts), kept behind the Users counter of Table_Changes.
+  Kept<KeptUserGroup> UserGroup(db::Connection& connection, const std::string& login_id,
+                                const CounterSnapshot* counters = nullptr);
+
   // The languages of the users (kept behind the Users counter of Table_Changes).
   Kept<std::vector<LanguageCount>> UserLanguages(db::Connection& connection, const CounterSnapshot* counters = nullptr);
 
@@ -213,6 +226,8 @@ class FrameCache {
   Counted<KeptRow> settings_;
   std::map<std::string, Counted<KeptRow>> rights_;
   Counted<std::vector<LanguageCount>> user_languages_;
+  // By login id, bounded: each slot is held by its readers, so that starting anew leaves theirs.
+  std::map<std::string, std::shared_ptr<Counted<KeptUserGroup>>> user_groups_;
   struct TextsEntry {
     Counted<KeptTexts> slot;
     std::string sql;  // the statement that reads them, made once

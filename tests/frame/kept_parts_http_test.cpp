@@ -116,6 +116,7 @@ void Furnish(FixtureSite& site) {
     testing_support::WritePageTexts(site, page, {std::string(page) + " auf Deutsch"}, "_Ger");
   }
   testing_support::SetGroupRights(site, "Member", {{1, "V"}, {5, "V"}});
+  testing_support::SetGroupRights(site, "Crew", {{2, "V"}, {5, "V"}});
   testing_support::SetGroupRights(site, "Administrator", {{1, "V"}, {2, "V"}, {12, "V"}, {13, "V"}, {16, "V"}});
   // The group's seeded rights without item 7, whose entry the fixed administrator id alone then shows.
   site.Execute("UPDATE Group_Rights SET Menuitem7 = '' WHERE UserGroup = 'Administrator'");
@@ -227,7 +228,12 @@ std::string WithName(std::string welcome, const std::string& name) {
   return welcome.replace(welcome.find("%username"), 9, name);
 }
 
-TEST(KeptParts, ReadersSeeOneStateWholeWhileAnotherThreadChangesIt) {
+// Readers on four threads, each on a session of its own, while another thread writes the two
+// states in turn (write(connection, state)): every page a reader gets is its page of one state
+// whole, as served one at a time (shows(page, state, reader) says it is that state's), and the
+// writer's request after each commit shows what it wrote.
+void ExpectReadersSeeOneStateWhole(const std::function<void(db::Connection&, std::size_t)>& write,
+                                   const std::function<bool(const std::string&, std::size_t, std::size_t)>& shows) {
   const Served served;
   db::Connection writer = served.site.Connect();
   // Each reader's session has a name of its own; the writer reads as the last one.
@@ -237,14 +243,11 @@ TEST(KeptParts, ReadersSeeOneStateWholeWhileAnotherThreadChangesIt) {
     browsers.push_back(SignedIn(served, {{"user", "member"}, {"name", "Reader%20" + std::to_string(reader)}}));
   // Each session's page in each state, served one at a time.
   std::vector<std::vector<std::string>> pages(browsers.size());
-  for (const SiteState& state : kStates) {
-    Write(writer, state);
+  for (std::size_t state = 0; state < 2; ++state) {
+    write(writer, state);
     for (std::size_t reader = 0; reader < browsers.size(); ++reader) {
       pages[reader].push_back(Page(*browsers[reader], "/view_denied.asp"));
-      ASSERT_NE(pages[reader].back().find(state.text), std::string::npos) << pages[reader].back();
-      ASSERT_NE(pages[reader].back().find(state.font), std::string::npos) << pages[reader].back();
-      const std::string welcome = WithName(state.welcome, "Reader " + std::to_string(reader));
-      ASSERT_NE(pages[reader].back().find(welcome), std::string::npos) << pages[reader].back();
+      ASSERT_TRUE(shows(pages[reader].back(), state, reader)) << pages[reader].back();
     }
   }
   ASSERT_NE(pages[0][0], pages[0][1]);
@@ -258,7 +261,7 @@ TEST(KeptParts, ReadersSeeOneStateWholeWhileAnotherThreadChangesIt) {
   }
   std::size_t next = 0;
   loops.push_back([&] {
-    Write(writer, kStates[next]);
+    write(writer, next);
     // The request after the commit shows what it wrote.
     const std::string page = Page(*browsers[kReaders], "/view_denied.asp");
     const bool shown = page == pages[kReaders][next];
@@ -267,6 +270,32 @@ TEST(KeptParts, ReadersSeeOneStateWholeWhileAnotherThreadChangesIt) {
   });
   for (const std::string& failure : testing_support::RunLoopsTogether(std::chrono::milliseconds(1000), 20, loops))
     EXPECT_EQ(failure, "");
+}
+
+TEST(KeptParts, ReadersSeeOneStateWholeWhileAnotherThreadChangesIt) {
+  ExpectReadersSeeOneStateWhole([](db::Connection& connection,
+                                   std::size_t state) { Write(connection, kStates[state]); },
+                                [](const std::string& page, std::size_t state, std::size_t reader) {
+                                  const SiteState& shown = kStates[state];
+                                  const std::string welcome =
+                                      WithName(shown.welcome, "Reader " + std::to_string(reader));
+                                  return page.find(shown.text) != std::string::npos &&
+                                         page.find(shown.font) != std::string::npos &&
+                                         page.find(welcome) != std::string::npos;
+                                });
+}
+
+// The group of the member's Users row, moved between two groups with rights of their own: each
+// page shows the menu of one group whole, and the request after a move shows the new group's.
+TEST(KeptParts, ReadersSeeTheirGroupWhileAnotherThreadMovesThem) {
+  constexpr const char* kGroups[] = {"Member", "Crew"};
+  ExpectReadersSeeOneStateWhole(
+      [&](db::Connection& connection, std::size_t state) {
+        connection.Execute("UPDATE Users SET UserGroup = ? WHERE Login_Id = 'member'", kGroups[state]);
+      },
+      // A page, not a refusal: the two groups' pages differ in their menus (item 1 is Member's
+      // alone, item 2 Crew's), which the helper asks.
+      [](const std::string& page, std::size_t, std::size_t) { return page.rfind("status", 0) == std::string::npos; });
 }
 
 // The welcome line and the foot follow the session's language as it stands when they are written,
