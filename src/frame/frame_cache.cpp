@@ -201,19 +201,11 @@ void KeptTextList::RaiseIfFailed() const {
 std::size_t WelcomeKeyHash::operator()(const WelcomeKey& key) const {
   const std::hash<std::string_view> text;
   std::size_t hash = text(key.language);
-  const auto mix = [&hash](std::size_t value) { hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2); };
-  mix(text(key.id));
-  mix(key.without_links ? 1 : 0);
-  mix(text(key.user_name));
-  mix(text(key.admin_id));
-  mix(text(key.user_id));
+  for (const std::string_view part : {std::string_view(key.id), std::string_view(key.user_name),
+                                      std::string_view(key.admin_id), std::string_view(key.user_id)})
+    MixHash(hash, text(part));
+  MixHash(hash, key.without_links ? 1 : 0);
   return hash;
-}
-
-void AddKeyPart(std::string& key, std::string_view part) {
-  key += std::to_string(part.size());
-  key += ':';
-  key += part;
 }
 
 FrameCache& FrameCache::Of(const db::Connection& connection) { return db::SharedWithFile<FrameCache>(connection); }

@@ -173,8 +173,10 @@ struct LanguageCount {
   std::string language;  // as one of its users spelled it
 };
 
-// A memo key: each part with its length before it, so that no two lists of parts give one key.
-void AddKeyPart(std::string& key, std::string_view part);
+// A key's hash with one more of its fields' hashes mixed in (the kept parts' and welcome lines' keys).
+inline void MixHash(std::size_t& hash, std::size_t value) {
+  hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+}
 
 class FrameCache {
  public:

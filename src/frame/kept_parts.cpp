@@ -21,17 +21,13 @@ std::size_t KeptPartKeyHash::operator()(const KeptPartKey& key) const {
   const std::hash<const void*> address;
   const std::hash<std::string_view> text;
   std::size_t hash = text(key.part);
-  const auto mix = [&hash](std::size_t value) { hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2); };
-  mix(static_cast<std::size_t>(key.position));
-  mix(address(key.page_row));
-  mix(address(key.page_template));
-  mix(address(key.settings));
-  mix(address(key.rights));
-  mix(address(key.texts));
-  mix(text(key.language));
-  mix(text(key.group));
-  mix(text(key.page));
-  mix(static_cast<std::size_t>(key.sign_in));
+  for (const void* object : {key.page_row, key.page_template, key.settings, key.rights, key.texts})
+    MixHash(hash, address(object));
+  for (const std::string_view part :
+       {std::string_view(key.language), std::string_view(key.group), std::string_view(key.page)})
+    MixHash(hash, text(part));
+  MixHash(hash, static_cast<std::size_t>(key.position));
+  MixHash(hash, static_cast<std::size_t>(key.sign_in));
   return hash;
 }
 
