@@ -93,15 +93,16 @@ std::optional<CounterSnapshot> ReadCounterSnapshot(db::Connection& connection, b
       "SELECT v.Settings, v.Rights, v.Texts, c.Users FROM Change_Counters v, Table_Changes c "
       "ORDER BY v.rowid, c.rowid LIMIT 1";
   schema_changed = false;
-  EnsureCountersOnce(connection);
   // Nothing committed by another connection since this handle last read the counters, and nothing
   // written through the handle itself (which its data version does not show): they stand as read.
+  // (A handle holds a snapshot only after the counters were made sure of.)
   HandleCounters& last = db::SharedWithHandle<HandleCounters>(connection);
   if (last.snapshot && last.rows_changed == connection.RowsChangedSoFar()) {
     const std::optional<long long> version = DataVersionNow(connection);
     if (version && version == last.data_version) return last.snapshot;
   }
   last.snapshot.reset();
+  EnsureCountersOnce(connection);
   std::optional<long long> values[std::size(CounterSnapshot::kColumns)];
   bool seen = false;
   try {

@@ -207,12 +207,9 @@ const vb::Variant& Frame::SettingValue(std::string_view column) const {
 }
 
 StoredMarkup Frame::Setting(std::string_view column) const {
-  const vb::Variant& stored = SettingValue(column);
-  auto found = setting_forms_.find(column);
-  if (found == setting_forms_.end()) {
-    found = setting_forms_.emplace(std::string(column), SettingPageForm(column, stored)).first;
-  }
-  return StoredMarkup::Kept(found->second);
+  if (!settings_) throw MissingRow(kSettingsRow);
+  // Made once per settings row and kept with it; the row is held until SkinClose.
+  return StoredMarkup::Kept(settings_->PageForm(column));
 }
 
 platform::mail::MailSettings Frame::PageMailSettings() {
@@ -276,8 +273,7 @@ void Frame::KeptHead() {
     PageHeader();
   };
   if (CurrentPageRow().calendar_styles) return steps();
-  // As StyleSheet sets it, also when its part is kept.
-  PageName = PageNameFromScript(ServerVariable("script_name").ToText());
+  SetPageName();  // as StyleSheet sets it, also when its part is kept
   KeptSteps("head", steps);
 }
 
@@ -307,6 +303,10 @@ void Frame::CloseResources() {
   Blocks.Next();
   SessionLog();
   DbClose();
+}
+
+void Frame::SetPageName() {
+  if (PageName.empty()) PageName = PageNameFromScript(ServerVariable("script_name").ToText());
 }
 
 std::string PageNameFromScript(std::string_view script_name) {

@@ -111,7 +111,7 @@ class Frame {
   Frame& operator=(const Frame&) = delete;
 
   // ---- Page state shared by the steps (names as the system names them) ----
-  std::string PageName;          // script name after its last "/", every ".asp" removed
+  std::string PageName;          // script name after its last "/", every ".asp" removed (SetPageName)
   TextSlots PageTexts;           // slot n = page text n (1..500), decoded; "" beyond the list
   TextSlots MenuTexts;           // slot n = row n of the Menu column, decoded
   TextSlots MonthNames;          // slots 1..24: full/abbreviated month names (month pages)
@@ -333,6 +333,10 @@ class Frame {
   // The present-users label PresentUsers worked out ("" when not set).
   std::string PresentUsersLabel;
 
+  // Sets PageName from the request's script name (PageNameFromScript), once per request: the
+  // steps that need it ask again, and the script name does not change while the page runs.
+  void SetPageName();
+
  private:
   std::string TextEditorLinkName() const;  // the footer's text editor link, in the session's language
   void FetchInto(std::string_view column, bool switch_buffering_on);
@@ -345,11 +349,12 @@ class Frame {
   bool PageRowRightsHeld() const;
   std::optional<std::string> GroupOfSession(bool administrator);
   void ReadRights();
-  // The answer's Content-Language: the code of the session's language (LanguagePick's last step).
-  void LanguageHeader();
+  // The answer's Content-Language: the code of `language`, the session's settled language
+  // (LanguagePick's last step).
+  void LanguageHeader(const std::string& language);
   // The session's language settled: the one it holds, else the users' most common one (when the
-  // connection is open), else English; stored in the session.
-  void SettleLanguage();
+  // connection is open), else English; stored in the session. Gives it (one of the five suffixes).
+  const std::string& SettleLanguage();
   // The counters this request compares the frame's kept rows with, read on first use after the
   // connection opened (frame_cache.h); null when they could not be read so.
   const CounterSnapshot* KeptCounters();
@@ -379,11 +384,8 @@ class Frame {
   void WelcomeGreeting();
 
   std::unique_ptr<db::Connection> connection_;
-  std::vector<RequiredRow> required_rows_;  // checked by DbConnect
-  Kept<KeptRow> settings_;                  // the settings row SkinSelect read (frame_cache.h), held for the request
-  // The page forms of the settings row's columns asked for so far, by column (std::map: a value
-  // stays where it is while others are added, so the markup Setting gives stays valid).
-  mutable std::map<std::string, vb::Variant, std::less<>> setting_forms_;
+  std::vector<RequiredRow> required_rows_;   // checked by DbConnect
+  Kept<KeptRow> settings_;                   // the settings row SkinSelect read (frame_cache.h), held for the request
   Kept<KeptRow> rights_;                     // the group's rights row, held for the request; none when it has none
   std::shared_ptr<const void> texts_owner_;  // the kept texts TextLoad loaded, while loaded
   // The counters the settings row, the rights row and the texts were read at.
@@ -395,6 +397,11 @@ class Frame {
   bool counters_read_ = false;
   bool texts_loaded_ = false;
   bool rights_looked_up_ = false;
+  // The session's language as it was last read: the session value it was read from and the suffix
+  // it names ("" for none of the five), so that asking again while the value stands costs a compare.
+  const std::string& SessionLanguage() const;
+  mutable std::optional<std::string> language_read_from_;
+  mutable std::string language_;
 };
 
 // The page name of a script path: the part after its last "/" (the whole when it has none),

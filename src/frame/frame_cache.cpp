@@ -2,12 +2,14 @@
 // Layer: frame (Pelko).
 #include "frame/frame_cache.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "frame/counted_read.h"
 #include "frame/data_model/schema.h"
 #include "frame/markup_allow_list.h"
 #include "frame/page_rows.h"
+#include "frame/setting_forms.h"
 #include "frame/stored_text.h"
 #include "frame/text_slots.h"
 #include "platform/db/connection.h"
@@ -161,7 +163,11 @@ class CalendarRowsReader {
 }  // namespace
 
 KeptRow::KeptRow(std::vector<std::string> names, std::vector<vb::Variant> values) : values_(std::move(values)) {
-  for (std::size_t i = 0; i < names.size(); ++i) index_.emplace(std::move(names[i]), i);
+  forms_.reserve(values_.size());
+  for (std::size_t i = 0; i < names.size() && i < values_.size(); ++i) {
+    forms_.push_back(SettingPageForm(names[i], values_[i]));
+    index_.emplace(std::move(names[i]), i);
+  }
 }
 
 // Few columns, looked up often: the length and three letters, folded, tell them apart well enough.
@@ -177,21 +183,29 @@ bool KeptRow::FoldedEqual::operator()(std::string_view a, std::string_view b) co
   return a == b || platform::SameIgnoringCase(a, b);  // the usual case first: the name spelled as the column is
 }
 
-const vb::Variant& KeptRow::Field(std::string_view name) const {
+std::size_t KeptRow::Position(std::string_view name) const {
   const auto found = index_.find(name);
   if (found == index_.end())
     throw vb::RuntimeError(vb::kErrDatabase, "The record set has no field named " + std::string(name));
-  return values_[found->second];
+  return found->second;
 }
+
+const vb::Variant& KeptRow::Field(std::string_view name) const { return values_[Position(name)]; }
+
+const vb::Variant& KeptRow::PageForm(std::string_view name) const { return forms_[Position(name)]; }
 
 void KeptTextList::RaiseIfFailed() const {
   if (error_number) throw vb::RuntimeError(*error_number, error_message);
 }
 
-void AddKeyPart(std::string& key, std::string_view part) {
-  key += std::to_string(part.size());
-  key += ':';
-  key += part;
+std::size_t WelcomeKeyHash::operator()(const WelcomeKey& key) const {
+  const std::hash<std::string_view> text;
+  std::size_t hash = text(key.language);
+  for (const std::string_view part : {std::string_view(key.id), std::string_view(key.user_name),
+                                      std::string_view(key.admin_id), std::string_view(key.user_id)})
+    MixHash(hash, text(part));
+  MixHash(hash, key.without_links ? 1 : 0);
+  return hash;
 }
 
 FrameCache& FrameCache::Of(const db::Connection& connection) { return db::SharedWithFile<FrameCache>(connection); }
@@ -210,6 +224,7 @@ void FrameCache::ForgetCounters() {
   settings_.counter.reset();
   for (auto& [group, slot] : rights_) slot.counter.reset();
   user_languages_.counter.reset();
+  for (auto& [id, slot] : user_groups_) slot->counter.reset();
   for (auto& [key, entry] : texts_) entry.slot.counter.reset();
 }
 
@@ -264,13 +279,28 @@ class PageTextsReader {
 
 }  // namespace
 
+bool FrameCache::TextsKeyLess::Less(const TextsKeyView& a, const TextsKeyView& b) {
+  if (a.table != b.table) return a.table < b.table;
+  if (a.entity_prefix != b.entity_prefix) return a.entity_prefix < b.entity_prefix;
+  const std::size_t common = std::min(a.column.size(), b.column.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const char x = platform::AsciiLower(a.column[i]);
+    const char y = platform::AsciiLower(b.column[i]);
+    if (x != y) return x < y;
+  }
+  return a.column.size() < b.column.size();
+}
+
 Kept<KeptTexts> FrameCache::PageTexts(db::Connection& connection, const std::string& table, const std::string& column,
                                       const std::string& entity_prefix, const CounterSnapshot* counters,
                                       std::optional<long long>* read_at) {
   TextsEntry* entry = nullptr;
   {
     std::lock_guard<std::mutex> guard(mutex_);
-    entry = &texts_[table + "\n" + platform::AsciiLower(column) + "\n" + entity_prefix];
+    const TextsKeyView key{table, column, entity_prefix};
+    auto found = texts_.find(key);
+    if (found == texts_.end()) found = texts_.emplace(TextsKey{table, column, entity_prefix}, TextsEntry{}).first;
+    entry = &found->second;
     if (entry->sql.empty()) {
       entry->sql = "SELECT v.Texts, t.Id, t." + data_model::QuotedName(column) + ", t.Menu, t.Calendar" +
                    std::string(kCountersJoin) + table + " t" + OutOfDate("Texts") + " ORDER BY v.rowid, t.Id";
@@ -309,6 +339,47 @@ class LanguagesReader {
 Kept<std::vector<LanguageCount>> FrameCache::UserLanguages(db::Connection& connection,
                                                            const CounterSnapshot* counters) {
   return ReadKept(mutex_, user_languages_, connection, kUserLanguagesSql, {}, [] { return LanguagesReader(); },
+                  {counters, "Users"});
+}
+
+namespace {
+
+// The counter, then (only when it is out of date) the first row with the login id: the row id bound
+// makes a current counter cost one seek past the last row of Users.
+constexpr std::string_view kUserGroupSql =
+    "SELECT c.Users, t.rowid, t.UserGroup FROM Table_Changes c LEFT JOIN Users t ON t.rowid > CASE WHEN c.Users = ?1 "
+    "THEN 9223372036854775807 ELSE -9223372036854775807 END AND t.Login_Id = ?2 ORDER BY c.rowid, t.rowid LIMIT 1";
+
+// Makes KeptUserGroup of the one row kUserGroupSql gives.
+class UserGroupReader {
+ public:
+  void Add(const db::RowView& row) {
+    if (row.IsNull(1)) return;  // no Users row has the id
+    group_.found = true;
+    group_.group = row.Value(2).ToText();
+  }
+  std::shared_ptr<const KeptUserGroup> Finish() { return std::make_shared<const KeptUserGroup>(std::move(group_)); }
+
+ private:
+  KeptUserGroup group_;
+};
+
+constexpr std::size_t kKeptUserGroups = 4096;
+
+}  // namespace
+
+Kept<KeptUserGroup> FrameCache::UserGroup(db::Connection& connection, const std::string& login_id,
+                                          const CounterSnapshot* counters) {
+  std::shared_ptr<Counted<KeptUserGroup>> slot;
+  {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (user_groups_.size() >= kKeptUserGroups && !user_groups_.contains(login_id)) user_groups_.clear();
+    std::shared_ptr<Counted<KeptUserGroup>>& kept = user_groups_[login_id];
+    if (!kept) kept = std::make_shared<Counted<KeptUserGroup>>();
+    slot = kept;
+  }
+  const vb::Variant params[] = {vb::Variant(login_id)};
+  return ReadKept(mutex_, *slot, connection, kUserGroupSql, params, [] { return UserGroupReader(); },
                   {counters, "Users"});
 }
 

@@ -1,7 +1,8 @@
 // src/frame/frame_cache.h: the settings row, the group rights rows and the page texts, kept
 // between requests and never stale.
 //
-// Every page reads the same few rows (and the sign-in page the users' languages). FrameCache keeps
+// Every page reads the same few rows (the rights lookup also the group of the session's Users row,
+// and the sign-in page the users' languages). FrameCache keeps
 // them with the database file (one per file, shared by the requests of every thread) together with
 // the change counter they were read at (data_model/change_counters.h). A request first reads all
 // the frame's counters in one statement (Counters); a kept value whose counter has not moved is
@@ -29,12 +30,17 @@ class Connection;
 
 namespace pelko {
 
-// One row as it was read: its values, found by column name without regard to letter case.
+// One row as it was read: its values, found by column name without regard to letter case, and
+// the page forms of its values (a settings row's, frame/setting_forms.h), made once with the row,
+// so that every request holding the row writes them without making them again. Not changed once
+// made: safe from several threads.
 class KeptRow {
  public:
   KeptRow(std::vector<std::string> names, std::vector<vb::Variant> values);
   // Raises vb::RuntimeError (database error) for a column the row does not have.
   const vb::Variant& Field(std::string_view name) const;
+  // SettingPageForm of the column's value, for as long as the row lives. Raises as Field does.
+  const vb::Variant& PageForm(std::string_view name) const;
 
  private:
   // Column names hashed and compared with ASCII letters folded, so that a name is found in any
@@ -48,7 +54,11 @@ class KeptRow {
     bool operator()(std::string_view a, std::string_view b) const;
   };
 
+  // The position of a column: Raises as Field does.
+  std::size_t Position(std::string_view name) const;
+
   std::vector<vb::Variant> values_;
+  std::vector<vb::Variant> forms_;  // the page form of each value, by position
   std::unordered_map<std::string, std::size_t, FoldedHash, FoldedEqual> index_;  // name -> position
 };
 
@@ -99,6 +109,63 @@ class TextMemo {
   std::unordered_map<std::string, std::string> texts_;
 };
 
+// Who a welcome line greets, and in which language: with the settings row it is made from, all
+// that the line depends on (frame_footer.cpp).
+struct WelcomeKey {
+  std::string language;
+  std::string id;              // ID, trimmed
+  bool without_links = false;  // a shared account outside the administrator group: links removed
+  std::string user_name;
+  std::string admin_id;
+  std::string user_id;
+
+  bool operator==(const WelcomeKey&) const = default;
+};
+
+struct WelcomeKeyHash {
+  std::size_t operator()(const WelcomeKey& key) const;
+};
+
+// The welcome lines made from one settings row, by whom they greet: a request that holds another
+// row (read anew after its counter moved) drops the lines of the one before. Bounded: when full it
+// starts anew. Safe from several threads.
+class WelcomeLineMemo {
+ public:
+  // The line of `key` made from `row`, made by make() when it is not kept.
+  template <class Make>
+  std::shared_ptr<const std::string> Find(const std::shared_ptr<const void>& row, const WelcomeKey& key,
+                                          const Make& make) {
+    {
+      std::lock_guard<std::mutex> guard(mutex_);
+      if (row == row_) {
+        const auto found = lines_.find(key);
+        if (found != lines_.end()) return found->second;
+      }
+    }
+    auto line = std::make_shared<const std::string>(make());
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (row != row_ || lines_.size() >= kLimit) {
+      lines_.clear();
+      row_ = row;
+    }
+    lines_.emplace(key, line);
+    return line;
+  }
+
+ private:
+  static constexpr std::size_t kLimit = 4096;
+  std::mutex mutex_;
+  std::shared_ptr<const void> row_;  // held, so no other row takes its address
+  std::unordered_map<WelcomeKey, std::shared_ptr<const std::string>, WelcomeKeyHash> lines_;
+};
+
+// The group of the first Users row with a login id, as the rights lookup reads it (found: a row
+// has the id; its UserGroup as stored).
+struct KeptUserGroup {
+  bool found = false;
+  std::string group;
+};
+
 // The users with a login who chose a language, counted per language (grouped and ordered as the
 // database compares texts).
 struct LanguageCount {
@@ -106,8 +173,10 @@ struct LanguageCount {
   std::string language;  // as one of its users spelled it
 };
 
-// A memo key: each part with its length before it, so that no two lists of parts give one key.
-void AddKeyPart(std::string& key, std::string_view part);
+// A key's hash with one more of its fields' hashes mixed in (the kept parts' and welcome lines' keys).
+inline void MixHash(std::size_t& hash, std::size_t value) {
+  hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+}
 
 class FrameCache {
  public:
@@ -136,11 +205,16 @@ class FrameCache {
                             const std::string& entity_prefix, const CounterSnapshot* counters = nullptr,
                             std::optional<long long>* read_at = nullptr);
 
+  // The UserGroup of the first Users row (by row id) whose Login_Id is `login_id` (compared as the
+  // database compares texts), kept behind the Users counter of Table_Changes.
+  Kept<KeptUserGroup> UserGroup(db::Connection& connection, const std::string& login_id,
+                                const CounterSnapshot* counters = nullptr);
+
   // The languages of the users (kept behind the Users counter of Table_Changes).
   Kept<std::vector<LanguageCount>> UserLanguages(db::Connection& connection, const CounterSnapshot* counters = nullptr);
 
   // The welcome lines of the page foot (frame_footer.cpp) and of the sign-in page (default.asp).
-  TextMemo& WelcomeLines() { return welcome_lines_; }
+  WelcomeLineMemo& WelcomeLines() { return welcome_lines_; }
   TextMemo& SignInWelcomes() { return sign_in_welcomes_; }
   // Stored markup read from a row (stored_markup.h ReadStoredMarkup) as it passed the allow list,
   // by its text.
@@ -154,12 +228,36 @@ class FrameCache {
   Counted<KeptRow> settings_;
   std::map<std::string, Counted<KeptRow>> rights_;
   Counted<std::vector<LanguageCount>> user_languages_;
+  // By login id, bounded: each slot is held by its readers, so that starting anew leaves theirs.
+  std::map<std::string, std::shared_ptr<Counted<KeptUserGroup>>> user_groups_;
   struct TextsEntry {
     Counted<KeptTexts> slot;
     std::string sql;  // the statement that reads them, made once
   };
-  std::map<std::string, TextsEntry> texts_;
-  TextMemo welcome_lines_;
+  // The texts of a table, page column (compared without regard to letter case) and entity prefix;
+  // found by a key of views, so that a request builds no text to find them.
+  struct TextsKey {
+    std::string table;
+    std::string column;
+    std::string entity_prefix;
+  };
+  struct TextsKeyView {
+    std::string_view table;
+    std::string_view column;
+    std::string_view entity_prefix;
+  };
+  struct TextsKeyLess {
+    using is_transparent = void;
+    static TextsKeyView View(const TextsKey& key) { return {key.table, key.column, key.entity_prefix}; }
+    static TextsKeyView View(const TextsKeyView& key) { return key; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return Less(View(a), View(b));
+    }
+    static bool Less(const TextsKeyView& a, const TextsKeyView& b);
+  };
+  std::map<TextsKey, TextsEntry, TextsKeyLess> texts_;
+  WelcomeLineMemo welcome_lines_;
   TextMemo sign_in_welcomes_;
   TextMemo allowed_markups_;
 };

@@ -90,7 +90,6 @@ void Frame::SkinSelect() {
 void Frame::ReadSettings() {
   db::Connection& connection = Connection();
   settings_ = FrameCache::Of(connection).SelectedSettings(connection, KeptCounters(), &settings_at_);
-  setting_forms_.clear();
   if (!settings_) return;
   // Date texts the pages build are read back in the order the settings row names.
   const vb::Variant& english = settings_->Field("English_Date_Format");
@@ -140,7 +139,6 @@ void Frame::SkinClose() {
       throw vb::RuntimeError(vb::kErrObjectRequired, "Object required: no settings row is open to close");
     }
     settings_ = {};
-    setting_forms_.clear();
   }
   DbUpgradePending = "false";
 }

@@ -39,7 +39,7 @@ void Frame::SessionLog() {
   const std::string log_user = AdminThenUserId();
   if (IsAdministrator(log_user) || log_user.empty()) return;
 
-  PageName = PageNameFromScript(ServerVariable("script_name").ToText());
+  SetPageName();
 
   // Trapped region: a log that cannot be written costs the entry, never the page view.
   try {

@@ -40,18 +40,9 @@ std::string ReadingOrderName(std::string_view display_name) {
   return vb::Trim(name);
 }
 
-// Who the welcome line greets, from the session's sign-in values.
-struct WelcomeIdentity {
-  std::string id;              // ID, trimmed
-  bool without_links = false;  // a shared account outside the administrator group: links removed
-  std::string user_name;
-  std::string admin_id;
-  std::string user_id;
-};
-
 // The skin's welcome text (`stored`, not Null) with the identity filled into its placeholders and
 // the clean-ups done. Depends on nothing else (the welcome lines are kept by it: frame_cache.h).
-std::string WelcomeText(const vb::Variant& stored, const WelcomeIdentity& who) {
+std::string WelcomeText(const vb::Variant& stored, const WelcomeKey& who) {
   std::string text = DecodeStoredTextUntrimmed(stored).ToText();
   auto replace = [&](std::string_view pattern, std::string_view replacement) {
     text = platform::RegExp(pattern).Replace(text, replacement);
@@ -111,28 +102,24 @@ void Frame::WelcomeBlocks() {
 }
 
 void Frame::WelcomeGreeting() {
-  const vb::Variant& stored = SettingValue("Supporter" + Language());
+  WelcomeKey who;
+  who.language = Language();
+  const vb::Variant& stored = SettingValue("Supporter" + who.language);
+  if (stored.IsNull()) return;
+  who.admin_id = SessionValue(session_names::kAdminId).ToText();
+  who.user_id = SessionValue(session_names::kUserId).ToText();
   // Nobody signed in (the sign-in and forgotten-password pages): no greeting with an empty name.
-  if (stored.IsNull() || Actor().login_id.empty()) return;
-
-  WelcomeIdentity who;
+  if (who.admin_id.empty() && who.user_id.empty()) return;
   who.id = vb::Trim(SessionValue(session_names::kId).ToText());
   who.without_links = SessionValue(session_names::kUserType).ToText() == "dummyuser" && !IsAdministrator(RequestGroup);
   who.user_name = SessionValue(session_names::kUserName).ToText();
-  who.admin_id = SessionValue(session_names::kAdminId).ToText();
-  who.user_id = SessionValue(session_names::kUserId).ToText();
-  const std::string stored_text = stored.ToText();
-  std::string key;
-  for (const std::string_view part :
-       {std::string_view(stored_text), std::string_view(who.id), std::string_view(who.without_links ? "1" : "0"),
-        std::string_view(who.user_name), std::string_view(who.admin_id), std::string_view(who.user_id)}) {
-    AddKeyPart(key, part);
-  }
   // The stored welcome text with its placeholders filled (escaped), as it passes the allow list,
-  // kept per key.
-  Out.Markup(StoredMarkup::Owned(vb::Variant(FrameCache::Of(Connection()).WelcomeLines().Find(key, [&] {
-    return AllowedMarkup(WelcomeText(stored, who), "Program_Settings.Supporter" + Language(), RunningPages());
-  }))));
+  // kept per settings row and key.
+  const std::shared_ptr<const std::string> line =
+      FrameCache::Of(Connection()).WelcomeLines().Find(settings_.Owner(), who, [&] {
+        return AllowedMarkup(WelcomeText(stored, who), "Program_Settings.Supporter" + who.language, RunningPages());
+      });
+  Out.Markup(StoredMarkup::Kept(std::string_view(*line)));
 }
 
 void Frame::PresentUsers() {

@@ -160,8 +160,7 @@ std::string HeadingMarkup(Frame& frame, const PageHeading& heading) {
 }  // namespace
 
 void Frame::DocumentStart() {
-  SettleLanguage();
-  const pelko::Language* language = FindLanguage(Language());
+  const pelko::Language* language = FindLanguage(SettleLanguage());
   DocumentStart(language ? *language : kLanguages.front());
 }
 
@@ -184,7 +183,7 @@ void Frame::TitleWrite() {
 
 void Frame::StyleSheet() {
   Blocks.Next();
-  PageName = PageNameFromScript(ServerVariable("script_name").ToText());
+  SetPageName();
   if (DbUpgradePending == "true") return;
 
   const bool calendar = CurrentPageRow().calendar_styles;

@@ -1,7 +1,8 @@
 // src/frame/frame_rights.cpp: the rights lookup, the right tests, the access guard and OwnerRule.
 //
-// RightsLookup finds the request's group once per request and takes its Group_Rights row (kept
-// between requests, frame_cache.h) as the rights record; a right test is a case-sensitive substring
+// RightsLookup finds the request's group once per request (the group of the session's Users row,
+// kept behind the Users counter) and takes its Group_Rights row (kept between requests,
+// frame_cache.h) as the rights record; a right test is a case-sensitive substring
 // test on one item's right string. A session whose Users row is gone runs as signed out, whatever
 // its group; only the fixed administrator id needs no row. So does an administrator's session
 // whose row left the group Administrator (single sign-in aside, where every member acts as
@@ -38,18 +39,15 @@ bool FixedAdministratorSession() {
 }
 
 // The trimmed group of the Users row whose Login_Id is `login_id` (blanks trimmed, letter case
-// ignored); nothing when the id is empty or names no row.
-std::optional<std::string> UserRowGroup(db::Connection& connection, std::string_view login_id) {
+// ignored), kept behind the Users counter (frame_cache.h); nothing when the id is empty or names
+// no row.
+std::optional<std::string> UserRowGroup(db::Connection& connection, std::string_view login_id,
+                                        const CounterSnapshot* counters) {
   const std::string id = TrimBlanks(login_id);
   if (id.empty()) return std::nullopt;
-  const vb::Variant parameters[] = {vb::Variant(id)};
-  db::Recordset users;
-  users.Open("SELECT UserGroup FROM Users WHERE Login_Id = ?", connection, db::adOpenDynamic, db::adLockPessimistic,
-             parameters);
-  std::optional<std::string> group;
-  if (!users.Eof()) group = TrimBlanks(users.Field("UserGroup").ToText());
-  users.Close();
-  return group;
+  const Kept<KeptUserGroup> row = FrameCache::Of(connection).UserGroup(connection, id, counters);
+  if (!row->found) return std::nullopt;
+  return TrimBlanks(row->group);
 }
 
 }  // namespace
@@ -69,12 +67,12 @@ std::optional<std::string> Frame::GroupOfSession(bool administrator) {
     // an administrator whose row has since left the group Administrator holds its rights no
     // longer: the session ends, and the next sign-in takes the row's group.
     if (FixedAdministratorSession()) return std::string(kAdministrator);
-    const std::optional<std::string> row_group = UserRowGroup(Connection(), AdminThenUserId());
+    const std::optional<std::string> row_group = UserRowGroup(Connection(), AdminThenUserId(), KeptCounters());
     if (!row_group) return std::nullopt;
     if (admin && !administrator && !single && !IsAdministrator(*row_group)) return std::nullopt;
     return std::string(kAdministrator);
   }
-  return UserRowGroup(Connection(), SessionValue(session_names::kUserId).ToText());
+  return UserRowGroup(Connection(), SessionValue(session_names::kUserId).ToText(), KeptCounters());
 }
 
 void Frame::ReadRights() {
@@ -87,7 +85,7 @@ void Frame::RightsLookup() {
   // The public calendar account: the administrator's rights on the calendar and the day overview;
   // any other page ends its session before it runs anything and leads to the sign-in page.
   if (PublicAccount()) {
-    PageName = PageNameFromScript(ServerVariable("script_name").ToText());
+    SetPageName();
     if (CurrentPageRow().public_calendar) {
       RequestGroup = kAdministrator;
     } else {

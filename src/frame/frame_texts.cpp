@@ -32,23 +32,33 @@ std::string CanonicalLanguage(std::string_view language) {
 
 }  // namespace
 
+const std::string& Frame::SessionLanguage() const {
+  const vb::Variant stored = SessionValue(session_names::kUserLanguage);
+  const std::string text = stored.IsText() ? std::string() : stored.ToText();
+  const std::string& value = stored.IsText() ? stored.TextValue() : text;
+  if (!language_read_from_ || value != *language_read_from_) {
+    language_ = CanonicalLanguage(value);
+    language_read_from_ = value;
+  }
+  return language_;
+}
+
 std::string Frame::Language() const {
-  std::string language = CanonicalLanguage(SessionValue(session_names::kUserLanguage).ToText());
+  const std::string& language = SessionLanguage();
   return language.empty() ? std::string("_Eng") : language;
 }
 
 void Frame::LanguagePick() {
   if (DbUpgradePending == "true") return;
   Blocks.Next();
-  PageName = PageNameFromScript(ServerVariable("script_name").ToText());
+  SetPageName();
   Blocks.Next();
-  SettleLanguage();
-  LanguageHeader();
+  LanguageHeader(SettleLanguage());
   Blocks.Next();
 }
 
-void Frame::SettleLanguage() {
-  if (!CanonicalLanguage(SessionValue(session_names::kUserLanguage).ToText()).empty()) return;
+const std::string& Frame::SettleLanguage() {
+  if (const std::string& held = SessionLanguage(); !held.empty()) return held;
   if (connection_ && connection_->IsOpen() && DbUpgradePending != "true") {
     // The users' most common language (the first of the most common in the database's order).
     double highest = 0;
@@ -61,13 +71,14 @@ void Frame::SettleLanguage() {
       }
     }
   }
-  if (CanonicalLanguage(SessionValue(session_names::kUserLanguage).ToText()).empty()) {
+  if (SessionLanguage().empty()) {
     SetSessionValue(session_names::kUserLanguage, vb::Variant("_Eng"));
   }
+  return SessionLanguage();
 }
 
-void Frame::LanguageHeader() {
-  if (const pelko::Language* language = FindLanguage(Language())) {
+void Frame::LanguageHeader(const std::string& language_suffix) {
+  if (const pelko::Language* language = FindLanguage(language_suffix)) {
     frame_host::Response().AddHeader("content-language", language->code);
   }
 }

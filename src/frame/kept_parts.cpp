@@ -3,7 +3,7 @@
 // Layer: frame (Pelko).
 #include "frame/kept_parts.h"
 
-#include <cstdint>
+#include <functional>
 
 #include "frame/administrator.h"
 #include "frame/frame.h"
@@ -17,46 +17,51 @@
 
 namespace pelko {
 
-std::shared_ptr<const KeptPart> KeptParts::Find(const std::string& key) const {
+std::size_t KeptPartKeyHash::operator()(const KeptPartKey& key) const {
+  const std::hash<const void*> address;
+  const std::hash<std::string_view> text;
+  std::size_t hash = text(key.part);
+  for (const void* object : {key.page_row, key.page_template, key.settings, key.rights, key.texts})
+    MixHash(hash, address(object));
+  for (const std::string_view part :
+       {std::string_view(key.language), std::string_view(key.group), std::string_view(key.page)})
+    MixHash(hash, text(part));
+  MixHash(hash, static_cast<std::size_t>(key.position));
+  MixHash(hash, static_cast<std::size_t>(key.sign_in));
+  return hash;
+}
+
+std::shared_ptr<const KeptPart> KeptParts::Find(const KeptPartKey& key) const {
   std::lock_guard<std::mutex> guard(mutex_);
   const auto found = parts_.find(key);
   return found == parts_.end() ? nullptr : found->second;
 }
 
-void KeptParts::Keep(const std::string& key, std::shared_ptr<const KeptPart> part) {
+void KeptParts::Keep(KeptPartKey key, std::shared_ptr<const KeptPart> part) {
   std::lock_guard<std::mutex> guard(mutex_);
   if (parts_.size() >= kLimit && !parts_.contains(key)) parts_.clear();
-  parts_[key] = std::move(part);
+  parts_[std::move(key)] = std::move(part);
 }
-
-namespace {
-
-// An object of the key by its address (held by the kept part, so the address stays its own).
-void AddObject(std::string& key, const std::shared_ptr<const void>& object) {
-  AddKeyPart(key, std::to_string(reinterpret_cast<std::uintptr_t>(object.get())));
-}
-
-}  // namespace
 
 void Frame::KeptSteps(std::string_view part, const std::function<void()>& steps) {
   host::Response& response = frame_host::Response();
   const std::shared_ptr<const void> page_template = response.PageTemplate().Owner();
   // Only a run over the request's own kept rows and texts is kept: nothing else goes into it.
   if (DbUpgradePending == "true" || !connection_ || !settings_ || !texts_owner_ || !page_template) return steps();
-  const PageRow& row = CurrentPageRow();
   const std::string admin_id = SessionValue(session_names::kAdminId).ToText();
-  std::string key;
-  AddKeyPart(key, part);
-  AddKeyPart(key, std::to_string(Blocks.Position()));
-  AddKeyPart(key, std::to_string(reinterpret_cast<std::uintptr_t>(&row)));
-  AddObject(key, page_template);
-  AddObject(key, settings_.Owner());
-  AddObject(key, rights_.Owner());
-  AddObject(key, texts_owner_);
-  AddKeyPart(key, Language());
-  AddKeyPart(key, RequestGroup);
-  AddKeyPart(key, PageName);
-  AddKeyPart(key, admin_id.empty() ? "" : IsAdministrator(admin_id) ? "administrator" : "admin");
+  KeptPartKey key{.part = part,
+                  .position = Blocks.Position(),
+                  .page_row = &CurrentPageRow(),
+                  .page_template = page_template.get(),
+                  .settings = settings_.Owner().get(),
+                  .rights = rights_.Owner().get(),
+                  .texts = texts_owner_.get(),
+                  .language = Language(),
+                  .group = RequestGroup,
+                  .page = PageName,
+                  .sign_in = admin_id.empty()            ? 0
+                             : IsAdministrator(admin_id) ? 2
+                                                         : 1};
 
   KeptParts& kept = db::SharedWithFile<KeptParts>(Connection());
   if (const std::shared_ptr<const KeptPart> found = kept.Find(key)) {
@@ -71,7 +76,7 @@ void Frame::KeptSteps(std::string_view part, const std::function<void()>& steps)
   made->inputs = {page_template, settings_.Owner(), rights_.Owner(), texts_owner_};
   made->bytes = response.Body().substr(from);
   made->next_block = Blocks.Position();
-  kept.Keep(key, std::move(made));
+  kept.Keep(std::move(key), std::move(made));
 }
 
 }  // namespace pelko

@@ -9,7 +9,7 @@ void cmail_settings_select::Execcmail_settings_select() {
   // The lookup's own steps. Requested on its own the page has no connection of a frame around it,
   // so it opens and closes one itself rather than fail.
   frame_.Blocks.Next();
-  frame_.PageName = PageNameFromScript(Frame::ServerVariable("script_name").ToText());
+  frame_.SetPageName();
   frame_.Blocks.Next();
   frame_.DbConnect();
   mail::MenuItemOfPage(frame_.Connection(), frame_.PageName, false);

@@ -149,7 +149,7 @@ void cdefault::SignInBox() {
   frame_.Blocks.Next();
   OfflineNotice();
   frame_.Blocks.Next("after offline");
-  frame_.PageName = PageNameFromScript(Frame::ServerVariable("script_name").ToText());
+  frame_.SetPageName();
   frame_.Blocks.Next("the welcome text");
   WelcomeAndCopyright();
 }

@@ -47,6 +47,10 @@ class ckept_parts_probe : public pelko::Page {
     frame_.AccessGuard();
     frame_.HeadAndMenu();
     frame_.Out.Markup(frame_.Text(1));
+    frame_.Out.Markup(frame_.Setting("Font"));
+    // A page that changes the session's language (the language choice) ends in the new one.
+    const std::string language = pelko::Frame::QueryStringValue("switch").ToText();
+    if (!language.empty()) pelko::Frame::SetSessionValue("UserLanguage", vb::Variant(language));
     frame_.Closing();
   }
 
@@ -112,6 +116,7 @@ void Furnish(FixtureSite& site) {
     testing_support::WritePageTexts(site, page, {std::string(page) + " auf Deutsch"}, "_Ger");
   }
   testing_support::SetGroupRights(site, "Member", {{1, "V"}, {5, "V"}});
+  testing_support::SetGroupRights(site, "Crew", {{2, "V"}, {5, "V"}});
   testing_support::SetGroupRights(site, "Administrator", {{1, "V"}, {2, "V"}, {12, "V"}, {13, "V"}, {16, "V"}});
   // The group's seeded rights without item 7, whose entry the fixed administrator id alone then shows.
   site.Execute("UPDATE Group_Rights SET Menuitem7 = '' WHERE UserGroup = 'Administrator'");
@@ -194,26 +199,41 @@ TEST(KeptParts, EveryRequestGetsWhatASiteKeepingNothingGivesIt) {
       EXPECT_NE(expected[i], expected[j]) << Cases()[i].what << " / " << Cases()[j].what;
 }
 
-// One state of what the frame shows: the skin's menu colour and title, page text 1 and the
-// Member group's right on the first menu item, written in one transaction.
+// One state of what the frame shows: the skin's menu colour, title, font and welcome text, page
+// text 1 and the Member group's right on the first menu item, written in one transaction.
 struct SiteState {
   const char* colour;
   const char* title;
+  const char* font;
+  const char* welcome;
   const char* text;
   const char* right;
 };
-constexpr SiteState kStates[] = {{"Maroon", "Old Club", "Old text", "V"}, {"Navy", "New Club", "New text", ""}};
+constexpr SiteState kStates[] = {{"Maroon", "Old Club", "Georgia", "Hi %username", "Old text", "V"},
+                                 {"Navy", "New Club", "Verdana", "Welcome, %username", "New text", ""}};
 
 void Write(db::Connection& connection, const SiteState& state) {
   db::Transaction transaction = connection.BeginTransaction();
-  connection.Execute("UPDATE Program_Settings SET Menu_Color = ?, Program_Title = ? WHERE Skin_Selected = 1",
-                     state.colour, state.title);
+  connection.Execute(
+      "UPDATE Program_Settings SET Menu_Color = ?, Program_Title = ?, Font = ?, Supporter_Eng = ? "
+      "WHERE Skin_Selected = 1",
+      state.colour, state.title, state.font, state.welcome);
   connection.Execute("UPDATE Texts_Eng SET view_denied = ? WHERE Id = 1", state.text);
   connection.Execute("UPDATE Group_Rights SET Menuitem1 = ? WHERE UserGroup = 'Member'", state.right);
   transaction.Commit();
 }
 
-TEST(KeptParts, ReadersSeeOneStateWholeWhileAnotherThreadChangesIt) {
+// A welcome text with the signed-in name in its placeholder.
+std::string WithName(std::string welcome, const std::string& name) {
+  return welcome.replace(welcome.find("%username"), 9, name);
+}
+
+// Readers on four threads, each on a session of its own, while another thread writes the two
+// states in turn (write(connection, state)): every page a reader gets is its page of one state
+// whole, as served one at a time (shows(page, state, reader) says it is that state's), and the
+// writer's request after each commit shows what it wrote.
+void ExpectReadersSeeOneStateWhole(const std::function<void(db::Connection&, std::size_t)>& write,
+                                   const std::function<bool(const std::string&, std::size_t, std::size_t)>& shows) {
   const Served served;
   db::Connection writer = served.site.Connect();
   // Each reader's session has a name of its own; the writer reads as the last one.
@@ -223,12 +243,11 @@ TEST(KeptParts, ReadersSeeOneStateWholeWhileAnotherThreadChangesIt) {
     browsers.push_back(SignedIn(served, {{"user", "member"}, {"name", "Reader%20" + std::to_string(reader)}}));
   // Each session's page in each state, served one at a time.
   std::vector<std::vector<std::string>> pages(browsers.size());
-  for (const SiteState& state : kStates) {
-    Write(writer, state);
+  for (std::size_t state = 0; state < 2; ++state) {
+    write(writer, state);
     for (std::size_t reader = 0; reader < browsers.size(); ++reader) {
       pages[reader].push_back(Page(*browsers[reader], "/view_denied.asp"));
-      ASSERT_NE(pages[reader].back().find(state.text), std::string::npos) << pages[reader].back();
-      ASSERT_NE(pages[reader].back().find("Reader " + std::to_string(reader)), std::string::npos);
+      ASSERT_TRUE(shows(pages[reader].back(), state, reader)) << pages[reader].back();
     }
   }
   ASSERT_NE(pages[0][0], pages[0][1]);
@@ -242,7 +261,7 @@ TEST(KeptParts, ReadersSeeOneStateWholeWhileAnotherThreadChangesIt) {
   }
   std::size_t next = 0;
   loops.push_back([&] {
-    Write(writer, kStates[next]);
+    write(writer, next);
     // The request after the commit shows what it wrote.
     const std::string page = Page(*browsers[kReaders], "/view_denied.asp");
     const bool shown = page == pages[kReaders][next];
@@ -251,6 +270,48 @@ TEST(KeptParts, ReadersSeeOneStateWholeWhileAnotherThreadChangesIt) {
   });
   for (const std::string& failure : testing_support::RunLoopsTogether(std::chrono::milliseconds(1000), 20, loops))
     EXPECT_EQ(failure, "");
+}
+
+TEST(KeptParts, ReadersSeeOneStateWholeWhileAnotherThreadChangesIt) {
+  ExpectReadersSeeOneStateWhole([](db::Connection& connection,
+                                   std::size_t state) { Write(connection, kStates[state]); },
+                                [](const std::string& page, std::size_t state, std::size_t reader) {
+                                  const SiteState& shown = kStates[state];
+                                  const std::string welcome =
+                                      WithName(shown.welcome, "Reader " + std::to_string(reader));
+                                  return page.find(shown.text) != std::string::npos &&
+                                         page.find(shown.font) != std::string::npos &&
+                                         page.find(welcome) != std::string::npos;
+                                });
+}
+
+// The group of the member's Users row, moved between two groups with rights of their own: each
+// page shows the menu of one group whole, and the request after a move shows the new group's.
+TEST(KeptParts, ReadersSeeTheirGroupWhileAnotherThreadMovesThem) {
+  constexpr const char* kGroups[] = {"Member", "Crew"};
+  ExpectReadersSeeOneStateWhole(
+      [&](db::Connection& connection, std::size_t state) {
+        connection.Execute("UPDATE Users SET UserGroup = ? WHERE Login_Id = 'member'", kGroups[state]);
+      },
+      // A page, not a refusal: the two groups' pages differ in their menus (item 1 is Member's
+      // alone, item 2 Crew's), which the helper asks.
+      [](const std::string& page, std::size_t, std::size_t) { return page.rfind("status", 0) == std::string::npos; });
+}
+
+// The welcome line and the foot follow the session's language as it stands when they are written,
+// also when the page changed it after its opening, and the next request opens in it.
+TEST(KeptParts, APageThatChangesTheLanguageEndsInIt) {
+  const Served served;
+  const auto browser = SignedIn(served, {{"user", "member"}, {"name", "Doe,%20Jane"}});
+  const std::string english = Page(*browser, "/view_denied.asp");
+  ASSERT_NE(english.find("Hi <a href='user.asp'>Jane Doe</a>"), std::string::npos) << english;
+  const std::string switched = Page(*browser, "/view_denied.asp?switch=_Ger");
+  EXPECT_NE(switched.find("view_denied in English"), std::string::npos) << switched;
+  EXPECT_NE(switched.find("Hallo Jane Doe"), std::string::npos) << switched;
+  EXPECT_EQ(switched.find("Hi <a"), std::string::npos) << switched;
+  const std::string german = Page(*browser, "/view_denied.asp");
+  EXPECT_NE(german.find("view_denied auf Deutsch"), std::string::npos) << german;
+  EXPECT_NE(german.find("Hallo Jane Doe"), std::string::npos) << german;
 }
 
 // A write of another connection moves the file's data version; one through the pooled handle the

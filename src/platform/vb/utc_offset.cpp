@@ -2,7 +2,6 @@
 // process has read (localtime_r) and, only for a local time that is not one instant, mktime.
 #include "platform/vb/utc_offset.h"
 
-#include <cstdio>
 #include <ctime>
 #include <optional>
 
@@ -22,8 +21,7 @@ std::optional<long> OffsetInForce(std::time_t at) {
   return parts.tm_gmtoff;
 }
 
-std::tm PartsOf(DateTime local) {
-  const DateFields fields = ToFields(local);
+std::tm PartsOf(const DateFields& fields) {
   std::tm parts{};
   parts.tm_year = fields.year - 1900;
   parts.tm_mon = fields.month - 1;
@@ -42,14 +40,28 @@ int OffsetByMktime(std::tm parts) {
   return static_cast<int>(parts.tm_gmtoff / 60);
 }
 
-}  // namespace
+// The zone as tzset() last read it: the names and the standard offset it set (a zone read anew
+// under another TZ has names or an offset of its own).
+struct ZoneSeen {
+  const char* standard_name = nullptr;
+  const char* summer_name = nullptr;
+  long seconds_west = 0;
+  bool operator==(const ZoneSeen&) const = default;
+};
+
+ZoneSeen ZoneNow() { return {::tzname[0], ::tzname[1], ::timezone}; }
+
+bool SameSecond(const DateFields& a, const DateFields& b) {
+  return a.second == b.second && a.minute == b.minute && a.hour == b.hour && a.day == b.day && a.month == b.month &&
+         a.year == b.year;
+}
 
 // A local time is the instant `as_utc - offset` for an offset that is in force at that instant.
 // The offsets that can be are those in force a day before and a day after (an offset is less
 // than a day, and zones change at most once in two days): when exactly one of them fits, the
 // local time is that one instant, as mktime reads it too; a repeated or skipped hour (none or
 // both fit) is left to mktime.
-int UtcOffsetMinutes(DateTime local) {
+int OffsetMinutesByRules(const DateFields& local) {
   std::tm parts = PartsOf(local);
   std::tm as_utc_parts = parts;
   const std::time_t as_utc = timegm(&as_utc_parts);
@@ -64,12 +76,37 @@ int UtcOffsetMinutes(DateTime local) {
   return OffsetByMktime(parts);
 }
 
+}  // namespace
+
+// Every page view logs the time of its second: the offset of the last local time asked on this
+// thread is kept with the zone it was read in, so that the views of one second read the zone once.
+int UtcOffsetMinutes(DateTime local) {
+  struct Last {
+    DateFields local;
+    ZoneSeen zone;
+    int minutes = 0;
+    bool known = false;
+  };
+  thread_local Last last;
+  const DateFields fields = ToFields(local);
+  if (last.known && SameSecond(last.local, fields) && last.zone == ZoneNow()) return last.minutes;
+  const int minutes = OffsetMinutesByRules(fields);
+  last = {fields, ZoneNow(), minutes, true};  // the zone as the rules' first use read it
+  return minutes;
+}
+
 std::string UtcOffsetText(DateTime local) {
   const int minutes = UtcOffsetMinutes(local);
   const int magnitude = minutes < 0 ? -minutes : minutes;
-  char text[16];
-  std::snprintf(text, sizeof text, "%c%02d:%02d", minutes < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
-  return text;
+  const int hours = magnitude / 60 % 100;  // an offset is less than a day
+  const int rest = magnitude % 60;
+  const char text[] = {minutes < 0 ? '-' : '+',
+                       static_cast<char>('0' + hours / 10),
+                       static_cast<char>('0' + hours % 10),
+                       ':',
+                       static_cast<char>('0' + rest / 10),
+                       static_cast<char>('0' + rest % 10)};
+  return std::string(text, sizeof text);
 }
 
 }  // namespace vb

@@ -48,11 +48,15 @@ TEST(UtcOffset, OfTheLocalZoneWithSummerTime) {
       {"EET-2EEST,M3.5.0/3,M10.5.0/4", At(2026, 7, 15, 12), "+03:00"},
       {"<-0330>3:30", At(2026, 3, 1), "-03:30"},
       {"<+0545>-5:45", At(2026, 3, 1), "+05:45"},
+      {"UTC0", At(2026, 3, 1), "+00:00"},
   };
   ZoneScope zone;
+  // The last rows ask one local time in three zones in turn: each reads its own zone, and asking
+  // again (as every page view of one second does) gives the same.
   for (const Row& row : rows) {
     SCOPED_TRACE(row.zone);
     zone.Use(row.zone);
+    EXPECT_EQ(UtcOffsetText(row.local), row.offset);
     EXPECT_EQ(UtcOffsetText(row.local), row.offset);
   }
 }
