@@ -49,8 +49,13 @@ struct KeptTime {
   std::string text;  // "<general date> <offset>"
 };
 
-void AppendLogTime(std::string& entry, vb::DateTime when) {
+KeptTime& ThisThreadsTime() {
   thread_local KeptTime kept;
+  return kept;
+}
+
+void AppendLogTime(std::string& entry, vb::DateTime when) {
+  KeptTime& kept = ThisThreadsTime();
   const vb::DateFields second = vb::ToFields(when);
   const vb::Regional& regional = vb::CurrentRegional();
   if (!kept.set || !SameSecond(kept.second, second) || !SameRegional(kept.regional, regional)) {

@@ -192,25 +192,35 @@ DatabaseFile::~DatabaseFile() { CloseIdle(); }
 std::unique_ptr<Handle> DatabaseFile::Checkout(bool create) {
   {
     std::lock_guard<std::mutex> guard(pool_mutex_);
+    most_out_ = std::max(most_out_, ++out_);
     if (!idle_.empty()) {
       std::unique_ptr<Handle> handle = std::move(idle_.back());
       idle_.pop_back();
       return handle;
     }
   }
-  return std::make_unique<Handle>(*this, create);
+  try {
+    return std::make_unique<Handle>(*this, create);
+  } catch (...) {
+    std::lock_guard<std::mutex> guard(pool_mutex_);
+    --out_;
+    throw;
+  }
 }
 
+// A handle goes back to the pool while fewer are idle than were ever out at once (at least
+// kIdleHandlesPerFile): the requests after a busy moment find the handles it opened.
 void DatabaseFile::Return(std::unique_ptr<Handle> handle) {
   handle->date_order = vb::DateOrder::kDayMonthYear;
   {
     std::lock_guard<std::mutex> guard(pool_mutex_);
-    if (static_cast<int>(idle_.size()) < kIdleHandlesPerFile) {
+    --out_;
+    if (static_cast<int>(idle_.size()) < std::max(kIdleHandlesPerFile, most_out_)) {
       idle_.push_back(std::move(handle));
       return;
     }
   }
-  handle.reset();  // closes under the write lock (Handle's destructor)
+  handle.reset();  // closes the handle (without a checkpoint: Handle's destructor)
 }
 
 void DatabaseFile::CloseIdle() {

@@ -180,7 +180,8 @@ class DatabaseFile {
 
   const std::filesystem::path& Path() const { return path_; }
 
-  // Takes an idle handle or opens a new one (closing a handle never checkpoints).
+  // Takes an idle handle or opens a new one (closing a handle never checkpoints). A returned
+  // handle stays open while fewer are idle than were ever checked out at once (at least 16).
   std::unique_ptr<Handle> Checkout(bool create);
   void Return(std::unique_ptr<Handle> handle);
   void CloseIdle();
@@ -220,6 +221,8 @@ class DatabaseFile {
   std::thread::id write_owner_;
   std::mutex pool_mutex_;
   std::vector<std::unique_ptr<Handle>> idle_;
+  int out_ = 0;       // handles checked out now
+  int most_out_ = 0;  // the most checked out at once
   std::mutex shared_mutex_;
   TypedObjects shared_;
 };

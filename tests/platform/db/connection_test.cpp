@@ -194,6 +194,28 @@ TEST(SharedObjectsTest, ThreadsOpeningBySeveralTextsReachTheirFilesObjects) {
   EXPECT_EQ(visits_a->count.load(), kThreads * kOpens / 2);
 }
 
+// Every handle that requests held at once is kept for the requests after them, however many
+// there were: a handle opened anew reads the file's whole schema first, which costs many pages.
+TEST(ConnectionPoolTest, KeepsAsManyHandlesAsWereOutAtOnce) {
+  struct Seen {
+    bool before = false;
+  };
+  TempDatabase database;
+  constexpr int kAtOnce = 24;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<db::Connection> connections(kAtOnce);
+    for (db::Connection& connection : connections) connection.Open(database.ConnectionText());
+    int kept = 0;
+    for (db::Connection& connection : connections) {
+      Seen& seen = db::SharedWithHandle<Seen>(connection);
+      kept += seen.before ? 1 : 0;
+      seen.before = true;
+    }
+    EXPECT_EQ(kept, round == 0 ? 0 : kAtOnce);
+  }
+}
+
 TEST_F(ConnectionTest, BindsEveryKindOfValue) {
   const vb::DateTime born{45356.5};  // 2024-03-05 12:00
   connection_.Execute("INSERT INTO Users (Login, Age, Weight, Born, Active) VALUES (?, ?, ?, ?, ?)", "o'neil", 42, 72.5,
