@@ -102,8 +102,8 @@ void Frame::ReadSettings() {
 // allows, fetched at most once per interval (kept_prefixes.h).
 void Frame::FetchInto(std::string_view column, bool switch_buffering_on) {
   if (CurrentPageRow().takes_password || !connection_) return;
-  const Installation installation = CurrentInstallation();
-  if (installation.page_prefix_origins.empty()) return;
+  // The settings row first: a skin without an address (nearly every one) costs no copy of the
+  // installation's values.
   bool has_address = true;
   try {
     has_address = !vb::IsBlank(SettingValue(column).ToText());
@@ -111,6 +111,8 @@ void Frame::FetchInto(std::string_view column, bool switch_buffering_on) {
     has_address = true;
   }
   if (!has_address) return;
+  const Installation installation = CurrentInstallation();
+  if (installation.page_prefix_origins.empty()) return;
   if (switch_buffering_on) {
     try {
       frame_host::Response().SetBuffer(true);

@@ -23,7 +23,7 @@ constexpr int kErrFileWrite = 75;  // "Path/File access error"
 // An open log file and which file it is; closed when the last writer lets go of it.
 class OpenLog {
  public:
-  explicit OpenLog(const std::filesystem::path& file)
+  explicit OpenLog(const std::string& file)
       : descriptor_(::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666)) {
     struct stat status {};
     if (descriptor_ >= 0 && ::fstat(descriptor_, &status) == 0) {
@@ -61,11 +61,11 @@ class OpenLog {
 // The open log of each log path, shared by the worker threads.
 class OpenLogs {
  public:
-  platform::Kept<OpenLog> For(const std::filesystem::path& file, std::uintmax_t limit_bytes) {
+  platform::Kept<OpenLog> For(const std::string& file, std::uintmax_t limit_bytes) {
     struct stat status {};
     bool present = ::stat(file.c_str(), &status) == 0;
     std::lock_guard lock(mutex_);
-    std::shared_ptr<const OpenLog>& kept = logs_[file.string()];
+    std::shared_ptr<const OpenLog>& kept = logs_[file];
     if (present && static_cast<std::uintmax_t>(status.st_size) > limit_bytes) {
       // Another page view may have started it anew a moment ago: losing that race costs
       // nothing but the deletion.
@@ -77,8 +77,8 @@ class OpenLogs {
       if (!kept->IsOpen()) {
         const int error = errno;
         kept.reset();
-        throw vb::RuntimeError(kErrFileWrite, "The session log " + file.string() +
-                                                  " cannot be opened for writing: " + std::strerror(error));
+        throw vb::RuntimeError(kErrFileWrite,
+                               "The session log " + file + " cannot be opened for writing: " + std::strerror(error));
       }
     }
     return platform::Kept<OpenLog>(kept);
@@ -96,11 +96,10 @@ OpenLogs& KeptLogs() {
 
 }  // namespace
 
-void AppendToSessionLog(const std::filesystem::path& file, std::string_view entry, std::uintmax_t limit_bytes) {
+void AppendToSessionLog(const std::string& file, std::string_view entry, std::uintmax_t limit_bytes) {
   const platform::Kept<OpenLog> log = KeptLogs().For(file, limit_bytes);
   if (const int error = log->Write(entry); error != 0) {
-    throw vb::RuntimeError(kErrFileWrite,
-                           "The session log " + file.string() + " cannot be written: " + std::strerror(error));
+    throw vb::RuntimeError(kErrFileWrite, "The session log " + file + " cannot be written: " + std::strerror(error));
   }
 }
 

@@ -10,13 +10,13 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace pelko {
 
-// Appends `entry` to the log `file` (made when missing), after deleting a log larger than
-// `limit_bytes`. Raises vb::RuntimeError when the entry cannot be written.
-void AppendToSessionLog(const std::filesystem::path& file, std::string_view entry, std::uintmax_t limit_bytes);
+// Appends `entry` to the log at the path `file` (made when missing), after deleting a log larger
+// than `limit_bytes`. Raises vb::RuntimeError when the entry cannot be written.
+void AppendToSessionLog(const std::string& file, std::string_view entry, std::uintmax_t limit_bytes);
 
 }  // namespace pelko

@@ -45,21 +45,26 @@ Connection& Connection::operator=(Connection&& other) noexcept {
   if (this != &other) {
     Close();
     lease_ = std::move(other.lease_);
-    path_ = std::move(other.path_);
+    file_ = std::move(other.file_);
   }
   return *this;
 }
 
-void Connection::Open(std::string_view connection_text) { OpenFile(PathFromConnectionText(connection_text)); }
+void Connection::Open(std::string_view connection_text) {
+  Close();
+  OpenOn(internal::ExistingFileNamedBy(connection_text), false);
+}
 
 void Connection::OpenFile(const std::filesystem::path& path, bool create) {
   Close();
-  if (!create && !std::filesystem::exists(path))
-    RaiseDatabase("The database file " + path.string() + " does not exist");
-  auto file = internal::FileFor(path);
+  if (!create) internal::RequireFileAt(path);
+  OpenOn(internal::FileFor(path), create);
+}
+
+void Connection::OpenOn(std::shared_ptr<internal::DatabaseFile> file, bool create) {
   auto handle = file->Checkout(create);
   lease_ = std::make_shared<internal::Lease>(file, std::move(handle));
-  path_ = file->Path();
+  file_ = std::move(file);
 }
 
 void Connection::Close() {
@@ -170,22 +175,22 @@ vb::DateTime Connection::DateFromText(std::string_view text) const {
   return *date;
 }
 
-const std::filesystem::path& Connection::Path() const { return path_; }
+const std::filesystem::path& Connection::Path() const {
+  static const std::filesystem::path kNone;
+  return file_ ? file_->Path() : kNone;
+}
 
 std::u32string NoCaseKey(std::string_view text) { return internal::FoldedCodePoints(text); }
 
 void CloseIdleHandles(const std::filesystem::path& path) { internal::FileFor(path)->CloseIdle(); }
 
-std::shared_ptr<void> internal::FileShared(const Connection& connection, const std::type_info& type,
-                                           const std::function<std::shared_ptr<void>()>& make) {
-  return connection.SharedLease()->File().Shared(type, make);
+void* internal::FileShared(const Connection& connection, const std::type_info& type, std::shared_ptr<void> (*make)()) {
+  return connection.SharedLease()->Raw().FileObject(type, make);
 }
 
-std::shared_ptr<void> internal::HandleShared(const Connection& connection, const std::type_info& type,
-                                             const std::function<std::shared_ptr<void>()>& make) {
-  std::shared_ptr<void>& kept = connection.SharedLease()->Raw().shared[std::type_index(type)];
-  if (!kept) kept = make();
-  return kept;
+void* internal::HandleShared(const Connection& connection, const std::type_info& type,
+                             std::shared_ptr<void> (*make)()) {
+  return connection.SharedLease()->Raw().shared.FindOrMake(type, make);
 }
 
 long long StatementsStarted(const std::filesystem::path& path) { return internal::FileFor(path)->StatementsStarted(); }

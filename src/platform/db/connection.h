@@ -25,17 +25,18 @@
 
 namespace db {
 
-namespace internal {
-class Lease;
-}
-
 class Connection;
 
 namespace internal {
-std::shared_ptr<void> FileShared(const Connection& connection, const std::type_info& type,
-                                 const std::function<std::shared_ptr<void>()>& make);
-std::shared_ptr<void> HandleShared(const Connection& connection, const std::type_info& type,
-                                   const std::function<std::shared_ptr<void>()>& make);
+class DatabaseFile;
+class Lease;
+// The objects of SharedWithFile and SharedWithHandle, made by `make` on first use.
+void* FileShared(const Connection& connection, const std::type_info& type, std::shared_ptr<void> (*make)());
+void* HandleShared(const Connection& connection, const std::type_info& type, std::shared_ptr<void> (*make)());
+template <class T>
+std::shared_ptr<void> MakeShared() {
+  return std::make_shared<T>();
+}
 }  // namespace internal
 
 class Transaction;
@@ -135,8 +136,10 @@ class Connection {
   const std::shared_ptr<internal::Lease>& SharedLease() const;
 
  private:
+  void OpenOn(std::shared_ptr<internal::DatabaseFile> file, bool create);
+
   std::shared_ptr<internal::Lease> lease_;
-  std::filesystem::path path_;
+  std::shared_ptr<internal::DatabaseFile> file_;  // the file last opened (Path)
 };
 
 // The number of statements started on any handle of a database file since this process first
@@ -155,8 +158,7 @@ void CloseIdleHandles(const std::filesystem::path& path);
 // T must be safe to use from several threads at once.
 template <class T>
 T& SharedWithFile(const Connection& connection) {
-  return *std::static_pointer_cast<T>(internal::FileShared(connection, typeid(T),
-                                                           [] { return std::make_shared<T>(); }));
+  return *static_cast<T*>(internal::FileShared(connection, typeid(T), &internal::MakeShared<T>));
 }
 
 // An object of type T kept with the pooled SQLite handle the connection holds, for as long as that
@@ -165,8 +167,7 @@ T& SharedWithFile(const Connection& connection) {
 // a handle opened anew (after CloseIdleHandles) starts without it.
 template <class T>
 T& SharedWithHandle(const Connection& connection) {
-  return *std::static_pointer_cast<T>(internal::HandleShared(connection, typeid(T),
-                                                             [] { return std::make_shared<T>(); }));
+  return *static_cast<T*>(internal::HandleShared(connection, typeid(T), &internal::MakeShared<T>));
 }
 
 // Commits on Commit(); rolls back when destroyed uncommitted (an exception in between).

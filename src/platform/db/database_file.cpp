@@ -15,7 +15,6 @@
 #include <cctype>
 #include <chrono>
 #include <iterator>
-#include <map>
 #include <thread>
 
 #include "platform/threads/idle_wait.h"
@@ -193,25 +192,35 @@ DatabaseFile::~DatabaseFile() { CloseIdle(); }
 std::unique_ptr<Handle> DatabaseFile::Checkout(bool create) {
   {
     std::lock_guard<std::mutex> guard(pool_mutex_);
+    most_out_ = std::max(most_out_, ++out_);
     if (!idle_.empty()) {
       std::unique_ptr<Handle> handle = std::move(idle_.back());
       idle_.pop_back();
       return handle;
     }
   }
-  return std::make_unique<Handle>(*this, create);
+  try {
+    return std::make_unique<Handle>(*this, create);
+  } catch (...) {
+    std::lock_guard<std::mutex> guard(pool_mutex_);
+    --out_;
+    throw;
+  }
 }
 
+// A handle goes back to the pool while fewer are idle than were ever out at once (at least
+// kIdleHandlesPerFile): the requests after a busy moment find the handles it opened.
 void DatabaseFile::Return(std::unique_ptr<Handle> handle) {
   handle->date_order = vb::DateOrder::kDayMonthYear;
   {
     std::lock_guard<std::mutex> guard(pool_mutex_);
-    if (static_cast<int>(idle_.size()) < kIdleHandlesPerFile) {
+    --out_;
+    if (static_cast<int>(idle_.size()) < std::max(kIdleHandlesPerFile, most_out_)) {
       idle_.push_back(std::move(handle));
       return;
     }
   }
-  handle.reset();  // closes under the write lock (Handle's destructor)
+  handle.reset();  // closes the handle (without a checkpoint: Handle's destructor)
 }
 
 void DatabaseFile::CloseIdle() {
@@ -223,30 +232,31 @@ void DatabaseFile::CloseIdle() {
   closing.clear();
 }
 
-std::shared_ptr<void> DatabaseFile::Shared(const std::type_info& type,
-                                           const std::function<std::shared_ptr<void>()>& make) {
+void* DatabaseFile::Shared(const std::type_info& type, MakeObject make) {
   std::lock_guard<std::mutex> guard(shared_mutex_);
-  std::shared_ptr<void>& object = shared_[std::type_index(type)];
-  if (!object) object = make();
+  return shared_.FindOrMake(type, make);
+}
+
+// ---- TypedObjects ------------------------------------------------------------------------------
+
+void* TypedObjects::Find(const std::type_info& type) const {
+  for (const Entry& entry : entries_)
+    if (entry.type == &type) return entry.object;
+  for (const Entry& entry : entries_)
+    if (*entry.type == type) return entry.object;
+  return nullptr;
+}
+
+void* TypedObjects::FindOrMake(const std::type_info& type, MakeObject make) {
+  if (void* found = Find(type)) return found;
+  std::shared_ptr<void> made = make();
+  void* object = made.get();
+  entries_.push_back(Entry{&type, object, std::move(made)});
   return object;
 }
 
-std::shared_ptr<DatabaseFile> FileFor(const std::filesystem::path& path) {
-  // The pool registry: one entry per database file for the life of the process, found by the
-  // path as given (fast) or by its canonical form (one entry however the path is spelt).
-  static std::mutex registry_mutex;
-  static std::map<std::string, std::shared_ptr<DatabaseFile>> by_given;
-  static std::map<std::string, std::shared_ptr<DatabaseFile>> by_canonical;
-  std::lock_guard<std::mutex> guard(registry_mutex);
-  auto given = by_given.find(path.string());
-  if (given != by_given.end()) return given->second;
-  std::error_code error;
-  std::filesystem::path key = std::filesystem::weakly_canonical(path, error);
-  if (error) key = std::filesystem::absolute(path);
-  auto& entry = by_canonical[key.string()];
-  if (!entry) entry = std::make_shared<DatabaseFile>(key);
-  by_given.emplace(path.string(), entry);
-  return entry;
+void TypedObjects::AddBorrowed(const std::type_info& type, void* object) {
+  entries_.push_back(Entry{&type, object, nullptr});
 }
 
 // ---- Handle ------------------------------------------------------------------------------------
@@ -322,6 +332,13 @@ bool Handle::SchemaChangedFor(const Statement& statement) {
   return changed;
 }
 
+void* Handle::FileObject(const std::type_info& type, MakeObject make) {
+  if (void* found = file_objects_.Find(type)) return found;
+  void* object = file_.Shared(type, make);
+  file_objects_.AddBorrowed(type, object);
+  return object;
+}
+
 bool Handle::InWalMode() {
   Statement stmt = Prepare("PRAGMA journal_mode");
   bool wal = false;
@@ -338,8 +355,7 @@ void Handle::FinalizeCache() {
 }
 
 Statement Handle::Prepare(std::string_view sql) {
-  const std::string key(sql);
-  auto found = cache_.find(key);
+  auto found = cache_.find(sql);
   if (found != cache_.end() && !*found->second.busy) {
     *found->second.busy = true;
     return Statement(found->second.stmt, found->second.busy.get(), found->second.schema_seen.get());
@@ -370,7 +386,7 @@ Statement Handle::Prepare(std::string_view sql) {
       }
     }
   }
-  Cached& cached = cache_[key];
+  Cached& cached = cache_[std::string(sql)];
   cached.stmt = stmt;
   cached.busy = std::make_unique<bool>(true);
   cached.schema_seen = std::make_unique<long long>(schema_changes_);

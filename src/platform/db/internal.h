@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -150,6 +150,28 @@ class Formatter {
   std::vector<sqlite3_stmt*> statements_;  // "SELECT printf(?, ...)" by its number of arguments
 };
 
+// Objects kept by type for a layer above (SharedWithFile, SharedWithHandle): a few per file or
+// handle, found by the address of their type's type_info (its name where two libraries each hold
+// one), without hashing the type's name.
+using MakeObject = std::shared_ptr<void> (*)();
+class TypedObjects {
+ public:
+  // The object of `type`, or nullptr.
+  void* Find(const std::type_info& type) const;
+  // The object of `type`, made by `make` when there is none yet.
+  void* FindOrMake(const std::type_info& type, MakeObject make);
+  // Keeps `object` as the one of `type` (which has none yet); the caller keeps it alive.
+  void AddBorrowed(const std::type_info& type, void* object);
+
+ private:
+  struct Entry {
+    const std::type_info* type;
+    void* object;
+    std::shared_ptr<void> owned;  // empty for a borrowed object
+  };
+  std::vector<Entry> entries_;
+};
+
 // One database file: its idle handles and its write lock.
 class DatabaseFile {
  public:
@@ -158,7 +180,8 @@ class DatabaseFile {
 
   const std::filesystem::path& Path() const { return path_; }
 
-  // Takes an idle handle or opens a new one (closing a handle never checkpoints).
+  // Takes an idle handle or opens a new one (closing a handle never checkpoints). A returned
+  // handle stays open while fewer are idle than were ever checked out at once (at least 16).
   std::unique_ptr<Handle> Checkout(bool create);
   void Return(std::unique_ptr<Handle> handle);
   void CloseIdle();
@@ -186,8 +209,9 @@ class DatabaseFile {
   void CountStatement() { statements_started_.fetch_add(1, std::memory_order_relaxed); }
   long long StatementsStarted() const { return statements_started_.load(std::memory_order_relaxed); }
 
-  // The object of `type` shared by the file's connections (SharedWithFile), made on first use.
-  std::shared_ptr<void> Shared(const std::type_info& type, const std::function<std::shared_ptr<void>()>& make);
+  // The object of `type` shared by the file's connections (SharedWithFile), made on first use and
+  // kept for the life of the file (the registry keeps every file for the life of the process).
+  void* Shared(const std::type_info& type, MakeObject make);
 
  private:
   std::filesystem::path path_;
@@ -197,12 +221,25 @@ class DatabaseFile {
   std::thread::id write_owner_;
   std::mutex pool_mutex_;
   std::vector<std::unique_ptr<Handle>> idle_;
+  int out_ = 0;       // handles checked out now
+  int most_out_ = 0;  // the most checked out at once
   std::mutex shared_mutex_;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> shared_;
+  TypedObjects shared_;
 };
 
 // The DatabaseFile of a path (one per file for the life of the process: the pool registry).
 std::shared_ptr<DatabaseFile> FileFor(const std::filesystem::path& path);
+
+// The DatabaseFile a connection text names, for Connection::Open. Raises as
+// PathFromConnectionText does for a text that names no file, and when the file is not at its
+// path: looked for at every open (one stat), so that a file removed since is not opened through a
+// pooled handle. The text is read once: the registry keeps what it names (file_registry.cpp).
+std::shared_ptr<DatabaseFile> ExistingFileNamedBy(std::string_view connection_text);
+// The same for a path (Connection::OpenFile without create).
+void RequireFileAt(const std::filesystem::path& path);
+
+// Whether a database file is there, as std::filesystem::exists tells (one stat).
+bool DatabaseFileExists(const std::filesystem::path& path);
 
 // A prepared statement borrowed from a handle's cache; reset when the borrow ends.
 class Statement {
@@ -239,7 +276,10 @@ class Handle {
   Formatter formatter;
   CallDeadline deadline;
   // The objects kept with this handle (SharedWithHandle), by type.
-  std::unordered_map<std::type_index, std::shared_ptr<void>> shared;
+  TypedObjects shared;
+  // The objects of the file this handle's connections have reached (SharedWithFile), by type:
+  // the file keeps them; the handle finds them again without the file's lock.
+  void* FileObject(const std::type_info& type, MakeObject make);
 
   // Prepares one statement (cached by its text); raises on a syntax error, a missing table or
   // column, or more than one statement.
@@ -280,7 +320,13 @@ class Handle {
   };
   DatabaseFile& file_;
   sqlite3* db_ = nullptr;
-  std::unordered_map<std::string, Cached> cache_;
+  // Found by the statement's text as given, without a copy of it.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, Cached, TextHash, std::equal_to<>> cache_;
+  TypedObjects file_objects_;
   Judge judge_ = nullptr;
   void* judge_data_ = nullptr;
   int schema_version_ = -1;       // the file's schema version when last read

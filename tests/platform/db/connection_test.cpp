@@ -1,5 +1,6 @@
-// tests/platform/db/connection_test.cpp: connections: the connection text, statements with bound
-// parameters, errors, transactions, the pool, eight concurrent writers and the serve lock.
+// tests/platform/db/connection_test.cpp: connections: the connection text, the file each open
+// looks for, the objects kept with a file and with a handle (also on many threads), statements
+// with bound parameters, errors, transactions, the pool, eight concurrent writers and the serve lock.
 #include "platform/db/connection.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,160 @@ TEST(ConnectionOpenTest, AMissingFileIsAnError) {
     EXPECT_NE(std::string(error.what()).find("/nonexistent/database/Reservation.mdb"), std::string::npos);
   }
   EXPECT_FALSE(connection.IsOpen());
+}
+
+// A connection text is read once, but every open looks for the file it names: a file gone since
+// the last open is refused although its handles are pooled, and is opened again once it is back.
+// However the text spells the path, the file is one, with one pool and one set of kept objects.
+TEST(ConnectionOpenTest, EveryOpenLooksForTheFileItsTextNames) {
+  struct Marker {
+    int value = 0;
+  };
+  TempDatabase database;
+  {
+    db::Connection connection = database.Open();
+    connection.Execute("CREATE TABLE Kept (Word TEXT)");
+    connection.Execute("INSERT INTO Kept VALUES ('there')");
+    db::SharedWithFile<Marker>(connection).value = 7;
+  }
+  const std::string spelt_otherwise =
+      " Driver={x}; dbq = " + (database.Dir() / "." / "Reservation.mdb").string() + " ;";
+  for (const std::string& text : {database.ConnectionText(), spelt_otherwise}) {
+    SCOPED_TRACE(text);
+    db::Connection connection;
+    connection.Open(text);
+    EXPECT_EQ(connection.Path(), std::filesystem::weakly_canonical(database.Path()));
+    EXPECT_EQ(db::SharedWithFile<Marker>(connection).value, 7);
+    EXPECT_EQ(Scalar(connection, "SELECT Word FROM Kept").ToText(), "there");
+  }
+
+  const std::filesystem::path away = database.Dir() / "away.mdb";
+  std::filesystem::rename(database.Path(), away);
+  for (const std::string& text : {database.ConnectionText(), spelt_otherwise}) {
+    db::Connection connection;
+    try {
+      connection.Open(text);
+      FAIL() << "opened a file that is gone: " << text;
+    } catch (const vb::RuntimeError& error) {
+      EXPECT_NE(std::string(error.what()).find("does not exist"), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(connection.IsOpen());
+  }
+  std::filesystem::rename(away, database.Path());
+  db::Connection back = database.Open();
+  EXPECT_EQ(Scalar(back, "SELECT Word FROM Kept").ToText(), "there");
+}
+
+// What layers above keep with a file is one object per type for every connection and handle of
+// that file; what they keep with a handle is the handle's own, kept while the handle stays
+// pooled and new with a handle opened anew.
+TEST(SharedObjectsTest, OnePerFileAndOnePerHandleOfEachType) {
+  struct FileKept {
+    int value = 0;
+  };
+  struct OtherFileKept {
+    int value = 0;
+  };
+  struct HandleKept {
+    int value = 0;
+  };
+  TempDatabase a;
+  TempDatabase b;
+  db::Connection first = a.Open();
+  db::Connection second = a.Open();  // another handle: the first is checked out
+  db::Connection of_b = b.Open();
+  FileKept& kept = db::SharedWithFile<FileKept>(first);
+  EXPECT_EQ(&db::SharedWithFile<FileKept>(second), &kept);
+  EXPECT_NE(&db::SharedWithFile<FileKept>(of_b), &kept);
+  EXPECT_NE(static_cast<void*>(&db::SharedWithFile<OtherFileKept>(first)), static_cast<void*>(&kept));
+  EXPECT_EQ(&db::SharedWithFile<OtherFileKept>(second), &db::SharedWithFile<OtherFileKept>(first));
+
+  HandleKept& own = db::SharedWithHandle<HandleKept>(first);
+  own.value = 5;
+  EXPECT_EQ(&db::SharedWithHandle<HandleKept>(first), &own);
+  EXPECT_NE(&db::SharedWithHandle<HandleKept>(second), &own);
+  EXPECT_EQ(db::SharedWithHandle<HandleKept>(second).value, 0);
+
+  second.Close();
+  first.Close();  // the handle pooled last is checked out first
+  db::Connection again = a.Open();
+  EXPECT_EQ(db::SharedWithHandle<HandleKept>(again).value, 5);
+  EXPECT_EQ(&db::SharedWithFile<FileKept>(again), &kept);
+  again.Close();
+
+  db::CloseIdleHandles(a.Path());
+  db::Connection anew = a.Open();
+  EXPECT_EQ(db::SharedWithHandle<HandleKept>(anew).value, 0);
+  EXPECT_EQ(&db::SharedWithFile<FileKept>(anew), &kept);
+}
+
+// Requests open connections on many threads at once, by texts read before and texts new to the
+// registry: each reaches its file's one object, and a handle's object only while it holds the
+// handle.
+TEST(SharedObjectsTest, ThreadsOpeningBySeveralTextsReachTheirFilesObjects) {
+  struct Visits {
+    std::atomic<int> count{0};
+  };
+  struct Holders {
+    std::atomic<int> now{0};
+  };
+  TempDatabase a;
+  TempDatabase b;
+  const std::vector<std::pair<std::string, const TempDatabase*>> texts = {
+      {a.ConnectionText(), &a},
+      {"DBQ=" + (a.Dir() / "." / "Reservation.mdb").string(), &a},
+      {b.ConnectionText(), &b},
+      {"DBQ=" + (b.Dir() / "x" / ".." / "Reservation.mdb").string() + ";", &b},
+  };
+  std::filesystem::create_directory(b.Dir() / "x");
+  Visits* visits_a = &db::SharedWithFile<Visits>(a.Open());
+  Visits* visits_b = &db::SharedWithFile<Visits>(b.Open());
+  constexpr int kThreads = 8;
+  constexpr int kOpens = 300;
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int n = 0; n < kOpens; ++n) {
+        const auto& [text, database] = texts[static_cast<std::size_t>(t + n) % texts.size()];
+        db::Connection connection;
+        connection.Open(text);
+        Visits& visits = db::SharedWithFile<Visits>(connection);
+        if (&visits != (database == &a ? visits_a : visits_b)) ++wrong;
+        visits.count.fetch_add(1);
+        Holders& holders = db::SharedWithHandle<Holders>(connection);
+        if (holders.now.fetch_add(1) != 0) ++wrong;
+        if (Scalar(connection, "SELECT 1").ToText() != "1") ++wrong;
+        holders.now.fetch_sub(1);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_EQ(visits_a->count.load() + visits_b->count.load(), kThreads * kOpens);
+  EXPECT_EQ(visits_a->count.load(), kThreads * kOpens / 2);
+}
+
+// Every handle that requests held at once is kept for the requests after them, however many
+// there were: a handle opened anew reads the file's whole schema first, which costs many pages.
+TEST(ConnectionPoolTest, KeepsAsManyHandlesAsWereOutAtOnce) {
+  struct Seen {
+    bool before = false;
+  };
+  TempDatabase database;
+  constexpr int kAtOnce = 24;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<db::Connection> connections(kAtOnce);
+    for (db::Connection& connection : connections) connection.Open(database.ConnectionText());
+    int kept = 0;
+    for (db::Connection& connection : connections) {
+      Seen& seen = db::SharedWithHandle<Seen>(connection);
+      kept += seen.before ? 1 : 0;
+      seen.before = true;
+    }
+    EXPECT_EQ(kept, round == 0 ? 0 : kAtOnce);
+  }
 }
 
 TEST_F(ConnectionTest, BindsEveryKindOfValue) {
