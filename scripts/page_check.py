@@ -85,7 +85,8 @@ def faults(tab, width, axe_source):
     wide, inner = tab.evaluate("[document.documentElement.scrollWidth, innerWidth]")
     if width == 390 and wide > inner:
         found.append(("layout", "content %d px wide in a %d px window" % (wide, inner)))
-    tab.evaluate(axe_source + "\n;0")
+    if tab.evaluate("typeof window.axe?.run") != "function":  # once per document: its widths share it
+        tab.evaluate(axe_source + "\n;0")
     for violation in tab.evaluate(probes.AXE_RUN) or []:
         nodes = violation["nodes"]
         shown = ", ".join(nodes[:3]) + (", ..." if len(nodes) > 3 else "")
@@ -103,19 +104,27 @@ class Unit:
 
     def run(self, browser, base, axe_source, shots, tag):
         tab = browser.tab()
-        tab.width(1280, HEIGHT[1280])
+        tab.width(WIDTHS[0], HEIGHT[WIDTHS[0]])
         if self.login:
             sign_in(tab, base, *self.login)
         if self.language != "-":
             choose_language(tab, base, LANGUAGES[self.language])
         for name, address, how in self.visits:
             url = address if re.match(r"https?://", address) else base + "/" + address.lstrip("/")
+            # Opened once, at the narrow width as on a phone, then laid out again at each wider one:
+            # a form is sent once, and the page's scripts see the width change as a window resized.
+            tab.width(WIDTHS[0], HEIGHT[WIDTHS[0]])
+            try:
+                tab.follow(url)
+                if how:
+                    tab.run_and_wait(probes.FILLERS.get(how) or probes.submit_form(how.split(":", 1)[1]))
+            except (RuntimeError, TimeoutError) as error:
+                self.results += [(name, width, [("check", str(error))]) for width in WIDTHS]
+                continue
             for width in WIDTHS:
-                tab.width(width, HEIGHT[width])
                 try:
-                    tab.follow(url)
-                    if how:
-                        tab.run_and_wait(probes.FILLERS.get(how) or probes.submit_form(how.split(":", 1)[1]))
+                    if width != WIDTHS[0]:
+                        tab.resize(width, HEIGHT[width])
                     found = faults(tab, width, axe_source)
                 except (RuntimeError, TimeoutError) as error:
                     found = [("check", str(error))]

@@ -28,6 +28,11 @@ BEFORE = r"does not start with <!DOCTYPE html>: b'<!-- a comment"
 LANG = r"axe serious html-has-lang \(1\)"
 THROWN = r"exception: Error: planted"
 WIDE = r"content 6[0-9][0-9] px wide in a 390 px window"
+CLIPPED = r"div\.only\.box 500>300 px: content scrolls sideways in its box"
+# A part of the page shown at one width only (its CSS media query), so that a fault in it is one
+# at that width and not at the other: each width must be laid out, and checked, as itself.
+NARROW, BROAD = "(max-width: 600px)", "(min-width: 601px)"
+SHOWN_AT = '<style>.only {display: none} @media %s {.only {display: block}}</style>'
 # name: (body of the answer, what the check must say of it at 390 and at 1280 px; None: it passes)
 PAGES = {
     "clean": ((HEAD % "Clean") + CLEAN_BODY, None, None),
@@ -37,6 +42,15 @@ PAGES = {
     "no_lang": ((HEAD % "No lang").replace(' lang="en"', "") + CLEAN_BODY, LANG, LANG),
     "console_error": ((HEAD % "Console") + '<script src="fails.js"></script>' + CLEAN_BODY, THROWN, THROWN),
     "wide": ((HEAD % "Wide") + '<body><h1>Bookings</h1><div style="width:600px">x</div></body></html>', WIDE, None),
+    "unnamed_when_narrow": ((HEAD % "Narrow") + (SHOWN_AT % NARROW) +
+                            '<body><h1>Bookings</h1><form class="only"><input name="q"></form></body></html>',
+                            LABEL, None),
+    "unnamed_when_broad": ((HEAD % "Broad") + (SHOWN_AT % BROAD) +
+                           '<body><h1>Bookings</h1><form class="only"><input name="q"></form></body></html>',
+                           None, LABEL),
+    "clipped_when_broad": ((HEAD % "Clipped") + (SHOWN_AT % BROAD) +
+                           '<body><h1>Bookings</h1><div class="only box" style="width:300px; overflow-x:auto">'
+                           '<div style="width:500px">x</div></div></body></html>', None, CLIPPED),
     # A page that says a row is gone answers 404 itself: its own status is no console error.
     "gone": ((HEAD % "Gone") + CLEAN_BODY, None, None),
 }
