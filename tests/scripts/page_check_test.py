@@ -2,8 +2,9 @@
 # tests/scripts/page_check_test.py: the page check fails on planted faults (an unnamed control, text before the doctype, no lang, ...) and passes a clean page.
 """Serves a few small pages from a local HTTP server on a free port, runs scripts/page_check.py
 once over all of them (--plain: no sign-in, no language choice) and checks each page's lines: a
-page with a planted fault fails with that fault named (at each width where it is one), the clean
-page passes at both, as does a clean page that answers 404 (its own status is no console error,
+page with a planted fault fails with that fault named at each width where it is one and passes
+at the other (the check opens a page once and lays it out again at the second width, which must
+show that width's faults and not the first's), the clean page passes at both, as does a clean page that answers 404 (its own status is no console error,
 nor is the browser's look for a favicon the server does not have). The clean pages lack a main
 landmark (axe's "region", of impact moderate), which must not fail them: only serious and
 critical findings do."""
