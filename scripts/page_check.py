@@ -9,16 +9,17 @@ languages, each at 390 and 1280 px. It fails (exit status 1) when a page
   - has an axe-core violation of impact serious or critical (axe.min.js evaluated in the page),
   - is an HTML answer whose raw bytes do not start with <!DOCTYPE html>,
   - shows a console error, an uncaught exception or a content-policy violation,
-  - at 390 px is wider than the window, or a box cuts its content off, or a word of letters is
-    broken across two lines without a hyphen.
+  - at 390 px is wider than the window, or has a box that cuts its content off or a word of
+    letters broken across two lines without a hyphen (both looked for at 1280 px too).
 It ends with the violations by rule. Optionally saves a screenshot of every page as
 <person>_<name>_<width>_<language>_<tag>.png.
 
 Each page is opened as a link of the page before it opens it (a request from the site's own
 page), as a member clicks through the site: the pages whose links change data refuse an address
 typed or opened from elsewhere, and the language is chosen through the chooser's own flag link,
-which carries the session's link key. One browser runs the check; each person and language has a
-tab of its own (its own cookies), --jobs of them at once.
+which carries the session's link key. A page is opened once, at 390 px, checked, then laid out
+again at 1280 px (as a window resized) and checked again, axe-core included. One browser runs the
+check; each person and language has a tab of its own (its own cookies), --jobs of them at once.
 
     scripts/page_check.py --binary build/pelko                     # a scratch site of its own
     scripts/page_check.py --binary build/pelko --site ../other/site # another checkout's pages
@@ -85,7 +86,8 @@ def faults(tab, width, axe_source):
     wide, inner = tab.evaluate("[document.documentElement.scrollWidth, innerWidth]")
     if width == 390 and wide > inner:
         found.append(("layout", "content %d px wide in a %d px window" % (wide, inner)))
-    tab.evaluate(axe_source + "\n;0")
+    if tab.evaluate("typeof window.axe?.run") != "function":  # once per document: its widths share it
+        tab.evaluate(axe_source + "\n;0")
     for violation in tab.evaluate(probes.AXE_RUN) or []:
         nodes = violation["nodes"]
         shown = ", ".join(nodes[:3]) + (", ..." if len(nodes) > 3 else "")
@@ -103,19 +105,27 @@ class Unit:
 
     def run(self, browser, base, axe_source, shots, tag):
         tab = browser.tab()
-        tab.width(1280, HEIGHT[1280])
+        tab.width(WIDTHS[0], HEIGHT[WIDTHS[0]])
         if self.login:
             sign_in(tab, base, *self.login)
         if self.language != "-":
             choose_language(tab, base, LANGUAGES[self.language])
         for name, address, how in self.visits:
             url = address if re.match(r"https?://", address) else base + "/" + address.lstrip("/")
+            # Opened once, at the narrow width as on a phone, then laid out again at each wider one:
+            # a form is sent once, and the page's scripts see the width change as a window resized.
+            tab.width(WIDTHS[0], HEIGHT[WIDTHS[0]])
+            try:
+                tab.follow(url)
+                if how:
+                    tab.run_and_wait(probes.FILLERS.get(how) or probes.submit_form(how.split(":", 1)[1]))
+            except (RuntimeError, TimeoutError) as error:
+                self.results += [(name, width, [("check", str(error))]) for width in WIDTHS]
+                continue
             for width in WIDTHS:
-                tab.width(width, HEIGHT[width])
                 try:
-                    tab.follow(url)
-                    if how:
-                        tab.run_and_wait(probes.FILLERS.get(how) or probes.submit_form(how.split(":", 1)[1]))
+                    if width != WIDTHS[0]:
+                        tab.resize(width, HEIGHT[width])
                     found = faults(tab, width, axe_source)
                 except (RuntimeError, TimeoutError) as error:
                     found = [("check", str(error))]
@@ -221,7 +231,10 @@ def main():
     parser.add_argument("--report-only", action="append", default=[], help="name prefix whose faults are reported, not failed")
     parser.add_argument("--shots", help="folder for screenshots")
     parser.add_argument("--tag", default="now", help="suffix of the screenshot names")
-    parser.add_argument("--jobs", type=int, default=3, help="tabs at work at once (default 3)")
+    # A tab at work keeps about one processor busy (its renderer, the browser, the server); more
+    # tabs than processors only slow each other down.
+    parser.add_argument("--jobs", type=int, default=min(3, len(os.sched_getaffinity(0))),
+                        help="tabs at work at once (default: the processors it may use, at most 3)")
     parser.add_argument("--axe", default=os.environ.get("PAGE_CHECK_AXE", AXE),
                         help="axe.min.js (default: scripts/a11y/node_modules/axe-core/, installed by scripts/install-deps.sh)")
     args = parser.parse_args()

@@ -185,6 +185,11 @@ class Tab:
 
     def _loaded(self):
         self.wait_for("Page.loadEventFired")
+        self._settled()
+
+    def _settled(self):
+        # Two animation frames: the page's own frame callbacks and resize handlers have run and the
+        # layout shown is the one its probes read.
         self.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
 
     def open(self, url):
@@ -215,10 +220,23 @@ class Tab:
         return result.get("result", {}).get("value")
 
     def width(self, width, height):
+        """Sets the window's size for the documents opened next."""
         self.call(
             "Emulation.setDeviceMetricsOverride",
             {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False},
         )
+
+    def resize(self, width, height):
+        """Sets the window's size for the document shown and waits until it is laid out at it: the
+        size reaches the page some frames after the browser takes it, then two frames more."""
+        self.width(width, height)
+        shown = self.evaluate(
+            "new Promise(r => { let frames = 0; const step = () => innerWidth === %d || ++frames > 300 ?"
+            " requestAnimationFrame(() => requestAnimationFrame(() => r(innerWidth))) : requestAnimationFrame(step);"
+            " step(); })" % width
+        )
+        if shown != width:
+            raise RuntimeError("page_check: the page did not take the width %d px (it shows %s)" % (width, shown))
 
     def _events(self):
         with self.browser.lock:

@@ -105,7 +105,11 @@ def submit_form(action):
 
 
 # axe-core's rules on the whole document; the violations of impact serious or critical, each with
-# the elements it found (their CSS selectors).
-AXE_RUN = """axe.run(document, {resultTypes: ['violations']}).then(result => result.violations
+# the elements it found (their CSS selectors). A rule that states its impact gives that impact to
+# every finding of its own, so the rules of impact moderate or minor, which can fail no page, are
+# not run (a quarter of the rules; a rule without one runs); only violations are collected.
+AXE_RUN = """axe.run(document, {resultTypes: ['violations'], rules: Object.fromEntries((axe._audit?.rules || [])
+        .filter(rule => rule.impact === 'moderate' || rule.impact === 'minor').map(rule => [rule.id, {enabled: false}]))})
+    .then(result => result.violations
     .filter(v => v.impact === 'critical' || v.impact === 'serious')
     .map(v => ({id: v.id, impact: v.impact, help: v.help, nodes: v.nodes.map(n => n.target.join(' '))})))"""

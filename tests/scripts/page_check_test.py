@@ -2,8 +2,9 @@
 # tests/scripts/page_check_test.py: the page check fails on planted faults (an unnamed control, text before the doctype, no lang, ...) and passes a clean page.
 """Serves a few small pages from a local HTTP server on a free port, runs scripts/page_check.py
 once over all of them (--plain: no sign-in, no language choice) and checks each page's lines: a
-page with a planted fault fails with that fault named (at each width where it is one), the clean
-page passes at both, as does a clean page that answers 404 (its own status is no console error,
+page with a planted fault fails with that fault named at each width where it is one and passes
+at the other (the check opens a page once and lays it out again at the second width, which must
+show that width's faults and not the first's), the clean page passes at both, as does a clean page that answers 404 (its own status is no console error,
 nor is the browser's look for a favicon the server does not have). The clean pages lack a main
 landmark (axe's "region", of impact moderate), which must not fail them: only serious and
 critical findings do."""
@@ -28,6 +29,11 @@ BEFORE = r"does not start with <!DOCTYPE html>: b'<!-- a comment"
 LANG = r"axe serious html-has-lang \(1\)"
 THROWN = r"exception: Error: planted"
 WIDE = r"content 6[0-9][0-9] px wide in a 390 px window"
+CLIPPED = r"div\.only\.box 500>300 px: content scrolls sideways in its box"
+# A part of the page shown at one width only (its CSS media query), so that a fault in it is one
+# at that width and not at the other: each width must be laid out, and checked, as itself.
+NARROW, BROAD = "(max-width: 600px)", "(min-width: 601px)"
+SHOWN_AT = '<style>.only {display: none} @media %s {.only {display: block}}</style>'
 # name: (body of the answer, what the check must say of it at 390 and at 1280 px; None: it passes)
 PAGES = {
     "clean": ((HEAD % "Clean") + CLEAN_BODY, None, None),
@@ -37,6 +43,15 @@ PAGES = {
     "no_lang": ((HEAD % "No lang").replace(' lang="en"', "") + CLEAN_BODY, LANG, LANG),
     "console_error": ((HEAD % "Console") + '<script src="fails.js"></script>' + CLEAN_BODY, THROWN, THROWN),
     "wide": ((HEAD % "Wide") + '<body><h1>Bookings</h1><div style="width:600px">x</div></body></html>', WIDE, None),
+    "unnamed_when_narrow": ((HEAD % "Narrow") + (SHOWN_AT % NARROW) +
+                            '<body><h1>Bookings</h1><form class="only"><input name="q"></form></body></html>',
+                            LABEL, None),
+    "unnamed_when_broad": ((HEAD % "Broad") + (SHOWN_AT % BROAD) +
+                           '<body><h1>Bookings</h1><form class="only"><input name="q"></form></body></html>',
+                           None, LABEL),
+    "clipped_when_broad": ((HEAD % "Clipped") + (SHOWN_AT % BROAD) +
+                           '<body><h1>Bookings</h1><div class="only box" style="width:300px; overflow-x:auto">'
+                           '<div style="width:500px">x</div></div></body></html>', None, CLIPPED),
     # A page that says a row is gone answers 404 itself: its own status is no console error.
     "gone": ((HEAD % "Gone") + CLEAN_BODY, None, None),
 }
