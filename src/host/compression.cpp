@@ -85,7 +85,7 @@ std::string Compress(std::string_view body, ContentCoding coding) {
 
 // Adds Accept-Encoding to the answer's Vary header (keeping what it names already).
 void AddVary(HttpResponse& response) {
-  const std::string vary = response.Header("Vary");
+  const std::string vary(response.Header("Vary"));  // a copy: Set below replaces the field
   if (vary.empty()) {
     response.headers.emplace_back("Vary", "Accept-Encoding");
   } else if (platform::AsciiLower(vary).find("accept-encoding") == std::string::npos && Trimmed(vary) != "*") {

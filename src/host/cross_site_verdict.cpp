@@ -12,10 +12,10 @@ std::string_view CrossSiteVerdict(const CrossSiteMark& mark, const Request& requ
   if (mark.rule == CrossSiteRule::kOpen) return {};
   if (!mark.only_with.empty() && request(mark.only_with).IsEmpty()) return {};  // query or form
   const RequestData& data = request.Data();
-  const std::string fetch_site = FirstHeader(data.headers, "Sec-Fetch-Site");
-  const std::string origin = FirstHeader(data.headers, "Origin");
-  const std::string referer = FirstHeader(data.headers, "Referer");
-  const std::string host = FirstHeader(data.headers, "Host");
+  const std::string_view fetch_site = FirstHeader(data.headers, "Sec-Fetch-Site");
+  const std::string_view origin = FirstHeader(data.headers, "Origin");
+  const std::string_view referer = FirstHeader(data.headers, "Referer");
+  const std::string_view host = FirstHeader(data.headers, "Host");
   // A typed address never posts, and opens only a page whose GETs change nothing.
   const bool typed_allowed = mark.rule == CrossSiteRule::kChangesOnPost && data.method != "POST";
   const std::string_view foreign =

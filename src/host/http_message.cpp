@@ -8,7 +8,7 @@
 
 namespace host {
 
-std::string FirstHeader(const NameValueList& headers, std::string_view name) {
+std::string_view FirstHeader(const NameValueList& headers, std::string_view name) {
   for (const auto& [key, value] : headers) {
     if (platform::SameIgnoringCase(key, name)) return value;
   }
@@ -66,7 +66,7 @@ void HttpRequest::SetTarget(std::string request_target) {
   query = question == std::string::npos ? std::string() : target.substr(question + 1);
 }
 
-std::string HttpRequest::Header(std::string_view name) const { return FirstHeader(headers, name); }
+std::string_view HttpRequest::Header(std::string_view name) const { return FirstHeader(headers, name); }
 
 void HttpResponse::Set(std::string_view name, std::string value) {
   Remove(name);
@@ -77,7 +77,7 @@ void HttpResponse::Remove(std::string_view name) {
   std::erase_if(headers, [name](const auto& header) { return platform::SameIgnoringCase(header.first, name); });
 }
 
-std::string HttpResponse::Header(std::string_view name) const { return FirstHeader(headers, name); }
+std::string_view HttpResponse::Header(std::string_view name) const { return FirstHeader(headers, name); }
 
 HttpResponse StatusPage(int status) {
   const auto* found = std::find_if(std::begin(kStatusTexts), std::end(kStatusTexts),

@@ -12,8 +12,8 @@
 
 namespace host {
 
-// The first header of that name in `headers` (any letter case), or "".
-std::string FirstHeader(const NameValueList& headers, std::string_view name);
+// The first header of that name in `headers` (any letter case), or "": a view into `headers`.
+std::string_view FirstHeader(const NameValueList& headers, std::string_view name);
 
 struct HttpRequest {
   std::string method;     // "GET", "HEAD" or "POST"
@@ -31,8 +31,8 @@ struct HttpRequest {
 
   // Sets target, path (percent-decoded) and query from the request target as received.
   void SetTarget(std::string request_target);
-  // The first header of that name (any letter case), or "".
-  std::string Header(std::string_view name) const;
+  // The first header of that name (any letter case), or "": a view into `headers`.
+  std::string_view Header(std::string_view name) const;
 };
 
 struct HttpResponse {
@@ -43,7 +43,7 @@ struct HttpResponse {
   // Replaces every header of that name (any letter case) by one with `value`.
   void Set(std::string_view name, std::string value);
   void Remove(std::string_view name);
-  std::string Header(std::string_view name) const;
+  std::string_view Header(std::string_view name) const;  // as HttpRequest::Header
 };
 
 // A short HTML page for `status` that tells nothing of the server ("Bad request", ...).

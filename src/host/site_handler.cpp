@@ -168,7 +168,7 @@ RequestData SiteHandler::MakeRequestData(const HttpRequest& request, const fs::p
   data.headers = request.headers;
   data.path_translated = file.string();
   data.remote_addr = request.remote_addr;
-  const std::string host = request.Header("Host");
+  const std::string_view host = request.Header("Host");
   const std::size_t colon = host.rfind(':');
   const bool has_port = colon != std::string::npos && host.back() != ']';
   data.server_name = host.empty() ? options_.address : host.substr(0, has_port ? colon : host.size());

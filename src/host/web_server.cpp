@@ -24,8 +24,10 @@
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 #include <fstream>
 #include <mutex>
 #include <optional>
@@ -336,6 +338,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     HttpRequest request;
     request.method = std::string(message.method_string());
     request.SetTarget(std::string(message.target()));
+    request.headers.reserve(static_cast<std::size_t>(std::distance(message.begin(), message.end())));
     for (const auto& field : message) request.headers.emplace_back(field.name_string(), field.value());
     request.body = std::move(message.body());
     request.remote_addr = remote_addr_;
@@ -344,7 +347,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
       const auto self = weak.lock();
       return self && self->ClientWaits();
     };
-    keep_alive_ = message.keep_alive();
+    keep_alive_ = parser_->keep_alive();  // from the flags the parser set, without reading the fields again
     head_ = message.method() == http::verb::head;
     // Until the answer is written and the next read started, nothing else runs for this
     // connection: no read or write is pending and the deadline is dropped.
@@ -447,8 +450,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     AddField("X-Frame-Options", "SAMEORIGIN");
     if (!keep_alive) AddField("Connection", "close");
     char digits[24];
-    const int written = std::snprintf(digits, sizeof digits, "%zu", length);
-    AddField("Content-Length", std::string_view(digits, static_cast<std::size_t>(written)));
+    const char* const end = std::to_chars(digits, digits + sizeof digits, length).ptr;
+    AddField("Content-Length", std::string_view(digits, static_cast<std::size_t>(end - digits)));
     head_text_ += "\r\n";
   }
 

@@ -58,6 +58,15 @@ TEST(AnswerHandover, AnswersOnTheWireByteForByte) {
       {"closing answer of HTTP/1.0", "GET /probe.asp?do=end HTTP/1.0\r\n\r\n",
        Answer("200 OK\r\nContent-Type: text/html; charset=utf-8\r\n",
               "Connection: close\r\nContent-Length: 10\r\n\r\nbefore end")},
+      {"HTTP/1.0 asking to be kept alive", "GET /probe.asp?do=header HTTP/1.0\r\nConnection: keep-alive\r\n\r\n",
+       Answer("200 OK\r\nX-Probe: yes\r\nContent-Type: text/html; charset=utf-8\r\n",
+              "Content-Length: 11\r\n\r\nwith header") +
+           last_answer},
+      {"close among the connection's options",
+       "GET /probe.asp?do=end HTTP/1.1\r\nHost: h\r\nConnection: keep-alive, close\r\n\r\n", last_answer},
+      // Fields of one name are one list: a second Connection field's close counts.
+      {"close in a second Connection field",
+       "GET /probe.asp?do=end HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nConnection: close\r\n\r\n", last_answer},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
