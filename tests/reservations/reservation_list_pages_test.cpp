@@ -149,7 +149,7 @@ std::vector<std::string> ServedIds(const std::string& body) {
 }
 
 // Readers on four threads ask the real server for a deep page while another connection keeps
-// moving a block of rows from the back of the list to its front and back: every page served is
+// moving half of the rows from the front of their ties to the back and back: every page served is
 // the page of one of the two states, whole (the count, the kept ids and the rows agree), and the
 // page after the last move is the page of the last state.
 TEST_F(ListDeepPages, PagesServedWhileAnotherConnectionReordersAreOfOneState) {
@@ -163,9 +163,16 @@ TEST_F(ListDeepPages, PagesServedWhileAnotherConnectionReordersAreOfOneState) {
   testing_support::SiteServer server(site_.Root(), registry);
 
   const std::string target = "/reservation_view.asp?page=60";
-  constexpr const char* kMove = "UPDATE Reservations SET Date_End = ? WHERE ID BETWEEN 1 AND 60";
-  const std::string front = "2027-01-01 10:00:00";
-  const std::string back = "2025-01-01 10:00:00";
+  // Every second row that ends as the page's first row does moves to the front of those rows by
+  // its name, or to their back: the page's rows change, and so does the order of the rows the two
+  // pages share.
+  const std::string first =
+      Column("SELECT ID FROM Reservations ORDER BY Date_End DESC, Reservation_Name, ID LIMIT 1 OFFSET 1180").front();
+  constexpr const char* kMove =
+      "UPDATE Reservations SET Reservation_Name = ? WHERE ID % 2 = 0 AND Date_End = (SELECT Date_End FROM "
+      "Reservations WHERE ID = ?)";
+  const std::string front = "Aaa, Ann";
+  const std::string back = "Zzz, Zoe";
   const auto served = [&](testing_support::Browser& browser) {
     const testing_support::HttpReply reply = browser.Get(target);
     EXPECT_EQ(reply.status, 200);
@@ -173,9 +180,9 @@ TEST_F(ListDeepPages, PagesServedWhileAnotherConnectionReordersAreOfOneState) {
   };
   testing_support::Browser probe(server.Port());
   ASSERT_EQ(testing_support::SignInThroughHook(probe, "member").status, 200);
-  site_.Execute(kMove, back);
+  site_.Execute(kMove, back, first);
   const std::vector<std::string> at_back = served(probe);
-  site_.Execute(kMove, front);
+  site_.Execute(kMove, front, first);
   const std::vector<std::string> at_front = served(probe);
   ASSERT_EQ(at_back.size(), 20U);
   ASSERT_EQ(at_front.size(), 20U);
@@ -203,7 +210,7 @@ TEST_F(ListDeepPages, PagesServedWhileAnotherConnectionReordersAreOfOneState) {
   int moves = 0;
   {
     db::Connection writer = site_.Connect();
-    while (reading.load() > 0 && moves < 5000) writer.Execute(kMove, ++moves % 2 ? back : front);
+    while (reading.load() > 0 && moves < 5000) writer.Execute(kMove, ++moves % 2 ? back : front, first);
     writer.Close();
   }
   for (std::thread& reader : readers) reader.join();
