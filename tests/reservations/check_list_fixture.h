@@ -94,6 +94,19 @@ class CheckListSite : public ::testing::Test {
   FixtureSite site_;
 };
 
+// The default order ("") and the list's ten sort keys.
+inline const std::string kListOrders[] = {"",
+                                          "Reservation_Name_Up",
+                                          "Reservation_Name_Down",
+                                          "Date_Start_Up",
+                                          "Date_Start_Down",
+                                          "Date_End_Up",
+                                          "Date_End_Down",
+                                          "Sign_Up",
+                                          "Sign_Down",
+                                          "Event_Up",
+                                          "Event_Down"};
+
 // The reservation list's page run in-process: the site above with the list's texts numbered, and
 // the ids of the rows a run lists.
 class ListPage : public CheckListSite {

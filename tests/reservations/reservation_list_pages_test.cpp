@@ -36,19 +36,6 @@ constexpr const char* kTiedRows =
     "'Solo' END, date('2026-01-01', '+' || (i % 37) || ' days') || ' 08:00:00', "
     "date('2026-01-01', '+' || (i % 29) || ' days') || ' 10:00:00', 1 + (i % 10 = 0), i % 7, i FROM n";
 
-// The list's sort keys ("" the default order) and the queue mode's order.
-const std::string kKeys[] = {"",
-                             "Reservation_Name_Up",
-                             "Reservation_Name_Down",
-                             "Date_Start_Up",
-                             "Date_Start_Down",
-                             "Date_End_Up",
-                             "Date_End_Down",
-                             "Sign_Up",
-                             "Sign_Down",
-                             "Event_Up",
-                             "Event_Down"};
-
 class ListDeepPages : public ListPage {
  protected:
   struct Viewer {
@@ -98,7 +85,7 @@ class ListDeepPages : public ListPage {
 
 TEST_F(ListDeepPages, EveryDepthAndOrderListsTheRowsOfThePlainQuery) {
   site_.Execute(kTiedRows);
-  const std::vector<std::string> keys(std::begin(kKeys), std::end(kKeys));
+  const std::vector<std::string> keys(std::begin(kListOrders), std::end(kListOrders));
   // Page 50 skips 980 rows along the order, page 51 and on are read by the kept ids; 70 is the
   // member's last page, 999 beyond it; the member "own" sees 560 rows (28 pages).
   CheckPages(kMember, keys, {1, 50, 51, 52, 66, 70, 999});
@@ -124,7 +111,7 @@ TEST_F(ListDeepPages, EveryDepthAndOrderListsTheRowsOfThePlainQuery) {
 
 TEST_F(ListDeepPages, AKeptDeepPageRunsTheStatementsOfTheFirst) {
   site_.Execute(kTiedRows);
-  for (const std::string& key : {kKeys[0], kKeys[4]}) {
+  for (const std::string& key : {kListOrders[0], kListOrders[4]}) {
     SCOPED_TRACE(key);
     std::vector<std::pair<std::string, std::string>> first = {{"page", "1"}};
     std::vector<std::pair<std::string, std::string>> deep = {{"page", "66"}};

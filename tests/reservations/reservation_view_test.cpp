@@ -274,17 +274,7 @@ TEST_F(ListPage, SearchedPagesAtAnyDepthInEveryOrder) {
       {"Event", "ou", "Event LIKE '%ou%'"},  // shorter than the index's pieces
       {"Date_Start", "2026-02", "Date_Start LIKE '%2026-02%'"},
   };
-  const std::string keys[] = {"",
-                              "Reservation_Name_Up",
-                              "Reservation_Name_Down",
-                              "Date_Start_Up",
-                              "Date_Start_Down",
-                              "Date_End_Up",
-                              "Date_End_Down",
-                              "Sign_Up",
-                              "Sign_Down",
-                              "Event_Up",
-                              "Event_Down"};
+  const auto& keys = kListOrders;
   const auto check_pages = [&](const Search& search, const std::string& key) {
     pelko::reservations::ListState state;
     state.default_order = key.empty();
