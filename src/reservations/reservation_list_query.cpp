@@ -241,9 +241,8 @@ ListPage ReadSearchedPage(db::Connection& connection, const Frame& frame, const 
   page.highest_queue = list->highest_queue;
   page.page_count = (page.record_count + kListPageSize - 1) / kListPageSize;
   page.page = std::max(1LL, std::min(state.page, page.page_count));
-  SqlCondition rows_where = ListWhereClause(frame, state, TextSearch::kAlongTheOrder);
-  rows_where.text += " AND ID IN (SELECT value FROM json_each(?))";
-  rows_where.parameters.emplace_back(IdsJson(list->ids, (page.page - 1) * kListPageSize, kListPageSize));
+  const SqlCondition rows_where = AmongIds(ListWhereClause(frame, state, TextSearch::kAlongTheOrder),
+                                           IdsJson(list->ids, (page.page - 1) * kListPageSize, kListPageSize));
   page.rows = ReadPageRows(connection, rows_where, order, 0);
   return page;
 }
@@ -304,6 +303,12 @@ std::string OrderClause(const ListState& state) {
   return " ORDER BY " + columns + ", ID";
 }
 
+SqlCondition AmongIds(SqlCondition rows_where, std::string ids_json) {
+  rows_where.text += " AND ID IN (SELECT value FROM json_each(?))";
+  rows_where.parameters.emplace_back(std::move(ids_json));
+  return rows_where;
+}
+
 SqlCondition PageRowsStatement(const SqlCondition& rows_where, std::string_view order, long long rows_before) {
   SqlCondition statement{std::string(kPageRowsSelect) + rows_where.text + std::string(order) + " LIMIT ? OFFSET ?)" +
                              std::string(order),
@@ -332,10 +337,9 @@ ListPage ReadListPage(db::Connection& connection, const Frame& frame, const List
     // the counter of the count stands (else none: the list changed since, and is counted again).
     if (rows_before >= kKeptIdsFrom && count.counter && attempt <= kKeptIdsTries) {
       const Kept<std::vector<long long>> ids = ReadListIds(connection, where, order, *count.counter);
-      SqlCondition rows_where = ListWhereClause(frame, state, TextSearch::kAlongTheOrder);
-      rows_where.text +=
-          " AND ID IN (SELECT value FROM json_each(?)) AND (SELECT Counter FROM Reservation_Changes) IS ?";
-      rows_where.parameters.emplace_back(IdsJson(*ids, rows_before, kListPageSize));
+      SqlCondition rows_where = AmongIds(ListWhereClause(frame, state, TextSearch::kAlongTheOrder),
+                                         IdsJson(*ids, rows_before, kListPageSize));
+      rows_where.text += " AND (SELECT Counter FROM Reservation_Changes) IS ?";
       rows_where.parameters.emplace_back(*count.counter);
       page.rows = ReadPageRows(connection, rows_where, order, 0);
       if (!page.rows.Eof()) return page;
@@ -353,9 +357,7 @@ ListPage ReadListPage(db::Connection& connection, const Frame& frame, const List
     if (along_the_order < 2.0 * static_cast<double>(page.record_count)) {
       rows_where = ListWhereClause(frame, state, TextSearch::kAlongTheOrder);
     } else if (!count.ids.empty()) {
-      rows_where = ListWhereClause(frame, state, TextSearch::kAlongTheOrder);
-      rows_where.text += " AND ID IN (SELECT value FROM json_each(?))";
-      rows_where.parameters.emplace_back(count.ids);
+      rows_where = AmongIds(ListWhereClause(frame, state, TextSearch::kAlongTheOrder), count.ids);
     }
     page.rows = ReadPageRows(connection, rows_where, order, rows_before);
     return page;

@@ -64,6 +64,10 @@ inline constexpr std::string_view kListItemId = "List_Item_Id";
 inline constexpr std::string_view kListEventColour = "List_Event_Colour";
 inline constexpr std::string_view kListEventId = "List_Event_Id";
 
+// `rows_where` (a WHERE clause as ListWhereClause gives it) narrowed to the ids of `ids_json` (a
+// JSON array): the rows of a page read by their kept ids.
+SqlCondition AmongIds(SqlCondition rows_where, std::string ids_json);
+
 // The statement that reads a page's rows (its text and bound values): those of `rows_where` (a
 // WHERE clause as ListWhereClause gives it, perhaps narrowed to ids) in the order of `order` (an
 // OrderClause), after `rows_before` of them, with the kList* columns.
