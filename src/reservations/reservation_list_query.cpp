@@ -39,16 +39,11 @@ constexpr std::string_view kDefaultClause = "Date_End DESC, Reservation_Name";
 // The columns one search column names; "All" searches these five.
 constexpr std::string_view kSearchColumns[] = {"Reservation_Name", "Date_Start", "Date_End", "Sign", "Event"};
 
-// The page's rows with what their cells show besides their fields, each look-up as its own
-// correlated subquery so that it keeps the order and the first-row choice of a single look-up.
-// The user's display name is compared with the row's name without the column's affinity (the
-// name is text either way), so that the index on that expression (seed/sql/12_list_user_names.sql)
-// finds the user.
+// The page's rows with the events their cells show, each look-up as its own correlated subquery
+// so that it keeps the order and the first-row choice of a single look-up (users and items:
+// reservation_list_links.h).
 constexpr std::string_view kPageRowsSelect =
     "SELECT R.*, "
-    "(SELECT U.ID FROM Users U WHERE trim(ifnull(U.Lastname, '') || ', ' || ifnull(U.Firstname, '') || ' ' || "
-    "ifnull(U.Middlename, '')) = +R.Reservation_Name COLLATE NOCASE ORDER BY U.ID LIMIT 1) AS List_User_Id, "
-    "(SELECT A.ID FROM Aircrafts A WHERE A.Sign = R.Sign ORDER BY A.ID LIMIT 1) AS List_Item_Id, "
     "(SELECT E.Color FROM Events E WHERE E.Event = trim(ifnull(R.Event, ''), ' ') ORDER BY E.ID LIMIT 1) "
     "AS List_Event_Colour, "
     "(SELECT E.ID FROM Events E WHERE E.Event = R.Event ORDER BY E.ID LIMIT 1) AS List_Event_Id "

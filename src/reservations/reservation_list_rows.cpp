@@ -16,12 +16,6 @@ constexpr int kTextEditCaption = 15;
 constexpr int kTextDeleteCaption = 16;
 constexpr int kQueueCells = 9;  // positions 1 to 9 have a cell each; 10 and beyond share one
 
-// A looked-up record's id; nothing when the look-up found none.
-std::optional<long long> IdOf(const vb::Variant& id) {
-  if (id.IsNull()) return std::nullopt;
-  return static_cast<long long>(vb::CDbl(id));
-}
-
 // A queue position as a whole number; 0 (no cell) for Null or anything that is no number.
 long long QueuePosition(const vb::Variant& queue_nr) {
   if (queue_nr.IsNull() || !vb::IsNumeric(queue_nr)) return 0;
@@ -44,6 +38,12 @@ const std::string& KeptFor(std::map<std::string, std::string, std::less<>>& kept
   return kept.emplace(key, make(key)).first->second;
 }
 
+// A looked-up record's id; nothing when the look-up found none.
+std::optional<long long> IdOf(const vb::Variant& id) {
+  if (id.IsNull()) return std::nullopt;
+  return static_cast<long long>(vb::CDbl(id));
+}
+
 }  // namespace
 
 ListRows::ListRows(Frame& frame, const ListState& state, long long page)
@@ -63,16 +63,26 @@ ListRows::ListRows(Frame& frame, const ListState& state, long long page)
 }
 
 ListRows::Columns ListRows::ColumnsOf(const db::Recordset& rows) {
-  return {ColumnOf(rows, "ID"),          ColumnOf(rows, "Login_Id"),  ColumnOf(rows, "Reservation_Name"),
-          ColumnOf(rows, "RecurrRefId"), ColumnOf(rows, "QueueNr"),   ColumnOf(rows, "Date_Start"),
-          ColumnOf(rows, "Date_End"),    ColumnOf(rows, "Sign"),      ColumnOf(rows, "Event"),
-          ColumnOf(rows, kListUserId),   ColumnOf(rows, kListItemId), ColumnOf(rows, kListEventColour),
+  return {ColumnOf(rows, "ID"),
+          ColumnOf(rows, "Login_Id"),
+          ColumnOf(rows, "Reservation_Name"),
+          ColumnOf(rows, "RecurrRefId"),
+          ColumnOf(rows, "QueueNr"),
+          ColumnOf(rows, "Date_Start"),
+          ColumnOf(rows, "Date_End"),
+          ColumnOf(rows, "Sign"),
+          ColumnOf(rows, "Event"),
+          ColumnOf(rows, kListEventColour),
           ColumnOf(rows, kListEventId)};
 }
 
 void ListRows::Write(db::Recordset& rows) {
   if (rows.Eof()) return;
-  item_markups_ = ReadItemMarkups(frame_.Connection());
+  db::Connection& connection = frame_.Connection();
+  item_markups_ = ReadItemMarkups(connection);
+  const CounterSnapshot* counters = frame_.Counters();
+  if (links_users_) user_ids_ = ReadUserIds(connection, counters);
+  if (may_view_items_) item_ids_ = ReadItemIds(connection, counters);
   columns_ = ColumnsOf(rows);
   dark_row_ = false;
   for (long long shown = 0; shown < kListPageSize && !rows.Eof(); ++shown, rows.MoveNext()) {
@@ -125,12 +135,13 @@ void ListRows::DateAndTime(const vb::Variant& date) {
 }
 
 // The records a row links to, each only where the user may open it, and its colours: read from
-// the columns that the page statement adds to the row.
+// the users and items read for the page and the columns that the page statement adds to the row.
 ListRows::Cells ListRows::LookUp(const db::Recordset& row) {
   Cells cells;
-  if (links_users_) cells.user_id = IdOf(row.Field(columns_.user_id));
-  cells.item_colour = &ItemColour(row.Field(columns_.sign));
-  if (may_view_items_) cells.item_id = IdOf(row.Field(columns_.item_id));
+  const vb::Variant& sign = row.Field(columns_.sign);
+  if (links_users_) cells.user_id = user_ids_->Of(row.Field(columns_.name));
+  cells.item_colour = &ItemColour(sign);
+  if (may_view_items_) cells.item_id = item_ids_->Of(sign);
   cells.event_colour = &EventInk(row.Field(columns_.event_colour));
   if (may_view_events_) cells.event_id = IdOf(row.Field(columns_.event_id));
   return cells;

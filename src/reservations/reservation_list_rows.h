@@ -17,6 +17,7 @@
 
 #include "frame/page_writer.h"
 #include "platform/vb/regional.h"
+#include "reservations/reservation_list_links.h"
 #include "reservations/reservation_list_markup.h"
 #include "reservations/reservation_list_query.h"
 
@@ -45,7 +46,7 @@ class ListRows {
   // The places of the row's fields (the columns' places among those the page statement gives).
   struct Columns {
     int id, login_id, name, series, queue_nr, date_start, date_end, sign, event;
-    int user_id, item_id, event_colour, event_id;
+    int event_colour, event_id;
   };
   // The page-form settings every row writes.
   struct Look {
@@ -82,12 +83,14 @@ class ListRows {
   bool links_users_ = false;
   bool may_view_items_ = false;
   bool may_view_events_ = false;
-  bool may_show_ = false;           // "S" on the list
-  bool may_update_ = false;         // "U" on the list
-  bool may_delete_ = false;         // "D" on the list
-  vb::Regional clock_;              // the installation's regional settings on the 24-hour clock
-  Columns columns_{};               // set by Write
-  Kept<ItemMarkups> item_markups_;  // read by Write when there are rows
+  bool may_show_ = false;    // "S" on the list
+  bool may_update_ = false;  // "U" on the list
+  bool may_delete_ = false;  // "D" on the list
+  vb::Regional clock_;       // the installation's regional settings on the 24-hour clock
+  Columns columns_{};        // set by Write
+  // Read by Write when there are rows (users and items only where the rows link to them).
+  Kept<ItemMarkups> item_markups_;
+  Kept<IdsByText> user_ids_, item_ids_;
   std::map<std::string, std::string, std::less<>> item_colours_;  // sign (Null as "") -> colour
   std::map<std::string, std::string, std::less<>> event_inks_;    // stored colour -> ink
   BlockCursor pass_;       // the cursor of the row being written (BlockCursor::Pass)
