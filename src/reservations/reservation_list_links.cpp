@@ -34,7 +34,10 @@ class IdsReader {
  public:
   // Rows come by ID: the first of a text keeps its place.
   void Add(const db::RowView& row) {
-    if (!row.IsNull(1)) ids_->ids.try_emplace(db::NoCaseKey(row.Text(2)), row.Integer(1));
+    if (row.IsNull(1)) return;
+    const std::string_view text = row.Text(2);
+    const long long first = ids_->ids.try_emplace(db::NoCaseKey(text), row.Integer(1)).first->second;
+    ids_->as_stored.try_emplace(std::string(text), first);
   }
   std::shared_ptr<const IdsByText> Finish() { return std::move(ids_); }
 
@@ -51,7 +54,8 @@ Kept<IdsByText> ReadIds(KeptIds& kept, db::Connection& connection, std::string_v
 
 std::optional<long long> IdsByText::Of(const vb::Variant& value) const {
   if (!value.IsText()) return std::nullopt;
-  const auto found = ids.find(db::NoCaseKey(value.ToText()));
+  if (const auto stored = as_stored.find(value.TextValue()); stored != as_stored.end()) return stored->second;
+  const auto found = ids.find(db::NoCaseKey(value.TextValue()));
   if (found == ids.end()) return std::nullopt;
   return found->second;
 }

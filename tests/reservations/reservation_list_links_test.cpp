@@ -84,13 +84,14 @@ TEST_F(ListLinks, EveryRowFindsWhatTheDatabaseFinds) {
       {"Ölz, Eva", nullptr},           // no sign
       {nullptr, "HB-X"},               // no name; a sign no item has
       {"Nobody, Here", "HB-AB"},       // a name no user has; a longer sign is another sign
+      {"DOE, jane", "hb-a"},           // as the later of two is stored: the first one still
   };
   for (std::size_t i = 0; i < std::size(rows); ++i) Book(static_cast<long long>(i + 1), rows[i].name, rows[i].sign);
   const std::vector<std::string> expected = ByTheDatabase();
   EXPECT_EQ(ByThePage(), expected);
   // Spelled out, so that the database's answer is the one meant.
   EXPECT_EQ(expected, (std::vector<std::string>{"1: 1 1", "2: 1 1", "3: 5 4", "4: 6 5", "5: 7 null", "6: null 6",
-                                                "7: 8 null", "8: null null", "9: null null"}));
+                                                "7: 8 null", "8: null null", "9: null null", "10: 1 1"}));
 }
 
 TEST_F(ListLinks, WritesOfAnotherProgramAreSeenByTheNextPage) {
