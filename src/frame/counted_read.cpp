@@ -90,7 +90,7 @@ std::optional<long long> DataVersionNow(db::Connection& connection) {
 
 std::optional<CounterSnapshot> ReadCounterSnapshot(db::Connection& connection, bool& schema_changed) {
   static constexpr std::string_view kSql =
-      "SELECT v.Settings, v.Rights, v.Texts, c.Users FROM Change_Counters v, Table_Changes c "
+      "SELECT v.Settings, v.Rights, v.Texts, c.Users, c.Aircrafts FROM Change_Counters v, Table_Changes c "
       "ORDER BY v.rowid, c.rowid LIMIT 1";
   schema_changed = false;
   // Nothing committed by another connection since this handle last read the counters, and nothing

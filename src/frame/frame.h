@@ -164,6 +164,8 @@ class Frame {
 
   // ---- Resources ----
   db::Connection& Connection();  // the open connection; raises when none is open
+  // The request's counter snapshot (KeptCounters), for a page's own values kept behind them.
+  const CounterSnapshot* Counters() { return KeptCounters(); }
   // A column of the settings row in its page form (frame/setting_forms.h: a colour only when it
   // is one, a size only as a number, a font list, a file name, other text escaped), for
   // Out.Markup and AsMarkup, kept until SkinClose; raises without a row. SettingValue(column)

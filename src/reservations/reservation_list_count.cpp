@@ -34,6 +34,7 @@ struct KeptListCounts {
 class CountReader {
  public:
   void Add(const db::RowView& row) {
+    if (!row.IsNull(0)) count_.counter = row.Integer(0);
     count_.records = row.Integer(1);
     count_.highest_queue = row.Value(2);
     count_.table_rows = row.Integer(3);

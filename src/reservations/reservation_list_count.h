@@ -10,6 +10,9 @@
 // number of conditions. Layer: reservations subsystem (Pelko).
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "frame/frame.h"
 #include "platform/value/variant.h"
 
@@ -29,6 +32,9 @@ struct ListCount {
   // The ids of the listed rows as a JSON array, for a list of at most kKeptIdsAtMost rows;
   // empty for a longer list.
   std::string ids;
+  // The Reservation_Changes counter the count was read at (none when it was Null): the state of
+  // the table the count stands for.
+  std::optional<long long> counter;
 };
 
 // The count of the list's rows under `where` (" WHERE ..." and its values), their highest queue

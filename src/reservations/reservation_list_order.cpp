@@ -2,6 +2,8 @@
 #include "reservations/reservation_list_order.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -30,6 +32,12 @@ constexpr std::string_view kOrderedWindow = ") WINDOW w AS (";
 
 struct KeptOrderedLists {
   CountedSlots<OrderedList> slots{kMaxLists};
+};
+
+// The ids of plain lists, each with the counter it stands for.
+struct KeptListIds {
+  std::mutex mutex;
+  std::map<std::string, Counted<std::vector<long long>>> lists;
 };
 
 // The condition, its values (each with its kind) and the order.
@@ -72,14 +80,35 @@ Kept<OrderedList> ReadOrderedList(db::Connection& connection, const SqlCondition
       .slots.Read(KeyOf(where, order), connection, sql, where.parameters, [] { return OrderedReader(); });
 }
 
-std::string IdsJson(const OrderedList& list, long long first, long long count) {
-  const long long size = static_cast<long long>(list.ids.size());
+Kept<std::vector<long long>> ReadListIds(db::Connection& connection, const SqlCondition& where, std::string_view order,
+                                         long long counter) {
+  KeptListIds& kept = db::SharedWithFile<KeptListIds>(connection);
+  const std::string key = KeyOf(where, order);
+  {
+    std::lock_guard<std::mutex> guard(kept.mutex);
+    if (const auto found = kept.lists.find(key); found != kept.lists.end() && found->second.counter == counter) {
+      return Kept<std::vector<long long>>(found->second.value);
+    }
+  }
+  // Read after the count: the ids are of the counter's state or a later one, never an earlier.
+  auto ids = std::make_shared<std::vector<long long>>();
+  connection.ForEachRow("SELECT ID FROM Reservations" + where.text + std::string(order), where.parameters,
+                        [&](const db::RowView& row) { ids->push_back(row.Integer(0)); });
+  std::shared_ptr<const std::vector<long long>> read = std::move(ids);
+  std::lock_guard<std::mutex> guard(kept.mutex);
+  if (kept.lists.size() >= kMaxLists && !kept.lists.contains(key)) kept.lists.clear();
+  kept.lists[key] = {counter, read};
+  return Kept<std::vector<long long>>(std::move(read));
+}
+
+std::string IdsJson(const std::vector<long long>& ids, long long first, long long count) {
+  const long long size = static_cast<long long>(ids.size());
   const long long begin = std::clamp(first, 0LL, size);
   const long long end = std::clamp(first + std::max(0LL, count), begin, size);
   std::string json = "[";
   for (long long at = begin; at < end; ++at) {
     if (at > begin) json += ',';
-    json += std::to_string(list.ids[static_cast<std::size_t>(at)]);
+    json += std::to_string(ids[static_cast<std::size_t>(at)]);
   }
   return json + "]";
 }

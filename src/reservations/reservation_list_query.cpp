@@ -39,20 +39,24 @@ constexpr std::string_view kDefaultClause = "Date_End DESC, Reservation_Name";
 // The columns one search column names; "All" searches these five.
 constexpr std::string_view kSearchColumns[] = {"Reservation_Name", "Date_Start", "Date_End", "Sign", "Event"};
 
-// The page's rows with what their cells show besides their fields, each look-up as its own
-// correlated subquery so that it keeps the order and the first-row choice of a single look-up.
-// The user's display name is compared with the row's name without the column's affinity (the
-// name is text either way), so that the index on that expression (seed/sql/12_list_user_names.sql)
-// finds the user.
+// The page's rows with the events their cells show, each look-up as its own correlated subquery
+// so that it keeps the order and the first-row choice of a single look-up (users and items:
+// reservation_list_links.h).
 constexpr std::string_view kPageRowsSelect =
     "SELECT R.*, "
-    "(SELECT U.ID FROM Users U WHERE trim(ifnull(U.Lastname, '') || ', ' || ifnull(U.Firstname, '') || ' ' || "
-    "ifnull(U.Middlename, '')) = +R.Reservation_Name COLLATE NOCASE ORDER BY U.ID LIMIT 1) AS List_User_Id, "
-    "(SELECT A.ID FROM Aircrafts A WHERE A.Sign = R.Sign ORDER BY A.ID LIMIT 1) AS List_Item_Id, "
     "(SELECT E.Color FROM Events E WHERE E.Event = trim(ifnull(R.Event, ''), ' ') ORDER BY E.ID LIMIT 1) "
     "AS List_Event_Colour, "
     "(SELECT E.ID FROM Events E WHERE E.Event = R.Event ORDER BY E.ID LIMIT 1) AS List_Event_Id "
     "FROM Reservations R WHERE R.ID IN (SELECT ID FROM Reservations";
+
+// From this many rows before a page on, a page of a list that is not searched is read by the kept
+// ids of the list in its order (reservation_list_order.h) instead of skipping index entries: an
+// OFFSET of 1,000 entries costs about a twentieth of a page (measured at 50,000 rows), while the
+// first such page after a write reads all of the list's ids once (about ten pages' worth).
+constexpr long long kKeptIdsFrom = 1000;
+// Reads of a deep page by kept ids while the list keeps changing under them, before the page
+// skips along the order instead.
+constexpr int kKeptIdsTries = 3;
 
 std::string Trimmed(const vb::Variant& value) { return TrimBlanks(value.ToText()); }
 
@@ -232,9 +236,8 @@ ListPage ReadSearchedPage(db::Connection& connection, const Frame& frame, const 
   page.highest_queue = list->highest_queue;
   page.page_count = (page.record_count + kListPageSize - 1) / kListPageSize;
   page.page = std::max(1LL, std::min(state.page, page.page_count));
-  SqlCondition rows_where = ListWhereClause(frame, state, TextSearch::kAlongTheOrder);
-  rows_where.text += " AND ID IN (SELECT value FROM json_each(?))";
-  rows_where.parameters.emplace_back(IdsJson(*list, (page.page - 1) * kListPageSize, kListPageSize));
+  const SqlCondition rows_where = AmongIds(ListWhereClause(frame, state, TextSearch::kAlongTheOrder),
+                                           IdsJson(list->ids, (page.page - 1) * kListPageSize, kListPageSize));
   page.rows = ReadPageRows(connection, rows_where, order, 0);
   return page;
 }
@@ -295,6 +298,12 @@ std::string OrderClause(const ListState& state) {
   return " ORDER BY " + columns + ", ID";
 }
 
+SqlCondition AmongIds(SqlCondition rows_where, std::string ids_json) {
+  rows_where.text += " AND ID IN (SELECT value FROM json_each(?))";
+  rows_where.parameters.emplace_back(std::move(ids_json));
+  return rows_where;
+}
+
 SqlCondition PageRowsStatement(const SqlCondition& rows_where, std::string_view order, long long rows_before) {
   SqlCondition statement{std::string(kPageRowsSelect) + rows_where.text + std::string(order) + " LIMIT ? OFFSET ?)" +
                              std::string(order),
@@ -311,31 +320,43 @@ ListPage ReadListPage(db::Connection& connection, const Frame& frame, const List
   // along the order or read through the search index); a page after it by the kept ids of the
   // whole list in its order, which cost about twice the first page's reading once after a write.
   if (Searches(state) && state.page > 1) return ReadSearchedPage(connection, frame, state, where, order);
-  const ListCount count = CountList(connection, where);
-  ListPage page;
-  page.record_count = count.records;
-  page.highest_queue = count.highest_queue;
-  page.page_count = (page.record_count + kListPageSize - 1) / kListPageSize;
-  page.page = std::max(1LL, std::min(state.page, page.page_count));
-  // Along the order a page tests about (rows before it and its own) x (table rows / listed rows)
-  // rows; by the kept ids or through the search index it reads every listed row and sorts them,
-  // which costs about twice as much per row (measured at 50,000 rows).
-  // The kept ids stand beside the condition's own tests (without the search index), so that the
-  // rows shown hold the condition when they are read.
-  const long long rows_before = (page.page - 1) * kListPageSize;
-  const double along_the_order = static_cast<double>(rows_before + kListPageSize) *
-                                 static_cast<double>(count.table_rows) /
-                                 static_cast<double>(std::max(1LL, page.record_count));
-  SqlCondition rows_where = where;
-  if (along_the_order < 2.0 * static_cast<double>(page.record_count)) {
-    rows_where = ListWhereClause(frame, state, TextSearch::kAlongTheOrder);
-  } else if (!count.ids.empty()) {
-    rows_where = ListWhereClause(frame, state, TextSearch::kAlongTheOrder);
-    rows_where.text += " AND ID IN (SELECT value FROM json_each(?))";
-    rows_where.parameters.emplace_back(count.ids);
+  for (int attempt = 1;; ++attempt) {
+    const ListCount count = CountList(connection, where);
+    ListPage page;
+    page.record_count = count.records;
+    page.highest_queue = count.highest_queue;
+    page.page_count = (page.record_count + kListPageSize - 1) / kListPageSize;
+    page.page = std::max(1LL, std::min(state.page, page.page_count));
+    const long long rows_before = (page.page - 1) * kListPageSize;
+    // A deep page: its ids among the kept ids of the list in its order, its rows read only while
+    // the counter of the count stands (else none: the list changed since, and is counted again).
+    if (rows_before >= kKeptIdsFrom && count.counter && attempt <= kKeptIdsTries) {
+      const Kept<std::vector<long long>> ids = ReadListIds(connection, where, order, *count.counter);
+      SqlCondition rows_where = AmongIds(ListWhereClause(frame, state, TextSearch::kAlongTheOrder),
+                                         IdsJson(*ids, rows_before, kListPageSize));
+      rows_where.text += " AND (SELECT Counter FROM Reservation_Changes) IS ?";
+      rows_where.parameters.emplace_back(*count.counter);
+      page.rows = ReadPageRows(connection, rows_where, order, 0);
+      if (!page.rows.Eof()) return page;
+      continue;
+    }
+    // Along the order a page tests about (rows before it and its own) x (table rows / listed rows)
+    // rows; by the kept ids or through the search index it reads every listed row and sorts them,
+    // which costs about twice as much per row (measured at 50,000 rows).
+    // The kept ids stand beside the condition's own tests (without the search index), so that the
+    // rows shown hold the condition when they are read.
+    const double along_the_order = static_cast<double>(rows_before + kListPageSize) *
+                                   static_cast<double>(count.table_rows) /
+                                   static_cast<double>(std::max(1LL, page.record_count));
+    SqlCondition rows_where = where;
+    if (along_the_order < 2.0 * static_cast<double>(page.record_count)) {
+      rows_where = ListWhereClause(frame, state, TextSearch::kAlongTheOrder);
+    } else if (!count.ids.empty()) {
+      rows_where = AmongIds(ListWhereClause(frame, state, TextSearch::kAlongTheOrder), count.ids);
+    }
+    page.rows = ReadPageRows(connection, rows_where, order, rows_before);
+    return page;
   }
-  page.rows = ReadPageRows(connection, rows_where, order, rows_before);
-  return page;
 }
 
 }  // namespace pelko::reservations

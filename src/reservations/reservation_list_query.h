@@ -55,14 +55,16 @@ SqlCondition ListWhereClause(const Frame& frame, const ListState& state,
 // so that pages never share or skip rows.
 std::string OrderClause(const ListState& state);
 
-// The columns the page statement adds to each row, beside the reservation's own: the first user
-// whose display name is the row's name, the first item of the row's sign, the Color of the first
-// event named as the trimmed event, and the first event of the row's event. (The item's colour
-// comes from the value list's markup, read once per page: reservation_list_markup.h.)
-inline constexpr std::string_view kListUserId = "List_User_Id";
-inline constexpr std::string_view kListItemId = "List_Item_Id";
+// The columns the page statement adds to each row, beside the reservation's own: the Color of the
+// first event named as the trimmed event, and the first event of the row's event. (The users and
+// items the cells link to: reservation_list_links.h; the item's colour comes from the value
+// list's markup: reservation_list_markup.h.)
 inline constexpr std::string_view kListEventColour = "List_Event_Colour";
 inline constexpr std::string_view kListEventId = "List_Event_Id";
+
+// `rows_where` (a WHERE clause as ListWhereClause gives it) narrowed to the ids of `ids_json` (a
+// JSON array): the rows of a page read by their kept ids.
+SqlCondition AmongIds(SqlCondition rows_where, std::string ids_json);
 
 // The statement that reads a page's rows (its text and bound values): those of `rows_where` (a
 // WHERE clause as ListWhereClause gives it, perhaps narrowed to ids) in the order of `order` (an

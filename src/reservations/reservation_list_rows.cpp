@@ -5,7 +5,8 @@
 #include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "frame/yes_no.h"
-#include "platform/vb/regional.h"
+#include "platform/value/ascii.h"
+#include "platform/value/runtime_error.h"
 
 namespace pelko::reservations {
 namespace {
@@ -15,26 +16,77 @@ constexpr int kTextEditCaption = 15;
 constexpr int kTextDeleteCaption = 16;
 constexpr int kQueueCells = 9;  // positions 1 to 9 have a cell each; 10 and beyond share one
 
-// A looked-up record's id; nothing when the look-up found none.
-std::optional<long long> IdOf(const vb::Variant& id) {
-  if (id.IsNull()) return std::nullopt;
-  return static_cast<long long>(vb::CDbl(id));
-}
-
 // A queue position as a whole number; 0 (no cell) for Null or anything that is no number.
 long long QueuePosition(const vb::Variant& queue_nr) {
   if (queue_nr.IsNull() || !vb::IsNumeric(queue_nr)) return 0;
   return static_cast<long long>(vb::CDbl(queue_nr));
 }
 
+// The place of the column `name` among the row's columns (as the database compares names).
+int ColumnOf(const db::Recordset& rows, std::string_view name) {
+  for (int column = 0; column < rows.FieldCount(); ++column) {
+    if (platform::SameIgnoringCase(rows.FieldName(column), name)) return column;
+  }
+  throw vb::RuntimeError(vb::kErrDatabase, "The list's rows have no field named " + std::string(name));
+}
+
+// The value kept for `key` in `kept`, or the one `make` gives for it, kept then.
+template <class Make>
+const std::string& KeptFor(std::map<std::string, std::string, std::less<>>& kept, const std::string& key,
+                           const Make& make) {
+  if (const auto found = kept.find(key); found != kept.end()) return found->second;
+  return kept.emplace(key, make(key)).first->second;
+}
+
+// A looked-up record's id; nothing when the look-up found none.
+std::optional<long long> IdOf(const vb::Variant& id) {
+  if (id.IsNull()) return std::nullopt;
+  return static_cast<long long>(vb::CDbl(id));
+}
+
 }  // namespace
 
+ListRows::ListRows(Frame& frame, const ListState& state, long long page)
+    : frame_(frame),
+      state_(state),
+      page_(page),
+      look_{frame.Setting("Font"), frame.Setting("Font_Size"), frame.Setting("Font_Color"),
+            frame.Setting("Bright_Cell_Color"), frame.Setting("Dark_Cell_Color")},
+      links_users_(frame.RightHolds(menu_items::kUsers, "V") && IsYes(frame.SettingValue("Restrict_Reservation"))),
+      may_view_items_(frame.RightHolds(menu_items::kItems, "V")),
+      may_view_events_(frame.RightHolds(menu_items::kEvents, "V")),
+      may_show_(frame.RightHolds(menu_items::kReservations, "S")),
+      may_update_(frame.RightHolds(menu_items::kReservations, "U")),
+      may_delete_(frame.RightHolds(menu_items::kReservations, "D")),
+      clock_(vb::CurrentRegional()) {
+  clock_.hours_24 = true;
+}
+
+ListRows::Columns ListRows::ColumnsOf(const db::Recordset& rows) {
+  return {ColumnOf(rows, "ID"),
+          ColumnOf(rows, "Login_Id"),
+          ColumnOf(rows, "Reservation_Name"),
+          ColumnOf(rows, "RecurrRefId"),
+          ColumnOf(rows, "QueueNr"),
+          ColumnOf(rows, "Date_Start"),
+          ColumnOf(rows, "Date_End"),
+          ColumnOf(rows, "Sign"),
+          ColumnOf(rows, "Event"),
+          ColumnOf(rows, kListEventColour),
+          ColumnOf(rows, kListEventId)};
+}
+
 void ListRows::Write(db::Recordset& rows) {
-  if (!rows.Eof()) item_markups_ = ReadItemMarkups(frame_.Connection());
-  bool dark_next = false;
+  if (rows.Eof()) return;
+  db::Connection& connection = frame_.Connection();
+  item_markups_ = ReadItemMarkups(connection);
+  const CounterSnapshot* counters = frame_.Counters();
+  if (links_users_) user_ids_ = ReadUserIds(connection, counters);
+  if (may_view_items_) item_ids_ = ReadItemIds(connection, counters);
+  columns_ = ColumnsOf(rows);
+  dark_row_ = false;
   for (long long shown = 0; shown < kListPageSize && !rows.Eof(); ++shown, rows.MoveNext()) {
     pass_ = frame_.Blocks.Pass();
-    row_colour_ = dark_next ? "Dark_Cell_Color" : "Bright_Cell_Color";
     const Cells cells = LookUp(rows);
     Block("list row");
     ActionLinks(rows);
@@ -43,15 +95,15 @@ void ListRows::Write(db::Recordset& rows) {
     PersonCells(rows, cells);
 
     CellStart("start date");
-    DateAndTime(rows.Field("Date_Start"));
+    DateAndTime(rows.Field(columns_.date_start));
     CellStart("end date");
-    DateAndTime(rows.Field("Date_End"));
+    DateAndTime(rows.Field(columns_.date_end));
     CellStart("item cell");
-    ItemCell(rows.Field("Sign"), cells);
+    ItemCell(rows.Field(columns_.sign), cells);
     CellStart("event cell");
-    EventCell(rows.Field("Event"), cells);
+    EventCell(rows.Field(columns_.event), cells);
     Block("row end");
-    dark_next = !dark_next;
+    dark_row_ = !dark_row_;
   }
 }
 
@@ -71,8 +123,7 @@ void ListRows::BlocksAround(std::string_view first, std::initializer_list<Formed
 
 // block `first`, the row colour, block, Font, block, Font_Size, block: a cell's start.
 void ListRows::CellStart(std::string_view first) {
-  BlocksAround(first, {AsMarkup(frame_.Setting(row_colour_)), AsMarkup(frame_.Setting("Font")),
-                       AsMarkup(frame_.Setting("Font_Size"))});
+  BlocksAround(first, {AsMarkup(RowColour()), AsMarkup(look_.font), AsMarkup(look_.font_size)});
 }
 
 // A date's short date, the next block, its time on the 24-hour clock (nothing for a Null date).
@@ -80,49 +131,56 @@ void ListRows::DateAndTime(const vb::Variant& date) {
   const bool known = date.Type() == vb::VarType::Date;
   if (known) frame_.Out.Text(vb::FormatShortDate(date.DateValue()));
   pass_.Next();
-  vb::Regional clock = vb::CurrentRegional();
-  clock.hours_24 = true;
-  if (known) frame_.Out.Text(vb::FormatShortTime(date.DateValue(), clock));
+  if (known) frame_.Out.Text(vb::FormatShortTime(date.DateValue(), clock_));
 }
 
 // The records a row links to, each only where the user may open it, and its colours: read from
-// the columns that the page statement adds to the row.
+// the users and items read for the page and the columns that the page statement adds to the row.
 ListRows::Cells ListRows::LookUp(const db::Recordset& row) {
   Cells cells;
-  const vb::Variant restricted = frame_.SettingValue("Restrict_Reservation");
-  const bool names_are_members = IsYes(restricted);
-  if (frame_.RightHolds(menu_items::kUsers, "V") && names_are_members) cells.user_id = IdOf(row.Field(kListUserId));
-  const std::string* item_markup = item_markups_->Of(row.Field("Sign"));
-  cells.item_colour = item_markup == nullptr ? std::string("#000000") : DropDownColourOfMarkup(*item_markup);
-  if (frame_.RightHolds(menu_items::kItems, "V")) cells.item_id = IdOf(row.Field(kListItemId));
-  const vb::Variant event_colour = row.Field(kListEventColour);
-  cells.event_colour =
-      event_colour.IsNull() ? std::string("#000000") : LegibleInk(ValidColour(TrimBlanks(event_colour.ToText())));
-  if (frame_.RightHolds(menu_items::kEvents, "V")) cells.event_id = IdOf(row.Field(kListEventId));
+  const vb::Variant& sign = row.Field(columns_.sign);
+  if (links_users_) cells.user_id = user_ids_->Of(row.Field(columns_.name));
+  cells.item_colour = &ItemColour(sign);
+  if (may_view_items_) cells.item_id = item_ids_->Of(sign);
+  cells.event_colour = &EventInk(row.Field(columns_.event_colour));
+  if (may_view_events_) cells.event_id = IdOf(row.Field(columns_.event_id));
   return cells;
+}
+
+const std::string& ListRows::ItemColour(const vb::Variant& sign) {
+  return KeptFor(item_colours_, sign.IsNull() ? std::string() : sign.ToText(), [&](const std::string&) {
+    const std::string* item_markup = item_markups_->Of(sign);
+    return item_markup == nullptr ? std::string("#000000") : DropDownColourOfMarkup(*item_markup);
+  });
+}
+
+const std::string& ListRows::EventInk(const vb::Variant& colour) {
+  static const std::string kBlack = "#000000";
+  if (colour.IsNull()) return kBlack;
+  return KeptFor(event_inks_, colour.ToText(),
+                 [](const std::string& stored) { return LegibleInk(ValidColour(TrimBlanks(stored))); });
 }
 
 // The editing link (rights "S" or "U", or the user's own row) and the deletion link ("D", or the
 // user's own row, with the session's link key), each carrying the list state back.
 void ListRows::ActionLinks(const db::Recordset& row) {
-  const bool own = frame_.IsOwnRow(row.Field("Login_Id"), row.Field("Reservation_Name"));
-  const bool may_change = frame_.RightHolds(menu_items::kReservations, "U") || own;
-  const vb::Variant id = row.Field("ID");
-  if (frame_.RightHolds(menu_items::kReservations, "S") || may_change) {
-    BlocksAround("edit link", {AsUrl(id), AsUrl(vb::Variant(state_.orderby)), AsUrl(vb::Variant(page_)),
-                               AsUrl(vb::Variant(state_.search_for)), AsUrl(vb::Variant(state_.search_where)),
-                               AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
-                               AsMarkup(frame_.Text(may_change ? kTextEditCaption : kTextShowCaption))});
+  const bool own = frame_.IsOwnRow(row.Field(columns_.login_id), row.Field(columns_.name));
+  const bool may_change = may_update_ || own;
+  const vb::Variant id = row.Field(columns_.id);
+  if (may_show_ || may_change) {
+    BlocksAround("edit link",
+                 {AsUrl(id), AsUrl(vb::Variant(state_.orderby)), AsUrl(vb::Variant(page_)),
+                  AsUrl(vb::Variant(state_.search_for)), AsUrl(vb::Variant(state_.search_where)), AsMarkup(look_.font),
+                  AsMarkup(look_.font_size), AsMarkup(frame_.Text(may_change ? kTextEditCaption : kTextShowCaption))});
   }
-  if (frame_.RightHolds(menu_items::kReservations, "D") || own) {
-    const std::string series = TrimBlanks(row.Field("RecurrRefId").ToText());
+  if (may_delete_ || own) {
+    const std::string series = TrimBlanks(row.Field(columns_.series).ToText());
     BlocksAround("delete link", {AsUrl(id), AsUrl(vb::Variant(state_.orderby)), AsUrl(vb::Variant(page_)),
                                  AsUrl(vb::Variant(state_.search_for)), AsUrl(vb::Variant(state_.search_where))});
     frame_.Out.Url(series.empty() ? std::string("0") : series);
     frame_.LinkKeyQuery();
     pass_.Next();
-    ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
-                      AsMarkup(frame_.Text(kTextDeleteCaption))});
+    ValuesThenBlocks({AsMarkup(look_.font), AsMarkup(look_.font_size), AsMarkup(frame_.Text(kTextDeleteCaption))});
   }
 }
 
@@ -130,38 +188,37 @@ void ListRows::ActionLinks(const db::Recordset& row) {
 // position (positions 10 and beyond share the last). Sort mode: the name, then nine cells that
 // only carry the row colour.
 void ListRows::PersonCells(const db::Recordset& row, const Cells& cells) {
-  const vb::Variant name = row.Field("Reservation_Name");
+  const vb::Variant name = row.Field(columns_.name);
   // From the next block: block, Font, block, Font_Size, block, Font_Color, block, the name, block.
   const auto name_in_font = [&] {
     pass_.Next();
-    ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
-                      AsMarkup(frame_.Setting("Font_Color"))});
+    ValuesThenBlocks({AsMarkup(look_.font), AsMarkup(look_.font_size), AsMarkup(look_.font_colour)});
     NameCell(name, cells);
     pass_.Next();
   };
   if (!state_.QueueMode()) {
     Block("name cell");
-    frame_.Out.Markup(frame_.Setting(row_colour_));
+    frame_.Out.Markup(RowColour());
     name_in_font();
     for (int cell = 0; cell < kQueueCells; ++cell) {
-      frame_.Out.Markup(frame_.Setting(row_colour_));
+      frame_.Out.Markup(RowColour());
       pass_.Next();
     }
     return;
   }
   Block("queue cells");
-  frame_.Out.Markup(frame_.Setting(row_colour_));
+  frame_.Out.Markup(RowColour());
   pass_.Next();
   // Each position's cells begin at a block "queue position": the name's run, then the run of an
   // empty cell ("queue pad"); a position writes one of the two.
-  const long long position = QueuePosition(row.Field("QueueNr"));
+  const long long position = QueuePosition(row.Field(columns_.queue_nr));
   for (int n = 1; n <= kQueueCells; ++n) {
     pass_.SkipTo("queue position");
     if (position == n) {
       name_in_font();
     } else {
       Block("queue pad");
-      frame_.Out.Markup(frame_.Setting(row_colour_));
+      frame_.Out.Markup(RowColour());
       pass_.Next();
     }
   }
@@ -191,9 +248,9 @@ void ListRows::NameCell(const vb::Variant& name, const Cells& cells) {
 // <font face="Font" size="Font_Size"
 void ListRows::FontAttributes() {
   frame_.Out.Markup("<font face=\"");
-  frame_.Out.Markup(frame_.Setting("Font"));
+  frame_.Out.Markup(look_.font);
   frame_.Out.Markup("\" size=\"");
-  frame_.Out.Markup(frame_.Setting("Font_Size"));
+  frame_.Out.Markup(look_.font_size);
   frame_.Out.Markup("\"");
 }
 
@@ -206,7 +263,7 @@ void ListRows::ItemCell(const vb::Variant& sign, const Cells& cells) {
   }
   FontAttributes();
   frame_.Out.Markup(" color=\"");
-  frame_.Out.Text(cells.item_colour);  // a checked colour (frame/colours.h)
+  frame_.Out.Text(*cells.item_colour);  // a checked colour (frame/colours.h)
   frame_.Out.Markup("\">");
   frame_.Out.Text(sign);
   if (cells.item_id) {
@@ -220,7 +277,7 @@ void ListRows::ItemCell(const vb::Variant& sign, const Cells& cells) {
 void ListRows::EventCell(const vb::Variant& event, const Cells& cells) {
   if (!cells.event_id) {
     frame_.Out.Markup("<font color=\"");
-    frame_.Out.Text(cells.event_colour);
+    frame_.Out.Text(*cells.event_colour);
     frame_.Out.Markup("\">");
     frame_.Out.Text(event);
     frame_.Out.Markup("</font>");
@@ -231,7 +288,7 @@ void ListRows::EventCell(const vb::Variant& event, const Cells& cells) {
   frame_.Out.Markup("\">");
   FontAttributes();
   frame_.Out.Markup(" color=\"");
-  frame_.Out.Text(cells.event_colour);
+  frame_.Out.Text(*cells.event_colour);
   frame_.Out.Markup("\">");
   frame_.Out.Text(event);
   frame_.Out.Markup("</font></a>");

@@ -8,12 +8,16 @@
 // Layer: reservations subsystem (Pelko).
 #pragma once
 
+#include <functional>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "frame/page_writer.h"
+#include "platform/vb/regional.h"
+#include "reservations/reservation_list_links.h"
 #include "reservations/reservation_list_markup.h"
 #include "reservations/reservation_list_query.h"
 
@@ -21,11 +25,12 @@ namespace pelko::reservations {
 
 class ListRows {
  public:
-  ListRows(Frame& frame, const ListState& state, long long page) : frame_(frame), state_(state), page_(page) {}
+  ListRows(Frame& frame, const ListState& state, long long page);
 
   // Writes the blocks from "list row" to "row end" once per row of `rows`, each row with a cursor
-  // of its own; the page's cursor stays at "list row". The value list's item markup is read once
-  // for all the rows.
+  // of its own; the page's cursor stays at "list row". What is the same on every row (the
+  // settings, the rights, the clock, the places of the fields in the row, the value list's item
+  // markup, the colours of the items and events met) is settled once for all the rows.
   void Write(db::Recordset& rows);
 
  private:
@@ -34,11 +39,26 @@ class ListRows {
     std::optional<long long> user_id;
     std::optional<long long> item_id;
     std::optional<long long> event_id;
-    std::string item_colour;
-    std::string event_colour;
+    const std::string* item_colour = nullptr;  // kept by ListRows for the page
+    const std::string* event_colour = nullptr;
   };
 
+  // The places of the row's fields (the columns' places among those the page statement gives).
+  struct Columns {
+    int id, login_id, name, series, queue_nr, date_start, date_end, sign, event;
+    int event_colour, event_id;
+  };
+  // The page-form settings every row writes.
+  struct Look {
+    StoredMarkup font, font_size, font_colour, bright, dark;
+  };
+
+  static Columns ColumnsOf(const db::Recordset& rows);
   Cells LookUp(const db::Recordset& row);
+  // The colour of an item (the value list's markup) and the legible ink of an event colour,
+  // each worked out once per page for every value met.
+  const std::string& ItemColour(const vb::Variant& sign);
+  const std::string& EventInk(const vb::Variant& colour);
   void ActionLinks(const db::Recordset& row);
   void PersonCells(const db::Recordset& row, const Cells& cells);
   void NameCell(const vb::Variant& name, const Cells& cells);
@@ -58,9 +78,25 @@ class ListRows {
   Frame& frame_;
   const ListState& state_;
   long long page_;
-  Kept<ItemMarkups> item_markups_;                     // read by Write when there are rows
-  BlockCursor pass_;                                   // the cursor of the row being written (BlockCursor::Pass)
-  std::string_view row_colour_ = "Bright_Cell_Color";  // the setting of the current row's cell colour
+  Look look_;
+  // The rights and the setting that decide each row's links.
+  bool links_users_ = false;
+  bool may_view_items_ = false;
+  bool may_view_events_ = false;
+  bool may_show_ = false;    // "S" on the list
+  bool may_update_ = false;  // "U" on the list
+  bool may_delete_ = false;  // "D" on the list
+  vb::Regional clock_;       // the installation's regional settings on the 24-hour clock
+  Columns columns_{};        // set by Write
+  // Read by Write when there are rows (users and items only where the rows link to them).
+  Kept<ItemMarkups> item_markups_;
+  Kept<IdsByText> user_ids_, item_ids_;
+  std::map<std::string, std::string, std::less<>> item_colours_;  // sign (Null as "") -> colour
+  std::map<std::string, std::string, std::less<>> event_inks_;    // stored colour -> ink
+  BlockCursor pass_;       // the cursor of the row being written (BlockCursor::Pass)
+  bool dark_row_ = false;  // the current row takes the dark cell colour
+
+  const StoredMarkup& RowColour() const { return dark_row_ ? look_.dark : look_.bright; }
 };
 
 }  // namespace pelko::reservations

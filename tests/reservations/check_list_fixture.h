@@ -4,14 +4,17 @@
 // "Maroon", cells "Beige"/"DarkKhaki") so that expected outputs stay readable; the pages' texts are "t1", "t2", ...
 // The member "member" (Doe, Jane) belongs to "Member" (sees every reservation); "own" (Roe,
 // Rick) to "Own", which sees only its own; "boss" to "Administrator". Reservations are added
-// with their id, person, item, period and queue values.
+// with their id, person, item, period and queue values. ListPage runs the reservation list on it.
 #pragma once
 
+#include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "support/page_kit.h"
 #include "support/page_runner.h"
@@ -89,6 +92,56 @@ class CheckListSite : public ::testing::Test {
   }
 
   FixtureSite site_;
+};
+
+// The default order ("") and the list's ten sort keys.
+inline const std::string kListOrders[] = {"",
+                                          "Reservation_Name_Up",
+                                          "Reservation_Name_Down",
+                                          "Date_Start_Up",
+                                          "Date_Start_Down",
+                                          "Date_End_Up",
+                                          "Date_End_Down",
+                                          "Sign_Up",
+                                          "Sign_Down",
+                                          "Event_Up",
+                                          "Event_Down"};
+
+// The reservation list's page run in-process: the site above with the list's texts numbered, and
+// the ids of the rows a run lists.
+class ListPage : public CheckListSite {
+ protected:
+  void SetUp() override {
+    CheckListSite::SetUp();
+    NumberTexts("reservation_view", 22);
+  }
+  PageRun List(const std::vector<std::pair<std::string, std::string>>& query, const std::string& user = "member",
+               const std::string& name = "Doe, Jane") {
+    PageRequest request = SignedIn("reservation_view", user, name, Blocks());
+    request.query = query;
+    return RunPage(site_, request);
+  }
+  // The statements one run of the list starts; the run must not fail.
+  long long ListStatements(const std::vector<std::pair<std::string, std::string>>& query,
+                           const std::string& user = "member", const std::string& name = "Doe, Jane") {
+    const long long before = db::StatementsStarted(site_.DatabaseFile());
+    const PageRun run = List(query, user, name);
+    EXPECT_FALSE(run.failed()) << run.error;
+    return db::StatementsStarted(site_.DatabaseFile()) - before;
+  }
+  static int Blocks() {
+    static const int blocks = testing_support::PageBlockCount("reservation_view");
+    return blocks;
+  }
+  // The ids of the listed rows, in order (from the row blocks 339 and 340 or 349).
+  static std::vector<std::string> Ids(const std::string& output) {
+    static const std::regex kRow(R"(\[341\](?:\[342\]|\[351\])(\d+))");
+    std::vector<std::string> ids;
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), kRow); it != std::sregex_iterator(); ++it) {
+      ids.push_back((*it)[1]);
+    }
+    return ids;
+  }
 };
 
 // The text between two markers of an output ("" when either is missing).

@@ -2,7 +2,7 @@
 //
 // A page of any sort key, the default one included, walks an index of its order and stops after its
 // rows: SQLite's plan of the page statement sorts none of the rows before the page or beside it in
-// a temporary B-tree.
+// a temporary B-tree; a page read by its kept ids looks them up.
 #include <set>
 #include <string>
 #include <vector>
@@ -74,6 +74,14 @@ TEST(ListPlan, EveryOrderReadsItsIndexWithoutSorting) {
       EXPECT_EQ(plan.walk.find("TEMP B-TREE"), std::string::npos);
       EXPECT_NE(plan.page.find("SEARCH R USING INTEGER PRIMARY KEY"), std::string::npos);
     }
+    // A page read by its kept ids looks each one up and walks no index of the order (which would
+    // test every row before the page).
+    const PagePlan by_ids =
+        PlanOf(connection, pelko::reservations::PageRowsStatement(pelko::reservations::AmongIds(every_row, "[5,3,9]"),
+                                                                  OrderClause(state), 0));
+    SCOPED_TRACE((state.default_order ? "default order" : order.orderby) + " by ids:\n" + by_ids.walk);
+    EXPECT_NE(by_ids.walk.find("SEARCH Reservations USING INTEGER PRIMARY KEY"), std::string::npos);
+    EXPECT_EQ(by_ids.walk.find("SCAN Reservations"), std::string::npos);
   }
 }
 

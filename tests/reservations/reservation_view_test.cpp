@@ -15,39 +15,6 @@
 namespace check_list_test {
 namespace {
 
-const int kBlocks = testing_support::PageBlockCount("reservation_view");
-
-class ListPage : public CheckListSite {
- protected:
-  void SetUp() override {
-    CheckListSite::SetUp();
-    NumberTexts("reservation_view", 22);
-  }
-  PageRun List(const std::vector<std::pair<std::string, std::string>>& query, const std::string& user = "member",
-               const std::string& name = "Doe, Jane") {
-    PageRequest request = SignedIn("reservation_view", user, name, kBlocks);
-    request.query = query;
-    return RunPage(site_, request);
-  }
-  // The statements one run of the list starts; the run must not fail.
-  long long ListStatements(const std::vector<std::pair<std::string, std::string>>& query,
-                           const std::string& user = "member", const std::string& name = "Doe, Jane") {
-    const long long before = db::StatementsStarted(site_.DatabaseFile());
-    const PageRun run = List(query, user, name);
-    EXPECT_FALSE(run.failed()) << run.error;
-    return db::StatementsStarted(site_.DatabaseFile()) - before;
-  }
-  // The ids of the listed rows, in order (from the row blocks 339 and 340 or 349).
-  static std::vector<std::string> Ids(const std::string& output) {
-    static const std::regex kRow(R"(\[341\](?:\[342\]|\[351\])(\d+))");
-    std::vector<std::string> ids;
-    for (auto it = std::sregex_iterator(output.begin(), output.end(), kRow); it != std::sregex_iterator(); ++it) {
-      ids.push_back((*it)[1]);
-    }
-    return ids;
-  }
-};
-
 TEST(ListQuery, SortKeysAndQueueOrder) {
   using pelko::reservations::ListState;
   using pelko::reservations::OrderClause;
@@ -307,17 +274,7 @@ TEST_F(ListPage, SearchedPagesAtAnyDepthInEveryOrder) {
       {"Event", "ou", "Event LIKE '%ou%'"},  // shorter than the index's pieces
       {"Date_Start", "2026-02", "Date_Start LIKE '%2026-02%'"},
   };
-  const std::string keys[] = {"",
-                              "Reservation_Name_Up",
-                              "Reservation_Name_Down",
-                              "Date_Start_Up",
-                              "Date_Start_Down",
-                              "Date_End_Up",
-                              "Date_End_Down",
-                              "Sign_Up",
-                              "Sign_Down",
-                              "Event_Up",
-                              "Event_Down"};
+  const auto& keys = kListOrders;
   const auto check_pages = [&](const Search& search, const std::string& key) {
     pelko::reservations::ListState state;
     state.default_order = key.empty();
@@ -680,7 +637,7 @@ TEST_F(ListPage, ConfirmationFromTheCheckPage) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     site_.Execute("UPDATE Reservations SET Confirm_Until = '2026-04-30 12:00:00'");
-    PageRequest request = SignedIn("reservation_view", "member", "Doe, Jane", kBlocks);
+    PageRequest request = SignedIn("reservation_view", "member", "Doe, Jane", Blocks());
     request.headers = row.headers;
     request.query = row.query;
     ASSERT_FALSE(RunPage(site_, request).failed());

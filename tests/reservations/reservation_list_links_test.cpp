@@ -1,0 +1,173 @@
+// tests/reservations/reservation_list_links_test.cpp: the users and items the list's cells link to.
+//
+// A row's person and item link to the first user and item (by ID) whose display name or sign
+// equals the row's as the database compares texts. The rows of a table of such cases are looked
+// up as the page looks them up and, beside it, by the database itself (a correlated look-up per
+// row): both give the same. Users and items are kept behind their change counters, so a write by
+// another program is seen by the next page, also while pages on other threads read them.
+#include <atomic>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "check_list_fixture.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "reservations/reservation_list_links.h"
+#include "support/other_program.h"
+
+namespace check_list_test {
+namespace {
+
+// What the database itself finds for each reservation (by ID): user and item.
+constexpr const char* kDatabaseLookUps =
+    "SELECT R.ID, "
+    "(SELECT U.ID FROM Users U WHERE trim(ifnull(U.Lastname, '') || ', ' || ifnull(U.Firstname, '') || ' ' || "
+    "ifnull(U.Middlename, '')) = +R.Reservation_Name COLLATE NOCASE ORDER BY U.ID LIMIT 1), "
+    "(SELECT A.ID FROM Aircrafts A WHERE A.Sign = R.Sign ORDER BY A.ID LIMIT 1) "
+    "FROM Reservations R ORDER BY R.ID";
+
+std::string Shown(const vb::Variant& value) { return value.IsNull() ? "null" : value.ToText(); }
+std::string Shown(const std::optional<long long>& id) { return id ? std::to_string(*id) : "null"; }
+
+class ListLinks : public ListPage {
+ protected:
+  // Each reservation's "id: user item" as the database finds them.
+  std::vector<std::string> ByTheDatabase() {
+    db::Connection connection = site_.Connect();
+    std::vector<std::string> rows;
+    for (db::Recordset found = connection.Execute(kDatabaseLookUps); !found.Eof(); found.MoveNext()) {
+      rows.push_back(Shown(found.Field(0)) + ": " + Shown(found.Field(1)) + " " + Shown(found.Field(2)));
+    }
+    return rows;
+  }
+  // The same as the page finds them, from the reservations' fields as the page reads them.
+  std::vector<std::string> ByThePage() {
+    db::Connection connection = site_.Connect();
+    const auto users = pelko::reservations::ReadUserIds(connection);
+    const auto items = pelko::reservations::ReadItemIds(connection);
+    std::vector<std::string> rows;
+    for (db::Recordset found = connection.Execute("SELECT * FROM Reservations ORDER BY ID"); !found.Eof();
+         found.MoveNext()) {
+      rows.push_back(Shown(found.Field("ID")) + ": " + Shown(users->Of(found.Field("Reservation_Name"))) + " " +
+                     Shown(items->Of(found.Field("Sign"))));
+    }
+    return rows;
+  }
+  void Book(long long id, const char* name, const char* sign) {
+    const auto value = [](const char* text) { return text ? vb::Variant(text) : vb::Variant::Null(); };
+    Add({id, "", "member", "", "2026-05-01 08:00:00", "2026-05-01 10:00:00"});
+    site_.Execute("UPDATE Reservations SET Reservation_Name = ?, Sign = ? WHERE ID = ?", value(name), value(sign), id);
+  }
+};
+
+TEST_F(ListLinks, EveryRowFindsWhatTheDatabaseFinds) {
+  // Users 1-3 come from the fixture: "Doe, Jane", "Roe, Rick", "Boss, Bea".
+  site_.Execute(
+      "INSERT INTO Users (ID, Login_Id, Lastname, Firstname, Middlename) VALUES "
+      "(4, 'u4', 'DOE', 'jane', NULL), (5, 'u5', 'Éclair', 'Anne', 'Marie'), "
+      "(6, 'u6', NULL, NULL, NULL), (7, 'u7', '  Pad', 'Al  ', ''), (8, 'u8', 'Ölz', 'Eva', ' ')");
+  site_.Execute(
+      "INSERT INTO Aircrafts (ID, Sign) VALUES (1, 'HB-A'), (2, 'hb-a'), (3, NULL), (4, 'HB-É'), "
+      "(5, ''), (6, 'HB-B ')");
+  struct Row {
+    const char* name;  // nullptr: Null
+    const char* sign;
+  } const rows[] = {
+      {"Doe, Jane", "HB-A"},           // exact, each the first of two that compare equal
+      {"doe, JANE", "hb-A"},           // other letter case
+      {"éCLAIR, anne marie", "hb-é"},  // letters beyond ASCII in other case
+      {",", ""},                       // a user of no name parts; the empty sign
+      {"Pad, Al", "HB-B"},             // blanks trimmed off the display name, not off a sign
+      {"  Pad, Al", "HB-B "},          // the row's own blanks count
+      {"Ölz, Eva", nullptr},           // no sign
+      {nullptr, "HB-X"},               // no name; a sign no item has
+      {"Nobody, Here", "HB-AB"},       // a name no user has; a longer sign is another sign
+      {"DOE, jane", "hb-a"},           // as the later of two is stored: the first one still
+  };
+  for (std::size_t i = 0; i < std::size(rows); ++i) Book(static_cast<long long>(i + 1), rows[i].name, rows[i].sign);
+  const std::vector<std::string> expected = ByTheDatabase();
+  EXPECT_EQ(ByThePage(), expected);
+  // Spelled out, so that the database's answer is the one meant.
+  EXPECT_EQ(expected, (std::vector<std::string>{"1: 1 1", "2: 1 1", "3: 5 4", "4: 6 5", "5: 7 null", "6: null 6",
+                                                "7: 8 null", "8: null null", "9: null null", "10: 1 1"}));
+}
+
+TEST_F(ListLinks, WritesOfAnotherProgramAreSeenByTheNextPage) {
+  site_.Execute("INSERT INTO Aircrafts (ID, Sign) VALUES (1, 'HB-A')");
+  Add({1, "Doe, Jane", "member", "HB-A", "2026-05-01 08:00:00", "2026-05-01 10:30:00", "Solo"});
+  const auto shows = [&](const std::string& part) {
+    const PageRun run = List({});
+    EXPECT_FALSE(run.failed()) << run.error;
+    return run.output.find(part) != std::string::npos;
+  };
+  EXPECT_TRUE(shows("user_edit.asp?ID=1\""));
+  EXPECT_TRUE(shows("item_edit.asp?ID=1\""));
+  testing_support::OtherProgram other(site_.DatabaseFile());
+  other.Run("UPDATE Users SET ID = 41 WHERE ID = 1");
+  other.Run("UPDATE Aircrafts SET ID = 42 WHERE ID = 1");
+  const PageRun run = List({});
+  EXPECT_NE(run.output.find("user_edit.asp?ID=41\""), std::string::npos);
+  EXPECT_NE(run.output.find("item_edit.asp?ID=42\""), std::string::npos);
+  other.Run("DELETE FROM Aircrafts");
+  other.Run("UPDATE Users SET Lastname = 'Roe' WHERE ID = 41");
+  EXPECT_FALSE(shows("item_edit.asp?ID="));
+  EXPECT_FALSE(shows("user_edit.asp?ID=41\""));
+}
+
+// Readers on threads while another connection moves a name and a sign from one record to the
+// other again and again: each read finds exactly one record of each (never a torn or empty
+// read), and the read after the last change finds the last state.
+TEST_F(ListLinks, ReadersOnThreadsWhileUsersAndItemsChange) {
+  site_.Execute("INSERT INTO Aircrafts (ID, Sign) VALUES (1, 'HB-A'), (2, 'HB-B')");
+  constexpr int kChanges = 100;
+  std::atomic<bool> writing = true;
+  std::atomic<int> wrong = 0;
+  std::atomic<int> reads = 0;
+  const vb::Variant jane("Doe, Jane");
+  const vb::Variant sign("HB-A");
+  std::vector<std::thread> readers;
+  for (int thread = 0; thread < 4; ++thread) {
+    readers.emplace_back([&] {
+      db::Connection connection = site_.Connect();
+      while (writing.load()) {
+        const auto users = pelko::reservations::ReadUserIds(connection);
+        const auto items = pelko::reservations::ReadItemIds(connection);
+        const std::optional<long long> user = users->Of(jane);
+        const std::optional<long long> item = items->Of(sign);
+        if (!user || (*user != 1 && *user != 2) || users->ids.size() != 3) ++wrong;
+        if (!item || (*item != 1 && *item != 2) || items->ids.size() != 2) ++wrong;
+        ++reads;
+      }
+      connection.Close();
+    });
+  }
+  {
+    db::Connection writer = site_.Connect();
+    for (int change = 1; change <= kChanges; ++change) {
+      const bool odd = change % 2 == 1;
+      db::Transaction transaction = writer.BeginTransaction();
+      writer.Execute(
+          "UPDATE Users SET Lastname = CASE WHEN ID = ? THEN 'Doe' ELSE 'Roe' END, "
+          "Firstname = CASE WHEN ID = ? THEN 'Jane' ELSE 'Rick' END WHERE ID IN (1, 2)",
+          odd ? 2 : 1, odd ? 2 : 1);
+      writer.Execute("UPDATE Aircrafts SET Sign = CASE WHEN ID = ? THEN 'HB-A' ELSE 'HB-B' END", odd ? 2 : 1);
+      transaction.Commit();
+    }
+    writer.Close();
+  }
+  writing = false;
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(reads, 0);
+  db::Connection connection = site_.Connect();
+  const long long last = kChanges % 2 == 1 ? 2 : 1;
+  const auto users = pelko::reservations::ReadUserIds(connection);
+  const auto items = pelko::reservations::ReadItemIds(connection);
+  EXPECT_EQ(users->Of(jane), last);
+  EXPECT_EQ(items->Of(sign), last);
+}
+
+}  // namespace
+}  // namespace check_list_test
