@@ -130,13 +130,6 @@ std::string RewriteSql(std::string_view sql, std::string& first_word) {
   return out;
 }
 
-// A pragma may checkpoint or change the journal: it runs under the write lock too.
-bool IsPragma(sqlite3_stmt* stmt) {
-  const char* sql = sqlite3_sql(stmt);
-  while (sql != nullptr && std::isspace(static_cast<unsigned char>(*sql))) ++sql;
-  return sql != nullptr && platform::SameIgnoringCase(std::string_view(sql).substr(0, 6), "PRAGMA");
-}
-
 bool OnlyBlanks(const char* tail) {
   std::string_view rest(tail ? tail : "");
   while (!rest.empty()) {
@@ -150,6 +143,29 @@ bool OnlyBlanks(const char* tail) {
     }
   }
   return true;
+}
+
+// The pragmas that, asked without a value or argument, only report what a read sees: they run
+// without the write lock, as a query does. Every other pragma may checkpoint or change the journal.
+constexpr std::string_view kReportingPragmas[] = {"data_version", "schema_version", "user_version",  "journal_mode",
+                                                  "synchronous",  "page_count",     "freelist_count"};
+
+// Whether a pragma statement runs under the write lock: every pragma but a bare
+// "PRAGMA [schema.]name" of kReportingPragmas.
+bool IsWritingPragma(sqlite3_stmt* stmt) {
+  const char* text = sqlite3_sql(stmt);
+  std::string_view sql(text ? text : "");
+  while (!sql.empty() && std::isspace(static_cast<unsigned char>(sql.front()))) sql.remove_prefix(1);
+  if (!platform::SameIgnoringCase(sql.substr(0, 6), "PRAGMA")) return false;
+  sql.remove_prefix(6);
+  while (!sql.empty() && std::isspace(static_cast<unsigned char>(sql.front()))) sql.remove_prefix(1);
+  std::size_t end = 0;
+  while (end < sql.size() && (IsIdentChar(sql[end]) || sql[end] == '.')) ++end;
+  std::string_view name = sql.substr(0, end);
+  if (!OnlyBlanks(sql.data() + end)) return true;  // a value or an argument
+  if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
+  return std::none_of(std::begin(kReportingPragmas), std::end(kReportingPragmas),
+                      [name](std::string_view reporting) { return platform::SameIgnoringCase(name, reporting); });
 }
 
 }  // namespace
@@ -467,7 +483,7 @@ Handle& Lease::Use() {
 void Lease::Run(sqlite3_stmt* stmt, const std::function<void(sqlite3_stmt*)>& on_row) {
   Handle& handle = Use();
   DatabaseFile::WriteLock lock;
-  const bool writes = !sqlite3_stmt_readonly(stmt) || IsPragma(stmt);
+  const bool writes = !sqlite3_stmt_readonly(stmt) || IsWritingPragma(stmt);
   if (writes && !InTransaction()) lock = file_->LockWrites();
   for (;;) {
     const int rc = sqlite3_step(stmt);

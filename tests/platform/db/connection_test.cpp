@@ -1,6 +1,7 @@
 // tests/platform/db/connection_test.cpp: connections: the connection text, the file each open
 // looks for, the objects kept with a file and with a handle (also on many threads), statements
-// with bound parameters, errors, transactions, the pool, eight concurrent writers and the serve lock.
+// with bound parameters, errors, transactions, which pragmas run beside a writer, the pool, eight
+// concurrent writers and the serve lock.
 #include "platform/db/connection.h"
 
 #include <gtest/gtest.h>
@@ -291,6 +292,87 @@ TEST_F(ConnectionTest, TransactionsCommitOrRollBack) {
   EXPECT_EQ(vb::CLng(Scalar(second, "SELECT count(*) FROM Users")), 1);  // reading is fine
   open.Rollback();
   second.Execute("INSERT INTO Users (Login) VALUES ('x')");
+}
+
+// A pragma that only reports what a read sees runs without the write lock, as a query does; one
+// that sets a value, takes an argument or may checkpoint waits for it (on the thread that holds it
+// that is a wait for ever, so it raises).
+TEST_F(ConnectionTest, OnlyReportingPragmasRunBesideAnOpenTransaction) {
+  struct Case {
+    const char* sql;
+    bool runs;
+  };
+  const Case cases[] = {
+      {"PRAGMA data_version", true},         {"  pragma main.DATA_VERSION ;", true},
+      {"PRAGMA schema_version", true},       {"PRAGMA user_version -- read", true},
+      {"PRAGMA user_version = 7", false},    {"PRAGMA main.user_version=7", false},
+      {"PRAGMA wal_checkpoint", false},      {"PRAGMA wal_checkpoint(TRUNCATE)", false},
+      {"PRAGMA journal_mode=DELETE", false}, {"PRAGMA optimize", false},
+      {"PRAGMA data_version_x", false},
+  };
+  db::Transaction open = connection_.BeginTransaction();
+  db::Connection second = database_.Open();
+  for (const Case& c : cases) {
+    if (c.runs) {
+      EXPECT_NO_THROW(second.ForEachRow(c.sql, {}, [](const db::RowView&) {})) << c.sql;
+    } else {
+      EXPECT_THROW(second.ForEachRow(c.sql, {}, [](const db::RowView&) {}), vb::RuntimeError) << c.sql;
+    }
+  }
+  open.Rollback();
+  EXPECT_EQ(vb::CLng(Scalar(second, "PRAGMA user_version")), 0);  // no refused pragma ran
+}
+
+// Requests read the data version on many threads while another request holds a write
+// transaction open: every read finishes before the writer lets go, and the reads after its commit
+// see the version moved.
+TEST_F(ConnectionTest, DataVersionReadersDoNotWaitForAWriter) {
+  constexpr int kReaders = 4;
+  constexpr int kRounds = 200;
+  auto version_of = [](db::Connection& connection) {
+    connection.ForEachRow("PRAGMA data_version", {}, [](const db::RowView&) {});
+    return connection.DataVersionLastRead();
+  };
+  std::vector<db::Connection> readers;
+  std::vector<long long> before;
+  for (int r = 0; r < kReaders; ++r) {
+    readers.push_back(database_.Open());
+    before.push_back(version_of(readers.back()));
+  }
+  std::atomic<int> done{0};
+  std::atomic<bool> writer_open{false};
+  std::atomic<bool> read_while_open{true};
+  std::thread writer([&] {
+    db::Connection connection = database_.Open();
+    db::Transaction transaction = connection.BeginTransaction();
+    connection.Execute("INSERT INTO Users (Login) VALUES ('w')");
+    writer_open = true;
+    writer_open.notify_all();
+    // Bounded only so that a reader that does wait for the lock fails the test instead of hanging.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (done.load() < kReaders && std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    transaction.Commit();
+    writer_open = false;
+  });
+  writer_open.wait(false);
+  std::vector<std::thread> threads;
+  for (int r = 0; r < kReaders; ++r) {
+    threads.emplace_back([&, r] {
+      for (int round = 0; round < kRounds; ++round) {
+        if (version_of(readers[static_cast<std::size_t>(r)]) != before[static_cast<std::size_t>(r)])
+          read_while_open = false;  // the uncommitted write is no commit to see
+      }
+      if (!writer_open.load()) read_while_open = false;
+      ++done;
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  writer.join();
+  EXPECT_TRUE(read_while_open.load());
+  for (int r = 0; r < kReaders; ++r)
+    EXPECT_NE(version_of(readers[static_cast<std::size_t>(r)]), before[static_cast<std::size_t>(r)]);
+  EXPECT_EQ(vb::CLng(Scalar(connection_, "SELECT count(*) FROM Users")), 1);
 }
 
 TEST_F(ConnectionTest, PooledHandlesStartClean) {
