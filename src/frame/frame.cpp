@@ -228,6 +228,12 @@ db::QueryBounds Frame::UserQueryBounds() {
 
 // ---- Standard orders ----
 
+std::optional<vb::Variant> Frame::StoredVersion() {
+  const Kept<KeptRow> row = FrameCache::Of(Connection()).FirstSettings(Connection(), KeptCounters());
+  if (!row) return std::nullopt;
+  return row->Field("version");
+}
+
 void Frame::Opening() {
   OpeningBeforeGuard();
   AccessGuard();
@@ -267,14 +273,24 @@ void Frame::HeadAndMenu() {
 }
 
 void Frame::KeptHead() {
-  const auto steps = [this] {
+  KeptHeadSteps("head", [this] {
     TitleWrite();
     StyleSheet();
     PageHeader();
-  };
+  });
+}
+
+void Frame::KeptTitleAndStyle() {
+  KeptHeadSteps("title and style", [this] {
+    TitleWrite();
+    StyleSheet();
+  });
+}
+
+void Frame::KeptHeadSteps(std::string_view part, const std::function<void()>& steps) {
   if (CurrentPageRow().calendar_styles) return steps();
   SetPageName();  // as StyleSheet sets it, also when its part is kept
-  KeptSteps("head", steps);
+  KeptSteps(part, steps);
 }
 
 void Frame::OpeningWithoutRights() {

@@ -339,6 +339,14 @@ class Frame {
   // steps that need it ask again, and the script name does not change while the page runs.
   void SetPageName();
 
+  // The version column of the first settings row as stored, read behind the request's counters
+  // (the sign-in page's check of the database); none when the table has no row. Raises when the
+  // table or the column is not there.
+  std::optional<vb::Variant> StoredVersion();
+  // TitleWrite and StyleSheet as one kept part: the head of a page without a page header (the
+  // sign-in page).
+  void KeptTitleAndStyle();
+
  private:
   std::string TextEditorLinkName() const;  // the footer's text editor link, in the session's language
   void FetchInto(std::string_view column, bool switch_buffering_on);
@@ -380,6 +388,8 @@ class Frame {
   // TitleWrite, StyleSheet and PageHeader as one kept part (the calendar's link rules read a
   // table of their own: its head is written anew on every request).
   void KeptHead();
+  // `steps` (steps of the head) as a kept part named `part`, run anew on a calendar page.
+  void KeptHeadSteps(std::string_view part, const std::function<void()>& steps);
   // The welcome line's two halves: its blocks with the skin's menu colour, and the greeting of
   // whoever is signed in.
   void WelcomeBlocks();

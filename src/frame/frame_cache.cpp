@@ -222,6 +222,7 @@ std::optional<CounterSnapshot> FrameCache::Counters(db::Connection& connection) 
 void FrameCache::ForgetCounters() {
   std::lock_guard<std::mutex> guard(mutex_);
   settings_.counter.reset();
+  first_settings_.counter.reset();
   for (auto& [group, slot] : rights_) slot.counter.reset();
   user_languages_.counter.reset();
   for (auto& [id, slot] : user_groups_) slot->counter.reset();
@@ -232,6 +233,11 @@ Kept<KeptRow> FrameCache::SelectedSettings(db::Connection& connection, const Cou
                                            std::optional<long long>* read_at) {
   static const std::string kSql = FirstRowSql("Settings", "Program_Settings", "+t.Skin_Selected = 1");
   return FirstRow(mutex_, settings_, connection, kSql, {}, {counters, "Settings", read_at});
+}
+
+Kept<KeptRow> FrameCache::FirstSettings(db::Connection& connection, const CounterSnapshot* counters) {
+  static const std::string kSql = FirstRowSql("Settings", "Program_Settings", "1");
+  return FirstRow(mutex_, first_settings_, connection, kSql, {}, {counters, "Settings"});
 }
 
 Kept<KeptRow> FrameCache::GroupRights(db::Connection& connection, const std::string& group,

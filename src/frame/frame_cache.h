@@ -195,6 +195,9 @@ class FrameCache {
   // The first settings row with Skin_Selected = 1; null when there is none.
   Kept<KeptRow> SelectedSettings(db::Connection& connection, const CounterSnapshot* counters = nullptr,
                                  std::optional<long long>* read_at = nullptr);
+  // The first settings row (by row id), whatever its skin: the one that holds the database's
+  // version (the sign-in page's check); null when there is none.
+  Kept<KeptRow> FirstSettings(db::Connection& connection, const CounterSnapshot* counters = nullptr);
   // The first Group_Rights row of `group` (compared as the database compares texts); null when
   // there is none.
   Kept<KeptRow> GroupRights(db::Connection& connection, const std::string& group,
@@ -226,6 +229,7 @@ class FrameCache {
 
   std::mutex mutex_;
   Counted<KeptRow> settings_;
+  Counted<KeptRow> first_settings_;
   std::map<std::string, Counted<KeptRow>> rights_;
   Counted<std::vector<LanguageCount>> user_languages_;
   // By login id, bounded: each slot is held by its readers, so that starting anew leaves theirs.

@@ -79,11 +79,8 @@ void cdefault::VersionCheck() {
   database_version_ = "";
   // Trapped: a database without the column or without a row counts as an unreadable version.
   try {
-    // The first row's version, read straight from the statement (no record set is made).
-    std::optional<vb::Variant> version;
-    frame_.Connection().ForEachRow("SELECT version FROM Program_Settings", {}, [&](const db::RowView& row) {
-      if (!version) version = row.Value(0);
-    });
+    // The first row's version, kept between requests behind the settings' change counter.
+    const std::optional<vb::Variant> version = frame_.StoredVersion();
     if (version) {
       database_version_ = version->IsNull() ? std::nullopt : std::optional<std::string>(TrimBlanks(version->ToText()));
     }
@@ -121,8 +118,7 @@ void cdefault::SignInBox() {
   frame_.UrlPrefix();
   frame_.LanguagePick();
   frame_.TextLoad();
-  frame_.TitleWrite();
-  frame_.StyleSheet();
+  frame_.KeptTitleAndStyle();
 
   frame_.Blocks.Next("the picture");
   frame_.Out.Markup(frame_.Setting("Login_Image"));

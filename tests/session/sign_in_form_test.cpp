@@ -163,6 +163,8 @@ TEST_F(SignInForm, VersionCheckAndUpgradeHandOff) {
 }
 
 TEST_F(SignInForm, DatabaseWithoutVersionColumnOrRowIsHandedOffAs2x) {
+  // The version read by the request before is not taken for the column that went since.
+  ASSERT_EQ(Default().output.find("[2]"), std::string::npos);
   site_.Execute("ALTER TABLE Program_Settings DROP COLUMN Version");
   EXPECT_EQ(Default().output, HandOff("2.x"));
 }

@@ -5,9 +5,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +24,7 @@
 #include "platform/vb/regional.h"
 #include "session/credentials.h"
 #include "support/http_client.h"
+#include "support/loops_together.h"
 #include "support/page_runner.h"
 #include "support/site_server.h"
 #include "support/smtp_sink.h"
@@ -205,6 +210,53 @@ TEST_F(SignInHttp, SignInKeepsTheHostedInstallationListAndSendsNotices) {
   EXPECT_EQ(mails[0].subject, "Hosted:clubA");
   EXPECT_EQ(mails[0].body, "Installation clubA is marked.");
   EXPECT_EQ(mails[0].rcpt_to, std::vector<std::string>{"admin@club.example"});
+}
+
+// The database's version, kept between requests, is the one stored when the page is read: readers
+// on three threads, each a browser of its own, get the sign-in box or the upgrade hand-off whole
+// while another connection moves the version between this program's and an older one, and the
+// writer's request after each commit shows what it wrote.
+TEST_F(SignInHttp, ReadersSeeTheStoredVersionWhileAnotherConnectionChangesIt) {
+  constexpr const char* kVersions[] = {"3.2", "3.1"};
+  const auto shows = [](const std::string& body, std::size_t version) {
+    const bool box = body.find("<form class=\"signin-form\"") != std::string::npos;
+    const bool hand_off = body.find("migration_file=db_upgrade_3.1_to_3.2.ini") != std::string::npos;
+    return body.rfind("<!DOCTYPE html>", 0) == 0 && (version == 0 ? box && !hand_off : hand_off && !box);
+  };
+  db::Connection writer;
+  writer.OpenFile(root_ / "database" / "Reservation.mdb");
+  const auto write = [&](std::size_t version) {
+    writer.Execute("UPDATE Program_Settings SET Version = ?", kVersions[version]);
+  };
+  constexpr std::size_t kReaders = 3;
+  std::vector<std::unique_ptr<testing_support::Browser>> browsers;
+  for (std::size_t reader = 0; reader <= kReaders; ++reader)
+    browsers.push_back(std::make_unique<testing_support::Browser>(port_));
+  for (const std::size_t version : {std::size_t{1}, std::size_t{0}}) {
+    write(version);
+    const testing_support::HttpReply page = browsers[0]->Get("/default.asp");
+    ASSERT_EQ(page.status, 200);
+    ASSERT_TRUE(shows(page.body, version)) << page.body;
+  }
+
+  std::vector<std::function<std::string()>> loops;
+  for (std::size_t reader = 0; reader < kReaders; ++reader) {
+    loops.push_back([&, reader] {
+      const std::string body = browsers[reader]->Get("/default.asp").body;
+      return shows(body, 0) || shows(body, 1) ? std::string() : body;
+    });
+  }
+  std::size_t next = 1;
+  loops.push_back([&] {
+    write(next);
+    const std::string body = browsers[kReaders]->Get("/default.asp").body;
+    const bool shown = shows(body, next);
+    next = 1 - next;
+    return shown ? std::string() : "after the commit of version " + std::string(kVersions[1 - next]) + ": " + body;
+  });
+  for (const std::string& failure : testing_support::RunLoopsTogether(std::chrono::milliseconds(1000), 20, loops))
+    EXPECT_EQ(failure, "");
+  writer.Close();
 }
 
 }  // namespace
