@@ -40,22 +40,6 @@ int OffsetByMktime(std::tm parts) {
   return static_cast<int>(parts.tm_gmtoff / 60);
 }
 
-// The zone as tzset() last read it: the names and the standard offset it set (a zone read anew
-// under another TZ has names or an offset of its own).
-struct ZoneSeen {
-  const char* standard_name = nullptr;
-  const char* summer_name = nullptr;
-  long seconds_west = 0;
-  bool operator==(const ZoneSeen&) const = default;
-};
-
-ZoneSeen ZoneNow() { return {::tzname[0], ::tzname[1], ::timezone}; }
-
-bool SameSecond(const DateFields& a, const DateFields& b) {
-  return a.second == b.second && a.minute == b.minute && a.hour == b.hour && a.day == b.day && a.month == b.month &&
-         a.year == b.year;
-}
-
 // A local time is the instant `as_utc - offset` for an offset that is in force at that instant.
 // The offsets that can be are those in force a day before and a day after (an offset is less
 // than a day, and zones change at most once in two days): when exactly one of them fits, the
@@ -78,22 +62,7 @@ int OffsetMinutesByRules(const DateFields& local) {
 
 }  // namespace
 
-// Every page view logs the time of its second: the offset of the last local time asked on this
-// thread is kept with the zone it was read in, so that the views of one second read the zone once.
-int UtcOffsetMinutes(DateTime local) {
-  struct Last {
-    DateFields local;
-    ZoneSeen zone;
-    int minutes = 0;
-    bool known = false;
-  };
-  thread_local Last last;
-  const DateFields fields = ToFields(local);
-  if (last.known && SameSecond(last.local, fields) && last.zone == ZoneNow()) return last.minutes;
-  const int minutes = OffsetMinutesByRules(fields);
-  last = {fields, ZoneNow(), minutes, true};  // the zone as the rules' first use read it
-  return minutes;
-}
+int UtcOffsetMinutes(DateTime local) { return OffsetMinutesByRules(ToFields(local)); }
 
 std::string UtcOffsetText(DateTime local) {
   const int minutes = UtcOffsetMinutes(local);

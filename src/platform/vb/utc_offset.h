@@ -2,8 +2,8 @@
 //
 // For logs that write local times: the offset makes each time unambiguous, summer time counted.
 // The zone is the process's (TZ, else the system's), as read at its first use and again after
-// tzset(): a page view's offset costs no look at the zone file, and the views of one second (the
-// last local second asked on a thread, kept with the zone it was read in) read the zone once.
+// tzset(): an offset costs no look at the zone file. (The session log keeps its entry's time text,
+// offset included, for the second, so a page view asks here once a second per thread.)
 // Layer: platform (Tessel).
 #pragma once
 
