@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/data_model/change_counters.h"
+#include "platform/db/commit_mark.h"
 #include "platform/db/connection.h"
 
 namespace pelko {
@@ -67,9 +68,11 @@ CounterRead RunCounted(db::Connection& connection, std::string_view sql, std::op
 
 namespace {
 
-// What one pooled handle last read of the counters: the file's data version as the handle saw it
-// just before, the rows the handle itself had changed by then, and the snapshot read.
+// What one pooled handle last read of the counters: the file's commit mark read just before (none
+// when the handle has no log index to read), the file's data version as the handle saw it then, the
+// rows the handle itself had changed by then, and the snapshot read.
 struct HandleCounters {
+  std::optional<db::CommitMark> mark;
   std::optional<long long> data_version;
   long long rows_changed = 0;
   std::optional<CounterSnapshot> snapshot;
@@ -86,6 +89,17 @@ std::optional<long long> DataVersionNow(db::Connection& connection) {
   return connection.DataVersionLastRead();
 }
 
+// Whether the counters `last` holds stand: nothing written through the handle since (which neither
+// the mark nor the data version tells apart from the counters' read), and no commit since by any
+// connection: the file's commit mark kept from before the counters' read still current (no
+// statement), or where no mark could be read then, the data version unmoved.
+bool CountersStand(db::Connection& connection, const HandleCounters& last) {
+  if (!last.snapshot || last.rows_changed != connection.RowsChangedSoFar()) return false;
+  if (last.mark) return last.mark->IsCurrent(connection);
+  const std::optional<long long> version = DataVersionNow(connection);
+  return version && version == last.data_version;
+}
+
 }  // namespace
 
 std::optional<CounterSnapshot> ReadCounterSnapshot(db::Connection& connection, bool& schema_changed) {
@@ -93,16 +107,13 @@ std::optional<CounterSnapshot> ReadCounterSnapshot(db::Connection& connection, b
       "SELECT v.Settings, v.Rights, v.Texts, c.Users, c.Aircrafts FROM Change_Counters v, Table_Changes c "
       "ORDER BY v.rowid, c.rowid LIMIT 1";
   schema_changed = false;
-  // Nothing committed by another connection since this handle last read the counters, and nothing
-  // written through the handle itself (which its data version does not show): they stand as read.
   // (A handle holds a snapshot only after the counters were made sure of.)
   HandleCounters& last = db::SharedWithHandle<HandleCounters>(connection);
-  if (last.snapshot && last.rows_changed == connection.RowsChangedSoFar()) {
-    const std::optional<long long> version = DataVersionNow(connection);
-    if (version && version == last.data_version) return last.snapshot;
-  }
+  if (CountersStand(connection, last)) return last.snapshot;
   last.snapshot.reset();
   EnsureCountersOnce(connection);
+  // Read before the counters: a commit between the two moves the mark away from the kept one.
+  std::optional<db::CommitMark> mark = db::CommitMark::Read(connection);
   std::optional<long long> values[std::size(CounterSnapshot::kColumns)];
   bool seen = false;
   try {
@@ -118,7 +129,7 @@ std::optional<CounterSnapshot> ReadCounterSnapshot(db::Connection& connection, b
   if (!seen || schema_changed) return std::nullopt;
   const CounterSnapshot snapshot(values, connection.RowsChangedSoFar());
   // The version the counters' read saw: a commit after it moves the version of the next read.
-  last = {connection.DataVersionLastRead(), connection.RowsChangedSoFar(), snapshot};
+  last = {mark, connection.DataVersionLastRead(), connection.RowsChangedSoFar(), snapshot};
   return snapshot;
 }
 

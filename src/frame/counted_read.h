@@ -63,10 +63,12 @@ CounterRead RunCounted(db::Connection& connection, std::string_view sql, std::op
 // connection has written nothing since, a kept value whose counter equals the one read here is
 // current without a statement of its own: the frame's opening costs one statement when nothing
 // changed, whatever it keeps. Each pooled handle remembers the snapshot it read last with the
-// file's data version it saw then (SQLite's "PRAGMA data_version", which moves with every commit of
-// another connection) and the rows it had written itself (which that version does not show): while
-// neither moved, that one statement is the version's look, not the counters' read. A write by any
-// program is still seen by the next request.
+// file's commit mark read just before it (db::CommitMark: the write-ahead log index's header, which
+// every commit of any connection rewrites) and the rows it had written itself: while neither moved,
+// the snapshot stands without a statement. Where no mark can be read (no log index, inside a
+// transaction) the file's data version stands in for it ("PRAGMA data_version", which moves with
+// every commit of another connection), one statement. A write by any program is still seen by the
+// next request.
 class CounterSnapshot {
  public:
   static constexpr std::string_view kColumns[] = {"Settings", "Rights", "Texts", "Users", "Aircrafts"};

@@ -1,7 +1,7 @@
 // tests/frame/frame_cache_test.cpp: the settings row, rights rows and page texts the frame keeps
 // between requests: a write to the database file by another program is seen by the next request,
 // a database made before the change counters gets them, and a signed-in message page whose rows
-// were kept runs one statement.
+// were kept runs no statement while nothing was committed.
 
 #include <span>
 
@@ -174,7 +174,7 @@ TEST_F(KeptRows, TheUsersLanguagesChangedByAnotherProgramAreSeen) {
   EXPECT_NE(without_language().find("|Denied|"), std::string::npos);
 }
 
-TEST_F(KeptRows, ASignedInMessagePageWhoseRowsWereKeptRunsOneStatement) {
+TEST_F(KeptRows, ASignedInMessagePageWhoseRowsWereKeptRunsNoStatement) {
   const auto statements = [&] {
     const long long before = db::StatementsStarted(site_.DatabaseFile());
     const PageRun run = RunPage(site_, Member("view_denied"));
@@ -182,9 +182,13 @@ TEST_F(KeptRows, ASignedInMessagePageWhoseRowsWereKeptRunsOneStatement) {
     EXPECT_NE(run.output.find("Denied"), std::string::npos);
     return db::StatementsStarted(site_.DatabaseFile()) - before;
   };
-  // Cold: the counters, then the settings row and the texts. Warm: the file's data version alone.
+  // Cold: the counters, then the settings row and the texts. Warm: none, the file's commit mark
+  // unchanged; after a commit that moves no counter, the counters alone.
   EXPECT_LE(statements(), 3);
+  EXPECT_EQ(statements(), 0);
+  site_.Execute("UPDATE Reservation_Changes SET Counter = Counter + 1");
   EXPECT_EQ(statements(), 1);
+  EXPECT_EQ(statements(), 0);
 }
 
 }  // namespace

@@ -304,7 +304,8 @@ Handle::Handle(DatabaseFile& file, bool create) : file_(file) {
     sqlite3_wal_autocheckpoint(db_, 0);
     sqlite3_wal_hook(db_, &OnWalCommit, this);
     RegisterFunctions(*this);
-    schema_version_ = FileSchemaVersion();
+    schema_version_ = FileSchemaVersion();  // a read: in WAL mode SQLite maps the log's index
+    reads_wal_index_ = InWalMode();
     sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &OnStatementStart, &file);
   } catch (...) {
     FinalizeCache();
@@ -483,7 +484,9 @@ Handle& Lease::Use() {
 void Lease::Run(sqlite3_stmt* stmt, const std::function<void(sqlite3_stmt*)>& on_row) {
   Handle& handle = Use();
   DatabaseFile::WriteLock lock;
-  const bool writes = !sqlite3_stmt_readonly(stmt) || IsWritingPragma(stmt);
+  const bool writing_pragma = IsWritingPragma(stmt);
+  if (writing_pragma) handle.StopReadingWalIndex();  // it may take the file out of WAL mode
+  const bool writes = writing_pragma || !sqlite3_stmt_readonly(stmt);
   if (writes && !InTransaction()) lock = file_->LockWrites();
   for (;;) {
     const int rc = sqlite3_step(stmt);

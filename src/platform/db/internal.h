@@ -302,6 +302,14 @@ class Handle {
     judge_data_ = data;
   }
 
+  // Whether the handle reads its file in WAL mode, its log index mapped (it has read the file
+  // since it opened): CommitMark reads the index only then. Another connection cannot take the file
+  // out of WAL mode while this handle holds its shared lock on it (SQLite keeps that lock between
+  // reads in WAL mode); a pragma through the handle itself may, so one that may change anything
+  // ends the reading for the handle's life.
+  bool ReadsWalIndex() const { return reads_wal_index_; }
+  void StopReadingWalIndex() { reads_wal_index_ = false; }
+
   // Whether the schema of the database file changed since `statement`, which SQLite has just
   // prepared anew, last ran (an uncached statement: always). The handle's temporary tables (a
   // guarded query's private copies) also make SQLite prepare every statement anew, but change
@@ -329,6 +337,7 @@ class Handle {
   TypedObjects file_objects_;
   Judge judge_ = nullptr;
   void* judge_data_ = nullptr;
+  bool reads_wal_index_ = false;
   int schema_version_ = -1;       // the file's schema version when last read
   long long schema_changes_ = 0;  // the changes of that version this handle has seen
 };
