@@ -308,7 +308,14 @@ class Handle {
   // reads in WAL mode); a pragma through the handle itself may, so one that may change anything
   // ends the reading for the handle's life.
   bool ReadsWalIndex() const { return reads_wal_index_; }
-  void StopReadingWalIndex() { reads_wal_index_ = false; }
+  void StopReadingWalIndex() {
+    reads_wal_index_ = false;
+    wal_index_region_ = nullptr;
+  }
+  // The first region of the index as SQLite mapped it (CommitMark keeps it once found): SQLite
+  // keeps a region where it mapped it until the handle leaves WAL mode or closes.
+  volatile void* WalIndexRegion() const { return wal_index_region_; }
+  void KeepWalIndexRegion(volatile void* region) { wal_index_region_ = region; }
 
   // Whether the schema of the database file changed since `statement`, which SQLite has just
   // prepared anew, last ran (an uncached statement: always). The handle's temporary tables (a
@@ -338,6 +345,7 @@ class Handle {
   Judge judge_ = nullptr;
   void* judge_data_ = nullptr;
   bool reads_wal_index_ = false;
+  volatile void* wal_index_region_ = nullptr;
   int schema_version_ = -1;       // the file's schema version when last read
   long long schema_changes_ = 0;  // the changes of that version this handle has seen
 };
