@@ -278,6 +278,9 @@ void TypedObjects::AddBorrowed(const std::type_info& type, void* object) {
 // ---- Handle ------------------------------------------------------------------------------------
 
 Handle::Handle(DatabaseFile& file, bool create) : file_(file) {
+  // Without SQLite's lock on every call of the handle: one thread at a time uses it (the pool gives
+  // it to one Connection, whose record sets share it in that connection's request; a Variant holds
+  // no connection or record set, so none outlives its request).
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
   if (create) flags |= SQLITE_OPEN_CREATE;
   const std::string path = file.Path().string();

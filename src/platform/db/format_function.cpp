@@ -136,8 +136,11 @@ Formatter::~Formatter() {
 }
 
 sqlite3_stmt* Formatter::StatementFor(int argc) {
+  // The formatter's connection is used only inside a call of its handle's printf, by the one
+  // thread using that handle: no lock of SQLite's on every call, as on the handle.
   if (db_ == nullptr &&
-      sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+      sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+          SQLITE_OK)
     return nullptr;
   if (statements_.size() <= static_cast<std::size_t>(argc)) statements_.resize(static_cast<std::size_t>(argc) + 1);
   sqlite3_stmt*& statement = statements_[static_cast<std::size_t>(argc)];
