@@ -754,6 +754,8 @@ int RunBesideNginx(int rounds, double seconds, int clients, const std::vector<in
                      {"default.asp (sign-in page)", "/default.asp", "default.html", &signed_out}};
   Connection connection(port);
   for (const Page& page : pages) {
+    // Counted on the second request: the first reads the page's own texts, which later ones find kept.
+    connection.Get(page.target, page.sessions->front());
     const long long before = db::StatementsStarted(site.DatabaseFile());
     auto reply = connection.Get(page.target, page.sessions->front());
     const long long statements = db::StatementsStarted(site.DatabaseFile()) - before;
