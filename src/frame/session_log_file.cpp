@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/fs/file_watch.h"
 #include "platform/value/kept.h"
 #include "platform/value/runtime_error.h"
 
@@ -58,35 +59,60 @@ class OpenLog {
   ino_t inode_ = 0;
 };
 
-// The open log of each log path, shared by the worker threads.
+// The open log of each log path, shared by the worker threads. The file at the path is looked at
+// (one stat) when the process's file watch saw its name change (removed, renamed away, made or put
+// in place), when the watch cannot see it, and when what it holds may have passed the bound: its
+// size when last looked at and the entries written since, which counts no other program's writes
+// until the next look.
 class OpenLogs {
  public:
-  platform::Kept<OpenLog> For(const std::string& file, std::uintmax_t limit_bytes) {
+  platform::Kept<OpenLog> For(const std::string& file, std::size_t entry_bytes, std::uintmax_t limit_bytes) {
+    const platform::WatchedFile::Caught caught = platform::FileWatch::Process().CatchUp();
+    std::lock_guard lock(mutex_);
+    Log& log = logs_[file];
+    if (!log.watched) log.watched = &platform::FileWatch::Process().Watch(file, platform::FileWatch::Sight::kName);
+    const std::uint64_t changes = log.watched->Changes(caught);
+    if (!log.open || changes == platform::WatchedFile::kUnwatched || changes != log.changes ||
+        log.bytes + entry_bytes > limit_bytes) {
+      Look(file, log, limit_bytes);
+      log.changes = changes;
+    }
+    log.bytes += entry_bytes;
+    return platform::Kept<OpenLog>(log.open);
+  }
+
+ private:
+  struct Log {
+    std::shared_ptr<const OpenLog> open;
+    const platform::WatchedFile* watched = nullptr;
+    std::uint64_t changes = platform::WatchedFile::kUnwatched;  // the watch's count at the last look
+    std::uintmax_t bytes = 0;  // its size at the last look and the entries given to it since
+  };
+
+  // Opens the log again when it is new, was removed, renamed away, put in place of the one held,
+  // or larger than the bound (deleted first). Raises when it cannot be opened.
+  static void Look(const std::string& file, Log& log, std::uintmax_t limit_bytes) {
     struct stat status {};
     bool present = ::stat(file.c_str(), &status) == 0;
-    std::lock_guard lock(mutex_);
-    std::shared_ptr<const OpenLog>& kept = logs_[file];
     if (present && static_cast<std::uintmax_t>(status.st_size) > limit_bytes) {
       // Another page view may have started it anew a moment ago: losing that race costs
       // nothing but the deletion.
       ::unlink(file.c_str());
       present = false;
     }
-    if (!kept || !present || !kept->Is(status)) {
-      kept = std::make_shared<const OpenLog>(file);
-      if (!kept->IsOpen()) {
-        const int error = errno;
-        kept.reset();
-        throw vb::RuntimeError(kErrFileWrite,
-                               "The session log " + file + " cannot be opened for writing: " + std::strerror(error));
-      }
+    log.bytes = present ? static_cast<std::uintmax_t>(status.st_size) : 0;
+    if (log.open && present && log.open->Is(status)) return;
+    log.open = std::make_shared<const OpenLog>(file);
+    if (!log.open->IsOpen()) {
+      const int error = errno;
+      log.open.reset();
+      throw vb::RuntimeError(kErrFileWrite,
+                             "The session log " + file + " cannot be opened for writing: " + std::strerror(error));
     }
-    return platform::Kept<OpenLog>(kept);
   }
 
- private:
   std::mutex mutex_;
-  std::map<std::string, std::shared_ptr<const OpenLog>> logs_;
+  std::map<std::string, Log> logs_;
 };
 
 OpenLogs& KeptLogs() {
@@ -97,7 +123,7 @@ OpenLogs& KeptLogs() {
 }  // namespace
 
 void AppendToSessionLog(const std::string& file, std::string_view entry, std::uintmax_t limit_bytes) {
-  const platform::Kept<OpenLog> log = KeptLogs().For(file, limit_bytes);
+  const platform::Kept<OpenLog> log = KeptLogs().For(file, entry.size(), limit_bytes);
   if (const int error = log->Write(entry); error != 0) {
     throw vb::RuntimeError(kErrFileWrite, "The session log " + file + " cannot be written: " + std::strerror(error));
   }

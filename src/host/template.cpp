@@ -242,16 +242,22 @@ bool Unchanged(const Template& parsed) {
 }
 }  // namespace
 
-std::uint64_t TemplateCache::Changes() {
-  std::lock_guard lock(watch_mutex_);
-  return watch_.Changes();
+bool TemplateCache::Kept::Fresh(const platform::WatchedFile::Caught& caught) const {
+  return checked && std::all_of(seen.begin(), seen.end(), [&](const Seen& source) {
+           return source.changes != platform::WatchedFile::kUnwatched && source.file->Changes(caught) == source.changes;
+         });
+}
+
+void TemplateCache::Kept::Check(const platform::WatchedFile::Caught& caught) {
+  for (Seen& source : seen) source.changes = source.file->Changes(caught);
+  checked = Unchanged(*parsed);
 }
 
 platform::Kept<Template> TemplateCache::Current(const fs::path& file) {
-  const std::uint64_t changes = Changes();
+  const platform::WatchedFile::Caught caught = platform::FileWatch::Process().CatchUp();
   std::lock_guard lock(mutex_);
   auto found = templates_.find(file.native());
-  if (found == templates_.end() || !found->second.watched || found->second.checked_at != changes) return {};
+  if (found == templates_.end() || !found->second.Fresh(caught)) return {};
   return platform::Kept<Template>(found->second.parsed);
 }
 
@@ -261,32 +267,30 @@ void TemplateCache::Keep(const fs::path& file, Kept kept) {
 }
 
 platform::Kept<Template> TemplateCache::Get(const fs::path& file) {
+  const platform::WatchedFile::Caught caught = platform::FileWatch::Process().CatchUp();
   Kept cached;
-  std::uint64_t changes = Changes();  // before the look at the files: a change after it is counted
   {
     std::lock_guard lock(mutex_);
     auto found = templates_.find(file.native());
     if (found != templates_.end()) {
-      if (found->second.watched && found->second.checked_at == changes)
-        return platform::Kept<Template>(found->second.parsed);
+      if (found->second.Fresh(caught)) return platform::Kept<Template>(found->second.parsed);
       cached = found->second;
     }
   }
-  if (cached.parsed && Unchanged(*cached.parsed)) {
-    cached.checked_at = changes;
-    Keep(file, cached);
-    return platform::Kept<Template>(std::move(cached.parsed));
+  if (cached.parsed) {
+    cached.Check(caught);
+    if (cached.checked) {
+      Keep(file, cached);
+      return platform::Kept<Template>(std::move(cached.parsed));
+    }
   }
   Kept loaded{std::make_shared<const Template>(Template::Load(file, root_))};
   // Watched from now on; a change between the reading and the watch shows in the times.
-  {
-    std::lock_guard lock(watch_mutex_);
-    loaded.watched = true;
-    for (const auto& [source, written] : loaded.parsed->Sources())
-      loaded.watched = watch_.Watch(source) && loaded.watched;
-    changes = watch_.Changes();
+  for (const auto& [source, written] : loaded.parsed->Sources()) {
+    loaded.seen.push_back(
+        Seen{&platform::FileWatch::Process().Watch(source, platform::FileWatch::Sight::kNameAndContent), 0});
   }
-  if (loaded.watched && Unchanged(*loaded.parsed)) loaded.checked_at = changes;
+  loaded.Check(caught);
   Keep(file, loaded);
   return platform::Kept<Template>(std::move(loaded.parsed));
 }

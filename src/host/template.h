@@ -21,7 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/file_watch.h"
+#include "platform/fs/file_watch.h"
 #include "platform/value/kept.h"
 
 namespace host {
@@ -90,8 +90,8 @@ class Template {
 };
 
 // Parsed templates by file, shared by all worker threads. A template whose files are all watched
-// (file_watch.h) is taken as it is while no change to them was seen: one system call per request
-// instead of a look at each file; otherwise the files' times are compared as before.
+// (platform/fs/file_watch.h) is taken as it is while the watch saw no change to any of them: no
+// look at a file per request; otherwise the files' times are compared as before.
 class TemplateCache {
  public:
   explicit TemplateCache(std::filesystem::path root) : root_(std::move(root)) {}
@@ -103,21 +103,24 @@ class TemplateCache {
   platform::Kept<Template> Current(const std::filesystem::path& file);
 
  private:
-  static constexpr std::uint64_t kNotChecked = ~std::uint64_t{0};
+  // A file of a template with the watch's count of its changes when it was last found unchanged.
+  struct Seen {
+    const platform::WatchedFile* file;
+    std::uint64_t changes;
+  };
   struct Kept {
     std::shared_ptr<const Template> parsed;
-    bool watched = false;                    // each of its files
-    std::uint64_t checked_at = kNotChecked;  // the watch's change count when its files were last found unchanged
+    std::vector<Seen> seen;  // each of its files, in the order of its sources
+    bool checked = false;    // its files were found unchanged when the counts of `seen` stood
+    // Whether the watch saw no change to any of its files since they were last found unchanged.
+    bool Fresh(const platform::WatchedFile::Caught& caught) const;
+    // Takes the counts now (before a look at the times) and keeps them when the files' times are
+    // those of the parse.
+    void Check(const platform::WatchedFile::Caught& caught);
   };
   void Keep(const std::filesystem::path& file, Kept kept);
 
-  // The watch's change count after reading what is pending; under watch_mutex_ alone, so that the
-  // system call holds no look-up of another thread.
-  std::uint64_t Changes();
-
   std::filesystem::path root_;
-  std::mutex watch_mutex_;  // watch_
-  FileWatch watch_;
   std::mutex mutex_;                                 // templates_
   std::unordered_map<std::string, Kept> templates_;  // by the file's path as given
 };

@@ -39,6 +39,7 @@
 #include "host/request_log.h"
 #include "host/site_handler.h"
 #include "host/worker_pool.h"
+#include "platform/fs/file_watch.h"
 #include "platform/value/ascii.h"
 
 namespace host {
@@ -333,6 +334,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // A page whose row does not say it may wait runs here, on the reading thread, when the pool has
   // a turn free for it; any other request goes to the worker pool.
   void Dispatch() {
+    const platform::FileWatch::Pass pass;  // the files' changes read once for the request
     DropDeadline();
     auto& message = parser_->get();
     HttpRequest request;
@@ -360,8 +362,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
       return Answer(request, &route);
     }
     std::string owner = request.owner;
-    server_.workers.Submit([self = shared_from_this(), request = std::move(request)] { self->Answer(request); },
-                           file ? WorkerPool::Lane::kFile : WorkerPool::Lane::kPage, std::move(owner));
+    server_.workers.Submit(
+        [self = shared_from_this(), request = std::move(request)] {
+          const platform::FileWatch::Pass pass;
+          self->Answer(request);
+        },
+        file ? WorkerPool::Lane::kFile : WorkerPool::Lane::kPage, std::move(owner));
   }
 
   // The pool's turn of a page that its reading thread runs, given back when the page is answered.

@@ -3,6 +3,7 @@
 // its place is the one written, and every page view adds exactly its entry. The entry itself:
 // the time of its own second in the regional settings of the moment (also on threads writing
 // at once), and its values without control characters, cut short and escaped.
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "frame/frame_fixture.h"
 #include "frame/session_log_entry.h"
+#include "frame/session_log_file.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/encoding.h"
 #include "platform/vb/regional.h"
@@ -67,6 +69,65 @@ TEST_F(SessionLogFile, FollowsTheFileAtItsPath) {
   View();
   EXPECT_TRUE(Read(Log()).starts_with("emptied<br>\r\nSession: ")) << Read(Log());
   EXPECT_EQ(Entries(Read(Log())), 1);
+}
+
+// The bound: the log is started anew once what it holds has passed it, and only then, also after
+// it was cut short in place.
+TEST_F(SessionLogFile, IsStartedAnewOncePastItsBoundAndOnlyThen) {
+  const fs::path log = site_.Root() / "Bounded.html";
+  const std::string entry(30, 'e');
+  const auto append = [&](int times) {
+    for (int n = 0; n < times; ++n) pelko::AppendToSessionLog(log.string(), entry, 100);
+  };
+  append(3);  // 90 bytes
+  EXPECT_EQ(fs::file_size(log), 90u);
+  std::ofstream(log, std::ios::binary | std::ios::trunc) << "cut";  // cut short in place: kept
+  append(2);
+  EXPECT_EQ(Read(log), "cut" + entry + entry);
+  append(2);  // 123 bytes: past the bound
+  EXPECT_EQ(fs::file_size(log), 123u);
+  append(1);  // started anew
+  EXPECT_EQ(Read(log), entry);
+  append(1);
+  EXPECT_EQ(Read(log), entry + entry);
+}
+
+// Page views on threads while the log is rotated again and again: every entry is in the log or
+// in one of the files it was renamed to, whole, and once the rotation stops the next entry goes
+// to the file at the path.
+TEST_F(SessionLogFile, EntriesOfThreadsAllLandWhileTheLogIsRotated) {
+  const fs::path log = site_.Root() / "Rotated.html";
+  const std::string entry = "<br>\r\nSession: 1 entered page x\r\n";
+  constexpr int kThreads = 4;
+  constexpr int kEntries = 300;
+  std::atomic<int> writing{kThreads};
+  std::thread rotator([&] {
+    for (int n = 0; writing.load() > 0; ++n) {
+      std::error_code ignored;
+      fs::rename(log, site_.Root() / ("Rotated." + std::to_string(n) + ".html"), ignored);
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+  });
+  std::vector<std::thread> writers;
+  for (int t = 0; t < kThreads; ++t) {
+    writers.emplace_back([&] {
+      for (int n = 0; n < kEntries; ++n) pelko::AppendToSessionLog(log.string(), entry, 1u << 30);
+      writing.fetch_sub(1);
+    });
+  }
+  for (auto& writer : writers) writer.join();
+  rotator.join();
+  std::size_t bytes = 0;
+  for (const auto& file : fs::directory_iterator(site_.Root())) {
+    if (!file.path().filename().string().starts_with("Rotated")) continue;
+    const std::string text = Read(file.path());
+    EXPECT_EQ(text.size() % entry.size(), 0u) << file.path();
+    bytes += text.size();
+  }
+  EXPECT_EQ(bytes, entry.size() * kThreads * kEntries);
+  fs::rename(log, site_.Root() / "Rotated.last.html");
+  pelko::AppendToSessionLog(log.string(), entry, 1u << 30);
+  EXPECT_EQ(Read(log), entry);
 }
 
 // The entry as its parts are written one by one.

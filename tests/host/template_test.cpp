@@ -143,8 +143,8 @@ TEST_F(TemplateTest, CacheParsesOnceAndReloadsWhenTheFileOrAnIncludeChanges) {
 }
 
 // However a file changes, the next Get sees it: in place, replaced by a rename, in another folder,
-// through a second hard link or behind a symbolic link; a file written beside them (the session
-// log) changes nothing.
+// through a second hard link, behind a symbolic link, or with a folder above it put in place of
+// the one it was in; a file written beside them (the session log) changes nothing.
 TEST_F(TemplateTest, CacheSeesEveryKindOfChangeAtTheNextGet) {
   fs::create_directories(root_ / "elsewhere");
   const auto later = [this](const std::string& name, int seconds) {
@@ -157,6 +157,7 @@ TEST_F(TemplateTest, CacheSeesEveryKindOfChangeAtTheNextGet) {
     std::string page;  // page.asp, or its link target's text
     std::function<void()> change;
     std::vector<std::string> expected;
+    std::string at = "page.asp";  // where the page is, below the page folder
   } const cases[] = {
       {"include rewritten in place",
        kPlain,
@@ -200,6 +201,17 @@ TEST_F(TemplateTest, CacheSeesEveryKindOfChangeAtTheNextGet) {
          later("elsewhere/real.asp", 5);
        },
        {"S"}},
+      {"page's folder's folder replaced by a rename",
+       kPlain,
+       std::string(kHead) + "A",
+       [&] {
+         fs::rename(root_ / "up", root_ / "up.old");
+         fs::create_directories(root_ / "up/down");
+         Write("up/down/page.asp", std::string(kHead) + "D");
+         later("up/down/page.asp", 5);
+       },
+       {"D"},
+       "up/down/page.asp"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -207,20 +219,23 @@ TEST_F(TemplateTest, CacheSeesEveryKindOfChangeAtTheNextGet) {
     fs::remove(root_ / "inc/part.inc");
     fs::remove(root_ / "elsewhere/link.inc");
     fs::remove(root_ / "elsewhere/real.asp");
+    fs::remove_all(root_ / "up");
+    fs::remove_all(root_ / "up.old");
+    fs::create_directories(root_ / "up/down");
     Write("inc/part.inc", "<%%>P");
     if (c.setup == kSecondLinkToInclude) fs::create_hard_link(root_ / "inc/part.inc", root_ / "elsewhere/link.inc");
     if (c.setup == kPageIsASymbolicLink) {
       Write("elsewhere/real.asp", c.page);
       fs::create_symlink(root_ / "elsewhere/real.asp", root_ / "page.asp");
     } else {
-      Write("page.asp", c.page);
+      Write(c.at, c.page);
     }
     host::TemplateCache cache(root_);
-    const auto first = cache.Get(root_ / "page.asp");
+    const auto first = cache.Get(root_ / c.at);
     Write("Session.html", "a log line");  // beside the page: no reason to parse again
-    EXPECT_EQ(cache.Get(root_ / "page.asp"), first);
+    EXPECT_EQ(cache.Get(root_ / c.at), first);
     c.change();
-    const auto changed = cache.Get(root_ / "page.asp");
+    const auto changed = cache.Get(root_ / c.at);
     EXPECT_EQ(changed->Blocks(), c.expected);
   }
 }

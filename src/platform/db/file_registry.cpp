@@ -4,17 +4,21 @@
 // One DatabaseFile per file for the life of the process (its pool, its write lock, the objects
 // kept with it), however its path is spelt. A page's connection text is read once: later opens
 // with the same text find its file without building a path, and look for the file at its path
-// (one stat) as the first open did. Entries are never removed. Layer: platform (Tessel), database
-// layer.
+// (one stat) as the first open did when the process's file watch saw its name change there or
+// cannot see it (platform/fs/file_watch.h): a file removed or renamed away is refused at the next
+// open. Entries are never removed. Layer: platform (Tessel), database layer.
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
 
 #include "platform/db/connection.h"
 #include "platform/db/internal.h"
+#include "platform/fs/file_watch.h"
 
 namespace db::internal {
 namespace {
@@ -22,6 +26,9 @@ namespace {
 struct NamedFile {
   std::filesystem::path given;  // as the text gives it
   std::shared_ptr<DatabaseFile> file;
+  const platform::WatchedFile* watched;  // its name at `given`
+  // The watch's count when the file was last found at `given`.
+  mutable std::atomic<std::uint64_t> found_at{platform::WatchedFile::kUnwatched};
 };
 
 class Registry {
@@ -42,7 +49,11 @@ class Registry {
   const NamedFile& AddNamed(std::string_view text, const std::filesystem::path& given) {
     std::lock_guard<std::mutex> guard(mutex_);
     auto [entry, added] = by_text_.try_emplace(std::string(text));
-    if (added) entry->second = NamedFile{given, ForLocked(given)};
+    if (added) {
+      entry->second.given = given;
+      entry->second.file = ForLocked(given);
+      entry->second.watched = &platform::FileWatch::Process().Watch(given, platform::FileWatch::Sight::kName);
+    }
     return entry->second;
   }
 
@@ -91,7 +102,12 @@ void RequireFileAt(const std::filesystem::path& path) {
 std::shared_ptr<DatabaseFile> ExistingFileNamedBy(std::string_view connection_text) {
   Registry& registry = TheRegistry();
   if (const NamedFile* named = registry.Named(connection_text)) {
-    RequireFileAt(named->given);
+    // Looked for again only when the watch saw its name change (or cannot see it).
+    const std::uint64_t changes = named->watched->Changes(platform::FileWatch::Process().CatchUp());
+    if (changes == platform::WatchedFile::kUnwatched || changes != named->found_at.load(std::memory_order_acquire)) {
+      RequireFileAt(named->given);
+      named->found_at.store(changes, std::memory_order_release);
+    }
     return named->file;
   }
   const std::filesystem::path path = PathFromConnectionText(connection_text);
