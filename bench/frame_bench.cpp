@@ -24,11 +24,12 @@
 //                                     answer gzip: nginx compresses each answer at level 1 (the
 //                                     compared figure) and, for information, answers a gzipped
 //                                     copy made beforehand (gzip_static)
-//   frame_bench http [count] [clients] [default]
+//   frame_bench http [count] [clients] [default] [gzip]
 //                                     `count` requests of the signed-in view_denied.asp (with
 //                                     "default": default.asp) over HTTP from `clients` keep-alive
 //                                     clients (default 4000 from 4): the run to give strace or a
-//                                     profiler for the host's share of a page
+//                                     profiler for the host's share of a page; with "gzip" every
+//                                     request accepts gzip alone (the cost of compressing it)
 // Measures and prints; never fails.
 #include <arpa/inet.h>
 #include <pthread.h>
@@ -845,8 +846,8 @@ int RunBesideNginx(int rounds, double seconds, int clients, const std::vector<in
 // `count` requests of the signed-in view_denied.asp (the sign-in page default.asp with
 // `sign_in_page`), shared by `clients` keep-alive clients over 64 sessions; prints the time and
 // the statements per request. Run it twice with different counts under strace -f -c or callgrind:
-// the difference is the cost of the extra requests alone.
-int RunCounted(int count, int clients, bool sign_in_page) {
+// the difference is the cost of the extra requests alone. With `gzip` each request accepts gzip.
+int RunCounted(int count, int clients, bool sign_in_page, bool gzip) {
   LibrarySite site;
   testing_support::SiteServer host(site.Root(), site.Registry());
   const int port = host.Port();
@@ -865,7 +866,7 @@ int RunCounted(int count, int clients, bool sign_in_page) {
   std::vector<std::thread> threads;
   for (int c = 0; c < clients; ++c) {
     threads.emplace_back([&, c] {
-      Connection connection(port);
+      Connection connection(port, gzip ? "gzip" : "");
       for (int n = c; n < count; n += clients) {
         auto reply = connection.Get(target, sessions[static_cast<std::size_t>(n) % sessions.size()]);
         if (!reply || reply->status != 200) ++failures;
@@ -876,10 +877,10 @@ int RunCounted(int count, int clients, bool sign_in_page) {
   const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
   const long long statements = db::StatementsStarted(site.DatabaseFile()) - statements_before;
   std::printf(
-      "%d requests of %s from %d client(s): %.3f s, %.0f requests/s, %.2f statements per request, "
+      "%d requests of %s%s from %d client(s): %.3f s, %.0f requests/s, %.2f statements per request, "
       "failures %ld\n",
-      count, target.c_str(), clients, seconds, count / seconds, static_cast<double>(statements) / count,
-      failures.load());
+      count, target.c_str(), gzip ? " (gzip)" : "", clients, seconds, count / seconds,
+      static_cast<double>(statements) / count, failures.load());
   return 0;
 }
 
@@ -894,8 +895,11 @@ int main(int argc, char** argv) {
                             CpuList(argc > 6 ? argv[6] : "4,5"), argc > 7 && std::string(argv[7]) == "compressed");
     }
     if (argc > 1 && std::string(argv[1]) == "http") {
+      const auto word = [&](std::string_view wanted) {
+        return std::any_of(argv + std::min(argc, 4), argv + argc, [&](const char* given) { return given == wanted; });
+      };
       return RunCounted(argc > 2 ? std::max(1, std::atoi(argv[2])) : 4000,
-                        argc > 3 ? std::max(1, std::atoi(argv[3])) : 4, argc > 4 && std::string(argv[4]) == "default");
+                        argc > 3 ? std::max(1, std::atoi(argv[3])) : 4, word("default"), word("gzip"));
     }
     if (argc > 1 && std::string(argv[1]) == "inprocess") {
       return RunInProcess(argc > 2 ? std::max(2, std::atoi(argv[2])) : 2000,

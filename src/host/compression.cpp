@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "host/html_huffman_code.h"
 #include "platform/value/ascii.h"
 
 namespace host {
@@ -21,25 +22,32 @@ namespace host {
 namespace {
 
 // Levels by body size, measured on the calendar's views (0.2 to 5.9 MB of HTML) and on
-// frame-sized pages (4 to 20 KB) with bench/compression_bench.cpp. Small pages: Brotli 1 and gzip 1
+// frame-sized pages (3 to 64 KB) with bench/compression_bench.cpp. Small pages: Brotli 1 and gzip 0
 // take 10-40 us, a fraction of the page's own 40-50 us, where quality 4 would take 100-200 us for
 // a few hundred bytes more. Up to 512 KB: Brotli 4 (0.016-0.07 of the bytes, about 4 ms per MB).
 // Past that Brotli 4's time jumps (60-75 ms for 2.6-5.9 MB) while quality 1 stays near 1 ms per
 // MB at 0.04-0.09: one answer's CPU stays bounded. Gzip, which browsers take only where they lack
-// Brotli, is igzip's level 1 throughout: on the month by half-hour view (1.3 MB) 1.2 ms against
-// 3.4 ms for libdeflate's level 1 and about 4.5 for zlib's, for 134 KB against 122 KB (nginx's
-// zlib level 1: 137 KB); on a day view (68 KB) 0.05 ms against 0.15 ms, 8.3 KB against 7.8 KB.
-// Its level 3 took the month view to 129 KB for six times the time.
+// Brotli: up to 64 KB igzip's level 0 with the code fitted to the site's pages
+// (html_huffman_code.h): half the instructions of level 1, which works out a code of each body
+// (60,000 instructions whatever its size: as much again as a 3 KB page's matches), for 1-6 % more
+// bytes (view_denied.asp 1,335 bytes against 1,266; the list's first page of 64 KB 5,447 against
+// 5,286). Past 64 KB level 1: there its own code of each part saves 5-15 % of the bytes for a
+// few percent of the time. Level 1 against others on the month by half-hour view (1.3 MB): 1.2 ms
+// against 3.4 ms for libdeflate's level 1 and about 4.5 for zlib's, for 134 KB against 122 KB
+// (nginx's zlib level 1: 137 KB); on a day view (68 KB) 0.05 ms against 0.15 ms, 8.3 KB against
+// 7.8 KB. Its level 3 took the month view to 129 KB for six times the time. A static file is
+// compressed once and kept, so its gzip is level 1 at every size.
 struct Levels {
   std::size_t up_to;  // bytes of the body
   int brotli;
   int gzip;
 };
 constexpr Levels kLevels[] = {
-    {64 * 1024, 1, 1},
+    {64 * 1024, 1, 0},
     {512 * 1024, 4, 1},
     {SIZE_MAX, 1, 1},
 };
+constexpr int kKeptFileGzipLevel = 1;
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -72,13 +80,13 @@ const Levels& LevelsFor(std::size_t size) {
   return *std::find_if(std::begin(kLevels), std::end(kLevels), [&](const Levels& tier) { return size <= tier.up_to; });
 }
 
-std::string Compress(std::string_view body, ContentCoding coding) {
+// A static file's body compressed as `coding`: the levels of its size, gzip at the kept files' level.
+std::string CompressFile(std::string_view body, ContentCoding coding) {
   std::string out;
-  const Levels& levels = LevelsFor(body.size());
   if (coding == ContentCoding::kBrotli) {
-    BrotliCompressInto(body, levels.brotli, out);
+    BrotliCompressInto(body, LevelsFor(body.size()).brotli, out);
   } else {
-    GzipCompressInto(body, levels.gzip, out);
+    GzipCompressInto(body, kKeptFileGzipLevel, out);
   }
   return out;
 }
@@ -148,27 +156,8 @@ std::size_t LevelBufferBytes(int level) {
 
 struct GzipEncoder::State {
   explicit State(int level) : tables(LevelBufferBytes(level)) {}
-  // Where a body is compressed: kept for the next body up to kKeptScratchBytes, and never zeroed
-  // (a string grown to the same size would first be filled with zeros, a tenth of the time it
-  // then takes to compress an HTML page).
-  std::uint8_t* Scratch(std::size_t bytes) {
-    if (scratch_bytes < bytes) {
-      scratch = std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
-      scratch_bytes = bytes;
-    }
-    return scratch.get();
-  }
-  void DropLargeScratch() {
-    if (scratch_bytes <= kKeptScratchBytes) return;
-    scratch.reset();
-    scratch_bytes = 0;
-  }
-
-  static constexpr std::size_t kKeptScratchBytes = 8 * 1024 * 1024;
   isal_zstream stream{};
   std::vector<std::uint8_t> tables;
-  std::unique_ptr<std::uint8_t[]> scratch;
-  std::size_t scratch_bytes = 0;
 };
 
 GzipEncoder::GzipEncoder(int level)
@@ -179,47 +168,60 @@ GzipEncoder::GzipEncoder(GzipEncoder&&) noexcept = default;
 GzipEncoder& GzipEncoder::operator=(GzipEncoder&&) noexcept = default;
 
 void GzipEncoder::CompressInto(std::string_view data, std::string& out) {
-  // The whole body is at hand, so it is compressed in one call into scratch memory a little larger
-  // than the body, then what was written is copied into `out`; a body that does not shrink (stored
-  // blocks, a header and a trailer) gets more room and goes on.
+  // The whole body is at hand, so it is compressed in one call straight into `out`, made as large
+  // as a page's compressed bytes mostly are (a quarter of the body: what a string's growth fills
+  // with zeros stays a small share of the time); a body that does not shrink so far gets twice
+  // the room and goes on, and `out` is cut to what was written.
   if (data.size() > UINT32_MAX / 4) throw std::runtime_error("gzip: the body is too large");
   isal_zstream& stream = state_->stream;
   isal_deflate_init(&stream);
   stream.level = static_cast<std::uint32_t>(level_);
   stream.level_buf = state_->tables.data();
   stream.level_buf_size = static_cast<std::uint32_t>(state_->tables.size());
+  if (level_ == 0) {  // igzip only reads the code
+    isal_deflate_set_hufftables(&stream, const_cast<isal_hufftables*>(&HtmlHuffmanCode()), IGZIP_HUFFTABLE_CUSTOM);
+  }
   stream.gzip_flag = IGZIP_GZIP;
   stream.end_of_stream = 1;
   stream.flush = NO_FLUSH;
   stream.next_in = reinterpret_cast<std::uint8_t*>(const_cast<char*>(data.data()));  // igzip only reads it
   stream.avail_in = static_cast<std::uint32_t>(data.size());
-  std::size_t room = data.size() + data.size() / 64 + 1024;
-  std::uint8_t* scratch = state_->Scratch(room);
+  out.resize(data.size() / 4 + 1024);
   std::size_t written = 0;
   while (true) {
     const std::uint32_t unread = stream.avail_in;
     const std::size_t before = written;
-    stream.next_out = scratch + written;
-    stream.avail_out = static_cast<std::uint32_t>(room - written);
+    stream.next_out = reinterpret_cast<std::uint8_t*>(out.data()) + written;
+    stream.avail_out = static_cast<std::uint32_t>(out.size() - written);
     if (isal_deflate(&stream) != COMP_OK) throw std::runtime_error("gzip: compressing failed");
-    written = room - stream.avail_out;
+    written = out.size() - stream.avail_out;
     if (stream.internal_state.state == ZSTATE_END) break;
     if (stream.avail_out == 0) {
-      auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(room * 2);
-      std::copy(scratch, scratch + written, larger.get());
-      state_->scratch = std::move(larger);
-      state_->scratch_bytes = room *= 2;
-      scratch = state_->scratch.get();
+      out.resize(out.size() * 2);
     } else if (stream.avail_in == unread && written == before) {
       throw std::runtime_error("gzip: compressing made no progress");
     }
   }
-  out.assign(reinterpret_cast<const char*>(scratch), written);
-  state_->DropLargeScratch();
+  out.resize(written);
 }
 
+namespace {
+
+// The calling thread's encoder of `level`, made when the thread first compresses at that level
+// and reused for every later body: its state and tables stay warm in the thread's caches, and no
+// lock is taken for it.
+GzipEncoder& ThreadEncoder(int level) {
+  thread_local std::array<std::optional<GzipEncoder>, kGzipHighestLevel + 1> encoders;
+  std::optional<GzipEncoder>& encoder =
+      encoders[static_cast<std::size_t>(std::clamp(level, kGzipLowestLevel, kGzipHighestLevel))];
+  if (!encoder) encoder.emplace(level);
+  return *encoder;
+}
+
+}  // namespace
+
 void GzipCompressInto(std::string_view data, int level, std::string& out) {
-  GzipEncoder(level).CompressInto(data, out);
+  ThreadEncoder(level).CompressInto(data, out);
 }
 
 std::string GzipCompress(std::string_view data, int level) {
@@ -288,20 +290,7 @@ void ResponseCompressor::Apply(const HttpRequest& request, HttpResponse& respons
 void ResponseCompressor::CompressPage(std::string_view body, ContentCoding coding, std::string& out) {
   const Levels& levels = LevelsFor(body.size());
   if (coding == ContentCoding::kBrotli) return BrotliCompressInto(body, levels.brotli, out);
-  std::optional<GzipEncoder> encoder;
-  {
-    std::lock_guard lock(encoders_mutex_);
-    const auto idle = std::find_if(idle_encoders_.begin(), idle_encoders_.end(),
-                                   [&](const GzipEncoder& kept) { return kept.Level() == levels.gzip; });
-    if (idle != idle_encoders_.end()) {
-      encoder.emplace(std::move(*idle));
-      idle_encoders_.erase(idle);
-    }
-  }
-  if (!encoder) encoder.emplace(levels.gzip);
-  encoder->CompressInto(body, out);
-  std::lock_guard lock(encoders_mutex_);
-  if (idle_encoders_.size() < kIdleEncoders) idle_encoders_.push_back(std::move(*encoder));
+  GzipCompressInto(body, levels.gzip, out);
 }
 
 std::string ResponseCompressor::KeptOrCompressed(const std::string& key, const std::string& body,
@@ -314,7 +303,7 @@ std::string ResponseCompressor::KeptOrCompressed(const std::string& key, const s
       return found->second.compressed;
     }
   }
-  std::string compressed = Compress(body, coding);
+  std::string compressed = CompressFile(body, coding);
   std::lock_guard lock(mutex_);
   auto [at, added] = kept_.try_emplace(key);
   if (!added) kept_bytes_ -= at->second.compressed.size();

@@ -9,8 +9,8 @@
 // statuses (204, 304, redirects, errors), other types (images, fonts, PDF). A compressed answer
 // that would not be smaller is sent as it is. The levels are fixed by the body's size (measured
 // with bench/compression_bench.cpp: fast levels for small pages and for bodies past 512 KB), so
-// that one answer's CPU stays bounded; a static file's compressed bytes are kept and reused while
-// its bytes are the same. Layer: host (Tessel).
+// that one answer's CPU stays bounded; each thread keeps its gzip encoders; a static file's
+// compressed bytes are kept and reused while its bytes are the same. Layer: host (Tessel).
 #pragma once
 
 #include <cstddef>
@@ -19,7 +19,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 #include "host/body_buffers.h"
 #include "host/http_message.h"
@@ -38,13 +37,14 @@ std::string_view CodingName(ContentCoding coding);
 // Whether a Content-Type is text worth compressing (text/*, scripts, JSON, XML, SVG).
 bool IsCompressibleType(std::string_view content_type);
 
-// The gzip levels (igzip's): 0 the fastest, 3 the smallest.
+// The gzip levels (igzip's): 0 the fastest (with the code fitted to the site's pages,
+// html_huffman_code.h), 3 the smallest.
 inline constexpr int kGzipLowestLevel = 0;
 inline constexpr int kGzipHighestLevel = 3;
 
 // A gzip encoder at one level (kGzipLowestLevel to kGzipHighestLevel, nearer one of them when
 // outside); its state and hash tables serve every body it compresses, so a page costs no
-// allocation of them.
+// allocation of them. One thread uses it at a time.
 class GzipEncoder {
  public:
   explicit GzipEncoder(int level);
@@ -61,8 +61,9 @@ class GzipEncoder {
   std::unique_ptr<State> state_;
 };
 
-// `data` compressed as the gzip format at `level` by an encoder of its own; the Into form writes it
-// into `out` (replacing its text, keeping its memory).
+// `data` compressed as the gzip format at `level` by the calling thread's encoder of that level
+// (made on the thread's first use of the level, kept until the thread ends); the Into form writes
+// it into `out` (replacing its text, keeping its memory).
 std::string GzipCompress(std::string_view data, int level);
 void GzipCompressInto(std::string_view data, int level, std::string& out);
 // `data` compressed as the Brotli format at `quality` (0-11); the Into form as for gzip.
@@ -84,8 +85,8 @@ class ResponseCompressor {
     std::size_t source_hash = 0;
     std::string compressed;
   };
-  // `body` compressed as `coding` into `out`, gzip by an idle encoder of the level when one is kept.
-  void CompressPage(std::string_view body, ContentCoding coding, std::string& out);
+  // `body` compressed as `coding` into `out` at the levels of its size.
+  static void CompressPage(std::string_view body, ContentCoding coding, std::string& out);
   // The compressed body from the kept copy, or compressed now and kept (within kKeptBytes).
   std::string KeptOrCompressed(const std::string& key, const std::string& body, ContentCoding coding);
 
@@ -93,10 +94,6 @@ class ResponseCompressor {
   std::mutex mutex_;
   std::unordered_map<std::string, Kept> kept_;
   std::size_t kept_bytes_ = 0;
-
-  static constexpr std::size_t kIdleEncoders = 16;  // about one per worker
-  std::mutex encoders_mutex_;
-  std::vector<GzipEncoder> idle_encoders_;
 };
 
 }  // namespace host

@@ -1,15 +1,19 @@
-// tests/host/compression_test.cpp: compressed answers: the coding chosen from Accept-Encoding, and
-// over HTTP that pages and text files are compressed when asked and decode to the same bytes, carry
-// Vary, and that HEAD, ranges, images, small bodies and other statuses are sent as they are
-// (small ones without Vary, so that the byte-for-byte answers of answer_handover_test.cpp hold).
+// tests/host/compression_test.cpp: compressed answers: the coding chosen from Accept-Encoding; gzip
+// answers of every size, at every level and on several threads at once, that decode to the same
+// bytes; and over HTTP that pages and text files are compressed when asked and decode to the same
+// bytes, carry Vary, and that HEAD, ranges, images, small bodies and other statuses are sent as they
+// are (small ones without Vary, so that the byte-for-byte answers of answer_handover_test.cpp hold).
 #include "host/compression.h"
 
 #include <brotli/decode.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "host/host_fixture.h"
 #include "support/http_client.h"
@@ -17,7 +21,11 @@
 namespace {
 
 using host::AcceptedCoding;
+using host::BodyBuffers;
 using host::ContentCoding;
+using host::HttpRequest;
+using host::HttpResponse;
+using host::ResponseCompressor;
 using host_test::HostFixture;
 using testing_support::HttpConnection;
 using testing_support::HttpReply;
@@ -66,6 +74,44 @@ std::string Decoded(const HttpReply& reply) {
   return reply.body;
 }
 
+// Bytes that do not compress, from `seed`.
+std::string Noise(std::size_t size, unsigned seed) {
+  std::string noise(size, '\0');
+  for (char& c : noise) {
+    seed = seed * 1103515245u + 12345u;
+    c = static_cast<char>(seed >> 16);
+  }
+  return noise;
+}
+
+// Markup that deflate finds matches in, its rows different for each seed (so that an encoder that
+// kept anything of an earlier body would show it), cut to `size` bytes.
+std::string Markup(std::size_t size, unsigned seed) {
+  std::string text;
+  while (text.size() < size) {
+    seed = seed * 1103515245u + 12345u;
+    text += "<tr><td class=\"entry\">HB-" + std::to_string(seed % 977) + "</td><td>" + std::to_string(seed >> 20) +
+            " Flug über Zürich – 08:00</td></tr>\n";
+  }
+  text.resize(size);
+  return text;
+}
+
+HttpResponse Page(std::string body) {
+  HttpResponse response;
+  response.headers.emplace_back("Content-Type", "text/html; charset=utf-8");
+  response.body = std::move(body);
+  return response;
+}
+
+HttpRequest AcceptingGzip() {
+  HttpRequest request;
+  request.method = "GET";
+  request.SetTarget("/page.asp");
+  request.headers.emplace_back("Accept-Encoding", "gzip");
+  return request;
+}
+
 TEST(AcceptedCodingTest, PrefersBrotliThenGzipAndHonoursRefusals) {
   const struct {
     const char* header;
@@ -112,16 +158,94 @@ TEST(CompressIntoTest, ReplacesWhatTheBufferHeldAndDecodesToTheSameBytes) {
     EXPECT_EQ(Unbrotli(buffer), body) << "br of " << body.size() << " bytes";
   }
   // One encoder serves one answer after another: nothing of an earlier body reaches a later one,
-  // also after a body too large for the encoder to keep its memory.
-  host::GzipEncoder encoder(1);
+  // also after a body that needed more room than a page mostly does, at the level with the kept
+  // code and at one that works out a code of its own.
   std::string large;
   while (large.size() < 9 * 1024 * 1024) large += text;
-  for (const std::string& body :
-       {text, std::string("short text"), incompressible, text.substr(0, 5000), large, text.substr(0, 7000)}) {
-    std::string buffer(1024 * 1024, 'x');
-    encoder.CompressInto(body, buffer);
-    EXPECT_EQ(Gunzip(buffer), body) << "reused encoder, " << body.size() << " bytes";
+  for (const int level : {0, 1}) {
+    host::GzipEncoder encoder(level);
+    for (const std::string& body :
+         {text, std::string("short text"), incompressible, Markup(5000, 1), large, Markup(7000, 2), std::string()}) {
+      std::string buffer(1024 * 1024, 'x');
+      encoder.CompressInto(body, buffer);
+      EXPECT_EQ(Gunzip(buffer), body) << "reused encoder at level " << level << ", " << body.size() << " bytes";
+    }
   }
+}
+
+// A page accepted as gzip, at each size around the thresholds (the smallest body compressed, the
+// sizes where the levels change) and past them: valid gzip that decodes to the page, and smaller
+// than it; a body too small, or one that would not shrink, is sent as it is. Each level also writes
+// valid gzip for every one of them, the empty body too.
+TEST(GzipAnswerTest, EverySizeIsValidGzipSmallerThanThePageOrSentAsItIs) {
+  constexpr std::size_t kLevelStep = 64 * 1024;
+  constexpr std::size_t kBrotliStep = 512 * 1024;
+  const struct {
+    const char* what;
+    std::string body;
+    bool compressed;
+  } cases[] = {
+      {"empty", "", false},
+      {"1 byte", "<", false},
+      {"just under the smallest compressed", Markup(host::kMinimumBytes - 1, 3), false},
+      {"the smallest compressed", Markup(host::kMinimumBytes, 4), true},
+      {"just over it", Markup(host::kMinimumBytes + 1, 5), true},
+      {"a frame page", Markup(2909, 6), true},
+      {"just under the level's step", Markup(kLevelStep - 1, 7), true},
+      {"at it", Markup(kLevelStep, 8), true},
+      {"just over it", Markup(kLevelStep + 1, 9), true},
+      {"just over the next step", Markup(kBrotliStep + 1, 10), true},
+      {"1 MB", Markup(1024 * 1024, 11), true},
+      {"a page of letters no page has", std::string(30000, '\x01') + Noise(3000, 12), true},
+      {"incompressible, small", Noise(3000, 13), false},
+      {"incompressible, 1 MB", Noise(1024 * 1024, 14), false},
+  };
+  ResponseCompressor compressor;
+  BodyBuffers buffers;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(c.body.size()) + " bytes");
+    HttpResponse response = Page(c.body);
+    compressor.Apply(AcceptingGzip(), response, buffers);
+    EXPECT_EQ(response.Header("Content-Encoding"), c.compressed ? "gzip" : "");
+    if (c.compressed) {
+      EXPECT_EQ(Gunzip(response.body), c.body);
+      EXPECT_LT(response.body.size(), c.body.size());
+    } else {
+      EXPECT_EQ(response.body, c.body);
+    }
+    for (int level = host::kGzipLowestLevel; level <= host::kGzipHighestLevel; ++level) {
+      EXPECT_EQ(Gunzip(host::GzipCompress(c.body, level)), c.body) << "level " << level;
+    }
+  }
+}
+
+// Each thread compresses with encoders of its own: pages of every level on several threads at once
+// (each thread's bodies differ from the others' and from its own earlier ones) all decode to their
+// page, and so do the static files that the threads share.
+TEST(GzipAnswerTest, PagesOnSeveralThreadsAtOnceDecodeToTheirOwnBytes) {
+  ResponseCompressor compressor;
+  BodyBuffers buffers;
+  const std::size_t sizes[] = {2909, 20000, 70000, 1500, 600, 9000};
+  std::atomic<int> wrong = 0;
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < 6; ++t) {
+    threads.emplace_back([&, t] {
+      for (unsigned round = 0; round < 60; ++round) {
+        const std::string body = Markup(sizes[(t + round) % std::size(sizes)], t * 1000 + round);
+        HttpResponse page = Page(body);
+        compressor.Apply(AcceptingGzip(), page, buffers);
+        if ((page.Header("Content-Encoding") == "gzip" ? Gunzip(page.body) : page.body) != body) ++wrong;
+        HttpResponse file = Page(Markup(4000 + round % 3, round % 3));
+        file.headers.emplace_back("Cache-Control", "public, max-age=3600");
+        HttpRequest request = AcceptingGzip();
+        request.SetTarget("/images/file" + std::to_string(round % 3) + ".css");
+        compressor.Apply(request, file, buffers);
+        if (Gunzip(file.body) != Markup(4000 + round % 3, round % 3)) ++wrong;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(CompressibleTypeTest, TextIsAndImagesFontsAndPdfAreNot) {
