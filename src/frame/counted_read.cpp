@@ -90,8 +90,8 @@ std::optional<long long> DataVersionNow(db::Connection& connection) {
 
 std::optional<CounterSnapshot> ReadCounterSnapshot(db::Connection& connection, bool& schema_changed) {
   static constexpr std::string_view kSql =
-      "SELECT v.Settings, v.Rights, v.Texts, c.Users, c.Aircrafts FROM Change_Counters v, Table_Changes c "
-      "ORDER BY v.rowid, c.rowid LIMIT 1";
+      "SELECT v.Settings, v.Rights, v.Texts, c.Users, c.Aircrafts, c.DropDownValues, e.Counter "
+      "FROM Change_Counters v, Table_Changes c, Event_Changes e ORDER BY v.rowid, c.rowid, e.rowid LIMIT 1";
   schema_changed = false;
   // Nothing committed by another connection since this handle last read the counters, and nothing
   // written through the handle itself (which its data version does not show): they stand as read.
