@@ -19,6 +19,10 @@
 // Measures and prints; never fails.
 // Usage: list_bench [reservations] [clients] [rounds] [seconds per case] [server CPUs] [client CPUs]
 // (CPU lists as taskset takes them, e.g. 0-1 and 2-5)
+//        list_bench inprocess [reservations] [count] [gzip]
+// `count` requests of page 1 in the default order (with "gzip": accepting gzip) from one client
+// after one request of it, and their time: the run to give a profiler (callgrind, perf); run it
+// twice with different counts, the difference is the cost of the extra pages alone.
 #include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -122,11 +126,33 @@ std::vector<int> AllowedCpus() {
   return cpus;
 }
 
+// The profiler's run (the usage above); `cookie` signs the requests in.
+int RunInProcess(int port, const std::string& cookie, int count, bool gzip) {
+  std::vector<std::pair<std::string, std::string>> headers = {{"Cookie", cookie}};
+  if (gzip) headers.emplace_back("Accept-Encoding", "gzip");
+  auto connection = std::make_unique<testing_support::HttpConnection>(port);
+  std::size_t bytes = connection->Get("/reservation_view.asp", headers).body.size();
+  const auto started = Clock::now();
+  for (int n = 1; n <= count; ++n) {
+    if (n % 500 == 0) connection = std::make_unique<testing_support::HttpConnection>(port);  // within the host's
+    bytes = connection->Get("/reservation_view.asp", headers).body.size();                   // requests per connection
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+  std::printf("%d requests of page 1%s (%zu bytes): %.3f s, %.0f us a request\n", count, gzip ? " with gzip" : "",
+              bytes, seconds, count > 0 ? seconds * 1e6 / count : 0);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool in_process = argc > 1 && std::string(argv[1]) == "inprocess";
+  if (in_process) {
+    --argc;
+    ++argv;
+  }
   const int reservations = argc > 1 ? std::max(100, std::atoi(argv[1])) : 50000;
-  const int clients = argc > 2 ? std::max(1, std::atoi(argv[2])) : 8;
+  const int clients = in_process ? 1 : argc > 2 ? std::max(1, std::atoi(argv[2])) : 8;
   const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
   const int seconds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 3;
   const std::string server_cpus = argc > 5 ? argv[5] : "";
@@ -150,6 +176,10 @@ int main(int argc, char** argv) {
     testing_support::Browser browser(server->Port());
     testing_support::SignInThroughHook(browser, "m" + std::to_string(1 + c));
     cookies.push_back(browser.Cookie());
+  }
+  if (in_process) {
+    return RunInProcess(server->Port(), cookies.front(), argc > 2 ? std::max(0, std::atoi(argv[2])) : 1000,
+                        argc > 3 && std::string(argv[3]) == "gzip");
   }
 
   std::vector<Case> cases;

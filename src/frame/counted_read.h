@@ -58,7 +58,8 @@ CounterRead RunCounted(db::Connection& connection, std::string_view sql, std::op
                        std::span<const vb::Variant> params, const std::function<void()>& start,
                        const std::function<void(const db::RowView&)>& on_row);
 
-// The frame's counters (Settings, Rights and Texts of Change_Counters, Users and Aircrafts of Table_Changes) as
+// The frame's counters (Settings, Rights and Texts of Change_Counters; Users, Aircrafts and
+// DropDownValues of Table_Changes; Events, the Counter of Event_Changes) as
 // one statement read them at the start of a request (FrameCache::Counters). While the request's
 // connection has written nothing since, a kept value whose counter equals the one read here is
 // current without a statement of its own: the frame's opening costs one statement when nothing
@@ -71,7 +72,8 @@ CounterRead RunCounted(db::Connection& connection, std::string_view sql, std::op
 // next request.
 class CounterSnapshot {
  public:
-  static constexpr std::string_view kColumns[] = {"Settings", "Rights", "Texts", "Users", "Aircrafts"};
+  static constexpr std::string_view kColumns[] = {"Settings",  "Rights",         "Texts", "Users",
+                                                  "Aircrafts", "DropDownValues", "Events"};
 
   CounterSnapshot(std::span<const std::optional<long long>> values, long long rows_changed);
 

@@ -46,9 +46,10 @@ const std::string* ItemMarkups::Of(const vb::Variant& sign) const {
   return nullptr;
 }
 
-Kept<ItemMarkups> ReadItemMarkups(db::Connection& connection) {
+Kept<ItemMarkups> ReadItemMarkups(db::Connection& connection, const CounterSnapshot* counters) {
   KeptItemMarkups& kept = db::SharedWithFile<KeptItemMarkups>(connection);
-  return ReadKept(kept.mutex, kept.slot, connection, kCountedSql, {}, [] { return MarkupReader(); });
+  return ReadKept(kept.mutex, kept.slot, connection, kCountedSql, {}, [] { return MarkupReader(); },
+                  {counters, "DropDownValues"});
 }
 
 }  // namespace pelko::reservations

@@ -39,15 +39,11 @@ constexpr std::string_view kDefaultClause = "Date_End DESC, Reservation_Name";
 // The columns one search column names; "All" searches these five.
 constexpr std::string_view kSearchColumns[] = {"Reservation_Name", "Date_Start", "Date_End", "Sign", "Event"};
 
-// The page's rows with the events their cells show, each look-up as its own correlated subquery
-// so that it keeps the order and the first-row choice of a single look-up (users and items:
-// reservation_list_links.h).
+// The page's rows, with the fields their cells show or decide by (the users, items and events the
+// cells link to: reservation_list_links.h).
 constexpr std::string_view kPageRowsSelect =
-    "SELECT R.*, "
-    "(SELECT E.Color FROM Events E WHERE E.Event = trim(ifnull(R.Event, ''), ' ') ORDER BY E.ID LIMIT 1) "
-    "AS List_Event_Colour, "
-    "(SELECT E.ID FROM Events E WHERE E.Event = R.Event ORDER BY E.ID LIMIT 1) AS List_Event_Id "
-    "FROM Reservations R WHERE R.ID IN (SELECT ID FROM Reservations";
+    "SELECT R.ID, R.Login_Id, R.Reservation_Name, R.RecurrRefId, R.QueueNr, R.Date_Start, R.Date_End, R.Sign, "
+    "R.Event FROM Reservations R WHERE R.ID IN (SELECT ID FROM Reservations";
 
 // From this many rows before a page on, a page of a list that is not searched is read by the kept
 // ids of the list in its order (reservation_list_order.h) instead of skipping index entries: an

@@ -6,7 +6,7 @@
 // clause and reads one page of 20 rows in two statements whatever the data size: a count (kept
 // while no reservation changes), then the page's rows, chosen by their ids in the list's order
 // (LIMIT and OFFSET over an index of the sort key or of the default order, so that a deep page
-// skips index entries, not rows), each with the records its cells link to and its event's colour.
+// skips index entries, not rows).
 // Layer: reservations subsystem (Pelko).
 #pragma once
 
@@ -55,20 +55,15 @@ SqlCondition ListWhereClause(const Frame& frame, const ListState& state,
 // so that pages never share or skip rows.
 std::string OrderClause(const ListState& state);
 
-// The columns the page statement adds to each row, beside the reservation's own: the Color of the
-// first event named as the trimmed event, and the first event of the row's event. (The users and
-// items the cells link to: reservation_list_links.h; the item's colour comes from the value
-// list's markup: reservation_list_markup.h.)
-inline constexpr std::string_view kListEventColour = "List_Event_Colour";
-inline constexpr std::string_view kListEventId = "List_Event_Id";
-
 // `rows_where` (a WHERE clause as ListWhereClause gives it) narrowed to the ids of `ids_json` (a
 // JSON array): the rows of a page read by their kept ids.
 SqlCondition AmongIds(SqlCondition rows_where, std::string ids_json);
 
 // The statement that reads a page's rows (its text and bound values): those of `rows_where` (a
 // WHERE clause as ListWhereClause gives it, perhaps narrowed to ids) in the order of `order` (an
-// OrderClause), after `rows_before` of them, with the kList* columns.
+// OrderClause), after `rows_before` of them. (The users, items and events the rows' cells link to
+// and the events' colours: reservation_list_links.h; the items' colours come from the value
+// list's markup: reservation_list_markup.h.)
 SqlCondition PageRowsStatement(const SqlCondition& rows_where, std::string_view order, long long rows_before);
 
 // One page of the list.
@@ -77,7 +72,7 @@ struct ListPage {
   long long page_count = 0;
   long long page = 1;         // limited to 1..page_count
   vb::Variant highest_queue;  // the highest QueueNr of the listed rows (Null when none)
-  db::Recordset rows;         // the page's rows, at most kListPageSize, with the kList* columns
+  db::Recordset rows;         // the page's rows, at most kListPageSize
 };
 
 // Counts the list (kept behind the change counter: reservation_list_count.h) and reads the

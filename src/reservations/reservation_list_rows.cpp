@@ -38,12 +38,6 @@ const std::string& KeptFor(std::map<std::string, std::string, std::less<>>& kept
   return kept.emplace(key, make(key)).first->second;
 }
 
-// A looked-up record's id; nothing when the look-up found none.
-std::optional<long long> IdOf(const vb::Variant& id) {
-  if (id.IsNull()) return std::nullopt;
-  return static_cast<long long>(vb::CDbl(id));
-}
-
 }  // namespace
 
 ListRows::ListRows(Frame& frame, const ListState& state, long long page)
@@ -63,24 +57,17 @@ ListRows::ListRows(Frame& frame, const ListState& state, long long page)
 }
 
 ListRows::Columns ListRows::ColumnsOf(const db::Recordset& rows) {
-  return {ColumnOf(rows, "ID"),
-          ColumnOf(rows, "Login_Id"),
-          ColumnOf(rows, "Reservation_Name"),
-          ColumnOf(rows, "RecurrRefId"),
-          ColumnOf(rows, "QueueNr"),
-          ColumnOf(rows, "Date_Start"),
-          ColumnOf(rows, "Date_End"),
-          ColumnOf(rows, "Sign"),
-          ColumnOf(rows, "Event"),
-          ColumnOf(rows, kListEventColour),
-          ColumnOf(rows, kListEventId)};
+  return {ColumnOf(rows, "ID"),          ColumnOf(rows, "Login_Id"), ColumnOf(rows, "Reservation_Name"),
+          ColumnOf(rows, "RecurrRefId"), ColumnOf(rows, "QueueNr"),  ColumnOf(rows, "Date_Start"),
+          ColumnOf(rows, "Date_End"),    ColumnOf(rows, "Sign"),     ColumnOf(rows, "Event")};
 }
 
 void ListRows::Write(db::Recordset& rows) {
   if (rows.Eof()) return;
   db::Connection& connection = frame_.Connection();
-  item_markups_ = ReadItemMarkups(connection);
   const CounterSnapshot* counters = frame_.Counters();
+  item_markups_ = ReadItemMarkups(connection, counters);
+  events_ = ReadEvents(connection, counters);
   if (links_users_) user_ids_ = ReadUserIds(connection, counters);
   if (may_view_items_) item_ids_ = ReadItemIds(connection, counters);
   columns_ = ColumnsOf(rows);
@@ -94,13 +81,13 @@ void ListRows::Write(db::Recordset& rows) {
     pass_.Next();
     PersonCells(rows, cells);
 
-    CellStart("start date");
+    CellStart("start date", Alike::kStartCell);
     DateAndTime(rows.Field(columns_.date_start));
-    CellStart("end date");
+    CellStart("end date", Alike::kEndCell);
     DateAndTime(rows.Field(columns_.date_end));
-    CellStart("item cell");
+    CellStart("item cell", Alike::kItemCell);
     ItemCell(rows.Field(columns_.sign), cells);
-    CellStart("event cell");
+    CellStart("event cell", Alike::kEventCell);
     EventCell(rows.Field(columns_.event), cells);
     Block("row end");
     dark_row_ = !dark_row_;
@@ -121,9 +108,23 @@ void ListRows::BlocksAround(std::string_view first, std::initializer_list<Formed
   ValuesThenBlocks(values);
 }
 
+template <class Writing>
+void ListRows::Run(Alike run, const Writing& write) {
+  Written& written = written_[2 * static_cast<std::size_t>(run) + (dark_row_ ? 1 : 0)];
+  const int at = pass_.Position();
+  if (written.at == at) {
+    frame_.Out.WriteAgain(written.from, written.length);
+    pass_.Skip(written.blocks);
+    return;
+  }
+  const std::size_t from = frame_.Out.Length();
+  write();
+  written = {at, pass_.Position() - at, from, frame_.Out.Length() - from};
+}
+
 // block `first`, the row colour, block, Font, block, Font_Size, block: a cell's start.
-void ListRows::CellStart(std::string_view first) {
-  BlocksAround(first, {AsMarkup(RowColour()), AsMarkup(look_.font), AsMarkup(look_.font_size)});
+void ListRows::CellStart(std::string_view first, Alike run) {
+  Run(run, [&] { BlocksAround(first, {AsMarkup(RowColour()), AsMarkup(look_.font), AsMarkup(look_.font_size)}); });
 }
 
 // A date's short date, the next block, its time on the 24-hour clock (nothing for a Null date).
@@ -135,15 +136,16 @@ void ListRows::DateAndTime(const vb::Variant& date) {
 }
 
 // The records a row links to, each only where the user may open it, and its colours: read from
-// the users and items read for the page and the columns that the page statement adds to the row.
+// the users, items and events read for the page.
 ListRows::Cells ListRows::LookUp(const db::Recordset& row) {
   Cells cells;
   const vb::Variant& sign = row.Field(columns_.sign);
+  const vb::Variant& event = row.Field(columns_.event);
   if (links_users_) cells.user_id = user_ids_->Of(row.Field(columns_.name));
   cells.item_colour = &ItemColour(sign);
   if (may_view_items_) cells.item_id = item_ids_->Of(sign);
-  cells.event_colour = &EventInk(row.Field(columns_.event_colour));
-  if (may_view_events_) cells.event_id = IdOf(row.Field(columns_.event_id));
+  cells.event_colour = &events_->InkOf(event);
+  if (may_view_events_) cells.event_id = events_->ids.Of(event);
   return cells;
 }
 
@@ -154,33 +156,34 @@ const std::string& ListRows::ItemColour(const vb::Variant& sign) {
   });
 }
 
-const std::string& ListRows::EventInk(const vb::Variant& colour) {
-  static const std::string kBlack = "#000000";
-  if (colour.IsNull()) return kBlack;
-  return KeptFor(event_inks_, colour.ToText(),
-                 [](const std::string& stored) { return LegibleInk(ValidColour(TrimBlanks(stored))); });
-}
-
 // The editing link (rights "S" or "U", or the user's own row) and the deletion link ("D", or the
 // user's own row, with the session's link key), each carrying the list state back.
 void ListRows::ActionLinks(const db::Recordset& row) {
   const bool own = frame_.IsOwnRow(row.Field(columns_.login_id), row.Field(columns_.name));
   const bool may_change = may_update_ || own;
   const vb::Variant id = row.Field(columns_.id);
+  const auto list_state = [&] {
+    ValuesThenBlocks({AsUrl(vb::Variant(state_.orderby)), AsUrl(vb::Variant(page_)),
+                      AsUrl(vb::Variant(state_.search_for)), AsUrl(vb::Variant(state_.search_where))});
+  };
   if (may_show_ || may_change) {
-    BlocksAround("edit link",
-                 {AsUrl(id), AsUrl(vb::Variant(state_.orderby)), AsUrl(vb::Variant(page_)),
-                  AsUrl(vb::Variant(state_.search_for)), AsUrl(vb::Variant(state_.search_where)), AsMarkup(look_.font),
-                  AsMarkup(look_.font_size), AsMarkup(frame_.Text(may_change ? kTextEditCaption : kTextShowCaption))});
+    BlocksAround("edit link", {AsUrl(id)});
+    Run(Alike::kEditLink, [&] {
+      list_state();
+      ValuesThenBlocks({AsMarkup(look_.font), AsMarkup(look_.font_size)});
+    });
+    ValuesThenBlocks({AsMarkup(frame_.Text(may_change ? kTextEditCaption : kTextShowCaption))});
   }
   if (may_delete_ || own) {
     const std::string series = TrimBlanks(row.Field(columns_.series).ToText());
-    BlocksAround("delete link", {AsUrl(id), AsUrl(vb::Variant(state_.orderby)), AsUrl(vb::Variant(page_)),
-                                 AsUrl(vb::Variant(state_.search_for)), AsUrl(vb::Variant(state_.search_where))});
+    BlocksAround("delete link", {AsUrl(id)});
+    Run(Alike::kDeleteLink, list_state);
     frame_.Out.Url(series.empty() ? std::string("0") : series);
-    frame_.LinkKeyQuery();
-    pass_.Next();
-    ValuesThenBlocks({AsMarkup(look_.font), AsMarkup(look_.font_size), AsMarkup(frame_.Text(kTextDeleteCaption))});
+    Run(Alike::kDeleteTail, [&] {
+      frame_.LinkKeyQuery();
+      pass_.Next();
+      ValuesThenBlocks({AsMarkup(look_.font), AsMarkup(look_.font_size), AsMarkup(frame_.Text(kTextDeleteCaption))});
+    });
   }
 }
 
@@ -197,13 +200,20 @@ void ListRows::PersonCells(const db::Recordset& row, const Cells& cells) {
     pass_.Next();
   };
   if (!state_.QueueMode()) {
-    Block("name cell");
-    frame_.Out.Markup(RowColour());
-    name_in_font();
-    for (int cell = 0; cell < kQueueCells; ++cell) {
+    Run(Alike::kNameStart, [&] {
+      Block("name cell");
       frame_.Out.Markup(RowColour());
       pass_.Next();
-    }
+      ValuesThenBlocks({AsMarkup(look_.font), AsMarkup(look_.font_size), AsMarkup(look_.font_colour)});
+    });
+    NameCell(name, cells);
+    Run(Alike::kNameEnd, [&] {
+      pass_.Next();
+      for (int cell = 0; cell < kQueueCells; ++cell) {
+        frame_.Out.Markup(RowColour());
+        pass_.Next();
+      }
+    });
     return;
   }
   Block("queue cells");

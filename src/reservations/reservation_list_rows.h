@@ -30,7 +30,7 @@ class ListRows {
   // Writes the blocks from "list row" to "row end" once per row of `rows`, each row with a cursor
   // of its own; the page's cursor stays at "list row". What is the same on every row (the
   // settings, the rights, the clock, the places of the fields in the row, the value list's item
-  // markup, the colours of the items and events met) is settled once for all the rows.
+  // markup, the colours of the items met) is settled once for all the rows.
   void Write(db::Recordset& rows);
 
  private:
@@ -39,14 +39,13 @@ class ListRows {
     std::optional<long long> user_id;
     std::optional<long long> item_id;
     std::optional<long long> event_id;
-    const std::string* item_colour = nullptr;  // kept by ListRows for the page
-    const std::string* event_colour = nullptr;
+    const std::string* item_colour = nullptr;   // kept by ListRows for the page
+    const std::string* event_colour = nullptr;  // kept with the page's events
   };
 
   // The places of the row's fields (the columns' places among those the page statement gives).
   struct Columns {
     int id, login_id, name, series, queue_nr, date_start, date_end, sign, event;
-    int event_colour, event_id;
   };
   // The page-form settings every row writes.
   struct Look {
@@ -55,10 +54,8 @@ class ListRows {
 
   static Columns ColumnsOf(const db::Recordset& rows);
   Cells LookUp(const db::Recordset& row);
-  // The colour of an item (the value list's markup) and the legible ink of an event colour,
-  // each worked out once per page for every value met.
+  // The colour of an item (the value list's markup), worked out once per page for every sign met.
   const std::string& ItemColour(const vb::Variant& sign);
-  const std::string& EventInk(const vb::Variant& colour);
   void ActionLinks(const db::Recordset& row);
   void PersonCells(const db::Recordset& row, const Cells& cells);
   void NameCell(const vb::Variant& name, const Cells& cells);
@@ -72,7 +69,26 @@ class ListRows {
   void ValuesThenBlocks(std::initializer_list<FormedValue> values);
   // Block `first`, then each value followed by the next block.
   void BlocksAround(std::string_view first, std::initializer_list<FormedValue> values);
-  void CellStart(std::string_view first);
+  // The runs that rows write alike: each run's output depends only on the page and on whether the
+  // row is dark, so that a row writes it once of each colour and then copies it (Run).
+  enum class Alike : std::size_t {
+    kEditLink,    // the edit link after the id: the list state, Font, Font_Size
+    kDeleteLink,  // the deletion link after the id: the list state
+    kDeleteTail,  // the deletion link after the series: the link key, Font, Font_Size, caption
+    kNameStart,   // the name cell up to the name
+    kNameEnd,     // the name cell after the name and the nine cells beside it
+    kStartCell,   // the openings of the date, item and event cells (CellStart)
+    kEndCell,
+    kItemCell,
+    kEventCell,
+    kCount
+  };
+  void CellStart(std::string_view first, Alike run);
+  // Writes what `write` writes from the row cursor's place on: the first time for each run, colour
+  // and place of the cursor by calling it, later by copying that output and moving the cursor on
+  // as far.
+  template <class Writing>
+  void Run(Alike run, const Writing& write);
   void DateAndTime(const vb::Variant& date);
 
   Frame& frame_;
@@ -90,9 +106,16 @@ class ListRows {
   Columns columns_{};        // set by Write
   // Read by Write when there are rows (users and items only where the rows link to them).
   Kept<ItemMarkups> item_markups_;
+  Kept<EventsByName> events_;
   Kept<IdsByText> user_ids_, item_ids_;
   std::map<std::string, std::string, std::less<>> item_colours_;  // sign (Null as "") -> colour
-  std::map<std::string, std::string, std::less<>> event_inks_;    // stored colour -> ink
+  // Where each run was written first (by run and colour): the row cursor's place before and the
+  // blocks it moved past, the output's place and length.
+  struct Written {
+    int at = -1, blocks = 0;
+    std::size_t from = 0, length = 0;
+  };
+  Written written_[2 * static_cast<std::size_t>(Alike::kCount)];
   BlockCursor pass_;       // the cursor of the row being written (BlockCursor::Pass)
   bool dark_row_ = false;  // the current row takes the dark cell colour
 

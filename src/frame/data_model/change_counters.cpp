@@ -21,7 +21,8 @@ std::vector<CountedTable> CountedTables() {
                                       {"Reservations", "Reservation_Changes", "Counter"},
                                       {"Users", "Table_Changes", "Users"},
                                       {"Aircrafts", "Table_Changes", "Aircrafts"},
-                                      {"DropDownValues", "Table_Changes", "DropDownValues"}};
+                                      {"DropDownValues", "Table_Changes", "DropDownValues"},
+                                      {"Events", "Event_Changes", "Counter"}};
   for (const std::string_view texts : kTextTables) tables.push_back({texts, "Change_Counters", "Texts"});
   return tables;
 }
@@ -39,6 +40,9 @@ std::vector<std::string> ChangeCounterStatements() {
       "CREATE TABLE IF NOT EXISTS Table_Changes (Users INTEGER, Aircrafts INTEGER, DropDownValues INTEGER)",
       "INSERT INTO Table_Changes (Users, Aircrafts, DropDownValues) SELECT random() % 1000000000000, "
       "random() % 1000000000000, random() % 1000000000000 WHERE NOT EXISTS (SELECT 1 FROM Table_Changes)",
+      "CREATE TABLE IF NOT EXISTS Event_Changes (Counter INTEGER)",
+      "INSERT INTO Event_Changes (Counter) SELECT random() % 1000000000000 "
+      "WHERE NOT EXISTS (SELECT 1 FROM Event_Changes)",
   };
   for (const CountedTable& counted : CountedTables()) {
     for (const std::string_view event : {"INSERT", "UPDATE", "DELETE"}) {
@@ -53,7 +57,8 @@ std::vector<std::string> ChangeCounterStatements() {
 }
 
 const std::vector<std::string_view>& ChangeCounterTables() {
-  static const std::vector<std::string_view> tables = {"Change_Counters", "Reservation_Changes", "Table_Changes"};
+  static const std::vector<std::string_view> tables = {"Change_Counters", "Reservation_Changes", "Table_Changes",
+                                                       "Event_Changes"};
   return tables;
 }
 

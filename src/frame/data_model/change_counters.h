@@ -9,7 +9,9 @@
 // (frame_cache.h). Reservation_Changes (one row, column Counter) counts the rows written to
 // Reservations the same way, for the calendar's kept periods, and Table_Changes (columns Users,
 // Aircrafts, DropDownValues) those of the tables the calendar's row headings and the sign-in
-// page's language read. frame/counted_read.h reads rows behind a counter. Layer: frame (Pelko).
+// page's language read; Event_Changes (one row, column Counter) those of Events, whose names,
+// ids and colours the reservation list keeps. frame/counted_read.h reads rows behind a counter.
+// Layer: frame (Pelko).
 #pragma once
 
 #include <string>
