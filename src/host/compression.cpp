@@ -30,7 +30,7 @@ namespace {
 // Brotli: up to 64 KB igzip's level 0 with the code fitted to the site's pages
 // (html_huffman_code.h): half the instructions of level 1, which works out a code of each body
 // (60,000 instructions whatever its size: as much again as a 3 KB page's matches), for 1-6 % more
-// bytes (view_denied.asp 1,335 bytes against 1,266; the list's first page of 64 KB 5,447 against
+// bytes (view_denied.asp 1,335 bytes against 1,266; the list's first page of 64 KB 5,453 against
 // 5,286). Past 64 KB level 1: there its own code of each part saves 5-15 % of the bytes for a
 // few percent of the time. Level 1 against others on the month by half-hour view (1.3 MB): 1.2 ms
 // against 3.4 ms for libdeflate's level 1 and about 4.5 for zlib's, for 134 KB against 122 KB

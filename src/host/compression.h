@@ -51,7 +51,6 @@ class GzipEncoder {
   ~GzipEncoder();
   GzipEncoder(GzipEncoder&&) noexcept;
   GzipEncoder& operator=(GzipEncoder&&) noexcept;
-  int Level() const { return level_; }
   // `data` compressed as the gzip format into `out` (replacing its text, keeping its memory).
   void CompressInto(std::string_view data, std::string& out);
 
