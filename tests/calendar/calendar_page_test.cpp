@@ -137,6 +137,7 @@ TEST_F(CalendarPage, StatementsPerViewDoNotGrowWithTheRows) {
   std::vector<long long> small;
   for (const char* view : views) small.push_back(statements(view));
   add_rows(40);
+  statements(views[0]);  // the first request after the writes reads the frame's counters again
   for (std::size_t i = 0; i < std::size(views); ++i) EXPECT_EQ(statements(views[i]), small[i]) << views[i];
 }
 

@@ -379,6 +379,7 @@ TEST_F(ListPage, StatementsPerPageDoNotGrowWithTheRows) {
   statements();  // the first run reads the kept rows of the frame
   const std::vector<long long> small = statements();
   add_rows(4, 57);
+  statements();  // and the first after the writes its counters again
   const std::vector<long long> large = statements();
   EXPECT_EQ(large, small);
   for (const long long count : large) EXPECT_LE(count, 10);
