@@ -125,7 +125,8 @@ TEST_F(SessionLogFile, EntriesOfThreadsAllLandWhileTheLogIsRotated) {
     bytes += text.size();
   }
   EXPECT_EQ(bytes, entry.size() * kThreads * kEntries);
-  fs::rename(log, site_.Root() / "Rotated.last.html");
+  std::error_code gone;  // the rotation may have taken the log last
+  fs::rename(log, site_.Root() / "Rotated.last.html", gone);
   pelko::AppendToSessionLog(log.string(), entry, 1u << 30);
   EXPECT_EQ(Read(log), entry);
 }
