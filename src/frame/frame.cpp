@@ -31,6 +31,12 @@ T& Required(const std::shared_ptr<T>& object, const char* what) {
 host::Response& ResponseObject() { return Required(ThreadKestrel().Response(), "Response"); }
 host::Request& RequestObject() { return Required(ThreadKestrel().Request(), "Request"); }
 host::Session& SessionObject() { return Required(ThreadKestrel().Session(), "Session"); }
+// The session as its handle, for the frame's memo of its values; raises as SessionObject does.
+std::shared_ptr<host::Session> SessionHandle() {
+  std::shared_ptr<host::Session> session = ThreadKestrel().Session();
+  Required(session, "Session");
+  return session;
+}
 host::Application& ApplicationObject() { return Required(ThreadKestrel().Application(), "Application"); }
 host::Server& ServerObject() { return Required(ThreadKestrel().Server(), "Server"); }
 
@@ -131,7 +137,8 @@ Frame::Frame()
     : PageTexts(kPageTextSlots),
       MenuTexts(kPageTextSlots),
       MonthNames(kMonthNameSlots),
-      WeekdayNames(kWeekdayNameSlots) {}
+      WeekdayNames(kWeekdayNameSlots),
+      session_values_(SessionHandle) {}
 
 Frame::~Frame() = default;
 
@@ -176,10 +183,19 @@ std::string Frame::MapPath(std::string_view relative_path) { return ServerObject
 
 ActingPerson Frame::Actor() const {
   ActingPerson actor;
-  actor.login_id = AdminThenUserId();
-  actor.display_name = SessionValue(session_names::kUserName).ToText();
-  actor.is_admin = !SessionValue(session_names::kAdminId).ToText().empty();
+  actor.login_id = ActingLoginId();
+  actor.display_name = SessionText(SessionField::kUserName);
+  actor.is_admin = !SessionText(SessionField::kAdminId).empty();
   return actor;
+}
+
+const vb::Variant& Frame::HeldSessionValue(SessionField field) const { return session_values_.Value(field); }
+
+const std::string& Frame::SessionText(SessionField field) const { return session_values_.Text(field); }
+
+const std::string& Frame::ActingLoginId() const {
+  const std::string& admin_id = SessionText(SessionField::kAdminId);
+  return admin_id.empty() ? SessionText(SessionField::kUserId) : admin_id;
 }
 
 std::string Frame::AdminThenUserId() {

@@ -23,6 +23,7 @@
 #include "frame/languages.h"
 #include "frame/missing_row.h"
 #include "frame/page_writer.h"
+#include "frame/session_memo.h"
 #include "frame/text_slots.h"
 #include "platform/value/variant.h"
 
@@ -151,6 +152,12 @@ class Frame {
 
   // ---- Host access (through the thread's run-time object, asked again at each use) ----
   static vb::Variant SessionValue(std::string_view name);
+  // One of the values the frame's own steps read (session_memo.h: the sign-in values, the
+  // language), and its text (Variant::ToText), read from the session once while the session's
+  // values stand. The reference lives as long as the Frame and holds what the field's last ask
+  // found.
+  const vb::Variant& HeldSessionValue(SessionField field) const;
+  const std::string& SessionText(SessionField field) const;
   static void SetSessionValue(std::string_view name, const vb::Variant& value);
   // Every other session signed in under `login_id` ends once this request is over (a changed
   // password); this session goes on. An empty id ends nothing.
@@ -353,7 +360,7 @@ class Frame {
   // The steps of the rights lookup: whether the session is the public calendar account's, the
   // group of the session's sign-in values ("Administrator" also when `administrator` holds;
   // nothing without a Users row), reading the rights record of RequestGroup.
-  static bool PublicAccount();
+  bool PublicAccount() const;
   // Whether the group holds the rights of the page's row (guard_item, guard_letters); item 0 asks
   // none.
   bool PageRowRightsHeld() const;
@@ -409,6 +416,10 @@ class Frame {
   bool counters_read_ = false;
   bool texts_loaded_ = false;
   bool rights_looked_up_ = false;
+  // The acting person's login id: Admin_ID when not empty, else User_ID (AdminThenUserId, read
+  // through the memo of the session's values).
+  const std::string& ActingLoginId() const;
+  mutable SessionMemo session_values_;
   // The session's language as it was last read: the session value it was read from and the suffix
   // it names ("" for none of the five), so that asking again while the value stands costs a compare.
   const std::string& SessionLanguage() const;

@@ -41,7 +41,7 @@ void CheckRequired(db::Connection& connection, const RequiredRow& row) {
 }  // namespace
 
 void Frame::LoginGuard() {
-  if (!IsTrueOrMinusOne(SessionValue(session_names::kIsLoggedIn))) frame_host::Response().Redirect("loggedout.asp");
+  if (!IsTrueOrMinusOne(HeldSessionValue(SessionField::kIsLoggedIn))) frame_host::Response().Redirect("loggedout.asp");
 }
 
 void Frame::DbConnect(std::string_view database) {

@@ -20,7 +20,7 @@ constexpr std::uintmax_t kSessionLogLimitBytes = 500000;
 }  // namespace
 
 void Frame::SessionLog() {
-  const std::string log_user = AdminThenUserId();
+  const std::string& log_user = ActingLoginId();
   if (IsAdministrator(log_user) || log_user.empty()) return;
 
   SetPageName();

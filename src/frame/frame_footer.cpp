@@ -106,13 +106,13 @@ void Frame::WelcomeGreeting() {
   who.language = Language();
   const vb::Variant& stored = SettingValue("Supporter" + who.language);
   if (stored.IsNull()) return;
-  who.admin_id = SessionValue(session_names::kAdminId).ToText();
-  who.user_id = SessionValue(session_names::kUserId).ToText();
+  who.admin_id = SessionText(SessionField::kAdminId);
+  who.user_id = SessionText(SessionField::kUserId);
   // Nobody signed in (the sign-in and forgotten-password pages): no greeting with an empty name.
   if (who.admin_id.empty() && who.user_id.empty()) return;
-  who.id = vb::Trim(SessionValue(session_names::kId).ToText());
-  who.without_links = SessionValue(session_names::kUserType).ToText() == "dummyuser" && !IsAdministrator(RequestGroup);
-  who.user_name = SessionValue(session_names::kUserName).ToText();
+  who.id = vb::Trim(SessionText(SessionField::kId));
+  who.without_links = SessionText(SessionField::kUserType) == "dummyuser" && !IsAdministrator(RequestGroup);
+  who.user_name = SessionText(SessionField::kUserName);
   // The stored welcome text with its placeholders filled (escaped), as it passes the allow list,
   // kept per settings row and key.
   const std::shared_ptr<const std::string> line =
@@ -123,7 +123,7 @@ void Frame::WelcomeGreeting() {
 }
 
 void Frame::PresentUsers() {
-  if (SessionValue(session_names::kAdminId).ToText().empty()) return;
+  if (SessionText(SessionField::kAdminId).empty()) return;
   const std::string language = Language();
   const bool one = ApplicationValue("SessionCounter") == vb::Variant(1);
   const PresentUsersForms* forms = &kPresentUsersForms[0];
@@ -150,7 +150,7 @@ void Frame::PageFooter() {
   Blocks.Next();
   Out.Markup(footer);
   Blocks.Next();
-  if (IsAdministrator(RequestGroup) || !SessionValue(session_names::kAdminId).ToText().empty()) {
+  if (IsAdministrator(RequestGroup) || !SessionText(SessionField::kAdminId).empty()) {
     Blocks.Next();
     Out.Url(PageName);
     Blocks.Next();

@@ -98,7 +98,7 @@ class MenuWriter {
 void Frame::NavMenu() {
   MenuWriter menu(*this);
   auto v = [&menu](int item) { return menu.Carries(item); };
-  const bool fixed_admin = IsAdministrator(SessionValue(session_names::kAdminId).ToText());
+  const bool fixed_admin = IsAdministrator(SessionText(SessionField::kAdminId));
 
   // Frame head: m .. m+6.
   menu.Block();

@@ -33,9 +33,8 @@ constexpr std::string_view kMenuItemColumns[menu_items::kCount] = {
 
 // The fixed administrator id signs in with the installation's password and may have no Users
 // row: its session holds Admin_ID "Administrator" and no row ID (a row's sign-in sets the ID).
-bool FixedAdministratorSession() {
-  return IsAdministrator(Frame::SessionValue(session_names::kAdminId).ToText()) &&
-         Frame::SessionValue(session_names::kId).ToText().empty();
+bool FixedAdministratorSession(const Frame& frame) {
+  return IsAdministrator(frame.SessionText(SessionField::kAdminId)) && frame.SessionText(SessionField::kId).empty();
 }
 
 // The trimmed group of the Users row whose Login_Id is `login_id` (blanks trimmed, letter case
@@ -52,13 +51,13 @@ std::optional<std::string> UserRowGroup(db::Connection& connection, std::string_
 
 }  // namespace
 
-bool Frame::PublicAccount() { return SessionValue(session_names::kUserId).ToText() == "FreeCalendar"; }
+bool Frame::PublicAccount() const { return SessionText(SessionField::kUserId) == "FreeCalendar"; }
 
 // "Administrator" for an Admin_ID, a single sign-in or `administrator`, while the session's Users
 // row stands (the fixed administrator id needs none); else the UserGroup of the user's Users row;
 // nothing when the row is gone.
 std::optional<std::string> Frame::GroupOfSession(bool administrator) {
-  const bool admin = !SessionValue(session_names::kAdminId).ToText().empty();
+  const bool admin = !SessionText(SessionField::kAdminId).empty();
   const vb::Variant single_login = SettingValue("Single_Login");
   const bool single = IsYes(single_login);
   if (administrator || admin || single) {
@@ -66,13 +65,13 @@ std::optional<std::string> Frame::GroupOfSession(bool administrator) {
     // goes, an administrator-group member's as well as a plain member's. A member signed in as
     // an administrator whose row has since left the group Administrator holds its rights no
     // longer: the session ends, and the next sign-in takes the row's group.
-    if (FixedAdministratorSession()) return std::string(kAdministrator);
-    const std::optional<std::string> row_group = UserRowGroup(Connection(), AdminThenUserId(), KeptCounters());
+    if (FixedAdministratorSession(*this)) return std::string(kAdministrator);
+    const std::optional<std::string> row_group = UserRowGroup(Connection(), ActingLoginId(), KeptCounters());
     if (!row_group) return std::nullopt;
     if (admin && !administrator && !single && !IsAdministrator(*row_group)) return std::nullopt;
     return std::string(kAdministrator);
   }
-  return UserRowGroup(Connection(), SessionValue(session_names::kUserId).ToText(), KeptCounters());
+  return UserRowGroup(Connection(), SessionText(SessionField::kUserId), KeptCounters());
 }
 
 void Frame::ReadRights() {
@@ -159,9 +158,9 @@ SqlCondition Frame::OwnerRule(int item, std::string_view letter, std::string_vie
     parts += std::string(column) + " = ?";
     condition.parameters.emplace_back(value);
   };
-  add(login_column, SessionValue(session_names::kAdminId).ToText());
-  add(login_column, SessionValue(session_names::kUserId).ToText());
-  if (!name_column.empty()) add(name_column, SessionValue(session_names::kUserName).ToText());
+  add(login_column, SessionText(SessionField::kAdminId));
+  add(login_column, SessionText(SessionField::kUserId));
+  if (!name_column.empty()) add(name_column, SessionText(SessionField::kUserName));
   condition.text = parts.empty() ? "(1 = 0)" : "(" + parts + ")";
   return condition;
 }
@@ -169,12 +168,10 @@ SqlCondition Frame::OwnerRule(int item, std::string_view letter, std::string_vie
 bool Frame::IsOwnRow(const vb::Variant& login_id, const vb::Variant& second_match) const {
   const std::string login = login_id.ToText();
   if (!login.empty()) {
-    const std::string admin_id = SessionValue(session_names::kAdminId).ToText();
-    const std::string user_id = SessionValue(session_names::kUserId).ToText();
-    if (login == admin_id || login == user_id) return true;
+    if (login == SessionText(SessionField::kAdminId) || login == SessionText(SessionField::kUserId)) return true;
   }
   const std::string second = second_match.ToText();
-  return !second.empty() && second == SessionValue(session_names::kUserName).ToText();
+  return !second.empty() && second == SessionText(SessionField::kUserName);
 }
 
 }  // namespace pelko

@@ -33,9 +33,7 @@ std::string CanonicalLanguage(std::string_view language) {
 }  // namespace
 
 const std::string& Frame::SessionLanguage() const {
-  const vb::Variant stored = SessionValue(session_names::kUserLanguage);
-  const std::string text = stored.IsText() ? std::string() : stored.ToText();
-  const std::string& value = stored.IsText() ? stored.TextValue() : text;
+  const std::string& value = SessionText(SessionField::kUserLanguage);
   if (!language_read_from_ || value != *language_read_from_) {
     language_ = CanonicalLanguage(value);
     language_read_from_ = value;

@@ -48,7 +48,7 @@ void Frame::KeptSteps(std::string_view part, const std::function<void()>& steps)
   const std::shared_ptr<const void> page_template = response.PageTemplate().Owner();
   // Only a run over the request's own kept rows and texts is kept: nothing else goes into it.
   if (DbUpgradePending == "true" || !connection_ || !settings_ || !texts_owner_ || !page_template) return steps();
-  const std::string admin_id = SessionValue(session_names::kAdminId).ToText();
+  const std::string& admin_id = SessionText(SessionField::kAdminId);
   KeptPartKey key{.part = part,
                   .position = Blocks.Position(),
                   .page_row = &CurrentPageRow(),

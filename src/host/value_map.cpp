@@ -47,6 +47,7 @@ void ValueMap::Set(std::string_view name, vb::Variant value) {
   }
   it->second.value = std::move(value);
   bytes_ += EntryBytes(it->first, it->second);
+  ++changes_;
 }
 
 void ValueMap::Remove(std::string_view name) {
@@ -54,6 +55,7 @@ void ValueMap::Remove(std::string_view name) {
   if (found == values_.end()) return;
   bytes_ -= EntryBytes(found->first, found->second);
   values_.erase(found);
+  ++changes_;
 }
 
 bool ValueMap::Contains(std::string_view name) const { return values_.contains(name); }

@@ -5,6 +5,7 @@
 // listing. Not synchronised: its owner locks. Layer: host (Tessel).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,6 +26,7 @@ class ValueMap {
   void Clear() {
     values_.clear();
     bytes_ = 0;
+    ++changes_;
   }
   bool IsEmpty() const { return values_.empty(); }
   std::size_t Size() const { return values_.size(); }
@@ -33,6 +35,9 @@ class ValueMap {
   std::size_t Bytes() const { return bytes_; }
   // The names as first given, in no particular order.
   std::vector<std::string> Names() const;
+  // A count that moves with every Set, Remove and Clear: a reader that kept values it read may
+  // use them while the count stands (the frame keeps the session values it reads so).
+  std::uint64_t Changes() const { return changes_; }
 
  private:
   struct Entry {
@@ -52,6 +57,7 @@ class ValueMap {
 
   std::unordered_map<std::string, Entry, FoldedHash, FoldedEqual> values_;
   std::size_t bytes_ = 0;
+  std::uint64_t changes_ = 0;
 };
 
 }  // namespace host

@@ -13,6 +13,8 @@
 #include "frame/frame_fixture.h"
 #include "frame/installation.h"
 #include "frame/page_rows.h"
+#include "frame/session_names.h"
+#include "host/session.h"
 #include "support/site_server.h"
 #include "support/smtp_sink.h"
 
@@ -64,6 +66,20 @@ class cframe_probe : public pelko::Page {
       text += frame_.IsOwnRow(Frame::RequestValue("row_login"), Frame::RequestValue("row_name")) ? "|own" : "|other";
       frame_.Out.Markup(pelko::ReadStoredMarkup(frame_, "test text", vb::Variant(text)));
       Close();
+    } else if (mode == "identity_after_writes") {
+      // Who acts, as the frame's steps read it, after each way a page changes the session's values.
+      OpenThroughRights();
+      std::string text = Identity();
+      Frame::SetSessionValue(pelko::session_names::kUserName, vb::Variant("Roe, Rick"));
+      text += Identity();
+      Frame::SetSessionValue(pelko::session_names::kAdminId, vb::Variant("boss"));
+      text += Identity();
+      Session().Remove(pelko::session_names::kAdminId);
+      text += Identity();
+      Session().RemoveAll();
+      text += Identity();
+      frame_.Out.Markup(pelko::ReadStoredMarkup(frame_, "test text", vb::Variant(text)));
+      Close();
     } else if (mode == "language") {
       frame_.LoginGuard();
       frame_.DbConnect();
@@ -108,6 +124,13 @@ class cframe_probe : public pelko::Page {
     OpenThroughRights();
     frame_.LanguagePick();
     frame_.TextLoad();
+  }
+  std::string Identity() const {
+    const pelko::ActingPerson actor = frame_.Actor();
+    const pelko::SqlCondition filter = frame_.OwnerRule(3, "S", "Login_Id", "Reservation_Name");
+    std::string text = "[" + actor.login_id + "|" + actor.display_name + "|" + (actor.is_admin ? "admin" : "member");
+    for (const vb::Variant& value : filter.parameters) text += "|" + value.ToText();
+    return text + "]";
   }
   void Close() {
     frame_.TextClose();
@@ -345,6 +368,21 @@ TEST_F(FrameSteps, OwnerRuleFilterAndOwnRowTest) {
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.output, Blocks(0, 2) + row.output);
   }
+}
+
+// The frame reads the sign-in values once while the session's values stand: every write a page
+// makes (a Set, a Remove, a RemoveAll) is seen by the next step that asks.
+TEST_F(FrameSteps, IdentitySeesEveryWriteOfTheSessionsValues) {
+  PageRequest request = Probe("identity_after_writes");
+  request.session.emplace_back("Admin_ID", vb::Variant(""));
+  const PageRun run = Run(request);
+  ASSERT_FALSE(run.failed()) << run.error;
+  EXPECT_EQ(run.output, Blocks(0, 2) +
+                            "[member|Doe, Jane|member|member|Doe, Jane]"
+                            "[member|Roe, Rick|member|member|Roe, Rick]"
+                            "[boss|Roe, Rick|admin|boss|member|Roe, Rick]"
+                            "[member|Roe, Rick|member|member|Roe, Rick]"
+                            "[||member]");
 }
 
 TEST_F(FrameSteps, LanguagePick) {
