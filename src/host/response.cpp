@@ -50,6 +50,8 @@ void Response::AddHeader(std::string_view name, std::string_view value) {
   if (name.empty() || name.find(':') != std::string_view::npos) {
     throw vb::RuntimeError(vb::kErrInvalidProcedureCall, "AddHeader: invalid header name");
   }
+  // Room at once for the page's few fields and the ones the host adds (its type, its cache rule).
+  if (headers_.empty()) headers_.reserve(8);
   headers_.emplace_back(name, value);
 }
 
