@@ -7,7 +7,7 @@ namespace host {
 
 namespace {
 void RejectLineBreaks(std::string_view text, std::string_view what) {
-  if (text.find_first_of("\r\n") != std::string_view::npos) {
+  if (text.find('\r') != std::string_view::npos || text.find('\n') != std::string_view::npos) {
     throw vb::RuntimeError(vb::kErrInvalidProcedureCall, std::string(what) + " holds a line break");
   }
 }
