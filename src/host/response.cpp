@@ -7,7 +7,7 @@ namespace host {
 
 namespace {
 void RejectLineBreaks(std::string_view text, std::string_view what) {
-  if (text.find_first_of("\r\n") != std::string_view::npos) {
+  if (text.find('\r') != std::string_view::npos || text.find('\n') != std::string_view::npos) {
     throw vb::RuntimeError(vb::kErrInvalidProcedureCall, std::string(what) + " holds a line break");
   }
 }
@@ -50,6 +50,8 @@ void Response::AddHeader(std::string_view name, std::string_view value) {
   if (name.empty() || name.find(':') != std::string_view::npos) {
     throw vb::RuntimeError(vb::kErrInvalidProcedureCall, "AddHeader: invalid header name");
   }
+  // Room at once for the page's few fields and the ones the host adds (its type, its cache rule).
+  if (headers_.empty()) headers_.reserve(8);
   headers_.emplace_back(name, value);
 }
 

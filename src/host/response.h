@@ -83,6 +83,7 @@ class Response {
   bool Redirected() const { return !redirect_.empty(); }
   bool Ended() const { return ended_; }
   const std::vector<std::pair<std::string, std::string>>& Headers() const { return headers_; }
+  std::vector<std::pair<std::string, std::string>> TakeHeaders() { return std::move(headers_); }
   const platform::Kept<Template>& PageTemplate() const { return template_; }
 
  private:

@@ -47,20 +47,28 @@ Server::Server(std::filesystem::path site_root, std::filesystem::path page_folde
       page_folder_below_root_(IsBelow(page_folder_, site_root_)) {}
 
 std::string Server::MapPath(std::string_view path) const {
-  std::string relative(path);
-  for (char& c : relative) {
-    if (c == '\\') c = '/';
-  }
-  if (relative.find('\0') != std::string::npos) {
+  if (path.find('\0') != std::string_view::npos) {
     throw vb::RuntimeError(vb::kErrInvalidProcedureCall, "MapPath: invalid path");
   }
+  std::string relative;
+  if (path.find('\\') != std::string_view::npos) {
+    relative = path;
+    for (char& c : relative) {
+      if (c == '\\') c = '/';
+    }
+    path = relative;
+  }
   // The common case, a plain path below the page's folder: joined as text, already normal.
-  if (page_folder_below_root_ && IsPlainRelative(relative)) {
-    std::string text = page_folder_text_;
-    if (text.back() != '/') text += '/';
-    text += relative;
+  if (page_folder_below_root_ && IsPlainRelative(path)) {
+    const bool separated = page_folder_text_.back() == '/';
+    std::string text;
+    text.reserve(page_folder_text_.size() + 1 + path.size());
+    text.append(page_folder_text_);
+    if (!separated) text += '/';
+    text.append(path);
     return text;
   }
+  if (relative.empty()) relative = path;
   std::filesystem::path base = page_folder_;
   if (!relative.empty() && relative.front() == '/') {
     base = site_root_;

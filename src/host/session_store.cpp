@@ -26,17 +26,25 @@ SessionStore::SessionStore(Application& application, SessionLimits limits)
   application_.Set("SessionCounter", 0);
 }
 
-// Twice per request: the entry's node moves to its new place without being freed and made again,
-// and the place at the end, where a renewed time nearly always goes, is tried first.
+// Twice per request, so it moves nothing in the queue when the session ends later than its place
+// there (nearly always: a use moves the end later); the sweep that reaches the place moves it on.
 void SessionStore::ScheduleLocked(SessionEntry& entry, Clock::time_point now) {
-  auto node = expiry_.extract({entry.expires, &entry});
   entry.expires = now + std::chrono::minutes(entry.timeout_minutes);
   if (entry.lifetime_ends && *entry.lifetime_ends < entry.expires) entry.expires = *entry.lifetime_ends;
+  if (entry.expires < entry.queued_at) QueueLocked(entry);
+}
+
+// Places the entry in the expiry queue at its end; its node, if it has one, moves without being
+// freed and made again, and the place at the end, where a new time nearly always goes, is tried
+// first.
+void SessionStore::QueueLocked(SessionEntry& entry) {
+  auto node = expiry_.extract({entry.queued_at, &entry});
+  entry.queued_at = entry.expires;
   if (node.empty()) {
-    expiry_.emplace_hint(expiry_.end(), entry.expires, &entry);
+    expiry_.emplace_hint(expiry_.end(), entry.queued_at, &entry);
     return;
   }
-  node.value() = {entry.expires, &entry};
+  node.value() = {entry.queued_at, &entry};
   expiry_.insert(expiry_.end(), std::move(node));
 }
 
@@ -74,7 +82,7 @@ std::shared_ptr<SessionEntry> SessionStore::DropLocked(SessionEntry& entry) {
   entry.removed = true;
   if (entry.token.empty()) return nullptr;
   SetLoginLocked(entry, false, {});
-  expiry_.erase({entry.expires, &entry});
+  expiry_.erase({entry.queued_at, &entry});
   if (!entry.signed_in) anonymous_.erase(entry.anonymous_place);
   std::shared_ptr<SessionEntry> owned;
   auto found = sessions_.find(entry.token);
@@ -91,7 +99,7 @@ std::shared_ptr<SessionEntry> SessionStore::EvictOverflowLocked() {
   return DropLocked(*anonymous_.front());
 }
 
-std::shared_ptr<SessionEntry> SessionStore::Find(const std::string& token) {
+std::shared_ptr<SessionEntry> SessionStore::Find(std::string_view token) {
   if (token.size() != 32) return nullptr;
   std::shared_ptr<SessionEntry> expired;  // freed after the lock is released
   std::lock_guard lock(mutex_);
@@ -106,14 +114,14 @@ std::shared_ptr<SessionEntry> SessionStore::Find(const std::string& token) {
   return found->second;
 }
 
-bool SessionStore::SignedIn(const std::string& token) {
+bool SessionStore::SignedIn(std::string_view token) {
   if (token.size() != 32) return false;
   std::lock_guard lock(mutex_);
   auto found = sessions_.find(token);
   return found != sessions_.end() && found->second->signed_in && Clock::now() < found->second->expires;
 }
 
-std::string SessionStore::LoginKeyOf(const std::string& token) {
+std::string SessionStore::LoginKeyOf(std::string_view token) {
   if (token.size() != 32) return {};
   std::lock_guard lock(mutex_);
   auto found = sessions_.find(token);
@@ -121,10 +129,7 @@ std::string SessionStore::LoginKeyOf(const std::string& token) {
   return found->second->login_key;
 }
 
-bool SessionStore::Removed(const SessionEntry& entry) {
-  std::lock_guard lock(mutex_);
-  return entry.removed;
-}
+bool SessionStore::Removed(const SessionEntry& entry) { return entry.removed; }
 
 std::shared_ptr<SessionEntry> SessionStore::Create() {
   auto entry = std::make_shared<SessionEntry>();
@@ -148,7 +153,7 @@ std::string SessionStore::Insert(const std::shared_ptr<SessionEntry>& entry, boo
   SetBoundedLocked(*entry, bounded, now);
   entry->expires = now + std::chrono::minutes(entry->timeout_minutes);
   if (entry->lifetime_ends && *entry->lifetime_ends < entry->expires) entry->expires = *entry->lifetime_ends;
-  expiry_.insert({entry->expires, entry.get()});
+  QueueLocked(*entry);
   evicted = EvictOverflowLocked();
   PublishCountLocked();
   return token;
@@ -204,8 +209,13 @@ std::size_t SessionStore::SweepExpired(std::size_t batch) {
   std::vector<std::shared_ptr<SessionEntry>> dropped;  // freed after the lock is released
   std::lock_guard lock(mutex_);
   const auto now = Clock::now();
-  while (dropped.size() < batch && !expiry_.empty() && expiry_.begin()->first <= now) {
-    dropped.push_back(DropLocked(*expiry_.begin()->second));
+  for (std::size_t met = 0; met < batch && !expiry_.empty() && expiry_.begin()->first <= now; ++met) {
+    SessionEntry& entry = *expiry_.begin()->second;
+    if (entry.expires > now) {
+      QueueLocked(entry);  // used since it was placed: on to its end
+    } else {
+      dropped.push_back(DropLocked(entry));
+    }
   }
   if (!dropped.empty()) PublishCountLocked();
   return dropped.size();

@@ -7,7 +7,8 @@
 // new one would pass the bound, the anonymous session used longest ago goes; signed-in sessions
 // never go for it. Expiry never scans the whole table: an expiry queue ordered by the time each
 // session ends is swept a batch at a time (SweepExpired, called by the server's timer), and Find
-// checks the session it finds. A session bounded in lifetime (a member's) ends at the latest its
+// checks the session it finds. A request moves its session's end later without a move in the
+// queue: the sweep moves a session that it meets before its end. A session bounded in lifetime (a member's) ends at the latest its
 // absolute lifetime after it became bounded, used or not. Signed-in sessions are also kept by
 // their login id (letter case folded), so that the sessions of one user can be ended together
 // (EndSessionsOf) without a scan. Every call holds the store's lock only for a few map operations.
@@ -51,9 +52,12 @@ struct SessionEntry {
   // The rest is guarded by the store's mutex.
   std::string token;  // empty until stored
   Clock::time_point expires;
+  // Its place in the expiry queue: never later than `expires`; a use that only moves `expires`
+  // later leaves the place, and the sweep that reaches it moves it on (SessionStore::SweepExpired).
+  Clock::time_point queued_at;
   int timeout_minutes = 20;  // the session's Timeout as of its last request
   bool signed_in = false;
-  bool removed = false;
+  std::atomic<bool> removed = false;                   // written under the store's mutex, read without it
   std::optional<Clock::time_point> lifetime_ends;      // set while the session is bounded in lifetime
   std::list<SessionEntry*>::iterator anonymous_place;  // its place among the anonymous ones
   std::string login_key;                               // a signed-in session's folded login id, else ""
@@ -66,11 +70,11 @@ class SessionStore {
   SessionStore(Application& application, SessionLimits limits);
 
   // The live entry of `token`, or null (unknown, malformed or expired).
-  std::shared_ptr<SessionEntry> Find(const std::string& token);
+  std::shared_ptr<SessionEntry> Find(std::string_view token);
   // Whether the live session of `token` is signed in (does not count as a use).
-  bool SignedIn(const std::string& token);
+  bool SignedIn(std::string_view token);
   // The folded login id of the live signed-in session of `token`, else "" (not a use either).
-  std::string LoginKeyOf(const std::string& token);
+  std::string LoginKeyOf(std::string_view token);
   // Whether the entry was dropped (abandoned, expired or evicted) since it was found.
   bool Removed(const SessionEntry& entry);
   // A fresh session with a new id, not yet stored.
@@ -88,7 +92,8 @@ class SessionStore {
   // Ends every signed-in session of `login_id` (letter case aside) but `keep`; returns how many.
   // A request of such a session that runs meanwhile finishes, and its session is gone after it.
   std::size_t EndSessionsOf(std::string_view login_id, const SessionEntry* keep);
-  // Drops up to `batch` expired sessions; returns how many it dropped.
+  // Drops up to `batch` expired sessions, and moves on in the queue the sessions it meets that
+  // were used since they were placed (as many in all); returns how many it dropped.
   std::size_t SweepExpired(std::size_t batch);
   std::size_t LiveCount();
   std::size_t AnonymousCount();
@@ -97,6 +102,7 @@ class SessionStore {
   using ExpiryKey = std::pair<Clock::time_point, SessionEntry*>;
 
   void ScheduleLocked(SessionEntry& entry, Clock::time_point now);
+  void QueueLocked(SessionEntry& entry);
   void SetSignedInLocked(SessionEntry& entry, bool signed_in);
   void SetBoundedLocked(SessionEntry& entry, bool bounded, Clock::time_point now);
   void SetLoginLocked(SessionEntry& entry, bool signed_in, std::string_view login_id);
@@ -108,7 +114,12 @@ class SessionStore {
   Application& application_;
   const SessionLimits limits_;
   std::mutex mutex_;
-  std::unordered_map<std::string, std::shared_ptr<SessionEntry>> sessions_;
+  // Found by a token as the cookie holds it, without a copy of it.
+  struct TokenHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view token) const { return std::hash<std::string_view>()(token); }
+  };
+  std::unordered_map<std::string, std::shared_ptr<SessionEntry>, TokenHash, std::equal_to<>> sessions_;
   std::set<ExpiryKey> expiry_;          // every stored entry, by the time it ends
   std::list<SessionEntry*> anonymous_;  // stored anonymous entries, used longest ago first
   // Stored signed-in entries by their login_key.

@@ -87,6 +87,7 @@ SiteHandler::SiteHandler(const HostOptions& options, const PageFactory& pages)
       not_found_(site_root_),
       root_folder_(site_root_.has_relative_path() && !site_root_.has_filename() ? site_root_.parent_path()
                                                                                 : site_root_),
+      root_prefix_(root_folder_.native().ends_with('/') ? root_folder_.native() : root_folder_.native() + '/'),
       root_server_(std::make_shared<Server>(site_root_)) {}
 
 HttpResponse SiteHandler::Handle(const HttpRequest& request, const Route* route) {
@@ -131,7 +132,7 @@ SiteHandler::Route SiteHandler::RouteOf(const HttpRequest& request) {
   if (!names || names->empty()) return route;
   if (names->size() == 1) {
     if (!EndsWithAsp(names->front())) return route;
-    route.file = site_root_ / names->front();
+    route.file = root_prefix_ + names->front();  // as site_root_ / name, made from the text at once
   } else {
     const auto folder_page = std::find_if(options_.folder_pages.begin(), options_.folder_pages.end(),
                                           [&](const HostOptions::FolderPage& page) {
@@ -158,7 +159,10 @@ RequestData SiteHandler::MakeRequestData(const HttpRequest& request, const fs::p
   RequestData data;
   data.method = request.method;
   // The page's own name whatever the letter case typed: pages take their name from it.
-  data.script_name = "/" + file.filename().string();
+  const std::string_view path = file.native();
+  const std::string_view name = path.substr(path.rfind('/') + 1);  // as file.filename(), without its parts
+  data.script_name.reserve(name.size() + 1);
+  data.script_name.assign(1, '/').append(name);
   data.query_string = request.query;
   data.query = ParseUrlEncoded(data.query_string);
   if (request.method == "POST") {
@@ -177,7 +181,7 @@ RequestData SiteHandler::MakeRequestData(const HttpRequest& request, const fs::p
   return data;
 }
 
-std::string SiteHandler::SessionToken(const HttpRequest& request) const {
+std::string_view SiteHandler::SessionToken(const HttpRequest& request) const {
   for (const auto& [name, header] : request.headers) {
     if (!platform::SameIgnoringCase(name, "Cookie")) continue;
     std::string_view rest = header;
@@ -187,7 +191,7 @@ std::string SiteHandler::SessionToken(const HttpRequest& request) const {
       rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
       while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
       const std::size_t eq = part.find('=');
-      if (eq != std::string_view::npos && part.substr(0, eq) == cookie_name_) return std::string(part.substr(eq + 1));
+      if (eq != std::string_view::npos && part.substr(0, eq) == cookie_name_) return part.substr(eq + 1);
     }
   }
   return {};
@@ -334,7 +338,7 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
     LogError("error: " + request.path + ": " + failure);
     out = StatusPage(500);
   } else {
-    out.headers = response->Headers();
+    out.headers = response->TakeHeaders();
     if (response->Redirected()) {
       out.status = 302;
       out.Set("Location", response->RedirectLocation());

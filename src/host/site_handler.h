@@ -65,7 +65,8 @@ class SiteHandler {
   HttpResponse ServeStatic(const HttpRequest& request, const std::filesystem::path& file) const;
   HttpResponse NotFound(const HttpRequest& request);
   RequestData MakeRequestData(const HttpRequest& request, const std::filesystem::path& file) const;
-  std::string SessionToken(const HttpRequest& request) const;
+  // The token of the request's session cookie ("" for none): a view into the request's Cookie field.
+  std::string_view SessionToken(const HttpRequest& request) const;
   std::string CookieHeader(const std::string& token) const;
   bool IsSignedIn(const Session& session) const;
   // The path-mapping object of a page's folder: the one made for the page folder (where every
@@ -87,6 +88,7 @@ class SiteHandler {
   TemplateCache templates_;
   NotFoundPage not_found_;
   const std::filesystem::path root_folder_;    // site_root_ without a trailing separator
+  const std::string root_prefix_;              // root_folder_ and one separator: a page's path is it and a name
   const std::shared_ptr<Server> root_server_;  // shared by the requests: it only maps paths
 };
 

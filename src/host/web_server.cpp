@@ -27,8 +27,9 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <iterator>
 #include <fstream>
+#include <iterator>
+#include <memory_resource>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -51,6 +52,7 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
+using namespace std::string_view_literals;
 
 constexpr auto kLingerTime = std::chrono::seconds(2);  // reading on after a closing answer
 constexpr std::size_t kLingerBytes = 64 * 1024;        // and at most this much of what still comes
@@ -58,6 +60,8 @@ constexpr auto kSweepEvery = std::chrono::milliseconds(250);
 constexpr std::size_t kSweepBatch = 256;  // sessions dropped per lock hold
 constexpr int kSweepBatchesPerTick = 4;
 constexpr std::size_t kBodyWindow = 64 * 1024;
+constexpr std::size_t kFieldRoom = 4096;  // the fields of a browser's request, with room to spare
+using FieldAllocator = std::pmr::polymorphic_allocator<char>;
 
 // The longest listen backlog the system allows (net.core.somaxconn).
 int SystemBacklog() {
@@ -81,10 +85,23 @@ bool IsGone(const beast::error_code& error) {
          error == http::error::partial_message;
 }
 
+// The fields that every answer carries, as the head writes them (Connection::WriteHead).
+std::string OwnFields(const HostOptions& options) {
+  std::string fields;
+  for (const auto& [name, value] : {std::pair<std::string_view, std::string_view>{"X-Content-Type-Options", "nosniff"},
+                                    {"Referrer-Policy", "same-origin"},
+                                    {"Content-Security-Policy", options.content_security_policy},
+                                    {"X-Frame-Options", "SAMEORIGIN"}}) {
+    fields.append(name).append(": "sv).append(value).append("\r\n"sv);
+  }
+  return fields;
+}
+
 }  // namespace
 
 struct WebServer::Impl {
   HostOptions options;
+  const std::string own_fields = OwnFields(options);
   SiteHandler site;
   ResponseCompressor compressor;
   RequestLog log;
@@ -220,7 +237,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void SetDeadline(Clock::duration from_now) { SetDeadline(Clock::now() + from_now); }
 
   void ReadRequest(Clock::duration wait) {
-    parser_.emplace();
+    // The last request's fields are gone with its parser: their room serves the next request's.
+    parser_.reset();
+    field_memory_.release();
+    parser_.emplace(std::piecewise_construct, std::make_tuple(), std::make_tuple(FieldAllocator(&field_memory_)));
     parser_->header_limit(static_cast<std::uint32_t>(options_.max_header_bytes));
     parser_->body_limit(static_cast<std::uint64_t>(options_.max_body_bytes));
     if (buffer_.size() > 0) {  // the next request has arrived with the last one
@@ -426,10 +446,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void AddField(std::string_view name, std::string_view value) {
-    head_text_.append(name);
-    head_text_ += ": ";
-    head_text_.append(value);
-    head_text_ += "\r\n";
+    head_text_.append(name).append(": "sv).append(value).append("\r\n"sv);
   }
 
   // The answer's head as HTTP/1.1 writes it: the status line; the answer's own fields in order;
@@ -438,22 +455,17 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // whose memory serves every answer of the connection.
   void WriteHead(const HttpResponse& response, bool keep_alive, std::size_t length) {
     head_text_.clear();
-    head_text_ += "HTTP/1.1 ";
+    head_text_.append("HTTP/1.1 "sv);
     const int status = response.status;
-    head_text_ += static_cast<char>('0' + status / 100 % 10);
-    head_text_ += static_cast<char>('0' + status / 10 % 10);
-    head_text_ += static_cast<char>('0' + status % 10);
-    head_text_ += ' ';
+    const char code[] = {static_cast<char>('0' + status / 100 % 10), static_cast<char>('0' + status / 10 % 10),
+                         static_cast<char>('0' + status % 10), ' '};
+    head_text_.append(code, sizeof code);
     const auto reason = http::obsolete_reason(static_cast<http::status>(status));
-    head_text_.append(reason.data(), reason.size());
-    head_text_ += "\r\n";
+    head_text_.append(reason.data(), reason.size()).append("\r\n"sv);
     for (const auto& [name, value] : response.headers) {
       if (!IsHostField(name)) AddField(name, value);
     }
-    AddField("X-Content-Type-Options", "nosniff");
-    AddField("Referrer-Policy", "same-origin");
-    AddField("Content-Security-Policy", options_.content_security_policy);
-    AddField("X-Frame-Options", "SAMEORIGIN");
+    head_text_.append(server_.own_fields);
     if (!keep_alive) AddField("Connection", "close");
     char digits[24];
     const char* const end = std::to_chars(digits, digits + sizeof digits, length).ptr;
@@ -551,7 +563,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
   asio::steady_timer deadline_;
   std::atomic<bool> timed_out_ = false;  // set by the deadline's handler, read by the read's
   beast::flat_buffer buffer_;
-  std::optional<http::request_parser<http::string_body>> parser_;
+  // A request's fields take their memory from room of the connection's own, given back whole
+  // when the next request is read: no allocation a field, nearly always none a request.
+  std::array<std::byte, kFieldRoom> field_room_;
+  std::pmr::monotonic_buffer_resource field_memory_{field_room_.data(), field_room_.size()};
+  std::optional<http::request_parser<http::string_body, FieldAllocator>> parser_;
   std::string head_text_;         // the answer's head as written (WriteHead)
   std::string body_;              // the answer's body as sent (none for HEAD)
   std::size_t sent_ = 0;          // bytes of head and body the socket has taken

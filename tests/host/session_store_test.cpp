@@ -1,6 +1,6 @@
 // tests/host/session_store_test.cpp: the bounds of the session store: anonymous sessions bounded
 // with the one used longest ago going first and signed-in ones never going for them, expiry
-// swept a batch at a time, the sessions of one login ended together, and the bound on one
+// swept a batch at a time and by each session's end as of its last use, the sessions of one login ended together, and the bound on one
 // session's values.
 #include "host/session_store.h"
 
@@ -57,6 +57,34 @@ TEST(SessionStore, ExpiredSessionsSweptABatchAtATime) {
   const std::string token = store.Insert(store.Create(), false);
   EXPECT_EQ(store.Find(token), nullptr);
   EXPECT_EQ(store.LiveCount(), 0u);
+}
+
+// The sweep goes by each session's end as of its last use: one used since it was placed in the
+// queue (its end moved later) stays however often the sweep passes its old place, and one whose
+// end moved earlier (signed in, bounded from now) goes at the new end.
+TEST(SessionStore, SweepGoesByTheEndAsOfTheLastUse) {
+  using namespace std::chrono_literals;
+  struct Case {
+    const char* what;
+    bool bounded_first, bounded_then;
+    bool swept;
+  };
+  const Case cases[] = {
+      {"bounded, then no longer", true, false, false},
+      {"unbounded, then bounded", false, true, true},
+      {"bounded throughout", true, true, true},
+      {"unbounded throughout", false, false, false},
+  };
+  for (const Case& c : cases) {
+    host::Application application;
+    SessionStore store(application, {.timeout_minutes = 20, .absolute_lifetime = 100ms});
+    const std::string token = store.Insert(store.Create(), true, c.bounded_first, "jane");
+    store.Touch(*store.Find(token), true, c.bounded_then, "jane");
+    std::this_thread::sleep_for(150ms);
+    for (int sweep = 0; sweep < 3; ++sweep) store.SweepExpired(16);
+    EXPECT_EQ(store.LiveCount(), c.swept ? 0u : 1u) << c.what;
+    EXPECT_EQ(store.Find(token) == nullptr, c.swept) << c.what;
+  }
 }
 
 // A member's session ends its lifetime after sign-in however often it is used; anonymous and

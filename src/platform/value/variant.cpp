@@ -151,19 +151,6 @@ Variant::Variant(long long value) {
 
 Variant Variant::Null() { return Variant(NullTag{}); }
 
-VarType Variant::Type() const {
-  switch (value_.index()) {
-    case 0: return VarType::Empty;
-    case 1: return VarType::Null;
-    case 2: return VarType::Boolean;
-    case 3: return VarType::Integer;
-    case 4: return VarType::Long;
-    case 5: return VarType::Double;
-    case 6: return VarType::Date;
-    default: return VarType::String;
-  }
-}
-
 bool Variant::IsNumber() const {
   const VarType t = Type();
   return t == VarType::Boolean || t == VarType::Integer || t == VarType::Long || t == VarType::Double;

@@ -41,7 +41,18 @@ class Variant {
 
   static Variant Null();
 
-  VarType Type() const;
+  VarType Type() const {  // inline: asked of nearly every value the pages touch
+    switch (value_.index()) {
+      case 0: return VarType::Empty;
+      case 1: return VarType::Null;
+      case 2: return VarType::Boolean;
+      case 3: return VarType::Integer;
+      case 4: return VarType::Long;
+      case 5: return VarType::Double;
+      case 6: return VarType::Date;
+      default: return VarType::String;
+    }
+  }
   bool IsEmpty() const { return Type() == VarType::Empty; }
   bool IsNull() const { return Type() == VarType::Null; }
   bool IsText() const { return Type() == VarType::String; }

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <limits>
 #include <string>
 
 namespace vb {
@@ -309,17 +310,30 @@ ScopedClockOverride::~ScopedClockOverride() { g_clock_override.store(previous_);
 
 namespace {
 
+// The local day and time of day of one second of the system clock.
+struct LocalSecond {
+  std::time_t second = std::numeric_limits<std::time_t>::min();
+  long long day = 0;
+  double seconds_of_day = 0;
+};
+
 DateTime SystemNow() {
   const auto now = std::chrono::system_clock::now();
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
   const std::time_t seconds = static_cast<std::time_t>(FloorDiv(ms, 1000));
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  const long long day = DayNumber(local.tm_year + 1900LL, local.tm_mon + 1, local.tm_mday);
-  const double time =
-      (local.tm_hour * 3600.0 + local.tm_min * 60.0 + std::min(local.tm_sec, 59) + FloorMod(ms, 1000) / 1000.0) /
-      kSecondsPerDay;
-  return DateTime{static_cast<double>(day) + time};
+  // The local time of the second is worked out once a second on each thread: localtime_r takes
+  // the C library's zone lock, which every thread would otherwise queue for on every page. (A zone
+  // changed by tzset() shows from the next second on.)
+  thread_local LocalSecond kept;
+  if (kept.second != seconds) {
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    kept.day = DayNumber(local.tm_year + 1900LL, local.tm_mon + 1, local.tm_mday);
+    kept.seconds_of_day = local.tm_hour * 3600.0 + local.tm_min * 60.0 + std::min(local.tm_sec, 59);
+    kept.second = seconds;
+  }
+  const double time = (kept.seconds_of_day + FloorMod(ms, 1000) / 1000.0) / kSecondsPerDay;
+  return DateTime{static_cast<double>(kept.day) + time};
 }
 
 }  // namespace

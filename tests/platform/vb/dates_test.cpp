@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 
 namespace vb {
@@ -219,6 +221,33 @@ TEST(DatesTest, FixedClockDrivesNowDateTimeTimer) {
   EXPECT_GT(Now().serial, At(2020, 1, 1).serial);
   EXPECT_GE(Timer(), 0.0);
   EXPECT_LT(Timer(), 86400.0);
+}
+
+// The system clock read again and again for over a second, across the change of a second: each
+// reading lies between the local times (to the millisecond, from the zone) just before and after it.
+TEST(DatesTest, SystemClockAcrossSecondsIsTheLocalTime) {
+  using std::chrono::system_clock;
+  const auto local = [](system_clock::time_point at) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count();
+    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+    std::tm parts{};
+    localtime_r(&seconds, &parts);
+    return At(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday).serial +
+           (parts.tm_hour * 3600.0 + parts.tm_min * 60.0 + std::min(parts.tm_sec, 59) + (ms % 1000) / 1000.0) / 86400.0;
+  };
+  const auto started = system_clock::now();
+  int readings = 0;
+  while (system_clock::now() - started < std::chrono::milliseconds(1200)) {
+    const double before = local(system_clock::now());
+    const double now = Now().serial;
+    const double after = local(system_clock::now());
+    if (after < before) continue;    // the clock went back meanwhile (summer time's end, a set clock)
+    constexpr double kSlack = 1e-8;  // under a millisecond: the two sums may round apart
+    ASSERT_LE(before, now + kSlack);
+    ASSERT_LE(now, after + kSlack);
+    ++readings;
+  }
+  EXPECT_GT(readings, 0);
 }
 
 // Fields of whole-second serials across the whole range agree with the civil calendar of the
