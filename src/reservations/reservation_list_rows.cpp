@@ -110,16 +110,7 @@ void ListRows::BlocksAround(std::string_view first, std::initializer_list<Formed
 
 template <class Writing>
 void ListRows::Run(Alike run, const Writing& write) {
-  Written& written = written_[2 * static_cast<std::size_t>(run) + (dark_row_ ? 1 : 0)];
-  const int at = pass_.Position();
-  if (written.at == at) {
-    frame_.Out.WriteAgain(written.from, written.length);
-    pass_.Skip(written.blocks);
-    return;
-  }
-  const std::size_t from = frame_.Out.Length();
-  write();
-  written = {at, pass_.Position() - at, from, frame_.Out.Length() - from};
+  alike_.Run(2 * static_cast<std::size_t>(run) + (dark_row_ ? 1 : 0), pass_, frame_.Out, write);
 }
 
 // block `first`, the row colour, block, Font, block, Font_Size, block: a cell's start.

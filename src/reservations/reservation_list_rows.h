@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "frame/block_replay.h"
 #include "frame/page_writer.h"
 #include "platform/vb/regional.h"
 #include "reservations/reservation_list_links.h"
@@ -84,9 +85,8 @@ class ListRows {
     kCount
   };
   void CellStart(std::string_view first, Alike run);
-  // Writes what `write` writes from the row cursor's place on: the first time for each run, colour
-  // and place of the cursor by calling it, later by copying that output and moving the cursor on
-  // as far.
+  // Writes what `write` writes through the row's cursor, or its copy (frame/block_replay.h): by
+  // the run and the row's colour.
   template <class Writing>
   void Run(Alike run, const Writing& write);
   void DateAndTime(const vb::Variant& date);
@@ -108,14 +108,8 @@ class ListRows {
   Kept<ItemMarkups> item_markups_;
   Kept<EventsByName> events_;
   Kept<IdsByText> user_ids_, item_ids_;
-  std::map<std::string, std::string, std::less<>> item_colours_;  // sign (Null as "") -> colour
-  // Where each run was written first (by run and colour): the row cursor's place before and the
-  // blocks it moved past, the output's place and length.
-  struct Written {
-    int at = -1, blocks = 0;
-    std::size_t from = 0, length = 0;
-  };
-  Written written_[2 * static_cast<std::size_t>(Alike::kCount)];
+  std::map<std::string, std::string, std::less<>> item_colours_;    // sign (Null as "") -> colour
+  BlockReplay alike_{2 * static_cast<std::size_t>(Alike::kCount)};  // by run and row colour
   BlockCursor pass_;       // the cursor of the row being written (BlockCursor::Pass)
   bool dark_row_ = false;  // the current row takes the dark cell colour
 

@@ -201,6 +201,22 @@ TEST_F(ListLinks, WritesOfAnotherProgramAreSeenByTheNextPage) {
   EXPECT_FALSE(shows("event_edit.asp?ID="));
 }
 
+// While nothing changes, a page finds the users, items and events its rows link to, the events'
+// inks and the items' colours without a statement of their own: the request's counters confirm
+// them. Its statements are the counters' look, the list's count and rows, and the mail rule's.
+TEST_F(ListLinks, AKeptPageReadsWhatItsCellsShowWithoutStatements) {
+  site_.Execute("INSERT INTO Aircrafts (ID, Sign) VALUES (1, 'HB-A')");
+  site_.Execute("INSERT INTO Events (ID, Event, Color) VALUES (1, 'Solo', '#005500')");
+  Add({1, "Doe, Jane", "member", "HB-A", "2026-05-01 08:00:00", "2026-05-01 10:30:00", "Solo"});
+  ListStatements({});  // reads what the page keeps
+  EXPECT_EQ(ListStatements({}), 5);
+  const PageRun run = List({});
+  EXPECT_NE(run.output.find("user_edit.asp?ID=1\""), std::string::npos);
+  EXPECT_NE(run.output.find("item_edit.asp?ID=1\""), std::string::npos);
+  EXPECT_NE(run.output.find("event_edit.asp?ID=1\"><font face=\"FF\" size=\"2\" color=\"#005500\">Solo<"),
+            std::string::npos);
+}
+
 // A database made before the events' counter gets it (table, row and triggers) on its first page,
 // and a write by another program is seen from then on.
 TEST_F(ListLinks, ADatabaseMadeBeforeTheEventsCounterGetsIt) {
