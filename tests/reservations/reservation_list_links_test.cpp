@@ -8,10 +8,10 @@
 // itself (a correlated look-up per row): both give the same. Users, items and events are kept
 // behind their change counters, so a write by another program is seen by the next page, also
 // while pages on other threads read them, and on a database made before the events' counter.
-#include <atomic>
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "check_list_fixture.h"
@@ -20,6 +20,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "reservations/reservation_list_links.h"
+#include "support/loops_together.h"
 #include "support/other_program.h"
 
 namespace check_list_test {
@@ -244,57 +245,54 @@ TEST_F(ListLinks, ADatabaseMadeBeforeTheEventsCounterGetsIt) {
 TEST_F(ListLinks, ReadersOnThreadsWhileUsersItemsAndEventsChange) {
   site_.Execute("INSERT INTO Aircrafts (ID, Sign) VALUES (1, 'HB-A'), (2, 'HB-B')");
   site_.Execute("INSERT INTO Events (ID, Event, Color) VALUES (1, 'Solo', '#005500'), (2, 'Tour', '#0000AA')");
-  constexpr int kChanges = 100;
-  std::atomic<bool> writing = true;
-  std::atomic<int> wrong = 0;
-  std::atomic<int> reads = 0;
+  constexpr int kReaders = 4;
   const vb::Variant jane("Doe, Jane");
   const vb::Variant sign("HB-A");
   const vb::Variant solo("Solo");
-  std::vector<std::thread> readers;
-  for (int thread = 0; thread < 4; ++thread) {
-    readers.emplace_back([&] {
-      db::Connection connection = site_.Connect();
-      while (writing.load()) {
-        const auto users = pelko::reservations::ReadUserIds(connection);
-        const auto items = pelko::reservations::ReadItemIds(connection);
-        const auto events = pelko::reservations::ReadEvents(connection);
-        const std::optional<long long> user = users->Of(jane);
-        const std::optional<long long> item = items->Of(sign);
-        const std::optional<long long> event = events->ids.Of(solo);
-        if (!user || (*user != 1 && *user != 2) || users->ids.size() != 3) ++wrong;
-        if (!item || (*item != 1 && *item != 2) || items->ids.size() != 2) ++wrong;
-        if (!event || (*event != 1 && *event != 2) || events->ids.ids.size() != 2) ++wrong;
-        if (events->InkOf(solo) != "#005500" || events->InkOf(vb::Variant("Tour")) != "#0000AA") ++wrong;
-        ++reads;
-      }
-      connection.Close();
+  db::Connection writer = site_.Connect();
+  std::vector<db::Connection> connections;
+  for (int r = 0; r < kReaders; ++r) connections.push_back(site_.Connect());
+  int changes = 0;  // the writer's loop alone counts
+  std::vector<std::function<std::string()>> loops;
+  loops.emplace_back([&]() -> std::string {
+    const bool odd = ++changes % 2 == 1;
+    db::Transaction transaction = writer.BeginTransaction();
+    writer.Execute(
+        "UPDATE Users SET Lastname = CASE WHEN ID = ? THEN 'Doe' ELSE 'Roe' END, "
+        "Firstname = CASE WHEN ID = ? THEN 'Jane' ELSE 'Rick' END WHERE ID IN (1, 2)",
+        odd ? 2 : 1, odd ? 2 : 1);
+    writer.Execute("UPDATE Aircrafts SET Sign = CASE WHEN ID = ? THEN 'HB-A' ELSE 'HB-B' END", odd ? 2 : 1);
+    writer.Execute(
+        "UPDATE Events SET Event = CASE WHEN ID = ? THEN 'Solo' ELSE 'Tour' END, "
+        "Color = CASE WHEN ID = ? THEN '#005500' ELSE '#0000AA' END",
+        odd ? 2 : 1, odd ? 2 : 1);
+    transaction.Commit();
+    return "";
+  });
+  for (int r = 0; r < kReaders; ++r) {
+    loops.emplace_back([&, r]() -> std::string {
+      db::Connection& connection = connections[static_cast<std::size_t>(r)];
+      const auto users = pelko::reservations::ReadUserIds(connection);
+      const auto items = pelko::reservations::ReadItemIds(connection);
+      const auto events = pelko::reservations::ReadEvents(connection);
+      const std::optional<long long> user = users->Of(jane);
+      const std::optional<long long> item = items->Of(sign);
+      const std::optional<long long> event = events->ids.Of(solo);
+      if (!user || (*user != 1 && *user != 2) || users->ids.size() != 3) return "a torn read of the users";
+      if (!item || (*item != 1 && *item != 2) || items->ids.size() != 2) return "a torn read of the items";
+      if (!event || (*event != 1 && *event != 2) || events->ids.ids.size() != 2) return "a torn read of the events";
+      if (events->InkOf(solo) != "#005500" || events->InkOf(vb::Variant("Tour")) != "#0000AA")
+        return "an event's colour apart from its name";
+      return "";
     });
   }
-  {
-    db::Connection writer = site_.Connect();
-    for (int change = 1; change <= kChanges; ++change) {
-      const bool odd = change % 2 == 1;
-      db::Transaction transaction = writer.BeginTransaction();
-      writer.Execute(
-          "UPDATE Users SET Lastname = CASE WHEN ID = ? THEN 'Doe' ELSE 'Roe' END, "
-          "Firstname = CASE WHEN ID = ? THEN 'Jane' ELSE 'Rick' END WHERE ID IN (1, 2)",
-          odd ? 2 : 1, odd ? 2 : 1);
-      writer.Execute("UPDATE Aircrafts SET Sign = CASE WHEN ID = ? THEN 'HB-A' ELSE 'HB-B' END", odd ? 2 : 1);
-      writer.Execute(
-          "UPDATE Events SET Event = CASE WHEN ID = ? THEN 'Solo' ELSE 'Tour' END, "
-          "Color = CASE WHEN ID = ? THEN '#005500' ELSE '#0000AA' END",
-          odd ? 2 : 1, odd ? 2 : 1);
-      transaction.Commit();
-    }
-    writer.Close();
-  }
-  writing = false;
-  for (std::thread& reader : readers) reader.join();
-  EXPECT_EQ(wrong, 0);
-  EXPECT_GT(reads, 0);
+  const std::vector<std::string> failures =
+      testing_support::RunLoopsTogether(std::chrono::milliseconds(500), 100, loops);
+  for (const std::string& failure : failures) EXPECT_EQ(failure, "");
+  for (db::Connection& connection : connections) connection.Close();
+  writer.Close();
   db::Connection connection = site_.Connect();
-  const long long last = kChanges % 2 == 1 ? 2 : 1;
+  const long long last = changes % 2 == 1 ? 2 : 1;
   const auto users = pelko::reservations::ReadUserIds(connection);
   const auto items = pelko::reservations::ReadItemIds(connection);
   const auto events = pelko::reservations::ReadEvents(connection);
