@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "platform/threads/usable_processors.h"
+
 namespace host {
 
 namespace {
@@ -16,9 +18,7 @@ thread_local int t_waits = 0;
 
 }  // namespace
 
-int ReadingThreadCount(int configured, int page_run_limit) {
-  return configured > 0 ? configured : RunLimit(page_run_limit);
-}
+int ReadingThreadCount(int configured) { return configured > 0 ? configured : platform::UsableProcessors(); }
 
 bool OnReadingThread() { return t_reading; }
 

@@ -32,10 +32,11 @@
 
 namespace host {
 
-// The reading threads (and loops) for a setting of `configured`: itself, or as many as pages run
-// at once (RunLimit of `page_run_limit`), so that the pages that run where they were read use every
-// turn.
-int ReadingThreadCount(int configured, int page_run_limit);
+// The reading threads (and loops) for a setting of `configured`: itself, or one per usable
+// processor. A thread more would only take turns with the others on the same processors (a switch
+// of threads at every turn); a page that waits steps aside for a stand-in instead, and the page
+// turn that the reading threads leave over goes to the worker pool.
+int ReadingThreadCount(int configured);
 
 class ReadingThreads {
  public:

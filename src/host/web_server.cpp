@@ -142,7 +142,7 @@ struct WebServer::Impl {
 
   static std::vector<std::unique_ptr<asio::io_context>> MakeLoops(const HostOptions& options) {
     std::vector<std::unique_ptr<asio::io_context>> made;
-    const int count = ReadingThreadCount(options.io_threads, options.page_run_limit);
+    const int count = ReadingThreadCount(options.io_threads);
     for (int k = 0; k < std::max(count, 1); ++k) made.push_back(std::make_unique<asio::io_context>());
     return made;
   }

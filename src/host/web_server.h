@@ -35,7 +35,7 @@ struct HostOptions {
   std::filesystem::path site_dir;  // the page folder
   std::string address = "127.0.0.1";
   int port = 0;            // 0: any free port
-  int io_threads = 0;      // threads that read connections and run pages that need not wait (0: as page_run_limit)
+  int io_threads = 0;      // threads that read connections and run pages that need not wait (0: one a processor)
   int worker_threads = 0;  // threads that run pages (0: twice the processors, at least 16)
   int page_run_limit = 0;  // pages that run at once (0: the processors + 1); see worker_pool.h
   // Statements that users write (reports, mail template sections) that run at once in the whole
