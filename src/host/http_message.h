@@ -5,12 +5,15 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "host/request.h"
 
 namespace host {
+
+struct SessionEntry;
 
 // The first header of that name in `headers` (any letter case), or "": a view into `headers`.
 std::string_view FirstHeader(const NameValueList& headers, std::string_view name);
@@ -26,8 +29,10 @@ struct HttpRequest {
   int local_port = 0;
   // Whether the client still waits for the answer (empty: it does); see Response::IsClientConnected.
   std::function<bool()> client_connected;
-  // Whose work it is (SiteHandler::OwnerOf), when the HTTP layer has asked already; "" : not asked.
+  // Whose work it is, and the session of its cookie (null: none), when the HTTP layer has asked
+  // already (SiteHandler::FindOwner); owner "": not asked.
   std::string owner;
+  std::shared_ptr<SessionEntry> session;
 
   // Sets target, path (percent-decoded) and query from the request target as received.
   void SetTarget(std::string request_target);

@@ -48,6 +48,9 @@ std::optional<fs::path> FindTemplate(const fs::path& site_root, const std::strin
   return std::nullopt;
 }
 
+// The last name of a path's text (as its filename(), without taking the path apart).
+std::string_view FileName(std::string_view file) { return file.substr(file.rfind('/') + 1); }
+
 bool EndsWithAsp(const std::string& name) {
   return name.size() > 4 && platform::SameIgnoringCase(std::string_view(name).substr(name.size() - 4), ".asp");
 }
@@ -102,9 +105,10 @@ HttpResponse SiteHandler::Handle(const HttpRequest& request, const Route* route)
     }
     const auto names = SplitSafePath(request.path);
     if (names && names->size() == 1 && EndsWithAsp(names->front())) {
-      const fs::path exact = site_root_ / names->front();
+      const std::string exact = root_prefix_ + names->front();  // as site_root_ / name
       if (auto kept = templates_.Current(exact)) return ServePage(request, exact, std::move(kept));
-      if (auto file = FindTemplate(site_root_, names->front())) return ServePage(request, *file, templates_.Get(*file));
+      if (auto file = FindTemplate(site_root_, names->front()))
+        return ServePage(request, file->native(), templates_.Get(*file));
       return NotFound(request);
     }
     if (names && names->size() >= 2) {
@@ -112,7 +116,7 @@ HttpResponse SiteHandler::Handle(const HttpRequest& request, const Route* route)
         if (!platform::SameIgnoringCase(names->front(), folder_page.folder)) continue;
         fs::path file = site_root_;
         for (const std::string& name : *names) file /= name;
-        return ServePage(request, file, templates_.Get(site_root_ / folder_page.template_file));
+        return ServePage(request, file.native(), templates_.Get(site_root_ / folder_page.template_file));
       }
     }
     if (auto file = names ? ResolveStaticFile(site_root_, *names, options_.static_folders) : std::nullopt) {
@@ -139,7 +143,7 @@ SiteHandler::Route SiteHandler::RouteOf(const HttpRequest& request) {
                                             return platform::SameIgnoringCase(names->front(), page.folder);
                                           });
     if (folder_page == options_.folder_pages.end()) return route;
-    route.file = site_root_ / folder_page->template_file;
+    route.file = (site_root_ / folder_page->template_file).native();
   }
   route.kind = RouteKind::kPageThatWaits;
   auto kept = templates_.Current(route.file);
@@ -155,12 +159,11 @@ HttpResponse SiteHandler::NotFound(const HttpRequest& request) {
   return Html(404, not_found_.Html(sessions_.SignedIn(SessionToken(request))));
 }
 
-RequestData SiteHandler::MakeRequestData(const HttpRequest& request, const fs::path& file) const {
+RequestData SiteHandler::MakeRequestData(const HttpRequest& request, std::string_view file) const {
   RequestData data;
   data.method = request.method;
   // The page's own name whatever the letter case typed: pages take their name from it.
-  const std::string_view path = file.native();
-  const std::string_view name = path.substr(path.rfind('/') + 1);  // as file.filename(), without its parts
+  const std::string_view name = FileName(file);
   data.script_name.reserve(name.size() + 1);
   data.script_name.assign(1, '/').append(name);
   data.query_string = request.query;
@@ -170,7 +173,7 @@ RequestData SiteHandler::MakeRequestData(const HttpRequest& request, const fs::p
     if (type.starts_with("application/x-www-form-urlencoded")) data.form = ParseUrlEncoded(request.body);
   }
   data.headers = request.headers;
-  data.path_translated = file.string();
+  data.path_translated = file;
   data.remote_addr = request.remote_addr;
   const std::string_view host = request.Header("Host");
   const std::size_t colon = host.rfind(':');
@@ -221,24 +224,34 @@ std::string SiteHandler::LoginOf(const Session& session) const {
   return {};
 }
 
-std::string SiteHandler::OwnerOf(const HttpRequest& request) {
-  const std::string login = sessions_.LoginKeyOf(SessionToken(request));
-  // The public account is everybody's: its visitors count by their addresses, as the signed-out do.
-  if (login.empty() || platform::SameIgnoringCase(login, options_.public_login_id))
-    return "address " + request.remote_addr;
-  return "login " + login;  // the prefixes keep logins and addresses apart
+void SiteHandler::FindOwner(HttpRequest& request) {
+  std::string login;
+  request.session = sessions_.Find(SessionToken(request), &login);
+  request.owner = OwnerText(login, request.remote_addr);
 }
 
-void SiteHandler::LogRefusal(const Session* session, const fs::path& file, std::string_view reason) const {
+std::string SiteHandler::OwnerText(std::string_view login_key, std::string_view remote_addr) const {
+  // The public account is everybody's: its visitors count by their addresses, as the signed-out do.
+  // The prefixes keep logins and addresses apart.
+  const bool by_address = login_key.empty() || platform::SameIgnoringCase(login_key, options_.public_login_id);
+  const std::string_view prefix = by_address ? "address " : "login ";
+  const std::string_view name = by_address ? remote_addr : login_key;
+  std::string owner;
+  owner.reserve(prefix.size() + name.size());
+  owner.append(prefix).append(name);
+  return owner;
+}
+
+void SiteHandler::LogRefusal(const Session* session, std::string_view file, std::string_view reason) const {
   const std::string login = session ? LoginOf(*session) : std::string();
-  platform::LogEvent("refused " + file.filename().string() + " for \"" + login.substr(0, 200) +
+  platform::LogEvent("refused " + std::string(FileName(file)) + " for \"" + login.substr(0, 200) +
                      "\": " + std::string(reason));
 }
 
-std::shared_ptr<Server> SiteHandler::ServerFor(const fs::path& file) const {
+std::shared_ptr<Server> SiteHandler::ServerFor(std::string_view file) const {
   // A page's file is the page folder's path and a name (it was made so): told by its text, without
   // taking either path apart into names.
-  std::string_view rest = file.native();
+  std::string_view rest = file;
   const std::string& root = root_folder_.native();
   if (rest.starts_with(root)) {
     rest.remove_prefix(root.size());
@@ -247,14 +260,15 @@ std::shared_ptr<Server> SiteHandler::ServerFor(const fs::path& file) const {
     if ((separated || root.ends_with('/')) && !rest.empty() && rest.find('/') == std::string_view::npos)
       return root_server_;
   }
-  const fs::path folder = file.parent_path();
+  const fs::path folder = fs::path(file).parent_path();
   if (folder == root_folder_) return root_server_;
   return std::make_shared<Server>(site_root_, folder);
 }
 
 std::shared_ptr<SessionEntry> SiteHandler::LockedSession(const HttpRequest& request,
                                                          std::unique_lock<std::mutex>& lock) {
-  std::shared_ptr<SessionEntry> entry = sessions_.Find(SessionToken(request));
+  // The session that FindOwner found, else (a request that it was not asked of) the cookie's.
+  std::shared_ptr<SessionEntry> entry = request.owner.empty() ? sessions_.Find(SessionToken(request)) : request.session;
   if (!entry) return nullptr;
   lock = std::unique_lock(entry->request_mutex, std::try_to_lock);
   if (!lock.owns_lock()) {
@@ -268,9 +282,20 @@ std::shared_ptr<SessionEntry> SiteHandler::LockedSession(const HttpRequest& requ
   return nullptr;
 }
 
+const SessionEntry::SignIn& SiteHandler::SignInOf(SessionEntry& entry) const {
+  SessionEntry::SignIn& read = entry.sign_in;
+  const Session& session = *entry.session;
+  const std::uint64_t changes = session.Values().Changes();
+  if (read.changes == changes) return read;
+  read.signed_in = IsSignedIn(session);
+  read.login = read.signed_in ? LoginOf(session) : std::string();
+  read.changes = changes;
+  return read;
+}
+
 std::string SiteHandler::KeepSession(const std::shared_ptr<SessionEntry>& entry, bool is_new, bool signed_in_after) {
   Session& session = *entry->session;
-  const std::string login = signed_in_after ? LoginOf(session) : std::string();
+  const std::string_view login = signed_in_after ? std::string_view(SignInOf(*entry).login) : std::string_view();
   const bool bounded = signed_in_after && login != options_.public_login_id;
   std::string new_token;
   if (session.Abandoned()) {
@@ -289,7 +314,7 @@ std::string SiteHandler::KeepSession(const std::shared_ptr<SessionEntry>& entry,
   return new_token;
 }
 
-HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& file,
+HttpResponse SiteHandler::ServePage(const HttpRequest& request, const std::string& file,
                                     platform::Kept<Template> page_template) {
   std::unique_ptr<PageObject> page = pages_.Create(page_template->ProgId());
   if (!page) {
@@ -311,7 +336,7 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
   if (is_new) entry = sessions_.Create();
   Session& session = *entry->session;
   session.BeginRequest();
-  const bool signed_in_before = IsSignedIn(session);
+  const bool signed_in_before = SignInOf(*entry).signed_in;
 
   auto response = std::make_shared<Response>(page_template, buffers_.Take());
   response->SetClientTest(request.client_connected);
@@ -319,7 +344,10 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
                                                     ServerFor(file));
   std::string failure;
   try {
-    const platform::WorkOwner owner(request.owner.empty() ? OwnerOf(request) : request.owner);
+    // A request that FindOwner was not asked of (run without the HTTP layer) is told by its session.
+    std::string login;
+    if (request.owner.empty() && entry) sessions_.Find(SessionToken(request), &login);
+    const platform::WorkOwner owner(request.owner.empty() ? OwnerText(login, request.remote_addr) : request.owner);
     ExecutePage(*page, page_template->ExecMethod(), *context);
   } catch (const std::exception& error) {
     failure = error.what();
@@ -330,7 +358,7 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
   page.reset();  // the page object and its page variables end with the page's script
 
   // Session bookkeeping, whatever the page did.
-  const bool signed_in_after = !session.Abandoned() && IsSignedIn(session);
+  const bool signed_in_after = !session.Abandoned() && SignInOf(*entry).signed_in;
   const std::string new_token = KeepSession(entry, is_new, signed_in_after);
 
   HttpResponse out;

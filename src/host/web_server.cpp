@@ -375,7 +375,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     // connection: no read or write is pending and the deadline is dropped.
     SiteHandler::Route route = server_.site.RouteOf(request);
     const bool file = route.kind == SiteHandler::RouteKind::kFile;
-    if (!file) request.owner = server_.site.OwnerOf(request);
+    if (!file) server_.site.FindOwner(request);
     if (route.kind == SiteHandler::RouteKind::kPage && OnReadingThread() &&
         server_.workers.TryTakeTurn(request.owner)) {
       const TurnHeld turn(server_.workers);
@@ -438,8 +438,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   // The fields that the host writes itself on every answer, in place of any the answer has.
   static bool IsHostField(std::string_view name) {
-    for (const std::string_view own : {"X-Content-Type-Options", "Referrer-Policy", "Content-Security-Policy",
-                                       "X-Frame-Options", "Connection", "Content-Length", "Transfer-Encoding"}) {
+    static constexpr std::string_view kHostFields[] = {
+        "X-Content-Type-Options"sv, "Referrer-Policy"sv, "Content-Security-Policy"sv,
+        "X-Frame-Options"sv,        "Connection"sv,      "Content-Length"sv,
+        "Transfer-Encoding"sv};
+    for (const std::string_view own : kHostFields) {
       if (platform::SameIgnoringCase(name, own)) return true;
     }
     return false;
@@ -466,10 +469,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
       if (!IsHostField(name)) AddField(name, value);
     }
     head_text_.append(server_.own_fields);
-    if (!keep_alive) AddField("Connection", "close");
+    if (!keep_alive) AddField("Connection"sv, "close"sv);
     char digits[24];
     const char* const end = std::to_chars(digits, digits + sizeof digits, length).ptr;
-    AddField("Content-Length", std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    AddField("Content-Length"sv, std::string_view(digits, static_cast<std::size_t>(end - digits)));
     head_text_ += "\r\n";
   }
 
