@@ -37,7 +37,7 @@ std::string HttpDate(fs::file_time_type written) {
 
 // The template file of page `name` in the page folder: the exact name, else the one whose name
 // differs only in letter case (addresses are not case-sensitive for pages).
-std::optional<fs::path> FindTemplate(const fs::path& site_root, const std::string& name) {
+std::optional<fs::path> FindTemplate(const fs::path& site_root, std::string_view name) {
   std::error_code error;
   fs::path exact = site_root / name;
   if (fs::is_regular_file(exact, error)) return exact;
@@ -51,8 +51,8 @@ std::optional<fs::path> FindTemplate(const fs::path& site_root, const std::strin
 // The last name of a path's text (as its filename(), without taking the path apart).
 std::string_view FileName(std::string_view file) { return file.substr(file.rfind('/') + 1); }
 
-bool EndsWithAsp(const std::string& name) {
-  return name.size() > 4 && platform::SameIgnoringCase(std::string_view(name).substr(name.size() - 4), ".asp");
+bool EndsWithAsp(std::string_view name) {
+  return name.size() > 4 && platform::SameIgnoringCase(name.substr(name.size() - 4), ".asp");
 }
 
 HttpResponse Html(int status, std::string body) {
@@ -96,7 +96,7 @@ SiteHandler::SiteHandler(const HostOptions& options, const PageFactory& pages)
 HttpResponse SiteHandler::Handle(const HttpRequest& request, const Route* route) {
   try {
     if (route && route->kind == RouteKind::kPage && route->page_template)
-      return ServePage(request, route->file, route->page_template);
+      return ServePage(request, route->file, route->page_template, route->page_class);
     if (request.path == "/") {
       // The site's address leads to the sign-in page by its name, so that the pages' referer
       // checks (which look for ".asp" in the referring address) see where a visitor came from.
@@ -105,7 +105,7 @@ HttpResponse SiteHandler::Handle(const HttpRequest& request, const Route* route)
     }
     const auto names = SplitSafePath(request.path);
     if (names && names->size() == 1 && EndsWithAsp(names->front())) {
-      const std::string exact = root_prefix_ + names->front();  // as site_root_ / name
+      const std::string exact = std::string(root_prefix_).append(names->front());  // as site_root_ / name
       if (auto kept = templates_.Current(exact)) return ServePage(request, exact, std::move(kept));
       if (auto file = FindTemplate(site_root_, names->front()))
         return ServePage(request, file->native(), templates_.Get(*file));
@@ -115,7 +115,7 @@ HttpResponse SiteHandler::Handle(const HttpRequest& request, const Route* route)
       for (const HostOptions::FolderPage& folder_page : options_.folder_pages) {
         if (!platform::SameIgnoringCase(names->front(), folder_page.folder)) continue;
         fs::path file = site_root_;
-        for (const std::string& name : *names) file /= name;
+        for (const std::string_view name : *names) file /= name;
         return ServePage(request, file.native(), templates_.Get(site_root_ / folder_page.template_file));
       }
     }
@@ -136,7 +136,8 @@ SiteHandler::Route SiteHandler::RouteOf(const HttpRequest& request) {
   if (!names || names->empty()) return route;
   if (names->size() == 1) {
     if (!EndsWithAsp(names->front())) return route;
-    route.file = root_prefix_ + names->front();  // as site_root_ / name, made from the text at once
+    route.file.reserve(root_prefix_.size() + names->front().size());  // as site_root_ / name, made from the text
+    route.file.append(root_prefix_).append(names->front());
   } else {
     const auto folder_page = std::find_if(options_.folder_pages.begin(), options_.folder_pages.end(),
                                           [&](const HostOptions::FolderPage& page) {
@@ -147,11 +148,16 @@ SiteHandler::Route SiteHandler::RouteOf(const HttpRequest& request) {
   }
   route.kind = RouteKind::kPageThatWaits;
   auto kept = templates_.Current(route.file);
-  if (!kept || pages_.MayWait(kept->ProgId())) return route;
+  if (!kept) return route;
+  const PageClass* page_class = pages_.FindClass(kept->ProgId());
+  if (page_class && page_class->MayWait()) return route;
   route.kind = RouteKind::kPage;
   // A folder page sees the addressed file, which Handle works out; a page of its own address is
   // run with the template found here.
-  if (names->size() == 1) route.page_template = std::move(kept);
+  if (names->size() == 1) {
+    route.page_template = std::move(kept);
+    route.page_class = page_class;
+  }
   return route;
 }
 
@@ -315,8 +321,9 @@ std::string SiteHandler::KeepSession(const std::shared_ptr<SessionEntry>& entry,
 }
 
 HttpResponse SiteHandler::ServePage(const HttpRequest& request, const std::string& file,
-                                    platform::Kept<Template> page_template) {
-  std::unique_ptr<PageObject> page = pages_.Create(page_template->ProgId());
+                                    platform::Kept<Template> page_template, const PageClass* page_class) {
+  if (page_class == nullptr) page_class = pages_.FindClass(page_template->ProgId());
+  std::unique_ptr<PageObject> page = page_class ? page_class->Create() : nullptr;
   if (!page) {
     LogError("error: " + request.path + ": no page class registered as " + page_template->ProgId());
     return NotFound(request);
@@ -325,8 +332,8 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const std::strin
   // The session: the cookie's, locked for this request, or a new one.
   std::unique_lock<std::mutex> session_lock;
   std::shared_ptr<SessionEntry> entry = LockedSession(request, session_lock);
-  const std::string_view foreign = CrossSiteVerdict(pages_.CrossSite(page_template->ProgId()), *page_request,
-                                                    entry ? entry->session.get() : nullptr);
+  const std::string_view foreign =
+      CrossSiteVerdict(page_class->CrossSite(), *page_request, entry ? entry->session.get() : nullptr);
   if (!foreign.empty()) {
     // Refused as the pages' guard refuses, before the page runs: the session stays as it was.
     LogRefusal(entry ? entry->session.get() : nullptr, file, foreign);

@@ -38,6 +38,7 @@ class SiteHandler {
     // A page's template file and, for kPage, its template as found current by RouteOf.
     std::string file;  // the path's text
     platform::Kept<Template> page_template;
+    const PageClass* page_class = nullptr;  // for kPage: the class its template names
   };
   Route RouteOf(const HttpRequest& request);
   // The answer. `route`: what RouteOf said of this request just now, on this thread (a kPage
@@ -57,7 +58,9 @@ class SiteHandler {
 
  private:
   // `file`: the page's file, the path's text.
-  HttpResponse ServePage(const HttpRequest& request, const std::string& file, platform::Kept<Template> page_template);
+  // `page_class`: the class the template names, when the route found it already.
+  HttpResponse ServePage(const HttpRequest& request, const std::string& file, platform::Kept<Template> page_template,
+                         const PageClass* page_class = nullptr);
   // The session of the request's cookie, locked in `lock` for the request; null when it has none
   // (or it ended meanwhile).
   std::shared_ptr<SessionEntry> LockedSession(const HttpRequest& request, std::unique_lock<std::mutex>& lock);
