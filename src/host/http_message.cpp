@@ -59,11 +59,11 @@ std::string DecodePercent(std::string_view text) {
   return decoded;
 }
 
-void HttpRequest::SetTarget(std::string request_target) {
-  target = std::move(request_target);
-  const std::size_t question = target.find('?');
-  path = DecodePercent(std::string_view(target).substr(0, question));
-  query = question == std::string::npos ? std::string() : target.substr(question + 1);
+void HttpRequest::SetTarget(std::string_view request_target) {
+  const std::size_t question = request_target.find('?');
+  path = DecodePercent(request_target.substr(0, question));
+  has_query = question != std::string_view::npos;
+  query = has_query ? request_target.substr(question + 1) : std::string_view();
 }
 
 std::string_view HttpRequest::Header(std::string_view name) const { return FirstHeader(headers, name); }

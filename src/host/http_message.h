@@ -19,11 +19,11 @@ struct SessionEntry;
 std::string_view FirstHeader(const NameValueList& headers, std::string_view name);
 
 struct HttpRequest {
-  std::string method;     // "GET", "HEAD" or "POST"
-  std::string target;     // as received: path and query
-  std::string path;       // the target's path, percent-decoded
-  std::string query;      // the target's query, raw, without "?"
-  NameValueList headers;  // as received, in order
+  std::string method;      // "GET", "HEAD" or "POST"
+  std::string path;        // the target's path, percent-decoded
+  std::string query;       // the target's query, raw, without "?"
+  bool has_query = false;  // the target holds a "?" (the query may be empty)
+  NameValueList headers;   // as received, in order
   std::string body;
   std::string remote_addr;
   int local_port = 0;
@@ -34,8 +34,8 @@ struct HttpRequest {
   std::string owner;
   std::shared_ptr<SessionEntry> session;
 
-  // Sets target, path (percent-decoded) and query from the request target as received.
-  void SetTarget(std::string request_target);
+  // Sets path (percent-decoded), query and has_query from the request target as received.
+  void SetTarget(std::string_view request_target);
   // The first header of that name (any letter case), or "": a view into `headers`.
   std::string_view Header(std::string_view name) const;
 };

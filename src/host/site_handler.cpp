@@ -100,8 +100,7 @@ HttpResponse SiteHandler::Handle(const HttpRequest& request, const Route* route)
     if (request.path == "/") {
       // The site's address leads to the sign-in page by its name, so that the pages' referer
       // checks (which look for ".asp" in the referring address) see where a visitor came from.
-      const bool has_query = request.target.find('?') != std::string::npos;
-      return Redirect(has_query ? "default.asp?" + request.query : "default.asp");
+      return Redirect(request.has_query ? "default.asp?" + request.query : "default.asp");
     }
     const auto names = SplitSafePath(request.path);
     if (names && names->size() == 1 && EndsWithAsp(names->front())) {
@@ -346,7 +345,7 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const std::strin
   const bool signed_in_before = SignInOf(*entry).signed_in;
 
   auto response = std::make_shared<Response>(page_template, buffers_.Take());
-  response->SetClientTest(request.client_connected);
+  response->SetClientTest(&request.client_connected);  // taken away when the page has run
   auto context = std::make_shared<ScriptingContext>(std::move(page_request), response, entry->session, application_,
                                                     ServerFor(file));
   std::string failure;
@@ -363,6 +362,7 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const std::strin
     failure = "unknown failure";
   }
   page.reset();  // the page object and its page variables end with the page's script
+  response->SetClientTest(nullptr);
 
   // Session bookkeeping, whatever the page did.
   const bool signed_in_after = !session.Abandoned() && SignInOf(*entry).signed_in;
@@ -379,7 +379,7 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const std::strin
       out.Set("Location", response->RedirectLocation());
     } else {
       out.status = response->Status();
-      out.Set("Content-Type", response->ContentType());
+      out.Set("Content-Type", response->TakeContentType());
       out.body = response->TakeBody();
       page_template->OutputSize().Note(out.body.size() + out.body.size() / 8);  // room for a page that grew a little
     }

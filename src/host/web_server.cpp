@@ -359,16 +359,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
     auto& message = parser_->get();
     HttpRequest request;
     request.method = std::string(message.method_string());
-    request.SetTarget(std::string(message.target()));
+    request.SetTarget(message.target());
     request.headers.reserve(static_cast<std::size_t>(std::distance(message.begin(), message.end())));
     for (const auto& field : message) request.headers.emplace_back(field.name_string(), field.value());
     request.body = std::move(message.body());
     request.remote_addr = remote_addr_;
     request.local_port = local_port_;
-    request.client_connected = [weak = weak_from_this()] {
-      const auto self = weak.lock();
-      return self && self->ClientWaits();
-    };
+    // Asked only while the page runs (SiteHandler::ServePage takes it away afterwards), when
+    // whoever runs the request holds the connection: so it needs no hold of its own, and it is
+    // made without an allocation.
+    request.client_connected = [this] { return ClientWaits(); };
     keep_alive_ = parser_->keep_alive();  // from the flags the parser set, without reading the fields again
     head_ = message.method() == http::verb::head;
     // Until the answer is written and the next read started, nothing else runs for this
