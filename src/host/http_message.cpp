@@ -46,6 +46,7 @@ int HexValue(char c) {
 }  // namespace
 
 std::string DecodePercent(std::string_view text) {
+  if (text.find('%') == std::string_view::npos) return std::string(text);  // nearly every path: a copy
   std::string decoded;
   decoded.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {

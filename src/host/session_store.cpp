@@ -109,12 +109,13 @@ std::shared_ptr<SessionEntry> SessionStore::Find(std::string_view token, std::st
   std::lock_guard lock(mutex_);
   auto found = sessions_.find(token);
   if (found == sessions_.end()) return nullptr;
-  if (Clock::now() >= found->second->expires) {
+  const auto now = Clock::now();
+  if (now >= found->second->expires) {
     expired = DropLocked(*found->second);
     PublishCountLocked();
     return nullptr;
   }
-  ScheduleLocked(*found->second, Clock::now());  // so that it cannot end while the request runs
+  ScheduleLocked(*found->second, now);  // so that it cannot end while the request runs
   if (login_key && found->second->signed_in) *login_key = found->second->login_key;
   return found->second;
 }

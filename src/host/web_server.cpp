@@ -204,6 +204,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // cannot fall between the two.
   void SetDeadline(Clock::time_point at) {
     std::lock_guard lock(mutex_);
+    ArmDeadline(at);
+  }
+  // SetDeadline for a caller that holds mutex_.
+  void ArmDeadline(Clock::time_point at) {
     timed_out_ = false;
     deadline_at_ = at;
     if (!timer_waiting_ || at < timer_at_) WaitForDeadline(at);
@@ -253,7 +257,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     }
     // Waiting for a request's first byte: the connection is idle.
     std::lock_guard lock(mutex_);
-    SetDeadline(wait);
+    ArmDeadline(Clock::now() + wait);
     socket_.async_read_some(buffer_.prepare(4096), [self = shared_from_this()](beast::error_code error, std::size_t n) {
       if (error) return self->Close();
       self->buffer_.commit(n);
@@ -269,7 +273,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     buffer_.consume(parser_->put(buffer_.data(), error));
     if (error != http::error::need_more) return OnHeader(error);
     std::lock_guard lock(mutex_);
-    SetDeadline(std::chrono::seconds(options_.header_timeout_seconds));
+    ArmDeadline(Clock::now() + std::chrono::seconds(options_.header_timeout_seconds));
     http::async_read_header(socket_, buffer_, *parser_,
                             [self = shared_from_this()](beast::error_code error, std::size_t) {
                               self->OnHeader(error);
@@ -508,9 +512,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // The answer is out: the next request, or the close.
   void ContinueAfterAnswer(bool keep_alive) {
     server_.site.Buffers().Give(std::move(body_));  // its memory serves the next answer
-    std::lock_guard lock(mutex_);
-    if (!keep_alive) return Linger();
-    head_ = false;
+    if (!keep_alive) {
+      std::lock_guard lock(mutex_);
+      return Linger();
+    }
+    head_ = false;  // ReadRequest takes mutex_ where it uses the socket
     ReadRequest(std::chrono::seconds(options_.keep_alive_seconds));
   }
 
