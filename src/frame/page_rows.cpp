@@ -96,6 +96,11 @@ const PageRow& CurrentPageRow() { return t_current_row ? *t_current_row : kNoRow
 
 const PageRegistry& RunningPages() { return t_running_pages ? *t_running_pages : kNoPages; }
 
+PageRegistry::PageRegistry(std::span<const PageEntry> entries) : entries_(entries) {
+  classes_.reserve(entries_.size());
+  for (const PageEntry& entry : entries_) classes_.emplace_back(entry, *this);
+}
+
 const PageEntry* PageRegistry::Find(std::string_view prog_id) const {
   for (const PageEntry& entry : entries_) {
     if (platform::SameIgnoringCase(entry.prog_id, prog_id)) return &entry;
@@ -103,10 +108,22 @@ const PageEntry* PageRegistry::Find(std::string_view prog_id) const {
   return nullptr;
 }
 
-std::unique_ptr<host::PageObject> PageRegistry::Create(std::string_view prog_id) const {
+const host::PageClass* PageRegistry::FindClass(std::string_view prog_id) const {
   const PageEntry* entry = Find(prog_id);
-  if (!entry) return nullptr;
-  return std::make_unique<RegisteredPage>(entry->create(), *entry, *this);
+  return entry == nullptr ? nullptr : &classes_[static_cast<std::size_t>(entry - entries_.data())];
+}
+
+std::unique_ptr<host::PageObject> PageRegistry::EntryClass::Create() const {
+  return std::make_unique<RegisteredPage>(entry_->create(), *entry_, *pages_);
+}
+
+host::CrossSiteMark PageRegistry::EntryClass::CrossSite() const { return entry_->row.cross_site; }
+
+bool PageRegistry::EntryClass::MayWait() const { return entry_->row.may_wait; }
+
+std::unique_ptr<host::PageObject> PageRegistry::Create(std::string_view prog_id) const {
+  const host::PageClass* page_class = FindClass(prog_id);
+  return page_class == nullptr ? nullptr : page_class->Create();
 }
 
 namespace {
@@ -136,13 +153,13 @@ bool PageRegistry::ChangesData(std::string_view name, std::string_view query) co
 }
 
 host::CrossSiteMark PageRegistry::CrossSite(std::string_view prog_id) const {
-  const PageEntry* entry = Find(prog_id);
-  return entry == nullptr ? host::CrossSiteMark() : entry->row.cross_site;
+  const host::PageClass* page_class = FindClass(prog_id);
+  return page_class == nullptr ? host::CrossSiteMark() : page_class->CrossSite();
 }
 
 bool PageRegistry::MayWait(std::string_view prog_id) const {
-  const PageEntry* entry = Find(prog_id);
-  return entry != nullptr && entry->row.may_wait;
+  const host::PageClass* page_class = FindClass(prog_id);
+  return page_class != nullptr && page_class->MayWait();
 }
 
 std::vector<std::string> TemplateMismatches(const PageRegistry& registry, const std::filesystem::path& site) {

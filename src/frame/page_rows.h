@@ -116,11 +116,16 @@ const PageRegistry& RunningPages();
 class PageRegistry : public host::PageFactory {
  public:
   // `entries` must outlive the registry (tables are static).
-  explicit PageRegistry(std::span<const PageEntry> entries) : entries_(entries) {}
+  explicit PageRegistry(std::span<const PageEntry> entries);
+  PageRegistry(const PageRegistry&) = delete;  // its classes point to it
+  PageRegistry& operator=(const PageRegistry&) = delete;
 
-  std::unique_ptr<host::PageObject> Create(std::string_view prog_id) const override;
-  host::CrossSiteMark CrossSite(std::string_view prog_id) const override;
-  bool MayWait(std::string_view prog_id) const override;
+  // The host's: the class of the entry of `prog_id` (any letter case), null for none.
+  const host::PageClass* FindClass(std::string_view prog_id) const override;
+  // As the entry's class answers (null, {} and false for a ProgID that names no page).
+  std::unique_ptr<host::PageObject> Create(std::string_view prog_id) const;
+  host::CrossSiteMark CrossSite(std::string_view prog_id) const;
+  bool MayWait(std::string_view prog_id) const;
   const PageEntry* Find(std::string_view prog_id) const;
   // Whether the page named `name` ("user_delete_reply", any letter case) changes data when it is
   // opened with the names of `query` ("ID=3&language=_Ger"; names percent-decoded): its row's rule
@@ -130,7 +135,21 @@ class PageRegistry : public host::PageFactory {
   std::span<const PageEntry> Entries() const { return entries_; }
 
  private:
+  // An entry as the host asks of it.
+  class EntryClass final : public host::PageClass {
+   public:
+    EntryClass(const PageEntry& entry, const PageRegistry& pages) : entry_(&entry), pages_(&pages) {}
+    std::unique_ptr<host::PageObject> Create() const override;
+    host::CrossSiteMark CrossSite() const override;
+    bool MayWait() const override;
+
+   private:
+    const PageEntry* entry_;
+    const PageRegistry* pages_;
+  };
+
   std::span<const PageEntry> entries_;
+  std::vector<EntryClass> classes_;  // one per entry, in the entries' order
 };
 
 // Checks each row's block count against its template <site>/<page>.asp, and that the template

@@ -7,11 +7,13 @@ namespace host {
 
 std::string BodyBuffers::Take() {
   std::string buffer;
+  if (kept_count_.load(std::memory_order_relaxed) == 0) return buffer;
   {
     std::lock_guard lock(mutex_);
     if (kept_.empty()) return buffer;
     buffer = std::move(kept_.back());
     kept_.pop_back();
+    kept_count_.store(kept_.size(), std::memory_order_relaxed);
     kept_bytes_ -= buffer.capacity();
   }
   buffer.clear();
@@ -26,6 +28,7 @@ void BodyBuffers::Give(std::string&& buffer) {
   if (kept_.size() >= kMaxBuffers || kept_bytes_ + bytes > kMaxKeptBytes) return;  // freed once the lock is released
   kept_bytes_ += bytes;
   kept_.push_back(std::move(kept));
+  kept_count_.store(kept_.size(), std::memory_order_relaxed);
 }
 
 }  // namespace host

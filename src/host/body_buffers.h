@@ -10,6 +10,7 @@
 // Layer: host (Tessel).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <mutex>
 #include <string>
@@ -19,7 +20,8 @@ namespace host {
 
 class BodyBuffers {
  public:
-  // An empty string, with the capacity of the buffer given back last when one is kept.
+  // An empty string, with the capacity of the buffer given back last when one is kept. While none
+  // is kept (a site of small pages keeps none) it takes no lock.
   std::string Take();
   // Keeps `buffer`'s memory for a later Take, unless that passes the bounds (then it is freed).
   void Give(std::string&& buffer);
@@ -33,6 +35,9 @@ class BodyBuffers {
   std::mutex mutex_;
   std::vector<std::string> kept_;
   std::size_t kept_bytes_ = 0;
+  // kept_.size(), written under the lock and read without it: a Take that misses a buffer given at
+  // that very moment allocates as if none were kept.
+  std::atomic<std::size_t> kept_count_ = 0;
 };
 
 }  // namespace host

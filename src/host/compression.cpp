@@ -270,9 +270,9 @@ void ResponseCompressor::Apply(const HttpRequest& request, HttpResponse& respons
     return;
   AddVary(response);
   if (request.method == "HEAD" || !request.Header("Range").empty()) return;
-  if (!response.Header("Content-Encoding").empty() || !response.Header("Content-Range").empty()) return;
   const ContentCoding coding = AcceptedCoding(request.Header("Accept-Encoding"));
   if (coding == ContentCoding::kIdentity) return;
+  if (!response.Header("Content-Encoding").empty() || !response.Header("Content-Range").empty()) return;
   // Static files (the only answers the host marks public) are compressed once.
   const bool kept = response.Header("Cache-Control").starts_with("public");
   std::string compressed;

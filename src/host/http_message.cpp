@@ -46,6 +46,7 @@ int HexValue(char c) {
 }  // namespace
 
 std::string DecodePercent(std::string_view text) {
+  if (text.find('%') == std::string_view::npos) return std::string(text);  // nearly every path: a copy
   std::string decoded;
   decoded.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -59,11 +60,11 @@ std::string DecodePercent(std::string_view text) {
   return decoded;
 }
 
-void HttpRequest::SetTarget(std::string request_target) {
-  target = std::move(request_target);
-  const std::size_t question = target.find('?');
-  path = DecodePercent(std::string_view(target).substr(0, question));
-  query = question == std::string::npos ? std::string() : target.substr(question + 1);
+void HttpRequest::SetTarget(std::string_view request_target) {
+  const std::size_t question = request_target.find('?');
+  path = DecodePercent(request_target.substr(0, question));
+  has_query = question != std::string_view::npos;
+  query = has_query ? request_target.substr(question + 1) : std::string_view();
 }
 
 std::string_view HttpRequest::Header(std::string_view name) const { return FirstHeader(headers, name); }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,25 +13,29 @@
 
 namespace host {
 
+struct SessionEntry;
+
 // The first header of that name in `headers` (any letter case), or "": a view into `headers`.
 std::string_view FirstHeader(const NameValueList& headers, std::string_view name);
 
 struct HttpRequest {
-  std::string method;     // "GET", "HEAD" or "POST"
-  std::string target;     // as received: path and query
-  std::string path;       // the target's path, percent-decoded
-  std::string query;      // the target's query, raw, without "?"
-  NameValueList headers;  // as received, in order
+  std::string method;      // "GET", "HEAD" or "POST"
+  std::string path;        // the target's path, percent-decoded
+  std::string query;       // the target's query, raw, without "?"
+  bool has_query = false;  // the target holds a "?" (the query may be empty)
+  NameValueList headers;   // as received, in order
   std::string body;
   std::string remote_addr;
   int local_port = 0;
   // Whether the client still waits for the answer (empty: it does); see Response::IsClientConnected.
   std::function<bool()> client_connected;
-  // Whose work it is (SiteHandler::OwnerOf), when the HTTP layer has asked already; "" : not asked.
+  // Whose work it is, and the session of its cookie (null: none), when the HTTP layer has asked
+  // already (SiteHandler::FindOwner); owner "": not asked.
   std::string owner;
+  std::shared_ptr<SessionEntry> session;
 
-  // Sets target, path (percent-decoded) and query from the request target as received.
-  void SetTarget(std::string request_target);
+  // Sets path (percent-decoded), query and has_query from the request target as received.
+  void SetTarget(std::string_view request_target);
   // The first header of that name (any letter case), or "": a view into `headers`.
   std::string_view Header(std::string_view name) const;
 };

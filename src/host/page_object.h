@@ -47,18 +47,27 @@ struct CrossSiteMark {
   }
 };
 
+// One page class of a factory, found by its ProgID (PageFactory::FindClass): what the host asks of
+// it before a request runs it, and a new page object of it. A request finds its page's class once
+// and asks it the rest.
+class PageClass {
+ public:
+  virtual ~PageClass() = default;
+  // A new page object of the class.
+  virtual std::unique_ptr<PageObject> Create() const = 0;
+  // Where a request must come from to run the page.
+  virtual CrossSiteMark CrossSite() const = 0;
+  // Whether the page may wait long (users' statements, a mail relay, the sign-in delay): it runs
+  // on the worker pool instead of the thread that read its request.
+  virtual bool MayWait() const = 0;
+};
+
 class PageFactory {
  public:
   virtual ~PageFactory() = default;
-  // A new page object for `prog_id` ("Pelko.cview_denied", any letter case), or null when no
-  // page class is registered under it.
-  virtual std::unique_ptr<PageObject> Create(std::string_view prog_id) const = 0;
-  // Where a request must come from to run the page (kOpen for a ProgID that names no page).
-  virtual CrossSiteMark CrossSite(std::string_view prog_id) const = 0;
-  // Whether the page may wait long (users' statements, a mail relay, the sign-in delay): it runs
-  // on the worker pool instead of the thread that read its request (false for a ProgID that names
-  // no page).
-  virtual bool MayWait(std::string_view prog_id) const = 0;
+  // The page class registered as `prog_id` ("Pelko.cview_denied", any letter case), or null when
+  // none is; it lives as long as the factory.
+  virtual const PageClass* FindClass(std::string_view prog_id) const = 0;
 };
 
 // Runs a page as the template does: OnStartPage, then the execute method. A redirect or an end of

@@ -43,7 +43,8 @@ NameValueList ParseUrlEncoded(std::string_view text);
 class Request {
  public:
   Request() = default;
-  explicit Request(RequestData data) : data_(std::move(data)) {}
+  explicit Request(const RequestData& data) : data_(data) {}
+  explicit Request(RequestData&& data) : data_(std::move(data)) {}
 
   // Default lookup: query string, then form.
   vb::Variant operator()(std::string_view name) const { return Item(name); }

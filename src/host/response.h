@@ -67,8 +67,10 @@ class Response {
   // Whether the client still waits for the answer: false once it has closed its connection or
   // the server is stopping, so that a page can stop work nobody will see. True for a response that
   // was given no test (a page run without a connection).
-  bool IsClientConnected() const { return !client_connected_ || client_connected_(); }
-  void SetClientTest(std::function<bool()> client_connected) { client_connected_ = std::move(client_connected); }
+  bool IsClientConnected() const { return !client_connected_ || !*client_connected_ || (*client_connected_)(); }
+  // The test asked while the page runs (null: none); whoever sets it takes it away again before the
+  // test ends (the response may live on after its request).
+  void SetClientTest(const std::function<bool()>* client_connected) { client_connected_ = client_connected; }
 
   // The body as written so far, for a writer that adds escaped text to it in place.
   std::string& Output() { return body_; }
@@ -79,6 +81,8 @@ class Response {
   std::string TakeBody() { return std::move(body_); }
   int Status() const { return status_; }
   const std::string& ContentType() const { return content_type_; }
+  // Hands the content type over to the host's answer.
+  std::string TakeContentType() { return std::move(content_type_); }
   const std::string& RedirectLocation() const { return redirect_; }
   bool Redirected() const { return !redirect_.empty(); }
   bool Ended() const { return ended_; }
@@ -97,7 +101,7 @@ class Response {
   bool ended_ = false;
   bool buffer_ = true;
   std::vector<std::pair<std::string, std::string>> headers_;
-  std::function<bool()> client_connected_;
+  const std::function<bool()>* client_connected_ = nullptr;
 };
 
 }  // namespace host

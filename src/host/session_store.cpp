@@ -49,9 +49,10 @@ void SessionStore::QueueLocked(SessionEntry& entry) {
 }
 
 void SessionStore::SetSignedInLocked(SessionEntry& entry, bool signed_in) {
+  // At the end: the anonymous one used last (its node moves, it is not made again).
+  if (!entry.signed_in && !signed_in) return anonymous_.splice(anonymous_.end(), anonymous_, entry.anonymous_place);
   if (!entry.signed_in) anonymous_.erase(entry.anonymous_place);
   entry.signed_in = signed_in;
-  // At the end: the anonymous one used last.
   if (!signed_in) entry.anonymous_place = anonymous_.insert(anonymous_.end(), &entry);
 }
 
@@ -64,6 +65,8 @@ void SessionStore::SetBoundedLocked(SessionEntry& entry, bool bounded, Clock::ti
 }
 
 void SessionStore::SetLoginLocked(SessionEntry& entry, bool signed_in, std::string_view login_id) {
+  // The same login as before (nearly every request): no folded copy of it is made.
+  if (signed_in ? platform::SameIgnoringCase(login_id, entry.login_key) : entry.login_key.empty()) return;
   std::string key = signed_in ? LoginKey(login_id) : std::string();
   if (key == entry.login_key) return;
   if (!entry.login_key.empty()) {
@@ -99,18 +102,21 @@ std::shared_ptr<SessionEntry> SessionStore::EvictOverflowLocked() {
   return DropLocked(*anonymous_.front());
 }
 
-std::shared_ptr<SessionEntry> SessionStore::Find(std::string_view token) {
+std::shared_ptr<SessionEntry> SessionStore::Find(std::string_view token, std::string* login_key) {
+  if (login_key) login_key->clear();
   if (token.size() != 32) return nullptr;
   std::shared_ptr<SessionEntry> expired;  // freed after the lock is released
   std::lock_guard lock(mutex_);
   auto found = sessions_.find(token);
   if (found == sessions_.end()) return nullptr;
-  if (Clock::now() >= found->second->expires) {
+  const auto now = Clock::now();
+  if (now >= found->second->expires) {
     expired = DropLocked(*found->second);
     PublishCountLocked();
     return nullptr;
   }
-  ScheduleLocked(*found->second, Clock::now());  // so that it cannot end while the request runs
+  ScheduleLocked(*found->second, now);  // so that it cannot end while the request runs
+  if (login_key && found->second->signed_in) *login_key = found->second->login_key;
   return found->second;
 }
 
@@ -119,14 +125,6 @@ bool SessionStore::SignedIn(std::string_view token) {
   std::lock_guard lock(mutex_);
   auto found = sessions_.find(token);
   return found != sessions_.end() && found->second->signed_in && Clock::now() < found->second->expires;
-}
-
-std::string SessionStore::LoginKeyOf(std::string_view token) {
-  if (token.size() != 32) return {};
-  std::lock_guard lock(mutex_);
-  auto found = sessions_.find(token);
-  if (found == sessions_.end() || !found->second->signed_in || Clock::now() >= found->second->expires) return {};
-  return found->second->login_key;
 }
 
 bool SessionStore::Removed(const SessionEntry& entry) { return entry.removed; }

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -49,6 +50,14 @@ struct SessionEntry {
   using Clock = std::chrono::steady_clock;
   std::mutex request_mutex;  // held for the whole of each request of the session
   std::shared_ptr<Session> session;
+  // Whether the session is signed in and under which login id, as the host last read them from its
+  // values, and the values' change count then (ValueMap::Changes): they are read again only after
+  // the values changed. Guarded by request_mutex.
+  struct SignIn {
+    std::uint64_t changes = UINT64_MAX;
+    bool signed_in = false;
+    std::string login;  // "" when not signed in
+  } sign_in;
   // The rest is guarded by the store's mutex.
   std::string token;  // empty until stored
   Clock::time_point expires;
@@ -69,12 +78,11 @@ class SessionStore {
 
   SessionStore(Application& application, SessionLimits limits);
 
-  // The live entry of `token`, or null (unknown, malformed or expired).
-  std::shared_ptr<SessionEntry> Find(std::string_view token);
+  // The live entry of `token`, or null (unknown, malformed or expired). `login_key`, when given:
+  // the entry's folded login id while it is signed in, else "".
+  std::shared_ptr<SessionEntry> Find(std::string_view token, std::string* login_key = nullptr);
   // Whether the live session of `token` is signed in (does not count as a use).
   bool SignedIn(std::string_view token);
-  // The folded login id of the live signed-in session of `token`, else "" (not a use either).
-  std::string LoginKeyOf(std::string_view token);
   // Whether the entry was dropped (abandoned, expired or evicted) since it was found.
   bool Removed(const SessionEntry& entry);
   // A fresh session with a new id, not yet stored.

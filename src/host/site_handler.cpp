@@ -37,7 +37,7 @@ std::string HttpDate(fs::file_time_type written) {
 
 // The template file of page `name` in the page folder: the exact name, else the one whose name
 // differs only in letter case (addresses are not case-sensitive for pages).
-std::optional<fs::path> FindTemplate(const fs::path& site_root, const std::string& name) {
+std::optional<fs::path> FindTemplate(const fs::path& site_root, std::string_view name) {
   std::error_code error;
   fs::path exact = site_root / name;
   if (fs::is_regular_file(exact, error)) return exact;
@@ -48,8 +48,11 @@ std::optional<fs::path> FindTemplate(const fs::path& site_root, const std::strin
   return std::nullopt;
 }
 
-bool EndsWithAsp(const std::string& name) {
-  return name.size() > 4 && platform::SameIgnoringCase(std::string_view(name).substr(name.size() - 4), ".asp");
+// The last name of a path's text (as its filename(), without taking the path apart).
+std::string_view FileName(std::string_view file) { return file.substr(file.rfind('/') + 1); }
+
+bool EndsWithAsp(std::string_view name) {
+  return name.size() > 4 && platform::SameIgnoringCase(name.substr(name.size() - 4), ".asp");
 }
 
 HttpResponse Html(int status, std::string body) {
@@ -93,26 +96,26 @@ SiteHandler::SiteHandler(const HostOptions& options, const PageFactory& pages)
 HttpResponse SiteHandler::Handle(const HttpRequest& request, const Route* route) {
   try {
     if (route && route->kind == RouteKind::kPage && route->page_template)
-      return ServePage(request, route->file, route->page_template);
+      return ServePage(request, route->file, route->page_template, route->page_class);
     if (request.path == "/") {
       // The site's address leads to the sign-in page by its name, so that the pages' referer
       // checks (which look for ".asp" in the referring address) see where a visitor came from.
-      const bool has_query = request.target.find('?') != std::string::npos;
-      return Redirect(has_query ? "default.asp?" + request.query : "default.asp");
+      return Redirect(request.has_query ? "default.asp?" + request.query : "default.asp");
     }
     const auto names = SplitSafePath(request.path);
     if (names && names->size() == 1 && EndsWithAsp(names->front())) {
-      const fs::path exact = site_root_ / names->front();
+      const std::string exact = std::string(root_prefix_).append(names->front());  // as site_root_ / name
       if (auto kept = templates_.Current(exact)) return ServePage(request, exact, std::move(kept));
-      if (auto file = FindTemplate(site_root_, names->front())) return ServePage(request, *file, templates_.Get(*file));
+      if (auto file = FindTemplate(site_root_, names->front()))
+        return ServePage(request, file->native(), templates_.Get(*file));
       return NotFound(request);
     }
     if (names && names->size() >= 2) {
       for (const HostOptions::FolderPage& folder_page : options_.folder_pages) {
         if (!platform::SameIgnoringCase(names->front(), folder_page.folder)) continue;
         fs::path file = site_root_;
-        for (const std::string& name : *names) file /= name;
-        return ServePage(request, file, templates_.Get(site_root_ / folder_page.template_file));
+        for (const std::string_view name : *names) file /= name;
+        return ServePage(request, file.native(), templates_.Get(site_root_ / folder_page.template_file));
       }
     }
     if (auto file = names ? ResolveStaticFile(site_root_, *names, options_.static_folders) : std::nullopt) {
@@ -132,22 +135,28 @@ SiteHandler::Route SiteHandler::RouteOf(const HttpRequest& request) {
   if (!names || names->empty()) return route;
   if (names->size() == 1) {
     if (!EndsWithAsp(names->front())) return route;
-    route.file = root_prefix_ + names->front();  // as site_root_ / name, made from the text at once
+    route.file.reserve(root_prefix_.size() + names->front().size());  // as site_root_ / name, made from the text
+    route.file.append(root_prefix_).append(names->front());
   } else {
     const auto folder_page = std::find_if(options_.folder_pages.begin(), options_.folder_pages.end(),
                                           [&](const HostOptions::FolderPage& page) {
                                             return platform::SameIgnoringCase(names->front(), page.folder);
                                           });
     if (folder_page == options_.folder_pages.end()) return route;
-    route.file = site_root_ / folder_page->template_file;
+    route.file = (site_root_ / folder_page->template_file).native();
   }
   route.kind = RouteKind::kPageThatWaits;
   auto kept = templates_.Current(route.file);
-  if (!kept || pages_.MayWait(kept->ProgId())) return route;
+  if (!kept) return route;
+  const PageClass* page_class = pages_.FindClass(kept->ProgId());
+  if (page_class && page_class->MayWait()) return route;
   route.kind = RouteKind::kPage;
   // A folder page sees the addressed file, which Handle works out; a page of its own address is
   // run with the template found here.
-  if (names->size() == 1) route.page_template = std::move(kept);
+  if (names->size() == 1) {
+    route.page_template = std::move(kept);
+    route.page_class = page_class;
+  }
   return route;
 }
 
@@ -155,12 +164,11 @@ HttpResponse SiteHandler::NotFound(const HttpRequest& request) {
   return Html(404, not_found_.Html(sessions_.SignedIn(SessionToken(request))));
 }
 
-RequestData SiteHandler::MakeRequestData(const HttpRequest& request, const fs::path& file) const {
+RequestData SiteHandler::MakeRequestData(const HttpRequest& request, std::string_view file) const {
   RequestData data;
   data.method = request.method;
   // The page's own name whatever the letter case typed: pages take their name from it.
-  const std::string_view path = file.native();
-  const std::string_view name = path.substr(path.rfind('/') + 1);  // as file.filename(), without its parts
+  const std::string_view name = FileName(file);
   data.script_name.reserve(name.size() + 1);
   data.script_name.assign(1, '/').append(name);
   data.query_string = request.query;
@@ -170,7 +178,7 @@ RequestData SiteHandler::MakeRequestData(const HttpRequest& request, const fs::p
     if (type.starts_with("application/x-www-form-urlencoded")) data.form = ParseUrlEncoded(request.body);
   }
   data.headers = request.headers;
-  data.path_translated = file.string();
+  data.path_translated = file;
   data.remote_addr = request.remote_addr;
   const std::string_view host = request.Header("Host");
   const std::size_t colon = host.rfind(':');
@@ -221,24 +229,34 @@ std::string SiteHandler::LoginOf(const Session& session) const {
   return {};
 }
 
-std::string SiteHandler::OwnerOf(const HttpRequest& request) {
-  const std::string login = sessions_.LoginKeyOf(SessionToken(request));
-  // The public account is everybody's: its visitors count by their addresses, as the signed-out do.
-  if (login.empty() || platform::SameIgnoringCase(login, options_.public_login_id))
-    return "address " + request.remote_addr;
-  return "login " + login;  // the prefixes keep logins and addresses apart
+void SiteHandler::FindOwner(HttpRequest& request) {
+  std::string login;
+  request.session = sessions_.Find(SessionToken(request), &login);
+  request.owner = OwnerText(login, request.remote_addr);
 }
 
-void SiteHandler::LogRefusal(const Session* session, const fs::path& file, std::string_view reason) const {
+std::string SiteHandler::OwnerText(std::string_view login_key, std::string_view remote_addr) const {
+  // The public account is everybody's: its visitors count by their addresses, as the signed-out do.
+  // The prefixes keep logins and addresses apart.
+  const bool by_address = login_key.empty() || platform::SameIgnoringCase(login_key, options_.public_login_id);
+  const std::string_view prefix = by_address ? "address " : "login ";
+  const std::string_view name = by_address ? remote_addr : login_key;
+  std::string owner;
+  owner.reserve(prefix.size() + name.size());
+  owner.append(prefix).append(name);
+  return owner;
+}
+
+void SiteHandler::LogRefusal(const Session* session, std::string_view file, std::string_view reason) const {
   const std::string login = session ? LoginOf(*session) : std::string();
-  platform::LogEvent("refused " + file.filename().string() + " for \"" + login.substr(0, 200) +
+  platform::LogEvent("refused " + std::string(FileName(file)) + " for \"" + login.substr(0, 200) +
                      "\": " + std::string(reason));
 }
 
-std::shared_ptr<Server> SiteHandler::ServerFor(const fs::path& file) const {
+std::shared_ptr<Server> SiteHandler::ServerFor(std::string_view file) const {
   // A page's file is the page folder's path and a name (it was made so): told by its text, without
   // taking either path apart into names.
-  std::string_view rest = file.native();
+  std::string_view rest = file;
   const std::string& root = root_folder_.native();
   if (rest.starts_with(root)) {
     rest.remove_prefix(root.size());
@@ -247,14 +265,15 @@ std::shared_ptr<Server> SiteHandler::ServerFor(const fs::path& file) const {
     if ((separated || root.ends_with('/')) && !rest.empty() && rest.find('/') == std::string_view::npos)
       return root_server_;
   }
-  const fs::path folder = file.parent_path();
+  const fs::path folder = fs::path(file).parent_path();
   if (folder == root_folder_) return root_server_;
   return std::make_shared<Server>(site_root_, folder);
 }
 
 std::shared_ptr<SessionEntry> SiteHandler::LockedSession(const HttpRequest& request,
                                                          std::unique_lock<std::mutex>& lock) {
-  std::shared_ptr<SessionEntry> entry = sessions_.Find(SessionToken(request));
+  // The session that FindOwner found, else (a request that it was not asked of) the cookie's.
+  std::shared_ptr<SessionEntry> entry = request.owner.empty() ? sessions_.Find(SessionToken(request)) : request.session;
   if (!entry) return nullptr;
   lock = std::unique_lock(entry->request_mutex, std::try_to_lock);
   if (!lock.owns_lock()) {
@@ -268,9 +287,20 @@ std::shared_ptr<SessionEntry> SiteHandler::LockedSession(const HttpRequest& requ
   return nullptr;
 }
 
+const SessionEntry::SignIn& SiteHandler::SignInOf(SessionEntry& entry) const {
+  SessionEntry::SignIn& read = entry.sign_in;
+  const Session& session = *entry.session;
+  const std::uint64_t changes = session.Values().Changes();
+  if (read.changes == changes) return read;
+  read.signed_in = IsSignedIn(session);
+  read.login = read.signed_in ? LoginOf(session) : std::string();
+  read.changes = changes;
+  return read;
+}
+
 std::string SiteHandler::KeepSession(const std::shared_ptr<SessionEntry>& entry, bool is_new, bool signed_in_after) {
   Session& session = *entry->session;
-  const std::string login = signed_in_after ? LoginOf(session) : std::string();
+  const std::string_view login = signed_in_after ? std::string_view(SignInOf(*entry).login) : std::string_view();
   const bool bounded = signed_in_after && login != options_.public_login_id;
   std::string new_token;
   if (session.Abandoned()) {
@@ -289,9 +319,10 @@ std::string SiteHandler::KeepSession(const std::shared_ptr<SessionEntry>& entry,
   return new_token;
 }
 
-HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& file,
-                                    platform::Kept<Template> page_template) {
-  std::unique_ptr<PageObject> page = pages_.Create(page_template->ProgId());
+HttpResponse SiteHandler::ServePage(const HttpRequest& request, const std::string& file,
+                                    platform::Kept<Template> page_template, const PageClass* page_class) {
+  if (page_class == nullptr) page_class = pages_.FindClass(page_template->ProgId());
+  std::unique_ptr<PageObject> page = page_class ? page_class->Create() : nullptr;
   if (!page) {
     LogError("error: " + request.path + ": no page class registered as " + page_template->ProgId());
     return NotFound(request);
@@ -300,8 +331,8 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
   // The session: the cookie's, locked for this request, or a new one.
   std::unique_lock<std::mutex> session_lock;
   std::shared_ptr<SessionEntry> entry = LockedSession(request, session_lock);
-  const std::string_view foreign = CrossSiteVerdict(pages_.CrossSite(page_template->ProgId()), *page_request,
-                                                    entry ? entry->session.get() : nullptr);
+  const std::string_view foreign =
+      CrossSiteVerdict(page_class->CrossSite(), *page_request, entry ? entry->session.get() : nullptr);
   if (!foreign.empty()) {
     // Refused as the pages' guard refuses, before the page runs: the session stays as it was.
     LogRefusal(entry ? entry->session.get() : nullptr, file, foreign);
@@ -311,15 +342,18 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
   if (is_new) entry = sessions_.Create();
   Session& session = *entry->session;
   session.BeginRequest();
-  const bool signed_in_before = IsSignedIn(session);
+  const bool signed_in_before = SignInOf(*entry).signed_in;
 
   auto response = std::make_shared<Response>(page_template, buffers_.Take());
-  response->SetClientTest(request.client_connected);
+  response->SetClientTest(&request.client_connected);  // taken away when the page has run
   auto context = std::make_shared<ScriptingContext>(std::move(page_request), response, entry->session, application_,
                                                     ServerFor(file));
   std::string failure;
   try {
-    const platform::WorkOwner owner(request.owner.empty() ? OwnerOf(request) : request.owner);
+    // A request that FindOwner was not asked of (run without the HTTP layer) is told by its session.
+    std::string login;
+    if (request.owner.empty() && entry) sessions_.Find(SessionToken(request), &login);
+    const platform::WorkOwner owner(request.owner.empty() ? OwnerText(login, request.remote_addr) : request.owner);
     ExecutePage(*page, page_template->ExecMethod(), *context);
   } catch (const std::exception& error) {
     failure = error.what();
@@ -328,9 +362,10 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
     failure = "unknown failure";
   }
   page.reset();  // the page object and its page variables end with the page's script
+  response->SetClientTest(nullptr);
 
   // Session bookkeeping, whatever the page did.
-  const bool signed_in_after = !session.Abandoned() && IsSignedIn(session);
+  const bool signed_in_after = !session.Abandoned() && SignInOf(*entry).signed_in;
   const std::string new_token = KeepSession(entry, is_new, signed_in_after);
 
   HttpResponse out;
@@ -344,7 +379,7 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const fs::path& 
       out.Set("Location", response->RedirectLocation());
     } else {
       out.status = response->Status();
-      out.Set("Content-Type", response->ContentType());
+      out.Set("Content-Type", response->TakeContentType());
       out.body = response->TakeBody();
       page_template->OutputSize().Note(out.body.size() + out.body.size() / 8);  // room for a page that grew a little
     }

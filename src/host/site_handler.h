@@ -36,8 +36,9 @@ class SiteHandler {
   struct Route {
     RouteKind kind = RouteKind::kFile;
     // A page's template file and, for kPage, its template as found current by RouteOf.
-    std::filesystem::path file;
+    std::string file;  // the path's text
     platform::Kept<Template> page_template;
+    const PageClass* page_class = nullptr;  // for kPage: the class its template names
   };
   Route RouteOf(const HttpRequest& request);
   // The answer. `route`: what RouteOf said of this request just now, on this thread (a kPage
@@ -45,9 +46,10 @@ class SiteHandler {
   // waited in the queue).
   HttpResponse Handle(const HttpRequest& request, const Route* route = nullptr);
   // Whose work the request is, for the bounds of users' statements: the login of its signed-in
-  // session, else (and for the public account) the visitor's address. The HTTP layer asks once
-  // and keeps the answer in the request (HttpRequest::owner), which the page run takes.
-  std::string OwnerOf(const HttpRequest& request);
+  // session, else (and for the public account) the visitor's address. The HTTP layer asks once,
+  // and the answer and the session found for it stay in the request (HttpRequest::owner and
+  // session), which the page run takes.
+  void FindOwner(HttpRequest& request);
   Application& App() { return *application_; }
   SessionStore& Sessions() { return sessions_; }
   // The kept memory of answer bodies: pages write into it, the connection gives it back once the
@@ -55,8 +57,10 @@ class SiteHandler {
   BodyBuffers& Buffers() { return buffers_; }
 
  private:
-  HttpResponse ServePage(const HttpRequest& request, const std::filesystem::path& file,
-                         platform::Kept<Template> page_template);
+  // `file`: the page's file, the path's text.
+  // `page_class`: the class the template names, when the route found it already.
+  HttpResponse ServePage(const HttpRequest& request, const std::string& file, platform::Kept<Template> page_template,
+                         const PageClass* page_class = nullptr);
   // The session of the request's cookie, locked in `lock` for the request; null when it has none
   // (or it ended meanwhile).
   std::shared_ptr<SessionEntry> LockedSession(const HttpRequest& request, std::unique_lock<std::mutex>& lock);
@@ -64,19 +68,24 @@ class SiteHandler {
   std::string KeepSession(const std::shared_ptr<SessionEntry>& entry, bool is_new, bool signed_in_after);
   HttpResponse ServeStatic(const HttpRequest& request, const std::filesystem::path& file) const;
   HttpResponse NotFound(const HttpRequest& request);
-  RequestData MakeRequestData(const HttpRequest& request, const std::filesystem::path& file) const;
+  RequestData MakeRequestData(const HttpRequest& request, std::string_view file) const;
   // The token of the request's session cookie ("" for none): a view into the request's Cookie field.
   std::string_view SessionToken(const HttpRequest& request) const;
   std::string CookieHeader(const std::string& token) const;
   bool IsSignedIn(const Session& session) const;
+  // Whether the entry's session is signed in and its login id (LoginOf), read from its values only
+  // when they changed since the last read. The entry's request lock is held.
+  const SessionEntry::SignIn& SignInOf(SessionEntry& entry) const;
   // The path-mapping object of a page's folder: the one made for the page folder (where every
   // page lies), else one made for this request.
-  std::shared_ptr<Server> ServerFor(const std::filesystem::path& file) const;
+  std::shared_ptr<Server> ServerFor(std::string_view file) const;
+  // The owner (FindOwner) of a request whose session is signed in under `login_key` ("" for none).
+  std::string OwnerText(std::string_view login_key, std::string_view remote_addr) const;
   // The login id of the session: the first of the login id values that is not empty.
   std::string LoginOf(const Session& session) const;
   // One event line for a request refused before its page ran: the login (from `session`, when
   // the request has one), the page and the reason.
-  void LogRefusal(const Session* session, const std::filesystem::path& file, std::string_view reason) const;
+  void LogRefusal(const Session* session, std::string_view file, std::string_view reason) const;
 
   const HostOptions& options_;
   const PageFactory& pages_;

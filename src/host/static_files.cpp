@@ -12,8 +12,8 @@ namespace host {
 
 namespace fs = std::filesystem;
 
-std::optional<std::vector<std::string>> SplitSafePath(std::string_view path) {
-  std::vector<std::string> names;
+std::optional<std::vector<std::string_view>> SplitSafePath(std::string_view path) {
+  std::vector<std::string_view> names;
   if (path.empty() || path.front() != '/') return std::nullopt;
   path.remove_prefix(1);
   while (true) {
@@ -23,7 +23,7 @@ std::optional<std::vector<std::string>> SplitSafePath(std::string_view path) {
         name.find('\0') != std::string_view::npos) {
       return std::nullopt;
     }
-    names.emplace_back(name);
+    names.push_back(name);
     if (slash == std::string_view::npos) break;
     path.remove_prefix(slash + 1);
   }
@@ -61,13 +61,13 @@ std::string StaticContentType(std::string_view file_name) {
   return {};
 }
 
-std::optional<fs::path> ResolveStaticFile(const fs::path& site_root, const std::vector<std::string>& names,
+std::optional<fs::path> ResolveStaticFile(const fs::path& site_root, const std::vector<std::string_view>& names,
                                           const std::vector<std::string>& folders) {
   if (names.size() < 2) return std::nullopt;
   if (std::find(folders.begin(), folders.end(), names.front()) == folders.end()) return std::nullopt;
   if (StaticContentType(names.back()).empty()) return std::nullopt;
   fs::path file = site_root;
-  for (const std::string& name : names) file /= name;
+  for (const std::string_view name : names) file /= name;
   std::error_code error;
   fs::path real = fs::canonical(file, error);
   if (error || !fs::is_regular_file(real, error)) return std::nullopt;

@@ -253,10 +253,10 @@ void TemplateCache::Kept::Check(const platform::WatchedFile::Caught& caught) {
   checked = Unchanged(*parsed);
 }
 
-platform::Kept<Template> TemplateCache::Current(const fs::path& file) {
+platform::Kept<Template> TemplateCache::Current(std::string_view file) {
   const platform::WatchedFile::Caught caught = platform::FileWatch::Process().CatchUp();
   std::lock_guard lock(mutex_);
-  auto found = templates_.find(file.native());
+  auto found = templates_.find(file);
   if (found == templates_.end() || !found->second.Fresh(caught)) return {};
   return platform::Kept<Template>(found->second.parsed);
 }

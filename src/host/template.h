@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -98,9 +99,9 @@ class TemplateCache {
   // The parsed template of `file`, parsed again when the file or an include changed since. Another
   // request may put a new parse in its place at any time: the handle holds this one while it is read.
   platform::Kept<Template> Get(const std::filesystem::path& file);
-  // The template of `file` when it is kept and none of its files changed since it was checked
-  // (so `file` is still there); none otherwise.
-  platform::Kept<Template> Current(const std::filesystem::path& file);
+  // The template of `file` (a path's text) when it is kept and none of its files changed since it
+  // was checked (so `file` is still there); none otherwise.
+  platform::Kept<Template> Current(std::string_view file);
 
  private:
   // A file of a template with the watch's count of its changes when it was last found unchanged.
@@ -121,8 +122,13 @@ class TemplateCache {
   void Keep(const std::filesystem::path& file, Kept kept);
 
   std::filesystem::path root_;
-  std::mutex mutex_;                                 // templates_
-  std::unordered_map<std::string, Kept> templates_;  // by the file's path as given
+  std::mutex mutex_;  // templates_
+  // Found by a path's text without a copy of it.
+  struct PathHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view file) const { return std::hash<std::string_view>()(file); }
+  };
+  std::unordered_map<std::string, Kept, PathHash, std::equal_to<>> templates_;  // by the file's path as given
 };
 
 }  // namespace host

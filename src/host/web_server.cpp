@@ -204,6 +204,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // cannot fall between the two.
   void SetDeadline(Clock::time_point at) {
     std::lock_guard lock(mutex_);
+    ArmDeadline(at);
+  }
+  // SetDeadline for a caller that holds mutex_.
+  void ArmDeadline(Clock::time_point at) {
     timed_out_ = false;
     deadline_at_ = at;
     if (!timer_waiting_ || at < timer_at_) WaitForDeadline(at);
@@ -253,7 +257,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     }
     // Waiting for a request's first byte: the connection is idle.
     std::lock_guard lock(mutex_);
-    SetDeadline(wait);
+    ArmDeadline(Clock::now() + wait);
     socket_.async_read_some(buffer_.prepare(4096), [self = shared_from_this()](beast::error_code error, std::size_t n) {
       if (error) return self->Close();
       self->buffer_.commit(n);
@@ -269,7 +273,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     buffer_.consume(parser_->put(buffer_.data(), error));
     if (error != http::error::need_more) return OnHeader(error);
     std::lock_guard lock(mutex_);
-    SetDeadline(std::chrono::seconds(options_.header_timeout_seconds));
+    ArmDeadline(Clock::now() + std::chrono::seconds(options_.header_timeout_seconds));
     http::async_read_header(socket_, buffer_, *parser_,
                             [self = shared_from_this()](beast::error_code error, std::size_t) {
                               self->OnHeader(error);
@@ -359,23 +363,23 @@ class Connection : public std::enable_shared_from_this<Connection> {
     auto& message = parser_->get();
     HttpRequest request;
     request.method = std::string(message.method_string());
-    request.SetTarget(std::string(message.target()));
+    request.SetTarget(message.target());
     request.headers.reserve(static_cast<std::size_t>(std::distance(message.begin(), message.end())));
     for (const auto& field : message) request.headers.emplace_back(field.name_string(), field.value());
     request.body = std::move(message.body());
     request.remote_addr = remote_addr_;
     request.local_port = local_port_;
-    request.client_connected = [weak = weak_from_this()] {
-      const auto self = weak.lock();
-      return self && self->ClientWaits();
-    };
+    // Asked only while the page runs (SiteHandler::ServePage takes it away afterwards), when
+    // whoever runs the request holds the connection: so it needs no hold of its own, and it is
+    // made without an allocation.
+    request.client_connected = [this] { return ClientWaits(); };
     keep_alive_ = parser_->keep_alive();  // from the flags the parser set, without reading the fields again
     head_ = message.method() == http::verb::head;
     // Until the answer is written and the next read started, nothing else runs for this
     // connection: no read or write is pending and the deadline is dropped.
     SiteHandler::Route route = server_.site.RouteOf(request);
     const bool file = route.kind == SiteHandler::RouteKind::kFile;
-    if (!file) request.owner = server_.site.OwnerOf(request);
+    if (!file) server_.site.FindOwner(request);
     if (route.kind == SiteHandler::RouteKind::kPage && OnReadingThread() &&
         server_.workers.TryTakeTurn(request.owner)) {
       const TurnHeld turn(server_.workers);
@@ -438,8 +442,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   // The fields that the host writes itself on every answer, in place of any the answer has.
   static bool IsHostField(std::string_view name) {
-    for (const std::string_view own : {"X-Content-Type-Options", "Referrer-Policy", "Content-Security-Policy",
-                                       "X-Frame-Options", "Connection", "Content-Length", "Transfer-Encoding"}) {
+    static constexpr std::string_view kHostFields[] = {
+        "X-Content-Type-Options"sv, "Referrer-Policy"sv, "Content-Security-Policy"sv,
+        "X-Frame-Options"sv,        "Connection"sv,      "Content-Length"sv,
+        "Transfer-Encoding"sv};
+    for (const std::string_view own : kHostFields) {
       if (platform::SameIgnoringCase(name, own)) return true;
     }
     return false;
@@ -466,10 +473,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
       if (!IsHostField(name)) AddField(name, value);
     }
     head_text_.append(server_.own_fields);
-    if (!keep_alive) AddField("Connection", "close");
+    if (!keep_alive) AddField("Connection"sv, "close"sv);
     char digits[24];
     const char* const end = std::to_chars(digits, digits + sizeof digits, length).ptr;
-    AddField("Content-Length", std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    AddField("Content-Length"sv, std::string_view(digits, static_cast<std::size_t>(end - digits)));
     head_text_ += "\r\n";
   }
 
@@ -505,9 +512,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // The answer is out: the next request, or the close.
   void ContinueAfterAnswer(bool keep_alive) {
     server_.site.Buffers().Give(std::move(body_));  // its memory serves the next answer
-    std::lock_guard lock(mutex_);
-    if (!keep_alive) return Linger();
-    head_ = false;
+    if (!keep_alive) {
+      std::lock_guard lock(mutex_);
+      return Linger();
+    }
+    head_ = false;  // ReadRequest takes mutex_ where it uses the socket
     ReadRequest(std::chrono::seconds(options_.keep_alive_seconds));
   }
 

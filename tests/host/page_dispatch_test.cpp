@@ -59,12 +59,25 @@ class WherePage : public host::PageObject {
 // run every page (the cross-site rules are the subject of other tests).
 class WhereTheTableRuns : public host::PageFactory {
  public:
-  std::unique_ptr<host::PageObject> Create(std::string_view prog_id) const override {
-    if (pelko::Pages().Find(prog_id) == nullptr) return nullptr;
-    return std::make_unique<WherePage>();
+  const host::PageClass* FindClass(std::string_view prog_id) const override {
+    const pelko::PageEntry* entry = pelko::Pages().Find(prog_id);
+    if (entry == nullptr) return nullptr;
+    return entry->row.may_wait ? static_cast<const host::PageClass*>(&kWaits) : &kRunsAtOnce;
   }
-  host::CrossSiteMark CrossSite(std::string_view) const override { return {}; }
-  bool MayWait(std::string_view prog_id) const override { return pelko::Pages().MayWait(prog_id); }
+
+ private:
+  class WhereClass final : public host::PageClass {
+   public:
+    explicit WhereClass(bool may_wait) : may_wait_(may_wait) {}
+    std::unique_ptr<host::PageObject> Create() const override { return std::make_unique<WherePage>(); }
+    host::CrossSiteMark CrossSite() const override { return {}; }
+    bool MayWait() const override { return may_wait_; }
+
+   private:
+    bool may_wait_;
+  };
+  const WhereClass kWaits{true};
+  const WhereClass kRunsAtOnce{false};
 };
 
 // The pages that may wait long: the notifying pages (a mail rule may send at once through the

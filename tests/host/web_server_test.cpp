@@ -394,6 +394,11 @@ TEST_F(WebServerTest, SignedInPagesAreNeverStored) {
   HttpReply signed_in = browser.Get("/probe.asp?do=header");
   EXPECT_EQ(signed_in.Header("Cache-Control"), "no-store");
   EXPECT_EQ(signed_in.Header("X-Probe"), "yes");
+  // Signed out by its value, then in again: each page is told by the values as they are then.
+  EXPECT_EQ(browser.Get("/probe.asp?do=set&k=isLoggedIn&v=False").Header("Cache-Control"), "no-store");
+  EXPECT_EQ(browser.Get("/probe.asp?do=end").Header("Cache-Control"), "");
+  EXPECT_EQ(browser.Get("/probe.asp?do=set&k=ISLOGGEDIN&v=1").Header("Cache-Control"), "no-store");
+  EXPECT_EQ(browser.Get("/probe.asp?do=end").Header("Cache-Control"), "no-store");
   EXPECT_EQ(browser.Get("/probe.asp?do=abandon").Header("Cache-Control"), "no-store");  // signing out
   EXPECT_EQ(browser.Get("/probe.asp?do=end").Header("Cache-Control"), "");
   // Static files stay cacheable.

@@ -16,9 +16,12 @@ thread_local int t_depth = 0;
 
 void SetGatedWorkListener(GatedWorkListener* listener) { t_listener = listener; }
 
-WorkOwner::WorkOwner(std::string owner) : previous_(std::exchange(t_owner, std::move(owner))) {}
+WorkOwner::WorkOwner(std::string_view owner) {
+  if (!t_owner.empty()) previous_ = t_owner;  // a scope within another's: copied, only then
+  t_owner.assign(owner);
+}
 
-WorkOwner::~WorkOwner() { t_owner = std::move(previous_); }
+WorkOwner::~WorkOwner() { t_owner.assign(previous_); }
 
 GatedWork::GatedWork(std::chrono::steady_clock::time_point deadline, const std::function<bool()>* wanted,
                      bool holds_lock) {

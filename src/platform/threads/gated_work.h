@@ -45,16 +45,17 @@ class GatedWorkListener {
 // Sets the calling thread's listener (nullptr: none); for the code that owns the thread.
 void SetGatedWorkListener(GatedWorkListener* listener);
 
-// The calling thread works for `owner` for the length of the scope (a request of that login).
+// The calling thread works for `owner` for the length of the scope (a request of that login). The
+// thread's owner is written into the room of the last one, so a request's takes no allocation.
 class WorkOwner {
  public:
-  explicit WorkOwner(std::string owner);
+  explicit WorkOwner(std::string_view owner);
   ~WorkOwner();
   WorkOwner(const WorkOwner&) = delete;
   WorkOwner& operator=(const WorkOwner&) = delete;
 
  private:
-  std::string previous_;
+  std::string previous_;  // the owner this scope replaced, when there was one
 };
 
 // A gated run on the calling thread for the length of the scope, when Answer() says it was granted.
