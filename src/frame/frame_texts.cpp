@@ -41,9 +41,10 @@ const std::string& Frame::SessionLanguage() const {
   return language_;
 }
 
-std::string Frame::Language() const {
+const std::string& Frame::Language() const {
+  static const std::string kEnglish(kLanguages[0].suffix);
   const std::string& language = SessionLanguage();
-  return language.empty() ? std::string("_Eng") : language;
+  return language.empty() ? kEnglish : language;
 }
 
 void Frame::LanguagePick() {
