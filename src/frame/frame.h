@@ -390,6 +390,9 @@ class Frame {
   // The texts of the page's column in the session's language, read behind the request's counters,
   // and their lists loaded into the page's slots, `between` called after each of the first three.
   Kept<KeptTexts> ReadKeptTexts();
+  // The prefix the page's texts decode their entities with: "&amp;" for a page whose row shows
+  // them as source, else "&".
+  static std::string_view TextsEntityPrefix();
   void LoadTexts(const Kept<KeptTexts>& texts, const std::function<void()>& between);
   // Whether the settings row, the rights row (when read) and the texts the request holds were
   // all read at the counters of one snapshot. When they were not (another connection committed
