@@ -6,6 +6,7 @@
 
 #include "calendar/calendar_context.h"
 #include "frame/frame_cache.h"
+#include "frame/languages.h"
 #include "frame/page_writer.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
@@ -57,9 +58,9 @@ RowAxis::RowAxis(const CalendarContext& page, std::string_view kind)
   if (kind == "reservation_name" || kind == "sign") {
     value_lists_ = kept_->ValueLists(connection);
     // The detail labels: the texts of the page user_add or item_add, read as a page's texts.
-    labels_ =
-        FrameCache::Of(connection)
-            .PageTexts(connection, "Texts" + page.frame.Language(), kind == "sign" ? "item_add" : "user_add", "&");
+    labels_ = FrameCache::Of(connection)
+                  .PageTexts(connection, LanguageOrEnglish(page.frame.Language()).texts_table,
+                             kind == "sign" ? "item_add" : "user_add", "&");
     if (members_) member_details_ = DetailColumns(kUserDetails, members_->table);
     if (items_) item_details_ = DetailColumns(kItemDetails, items_->table);
     if (kind == "sign") ShowDetailsBy("i", item_details_);

@@ -310,6 +310,11 @@ void Frame::KeptHeadSteps(std::string_view part, const std::function<void()>& st
 }
 
 void Frame::OpeningWithoutRights() {
+  OpeningBeforeHead();
+  KeptHead();
+}
+
+void Frame::OpeningBeforeHead() {
   LoginGuard();
   DbConnect();
   SkinSelect();
@@ -317,14 +322,30 @@ void Frame::OpeningWithoutRights() {
   LanguagePick();
   TextLoad();
   DocumentStart();
-  KeptHead();
 }
 
 void Frame::Closing() {
-  WelcomeLine();  // its few blocks cost less than a kept part's key
+  WelcomeBlocks();  // its few blocks cost less than a kept part's key
+  ClosingAfterWelcomeBlocks();
+}
+
+void Frame::ClosingAfterWelcomeBlocks() {
+  WelcomeGreeting();
   PresentUsers();
   KeptSteps("footer", [this] { PageFooter(); });
   CloseResources();
+}
+
+void Frame::KeptBodyPage(const std::function<void()>& body) {
+  OpeningBeforeHead();
+  KeptHeadSteps("head, body and welcome blocks", [&] {
+    TitleWrite();
+    StyleSheet();
+    PageHeader();
+    body();
+    WelcomeBlocks();
+  });
+  ClosingAfterWelcomeBlocks();
 }
 
 void Frame::CloseResources() {
@@ -338,7 +359,8 @@ void Frame::CloseResources() {
 }
 
 void Frame::SetPageName() {
-  if (PageName.empty()) PageName = PageNameFromScript(ServerVariable("script_name").ToText());
+  // The script name as the request holds it (ServerVariable "script_name"), read without a copy.
+  if (PageName.empty()) PageName = PageNameFromScript(RequestObject().Data().script_name);
 }
 
 std::string PageNameFromScript(std::string_view script_name) {

@@ -143,7 +143,7 @@ class Frame {
   ActingPerson Actor() const;
   // The session's language as one of the five suffixes "_Eng", "_Ger", "_Fra", "_Ita", "_Esp"
   // in their own spelling; "_Eng" when the session holds none of them (LanguagePick settles it).
-  std::string Language() const;
+  const std::string& Language() const;
   // The two orders in which pages pick a login id from the sign-in values: Admin_ID when not
   // empty, else User_ID (the acting person's id); and User_ID when not empty, else Admin_ID
   // (the notification mails).
@@ -229,6 +229,11 @@ class Frame {
   void OpeningWithoutRights();
   // Steps 13-22: WelcomeLine, PresentUsers, PageFooter, then CloseResources().
   void Closing();
+  // A page without rights lookup and menu whose body writes only blocks and the request's kept
+  // rows and texts (nothing of the session or the request: the message pages), whole: the steps
+  // of OpeningWithoutRights up to the head, then the head, `body` and the welcome line's blocks as
+  // one kept part (kept_parts.h), then the welcome greeting and the rest of Closing.
+  void KeptBodyPage(const std::function<void()>& body);
   // Steps 16-22: TextClose, RightsClose (when RightsLookup ran), UrlPostfix, SkinClose, the
   // block before the session log, SessionLog, DbClose.
   void CloseResources();
@@ -385,6 +390,9 @@ class Frame {
   // The texts of the page's column in the session's language, read behind the request's counters,
   // and their lists loaded into the page's slots, `between` called after each of the first three.
   Kept<KeptTexts> ReadKeptTexts();
+  // The prefix the page's texts decode their entities with: "&amp;" for a page whose row shows
+  // them as source, else "&".
+  static std::string_view TextsEntityPrefix();
   void LoadTexts(const Kept<KeptTexts>& texts, const std::function<void()>& between);
   // Whether the settings row, the rights row (when read) and the texts the request holds were
   // all read at the counters of one snapshot. When they were not (another connection committed
@@ -401,6 +409,10 @@ class Frame {
   // whoever is signed in.
   void WelcomeBlocks();
   void WelcomeGreeting();
+  // OpeningWithoutRights before its head: LoginGuard to DocumentStart; and Closing after the
+  // welcome line's blocks: WelcomeGreeting, PresentUsers, PageFooter, CloseResources.
+  void OpeningBeforeHead();
+  void ClosingAfterWelcomeBlocks();
 
   std::unique_ptr<db::Connection> connection_;
   std::vector<RequiredRow> required_rows_;   // checked by DbConnect

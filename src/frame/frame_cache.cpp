@@ -285,31 +285,42 @@ class PageTextsReader {
 
 }  // namespace
 
+// Ordered by what tells keys apart soonest: the column's length (the pages' names differ in it
+// mostly), then the table, the prefix and the column's letters without regard to case.
 bool FrameCache::TextsKeyLess::Less(const TextsKeyView& a, const TextsKeyView& b) {
+  if (a.column.size() != b.column.size()) return a.column.size() < b.column.size();
   if (a.table != b.table) return a.table < b.table;
   if (a.entity_prefix != b.entity_prefix) return a.entity_prefix < b.entity_prefix;
-  const std::size_t common = std::min(a.column.size(), b.column.size());
-  for (std::size_t i = 0; i < common; ++i) {
+  for (std::size_t i = 0; i < a.column.size(); ++i) {
     const char x = platform::AsciiLower(a.column[i]);
     const char y = platform::AsciiLower(b.column[i]);
     if (x != y) return x < y;
   }
-  return a.column.size() < b.column.size();
+  return false;
 }
 
-Kept<KeptTexts> FrameCache::PageTexts(db::Connection& connection, const std::string& table, const std::string& column,
-                                      const std::string& entity_prefix, const CounterSnapshot* counters,
+Kept<KeptTexts> FrameCache::PageTexts(db::Connection& connection, std::string_view table, std::string_view column,
+                                      std::string_view entity_prefix, const CounterSnapshot* counters,
                                       std::optional<long long>* read_at) {
   TextsEntry* entry = nullptr;
   {
     std::lock_guard<std::mutex> guard(mutex_);
     const TextsKeyView key{table, column, entity_prefix};
     auto found = texts_.find(key);
-    if (found == texts_.end()) found = texts_.emplace(TextsKey{table, column, entity_prefix}, TextsEntry{}).first;
+    if (found == texts_.end()) {
+      // The column is named by the page: only a known page column is put into the statement.
+      if (!data_model::IsTextColumn(column)) {
+        throw vb::RuntimeError(vb::kErrDatabase, "No text column for the page " + std::string(column));
+      }
+      found =
+          texts_.emplace(TextsKey{std::string(table), std::string(column), std::string(entity_prefix)}, TextsEntry{})
+              .first;
+    }
     entry = &found->second;
     if (entry->sql.empty()) {
       entry->sql = "SELECT v.Texts, t.Id, t." + data_model::QuotedName(column) + ", t.Menu, t.Calendar" +
-                   std::string(kCountersJoin) + table + " t" + OutOfDate("Texts") + " ORDER BY v.rowid, t.Id";
+                   std::string(kCountersJoin) + std::string(table) + " t" + OutOfDate("Texts") +
+                   " ORDER BY v.rowid, t.Id";
     }
   }
   return ReadKept(mutex_, entry->slot, connection, entry->sql, {},

@@ -202,10 +202,12 @@ class FrameCache {
   // there is none.
   Kept<KeptRow> GroupRights(db::Connection& connection, const std::string& group,
                             const CounterSnapshot* counters = nullptr, std::optional<long long>* read_at = nullptr);
-  // The texts of page column `column` (a known text column) of text table `table` (one of
-  // data_model::kTextTables), decoded with `entity_prefix` (page texts only).
-  Kept<KeptTexts> PageTexts(db::Connection& connection, const std::string& table, const std::string& column,
-                            const std::string& entity_prefix, const CounterSnapshot* counters = nullptr,
+  // The texts of page column `column` of text table `table` (one of data_model::kTextTables),
+  // decoded with `entity_prefix` (page texts only). Only a known text column
+  // (data_model::IsTextColumn) is put into the statement: another raises vb::RuntimeError
+  // ("No text column for the page ..."), checked once, as the column is first asked.
+  Kept<KeptTexts> PageTexts(db::Connection& connection, std::string_view table, std::string_view column,
+                            std::string_view entity_prefix, const CounterSnapshot* counters = nullptr,
                             std::optional<long long>* read_at = nullptr);
 
   // The UserGroup of the first Users row (by row id) whose Login_Id is `login_id` (compared as the

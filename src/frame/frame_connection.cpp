@@ -45,7 +45,11 @@ void Frame::LoginGuard() {
 }
 
 void Frame::DbConnect(std::string_view database) {
-  ConnectionText = "DBQ=" + MapPath(database) + ";Driver={Microsoft Access Driver (*.mdb)};";
+  constexpr std::string_view kDriver = ";Driver={Microsoft Access Driver (*.mdb)};";
+  const std::string path = MapPath(database);
+  ConnectionText.clear();
+  ConnectionText.reserve(4 + path.size() + kDriver.size());
+  ConnectionText.append("DBQ=").append(path).append(kDriver);
   auto connection = std::make_unique<db::Connection>();
   connection->Open(ConnectionText);
   connection_ = std::move(connection);

@@ -34,12 +34,17 @@ void Frame::SessionLog() {
 }
 
 void Frame::AppendSessionLogEntry(std::string_view entry) {
-  std::string log_path = ApplicationValue("SessionLogfile").ToText();
-  if (log_path.empty()) {
-    SetApplicationValue("SessionLogfile", vb::Variant(MapPath("Session.html")));
-    log_path = ApplicationValue("SessionLogfile").ToText();
+  vb::Variant log_path = ApplicationValue("SessionLogfile");
+  if (log_path.IsText() && !log_path.TextValue().empty()) {
+    // The path as the value holds it (nearly always), without a copy.
+    return AppendToSessionLog(log_path.TextValue(), entry, kSessionLogLimitBytes);
   }
-  AppendToSessionLog(log_path, entry, kSessionLogLimitBytes);
+  std::string path = log_path.ToText();
+  if (path.empty()) {
+    SetApplicationValue("SessionLogfile", vb::Variant(MapPath("Session.html")));
+    path = ApplicationValue("SessionLogfile").ToText();
+  }
+  AppendToSessionLog(path, entry, kSessionLogLimitBytes);
 }
 
 void Frame::ExitRedirect(std::string_view target) {

@@ -104,7 +104,8 @@ void Frame::WelcomeBlocks() {
 void Frame::WelcomeGreeting() {
   WelcomeKey who;
   who.language = Language();
-  const vb::Variant& stored = SettingValue("Supporter" + who.language);
+  const std::string_view column = LanguageOrEnglish(who.language).welcome_column;
+  const vb::Variant& stored = SettingValue(column);
   if (stored.IsNull()) return;
   who.admin_id = SessionText(SessionField::kAdminId);
   who.user_id = SessionText(SessionField::kUserId);
@@ -117,7 +118,7 @@ void Frame::WelcomeGreeting() {
   // kept per settings row and key.
   const std::shared_ptr<const std::string> line =
       FrameCache::Of(Connection()).WelcomeLines().Find(settings_.Owner(), who, [&] {
-        return AllowedMarkup(WelcomeText(stored, who), "Program_Settings.Supporter" + who.language, RunningPages());
+        return AllowedMarkup(WelcomeText(stored, who), "Program_Settings." + std::string(column), RunningPages());
       });
   Out.Markup(StoredMarkup::Kept(std::string_view(*line)));
 }

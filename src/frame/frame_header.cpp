@@ -159,10 +159,7 @@ std::string HeadingMarkup(Frame& frame, const PageHeading& heading) {
 
 }  // namespace
 
-void Frame::DocumentStart() {
-  const pelko::Language* language = FindLanguage(SettleLanguage());
-  DocumentStart(language ? *language : kLanguages.front());
-}
+void Frame::DocumentStart() { DocumentStart(LanguageOrEnglish(SettleLanguage())); }
 
 void Frame::DocumentStart(const pelko::Language& language) {
   Out.Markup("<!DOCTYPE html>\n<html lang=\"");
@@ -220,7 +217,10 @@ void Frame::PageHeader() {
 
 void Frame::FontRun() {
   Blocks.Next();
-  ValuesThenBlocks({AsMarkup(Setting("Font")), AsMarkup(Setting("Font_Size"))});
+  Out.Markup(Setting("Font"));
+  Blocks.Next();
+  Out.Markup(Setting("Font_Size"));
+  Blocks.Next();
 }
 
 void Frame::ResultHead(int title, int line) {

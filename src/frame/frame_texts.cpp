@@ -41,9 +41,10 @@ const std::string& Frame::SessionLanguage() const {
   return language_;
 }
 
-std::string Frame::Language() const {
+const std::string& Frame::Language() const {
+  static const std::string kEnglish(kLanguages[0].suffix);
   const std::string& language = SessionLanguage();
-  return language.empty() ? std::string("_Eng") : language;
+  return language.empty() ? kEnglish : language;
 }
 
 void Frame::LanguagePick() {
@@ -82,12 +83,9 @@ void Frame::LanguageHeader(const std::string& language_suffix) {
 }
 
 StoredMarkup Frame::OtherPageText(std::string_view page, int n) {
-  const std::string column(page);
-  if (!data_model::IsTextColumn(column))
-    throw vb::RuntimeError(vb::kErrDatabase, "No text column for the page " + column);
-  const std::string entity_prefix = CurrentPageRow().texts_as_source ? "&amp;" : "&";
-  const Kept<KeptTexts> texts =
-      FrameCache::Of(Connection()).PageTexts(Connection(), "Texts" + Language(), column, entity_prefix, KeptCounters());
+  const Kept<KeptTexts> texts = FrameCache::Of(Connection())
+                                    .PageTexts(Connection(), LanguageOrEnglish(Language()).texts_table, page,
+                                               TextsEntityPrefix(), KeptCounters());
   texts->page.RaiseIfFailed();
   if (n < 1 || static_cast<std::size_t>(n) > texts->page.count) return StoredMarkup::Owned(vb::Variant(""));
   return StoredMarkup::Owned(vb::Variant(texts->page.markup[static_cast<std::size_t>(n)]));
@@ -95,12 +93,10 @@ StoredMarkup Frame::OtherPageText(std::string_view page, int n) {
 
 void Frame::TextLoad() {
   if (DbUpgradePending == "true") return;
-  // The column is named by the page: only a known page column is put into the statement.
-  if (!data_model::IsTextColumn(PageName)) {
-    throw vb::RuntimeError(vb::kErrDatabase, "No text column for the page " + PageName);
-  }
+  // Raises for a page name that names no text column (FrameCache::PageTexts).
+  const Kept<KeptTexts> texts = ReadKeptTexts();
   texts_loaded_ = true;
-  LoadTexts(ReadKeptTexts(), [this] { Blocks.Next(); });
+  LoadTexts(texts, [this] { Blocks.Next(); });
   SettleKeptRows();
 }
 
@@ -125,10 +121,12 @@ void Frame::LoadTexts(const Kept<KeptTexts>& texts, const std::function<void()>&
 }
 
 Kept<KeptTexts> Frame::ReadKeptTexts() {
-  const std::string entity_prefix = CurrentPageRow().texts_as_source ? "&amp;" : "&";
   return FrameCache::Of(Connection())
-      .PageTexts(Connection(), "Texts" + Language(), PageName, entity_prefix, KeptCounters(), &texts_at_);
+      .PageTexts(Connection(), LanguageOrEnglish(Language()).texts_table, PageName, TextsEntityPrefix(), KeptCounters(),
+                 &texts_at_);
 }
+
+std::string_view Frame::TextsEntityPrefix() { return CurrentPageRow().texts_as_source ? "&amp;" : "&"; }
 
 bool Frame::KeptRowsAgree() {
   const CounterSnapshot* counters = KeptCounters();

@@ -38,9 +38,15 @@ std::shared_ptr<const KeptPart> KeptParts::Find(const KeptPartKey& key) const {
 }
 
 void KeptParts::Keep(KeptPartKey key, std::shared_ptr<const KeptPart> part) {
+  key.language = part->language;
+  key.group = part->group;
+  key.page = part->page;
   std::lock_guard<std::mutex> guard(mutex_);
   if (parts_.size() >= kLimit && !parts_.contains(key)) parts_.clear();
-  parts_[std::move(key)] = std::move(part);
+  // A part kept anew under a key kept before replaces the entry whole: the key's views then view
+  // the texts of the part they stand with.
+  parts_.erase(key);
+  parts_.emplace(key, std::move(part));
 }
 
 void Frame::KeptSteps(std::string_view part, const std::function<void()>& steps) {
@@ -69,10 +75,13 @@ void Frame::KeptSteps(std::string_view part, const std::function<void()>& steps)
     Blocks.SkipTo(found->next_block);
     return;
   }
+  auto made = std::make_shared<KeptPart>();
+  made->language = key.language;
+  made->group = key.group;
+  made->page = key.page;
   const std::size_t from = response.Body().size();
   steps();
   if (response.Body().size() < from) return;
-  auto made = std::make_shared<KeptPart>();
   made->inputs = {page_template, settings_.Owner(), rights_.Owner(), texts_owner_};
   made->bytes = response.Body().substr(from);
   made->next_block = Blocks.Position();

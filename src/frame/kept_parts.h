@@ -24,7 +24,9 @@
 
 namespace pelko {
 
-// What a kept part depends on. The objects are named by their addresses: the part holds them.
+// What a kept part depends on. The objects are named by their addresses: the part holds them. The
+// texts are views: a request's key views the request's own values, a kept key the copies its part
+// holds (KeptParts::Keep), so a look-up copies nothing.
 struct KeptPartKey {
   std::string_view part;  // the run's name, a literal of the frame's ("head", "menu", "footer")
   int position = 0;       // the block the cursor stood at before the run
@@ -33,9 +35,9 @@ struct KeptPartKey {
   const void* settings = nullptr;
   const void* rights = nullptr;
   const void* texts = nullptr;
-  std::string language;
-  std::string group;
-  std::string page;
+  std::string_view language;
+  std::string_view group;
+  std::string_view page;
   int sign_in = 0;  // 0 no Admin_ID, 1 an Admin_ID, 2 the fixed administrator's
 
   bool operator==(const KeptPartKey&) const = default;
@@ -50,12 +52,18 @@ struct KeptPart {
   std::vector<std::shared_ptr<const void>> inputs;  // the objects its key names, held
   std::string bytes;
   int next_block = 0;
+  // The texts its key names, which the kept key views: copied from the request's key before the
+  // steps run (a step may change what the request's key viewed), kept with the part.
+  std::string language;
+  std::string group;
+  std::string page;
 };
 
 class KeptParts {
  public:
   // The part kept under `key`, or null.
   std::shared_ptr<const KeptPart> Find(const KeptPartKey& key) const;
+  // Keeps `part` under `key` with the key's texts viewing the part's copies of them.
   void Keep(KeptPartKey key, std::shared_ptr<const KeptPart> part);
 
  private:

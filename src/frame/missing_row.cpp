@@ -63,9 +63,9 @@ void WriteMissingRowPage(Frame& frame, std::string_view row) {
     // No texts then: the page is written in English.
   }
   // The session's language as it stands: settling it would read the database that lacks a row.
-  const Language* language = FindLanguage(frame.Language());
+  const Language& language = LanguageOrEnglish(frame.Language());
   frame.Blocks.Next();
-  frame.DocumentStart(language ? *language : kLanguages.front());
+  frame.DocumentStart(language);
   frame.Blocks.Next();
   // The title names the missing row; opened by its own address, the record-not-found heading.
   std::string title(row);

@@ -3,12 +3,26 @@
 
 #include "host/session.h"
 
+// The frame's memo as the session keeps it: a slot per field.
+struct host::ReaderMemo {
+  std::array<pelko::SessionMemo::Slot, pelko::kSessionFieldNames.size()> slots;
+};
+
 namespace pelko {
 
+SessionMemo::SessionMemo(SessionSource session) : fetch_(session) {}
+
+SessionMemo::~SessionMemo() = default;
+
 SessionMemo::Slot& SessionMemo::Find(SessionField field) {
-  if (!session_) session_ = fetch_();
+  if (!session_) {
+    session_ = fetch_();
+    std::shared_ptr<host::ReaderMemo>& kept = session_->Memo();
+    if (!kept) kept = std::make_shared<host::ReaderMemo>();
+    kept_ = kept;
+  }
   const auto number = static_cast<std::size_t>(field);
-  Slot& slot = slots_[number];
+  Slot& slot = kept_->slots[number];
   const std::uint64_t changes = session_->Values().Changes();
   if (!slot.current || slot.read_at != changes) {
     slot.value = session_->Get(kSessionFieldNames[number]);

@@ -2,12 +2,15 @@
 // session once while the session's values stand.
 //
 // The frame's steps ask the same few session values (the sign-in values, the language) a dozen
-// times a page. SessionMemo keeps each value it read, with its text, together with the change
-// count of the session's values (host::ValueMap::Changes): while the count stands, a value asked
-// again is the one read, and any Set, Remove or RemoveAll of the session's values, by the frame, a
-// page or the host, moves the count, so the next ask of a value reads it anew. One per Frame,
-// which serves one request: the session is the one of its first ask, held for the Frame's life.
-// Used by the request's thread alone. Layer: frame (Pelko).
+// times a page, and every page of a session asks the same. SessionMemo keeps each value it read,
+// with its text, together with the change count of the session's values (host::ValueMap::Changes):
+// while the count stands, a value asked again is the one read, and any Set, Remove or RemoveAll of
+// the session's values, by the frame, a page or the host, moves the count, so the next ask of a
+// value reads it anew. What it read is kept with the session (host::Session::Memo, the session's
+// own count is the one it was read at), so the next request of the session reads again only what
+// changed since. One SessionMemo per Frame, which serves one request: the session is the one of
+// its first ask, held for the Frame's life. Used by the request's thread alone, as the session is.
+// Layer: frame (Pelko).
 #pragma once
 
 #include <array>
@@ -22,7 +25,8 @@
 
 namespace host {
 class Session;
-}
+struct ReaderMemo;
+}  // namespace host
 
 namespace pelko {
 
@@ -38,14 +42,17 @@ class SessionMemo {
  public:
   // `session` gives the request's session at the first ask (raising when there is none).
   using SessionSource = std::shared_ptr<host::Session> (*)();
-  explicit SessionMemo(SessionSource session) : fetch_(session) {}
+  explicit SessionMemo(SessionSource session);
+  ~SessionMemo();
+  SessionMemo(const SessionMemo&) = delete;
+  SessionMemo& operator=(const SessionMemo&) = delete;
 
   // The field's value as the session holds it now, and its text (Variant::ToText). The reference
   // stays valid as long as the memo and holds what the field's last ask found.
   const vb::Variant& Value(SessionField field);
   const std::string& Text(SessionField field);
 
- private:
+  // One field as it was last read from the session.
   struct Slot {
     bool current = false;  // read at read_at
     std::uint64_t read_at = 0;
@@ -53,11 +60,13 @@ class SessionMemo {
     bool text_made = false;  // text is made at its first ask
     std::string text;
   };
+
+ private:
   Slot& Find(SessionField field);
 
   SessionSource fetch_;
   std::shared_ptr<host::Session> session_;
-  std::array<Slot, kSessionFieldNames.size()> slots_;
+  std::shared_ptr<host::ReaderMemo> kept_;  // the session's, held for the Frame's life
 };
 
 }  // namespace pelko

@@ -28,8 +28,7 @@ void clanguage_selection::Execclanguage_selection() {
     frame_.DocumentStart(*chosen);
   } else {
     // The session's language as it stands: the chooser stores none until one is chosen.
-    const Language* language = FindLanguage(frame_.Language());
-    frame_.DocumentStart(language ? *language : kLanguages.front());
+    frame_.DocumentStart(LanguageOrEnglish(frame_.Language()));
   }
   frame_.StyleSheet();  // the head, the page name, the style element
   frame_.Blocks.Next("after style");

@@ -12,11 +12,13 @@
 // first read (which keeps the session, as a read of SessionID does), new with each new cookie
 // token; the pages write it into every link that changes data (request value kLinkKeyName, in the
 // link's query) and the host runs such a page, whatever the method, only when its query carries
-// this session's key; an answer whose page read the key is never stored by a cache. Layer: host
-// (Tessel).
+// this session's key; an answer whose page read the key is never stored by a cache. ReaderMemo is
+// what the page frame keeps of the values it read, from one request of the session to the next
+// (valid while Values().Changes() stands; the frame defines it). Layer: host (Tessel).
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,6 +31,10 @@ namespace host {
 
 // The request value that carries the session's link key in a link that changes data.
 inline constexpr std::string_view kLinkKeyName = "LinkKey";
+
+// What a reader of a session's values keeps of them between its requests: defined by that reader
+// (the page frame's memo of the sign-in values), held by the session and dropped with it.
+struct ReaderMemo;
 
 class Session {
  public:
@@ -72,6 +78,8 @@ class Session {
   // Whether the page of this request read the link key (and so may have written it out).
   bool LinkKeyWasRead() const { return link_key_read_; }
   const std::vector<std::string>& OtherSessionsToEnd() const { return other_sessions_to_end_; }
+  // The reader's memo of the values (null until it keeps one); a request's thread alone uses it.
+  std::shared_ptr<ReaderMemo>& Memo() { return memo_; }
   // Called by the host when a request starts on this session.
   void BeginRequest() {
     renew_token_ = false;
@@ -91,6 +99,7 @@ class Session {
   mutable std::string link_key_;
   mutable bool link_key_read_ = false;
   std::vector<std::string> other_sessions_to_end_;
+  std::shared_ptr<ReaderMemo> memo_;
 };
 
 }  // namespace host

@@ -171,7 +171,7 @@ void cdefault::OfflineNotice() {
 }
 
 void cdefault::WelcomeAndCopyright() {
-  const vb::Variant& supporter = frame_.SettingValue("Supporter" + frame_.Language());
+  const vb::Variant& supporter = frame_.SettingValue(LanguageOrEnglish(frame_.Language()).welcome_column);
   const std::string welcome = supporter.IsNull()
                                   ? std::string()
                                   : FrameCache::Of(frame_.Connection()).SignInWelcomes().Find(supporter.ToText(), [&] {

@@ -1,7 +1,8 @@
 // src/frame/pages/message_box.cpp: the message pages' body between the frame's opening and closing.
 //
 // Opening without rights lookup or menu, the message box (the skin's menu colour, font and size
-// around page texts), then the frame's closing. Layer: frame (Pelko), message pages.
+// around page texts; for view_denied and delete_denied kept with the head: Frame::KeptBodyPage),
+// then the frame's closing. Layer: frame (Pelko), message pages.
 #include "frame/pages/message_box.h"
 
 #include "frame/stored_text.h"
@@ -38,16 +39,17 @@ BackLink BackLinkFor(const Frame& frame, std::string_view what) {
 }
 
 void RunMessagePage(Frame& frame) {
-  frame.OpeningWithoutRights();
-  // The message box: blocks 12 to 21 with the skin's values and page texts 1 to 3.
-  frame.Blocks.Next();
-  BoxStart(frame);
-  frame.Out.Markup(frame.Text(1));
-  frame.FontRun();
-  frame.Out.Markup(frame.Text(2));
-  frame.FontRun();
-  frame.Out.Markup(frame.Text(3));
-  frame.Closing();
+  // The message box, of the skin's values and page texts alone, is kept with the head.
+  frame.KeptBodyPage([&frame] {
+    // Blocks 12 to 21 with the skin's values and page texts 1 to 3.
+    frame.Blocks.Next();
+    BoxStart(frame);
+    frame.Out.Markup(frame.Text(1));
+    frame.FontRun();
+    frame.Out.Markup(frame.Text(2));
+    frame.FontRun();
+    frame.Out.Markup(frame.Text(3));
+  });
 }
 
 void RunRecordNotFoundPage(Frame& frame) {
