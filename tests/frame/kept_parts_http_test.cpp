@@ -30,12 +30,22 @@
 
 namespace frame_test {
 
-// The standard opening with the menu, page text 1, the closing: every kept part of the frame. Its
+// The standard opening with the menu, page text 1, the closing: every kept part of the frame (with
+// "body=kept" in the query, a message page's order: its body kept with the head). Its
 // rows and texts are read as the standard opening reads them, with a few statements of its own
 // between the settings row and the texts, where another connection's commit may fall.
 class ckept_parts_probe : public pelko::Page {
  public:
   void Execckept_parts_probe() {
+    if (pelko::Frame::QueryStringValue("body").ToText() == "kept") {
+      // A message page's order: page text 1 and the font kept with the head (Frame::KeptBodyPage).
+      frame_.KeptBodyPage([this] {
+        frame_.Blocks.Next();
+        frame_.Out.Markup(frame_.Text(1));
+        frame_.Out.Markup(frame_.Setting("Font"));
+      });
+      return;
+    }
     frame_.LoginGuard();
     frame_.DbConnect();
     frame_.SkinSelect();
@@ -229,11 +239,12 @@ std::string WithName(std::string welcome, const std::string& name) {
 }
 
 // Readers on four threads, each on a session of its own, while another thread writes the two
-// states in turn (write(connection, state)): every page a reader gets is its page of one state
-// whole, as served one at a time (shows(page, state, reader) says it is that state's), and the
-// writer's request after each commit shows what it wrote.
+// states in turn (write(connection, state)): every page a reader gets (at `address`) is its page of
+// one state whole, as served one at a time (shows(page, state, reader) says it is that state's),
+// and the writer's request after each commit shows what it wrote.
 void ExpectReadersSeeOneStateWhole(const std::function<void(db::Connection&, std::size_t)>& write,
-                                   const std::function<bool(const std::string&, std::size_t, std::size_t)>& shows) {
+                                   const std::function<bool(const std::string&, std::size_t, std::size_t)>& shows,
+                                   const std::string& address = "/view_denied.asp") {
   const Served served;
   db::Connection writer = served.site.Connect();
   // Each reader's session has a name of its own; the writer reads as the last one.
@@ -246,7 +257,7 @@ void ExpectReadersSeeOneStateWhole(const std::function<void(db::Connection&, std
   for (std::size_t state = 0; state < 2; ++state) {
     write(writer, state);
     for (std::size_t reader = 0; reader < browsers.size(); ++reader) {
-      pages[reader].push_back(Page(*browsers[reader], "/view_denied.asp"));
+      pages[reader].push_back(Page(*browsers[reader], address));
       ASSERT_TRUE(shows(pages[reader].back(), state, reader)) << pages[reader].back();
     }
   }
@@ -255,7 +266,7 @@ void ExpectReadersSeeOneStateWhole(const std::function<void(db::Connection&, std
   std::vector<std::function<std::string()>> loops;
   for (std::size_t reader = 0; reader < kReaders; ++reader) {
     loops.push_back([&, reader] {
-      const std::string page = Page(*browsers[reader], "/view_denied.asp");
+      const std::string page = Page(*browsers[reader], address);
       return page == pages[reader][0] || page == pages[reader][1] ? std::string() : page;
     });
   }
@@ -263,7 +274,7 @@ void ExpectReadersSeeOneStateWhole(const std::function<void(db::Connection&, std
   loops.push_back([&] {
     write(writer, next);
     // The request after the commit shows what it wrote.
-    const std::string page = Page(*browsers[kReaders], "/view_denied.asp");
+    const std::string page = Page(*browsers[kReaders], address);
     const bool shown = page == pages[kReaders][next];
     next = 1 - next;
     return shown ? std::string() : "after the commit of state " + std::to_string(1 - next) + ": " + page;
@@ -283,6 +294,20 @@ TEST(KeptParts, ReadersSeeOneStateWholeWhileAnotherThreadChangesIt) {
                                          page.find(shown.font) != std::string::npos &&
                                          page.find(welcome) != std::string::npos;
                                 });
+}
+
+// Page text 1 alone changed, the settings and rights as they stand: a message page's body, kept
+// with its head, shows one text whole, and the request after the commit shows the new one.
+TEST(KeptParts, ReadersSeeTheKeptBodysTextWhileAnotherThreadChangesItAlone) {
+  constexpr const char* kTexts[] = {"First box text", "Second box text"};
+  ExpectReadersSeeOneStateWhole(
+      [&](db::Connection& connection, std::size_t state) {
+        connection.Execute("UPDATE Texts_Eng SET view_denied = ? WHERE Id = 1", kTexts[state]);
+      },
+      [&](const std::string& page, std::size_t state, std::size_t) {
+        return page.find(kTexts[state]) != std::string::npos && page.find(kTexts[1 - state]) == std::string::npos;
+      },
+      "/view_denied.asp?body=kept");
 }
 
 // The group of the member's Users row, moved between two groups with rights of their own: each
