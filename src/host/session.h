@@ -41,6 +41,12 @@ class Session {
   Session() = default;
   Session(long session_id, ValueMap values, int timeout_minutes = 20, std::size_t max_bytes = 0)
       : id_(session_id), values_(std::move(values)), timeout_(timeout_minutes), max_bytes_(max_bytes) {}
+  // Not copied: a copy would share the reader's memo (Memo) while its values changed apart from
+  // the original's, at the same change counts.
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+  Session(Session&&) = default;
+  Session& operator=(Session&&) = default;
 
   vb::Variant operator()(std::string_view name) const { return values_.Get(name); }
   vb::Variant Get(std::string_view name) const { return values_.Get(name); }
