@@ -157,11 +157,6 @@ host::CrossSiteMark PageRegistry::CrossSite(std::string_view prog_id) const {
   return page_class == nullptr ? host::CrossSiteMark() : page_class->CrossSite();
 }
 
-bool PageRegistry::MayWait(std::string_view prog_id) const {
-  const host::PageClass* page_class = FindClass(prog_id);
-  return page_class != nullptr && page_class->MayWait();
-}
-
 std::vector<std::string> TemplateMismatches(const PageRegistry& registry, const std::filesystem::path& site) {
   std::vector<std::string> mismatches;
   for (const PageEntry& entry : registry.Entries()) {

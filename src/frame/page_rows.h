@@ -122,10 +122,9 @@ class PageRegistry : public host::PageFactory {
 
   // The host's: the class of the entry of `prog_id` (any letter case), null for none.
   const host::PageClass* FindClass(std::string_view prog_id) const override;
-  // As the entry's class answers (null, {} and false for a ProgID that names no page).
+  // As the entry's class answers (null and {} for a ProgID that names no page).
   std::unique_ptr<host::PageObject> Create(std::string_view prog_id) const;
   host::CrossSiteMark CrossSite(std::string_view prog_id) const;
-  bool MayWait(std::string_view prog_id) const;
   const PageEntry* Find(std::string_view prog_id) const;
   // Whether the page named `name` ("user_delete_reply", any letter case) changes data when it is
   // opened with the names of `query` ("ID=3&language=_Ger"; names percent-decoded): its row's rule

@@ -270,10 +270,8 @@ std::shared_ptr<Server> SiteHandler::ServerFor(std::string_view file) const {
   return std::make_shared<Server>(site_root_, folder);
 }
 
-std::shared_ptr<SessionEntry> SiteHandler::LockedSession(const HttpRequest& request,
+std::shared_ptr<SessionEntry> SiteHandler::LockedSession(std::shared_ptr<SessionEntry> entry,
                                                          std::unique_lock<std::mutex>& lock) {
-  // The session that FindOwner found, else (a request that it was not asked of) the cookie's.
-  std::shared_ptr<SessionEntry> entry = request.owner.empty() ? sessions_.Find(SessionToken(request)) : request.session;
   if (!entry) return nullptr;
   lock = std::unique_lock(entry->request_mutex, std::try_to_lock);
   if (!lock.owns_lock()) {
@@ -328,9 +326,19 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const std::strin
     return NotFound(request);
   }
   auto page_request = std::make_shared<Request>(MakeRequestData(request, file));
+  // Whose work it is and the cookie's session: as the HTTP layer found them (FindOwner), else (a
+  // request run without it) found here, by the same rule.
+  std::string own_owner;
+  std::shared_ptr<SessionEntry> found = request.session;
+  if (request.owner.empty()) {
+    std::string login;
+    found = sessions_.Find(SessionToken(request), &login);
+    own_owner = OwnerText(login, request.remote_addr);
+  }
+  const std::string_view owner_of_work = request.owner.empty() ? std::string_view(own_owner) : request.owner;
   // The session: the cookie's, locked for this request, or a new one.
   std::unique_lock<std::mutex> session_lock;
-  std::shared_ptr<SessionEntry> entry = LockedSession(request, session_lock);
+  std::shared_ptr<SessionEntry> entry = LockedSession(std::move(found), session_lock);
   const std::string_view foreign =
       CrossSiteVerdict(page_class->CrossSite(), *page_request, entry ? entry->session.get() : nullptr);
   if (!foreign.empty()) {
@@ -350,10 +358,7 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const std::strin
                                                     ServerFor(file));
   std::string failure;
   try {
-    // A request that FindOwner was not asked of (run without the HTTP layer) is told by its session.
-    std::string login;
-    if (request.owner.empty() && entry) sessions_.Find(SessionToken(request), &login);
-    const platform::WorkOwner owner(request.owner.empty() ? OwnerText(login, request.remote_addr) : request.owner);
+    const platform::WorkOwner owner(owner_of_work);
     ExecutePage(*page, page_template->ExecMethod(), *context);
   } catch (const std::exception& error) {
     failure = error.what();

@@ -61,9 +61,9 @@ class SiteHandler {
   // `page_class`: the class the template names, when the route found it already.
   HttpResponse ServePage(const HttpRequest& request, const std::string& file, platform::Kept<Template> page_template,
                          const PageClass* page_class = nullptr);
-  // The session of the request's cookie, locked in `lock` for the request; null when it has none
-  // (or it ended meanwhile).
-  std::shared_ptr<SessionEntry> LockedSession(const HttpRequest& request, std::unique_lock<std::mutex>& lock);
+  // `entry` (the session of the request's cookie, as found), locked in `lock` for the request;
+  // null when there is none (or it ended meanwhile).
+  std::shared_ptr<SessionEntry> LockedSession(std::shared_ptr<SessionEntry> entry, std::unique_lock<std::mutex>& lock);
   // Keeps, renews or drops the session after its page ran; the new cookie token, "" for none.
   std::string KeepSession(const std::shared_ptr<SessionEntry>& entry, bool is_new, bool signed_in_after);
   HttpResponse ServeStatic(const HttpRequest& request, const std::filesystem::path& file) const;
