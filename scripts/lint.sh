@@ -10,6 +10,7 @@
 # names compare without letter case only through platform::SameIgnoringCase (no tolower compare,
 # strcasecmp or hand-shifted letter anywhere else);
 # a typed value is tested for emptiness by vb::IsBlank, never by trimming it and testing the rest;
+# no text has its blanks removed by hand (vb::WithoutBlanks, vb::WithoutSpaces);
 # page code moves its block cursor by a block's name, never by a number, a count or a position;
 # every source and script file starts with its header comment naming its own path;
 # every source folder has a README.md; C++ files are formatted as .clang-format says. It checks
@@ -114,6 +115,18 @@ trimmed_call='(TrimBlanks|Trimmed|Trim|LTrim|RTrim)\([^()]*(\([^()]*\)[^()]*)*\)
 if [ "${#sources[@]}" -gt 0 ]; then
   findings=$(grep -nHE "$trimmed_call(\.empty\(\)|[[:space:]]*[!=]=[[:space:]]*\"\")" "${sources[@]}" | code_lines |
     cut -d: -f1-2 | sed 's/$/: an empty test after trimming (vb::IsBlank reads a value that shows nothing as empty)/')
+  print_findings "$findings"
+fi
+
+# --- Blanks removed by one definition ----------------------------------------------------------
+# A text whose space characters are taken out by hand ("ReplaceAll(x, " ", "")", "Replace(x, " ",
+# "")") anywhere in src/: such a list or name keeps its tabs and no-break and zero-width spaces, so
+# "Flug Schüler" and a list stored without blanks compare apart. vb::WithoutBlanks leaves out every
+# character that shows nothing (the form of group names in the Disabled lists); vb::WithoutSpaces
+# the space alone, where a stored hash was made from that form. Comment lines are passed over.
+if [ "${#sources[@]}" -gt 0 ]; then
+  findings=$(grep -nHE '(ReplaceAll|Replace)\([^;]*,[[:space:]]*" ",[[:space:]]*""[[:space:]]*\)' "${sources[@]}" | code_lines |
+    cut -d: -f1-2 | sed 's/$/: blanks removed by hand (vb::WithoutBlanks, or vb::WithoutSpaces for the space alone)/')
   print_findings "$findings"
 fi
 

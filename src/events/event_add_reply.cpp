@@ -1,6 +1,7 @@
 // src/events/event_add_reply.cpp: the execute method of event_add_reply.asp.
 #include "events/event_add_reply.h"
 
+#include "frame/group_lists.h"
 #include "frame/stored_text.h"
 #include "platform/db/recordset.h"
 
@@ -35,8 +36,7 @@ void cevent_add_reply::StoreEvent() {
   events.SetField("Login_Id", vb::Variant(writer));
   events.SetField("Event", vb::Variant(TrimBlanks(Frame::RequestValue("Event").ToText())));
   events.SetField("Color", vb::Variant(TrimBlanks(Frame::RequestValue("Event_Color").ToText())));
-  events.SetField("Disabled",
-                  vb::Variant(TrimBlanks(ReplaceAll(Frame::RequestValue("Disable_Event").ToText(), " ", ""))));
+  events.SetField("Disabled", vb::Variant(GroupListForm(Frame::RequestValue("Disable_Event").ToText())));
   events.Update();
   events.Close();
 }

@@ -5,6 +5,7 @@
 
 #include "frame/colours.h"
 #include "frame/form_cells.h"
+#include "frame/group_lists.h"
 #include "frame/frame.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "events/event_form.h"
-#include "frame/form_cells.h"
+#include "frame/group_lists.h"
 #include "frame/frame.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
@@ -18,12 +18,10 @@
 namespace pelko::events {
 namespace {
 
-std::string WithoutBlanks(std::string_view text) { return ReplaceAll(text, " ", ""); }
-
 // The names of a comma list, without blanks and empty entries.
 std::set<std::string> GroupSet(std::string_view list) {
   std::set<std::string> groups;
-  const std::string text = WithoutBlanks(list);
+  const std::string text = GroupListForm(list);
   for (std::size_t start = 0; start <= text.size();) {
     const std::size_t comma = std::min(text.find(',', start), text.size());
     if (comma > start) groups.insert(text.substr(start, comma - start));
@@ -38,16 +36,17 @@ std::set<std::string> TickedGroups(db::Connection& connection, std::string_view 
   db::Recordset groups = connection.Execute("SELECT UserGroup FROM Group_Rights WHERE UserGroup <> ''");
   for (; !groups.Eof(); groups.MoveNext()) {
     const std::string group = TrimBlanks(groups.Field(0).ToText());
-    if (GroupExcluded(disabled, group)) ticked.insert(WithoutBlanks(group));
+    if (GroupExcluded(disabled, group)) ticked.insert(GroupListForm(group));
   }
   return ticked;
 }
 
-// Another event than `id` whose name, trimmed, is `name` in any letter case.
+// Another event than `id` whose name reads as `name` (vb::SameName: letter case and the
+// characters that show nothing aside).
 bool NameOfAnother(db::Connection& connection, std::string_view name, long long id) {
   return connection
-             .Execute("SELECT count(*) FROM Events WHERE trim(Event) = ? COLLATE NOCASE AND ID <> ?", std::string(name),
-                      id)
+             .Execute("SELECT count(*) FROM Events WHERE VisibleName(Event) = ? COLLATE NOCASE AND ID <> ?",
+                      vb::VisibleName(name), id)
              .Field(0)
              .LongValue() > 0;
 }
@@ -59,7 +58,8 @@ EventFault PostedColour(db::Connection& connection, const std::string& kept, std
     return EventFault::kNone;
   }
   std::string colour;
-  if (CutColour(posted.ToText(), colour) && platform::AsciiLower(colour) == platform::AsciiLower(WithoutBlanks(kept))) {
+  if (CutColour(posted.ToText(), colour) &&
+      platform::AsciiLower(colour) == platform::AsciiLower(vb::WithoutSpaces(kept))) {
     stored = kept;
     return EventFault::kNone;
   }
@@ -73,14 +73,14 @@ EventFault PostedColour(db::Connection& connection, const std::string& kept, std
 std::string PostedGroups(db::Connection& connection, const std::string& kept) {
   const vb::Variant posted = Frame::RequestValue("Disable_Event");
   if (posted.IsEmpty() && Frame::RequestValue("Disable_Event_Shown").IsEmpty()) return kept;
-  const std::string groups = WithoutBlanks(posted.ToText());
+  const std::string groups = GroupListForm(posted.ToText());
   return GroupSet(groups) == TickedGroups(connection, kept) ? kept : groups;
 }
 
 }  // namespace
 
 bool CutColour(std::string_view posted, std::string& colour) {
-  const std::string text = WithoutBlanks(posted);
+  const std::string text = vb::WithoutSpaces(posted);
   colour.clear();
   if (text.size() < 5) return true;
   const std::size_t hash = text.find('#');

@@ -1,11 +1,8 @@
 // src/frame/form_cells.h: what the form pages share about their rows.
 //
-// The alternating cell colours of form rows (the skin's bright and dark cell colours) and the
-// test whether a user group stands in a stored Disabled list. Layer: page frame (Pelko).
+// The alternating cell colours of form rows (the skin's bright and dark cell colours). Layer: page
+// frame (Pelko).
 #pragma once
-
-#include <string>
-#include <string_view>
 
 #include "frame/stored_markup.h"
 
@@ -28,9 +25,5 @@ class RowColours {
   StoredMarkup bright_;
   int row_color_ = 1;
 };
-
-// The groups of a stored Disabled list: true when `group` (blanks removed) stands in `disabled`,
-// whose empty entries and outer blanks do not count (exact, case-sensitive).
-bool GroupExcluded(std::string_view disabled, std::string_view group);
 
 }  // namespace pelko

@@ -21,6 +21,7 @@
 #include <optional>
 
 #include "frame/form_cells.h"
+#include "frame/group_lists.h"
 #include "items/item_fields.h"
 #include "items/item_input.h"
 

@@ -2,6 +2,7 @@
 #include "items/item_input.h"
 
 #include "frame/frame.h"
+#include "frame/group_lists.h"
 #include "frame/page_writer.h"
 #include "frame/stored_text.h"
 #include "host/request.h"
@@ -38,10 +39,14 @@ std::vector<std::string> LimitColumns(db::Connection& connection) {
   return columns;
 }
 
+// Another item whose sign reads the same (vb::SameName: letter case and the characters that show
+// nothing aside).
 bool SignTaken(db::Connection& connection, const std::string& sign, std::optional<long long> item_id) {
-  db::Recordset rows = item_id
-                           ? connection.Execute("SELECT ID FROM Aircrafts WHERE Sign = ? AND ID <> ?", sign, *item_id)
-                           : connection.Execute("SELECT ID FROM Aircrafts WHERE Sign = ?", sign);
+  const std::string name = vb::VisibleName(sign);
+  db::Recordset rows =
+      item_id ? connection.Execute("SELECT ID FROM Aircrafts WHERE VisibleName(Sign) = ? COLLATE NOCASE AND ID <> ?",
+                                   name, *item_id)
+              : connection.Execute("SELECT ID FROM Aircrafts WHERE VisibleName(Sign) = ? COLLATE NOCASE", name);
   return !rows.Eof();
 }
 
@@ -71,8 +76,9 @@ bool PostedItem::Posted(std::size_t i) const {
 std::string StoredValue(StoreKind kind, std::size_t i, const vb::Variant& posted) {
   const std::string_view column = kStoredColumns[i];
   if (column == kNotes) return NotesValue(kind, posted);
-  if (column == kDisabled) return TrimBlanks(ReplaceAll(posted.ToText(), " ", ""));
+  if (column == kDisabled) return GroupListForm(posted.ToText());
   const std::string trimmed = TrimBlanks(posted.ToText());
+  if (vb::IsBlank(trimmed)) return std::string();  // a value that shows nothing is none
   if (kind == StoreKind::kUpdate || column == kInDuty) return EncodeStoredText(vb::Variant(trimmed));
   return trimmed;
 }

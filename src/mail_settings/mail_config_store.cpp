@@ -146,7 +146,7 @@ void MailConfigStore(db::Connection& connection, long long id, bool chilkat, con
 }
 
 std::vector<int> ChosenCopyFields(std::string_view posted) {
-  const std::string list = "," + ReplaceAll(posted, " ", "") + ",";
+  const std::string list = "," + vb::WithoutSpaces(posted) + ",";
   std::vector<int> chosen;
   for (const CopyField& field : kCopyFields) {
     if (list.find("," + std::to_string(field.number) + ",") != std::string::npos) chosen.push_back(field.number);

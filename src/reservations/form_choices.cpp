@@ -3,6 +3,7 @@
 
 #include "frame/colours.h"
 #include "frame/frame.h"
+#include "frame/group_lists.h"
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
@@ -77,7 +78,7 @@ std::vector<EventChoice> EventChoices(Frame& frame, std::string_view group) {
   std::vector<EventChoice> events;
   for (; !rows.Eof(); rows.MoveNext()) {
     events.push_back({TrimBlanks(rows.Field("Event").ToText()), ValidColour(TrimBlanks(rows.Field("Color").ToText())),
-                      GroupDisabledFilter(rows.Field("Disabled"), group)});
+                      !GroupExcluded(rows.Field("Disabled").ToText(), group)});
   }
   return events;
 }
@@ -93,7 +94,7 @@ std::vector<ItemChoice> ItemChoices(Frame& frame, std::string_view group) {
     item.sign = rows.Field("Sign").ToText();
     item.value = item.sign + "; " + rows.Field("Type").ToText();
     for (const DetailColumn& detail : kDetailColumns) item.details.push_back(rows.Field(detail.column));
-    item.offered = GroupDisabledFilter(rows.Field("Disabled"), group);
+    item.offered = !GroupExcluded(rows.Field("Disabled").ToText(), group);
     items.push_back(std::move(item));
   }
   return items;

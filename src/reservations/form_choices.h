@@ -4,7 +4,7 @@
 // The reservation form offers them and its reply page accepts only what the form offers: the
 // requester (display name and user group), the persons of the name list (real users, OwnerRule on
 // menu item 6), the events (OwnerRule on menu item 4) and the items (OwnerRule on menu item 9),
-// events and items hidden from the groups named in their Disabled list (GroupDisabledFilter).
+// events and items hidden from the groups named in their Disabled list (GroupExcluded).
 // Layer: reservations subsystem (Pelko).
 #pragma once
 

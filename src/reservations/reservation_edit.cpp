@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/colours.h"
+#include "frame/group_lists.h"
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
@@ -175,7 +176,7 @@ void creservation_edit::EventRow() {
     const std::string colour = ValidColour(Trimmed(events.Field("Color")));
     BlockCursor pass = frame_.Blocks.Pass();
     pass.Next();  // written for every event, offered or not
-    if (!GroupDisabledFilter(events.Field("Disabled"), editor_group_)) continue;
+    if (GroupExcluded(events.Field("Disabled").ToText(), editor_group_)) continue;
     const vb::Variant event = events.Field("Event");
     const bool match = !stored.IsNull() && !stored_event.empty() && event.ToText() == stored_event;
     chosen = chosen || match;
@@ -211,7 +212,7 @@ void creservation_edit::ItemRow() {
     const std::string value = sign.ToText() + "; " + items.Field("Type").ToText();
     BlockCursor pass = frame_.Blocks.Pass();
     pass.Next();  // written for every item, offered or not
-    if (!GroupDisabledFilter(items.Field("Disabled"), editor_group_)) continue;
+    if (GroupExcluded(items.Field("Disabled").ToText(), editor_group_)) continue;
     if (details.size() < kMostDetailTables) {
       std::vector<DetailRow>& rows = details.emplace_back();
       if (sees_all || frame_.IsOwnRow(items.Field("Login_Id"))) DetailRows(rows, items, labels);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "frame/frame.h"
+#include "frame/group_lists.h"
 #include "frame/page.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
@@ -94,7 +95,7 @@ bool AnyOffered(Frame& frame, const std::string& sql, std::string_view name, int
   parameters.insert(parameters.end(), owner.parameters.begin(), owner.parameters.end());
   db::Recordset rows = frame.Connection().ExecuteWith(sql + owner.text, parameters);
   bool offered = false;
-  for (; !rows.Eof() && !offered; rows.MoveNext()) offered = GroupDisabledFilter(rows.Field("Disabled"), group);
+  for (; !rows.Eof() && !offered; rows.MoveNext()) offered = !GroupExcluded(rows.Field("Disabled").ToText(), group);
   rows.Close();
   return offered;
 }
@@ -108,13 +109,6 @@ bool IsOfferedEvent(Frame& frame, std::string_view event, std::string_view group
 
 bool IsOfferedItem(Frame& frame, std::string_view sign, std::string_view group) {
   return !sign.empty() && AnyOffered(frame, "SELECT Sign, Disabled FROM Aircrafts WHERE Sign = ? AND ", sign, 9, group);
-}
-
-bool GroupDisabledFilter(const vb::Variant& disabled, std::string_view group) {
-  const std::string list = TrimBlanks(disabled.ToText());
-  if (list.empty()) return true;
-  const std::string wrapped = ReplaceAll("," + list + ",", ",,", ",");
-  return wrapped.find("," + std::string(group) + ",") == std::string::npos;
 }
 
 std::vector<std::string> LoadItemLabels(db::Connection& connection, std::string_view language) {

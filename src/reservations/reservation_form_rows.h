@@ -1,7 +1,6 @@
 // src/reservations/reservation_form_rows.h: the rows that the reservation forms share.
 //
-// The user's group as the forms filter by it, the rule that keeps an event or item from the groups
-// its Disabled list names, the item labels (column item_add), a record id read from a request,
+// The user's group as the forms filter by it (its Disabled lists read by frame/group_lists.h), the item labels (column item_add), a record id read from a request,
 // the notes as a form field shows them, and the writers of the person row, the period selects, the
 // options of a select and the item detail tables (each repeated run with a cursor per pass).
 // Layer: reservations (Pelko).
@@ -32,10 +31,6 @@ class Frame;
 // (A person is checked by reservations::IsChoosablePerson, form_choices.h.)
 bool IsOfferedEvent(Frame& frame, std::string_view event, std::string_view group);
 bool IsOfferedItem(Frame& frame, std::string_view sign, std::string_view group);
-
-// GroupDisabledFilter: whether a row whose Disabled list is `disabled` is offered to `group`:
-// offered unless ",<Disabled trimmed>," (",," read once as ",") holds ",<group>," (case-sensitive).
-bool GroupDisabledFilter(const vb::Variant& disabled, std::string_view group);
 
 // The item labels: slot n = row n of column item_add of Texts<language> (decoded like the page
 // texts), up to the first Null or "¬" row; slots 0..500, slot 0 empty. `language` is one of the

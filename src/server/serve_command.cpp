@@ -21,6 +21,7 @@
 #include "frame/administrator.h"
 #include "frame/data_model/schema.h"
 #include "frame/data_model/seed.h"
+#include "frame/group_lists.h"
 #include "frame/installation.h"
 #include "frame/page_rows.h"
 #include "host/web_server.h"
@@ -61,13 +62,15 @@ class EventsIntoRequestLog {
 };
 
 // A database made by an earlier version gets the columns that pages now write, the indexes
-// that they rely on for their speed and the record of changed queues.
+// that they rely on for their speed, the record of changed queues and group names in their plain
+// form.
 void AddMissingIndexes(const std::filesystem::path& database) {
   db::Connection connection;
   connection.OpenFile(database, false);
   data_model::EnsureColumns(connection);
   data_model::EnsureIndexes(connection);
   data_model::EnsureSchemaScripts(connection);  // the list's indexes, the record of changed queues
+  pelko::EnsurePlainGroupNames(connection);
   connection.Close();
 }
 

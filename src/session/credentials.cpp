@@ -32,7 +32,7 @@ bool PasswordCheckWithoutRow(std::string_view typed) {
   return false;
 }
 
-std::string AnswerNormalForm(std::string_view answer) { return vb::LCase(ReplaceAll(answer, " ", "")); }
+std::string AnswerNormalForm(std::string_view answer) { return vb::LCase(vb::WithoutSpaces(answer)); }
 
 std::string AnswerStoredForm(std::string_view answer) {
   const std::string normal = AnswerNormalForm(answer);

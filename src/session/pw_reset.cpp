@@ -59,14 +59,14 @@ std::optional<double> StepNumber() {
 // at least 7 characters and one of the two contains the other.
 bool ContactMatches(const vb::Variant& column, const std::string& datum) {
   if (column.IsNull() || vb::IsBlank(column.ToText())) return false;
-  const std::string value = vb::LCase(ReplaceAll(column.ToText(), " ", ""));
+  const std::string value = vb::LCase(vb::WithoutSpaces(column.ToText()));
   if (vb::Len(value) < kMinDatumChars) return false;
   return value.find(datum) != std::string::npos || datum.find(value) != std::string::npos;
 }
 
 }  // namespace
 
-std::string ContactNormalForm(std::string_view datum) { return vb::LCase(ReplaceAll(TrimBlanks(datum), " ", "")); }
+std::string ContactNormalForm(std::string_view datum) { return vb::LCase(vb::WithoutSpaces(datum)); }
 
 void cpw_reset::Execcpw_reset() {
   Response().SetBuffer(true);

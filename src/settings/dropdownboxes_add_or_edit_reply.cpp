@@ -2,12 +2,12 @@
 #include "settings/dropdownboxes_add_or_edit_reply.h"
 
 #include "frame/administrator.h"
+#include "frame/group_lists.h"
 #include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "frame/yes_no.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-#include "platform/value/ascii.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/strings.h"
 #include "settings/value_lists.h"
@@ -15,14 +15,24 @@
 namespace pelko {
 namespace {
 
-// The old value searched without its blanks and without regard to case.
+// The old value searched without its spaces and without regard to case.
 bool HoldsMarkup(const std::string& value, std::string_view what) {
-  return vb::InStr(ReplaceAll(value, " ", ""), what, vb::CompareMode::kText) > 0;
+  return vb::InStr(vb::WithoutSpaces(value), what, vb::CompareMode::kText) > 0;
 }
 
-// The Administrator group however a post spells it, matched as the database matches the rows
-// this store rewrites (NOCASE): letter case aside, every blank counting.
-bool NamesAdministratorGroup(std::string_view value) { return platform::SameIgnoringCase(value, kAdministrator); }
+// The Administrator group however a post spells it: a name that reads "Administrator" (letter
+// case and characters that show nothing aside, vb::SameName).
+bool NamesAdministratorGroup(std::string_view value) { return vb::SameName(value, kAdministrator); }
+
+// A group other than `except` whose name reads as `name` (vb::SameName).
+bool GroupNamed(db::Connection& connection, std::string_view name, std::string_view except) {
+  return !connection
+              .Execute(
+                  "SELECT UserGroup FROM Group_Rights WHERE VisibleName(UserGroup) = ? COLLATE NOCASE AND "
+                  "UserGroup <> ?",
+                  vb::VisibleName(name), std::string(except))
+              .Eof();
+}
 
 }  // namespace
 
@@ -43,9 +53,14 @@ void cdropdownboxes_add_or_edit_reply::ReadPost() {
   posted_column_ = TrimBlanks(Frame::RequestValue("Column").ToText());
   column_ = settings::ValueColumn(posted_column_);
   box_name_ = settings::StoredBoxText(Frame::RequestValue("DropDownBoxName"));
-  old_value_ = settings::StoredValue(Frame::RequestValue("DropDownBoxNameValues"));
-  new_value_ =
-      settings::OptionToFont(settings::StoredValue(Frame::RequestValue("DropDownBoxAdd_or_Update")), posted_column_);
+  if (settings::IsColumn(posted_column_, "UserGroup")) {
+    old_value_ = settings::StoredGroupName(Frame::RequestValue("DropDownBoxNameValues"));
+    new_value_ = settings::StoredGroupName(Frame::RequestValue("DropDownBoxAdd_or_Update"));
+  } else {
+    old_value_ = settings::StoredValue(Frame::RequestValue("DropDownBoxNameValues"));
+    new_value_ =
+        settings::OptionToFont(settings::StoredValue(Frame::RequestValue("DropDownBoxAdd_or_Update")), posted_column_);
+  }
   notes_ = settings::StoredBoxText(Frame::RequestValue("DropDownBoxNotes"));
   // A new value that shows nothing is none.
   if (vb::IsBlank(new_value_)) new_value_.clear();
@@ -114,7 +129,7 @@ bool cdropdownboxes_add_or_edit_reply::StoreValue() {
   switch (outcome_) {
     case Outcome::kAdded:
       if (settings::IsColumn(posted_column_, "UserGroup")) {
-        if (!connection.Execute("SELECT UserGroup FROM Group_Rights WHERE UserGroup = ?", new_value_).Eof()) {
+        if (GroupNamed(connection, new_value_, "")) {
           outcome_ = Outcome::kGroupExists;
           return false;
         }
@@ -153,20 +168,18 @@ bool cdropdownboxes_add_or_edit_reply::AdministratorGroupRefused() {
   return true;
 }
 
-// A change in the user group box that would give a group the name of a group with a rights row
-// (merging their members): refused.
+// A change in the user group box that would give a group the name of another group with a rights
+// row, or one that reads the same (merging their members, or two groups shown alike): refused.
 bool cdropdownboxes_add_or_edit_reply::GroupChangeRefused() {
   if (!settings::IsColumn(posted_column_, "UserGroup") || outcome_ != Outcome::kChanged) return false;
-  const bool taken =
-      !frame_.Connection()
-           .Execute("SELECT UserGroup FROM Group_Rights WHERE UserGroup = ? AND UserGroup <> ?", new_value_, old_value_)
-           .Eof();
+  const bool taken = GroupNamed(frame_.Connection(), new_value_, old_value_);
   if (taken) outcome_ = Outcome::kGroupExists;
   return taken;
 }
 
 // With referential integrity on, the changed value carried into the tables the box row names:
-// the plain value, the colour of option markup, the visible text of font markup.
+// the plain value, the colour of option markup, the visible text of font markup; a group's name
+// also into the Disabled lists of items and events.
 void cdropdownboxes_add_or_edit_reply::Cascade(const std::string& table_list) {
   const bool integrity = IsYes(frame_.SettingValue("Referential_Integrity"));
   if (!integrity) return;
@@ -191,6 +204,10 @@ void cdropdownboxes_add_or_edit_reply::Cascade(const std::string& table_list) {
   };
   const bool option_markup = HoldsMarkup(old_value_, "STYLE=color:");
   if (!option_markup) carry(old_value_, new_value_);
+  // A renamed group keeps the items and events it is not offered to; a deleted one leaves them.
+  if (!targets.empty() && settings::IsColumn(posted_column_, "UserGroup")) {
+    RenameInGroupLists(connection, old_value_, new_value_);
+  }
   frame_.Blocks.Next();
   if (option_markup) {
     const std::string new_colour = settings::ValueColour(new_value_);

@@ -77,6 +77,8 @@ std::string StoredValue(const vb::Variant& posted) {
   return kColourBlank.Replace(text, "Color:#");
 }
 
+std::string StoredGroupName(const vb::Variant& posted) { return TrimBlanks(posted.ToText()); }
+
 std::string StoredBoxText(const vb::Variant& posted) {
   std::string text = TrimBlanks(ReplaceAll(posted.ToText(), "'", kMarkApostrophe));
   text = ReplaceAll(text, "&lt;", kMarkLess);

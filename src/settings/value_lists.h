@@ -31,6 +31,10 @@ std::string BoxNameLookupForm(std::string_view name);
 // A posted value in its stored form: ' as "#:#", trimmed, < and "&lt;" as "@:@", > and "&gt;"
 // as "¬:¬", "Color: #" (any case) as "Color:#".
 std::string StoredValue(const vb::Variant& posted);
+// A posted value of the user group box (column UserGroup) in its stored form: trimmed, otherwise
+// as typed. A group's name is stored in one form in the value list, Group_Rights, Users and the
+// Disabled lists, so every page shows and compares it as typed ("D'Amico's Crew").
+std::string StoredGroupName(const vb::Variant& posted);
 // A posted box name or notes in their stored form: ' as "#:#", trimmed, "&lt;" and "&gt;" as
 // "@:@" and "¬:¬" (raw < and > stay).
 std::string StoredBoxText(const vb::Variant& posted);

@@ -7,7 +7,6 @@
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-#include "platform/value/ascii.h"
 #include "platform/value/runtime_error.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/strings.h"
@@ -28,18 +27,17 @@ std::size_t IndexOf(std::string_view column) {
   throw vb::RuntimeError(vb::kErrSubscriptOutOfRange, "No user form column " + std::string(column));
 }
 
-std::string WithoutBlanks(std::string_view text) { return ReplaceAll(text, " ", ""); }
-
 std::string TextOf(const vb::Variant& value) {
   return value.IsNull() || value.IsEmpty() ? std::string() : value.ToText();
 }
 
 // The value a store writes for a plain column of the form (every one but the account secrets,
-// the reminder and Notes, which have rules of their own).
+// the reminder and Notes, which have rules of their own): trimmed, and empty when it shows
+// nothing (vb::IsBlank), so that no name or login id holds only a tab or a zero-width space.
 std::string PlainValue(const PostedUser& posted, std::string_view column) {
-  if (column == "InformMeAbout" || column == "InformOthersAbout")
-    return TrimBlanks(WithoutBlanks(posted.Value(column)));
-  return posted.Trimmed(column);
+  if (column == "InformMeAbout" || column == "InformOthersAbout") return vb::WithoutBlanks(posted.Value(column));
+  const std::string value = posted.Trimmed(column);
+  return vb::IsBlank(value) ? std::string() : value;
 }
 
 bool IsPlainColumn(std::string_view column) {
@@ -166,19 +164,20 @@ bool FieldsGiven(const PostedUser& posted, bool login_written) {
 UserCheck CheckUser(db::Connection& connection, const PostedUser& posted, std::optional<long long> exclude_id,
                     bool by_administrator) {
   UserCheck check;
-  const std::string login_id = vb::LCase(posted.Trimmed("Login_Id"));
+  // Two ids or names that read the same are the same (vb::SameName).
+  const std::string login_id = PlainValue(posted, "Login_Id");
   for (db::Recordset rows = ComparedRows(connection, "SELECT Login_Id", exclude_id); !rows.Eof(); rows.MoveNext()) {
-    if (vb::LCase(rows.Field(0).ToText()) == login_id) check.login_unique = false;
+    if (vb::SameName(rows.Field(0).ToText(), login_id)) check.login_unique = false;
   }
-  if (platform::SameIgnoringCase(login_id, kAdministrator) || (!by_administrator && login_id == kPublicAccount))
+  if (vb::SameName(login_id, kAdministrator) || (!by_administrator && vb::SameName(login_id, kPublicAccount)))
     check.login_unique = false;
   const std::string joined =
-      vb::LCase(posted.Trimmed("Firstname") + posted.Trimmed("Middlename") + posted.Trimmed("Lastname"));
+      PlainValue(posted, "Firstname") + PlainValue(posted, "Middlename") + PlainValue(posted, "Lastname");
   for (db::Recordset rows =
            ComparedRows(connection, "SELECT Firstname || Middlename || Lastname AS RESULT", exclude_id);
        !rows.Eof(); rows.MoveNext()) {
     const vb::Variant result = rows.Field(0);
-    if (!result.IsNull() && vb::LCase(result.ToText()) == joined) check.name_unique = false;
+    if (!result.IsNull() && vb::SameName(result.ToText(), joined)) check.name_unique = false;
   }
   for (std::string_view column : kPostedColumns) {
     if (!IsPlainColumn(column)) continue;
@@ -269,8 +268,8 @@ UpdateResult UpdateUser(db::Connection& connection, long long id, const PostedUs
   if (rename_reservations) {
     const std::string old_name =
         ReservationName(TextOf(row.Field("Lastname")), TextOf(row.Field("Firstname")), TextOf(row.Field("Middlename")));
-    const std::string new_name =
-        ReservationName(posted.Value("Lastname"), posted.Value("Firstname"), posted.Value("Middlename"));
+    const std::string new_name = ReservationName(PlainValue(posted, "Lastname"), PlainValue(posted, "Firstname"),
+                                                 PlainValue(posted, "Middlename"));
     if (new_name != old_name) {
       // The current time is bound once rather than asked of the database for every row.
       connection.Execute("UPDATE Reservations SET Reservation_Name = ? WHERE Reservation_Name = ? AND Date_Start > ?",
@@ -278,7 +277,7 @@ UpdateResult UpdateUser(db::Connection& connection, long long id, const PostedUs
     }
   }
   const bool login_written = sign_in_columns && posted.Posted("Login_Id");
-  result.new_login_id = login_written ? posted.Trimmed("Login_Id") : result.old_login_id;
+  result.new_login_id = login_written ? PlainValue(posted, "Login_Id") : result.old_login_id;
   if (login_written && !vb::IsBlank(result.old_login_id) && result.new_login_id != TrimBlanks(result.old_login_id)) {
     CarryLoginId(connection, result.old_login_id, result.new_login_id);
   }
@@ -286,7 +285,7 @@ UpdateResult UpdateUser(db::Connection& connection, long long id, const PostedUs
   result.stored = true;
   result.password_changed = sets_password;
   result.new_display_name =
-      DisplayName(posted.Trimmed("Lastname"), posted.Trimmed("Firstname"), posted.Trimmed("Middlename"));
+      DisplayName(PlainValue(posted, "Lastname"), PlainValue(posted, "Firstname"), PlainValue(posted, "Middlename"));
   return result;
 }
 

@@ -97,6 +97,15 @@ check "a trimmed request value == \"\"" src/shop/shop.cpp   "$blank" \
   '  if (TrimBlanks(Frame::RequestValue("Event").ToText()) == "") return;'
 check "the blank test"              src/shop/shop.cpp        "" \
   'bool F(const Posted& posted) { return vb::IsBlank(posted.Value("Login_Id")); }'
+spaces='blanks removed by hand'
+check "a group name without its spaces" src/shop/shop.cpp    "$spaces" \
+  '  const std::string key = "," + ReplaceAll(group, " ", "") + ",";'
+check "a list without spaces, vb"   src/shop/shop.cpp        "$spaces" \
+  '  return vb::Replace(TrimBlanks(posted), " ", "");'
+check "the blank-free form"         src/shop/shop.cpp        "" \
+  'std::string F(std::string_view group) { return "," + vb::WithoutBlanks(group) + ","; }'
+check "a space replaced by another" src/shop/shop.cpp        "" \
+  'std::string F(std::string_view name) { return ReplaceAll(name, " ", "_"); }'
 check "a session name as a literal" src/shop/shop.cpp        "session value name as a literal" \
   'void F() { Frame::SessionValue("UserLanguage"); }'
 

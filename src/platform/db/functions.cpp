@@ -324,6 +324,7 @@ constexpr Entry kEntries[] = {
     {"RTrim", 1, kPure, &Guarded<TextFunction<&vb::RTrim>>},
     {"UCase", 1, kPure, &Guarded<TextFunction<&vb::UCase>>},
     {"LCase", 1, kPure, &Guarded<TextFunction<&vb::LCase>>},
+    {"VisibleName", 1, kPure, &Guarded<TextFunction<&vb::VisibleName>>},
     {"like", 2, kPure, &Guarded<FnLike>},
     {"like", 3, kPure, &Guarded<FnLike>},
     {"LikeAny", -1, kPure, &Guarded<FnLikeAny>},

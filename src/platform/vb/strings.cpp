@@ -75,17 +75,22 @@ void Encode(char32_t cp, std::string& out) {
   }
 }
 
-// The code points of the categories Zs, Zl, Zp, Cc and Cf (Unicode 15.1), as closed ranges.
+// The characters that show nothing, as closed ranges: the categories Zs, Zl, Zp, Cc and Cf
+// (Unicode 15.1), the default-ignorable characters that are not of these (the combining grapheme
+// joiner U+034F, the Hangul fillers U+115F, U+1160, U+3164 and U+FFA0, the Khmer inherent vowels,
+// the variation selectors, the tags), and the Braille blank U+2800.
 struct CodeRange {
   char32_t first;
   char32_t last;
 };
 constexpr CodeRange kBlankRanges[] = {
-    {0x0000, 0x0020},   {0x007F, 0x00A0},   {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},
-    {0x06DD, 0x06DD},   {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x1680, 0x1680},
-    {0x180E, 0x180E},   {0x2000, 0x200F},   {0x2028, 0x202F},   {0x205F, 0x2064},   {0x2066, 0x206F},
-    {0x3000, 0x3000},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
-    {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
+    {0x0000, 0x0020},   {0x007F, 0x00A0},   {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x0600, 0x0605},
+    {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},
+    {0x115F, 0x1160},   {0x1680, 0x1680},   {0x17B4, 0x17B5},   {0x180B, 0x180F},   {0x2000, 0x200F},
+    {0x2028, 0x202F},   {0x205F, 0x2064},   {0x2066, 0x206F},   {0x2800, 0x2800},   {0x3000, 0x3000},
+    {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF9, 0xFFFB},
+    {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
+    {0xE0000, 0xE0FFF},
 };
 
 bool IsBlankCharacter(char32_t c) {
@@ -94,6 +99,36 @@ bool IsBlankCharacter(char32_t c) {
     if (c <= range.last) return true;
   }
   return false;
+}
+
+// Of the blank characters, those that show as a gap between words (white space, the Braille
+// blank); the others (format characters, fillers, controls) show nothing at all.
+bool IsSpacing(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x2800 ||
+         c == 0x3000;
+}
+
+// The text's visible characters in order; between two of them a single space where blanks that
+// show as a gap stood (`with_gaps`), else nothing.
+std::string VisibleCharacters(std::string_view text, bool with_gaps) {
+  std::string out;
+  out.reserve(text.size());
+  bool gap = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t n = CharLength(text, i);
+    const bool stray = n == 1 && static_cast<unsigned char>(text[i]) >= 0x80;
+    const char32_t c = Decode(text, i, n);
+    if (!stray && IsBlankCharacter(c)) {
+      gap = gap || IsSpacing(c);
+    } else {
+      if (gap && with_gaps && !out.empty()) out += ' ';
+      gap = false;
+      out.append(text.substr(i, n));
+    }
+    i += n;
+  }
+  return out;
 }
 
 // Latin-1, Latin Extended-A, Greek and Cyrillic case pairs (all two-byte forms).
@@ -265,6 +300,18 @@ bool IsBlank(std::string_view text) {
     i += n;
   }
   return true;
+}
+
+std::string VisibleName(std::string_view text) { return VisibleCharacters(text, true); }
+
+bool SameName(std::string_view a, std::string_view b) { return LCase(VisibleName(a)) == LCase(VisibleName(b)); }
+
+std::string WithoutBlanks(std::string_view text) { return VisibleCharacters(text, false); }
+
+std::string WithoutSpaces(std::string_view text) {
+  std::string out(text);
+  std::erase(out, ' ');
+  return out;
 }
 
 std::string UCase(std::string_view text) { return MapCase(text, true); }

@@ -36,12 +36,31 @@ std::string Trim(std::string_view text);
 std::string LTrim(std::string_view text);
 std::string RTrim(std::string_view text);
 
-// Whether the text holds nothing but white space and format characters: the Unicode general
-// categories Zs (the space, the no-break space, U+3000 ...), Zl and Zp (U+2028, U+2029), Cc (tab,
-// CR, LF, the other controls) and Cf (zero-width space, direction marks, U+FEFF ...). True for "".
+// Whether the text holds nothing but characters that show nothing: the Unicode general categories
+// Zs (the space, the no-break space, U+3000 ...), Zl and Zp (U+2028, U+2029), Cc (tab, CR, LF, the
+// other controls) and Cf (zero-width space, soft hyphen, direction marks, U+FEFF ...), the other
+// default-ignorable characters (the combining grapheme joiner U+034F, the Hangul fillers U+115F,
+// U+1160, U+3164, U+FFA0, variation selectors, tags) and the Braille blank U+2800. True for "".
 // The one reading of a typed value that must not be empty: such a value shows nothing. A byte that
 // starts no valid UTF-8 sequence is no blank.
 bool IsBlank(std::string_view text);
+
+// A name as it reads: the characters that show nothing (IsBlank's) left out, where white space
+// or the Braille blank stood between two visible characters one space, none at either end
+// ("Admin", a soft hyphen, "istrator", a zero-width space reads "Administrator"; "Flug", a
+// no-break space, a tab and "Schüler" reads "Flug Schüler").
+// Empty exactly when IsBlank.
+std::string VisibleName(std::string_view text);
+// Whether two names read the same: their VisibleName equal without regard to letter case (as
+// the database's NOCASE compares). The one "exists already" test of login ids, member names, group
+// names, item signs, event names.
+bool SameName(std::string_view a, std::string_view b);
+// A name or a list of names without any blank: every character that shows nothing left out (the
+// form of the group names in the lists stored without blanks).
+std::string WithoutBlanks(std::string_view text);
+// The text without its space characters (U+0020) alone: the normal form of values whose stored
+// hashes were made from it (secret answers), where every other character must stay.
+std::string WithoutSpaces(std::string_view text);
 
 std::string UCase(std::string_view text);
 std::string LCase(std::string_view text);

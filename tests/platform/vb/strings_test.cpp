@@ -58,9 +58,11 @@ TEST(StringsTest, TrimRemovesBlanksOnly) {
   }
 }
 
-// Every character of the categories Zs, Zl, Zp, Cc and Cf is blank alone, in a run of others and
-// beside a space; next to any visible character (a letter, a digit, a mark, an emoji, a stray byte)
-// the text is not blank. The neighbours of the ranges' ends are no blanks.
+// Every character of the categories Zs, Zl, Zp, Cc and Cf, every other default-ignorable character
+// (the fillers, the variation selectors, the combining grapheme joiner) and the Braille blank is
+// blank alone, in a run of others and beside a space; next to any visible character (a letter, a
+// digit, a mark, an emoji, a stray byte) the text is not blank. The neighbours of the ranges' ends
+// are no blanks.
 TEST(StringsTest, IsBlankReadsWhiteSpaceAndFormatCharactersAsEmpty) {
   struct Row {
     const char* name;
@@ -103,6 +105,16 @@ TEST(StringsTest, IsBlankReadsWhiteSpaceAndFormatCharactersAsEmpty) {
       {"Cf musical symbol begin beam", 0x1D173},
       {"Cf language tag", 0xE0001},
       {"Cf cancel tag", 0xE007F},
+      {"combining grapheme joiner", 0x034F},
+      {"Hangul choseong filler", 0x115F},
+      {"Hangul jungseong filler", 0x1160},
+      {"Khmer inherent vowel aq", 0x17B4},
+      {"Mongolian free variation selector one", 0x180B},
+      {"Braille pattern blank", 0x2800},
+      {"Hangul filler", 0x3164},
+      {"variation selector 16", 0xFE0F},
+      {"halfwidth Hangul filler", 0xFFA0},
+      {"variation selector 17", 0xE0100},
   };
   EXPECT_TRUE(IsBlank(""));
   for (const Row& row : blanks) {
@@ -110,7 +122,7 @@ TEST(StringsTest, IsBlankReadsWhiteSpaceAndFormatCharactersAsEmpty) {
     const std::string blank = ChrW(static_cast<int>(row.character));
     EXPECT_TRUE(IsBlank(blank));
     EXPECT_TRUE(IsBlank(" " + blank + "\t" + blank + "\xE2\x80\x8B"));
-    for (const char* visible : {"a", "7", "\xC3\xA9", "\xCC\x81", "\xF0\x9F\x98\x80", "\xFF", "\xE3\x85\xA4"}) {
+    for (const char* visible : {"a", "7", "\xC3\xA9", "\xCC\x81", "\xF0\x9F\x98\x80", "\xFF", "\xEA\xB0\x80"}) {
       EXPECT_FALSE(IsBlank(blank + visible)) << visible;
       EXPECT_FALSE(IsBlank(std::string(visible) + blank)) << visible;
     }
@@ -125,8 +137,61 @@ TEST(StringsTest, IsBlankReadsWhiteSpaceAndFormatCharactersAsEmpty) {
                          {"unassigned U+2065", 0x2065},
                          {"CJK comma", 0x3001},
                          {"replacement character", 0xFFFD},
+                         {"Braille pattern dots-1", 0x2801},
+                         {"Hangul letter kiyeok", 0x3131},
+                         {"Khmer vowel sign aa", 0x17B6},
                          {"letter A", 0x41}};
   for (const Row& row : visible) EXPECT_FALSE(IsBlank(ChrW(static_cast<int>(row.character)))) << row.name;
+}
+
+// A name as it reads: what shows nothing left out, a gap of blanks one space, none at the ends;
+// two names that read the same are the same name whatever their letter case; the blank-free form
+// leaves out the gaps too. Empty exactly when the text is blank.
+TEST(StringsTest, VisibleNameSameNameAndBlankFreeForm) {
+  struct Row {
+    const char* typed;
+    const char* reads;
+    const char* without_blanks;
+  };
+  const Row rows[] = {
+      {"Administrator", "Administrator", "Administrator"},
+      {"Admin\xC2\xAD"
+       "istrator",
+       "Administrator", "Administrator"},                               // soft hyphen
+      {"Administrator\xE2\x80\x8B", "Administrator", "Administrator"},  // zero-width space
+      {"\xEF\xBB\xBF"
+       "Admin\xE2\x80\x8Distrator\xE2\x81\xA0",
+       "Administrator", "Administrator"},
+      {"Flug Sch\xC3\xBCler", "Flug Sch\xC3\xBCler", "FlugSch\xC3\xBCler"},
+      {" Flug\xC2\xA0\t Sch\xC3\xBCler\r\n", "Flug Sch\xC3\xBCler", "FlugSch\xC3\xBCler"},
+      {"Day\xE2\xA0\x80Guests", "Day Guests", "DayGuests"},  // Braille blank between
+      {"D'Amico's Crew", "D'Amico's Crew", "D'Amico'sCrew"},
+      {"J\xE3\x85\xA4"
+       "o",
+       "Jo", "Jo"},  // Hangul filler inside
+      {"\xE3\x85\xA4", "", ""},
+      {"\xE2\xA0\x80\xCD\x8F\t", "", ""},
+      {"", "", ""},
+      {"caf\xC3\xA9\xCC\x81", "caf\xC3\xA9\xCC\x81", "caf\xC3\xA9\xCC\x81"},  // a combining mark shows
+      {"a\xFF b", "a\xFF b",
+       "a\xFF"
+       "b"},  // a stray byte shows
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.typed);
+    EXPECT_EQ(VisibleName(row.typed), row.reads);
+    EXPECT_EQ(WithoutBlanks(row.typed), row.without_blanks);
+    EXPECT_EQ(IsBlank(row.typed), std::string(row.reads).empty());
+    EXPECT_TRUE(SameName(row.typed, row.reads));
+    EXPECT_TRUE(SameName(UCase(row.typed), row.reads));
+  }
+  EXPECT_FALSE(SameName("Flug Sch\xC3\xBCler", "FlugSch\xC3\xBCler"));  // a gap shows
+  EXPECT_FALSE(SameName("Admin-istrator", "Administrator"));
+  EXPECT_FALSE(SameName("Administrator2", "Administrator"));
+  EXPECT_EQ(WithoutSpaces(" a\tb\xC2\xA0"
+                          "c "),
+            "a\tb\xC2\xA0"
+            "c");
 }
 
 TEST(StringsTest, CaseMappingOfAccentedLetters) {
