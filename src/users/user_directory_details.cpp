@@ -60,7 +60,13 @@ class DetailsWriter {
   }
 
  private:
-  vb::Variant Field(std::string_view column) const { return row_.Field(column); }
+  // A column's value as shown: the values of the title and status lists with their stored-text
+  // markers read, as the member form shows them.
+  vb::Variant Field(std::string_view column) const {
+    const vb::Variant value = row_.Field(column);
+    if ((column != "Title" && column != "Status") || value.IsNull()) return value;
+    return vb::Variant(DecodeStoredText(value));
+  }
 
   void HeadingPair(int first, int second) {
     for (const int text : {first, second}) {

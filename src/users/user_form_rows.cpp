@@ -260,11 +260,13 @@ class RowWriter {
     WritePart(kSelectEnd);
   }
 
+  // The option posts the value in its stored form (as the value list and its cascade keep it)
+  // and shows it as typed, its stored-text markers read ("Ma#:#am" shows "Ma'am").
   void Option(const std::string& value, bool chosen) const {
     Pass option(frame_, chosen ? kChosenOption : kPlainOption);
     frame_.Out.Text(value);
     option.Next();
-    frame_.Out.Text(value);
+    frame_.Out.Text(DecodeStoredText(vb::Variant(value)));
     option.Next();
   }
 

@@ -106,6 +106,8 @@ class GroupNamesHttp : public ::testing::Test {
                                                            "event_edit.asp",
                                                            "event_edit_reply.asp",
                                                            "user_main.asp",
+                                                           "user_edit.asp",
+                                                           "user_edit_reply.asp",
                                                            "calendar.asp",
                                                            "reservation_add.asp",
                                                            "reservation_add_reply.asp",
@@ -317,6 +319,35 @@ TEST_F(GroupNamesHttp, ARenamedGroupKeepsItsRestrictions) {
   const std::vector<std::string> items = OptionValues(Open(jane, "/reservation_add.asp").body, "Sign");
   EXPECT_FALSE(Holds(items, "D-EXCL; C172"));
   EXPECT_TRUE(Holds(items, "D-OPEN; C152"));
+}
+
+// The other value lists keep their values in the stored form (an apostrophe as "#:#"), in the
+// list and in the members' rows the list's changes are carried into; the member form and the
+// directory show such a title as typed, and the form posts it back in the form the list keeps.
+TEST_F(GroupNamesHttp, AValueListTitleShowsAsTyped) {
+  Browser boss(served_->Port());
+  SignIn(boss, "boss", "Glider Tow");
+  const std::string titles = "/dropdownboxes_add_or_edit.asp?DropDownBoxName=New%C2%ACTitle%3A";
+  ServedForm list = ReadForm(Open(boss, titles).body, "id=\"vlForm\"");
+  list.Set("DropDownBoxAdd_or_Update", "Ma'am");
+  ASSERT_EQ(Post(boss, list, titles).status, 200);
+  EXPECT_EQ(Text("SELECT count(*) FROM DropDownValues WHERE TITLE = 'Ma#:#am'"), "1");
+
+  const std::string record = "/user_edit.asp?ID=" + Text("SELECT ID FROM Users WHERE Login_Id = 'jane'");
+  const HttpReply form = Open(boss, record, "/user_main.asp");
+  EXPECT_NE(form.body.find("<option value=\"Ma#:#am\">Ma&#39;am</option>"), std::string::npos);
+  EXPECT_EQ(form.body.find(">Ma#:#am<"), std::string::npos);
+  ServedForm posted = ReadForm(form.body, "action=\"user_edit_reply.asp\"");
+  posted.Set("Title", "Ma#:#am");
+  ASSERT_EQ(Post(boss, posted, record).status, 200);
+  EXPECT_EQ(Text("SELECT Title FROM Users WHERE Login_Id = 'jane'"), "Ma#:#am");
+  // Shown again as typed, and chosen, so that the form sent back unchanged keeps it.
+  const HttpReply again = Open(boss, record, "/user_main.asp");
+  EXPECT_NE(again.body.find("<option value=\"Ma#:#am\" selected>Ma&#39;am</option>"), std::string::npos);
+  const HttpReply details =
+      Open(boss, "/user_main.asp?format=details&ID=" + Text("SELECT ID FROM Users WHERE Login_Id = 'jane'"));
+  EXPECT_NE(details.body.find("Ma&#39;am"), std::string::npos);
+  EXPECT_EQ(details.body.find("Ma#:#am"), std::string::npos);
 }
 
 }  // namespace
