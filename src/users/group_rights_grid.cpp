@@ -1,6 +1,7 @@
 // src/users/group_rights_grid.cpp: the rights grid of the chosen group, its notes box and the save button.
 #include <array>
 
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -73,7 +74,7 @@ void RightsGrid(Frame& frame, const ChosenGroups& groups) {
   const bool has_row = !group.Eof();
   db::Recordset items = connection.Execute("SELECT * FROM Menuitems ORDER BY MenuitemNumber");
   int n = 1;
-  for (; has_row && !items.Eof() && n <= 16; items.MoveNext(), ++n) {
+  for (; has_row && !items.Eof() && n <= menu_items::kCount; items.MoveNext(), ++n) {
     BlockCursor pass = frame.Blocks.Pass();
     GridRow(frame, pass, n, items, group.Field("Menuitem" + std::to_string(n)), n % 2 == 1);
   }
