@@ -33,9 +33,19 @@ bool IsTrueOrMinusOne(const vb::Variant& value) {
   return false;
 }
 
-// Raises MissingRow when the required row's table holds no row.
+// Raises MissingRow when the required row's table holds no row, or, for numbered rows, lacks one
+// of the numbers 1..count.
 void CheckRequired(db::Connection& connection, const RequiredRow& row) {
-  RequireRow(connection.Execute("SELECT 1 FROM " + std::string(row.Table()) + " LIMIT 1"), row.Row());
+  const std::string table(row.Table());
+  if (row.Key().empty()) {
+    RequireRow(connection.Execute("SELECT 1 FROM " + table + " LIMIT 1"), row.Row());
+    return;
+  }
+  const std::string key(row.Key());
+  db::Recordset numbered =
+      connection.Execute("SELECT count(DISTINCT " + key + ") FROM " + table + " WHERE " + key + " BETWEEN 1 AND ?",
+                         row.Count());
+  if (numbered.Field(0).LongValue() < row.Count()) throw MissingRow(row.Row());
 }
 
 }  // namespace
