@@ -93,8 +93,12 @@ void RightsGrid(Frame& frame, const ChosenGroups& groups) {
   pen.PageText(15);
   pen.Block();
   pen.Font();
-  if (GroupRightHolds(frame, "U")) {
+  // The save names the group whose grid it shows, in a field of its own: the choice above may
+  // post another group (a browser posts the first entry of a choice with none selected).
+  if (has_row && GroupRightHolds(frame, "U")) {
     pen.Block("save button");
+    pen.Text(groups.chosen);
+    pen.Block();
     pen.PageText(16);
     pen.Block();
   }
