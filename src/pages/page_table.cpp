@@ -197,7 +197,7 @@ const std::array kPages = {
                                        .guard_item = menu_items::kSettings,
                                        .blocks = 186,
                                        .post_only = true}),
-    PELKO_PAGE(program_settings, {.guard_item = menu_items::kSettings, .blocks = 439, .may_wait = true}),
+    PELKO_PAGE(program_settings, {.guard_item = menu_items::kSettings, .blocks = 440, .may_wait = true}),
     PELKO_PAGE(program_settings_reply, {.cross_site = {CrossSiteRule::kChangesOnPost},
                                         .guard_item = menu_items::kSettings,
                                         .guard_letters = "VU",

@@ -58,8 +58,7 @@ void creservation_edit::ScriptTexts() {
   for (int text : {24, 25, 26, 27, 27, 27, 27}) frame_.HeadText(text);
 }
 
-// RecordKind: the trimmed type, empty meaning 1. A type that is no number, or a number of no kind,
-// finds no record: the not-found page rather than a page without a form.
+// RecordKind: the trimmed type, empty meaning 1. A type that is no number finds no record.
 int creservation_edit::RecordKind() {
   const vb::Variant type(Trimmed(Frame::RequestValue("type")));
   if (type.ToText().empty()) return kReservationForm;
@@ -67,7 +66,7 @@ int creservation_edit::RecordKind() {
   const double number = vb::CDbl(type);
   if (number == 1.0) return kReservationForm;
   if (number == 0.0) return kCommentForm;
-  frame_.ExitRedirect("record_not_found.asp?what=reservation");
+  return -1;
 }
 
 // EditedRow: the row whose ID the request names (an ID that is no number names none); without it

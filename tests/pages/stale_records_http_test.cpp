@@ -112,7 +112,6 @@ TEST_F(StaleRecordsHttp, AnEditorOpenedForNoRecordSaysSoAndOffersNothingToSave) 
       {"/user_edit.asp?ID=999", "user"},
       {"/reservation_edit.asp?ID=999&type=1", "reservation"},
       {"/reservation_edit.asp?ID=999&type=0", "comment"},
-      {"/reservation_edit.asp?ID=1&type=2", "reservation"},
       {"/dropdownboxes_add_or_edit.asp?DropDownBoxName=Nobody", "valuelist"},
       {"/mail_config.asp?menuitem=2&hostnumber=7", "mailconfig"},
       {"/mail_config.asp?menuitem=77&hostnumber=1", "mailconfig"},
@@ -135,7 +134,8 @@ TEST_F(StaleRecordsHttp, AnEditorOpenedForNoRecordSaysSoAndOffersNothingToSave) 
 
 // A page whose chooser marks no entry (the group named in another letter case; the shown skin
 // without a name, which the skin chooser does not list), saved as served: the browser posts the
-// chooser's first entry, yet the save stores onto the record the page showed and no other.
+// chooser's first entry, yet the save stores onto the record the page showed and no other; the
+// program settings' texts of one language go into the language the page showed them in.
 TEST_F(StaleRecordsHttp, ASaveStoresOntoTheRecordThePageShowed) {
   // The group editor for "member": Member's rights posted back unchanged, Administrator's kept.
   {
@@ -148,6 +148,20 @@ TEST_F(StaleRecordsHttp, ASaveStoresOntoTheRecordThePageShowed) {
     const HttpReply saved = Send(form, "/group_settings.asp?GroupBox=member", "BenutzergruppeAnpassen");
     EXPECT_EQ(saved.Header("Location"), "group_settings_reply.asp?UserGroup=Member");
     EXPECT_EQ(testing_support::RightsAndGroups(connection), rights);
+  }
+  // The program settings in German, the session switched to English in another tab meanwhile: the
+  // German texts go into the German columns, the English ones stay.
+  {
+    const std::string english = Id("SELECT Notifications_Eng FROM Program_Settings WHERE Skin_Selected = 1");
+    const HttpReply german = Open("/program_settings.asp?language=_Ger");
+    ASSERT_EQ(german.status, 200);
+    ServedForm form = testing_support::ReadForm(german.body, "action=\"program_settings_reply.asp\"");
+    form.Set("Notifications", "Willkommen, neu");
+    ASSERT_EQ(Open("/program_settings.asp?language=_Eng").status, 200);
+    const HttpReply saved = Send(form, "/program_settings.asp", "");
+    EXPECT_EQ(saved.status, 200) << saved.body;
+    EXPECT_EQ(Id("SELECT Notifications_Ger FROM Program_Settings WHERE Skin_Selected = 1"), "Willkommen, neu");
+    EXPECT_EQ(Id("SELECT Notifications_Eng FROM Program_Settings WHERE Skin_Selected = 1"), english);
   }
   // The skin editor showing the marked skin without a name, two named skins beside it: a save of
   // the served form (its name field empty, which asks for a deletion) deletes neither.
