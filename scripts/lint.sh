@@ -5,7 +5,7 @@
 # Rules: pages (src/ outside the frame, the platform, the host and the run time) neither encode
 # output themselves (HTMLEncode/URLEncode) nor spell session value names (src/frame/session_names.h)
 # as literals; a page row names its guard's menu item (menu_items::kSettings), never by its
-# number; outside the frame no page text is escaped for the page head by hand (Frame::HeadText
+# number, and no file but src/frame/menu_items.h writes out a menu item's number or their count; outside the frame no page text is escaped for the page head by hand (Frame::HeadText
 # writes it) and no file defines its own lower-casing (platform/value/ascii.h holds the one);
 # names compare without letter case only through platform::SameIgnoringCase (no tolower compare,
 # strcasecmp or hand-shifted letter anywhere else);
@@ -65,6 +65,37 @@ mapfile -t sources < <(printf '%s\n' "${files[@]}" | grep -E '^src/.*\.(h|cpp)$'
 if [ "${#sources[@]}" -gt 0 ]; then
   findings=$(grep -nHE '\.guard_item[[:space:]]*=[[:space:]]*[0-9]' "${sources[@]}" | code_lines | cut -d: -f1-2 |
     sed 's/$/: menu item as a bare number in a page row (name it: menu_items::kSettings)/')
+  print_findings "$findings"
+fi
+
+# --- Menu item numbers from their header -------------------------------------------------------
+# The numbers of the menu items and their count stand once, in src/frame/menu_items.h. Anywhere else
+# in src/ a copy of them is a finding: a constant named for a menu item given a number
+# ("constexpr int kPromotionMenuItem = 2", "kMenuItems = 16"), the count 16 written on a line that
+# names the Menuitem columns, a bound of 16 or 17 in a file that names them ("n <= 16"), or item
+# numbers written into a statement ("MenuitemNumber IN (2,4)"). Comment lines are passed over.
+mapfile -t menu_sources < <(printf '%s\n' "${sources[@]}" | grep -vxF 'src/frame/menu_items.h')
+if [ "${#menu_sources[@]}" -gt 0 ]; then
+  findings=$(awk '
+    function flush() { if (names) for (i = 1; i <= held; i++) print bounds[i]; held = 0; names = 0 }
+    FNR == 1 { flush() }
+    /^[[:space:]]*(\/\/|\*)/ { next }
+    {
+      line = $0
+      sub(/\/\/.*$/, "", line)
+      lower = tolower(line)
+      where = FILENAME ":" FNR ": menu item number written out (name it: menu_items::kReservations, menu_items::kCount)"
+      if (lower ~ /menuitem/) names = 1
+      if (line ~ /(^|[^A-Za-z0-9_])k[A-Za-z0-9_]*Menu[Ii]tem[A-Za-z0-9_]*[[:space:]]*(=|\{)[[:space:]]*[0-9]/ ||
+          (lower ~ /menuitem/ && line ~ /(^|[^A-Za-z0-9_.])16([^0-9]|$)/) ||
+          lower ~ /menuitemnumber[[:space:]]*(=|in)[[:space:]]*\(?[[:space:]]*[0-9]/) {
+        print where
+      } else if (line ~ /[<>]=?[[:space:]]*1[67]([^0-9]|$)/) {
+        bounds[++held] = where
+      }
+    }
+    END { flush() }
+  ' "${menu_sources[@]}")
   print_findings "$findings"
 fi
 

@@ -30,7 +30,7 @@
 <textarea class="inputBox" id="GroupRightNotes" name="GroupRightNotes" rows="5"><%%></textarea>
 <p class="muted"><%%></p>
 </div>
-<div class="group-buttons" style="font-family: <%%>; --fs: <%%>;"><%'save button%><button class="inputSubmit" type="submit" name="BenutzergruppeAnpassen" value="1"><%%></button><%'buttons end%></div>
+<div class="group-buttons" style="font-family: <%%>; --fs: <%%>;"><%'save button%><input type="hidden" name="RightsGroup" value="<%%>"><button class="inputSubmit" type="submit" name="BenutzergruppeAnpassen" value="1"><%%></button><%'buttons end%></div>
 </form>
 <%'new group%><p class="group-new"><a href="dropdownboxes_add_or_edit.asp?DropDownBoxName=<%%>"><%%></a></p>
 <%'after new group%></div>

@@ -8,6 +8,7 @@
 #include "frame/counted_read.h"
 #include "frame/data_model/schema.h"
 #include "frame/markup_allow_list.h"
+#include "frame/missing_row.h"
 #include "frame/page_rows.h"
 #include "frame/setting_forms.h"
 #include "frame/stored_text.h"
@@ -195,6 +196,7 @@ const vb::Variant& KeptRow::Field(std::string_view name) const { return values_[
 const vb::Variant& KeptRow::PageForm(std::string_view name) const { return forms_[Position(name)]; }
 
 void KeptTextList::RaiseIfFailed() const {
+  if (!missing_table.empty()) throw MissingRow(missing_table);
   if (error_number) throw vb::RuntimeError(*error_number, error_message);
 }
 
@@ -259,12 +261,14 @@ namespace {
 class PageTextsReader {
  public:
   PageTextsReader(std::string_view table, std::string_view column, std::string_view entity_prefix)
-      : page_(table, column, entity_prefix),
+      : table_(table),
+        page_(table, column, entity_prefix),
         menu_(table, "Menu", "&"),
         months_(table, 44, 67, kMonthNameSlots),
         weekdays_(table, 2, 15, kWeekdayNameSlots) {}
   void Add(const db::RowView& row) {
     if (row.IsNull(1)) return;  // no row: the table is empty
+    has_rows_ = true;
     const long long id = row.Integer(1);
     page_.Add(row.Value(2), id);
     menu_.Add(row.Value(3), id);
@@ -272,11 +276,20 @@ class PageTextsReader {
     weekdays_.Add(row, 1, 4);
   }
   std::shared_ptr<const KeptTexts> Finish() {
-    return std::make_shared<const KeptTexts>(KeptTexts{page_.Finish(), menu_.Finish(), months_.Finish(),
-                                                       weekdays_.Finish()});
+    auto texts =
+        std::make_shared<KeptTexts>(KeptTexts{page_.Finish(), menu_.Finish(), months_.Finish(), weekdays_.Finish()});
+    // A text table without a row is a table the pages need and never fill: named as missing.
+    if (!has_rows_) {
+      for (KeptTextList* list : {&texts->page, &texts->menu, &texts->months, &texts->weekdays}) {
+        list->missing_table = table_;
+      }
+    }
+    return texts;
   }
 
  private:
+  std::string table_;
+  bool has_rows_ = false;
   TextListReader page_;
   TextListReader menu_;
   CalendarRowsReader months_;

@@ -70,7 +70,8 @@ struct KeptTextList {
   std::size_t count = 0;            // the texts read: slots 1..count
   std::optional<int> error_number;
   std::string error_message;
-  // Raises the kept error, if any.
+  std::string missing_table;  // the text table, when it held no row at all
+  // Raises the kept error, if any: MissingRow naming the text table when it held no row.
   void RaiseIfFailed() const;
 };
 

@@ -5,6 +5,10 @@
 // The prefix and postfix are trapped regions: a failing statement is skipped and the page goes
 // on. Layer: frame (Pelko).
 #include "frame/frame.h"
+
+#include <span>
+#include <vector>
+
 #include "frame/frame_cache.h"
 #include "frame/frame_host.h"
 #include "frame/installation.h"
@@ -33,9 +37,29 @@ bool IsTrueOrMinusOne(const vb::Variant& value) {
   return false;
 }
 
-// Raises MissingRow when the required row's table holds no row.
-void CheckRequired(db::Connection& connection, const RequiredRow& row) {
-  RequireRow(connection.Execute("SELECT 1 FROM " + std::string(row.Table()) + " LIMIT 1"), row.Row());
+// Raises MissingRow naming the first of `rows` that is missing: a table that holds no row, or,
+// for numbered rows, one that lacks one of the numbers 1..count. One statement for all of them,
+// one column each (the table and key names are constants of the rows).
+void CheckRequired(db::Connection& connection, std::span<const RequiredRow> rows) {
+  if (rows.empty()) return;
+  std::string sql = "SELECT ";
+  std::vector<vb::Variant> counts;
+  for (const RequiredRow& row : rows) {
+    if (&row != rows.data()) sql += ", ";
+    const std::string table(row.Table());
+    if (row.Key().empty()) {
+      sql += "EXISTS (SELECT 1 FROM " + table + ")";
+    } else {
+      const std::string key(row.Key());
+      sql += "(SELECT count(DISTINCT " + key + ") FROM " + table + " WHERE " + key + " BETWEEN 1 AND ?) = ?";
+      counts.emplace_back(row.Count());
+      counts.emplace_back(row.Count());
+    }
+  }
+  db::Recordset found = connection.ExecuteWith(sql, counts);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (!vb::CBool(found.Field(static_cast<int>(i)))) throw MissingRow(rows[i].Row());
+  }
 }
 
 }  // namespace
@@ -55,12 +79,12 @@ void Frame::DbConnect(std::string_view database) {
   connection_ = std::move(connection);
   counters_.reset();
   counters_read_ = false;
-  for (const RequiredRow& row : required_rows_) CheckRequired(*connection_, row);
+  CheckRequired(*connection_, required_rows_);
 }
 
 void Frame::RequireAtConnect(const RequiredRow& row) {
   required_rows_.push_back(row);
-  if (connection_ && connection_->IsOpen()) CheckRequired(*connection_, row);
+  if (connection_ && connection_->IsOpen()) CheckRequired(*connection_, std::span<const RequiredRow>(&row, 1));
 }
 
 const CounterSnapshot* Frame::KeptCounters() {

@@ -2,8 +2,10 @@
 //
 // The settings row, the calendar settings row, the queue settings row and the mail trigger row
 // are each one row that the pages read and never create (the trigger store alone makes its row
-// again). A page that notifies needs the trigger row before it stores anything: its notifier
-// states it to the frame (Frame::RequireAtConnect), which checks it as the connection opens. A step that finds its row missing throws `MissingRow` naming
+// again); the menu items' rows and the rows of the session's text table are others. A page that
+// notifies needs the trigger row and the menu items before it stores anything: its notifier
+// states them to the frame (Frame::RequireAtConnect), which checks them as the connection opens;
+// the frame's texts name an empty text table as they load. A step that finds its row missing throws `MissingRow` naming
 // it; the frame's page runner (page_rows.cpp) answers it with `AnswerMissingRow`: the page so far
 // is dropped, the page of the template `missing_row.asp` says which row is missing (in the
 // session's language where the database gives the texts), and the event log says it too.
@@ -13,6 +15,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "frame/menu_items.h"
 
 namespace db {
 class Recordset;
@@ -28,20 +32,31 @@ inline constexpr std::string_view kSettingsRow = "Program_Settings (Skin_Selecte
 inline constexpr std::string_view kCalendarSettingsRow = "Calendar_Settings (ID = 1)";
 inline constexpr std::string_view kQueueSettingsRow = "Reservation_Queue_Settings (ID = 1)";
 inline constexpr std::string_view kMailTriggerRow = "Mail_Settings";
+inline constexpr std::string_view kMenuItemRows = "Menuitems";
 
-// A table whose first row a page needs before it stores anything, and that row's name. Made only
-// from constants (consteval), so the table name that reaches the SQL text is never data.
+// A table whose rows a page needs before it stores anything, and their name: its first row, or
+// (with a key column) every row numbered 1..count by that key. Made only from constants
+// (consteval), so the table and column names that reach the SQL text are never data.
 class RequiredRow {
  public:
   consteval RequiredRow(std::string_view table, std::string_view row) : table_(table), row_(row) {}
+  consteval RequiredRow(std::string_view table, std::string_view row, std::string_view key, int count)
+      : table_(table), row_(row), key_(key), count_(count) {}
   std::string_view Table() const { return table_; }
   std::string_view Row() const { return row_; }
+  std::string_view Key() const { return key_; }  // empty: the first row is needed
+  int Count() const { return count_; }
 
  private:
   std::string_view table_;
   std::string_view row_;
+  std::string_view key_;
+  int count_ = 1;
 };
 inline constexpr RequiredRow kMailTriggerTable{"Mail_Settings", kMailTriggerRow};
+// The menu items, one row per item number: the pages that notify find their item among them and
+// the group editor shows and stores a right string per item.
+inline constexpr RequiredRow kMenuItemsTable{"Menuitems", kMenuItemRows, "MenuitemNumber", menu_items::kCount};
 
 class MissingRow : public std::runtime_error {
  public:

@@ -8,7 +8,10 @@
 
 namespace pelko::mail {
 
-Notifier::Notifier(Frame& frame) : frame_(frame), sender_(frame) { frame.RequireAtConnect(kMailTriggerTable); }
+Notifier::Notifier(Frame& frame) : frame_(frame), sender_(frame) {
+  frame.RequireAtConnect(kMailTriggerTable);
+  frame.RequireAtConnect(kMenuItemsTable);
+}
 
 namespace {
 

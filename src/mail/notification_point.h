@@ -71,9 +71,9 @@ enum class Ending {
 
 class Notifier {
  public:
-  // A page that notifies needs the mail trigger row before it stores anything: the notifier states
-  // it to the frame, which checks it as the connection opens (the missing-row page, nothing
-  // stored).
+  // A page that notifies needs the mail trigger row and the menu items (among which it finds its
+  // own) before it stores anything: the notifier states them to the frame, which checks them as
+  // the connection opens (the missing-row page, nothing stored).
   explicit Notifier(Frame& frame);
 
   // Insert point ("I", "$2"), run after the new row is stored. `category` "" sets none (the

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "frame/frame.h"
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "frame/yes_no.h"
 #include "platform/db/connection.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr int kSenderLabel = 12;
 constexpr int kHostLabel = 5;
 constexpr int kMailServerLabel = 4;  // "mail server"
-constexpr int kMenuItems = 16;
 
 int WholeNumberOf(const vb::Variant& value) {
   const std::string text = TrimBlanks(value.ToText());
@@ -32,7 +32,7 @@ bool HasOwnRecipients(const db::Recordset& row) {
 std::vector<int> NotifyingItems(db::Connection& connection) {
   std::vector<int> items;
   db::Recordset rules = connection.Execute("SELECT * FROM Mail_Settings ORDER BY rowid LIMIT 1");
-  for (int n = 1; n <= kMenuItems && !rules.Eof(); ++n) {
+  for (int n = 1; n <= menu_items::kCount && !rules.Eof(); ++n) {
     if (!TrimBlanks(rules.Field("Menuitem" + std::to_string(n)).ToText()).empty()) items.push_back(n);
   }
   return items;

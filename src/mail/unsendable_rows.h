@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/menu_items.h"
 #include "mail/mail_dispatch.h"
 
 namespace pelko {
@@ -20,7 +21,7 @@ class Frame;
 namespace pelko::mail {
 
 // The menu item whose host rows the promotion mail goes through ("Reservation list").
-inline constexpr int kPromotionMenuItem = 2;
+inline constexpr int kPromotionMenuItem = menu_items::kReservations;
 
 // A host row whose mails cannot be sent under a way, and the value it lacks.
 struct UnsendableRow {

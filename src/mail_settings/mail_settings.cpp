@@ -73,8 +73,9 @@ void cmail_settings::HeaderCells() {
 void cmail_settings::Grid() {
   db::Recordset rules = frame_.Connection().Execute("SELECT * FROM Mail_Settings ORDER BY rowid LIMIT 1");
   RequireRow(rules, kMailTriggerRow);
-  std::array<std::string, 17> stored;
-  for (int n = 1; n <= 16 && !rules.Eof(); ++n) stored[n] = rules.Field("Menuitem" + std::to_string(n)).ToText();
+  std::array<std::string, menu_items::kCount + 1> stored;
+  for (int n = 1; n <= menu_items::kCount && !rules.Eof(); ++n)
+    stored[n] = rules.Field("Menuitem" + std::to_string(n)).ToText();
   rules.Close();
   bool dark = true;
   for (const mail_settings::CaptionedItem& item :

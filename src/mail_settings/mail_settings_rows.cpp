@@ -2,6 +2,7 @@
 #include "mail_settings/mail_settings_rows.h"
 
 #include "frame/frame.h"
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "mail/mail_dispatch.h"
 #include "platform/db/connection.h"
@@ -57,7 +58,7 @@ std::vector<CaptionedItem> CaptionedItems(db::Connection& connection, std::strin
                          " <> '' ORDER BY MenuitemNumber");
   std::vector<CaptionedItem> items;
   for (; !rows.Eof(); rows.MoveNext()) {
-    const std::optional<int> number = WholeNumber(rows.Field("MenuitemNumber"), 16);
+    const std::optional<int> number = WholeNumber(rows.Field("MenuitemNumber"), menu_items::kCount);
     if (!number) continue;
     items.push_back({*number, rows.Field("MenuItemUpper"), rows.Field("MenuItemLower"),
                      rows.Field("MailType").ToText()});

@@ -39,8 +39,10 @@ void creport_gen::Heading() {
                            AsMarkup(frame_.Text(1)), AsMarkup(frame_.Text(2))});
 }
 
-// The requested name when it equals a stored name exactly; else the stored name that sorts first
-// (by character code) below "zzz", or "zzz" when none does.
+// The requested name when it equals a stored name exactly; a name that no report bears (a stale
+// link, a report renamed or deleted meanwhile) opens the not-found page rather than another
+// report. Without a name, the stored name that sorts first (by character code) below "zzz", or
+// "zzz" when none does.
 void creport_gen::ReportChoice() {
   chosen_name_ = TrimBlanks(Frame::RequestValue("ReportName").ToText());
   bool found = false;
@@ -51,7 +53,8 @@ void creport_gen::ReportChoice() {
     if (name == chosen_name_) found = true;
     if (name < smallest) smallest = std::string(name);
   });
-  if (chosen_name_.empty() || !found) chosen_name_ = smallest;
+  if (!chosen_name_.empty() && !found) frame_.ExitRedirect("record_not_found.asp?what=report");
+  if (chosen_name_.empty()) chosen_name_ = smallest;
 }
 
 // One entry per distinct name of the language; the chosen one marked.

@@ -52,8 +52,10 @@ StoredMarkup cdropdownboxes_add_or_edit::Heading() const {
   return frame_.Text(changes ? 2 : 3);
 }
 
-// The requested box when a box carries its name (compared without regard to case), else the box
-// whose stored name comes first by character codes among those that do not end in "¬".
+// The requested box when a box carries its name (compared without regard to case); a name that no
+// box carries (a stale link, a list renamed meanwhile) opens the not-found page rather than
+// another list. Without a name, the box whose stored name comes first by character codes among
+// those that do not end in "¬".
 void cdropdownboxes_add_or_edit::ChooseBox() {
   db::Connection& connection = frame_.Connection();
   const std::string name_column = "DropDownBoxName" + frame_.Language();
@@ -63,7 +65,7 @@ void cdropdownboxes_add_or_edit::ChooseBox() {
       connection
           .Execute("SELECT ID FROM DropDownValues WHERE " + name_column + " = ?", settings::BoxNameLookupForm(chosen_))
           .Eof()) {
-    chosen_.clear();
+    frame_.ExitRedirect("record_not_found.asp?what=valuelist");
   }
   frame_.Blocks.Next();
   if (!chosen_.empty()) return;

@@ -2,7 +2,7 @@
 //
 // Page class `cdropdownboxes_add_or_edit` (ProgID Pelko.cdropdownboxes_add_or_edit): one value
 // list of DropDownValues at a time (guard "V" on menu item 11): the chooser of every box by its
-// name in the session language, the box's values, a field for a new or changed value, the box's
+// name in the session language (a name no box carries opens the not-found page), the box's values, a field for a new or changed value, the box's
 // notes and a submit control captioned by the letters I, U, D the group holds. Stores nothing;
 // issues the token "dropdownboxes_add_or_edit.asp_x". Layer: settings subsystem (Pelko).
 #pragma once

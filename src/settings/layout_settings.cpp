@@ -128,11 +128,15 @@ void clayout_settings::PictureList(std::string_view folder, std::string_view col
   frame_.Blocks.JumpTo("after entries");
 }
 
-// With "U": the save control (text 26) and the name field holding the skin's name as stored, which
-// the save control's text names; then the select button (text 29).
+// With "U": the field naming the skin the page shows (its row's ID: the store saves or deletes that
+// skin, never the chooser's entry, which a browser posts as its first when none is marked), the
+// save control (text 26) and the name field holding the skin's name as stored, which the save
+// control's text names; then the select button (text 29).
 void clayout_settings::SaveControls() {
   const bool may_change = frame_.RightHolds(menu_items::kSettings, "U");
   if (may_change) {
+    frame_.Blocks.Next();
+    frame_.Out.Text(frame_.SettingValue("ID"));
     frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(26));
     frame_.Blocks.Next();

@@ -42,6 +42,7 @@ void clayout_settings_reply::Execclayout_settings_reply() {
   frame_.Blocks.Next();
   skin_name_ = Posted("Skin_Name");
   if (!saves) Select();
+  shown_ = ShownSkin();
   new_name_ = Posted("New_Skin_Name");
   db::Transaction transaction = frame_.Connection().BeginTransaction();
   frame_.Blocks.JumpTo("store");
@@ -95,6 +96,16 @@ void clayout_settings_reply::KeepOneMark() {
   if (!row.Eof()) MarkOnly(static_cast<long long>(vb::CDbl(row.Field(0))));
 }
 
+// The row of the skin the editor showed, named by the form's own field (Shown_Skin: its ID); none
+// when the post names no row that is there (left out, or the skin deleted meanwhile).
+std::optional<long long> clayout_settings_reply::ShownSkin() {
+  const std::string id = Posted("Shown_Skin");
+  if (id.empty() || id.size() > 18 || !OnlyDigits(id)) return std::nullopt;
+  db::Recordset row = frame_.Connection().Execute("SELECT ID FROM Program_Settings WHERE ID = ?", std::stoll(id));
+  if (row.Eof()) return std::nullopt;
+  return static_cast<long long>(vb::CDbl(row.Field(0)));
+}
+
 // A copy of the source row under the new name and the next ID: the next ID read, the row copied
 // by one INSERT ... SELECT (no transient table), then named and dated; returns its ID.
 long long clayout_settings_reply::CopySkin(long long source) {
@@ -111,11 +122,11 @@ long long clayout_settings_reply::CopySkin(long long source) {
   return id;
 }
 
-// The posted values into the chosen skin, or into a copy of it under a new name that no other
-// skin carries; the skin saved becomes the only marked one. A new name that differs from the
-// chosen skin's in letter case only names that skin: its values are saved in place.
+// The posted values into the skin the editor showed, or into a copy of it under a new name that
+// no other skin carries; the skin saved becomes the only marked one. A new name that differs from
+// the shown skin's in letter case only names that skin: its values are saved in place.
 clayout_settings_reply::Outcome clayout_settings_reply::SaveSkin() {
-  const std::optional<long long> source = SkinNamed(skin_name_);
+  const std::optional<long long> source = shown_;
   if (!source) return Outcome::kNoSuchSkin;
   if (const Outcome fit = ValuesFit(); fit != Outcome::kSaved) return fit;
   long long target = *source;
@@ -155,12 +166,17 @@ clayout_settings_reply::Outcome clayout_settings_reply::ValuesFit() {
   return Outcome::kSaved;
 }
 
-// Deletes the one row of the chosen skin while another named skin remains; the last named skin
-// is kept. Either way exactly one row stays marked: the marked skin when it remains, else the
-// first named skin.
+// Deletes the one row of the skin the editor showed, when it is a named skin, while another named
+// skin remains; the last named skin is kept. Either way exactly one row stays marked: the marked
+// skin when it remains, else the first named skin.
 clayout_settings_reply::Outcome clayout_settings_reply::DeleteSkin() {
   db::Connection& connection = frame_.Connection();
-  const std::optional<long long> target = SkinNamed(skin_name_);
+  std::optional<long long> target = shown_;
+  if (target &&
+      vb::IsBlank(
+          connection.Execute("SELECT Skin_Name FROM Program_Settings WHERE ID = ?", *target).Field(0).ToText())) {
+    target.reset();
+  }
   const double named = vb::CDbl(
       connection.Execute("SELECT count(*) FROM Program_Settings WHERE trim(coalesce(Skin_Name, '')) <> ''").Field(0));
   Outcome outcome = Outcome::kDeleted;

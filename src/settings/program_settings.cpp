@@ -54,12 +54,16 @@ void cprogram_settings::Execcprogram_settings() {
   frame_.Closing();
 }
 
-// The heading in the skin's font, then the token; ends with the first header row's first block.
+// The heading in the skin's font, the token, and the language whose texts the form shows (the
+// store puts them into that language's columns, whatever the session's language is by then);
+// ends with the first header row's first block.
 void cprogram_settings::Heading() {
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Text(1)), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size"))});
   frame_.RefererToken("program_settings.asp_x");
+  frame_.Out.Text(frame_.Language());
+  frame_.Blocks.Next();
 }
 
 // A header row: three cells in `colour`, texts n and n+1 in the first and the third.

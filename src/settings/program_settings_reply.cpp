@@ -29,7 +29,10 @@ constexpr int kMailWayRefused = 6;
 
 void cprogram_settings_reply::Execcprogram_settings_reply() {
   frame_.OpeningBeforeGuard();
-  frame_.RefererGuard("program_settings.asp_x");
+  // The form names the language whose texts it shows: they go into that language or nowhere.
+  const Language* language = FindLanguage(Posted("Texts_Language"));
+  frame_.RefererGuard("program_settings.asp_x", "view_denied.asp", language != nullptr);
+  language_ = language->suffix;
   const bool stored = ProgramSettingsStore();
   if (stored) notifier_.UpdatePoint(mail::kAboutNobody, [&] { return ChangeList(); });
   frame_.Blocks.SkipTo("head");  // past the notification's blocks when nothing was stored
@@ -54,7 +57,7 @@ void cprogram_settings_reply::Execcprogram_settings_reply() {
 // The twelve program-wide values in the change list's order, of the first row (before the
 // store) or of the settings row (after it).
 std::vector<vb::Variant> cprogram_settings_reply::ReadSettings(bool selected_row) {
-  const std::string language = frame_.Language();  // one of the five suffixes
+  const std::string language(language_);  // one of the five suffixes
   db::Recordset row =
       frame_.Connection().Execute("SELECT LanguageSupport, Delete_Reservations, Notifications" + language +
                                   ", MailComponent, English_Date_Format, Referential_Integrity, Restrict_Reservation, "
@@ -96,7 +99,7 @@ bool cprogram_settings_reply::ProgramSettingsStore() {
     if (!unsendable_.empty()) return false;
   }
   old_settings_ = ReadSettings(false);
-  const std::string language = frame_.Language();
+  const std::string language(language_);
   db::Connection& connection = frame_.Connection();
   db::Transaction transaction = connection.BeginTransaction();
   connection.Execute("UPDATE Program_Settings SET Delete_Reservations = ?, Notifications" + language +

@@ -54,11 +54,13 @@ void ctext_edit::EditedLanguage() {
   table_ = texts::TextTableOf(language_);
 }
 
-// The requested page when the chooser lists it exactly, else "item_add".
+// The requested page when the chooser lists it exactly; a page named that the chooser does not
+// list opens the not-found page rather than another page's texts. Without a name, "item_add".
 void ctext_edit::ChosenPage() {
   offered_ = texts::OfferedPages(frame_.Connection(), table_);
   const std::string requested = TrimBlanks(Frame::RequestValue("ProgramPage").ToText());
   const bool listed = std::find(offered_.begin(), offered_.end(), requested) != offered_.end();
+  if (!listed && !requested.empty()) frame_.ExitRedirect("record_not_found.asp?what=text");
   chosen_ = listed ? requested : std::string(kDefaultPage);
   column_ = texts::KnownColumn(chosen_);
 }

@@ -2,8 +2,8 @@
 //
 // Page class `ctext_edit`: for a group holding "V" on menu item 12, keeps the edited language in
 // the session (`TextLanguage`: a flag's suffix, else the one kept, else the interface language),
-// takes the chosen page from the names the editor offers ("item_add" when the request names none
-// of them), and shows the page chooser, the five language flags and the form that posts to
+// takes the chosen page from the names the editor offers ("item_add" when the request names none;
+// a page named that is not offered opens the not-found page), and shows the page chooser, the five language flags and the form that posts to
 // text_edit_reply.asp: the page's explanation and every text row of its column with, for the
 // item form's rows, the field type and item limit lists (text_rows.h). Only a group that also
 // holds "U" gets the part that sends the form. Reads the database, writes nothing into it.

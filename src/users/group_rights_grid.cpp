@@ -1,6 +1,7 @@
 // src/users/group_rights_grid.cpp: the rights grid of the chosen group, its notes box and the save button.
 #include <array>
 
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -73,7 +74,7 @@ void RightsGrid(Frame& frame, const ChosenGroups& groups) {
   const bool has_row = !group.Eof();
   db::Recordset items = connection.Execute("SELECT * FROM Menuitems ORDER BY MenuitemNumber");
   int n = 1;
-  for (; has_row && !items.Eof() && n <= 16; items.MoveNext(), ++n) {
+  for (; has_row && !items.Eof() && n <= menu_items::kCount; items.MoveNext(), ++n) {
     BlockCursor pass = frame.Blocks.Pass();
     GridRow(frame, pass, n, items, group.Field("Menuitem" + std::to_string(n)), n % 2 == 1);
   }
@@ -92,8 +93,12 @@ void RightsGrid(Frame& frame, const ChosenGroups& groups) {
   pen.PageText(15);
   pen.Block();
   pen.Font();
-  if (GroupRightHolds(frame, "U")) {
+  // The save names the group whose grid it shows, in a field of its own: the choice above may
+  // post another group (a browser posts the first entry of a choice with none selected).
+  if (has_row && GroupRightHolds(frame, "U")) {
     pen.Block("save button");
+    pen.Text(groups.chosen);
+    pen.Block();
     pen.PageText(16);
     pen.Block();
   }

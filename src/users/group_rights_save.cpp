@@ -127,7 +127,9 @@ bool GroupRightHolds(const Frame& frame, std::string_view letter) {
 
 void GroupRightsSave(Frame& frame, mail::Notifier& notifier) {
   const bool full_view = SeesEveryGroup(frame);
-  const std::string group = Trimmed(PostedValue("GroupBox"));
+  // The group whose grid the page showed, named by the save's own field: never the choice, which
+  // posts its first entry when none is selected.
+  const std::string group = Trimmed(PostedValue("RightsGroup"));
   // Without the full view the choice shows the standard group disabled: such a save keeps it.
   const std::string standard = full_view ? Trimmed(PostedValue("StandardGroupBox")) : std::string();
   const bool may = GroupRightHolds(frame, "U") && (full_view || group == TrimBlanks(frame.RequestGroup));

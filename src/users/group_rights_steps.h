@@ -24,7 +24,7 @@ namespace pelko::users {
 // The groups a display works with.
 struct ChosenGroups {
   std::string standard;  // the group whose StandardGroup is true, trimmed ("" when none)
-  std::string chosen;    // GroupBox trimmed, else the request's own group
+  std::string chosen;    // GroupBox, else the request's own group, as its rights row stores it
 };
 
 // Whether the request is a post: only a post of the page's form saves or moves.
@@ -46,9 +46,11 @@ bool GroupRightHolds(const Frame& frame, std::string_view letter);
 // only when that session value is not empty.
 SqlCondition GroupUserCondition(const Frame& frame);
 
-// A save, from the posted form: refused without "U" (view_denied.asp) or, without the full view,
-// for another group than the own; a GroupBox naming no group, or with the full view a
-// StandardGroupBox naming none, stores nothing (the not-found page). Without the full view the
+// A save, from the posted form, of the group the page showed (RightsGroup, written beside the save
+// button; never the group choice): refused without "U" (view_denied.asp) or, without the full
+// view, for another group than the own; a RightsGroup naming no group (left out, or a group gone
+// meanwhile), or with the full view a StandardGroupBox naming none, stores nothing (the not-found
+// page). Without the full view the
 // standard group stays as it is. Otherwise stores, notifies (blocks from the cursor on) and
 // redirects to the confirmation page. Never returns.
 [[noreturn]] void GroupRightsSave(Frame& frame, mail::Notifier& notifier);
@@ -58,7 +60,8 @@ SqlCondition GroupUserCondition(const Frame& frame);
 // no rights row (the not-found page). Writes its blocks and notifies the moved users.
 void UserGroupAssign(Frame& frame, mail::Notifier& notifier, const ChosenGroups& groups);
 
-// The grid of the chosen group's rights, its notes and, with "U", the save button.
+// The grid of the chosen group's rights, its notes and, with "U" and a rights row, the save button
+// with the field that names the group.
 void RightsGrid(Frame& frame, const ChosenGroups& groups);
 
 }  // namespace pelko::users

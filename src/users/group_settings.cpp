@@ -2,6 +2,8 @@
 // choice and selection lists.
 #include "users/group_settings.h"
 
+#include <optional>
+
 #include "frame/menu_items.h"
 #include "frame/session_names.h"
 #include "frame/stored_text.h"
@@ -96,6 +98,11 @@ void cgroup_settings::ChooseGroups() {
   if (!users::SeesEveryGroup(frame_) && groups_.chosen != TrimBlanks(frame_.RequestGroup)) {
     frame_.ExitRedirect("view_denied.asp");
   }
+  // A group without a rights row (a stale link, a group renamed meanwhile) has nothing to edit:
+  // the not-found page says so. A group found is shown as stored, so the choice marks it.
+  const std::optional<std::string> stored = users::StoredGroup(frame_.Connection(), groups_.chosen);
+  if (!stored) frame_.ExitRedirect("record_not_found.asp?what=group");
+  groups_.chosen = *stored;
   frame_.Blocks.Next();
 }
 

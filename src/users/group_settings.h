@@ -1,8 +1,10 @@
 // src/users/group_settings.h: group_settings.asp, the group rights editor.
 //
 // Page class `cgroup_settings`: for groups holding "V" on menu item 7 (or the fixed administrator
-// id). A post with the save button stores the chosen group's rights, notes and the standard group
-// and redirects to group_settings_reply.asp; any other request shows the group choice, the users
+// id). A post with the save button stores the rights and notes of the group the page showed (the
+// save's own field names it) and the standard group and redirects to group_settings_reply.asp; a
+// group named that has no rights row opens the not-found page; any other request shows the group
+// choice, the users
 // of the standard group and of the chosen group with the move control (moving posted users first
 // when the move button came), the rights grid with the notes and the save button, and sends the
 // view notification once per session; for a reader who may add values to the lists, a link to

@@ -9,6 +9,7 @@
 #include "frame/form_cells.h"
 #include "frame/frame.h"
 #include "frame/languages.h"
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -310,8 +311,8 @@ class RowWriter {
     TextArea("ReminderMessage", Stored("ReminderMessage").ToText());
   }
 
-  // The categories the user is told about and those the user's changes announce: menu items 2,
-  // 4, 6 and 9 captioned in the session's language, the stored ones chosen (edit form).
+  // The categories the user is told about and those the user's changes announce: the reservations,
+  // events, users and items menu items captioned in the session's language, the stored ones chosen (edit form).
   void ChoiceRows() {
     const bool me = Labelled(29);
     const bool others = Labelled(30);
@@ -319,7 +320,7 @@ class RowWriter {
     const std::string language = frame_.Language();  // one of the five fixed suffixes
     const std::string query = "SELECT MENUITEMNUMBER, MENUITEMUPPER" + language + " as MenuItemUpper, MENUITEMLOWER" +
                               language +
-                              " as MenuItemLower FROM Menuitems WHERE MENUITEMNUMBER IN (2,4,6,9) ORDER BY "
+                              " as MenuItemLower FROM Menuitems WHERE MENUITEMNUMBER IN (?, ?, ?, ?) ORDER BY "
                               "MENUITEMNUMBER";
     if (me) ChoiceRow("InformMeAbout", 29, query);
     if (others) ChoiceRow("InformOthersAbout", 30, query);
@@ -331,7 +332,8 @@ class RowWriter {
     frame_.Out.Text(column);
     choices.Next();
     const vb::Variant stored = Stored(column);
-    db::Recordset items = frame_.Connection().Execute(query);
+    db::Recordset items = frame_.Connection().Execute(query, menu_items::kReservations, menu_items::kEvents,
+                                                      menu_items::kUsers, menu_items::kItems);
     for (; !items.Eof(); items.MoveNext()) {
       const std::string number = items.Field(0).ToText();
       const std::string caption = MarkersForEditing(items.Field("MenuItemUpper").ToText()) + " " +

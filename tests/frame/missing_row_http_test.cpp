@@ -9,6 +9,9 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,7 @@
 #include "support/page_kit.h"
 #include "support/http_client.h"
 #include "support/page_runner.h"
+#include "support/served_form.h"
 #include "support/site_server.h"
 
 namespace {
@@ -30,6 +34,13 @@ std::string SeededText(const std::string& language, int n) {
   std::string line;
   for (int i = 0; i < n; ++i) std::getline(in, line);
   return line;
+}
+
+// The missing-row page's text `n` as it is served: the seeded text, or, when the language's text
+// table is the missing one, the template's English text marked as English.
+std::string ServedText(const std::string& language, int n, bool texts_gone) {
+  const std::string text = SeededText(texts_gone ? "_Eng" : language, n);
+  return texts_gone ? "<span lang=\"en\">" + text + "</span>" : text;
 }
 
 TEST(MissingRowHttp, APageWhoseRowIsMissingNamesIt) {
@@ -56,6 +67,25 @@ TEST(MissingRowHttp, APageWhoseRowIsMissingNamesIt) {
        "a row it needs is missing from the database"},
       {"DELETE FROM Mail_Settings", "/mail_settings.asp", "_Esp", "es", "Mail_Settings",
        "falta en la base de datos una fila"},
+      // The menu items: every page that notifies finds its own item among them.
+      {"DELETE FROM Menuitems", "/calendar.asp", "_Eng", "en", "Menuitems",
+       "a row it needs is missing from the database"},
+      {"DELETE FROM Menuitems", "/reservation_view.asp", "_Ger", "de", "Menuitems",
+       "in der Datenbank fehlt eine Zeile"},
+      {"DELETE FROM Menuitems", "/user_main.asp", "_Eng", "en", "Menuitems",
+       "a row it needs is missing from the database"},
+      {"DELETE FROM Menuitems WHERE MenuitemNumber = 9", "/item_view.asp", "_Eng", "en", "Menuitems",
+       "a row it needs is missing from the database"},
+      {"DELETE FROM Menuitems WHERE MenuitemNumber = 4", "/event_view.asp", "_Eng", "en", "Menuitems",
+       "a row it needs is missing from the database"},
+      {"DELETE FROM Menuitems WHERE MenuitemNumber = 16", "/group_settings.asp", "_Eng", "en", "Menuitems",
+       "a row it needs is missing from the database"},
+      {"DELETE FROM Menuitems", "/program_settings.asp", "_Eng", "en", "Menuitems",
+       "a row it needs is missing from the database"},
+      // The session's text table: every page reads its texts from it.
+      {"DELETE FROM Texts_Eng", "/home.asp", "_Eng", "en", "Texts_Eng", "a row it needs is missing from the database"},
+      {"DELETE FROM Texts_Ger", "/calendar.asp", "_Ger", "de", "Texts_Ger",
+       "a row it needs is missing from the database"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.page) + " " + row.language + " without " + row.row);
@@ -68,13 +98,18 @@ TEST(MissingRowHttp, APageWhoseRowIsMissingNamesIt) {
     const testing_support::ServedCopy served(site.DatabaseFile(), "missing-row",
                                              {"default.asp", "login.asp", "home.asp", "calendar.asp",
                                               "calendar_settings.asp", "reservation_queue_settings.asp",
-                                              "reservation_view.asp", "mail_settings.asp", "view_denied.asp"});
+                                              "reservation_view.asp", "mail_settings.asp", "view_denied.asp",
+                                              "item_view.asp", "event_view.asp", "user_main.asp", "group_settings.asp",
+                                              "program_settings.asp"});
     Browser browser(served.Port());
     ASSERT_EQ(testing_support::SignIn(browser, "boss", "Chief Pilot").status, 302);
     ASSERT_EQ(browser.Get("/home.asp?origin=login", {{"Referer", browser.Address("/default.asp")}}).status, 200);
     ASSERT_EQ(browser.Get(row.page, {{"Referer", browser.Address("/home.asp")}}).status, 200);
 
-    served.Connect().Execute(row.taken_away);
+    const bool texts_gone = std::string_view(row.taken_away).starts_with("DELETE FROM Texts_");
+    db::Connection connection = served.Connect();
+    connection.Execute(row.taken_away);
+    const std::string before = testing_support::DatabaseSnapshot(connection);
     const HttpReply reply = browser.Get(row.page, {{"Referer", browser.Address("/home.asp")}});
     EXPECT_EQ(reply.status, 503) << reply.body;
     // The whole page: a document in the session's language, the row named without English words.
@@ -88,8 +123,9 @@ TEST(MissingRowHttp, APageWhoseRowIsMissingNamesIt) {
                               "<link rel=\"stylesheet\" href=\"css/site.css\">"
                               "<link rel=\"icon\" type=\"image/svg+xml\" href=\"images/favicon.svg\"><title>" +
                               row.row + "</title></head>\n<body><main class=\"panel\"><p>" +
-                              SeededText(row.language, 8) + " <code>" + row.row + "</code></p>\n<p>" +
-                              SeededText(row.language, 9) + "</p></main></body></html>\n");
+                              ServedText(row.language, 8, texts_gone) + " <code>" + row.row + "</code></p>\n<p>" +
+                              ServedText(row.language, 9, texts_gone) + "</p></main></body></html>\n");
+    EXPECT_EQ(testing_support::DatabaseSnapshot(connection), before);
   }
 }
 
@@ -123,46 +159,71 @@ TEST(MissingRowHttp, ThePageOpenedByItsAddressOnlyShowsItself) {
   }
 }
 
-// Each store that notifies, posted as its form posts it, answers the missing trigger row before it
-// stores: no row is added, none is left half stored.
-TEST(MissingRowHttp, StoresThatNotifyStoreNothingWithoutTheTriggerRow) {
-  struct Row {
+// Each store that notifies, its form read from the served page and posted as a browser posts it
+// (with the fields a member fills in), answers a missing row that it needs (the mail trigger row,
+// the menu items, one of them) before it stores: the database stays as it was, no row is added,
+// none is left half stored.
+TEST(MissingRowHttp, StoresThatNotifyStoreNothingWithoutARowTheyNeed) {
+  struct Store {
     const char* form;
     const char* reply;
-    std::string post;
-    const char* count;  // the rows the store would add
-  } const rows[] = {
-      {"/reservation_add.asp", "/reservation_add_reply.asp",
-       "http_referer=reservation_add.asp_x&Reservation_Name=Boss%2C+Max&Date_Day_Start=3&Date_Month_Start=4"
-       "&Date_Year_Start=2030&Time_Hour_Start=10&Time_Minute_Start=00&Date_Day_End=3&Date_Month_End=4"
-       "&Date_Year_End=2030&Time_Hour_End=12&Time_Minute_End=00&Event=Training&Sign=D-EABC%3B+C172&Notes=",
-       "SELECT count(*) FROM Reservations"},
-      {"/event_add.asp", "/event_add_reply.asp", "http_referer=event_add.asp_x&Event=Glider+Camp&Event_Color=%231F5FAD",
-       "SELECT count(*) FROM Events WHERE Event = 'Glider Camp'"},
+    std::vector<std::pair<std::string, std::string>> filled;
+  } const stores[] = {
+      {"/reservation_add.asp",
+       "/reservation_add_reply.asp",
+       {{"Date_Day_Start", "3"},
+        {"Date_Month_Start", "4"},
+        {"Date_Year_Start", "2030"},
+        {"Time_Hour_Start", "10"},
+        {"Time_Minute_Start", "00"},
+        {"Date_Day_End", "3"},
+        {"Date_Month_End", "4"},
+        {"Date_Year_End", "2030"},
+        {"Time_Hour_End", "12"},
+        {"Time_Minute_End", "00"},
+        {"Event", "Training"},
+        {"Sign", "D-EABC; C172"}}},
+      {"/event_add.asp", "/event_add_reply.asp", {{"Event", "Glider Camp"}, {"Event_Color", "#1F5FAD"}}},
+      {"/item_add.asp", "/item_add_reply.asp", {{"Sign", "HB-ONE"}, {"Type", "Robin"}, {"Seats", "2"}}},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.reply);
-    testing_support::FixtureSite site;
-    testing_support::NewUser boss = testing_support::Person("boss", "Boss", "Max", "Administrator");
-    boss.user_type = "realuser";
-    boss.password = "Chief Pilot";
-    testing_support::AddUser(site, boss);
-    site.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES ('D-EABC', 'C172', 'boss')");
-    site.Execute("INSERT INTO Events (Event, Color, Login_Id) VALUES ('Training', '#00FF00', 'boss')");
-    const testing_support::ServedCopy served(site.DatabaseFile(), "missing-trigger-row",
-                                             {"default.asp", "login.asp", "home.asp", "reservation_add.asp",
-                                              "reservation_add_reply.asp", "event_add.asp", "event_add_reply.asp",
-                                              "view_denied.asp"});
-    Browser browser(served.Port());
-    ASSERT_EQ(testing_support::SignIn(browser, "boss", "Chief Pilot").status, 302);
-    ASSERT_EQ(browser.Get(row.form).status, 200);
-    db::Connection connection = served.Connect();
-    connection.Execute("DELETE FROM Mail_Settings");
-    const long long before = connection.Execute(row.count).Field(0).LongValue();
-    const HttpReply reply = browser.Post(row.reply, row.post, {{"Referer", browser.Address(row.form)}});
-    EXPECT_EQ(reply.status, 503) << reply.body;
-    EXPECT_NE(reply.body.find("Mail_Settings"), std::string::npos) << reply.body;
-    EXPECT_EQ(connection.Execute(row.count).Field(0).LongValue(), before);
+  struct Missing {
+    const char* taken_away;
+    const char* row;
+  } const missing[] = {
+      {"DELETE FROM Mail_Settings", "Mail_Settings"},
+      {"DELETE FROM Menuitems", "Menuitems"},
+      {"DELETE FROM Menuitems WHERE MenuitemNumber = 1", "Menuitems"},
+  };
+  for (const Store& store : stores) {
+    for (const Missing& gone : missing) {
+      SCOPED_TRACE(std::string(store.reply) + " after " + gone.taken_away);
+      testing_support::FixtureSite site;
+      testing_support::NewUser boss = testing_support::Person("boss", "Boss", "Max", "Administrator");
+      boss.user_type = "realuser";
+      boss.password = "Chief Pilot";
+      testing_support::AddUser(site, boss);
+      site.Execute("INSERT INTO Aircrafts (Sign, Type, Login_Id) VALUES ('D-EABC', 'C172', 'boss')");
+      site.Execute("INSERT INTO Events (Event, Color, Login_Id) VALUES ('Training', '#00FF00', 'boss')");
+      const testing_support::ServedCopy served(site.DatabaseFile(), "missing-store-row",
+                                               {"default.asp", "login.asp", "home.asp", "reservation_add.asp",
+                                                "reservation_add_reply.asp", "event_add.asp", "event_add_reply.asp",
+                                                "item_add.asp", "item_add_reply.asp", "view_denied.asp"});
+      Browser browser(served.Port());
+      ASSERT_EQ(testing_support::SignIn(browser, "boss", "Chief Pilot").status, 302);
+      const HttpReply page = browser.Get(store.form, {{"Referer", browser.Address("/home.asp")}});
+      ASSERT_EQ(page.status, 200);
+      testing_support::ServedForm form =
+          testing_support::ReadForm(page.body, "action=\"" + std::string(store.reply).substr(1) + "\"");
+      for (const auto& [name, value] : store.filled) form.Set(name, value);
+      db::Connection connection = served.Connect();
+      connection.Execute(gone.taken_away);
+      const std::string before = testing_support::DatabaseSnapshot(connection);
+      const HttpReply reply = browser.Post(store.reply, form.Body(), {{"Referer", browser.Address(store.form)}});
+      EXPECT_EQ(reply.status, 503) << reply.body;
+      EXPECT_TRUE(reply.body.starts_with("<!DOCTYPE html>\n<html lang=\"en\">")) << reply.body;
+      EXPECT_NE(reply.body.find("<code>" + std::string(gone.row) + "</code>"), std::string::npos) << reply.body;
+      EXPECT_EQ(testing_support::DatabaseSnapshot(connection), before);
+    }
   }
 }
 

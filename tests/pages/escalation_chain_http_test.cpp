@@ -33,8 +33,8 @@ using testing_support::ServedForm;
 // The editor's save of the group Member with "V" and "S" on the reports (item 10) and the group
 // editor (item 7), and the standard group moved to Member.
 constexpr const char* kPlanted =
-    "group_settings.asp?BenutzergruppeAnpassen=1&GroupBox=Member&StandardGroupBox=Member&C10_Visible=ON&"
-    "C10_View=ON&C7_Visible=ON&C7_View=ON&C7_Edit=ON";
+    "group_settings.asp?BenutzergruppeAnpassen=1&GroupBox=Member&RightsGroup=Member&StandardGroupBox=Member&"
+    "C10_Visible=ON&C10_View=ON&C7_Visible=ON&C7_View=ON&C7_Edit=ON";
 
 class EscalationChain : public ::testing::Test {
  protected:

@@ -44,7 +44,8 @@ TEST_F(ReplyRights, StoresAskTheLettersOfTheirRows) {
       site_.Execute("UPDATE Group_Rights SET " + column + " = ? WHERE UserGroup = 'Member'", held);
       PageRequest request = PageRequest::SignedIn(row.page, "member");
       request.method = "POST";
-      request.form = {{"http_referer", std::string(row.form) + ".asp_x"}};
+      // With the field by which the program settings form names the language of its texts.
+      request.form = {{"http_referer", std::string(row.form) + ".asp_x"}, {"Texts_Language", "_Eng"}};
       request.headers = {{"Referer", "http://club.test/" + std::string(row.form) + ".asp"}};
       const PageRun run = RunPage(site_, request);
       EXPECT_EQ(run.redirect == "view_denied.asp", held != letters) << run.redirect << run.error;

@@ -21,7 +21,8 @@ class ReportGenTest : public ReportSite {
   }
 };
 
-// Which entry is marked and which report fills the form.
+// Which entry is marked and which report fills the form; a name no report bears exactly opens the
+// not-found page rather than another report.
 TEST_F(ReportGenTest, ChoiceByExactNameElseTheFirstBelowZzz) {
   SetRights("V");
   AddReport("flights", "SELECT 1", "small");
@@ -33,10 +34,15 @@ TEST_F(ReportGenTest, ChoiceByExactNameElseTheFirstBelowZzz) {
     std::string marked;
     std::string query;
   };
-  for (const Case& c : {Case{"", false, "Bookings", "SELECT 2"}, Case{"  flights ", true, "flights", "SELECT 1"},
-                        Case{"FLIGHTS", true, "Bookings", "SELECT 2"}, Case{"zzzz", true, "zzzz", "SELECT 3"}}) {
+  for (const Case& c :
+       {Case{"", false, "Bookings", "SELECT 2"}, Case{"  flights ", true, "flights", "SELECT 1"},
+        Case{"FLIGHTS", true, "", ""}, Case{"Nobody", true, "", ""}, Case{"zzzz", true, "zzzz", "SELECT 3"}}) {
     const PageRun run = Open(c.requested, c.with_name);
     ASSERT_FALSE(run.failed()) << run.error;
+    if (c.marked.empty()) {
+      EXPECT_EQ(run.redirect, "record_not_found.asp?what=report") << c.requested;
+      continue;
+    }
     EXPECT_NE(run.output.find(Block(162) + c.marked + Block(163) + c.marked + Block(164)), std::string::npos)
         << c.requested << "\n"
         << run.output;

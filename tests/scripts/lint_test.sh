@@ -70,6 +70,34 @@ check "a guard item by name"        src/pages/page_table.cpp "" \
   'const PageRow kRow = {.guard_item = menu_items::kSettings, .blocks = 403};'
 check "a number in a comment"       src/pages/page_table.cpp "" \
   '// a row names its item (.guard_item = 12 is refused)'
+menu='menu item number written out'
+#     case                          file                     rule        body (line 2 on)
+check "a menu item constant by number" src/shop/shop.h       "$menu" \
+  'inline constexpr int kPromotionMenuItem = 2;'
+check "the count of menu items"     src/shop/shop.cpp        "$menu" \
+  'constexpr int kMenuItems{16};'
+check "the count beside the columns" src/shop/shop.cpp       "$menu" \
+  '  for (int n = 1; n <= 16; ++n) Read("Menuitem" + std::to_string(n));'
+check "a bound in a file of the columns" src/shop/shop.cpp   "$menu" \
+  '  for (int n = 1; n < 17; ++n) {
+    Read(rules.Field("Menuitem" + std::to_string(n))); }'
+check "item numbers in a statement" src/shop/shop.cpp        "$menu" \
+  '  Execute("SELECT * FROM Menuitems WHERE MENUITEMNUMBER IN (2,4,6,9)");'
+check "a menu item named from the header" src/shop/shop.h    "" \
+  'inline constexpr int kPromotionMenuItem = menu_items::kReservations;'
+check "the count from the header"   src/shop/shop.cpp        "" \
+  'void F() {
+  for (int n = 1; n <= menu_items::kCount; ++n) Read("Menuitem" + std::to_string(n));
+}'
+check "a text number 16 beside the items" src/shop/shop.cpp  "" \
+  'void F() { Row(kDark, 16, stored("BccTo")); }
+void G() { Execute("SELECT x FROM Menuitems WHERE MenuitemNumber = ?", n); }'
+check "a bound of 16 on other rows" src/shop/shop.cpp        "" \
+  'void F() {
+  for (int n = 1; n <= 16; ++n) Write(n);
+}'
+check "the numbers in their header" src/frame/menu_items.h   "" \
+  'inline constexpr int kCount = 16;  // items 1..kCount'
 caseblind='a case-blind comparison or letter fold of its own'
 #     case                          file                     rule        body (line 2 on)
 check "a tolower compare loop"      src/shop/shop.cpp        "$caseblind" \

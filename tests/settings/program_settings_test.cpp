@@ -5,6 +5,8 @@
 // it does) and shows stored texts as typed; the store writes every skin row in one transaction
 // (the footer only for the fixed administrator id), lists the changes for a notification that
 // names nobody, and the next page sees the stored values.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "settings_fixture.h"
@@ -34,7 +36,16 @@ class ProgramSettings : public SettingsSite {
     return RunPage(site_, request);
   }
 
+  // A post of the form as an English session's page writes it (its texts' language named), unless
+  // `form` names another language or none (an empty value leaves the field out).
   PageRun Save(host::NameValueList form, const std::string& user = "member", const std::string& admin_id = "") {
+    const auto named =
+        std::find_if(form.begin(), form.end(), [](const auto& field) { return field.first == "Texts_Language"; });
+    if (named == form.end()) {
+      form.emplace_back("Texts_Language", "_Eng");
+    } else if (named->second.empty()) {
+      form.erase(named);
+    }
     PageRequest request = Post("program_settings_reply", kForm, std::move(form), user);
     if (!admin_id.empty()) request.session.emplace_back("Admin_ID", vb::Variant(admin_id));
     request.session.emplace_back("InformOthersAbout", vb::Variant("6"));
@@ -65,25 +76,25 @@ TEST_F(ProgramSettings, FormShowsTheStoredSettings) {
       "OfflineText = 'it#:#s ?:? @:@b¬:¬ ', Delete_Reservations = '30'");
   PageRun run = Form();
   ASSERT_FALSE(run.failed()) << run.error;
-  const std::string languages = Stretch(run.output, 203, 218);
+  const std::string languages = Stretch(run.output, 204, 219);
   for (const char* flag : {"english", "french", "spanish"}) EXPECT_NE(languages.find(flag), std::string::npos);
-  EXPECT_EQ(Stretch(run.output, 200, 204),
-            Block(200) + Block(202) + Block(203) + "images/languages/png/english_small.png");
+  EXPECT_EQ(Stretch(run.output, 201, 205),
+            Block(201) + Block(203) + Block(204) + "images/languages/png/english_small.png");
   std::string ticks;
-  for (int block : {205, 208, 211, 214, 217, 280, 292, 304, 316, 350}) {
+  for (int block : {206, 209, 212, 215, 218, 281, 293, 305, 317, 351}) {
     ticks += run.output.find(Block(block)) == std::string::npos ? "-" : "x";
   }
   EXPECT_EQ(ticks, "x-x-xx--xx");
   // Each stored value is offered under what it does: texts 37 (a Mailqueue row), 36 (the mail
   // queue), 35 (the relay at once).
-  EXPECT_EQ(Stretch(run.output, 245, 251), Block(245) + "Chilkat" + Block(246) + "T37" + Block(247) + Block(248) +
-                                               "ChilkatSmtpQ" + Block(249) + "T36" + Block(250) + Block(248) +
-                                               "MS CDONTS" + Block(249) + "T35" + Block(250));
-  EXPECT_EQ(run.output.find(Block(251)), std::string::npos);  // the setting is an entry of the list
-  EXPECT_EQ(Stretch(run.output, 329, 330), Block(329) + "30");
-  EXPECT_EQ(Stretch(run.output, 348, 349), Block(348) + "it&#39;s &amp;nbsp; &lt;b&gt;");
-  EXPECT_EQ(Stretch(run.output, 350, 352), Block(350) + Block(351) + "T23");  // the box's caption
-  EXPECT_EQ(Stretch(run.output, 392, 396), Block(392) + Block(393) + "T32" + Block(394) + Block(395));
+  EXPECT_EQ(Stretch(run.output, 246, 252), Block(246) + "Chilkat" + Block(247) + "T37" + Block(248) + Block(249) +
+                                               "ChilkatSmtpQ" + Block(250) + "T36" + Block(251) + Block(249) +
+                                               "MS CDONTS" + Block(250) + "T35" + Block(251));
+  EXPECT_EQ(run.output.find(Block(252)), std::string::npos);  // the setting is an entry of the list
+  EXPECT_EQ(Stretch(run.output, 330, 331), Block(330) + "30");
+  EXPECT_EQ(Stretch(run.output, 349, 350), Block(349) + "it&#39;s &amp;nbsp; &lt;b&gt;");
+  EXPECT_EQ(Stretch(run.output, 351, 353), Block(351) + Block(352) + "T23");  // the box's caption
+  EXPECT_EQ(Stretch(run.output, 393, 397), Block(393) + Block(394) + "T32" + Block(395) + Block(396));
 
   // A setting that no entry spells as stored is offered last, chosen, so that posting the form
   // back unchanged keeps it.
@@ -91,9 +102,9 @@ TEST_F(ProgramSettings, FormShowsTheStoredSettings) {
   site_.Execute("UPDATE Program_Settings SET MailComponent = ' chilkat ', Single_Login = 0");
   run = Form();
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(run.output.find(Block(245)), std::string::npos);  // no entry of the list chosen
-  EXPECT_EQ(Stretch(run.output, 251, 254), Block(251) + "chilkat" + Block(252) + "chilkat" + Block(253));
-  EXPECT_EQ(Stretch(run.output, 392, 396), Block(392) + Block(395));
+  EXPECT_EQ(run.output.find(Block(246)), std::string::npos);  // no entry of the list chosen
+  EXPECT_EQ(Stretch(run.output, 252, 255), Block(252) + "chilkat" + Block(253) + "chilkat" + Block(254));
+  EXPECT_EQ(Stretch(run.output, 393, 397), Block(393) + Block(396));
 }
 
 TEST_F(ProgramSettings, StoreNeedsTheTokenAndBothLetters) {
@@ -110,8 +121,8 @@ TEST_F(ProgramSettings, StoreNeedsTheTokenAndBothLetters) {
     SCOPED_TRACE(std::string(row.right) + " " + row.form_page);
     site_.Execute("UPDATE Program_Settings SET Delete_Reservations = 'old'");
     SetRight(12, row.right);
-    PageRequest request =
-        Post("program_settings_reply", row.form_page, {{"Delete_Reservations", "9"}, {"English", "On"}});
+    PageRequest request = Post("program_settings_reply", row.form_page,
+                               {{"Delete_Reservations", "9"}, {"English", "On"}, {"Texts_Language", "_Eng"}});
     const PageRun run = RunPage(site_, request);
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(run.redirect, row.stored ? "" : "view_denied.asp");
@@ -145,6 +156,32 @@ TEST_F(ProgramSettings, StoreWritesEverySkin) {
   EXPECT_TRUE(run.output.ends_with(Block(kReplyBlocks - 1))) << run.output.substr(run.output.size() - 200);
 }
 
+// The texts of one language go into the language the form names, the one its page showed them in,
+// whatever the session's language is by the time it is posted (another tab may have switched it);
+// a post naming no language of the five stores nothing.
+TEST_F(ProgramSettings, TextsGoIntoTheLanguageTheFormNames) {
+  const std::string english = Value("SELECT Supporter_Eng FROM Program_Settings WHERE Skin_Selected = 1");
+  const struct {
+    const char* named;
+    const char* redirect;
+    const char* german;  // Supporter_Ger afterwards
+  } rows[] = {
+      {"_Ger", "", "Hallo neu"},
+      {"", "view_denied.asp", "Hallo %username"},
+      {"_Xyz", "view_denied.asp", "Hallo %username"},
+      {"_ger", "view_denied.asp", "Hallo %username"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.named);
+    site_.Execute("UPDATE Program_Settings SET Supporter_Ger = 'Hallo %username'");
+    const PageRun run = Save({{"English", "On"}, {"Supporter", "Hallo neu"}, {"Texts_Language", row.named}});
+    ASSERT_FALSE(run.failed()) << run.error;
+    EXPECT_EQ(run.redirect, row.redirect);
+    EXPECT_EQ(Value("SELECT Supporter_Ger FROM Program_Settings WHERE Skin_Selected = 1"), row.german);
+    EXPECT_EQ(Value("SELECT Supporter_Eng FROM Program_Settings WHERE Skin_Selected = 1"), english);
+  }
+}
+
 // With "U" among the item's trigger letters the change list holds one line per changed setting in
 // the fixed order, yes/no as True/False, and the notification names nobody; the next page shows
 // the stored welcome text.
@@ -168,8 +205,8 @@ TEST_F(ProgramSettings, ChangeListAndTheNextPage) {
 
   const PageRun next = Form();
   ASSERT_FALSE(next.failed()) << next.error;
-  EXPECT_NE(next.output.find("Maroon" + Block(430) + "Welcome back "), std::string::npos);
-  EXPECT_EQ(Stretch(next.output, 329, 330), Block(329) + "60");
+  EXPECT_NE(next.output.find("Maroon" + Block(431) + "Welcome back "), std::string::npos);
+  EXPECT_EQ(Stretch(next.output, 330, 331), Block(330) + "60");
 }
 
 }  // namespace

@@ -301,11 +301,11 @@ TEST_F(SettingsHttp, EverySkinStoreResultIsAWholePage) {
        "The skin was saved.",
        "The pages show the selected skin from the next page on."},
       {"copy onto a name taken",
-       {{"Skin_Name", "Night"}, {"New_Skin_Name", "blue SKY"}},
+       {{"New_Skin_Name", "blue SKY"}},
        "Another skin already carries this name; nothing was saved. Choose another name.",
        ""},
-      {"an unknown name",
-       {{"Skin_Name", "Nobody"}, {"New_Skin_Name", "Other"}},
+      {"the skin shown gone since",
+       {{"Shown_Skin", "999"}, {"New_Skin_Name", "Other"}},
        "No skin carries the chosen name; nothing was changed.",
        ""},
       {"delete",
@@ -320,7 +320,7 @@ TEST_F(SettingsHttp, EverySkinStoreResultIsAWholePage) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     ServedForm form = FormOf("layout_settings.asp", "lsForm");
-    for (const auto& [name, value] : step.changed) form.Set(name, value);  // "Nobody": an entry gone since
+    for (const auto& [name, value] : step.changed) form.Set(name, value);
     const HttpReply reply = Submit(form, "layout_settings.asp", "SaveAs");
     ASSERT_EQ(reply.status, 200) << reply.body.substr(0, 300);
     const std::string& page = reply.body;

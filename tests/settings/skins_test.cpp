@@ -49,6 +49,12 @@ class Skins : public SettingsSite {
     return RunPage(site_, request);
   }
 
+  // The ID of the skin row named `name` (as stored, trimmed), as the editor writes it for the skin
+  // it shows.
+  std::string IdOf(const std::string& name) {
+    return Value("SELECT ID FROM Program_Settings WHERE trim(Skin_Name) = '" + name + "'");
+  }
+
   // Every skin as "name:mark", in ID order.
   std::string Marks() {
     return Value(
@@ -71,18 +77,22 @@ TEST_F(Skins, EditorShowsTheSelectedSkin) {
   EXPECT_EQ(Stretch(run.output, 226, 233), Block(226) + Block(227) + "gone.png" + Block(228) + "gone.png" + Block(229));
   EXPECT_EQ(Stretch(run.output, 243, 250), Block(243) + Block(247) + "a.svg" + Block(248) + "a.svg" + Block(249) +
                                                Block(244) + "b.svg" + Block(245) + "b.svg" + Block(246));
-  EXPECT_EQ(Stretch(run.output, 380, 388), Block(380) + "T25" + Block(381) + Block(382) + "T26" + Block(383) +
-                                               Block(384) + Block(385) + " Blue " + Block(386) + Block(387));
+  // The field naming the skin shown (its row's ID), the save control, the name field.
+  EXPECT_EQ(Stretch(run.output, 380, 389), Block(380) + "T25" + Block(381) + Block(382) + IdOf("Blue") + Block(383) +
+                                               "T26" + Block(384) + Block(385) + Block(386) + " Blue " + Block(387) +
+                                               Block(388));
 
   SetRight(12, "Vu");
   run = Editor();
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(Stretch(run.output, 380, 388), Block(380) + "T25" + Block(381) + Block(384) + Block(387));
+  EXPECT_EQ(Stretch(run.output, 380, 389), Block(380) + "T25" + Block(381) + Block(385) + Block(388));
 }
 
 // Names are unique without regard to letter case and the blanks around them: a copy under a name
-// another skin carries is refused, one under the chosen skin's own name in other letter case saves
-// in place. A delete removes the one row of its skin. Every post leaves exactly one mark, and
+// another skin carries is refused, one under the shown skin's own name in other letter case saves
+// in place. A save or delete acts on the skin the editor showed (Shown_Skin, the row's ID: Blue 1,
+// Green 50, the unnamed row 60), never on the chooser's entry, which a browser posts as its first
+// when none is marked. A delete removes the one row of its skin. Every post leaves exactly one mark, and
 // each outcome has its one message: saved (R2, R3), deleted (R3, R5), no such skin (R4), name
 // taken (R6).
 TEST_F(Skins, StoreKeepsNamesUniqueAndExactlyOneMark) {
@@ -97,48 +107,62 @@ TEST_F(Skins, StoreKeepsNamesUniqueAndExactlyOneMark) {
       {"select in other letter case", {{"Skin_Name", "GREEN"}}, "layout_settings.asp", "Blue:0 Green:1 _:0", ""},
       {"select a name no skin carries", {{"Skin_Name", "Red"}}, "layout_settings.asp", "Blue:1 Green:0 _:0", ""},
       {"save in place",
-       {{"Skin_Name", "Green"}, {"New_Skin_Name", "Green"}, {"SaveAs", "save"}, {"Menu_Color", " Navy "}},
+       {{"Skin_Name", "Green"},
+        {"Shown_Skin", "50"},
+        {"New_Skin_Name", "Green"},
+        {"SaveAs", "save"},
+        {"Menu_Color", " Navy "}},
        "",
        "Blue:0 Green:1 _:0",
        "R2 R3"},
       {"save under the chosen name in other letter case: in place",
-       {{"Skin_Name", "Blue"}, {"New_Skin_Name", "bLUE"}, {"SaveAs", "save"}},
+       {{"Skin_Name", "Blue"}, {"Shown_Skin", "1"}, {"New_Skin_Name", "bLUE"}, {"SaveAs", "save"}},
        "",
        "Blue:1 Green:0 _:0",
        "R2 R3"},
       {"copy under a new name",
-       {{"Skin_Name", "Blue"}, {"New_Skin_Name", "Sky"}, {"SaveAs", "save"}},
+       {{"Skin_Name", "Blue"}, {"Shown_Skin", "1"}, {"New_Skin_Name", "Sky"}, {"SaveAs", "save"}},
        "",
        "Blue:0 Green:0 _:0 Sky:1",
        "R2 R3"},
       {"copy under a name another skin carries",
-       {{"Skin_Name", "Blue"}, {"New_Skin_Name", "Green"}, {"SaveAs", "save"}},
+       {{"Skin_Name", "Blue"}, {"Shown_Skin", "1"}, {"New_Skin_Name", "Green"}, {"SaveAs", "save"}},
        "",
        "Blue:1 Green:0 _:0",
        "R6"},
       {"copy under another skin's name in other letter case, with blanks",
-       {{"Skin_Name", "Blue"}, {"New_Skin_Name", " gReEn "}, {"SaveAs", "save"}},
+       {{"Skin_Name", "Blue"}, {"Shown_Skin", "1"}, {"New_Skin_Name", " gReEn "}, {"SaveAs", "save"}},
        "",
        "Blue:1 Green:0 _:0",
        "R6"},
-      {"save from a name no skin carries",
-       {{"Skin_Name", "Red"}, {"New_Skin_Name", "Red"}, {"SaveAs", "save"}},
+      {"save of a skin gone since the editor showed it",
+       {{"Skin_Name", "Blue"}, {"Shown_Skin", "99"}, {"New_Skin_Name", "Red"}, {"SaveAs", "save"}},
        "",
        "Blue:1 Green:0 _:0",
        "R4"},
       {"delete another skin: the selected one keeps its mark",
-       {{"Skin_Name", "green"}, {"SaveAs", "save"}},
+       {{"Skin_Name", "green"}, {"Shown_Skin", "50"}, {"SaveAs", "save"}},
        "",
        "Blue:1 _:0",
        "R3 R5"},
-      {"delete a name no skin carries", {{"Skin_Name", "Red"}, {"SaveAs", "save"}}, "", "Blue:1 Green:0 _:0", "R4"},
-      {"delete without a name: the unnamed row is no skin",
-       {{"Skin_Name", ""}, {"SaveAs", "save"}},
+      {"delete a skin gone since",
+       {{"Skin_Name", "Blue"}, {"Shown_Skin", "99"}, {"SaveAs", "save"}},
+       "",
+       "Blue:1 Green:0 _:0",
+       "R4"},
+      {"delete without the field naming the skin shown",
+       {{"Skin_Name", "Blue"}, {"SaveAs", "save"}},
+       "",
+       "Blue:1 Green:0 _:0",
+       "R4"},
+      // The unnamed row is not in the chooser: a browser posts its first entry, Blue.
+      {"delete without a name: the unnamed row is no skin, the chooser's first entry stays",
+       {{"Skin_Name", "Blue"}, {"Shown_Skin", "60"}, {"SaveAs", "save"}},
        "",
        "Blue:1 Green:0 _:0",
        "R4"},
       {"delete the selected skin: the first named skin is marked (last: it removes Blue)",
-       {{"Skin_Name", "Blue"}, {"New_Skin_Name", ""}, {"SaveAs", "save"}},
+       {{"Skin_Name", "Blue"}, {"Shown_Skin", "1"}, {"New_Skin_Name", ""}, {"SaveAs", "save"}},
        "",
        "Green:1 _:0",
        "R3 R5"},
@@ -171,7 +195,8 @@ TEST_F(Skins, StoreKeepsNamesUniqueAndExactlyOneMark) {
 TEST_F(Skins, DeleteRemovesOneRowAndNeverTheLast) {
   site_.Execute("UPDATE Program_Settings SET Skin_Name = 'Night' WHERE Skin_Name IN (' Blue ', 'Green')");
   for (const char* marks : {"Night:1 _:0", "Night:1 _:0"}) {
-    const PageRun run = Post({{"Skin_Name", "NIGHT"}, {"SaveAs", "save"}});
+    const std::string shown = Value("SELECT ID FROM Program_Settings WHERE Skin_Selected = 1");
+    const PageRun run = Post({{"Skin_Name", "NIGHT"}, {"Shown_Skin", shown}, {"SaveAs", "save"}});
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_EQ(Marks(), marks);
   }
@@ -192,7 +217,7 @@ TEST_F(Skins, SaveAndDeleteNeedU) {
 // the next page.
 TEST_F(Skins, LastSkinStaysAndTheNextPageShowsTheCopy) {
   site_.Execute("DELETE FROM Program_Settings WHERE Skin_Name = 'Green'");
-  PageRun run = Post({{"Skin_Name", " Blue "}, {"New_Skin_Name", ""}, {"SaveAs", "save"}});
+  PageRun run = Post({{"Skin_Name", " Blue "}, {"Shown_Skin", "1"}, {"New_Skin_Name", ""}, {"SaveAs", "save"}});
   ASSERT_FALSE(run.failed()) << run.error;
   EXPECT_EQ(run.redirect, "");
   EXPECT_NE(run.output.find("R7"), std::string::npos) << run.output;
@@ -201,6 +226,7 @@ TEST_F(Skins, LastSkinStaysAndTheNextPageShowsTheCopy) {
 
   site_.Execute("UPDATE Program_Settings SET Skin_Name = 'Blue' WHERE Skin_Name = ' Blue '");
   run = Post({{"Skin_Name", "Blue"},
+              {"Shown_Skin", "1"},
               {"New_Skin_Name", "Night"},
               {"SaveAs", "save"},
               {"Menu_Color", "#101010"},

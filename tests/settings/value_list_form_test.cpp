@@ -45,6 +45,7 @@ class ValueListForm : public SettingsSite {
 
 // The box shown (the form's Column and DropDownBoxName) and the chooser: every name in text
 // order, [179]name[180]name[181] plain, [182]name[183]name[184] the shown one when equal exactly.
+// A name no box carries opens the not-found page rather than another box.
 TEST_F(ValueListForm, ChoosesTheRequestedOrTheDefaultBox) {
   struct Row {
     const char* name;
@@ -58,12 +59,16 @@ TEST_F(ValueListForm, ChoosesTheRequestedOrTheDefaultBox) {
       {"a box's name", "apple", true, "TITLE", "apple", "apple"},
       {"other letter case finds it, keeps the request's form", "APPLE", true, "TITLE", "APPLE", ""},
       {"placeholders turned back", "R_am_D it's", true, "TYPE", "R&amp;D it&#39;s", "R&amp;D it&#39;s"},
-      {"a name no box carries", "pear", true, "STATUS", "Banana", "Banana"},
+      {"a name no box carries", "pear", true, "", "", ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const PageRun run = Show(row.requested, row.with_name);
     ASSERT_FALSE(run.failed()) << run.error;
+    if (std::string_view(row.column).empty()) {
+      EXPECT_EQ(run.redirect, "record_not_found.asp?what=valuelist");
+      continue;
+    }
     EXPECT_EQ(Stretch(run.output, 198, 200), Block(198) + row.column + Block(199) + row.chosen);
     std::string chooser;
     for (const char* name : {"apple", "Banana", "Groups", "R&amp;D it&#39;s"}) {

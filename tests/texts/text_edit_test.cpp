@@ -87,17 +87,23 @@ TEST_F(TextEditor, EditedLanguageIsKeptInTheSession) {
   }
 }
 
-// The chooser lists the edited language's PROGRAMPAGE names; only a name it lists exactly is edited.
+// The chooser lists the edited language's PROGRAMPAGE names; only a name it lists exactly is edited,
+// another name opens the not-found page rather than another page's texts.
 TEST_F(TextEditor, ChosenPageIsOneTheChooserLists) {
   struct Row {
     const char* requested;
     const char* chosen;
-  } const rows[] = {{"", "item_add"},          {"event_add", "event_add"}, {" event_add ", "event_add"},
-                    {"Event_Add", "item_add"}, {"no_page", "item_add"},    {"menu", "menu"}};
+  } const rows[] = {
+      {"", "item_add"}, {"event_add", "event_add"}, {" event_add ", "event_add"}, {"Event_Add", ""}, {"no_page", ""},
+      {"menu", "menu"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.requested);
     const PageRun run = RunPage(site_, Editor({{"ProgramPage", row.requested}}));
     ASSERT_FALSE(run.failed()) << run.error;
+    if (std::string_view(row.chosen).empty()) {
+      EXPECT_EQ(run.redirect, "record_not_found.asp?what=text");
+      continue;
+    }
     const std::string chosen = row.chosen;
     EXPECT_NE(run.output.find(Block(187) + chosen + Block(188) + chosen + Block(189)), std::string::npos);
     EXPECT_NE(run.output.find(Block(208) + "E10" + Block(209) + chosen + Block(210)), std::string::npos);

@@ -64,6 +64,7 @@ TEST_F(GroupEditor, AccessByRightOnItemSeven) {
 TEST_F(GroupEditor, SaveStoresOfferedLettersAndNotes) {
   const PageRun run = Run({{"BenutzergruppeAnpassen", " "},
                            {"GroupBox", " Member "},
+                           {"RightsGroup", " Member "},
                            {"StandardGroupBox", "Member"},
                            {"GroupRightNotes", " it's &lt;b&gt; <i> "},
                            {"C1_Add", "ON"},
@@ -90,6 +91,7 @@ TEST_F(GroupEditor, SaveWithoutFullViewCannotEscalate) {
   site_.Execute("UPDATE Group_Rights SET Menuitem2 = 'VS' WHERE UserGroup = 'Member'");
   PageRun run = Run({{"BenutzergruppeAnpassen", "1"},
                      {"GroupBox", "Member"},
+                     {"RightsGroup", "Member"},
                      {"StandardGroupBox", "Member"},
                      {"C2_Visible", "ON"},
                      {"C2_Delete", "ON"},
@@ -103,15 +105,20 @@ TEST_F(GroupEditor, SaveWithoutFullViewCannotEscalate) {
 
   EXPECT_EQ(Run({{"BenutzergruppeAnpassen", "1"},
                  {"GroupBox", "Administrator"},
+                 {"RightsGroup", "Administrator"},
                  {"StandardGroupBox", "Member"},
                  {"C1_Visible", "ON"}},
                 false)
                 .redirect,
             "view_denied.asp");
   SetRight(7, "VS");
-  EXPECT_EQ(
-      Run({{"BenutzergruppeAnpassen", "1"}, {"GroupBox", "Member"}, {"StandardGroupBox", "Member"}}, false).redirect,
-      "view_denied.asp");
+  EXPECT_EQ(Run({{"BenutzergruppeAnpassen", "1"},
+                 {"GroupBox", "Member"},
+                 {"RightsGroup", "Member"},
+                 {"StandardGroupBox", "Member"}},
+                false)
+                .redirect,
+            "view_denied.asp");
   EXPECT_EQ(Rights("Administrator", 1), "VSIUD");
   EXPECT_EQ(Rights("Member", 2), "V");
 }
@@ -138,7 +145,10 @@ TEST_F(GroupEditor, StandardGroupStaysWithoutFullView) {
   };
   for (const auto& save : saves) {
     SCOPED_TRACE(save.name);
-    host::NameValueList form = {{"BenutzergruppeAnpassen", "1"}, {"GroupBox", "Member"}, {"C7_Visible", "ON"}};
+    host::NameValueList form = {{"BenutzergruppeAnpassen", "1"},
+                                {"GroupBox", "Member"},
+                                {"RightsGroup", "Member"},
+                                {"C7_Visible", "ON"}};
     form.insert(form.end(), save.standard.begin(), save.standard.end());
     EXPECT_EQ(Run(form, false).redirect, "group_settings_reply.asp?UserGroup=Member");
     EXPECT_EQ(Standard(), "Administrator");
@@ -151,9 +161,13 @@ TEST_F(GroupEditor, StandardGroupStaysWithoutFullView) {
                       Block(246) + Block(247) + "Member" + Block(248) + "Member" + Block(249) + Block(250)),
             std::string::npos)
       << full;
-  EXPECT_EQ(
-      Run({{"BenutzergruppeAnpassen", "1"}, {"GroupBox", "Member"}, {"StandardGroupBox", "Member"}}, true).redirect,
-      "group_settings_reply.asp?UserGroup=Member");
+  EXPECT_EQ(Run({{"BenutzergruppeAnpassen", "1"},
+                 {"GroupBox", "Member"},
+                 {"RightsGroup", "Member"},
+                 {"StandardGroupBox", "Member"}},
+                true)
+                .redirect,
+            "group_settings_reply.asp?UserGroup=Member");
   EXPECT_EQ(Standard(), "Member");
 }
 
@@ -162,11 +176,9 @@ TEST_F(GroupEditor, StandardGroupStaysWithoutFullView) {
 // not read.
 TEST_F(GroupEditor, OnlyThePostedFormSavesOrMoves) {
   const std::string other = std::to_string(IdOf("other"));
-  const host::NameValueList save = {{"BenutzergruppeAnpassen", "1"},
-                                    {"GroupBox", "Member"},
-                                    {"StandardGroupBox", "Administrator"},
-                                    {"C10_Visible", "ON"},
-                                    {"C10_View", "ON"}};
+  const host::NameValueList save = {{"BenutzergruppeAnpassen", "1"}, {"GroupBox", "Member"},
+                                    {"RightsGroup", "Member"},       {"StandardGroupBox", "Administrator"},
+                                    {"C10_Visible", "ON"},           {"C10_View", "ON"}};
   const host::NameValueList move = {{"Assign", "1"}, {"GroupBox", "Administrator"}, {"UserBox", other}};
   for (const auto& query : {save, move}) {
     PageRun run = Run({}, true, query);
@@ -176,9 +188,12 @@ TEST_F(GroupEditor, OnlyThePostedFormSavesOrMoves) {
     EXPECT_EQ(GroupOf("other"), "Member");
   }
   // A post with the page's own values in the form and others in its address.
-  PageRun run = Run(
-      {{"BenutzergruppeAnpassen", "1"}, {"GroupBox", "Member"}, {"StandardGroupBox", "Member"}, {"C1_Visible", "ON"}},
-      true, save);
+  PageRun run = Run({{"BenutzergruppeAnpassen", "1"},
+                     {"GroupBox", "Member"},
+                     {"RightsGroup", "Member"},
+                     {"StandardGroupBox", "Member"},
+                     {"C1_Visible", "ON"}},
+                    true, save);
   EXPECT_EQ(run.redirect, "group_settings_reply.asp?UserGroup=Member");
   EXPECT_EQ(Rights("Member", 10), "");
   EXPECT_EQ(Rights("Member", 1), "V");
@@ -210,7 +225,8 @@ TEST_F(GroupEditor, MoveOnlyIntoGroupsWithRights) {
        {{"GroupBox", "Member"}, {"GroupUserBox", other}},
        "record_not_found.asp?what=group",
        "Member"},
-      {"nobody moved", "Member", {{"GroupBox", "Pilots"}}, "", "Member"},
+      // The editor shows no group without a rights row either.
+      {"nobody moved", "Member", {{"GroupBox", "Pilots"}}, "record_not_found.asp?what=group", "Member"},
       {"other letter case", "Member", {{"GroupBox", "administrator"}, {"UserBox", other}}, "", "Administrator"},
       {"back into the standard group",
        "Member",
@@ -236,8 +252,9 @@ TEST_F(GroupEditor, SaveNamingNoGroupStoresNothing) {
                                                        {"Administrator", ""}};
   for (const auto& [group, standard] : cases) {
     SCOPED_TRACE(std::string(group) + " / " + standard);
-    const PageRun run =
-        Run({{"BenutzergruppeAnpassen", "1"}, {"GroupBox", group}, {"StandardGroupBox", standard}}, true);
+    const PageRun run = Run(
+        {{"BenutzergruppeAnpassen", "1"}, {"GroupBox", group}, {"RightsGroup", group}, {"StandardGroupBox", standard}},
+        true);
     EXPECT_EQ(run.redirect, "record_not_found.asp?what=group");
     EXPECT_EQ(Standard(), "Member");
     EXPECT_EQ(Rights("Administrator", 1), "VSIUD");
@@ -251,6 +268,7 @@ TEST_F(GroupEditor, SaveListsItsChanges) {
   const PageRun run =
       Run({{"BenutzergruppeAnpassen", "1"},
            {"GroupBox", "Member"},
+           {"RightsGroup", "Member"},
            {"StandardGroupBox", "Administrator"},
            {"GroupRightNotes", "Club members: book, see the calendar and the lists, change their own reservations."},
            {"C1_Visible", "ON"}},
@@ -365,7 +383,8 @@ TEST_F(GroupEditor, GridOffersAndChecks) {
   EXPECT_NE(run.output.find(Block(kGridRow) + "2" + Block(kGridRow + 1) + "Beige"), std::string::npos);
   EXPECT_EQ(run.output.find("g16"), std::string::npos);
   SetRight(7, "VU");
-  EXPECT_NE(Run({}, false).output.find(Block(368) + "g16" + Block(369)), std::string::npos);
+  // The save names the group it shows in a field of its own, beside the button.
+  EXPECT_NE(Run({}, false).output.find(Block(368) + "Member" + Block(369) + "g16" + Block(370)), std::string::npos);
 }
 
 // The confirmation names the trimmed group twice, escaped, after what was saved: the standard

@@ -51,6 +51,7 @@ TEST_F(LongChangeLists, ALongChangeListIsCutAndTheSaveReported) {
   group.session.emplace_back("Admin_ID", vb::Variant("Administrator"));
   group.form = {{"BenutzergruppeAnpassen", "1"},
                 {"GroupBox", "Member"},
+                {"RightsGroup", "Member"},
                 {"StandardGroupBox", "Member"},
                 {"GroupRightNotes", std::string(100000, 'g')},
                 {"C1_Visible", "ON"}};

@@ -101,7 +101,8 @@ TEST_F(UsersHttp, DirectoryDeletionAndGroupRights) {
             std::string::npos);
   EXPECT_NE(editor.body.find("href=\"item_view.asp\""), std::string::npos);
   const std::string save =
-      "BenutzergruppeAnpassen=1&GroupBox=Member&StandardGroupBox=Member&GroupRightNotes=Pilots&C6_Visible=ON&"
+      "BenutzergruppeAnpassen=1&GroupBox=Member&RightsGroup=Member&StandardGroupBox=Member&GroupRightNotes=Pilots&"
+      "C6_Visible=ON&"
       "C6_View=ON&C6_Edit=ON&C6_Delete=ON&C7_Visible=ON&C7_View=ON&C7_Edit=ON";
   const HttpReply refused = browser.Post("/group_settings.asp", save, {{"Sec-Fetch-Site", "cross-site"}});
   EXPECT_EQ(refused.Header("Location"), "view_denied.asp");

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "frame/data_model/change_counters.h"
+#include "frame/menu_items.h"
 #include "platform/db/connection.h"
 #include "platform/value/ascii.h"
 
@@ -167,8 +168,10 @@ std::vector<Table> BuildTables() {
                        .Add("Update_Date", kDate)
                        .Build());
 
-  tables.push_back(
-      TableBuilder("Mail_Settings").Numbered("Menuitem", 1, 16, kText).Add("MailSettingsNotes", kMemo).Build());
+  tables.push_back(TableBuilder("Mail_Settings")
+                       .Numbered("Menuitem", 1, pelko::menu_items::kCount, kText)
+                       .Add("MailSettingsNotes", kMemo)
+                       .Build());
 
   tables.push_back(TableBuilder("Mail_Configuration")
                        .Add("ID", kKey)
@@ -211,7 +214,7 @@ std::vector<Table> BuildTables() {
 
   tables.push_back(TableBuilder("Group_Rights")
                        .Add("UserGroup", kText)
-                       .Numbered("Menuitem", 1, 16, kText)
+                       .Numbered("Menuitem", 1, pelko::menu_items::kCount, kText)
                        .Add("StandardGroup", kYesNo)
                        .Add("UserGroupNotes", kMemo)
                        .Add("Update_Date", kDate)

@@ -17,6 +17,7 @@
 #include "frame/data_model/queue_changes.h"
 #include "frame/data_model/schema.h"
 #include "frame/data_model/seed_files.h"
+#include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "platform/db/connection.h"
 #include "platform/value/ascii.h"
@@ -226,7 +227,7 @@ void SetMenuItemCaptions(db::Connection& connection, const LanguageTexts& texts)
     const std::string suffix(kLanguageSuffixes[language]);
     const std::string sql = "UPDATE Menuitems SET MenuitemUpper" + suffix + " = ?, MenuitemLower" + suffix +
                             " = ? WHERE MenuitemNumber = ?";
-    for (int item = 1; item <= 16; ++item) {
+    for (int item = 1; item <= pelko::menu_items::kCount; ++item) {
       const auto [upper, lower] = MenuCaptionRows(item);
       connection.Execute(sql, line(upper), line(lower), item);
     }
