@@ -61,13 +61,15 @@ class EventsIntoRequestLog {
 };
 
 // A database made by an earlier version gets the columns that pages now write, the indexes
-// that they rely on for their speed and the record of changed queues.
+// that they rely on for their speed and the record of changed queues, and its indexes of texts
+// are rebuilt when they were built in another order than the one NOCASE sorts in now.
 void AddMissingIndexes(const std::filesystem::path& database) {
   db::Connection connection;
   connection.OpenFile(database, false);
   data_model::EnsureColumns(connection);
   data_model::EnsureIndexes(connection);
   data_model::EnsureSchemaScripts(connection);  // the list's indexes, the record of changed queues
+  data_model::EnsureNoCaseOrder(connection);    // indexes of texts in the order NOCASE sorts now
   connection.Close();
 }
 

@@ -1,0 +1,71 @@
+// tests/platform/collation/reader_order_test.cpp: names in five languages in the order a reader
+// expects, and the letter each is filed under.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/collation/reader_order.h"
+
+namespace {
+
+// Surnames of German, French, English, Italian and Spanish members in a reader's order: accented
+// letters with their base letter, ligatures as their letters, letter case deciding nothing.
+const std::vector<std::string> kReaderOrder = {"adams",  "Ärger", "Baker", "Ecuyer", "Éluard",
+                                               "Müller", "Muñoz", "Núñez", "Øberg",  "Œuvray",
+                                               "Öztürk", "Rossi", "Ròsso", "Zeller", "Zúñiga"};
+
+TEST(ReaderOrder, NamesOfFiveLanguagesStandWithTheirBaseLetters) {
+  std::vector<std::string> sorted = kReaderOrder;
+  std::reverse(sorted.begin(), sorted.end());
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const std::string& a, const std::string& b) { return platform::CompareAsReader(a, b) < 0; });
+  EXPECT_EQ(sorted, kReaderOrder);
+}
+
+TEST(ReaderOrder, CaseNeverDecidesAndAccentsDecideAfterLetters) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int expected;
+  };
+  const Case cases[] = {
+      {"Zeller", "zeller", 0},   {"ÄRGER", "ärger", 0},  {"Œuvray", "œuvray", 0}, {"arger", "Ärger", -1},
+      {"Ärger", "Argus", -1},    {"zeller", "Zoe", -1},  {"Côte", "cote", 1},     {"Straße", "Strasso", -1},
+      {"Strasse", "Straßf", -1}, {"Ärger", "Bauer", -1}, {"", "a", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+    EXPECT_EQ(platform::CompareAsReader(c.a, c.b), c.expected);
+    EXPECT_EQ(platform::CompareAsReader(c.b, c.a), -c.expected);
+  }
+}
+
+TEST(ReaderOrder, ANameIsFiledUnderItsBaseLetter) {
+  struct Case {
+    const char* name;
+    const char* letter;
+    bool filed;
+  };
+  const Case cases[] = {
+      {"Ärger", "A", true},  {"ärger", "A", true},   {"Àlvarez", "a", true}, {"Adams", "A", true},
+      {"Œuvray", "O", true}, {"Øberg", "O", true},   {"Öztürk", "O", true},  {"Éluard", "E", true},
+      {"Núñez", "N", true},  {"Łukasz", "L", true},  {"Çelik", "C", true},   {"Ärger", "B", false},
+      {"Bauer", "A", false}, {"Œuvray", "E", false}, {"Zeller", "Z", true},  {"", "A", false},
+      {"Ärger", "", false},  {"Ärger", "AE", false}, {"Ärger", "Ä", true},   {"42nd", "4", true},
+      {"-Minus", "-", true}, {" Ärger", "A", false}, {"\xC3", "A", false},   {"A\xFF", "A", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " under " + c.letter);
+    EXPECT_EQ(platform::BeginsWithLetter(c.name, c.letter), c.filed);
+  }
+}
+
+TEST(ReaderOrder, TheVersionNamesTheCollator) {
+  const std::string version = platform::ReaderOrderVersion();
+  EXPECT_FALSE(version.empty());
+  EXPECT_EQ(version, platform::ReaderOrderVersion());
+}
+
+}  // namespace
