@@ -435,7 +435,7 @@ void EnsureNoCaseOrder(db::Connection& connection) {
   }
   db::Transaction transaction = connection.BeginTransaction();
   connection.Execute("CREATE TABLE IF NOT EXISTS Text_Order (Version TEXT)");
-  connection.Execute("REINDEX NOCASE");
+  connection.Execute("REINDEX");  // every index: one on an expression compares by NOCASE too
   connection.Execute("DELETE FROM Text_Order");
   connection.Execute("INSERT INTO Text_Order (Version) VALUES (?)", version);
   transaction.Commit();
