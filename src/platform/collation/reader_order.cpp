@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/value/ascii.h"
+
 namespace platform {
 namespace {
 
@@ -90,6 +92,15 @@ int CompareAsReader(std::string_view a, std::string_view b) {
 }
 
 bool BeginsWithLetter(std::string_view text, std::string_view letter) {
+  // The common case without the collator: an ASCII letter or digit, and a text that begins with a
+  // printable ASCII character (none of which the root order ignores, expands or joins with the
+  // next): the same character in either case.
+  const auto ascii_alnum = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  };
+  if (letter.size() == 1 && ascii_alnum(letter[0]) && !text.empty() && text[0] >= 0x20 && text[0] < 0x7F) {
+    return platform::AsciiLower(text[0]) == platform::AsciiLower(letter[0]);
+  }
   const FirstLetter wanted = FirstPrimary(letter);
   if (wanted.weights.empty() || wanted.more) return false;
   return FirstPrimary(text).weights == wanted.weights;

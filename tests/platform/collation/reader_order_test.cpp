@@ -62,6 +62,26 @@ TEST(ReaderOrder, ANameIsFiledUnderItsBaseLetter) {
   }
 }
 
+// The shortcut for an ASCII letter and a text that begins with printable ASCII gives what the
+// collator gives: the same letter with a combining accent (which the shortcut leaves to the
+// collator) files every such text alike.
+TEST(ReaderOrder, TheAsciiShortcutFilesAsTheCollatorDoes) {
+  int differ = 0;
+  for (char letter = '0'; letter <= 'z'; ++letter) {
+    const bool alnum =
+        (letter >= '0' && letter <= '9') || (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
+    if (!alnum) continue;
+    const std::string accented = std::string(1, letter) + "\xCC\x81";  // U+0301 after it
+    for (char first = 0x20; first < 0x7F; ++first) {
+      const std::string text = std::string(1, first) + "ber";
+      if (platform::BeginsWithLetter(text, std::string(1, letter)) != platform::BeginsWithLetter(text, accented)) {
+        if (++differ < 5) ADD_FAILURE() << text << " under " << letter;
+      }
+    }
+  }
+  EXPECT_EQ(differ, 0);
+}
+
 TEST(ReaderOrder, TheVersionNamesTheCollator) {
   const std::string version = platform::ReaderOrderVersion();
   EXPECT_FALSE(version.empty());
