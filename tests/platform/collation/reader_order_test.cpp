@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/collation/reader_order.h"
@@ -80,6 +82,26 @@ TEST(ReaderOrder, TheAsciiShortcutFilesAsTheCollatorDoes) {
     }
   }
   EXPECT_EQ(differ, 0);
+}
+
+// The one collator serves every thread at once: threads that sort and file names side by side
+// (any of them may be its first use) each get the reader's order.
+TEST(ReaderOrder, ThreadsShareTheCollator) {
+  std::vector<std::thread> threads;
+  std::atomic<int> wrong{0};
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&wrong] {
+      for (int round = 0; round < 50; ++round) {
+        std::vector<std::string> sorted(kReaderOrder.rbegin(), kReaderOrder.rend());
+        std::stable_sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
+          return platform::CompareAsReader(a, b) < 0;
+        });
+        if (sorted != kReaderOrder || !platform::BeginsWithLetter("Œuvray", "O")) ++wrong;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST(ReaderOrder, TheVersionNamesTheCollator) {
