@@ -136,6 +136,8 @@ TEST_F(ReaderOrderHttp, EveryListOrdersNamesSignsAndEventsAsAReaderDoes) {
       {calendar + "month_reservation_name", names},
       {calendar + "day_sign", signs, "<tbody"},
       {calendar + "day_event", events, "<tbody"},
+      {calendar + "month_sign", signs, "<tbody"},
+      {calendar + "month_event", events, "<tbody"},
       {"/event_view.asp", events},
       {"/item_view.asp?orderby=Sign_Down", signs},
       {"/item_view.asp?orderby=Sign_Up", signs_descending},
