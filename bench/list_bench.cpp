@@ -19,9 +19,9 @@
 // Measures and prints; never fails.
 // Usage: list_bench [reservations] [clients] [rounds] [seconds per case] [server CPUs] [client CPUs]
 // (CPU lists as taskset takes them, e.g. 0-1 and 2-5)
-//        list_bench inprocess [reservations] [count] [gzip|plain] [page]
-// `count` requests of a page in the default order (page 1 unless named; with "gzip": accepting
-// gzip) from one client after one request of it, and their time: the run to give a profiler
+//        list_bench inprocess [reservations] [count] [gzip|plain] [page] [sort key]
+// `count` requests of a page in the default order or by the sort key (Reservation_Name_Down, ...;
+// page 1 unless named; with "gzip": accepting gzip) from one client after one request of it, and their time: the run to give a profiler
 // (callgrind, perf); run it twice with different counts, the difference is the cost of the extra
 // pages alone.
 #include <sched.h>
@@ -128,10 +128,11 @@ std::vector<int> AllowedCpus() {
 }
 
 // The profiler's run (the usage above); `cookie` signs the requests in.
-int RunInProcess(int port, const std::string& cookie, int count, bool gzip, int page) {
+int RunInProcess(int port, const std::string& cookie, int count, bool gzip, int page, const std::string& key) {
   std::vector<std::pair<std::string, std::string>> headers = {{"Cookie", cookie}};
   if (gzip) headers.emplace_back("Accept-Encoding", "gzip");
-  const std::string target = "/reservation_view.asp?page=" + std::to_string(page);
+  const std::string target =
+      "/reservation_view.asp?page=" + std::to_string(page) + (key.empty() ? "" : "&orderby=" + key);
   auto connection = std::make_unique<testing_support::HttpConnection>(port);
   std::size_t bytes = connection->Get(target, headers).body.size();
   const auto started = Clock::now();
@@ -141,8 +142,9 @@ int RunInProcess(int port, const std::string& cookie, int count, bool gzip, int 
     bytes = connection->Get(target, headers).body.size();
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-  std::printf("%d requests of page %d%s (%zu bytes): %.3f s, %.0f us a request\n", count, page,
-              gzip ? " with gzip" : "", bytes, seconds, count > 0 ? seconds * 1e6 / count : 0);
+  std::printf("%d requests of page %d%s%s (%zu bytes): %.3f s, %.0f us a request\n", count, page,
+              key.empty() ? "" : (" by " + key).c_str(), gzip ? " with gzip" : "", bytes, seconds,
+              count > 0 ? seconds * 1e6 / count : 0);
   return 0;
 }
 
@@ -182,7 +184,8 @@ int main(int argc, char** argv) {
   }
   if (in_process) {
     return RunInProcess(server->Port(), cookies.front(), argc > 2 ? std::max(0, std::atoi(argv[2])) : 1000,
-                        argc > 3 && std::string(argv[3]) == "gzip", argc > 4 ? std::max(1, std::atoi(argv[4])) : 1);
+                        argc > 3 && std::string(argv[3]) == "gzip", argc > 4 ? std::max(1, std::atoi(argv[4])) : 1,
+                        argc > 5 ? argv[5] : "");
   }
 
   std::vector<Case> cases;

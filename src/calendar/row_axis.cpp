@@ -160,19 +160,20 @@ bool RowAxis::Pairs(const Reservation& reservation) const {
 
 namespace {
 
-// A row's value, with its text in lower case: texts compare so (StrComp's text mode).
+// A row's value, with its text in lower case (the key its reservations are grouped by).
 struct RowValue {
   const vb::Variant* value;
   std::string folded;
 };
 
-// The row order: Null first, then numbers, then texts without regard to case.
+// The row order: Null first, then numbers, then texts as the database orders them (a reader's
+// order: Ärger beside Arger, before Bauer; letter case never decides).
 bool RowBefore(const RowValue& a, const RowValue& b) {
   const vb::Variant &x = *a.value, &y = *b.value;
   if (x.IsNull() != y.IsNull()) return x.IsNull();
   if (x.IsNull()) return false;
   if (x.IsNumber() && y.IsNumber()) return vb::CDbl(x) < vb::CDbl(y);
-  return a.folded < b.folded;
+  return db::NoCaseOrder(a.folded, b.folded) < 0;
 }
 
 }  // namespace
@@ -215,13 +216,13 @@ std::vector<const Reservation*> RowAxis::Entries(const vb::Variant& value) const
     if (found != groups_.by_text.end()) entries = found->second;
   }
   if (kind_ == "queuenr") {
-    // Signs and names compare without regard to case: by their kept keys in lower case.
+    // Signs and names in the database's order: by their kept keys in lower case.
     std::stable_sort(entries.begin(), entries.end(), [this](const Reservation* a, const Reservation* b) {
       if (a->start_s != b->start_s) return a->start_s < b->start_s;
       const ReservationTexts &x = TextsOf(*a), &y = TextsOf(*b);
-      const int sign = x.sign_key.compare(y.sign_key);
+      const int sign = db::NoCaseOrder(x.sign_key, y.sign_key);
       if (sign != 0) return sign < 0;
-      return x.name_key < y.name_key;
+      return db::NoCaseOrder(x.name_key, y.name_key) < 0;
     });
   }
   return entries;

@@ -105,6 +105,9 @@ std::string PageHead(const ReportPage& page) {
 
 constexpr std::string_view kRowField = "row\t";
 
+// The byte-order mark of UTF-8 that opens the files meant for spreadsheets.
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
 // The work files of a run, in this order; the last holds the page file's rows.
 enum WorkFile { kComma, kSemicolon, kText, kTab, kPageRows };
 
@@ -163,6 +166,13 @@ ResultFiles::~ResultFiles() {
 }
 
 void ResultFiles::AddRow(std::string_view line) {
+  if (!rows_written_) {
+    // A spreadsheet reads a file without the mark in the system's code page ("Ã„rger"); an empty
+    // result stays an empty file.
+    work_[kComma].out << kUtf8Mark;
+    work_[kSemicolon].out << kUtf8Mark;
+    rows_written_ = true;
+  }
   work_[kComma].out << line << kLineEnd;
   work_[kSemicolon].out << ReplaceAll(line, ",", ";") << kLineEnd;
   work_[kText].out << line << kLineEnd;

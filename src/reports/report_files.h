@@ -7,7 +7,10 @@
 // moves the six into place when it finishes, so a reader never sees half a file and a run that
 // fails or is stopped leaves the files of an earlier run as they were. The report page file
 // `<stem>.asp` is data, not a page: lines "<field>\t<value>" that the reports/ handler
-// (report_file.h) shows; no file here is ever run. Layer: reports subsystem (Pelko).
+// (report_file.h) shows; no file here is ever run. The comma and semicolon files, which are
+// meant for spreadsheets, open with UTF-8's byte-order mark (an empty result's are empty), so that a spreadsheet reads them as
+// UTF-8 and not in its system's code page; the other files are plain UTF-8. Layer: reports
+// subsystem (Pelko).
 #pragma once
 
 #include <filesystem>
@@ -74,6 +77,7 @@ class ResultFiles {
   std::filesystem::path folder_;
   std::string stem_;
   std::vector<Work> work_;  // the comma, semicolon, text and tab files and the page file's rows
+  bool rows_written_ = false;
 };
 
 // The report page file read back; nothing when the file is not one.

@@ -63,7 +63,8 @@ class EventsIntoRequestLog {
 
 // A database made by an earlier version gets the columns that pages now write, the indexes
 // that they rely on for their speed, the record of changed queues and group names in their plain
-// form.
+// form, and its indexes of texts are rebuilt when they were built in another order than the one
+// NOCASE sorts in now.
 void AddMissingIndexes(const std::filesystem::path& database) {
   db::Connection connection;
   connection.OpenFile(database, false);
@@ -71,6 +72,7 @@ void AddMissingIndexes(const std::filesystem::path& database) {
   data_model::EnsureIndexes(connection);
   data_model::EnsureSchemaScripts(connection);  // the list's indexes, the record of changed queues
   pelko::EnsurePlainGroupNames(connection);
+  data_model::EnsureNoCaseOrder(connection);  // indexes of texts in the order NOCASE sorts now
   connection.Close();
 }
 

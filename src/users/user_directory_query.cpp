@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "frame/stored_text.h"
+#include "platform/collation/reader_order.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/strings.h"
@@ -80,10 +81,8 @@ std::string_view DirectoryOrder(const DirectoryState& state) {
 }
 
 SqlCondition LetterCondition(const DirectoryState& state) {
-  if (state.view.size() != 1) return {};
-  const auto c = static_cast<unsigned char>(state.view[0]);
-  if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return {};
-  return {"Lastname LIKE ?", {vb::Variant(state.view + "%")}};
+  if (state.view == "ALLE" || state.view.empty()) return {};
+  return {"BeginsWithLetter(Lastname, ?)", {vb::Variant(state.view)}};
 }
 
 bool AnyUser(db::Connection& connection, const SqlCondition& condition) {
@@ -102,7 +101,8 @@ SqlCondition BothConditions(const SqlCondition& first, const SqlCondition& secon
 bool LetterFilter(const DirectoryState& state, const vb::Variant& lastname) {
   if (state.view == "ALLE") return true;
   if (lastname.IsNull()) return false;
-  return vb::LCase(vb::Left(lastname.ToText(), 1)) == vb::LCase(state.view);
+  if (state.view.empty()) return lastname.ToText().empty();
+  return platform::BeginsWithLetter(lastname.ToText(), state.view);
 }
 
 }  // namespace pelko::users

@@ -56,9 +56,8 @@ std::string_view DirectoryOrder(const DirectoryState& state);
 inline constexpr std::string_view kAscendingOrder = " ORDER BY Lastname, Firstname, Middlename";
 
 // The part of LetterFilter that the user query can test first, so that the rows of other letters
-// are never read: for a view of one ASCII letter or digit, "Lastname LIKE ?" with that character
-// and "%" (LIKE and LCase fold an ASCII letter alike, and no other character folds to one); else
-// "" (the letter test decides alone).
+// are never read: for a view other than "ALLE" and "", "BeginsWithLetter(Lastname, ?)" with the
+// view (the database's test of LetterFilter's rule); else "" (the letter test decides alone).
 SqlCondition LetterCondition(const DirectoryState& state);
 
 // Whether any Users row meets `condition` (every row when its text is empty).
@@ -67,8 +66,10 @@ bool AnyUser(db::Connection& connection, const SqlCondition& condition);
 // Both conditions (either may be empty).
 SqlCondition BothConditions(const SqlCondition& first, const SqlCondition& second);
 
-// LetterFilter: view is exactly "ALLE", or the row's Lastname (not Null) begins with view, both
-// lower-cased (an empty view passes the empty last names; a view of two characters passes none).
+// LetterFilter: view is exactly "ALLE", or the row's Lastname (not Null) is filed under the letter
+// view as a reader files names (platform::BeginsWithLetter: the base letter alone counts, so "A"
+// and "a" list "Ärger" and "Àlvarez", "O" lists "Œuvray" and "Øberg"); an empty view passes the
+// empty last names; a view of two letters passes none.
 bool LetterFilter(const DirectoryState& state, const vb::Variant& lastname);
 
 }  // namespace pelko::users

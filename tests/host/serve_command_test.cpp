@@ -285,6 +285,8 @@ TEST(ServeCommand, DatabaseOfAnEarlierVersionGetsTheMissingIndexes) {
     db::Connection connection;
     connection.OpenFile(database);
     connection.Execute("DROP INDEX Reservations_Date_Start");
+    // Its indexes of texts were built in the order of an earlier version.
+    connection.Execute("UPDATE Text_Order SET Version = 'earlier'");
     connection.Close();
   }
   ASSERT_EQ(index_count(), 0);
@@ -293,6 +295,10 @@ TEST(ServeCommand, DatabaseOfAnEarlierVersionGetsTheMissingIndexes) {
   ASSERT_NE(PortOf(server.FirstLine()), 0);
   EXPECT_EQ(server.Stop().first, 0);
   EXPECT_EQ(index_count(), 1);
+  db::Connection connection;
+  connection.OpenFile(database);
+  EXPECT_EQ(connection.Execute("SELECT Version FROM Text_Order").Field(0).ToText(), db::NoCaseOrderVersion());
+  connection.Close();
   fs::remove_all(dir);
 }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 
 #include "frame/installation.h"
 #include "reports/report_files.h"
@@ -20,6 +21,35 @@ constexpr int kMessageBlock = 23;
 constexpr int kLineBlock = 25;
 constexpr int kStoreMessageBlock = 223;
 constexpr int kBackLinkBlock = 228;
+
+// The byte-order mark that opens the files meant for spreadsheets.
+const std::string kUtf8Mark = "\xEF\xBB\xBF";
+
+// A file's text as a spreadsheet opens it: UTF-8 after a byte-order mark of UTF-8, else in the
+// Western code page Windows-1252 (each byte one character; 0x80 to 0x9F its own letters and signs).
+std::string AsSpreadsheetReads(const std::string& bytes) {
+  if (bytes.starts_with(kUtf8Mark)) return bytes.substr(kUtf8Mark.size());
+  static constexpr char32_t kHigh[32] = {0x20AC, 0x81,   0x201A, 0x192,  0x201E, 0x2026, 0x2020, 0x2021,
+                                         0x2C6,  0x2030, 0x160,  0x2039, 0x152,  0x8D,   0x17D,  0x8F,
+                                         0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                         0x2DC,  0x2122, 0x161,  0x203A, 0x153,  0x9D,   0x17E,  0x178};
+  std::string text;
+  for (const char byte : bytes) {
+    const auto b = static_cast<unsigned char>(byte);
+    const char32_t c = b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : b;
+    if (c < 0x80) {
+      text += static_cast<char>(c);
+    } else if (c < 0x800) {
+      text += static_cast<char>(0xC0 | (c >> 6));
+      text += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      text += static_cast<char>(0xE0 | (c >> 12));
+      text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return text;
+}
 
 constexpr const char* kEndless =
     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n";
@@ -52,6 +82,46 @@ class ReportRunTest : public ReportSite {
   }
 };
 
+// Names, first names and places in the five languages, as a spreadsheet opens the comma and the
+// semicolon file: every character as typed, each value in its cell; the other files stay plain.
+TEST_F(ReportRunTest, SpreadsheetFilesOpenAsTyped) {
+  SetRights("VS");
+  const std::vector<std::vector<std::string>> rows = {
+      {"Ärger", "Ulrich", "Zürich"}, {"Œuvray", "Éloïse", "Besançon"},    {"Núñez", "Begoña", "A Coruña"},
+      {"Rossi", "Niccolò", "Forlì"}, {"O'Neill", "Zoë", "Dún Laoghaire"}, {"Straße", "Jürgen", "Köln €"}};
+  std::string sql;
+  for (const std::vector<std::string>& row : rows) {
+    if (!sql.empty()) sql += " UNION ALL ";
+    sql += "SELECT ";
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      std::string quoted;
+      for (const char c : row[i]) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+      sql += (i ? " || ',' || '" : "'") + quoted + "'";
+    }
+  }
+  const PageRun run = RunPage(site_, Post("Places", "Places", sql));
+  ASSERT_FALSE(run.failed()) << run.error;
+  const std::string stem = pelko::reports::FileStem("Places");
+  for (const auto& [suffix, separator] : {std::pair{"_c.csv", ','}, std::pair{"_s.csv", ';'}}) {
+    const std::string file = File(stem + suffix);
+    EXPECT_TRUE(file.starts_with(kUtf8Mark)) << suffix;
+    std::istringstream lines(AsSpreadsheetReads(file));
+    std::vector<std::vector<std::string>> cells;
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      std::vector<std::string>& row = cells.emplace_back();
+      std::istringstream values(line);
+      for (std::string value; std::getline(values, value, separator);) row.push_back(value);
+    }
+    EXPECT_EQ(cells, rows) << suffix;
+  }
+  for (const char* suffix : {".txt", ".Tab.txt", ".Rec.txt"}) {
+    const std::string file = File(stem + suffix);
+    EXPECT_FALSE(file.starts_with(kUtf8Mark)) << suffix;
+    EXPECT_TRUE(file.starts_with("Ärger")) << suffix;
+  }
+}
+
 TEST_F(ReportRunTest, GuardRefusesWithoutVAndQueriesNamingSecrets) {
   AddReport("R1", "SELECT 1");
   const std::vector<std::pair<std::string, std::string>> cases = {{"VSIUD", "SELECT PassWord FROM Users"},
@@ -80,9 +150,9 @@ TEST_F(ReportRunTest, RowsInEveryFileAndThePaddedTable) {
   const std::string stem = pelko::reports::FileStem("My report/1.0");
   ASSERT_TRUE(stem.starts_with("My_report_1_0-")) << stem;
   const std::string rows = "a,bc\r\nDoe Jane\r\nl1 l2\r\np," + x300 + "\r\n";
-  EXPECT_EQ(File(stem + "_c.csv"), rows);
+  EXPECT_EQ(File(stem + "_c.csv"), kUtf8Mark + rows);
   EXPECT_EQ(File(stem + ".txt"), rows);
-  EXPECT_EQ(File(stem + "_s.csv"), "a;bc\r\nDoe Jane\r\nl1 l2\r\np;" + x300 + "\r\n");
+  EXPECT_EQ(File(stem + "_s.csv"), kUtf8Mark + "a;bc\r\nDoe Jane\r\nl1 l2\r\np;" + x300 + "\r\n");
   EXPECT_EQ(File(stem + ".Tab.txt"), "a\tbc\r\nDoe Jane\r\nl1 l2\r\np\t" + x300 + "\r\n");
   // Column widths 8 and 255 (the last part cut to 255): a part is followed by width - length + 3
   // blanks, at most 255.
@@ -168,7 +238,7 @@ TEST_F(ReportRunTest, AQueryThatRunsOutOfItsTimeIsStopped) {
     EXPECT_EQ(run.output.find(Block(kLineBlock)), std::string::npos);
   }
   EXPECT_EQ(StoredReports(), "Slow|SELECT 'before'|");
-  EXPECT_EQ(File("Slow_c.csv"), "before\r\n");
+  EXPECT_EQ(File("Slow_c.csv"), kUtf8Mark + "before\r\n");
   EXPECT_EQ(File("Slower_c.csv"), "<missing>");
   EXPECT_EQ(File("Slower.asp"), "<missing>");
 }
@@ -275,7 +345,7 @@ TEST_F(ReportRunTest, WithoutSNoTableButTheCopiesAndTheSharedOnes) {
   for (const std::string sql : {"SELECT count(*) > 0 FROM Texts_Eng", "SELECT count(*) > 0 FROM Program_Settings",
                                 "SELECT count(*) > 0 FROM DropDownValues", "SELECT count(*) FROM Users"}) {
     ASSERT_FALSE(RunPage(site_, Post("", "Open", sql)).failed());
-    EXPECT_EQ(File(pelko::reports::RunFolder("member") + "/Open_c.csv"), "1\r\n") << sql;
+    EXPECT_EQ(File(pelko::reports::RunFolder("member") + "/Open_c.csv"), kUtf8Mark + "1\r\n") << sql;
   }
   SetRights("VS");
   for (const std::string& sql : others) {
@@ -300,7 +370,7 @@ TEST_F(ReportRunTest, WithoutSOnlyTheUsersOwnRowsUnderEverySpelling) {
     PageRequest request = Post("", "", sql);
     const PageRun run = RunPage(site_, request);
     ASSERT_FALSE(run.failed()) << run.error;
-    EXPECT_EQ(File(pelko::reports::RunFolder("member") + "/_c.csv"), expected + "\r\n") << sql;
+    EXPECT_EQ(File(pelko::reports::RunFolder("member") + "/_c.csv"), kUtf8Mark + expected + "\r\n") << sql;
   }
   // The originals refused; the request still ends with a page, nothing stored, no file.
   AddReport("R1", "SELECT 1");
@@ -391,7 +461,7 @@ TEST_F(ReportRunTest, ALinkRunsTheReportButStoresNothing) {
                 {"ReportSQL", "SELECT 2"}};
   PageRun run = RunPage(site_, link);
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(File("R1_c.csv"), "one\r\n");
+  EXPECT_EQ(File("R1_c.csv"), kUtf8Mark + "one\r\n");
   const auto page = pelko::reports::ReadReportPage(site_.Root() / "reports" / "R1.asp");
   ASSERT_TRUE(page.has_value());
   EXPECT_EQ(page->page.report_id, id);
@@ -402,14 +472,14 @@ TEST_F(ReportRunTest, ALinkRunsTheReportButStoresNothing) {
   forged.form.clear();
   run = RunPage(site_, forged);
   EXPECT_EQ(run.redirect, "report_gen.asp");
-  EXPECT_EQ(File("R1_c.csv"), "one\r\n");
+  EXPECT_EQ(File("R1_c.csv"), kUtf8Mark + "one\r\n");
   EXPECT_EQ(StoredReports(), "R1|SELECT 'one'|n1");
   // A post runs the query of its form, whatever its address carries.
   PageRequest post = Post("R1", "R1", "SELECT 'posted'", "n1");
   post.query = {{"ReportSQL", "SELECT 'linked'"}, {"NewReportName", ""}};
   run = RunPage(site_, post);
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(File("R1_c.csv"), "posted\r\n");
+  EXPECT_EQ(File("R1_c.csv"), kUtf8Mark + "posted\r\n");
   EXPECT_EQ(StoredReports(), "R1|SELECT 'posted'|n1");
 }
 
@@ -450,7 +520,7 @@ TEST_F(ReportRunTest, LongNamesAreRefusedAndTheirFilesNamedWithinBounds) {
       EXPECT_LE(std::filesystem::path(link).filename().string().size(), 255u) << link;
       EXPECT_TRUE(std::filesystem::exists(site_.Root() / link)) << link;
     }
-    EXPECT_EQ(File(links[0].substr(std::string("reports/").size())), "row " + ending + "\r\n");
+    EXPECT_EQ(File(links[0].substr(std::string("reports/").size())), kUtf8Mark + "row " + ending + "\r\n");
   }
 }
 
@@ -470,8 +540,8 @@ TEST_F(ReportRunTest, ARenameToATwinNameKeepsOneStemOfItsOwn) {
   const PageRun again = RunPage(site_, Post("Hours [1]", "Hours [1]", "SELECT 'second'"));
   ASSERT_FALSE(again.failed()) << again.error;
   EXPECT_EQ(FileLinks(again.output), links);
-  EXPECT_EQ(File(links[0].substr(std::string("reports/").size())), "second\r\n");
-  EXPECT_EQ(File(pelko::reports::FileStem("Hours (1)") + "_c.csv"), "first\r\n");
+  EXPECT_EQ(File(links[0].substr(std::string("reports/").size())), kUtf8Mark + "second\r\n");
+  EXPECT_EQ(File(pelko::reports::FileStem("Hours (1)") + "_c.csv"), kUtf8Mark + "first\r\n");
 }
 
 // A run that fails or is stopped links no file: those of an earlier run of the report may still

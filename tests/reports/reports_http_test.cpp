@@ -36,6 +36,9 @@
 
 namespace {
 
+// The byte-order mark that opens the comma and semicolon files (meant for spreadsheets).
+const std::string kUtf8Mark = "\xEF\xBB\xBF";
+
 using testing_support::Browser;
 using testing_support::HttpReply;
 using testing_support::ServedForm;
@@ -136,7 +139,7 @@ TEST_F(ReportsHttp, AMemberWithoutTheRightToSeeAllSeesOnlyOwnBookings) {
   const std::string folder = "/reports/" + pelko::reports::RunFolder("jane") + "/";
   const HttpReply csv = jane.Get(folder + "Mine_c.csv");
   ASSERT_EQ(csv.status, 200);
-  EXPECT_EQ(csv.body, "janeHB-ONE\r\n");
+  EXPECT_EQ(csv.body, kUtf8Mark + "janeHB-ONE\r\n");
 
   Browser otto(served_->Port());
   ASSERT_EQ(SignIn(otto, "otto").status, 302);
@@ -338,11 +341,11 @@ TEST_F(ReportsHttp, AQueryRunsOnlyFromThePostOrAStoredReportsId) {
   const std::string id = connection.Execute("SELECT ID FROM Reports WHERE ReportName_Eng = 'Mine'").Field(0).ToText();
   const HttpReply by_id = boss.Get("/" + form.action + "?RepId=" + id + "&lng=_Eng", same_origin);
   ASSERT_EQ(by_id.status, 200);
-  EXPECT_EQ(boss.Get(csv).body, "janeHB-ONE\r\nottoHB-TWO\r\n");
+  EXPECT_EQ(boss.Get(csv).body, kUtf8Mark + "janeHB-ONE\r\nottoHB-TWO\r\n");
 
   const HttpReply posted = boss.Post("/" + form.action, form.Body(), same_origin);
   ASSERT_EQ(posted.status, 200);
-  EXPECT_EQ(boss.Get(csv).body, "typed\r\n");
+  EXPECT_EQ(boss.Get(csv).body, kUtf8Mark + "typed\r\n");
 }
 
 // A member's rows and the report "Mine" are no matter here: a report calls only the functions of
@@ -481,7 +484,7 @@ TEST_F(FreshSiteReportsHttp, ReportsWhoseNamesDifferOnlyInSignsKeepFilesOfTheirO
   std::set<std::string> all;
   for (std::size_t i = 0; i < twins.size(); ++i) {
     for (const std::string& link : links[i]) EXPECT_TRUE(all.insert(link).second) << link << " is shared";
-    EXPECT_EQ(boss.Get("/" + links[i][0]).body, twins[i].second + "\r\n") << links[i][0];
+    EXPECT_EQ(boss.Get("/" + links[i][0]).body, kUtf8Mark + twins[i].second + "\r\n") << links[i][0];
     const HttpReply page = boss.Get("/" + links[i][3]);
     for (std::size_t other = 0; other < twins.size(); ++other) {
       EXPECT_EQ(page.body.find(twins[other].second) != std::string::npos, other == i)
@@ -509,12 +512,12 @@ TEST_F(FreshSiteReportsHttp, AReportsFilesStayAcrossAnotherDeletionAndGoWithItsR
   EXPECT_EQ(deleting, first);
   EXPECT_EQ(StoredReports().find("Stunden (Mitglied)"), std::string::npos);
   EXPECT_EQ(links_of("Stunden [Mitglied]", "Stunden [Mitglied]", "SELECT 'second'"), second);
-  EXPECT_EQ(boss.Get("/" + second[0]).body, "second\r\n");
+  EXPECT_EQ(boss.Get("/" + second[0]).body, kUtf8Mark + "second\r\n");
 
   const std::vector<std::string> renamed = links_of("Stunden [Mitglied]", "Stunden {Mitglied}", "SELECT 'second'");
   ASSERT_EQ(renamed.size(), 6u);
   EXPECT_NE(renamed[0], second[0]);
-  EXPECT_EQ(boss.Get("/" + renamed[0]).body, "second\r\n");
+  EXPECT_EQ(boss.Get("/" + renamed[0]).body, kUtf8Mark + "second\r\n");
   std::set<std::string> left;
   for (const auto& [file, content] : ReportFolder()) left.insert("reports/" + file);
   const std::set<std::string> expected = [&] {
@@ -532,7 +535,7 @@ TEST_F(FreshSiteReportsHttp, ARefusedNameWritesAndLinksNoFiles) {
   ASSERT_EQ(SignIn(boss, "boss").status, 302);
   ASSERT_EQ(Run(boss, "", "Hours", "SELECT 'hours'").status, 200);
   const std::map<std::string, std::string> folder = ReportFolder();
-  ASSERT_EQ(folder.at("Hours_c.csv"), "hours\r\n");
+  ASSERT_EQ(folder.at("Hours_c.csv"), kUtf8Mark + "hours\r\n");
   const std::string stored = StoredReports();
   const std::string too_long = "The report name is longer than 255 characters: nothing has been stored.";
   for (const auto& [name, message] :

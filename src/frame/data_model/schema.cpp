@@ -10,6 +10,7 @@
 #include "frame/data_model/change_counters.h"
 #include "frame/menu_items.h"
 #include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 #include "platform/value/ascii.h"
 
 namespace data_model {
@@ -391,7 +392,10 @@ void ExecuteInOneTransaction(db::Connection& connection, const std::vector<std::
   transaction.Commit();
 }
 
-void CreateSchema(db::Connection& connection) { ExecuteInOneTransaction(connection, SchemaStatements()); }
+void CreateSchema(db::Connection& connection) {
+  ExecuteInOneTransaction(connection, SchemaStatements());
+  EnsureNoCaseOrder(connection);
+}
 
 void EnsureColumns(db::Connection& connection) {
   std::vector<std::string> statements;
@@ -424,6 +428,20 @@ void EnsureIndexes(db::Connection& connection) {
     statements.push_back(std::move(sql));
   }
   ExecuteInOneTransaction(connection, statements);
+}
+
+void EnsureNoCaseOrder(db::Connection& connection) {
+  const std::string version = db::NoCaseOrderVersion();
+  if (connection.HasTable("Text_Order")) {
+    db::Recordset kept = connection.Execute("SELECT Version FROM Text_Order LIMIT 1");
+    if (!kept.Eof() && kept.Field(0).ToText() == version) return;
+  }
+  db::Transaction transaction = connection.BeginTransaction();
+  connection.Execute("CREATE TABLE IF NOT EXISTS Text_Order (Version TEXT)");
+  connection.Execute("REINDEX");  // every index: one on an expression compares by NOCASE too
+  connection.Execute("DELETE FROM Text_Order");
+  connection.Execute("INSERT INTO Text_Order (Version) VALUES (?)", version);
+  transaction.Commit();
 }
 
 }  // namespace data_model

@@ -82,4 +82,11 @@ void EnsureColumns(db::Connection& connection);
 // they are), in one transaction. Raises vb::RuntimeError on failure.
 void EnsureIndexes(db::Connection& connection);
 
+// Rebuilds every index on NOCASE texts when the order they were built in (the version kept in
+// the table Text_Order) is not the database layer's order now (db::NoCaseOrderVersion: a database
+// made by an earlier version, or a newer ICU that orders otherwise), then keeps the version: an
+// index in another order would find rows where they are not. Equality is the same in every
+// version, so no UNIQUE index can fail. Raises vb::RuntimeError on failure.
+void EnsureNoCaseOrder(db::Connection& connection);
+
 }  // namespace data_model

@@ -6,6 +6,7 @@
 
 #include <cctype>
 
+#include "platform/collation/reader_order.h"
 #include "platform/db/internal.h"
 #include "platform/db/recordset_impl.h"
 #include "platform/value/ascii.h"
@@ -181,6 +182,11 @@ const std::filesystem::path& Connection::Path() const {
 }
 
 std::u32string NoCaseKey(std::string_view text) { return internal::FoldedCodePoints(text); }
+
+int NoCaseOrder(std::string_view a, std::string_view b) { return internal::NoCaseOrder(a, b); }
+
+// The collator's version, and the rule that breaks its ties (1: CompareNoCase).
+std::string NoCaseOrderVersion() { return platform::ReaderOrderVersion() + "/1"; }
 
 void CloseIdleHandles(const std::filesystem::path& path) { internal::FileFor(path)->CloseIdle(); }
 

@@ -149,6 +149,13 @@ long long StatementsStarted(const std::filesystem::path& path);
 // The key under which texts compare equal as the database compares them (NOCASE: ASCII, Latin-1
 // and Latin Extended-A letters folded): for code that groups texts the way a query would.
 std::u32string NoCaseKey(std::string_view text);
+// -1, 0 or 1 as the database orders two texts by NOCASE: as a reader expects (accented letters
+// with their base letter, letter case never before letters; platform/collation), equal exactly
+// where NoCaseKey is. For code that sorts texts itself as a query would.
+int NoCaseOrder(std::string_view a, std::string_view b);
+// The version of that order; a file's indexes on NOCASE texts were built in the order of the
+// version stored with it (frame/data_model: rebuilt when it differs).
+std::string NoCaseOrderVersion();
 
 // Closes the idle pooled handles of a database file (tests, and before a file is replaced).
 void CloseIdleHandles(const std::filesystem::path& path);

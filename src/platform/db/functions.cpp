@@ -1,6 +1,7 @@
 // src/platform/db/functions.cpp: the run-time functions that statements call, registered on every
-// handle under their names, and the case-insensitive NOCASE collation and LIKE (and LikeAny,
-// one pattern over many texts in one call).
+// handle under their names, the case-insensitive NOCASE collation in the reader's order, LIKE (and
+// LikeAny, one pattern over many texts in one call) and BeginsWithLetter (a name filed under a
+// letter, as the reader's order files it).
 //
 // Now(), Date(), DateAdd, DateDiff, DatePart, CDate, IIf, Val, InStr, Len, Mid, Left, Right,
 // Trim, LTrim, RTrim, UCase and LCase compute with the run-time library (src/platform/vb), so a
@@ -19,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/collation/reader_order.h"
 #include "platform/db/internal.h"
 #include "platform/db/search_functions.h"
 #include "platform/value/ascii.h"
@@ -255,6 +257,16 @@ void FnLike(sqlite3_context* context, int argc, sqlite3_value** argv) {
 
 // LikeAny(pattern, text1, text2, ...) is "(text1 LIKE pattern OR text2 LIKE pattern OR ...)" in
 // one call per row: 1 when a text matches, else Null when the pattern or a text is Null, else 0.
+// BeginsWithLetter(text, letter): 1 when the text's first letter is the letter as a reader files
+// it (platform/collation: "Ärger" under "A"), else 0; Null when either is Null.
+void FnBeginsWithLetter(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  if (AnyNull(argc, argv)) {
+    sqlite3_result_null(context);
+    return;
+  }
+  sqlite3_result_int(context, platform::BeginsWithLetter(TextArg(argv[0]), TextArg(argv[1])) ? 1 : 0);
+}
+
 void FnLikeAny(sqlite3_context* context, int argc, sqlite3_value** argv) {
   if (argc < 2) throw SqlError{"LikeAny takes a pattern and at least one text"};
   if (IsNullArg(argv[0])) {
@@ -288,8 +300,8 @@ void FnLikeAny(sqlite3_context* context, int argc, sqlite3_value** argv) {
 }
 
 int CollateNoCase(void*, int length_a, const void* a, int length_b, const void* b) {
-  return CompareNoCase(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(length_a)),
-                       std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(length_b)));
+  return NoCaseOrder(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(length_a)),
+                     std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(length_b)));
 }
 
 constexpr int kPure = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
@@ -328,6 +340,7 @@ constexpr Entry kEntries[] = {
     {"like", 2, kPure, &Guarded<FnLike>},
     {"like", 3, kPure, &Guarded<FnLike>},
     {"LikeAny", -1, kPure, &Guarded<FnLikeAny>},
+    {"BeginsWithLetter", 2, kPure, &Guarded<FnBeginsWithLetter>},
     {"printf", -1, kPure, &Guarded<FnFormat>},
     {"format", -1, kPure, &Guarded<FnFormat>},
     {"replace", 3, kPure, &Guarded<FnReplace>},
@@ -351,7 +364,7 @@ void RegisterFunctions(Handle& handle) {
                                    nullptr) != SQLITE_OK)
       RaiseDatabase(std::string("Registering the SQL function ") + entry.name + " failed");
   }
-  // Replaces SQLite's ASCII-only NOCASE for this handle.
+  // Replaces SQLite's ASCII-only NOCASE for this handle: equal as CompareNoCase, ordered as a reader.
   if (sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, &CollateNoCase, nullptr) != SQLITE_OK)
     RaiseDatabase("Registering the NOCASE collation failed");
 }

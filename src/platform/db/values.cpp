@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/collation/reader_order.h"
 #include "platform/db/wildcard_walk.h"
 #include "platform/value/ascii.h"
 #include "platform/vb/dates.h"
@@ -277,6 +278,11 @@ int CompareNoCase(std::string_view a, std::string_view b) {
   if (i < a.size()) return 1;
   if (j < b.size()) return -1;
   return 0;
+}
+
+int NoCaseOrder(std::string_view a, std::string_view b) {
+  const int reader = platform::CompareAsReader(a, b);
+  return reader != 0 ? reader : CompareNoCase(a, b);
 }
 
 std::u32string FoldedCodePoints(std::string_view text) {

@@ -19,6 +19,7 @@
 #include "frame/data_model/seed.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "support/other_program.h"
 #include "support/pelko_command.h"
 #include "support/smtp_sink.h"
 
@@ -430,6 +431,47 @@ TEST_F(InitialisedSite, OlderDatabaseGetsTheListIndexesAndSearchIndex) {
   connection.Execute("UPDATE Reservations SET Reservation_Name = 'Newer, Nina' WHERE Sign = 'HB-OLD'");
   EXPECT_EQ(count("SELECT count(*) FROM Reservations_Search WHERE Reservations_Search MATCH '\"olga\"'"), 0);
   EXPECT_EQ(count("SELECT count(*) FROM Reservations_Search WHERE Reservations_Search MATCH '\"nina\"'"), 1);
+  connection.Close();
+}
+
+// A database whose indexes of texts another order built (SQLite's own NOCASE, as a program
+// before this one or another program left them) lists its names in that order through them and
+// fails its integrity check; serve's EnsureNoCaseOrder rebuilds them in the reader's order and
+// keeps the order's version, so that the next start rebuilds nothing.
+TEST_F(InitialisedSite, IndexesOfTextsBuiltInAnotherOrderAreRebuilt) {
+  const fs::path older = temp_->Path() / "other_order.mdb";
+  fs::copy_file(Database(), older, fs::copy_options::overwrite_existing);
+  const fs::path log = Database().string() + "-wal";
+  if (fs::exists(log)) fs::copy_file(log, older.string() + "-wal", fs::copy_options::overwrite_existing);
+  {
+    testing_support::OtherProgram other(older);
+    other.Run(
+        "INSERT INTO Users (Login_Id, Lastname, Firstname, Middlename, UserGroup) VALUES "
+        "('z', 'Zeller', 'Zoe', '', 'Member'), ('a', 'Ärger', 'Ulrich', '', 'Member'), "
+        "('b', 'Baker', 'Bob', '', 'Member'), ('o', 'Œuvray', 'Luc', '', 'Member'); "
+        "DROP TABLE IF EXISTS Text_Order; REINDEX NOCASE");
+  }
+  db::Connection connection;
+  connection.OpenFile(older);
+  const auto names = [&] {
+    std::string joined;
+    for (db::Recordset rows = connection.Execute("SELECT Lastname FROM Users INDEXED BY Users_UserGroup_Name WHERE "
+                                                 "UserGroup = 'Member' ORDER BY Lastname");
+         !rows.Eof(); rows.MoveNext())
+      joined += rows.Field(0).ToText() + "|";
+    return joined;
+  };
+  const auto integrity = [&] { return connection.Execute("PRAGMA integrity_check").Field(0).ToText(); };
+  EXPECT_EQ(names(), "Baker|Zeller|Ärger|Œuvray|");
+  EXPECT_NE(integrity(), "ok");
+  data_model::EnsureNoCaseOrder(connection);
+  EXPECT_EQ(names(), "Ärger|Baker|Œuvray|Zeller|");
+  EXPECT_EQ(integrity(), "ok");
+  EXPECT_EQ(connection.Execute("SELECT Version FROM Text_Order").Field(0).ToText(), db::NoCaseOrderVersion());
+  const long long before = db::StatementsStarted(older);
+  data_model::EnsureNoCaseOrder(connection);
+  EXPECT_LE(db::StatementsStarted(older) - before, 2) << "a current version rebuilds nothing";
+  EXPECT_EQ(connection.Execute("SELECT count(*) FROM Text_Order").Field(0).LongValue(), 1);
   connection.Close();
 }
 

@@ -190,6 +190,87 @@ TEST_F(FunctionsTest, LikeFoldsCaseAndAccentsOnEveryPath) {
   EXPECT_TRUE(Scalar(connection_, "SELECT ? LIKE ?", "a", vb::Variant::Null()).IsNull());
 }
 
+// NOCASE orders as a reader of the club's languages expects, through an index and without one, and
+// holds equal exactly the texts that differ in letter case: equality, UNIQUE and GROUP BY as ever.
+TEST_F(FunctionsTest, NoCaseOrdersAsAReaderAndComparesEqualByCaseAlone) {
+  const std::vector<std::string> order = {"adams", "Ärger",  "Baker",  "Ecuyer", "Éluard", "Müller", "Muñoz", "Núñez",
+                                          "Øberg", "Œuvray", "Öztürk", "Rossi",  "Ròsso",  "Zeller", "Zúñiga"};
+  connection_.Execute("CREATE TABLE Names (ID INTEGER PRIMARY KEY, Name TEXT COLLATE NOCASE UNIQUE)");
+  for (auto name = order.rbegin(); name != order.rend(); ++name)
+    connection_.Execute("INSERT INTO Names (Name) VALUES (?)", *name);
+  for (const char* sql : {"SELECT group_concat(Name, '|') FROM (SELECT Name FROM Names ORDER BY Name)",
+                          "SELECT group_concat(Name, '|') FROM (SELECT Name FROM Names ORDER BY +Name COLLATE NOCASE)",
+                          "SELECT group_concat(Name, '|') FROM (SELECT Name FROM Names INDEXED BY "
+                          "sqlite_autoindex_Names_1 WHERE Name > '' ORDER BY Name)"}) {
+    SCOPED_TRACE(sql);
+    std::string joined;
+    for (const std::string& name : order) joined += (joined.empty() ? "" : "|") + name;
+    EXPECT_EQ(Scalar(connection_, sql).ToText(), joined);
+  }
+  struct Equal {
+    const char* a;
+    const char* b;
+    long long equal;
+  };
+  const Equal equals[] = {{"Zeller", "ZELLER", 1}, {"ärger", "ÄRGER", 1},    {"Ärger", "Arger", 0},
+                          {"Œuvray", "œUVRAY", 1}, {"Œuvray", "Oeuvray", 0}, {"Straße", "Strasse", 0}};
+  for (const Equal& e : equals) {
+    SCOPED_TRACE(std::string(e.a) + " = " + e.b);
+    EXPECT_EQ(Scalar(connection_, "SELECT ? = ? COLLATE NOCASE", e.a, e.b).LongValue(), e.equal);
+  }
+  EXPECT_EQ(vb::CLng(Scalar(connection_, "SELECT count(*) FROM Names WHERE Name = 'ZÚÑIGA'")), 1);
+  EXPECT_EQ(vb::CLng(Scalar(connection_, "SELECT count(*) FROM Names WHERE Name = 'Zuniga'")), 0);
+  EXPECT_THROW(connection_.Execute("INSERT INTO Names (Name) VALUES ('ÄRGER')"), vb::RuntimeError);
+  connection_.Execute("INSERT INTO Names (Name) VALUES ('Arger')");  // another name, not a case of Ärger
+  EXPECT_EQ(vb::CLng(Scalar(connection_, "SELECT count(*) FROM (SELECT 1 FROM Names GROUP BY Name)")),
+            static_cast<long long>(order.size()) + 1);
+}
+
+// The order's equality is the fold's: for every pair of characters of Latin-1 and Latin
+// Extended-A and B (each alone, and inside a name), NoCaseOrder is 0 exactly where NoCaseKey agrees, and
+// the order is the same both ways round.
+TEST_F(FunctionsTest, NoCaseOrderIsEqualExactlyWhereTheFoldIs) {
+  const auto utf8 = [](char32_t c) {
+    std::string text;
+    if (c < 0x80) {
+      text += static_cast<char>(c);
+    } else {
+      text += static_cast<char>(0xC0 | (c >> 6));
+      text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return text;
+  };
+  int mismatches = 0;
+  for (char32_t a = 0x20; a < 0x250; ++a) {
+    for (char32_t b = 0x20; b < 0x250; ++b) {
+      for (const auto& [x, y] :
+           {std::pair{utf8(a), utf8(b)}, std::pair{"M" + utf8(a) + "ller", "M" + utf8(b) + "ller"}}) {
+        const int order = db::NoCaseOrder(x, y);
+        const bool same = db::NoCaseKey(x) == db::NoCaseKey(y);
+        if ((order == 0) != same || order != -db::NoCaseOrder(y, x)) {
+          if (++mismatches < 10) ADD_FAILURE() << x << " / " << y << ": " << order << (same ? " same fold" : "");
+        }
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+TEST_F(FunctionsTest, BeginsWithLetterFilesNamesUnderTheirBaseLetter) {
+  connection_.Execute("CREATE TABLE Names (Name TEXT COLLATE NOCASE)");
+  for (const char* name : {"Adams", "Ärger", "àlvarez", "Bauer", "Œuvray", "Øberg", "Olsen", "Zeller"})
+    connection_.Execute("INSERT INTO Names (Name) VALUES (?)", name);
+  connection_.Execute("INSERT INTO Names (Name) VALUES (NULL)");
+  const char* const filed =
+      "SELECT group_concat(Name, '|') FROM (SELECT Name FROM Names WHERE BeginsWithLetter(Name, ?) ORDER BY Name)";
+  EXPECT_EQ(Scalar(connection_, filed, "A").ToText(), "Adams|àlvarez|Ärger");
+  EXPECT_EQ(Scalar(connection_, filed, "a").ToText(), "Adams|àlvarez|Ärger");
+  EXPECT_EQ(Scalar(connection_, filed, "O").ToText(), "Øberg|Œuvray|Olsen");
+  EXPECT_TRUE(Scalar(connection_, filed, "Q").IsNull());
+  EXPECT_TRUE(Scalar(connection_, "SELECT BeginsWithLetter(NULL, 'A')").IsNull());
+  EXPECT_TRUE(Scalar(connection_, "SELECT BeginsWithLetter('A', NULL)").IsNull());
+}
+
 TEST_F(FunctionsTest, LikeKeepsItsPatternPerStatementRun) {
   // One pattern over many rows, then the same statement with other patterns and escapes.
   connection_.Execute("CREATE TABLE Names (Name TEXT COLLATE NOCASE)");

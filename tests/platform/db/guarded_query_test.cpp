@@ -275,6 +275,26 @@ TEST_F(GuardedQueryTest, OnlyTheFunctionsOfTheAllowListMayBeCalled) {
 
 // No handle takes a code address for the full-text tokenizer, even outside the guard: the
 // tokenizer of another run can never be replaced through a shared handle.
+// A member's report orders names as the pages do and may file them under letters, on the whole
+// tables and on the member's own copies alike.
+TEST_F(GuardedQueryTest, ReportsOrderNamesAsAReaderAndFileThemUnderLetters) {
+  db::Connection c = db_.Open();
+  c.Execute(
+      "INSERT INTO Users (Login_Id, Lastname) VALUES ('zoe', 'Zeller'), ('ulli', 'Ärger'), ('luc', 'Œuvray'), "
+      "('anna', 'ash')");
+  const std::string order =
+      "SELECT group_concat(Lastname, ',') FROM (SELECT Lastname FROM Users ORDER BY Lastname, ID)";
+  const std::string filed = "SELECT Lastname FROM Users WHERE BeginsWithLetter(Lastname, 'a') ORDER BY Lastname, ID";
+  {
+    db::GuardedQuery query(c, db::QueryPolicy{});
+    EXPECT_EQ(Rows(query, order), "Ärger,Ash,ash,Birch,Œuvray,Zeller");
+    EXPECT_EQ(Rows(query, filed), "Ärger;Ash;ash");
+  }
+  db::GuardedQuery own(c, OwnRows("anna"));
+  EXPECT_EQ(Rows(own, order), "Ash,ash");
+  EXPECT_EQ(Rows(own, filed), "Ash;ash");
+}
+
 TEST_F(GuardedQueryTest, NoHandleTakesATokenizerAddress) {
   db::Connection c = db_.Open();
   EXPECT_THROW(c.Execute("SELECT fts3_tokenizer('simple', x'4141414141414141')"), vb::RuntimeError);

@@ -395,7 +395,7 @@ TEST_F(RecordsetTest, TextComparesWithoutRegardToCase) {
   std::string seen;
   EXPECT_EQ(grouped("usergroup").ToText(), "Administrator");
   for (; !grouped.Eof(); grouped.MoveNext()) seen += grouped("n").ToText() + ",";
-  EXPECT_EQ(seen, "1,1,3,2,");
+  EXPECT_EQ(seen, "1,2,1,3,");  // Administrator, Élève with the E, Guest, Member
   db::Recordset joined = connection_.Execute(
       "SELECT count(*) FROM Group_Rights a JOIN Group_Rights b ON a.UserGroup = b.UserGroup WHERE a.ID = 2");
   EXPECT_EQ(vb::CLng(joined(0)), 3);

@@ -1,0 +1,117 @@
+// src/platform/collation/reader_order.cpp: ICU's root collator behind the reader's order and letter test.
+#include "platform/collation/reader_order.h"
+
+#include <unicode/ucol.h>
+#include <unicode/ucoleitr.h>
+#include <unicode/ustring.h>
+#include <unicode/utf8.h>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/value/ascii.h"
+
+namespace platform {
+namespace {
+
+struct CollatorClose {
+  void operator()(UCollator* collator) const { ucol_close(collator); }
+};
+struct ElementsClose {
+  void operator()(UCollationElements* elements) const { ucol_closeElements(elements); }
+};
+
+// The root collator at secondary strength (accents count, letter case does not), opened on first
+// use and never changed: ICU compares on it from any number of threads at once.
+const UCollator& Collator() {
+  static const std::unique_ptr<UCollator, CollatorClose> collator = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UCollator, CollatorClose> opened(ucol_open("", &status));
+    if (U_FAILURE(status) || !opened) throw std::runtime_error("ICU's root collator cannot be opened");
+    ucol_setStrength(opened.get(), UCOL_SECONDARY);
+    return opened;
+  }();
+  return *collator;
+}
+
+// A continuation element carries the rest of the weights of the element before it.
+bool IsContinuation(int32_t element) { return (element & 0xC0) == 0xC0; }
+
+// The primary weights of the first element of `text` that has one (with its continuations), and
+// whether another primary weight follows: the first letter as the collator files it (Ä as A, Œ as
+// O followed by E). Reads the first few characters only.
+struct FirstLetter {
+  std::vector<int32_t> weights;
+  bool more = false;
+};
+FirstLetter FirstPrimary(std::string_view text) {
+  constexpr int32_t kCharacters = 8;  // a letter with its marks fits; the weights of one are wanted
+  int32_t end = 0;
+  const auto length = static_cast<int32_t>(text.size());
+  for (int32_t read = 0; read < kCharacters && end < length; ++read) {
+    UChar32 ignored;
+    U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), end, length, ignored);
+  }
+  UChar wide[2 * kCharacters + 2];
+  int32_t wide_length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strFromUTF8WithSub(wide, static_cast<int32_t>(std::size(wide)), &wide_length, text.data(), end, 0xFFFD, nullptr,
+                       &status);
+  FirstLetter first;
+  if (U_FAILURE(status)) return first;
+  std::unique_ptr<UCollationElements, ElementsClose> elements(ucol_openElements(&Collator(), wide, wide_length,
+                                                                                &status));
+  if (U_FAILURE(status)) return first;
+  for (int32_t element = ucol_next(elements.get(), &status); U_SUCCESS(status) && element != UCOL_NULLORDER;
+       element = ucol_next(elements.get(), &status)) {
+    const bool continues = IsContinuation(element);
+    const int32_t primary = ucol_primaryOrder(element);
+    if (first.weights.empty()) {
+      if (primary != 0 && !continues) first.weights.push_back(primary);
+      continue;
+    }
+    if (continues) {
+      first.weights.push_back(primary);
+    } else if (primary != 0) {
+      first.more = true;
+      break;
+    }
+  }
+  return first;
+}
+
+}  // namespace
+
+int CompareAsReader(std::string_view a, std::string_view b) {
+  UErrorCode status = U_ZERO_ERROR;
+  const UCollationResult result = ucol_strcollUTF8(&Collator(), a.data(), static_cast<int32_t>(a.size()), b.data(),
+                                                   static_cast<int32_t>(b.size()), &status);
+  if (U_FAILURE(status)) return a < b ? -1 : (b < a ? 1 : 0);
+  return result == UCOL_LESS ? -1 : (result == UCOL_GREATER ? 1 : 0);
+}
+
+bool BeginsWithLetter(std::string_view text, std::string_view letter) {
+  // The common case without the collator: an ASCII letter or digit, and a text that begins with a
+  // printable ASCII character (none of which the root order ignores, expands or joins with the
+  // next): the same character in either case.
+  const auto ascii_alnum = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  };
+  if (letter.size() == 1 && ascii_alnum(letter[0]) && !text.empty() && text[0] >= 0x20 && text[0] < 0x7F) {
+    return platform::AsciiLower(text[0]) == platform::AsciiLower(letter[0]);
+  }
+  const FirstLetter wanted = FirstPrimary(letter);
+  if (wanted.weights.empty() || wanted.more) return false;
+  return FirstPrimary(text).weights == wanted.weights;
+}
+
+std::string ReaderOrderVersion() {
+  UVersionInfo version;
+  ucol_getVersion(&Collator(), version);
+  char text[U_MAX_VERSION_STRING_LENGTH];
+  u_versionToString(version, text);
+  return text;
+}
+
+}  // namespace platform
