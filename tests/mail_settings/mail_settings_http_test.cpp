@@ -446,7 +446,8 @@ TEST_F(MailSettingsHttp, AFieldCopyToAnotherServerRemovesTheStoredPassword) {
 }
 
 // A booking whose notification has a query section that fails, would write or does not end: the
-// booking is stored and answered as without mail, that mail is not sent, and the log says why.
+// booking is stored and answered as without mail, that mail is not sent but kept with its reason,
+// and the log says why.
 TEST_F(MailSettingsHttp, AFailingTemplateSectionLeavesTheBookingStanding) {
   pelko::Installation installation = pelko::CurrentInstallation();
   installation.query_time_limit = std::chrono::milliseconds(300);
@@ -462,7 +463,7 @@ TEST_F(MailSettingsHttp, AFailingTemplateSectionLeavesTheBookingStanding) {
     const char* why;  // in the log
   } const rows[] = {
       {"Booking", "{SELECT nosuch AS Result1 FROM Users}", "no such column: nosuch"},
-      {"Booking {DELETE FROM Reservations}", "New booking", "is not sent: "},
+      {"Booking {DELETE FROM Reservations}", "New booking", "Database error"},
       {"Booking", "{WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) AS Result1 FROM n}",
        "The query section was stopped"},
   };
@@ -484,8 +485,9 @@ TEST_F(MailSettingsHttp, AFailingTemplateSectionLeavesTheBookingStanding) {
     EXPECT_EQ(Stored("SELECT count(*) FROM Reservations"), "1");
     bool logged = false;
     for (const std::string& line : log) {
-      logged = logged || (line.find("menu item 1, mail server 1 is not sent: ") != std::string::npos &&
-                          line.find(row.why) != std::string::npos);
+      logged =
+          logged || (line.find("menu item 1, mail server 1: the template was not expanded: ") != std::string::npos &&
+                     line.find(row.why) != std::string::npos);
     }
     EXPECT_TRUE(logged);
   }
