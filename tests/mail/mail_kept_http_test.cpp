@@ -150,7 +150,7 @@ TEST_P(MailKeptHttp, PromotionMailOfARowWithoutItsValueIsKeptAndCounted) {
   const std::size_t notice = home.body.find("Mails not sent, each kept with its reason in the mail queue");
   ASSERT_NE(notice, std::string::npos) << home.body;
   EXPECT_NE(home.body.find(": 1 (" + std::string(GetParam().kind) +
-                               ": 1). Mend them on the mail server form of <a "
+                               ": 1). Mend them on the mail server form of <a class=\"mail-row\" "
                                "href=\"mail_config.asp?menuitem=2&amp;hostnumber=1\">Reservation list, mail server "
                                "1</a>",
                            notice),

@@ -593,9 +593,9 @@ TEST_F(MailSettingsHttp, TheWayIntoQueuedSmtpLeadsToTheFieldsItAsksFor) {
   ASSERT_TRUE(refused.body.starts_with("<!DOCTYPE html>"));
   ASSERT_NE(refused.body.find("Nothing was saved"), std::string::npos) << refused.body;
   std::vector<std::string> links;
-  for (std::size_t at = refused.body.find("<a href=\"mail_config.asp?"); at != std::string::npos;
-       at = refused.body.find("<a href=\"mail_config.asp?", at + 1)) {
-    const std::size_t start = at + std::string_view("<a href=\"").size();
+  for (std::size_t at = refused.body.find("<a class=\"mail-row\" href=\"mail_config.asp?"); at != std::string::npos;
+       at = refused.body.find("<a class=\"mail-row\" href=\"mail_config.asp?", at + 1)) {
+    const std::size_t start = at + std::string_view("<a class=\"mail-row\" href=\"").size();
     links.push_back(refused.body.substr(start, refused.body.find('"', start) - start));
     EXPECT_NE(refused.body.find(": SMTP server</a>", at), std::string::npos) << refused.body.substr(at, 200);
   }
@@ -654,7 +654,7 @@ TEST_F(MailSettingsHttp, TheHomePageCountsEveryKeptMailByKindAndLinksEachForm) {
       << home.body.substr(notice, 600);
   for (const char* link :
        {"mail_config.asp?menuitem=2&amp;hostnumber=2", "mail_config.asp?menuitem=1&amp;hostnumber=1"}) {
-    EXPECT_NE(home.body.find("<a href=\"" + std::string(link) + "\">", notice), std::string::npos) << link;
+    EXPECT_NE(home.body.find("<a class=\"mail-row\" href=\"" + std::string(link) + "\">", notice), std::string::npos) << link;
   }
 }
 
