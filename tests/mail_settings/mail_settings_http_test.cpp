@@ -654,7 +654,8 @@ TEST_F(MailSettingsHttp, TheHomePageCountsEveryKeptMailByKindAndLinksEachForm) {
       << home.body.substr(notice, 600);
   for (const char* link :
        {"mail_config.asp?menuitem=2&amp;hostnumber=2", "mail_config.asp?menuitem=1&amp;hostnumber=1"}) {
-    EXPECT_NE(home.body.find("<a class=\"mail-row\" href=\"" + std::string(link) + "\">", notice), std::string::npos) << link;
+    EXPECT_NE(home.body.find("<a class=\"mail-row\" href=\"" + std::string(link) + "\">", notice), std::string::npos)
+        << link;
   }
 }
 
