@@ -1,5 +1,6 @@
 // bench/machine.h: what the benchmarks print of the machine and how they place themselves on it:
-// the load average, a process's resident memory, and pinning this process to some CPUs.
+// the load average, a process's resident memory, and pinning this process to some CPUs; and the
+// quantile of a run of times that they print.
 //
 // Header-only so that each benchmark program stays one file. Measures nothing itself.
 #pragma once
@@ -7,10 +8,12 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -20,6 +23,21 @@ inline std::string LoadAverage() {
   std::string one, five, fifteen;
   file >> one >> five >> fifteen;
   return one + " " + five + " " + fifteen;
+}
+
+// The load average over the last minute, as a number.
+inline double OneMinuteLoad() {
+  std::ifstream file("/proc/loadavg");
+  double one = 0;
+  file >> one;
+  return one;
+}
+
+// The value at quantile `q` (0 to 1) of `times`, 0 for none.
+inline double Quantile(std::vector<double> times, double q) {
+  if (times.empty()) return 0;
+  std::sort(times.begin(), times.end());
+  return times[static_cast<std::size_t>(q * static_cast<double>(times.size() - 1))];
 }
 
 // The resident memory of process `pid` (this one by default) in MB; 0 when it is gone.

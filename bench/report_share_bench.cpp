@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "frame/installation.h"
+#include "machine.h"
 #include "support/http_client.h"
 #include "support/page_kit.h"
 #include "support/page_runner.h"
@@ -55,20 +56,7 @@ host::HostOptions HostFor(std::chrono::seconds query_time) {
   return options;
 }
 
-double LoadAverage() {
-  std::ifstream file("/proc/loadavg");
-  double one = 0;
-  file >> one;
-  return one;
-}
-
 double Milliseconds(Clock::duration time) { return std::chrono::duration<double, std::milli>(time).count(); }
-
-double At(std::vector<double> times, double q) {
-  if (times.empty()) return 0;
-  std::sort(times.begin(), times.end());
-  return times[static_cast<std::size_t>(q * static_cast<double>(times.size() - 1))];
-}
 
 // The figures of one phase kind: times per address, load averages at the phases' ends, errors.
 struct Figures {
@@ -144,7 +132,7 @@ class ShareRun {
         if (reply.status != 200) ++figures.errors;
       }
     }
-    figures.loads.push_back(LoadAverage());
+    figures.loads.push_back(bench::OneMinuteLoad());
     stop = true;
     for (std::thread& thread : threads) thread.join();
     figures.refused += refused;
@@ -173,13 +161,13 @@ void Measure(const char* what, const std::optional<cpu_set_t>& pinned, int secon
   for (const auto& [sessions, kind] : figures) {
     for (const auto& [address, times] : kind.times) {
       const std::vector<double>& base = figures[0].times[address];
-      const double p50 = At(times, 0.5);
-      const double p99 = At(times, 0.99);
+      const double p50 = bench::Quantile(times, 0.5);
+      const double p99 = bench::Quantile(times, 0.99);
       std::string loads;
       for (const double load : kind.loads) loads += (loads.empty() ? "" : " ") + std::to_string(load).substr(0, 5);
       std::printf("%-9d %-14s %9.2f %9.2f %8.2f %8.2f %7zu %8d %8d %s\n", sessions, address.c_str(), p50, p99,
-                  p50 / std::max(At(base, 0.5), 1e-9), p99 / std::max(At(base, 0.99), 1e-9), times.size(), kind.stopped,
-                  kind.refused, loads.c_str());
+                  p50 / std::max(bench::Quantile(base, 0.5), 1e-9), p99 / std::max(bench::Quantile(base, 0.99), 1e-9),
+                  times.size(), kind.stopped, kind.refused, loads.c_str());
     }
     if (kind.errors > 0) std::printf("  %d answers were not 200\n", kind.errors);
   }
@@ -197,7 +185,7 @@ int main(int argc, char** argv) {
   while (first < CPU_SETSIZE && !CPU_ISSET(first, &usable)) ++first;
   int second = first + 1;
   while (second < CPU_SETSIZE && !CPU_ISSET(second, &usable)) ++second;
-  std::printf("processors usable: %d; load average at start %.2f\n", CPU_COUNT(&usable), LoadAverage());
+  std::printf("processors usable: %d; load average at start %.2f\n", CPU_COUNT(&usable), bench::OneMinuteLoad());
   if (second < CPU_SETSIZE) {
     cpu_set_t pair;
     CPU_ZERO(&pair);
@@ -207,6 +195,6 @@ int main(int argc, char** argv) {
     Measure(what.c_str(), pair, seconds, rounds);
   }
   Measure("server on every usable processor", std::nullopt, seconds, rounds);
-  std::printf("\nload average at the end %.2f\n", LoadAverage());
+  std::printf("\nload average at the end %.2f\n", bench::OneMinuteLoad());
   return 0;
 }

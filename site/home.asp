@@ -46,7 +46,7 @@
 </section>
 <%'kept mails%><section class="panel home-notice home-kept" role="status">
   <span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M12 3l9.5 17h-19z"/><path d="M12 10v4.5M12 17.5v.5"/></svg></span>
-  <div class="home-notice-text skin-text"><%'kept mails link%><a href="<%'kept mails link text%>"><%'after the kept mails link%></a></div>
+  <div class="home-notice-text skin-text"><!--#include file="include/mail_rows.inc"--></div>
 </section>
 <%'after the kept mails%></div>
 <%'WelcomeLine%><!--#include file="include/footer.inc"--><%'end%>

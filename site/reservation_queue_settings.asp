@@ -24,7 +24,7 @@
 <td style="background-color: <%%>;"><textarea class="inputBox" id="qs-Body" name="Body" rows="5"><%%></textarea></td></tr>
 <%%><tr><th scope="row" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><%%><a class="help-link" href="help.asp?ID=NotificationType" target="help" aria-label="?">?</a></th>
 <td style="background-color: <%%>;"><label class="check"><input type="checkbox" name="Email" value="ON"<%%> checked<%'check box end%>> <span><%%></span></label> <label class="check"><input type="checkbox" name="Sms" value="ON"<%%> checked<%'check box end%>> <span><%%></span></label></td></tr>
-<%'promotion sender%><tr><td colspan="2" class="muted field-note"><%'promotion sender form%> <a href="<%'promotion sender form text%>"><%'after the promotion sender%></a></td></tr>
+<%'promotion sender%><tr><td colspan="2" class="muted field-note"><!--#include file="include/mail_rows.inc"--><%'promotion sender form%> <a href="<%'promotion sender form text%>"><%'after the promotion sender%></a></td></tr>
 <%%><tr><td colspan="2" class="skin-text form-section" style="font-family: <%%>; --fs: <%%>;"><%%></td></tr>
 <tr><th scope="row" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><label for="qs-POP3Host"><%%></label><a class="help-link" href="help.asp?ID=POP3Host" target="help" aria-label="?">?</a></th>
 <td style="background-color: <%%>;"><input class="inputBox" type="text" id="qs-POP3Host" name="POP3Host" value="<%%>"></td></tr>

@@ -242,6 +242,12 @@ db::QueryBounds Frame::UserQueryBounds() {
   return bounds;
 }
 
+db::QueryBounds Frame::TemplateSectionBounds() {
+  db::QueryBounds bounds;
+  bounds.time = CurrentInstallation().query_time_limit;
+  return bounds;
+}
+
 // ---- Standard orders ----
 
 std::optional<vb::Variant> Frame::StoredVersion() {

@@ -183,10 +183,15 @@ class Frame {
   // page's first SMTP call and bounds all of them together (mail_page_wait_seconds), so that a
   // relay that stalls holds the page once, not once per mail; what cannot go by then is queued.
   platform::mail::MailSettings PageMailSettings();
-  // The bounds of a query that a user wrote (a report, a query section of a mail template): the
-  // installation's time for it (query_time_limit_seconds), and this request: the query stops once
-  // the client has gone or the server stops. Rows and bytes are the caller's to set.
+  // The bounds of a query that a member wrote (a report), or of one whose result is the page's
+  // answer alone (the test mail's sections): the installation's time for it
+  // (query_time_limit_seconds), and this request: the query stops once the client has gone or the
+  // server stops. Rows and bytes are the caller's to set.
   static db::QueryBounds UserQueryBounds();
+  // The bounds of the query sections of the club's mail templates: the same time, but not this
+  // request: a change that was stored has its mail composed whether or not its client waits for
+  // the answer.
+  static db::QueryBounds TemplateSectionBounds();
 
   // ---- Rights (RightString letters are case-sensitive substrings) ----
   // The right string of menu item n (1..16): "" when the group has no Group_Rights row, the

@@ -9,6 +9,7 @@
 #include "home/home.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "frame/administrator.h"
 #include "frame/menu_items.h"
@@ -17,6 +18,7 @@
 #include "frame/stored_text.h"
 #include "home/queue_confirm_redirect.h"
 #include "home/reminder_mailer.h"
+#include "mail/host_row_name.h"
 #include "mail/kept_mails.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -28,6 +30,8 @@ namespace {
 
 // The purge age when the settings give none (or none that is a whole number of days).
 constexpr std::string_view kNoPurgeAge = "99999";
+// The page text of the first kind of reason a mail is kept for (platform::mail::KeptKind 0).
+constexpr int kFirstKindText = 13;
 // Ages above this reach before the calendar's first years; they are searched as this age.
 constexpr long long kLongestPurgeAge = 99999;
 
@@ -210,8 +214,9 @@ void chome::NoticesLine() {
   frame_.Blocks.Next("after the kept mails");
 }
 
-// For those who set the mail servers: how many mails were kept unsent for a missing sender
-// address or SMTP host (page text 11), and the link to the form where it is set (text 12).
+// For those who set the mail servers: how many mails lie unsent in the mail queue's failed folder
+// (page text 11), how many of each kind of reason (texts 13 to 18, by platform::mail::KeptKind),
+// and the link to every mail server form a kept mail names (text 12 before them).
 void chome::KeptMailsNotice() {
   const mail::KeptMailsNotice kept =
       frame_.RightHolds(menu_items::kSettings, "U") ? mail::KeptMails() : mail::KeptMailsNotice{};
@@ -221,12 +226,24 @@ void chome::KeptMailsNotice() {
   }
   frame_.Blocks.Next("kept mails");
   frame_.Out.Markup(frame_.Text(11));
-  frame_.Out.Text(" " + std::to_string(kept.count) + ". ");
-  frame_.Blocks.Next("kept mails link");
-  frame_.Out.Text(kept.form);  // a link of this site (KeptMailForm), escaped for the attribute
-  frame_.Blocks.Next("kept mails link text");
-  frame_.Out.Markup(frame_.Text(12));
-  frame_.Blocks.Next("after the kept mails link");
+  frame_.Out.Text(" " + std::to_string(kept.count) + " (");
+  const char* separator = "";
+  for (std::size_t kind = 0; kind < kept.of_kind.size(); ++kind) {
+    if (kept.of_kind[kind] == 0) continue;
+    frame_.Out.Text(separator);
+    frame_.Out.Markup(frame_.Text(kFirstKindText + static_cast<int>(kind)));
+    frame_.Out.Text(": " + std::to_string(kept.of_kind[kind]));
+    separator = "; ";
+  }
+  frame_.Out.Text("). ");
+  std::vector<mail::MailServerLink> links;
+  for (const mail::KeptMailForm& form : kept.forms) links.push_back({form.link, form.menu_item, form.host, 0});
+  if (!links.empty()) {
+    frame_.Out.Markup(frame_.Text(12));
+    frame_.Out.Text(" ");
+  }
+  mail::WriteMailServerLinks(frame_, links, "; ");
+  frame_.Blocks.Next("mail rows end");
 }
 
 namespace {

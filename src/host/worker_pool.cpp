@@ -21,7 +21,9 @@ int WorkerThreadCount(int configured) {
 int RunLimit(int configured) { return configured > 0 ? configured : platform::UsableProcessors() + 1; }
 
 WorkerPool::WorkerPool(int threads, int run_limit, UserQueryLimits user_queries)
-    : limit_(run_limit > 0 ? run_limit : INT_MAX), user_queries_(user_queries) {
+    : limit_(run_limit > 0 ? run_limit : INT_MAX),
+      user_queries_(user_queries),
+      club_work_(std::max(1, platform::UsableProcessors() / 2)) {
   threads_.reserve(static_cast<std::size_t>(std::max(threads, 1)));
   for (int i = 0; i < std::max(threads, 1); ++i) threads_.emplace_back([this] { Work(); });
 }
@@ -117,6 +119,7 @@ namespace {
 thread_local bool t_holds_turn = false;
 thread_local bool t_lent_by_wait = false;
 thread_local bool t_lent_by_gate = false;
+thread_local bool t_in_club_work = false;  // its granted gated work is the club's
 
 }  // namespace
 
@@ -158,18 +161,24 @@ void WorkerPool::TurnGiver::EndIdleWait() {
 
 platform::GateAnswer WorkerPool::TurnGiver::BeginGatedWork(const platform::GateRequest& request) {
   const bool lent = pool_.LendTurn();
-  const platform::GateAnswer answer = pool_.user_queries_.Enter(request);
+  const bool club = request.kind == platform::GateKind::kClub;
+  const platform::GateAnswer answer = club ? pool_.club_work_.Enter(request) : pool_.user_queries_.Enter(request);
   if (answer == platform::GateAnswer::kGranted) {
     t_lent_by_gate = lent;
+    t_in_club_work = club;
     return answer;
   }
   if (lent) pool_.TakeTurnBack();
-  pool_.Reconsider();  // a wait that ended may have freed its owner's held pages
+  if (!club) pool_.Reconsider();  // a wait that ended may have freed its owner's held pages
   return answer;
 }
 
 void WorkerPool::TurnGiver::EndGatedWork(std::string_view owner) {
-  pool_.user_queries_.Leave(owner);
+  if (std::exchange(t_in_club_work, false)) {
+    pool_.club_work_.Leave();
+  } else {
+    pool_.user_queries_.Leave(owner);
+  }
   if (std::exchange(t_lent_by_gate, false)) pool_.TakeTurnBack();
   pool_.Reconsider();  // the owner's held pages, and the pages of others, may run now
 }

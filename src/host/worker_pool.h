@@ -15,9 +15,11 @@
 // database lock held by another program) gives its turn to a queued request and takes it back,
 // without waiting, when its wait ends. A page that has begun is therefore never held up by the
 // bound, and a page holding a database lock always runs on to release it. A statement that a user
-// wrote (`platform::GatedWork`: reports, mail template sections) gives its page's turn back
-// the same way and runs in a turn of the pool's UserQueryGate instead, whose bounds (runs at once,
-// per login, waiting) keep such runs to a bounded share of the processors and of the threads.
+// wrote (`platform::GatedWork`) gives its page's turn back the same way and runs in a turn of a
+// gate instead: a member's report in one of the pool's UserQueryGate, whose bounds (runs at once,
+// per login, waiting) keep such runs to a bounded share of the processors and of the threads; the
+// club's own (a mail template's section) in one of its ClubWorkGate, which never refuses and
+// never waits behind reports.
 // The queued pages of a login whose statements fill its share wait in the queue until one of
 // them ends, at most as long as such a statement may run, and pages of others pass them: so
 // a login posting a report from many sessions holds a thread for only its share, and its other
@@ -44,6 +46,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/club_work_gate.h"
 #include "host/user_query_gate.h"
 #include "platform/threads/gated_work.h"
 #include "platform/threads/idle_wait.h"
@@ -140,6 +143,7 @@ class WorkerPool {
   const int limit_;
   TurnGiver turn_giver_{*this};
   UserQueryGate user_queries_;
+  ClubWorkGate club_work_;  // the club's statements: mail template sections
   mutable std::mutex mutex_;
   int running_ = 0;                          // pages holding a turn: running, not in an IdleWait or GatedWork
   std::vector<IdleWorker*> idle_;            // the workers waiting, the one idle last at the back

@@ -158,6 +158,28 @@ bool LogKept(const std::string& subject, const std::string& reason, bool kept, c
   return false;
 }
 
+bool KeepUnexpanded(const platform::mail::MailSettings& settings, const UnexpandedMail& mail, const std::string& fault,
+                    PendingMails* held) {
+  const auto keep = [settings, mail, reason = RowName(mail.account) + ": the template was not expanded: " + fault] {
+    platform::mail::NewMail message = NewCdontsMail(settings);
+    message.From = Trimmed(mail.account.FromAdress);
+    message.Subject = TrimBlanks(mail.subject);
+    message.Body = mail.body;
+    message.To = TrimBlanks(mail.to);
+    message.Cc = TrimBlanks(mail.cc);
+    message.Bcc = TrimBlanks(mail.bcc);
+    try {
+      message.Keep(reason, MailServerFormOf(mail.account), platform::mail::KeptKind::kTemplateFault);
+      return LogKept(message.Subject, reason, true, "");
+    } catch (const vb::RuntimeError& unkept) {
+      return LogKept(message.Subject, reason, false, unkept.what());
+    }
+  };
+  if (held == nullptr) return keep();
+  held->Hold([keep] { keep(); });
+  return false;
+}
+
 platform::mail::NewMail NewCdontsMail(const platform::mail::MailSettings& settings) {
   platform::mail::NewMail message(settings);
   message.Importance = 1;
@@ -190,7 +212,7 @@ bool SendOrQueue(platform::mail::NewMail& message, const HostAccount& account) {
   if (const MissingValue missing = MissingFor(MailWay::kCdonts, account); missing != MissingValue::kNone) {
     const std::string reason = RowName(account) + " have " + MissingText(missing);
     try {
-      message.Keep(reason, MailServerFormOf(account));
+      message.Keep(reason, MailServerFormOf(account), platform::mail::KeptKind::kMissingValue);
       return LogKept(message.Subject, reason, true, "");
     } catch (const vb::RuntimeError& unkept) {
       return LogKept(message.Subject, reason, false, unkept.what());
@@ -225,8 +247,8 @@ std::string LastLogLine(const platform::mail::WebMailMan& manager) {
 
 // Keeps a mail of the queue service's way in failed/ with its reason.
 bool KeepUnsent(platform::mail::WebMailMan& manager, platform::mail::WebEmail& email, const HostAccount& account,
-                const std::string& reason) {
-  const bool kept = manager.Keep(email, reason, MailServerFormOf(account)) == 1;
+                const std::string& reason, platform::mail::KeptKind kind) {
+  const bool kept = manager.Keep(email, reason, MailServerFormOf(account), kind) == 1;
   return LogKept(email.Subject, reason, kept, kept ? "" : LastLogLine(manager));
 }
 
@@ -235,10 +257,12 @@ bool KeepUnsent(platform::mail::WebMailMan& manager, platform::mail::WebEmail& e
 bool CheckLoginAndQueue(platform::mail::WebMailMan& manager, platform::mail::WebEmail& email,
                         const HostAccount& account) {
   if (const MissingValue missing = MissingFor(MailWay::kSmtpQueue, account); missing != MissingValue::kNone) {
-    return KeepUnsent(manager, email, account, RowName(account) + " have " + MissingText(missing));
+    return KeepUnsent(manager, email, account, RowName(account) + " have " + MissingText(missing),
+                      platform::mail::KeptKind::kMissingValue);
   }
   if (const std::string fault = platform::mail::AccountFault(manager.Account()); !fault.empty()) {
-    return KeepUnsent(manager, email, account, RowName(account) + ": " + fault);
+    return KeepUnsent(manager, email, account, RowName(account) + ": " + fault,
+                      platform::mail::KeptKind::kUnusableServer);
   }
   // A server that is down now does not lose the mail: it is queued all the same, and the worker
   // retries it.

@@ -82,6 +82,22 @@ std::string MissingText(MissingValue missing);
 // failed (`why_not`). Gives false: a kept mail counts as not sent, so a fallback host row sends.
 bool LogKept(const std::string& subject, const std::string& reason, bool kept, const std::string& why_not);
 
+// A host row's mail whose template could not be expanded: the templates as stored and the row's
+// recipient lists.
+struct UnexpandedMail {
+  HostAccount account;
+  std::string subject, body;  // the templates, unexpanded
+  std::string to, cc, bcc;
+};
+
+// Keeps such a mail in the queue folder's failed/ under every way, with the fault of its own that
+// stopped its template (a query section's error, its time, rows or bytes: SectionFault) as its
+// reason and its mail server form as the place to mend it, so that it is counted on the
+// administrator's home page; held for the page's commit when `held` is set. Gives false: a kept
+// mail counts as not sent, so a fallback host row sends.
+bool KeepUnexpanded(const platform::mail::MailSettings& settings, const UnexpandedMail& mail, const std::string& fault,
+                    PendingMails* held);
+
 // The CDONTS mail object as every mail of the system starts it: Importance 1 (normal),
 // MailFormat 0 (MIME), BodyFormat 1 (plain text); sent to the local relay of `settings` (the
 // page's: Frame::PageMailSettings).

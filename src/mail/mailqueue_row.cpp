@@ -66,7 +66,8 @@ void QueueRowOrKeep(db::Connection& connection, const HostAccount& account, cons
   email.AddMultipleCC(cc.ToText());
   email.AddMultipleBcc(bcc.ToText());
   const std::string reason = RowName(account) + " have " + MissingText(missing);
-  const bool kept = manager.Keep(email, reason, MailServerFormOf(account)) == 1;
+  const bool kept =
+      manager.Keep(email, reason, MailServerFormOf(account), platform::mail::KeptKind::kMissingValue) == 1;
   LogKept(email.Subject, reason, kept, kept ? "" : manager.GetInstanceLog());
 }
 

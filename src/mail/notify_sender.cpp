@@ -13,7 +13,6 @@
 #include "mail/template_expansion.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-#include "platform/log/event_log.h"
 #include "platform/regex/regexp.h"
 
 namespace pelko::mail {
@@ -137,7 +136,7 @@ void MailSender::MailNotifySend(PendingMails* held) {
   context.user_name = Frame::SessionValue(session_names::kUserName).ToText();
   context.type_of_change = Frame::SessionValue(session_names::kTypeOfChange).ToText();
   context.deleted_record = Frame::SessionValue(session_names::kDeleteRecord).ToText();
-  context.bounds = Frame::UserQueryBounds();
+  context.bounds = Frame::TemplateSectionBounds();
 
   db::Recordset rows =
       connection.Execute("SELECT * FROM Mail_Configuration WHERE trim(MenuItemNumber) = ? ORDER BY SMTPHostNumber",
@@ -152,8 +151,12 @@ void MailSender::MailNotifySend(PendingMails* held) {
     FinishedMail mail;
     mail.account = HostAccount::FromRow(rows);
     if (const std::optional<std::string> fault = ExpandTemplates(rows, context, row, mail)) {
-      platform::LogEvent("the mail of menu item " + menu_item + ", mail server " +
-                         TrimBlanks(rows.Field("SMTPHostNumber").ToText()) + " is not sent: " + *fault);
+      // Kept with its reason, never dropped; a fallback row sends, as for a mail not sent.
+      KeepUnexpanded(run.settings,
+                     {mail.account, TrimmedOrNull(rows.Field("Subject")).ToText(),
+                      TrimmedOrNull(rows.Field("Body")).ToText(), to_list_.ToText(), cc_list_.ToText(),
+                      bcc_list_.ToText()},
+                     *fault, run.held);
       rows.MoveNext();
       continue;
     }

@@ -260,7 +260,7 @@ void RunSection(db::Connection& connection, const std::string& section, const Ex
   std::optional<std::vector<int>> columns;
   db::QueryOutcome outcome;
   try {
-    db::GuardedQuery query(connection, db::QueryPolicy{});
+    db::GuardedQuery query(connection, db::QueryPolicy{}, db::StatementAuthor::kClub);
     outcome = query.ForEachRow(
         sql,
         [&](const db::RowView& row) {

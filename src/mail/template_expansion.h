@@ -4,11 +4,12 @@
 // "%date", "%time") and query sections "{ SQL }" whose rows are written in their place (output
 // columns Result1, Result2, ...). For a deletion every section is narrowed to the deleted record.
 // The SQL of a section runs as stored under the policy of a query that a user wrote
-// (db::GuardedQuery): it only reads (a statement that would write fails as a faulty query does),
+// (db::GuardedQuery, as the club's statement: a turn of the club's gate, never a member's): it only reads (a statement that would write fails as a faulty query does),
 // secret columns read as Null, and it runs within the caller's request (ExpansionContext::bounds)
 // and within kSectionRows rows and kSectionBytes bytes; the sections of one mail (its subject and
 // its body) share one time for their queries (ExpandMail starts it for each mail). A section that fails,
-// would write or passes a bound raises SectionFault: the mail it belongs to is not sent. The login id, the user name, the reservation id
+// would write or passes a bound raises SectionFault: the mail it belongs to is not sent (its
+// sender keeps it in failed/ with the reason). The login id, the user name, the reservation id
 // and the deleted record id reach it as bound parameters, never as query text. The subject form
 // gives one text, the body form four body parts (the 800-character part rule). Layer: mail
 // subsystem (Pelko).

@@ -7,6 +7,7 @@
 #include "frame/menu_items.h"
 #include "frame/stored_text.h"
 #include "frame/yes_no.h"
+#include "mail/host_row_name.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/strings.h"
@@ -17,7 +18,6 @@ namespace {
 // The labels of the mail server form's sender address and SMTP server.
 constexpr int kSenderLabel = 12;
 constexpr int kHostLabel = 5;
-constexpr int kMailServerLabel = 4;  // "mail server"
 
 int WholeNumberOf(const vb::Variant& value) {
   const std::string text = TrimBlanks(value.ToText());
@@ -95,25 +95,12 @@ std::vector<UnsendableRow> UnsendableRowsInUse(db::Connection& connection, MailW
 }
 
 void WriteUnsendableRows(Frame& frame, std::span<const UnsendableRow> rows) {
-  const std::string language = frame.Language();  // one of the five suffixes
-  const char* separator = "";
+  std::vector<MailServerLink> links;
   for (const UnsendableRow& row : rows) {
-    db::Recordset caption =
-        frame.Connection().Execute("SELECT MenuitemUpper" + language + " AS Upper, MenuitemLower" + language +
-                                       " AS Lower FROM Menuitems WHERE MenuitemNumber = ?",
-                                   row.menu_item);
-    std::string name = std::to_string(row.menu_item);
-    if (!caption.Eof()) {
-      name = TrimBlanks(DecodeStoredText(caption.Field("Upper")) + " " + DecodeStoredText(caption.Field("Lower")));
-    }
-    caption.Close();
-    const int label = row.missing == MissingValue::kHost ? kHostLabel : kSenderLabel;
-    frame.Out.Text(separator + name + ", ");
-    frame.Out.Markup(frame.OtherPageText("mail_config", kMailServerLabel));
-    frame.Out.Text(" " + std::to_string(row.host) + ": ");
-    frame.Out.Markup(frame.OtherPageText("mail_config", label));
-    separator = "; ";
+    links.push_back({MailServerFormOf(row), row.menu_item, row.host,
+                     row.missing == MissingValue::kHost ? kHostLabel : kSenderLabel});
   }
+  WriteMailServerLinks(frame, links, "; ");
 }
 
 std::string MailServerFormOf(const UnsendableRow& row) {

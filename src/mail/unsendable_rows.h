@@ -43,9 +43,12 @@ std::vector<UnsendableRow> UnsendableRows(db::Connection& connection, MailWay wa
 // fallback never filled in sends nothing); and the promotion mail's rows by the queue settings.
 std::vector<UnsendableRow> UnsendableRowsInUse(db::Connection& connection, MailWay way);
 
-// Writes the rows into the page: "<menu item>, mail server <n>: <label of the missing field>"
-// joined by "; ", the menu item by its caption and the field by its label on the mail server
-// form, in the session's language.
+// Writes the rows into the page, each as the link to its mail server form (the page's template
+// holds the link's blocks where the frame's cursor stands: `include/mail_rows.inc`, from "mail
+// row" to "mail rows end"; the cursor is left at "mail rows end", also for no rows): "<menu
+// item>, mail server <n>: <label of the missing field>" joined by "; ", the menu item by its
+// caption and the field by its label on the mail server form, in the session's language. The
+// form offers that field under every mail way.
 void WriteUnsendableRows(Frame& frame, std::span<const UnsendableRow> rows);
 
 // The mail server form of a row.

@@ -29,7 +29,7 @@ std::string ShownMarkers(std::string text) {
 }  // namespace
 
 bool ShownField(const CopyField& field, bool chilkat, int host) {
-  if (field.account && !chilkat) return false;
+  if (field.account && !chilkat && field.number != kHostField) return false;
   if (field.number == 22 && host == 1) return false;
   return true;
 }

@@ -60,8 +60,14 @@ struct CopyChoice {
   std::string label;
 };
 
+// The copy field of the SMTP server.
+inline constexpr int kHostField = 5;
+
 // Whether the form of this component and host number shows the field: the Chilkat form every
-// field, the other form not the account fields; ApplyIfPrimaryHostDown only on host 2.
+// field, the other form not the account fields but the SMTP server (the queued SMTP way needs it,
+// and the program settings ask for it on this form before they choose that way);
+// ApplyIfPrimaryHostDown only on host 2. The form shows these, the store stores these and refuses a
+// post that carries a value or a copy of any other (a form of another mail component, or none).
 bool ShownField(const CopyField& field, bool chilkat, int host);
 
 // A field label as a copy choice shows it: trimmed, every tag ("<" to the next ">") and "*"

@@ -148,12 +148,13 @@ void cmail_config::SwitchRow(std::string_view colour, int label, const vb::Varia
   frame_.Blocks.JumpTo("switch end");
 }
 
-// Under a Chilkat component: host, port, user, the password field (always empty: the stored
-// password stays in the database), login domain, the authentication list and the sender's name.
+// The SMTP server under every component (mail_settings::ShownField); under a Chilkat component
+// also port, user, the password field (always empty: the stored password stays in the database),
+// login domain, the authentication list and the sender's name.
 void cmail_config::AccountRows() {
-  if (!chilkat_) return frame_.Blocks.SkipTo("message rows");
   const auto stored = [&](std::string_view column) { return row_.Field(column).ToText(); };
   Row(kBright, 5, stored("SMTPHost"));
+  if (!chilkat_) return frame_.Blocks.SkipTo("message rows");
   Row(kDark, 6, stored("SMTPPort"));
   Row(kBright, 7, stored("SMTPUsername"));
   Row(kDark, 8, "");

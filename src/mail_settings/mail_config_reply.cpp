@@ -32,6 +32,8 @@ constexpr int kMailServerText = 17;
 // The page texts of a save without a sender address, and of one without an SMTP server.
 constexpr int kSaveSenderText = 18;
 constexpr int kSaveHostText = 19;
+// The page text of a post with a field the form does not show.
+constexpr int kFieldNotShownText = 20;
 
 }  // namespace
 
@@ -86,7 +88,7 @@ void cmail_config_reply::FindRow() {
 // store refuses stores nothing.
 void cmail_config_reply::Save() {
   const bool chilkat = mail_settings::IsChilkat(frame_.SettingValue("MailComponent"));
-  refusal_ = mail_settings::CheckSave(stored_, chilkat, mail::MailWayOf(frame_.SettingValue("MailComponent")));
+  refusal_ = mail_settings::CheckSave(stored_, chilkat, host_, mail::MailWayOf(frame_.SettingValue("MailComponent")));
   if (refusal_ != mail_settings::SaveRefusal::kNone) {
     outcome_ = Outcome::kRefused;
     return;
@@ -107,6 +109,7 @@ int cmail_config_reply::Refusal() const {
       case mail_settings::SaveRefusal::kPortNoNumber: return kSavePortText;
       case mail_settings::SaveRefusal::kSenderMissing: return kSaveSenderText;
       case mail_settings::SaveRefusal::kHostMissing: return kSaveHostText;
+      case mail_settings::SaveRefusal::kFieldNotShown: return kFieldNotShownText;
       default: return kSavePasswordText;
     }
   }

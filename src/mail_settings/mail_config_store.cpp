@@ -109,7 +109,13 @@ bool StoredPasswordServes(const StoredAccount& stored, const SmtpLogin& login) {
   return stored.password.ToText().empty() || login.user.empty() || SameLogin(stored.login, login);
 }
 
-SaveRefusal CheckSave(const StoredAccount& stored, bool chilkat, mail::MailWay way) {
+SaveRefusal CheckSave(const StoredAccount& stored, bool chilkat, int host, mail::MailWay way) {
+  // A value or a copy of a field the form does not show is never taken, nor answered as saved.
+  const std::vector<int> chosen = ChosenCopyFields(Posted("ApplyMailConfigFields"));
+  for (const CopyField& field : kCopyFields) {
+    if (ShownField(field, chilkat, host)) continue;
+    if (!vb::IsBlank(Posted(field.column)) || Holds(chosen, field.number)) return SaveRefusal::kFieldNotShown;
+  }
   switch (mail::MissingFor(way, Posted("FromAdress"), Posted("SMTPHost"))) {
     case mail::MissingValue::kSender: return SaveRefusal::kSenderMissing;
     case mail::MissingValue::kHost: return SaveRefusal::kHostMissing;
@@ -128,7 +134,9 @@ SaveRefusal CheckSave(const StoredAccount& stored, bool chilkat, mail::MailWay w
 
 void MailConfigStore(db::Connection& connection, long long id, bool chilkat, const StoredAccount& stored,
                      std::string_view secret_key) {
-  if (chilkat) {
+  if (!chilkat) {
+    connection.Execute("UPDATE Mail_Configuration SET SMTPHost = ? WHERE ID = ?", Trimmed("SMTPHost"), id);
+  } else {
     connection.Execute(
         "UPDATE Mail_Configuration SET SMTPHost = ?, SMTPPort = ?, SMTPUsername = ?, SMTPPassword = ?, SMTPLoginDomain "
         "= ?, "

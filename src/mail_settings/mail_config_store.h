@@ -1,7 +1,7 @@
 // src/mail_settings/mail_config_store.h: `MailConfigStore` and `MailConfigFieldCopy`.
 //
 // The save of the mail server form: the posted values into the form's Mail_Configuration row (the
-// account columns and FromName only under a Chilkat mail component), then the ticked fields into
+// account columns but the SMTP server, and FromName, only under a Chilkat mail component), then the ticked fields into
 // the rows of the chosen menu items and host numbers. The SMTP password is stored protected with
 // the installation key. A blank post keeps the stored one only for the server, port and user it
 // was stored with (in the row, in a copy of field 8, in the test mail's login): for any other it
@@ -52,12 +52,14 @@ bool SameLogin(const SmtpLogin& stored, const SmtpLogin& login);
 // login has no user (no password is sent), or it is the stored login.
 bool StoredPasswordServes(const StoredAccount& stored, const SmtpLogin& login);
 
-// Why a save stores nothing: a posted port (stored under a Chilkat component or copied as field 6)
+// Why a save stores nothing: a posted value or copy of a field the form of this component and
+// host number does not show (ShownField: a form of another mail component, or a post made by
+// hand); a posted port (stored under a Chilkat component or copied as field 6)
 // that is no port number; an account changed under a Chilkat component with a blank password; a
 // value the row's mails need under the chosen way (`way`: mail::MissingFor), no sender address
 // under every way that sends, no SMTP server under the queued SMTP way.
-enum class SaveRefusal { kNone, kPortNoNumber, kPasswordNotTyped, kSenderMissing, kHostMissing };
-SaveRefusal CheckSave(const StoredAccount& stored, bool chilkat, mail::MailWay way);
+enum class SaveRefusal { kNone, kFieldNotShown, kPortNoNumber, kPasswordNotTyped, kSenderMissing, kHostMissing };
+SaveRefusal CheckSave(const StoredAccount& stored, bool chilkat, int host, mail::MailWay way);
 
 // Stores the posted form into the row `id` (after CheckSave found nothing to refuse).
 void MailConfigStore(db::Connection& connection, long long id, bool chilkat, const StoredAccount& stored,

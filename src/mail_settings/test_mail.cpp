@@ -110,6 +110,7 @@ TestMailOutcome TestMailSend(Frame& frame, const StoredAccount& stored) {
   context.user_name = Frame::SessionValue(session_names::kUserName).ToText();
   context.type_of_change = Frame::SessionValue(session_names::kTypeOfChange).ToText();
   context.deleted_record = Frame::SessionValue(session_names::kDeleteRecord).ToText();
+  // The test mail is the page's answer and stores nothing: its sections end with its request.
   context.bounds = Frame::UserQueryBounds();
   const mail::ExpandedMail expanded = mail::ExpandMail(frame.Connection(), vb::Variant(TrimBlanks(Posted("Subject"))),
                                                        vb::Variant(TrimBlanks(Posted("Body"))), context);

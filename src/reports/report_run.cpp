@@ -95,7 +95,7 @@ ReportResult RunReport(db::Connection& connection, const std::string& sql, const
   bounds.rows = kTableRows;
   bounds.bytes = kResultBytes;
   try {
-    db::GuardedQuery query(connection, own ? PolicyFor(*own) : db::QueryPolicy{});
+    db::GuardedQuery query(connection, own ? PolicyFor(*own) : db::QueryPolicy{}, db::StatementAuthor::kMember);
     std::vector<std::string> values;
     const db::QueryOutcome outcome = query.ForEachRow(
         sql,

@@ -19,7 +19,6 @@
 #include "mail/unsendable_rows.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-#include "platform/log/event_log.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/regional.h"
 #include "platform/vb/strings.h"
@@ -202,7 +201,7 @@ void PromotionMail(Frame& frame, long long id, const PromotionRequest& request, 
   context.type_of_change = request.type_of_change;
   context.deleted_record = request.deleted_record;
   context.reservation_id = std::to_string(id);
-  context.bounds = Frame::UserQueryBounds();
+  context.bounds = Frame::TemplateSectionBounds();
   blocks.Next("subject");
   context.on_block = [&blocks](mail::SectionPoint point) {
     MailBlocks section = blocks.Pass();
@@ -213,12 +212,11 @@ void PromotionMail(Frame& frame, long long id, const PromotionRequest& request, 
         blocks.JumpTo("body");
         context.on_block = nullptr;
       });
-  if (expanded.fault) {
-    platform::LogEvent("the promotion mail of reservation " + std::to_string(id) + " is not sent: " + *expanded.fault);
-    return;
-  }
-  const std::string subject = TrimBlanks(expanded.subject) + " (Id: \xC2\xAC#" + std::to_string(id) + "\xC2\xAC#)";
-  const std::string body = mail::JoinBodyParts(expanded.body);
+  // A template that failed on its own keeps each host row's mail with the reason, as stored.
+  const std::optional<std::string>& fault = expanded.fault;
+  const std::string id_mark = " (Id: \xC2\xAC#" + std::to_string(id) + "\xC2\xAC#)";
+  const std::string subject = (fault ? Trimmed(settings.Field("Subject")) : TrimBlanks(expanded.subject)) + id_mark;
+  const std::string body = fault ? Trimmed(settings.Field("Body")) : mail::JoinBodyParts(expanded.body);
   settings.Close();
   for (auto* kind : {&lists.to, &lists.cc, &lists.bcc}) {
     for (std::string& list : *kind) CutFinalSeparator(list);
@@ -240,9 +238,17 @@ void PromotionMail(Frame& frame, long long id, const PromotionRequest& request, 
     const mail::HostAccount account = mail::HostAccount::FromRow(rows);
     MailBlocks row = blocks.Pass();
     row.Next("host row");
-    SendHostRow(frame, component, account, subject, body, lists.to[h], lists.cc[h], lists.bcc[h], row);
+    if (fault) {
+      if ((lists.to[h] + lists.cc[h] + lists.bcc[h]).size() > kListThreshold) {
+        mail::KeepUnexpanded(frame.PageMailSettings(),
+                             {account, subject, body, Usable(lists.to[h]), Usable(lists.cc[h]), Usable(lists.bcc[h])},
+                             *fault, nullptr);
+      }
+    } else {
+      SendHostRow(frame, component, account, subject, body, lists.to[h], lists.cc[h], lists.bcc[h], row);
+    }
     row.JumpTo("host row end");
-    if (!IsAdministrator(actor)) PromotionLogEntry(account, lists.to[h], lists.cc[h], lists.bcc[h], body);
+    if (!fault && !IsAdministrator(actor)) PromotionLogEntry(account, lists.to[h], lists.cc[h], lists.bcc[h], body);
   }
   rows.Close();
 }

@@ -135,9 +135,10 @@ void creservation_queue_settings::PromotionSenderNote(bool email, bool sms) {
     frame_.Out.Text(" ");
     frame_.Out.Markup(frame_.Text(29));
     frame_.Out.Text(" ");
-    mail::WriteUnsendableRows(frame_, lacking);
-    frame_.Out.Text(".");
   }
+  mail::WriteUnsendableRows(frame_, lacking);
+  if (!lacking.empty()) frame_.Out.Text(".");
+  frame_.Blocks.Next("mail rows end");
   frame_.Blocks.Next("promotion sender form");
   frame_.Out.Text(lacking.empty() ? mail::MailServerFormOf(mail::UnsendableRow{mail::kPromotionMenuItem, 1})
                                   : mail::MailServerFormOf(lacking.front()));

@@ -2,6 +2,7 @@
 #include "reservations/reservation_queue_settings_reply.h"
 
 #include <algorithm>
+#include <span>
 
 #include "frame/installation.h"
 #include "frame/menu_items.h"
@@ -52,7 +53,9 @@ void creservation_queue_settings_reply::Execcreservation_queue_settings_reply() 
   frame_.Out.Markup(frame_.Text(1));
   frame_.FontRun();
   frame_.Out.Markup(frame_.Text(OutcomeText(outcome)));
-  if (outcome == Outcome::kMailRowsLacking) mail::WriteUnsendableRows(frame_, unsendable_);
+  mail::WriteUnsendableRows(frame_, outcome == Outcome::kMailRowsLacking
+                                        ? std::span<const mail::UnsendableRow>(unsendable_)
+                                        : std::span<const mail::UnsendableRow>());
   frame_.FontRun();
   frame_.Out.Markup(frame_.Text(outcome == Outcome::kStored ? 3 : 6));
   frame_.Closing();

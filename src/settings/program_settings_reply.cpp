@@ -2,6 +2,7 @@
 #include "settings/program_settings_reply.h"
 
 #include <array>
+#include <span>
 #include <string>
 
 #include "frame/administrator.h"
@@ -46,11 +47,11 @@ void cprogram_settings_reply::Execcprogram_settings_reply() {
                            AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size"))});
   if (stored) {
     frame_.Out.Markup(frame_.Text(3));
-  } else if (!unsendable_.empty()) {
-    mail::WriteUnsendableRows(frame_, unsendable_);
-  } else {
+  } else if (unsendable_.empty()) {
     frame_.Out.Markup(frame_.OtherPageText("program_settings", refusal_.label));
   }
+  // Each row named with the link to its mail server form; no links without them.
+  mail::WriteUnsendableRows(frame_, stored ? std::span<const mail::UnsendableRow>() : unsendable_);
   frame_.Closing();
 }
 

@@ -95,7 +95,7 @@ TEST_F(KeptHeadings, WritesOfAnotherProgramAreSeenByTheNextRequest) {
 TEST_F(KeptHeadings, ReportsBesideBookingsKeepTheHeadingsAsTheyWere) {
   const auto report = [this] {
     db::Connection connection = site_.Connect();
-    db::GuardedQuery query(connection, db::QueryPolicy{});
+    db::GuardedQuery query(connection, db::QueryPolicy{}, db::StatementAuthor::kMember);
     query.ForEachRow("SELECT count(*) AS A FROM Reservations", [](const db::RowView&) {});
   };
   ASSERT_NE(Items().find("C172"), std::string::npos);

@@ -142,7 +142,8 @@ TEST(PageDispatch, EveryPageOfTheTableRunsWhereItsRowSays) {
 void WaitAsAskedAndSayWhere(host::Response& response, const std::string& what, const std::string& relay) {
   if (what == "statement") {
     const platform::WorkOwner owner("login slow");
-    const platform::GatedWork run(std::chrono::steady_clock::now() + std::chrono::minutes(1), nullptr, false);
+    const platform::GatedWork run(std::chrono::steady_clock::now() + std::chrono::minutes(1), nullptr, false,
+                                  platform::GateKind::kMember);
     host_test::Gate().Pass();
   } else if (what == "relay") {
     host_test::Gate().Pass();  // only says that the page has begun: the gate is open

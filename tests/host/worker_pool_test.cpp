@@ -171,7 +171,8 @@ TEST(WorkerPool, AUsersStatementRunsInAGateTurnAndGivesItsPageTurnAway) {
   const auto statement = [&](std::atomic<bool>& in) {
     return [&] {
       const platform::WorkOwner owner("login jane");
-      const platform::GatedWork turn(std::chrono::steady_clock::now() + std::chrono::seconds(10), nullptr, false);
+      const platform::GatedWork turn(std::chrono::steady_clock::now() + std::chrono::seconds(10), nullptr, false,
+                                     platform::GateKind::kMember);
       in = true;
       while (!release) std::this_thread::sleep_for(milliseconds(1));
     };
@@ -212,7 +213,8 @@ TEST(WorkerPool, APageOfALoginWhoseStatementsFillItsShareWaitsForThemAndOthersPa
       pool.Submit(
           [&] {
             const platform::WorkOwner owner("login jane");
-            const platform::GatedWork turn(std::chrono::steady_clock::now() + std::chrono::seconds(10), nullptr, false);
+            const platform::GatedWork turn(std::chrono::steady_clock::now() + std::chrono::seconds(10), nullptr, false,
+                                           platform::GateKind::kMember);
             ++in;
             while (!release) std::this_thread::sleep_for(milliseconds(1));
           },

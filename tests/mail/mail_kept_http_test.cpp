@@ -31,10 +31,11 @@ namespace fs = std::filesystem;
 
 struct Case {
   const char* name;
-  const char* component;  // Program_Settings.MailComponent
-  const char* sender;     // FromAdress of the reservation list's mail server 1
-  const char* host;       // its SMTPHost
-  const char* reason;     // what the kept mail's reason names
+  const char* component;                                  // Program_Settings.MailComponent
+  const char* sender;                                     // FromAdress of the reservation list's mail server 1
+  const char* host;                                       // its SMTPHost
+  const char* reason;                                     // what the kept mail's reason names
+  const char* kind = "no sender address or SMTP server";  // its kind on the home page
 };
 
 class MailKeptHttp : public ::testing::TestWithParam<Case> {
@@ -146,14 +147,17 @@ TEST_P(MailKeptHttp, PromotionMailOfARowWithoutItsValueIsKeptAndCounted) {
   const testing_support::HttpReply home = boss.Get("/home.asp");
   ASSERT_EQ(home.status, 200) << home.body;
   ASSERT_TRUE(home.body.starts_with("<!DOCTYPE html>"));
-  const std::size_t notice = home.body.find("no sender address or SMTP server; each is kept with its reason");
+  const std::size_t notice = home.body.find("Mails not sent, each kept with its reason in the mail queue");
   ASSERT_NE(notice, std::string::npos) << home.body;
-  EXPECT_NE(home.body.find(": 1. <a href=\"mail_config.asp?menuitem=2&amp;hostnumber=1\">Set the missing value",
+  EXPECT_NE(home.body.find(": 1 (" + std::string(GetParam().kind) +
+                               ": 1). Mend them on the mail server form of <a class=\"mail-row\" "
+                               "href=\"mail_config.asp?menuitem=2&amp;hostnumber=1\">Reservation list, mail server "
+                               "1</a>",
                            notice),
             std::string::npos)
       << home.body.substr(notice, 400);
   // A member sees no such notice.
-  EXPECT_EQ(jane.Get("/home.asp").body.find("each is kept with its reason"), std::string::npos);
+  EXPECT_EQ(jane.Get("/home.asp").body.find("each kept with its reason"), std::string::npos);
 }
 
 // A booking posted as its form posts it, in each way, with the notifying row lacking its value:

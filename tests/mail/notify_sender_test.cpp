@@ -195,7 +195,7 @@ TEST_F(Sender, DeletionNarrowsTheSectionsToTheDeletedRecord) {
 
 // A notification's sections read as a report does (no secret column) and within the
 // installation's time for a query: an endless one is stopped soon, as a faulty one fails; its
-// mail is not sent, the log says why, and the page goes on.
+// mail is not sent but kept with its reason, the log says why, and the page goes on.
 TEST_F(Sender, SectionsReadNoSecretsAndStopInTime) {
   site_.Execute("UPDATE Users SET Password = 'imported clear', Secret_Answer = 'blue' WHERE Login_Id = 'anna'");
   SetHost(3, 1, "to1@club.test", "", "", "S",
@@ -214,7 +214,7 @@ TEST_F(Sender, SectionsReadNoSecretsAndStopInTime) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_FALSE(run.failed()) << run.error;
   });
-  EXPECT_TRUE(Logged(log, "mail server 1 is not sent: The query section was stopped"));
+  EXPECT_TRUE(Logged(log, "mail server 1: the template was not expanded: The query section was stopped"));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(sink_.Messages().size(), 1u);
 }
@@ -263,7 +263,8 @@ TEST_F(Sender, TheSectionsOfOneMailShareTheTimeForAQuery) {
     EXPECT_FALSE(run.failed()) << run.error;
     EXPECT_LT(std::chrono::steady_clock::now() - start, kLimit * 2);
   });
-  EXPECT_TRUE(Logged(log, "mail server 1 is not sent: The query section was stopped: the mail's sections ran longer"));
+  EXPECT_TRUE(Logged(
+      log, "mail server 1: the template was not expanded: The query section was stopped: the mail's sections ran"));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(sink_.Messages().size(), 1u);
 }

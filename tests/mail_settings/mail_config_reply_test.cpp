@@ -55,22 +55,29 @@ class MailServerReply : public MailSettingsSite {
   }
 };
 
-host::NameValueList SaveOf(int item, int host) {
-  return {{"submit", "save"},
-          {"menuitem", std::to_string(item)},
-          {"hostnumber", std::to_string(host)},
-          {"SMTPHost", "  mx.test "},
-          {"SMTPPort", " 2525 "},
-          {"SMTPUsername", " user "},
-          {"SMTPPassword", ""},
-          {"FromName", " Club "},
-          {"FromAdress", " club@test "},
-          {"ReplyTo", ""},
-          {"AddTo", " a@test "},
-          {"Subject", " it's {x} "},
-          {"NoMailToActor", "ON"},
-          {"ApplyIfPrimaryHostDown", "on"},
-          {"Notes", " it's &lt;n&gt; "}};
+// The save of the form of `item` and `host` as a browser posts it under a Chilkat component (or,
+// with `chilkat` false, under another one): the fields that form does not show post nothing.
+host::NameValueList SaveOf(int item, int host, bool chilkat = true) {
+  host::NameValueList post = {{"submit", "save"},
+                              {"menuitem", std::to_string(item)},
+                              {"hostnumber", std::to_string(host)},
+                              {"SMTPHost", "  mx.test "},
+                              {"SMTPPort", " 2525 "},
+                              {"SMTPUsername", " user "},
+                              {"SMTPPassword", ""},
+                              {"FromName", " Club "},
+                              {"FromAdress", " club@test "},
+                              {"ReplyTo", ""},
+                              {"AddTo", " a@test "},
+                              {"Subject", " it's {x} "},
+                              {"NoMailToActor", "ON"},
+                              {"ApplyIfPrimaryHostDown", "on"},
+                              {"Notes", " it's &lt;n&gt; "}};
+  for (auto& [name, value] : post) {
+    const bool account = name == "SMTPPort" || name == "SMTPUsername" || name == "SMTPPassword" || name == "FromName";
+    if ((account && !chilkat) || (name == "ApplyIfPrimaryHostDown" && host == 1)) value.clear();
+  }
+  return post;
 }
 
 TEST_F(MailServerReply, GuardRefusesWithoutTokenOrChangeRight) {
@@ -88,20 +95,20 @@ TEST_F(MailServerReply, StoreByComponent) {
   for (const char* component : {"MS CDONTS", " chilkatSmtpQ "}) {
     SCOPED_TRACE(component);
     site_.Execute("UPDATE Program_Settings SET MailComponent = ?", component);
-    const PageRun run = Post("keeper", SaveOf(2, 1));
+    const bool chilkat = std::string(component) != "MS CDONTS";
+    const PageRun run = Post("keeper", SaveOf(2, 1, chilkat));
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_TRUE(Has(run, Block(kHeading) + "T2" + Block(157)));
     EXPECT_TRUE(Has(run, Block(kSaved) + "T8" + Block(kSaved + 1) + Block(kBack)));
     EXPECT_TRUE(Has(run, Block(kBack + 2) + "2" + Block(kBack + 3) + "1" + Block(kBack + 4) + "T9"));
-    const bool chilkat = std::string(component) != "MS CDONTS";
-    EXPECT_EQ(ConfigValue(2, 1, "SMTPHost"), chilkat ? "mx.test" : "MX.test");
+    EXPECT_EQ(ConfigValue(2, 1, "SMTPHost"), "mx.test");  // the form shows the server under every component
     EXPECT_EQ(ConfigValue(2, 1, "SMTPPort"), "2525");
     EXPECT_EQ(ConfigValue(2, 1, "FromName"), chilkat ? "Club" : "Old");
     EXPECT_EQ(ConfigValue(2, 1, "FromAdress"), "club@test");
     EXPECT_EQ(ConfigValue(2, 1, "ReplyTo"), "club@test");  // empty: the sender address
     EXPECT_EQ(ConfigValue(2, 1, "Subject"), "it's {x}");
     EXPECT_EQ(ConfigValue(2, 1, "NoMailToActor"), "True");
-    EXPECT_EQ(ConfigValue(2, 1, "ApplyIfPrimaryHostDown"), "False");  // "on" is not "ON"
+    EXPECT_EQ(ConfigValue(2, 1, "ApplyIfPrimaryHostDown"), "False");
     EXPECT_EQ(ConfigValue(2, 1, "Notes"), " it#:#s @:@n\xC2\xAC:\xC2\xAC ");
     EXPECT_EQ(ConfigValue(2, 2, "FromAdress"), "");  // the other host's row stays
     // A blank password keeps the stored one.
@@ -121,9 +128,10 @@ TEST_F(MailServerReply, FieldCopyToChosenMenuItemsAndHosts) {
   site_.Execute(
       "UPDATE Mail_Configuration SET SMTPPassword = 'clear-one' WHERE ID = 3");  // item 2, host 1: in the clear
   site_.Execute("UPDATE Mail_Configuration SET SMTPHost = 'mx.test', SMTPUsername = 'user'");  // the post's login
+  site_.Execute("UPDATE Program_Settings SET MailComponent = 'ChilkatSmtpQ'");
   host::NameValueList post = SaveOf(2, 1);
   post[4].second = "25";  // the port an empty one reaches
-  post.push_back({"ApplyMailConfigFields", "5, 8 ,12,05,5.0,13,22"});
+  post.push_back({"ApplyMailConfigFields", "5, 8 ,12,05,5.0,13"});
   post.push_back({"ApplyToMenus", "4, x,, 6 ,99"});
   post.push_back({"mailhost1", "ON"});
   post.push_back({"mailhost2", "on"});
@@ -162,23 +170,22 @@ TEST_F(MailServerReply, PortThatIsNoPortNumberStoresNothing) {
     const char* port;
     bool copies_port;
     bool refused;
+    int text = 13;  // the refusal's page text: 20 for a port the form does not show
   } const rows[] = {
-      {"ChilkatSmtpQ", "70000", false, true},
-      {"ChilkatSmtpQ", "25x", false, true},
-      {"Chilkat", "0", false, true},
-      {"ChilkatSmtpQ", "-25", false, true},
-      {"MS CDONTS", "70000", true, true},
-      {"MS CDONTS", "70000", false, false},
-      {"ChilkatSmtpQ", " 65535 ", true, false},
+      {"ChilkatSmtpQ", "70000", false, true}, {"ChilkatSmtpQ", "25x", false, true},
+      {"Chilkat", "0", false, true},          {"ChilkatSmtpQ", "-25", false, true},
+      {"MS CDONTS", "70000", true, true, 20}, {"MS CDONTS", "70000", false, true, 20},
+      {"MS CDONTS", "", true, true, 20},      {"ChilkatSmtpQ", " 65535 ", true, false},
       {"ChilkatSmtpQ", "", false, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.component) + " \"" + row.port + "\"" + (row.copies_port ? " copied" : ""));
     site_.Execute("UPDATE Program_Settings SET MailComponent = ?", row.component);
     site_.Execute("UPDATE Mail_Configuration SET SMTPPort = '2525', FromAdress = ''");
-    host::NameValueList post = SaveOf(2, 1);
+    const bool chilkat = std::string_view(row.component) != "MS CDONTS";
+    host::NameValueList post = SaveOf(2, 1, chilkat);
     post[4].second = row.port;
-    post[6].second = "typed";  // the port alone decides
+    if (chilkat) post[6].second = "typed";  // the port alone decides
     if (row.copies_port) {
       post.push_back({"ApplyMailConfigFields", "6,12"});
       post.push_back({"ApplyToMenus", "4"});
@@ -187,7 +194,7 @@ TEST_F(MailServerReply, PortThatIsNoPortNumberStoresNothing) {
     const PageRun run = Post("keeper", post);
     ASSERT_FALSE(run.failed()) << run.error;
     EXPECT_TRUE(Has(run, Block(kHeading) + "T2" + Block(157)));
-    EXPECT_EQ(Has(run, Block(kRefusal) + "T13" + Block(kRefusal + 1)), row.refused);
+    EXPECT_EQ(Has(run, Block(kRefusal) + "T" + std::to_string(row.text) + Block(kRefusal + 1)), row.refused);
     EXPECT_EQ(Has(run, Block(kSaved) + "T8"), !row.refused);
     EXPECT_EQ(ConfigValue(2, 1, "FromAdress"), row.refused ? "" : "club@test");
     EXPECT_EQ(ConfigValue(4, 1, "FromAdress"), row.refused || !row.copies_port ? "" : "club@test");
@@ -485,7 +492,7 @@ TEST_F(TestMail, TheRelayChoiceTestsThroughTheRelayAndNeedsASender) {
 
   for (const char* sender : {"", "   "}) {
     SCOPED_TRACE(std::string("sender '") + sender + "'");
-    host::NameValueList save = SaveOf(2, 1);
+    host::NameValueList save = SaveOf(2, 1, false);
     save[8].second = sender;
     const PageRun refused = Post("keeper", save);
     ASSERT_FALSE(refused.failed()) << refused.error;
@@ -493,7 +500,7 @@ TEST_F(TestMail, TheRelayChoiceTestsThroughTheRelayAndNeedsASender) {
     EXPECT_FALSE(Has(refused, Block(kSaved) + "T8"));
     EXPECT_NE(ConfigValue(2, 1, "Subject"), "it's {x}");  // the posted subject is not stored
   }
-  const PageRun saved = Post("keeper", SaveOf(2, 1));
+  const PageRun saved = Post("keeper", SaveOf(2, 1, false));
   EXPECT_TRUE(Has(saved, Block(kSaved) + "T8"));
   EXPECT_EQ(ConfigValue(2, 1, "FromAdress"), "club@test");
 }

@@ -77,15 +77,18 @@ TEST_F(MailServerForm, RowsAndCopyChoicesByComponentAndHost) {
     EXPECT_TRUE(Has(run, Block(188) + "mail_config.asp_x" + Block(189) + (host2 ? "2" : "1") + Block(190) + "2" +
                              Block(191)));
     EXPECT_EQ(Has(run, Block(kChilkatScript) + "T30"), c.chilkat);
-    EXPECT_EQ(Has(run, Block(kAccountRows) + "Beige"), c.chilkat);
+    // The SMTP server under every component (the queued SMTP way needs it); the rest of the
+    // account, from the port on, under a Chilkat component.
+    EXPECT_TRUE(Has(run, Block(kAccountRows) + "Beige"));
+    EXPECT_EQ(Has(run, Block(kAccountRows + 7) + "DarkKhaki"), c.chilkat);
     EXPECT_EQ(Has(run, Block(kTestRow) + "Beige"), c.sends);
     EXPECT_EQ(Has(run, Block(kTestControl) + "T20"), c.sends);
     EXPECT_EQ(Has(run, Block(kHostTwoRow) + "Beige"), host2);
     EXPECT_TRUE(Has(run, Block(kNotesRow) + (host2 ? "DarkKhaki" : "Beige")));
     EXPECT_TRUE(Has(run, Block(333) + (host2 ? "Beige" : "DarkKhaki") + Block(334)));  // the copy choices' colour
-    std::vector<std::pair<int, std::string>> fields;
+    std::vector<std::pair<int, std::string>> fields = {{5, "T5"}};
     if (c.chilkat) {
-      fields = {{5, "T5"}, {6, "T6"}, {7, "T7"}, {8, "T8"}, {9, "T9"}, {10, "T10"}, {11, "T11"}};
+      for (const int n : {6, 7, 8, 9, 10, 11}) fields.push_back({n, "T" + std::to_string(n)});
     }
     for (const int n : {12, 13, 14, 15, 16, 17, 18, 21}) fields.push_back({n, "T" + std::to_string(n)});
     if (host2) fields.push_back({22, "T22"});

@@ -33,7 +33,7 @@ class MailSettingsSite : public ::testing::Test {
     key_ = platform::NewSecretKey();
     pelko::UseInstallation({.mail = {.secret_key = key_}});
     for (const auto& [column, count] : {std::pair{"mail_settings", 19}, std::pair{"mail_settings_reply", 3},
-                                        std::pair{"mail_config", 38}, std::pair{"mail_config_reply", 18}}) {
+                                        std::pair{"mail_config", 38}, std::pair{"mail_config_reply", 20}}) {
       NumberedTexts(column, count);
     }
   }

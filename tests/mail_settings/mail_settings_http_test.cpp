@@ -27,6 +27,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/log/event_log.h"
+#include "platform/mail/mail_queue.h"
+#include "support/html_tags.h"
 #include "support/http_client.h"
 #include "support/page_kit.h"
 #include "support/page_runner.h"
@@ -57,7 +59,7 @@ class MailSettingsHttp : public ::testing::Test {
     testing_support::CopySiteFiles(root_, {"default.asp", "login.asp", "view_denied.asp", "record_not_found.asp",
                                            "mail_settings.asp", "mail_settings_reply.asp", "mail_config.asp",
                                            "mail_config_reply.asp", "reservation_add.asp", "reservation_add_reply.asp",
-                                           "program_settings.asp"});
+                                           "program_settings.asp", "program_settings_reply.asp", "home.asp"});
     const fs::path settings_file = parent_.Path() / "pelko.conf";
     key_ = platform::NewSecretKey();
     std::ofstream(settings_file) << "secret_key = " << key_ << "\n";
@@ -446,7 +448,8 @@ TEST_F(MailSettingsHttp, AFieldCopyToAnotherServerRemovesTheStoredPassword) {
 }
 
 // A booking whose notification has a query section that fails, would write or does not end: the
-// booking is stored and answered as without mail, that mail is not sent, and the log says why.
+// booking is stored and answered as without mail, that mail is not sent but kept with its reason,
+// and the log says why.
 TEST_F(MailSettingsHttp, AFailingTemplateSectionLeavesTheBookingStanding) {
   pelko::Installation installation = pelko::CurrentInstallation();
   installation.query_time_limit = std::chrono::milliseconds(300);
@@ -462,7 +465,7 @@ TEST_F(MailSettingsHttp, AFailingTemplateSectionLeavesTheBookingStanding) {
     const char* why;  // in the log
   } const rows[] = {
       {"Booking", "{SELECT nosuch AS Result1 FROM Users}", "no such column: nosuch"},
-      {"Booking {DELETE FROM Reservations}", "New booking", "is not sent: "},
+      {"Booking {DELETE FROM Reservations}", "New booking", "Database error"},
       {"Booking", "{WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) AS Result1 FROM n}",
        "The query section was stopped"},
   };
@@ -484,8 +487,9 @@ TEST_F(MailSettingsHttp, AFailingTemplateSectionLeavesTheBookingStanding) {
     EXPECT_EQ(Stored("SELECT count(*) FROM Reservations"), "1");
     bool logged = false;
     for (const std::string& line : log) {
-      logged = logged || (line.find("menu item 1, mail server 1 is not sent: ") != std::string::npos &&
-                          line.find(row.why) != std::string::npos);
+      logged =
+          logged || (line.find("menu item 1, mail server 1: the template was not expanded: ") != std::string::npos &&
+                     line.find(row.why) != std::string::npos);
     }
     EXPECT_TRUE(logged);
   }
@@ -564,6 +568,95 @@ TEST_F(MailSettingsHttp, TheServerFormRefusesWhatItsMailsNeedAndKeepsAnUnchanged
       boss.Post("/mail_config_reply.asp", unchanged.Body(), {{"Referer", boss.Address(kServerForm)}});
   EXPECT_NE(saved.body.find("The mail server settings have been saved."), std::string::npos) << saved.body;
   EXPECT_EQ(Stored(cells), stored);
+}
+
+// The way into queued SMTP as a browser walks it, from mail off: choosing it is refused, naming
+// each row that lacks its SMTP server as a link to that row's form; the form offers the field
+// (while mail is off); filled in and saved there, the choice is taken. A value the form does not
+// offer is never answered as saved.
+TEST_F(MailSettingsHttp, TheWayIntoQueuedSmtpLeadsToTheFieldsItAsksFor) {
+  Execute("UPDATE Program_Settings SET MailComponent = ''");
+  Execute("UPDATE Mail_Settings SET Menuitem1 = 'I'");
+  Execute("UPDATE Reservation_Queue_Settings SET Email = 1, Sms = 0");
+  Execute("UPDATE Mail_Configuration SET FromAdress = 'club@club.test', SMTPHost = '' WHERE MenuItemNumber IN (1, 2)");
+  testing_support::Browser boss(server_->Port());
+  SignIn(boss);
+  const auto choose_queued_smtp = [&] {
+    const testing_support::HttpReply page = boss.Get("/program_settings.asp");
+    EXPECT_EQ(page.status, 200);
+    testing_support::ServedForm form = testing_support::ReadForm(page.body, "id=\"psForm\"");
+    form.Set("MailComponent", "ChilkatSmtpQ");
+    return boss.Post("/program_settings_reply.asp", form.Body(), {{"Referer", boss.Address("/program_settings.asp")}});
+  };
+  const testing_support::HttpReply refused = choose_queued_smtp();
+  ASSERT_EQ(refused.status, 200) << refused.body;
+  ASSERT_TRUE(refused.body.starts_with("<!DOCTYPE html>"));
+  ASSERT_NE(refused.body.find("Nothing was saved"), std::string::npos) << refused.body;
+  std::vector<std::string> links;
+  for (std::size_t at = refused.body.find("<a class=\"mail-row\" href=\"mail_config.asp?"); at != std::string::npos;
+       at = refused.body.find("<a class=\"mail-row\" href=\"mail_config.asp?", at + 1)) {
+    const std::size_t start = at + std::string_view("<a class=\"mail-row\" href=\"").size();
+    links.push_back(refused.body.substr(start, refused.body.find('"', start) - start));
+    EXPECT_NE(refused.body.find(": SMTP server</a>", at), std::string::npos) << refused.body.substr(at, 200);
+  }
+  ASSERT_EQ(links.size(), 2u) << refused.body;  // the booking's row and the promotion mail's
+  for (std::string link : links) {
+    SCOPED_TRACE(link);
+    link = testing_support::Unescaped(link);
+    const testing_support::HttpReply page = boss.Get("/" + link);
+    ASSERT_EQ(page.status, 200) << page.body;
+    ASSERT_NE(page.body.find("name=\"SMTPHost\""), std::string::npos) << "the form does not offer the field";
+    testing_support::ServedForm form = testing_support::ReadForm(page.body, "class=\"mc-form\"");
+    // A value the form does not offer, posted all the same, is refused and not stored.
+    testing_support::ServedForm crafted = form;
+    crafted.Set("SMTPPort", "2525");
+    const testing_support::HttpReply not_offered =
+        boss.Post("/mail_config_reply.asp", crafted.Body("submit"), {{"Referer", boss.Address("/" + link)}});
+    EXPECT_EQ(not_offered.body.find("have been saved"), std::string::npos);
+    EXPECT_NE(not_offered.body.find("Nothing was stored"), std::string::npos) << not_offered.body;
+    form.Set("SMTPHost", "127.0.0.1");
+    const testing_support::HttpReply saved =
+        boss.Post("/mail_config_reply.asp", form.Body("submit"), {{"Referer", boss.Address("/" + link)}});
+    EXPECT_NE(saved.body.find("have been saved"), std::string::npos) << saved.body;
+  }
+  EXPECT_EQ(Stored("SELECT count(*) FROM Mail_Configuration WHERE SMTPPort = '2525'"), "0");
+  const testing_support::HttpReply accepted = choose_queued_smtp();
+  EXPECT_NE(accepted.body.find("settings were saved"), std::string::npos) << accepted.body;
+  EXPECT_EQ(Stored("SELECT MailComponent FROM Program_Settings WHERE Skin_Selected = 1"), "ChilkatSmtpQ");
+}
+
+// Every mail in failed/ is counted on the administrator's home page with its reason's kind: a
+// mail the server refused (550) as well as mails kept for a value their rows lack, and every form
+// that a kept mail names is linked, not only the latest's.
+TEST_F(MailSettingsHttp, TheHomePageCountsEveryKeptMailByKindAndLinksEachForm) {
+  const platform::mail::MailQueueFolder folder(parent_.Path() / "mailqueue", key_);
+  platform::mail::QueuedMail mail;
+  mail.account.host = "127.0.0.1";
+  mail.mail.envelope_from = "club@club.test";
+  mail.mail.recipients = {"office@club.test"};
+  mail.mail.data = "Subject: refused\r\n\r\nbody\r\n";
+  const std::filesystem::path queued = folder.Enqueue(mail);
+  folder.MoveToFailed(queued, "refused by the server after 1 attempt(s): 550 no such user",
+                      platform::mail::KeptKind::kRefused);
+  for (const char* form : {"mail_config.asp?menuitem=1&hostnumber=1", "mail_config.asp?menuitem=2&hostnumber=2"}) {
+    mail.kept_for = form;
+    folder.Keep(mail, "no sender address", platform::mail::KeptKind::kMissingValue);
+  }
+  testing_support::Browser boss(server_->Port());
+  SignIn(boss);
+  const testing_support::HttpReply home = boss.Get("/home.asp");
+  ASSERT_EQ(home.status, 200);
+  ASSERT_TRUE(home.body.starts_with("<!DOCTYPE html>"));
+  const std::size_t notice = home.body.find("Mails not sent, each kept with its reason");
+  ASSERT_NE(notice, std::string::npos) << home.body;
+  EXPECT_NE(home.body.find(": 3 (no sender address or SMTP server: 2; refused by the mail server: 1).", notice),
+            std::string::npos)
+      << home.body.substr(notice, 600);
+  for (const char* link :
+       {"mail_config.asp?menuitem=2&amp;hostnumber=2", "mail_config.asp?menuitem=1&amp;hostnumber=1"}) {
+    EXPECT_NE(home.body.find("<a class=\"mail-row\" href=\"" + std::string(link) + "\">", notice), std::string::npos)
+        << link;
+  }
 }
 
 }  // namespace

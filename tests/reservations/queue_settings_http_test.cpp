@@ -60,7 +60,10 @@ TEST(QueueSettingsHttp, PromotionSenderIsNamedCheckedAndAnUnchangedSaveKeepsEver
       "The promotion mail goes out with the sender address and the mail server of "
       "the reservation list's mail server form");
   ASSERT_NE(note, std::string::npos) << page.body;
-  EXPECT_NE(page.body.find("promotion mails are kept unsent: Reservation list, mail server 1: Sender address.", note),
+  EXPECT_NE(page.body.find("promotion mails are kept unsent: <a class=\"mail-row\" "
+                           "href=\"mail_config.asp?menuitem=2&amp;hostnumber=1\">"
+                           "Reservation list, mail server 1: Sender address</a>.",
+                           note),
             std::string::npos)
       << page.body.substr(note, 600);
   EXPECT_NE(page.body.find("<a href=\"mail_config.asp?menuitem=2&amp;hostnumber=1\">", note), std::string::npos);

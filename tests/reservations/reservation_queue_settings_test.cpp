@@ -12,8 +12,8 @@
 namespace reservations_test {
 namespace {
 
-constexpr int kChilkatRows = 254;  // first block of the Chilkat part
-constexpr int kSave = 299;
+constexpr int kChilkatRows = 258;  // first block of the Chilkat part
+constexpr int kSave = 303;
 constexpr int kReplyMessage = 157;  // the message follows its font run (157..159)
 
 class QueueSettings : public ReservationSite {

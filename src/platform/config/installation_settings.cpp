@@ -154,8 +154,8 @@ const std::vector<Setting>& Settings() {
         [](S& s) -> int& { return s.page_run_limit; }, 0, 1024));
     t.push_back(Whole(
         "user_query_limit",
-        "Queries that users wrote (reports, mail template sections) that run at once; they take no page's turn (0: "
-        "half the processors the server may use, at least 1).",
+        "Queries that members wrote (reports) that run at once; they take no page's turn, and the query sections of "
+        "the mail templates have turns of their own (0: half the processors the server may use, at least 1).",
         [](S& s) -> int& { return s.user_query_limit; }, 0, 1024));
     t.push_back(Whole(
         "user_query_login_limit",

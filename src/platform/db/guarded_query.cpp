@@ -193,8 +193,8 @@ struct BoundReached {};  // thrown out of the row loop when the result would pas
 
 }  // namespace
 
-GuardedQuery::GuardedQuery(Connection& connection, QueryPolicy policy)
-    : connection_(connection), state_(std::make_unique<State>()) {
+GuardedQuery::GuardedQuery(Connection& connection, QueryPolicy policy, StatementAuthor author)
+    : connection_(connection), author_(author), state_(std::make_unique<State>()) {
   const auto& lease = connection_.SharedLease();
   internal::Handle& handle = lease->Use();
   try {
@@ -266,9 +266,12 @@ QueryOutcome GuardedQuery::ForEachRow(std::string_view sql, const std::function<
                                       const QueryBounds& bounds, std::span<const vb::Variant> params) {
   const auto& lease = connection_.SharedLease();
   internal::Handle& handle = lease->Use();
-  // The run takes a turn for users' statements, waiting for one no longer than it may run; a run
-  // inside a transaction holds the file's lock and takes its turn at once.
-  const platform::GatedWork turn(Clock::now() + bounds.time, &bounds.wanted, sqlite3_get_autocommit(handle.Db()) == 0);
+  // A member's run takes a turn for members' statements, waiting for one no longer than it may
+  // run; the club's a turn for the club's, waiting no longer than that either and then running all
+  // the same. A run inside a transaction holds the file's lock and takes its turn at once.
+  const platform::GatedWork turn(Clock::now() + bounds.time, &bounds.wanted, sqlite3_get_autocommit(handle.Db()) == 0,
+                                 author_ == StatementAuthor::kClub ? platform::GateKind::kClub
+                                                                   : platform::GateKind::kMember);
   if (turn.Answer() != platform::GateAnswer::kGranted) {
     QueryOutcome refused;
     refused.stop = turn.Answer() == platform::GateAnswer::kBusy ? QueryStop::kBusy : QueryStop::kNotWanted;

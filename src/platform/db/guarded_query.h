@@ -24,10 +24,15 @@
 // bytes of result, and the caller's test that the result is still wanted (the request that asked
 // for it goes on). No value of a run is longer than its bytes or kLongestValue, and no printf or
 // format width or precision passes them (see functions.cpp), so a call that makes a long value
-// ends within the time and a fraction of a second. Each run holds a platform::GatedWork for its length: on the host's workers it
-// runs in a turn for users' statements, not in a page's turn, within a bound of such runs at
-// once and of one login's; it waits for that turn no longer than its time, and a run that finds
-// none ends before it starts (QueryStop::kBusy). Statements are prepared outside the handle's
+// ends within the time and a fraction of a second. Whose statement it is decides its turn
+// (StatementAuthor): a member's (a report) holds a platform::GatedWork for its length, so on the
+// host's workers it runs in a turn for members' statements, not in a page's turn, within a bound
+// of such runs at once and of one login's; it waits for that turn no longer than its time, and a
+// run that finds none ends before it starts (QueryStop::kBusy). The club's own (a mail
+// template's section, set by those who set the mail servers) holds one too, of the club's kind:
+// it runs in a turn of the gate for the club's statements, never waits behind members' statements
+// nor counts against their turns, and is never refused: one that finds no turn waits for one no
+// longer than its time and then runs all the same; its bounds of time, rows and bytes hold. Statements are prepared outside the handle's
 // statement cache, so no statement prepared before the policy was installed runs under it. The destructor removes the
 // authorizer and drops the copies whatever happened, so the handle goes back to the pool as it
 // came. Layer: platform (Tessel), database layer.
@@ -90,6 +95,11 @@ struct QueryOutcome {
   QueryStop stop = QueryStop::kNone;
 };
 
+// Who wrote a statement, which decides the turn it runs in: a member (a stored report, the report
+// editor's query) in a turn of the gate for members' statements; the club's configuration (a mail
+// template's query section) in a turn of the gate for the club's statements.
+enum class StatementAuthor { kMember, kClub };
+
 // Whether a column holds a secret that no user-typed statement may read: a name that contains
 // "password" (any letter case) or is "Secret_Answer".
 bool HiddenColumn(std::string_view column);
@@ -98,7 +108,8 @@ class GuardedQuery {
  public:
   // Makes the private copies (their columns and declared types as the originals', the selected
   // rows) and installs the policy. Raises vb::RuntimeError(kErrDatabase) when a table is missing.
-  GuardedQuery(Connection& connection, QueryPolicy policy);
+  // `author` says whose statements the scope runs (no default: every caller says it).
+  GuardedQuery(Connection& connection, QueryPolicy policy, StatementAuthor author);
   ~GuardedQuery();
   GuardedQuery(const GuardedQuery&) = delete;
   GuardedQuery& operator=(const GuardedQuery&) = delete;
@@ -119,6 +130,7 @@ class GuardedQuery {
   void Undo() noexcept;  // removes the authorizer and drops the copies
 
   Connection& connection_;
+  StatementAuthor author_;
   std::unique_ptr<State> state_;
 };
 

@@ -76,7 +76,7 @@ void NewMail::Queue() const {
   }
 }
 
-void NewMail::Keep(const std::string& reason, const std::string& kept_for) const {
+void NewMail::Keep(const std::string& reason, const std::string& kept_for, KeptKind kind) const {
   QueuedMail kept;
   kept.account = LocalRelayAccount(settings_.local_relay_host, settings_.local_relay_port);
   kept.via_local_relay = true;
@@ -84,7 +84,7 @@ void NewMail::Keep(const std::string& reason, const std::string& kept_for) const
   kept.last_error = reason;
   try {
     kept.mail = BuildKeptMessage(Unbuilt());
-    MailQueueFolder(settings_.queue_dir, settings_.secret_key).Keep(kept, reason);
+    MailQueueFolder(settings_.queue_dir, settings_.secret_key).Keep(kept, reason, kind);
   } catch (const std::invalid_argument& error) {
     throw vb::RuntimeError(vb::kErrMail, error.what());
   } catch (const MailQueueError& error) {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/mail/mail_queue.h"
 #include "platform/mail/mail_settings.h"
 #include "platform/mail/message.h"
 
@@ -50,9 +51,9 @@ class NewMail {
   void Queue() const;
 
   // Keeps a mail that cannot be sent as it is (no sender) in the queue folder's failed/ with
-  // `reason`; `kept_for` names where the missing value is set (MailQueueFolder::Keep). Raises
-  // vb::RuntimeError (kErrMail) when it cannot be written.
-  void Keep(const std::string& reason, const std::string& kept_for) const;
+  // `reason` of `kind`; `kept_for` names where the missing value is set (MailQueueFolder::Keep).
+  // Raises vb::RuntimeError (kErrMail) when it cannot be written.
+  void Keep(const std::string& reason, const std::string& kept_for, KeptKind kind) const;
 
  private:
   Message Unbuilt() const;

@@ -37,6 +37,26 @@ std::string ErrnoText(const std::string& what, const fs::path& path) {
 // A value that stands on one line of the file's head.
 std::string OneLine(std::string_view value) { return StripLineBreaks(value); }
 
+constexpr std::array<std::string_view, kKeptKinds> kKindWords = {"missing-value", "unusable-server", "template-fault",
+                                                                 "refused",       "gave-up",         "unreadable"};
+
+// A reason file: the date, the reason on one line, the kind's word.
+std::string ReasonText(const std::string& reason, KeptKind kind) {
+  return FormatMailDate(std::chrono::system_clock::now()) + "\n" + OneLine(reason) + "\n" +
+         std::string(KeptKindWord(kind)) + "\n";
+}
+
+// The kind a reason file names, or for one written before kinds were named, the kind its words
+// tell: the worker's "refused by the server" and "unreadable queue file", a kept mail's form
+// (a value its row lacks), else a mail given up after its retries.
+KeptKind KindOfReason(std::string_view word, std::string_view reason, std::string_view kept_for) {
+  if (const std::optional<KeptKind> named = KeptKindOfWord(word)) return *named;
+  if (reason.starts_with("refused by the server")) return KeptKind::kRefused;
+  if (reason.starts_with("unreadable queue file")) return KeptKind::kUnreadable;
+  if (!kept_for.empty()) return KeptKind::kMissingValue;
+  return KeptKind::kGaveUp;
+}
+
 const char* TlsName(TlsMode mode) {
   switch (mode) {
     case TlsMode::kNone: return "none";
@@ -82,6 +102,15 @@ std::string ReadWholeFile(const fs::path& file) {
 }
 
 }  // namespace
+
+std::string_view KeptKindWord(KeptKind kind) { return kKindWords[static_cast<std::size_t>(kind)]; }
+
+std::optional<KeptKind> KeptKindOfWord(std::string_view word) {
+  for (std::size_t i = 0; i < kKindWords.size(); ++i) {
+    if (!word.empty() && kKindWords[i] == word) return static_cast<KeptKind>(i);
+  }
+  return std::nullopt;
+}
 
 void WriteFileAtomically(const fs::path& target, const std::string& content) {
   const fs::path work = target.parent_path() / UniqueName(kWorkPrefix, "");
@@ -233,14 +262,13 @@ void MailQueueFolder::Remove(const fs::path& file) const {
   if (::unlink(file.c_str()) != 0 && errno != ENOENT) throw MailQueueError(ErrnoText("cannot delete", file));
 }
 
-void MailQueueFolder::MoveToFailed(const fs::path& file, const std::string& reason) const {
+void MailQueueFolder::MoveToFailed(const fs::path& file, const std::string& reason, KeptKind kind) const {
   const fs::path failed = FailedDir();
   std::error_code ec;
   fs::create_directories(failed, ec);
   if (ec) throw MailQueueError("cannot create " + failed.string() + ": " + ec.message());
   const fs::path name = file.filename();
-  const auto now = std::chrono::system_clock::now();
-  WriteFileAtomically(failed / (name.string() + ".reason"), FormatMailDate(now) + "\n" + OneLine(reason) + "\n");
+  WriteFileAtomically(failed / (name.string() + ".reason"), ReasonText(reason, kind));
   if (::rename(file.c_str(), (failed / name).c_str()) != 0) {
     throw MailQueueError(ErrnoText("cannot move to the failed folder:", file));
   }
@@ -248,15 +276,14 @@ void MailQueueFolder::MoveToFailed(const fs::path& file, const std::string& reas
   SyncFolder(dir_);
 }
 
-fs::path MailQueueFolder::Keep(const QueuedMail& mail, const std::string& reason) const {
+fs::path MailQueueFolder::Keep(const QueuedMail& mail, const std::string& reason, KeptKind kind) const {
   const std::string content = Serialize(mail);
   const fs::path failed = FailedDir();
   std::error_code ec;
   fs::create_directories(failed, ec);
   if (ec) throw MailQueueError("cannot create " + failed.string() + ": " + ec.message());
   const fs::path target = failed / UniqueName("", kSuffix);
-  const auto now = std::chrono::system_clock::now();
-  WriteFileAtomically(fs::path(target.string() + ".reason"), FormatMailDate(now) + "\n" + OneLine(reason) + "\n");
+  WriteFileAtomically(fs::path(target.string() + ".reason"), ReasonText(reason, kind));
   WriteFileAtomically(target, content);
   return target;
 }
@@ -269,15 +296,26 @@ KeptMails MailQueueFolder::Kept() const {
     const std::string name = it->path().filename().string();
     if (!name.starts_with(".") && name.ends_with(kSuffix)) files.push_back(it->path());
   }
+  // Names sort in the order the mails were queued or kept: the latest last.
   std::sort(files.begin(), files.end());
-  for (const fs::path& file : files) {
-    // Only the head is read: its lines end at the first empty line.
-    std::ifstream in(file, std::ios::binary);
-    for (std::string row; std::getline(in, row) && !row.empty();) {
-      if (!row.starts_with("Kept-For: ")) continue;
-      ++kept.count;
-      kept.latest_kept_for = row.substr(std::string_view("Kept-For: ").size());
-      break;
+  for (auto file = files.rbegin(); file != files.rend(); ++file) {
+    std::string kept_for;
+    {
+      // Only the head is read: its lines end at the first empty line.
+      std::ifstream in(*file, std::ios::binary);
+      for (std::string row; std::getline(in, row) && !row.empty();) {
+        if (row.starts_with("Kept-For: ")) kept_for = row.substr(std::string_view("Kept-For: ").size());
+      }
+    }
+    std::ifstream reason_file(file->string() + ".reason", std::ios::binary);
+    std::string date, reason, word;
+    std::getline(reason_file, date);
+    std::getline(reason_file, reason);
+    std::getline(reason_file, word);
+    ++kept.count;
+    ++kept.of_kind[static_cast<std::size_t>(KindOfReason(word, reason, kept_for))];
+    if (!kept_for.empty() && std::find(kept.kept_for.begin(), kept.kept_for.end(), kept_for) == kept.kept_for.end()) {
+      kept.kept_for.push_back(kept_for);
     }
   }
   return kept;

@@ -9,10 +9,13 @@
 // Layer: platform (Tessel).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/config/installation_settings.h"
@@ -40,11 +43,24 @@ struct QueuedMail {
   std::string kept_for;
 };
 
-// The mails kept in failed/ because they could not be handed over (Keep), and the kept_for of
-// the latest of them.
+// Why a mail lies in failed/, as its reason file names it on the line after the reason: a value
+// its host row lacks (no sender address, no SMTP server); a server or port that no try can use;
+// a template whose query section failed on its own; refused for good by the server (a 5xx answer);
+// still not taken after every retry; a queue file that could not be read. A reason file written
+// before kinds were named is read by its reason's words.
+enum class KeptKind { kMissingValue, kUnusableServer, kTemplateFault, kRefused, kGaveUp, kUnreadable };
+inline constexpr std::size_t kKeptKinds = 6;
+
+// The word of a kind in the reason file, and the kind of a word ("" or unknown: nullopt).
+std::string_view KeptKindWord(KeptKind kind);
+std::optional<KeptKind> KeptKindOfWord(std::string_view word);
+
+// Every mail lying in failed/: how many, how many of each kind (by KeptKind's value), and the
+// places their keepers named for mending them (kept_for), each once, the latest mail's first.
 struct KeptMails {
   int count = 0;
-  std::string latest_kept_for;
+  std::array<int, kKeptKinds> of_kind{};
+  std::vector<std::string> kept_for;
 };
 
 // The queue folder of an installation: mail_queue_dir, relative to the settings file's folder.
@@ -74,16 +90,17 @@ class MailQueueFolder {
   // Deletes a delivered mail's file.
   void Remove(const std::filesystem::path& file) const;
 
-  // Moves a file into failed/ and writes "<name>.reason" beside it (the reason first, then the
-  // mail, so a stop in between leaves the mail in the queue, never nowhere).
-  void MoveToFailed(const std::filesystem::path& file, const std::string& reason) const;
+  // Moves a file into failed/ and writes "<name>.reason" beside it with the reason and its kind
+  // (the reason first, then the mail, so a stop in between leaves the mail in the queue, never
+  // nowhere).
+  void MoveToFailed(const std::filesystem::path& file, const std::string& reason, KeptKind kind) const;
 
   // Keeps a mail that cannot be handed over as it is (no sender, no usable server): written
   // straight into failed/ with "<name>.reason" beside it, as a mail that failed for good, so that
   // it is never lost. Raises MailQueueError when it cannot be written.
-  std::filesystem::path Keep(const QueuedMail& mail, const std::string& reason) const;
+  std::filesystem::path Keep(const QueuedMail& mail, const std::string& reason, KeptKind kind) const;
 
-  // The kept mails lying in failed/ (mails of the worker's own failures not counted).
+  // Every mail lying in failed/, kept by a page or moved there by the worker.
   KeptMails Kept() const;
 
   // Deletes work files older than `age` that a stopped process left behind.

@@ -100,7 +100,7 @@ void SmtpQueueWorker::Deliver(const std::filesystem::path& file, QueuePassResult
   } catch (const MailQueueError& e) {
     if (!std::filesystem::exists(file)) return;  // taken away meanwhile
     try {
-      folder_.MoveToFailed(file, std::string("unreadable queue file: ") + e.what());
+      folder_.MoveToFailed(file, std::string("unreadable queue file: ") + e.what(), KeptKind::kUnreadable);
       ++result.failed;
       Log("mail queue: " + name + " failed: " + e.what());
     } catch (const MailQueueError& move) {
@@ -126,7 +126,7 @@ void SmtpQueueWorker::Deliver(const std::filesystem::path& file, QueuePassResult
       const std::string reason = (outcome.permanent ? "refused by the server after " : "gave up after ") +
                                  std::to_string(mail.attempts) + " attempt(s): " + outcome.error;
       folder_.Rewrite(file, mail);
-      folder_.MoveToFailed(file, reason);
+      folder_.MoveToFailed(file, reason, outcome.permanent ? KeptKind::kRefused : KeptKind::kGaveUp);
       ++result.failed;
       Log("mail queue: " + name + " failed: " + reason);
       return;

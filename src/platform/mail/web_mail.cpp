@@ -188,7 +188,7 @@ int WebMailMan::SendQ(WebEmail& email) {
   return 1;
 }
 
-int WebMailMan::Keep(WebEmail& email, const std::string& reason, const std::string& kept_for) {
+int WebMailMan::Keep(WebEmail& email, const std::string& reason, const std::string& kept_for, KeptKind kind) {
   email.SetDate(std::chrono::system_clock::now());
   QueuedMail kept;
   kept.account = Account();
@@ -196,7 +196,7 @@ int WebMailMan::Keep(WebEmail& email, const std::string& reason, const std::stri
   kept.last_error = reason;
   try {
     kept.mail = email.BuildKept();
-    const auto file = MailQueueFolder(settings_.queue_dir, settings_.secret_key).Keep(kept, reason);
+    const auto file = MailQueueFolder(settings_.queue_dir, settings_.secret_key).Keep(kept, reason, kind);
     Log("Keep: " + kept.mail.message_id + " kept as failed/" + file.filename().string() + ": " + reason);
   } catch (const std::invalid_argument& e) {
     Log(std::string("Keep: ") + e.what());

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/mail/mail_queue.h"
 #include "platform/mail/mail_settings.h"
 #include "platform/mail/message.h"
 #include "platform/mail/smtp_client.h"
@@ -85,8 +86,9 @@ class WebMailMan {
   // 1 when the file is written, else 0. Stamps the mail's date.
   int SendQ(WebEmail& email);
   // Keeps a mail that cannot be handed over with this account (no sender, no usable host) in
-  // the queue folder's failed/ with `reason` (MailQueueFolder::Keep); 1 when it is written.
-  int Keep(WebEmail& email, const std::string& reason, const std::string& kept_for);
+  // the queue folder's failed/ with `reason` of `kind` (MailQueueFolder::Keep); 1 when it is
+  // written.
+  int Keep(WebEmail& email, const std::string& reason, const std::string& kept_for, KeptKind kind);
   // What this object did, one line per call, with the reasons of failures. No password.
   std::string GetInstanceLog() const;
 

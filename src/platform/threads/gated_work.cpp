@@ -24,10 +24,10 @@ WorkOwner::WorkOwner(std::string_view owner) {
 WorkOwner::~WorkOwner() { t_owner.assign(previous_); }
 
 GatedWork::GatedWork(std::chrono::steady_clock::time_point deadline, const std::function<bool()>* wanted,
-                     bool holds_lock) {
+                     bool holds_lock, GateKind kind) {
   if (t_depth++ != 0 || t_listener == nullptr) return;
   owner_ = t_owner;
-  answer_ = t_listener->BeginGatedWork(GateRequest{owner_, deadline, wanted, holds_lock});
+  answer_ = t_listener->BeginGatedWork(GateRequest{owner_, deadline, wanted, holds_lock, kind});
   heard_ = answer_ == GateAnswer::kGranted;
 }
 

@@ -1,5 +1,5 @@
 // src/platform/threads/gated_work.h: `GatedWork`, the mark of work that runs only in a turn of
-// its own: the statements that users write (reports, mail template sections).
+// its own: the statements that users write (members' reports, the club's mail template sections).
 //
 // A statement that a user wrote may run for its whole time limit, so it must not hold one of the
 // turns that every page needs, and one login may not run many at once. The thread that is about
@@ -23,12 +23,19 @@ namespace platform {
 // taken, or no turn came by the deadline), or the caller stopped wanting it while it waited.
 enum class GateAnswer { kGranted, kBusy, kNotWanted };
 
+// Whose statement the work runs: a member's (a report), which takes a turn of the gate for
+// members' statements within its login's share and may be refused; or the club's own (a mail
+// template's section), which takes a turn of the gate for the club's statements, never waits
+// behind members' ones, and runs once its deadline passes if no turn came by then.
+enum class GateKind { kMember, kClub };
+
 // What the work asks of the gate.
 struct GateRequest {
   std::string_view owner;                          // whose work: the same owner shares one bound
   std::chrono::steady_clock::time_point deadline;  // the latest moment the work may start
   const std::function<bool()>* wanted = nullptr;   // asked while it waits: false ends the wait
   bool holds_lock = false;  // the work holds a database lock that others wait for: it runs at once
+  GateKind kind = GateKind::kMember;
 };
 
 // What the owner of a thread does when work on the thread begins and ends a gated run. Both are
@@ -61,7 +68,8 @@ class WorkOwner {
 // A gated run on the calling thread for the length of the scope, when Answer() says it was granted.
 class GatedWork {
  public:
-  GatedWork(std::chrono::steady_clock::time_point deadline, const std::function<bool()>* wanted, bool holds_lock);
+  GatedWork(std::chrono::steady_clock::time_point deadline, const std::function<bool()>* wanted, bool holds_lock,
+            GateKind kind);
   ~GatedWork();
   GatedWork(const GatedWork&) = delete;
   GatedWork& operator=(const GatedWork&) = delete;

@@ -1,5 +1,6 @@
 // tests/platform/db/guarded_query_test.cpp: private copies, the tables a run may read, refused
-// statements that would change anything, hidden columns and the bounds of a run.
+// statements that would change anything, hidden columns, the bounds of a run and whose turn it
+// takes.
 #include "platform/db/guarded_query.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "db_fixture.h"
+#include "platform/threads/gated_work.h"
 #include "support/database_snapshot.h"
 
 namespace {
@@ -70,7 +72,7 @@ class GuardedQueryTest : public ::testing::Test {
 
 TEST_F(GuardedQueryTest, OwnRowsUnderEverySpellingThatNamesTheTable) {
   db::Connection c = db_.Open();
-  db::GuardedQuery query(c, OwnRows("anna"));
+  db::GuardedQuery query(c, OwnRows("anna"), db::StatementAuthor::kMember);
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"SELECT Login_Id FROM Users", "anna"},
       {"select login_id from USERS", "anna"},
@@ -101,7 +103,7 @@ TEST_F(GuardedQueryTest, OwnRowsUnderEverySpellingThatNamesTheTable) {
 // member's data), views over them and SQLite's catalogues are refused.
 TEST_F(GuardedQueryTest, OwnRowsReadNothingButTheCopiesAndTheSharedTables) {
   db::Connection c = db_.Open();
-  db::GuardedQuery query(c, OwnRows("anna"));
+  db::GuardedQuery query(c, OwnRows("anna"), db::StatementAuthor::kMember);
   for (const std::string sql : {
            "SELECT * FROM main.Users",
            "SELECT * FROM MAIN.\"Users\"",
@@ -129,7 +131,7 @@ TEST_F(GuardedQueryTest, OwnRowsReadNothingButTheCopiesAndTheSharedTables) {
 // and none of SQLite's catalogues of the handle (pragma and statistics tables).
 TEST_F(GuardedQueryTest, WholeTablesReadTheFileButNotTheHandlesCatalogues) {
   db::Connection c = db_.Open();
-  db::GuardedQuery query(c, db::QueryPolicy{});
+  db::GuardedQuery query(c, db::QueryPolicy{}, db::StatementAuthor::kMember);
   for (const auto& [sql, expected] : std::vector<std::pair<std::string, std::string>>{
            {"SELECT count(*) FROM main.Users", "2"},
            {"SELECT count(*) FROM AllUsers", "2"},
@@ -198,7 +200,7 @@ TEST_F(GuardedQueryTest, EveryStatementThatWouldChangeAnythingIsRefusedInEveryMo
   const std::string before = testing_support::DatabaseSnapshot(c);
   for (const db::QueryPolicy& policy : {db::QueryPolicy{}, OwnRows("anna")}) {
     {
-      db::GuardedQuery query(c, policy);
+      db::GuardedQuery query(c, policy, db::StatementAuthor::kMember);
       for (const std::string& sql : statements) {
         EXPECT_THROW(Rows(query, sql), vb::RuntimeError)
             << sql << (policy.private_copies.empty() ? " (whole tables)" : " (own rows)");
@@ -255,7 +257,7 @@ TEST_F(GuardedQueryTest, OnlyTheFunctionsOfTheAllowListMayBeCalled) {
   };
   db::Connection c = db_.Open();
   for (const db::QueryPolicy& policy : {db::QueryPolicy{}, OwnRows("anna")}) {
-    db::GuardedQuery query(c, policy);
+    db::GuardedQuery query(c, policy, db::StatementAuthor::kMember);
     const std::string mode = policy.private_copies.empty() ? " (whole tables)" : " (own rows)";
     for (const auto& [sql, expected] : allowed) {
       if (!policy.private_copies.empty() && sql.find("FROM") != std::string::npos) continue;
@@ -318,7 +320,7 @@ TEST_F(GuardedQueryTest, ARunIsNoChangeOfTheSchemaToTheHandlesStatements) {
     users();
     for (int run = 0; run < 2; ++run) {
       {
-        db::GuardedQuery query(c, policy);
+        db::GuardedQuery query(c, policy, db::StatementAuthor::kMember);
         EXPECT_EQ(Rows(query, "SELECT count(*) AS A FROM Reservations"), count);
       }
       EXPECT_FALSE(title()) << "the run read as a change of the schema";
@@ -333,12 +335,12 @@ TEST_F(GuardedQueryTest, ARunIsNoChangeOfTheSchemaToTheHandlesStatements) {
 TEST_F(GuardedQueryTest, CopiesGoWithTheScopeAndNeverBlockTheNextRun) {
   db::Connection c = db_.Open();
   {
-    db::GuardedQuery query(c, OwnRows("bert"));
+    db::GuardedQuery query(c, OwnRows("bert"), db::StatementAuthor::kMember);
     EXPECT_EQ(query.CopiesPresent(), (std::vector<std::string>{"Reservations", "Users"}));
     EXPECT_THROW(Rows(query, "SELECT nonsense FROM Users"), vb::RuntimeError);
   }
   {
-    db::GuardedQuery again(c, OwnRows("bert"));
+    db::GuardedQuery again(c, OwnRows("bert"), db::StatementAuthor::kMember);
     EXPECT_EQ(Rows(again, "SELECT count(*) FROM Reservations"), "2");
   }
   db::Recordset whole = c.Execute("SELECT count(*) AS n FROM Reservations");
@@ -353,7 +355,7 @@ TEST_F(GuardedQueryTest, CopiesGoWithTheScopeAndNeverBlockTheNextRun) {
 TEST_F(GuardedQueryTest, SecretColumnsReadAsNullWithOrWithoutCopies) {
   db::Connection c = db_.Open();
   for (const db::QueryPolicy& policy : {db::QueryPolicy{}, OwnRows("anna")}) {
-    db::GuardedQuery query(c, policy);
+    db::GuardedQuery query(c, policy, db::StatementAuthor::kMember);
     EXPECT_EQ(Rows(query, "SELECT Password, Secret_Answer, Lastname FROM Users WHERE Login_Id = 'anna'"),
               "NULL|NULL|Ash");
     EXPECT_EQ(Rows(query, "SELECT * FROM Users WHERE Login_Id = 'anna'"), "1|anna|NULL|NULL|Ash");
@@ -372,6 +374,56 @@ TEST(HiddenColumnTest, NamesOfSecrets) {
 // A run stops at the first of its bounds: the time, the rows, the bytes (of the result, or of one
 // value on the way to it) or the caller's word that the result is no longer wanted. Rows within a
 // row or byte bound are handed over.
+// Whose statement a run is decides the turn it asks the thread's gate for: a member's or the
+// club's (a mail template's section); a run the gate does not grant does not start, and a granted
+// one ends its turn.
+TEST_F(GuardedQueryTest, ARunAsksForTheTurnOfItsAuthor) {
+  struct Gate : platform::GatedWorkListener {
+    platform::GateAnswer answer = platform::GateAnswer::kBusy;
+    platform::GateKind kind = platform::GateKind::kMember;
+    int asked = 0;
+    int ended = 0;
+    platform::GateAnswer BeginGatedWork(const platform::GateRequest& request) override {
+      ++asked;
+      kind = request.kind;
+      return answer;
+    }
+    void EndGatedWork(std::string_view) override { ++ended; }
+  } gate;
+  platform::SetGatedWorkListener(&gate);
+  const struct {
+    db::StatementAuthor author;
+    platform::GateAnswer answer;
+    db::QueryStop stop;
+    int asked;
+    int ended;
+  } rows[] = {
+      {db::StatementAuthor::kMember, platform::GateAnswer::kBusy, db::QueryStop::kBusy, 1, 0},
+      {db::StatementAuthor::kMember, platform::GateAnswer::kNotWanted, db::QueryStop::kNotWanted, 1, 0},
+      {db::StatementAuthor::kMember, platform::GateAnswer::kGranted, db::QueryStop::kNone, 1, 1},
+      {db::StatementAuthor::kClub, platform::GateAnswer::kGranted, db::QueryStop::kNone, 1, 1},
+      {db::StatementAuthor::kClub, platform::GateAnswer::kNotWanted, db::QueryStop::kNotWanted, 1, 0},
+  };
+  db::Connection c = db_.Open();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.author == db::StatementAuthor::kClub ? "club" : "member") + " " +
+                 std::to_string(static_cast<int>(row.answer)));
+    gate.answer = row.answer;
+    gate.asked = gate.ended = 0;
+    int seen = 0;
+    db::GuardedQuery query(c, db::QueryPolicy{}, row.author);
+    const db::QueryOutcome outcome =
+        query.ForEachRow("SELECT 1 UNION ALL SELECT 2", [&](const db::RowView&) { ++seen; });
+    EXPECT_EQ(outcome.stop, row.stop);
+    EXPECT_EQ(seen, row.stop == db::QueryStop::kNone ? 2 : 0);
+    EXPECT_EQ(gate.asked, row.asked);
+    EXPECT_EQ(gate.ended, row.ended);
+    EXPECT_EQ(gate.kind,
+              row.author == db::StatementAuthor::kClub ? platform::GateKind::kClub : platform::GateKind::kMember);
+  }
+  platform::SetGatedWorkListener(nullptr);
+}
+
 TEST_F(GuardedQueryTest, ARunStopsAtItsFirstBound) {
   const std::string endless = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) ";
   const auto bounds = [](std::chrono::milliseconds time, std::size_t rows, std::size_t bytes, bool wanted) {
@@ -402,7 +454,7 @@ TEST_F(GuardedQueryTest, ARunStopsAtItsFirstBound) {
   };
   db::Connection c = db_.Open();
   for (const Case& run : cases) {
-    db::GuardedQuery query(c, db::QueryPolicy{});
+    db::GuardedQuery query(c, db::QueryPolicy{}, db::StatementAuthor::kMember);
     std::size_t rows = 0;
     const Clock::time_point start = Clock::now();
     const db::QueryOutcome outcome = query.ForEachRow(
@@ -484,7 +536,7 @@ TEST_F(GuardedQueryTest, EveryCallAnswersWithinTheTimeWhateverItsCounts) {
   constexpr auto kMargin = std::chrono::milliseconds(1500);
   db::Connection c = db_.Open();
   for (const Case& run : cases) {
-    db::GuardedQuery query(c, db::QueryPolicy{});
+    db::GuardedQuery query(c, db::QueryPolicy{}, db::StatementAuthor::kMember);
     db::QueryBounds bounds;
     bounds.time = kTime;
     bounds.bytes = db::kLongestValue;
@@ -497,7 +549,7 @@ TEST_F(GuardedQueryTest, EveryCallAnswersWithinTheTimeWhateverItsCounts) {
   }
   // A run without a byte bound still makes no value longer than kLongestValue.
   {
-    db::GuardedQuery query(c, db::QueryPolicy{});
+    db::GuardedQuery query(c, db::QueryPolicy{}, db::StatementAuthor::kMember);
     db::QueryBounds bounds;
     bounds.time = kTime;
     EXPECT_EQ(query

@@ -1,0 +1,205 @@
+// tests/mail/template_turns_test.cpp: the club's templates go out while members' reports fill their gate.
+//
+// The thread's gate for members' statements answers every member's run "busy", as it does while
+// reports hold every turn and the waiting room. Every way a template is expanded (the notification of
+// each kind of change whose mail runs sections, the promotion mail, the mail server form's test mail) still sends its mail
+// with the section's rows; a section that fails on its own (an SQL error, its time) keeps its
+// mail in the queue folder's failed/ with the reason, counted for the home page with its kind.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "mail/kept_mails.h"
+#include "mail_fixture.h"
+#include "mail_settings/mail_config_store.h"
+#include "mail_settings/test_mail.h"
+#include "platform/threads/gated_work.h"
+#include "reservations/queue_promotion.h"
+
+namespace mail_test {
+
+// Runs what the request value "kind" names: the promotion mail of the reservation "id", or the
+// test mail of the posted form.
+class ctemplate_probe : public pelko::Page {
+ public:
+  void Execctemplate_probe() {
+    frame_.LoginGuard();
+    frame_.DbConnect();
+    frame_.SkinSelect();
+    const std::string kind = Request()("kind").ToText();
+    if (kind == "promotion") {
+      const long long ids[] = {std::stoll(Request()("id").ToText())};
+      pelko::reservations::MailPromoted(frame_, ids, {.type_of_change = "$4", .deleted_record = "1"});
+    }
+    if (kind == "testmail") {
+      const pelko::mail_settings::TestMailOutcome outcome = pelko::mail_settings::TestMailSend(frame_, {});
+      Response().Write(outcome.reason + outcome.log);
+    }
+    frame_.DbClose();
+  }
+
+ private:
+  pelko::Frame frame_;
+};
+
+namespace {
+
+using platform::GateAnswer;
+
+// The gate of members' statements with every turn taken: each member's run is refused at once;
+// the club's runs take turns of their own.
+class SaturatedGate : public platform::GatedWorkListener {
+ public:
+  SaturatedGate() { platform::SetGatedWorkListener(this); }
+  ~SaturatedGate() { platform::SetGatedWorkListener(nullptr); }
+  SaturatedGate(const SaturatedGate&) = delete;
+  SaturatedGate& operator=(const SaturatedGate&) = delete;
+  GateAnswer BeginGatedWork(const platform::GateRequest& request) override {
+    return request.kind == platform::GateKind::kClub ? GateAnswer::kGranted : GateAnswer::kBusy;
+  }
+  void EndGatedWork(std::string_view) override {}
+};
+
+const pelko::PageRegistry& Registry() {
+  static const pelko::PageEntry pages[] = {PELKO_PAGE(mail_probe, {}), PELKO_PAGE(template_probe, {})};
+  static const pelko::PageRegistry registry{std::span<const pelko::PageEntry>(pages)};
+  return registry;
+}
+
+class TemplateTurns : public MailSite {
+ protected:
+  void SetUp() override {
+    MailSite::SetUp();
+    site_.Execute("INSERT INTO Events (ID, Event, Color, Login_Id) VALUES (17, 'Glider day', '#2', 'boss')");
+    site_.Execute(
+        "INSERT INTO Reservations (ID, Login_Id, Reservation_Name, Sign, Date_Start, Date_End, RecurrRefId) VALUES "
+        "(40, 'anna', 'Glider day', 'D-1', '2030-05-15 10:00:00', '2030-05-15 12:00:00', 40)");
+    site_.Execute("UPDATE Reservation_Queue_Settings SET Email = 1, Sms = 0, AddTo = 'queue@club.test'");
+  }
+
+  // The request of a kind of expansion, with its rows set to send `section`'s rows, and a section
+  // that gives "Glider day" there (a deletion's is narrowed to the deleted record or series).
+  struct Kind {
+    const char* name;
+    std::function<PageRequest(TemplateTurns&, const std::string& section)> prepare;
+    const char* section = "{SELECT Event AS Result1 FROM Events}";
+  };
+
+  static std::vector<Kind> EveryKind() {
+    const auto point = [](const char* point, const char* script, int item, const char* letter, const char* id) {
+      return [=](TemplateTurns& test, const std::string& section) {
+        test.SetTriggers(item, letter);
+        test.SetHost(item, 1, "to@club.test", "", "", "Notice " + section, "Body " + section);
+        PageRequest request = test.Probe(point, script);
+        if (*id != '\0') request.query.emplace_back("id", id);
+        request.query.emplace_back("change", "Color: #1 -> #2\n");
+        return request;
+      };
+    };
+    return {
+        {"insert", point("insert", "/event_add_reply.asp", 3, "I", "")},
+        {"update", point("update", "/event_edit_reply.asp", 4, "U", "")},
+        {"delete", point("delete", "/event_delete_reply.asp", 4, "D", "17")},
+        {"series deletion", point("series", "/reservation_delete_reply.asp", 2, "D", "40"),
+         "{SELECT Reservation_Name AS Result1 FROM Reservations}"},
+        {"promotion",
+         [](TemplateTurns& test, const std::string& section) {
+           test.site_.Execute("UPDATE Reservation_Queue_Settings SET Subject = ?, Body = ?", "Notice " + section,
+                              "Body " + section);
+           test.SetHost(2, 1, "", "", "", "", "");
+           PageRequest request = PageRequest::SignedIn("template_probe", "member");
+           request.query = {{"kind", "promotion"}, {"id", "40"}};
+           return request;
+         }},
+        {"test mail",
+         [](TemplateTurns&, const std::string& section) {
+           PageRequest request = PageRequest::SignedIn("template_probe", "member");
+           request.query = {{"kind", "testmail"}};
+           request.form = {{"Subject", "Notice " + section},
+                           {"Body", "Body " + section},
+                           {"AddTo", "to@club.test"},
+                           {"FromAdress", "club@club.test"}};
+           return request;
+         }},
+    };
+  }
+
+  PageRun RunKind(const PageRequest& request) { return RunPage(site_, request, Registry()); }
+
+  // The reason files of the mails in failed/ kept for their templates (a fallback row without
+  // a sender keeps its mail for that).
+  std::vector<std::string> KeptReasons() const {
+    std::vector<std::string> reasons;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(settings_.queue_dir / "failed", ec)) {
+      if (entry.path().extension() != ".reason") continue;
+      std::ifstream in(entry.path());
+      std::string reason{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      if (reason.find("template-fault") != std::string::npos) reasons.push_back(std::move(reason));
+    }
+    return reasons;
+  }
+};
+
+TEST_F(TemplateTurns, EveryKindOfTemplateSendsWhileMembersStatementsAreRefused) {
+  const SaturatedGate gate;
+  std::size_t sent = 0;
+  for (const Kind& kind : EveryKind()) {
+    SCOPED_TRACE(kind.name);
+    const PageRun run = RunKind(kind.prepare(*this, kind.section));
+    ASSERT_FALSE(run.failed()) << run.error;
+    ASSERT_TRUE(sink_.WaitForMessages(sent + 1)) << run.output;
+    const std::vector<testing_support::ReceivedMail> mails = sink_.Messages();
+    EXPECT_NE(mails[sent].subject.find("Notice Glider day"), std::string::npos) << mails[sent].subject;
+    EXPECT_NE(mails[sent].body.find("Body Glider day"), std::string::npos) << mails[sent].body;
+    sent = mails.size();
+    EXPECT_TRUE(KeptReasons().empty());
+  }
+}
+
+// A section that fails on its own keeps the mail with its reason, whatever kind it is: an error
+// in its SQL, or its time (the query time limit); the home page's count names the kind.
+TEST_F(TemplateTurns, ASectionThatFailsOnItsOwnKeepsItsMailWithTheReason) {
+  const SaturatedGate gate;
+  pelko::UseInstallation({.query_time_limit = std::chrono::milliseconds(300), .mail = settings_});
+  const struct {
+    const char* name;
+    const char* section;
+    const char* reason;
+  } faults[] = {
+      {"an SQL error", "{SELECT Broken AS Result1 FROM NoSuchTable}", "no such table"},
+      {"its time",
+       "{WITH RECURSIVE c(x, id, recurrrefid) AS (SELECT 1, 17, 40 UNION ALL SELECT x + 1, id, recurrrefid FROM c) "
+       "SELECT count(*) AS Result1 FROM c}",
+       "ran longer than a query may run"},
+  };
+  std::size_t kept = 0;
+  for (const auto& fault : faults) {
+    for (const Kind& kind : EveryKind()) {
+      if (std::string_view(kind.name) == "test mail") continue;  // its page shows the fault instead
+      SCOPED_TRACE(std::string(kind.name) + ", " + fault.name);
+      const PageRun run = RunKind(kind.prepare(*this, fault.section));
+      ASSERT_FALSE(run.failed()) << run.error;
+      const std::vector<std::string> reasons = KeptReasons();
+      ASSERT_EQ(reasons.size(), kept + 1) << "the mail was not kept";
+      kept = reasons.size();
+      const bool named = std::any_of(reasons.begin(), reasons.end(), [&](const std::string& reason) {
+        return reason.find(fault.reason) != std::string::npos;
+      });
+      EXPECT_TRUE(named) << reasons.back();
+    }
+  }
+  EXPECT_TRUE(sink_.Messages().empty());
+  const pelko::mail::KeptMailsNotice notice = pelko::mail::KeptMails();
+  EXPECT_GE(notice.count, static_cast<int>(kept));
+  EXPECT_EQ(notice.of_kind[static_cast<std::size_t>(platform::mail::KeptKind::kTemplateFault)], static_cast<int>(kept));
+  ASSERT_FALSE(notice.forms.empty());
+  EXPECT_EQ(notice.forms.front().link.rfind("mail_config.asp?menuitem=", 0), 0u) << notice.forms.front().link;
+}
+
+}  // namespace
+}  // namespace mail_test
