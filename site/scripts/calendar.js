@@ -77,7 +77,7 @@
   // The detail text of a reservation, written once per page and named by its ID; a text without
   // an ID has the ID after the one before it.
   var details = null;
-  function detailOf(id) {
+  function detailElement(id) {
     var list = document.getElementById('cal-details');
     if (!list || !id) return null;
     if (!details) {
@@ -90,7 +90,19 @@
         next = parseInt(key, 10) + 1;
       });
     }
-    var found = Object.prototype.hasOwnProperty.call(details, id) ? details[id] : null;
+    return Object.prototype.hasOwnProperty.call(details, id) ? details[id] : null;
+  }
+  // The text of an element with its line breaks read as spaces.
+  function lineText(node) {
+    var text = '';
+    Array.prototype.forEach.call(node.childNodes, function (child) {
+      if (child.nodeName === 'BR') text += ' ';
+      else text += child.nodeType === 1 ? lineText(child) : child.textContent;
+    });
+    return text;
+  }
+  function detailOf(id) {
+    var found = detailElement(id);
     return found ? found.innerHTML : null;
   }
 
@@ -289,15 +301,20 @@
     });
   }
 
-  // Entries are reachable by keyboard; on small screens a week day cell names its weekday.
+  // Entries are reachable by keyboard; on small screens a week day cell names its weekday. The
+  // further cells of a reservation get their label first, so that every entry that shows text is
+  // named by it; an entry that still shows none (a comment shown only in its pop-up) is named by
+  // its detail text, so that a reader meets no nameless button and no bare number.
   document.addEventListener('DOMContentLoaded', function () {
     readTexts();
+    repeatLabels();
     document.querySelectorAll('.ce').forEach(function (el) {
       el.tabIndex = 0;
       el.setAttribute('role', 'button');
-      // An entry without a label of its own (a comment shown only in its pop-up) is named by its
-      // detail text, so that a reader does not meet a nameless button.
-      if (!el.textContent.trim() && el.getAttribute('data-d')) el.setAttribute('aria-label', el.getAttribute('data-d'));
+      if (el.textContent.trim()) return;
+      var detail = detailElement(el.getAttribute('data-d'));
+      var name = detail ? lineText(detail).replace(/\s+/g, ' ').trim() : '';
+      if (name) el.setAttribute('aria-label', name);
     });
     document.querySelectorAll('table.cal-week').forEach(function (table) {
       var heads = table.querySelectorAll('thead th');
@@ -307,7 +324,6 @@
         });
       });
     });
-    repeatLabels();
     scrollToDay();
   });
 })();

@@ -305,6 +305,11 @@ class Frame {
   // heading text), a dash, the club (the skin's program title); the club alone for a page whose
   // row names no heading.
   void TitleWrite();
+  // The title of a page that has one of its own (1 block): `heading` (what the page shows: the
+  // calendar's month or day and view, the day of the day overview; plain values and texts, each
+  // as its text, one space apart), a dash, `own_title` (a settings value in its page form: the
+  // calendar settings' page title), or the club where that is empty.
+  void TitleWrite(std::initializer_list<FormedValue> heading, const StoredMarkup& own_title);
   void StyleSheet();  // 1 block
   void PageHeader();  // 4 blocks
   // One line in the skin's font, as the message and result boxes write it (3 blocks): block,

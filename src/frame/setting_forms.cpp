@@ -103,4 +103,12 @@ StoredMarkup SettingMarkup(std::string_view column, const vb::Variant& stored) {
   return StoredMarkup::Owned(SettingPageForm(column, stored));
 }
 
+void AppendDeclaration(std::string& rules, std::string_view property, std::string_view value) {
+  if (value.empty()) return;
+  rules += property;
+  rules += ": ";
+  rules += value;
+  rules += ';';
+}
+
 }  // namespace pelko
