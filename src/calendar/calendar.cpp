@@ -301,7 +301,7 @@ void ccalendar::HeaderAndDetailsSwitch() {
   at.Next();
   page.WriteSetting("Font_Size");
   at.Next();
-  out.Markup(frame_.Text(state.DetailsOn() ? 17 : 16));
+  out.Markup(frame_.Name(state.DetailsOn() ? 17 : 16));
   at.Next();
   at.JumpTo("after switch");
   at.Next();
@@ -350,10 +350,10 @@ void ccalendar::ViewChooserAndFooter() {
     if (state.view == option.view) at.Next("checked");
     at.JumpTo("caption");
     if (option.first_text != 0) {
-      out.Markup(frame_.Text(option.first_text));
+      out.Markup(frame_.Name(option.first_text));
       at.Next();
     }
-    out.Markup(frame_.Text(option.second_text));
+    out.Markup(frame_.Name(option.second_text));
     at.Next();
   }
   out.Text(vb::Variant(state.details));
@@ -375,7 +375,7 @@ void ccalendar::ViewChooserAndFooter() {
 void ccalendar::NavigationWords() {
   for (const int text : {kPreviousMonthText, kNextMonthText, kMonthText, kDateText}) {
     frame_.Blocks.Next();
-    page_->out.Markup(frame_.Text(text));
+    page_->out.Markup(frame_.Name(text));
   }
 }
 

@@ -83,6 +83,8 @@ std::vector<StoredMarkup> CalendarContext::WeekShades() const {
   return shades;
 }
 
-std::string CalendarContext::AddCaption() const { return viewer.CanAdd() ? frame.TextValue(37) : std::string(); }
+StoredMarkup CalendarContext::AddCaption() const {
+  return viewer.CanAdd() ? frame.Name(37).AsText() : StoredMarkup("");
+}
 
 }  // namespace pelko::calendar

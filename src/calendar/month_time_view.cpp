@@ -126,7 +126,7 @@ void MonthTimeView(const CalendarContext& page) {
     heading_cell.Next();
     out.Markup(look.weekday_background_color);
     heading_cell.Next();
-    out.Text(page.AddCaption());
+    out.Markup(page.AddCaption());
     page.Run(heading_cell,
              {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
     heading_cell.Next();
@@ -207,7 +207,7 @@ void MonthHourView(const CalendarContext& page) {
     const DayHeading heading = HeadingOf(page, d);
     page.Run(heading_cell, {AsMarkup(look.weekday_background_color), AsMarkup(look.cell_width)});
     heading_cell.Next();
-    out.Text(page.AddCaption());
+    out.Markup(page.AddCaption());
     page.Run(heading_cell,
              {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
     heading_cell.Next();

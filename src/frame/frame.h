@@ -128,6 +128,12 @@ class Frame {
   // Out.Markup and AsMarkup; TextValue(n) the text as stored, read as data (tested, escaped into a
   // script string, joined).
   StoredMarkup Text(int n) const;
+  // Page text n as the name of a control (a label, a button's caption, the hidden word an icon's
+  // aria-labelledby reads): Text(n) while it shows text; where it shows none, the text the page
+  // was given at installation in the session's language, else in English, so that an emptied
+  // text leaves no control without a name. In an attribute (aria-label, title) a name goes as
+  // Name(n).AsText(): text, never markup.
+  StoredMarkup Name(int n) const;
   const std::string& TextValue(int n) const;
   // Text n of another page's column (a page of the data model's list; a reply page naming a
   // label of its form) in the session's language, read as TextLoad reads the page's own: stored
