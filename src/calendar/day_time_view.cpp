@@ -135,7 +135,7 @@ void DayTimeView(const CalendarContext& page) {
   page.Run(at, {AsText(vb::Variant(state.details)), AsText(vb::Variant(state.view)), AsMarkup(look.border_color),
                 AsMarkup(look.border_size), AsMarkup(look.cell_width), AsMarkup(look.weekday_background_color),
                 AsMarkup(look.weekday_font), AsMarkup(look.reservation_font_size), AsMarkup(look.weekday_font_color),
-                AsMarkup(page.frame.Text(26))});
+                AsMarkup(page.frame.Name(26))});
   at.Next();
 
   const long long day = DayOfSeconds(Seconds(state.day));
