@@ -301,19 +301,33 @@
     });
   }
 
+  // The name of an entry that shows no text: a reservation's detail text; a comment's text as its
+  // first entry shows it (the day view writes it there only). Comments and reservations number
+  // apart, so a comment never takes a reservation's detail text.
+  function silentName(el, comments) {
+    var id = el.getAttribute('data-d');
+    if (el.classList.contains('ce--comment')) return comments[id] || '';
+    var detail = detailElement(id);
+    return detail ? lineText(detail).replace(/\s+/g, ' ').trim() : '';
+  }
+
   // Entries are reachable by keyboard; on small screens a week day cell names its weekday. The
   // further cells of a reservation get their label first, so that every entry that shows text is
-  // named by it; an entry that still shows none (a comment shown only in its pop-up) is named by
-  // its detail text, so that a reader meets no nameless button and no bare number.
+  // named by it; an entry that still shows none is named by what its pop-up shows, so that a
+  // reader meets no nameless button and no bare number.
   document.addEventListener('DOMContentLoaded', function () {
     readTexts();
     repeatLabels();
+    var comments = {};
+    document.querySelectorAll('.ce--comment').forEach(function (el) {
+      var id = el.getAttribute('data-d'), text = el.textContent.replace(/\s+/g, ' ').trim();
+      if (id && text && !comments[id]) comments[id] = text;
+    });
     document.querySelectorAll('.ce').forEach(function (el) {
       el.tabIndex = 0;
       el.setAttribute('role', 'button');
       if (el.textContent.trim()) return;
-      var detail = detailElement(el.getAttribute('data-d'));
-      var name = detail ? lineText(detail).replace(/\s+/g, ' ').trim() : '';
+      var name = silentName(el, comments);
       if (name) el.setAttribute('aria-label', name);
     });
     document.querySelectorAll('table.cal-week').forEach(function (table) {
