@@ -33,7 +33,7 @@ namespace {
 std::string LinkRule(std::string_view selector, const vb::Variant& colour) {
   std::string rule(selector);
   rule += '{';
-  AppendDeclaration(rule, "color", ValidColour(colour.ToText()));
+  AppendDeclaration(rule, "color: ", ValidColour(colour.ToText()));
   rule += "text-decoration: none}";
   return rule;
 }
@@ -81,14 +81,14 @@ constexpr std::string_view kInputBoxRule =
 // colour: the colour of what acts, chosen to read on the white panels, so the white button text
 // on it reads as well.
 struct PaletteEntry {
-  std::string_view property;
+  std::string_view head;  // the property with its colon
   std::string_view column;
 };
 
 constexpr std::array<PaletteEntry, 3> kPalette = {{
-    {"--accent", "Link_Color"},
-    {"--box", "Bright_Cell_Color"},
-    {"--box-ink", "Font_Color"},
+    {"--accent:", "Link_Color"},
+    {"--box:", "Bright_Cell_Color"},
+    {"--box-ink:", "Font_Color"},
 }};
 
 // ":root{--accent:#1F5FAD;...}" with each palette colour that is a colour (ValidColour), so a stored
@@ -96,7 +96,7 @@ constexpr std::array<PaletteEntry, 3> kPalette = {{
 std::string PaletteRule(const Frame& frame) {
   std::string declarations;
   for (const PaletteEntry& entry : kPalette) {
-    AppendDeclaration(declarations, entry.property, ValidColour(frame.SettingValue(entry.column).ToText()));
+    AppendDeclaration(declarations, entry.head, ValidColour(frame.SettingValue(entry.column).ToText()));
   }
   if (declarations.empty()) return {};
   return ":root{" + declarations + "}";
