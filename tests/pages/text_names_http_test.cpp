@@ -39,6 +39,10 @@ const std::initializer_list<std::string_view> kPages = {
     "calendar.asp?yaxis=month_event",
     "calendar.asp?yaxis=month_sign",
     "calendar.asp?yaxis=month_queuenr",
+    "item_view.asp",
+    "event_view.asp",
+    "user_main.asp",
+    "user_main.asp?format=list",
 };
 
 // The home page's month title link gets its month name from the page's script: the served page
