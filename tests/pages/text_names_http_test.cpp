@@ -21,8 +21,8 @@
 namespace {
 
 // The pages whose controls are named by page texts that fall back when emptied: the home page,
-// the day overview, the help window and the calendar in its twelve views; and the sign-in page,
-// on a site of its own (opened, it ends the session).
+// the day overview, the help window, the calendar in its twelve views, the aircraft, event, member
+// and reservation lists; and the sign-in page, on a site of its own (opened, it ends the session).
 const std::initializer_list<std::string_view> kPages = {
     "home.asp",
     "date_selection.asp",
@@ -43,6 +43,8 @@ const std::initializer_list<std::string_view> kPages = {
     "event_view.asp",
     "user_main.asp",
     "user_main.asp?format=list",
+    "reservation_view.asp",
+    "reservation_view.asp?SearchWhere=all",
 };
 
 // The home page's month title link gets its month name from the page's script: the served page
