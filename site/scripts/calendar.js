@@ -70,6 +70,8 @@
       change: root.change || '', del: root.del || '', series: root.series || '',
       close: first ? first.dataset.close : '', confirm: first ? first.dataset.confirm : '',
       confirmSeries: first ? first.dataset.confirmSeries : '',
+      reservation: first ? first.dataset.reservation || '' : '',
+      comment: state ? state.dataset.comment || '' : '',
       state: state ? state.dataset.state : ''
     };
   }
@@ -302,13 +304,14 @@
   }
 
   // The name of an entry that shows no text: a reservation's detail text; a comment's text as its
-  // first entry shows it (the day view writes it there only). Comments and reservations number
-  // apart, so a comment never takes a reservation's detail text.
+  // first entry shows it (the day view writes it there only); where the page holds neither (the
+  // details switched off), the word for what it is ("Comment", "Reservation"). Comments and
+  // reservations number apart, so a comment never takes a reservation's detail text.
   function silentName(el, comments) {
     var id = el.getAttribute('data-d');
-    if (el.classList.contains('ce--comment')) return comments[id] || '';
+    if (el.classList.contains('ce--comment')) return comments[id] || texts.comment;
     var detail = detailElement(id);
-    return detail ? lineText(detail).replace(/\s+/g, ' ').trim() : '';
+    return (detail ? lineText(detail).replace(/\s+/g, ' ').trim() : '') || texts.reservation;
   }
 
   // Entries are reachable by keyboard; on small screens a week day cell names its weekday. The
