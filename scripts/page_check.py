@@ -40,7 +40,7 @@ import re
 import sys
 
 from a11y import devtools, probes, site_plan
-from a11y.scratch_site import ADMIN, MEMBER, served
+from a11y.scratch_site import ADMIN, MEMBER, served, text_of
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 AXE = os.path.join(REPO, "scripts", "a11y", "node_modules", "axe-core", "axe.min.js")
@@ -229,6 +229,10 @@ def main():
                         help="with --base and --page, open the pages as they are: no sign-in, no language chosen")
     parser.add_argument("--only", action="append", help="check only pages whose name starts so (repeatable)")
     parser.add_argument("--report-only", action="append", default=[], help="name prefix whose faults are reported, not failed")
+    parser.add_argument("--empty-text", action="append", type=text_of, default=[], metavar="PAGE:N",
+                        help="with --binary, empty text N of PAGE in the five languages (repeatable)")
+    parser.add_argument("--empty-looks", action="store_true",
+                        help="with --binary, empty every colour, font and size of the skins and calendar settings")
     parser.add_argument("--shots", help="folder for screenshots")
     parser.add_argument("--tag", default="now", help="suffix of the screenshot names")
     # A tab at work keeps about one processor busy (its renderer, the browser, the server); more
@@ -244,7 +248,7 @@ def main():
     parent = os.path.dirname(site)
     args.repo = parent if os.path.exists(os.path.join(parent, "src", "pages", "page_table.cpp")) else REPO
     if args.binary:
-        with served(args.binary, site) as base:
+        with served(args.binary, site, texts=args.empty_text, looks=args.empty_looks) as base:
             return run(args, base, ADMIN, MEMBER)
     if args.plain and not args.page:
         parser.error("--plain needs --page")

@@ -3,7 +3,7 @@
 <!--#include file="include/header.inc"-->
 <!--#include file="include/menu.inc"--><!--#include file="include/settings_nav.inc"--><section class="panel mail-settings">
 <div class="panel-head ms-title" style="background-color: <%%>;"><span class="panel-icon"><svg viewBox="0 0 24 24" aria-hidden="true"><path d="M3 6h18v12H3z"/><path d="M3 7l9 6 9-6"/></svg></span>
-<div><h1 class="panel-title skin-text" style="font-family: <%%>; --fs: <%%>;"><%%><a class="help-link" href="help.asp?ID=SMTP_Trigger" target="help" aria-label="?">?</a></h1>
+<div><h1 class="panel-title skin-text" style="font-family: <%%>; --fs: <%%>;"><span id="cap-help-SMTP_Trigger"><%%></span><a class="help-link" id="help-SMTP_Trigger" href="help.asp?ID=SMTP_Trigger" target="help" aria-labelledby="help-SMTP_Trigger cap-help-SMTP_Trigger">?</a></h1>
 <p class="muted"><%%></p></div></div>
 <form class="ms-form" method="post" action="mail_settings_reply.asp">
 <input type="hidden" name="http_referer" value="<%%>">
@@ -14,7 +14,7 @@
 <th scope="col" id="ms-col-1" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><span class="ms-col-head"><%%></span></th>
 <th scope="col" id="ms-col-2" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><span class="ms-col-head"><%%></span></th>
 <th scope="col" id="ms-col-3" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><span class="ms-col-head"><%%></span></th>
-<th scope="col" id="ms-col-4" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><span class="ms-col-head"><%%></span></th><td class="ms-host-head"><a class="help-link" href="help.asp?ID=SMTP_Config" target="help" aria-label="?">?</a></td></tr></thead>
+<th scope="col" id="ms-col-4" style="background-color: <%%>; font-family: <%%>; --fs: <%%>; color: <%%>;"><span class="ms-col-head"><%%></span></th><td class="ms-host-head"><a class="help-link" id="help-SMTP_Config" href="help.asp?ID=SMTP_Config" target="help" aria-labelledby="help-SMTP_Config ms-col-4">?</a></td></tr></thead>
 <tbody>
 <%%><tr style="background-color: <%%>;"><th scope="row" id="ms-row-<%%>" class="ms-caption" style="font-family: <%%>; --fs: <%%>;"><span class="ms-line"><%%></span><span class="ms-line"><%%></span></th>
 <td class="ms-box"><%'box%><input type="checkbox" name="C<%%>_View" value="ON" aria-labelledby="ms-row-<%%> ms-col-1"<%'checked%> checked<%'box end%>><%'no box%><span class="ms-none" aria-hidden="true">&middot;</span><%'cell end%></td>

@@ -70,6 +70,8 @@
       change: root.change || '', del: root.del || '', series: root.series || '',
       close: first ? first.dataset.close : '', confirm: first ? first.dataset.confirm : '',
       confirmSeries: first ? first.dataset.confirmSeries : '',
+      reservation: first ? first.dataset.reservation || '' : '',
+      comment: state ? state.dataset.comment || '' : '',
       state: state ? state.dataset.state : ''
     };
   }
@@ -77,7 +79,7 @@
   // The detail text of a reservation, written once per page and named by its ID; a text without
   // an ID has the ID after the one before it.
   var details = null;
-  function detailOf(id) {
+  function detailElement(id) {
     var list = document.getElementById('cal-details');
     if (!list || !id) return null;
     if (!details) {
@@ -90,7 +92,19 @@
         next = parseInt(key, 10) + 1;
       });
     }
-    var found = Object.prototype.hasOwnProperty.call(details, id) ? details[id] : null;
+    return Object.prototype.hasOwnProperty.call(details, id) ? details[id] : null;
+  }
+  // The text of an element with its line breaks read as spaces.
+  function lineText(node) {
+    var text = '';
+    Array.prototype.forEach.call(node.childNodes, function (child) {
+      if (child.nodeName === 'BR') text += ' ';
+      else text += child.nodeType === 1 ? lineText(child) : child.textContent;
+    });
+    return text;
+  }
+  function detailOf(id) {
+    var found = detailElement(id);
     return found ? found.innerHTML : null;
   }
 
@@ -289,15 +303,35 @@
     });
   }
 
-  // Entries are reachable by keyboard; on small screens a week day cell names its weekday.
+  // The name of an entry that shows no text: a reservation's detail text; a comment's text as its
+  // first entry shows it (the day view writes it there only); where the page holds neither (the
+  // details switched off), the word for what it is ("Comment", "Reservation"). Comments and
+  // reservations number apart, so a comment never takes a reservation's detail text.
+  function silentName(el, comments) {
+    var id = el.getAttribute('data-d');
+    if (el.classList.contains('ce--comment')) return comments[id] || texts.comment;
+    var detail = detailElement(id);
+    return (detail ? lineText(detail).replace(/\s+/g, ' ').trim() : '') || texts.reservation;
+  }
+
+  // Entries are reachable by keyboard; on small screens a week day cell names its weekday. The
+  // further cells of a reservation get their label first, so that every entry that shows text is
+  // named by it; an entry that still shows none is named by what its pop-up shows, so that a
+  // reader meets no nameless button and no bare number.
   document.addEventListener('DOMContentLoaded', function () {
     readTexts();
+    repeatLabels();
+    var comments = {};
+    document.querySelectorAll('.ce--comment').forEach(function (el) {
+      var id = el.getAttribute('data-d'), text = el.textContent.replace(/\s+/g, ' ').trim();
+      if (id && text && !comments[id]) comments[id] = text;
+    });
     document.querySelectorAll('.ce').forEach(function (el) {
       el.tabIndex = 0;
       el.setAttribute('role', 'button');
-      // An entry without a label of its own (a comment shown only in its pop-up) is named by its
-      // detail text, so that a reader does not meet a nameless button.
-      if (!el.textContent.trim() && el.getAttribute('data-d')) el.setAttribute('aria-label', el.getAttribute('data-d'));
+      if (el.textContent.trim()) return;
+      var name = silentName(el, comments);
+      if (name) el.setAttribute('aria-label', name);
     });
     document.querySelectorAll('table.cal-week').forEach(function (table) {
       var heads = table.querySelectorAll('thead th');
@@ -307,7 +341,6 @@
         });
       });
     });
-    repeatLabels();
     scrollToDay();
   });
 })();

@@ -35,6 +35,27 @@ constexpr int kNextMonthText = 70;
 constexpr int kMonthText = 71;
 constexpr int kDateText = 72;
 
+// The views in the chooser's order, each with its caption's texts.
+struct Option {
+  std::string_view view;
+  int first_text;  // 0: the option has one caption
+  int second_text;
+};
+constexpr Option kOptions[] = {
+    {"day_time_left", 0, 18},
+    {"day_reservation_name", 19, 20},
+    {"day_event", 19, 21},
+    {"day_sign", 19, 22},
+    {"day_queuenr", 19, 23},
+    {"month_week", 0, 24},
+    {"month_reservation_name", 19, 20},
+    {"month_event", 19, 21},
+    {"month_sign", 19, 22},
+    {"month_queuenr", 19, 23},
+    {"month_time", 19, 25},
+    {"month_time_compact", 19, 38},
+};
+
 // The shown period: the day of the day views, else the month.
 calendar::Period ShownPeriod(const calendar::RequestState& state) {
   const bool day_view = state.family == ViewFamily::kDayTime || state.family == ViewFamily::kDayRows;
@@ -111,7 +132,37 @@ void ccalendar::PageHead() {
   page.out.Markup(page.look.reservation_font_size);
   frame_.Blocks.Next();
   page.out.Markup(page.look.reservation_font_color);
-  frame_.TitleWrite();
+  Title();
+}
+
+// The document title: the shown month (or day) and view, then the calendar settings' own page
+// title as stored (escaped), or the club where it is empty.
+void ccalendar::Title() {
+  CalendarContext& page = *page_;
+  page.state = calendar::ReadRequestState({[](std::string_view name) { return Frame::QueryStringValue(name); },
+                                           [](std::string_view name) { return Frame::RequestValue(name); }},
+                                          vb::Date());
+  const calendar::RequestState& state = page.state;
+  const Option* shown = &kOptions[0];
+  for (const Option& option : kOptions) {
+    if (state.view == option.view) shown = &option;
+  }
+  const StoredMarkup by = shown->first_text != 0 ? frame_.Text(shown->first_text) : StoredMarkup("");
+  const StoredMarkup own_title = calendar_settings_ && calendar_settings_->IsOpen()
+                                     ? SettingMarkup("Page_Title", calendar_settings_->Field("Page_Title"))
+                                     : StoredMarkup("");
+  const bool day_view =
+      state.family == calendar::ViewFamily::kDayTime || state.family == calendar::ViewFamily::kDayRows;
+  if (day_view) {
+    frame_.TitleWrite({AsText(vb::Variant(state.calendar_date)), AsMarkup(by),
+                       AsMarkup(frame_.Text(shown->second_text))},
+                      own_title);
+    return;
+  }
+  frame_.TitleWrite({AsMarkup(frame_.MonthNames.Markup(static_cast<std::size_t>(2 * state.month_number - 1))),
+                     AsText(vb::Variant(static_cast<long long>(state.year_number))), AsMarkup(by),
+                     AsMarkup(frame_.Text(shown->second_text))},
+                    own_title);
 }
 
 void ccalendar::PageHeading() {
@@ -133,9 +184,6 @@ void ccalendar::Prologue() {
   CalendarContext& page = *page_;
   frame_.Blocks.Next();
   frame_.Blocks.Next();
-  page.state = calendar::ReadRequestState({[](std::string_view name) { return Frame::QueryStringValue(name); },
-                                           [](std::string_view name) { return Frame::RequestValue(name); }},
-                                          vb::Date());
   const vb::Variant english = frame_.SettingValue("English_Date_Format");
   page.english = IsYes(english);
   frame_.Blocks.Next();
@@ -253,7 +301,7 @@ void ccalendar::HeaderAndDetailsSwitch() {
   at.Next();
   page.WriteSetting("Font_Size");
   at.Next();
-  out.Markup(frame_.Text(state.DetailsOn() ? 17 : 16));
+  out.Markup(frame_.Name(state.DetailsOn() ? 17 : 16));
   at.Next();
   at.JumpTo("after switch");
   at.Next();
@@ -296,35 +344,16 @@ void ccalendar::ViewChooserAndFooter() {
   const calendar::RequestState& state = page.state;
   const PageWriter& out = page.out;
   frame_.Blocks.JumpTo("chooser");
-  struct Option {
-    std::string_view view;
-    int first_text;  // 0: the option has one caption
-    int second_text;
-  };
-  static constexpr Option kOptions[] = {
-      {"day_time_left", 0, 18},
-      {"day_reservation_name", 19, 20},
-      {"day_event", 19, 21},
-      {"day_sign", 19, 22},
-      {"day_queuenr", 19, 23},
-      {"month_week", 0, 24},
-      {"month_reservation_name", 19, 20},
-      {"month_event", 19, 21},
-      {"month_sign", 19, 22},
-      {"month_queuenr", 19, 23},
-      {"month_time", 19, 25},
-      {"month_time_compact", 19, 38},
-  };
   BlockCursor& at = frame_.Blocks;
   for (const Option& option : kOptions) {
     // The marking block, written for the chosen view, then the blocks around the captions.
     if (state.view == option.view) at.Next("checked");
     at.JumpTo("caption");
     if (option.first_text != 0) {
-      out.Markup(frame_.Text(option.first_text));
+      out.Markup(frame_.Name(option.first_text));
       at.Next();
     }
-    out.Markup(frame_.Text(option.second_text));
+    out.Markup(frame_.Name(option.second_text));
     at.Next();
   }
   out.Text(vb::Variant(state.details));
@@ -346,7 +375,7 @@ void ccalendar::ViewChooserAndFooter() {
 void ccalendar::NavigationWords() {
   for (const int text : {kPreviousMonthText, kNextMonthText, kMonthText, kDateText}) {
     frame_.Blocks.Next();
-    page_->out.Markup(frame_.Text(text));
+    page_->out.Markup(frame_.Name(text));
   }
 }
 

@@ -30,6 +30,7 @@ class ccalendar : public Page {
  private:
   void Opening();
   void PageHead();
+  void Title();
   void PageHeading();
   void Prologue();
   void ReadViewer();

@@ -61,7 +61,7 @@ void CalendarContext::AttributeText(const vb::Variant& text) const { out.Text(De
 void CalendarContext::WriteSetting(std::string_view column) const { out.Markup(frame.Setting(column)); }
 
 StoredMarkup CalendarContext::WeekdayName(int weekday) const {
-  return frame.Text(look.abbreviate_days ? 2 * weekday : 2 * weekday + 1);
+  return frame.Name(look.abbreviate_days ? 2 * weekday : 2 * weekday + 1);
 }
 
 const std::string& CalendarContext::WeekdayText(int weekday) const {
@@ -83,6 +83,8 @@ std::vector<StoredMarkup> CalendarContext::WeekShades() const {
   return shades;
 }
 
-std::string CalendarContext::AddCaption() const { return viewer.CanAdd() ? frame.TextValue(37) : std::string(); }
+StoredMarkup CalendarContext::AddCaption() const {
+  return viewer.CanAdd() ? frame.Name(37).AsText() : StoredMarkup("");
+}
 
 }  // namespace pelko::calendar

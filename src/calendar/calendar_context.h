@@ -107,8 +107,8 @@ struct CalendarContext {
   // The shade of each day's column of the month (slot d for day d): white in the odd weeks of
   // the year, else the date background.
   std::vector<StoredMarkup> WeekShades() const;
-  // Page text 37 for a viewer who may add, else "".
-  std::string AddCaption() const;
+  // The name of the add links (page text 37 as text, Frame::Name) for a viewer who may add, else "".
+  StoredMarkup AddCaption() const;
   // The place of one of `reservations` in their list, and its facts.
   std::size_t Index(const Reservation& reservation) const {
     return static_cast<std::size_t>(&reservation - reservations.data());

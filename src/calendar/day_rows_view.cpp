@@ -31,8 +31,8 @@ void TimeHeader(const CalendarContext& page, BlockCursor& at, const SlotRange& r
     BlockCursor cell = at.Pass();
     const int hour = (slot - 1) / 2;
     const int minute = slot % 2 == 1 ? 0 : 30;
-    page.Run(cell, {AsMarkup(look.weekday_background_color), AsText(vb::Variant(page.AddCaption())),
-                    AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
+    page.Run(cell, {AsMarkup(look.weekday_background_color), AsMarkup(page.AddCaption()), AsMarkup(look.weekday_font),
+                    AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
     cell.Next();
     if (add) {
       cell.Next();

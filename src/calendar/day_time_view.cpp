@@ -69,7 +69,7 @@ void TimeCell(const CalendarContext& page, BlockCursor& at, const Row& row, cons
   const PageWriter& out = page.out;
   const CalendarLook& look = page.look;
   const std::string label = HalfHourLabel(row.slot);
-  page.Run(at, {AsMarkup(look.cell_height), AsText(vb::Variant(page.AddCaption())), AsMarkup(look.weekday_font),
+  page.Run(at, {AsMarkup(look.cell_height), AsMarkup(page.AddCaption()), AsMarkup(look.weekday_font),
                 AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
   at.Next();
   const bool add = page.viewer.CanAdd();
@@ -110,7 +110,7 @@ void DayNavigation(const CalendarContext& page, BlockCursor& at) {
     at.Next();
     page.WriteSetting("Font_Size");
     at.Next();
-    out.Markup(page.frame.Text(text));
+    out.Markup(page.frame.Name(text));
   };
   at.SkipTo("day nav");
   link(state.previous_month, state.previous_year, -1, 27);
@@ -135,7 +135,7 @@ void DayTimeView(const CalendarContext& page) {
   page.Run(at, {AsText(vb::Variant(state.details)), AsText(vb::Variant(state.view)), AsMarkup(look.border_color),
                 AsMarkup(look.border_size), AsMarkup(look.cell_width), AsMarkup(look.weekday_background_color),
                 AsMarkup(look.weekday_font), AsMarkup(look.reservation_font_size), AsMarkup(look.weekday_font_color),
-                AsMarkup(page.frame.Text(26))});
+                AsMarkup(page.frame.Name(26))});
   at.Next();
 
   const long long day = DayOfSeconds(Seconds(state.day));

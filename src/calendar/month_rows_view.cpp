@@ -24,8 +24,8 @@ void DayHeadings(const CalendarContext& page, BlockCursor& days) {
   for (int d = 1; d <= page.state.month_length; ++d) {
     BlockCursor at = days.Pass();
     const vb::DateTime date = vb::DateSerial(page.state.year_number, page.state.month_number, d);
-    page.Run(at, {AsMarkup(look.weekday_background_color), AsText(vb::Variant(page.AddCaption())),
-                  AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
+    page.Run(at, {AsMarkup(look.weekday_background_color), AsMarkup(page.AddCaption()), AsMarkup(look.weekday_font),
+                  AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
     at.Next();
     if (add) {
       at.Next();

@@ -117,7 +117,7 @@ void MonthTimeView(const CalendarContext& page) {
   page.Run(at,
            {AsMarkup(look.border_color), AsMarkup(look.border_size), AsMarkup(look.cell_width),
             AsMarkup(look.weekday_background_color), AsMarkup(look.weekday_font), AsMarkup(look.reservation_font_size),
-            AsMarkup(look.weekday_font_color), AsMarkup(page.frame.Text(26))});
+            AsMarkup(look.weekday_font_color), AsMarkup(page.frame.Name(26))});
   at.Next();
   const bool add = page.viewer.CanAdd();
   for (int d = 1; d <= state.month_length; ++d) {
@@ -126,7 +126,7 @@ void MonthTimeView(const CalendarContext& page) {
     heading_cell.Next();
     out.Markup(look.weekday_background_color);
     heading_cell.Next();
-    out.Text(page.AddCaption());
+    out.Markup(page.AddCaption());
     page.Run(heading_cell,
              {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
     heading_cell.Next();
@@ -199,7 +199,7 @@ void MonthHourView(const CalendarContext& page) {
   out.Text(state.view);
   page.Run(at, {AsMarkup(look.border_color), AsMarkup(look.border_size), AsMarkup(look.weekday_background_color),
                 AsMarkup(look.weekday_font), AsMarkup(look.reservation_font_size), AsMarkup(look.weekday_font_color),
-                AsMarkup(page.frame.Text(26))});
+                AsMarkup(page.frame.Name(26))});
   at.Next();
   const bool add = page.viewer.CanAdd();
   for (int d = 1; d <= state.month_length; ++d) {
@@ -207,7 +207,7 @@ void MonthHourView(const CalendarContext& page) {
     const DayHeading heading = HeadingOf(page, d);
     page.Run(heading_cell, {AsMarkup(look.weekday_background_color), AsMarkup(look.cell_width)});
     heading_cell.Next();
-    out.Text(page.AddCaption());
+    out.Markup(page.AddCaption());
     page.Run(heading_cell,
              {AsMarkup(look.weekday_font), AsMarkup(look.weekday_font_size), AsMarkup(look.weekday_font_color)});
     heading_cell.Next();

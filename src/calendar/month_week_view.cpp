@@ -230,7 +230,7 @@ void DayCell(const CalendarContext& page, BlockCursor& at, WeekEntries& entries,
   at.Next();
   if (page.viewer.CanAdd()) {
     at.Next();
-    out.Text(page.frame.TextValue(37));
+    out.Markup(page.AddCaption());
     at.Next();
     out.Url(DayText(page.state, day, page.english));
     at.Next();

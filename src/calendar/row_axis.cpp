@@ -70,7 +70,7 @@ RowAxis::RowAxis(const CalendarContext& page, std::string_view kind)
   IndexTables();
 }
 
-StoredMarkup RowAxis::Caption() const { return page_.frame.Text(caption_); }
+StoredMarkup RowAxis::Caption() const { return page_.frame.Name(caption_); }
 
 template <class Fields>
 std::vector<RowAxis::DetailColumn> RowAxis::DetailColumns(const Fields& fields, const TableRows& table) const {

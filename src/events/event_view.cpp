@@ -67,7 +67,7 @@ void cevent_view::Row(BlockCursor& pass, const items::ListPage& list, bool dark)
     pass.Next("change link");
     frame_.Out.Url(id.ToText());
     pass.Next();
-    frame_.Out.Markup(frame_.Text(changes ? 6 : 5));
+    frame_.Out.Markup(frame_.Name(changes ? 6 : 5));
     pass.Next();
   }
   if (own || frame_.RightHolds(menu_items::kEvents, "D")) {
@@ -77,7 +77,7 @@ void cevent_view::Row(BlockCursor& pass, const items::ListPage& list, bool dark)
     frame_.Out.Url(std::to_string(list.page));
     frame_.LinkKeyQuery();
     pass.Next();
-    frame_.Out.Markup(frame_.Text(7));
+    frame_.Out.Markup(frame_.Name(7));
     pass.Next();
   }
   pass.JumpTo("event cell");
@@ -103,7 +103,7 @@ void cevent_view::PageLink(bool shown, long long page, int caption, std::string_
   frame_.Blocks.Next();
   frame_.Out.Url(std::to_string(page));
   frame_.FontRun();
-  frame_.Out.Markup(frame_.Text(caption));
+  frame_.Out.Markup(frame_.Name(caption));
   frame_.Blocks.Next();
 }
 

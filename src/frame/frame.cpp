@@ -5,9 +5,11 @@
 // live in the frame_*.cpp files beside this one. Layer: frame (Pelko).
 #include "frame/frame.h"
 
+#include "frame/data_model/seed.h"
 #include "frame/frame_cache.h"
 #include "frame/frame_host.h"
 #include "frame/installation.h"
+#include "frame/markup_allow_list.h"
 #include "frame/missing_row.h"
 #include "frame/page.h"
 #include "frame/page_rows.h"
@@ -145,6 +147,19 @@ Frame::~Frame() = default;
 StoredMarkup Frame::Text(int n) const {
   if (n < 0 || n >= kPageTextSlots) return StoredMarkup::Kept(std::string_view());
   return PageTexts.Markup(static_cast<std::size_t>(n));
+}
+
+StoredMarkup Frame::Name(int n) const {
+  StoredMarkup text = Text(n);
+  if (!text.AsText().empty()) return text;
+  for (const std::string_view language : {std::string_view(Language()), std::string_view("_Eng")}) {
+    const std::string seeded = data_model::SeedText(language, PageName, n);
+    if (seeded.empty()) continue;
+    // The seed's text is markup like any page text: it passes the one allow list.
+    StoredMarkup own = StoredMarkup::Owned(vb::Variant(AllowedMarkup(seeded, "seed " + PageName, RunningPages())));
+    if (!own.AsText().empty()) return own;
+  }
+  return text;
 }
 
 const std::string& Frame::TextValue(int n) const {

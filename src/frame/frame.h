@@ -128,6 +128,12 @@ class Frame {
   // Out.Markup and AsMarkup; TextValue(n) the text as stored, read as data (tested, escaped into a
   // script string, joined).
   StoredMarkup Text(int n) const;
+  // Page text n as the name of a control (a label, a button's caption, the hidden word an icon's
+  // aria-labelledby reads): Text(n) while it shows text; where it shows none, the text the page
+  // was given at installation in the session's language, else in English, so that an emptied
+  // text leaves no control without a name. In an attribute (aria-label, title) a name goes as
+  // Name(n).AsText(): text, never markup.
+  StoredMarkup Name(int n) const;
   const std::string& TextValue(int n) const;
   // Text n of another page's column (a page of the data model's list; a reply page naming a
   // label of its form) in the session's language, read as TextLoad reads the page's own: stored
@@ -310,6 +316,11 @@ class Frame {
   // heading text), a dash, the club (the skin's program title); the club alone for a page whose
   // row names no heading.
   void TitleWrite();
+  // The title of a page that has one of its own (1 block): `heading` (what the page shows: the
+  // calendar's month or day and view, the day of the day overview; plain values and texts, each
+  // as its text, one space apart), a dash, `own_title` (a settings value in its page form: the
+  // calendar settings' page title), or the club where that is empty.
+  void TitleWrite(std::initializer_list<FormedValue> heading, const StoredMarkup& own_title);
   void StyleSheet();  // 1 block
   void PageHeader();  // 4 blocks
   // One line in the skin's font, as the message and result boxes write it (3 blocks): block,

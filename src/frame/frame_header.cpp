@@ -20,6 +20,7 @@
 #include "frame/frame.h"
 #include "frame/missing_row.h"
 #include "frame/page_rows.h"
+#include "frame/setting_forms.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 
@@ -27,13 +28,13 @@ namespace pelko {
 namespace {
 
 // A link rule of the style element: the fixed text, the colour when ValidColour takes it (any
-// other value adds nothing, so no stored value can end the rule or the style element), and the
-// rest of the rule.
+// other value, an empty one too, writes no colour, so no stored value can end the rule or the
+// style element), and the rest of the rule.
 std::string LinkRule(std::string_view selector, const vb::Variant& colour) {
   std::string rule(selector);
-  rule += "{color: ";
-  rule += ValidColour(colour.ToText());
-  rule += ";text-decoration: none}";
+  rule += '{';
+  AppendDeclaration(rule, "color: ", ValidColour(colour.ToText()));
+  rule += "text-decoration: none}";
   return rule;
 }
 
@@ -80,14 +81,14 @@ constexpr std::string_view kInputBoxRule =
 // colour: the colour of what acts, chosen to read on the white panels, so the white button text
 // on it reads as well.
 struct PaletteEntry {
-  std::string_view property;
+  std::string_view head;  // the property with its colon
   std::string_view column;
 };
 
 constexpr std::array<PaletteEntry, 3> kPalette = {{
-    {"--accent", "Link_Color"},
-    {"--box", "Bright_Cell_Color"},
-    {"--box-ink", "Font_Color"},
+    {"--accent:", "Link_Color"},
+    {"--box:", "Bright_Cell_Color"},
+    {"--box-ink:", "Font_Color"},
 }};
 
 // ":root{--accent:#1F5FAD;...}" with each palette colour that is a colour (ValidColour), so a stored
@@ -95,12 +96,7 @@ constexpr std::array<PaletteEntry, 3> kPalette = {{
 std::string PaletteRule(const Frame& frame) {
   std::string declarations;
   for (const PaletteEntry& entry : kPalette) {
-    const std::string colour = ValidColour(frame.SettingValue(entry.column).ToText());
-    if (colour.empty()) continue;
-    declarations += entry.property;
-    declarations += ':';
-    declarations += colour;
-    declarations += ';';
+    AppendDeclaration(declarations, entry.head, ValidColour(frame.SettingValue(entry.column).ToText()));
   }
   if (declarations.empty()) return {};
   return ":root{" + declarations + "}";
@@ -129,32 +125,12 @@ class KeptStyle {
   std::shared_ptr<const std::string> style_;
 };
 
-// Stored markup as the text of a title element: its tags (and an unclosed one's rest) dropped,
-// its entities kept, runs of white space made one space, trimmed.
-std::string TitleText(std::string_view markup) {
-  std::string text;
-  bool in_tag = false;
-  for (const char c : markup) {
-    if (in_tag) {
-      in_tag = c != '>';
-    } else if (c == '<') {
-      in_tag = true;
-    } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-      if (!text.empty() && text.back() != ' ') text += ' ';
-    } else {
-      text += c;
-    }
-  }
-  if (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 // The markup of the page's heading text, as the row names it; "" without one.
-std::string HeadingMarkup(Frame& frame, const PageHeading& heading) {
-  if (heading.text < 1 || !frame.TextsLoaded()) return {};
-  if (heading.page.empty()) return frame.Text(heading.text).ToText();
-  if (heading.page == "Menu") return frame.MenuTexts.Markup(static_cast<std::size_t>(heading.text)).ToText();
-  return frame.OtherPageText(heading.page, heading.text).ToText();
+StoredMarkup HeadingMarkup(Frame& frame, const PageHeading& heading) {
+  if (heading.text < 1 || !frame.TextsLoaded()) return "";
+  if (heading.page.empty()) return frame.Text(heading.text);
+  if (heading.page == "Menu") return frame.MenuTexts.Markup(static_cast<std::size_t>(heading.text));
+  return frame.OtherPageText(heading.page, heading.text);
 }
 
 }  // namespace
@@ -167,14 +143,24 @@ void Frame::DocumentStart(const pelko::Language& language) {
   Out.Markup("\"");
 }
 
-void Frame::TitleWrite() {
+void Frame::TitleWrite() { TitleWrite({AsMarkup(HeadingMarkup(*this, CurrentPageRow().heading))}, ""); }
+
+void Frame::TitleWrite(std::initializer_list<FormedValue> heading, const StoredMarkup& own_title) {
   Blocks.Next();
-  const std::string club = TitleText(Setting("Program_Title").ToText());
-  const std::string heading = TitleText(HeadingMarkup(*this, CurrentPageRow().heading));
-  std::string title = heading;
-  if (!heading.empty() && !club.empty()) title += " \u2013 ";
-  title += club;
-  // Both parts passed the allow list of stored markup; only their text is kept.
+  const std::string named = own_title.AsText().ToText();
+  const std::string last = named.empty() ? Setting("Program_Title").AsText().ToText() : named;
+  std::string title;
+  for (const FormedValue& part : heading) {
+    const std::string text =
+        part.form == FormedValue::Form::kMarkup ? part.markup.AsText().ToText() : EscapedText(part.value.ToText());
+    if (text.empty()) continue;
+    if (!title.empty()) title += ' ';
+    title += text;
+  }
+  if (!title.empty() && !last.empty()) title += " \u2013 ";
+  title += last;
+  // Both parts passed the allow list of stored markup or are settings in their page form; only
+  // their text is kept.
   Out.Markup(StoredMarkup::Owned(vb::Variant(std::move(title))));
 }
 

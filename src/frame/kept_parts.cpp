@@ -79,11 +79,12 @@ void Frame::KeptSteps(std::string_view part, const std::function<void()>& steps)
   made->language = key.language;
   made->group = key.group;
   made->page = key.page;
-  const std::size_t from = response.Body().size();
+  const std::size_t from = response.Mark();
   steps();
   if (response.Body().size() < from) return;
   made->inputs = {page_template, settings_.Owner(), rights_.Owner(), texts_owner_};
-  made->bytes = response.Body().substr(from);
+  // Both ends are marks: what the part wrote is what its copies write, whatever follows it.
+  made->bytes = response.Body().substr(from, response.Mark() - from);
   made->next_block = Blocks.Position();
   kept.Keep(std::move(key), std::move(made));
 }

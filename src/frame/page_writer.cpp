@@ -66,7 +66,7 @@ void PageWriter::Write(const FormedValue& value) const {
   }
 }
 
-std::size_t PageWriter::Length() const { return response_.Get().Body().size(); }
+std::size_t PageWriter::Length() const { return response_.Get().Mark(); }
 
 void PageWriter::WriteAgain(std::size_t from, std::size_t length) const {
   std::string& body = response_.Get().Output();

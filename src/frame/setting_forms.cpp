@@ -103,4 +103,11 @@ StoredMarkup SettingMarkup(std::string_view column, const vb::Variant& stored) {
   return StoredMarkup::Owned(SettingPageForm(column, stored));
 }
 
+void AppendDeclaration(std::string& rules, std::string_view head, std::string_view value) {
+  if (value.empty()) return;
+  rules += head;
+  rules += value;
+  rules += ';';
+}
+
 }  // namespace pelko

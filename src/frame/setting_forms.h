@@ -50,4 +50,11 @@ vb::Variant SettingPageForm(std::string_view column, const vb::Variant& stored);
 // The same, as the markup the page writer takes: the one source of settings markup.
 StoredMarkup SettingMarkup(std::string_view column, const vb::Variant& stored);
 
+// Adds the declaration `head` `value` ";" of a style rule built in code to `rules` (`head` the
+// property with its colon as the rule spells it: "color: ", "--accent:"), nothing when `value` (a
+// value in its page form) is empty: a setting left empty writes no declaration, and the site's
+// style sheet gives the property. A template's declarations are left out so by the response
+// (host/style_slots.h).
+void AppendDeclaration(std::string& rules, std::string_view head, std::string_view value);
+
 }  // namespace pelko

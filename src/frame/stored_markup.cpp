@@ -29,6 +29,24 @@ StoredMarkup StoredMarkup::WithoutClosingColon() const {
   return Owned(vb::Variant(std::string(pelko::WithoutClosingColon(ToText()))));
 }
 
+StoredMarkup StoredMarkup::AsText() const {
+  std::string text;
+  bool in_tag = false;
+  for (const char c : ToText()) {
+    if (in_tag) {
+      in_tag = c != '>';
+    } else if (c == '<') {
+      in_tag = true;
+    } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      if (!text.empty() && text.back() != ' ') text += ' ';
+    } else {
+      text += c;
+    }
+  }
+  if (!text.empty() && text.back() == ' ') text.pop_back();
+  return Owned(vb::Variant(std::move(text)));
+}
+
 StoredMarkup StoredMarkup::LeadingBold() const {
   const std::string text = ToText();
   const std::string lower = vb::LCase(text);

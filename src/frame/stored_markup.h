@@ -51,6 +51,10 @@ class StoredMarkup {
   // The run between the markup's opening "<b>" and its "</b>" (any letter case): a help text's
   // title. Empty when the markup opens otherwise.
   StoredMarkup LeadingBold() const;
+  // The markup as the text it shows, for a title or an attribute that names a control: its tags
+  // (and an unclosed one's rest) dropped, its entities kept, each run of white space one space,
+  // trimmed. A name carries text, never markup (a reader would read the tags aloud).
+  StoredMarkup AsText() const;
   // The same markup with CR LF written as the four characters \r\n, for a script string.
   StoredMarkup NewlinesEscaped() const;
   // The same markup with every `placeholder` replaced by `value` (a page text naming a field).

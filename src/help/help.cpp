@@ -35,7 +35,7 @@ void chelp::Execchelp() {
   frame_.Blocks.Next("topic");
   TopicWrite();
   frame_.Blocks.JumpTo("end of topic");
-  frame_.Out.Text(frame_.TextValue(kCloseText));  // the close button's name
+  frame_.Out.Markup(frame_.Name(kCloseText).AsText());  // the close button's name
   frame_.Blocks.Next();
   frame_.TextClose();
   frame_.SkinClose();

@@ -89,11 +89,11 @@ void cdate_selection::ReadLook() {
 // Title, style and the heading with the day's date. A `date` that is no date
 // shows an empty heading and, below, the message that the day could not be read.
 void cdate_selection::Heading() {
-  frame_.Blocks.Expect("title");
-  frame_.TitleWrite();
-  frame_.StyleSheet();
   const vb::Variant requested = Frame::RequestValue("date");
   if (!requested.IsNull() && !requested.IsEmpty() && vb::IsDate(requested)) day_ = vb::DateOnly(vb::CDate(requested));
+  frame_.Blocks.Expect("title");
+  Title();
+  frame_.StyleSheet();
 
   const StoredMarkup* opening[] = {
       &look_.Background_Color,         &look_.Font_Color,   &look_.Border_Color,      &look_.Border_Size,
@@ -114,6 +114,18 @@ void cdate_selection::Heading() {
   frame_.Blocks.Next();
   frame_.Out.Markup(look_.Date_Background_Color);
   frame_.Blocks.Next();
+}
+
+// The document title: the day as the heading shows it, then the calendar settings' own page
+// title as stored (escaped), or the club where it is empty.
+void cdate_selection::Title() {
+  if (!day_) return frame_.TitleWrite({}, look_.Page_Title);
+  const int month = vb::Month(*day_);
+  frame_.TitleWrite({AsText(vb::Variant(static_cast<long long>(vb::Day(*day_)))),
+                     AsMarkup(frame_.MonthNames.Markup(
+                         static_cast<std::size_t>(IsYes(look_.Abbreviate_Months) ? 2 * month : 2 * month - 1))),
+                     AsText(vb::Variant(static_cast<long long>(vb::Year(*day_))))},
+                    look_.Page_Title);
 }
 
 // Every reservation the member may see that touches the day, in order of start, then item.

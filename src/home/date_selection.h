@@ -48,6 +48,7 @@ class cdate_selection : public Page {
   void Opening();
   void ReadLook();
   void Heading();
+  void Title();
   void DayList();
   void Entry(const db::Recordset& row);
   Cells LookUps(const db::Recordset& row);

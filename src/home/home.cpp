@@ -254,7 +254,7 @@ constexpr std::size_t kCalendarCaption = 33;  // the menu text that names the ca
 // menu caption), the month names and the short weekday names (Monday first), each name followed by
 // "|" for the script that draws the month, and the labels of its two buttons (page texts 9, 10).
 void chome::CalendarBlockNames() {
-  frame_.Out.Markup(frame_.MenuTexts.Markup(kCalendarCaption));
+  frame_.Out.Markup(frame_.MenuTexts.Markup(kCalendarCaption).AsText());
   frame_.Blocks.Next("month names");
   for (std::size_t month = 1; month <= 12; ++month) {
     frame_.Out.Markup(frame_.MonthNames.Markup(2 * month - 1));
@@ -266,9 +266,9 @@ void chome::CalendarBlockNames() {
     if (day != 1) frame_.Out.Markup("|");
   }
   frame_.Blocks.Next("previous month");
-  frame_.Out.Markup(frame_.Text(9));
+  frame_.Out.Markup(frame_.Name(9).AsText());
   frame_.Blocks.Next("next month");
-  frame_.Out.Markup(frame_.Text(10));
+  frame_.Out.Markup(frame_.Name(10).AsText());
   frame_.Blocks.Next("the month view");
 }
 

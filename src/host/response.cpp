@@ -21,6 +21,17 @@ void Response::Write(const vb::Variant& value) {
   }
 }
 
+bool Response::EmptyDeclarationGoesOn() const {
+  return template_->StyleSlots()[static_cast<std::size_t>(last_block_)].next == StyleSlot::Next::kContinues;
+}
+
+std::size_t Response::EmptyDeclarationEnd() {
+  const StyleSlot& slot = template_->StyleSlots()[static_cast<std::size_t>(last_block_)];
+  if (slot.next != StyleSlot::Next::kCloses || body_.size() < fence_ + open_head_) return 0;
+  body_.resize(body_.size() - open_head_);
+  return slot.tail;
+}
+
 void Response::RaiseNoBlock(int block_number) const {
   if (!template_) {
     throw vb::RuntimeError(vb::kErrObjectRequired, "WriteBlock: the response has no page template");

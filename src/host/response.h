@@ -39,22 +39,45 @@ class Response {
   void Write(const std::string& text) { body_.append(text); }
   void Write(const char* text) { body_.append(text); }
   // Writes static block `block_number` of the template; a number the template lacks raises
-  // vb::RuntimeError naming the block and the template file.
+  // vb::RuntimeError naming the block and the template file. A style declaration whose value
+  // slot was left empty (this block follows the one before it with nothing written between,
+  // Template::StyleSlots) is left out whole: no "color: ;" reaches a page.
   void WriteBlock(int block_number) {
     if (!template_ || block_number < 0 || block_number >= template_->BlockCount()) RaiseNoBlock(block_number);
-    body_ += template_->Blocks()[static_cast<std::size_t>(block_number)];
+    std::string_view block = template_->Blocks()[static_cast<std::size_t>(block_number)];
+    if (open_head_ != 0 && block_number == last_block_ + 1 && body_.size() == last_block_end_) {
+      if (EmptyDeclarationGoesOn()) {
+        ++last_block_;  // an empty block: the declaration's next slot follows
+        return;
+      }
+      block.remove_prefix(EmptyDeclarationEnd());
+    }
+    body_ += block;
+    open_head_ = template_->StyleSlots()[static_cast<std::size_t>(block_number)].head;
+    last_block_ = block_number;
+    last_block_end_ = body_.size();
+  }
+  // The length of the output so far, as a place that a caller keeps (to copy what follows, or to
+  // keep it): no left-out declaration reaches back before it.
+  std::size_t Mark() {
+    fence_ = body_.size();
+    return fence_;
   }
   // 302 to `url` as given; ends the request (throws ResponseEnded).
   [[noreturn]] void Redirect(std::string_view url);
   // Ends the request, sending what was written (throws ResponseEnded).
   [[noreturn]] void End();
   // Drops the output written so far (headers stay).
-  void Clear() { body_.clear(); }
+  void Clear() {
+    body_.clear();
+    Forget();
+  }
   // Drops the output written so far and writes the blocks of `answer_template` from now on, in
   // place of the page's: a page that cannot go on answers with a page of another template (the
   // missing-row page).
   void AnswerWith(platform::Kept<Template> answer_template) {
     body_.clear();
+    Forget();
     template_ = std::move(answer_template);
   }
   // Adds a header; a name or value holding a line break raises vb::RuntimeError.
@@ -92,9 +115,20 @@ class Response {
 
  private:
   [[noreturn]] void RaiseNoBlock(int block_number) const;
+  // After the block before the next one, with nothing written since the declaration opened:
+  // whether the next block is empty and the declaration's next slot follows; else drops the
+  // declaration's head from the output (not before the last Mark) and gives the length of its
+  // tail at the next block's start (0 when it stays).
+  bool EmptyDeclarationGoesOn() const;
+  std::size_t EmptyDeclarationEnd();
+  void Forget() { last_block_ = -2, last_block_end_ = 0, open_head_ = 0, fence_ = 0; }
 
   platform::Kept<Template> template_;  // held while the page is made
   std::string body_;
+  int last_block_ = -2;             // the block written last, while nothing was written after it
+  std::size_t last_block_end_ = 0;  // the output's length after it
+  std::size_t open_head_ = 0;       // its style declaration's head, while the value is not written
+  std::size_t fence_ = 0;           // the last Mark: output before it stays as written
   int status_ = 200;
   std::string content_type_ = "text/html; charset=utf-8";
   std::string redirect_;

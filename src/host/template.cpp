@@ -202,6 +202,7 @@ Template Template::Parse(std::string_view text, const fs::path& file, const fs::
   result.exec_method_ = std::move(parser.exec_method);
   result.blocks_ = std::move(parser.blocks);
   result.names_ = std::move(parser.names);
+  result.style_slots_ = FindStyleSlots(result.blocks_);
   result.file_ = absolute_file;
   result.sources_ = std::move(parser.sources);
   return result;
@@ -213,6 +214,7 @@ Template Template::FromBlocks(std::vector<std::string> blocks, std::string prog_
   names.resize(blocks.size());
   result.blocks_ = std::move(blocks);
   result.names_ = std::move(names);
+  result.style_slots_ = FindStyleSlots(result.blocks_);
   result.prog_id_ = std::move(prog_id);
   result.exec_method_ = std::move(exec_method);
   result.file_ = "(in memory)";

@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/style_slots.h"
 #include "platform/fs/file_watch.h"
 #include "platform/value/kept.h"
 
@@ -73,6 +74,9 @@ class Template {
   const std::vector<std::string>& BlockNames() const { return names_; }
   // The first block from `from` on named `name`; -1 when there is none.
   int FindBlock(std::string_view name, int from = 0) const;
+  // For each block, the slot after it when that slot is a style declaration's value
+  // (host/style_slots.h): the response leaves out a declaration whose value was empty.
+  const std::vector<StyleSlot>& StyleSlots() const { return style_slots_; }
   const std::filesystem::path& File() const { return file_; }
   // The files read to build it (the template first, then its includes), with their times.
   const std::vector<std::pair<std::filesystem::path, std::filesystem::file_time_type>>& Sources() const {
@@ -85,6 +89,7 @@ class Template {
   std::string exec_method_;
   std::vector<std::string> blocks_;
   std::vector<std::string> names_;
+  std::vector<StyleSlot> style_slots_;
   std::filesystem::path file_;
   std::vector<std::pair<std::filesystem::path, std::filesystem::file_time_type>> sources_;
   OutputSizeHint output_size_;

@@ -105,15 +105,15 @@ class ListWriter {
     frame_.Blocks.Next();
     Value(key_.key);
     frame_.Blocks.Next();
-    frame_.Out.Markup(frame_.Text(4));
+    frame_.Out.Markup(frame_.Name(4));
     frame_.Blocks.Next();
     Value(state_.search_for);
     frame_.Blocks.Next();
-    frame_.Out.Markup(frame_.Text(5));
+    frame_.Out.Markup(frame_.Name(5));
     Choice("All", 6, false);
     for (const ListColumn& column : kColumns) Choice(column.column, column.caption, true);
     frame_.Blocks.Next();
-    frame_.Out.Markup(frame_.Text(4).WithoutColons());
+    frame_.Out.Markup(frame_.Name(4).WithoutColons().AsText());  // the search button's aria-label
     frame_.Blocks.Next();
   }
 
@@ -142,9 +142,9 @@ class ListWriter {
   // keeps the page number, the others lead to the first page.
   void Header() {
     frame_.Blocks.Next();
-    frame_.Out.Markup(frame_.Text(kSortDescendingText));
+    frame_.Out.Markup(frame_.Name(kSortDescendingText));
     frame_.Blocks.Next();
-    frame_.Out.Markup(frame_.Text(kSortAscendingText));
+    frame_.Out.Markup(frame_.Name(kSortAscendingText));
     frame_.Blocks.Next();
     for (const ListColumn& column : kColumns) {
       if (frame_.Text(column.caption).empty()) continue;
@@ -185,7 +185,7 @@ class ListWriter {
       pass.Next("open link");
       Value(id);
       pass.Next();
-      frame_.Out.Markup(frame_.Text(changes ? 12 : 11));
+      frame_.Out.Markup(frame_.Name(changes ? 12 : 11));
       pass.Next();
     }
     if (frame_.RightHolds(menu_items::kItems, "D") || own) {
@@ -198,7 +198,7 @@ class ListWriter {
       }
       frame_.LinkKeyQuery();
       pass.Next();
-      frame_.Out.Markup(frame_.Text(13));
+      frame_.Out.Markup(frame_.Name(13));
       pass.Next();
     }
     pass.JumpTo("links end");
@@ -247,7 +247,7 @@ class ListWriter {
     frame_.Blocks.Next();
     frame_.Out.Url(state_.search_where);
     frame_.Blocks.Next();
-    frame_.Out.Markup(frame_.Text(caption));
+    frame_.Out.Markup(frame_.Name(caption));
     frame_.Blocks.Next();
   }
 

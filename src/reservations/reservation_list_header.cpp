@@ -55,14 +55,14 @@ void ListHeader::SortLinks() {
     frame_.Blocks.Next();
     frame_.Out.Url(vb::Variant(state_.search_where));
   };
-  frame_.Out.Markup(frame_.Text(kSortDescendingText));
+  frame_.Out.Markup(frame_.Name(kSortDescendingText));
   frame_.Blocks.Next();
-  frame_.Out.Markup(frame_.Text(kSortAscendingText));
+  frame_.Out.Markup(frame_.Name(kSortAscendingText));
   frame_.Blocks.Next();
   for (const SortColumn& column : kSortColumns) {
     link(column.first_key);
     LabelFont();
-    frame_.Out.Markup(frame_.Text(column.label_text));
+    frame_.Out.Markup(frame_.Name(column.label_text));
     frame_.Blocks.Next();
     link(column.second_key);
     frame_.Blocks.Next();

@@ -163,7 +163,7 @@ void ListRows::ActionLinks(const db::Recordset& row) {
       list_state();
       ValuesThenBlocks({AsMarkup(look_.font), AsMarkup(look_.font_size)});
     });
-    ValuesThenBlocks({AsMarkup(frame_.Text(may_change ? kTextEditCaption : kTextShowCaption))});
+    ValuesThenBlocks({AsMarkup(frame_.Name(may_change ? kTextEditCaption : kTextShowCaption))});
   }
   if (may_delete_ || own) {
     const std::string series = TrimBlanks(row.Field(columns_.series).ToText());
@@ -173,7 +173,7 @@ void ListRows::ActionLinks(const db::Recordset& row) {
     Run(Alike::kDeleteTail, [&] {
       frame_.LinkKeyQuery();
       pass_.Next();
-      ValuesThenBlocks({AsMarkup(look_.font), AsMarkup(look_.font_size), AsMarkup(frame_.Text(kTextDeleteCaption))});
+      ValuesThenBlocks({AsMarkup(look_.font), AsMarkup(look_.font_size), AsMarkup(frame_.Name(kTextDeleteCaption))});
     });
   }
 }

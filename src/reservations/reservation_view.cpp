@@ -122,7 +122,7 @@ void creservation_view::SearchForm() {
     frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Setting("Font_Color"));
     frame_.Blocks.Next();
-    frame_.Out.Markup(frame_.Text(text));
+    frame_.Out.Markup(frame_.Name(text));
   };
   frame_.Blocks.Next("search form");
   frame_.Blocks.Next();
@@ -185,7 +185,7 @@ void creservation_view::Navigation(const reservations::ListPage& page) {
     frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Setting("Font_Size"));
     frame_.Blocks.Next();
-    frame_.Out.Markup(frame_.Text(caption));
+    frame_.Out.Markup(frame_.Name(caption));
     frame_.Blocks.Next();
   };
   frame_.Blocks.JumpTo("list foot");

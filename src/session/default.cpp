@@ -136,8 +136,8 @@ void cdefault::SignInBox() {
   frame_.Blocks.Expect("title font");
   frame_.ValuesThenBlocks({AsMarkup(font), AsMarkup(title_colour), AsMarkup(title),
                            AsMarkup(frame_.Setting("Menu_Color")), AsMarkup(font), AsMarkup(font_size),
-                           AsMarkup(frame_.Text(2)), AsMarkup(frame_.Text(3)), AsMarkup(font), AsMarkup(font_size),
-                           AsMarkup(frame_.Text(4)), AsMarkup(frame_.Text(5))});
+                           AsMarkup(frame_.Text(2)), AsMarkup(frame_.Name(3)), AsMarkup(font), AsMarkup(font_size),
+                           AsMarkup(frame_.Name(4)), AsMarkup(frame_.Name(5))});
 
   ForgottenPasswordLink();
   frame_.Blocks.Next("note");
@@ -153,7 +153,7 @@ void cdefault::SignInBox() {
 void cdefault::ForgottenPasswordLink() {
   if (SecretAnswerAttempts() < 3 && !SiteOffline(frame_)) {
     frame_.Blocks.Next("the forgotten-password link");
-    frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Text(7))});
+    frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Name(7))});
   } else {
     frame_.Blocks.SkipTo("note");
   }

@@ -81,6 +81,8 @@ class RowPen {
     Block();
   }
   void PageText(int n) { frame_.Out.Markup(frame_.Text(n)); }
+  // Page text n as the name of a control (Frame::Name): its installed text where it is empty.
+  void Name(int n) { frame_.Out.Markup(frame_.Name(n)); }
 
  private:
   Frame& frame_;

@@ -27,13 +27,13 @@ class ListWriter {
     pen.Block();
     SortLinkValues(pen);
     pen.Font();
-    pen.PageText(kSortDescendingText);  // the words that name the sort links after the caption
+    pen.Name(kSortDescendingText);  // the words that name the sort links after the caption
     pen.Block();
-    pen.PageText(kSortAscendingText);
+    pen.Name(kSortAscendingText);
     pen.Block();
     pen.Font();
     pen.Setting("Font_Color");
-    pen.PageText(20);
+    pen.Name(20);
     pen.Block();
     SortLinkValues(pen);
     for (const auto& [text, head_block] :
@@ -95,7 +95,7 @@ class ListWriter {
     pen.Url(row.Field("ID"));
     pen.Block();
     pen.Font();
-    pen.PageText(changes ? 17 : 16);
+    pen.Name(changes ? 17 : 16);
     pen.Block();
   }
 
@@ -111,7 +111,7 @@ class ListWriter {
     frame_.LinkKeyQuery();
     pen.Block();
     pen.Font();
-    pen.PageText(24);
+    pen.Name(24);
     pen.Block();
   }
 

@@ -64,7 +64,7 @@ void cuser_main::LetterBar() {
     pen.Url(state_.format);
     pen.Block();
     pen.Font();
-    if (link == 0) pen.PageText(4);
+    if (link == 0) pen.Name(4);
     pen.Block();
   }
 }
@@ -81,15 +81,15 @@ void cuser_main::DirectorySearchForm() {
   pen.Setting("Bright_Cell_Color");
   pen.Font();
   pen.Setting("Font_Color");
-  pen.PageText(kGroupText);
+  pen.Name(kGroupText);
   pen.Block();
   users::WriteGroupOptions(frame_, state_.group_box);
   pen.Block();
-  pen.PageText(kSearchText);
+  pen.Name(kSearchText);
   pen.Block();
   pen.Text(state_.search_for);
   pen.Block();
-  pen.PageText(6);
+  pen.Name(6);
   for (const auto& [value, caption] : kSearchChoices) {
     pen.Block();
     if (state_.search_where == value) pen.Block("selected");
@@ -97,7 +97,7 @@ void cuser_main::DirectorySearchForm() {
     frame_.Out.Markup(value == "All" ? frame_.Text(caption) : frame_.Text(caption).WithoutColons());
   }
   pen.Block();
-  pen.Text(frame_.TextValue(kSearchText));  // the search button's name
+  frame_.Out.Markup(frame_.Name(kSearchText).AsText());  // the search button's name
   pen.Block();
 }
 

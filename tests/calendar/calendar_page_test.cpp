@@ -23,8 +23,9 @@ TEST_F(CalendarPage, OpeningHeadAndHeading) {
   EXPECT_EQ(run.output.substr(0, run.output.find("[17]")),
             Blocks(0, 8) + DocumentStart() +
                 "[10]Don&#39;t\r\nchange[11]Delete[12]Delete series[13]RF[14]5[15]RoyalBlue[16]" +
-                // The title follows the session's language: the page's heading, then the club.
-                "Reservation calendar \u2013 Club");
+                // The title follows the session's language: the month and view shown, then the
+                // calendar settings' own page title.
+                "March 2026 by week \u2013 PT");
   EXPECT_NE(run.output.find("[160][161]Maroon[162]FF[163]2[164]Reservation calendar[165]"), std::string::npos);
   bool no_cache = false;
   for (const auto& [name, value] : run.headers) no_cache |= name == "cache-control" && value == "no-cache";

@@ -660,7 +660,8 @@ TEST_F(FrameView, StyleElementOfTheCalendarPage) {
       "a.opera:active   {color: RoyalBlue;text-decoration: none}"
       "a.opera:hover    {color: inherit; background: inherit;}";
   std::string expected = StyleElement();
-  expected.replace(expected.find("color: Lime;"), 12, "color: ;");
+  // No link colour: its rule writes no colour declaration at all (the site's style sheet gives it).
+  expected.replace(expected.find("color: Lime;"), 12, "");
   expected.replace(expected.find("--accent:Lime;"), 14, "");
   expected.insert(expected.find(".inputSubmit"), calendar_rules);
   EXPECT_NE(run.output.find(expected), std::string::npos) << run.output;

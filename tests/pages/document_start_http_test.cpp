@@ -48,9 +48,11 @@ struct Language {
 const std::vector<Language> kLanguages = {{"_Eng", "en", "Heading"}, {"_Ger", "de", "Kopf"}};
 
 // The rows whose page writes no title of the frame's: a fixed title (the language chooser, the
-// English-only pages), the report file's own, the missing-row page's (the row it names).
+// English-only pages), the report file's own, the missing-row page's (the row it names), the
+// calendar's and the day overview's (what they show, then the calendar settings' page title:
+// tests/settings/settings_http_test.cpp).
 const std::set<std::string> kOwnTitles = {"language_selection", "loggedin", "reservation_delete_old", "report_file",
-                                          "missing_row"};
+                                          "missing_row",        "calendar", "date_selection"};
 // The pages whose text is English only, in every session.
 const std::set<std::string> kEnglishOnly = {"loggedin", "reservation_delete_old"};
 // The pages whose visible heading is data, not a text: the report's name, the club's on the

@@ -13,6 +13,8 @@
 // Administrator group nor renames a group into one that exists, while a group whose name differs
 // from it by a blank is added, renamed and deleted as any other.
 #include <algorithm>
+#include <regex>
+#include <tuple>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -197,6 +199,96 @@ TEST_F(SettingsHttp, CopiedSkinIsTheNextPagesLook) {
   EXPECT_NE(next.body.find("#E0E0E0"), std::string::npos);
   const HttpReply editor = browser_->Get("/layout_settings.asp");
   EXPECT_NE(editor.body.find("<option value=\"Night\" selected>Night</option>"), std::string::npos);
+}
+
+// The calendar settings' page title, saved on its form, is the title of the next calendar page in
+// every view and of the day overview, after what the page shows, as stored and escaped; saved
+// empty, the club's name stands in its place. The form is read before each save, so that a kept
+// copy of a page part would show.
+TEST_F(SettingsHttp, SavedPageTitleTitlesTheCalendarAndTheDayOverview) {
+  const auto title_of = [&](const std::string& address) {
+    const HttpReply page = browser_->Get(address, {{"Referer", browser_->Address("/home.asp")}});
+    EXPECT_EQ(page.status, 200) << address;
+    EXPECT_TRUE(page.body.starts_with("<!DOCTYPE html>")) << address;
+    const std::size_t open = page.body.find("<title>");
+    const std::size_t close = page.body.find("</title>");
+    return open == std::string::npos || close == std::string::npos ? std::string()
+                                                                   : page.body.substr(open + 7, close - open - 7);
+  };
+  struct Row {
+    const char* address;
+    const char* shown;  // what the title names before the page title
+  };
+  const Row rows[] = {
+      {"/calendar.asp?yaxis=month_week&month=3&year=2027", "March 2027 by week"},
+      {"/calendar.asp?yaxis=month_sign&month=3&year=2027", "March 2027 by item"},
+      {"/calendar.asp?yaxis=month_time&month=3&year=2027", "March 2027 by half-hour"},
+      {"/calendar.asp?yaxis=month_time_compact&month=3&year=2027", "March 2027 by hour"},
+      {"/calendar.asp?yaxis=day_time_left&calendardate=5/3/2027", "5/3/2027 by time"},
+      {"/calendar.asp?yaxis=day_reservation_name&calendardate=5/3/2027", "5/3/2027 by member"},
+      {"/date_selection.asp?date=2027-03-05", "5 March 2027"},
+  };
+  for (const char* saved : {"Club <b>&</b> \"Flights\"", "Hangar calendar", ""}) {
+    SCOPED_TRACE(saved);
+    const HttpReply reply = PostForm("calendar_settings.asp", "csForm", {{"Page_Title", saved}});
+    ASSERT_EQ(reply.status, 200) << reply.body.substr(0, 300);
+    EXPECT_TRUE(reply.body.starts_with("<!DOCTYPE html>"));
+    const std::string shown = std::string(saved).empty() ? "Aeroclub" : vb::HTMLEncode(saved);
+    for (const Row& row : rows) {
+      EXPECT_EQ(title_of(row.address), std::string(row.shown) + " \u2013 " + shown) << row.address;
+    }
+  }
+  // The other pages keep their heading and the club.
+  EXPECT_EQ(title_of("/program_settings.asp").find("Hangar"), std::string::npos);
+}
+
+// The skin's and the calendar settings' colours, fonts and sizes may be saved empty (the forms
+// say "or empty"): saved so through the skin editor and the calendar settings form, no page then
+// writes a declaration without a value ("color: ;", "--cell: ;", "width: px;") into a style
+// attribute or its style elements.
+TEST_F(SettingsHttp, EmptyLookValuesWriteNoDeclaration) {
+  const auto is_look = [](const std::string& name) {
+    return name.ends_with("_Color") || name.ends_with("Font") || name.ends_with("_Size");
+  };
+  for (const auto& [page, form_id, button] :
+       {std::tuple{"layout_settings.asp", "lsForm", "SaveAs"}, std::tuple{"calendar_settings.asp", "csForm", ""}}) {
+    ServedForm form = FormOf(page, form_id);
+    int emptied = 0;
+    for (auto& [name, value] : form.fields) {
+      if (!is_look(name)) continue;
+      value.clear();
+      ++emptied;
+    }
+    ASSERT_GT(emptied, 5) << page;
+    const HttpReply reply = Submit(form, page, button);
+    ASSERT_EQ(reply.status, 200) << reply.body.substr(0, 300);
+  }
+  db::Connection connection = served_->Connect();
+  ASSERT_EQ(connection.Execute("SELECT Font_Color FROM Program_Settings WHERE Skin_Selected = 1").Field(0).ToText(),
+            "");
+  ASSERT_EQ(connection.Execute("SELECT Weekday_Font FROM Calendar_Settings").Field(0).ToText(), "");
+  // The style attributes' values and the style elements' rules, then a declaration in them
+  // whose value is nothing or a unit alone.
+  const std::regex styles(R"re(style="([^"]*)"|<style>([\s\S]*?)</style>)re");
+  const std::regex empty(R"re((^|[;{])\s*[-A-Za-z]+\s*:\s*(px)?\s*($|[;}]))re");
+  for (const char* address :
+       {"/home.asp", "/calendar.asp", "/calendar.asp?yaxis=month_time", "/calendar.asp?yaxis=month_time_compact",
+        "/calendar.asp?yaxis=day_time_left", "/calendar.asp?yaxis=month_event", "/calendar.asp?yaxis=day_sign",
+        "/date_selection.asp", "/program_settings.asp", "/calendar_settings.asp", "/layout_settings.asp",
+        "/reservation_add.asp", "/event_add.asp", "/dropdownboxes_add_or_edit.asp"}) {
+    const HttpReply reply = browser_->Get(address, {{"Referer", browser_->Address("/home.asp")}});
+    ASSERT_EQ(reply.status, 200) << address;
+    ASSERT_TRUE(reply.body.starts_with("<!DOCTYPE html>")) << address;
+    int found = 0;
+    std::string first;
+    for (auto at = std::sregex_iterator(reply.body.begin(), reply.body.end(), styles); at != std::sregex_iterator();
+         ++at) {
+      const std::string rules = (*at)[1].matched ? (*at)[1].str() : (*at)[2].str();
+      if (!std::regex_search(rules, empty)) continue;
+      if (found++ == 0) first = rules;
+    }
+    EXPECT_EQ(found, 0) << address << ": " << first;
+  }
 }
 
 // The skin editor's form as the browser posts it: the save button ("SaveAs") with the name field,

@@ -393,11 +393,18 @@ void AddMemberPageRows(db::Connection& connection) {
 
 std::vector<std::string> MemberPagesControlNameFaults(std::string_view name,
                                                       std::initializer_list<std::string_view> addresses) {
+  return MemberPagesControlNameFaults(name, addresses, [](db::Connection&) {});
+}
+
+std::vector<std::string> MemberPagesControlNameFaults(std::string_view name,
+                                                      std::initializer_list<std::string_view> addresses,
+                                                      const std::function<void(db::Connection&)>& change) {
   const FixtureSite site;
   AdministratorSite served(site, name);
   {
     db::Connection connection = served.Connect();
     AddMemberPageRows(connection);
+    change(connection);
   }
   return ServedControlNameFaults(served.Client(), addresses);
 }

@@ -12,6 +12,7 @@
 // AddMemberPageRows gives the pages rows to show. Layer: tests (test_support).
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -42,6 +43,10 @@ std::vector<std::string> ServedControlNameFaults(Browser& browser, std::initiali
 // fixture of the page folders' control-name tests.
 std::vector<std::string> MemberPagesControlNameFaults(std::string_view name,
                                                       std::initializer_list<std::string_view> addresses);
+// The same after `change` has changed the fixture's rows (the page texts emptied, say).
+std::vector<std::string> MemberPagesControlNameFaults(std::string_view name,
+                                                      std::initializer_list<std::string_view> addresses,
+                                                      const std::function<void(db::Connection&)>& change);
 
 // The faults one to a line, for a test's message ("" when there are none).
 std::string Lines(const std::vector<std::string>& faults);

@@ -311,6 +311,19 @@ std::vector<std::string> SplitSqlScript(std::string_view script) {
   return statements;
 }
 
+std::string SeedText(std::string_view suffix, std::string_view column, int n) {
+  if (n < 1 || suffix.size() < 2) return {};
+  const std::string path = "texts/" + std::string(suffix.substr(1)) + "/";
+  for (const SeedFile& file : SeedFiles()) {
+    if (!StartsWith(file.path, path)) continue;
+    const std::string_view name = file.path.substr(path.size());
+    if (!EndsWith(name, ".txt") || !platform::SameIgnoringCase(name.substr(0, name.size() - 4), column)) continue;
+    const std::vector<std::string> lines = ParseTextLines(file.content);
+    return static_cast<std::size_t>(n) <= lines.size() ? lines[static_cast<std::size_t>(n) - 1] : std::string();
+  }
+  return {};
+}
+
 std::vector<std::string> ParseTextLines(std::string_view content) {
   std::vector<std::string> lines;
   std::size_t start = 0;

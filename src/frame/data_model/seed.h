@@ -42,4 +42,8 @@ std::vector<std::string> SplitSqlScript(std::string_view script);
 // "\\" a backslash; a final line break ends the last text, not a text of its own.
 std::vector<std::string> ParseTextLines(std::string_view content);
 
+// Text `n` (1, 2, ...) of the text column `column` ("default", "home") as the seed gives it in the
+// language of `suffix` ("_Eng"); "" when the seed has none.
+std::string SeedText(std::string_view suffix, std::string_view column, int n);
+
 }  // namespace data_model
