@@ -288,11 +288,11 @@ TEST_F(GuardedQueryTest, ReportsOrderNamesAsAReaderAndFileThemUnderLetters) {
       "SELECT group_concat(Lastname, ',') FROM (SELECT Lastname FROM Users ORDER BY Lastname, ID)";
   const std::string filed = "SELECT Lastname FROM Users WHERE BeginsWithLetter(Lastname, 'a') ORDER BY Lastname, ID";
   {
-    db::GuardedQuery query(c, db::QueryPolicy{});
+    db::GuardedQuery query(c, db::QueryPolicy{}, db::StatementAuthor::kMember);
     EXPECT_EQ(Rows(query, order), "Ärger,Ash,ash,Birch,Œuvray,Zeller");
     EXPECT_EQ(Rows(query, filed), "Ärger;Ash;ash");
   }
-  db::GuardedQuery own(c, OwnRows("anna"));
+  db::GuardedQuery own(c, OwnRows("anna"), db::StatementAuthor::kMember);
   EXPECT_EQ(Rows(own, order), "Ash,ash");
   EXPECT_EQ(Rows(own, filed), "Ash;ash");
 }
