@@ -13,7 +13,7 @@
 // percentile of each phase kind and the storm's ratio to the quiet phases, with sign-ins per
 // second. The load average is printed with every figure. Usage: signin_attack_bench [seconds per
 // storm phase (default 4)] [rounds (default 3)] [first processor of the pinned three (default:
-// the first usable)]. Measures and prints; never fails.
+// the first usable)] [all, attack or storm (default all)]. Measures and prints; never fails.
 #include <pthread.h>
 #include <sched.h>
 
@@ -30,6 +30,7 @@
 
 #include "frame/installation.h"
 #include "machine.h"
+#include "platform/value/ascii.h"
 #include "session/sign_in_throttle.h"
 #include "support/http_client.h"
 #include "support/page_kit.h"
@@ -161,14 +162,27 @@ class AttackRun {
     }
     Browser reader(Port(), "127.0.0.3");
     testing_support::SignIn(reader, "reader", kPassword);
-    testing_support::HttpConnection connection(Port(), "127.0.0.3");
     const std::vector<std::pair<std::string, std::string>> cookie = {{"Cookie", reader.Cookie()}};
+    if (!shown_home_) {
+      const HttpReply home = reader.Get("/home.asp");
+      std::printf("the reader's home.asp: status %d, %zu bytes%s\n", home.status, home.body.size(),
+                  home.body.find("Sign out") != std::string::npos ? ", signed in" : "");
+      shown_home_ = true;
+    }
     std::vector<double> times;
     const auto until = Clock::now() + std::chrono::seconds(seconds);
+    std::unique_ptr<testing_support::HttpConnection> connection;
     while (Clock::now() < until) {
-      const auto start = Clock::now();
-      const HttpReply reply = connection.Get("/home.asp", cookie);
-      if (reply.status == 200) times.push_back(Milliseconds(Clock::now() - start));
+      try {
+        // A keep-alive connection, opened again when the host ends it (its requests' bound).
+        if (!connection) connection = std::make_unique<testing_support::HttpConnection>(Port(), "127.0.0.3");
+        const auto start = Clock::now();
+        const HttpReply reply = connection->Get("/home.asp", cookie);
+        if (reply.status == 200) times.push_back(Milliseconds(Clock::now() - start));
+        if (platform::SameIgnoringCase(reply.Header("Connection"), "close")) connection.reset();
+      } catch (const std::exception&) {
+        connection.reset();
+      }
     }
     stop = true;
     for (std::thread& member : members) member.join();
@@ -179,6 +193,7 @@ class AttackRun {
  private:
   testing_support::FixtureSite site_;
   std::unique_ptr<testing_support::ServedCopy> served_;
+  bool shown_home_ = false;
 };
 
 }  // namespace
@@ -201,11 +216,15 @@ int main(int argc, char** argv) {
   }
   std::printf(", clients on the others; load %s\n", bench::LoadAverage().c_str());
 
+  const std::string parts = argc > 4 ? argv[4] : "all";
   AttackRun run(pinned);
-  run.Attack("from one address", "m05", {"127.0.0.1"},
-             {{"127.0.0.1", "m05"}, {"127.0.0.2", "m05"}, {"127.0.0.1", "m06"}});
-  run.Attack("from five addresses", "m07", {"127.0.0.11", "127.0.0.12", "127.0.0.13", "127.0.0.14", "127.0.0.15"},
-             {{"127.0.0.11", "m07"}, {"127.0.0.2", "m07"}, {"127.0.0.11", "m08"}});
+  if (parts != "storm") {
+    run.Attack("from one address", "m05", {"127.0.0.1"},
+               {{"127.0.0.1", "m05"}, {"127.0.0.2", "m05"}, {"127.0.0.1", "m06"}});
+    run.Attack("from five addresses", "m07", {"127.0.0.11", "127.0.0.12", "127.0.0.13", "127.0.0.14", "127.0.0.15"},
+               {{"127.0.0.11", "m07"}, {"127.0.0.2", "m07"}, {"127.0.0.11", "m08"}});
+  }
+  if (parts == "attack") return 0;
 
   std::vector<double> quiet;
   std::vector<double> storm;

@@ -117,17 +117,16 @@ class ThrottleHttp : public ::testing::Test {
 };
 
 TEST_F(ThrottleHttp, StrangersFromOneAddressShutNobodyOut) {
+  const auto attack_start = Clock::now();
   StartStrangers(10, {"127.0.0.1"});
   // Until the strangers' failures hold m05 from their address, and every id there, at the longest wait.
   ASSERT_TRUE(Eventually(
       [] { return pelko::SharedSignInThrottle().Delay("m06", "127.0.0.1") == SignInThrottle::kLongestWait; }, 60s));
-  const auto attack_start = Clock::now();
-  const int posts_before = posts_;
   EveryoneWithTheRightPasswordSignsIn({{"127.0.0.1", "m05"}, {"127.0.0.2", "m05"}, {"127.0.0.1", "m06"}});
-  // Slowed: each stranger's post waits its answer; at the longest wait a stranger posts about once
-  // in 16 seconds (a loop answered at once posts thousands).
+  // Slowed: each stranger's post waits for its answer, which comes later after each failure (at
+  // the longest wait about once in 16 seconds); a loop answered at once posts hundreds a second.
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - attack_start).count() + 1;
-  EXPECT_LE(posts_ - posts_before, 10 * (2 + seconds)) << "in " << seconds << " s";
+  EXPECT_LE(posts_, 10 * (8 + seconds)) << "in " << seconds << " s";
 }
 
 TEST_F(ThrottleHttp, StrangersFromSeveralAddressesShutNobodyOut) {
@@ -138,7 +137,7 @@ TEST_F(ThrottleHttp, StrangersFromSeveralAddressesShutNobodyOut) {
 }
 
 // Members sign in while the password hashes have a backlog (the test's own hashes fill the
-// process's hash gate four times over) and the host runs one page at a time: another member's
+// process's hash gate eight times over) and the host runs one page at a time: another member's
 // home page is answered before the backlog is through, since a sign-in waiting for its hash
 // gives its turn away.
 TEST_F(ThrottleHttp, APageDoesNotWaitForOthersPasswordHashes) {
@@ -174,7 +173,7 @@ TEST_F(ThrottleHttp, APageDoesNotWaitForOthersPasswordHashes) {
   }
 
   platform::HashGate& gate = platform::PasswordHashGate();
-  const int backlog = 4 * static_cast<int>(gate.Places());
+  const int backlog = 8 * static_cast<int>(gate.Places());
   std::atomic<int> hashed = 0;
   std::vector<std::thread> hashes;
   std::latch start(1);

@@ -1,6 +1,9 @@
 // src/platform/crypto/hash_gate.cpp: the threads and queue of a hash gate, and the process's gate.
 #include "platform/crypto/hash_gate.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "platform/threads/idle_wait.h"
@@ -37,7 +40,17 @@ void HashGate::Run(const std::function<void()>& work) {
   if (job.error) std::rethrow_exception(job.error);
 }
 
+namespace {
+
+// The gate's threads yield the processor to pages: a thread that wakes for a page preempts a hash
+// sooner, while a hash on an idle processor runs at full speed. A moderate step, so that hashes
+// are not starved where other programs keep the processors busy.
+constexpr int kHashNiceness = 5;
+
+}  // namespace
+
 void HashGate::Work() {
+  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kHashNiceness);  // raising it is always allowed
   std::unique_lock lock(mutex_);
   for (;;) {
     queued_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });

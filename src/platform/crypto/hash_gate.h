@@ -2,9 +2,10 @@
 //
 // Each password hash holds 32 MiB and a processor for tens of milliseconds, so a burst of sign-ins
 // must cost the sign-ins waiting time, not memory, and never the pages of others their turn. A
-// gate runs hashes on threads of its own, as many as its places: a caller hands its hash over and
-// waits for it in a `platform::IdleWait`, so that the page's turn goes to another request while it
-// waits; further hashes queue in arrival order. `PasswordHashGate()` is the process's gate, with
+// gate runs hashes on threads of its own, as many as its places and at a lower priority (nice 5)
+// than the pages' threads: a caller hands its hash over and waits for it in a
+// `platform::IdleWait`, so that the page's turn goes to another request while it waits; further
+// hashes queue in arrival order. `PasswordHashGate()` is the process's gate, with
 // one place fewer than the usable processors (at least one), so that pages always keep a processor
 // that no hash takes; HashPassword and VerifyPassword pass through it. Layer: platform (Tessel).
 #pragma once

@@ -6,6 +6,9 @@
 // it finishes. A caller's wait is an idle wait: its thread's listener hears it begin and end.
 #include "platform/crypto/hash_gate.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -108,8 +111,13 @@ TEST(HashGateTest, ACallerWaitsIdleAndGetsWhatTheWorkThrew) {
   CountingListener listener;
   SetIdleWaitListener(&listener);
   std::thread::id ran_on;
-  gate.Run([&ran_on] { ran_on = std::this_thread::get_id(); });
+  int niceness = 0;
+  gate.Run([&] {
+    ran_on = std::this_thread::get_id();
+    niceness = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+  });
   EXPECT_NE(ran_on, std::this_thread::get_id()) << "the work runs on the gate's thread";
+  EXPECT_EQ(niceness, ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())) + 5) << "below the pages' threads";
   EXPECT_EQ(listener.begun, 1) << "the caller's page gives its turn away while it waits";
   EXPECT_EQ(listener.ended, 1);
   const std::string hash = HashPassword("Correct horse");
