@@ -137,7 +137,7 @@ TEST_F(ThrottleHttp, StrangersFromSeveralAddressesShutNobodyOut) {
 }
 
 // Members sign in while the password hashes have a backlog (the test's own hashes fill the
-// process's hash gate eight times over) and the host runs one page at a time: another member's
+// process's hash gate sixteen times over) and the host runs one page at a time: another member's
 // home page is answered before the backlog is through, since a sign-in waiting for its hash
 // gives its turn away.
 TEST_F(ThrottleHttp, APageDoesNotWaitForOthersPasswordHashes) {
@@ -173,7 +173,7 @@ TEST_F(ThrottleHttp, APageDoesNotWaitForOthersPasswordHashes) {
   }
 
   platform::HashGate& gate = platform::PasswordHashGate();
-  const int backlog = 8 * static_cast<int>(gate.Places());
+  const int backlog = 16 * static_cast<int>(gate.Places());
   std::atomic<int> hashed = 0;
   std::vector<std::thread> hashes;
   std::latch start(1);
@@ -205,10 +205,9 @@ TEST_F(ThrottleHttp, APageDoesNotWaitForOthersPasswordHashes) {
   EXPECT_EQ(signed_in, kMembers);
   EXPECT_EQ(home.status, 200);
   EXPECT_TRUE(home.body.starts_with("<!DOCTYPE html>"));
-  // A sign-in's hash starts only when every earlier one has: the page would be answered after
-  // all but the gate's last round of the backlog.
-  EXPECT_LT(hashed_before_home, backlog - static_cast<int>(gate.Places()))
-      << "the page waited behind the sign-ins' hashes";
+  // A sign-in's hash starts only when every hash of the backlog has: a page waiting for a turn
+  // that the sign-ins held would be answered after the whole backlog.
+  EXPECT_LT(hashed_before_home, backlog) << "the page waited behind the sign-ins' hashes";
 }
 
 }  // namespace

@@ -217,6 +217,20 @@ TEST(ResetLimits, AStrangersWrongAnswersExhaustOnlyTheStrangersAddress) {
   EXPECT_FALSE(limits.Exhausted(0, "10.0.0.5"));
 }
 
+// The key of an id: as the database compares ids (letters A-Z without case, blanks around cut),
+// so that an id the database finds is one key, and two ids it tells apart are two.
+TEST(LoginIdKeyTest, AsTheDatabaseComparesIds) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"m05", "m05"},
+      {" M05  ", "m05"},
+      {"Administrator", "administrator"},
+      {"\xC3\x84rzte", "\xC3\x84rzte"},  // "Ä" is not folded: the database tells "Ärzte" from "ärzte"
+      {"m\t05", "m\t05"},
+      {"", ""},
+  };
+  for (const auto& [id, key] : cases) EXPECT_EQ(pelko::LoginIdKey(id), key) << id;
+}
+
 class SignInLog : public SessionSite {
  protected:
   void SetUp() override {

@@ -35,7 +35,7 @@ void HashGate::Run(const std::function<void()>& work) {
   {
     const IdleWait idle;  // the hash works on the gate's thread; this one only waits
     std::unique_lock lock(mutex_);
-    finished_.wait(lock, [&job] { return job.done; });
+    job.finished.wait(lock, [&job] { return job.done; });
   }
   if (job.error) std::rethrow_exception(job.error);
 }
@@ -67,7 +67,7 @@ void HashGate::Work() {
     lock.lock();
     --inside_;
     job->done = true;
-    finished_.notify_all();
+    job->finished.notify_one();  // under the lock: the caller cannot leave, and its job go, before
   }
 }
 

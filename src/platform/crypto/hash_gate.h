@@ -36,8 +36,10 @@ class HashGate {
   unsigned Waiting() const;  // hashes handed over and not yet begun
 
  private:
+  // A hash handed over, on its caller's stack; the caller alone is woken when it is done.
   struct Job {
     const std::function<void()>* work;
+    std::condition_variable finished;
     bool done = false;
     std::exception_ptr error;
   };
@@ -46,7 +48,6 @@ class HashGate {
   const unsigned places_;
   mutable std::mutex mutex_;
   std::condition_variable queued_;
-  std::condition_variable finished_;
   std::deque<Job*> jobs_;
   unsigned inside_ = 0;
   bool stopping_ = false;
