@@ -69,8 +69,8 @@ struct PageRow {
   // fetched from another server, are never written into it.
   bool takes_password = false;
   // The page may wait long: it runs statements that users wrote (a report, a mail template's
-  // section), hands mail to a relay (the notifying pages, the reminders, the test mail) or waits
-  // out the sign-in delay. The host runs it on its worker pool; every other page runs on the
+  // section), hands mail to a relay (the notifying pages, the reminders, the test mail) or checks
+  // a password (its hash). The host runs it on its worker pool; every other page runs on the
   // thread that read its request (host/worker_pool.h).
   bool may_wait = false;
   // The heading the page's title names (TitleWrite).

@@ -4,6 +4,7 @@
 // that the site handler makes; nothing else of the host sees the HTTP library. Layer: host (Tessel).
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,6 +45,7 @@ struct HttpResponse {
   int status = 200;
   NameValueList headers;  // in order; Content-Type among them when there is a body
   std::string body;
+  std::chrono::steady_clock::time_point not_before{};  // sent no earlier (Response::HoldAnswerUntil)
 
   // Replaces every header of that name (any letter case) by one with `value`.
   void Set(std::string_view name, std::string value);

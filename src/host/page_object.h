@@ -57,7 +57,7 @@ class PageClass {
   virtual std::unique_ptr<PageObject> Create() const = 0;
   // Where a request must come from to run the page.
   virtual CrossSiteMark CrossSite() const = 0;
-  // Whether the page may wait long (users' statements, a mail relay, the sign-in delay): it runs
+  // Whether the page may wait long (users' statements, a mail relay, a password hash): it runs
   // on the worker pool instead of the thread that read its request.
   virtual bool MayWait() const = 0;
 };

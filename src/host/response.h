@@ -6,6 +6,8 @@
 // by throwing ResponseEnded, which only the host (or ExecutePage) catches. Layer: host (Tessel).
 #pragma once
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -95,6 +97,11 @@ class Response {
   // test ends (the response may live on after its request).
   void SetClientTest(const std::function<bool()>* client_connected) { client_connected_ = client_connected; }
 
+  // The answer is sent no earlier than `at` (the latest of the times asked), by the host without
+  // a thread: a page that must keep its client waiting (a failed sign-in) ends at once.
+  void HoldAnswerUntil(std::chrono::steady_clock::time_point at) { hold_until_ = std::max(hold_until_, at); }
+  std::chrono::steady_clock::time_point AnswerHeldUntil() const { return hold_until_; }
+
   // The body as written so far, for a writer that adds escaped text to it in place.
   std::string& Output() { return body_; }
 
@@ -136,6 +143,7 @@ class Response {
   bool buffer_ = true;
   std::vector<std::pair<std::string, std::string>> headers_;
   const std::function<bool()>* client_connected_ = nullptr;
+  std::chrono::steady_clock::time_point hold_until_{};
 };
 
 }  // namespace host

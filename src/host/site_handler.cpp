@@ -389,6 +389,7 @@ HttpResponse SiteHandler::ServePage(const HttpRequest& request, const std::strin
       page_template->OutputSize().Note(out.body.size() + out.body.size() / 8);  // room for a page that grew a little
     }
   }
+  out.not_before = response->AnswerHeldUntil();
   if (out.body.empty()) buffers_.Give(response->TakeBody());  // a failure or a redirect sends none of it
   if (!new_token.empty()) out.headers.emplace_back("Set-Cookie", CookieHeader(new_token));
   // A signed-in page, and any page that may carry the session's link key (the language chooser

@@ -176,6 +176,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
         options_(server.options),
         socket_(std::move(socket)),
         deadline_(socket_.get_executor()),
+        hold_(socket_.get_executor()),
         buffer_(static_cast<std::size_t>(options_.max_header_bytes) + kBodyWindow) {
     beast::error_code ignored;
     socket_.non_blocking(true, ignored);  // a write that would wait returns at once (WriteNow)
@@ -422,8 +423,21 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   void SendLast(HttpResponse response) { Send(std::move(response), false); }
 
-  // Called in the connection's loop or, for a page's answer, on the worker that ran the page.
+  void Hold(HttpResponse response, bool keep_alive) {
+    std::lock_guard lock(mutex_);
+    hold_.expires_at(response.not_before);
+    hold_.async_wait([self = shared_from_this(), response = std::move(response),
+                      keep_alive](beast::error_code error) mutable {
+      if (error || self->server_.stopping) return self->Close();
+      response.not_before = {};
+      self->Send(std::move(response), keep_alive);
+    });
+  }
+
+  // Called in the connection's loop or, for a page's answer, on the worker that ran the page. An
+  // answer held until a later time (a failed sign-in's) waits in the loop's timer, not a thread.
   void Send(HttpResponse response, bool keep_alive) {
+    if (response.not_before > Clock::now()) return Hold(std::move(response), keep_alive);
     ++served_;
     keep_alive = keep_alive && served_ < options_.keep_alive_max_count;
     LogLine(response.status);
@@ -544,6 +558,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Close() {
     std::lock_guard lock(mutex_);
     deadline_.cancel();
+    hold_.cancel();
     beast::error_code ignored;
     socket_.shutdown(tcp::socket::shutdown_both, ignored);
     socket_.close(ignored);
@@ -570,6 +585,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   const HostOptions& options_;
   tcp::socket socket_;
   asio::steady_timer deadline_;
+  asio::steady_timer hold_;              // an answer held until its time (Hold)
   std::atomic<bool> timed_out_ = false;  // set by the deadline's handler, read by the read's
   beast::flat_buffer buffer_;
   // A request's fields take their memory from room of the connection's own, given back whole

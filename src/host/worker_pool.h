@@ -11,7 +11,7 @@
 // page (a static file, a redirect, the not-found page: `Lane::kFile`) takes no turn: it goes to
 // the next idle worker before any queued page, so files never wait behind pages. The pool
 // keeps more threads than the turns (at least 16 by default), for pages that wait without
-// working: a page in a `platform::IdleWait` (a sign-in delay, an SMTP hand-over, an HTTP fetch, a
+// working: a page in a `platform::IdleWait` (a password hash, an SMTP hand-over, an HTTP fetch, a
 // database lock held by another program) gives its turn to a queued request and takes it back,
 // without waiting, when its wait ends. A page that has begun is therefore never held up by the
 // bound, and a page holding a database lock always runs on to release it. A statement that a user
@@ -54,8 +54,8 @@
 namespace host {
 
 // The pool size for a setting of `configured` threads: itself, or twice the usable processors
-// when 0, and never fewer than 16 then: a few pages wait without working (a growing sign-in
-// delay, a mail relay that stalls until its deadline), and they must not hold every thread.
+// when 0, and never fewer than 16 then: a few pages wait without working (a password hash in
+// its gate, a mail relay that stalls until its deadline), and they must not hold every thread.
 int WorkerThreadCount(int configured);
 // The pages that run at once for a setting of `configured`: itself, or one more than the usable
 // processors when 0.

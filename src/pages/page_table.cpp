@@ -3,8 +3,8 @@
 // A page's issue adds its row (and its header include). The row declares what the frame needs to
 // know of the page (frame/page_rows.h): its cross-site mark (which requests change data), the menu
 // item and letters of its guard, whether TextLoad loads month or weekday names, the template's
-// block count (checked at start-up), whether it may wait long (users' statements, mail, the
-// sign-in delay: it runs on the host's worker pool), and the heading its title names where it is
+// block count (checked at start-up), whether it may wait long (users' statements, mail, a
+// password check: it runs on the host's worker pool), and the heading its title names where it is
 // not the page's first text.
 #include "pages/page_table.h"
 

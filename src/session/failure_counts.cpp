@@ -40,6 +40,13 @@ void FailureCounts::Clear(std::string_view key) {
   entries_.erase(std::string(key));
 }
 
+void FailureCounts::Undo(std::string_view key) {
+  const std::lock_guard lock(mutex_);
+  const auto found = entries_.find(std::string(key));
+  if (found == entries_.end()) return;
+  if (--found->second.count <= 0) entries_.erase(found);
+}
+
 void FailureCounts::MakeRoom(std::chrono::steady_clock::time_point now) {
   if (entries_.size() < max_keys_) return;
   std::erase_if(entries_, [&](const auto& item) { return Forgotten(item.second, now); });

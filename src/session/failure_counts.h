@@ -25,6 +25,7 @@ class FailureCounts {
   int Count(std::string_view key) const;  // 0 for an empty key
   void Add(std::string_view key);         // an empty key counts nothing
   void Clear(std::string_view key);
+  void Undo(std::string_view key);  // one failure less (an attempt counted ahead that succeeded)
 
  private:
   struct Entry {

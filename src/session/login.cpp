@@ -42,8 +42,10 @@ void clogin::Execclogin() {
   password_ = vb::Trim(Frame::RequestValue("Password").ToText());
   frame_.Blocks.Next();
   address_ = Frame::ServerVariable("REMOTE_ADDR").ToText();
-  if (!SharedSignInThrottle().WaitTurn(id_, address_)) {
+  attempt_ = SharedSignInThrottle().Begin(id_, address_);
+  if (!attempt_.Checked()) {
     LogOutcome("refused unchecked, too many attempts waiting");
+    Response().HoldAnswerUntil(attempt_.AnswerAt());
     RefusedExit();
   }
   if (FixedAdministratorMatches()) {
@@ -104,6 +106,7 @@ void clogin::CheckUsersRows() {
       Frame::SetSessionValue(session_names::kAdminId, login_id);
     } else if (SiteOffline(frame_)) {
       rows.Close();
+      attempt_.Succeeded();  // the password was right
       LogOutcome("refused, the site is offline");
       frame_.Blocks.SkipTo("offline");
       frame_.ExitRedirect("default.asp");  // the identity is empty, so no log line
@@ -147,7 +150,7 @@ void clogin::LogOutcome(std::string_view outcome) const {
 }
 
 void clogin::SuccessExit(std::string_view block) {
-  SharedSignInThrottle().Succeeded(id_, address_);
+  attempt_.Succeeded();
   LogOutcome("signed in");
   frame_.SkinClose();
   frame_.Blocks.JumpTo(block);
@@ -160,7 +163,7 @@ void clogin::SuccessExit(std::string_view block) {
 }
 
 void clogin::FailureExit(std::string_view block) {
-  SharedSignInThrottle().Failed(id_, address_);
+  Response().HoldAnswerUntil(attempt_.Failed());  // the wait falls on the failed attempt alone
   LogOutcome("wrong id or password");
   RefusedExit(block);
 }

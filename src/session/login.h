@@ -12,6 +12,7 @@
 
 #include "frame/frame.h"
 #include "frame/page.h"
+#include "session/sign_in_throttle.h"
 
 namespace pelko {
 
@@ -35,6 +36,7 @@ class clogin : public Page {
   std::string id_;
   std::string password_;
   std::string address_;  // the client's address, REMOTE_ADDR
+  SignInThrottle::Attempt attempt_;
   std::string report_id_;
   std::string report_language_;
   Frame frame_;

@@ -245,7 +245,7 @@ void cpw_reset::SecretAnswerCheck() {
                          vb::Variant(UserDisplayName(row->Field("LASTNAME"), row->Field("FIRSTNAME"),
                                                      row->Field("MIDDLENAME"))));
   MarkSignedIn();
-  SharedResetAttemptLimits().Succeeded(FoundUserId());
+  SharedResetAttemptLimits().Succeeded(FoundUserId(), ClientAddress());
   Frame::SetSessionValue(session_names::kUserInfo, vb::Variant(""));
   Frame::SetSessionValue(session_names::kWrongSecretAnswerAttempts, vb::Variant(0));
   Frame::SetSessionValue(kFoundUserKey, vb::Variant(""));

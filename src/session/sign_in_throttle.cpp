@@ -1,11 +1,11 @@
-// src/session/sign_in_throttle.cpp: sign-in waits and the forgotten-password limits.
+// src/session/sign_in_throttle.cpp: the waits of failed sign-ins, their places, and the
+// forgotten-password limits.
 #include "session/sign_in_throttle.h"
 
 #include <algorithm>
-#include <thread>
 
-#include "platform/threads/idle_wait.h"
-#include "platform/vb/strings.h"
+#include "frame/stored_text.h"
+#include "platform/value/ascii.h"
 
 namespace pelko {
 namespace {
@@ -22,71 +22,147 @@ std::chrono::milliseconds WaitAfter(int failures, int free) {
   return std::min(wait, SignInThrottle::kLongestWait);
 }
 
-// Leaves the waiting count as it found it.
-class WaitingSlot {
- public:
-  explicit WaitingSlot(std::atomic<int>& waiting) : waiting_(waiting) { ++waiting_; }
-  ~WaitingSlot() { --waiting_; }
-  WaitingSlot(const WaitingSlot&) = delete;
-  WaitingSlot& operator=(const WaitingSlot&) = delete;
-
- private:
-  std::atomic<int>& waiting_;
-};
-
 }  // namespace
 
-std::string LoginIdKey(std::string_view login_id) { return vb::LCase(login_id); }
+std::string LoginIdKey(std::string_view login_id) { return platform::AsciiLower(TrimBlanks(login_id)); }
 
-SignInThrottle::SignInThrottle(SteadyClock clock, Sleeper sleep)
-    : by_id_(kFailureWindow, kMostKeys, clock),
+SignInThrottle::SignInThrottle(SteadyClock clock)
+    : by_pair_(kFailureWindow, kMostKeys, clock),
+      by_id_(kFailureWindow, kMostKeys, clock),
       by_address_(kFailureWindow, kMostKeys, clock),
-      sleep_(std::move(sleep)) {}
+      clock_(std::move(clock)) {}
+
+std::string SignInThrottle::PairKey(std::string_view id_key, std::string_view address) {
+  std::string key(address);
+  key += '\n';  // no address holds a line break
+  key += id_key;
+  return key;
+}
 
 std::chrono::milliseconds SignInThrottle::Delay(std::string_view login_id, std::string_view address) const {
-  return std::max(WaitAfter(by_id_.Count(LoginIdKey(login_id)), kFreeFailuresPerId),
-                  WaitAfter(by_address_.Count(address), kFreeFailuresPerAddress));
+  const std::string id_key = LoginIdKey(login_id);
+  return std::max({WaitAfter(by_pair_.Count(PairKey(id_key, address)), kFreeFailuresPerId),
+                   WaitAfter(by_id_.Count(id_key), kFreeFailuresPerId),
+                   WaitAfter(by_address_.Count(address), kFreeFailuresPerAddress)});
 }
 
-bool SignInThrottle::WaitTurn(std::string_view login_id, std::string_view address) {
+SignInThrottle::Attempt SignInThrottle::Begin(std::string_view login_id, std::string_view address) {
+  Attempt attempt;
+  attempt.throttle_ = this;
+  attempt.id_key_ = LoginIdKey(login_id);
+  attempt.address_ = std::string(address);
+  const std::string pair = PairKey(attempt.id_key_, address);
+  // Under the lock from the delay to the count, so that attempts at one moment see each other.
+  const std::lock_guard lock(mutex_);
   const std::chrono::milliseconds wait = Delay(login_id, address);
-  if (wait.count() == 0) return true;
-  if (waiting_.load() >= kMostWaiting) return false;
-  const WaitingSlot slot(waiting_);
-  sleep_(wait);
-  return true;
-}
-
-void SignInThrottle::Failed(std::string_view login_id, std::string_view address) {
-  by_id_.Add(LoginIdKey(login_id));
+  const Clock::time_point now = clock_();
+  attempt.answer_at_ = now + wait;
+  if (wait.count() > 0) {
+    Expire(now);
+    if (Held(held_by_pair_, pair) >= kMostWaitingPerIdAndAddress ||
+        Held(held_by_address_, attempt.address_) >= kMostWaitingPerAddress ||
+        static_cast<int>(places_.size()) >= kMostWaiting) {
+      return attempt;  // refused unchecked, answered after the wait all the same
+    }
+    attempt.place_ = next_place_++;
+    places_.emplace(attempt.answer_at_, Place{attempt.place_, pair, attempt.address_});
+    ++held_by_pair_[pair];
+    ++held_by_address_[attempt.address_];
+  }
+  attempt.checked_ = true;
+  by_pair_.Add(pair);
+  by_id_.Add(attempt.id_key_);
   by_address_.Add(address);
+  return attempt;
 }
 
-void SignInThrottle::Succeeded(std::string_view login_id, std::string_view address) {
-  by_id_.Clear(LoginIdKey(login_id));
-  by_address_.Clear(address);
+void SignInThrottle::Attempt::Succeeded() {
+  if (throttle_ == nullptr || !checked_) return;
+  throttle_->Succeeded(*this);
+  throttle_ = nullptr;
+  answer_at_ = {};
+}
+
+void SignInThrottle::Succeeded(const Attempt& attempt) {
+  by_pair_.Clear(PairKey(attempt.id_key_, attempt.address_));
+  by_id_.Undo(attempt.id_key_);
+  by_address_.Undo(attempt.address_);
+  if (attempt.place_ == 0) return;
+  const std::lock_guard lock(mutex_);
+  const auto [first, last] = places_.equal_range(attempt.answer_at_);
+  for (auto place = first; place != last; ++place) {
+    if (place->second.number == attempt.place_) return Release(place);
+  }
+}
+
+void SignInThrottle::Release(std::multimap<Clock::time_point, Place>::iterator place) {
+  const auto drop = [](std::unordered_map<std::string, int>& counts, const std::string& key) {
+    const auto found = counts.find(key);
+    if (found != counts.end() && --found->second <= 0) counts.erase(found);
+  };
+  drop(held_by_pair_, place->second.pair);
+  drop(held_by_address_, place->second.address);
+  places_.erase(place);
+}
+
+void SignInThrottle::Expire(Clock::time_point now) {
+  while (!places_.empty() && places_.begin()->first <= now) Release(places_.begin());
+}
+
+int SignInThrottle::Held(const std::unordered_map<std::string, int>& counts, const std::string& key) const {
+  const auto found = counts.find(key);
+  return found == counts.end() ? 0 : found->second;
+}
+
+int SignInThrottle::Waiting(std::string_view login_id, std::string_view address) {
+  const std::lock_guard lock(mutex_);
+  Expire(clock_());
+  return Held(held_by_pair_, PairKey(LoginIdKey(login_id), address));
+}
+
+int SignInThrottle::WaitingFrom(std::string_view address) {
+  const std::lock_guard lock(mutex_);
+  Expire(clock_());
+  return Held(held_by_address_, std::string(address));
+}
+
+int SignInThrottle::WaitingInAll() {
+  const std::lock_guard lock(mutex_);
+  Expire(clock_());
+  return static_cast<int>(places_.size());
 }
 
 ResetAttemptLimits::ResetAttemptLimits(SteadyClock clock)
-    : by_user_(kResetWindow, kMostKeys, clock), by_address_(kResetWindow, kMostKeys, clock) {}
+    : by_user_and_address_(kResetWindow, kMostKeys, clock),
+      by_user_(kResetWindow, kMostKeys, clock),
+      by_address_(kResetWindow, kMostKeys, clock) {}
+
+namespace {
+
+std::string UserFrom(long user_id, std::string_view address) {
+  return std::to_string(user_id) + "\n" + std::string(address);
+}
+
+}  // namespace
 
 bool ResetAttemptLimits::Exhausted(long user_id, std::string_view address) const {
-  const bool user_exhausted = user_id != 0 && by_user_.Count(std::to_string(user_id)) >= kPerUser;
-  return user_exhausted || by_address_.Count(address) >= kPerAddress;
+  if (user_id == 0) return by_address_.Count(address) >= kPerAddress;
+  return by_user_and_address_.Count(UserFrom(user_id, address)) >= kPerUserFromAddress ||
+         by_user_.Count(std::to_string(user_id)) >= kPerUser;
 }
 
 void ResetAttemptLimits::Failed(long user_id, std::string_view address) {
-  if (user_id != 0) by_user_.Add(std::to_string(user_id));
-  by_address_.Add(address);
+  if (user_id == 0) return by_address_.Add(address);
+  by_user_and_address_.Add(UserFrom(user_id, address));
+  by_user_.Add(std::to_string(user_id));
 }
 
-void ResetAttemptLimits::Succeeded(long user_id) { by_user_.Clear(std::to_string(user_id)); }
+void ResetAttemptLimits::Succeeded(long user_id, std::string_view address) {
+  by_user_and_address_.Clear(UserFrom(user_id, address));
+}
 
 SignInThrottle& SharedSignInThrottle() {
-  static SignInThrottle throttle(&std::chrono::steady_clock::now, [](std::chrono::milliseconds wait) {
-    const platform::IdleWait idle;  // the page's turn goes to another request
-    std::this_thread::sleep_for(wait);
-  });
+  static SignInThrottle throttle(&std::chrono::steady_clock::now);
   return throttle;
 }
 

@@ -1,73 +1,140 @@
-// src/session/sign_in_throttle.h: the growing wait before a sign-in attempt is checked.
+// src/session/sign_in_throttle.h: the growing wait that failed sign-ins cost, and on whom it falls.
 //
-// Failed sign-ins are counted per login id (letter case ignored, "Administrator" included) and
-// per client address, not per cookie. After a few free failures each further attempt of that id
-// or address waits longer before its password is checked (doubling, capped): guessing becomes
-// slow, while the member whose id a stranger tries only waits, never locked out. A success clears
-// the counts of its id and address. Few attempts may wait at once; one beyond that is refused
-// unchecked, so that waiting attempts cannot hold every page thread. Also the limits of the
-// forgotten-password dialogue, which counts wrong answers per user found and per address.
+// Failed sign-ins are counted per login id from one client address, per login id from anywhere
+// (letter case and blanks around the id ignored, "Administrator" included) and per address, not
+// per cookie. An attempt's password is checked when it arrives; a right one is answered at once.
+// A wrong one is answered only after the wait its counts had earned when it came (after a few
+// free failures, doubling, capped) and holds a place of its id-and-address and of its address
+// meanwhile. A place is a record with an end time, not a thread: the page answers and the host
+// sends the answer when it is due (host::Response::HoldAnswerUntil). Places are few per id and
+// address and per address: an attempt that finds no place is refused unchecked, and that refusal
+// too is answered after the wait. So the wait and the refusal fall on the attempts that failed and
+// on the address they came from; the owner of an id, from any other address, has places of its
+// own and is checked at once whatever strangers send, and so is a member whose own id has no
+// failures, behind an address where others fail, while that address's places are not all held.
+// Also the limits of the forgotten-password dialogue, whose wrong answers count per user found
+// and address.
 // Layer: session pages (Pelko).
 #pragma once
 
-#include <atomic>
 #include <chrono>
-#include <functional>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "session/failure_counts.h"
 
 namespace pelko {
 
-using Sleeper = std::function<void(std::chrono::milliseconds)>;
-
 class SignInThrottle {
  public:
-  static constexpr int kFreeFailuresPerId = 3;
+  static constexpr int kFreeFailuresPerId = 3;  // of the id from one address, and from anywhere
   static constexpr int kFreeFailuresPerAddress = 10;
   static constexpr std::chrono::milliseconds kFirstWait{500};
   static constexpr std::chrono::milliseconds kLongestWait{16000};
-  static constexpr int kMostWaiting = 8;
+  // Attempts in their wait at once: per id and address, per address, in all.
+  static constexpr int kMostWaitingPerIdAndAddress = 16;
+  static constexpr int kMostWaitingPerAddress = 64;
+  static constexpr int kMostWaiting = 4096;
 
-  SignInThrottle(SteadyClock clock, Sleeper sleep);
+  using Clock = std::chrono::steady_clock;
 
-  // The wait before an attempt of `login_id` from `address` is checked.
+  // One attempt of an id from an address: checked, or refused unchecked; see Begin.
+  class Attempt {
+   public:
+    Attempt() = default;
+    // Whether its password is to be checked; false: refused unchecked, answer at AnswerAt().
+    bool Checked() const { return checked_; }
+    // When its answer is due: now for a right password, the end of its wait otherwise.
+    Clock::time_point AnswerAt() const { return answer_at_; }
+    // The password was right: its place is free at once, the failures of its id from its address
+    // are cleared and it counts as no failure. Answer at once.
+    void Succeeded();
+    // The password was wrong (also the default of a checked attempt that is neither): it stays a
+    // failure and holds its place until AnswerAt(), which it gives.
+    Clock::time_point Failed() const { return answer_at_; }
+
+   private:
+    friend class SignInThrottle;
+    SignInThrottle* throttle_ = nullptr;
+    bool checked_ = false;
+    std::string id_key_;
+    std::string address_;
+    std::uint64_t place_ = 0;  // 0: holds none
+    Clock::time_point answer_at_{};
+  };
+
+  explicit SignInThrottle(SteadyClock clock);
+  SignInThrottle(const SignInThrottle&) = delete;
+  SignInThrottle& operator=(const SignInThrottle&) = delete;
+
+  // An attempt arriving now. Counted as a failure at once (so that attempts at the same moment
+  // see each other), until it succeeds; it takes a place when its failure would have to wait.
+  Attempt Begin(std::string_view login_id, std::string_view address);
+  // The wait that a failure of `login_id` from `address` arriving now would be answered after.
   std::chrono::milliseconds Delay(std::string_view login_id, std::string_view address) const;
-  // Waits the delay; false (at once) when kMostWaiting attempts wait already: refuse unchecked.
-  bool WaitTurn(std::string_view login_id, std::string_view address);
-  void Failed(std::string_view login_id, std::string_view address);
-  void Succeeded(std::string_view login_id, std::string_view address);
+  // Places held now: by the id from the address, by the address, in all.
+  int Waiting(std::string_view login_id, std::string_view address);
+  int WaitingFrom(std::string_view address);
+  int WaitingInAll();
 
  private:
+  struct Place {
+    std::uint64_t number;
+    std::string pair;
+    std::string address;
+  };
+  static std::string PairKey(std::string_view id_key, std::string_view address);
+  void Succeeded(const Attempt& attempt);
+  // Drops the places whose end has come; under the lock.
+  void Expire(Clock::time_point now);
+  void Release(std::multimap<Clock::time_point, Place>::iterator place);
+  int Held(const std::unordered_map<std::string, int>& counts, const std::string& key) const;
+
+  FailureCounts by_pair_;
   FailureCounts by_id_;
   FailureCounts by_address_;
-  Sleeper sleep_;
-  std::atomic<int> waiting_{0};
+  const SteadyClock clock_;
+  std::mutex mutex_;                                // the places, and each attempt's delay with its count
+  std::multimap<Clock::time_point, Place> places_;  // by their end
+  std::unordered_map<std::string, int> held_by_pair_;
+  std::unordered_map<std::string, int> held_by_address_;
+  std::uint64_t next_place_ = 1;
 };
 
-// Wrong secret answers of the forgotten-password dialogue, across sessions.
+// Wrong answers of the forgotten-password dialogue, across sessions. A user found is refused
+// further answers from an address that gave kPerUserFromAddress wrong ones, and from everywhere
+// after kPerUser (several addresses): one stranger's guesses exhaust the stranger's address, not
+// the member's. Contact data that found nobody count per address and gate only look-ups.
 class ResetAttemptLimits {
  public:
-  static constexpr int kPerUser = 3;
-  static constexpr int kPerAddress = 10;
+  static constexpr int kPerUserFromAddress = 3;
+  static constexpr int kPerUser = 10;
+  static constexpr int kPerAddress = 10;  // look-ups that found nobody
 
   explicit ResetAttemptLimits(SteadyClock clock);
-  // Whether the dialogue refuses further answers for the user found (0: none) or the address.
+  // Whether the dialogue refuses further answers for the user found (0: none, then whether it
+  // refuses further look-ups) from the address.
   bool Exhausted(long user_id, std::string_view address) const;
+  // A wrong answer for the user found, or (user 0) a look-up that found nobody.
   void Failed(long user_id, std::string_view address);
-  void Succeeded(long user_id);
+  void Succeeded(long user_id, std::string_view address);
 
  private:
+  FailureCounts by_user_and_address_;
   FailureCounts by_user_;
   FailureCounts by_address_;
 };
 
-// The process's instances (part of the sign-in pages' state): real clock, real sleep.
+// The process's instances (part of the sign-in pages' state), on the real clock.
 SignInThrottle& SharedSignInThrottle();
 ResetAttemptLimits& SharedResetAttemptLimits();
 
-// The key of a login id: lower case, as the database compares ids.
+// The key of a login id: blanks at both ends cut, ASCII letters lowered, as the database compares ids.
 std::string LoginIdKey(std::string_view login_id);
 
 }  // namespace pelko

@@ -77,8 +77,8 @@ void cuser_edit_reply::Store() {
 }
 
 // What backs a change of the own row's password or secret answer: the dialogue's grant, or the
-// posted current password checked as the sign-in checks it (its growing wait after failures
-// included), before the store's transaction so that no wait holds the database.
+// posted current password checked as the sign-in checks it (a wrong one's answer held as a failed
+// sign-in's), before the store's transaction.
 users::CurrentPassword cuser_edit_reply::ProveCurrentPassword(const users::PostedUser& posted) {
   users::CurrentPassword current;
   if (!frame_.IsOwnRow(login_id_) || !users::ChangesSecrets(posted)) return current;
@@ -87,15 +87,19 @@ users::CurrentPassword cuser_edit_reply::ProveCurrentPassword(const users::Poste
   if (current.granted || typed.empty()) return current;
   const std::string login_id = login_id_.ToText();
   const std::string address = Frame::ServerVariable("REMOTE_ADDR").ToText();
-  if (!SharedSignInThrottle().WaitTurn(login_id, address)) return current;
+  SignInThrottle::Attempt attempt = SharedSignInThrottle().Begin(login_id, address);
+  if (!attempt.Checked()) {
+    Response().HoldAnswerUntil(attempt.AnswerAt());
+    return current;
+  }
   db::Recordset row = frame_.Connection().Execute("SELECT Password FROM Users WHERE ID = ?", id_);
   const vb::Variant stored = row.Eof() ? vb::Variant::Null() : row.Field(0);
   row.Close();
   if (PasswordAccepts(stored, typed)) {
-    SharedSignInThrottle().Succeeded(login_id, address);
+    attempt.Succeeded();
     current.matched = stored.ToText();
   } else {
-    SharedSignInThrottle().Failed(login_id, address);
+    Response().HoldAnswerUntil(attempt.Failed());
   }
   return current;
 }

@@ -82,7 +82,7 @@ class WhereTheTableRuns : public host::PageFactory {
 
 // The pages that may wait long: the notifying pages (a mail rule may send at once through the
 // relay), the home page's reminders, the test mail, the report (a user's statement) and the pages
-// that wait out the sign-in delay.
+// that check a password.
 const std::set<std::string, std::less<>> kPagesThatWait = {
     "calendar",
     "calendar_settings",

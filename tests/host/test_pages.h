@@ -1,7 +1,8 @@
 // tests/host/test_pages.h: page classes and a page registry used only by the host tests.
 //
 // `cprobe` does what its request value "do" says (echo request values, write blocks, redirect, end,
-// use the session, write its link key, fail, write a large body, wait at the gate), so that one
+// use the session, write its link key, fail, write a large body, wait at the gate, hold its
+// answer), so that one
 // template exercises the whole host; `cguarded` is marked as refusing cross-site requests,
 // `cdeleting` also as a page whose GETs change data, `cchoosing` as one whose requests change data
 // when they carry "choice".
@@ -122,6 +123,10 @@ class cprobe : public pelko::Page {
     } else if (what == "wait") {
       Gate().Pass();
       Response().Write("waited");
+    } else if (what == "hold") {
+      Response().HoldAnswerUntil(std::chrono::steady_clock::now() +
+                                 std::chrono::milliseconds(vb::CLng(Request()("n"))));
+      Response().Write("held");
     } else if (what == "throw") {
       Response().Write("partial output");
       throw vb::RuntimeError(vb::kErrDatabase, "SQL failed: SELECT secret FROM Users in /srv/site/database");

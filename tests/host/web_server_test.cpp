@@ -422,6 +422,39 @@ TEST_F(WebServerTest, NotFoundPageOffersHomeAndSignOutWhenSignedIn) {
   EXPECT_EQ(signed_in.body.find("<!--#"), std::string::npos);
 }
 
+// A held answer (a failed sign-in's wait) is sent at its time by the connection's loop: the page
+// has ended, so with one reading thread, one worker and one page at a time another client is
+// answered meanwhile; the held connection goes on after it, and a server that stops drops it.
+TEST(WebServerHold, AHeldAnswerHoldsNoThread) {
+  host::HostOptions options;
+  options.io_threads = 1;
+  options.worker_threads = 1;
+  options.page_run_limit = 1;
+  auto host = std::make_unique<HostFixture>(options);
+  HttpConnection held(host->Port());
+  const auto start = std::chrono::steady_clock::now();
+  held.Write("GET", "/probe.asp?do=hold&n=600");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the held page has run
+  const HttpReply other = HttpGet(host->Port(), "/probe.asp?do=item&n=x&x=1");
+  const auto other_answered = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(other.body, "<1>");
+  const HttpReply reply = held.Read();
+  const auto held_answered = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(reply.status, 200);
+  EXPECT_EQ(reply.body, "held");
+  EXPECT_GE(held_answered, std::chrono::milliseconds(600)) << "sent before its time";
+  EXPECT_LT(other_answered, held_answered) << "the other client waited for the held answer";
+  EXPECT_EQ(held.Get("/probe.asp?do=item&n=x&x=2").body, "<2>") << "the connection goes on";
+
+  HttpConnection dropped(host->Port());
+  dropped.Write("GET", "/probe.asp?do=hold&n=60000");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const auto stop_start = std::chrono::steady_clock::now();
+  host.reset();
+  EXPECT_THROW(dropped.Read(), std::runtime_error) << "a stopped server sends no held answer";
+  EXPECT_LT(std::chrono::steady_clock::now() - stop_start, std::chrono::seconds(30));
+}
+
 TEST(WebServerPort, SecondServerOnTheSamePortIsRefused) {
   HostFixture first;
   host::HostOptions options;

@@ -27,8 +27,10 @@ class PwReset : public SessionSite {
   }
 
   PageRun Run(std::vector<std::pair<std::string, std::string>> values,
-              std::vector<std::pair<std::string, vb::Variant>> session = {}, bool with_referer = true) {
+              std::vector<std::pair<std::string, vb::Variant>> session = {}, bool with_referer = true,
+              std::string from = "127.0.0.1") {
     PageRequest request;
+    request.remote_addr = std::move(from);
     request.page = "pw_reset";
     request.form = std::move(values);
     if (with_referer) request.headers = {{"Referer", "http://club.example/default.asp"}};
@@ -240,6 +242,44 @@ TEST_F(PwReset, WrongAnswersCountPerUserAcrossSessions) {
                 {{"Reset_User_ID", vb::Variant(static_cast<int>(other_))}})
                 .redirect,
             "user_edit.asp?ID=" + std::to_string(other_));
+}
+
+// A stranger's wrong answers for a member, and look-ups that find nobody, exhaust the stranger's
+// address: the member answers from another address, and another member behind the stranger's
+// address answers there.
+TEST_F(PwReset, AStrangersGuessesLeaveTheMembersDialogue) {
+  const std::vector<std::pair<std::string, vb::Variant>> jane = {
+      {"Reset_User_ID", vb::Variant(static_cast<int>(jane_))}};
+  for (int guess = 1; guess <= 3; ++guess) {
+    EXPECT_EQ(
+        Run({{"step", "3"}, {"Secret_Answer", "guess " + std::to_string(guess)}}, jane, true, "10.9.9.9").redirect,
+        "pw_reset.asp?step=2");
+  }
+  for (int lookup = 1; lookup <= 10; ++lookup) {
+    EXPECT_EQ(Run({{"step", "2"}, {"User_Info", "nobody" + std::to_string(lookup) + "@else.example"}}, {}, true,
+                  "10.9.9.9")
+                  .redirect,
+              "pw_reset.asp?step=1");
+  }
+  struct Case {
+    const char* from;
+    std::vector<std::pair<std::string, vb::Variant>> session;
+    std::vector<std::pair<std::string, std::string>> form;
+    std::string redirect;
+  };
+  const Case cases[] = {
+      {"10.9.9.9", jane, {{"step", "3"}, {"Secret_Answer", "piper cub"}}, "default.asp"},     // the stranger's address
+      {"10.9.9.9", {}, {{"step", "2"}, {"User_Info", "other@else.example"}}, "default.asp"},  // its look-ups
+      {"10.1.1.1", jane, {{"step", "3"}, {"Secret_Answer", "piper cub"}}, "user_edit.asp?ID=" + std::to_string(jane_)},
+      {"10.9.9.9",
+       {{"Reset_User_ID", vb::Variant(static_cast<int>(other_))}},
+       {{"step", "3"}, {"Secret_Answer", "grass strip"}},
+       "user_edit.asp?ID=" + std::to_string(other_)},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(std::string(row.from) + " " + row.form.back().second);
+    EXPECT_EQ(Run(row.form, row.session, true, row.from).redirect, row.redirect);
+  }
 }
 
 }  // namespace

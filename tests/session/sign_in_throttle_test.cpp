@@ -1,14 +1,18 @@
-// tests/session/sign_in_throttle_test.cpp: the sign-in waits with a fake clock, and the sign-in's
-// use of them: every outcome logged without the password, an unknown id hashed like a known one.
+// tests/session/sign_in_throttle_test.cpp: the sign-in waits and their places with a fake clock,
+// attempts from threads, the forgotten-password limits, and the sign-in's use of them: every
+// outcome logged without the password, an unknown id hashed like a known one.
 #include "session/sign_in_throttle.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/log/event_log.h"
@@ -31,54 +35,200 @@ class FakeTime {
 
 class Throttle : public ::testing::Test {
  protected:
+  // `count` attempts of the id from the address that fail, each answered when it is due.
+  void Fail(const std::string& id, const std::string& address, int count = 1) {
+    for (int i = 0; i < count; ++i) {
+      const SignInThrottle::Attempt attempt = throttle_.Begin(id, address);
+      EXPECT_TRUE(attempt.Checked());
+      time_.Advance(std::chrono::duration_cast<std::chrono::milliseconds>(attempt.Failed() - time_.Now()));
+    }
+  }
+  // The wait a right password of the id from the address is answered after, or nullopt when it
+  // is refused unchecked.
+  std::optional<std::chrono::milliseconds> RightPassword(const std::string& id, const std::string& address) {
+    SignInThrottle::Attempt attempt = throttle_.Begin(id, address);
+    if (!attempt.Checked()) return std::nullopt;
+    attempt.Succeeded();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::max(attempt.AnswerAt(), time_.Now()) -
+                                                                 time_.Now());
+  }
+
   FakeTime time_;
-  std::vector<std::chrono::milliseconds> slept_;
-  SignInThrottle throttle_{[this] { return time_.Now(); },
-                           [this](std::chrono::milliseconds wait) { slept_.push_back(wait); }};
+  SignInThrottle throttle_{[this] { return time_.Now(); }};
 };
 
 TEST_F(Throttle, WaitGrowsPerIdAndCapsNeverLockingOut) {
-  // failures so far -> wait before the next check
+  // failures so far -> wait before a failure's answer
   const std::vector<std::chrono::milliseconds> expected = {0ms,    0ms,    0ms,     500ms,   1000ms, 2000ms,
                                                            4000ms, 8000ms, 16000ms, 16000ms, 16000ms};
   for (std::size_t failures = 0; failures < expected.size(); ++failures) {
     SCOPED_TRACE(failures);
     EXPECT_EQ(throttle_.Delay("Member", "10.0.0.1"), expected[failures]);
-    EXPECT_TRUE(throttle_.WaitTurn("member", "10.0.0.1")) << "an attempt always gets its turn";
-    throttle_.Failed("MEMBER", "10.0.0.1");  // letter case of the id does not count
+    const SignInThrottle::Attempt attempt = throttle_.Begin(" MEMBER ", "10.0.0.1");  // case and blanks do not count
+    ASSERT_TRUE(attempt.Checked()) << "an attempt that is answered before the next one is always checked";
+    EXPECT_EQ(attempt.Failed() - time_.Now(), expected[failures]);
+    time_.Advance(expected[failures]);
   }
   EXPECT_EQ(throttle_.Delay("Administrator", "10.0.0.2"), 0ms) << "other ids and addresses are free";
-  EXPECT_EQ(throttle_.Delay("member", "10.0.0.2"), 16000ms) << "a new address does not reset the id's count";
-  throttle_.Succeeded("member", "10.0.0.1");
-  EXPECT_EQ(throttle_.Delay("member", "10.0.0.1"), 0ms);
+  EXPECT_EQ(throttle_.Delay("member", "10.0.0.2"), 16000ms) << "a failure elsewhere waits as long: the id's count";
+  EXPECT_EQ(RightPassword("member", "10.0.0.1"), 0ms) << "a right password is answered at once";
+  EXPECT_EQ(throttle_.Delay("member", "10.0.0.1"), 16000ms) << "the owner's success leaves the id's count";
+  EXPECT_EQ(throttle_.Delay("member", "10.0.0.3"), 16000ms);
 }
 
 TEST_F(Throttle, CountsPerAddressAcrossIdsAndForgetsAfterQuietTime) {
-  for (int i = 0; i < 10; ++i) throttle_.Failed("id" + std::to_string(i), "10.0.0.9");
-  EXPECT_EQ(throttle_.Delay("fresh", "10.0.0.9"), 500ms);
+  for (int i = 0; i < 10; ++i) Fail("id" + std::to_string(i), "10.0.0.9");
+  EXPECT_EQ(throttle_.Delay("fresh", "10.0.0.9"), 500ms) << "a failure of another id from there waits";
   EXPECT_EQ(throttle_.Delay("fresh", "10.0.0.8"), 0ms);
   EXPECT_EQ(throttle_.Delay("", ""), 0ms) << "an unknown address counts nothing";
+  EXPECT_EQ(RightPassword("fresh", "10.0.0.9"), 0ms) << "a right password from there is answered at once";
   time_.Advance(15min);
   EXPECT_EQ(throttle_.Delay("fresh", "10.0.0.9"), 0ms);
 }
 
-TEST_F(Throttle, RefusesUncheckedWhenTooManyWaitAtOnce) {
-  std::vector<bool> turns;
-  int waiting = 0;
-  std::function<void()> attempt;
-  // While an attempt waits, the next one arrives (as parallel requests would).
-  SignInThrottle throttle([this] { return time_.Now(); },
-                          [&](std::chrono::milliseconds) {
-                            ++waiting;
-                            attempt();
-                          });
-  for (int i = 0; i < 5; ++i) throttle.Failed("member", "");
-  attempt = [&] { turns.push_back(throttle.WaitTurn("member", "")); };
-  attempt();
-  EXPECT_EQ(waiting, SignInThrottle::kMostWaiting);
-  ASSERT_EQ(turns.size(), static_cast<std::size_t>(SignInThrottle::kMostWaiting) + 1);
-  EXPECT_FALSE(turns.front()) << "the attempt beyond those waiting is refused at once";
-  EXPECT_EQ(std::count(turns.begin(), turns.end(), false), 1);
+// Strangers fail for "m05" from 10.0.0.1 with many attempts at once (none answered yet): who is
+// checked, and how long a right password waits.
+TEST_F(Throttle, PlacesFallOnTheFailingIdAndAddressOnly) {
+  std::vector<SignInThrottle::Attempt> held;
+  int refused = 0;
+  for (int i = 0; i < 100; ++i) {
+    SignInThrottle::Attempt attempt = throttle_.Begin("m05", "10.0.0.1");
+    if (!attempt.Checked()) {
+      ++refused;
+      EXPECT_GT(attempt.AnswerAt(), time_.Now()) << "a refusal is answered after the wait, not at once";
+    }
+    held.push_back(std::move(attempt));  // each a wrong password, still in its wait
+  }
+  EXPECT_EQ(throttle_.Waiting("m05", "10.0.0.1"), SignInThrottle::kMostWaitingPerIdAndAddress);
+  EXPECT_EQ(refused, 100 - SignInThrottle::kMostWaitingPerIdAndAddress - SignInThrottle::kFreeFailuresPerId)
+      << "the free failures hold no place";
+  struct Case {
+    const char* id;
+    const char* address;
+    bool checked;
+  };
+  const Case cases[] = {
+      {"m05", "10.0.0.2", true},   // the owner from elsewhere: a place of its own
+      {"M05", "10.0.0.3", true},   // in another letter case
+      {"m06", "10.0.0.1", true},   // another member behind the strangers' address
+      {"m05", "10.0.0.1", false},  // the strangers' own id and address: every place held
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(std::string(row.id) + " from " + row.address);
+    const auto wait = RightPassword(row.id, row.address);
+    EXPECT_EQ(wait.has_value(), row.checked);
+    if (wait) {
+      EXPECT_EQ(*wait, 0ms);
+    }
+  }
+  time_.Advance(SignInThrottle::kLongestWait);
+  EXPECT_EQ(throttle_.Waiting("m05", "10.0.0.1"), 0) << "the places free at the end of their wait";
+  EXPECT_EQ(RightPassword("m05", "10.0.0.1"), 0ms) << "and the owner there is checked again";
+}
+
+TEST_F(Throttle, AnAddressHoldsABoundedShareOfPlaces) {
+  for (int i = 0; i < 10; ++i) Fail("id" + std::to_string(i), "10.0.0.1");  // the address's free failures
+  std::vector<SignInThrottle::Attempt> held;
+  int checked = 0;
+  for (int i = 0; i < 3 * SignInThrottle::kMostWaitingPerAddress; ++i) {
+    held.push_back(throttle_.Begin("spray" + std::to_string(i), "10.0.0.1"));
+    checked += held.back().Checked() ? 1 : 0;
+  }
+  EXPECT_EQ(checked, SignInThrottle::kMostWaitingPerAddress);
+  EXPECT_EQ(throttle_.WaitingFrom("10.0.0.1"), SignInThrottle::kMostWaitingPerAddress);
+  EXPECT_EQ(RightPassword("spray0", "10.0.0.2"), 0ms) << "another address is not held by that one's";
+  EXPECT_EQ(throttle_.WaitingInAll(), SignInThrottle::kMostWaitingPerAddress);
+}
+
+TEST_F(Throttle, ASuccessFreesItsPlaceAndCountsNoFailure) {
+  Fail("m05", "10.0.0.1", 5);  // five failures: the next attempt takes a place
+  SignInThrottle::Attempt right = throttle_.Begin("m05", "10.0.0.1");
+  ASSERT_TRUE(right.Checked());
+  EXPECT_EQ(throttle_.Waiting("m05", "10.0.0.1"), 1);
+  right.Succeeded();
+  EXPECT_EQ(throttle_.Waiting("m05", "10.0.0.1"), 0);
+  EXPECT_LE(right.AnswerAt(), time_.Now());
+  EXPECT_EQ(throttle_.Delay("m05", "10.0.0.1"), 2000ms) << "the id's five failures stay; the attempt is none";
+  EXPECT_EQ(throttle_.Delay("m06", "10.0.0.7"), 0ms);
+  {
+    const SignInThrottle::Attempt unanswered = throttle_.Begin("m05", "10.0.0.1");  // neither: a failure
+  }
+  EXPECT_EQ(throttle_.Delay("m05", "10.0.0.1"), 4000ms);
+  EXPECT_EQ(throttle_.Waiting("m05", "10.0.0.1"), 1);
+}
+
+// Attempts of one id and address from threads at the same moment: they see each other's counts,
+// so no more than the free failures go unheld, and the places never pass their bound.
+TEST(ThrottleThreads, AttemptsAtOnceSeeEachOther) {
+  SignInThrottle throttle(&std::chrono::steady_clock::now);
+  std::atomic<int> unheld = 0;
+  std::atomic<int> checked = 0;
+  std::atomic<int> most_waiting = 0;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 50; ++i) {
+        SignInThrottle::Attempt attempt = throttle.Begin("m05", "10.0.0.1");
+        if (attempt.Checked()) ++checked;
+        if (attempt.Checked() && attempt.Failed() <= std::chrono::steady_clock::now()) ++unheld;
+        if (t == 0 && i % 10 == 0) attempt.Succeeded();  // now and then the owner
+        int seen = throttle.Waiting("m05", "10.0.0.1");
+        int most = most_waiting.load();
+        while (seen > most && !most_waiting.compare_exchange_weak(most, seen)) {
+        }
+        seen = throttle.Waiting("m06", "10.0.0.1");
+        EXPECT_EQ(seen, 0);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_LE(most_waiting.load(), SignInThrottle::kMostWaitingPerIdAndAddress);
+  EXPECT_LE(unheld.load(), SignInThrottle::kFreeFailuresPerId + 5) << "the free ones, and those after the owner's";
+  EXPECT_GE(checked.load(), SignInThrottle::kMostWaitingPerIdAndAddress);
+}
+
+TEST(ResetLimits, AStrangersWrongAnswersExhaustOnlyTheStrangersAddress) {
+  FakeTime time;
+  pelko::ResetAttemptLimits limits([&time] { return time.Now(); });
+  for (int i = 0; i < pelko::ResetAttemptLimits::kPerUserFromAddress; ++i) limits.Failed(7, "10.0.0.1");
+  struct Case {
+    long user;
+    const char* address;
+    bool exhausted;
+  };
+  const Case after_one_stranger[] = {
+      {7, "10.0.0.1", true},   // the stranger's guesses for user 7
+      {7, "10.0.0.2", false},  // the member from elsewhere
+      {8, "10.0.0.1", false},  // another member behind the stranger's address
+      {0, "10.0.0.1", false},  // look-ups from there: wrong answers are no failed look-ups
+  };
+  for (const Case& row : after_one_stranger) {
+    SCOPED_TRACE(std::to_string(row.user) + " from " + row.address);
+    EXPECT_EQ(limits.Exhausted(row.user, row.address), row.exhausted);
+  }
+  // Strangers from many addresses exhaust the user everywhere, within the hour.
+  for (int i = 0; i < pelko::ResetAttemptLimits::kPerUser; ++i) limits.Failed(7, "10.0.1." + std::to_string(i));
+  EXPECT_TRUE(limits.Exhausted(7, "10.0.0.2"));
+  for (int i = 0; i < pelko::ResetAttemptLimits::kPerAddress; ++i) limits.Failed(0, "10.0.0.5");
+  EXPECT_TRUE(limits.Exhausted(0, "10.0.0.5")) << "look-ups that found nobody, per address";
+  EXPECT_FALSE(limits.Exhausted(0, "10.0.0.6"));
+  time.Advance(60min);
+  EXPECT_FALSE(limits.Exhausted(7, "10.0.0.1"));
+  EXPECT_FALSE(limits.Exhausted(0, "10.0.0.5"));
+}
+
+// The key of an id: as the database compares ids (letters A-Z without case, blanks around cut),
+// so that an id the database finds is one key, and two ids it tells apart are two.
+TEST(LoginIdKeyTest, AsTheDatabaseComparesIds) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"m05", "m05"},
+      {" M05  ", "m05"},
+      {"Administrator", "administrator"},
+      {"\xC3\x84rzte", "\xC3\x84rzte"},  // "Ä" is not folded: the database tells "Ärzte" from "ärzte"
+      {"m\t05", "m\t05"},
+      {"", ""},
+  };
+  for (const auto& [id, key] : cases) EXPECT_EQ(pelko::LoginIdKey(id), key) << id;
 }
 
 class SignInLog : public SessionSite {

@@ -23,11 +23,20 @@ std::string HttpReply::Header(const std::string& name) const {
   return {};
 }
 
-HttpConnection::HttpConnection(int port) : port_(port) {
+HttpConnection::HttpConnection(int port, const std::string& from) : port_(port) {
   fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
   if (fd_ < 0) throw std::runtime_error("socket failed");
   int on = 1;
   ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  if (!from.empty()) {
+    sockaddr_in own{};
+    own.sin_family = AF_INET;
+    if (::inet_pton(AF_INET, from.c_str(), &own.sin_addr) != 1 ||
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&own), sizeof own) != 0) {
+      ::close(fd_);
+      throw std::runtime_error("cannot connect from " + from);
+    }
+  }
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<uint16_t>(port));
@@ -131,13 +140,14 @@ void Browser::PostAndLeave(const std::string& target, const std::string& form_bo
                            std::vector<std::pair<std::string, std::string>> headers) {
   if (!cookie_.empty()) headers.emplace_back("Cookie", cookie_);
   headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
-  HttpConnection connection(port_);
+  HttpConnection connection(port_, from_);
   connection.Write("POST", target, headers, form_body);
 }
 
 HttpReply Browser::Get(const std::string& target, std::vector<std::pair<std::string, std::string>> headers) {
   if (!cookie_.empty()) headers.emplace_back("Cookie", cookie_);
-  HttpReply reply = HttpGet(port_, target, headers);
+  HttpConnection connection(port_, from_);
+  HttpReply reply = connection.Get(target, headers);
   Keep(reply);
   return reply;
 }
@@ -146,7 +156,7 @@ HttpReply Browser::Post(const std::string& target, const std::string& form_body,
                         std::vector<std::pair<std::string, std::string>> headers) {
   if (!cookie_.empty()) headers.emplace_back("Cookie", cookie_);
   headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
-  HttpConnection connection(port_);
+  HttpConnection connection(port_, from_);
   HttpReply reply = connection.Send("POST", target, headers, form_body);
   Keep(reply);
   return reply;

@@ -23,7 +23,8 @@ struct HttpReply {
 
 class HttpConnection {
  public:
-  explicit HttpConnection(int port);
+  // `from`: the loopback address the connection comes from ("127.0.0.2"; "": the system's choice).
+  explicit HttpConnection(int port, const std::string& from = {});
   ~HttpConnection();
   HttpConnection(const HttpConnection&) = delete;
   HttpConnection& operator=(const HttpConnection&) = delete;
@@ -57,7 +58,8 @@ HttpReply HttpGet(int port, const std::string& target,
 // Keeps the session cookie between requests, as a browser does (one connection each request).
 class Browser {
  public:
-  explicit Browser(int port) : port_(port) {}
+  // `from`: the loopback address its connections come from, as HttpConnection takes it.
+  explicit Browser(int port, std::string from = {}) : port_(port), from_(std::move(from)) {}
   HttpReply Get(const std::string& target, std::vector<std::pair<std::string, std::string>> headers = {});
   HttpReply Post(const std::string& target, const std::string& form_body,
                  std::vector<std::pair<std::string, std::string>> headers = {});
@@ -72,6 +74,7 @@ class Browser {
  private:
   void Keep(const HttpReply& reply);
   int port_;
+  std::string from_;
   std::string cookie_;  // "name=value" of the session cookie
 };
 

@@ -109,6 +109,7 @@ PageRun RunPage(FixtureSite& site, const PageRequest& request, const pelko::Page
   data.query = request.query;
   data.form = request.form;
   data.headers = request.headers;
+  data.remote_addr = request.remote_addr;
   data.path_translated = (site.Root() / (request.page + ".asp")).string();
   for (const auto& [name, value] : request.query) {
     if (!data.query_string.empty()) data.query_string += "&";

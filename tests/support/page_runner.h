@@ -60,6 +60,7 @@ struct PageRequest {
   host::NameValueList form;                                  // decoded posted values
   std::string method;                                        // "": POST when form values are given, else GET
   host::NameValueList headers;                               // e.g. {"Referer", "http://x/item_add.asp"}
+  std::string remote_addr = "127.0.0.1";                     // the client's address, REMOTE_ADDR
   std::vector<std::pair<std::string, vb::Variant>> session;  // session values before the run
   long session_id = 4711;
   std::size_t session_max_bytes = 0;  // the bound on the session's values (0: none; the host's is 64 KB)

@@ -149,7 +149,7 @@ const std::vector<Setting>& Settings() {
         [](S& s) -> int& { return s.worker_threads; }, 0, 1024));
     t.push_back(Whole(
         "page_run_limit",
-        "Pages that run at once; a page waiting on mail, a fetch or a sign-in delay lets another run (0: one more than "
+        "Pages that run at once; a page waiting on mail, a fetch or a password hash lets another run (0: one more than "
         "the processors the server may use).",
         [](S& s) -> int& { return s.page_run_limit; }, 0, 1024));
     t.push_back(Whole(

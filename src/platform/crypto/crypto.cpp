@@ -59,11 +59,12 @@ struct KeyBytes {
 std::string HashPassword(std::string_view plain) {
   StartOnce();
   char hash[crypto_pwhash_STRBYTES];
-  const HashTurn turn(PasswordHashGate());
-  if (crypto_pwhash_str_alg(hash, plain.data(), plain.size(), kPasswordHashOpsLimit, kPasswordHashMemLimit,
-                            crypto_pwhash_ALG_ARGON2ID13) != 0) {
-    Fail("The password could not be hashed (out of memory)");
-  }
+  int made = -1;
+  PasswordHashGate().Run([&] {
+    made = crypto_pwhash_str_alg(hash, plain.data(), plain.size(), kPasswordHashOpsLimit, kPasswordHashMemLimit,
+                                 crypto_pwhash_ALG_ARGON2ID13);
+  });
+  if (made != 0) Fail("The password could not be hashed (out of memory)");
   return std::string(hash);
 }
 
@@ -71,8 +72,11 @@ bool VerifyPassword(std::string_view hash, std::string_view plain) {
   StartOnce();
   if (!LooksLikePasswordHash(hash) || hash.size() >= crypto_pwhash_STRBYTES) return false;
   const std::string terminated(hash);
-  const HashTurn turn(PasswordHashGate());
-  return crypto_pwhash_str_verify(terminated.c_str(), plain.data(), plain.size()) == 0;
+  bool matches = false;
+  PasswordHashGate().Run([&] {
+    matches = crypto_pwhash_str_verify(terminated.c_str(), plain.data(), plain.size()) == 0;
+  });
+  return matches;
 }
 
 bool LooksLikePasswordHash(std::string_view text) { return text.starts_with("$argon2id$"); }

@@ -21,7 +21,8 @@ inline constexpr std::size_t kPasswordHashMemLimit = 32u * 1024u * 1024u;  // by
 // Prefix of a protected secret's stored text; the rest is base64 of nonce and sealed box.
 inline constexpr std::string_view kProtectedSecretPrefix = "enc:v1:";
 
-// At most max(2, cores) hashes (HashPassword or VerifyPassword) run at once; further calls wait.
+// Hashes (HashPassword or VerifyPassword) run in the process's hash gate (hash_gate.h), at most
+// one fewer than the usable processors at once; further calls wait, giving their page's turn away.
 // The password's hash as text ("$argon2id$..."), with a fresh salt each call.
 std::string HashPassword(std::string_view plain);
 // True when the plain password matches the hash; false for a wrong password or a broken hash.

@@ -1,27 +1,74 @@
-// src/platform/crypto/hash_gate.cpp: the places of a hash gate and the process's gate.
+// src/platform/crypto/hash_gate.cpp: the threads and queue of a hash gate, and the process's gate.
 #include "platform/crypto/hash_gate.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <thread>
+
+#include "platform/threads/idle_wait.h"
+#include "platform/threads/usable_processors.h"
 
 namespace platform {
 
-HashGate::HashGate(unsigned places) : places_(std::max(1u, places)) {}
-
-void HashGate::Enter() {
-  std::unique_lock lock(mutex_);
-  ++waiting_;
-  freed_.wait(lock, [this] { return inside_ < places_; });
-  --waiting_;
-  ++inside_;
+HashGate::HashGate(unsigned places) : places_(std::max(1u, places)) {
+  threads_.reserve(places_);
+  for (unsigned i = 0; i < places_; ++i) threads_.emplace_back([this] { Work(); });
 }
 
-void HashGate::Leave() {
+HashGate::~HashGate() {
   {
     const std::lock_guard lock(mutex_);
-    --inside_;
+    stopping_ = true;
   }
-  freed_.notify_one();
+  queued_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+}
+
+void HashGate::Run(const std::function<void()>& work) {
+  Job job{&work};
+  {
+    const std::lock_guard lock(mutex_);
+    jobs_.push_back(&job);
+  }
+  queued_.notify_one();
+  {
+    const IdleWait idle;  // the hash works on the gate's thread; this one only waits
+    std::unique_lock lock(mutex_);
+    job.finished.wait(lock, [&job] { return job.done; });
+  }
+  if (job.error) std::rethrow_exception(job.error);
+}
+
+namespace {
+
+// The gate's threads yield the processor to pages: a thread that wakes for a page preempts a hash
+// sooner, while a hash on an idle processor runs at full speed. A moderate step, so that hashes
+// are not starved where other programs keep the processors busy.
+constexpr int kHashNiceness = 5;
+
+}  // namespace
+
+void HashGate::Work() {
+  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kHashNiceness);  // raising it is always allowed
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    queued_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+    if (jobs_.empty()) return;  // stopping, nothing left
+    Job* job = jobs_.front();
+    jobs_.pop_front();
+    ++inside_;
+    lock.unlock();
+    try {
+      (*job->work)();
+    } catch (...) {
+      job->error = std::current_exception();
+    }
+    lock.lock();
+    --inside_;
+    job->done = true;
+    job->finished.notify_one();  // under the lock: the caller cannot leave, and its job go, before
+  }
 }
 
 unsigned HashGate::Inside() const {
@@ -31,11 +78,11 @@ unsigned HashGate::Inside() const {
 
 unsigned HashGate::Waiting() const {
   const std::lock_guard lock(mutex_);
-  return waiting_;
+  return static_cast<unsigned>(jobs_.size());
 }
 
 HashGate& PasswordHashGate() {
-  static HashGate gate(std::max(2u, std::thread::hardware_concurrency()));
+  static HashGate gate(static_cast<unsigned>(std::max(1, UsableProcessors() - 1)));
   return gate;
 }
 

@@ -1,50 +1,60 @@
-// src/platform/crypto/hash_gate.h: `HashGate`, the bound on password hashes running at once.
+// src/platform/crypto/hash_gate.h: `HashGate`, the share of the processors that password hashes run in.
 //
-// Each password hash holds 32 MiB while it runs, so many sign-ins at one moment must cost waiting
-// time, not memory: at most a gate's places are taken at once and further callers wait in Enter
-// until a place frees. `PasswordHashGate()` is the process's gate, with max(2, cores) places,
-// through which HashPassword and VerifyPassword pass. Layer: platform (Tessel).
+// Each password hash holds 32 MiB and a processor for tens of milliseconds, so a burst of sign-ins
+// must cost the sign-ins waiting time, not memory, and never the pages of others their turn. A
+// gate runs hashes on threads of its own, as many as its places and at a lower priority (nice 5)
+// than the pages' threads: a caller hands its hash over and waits for it in a
+// `platform::IdleWait`, so that the page's turn goes to another request while it waits; further
+// hashes queue in arrival order. `PasswordHashGate()` is the process's gate, with
+// one place fewer than the usable processors (at least one), so that pages always keep a processor
+// that no hash takes; HashPassword and VerifyPassword pass through it. Layer: platform (Tessel).
 #pragma once
 
 #include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace platform {
 
 class HashGate {
  public:
   explicit HashGate(unsigned places);
+  ~HashGate();
   HashGate(const HashGate&) = delete;
   HashGate& operator=(const HashGate&) = delete;
 
-  void Enter();  // takes a place, waiting while none is free
-  void Leave();  // frees the place taken by an Enter
+  // Runs `work` on one of the gate's threads and waits for it (an idle wait); what it throws is
+  // thrown here.
+  void Run(const std::function<void()>& work);
 
   unsigned Places() const { return places_; }
-  unsigned Inside() const;   // places taken now
-  unsigned Waiting() const;  // callers waiting in Enter now
+  unsigned Inside() const;   // hashes running now
+  unsigned Waiting() const;  // hashes handed over and not yet begun
 
  private:
+  // A hash handed over, on its caller's stack; the caller alone is woken when it is done.
+  struct Job {
+    const std::function<void()>* work;
+    std::condition_variable finished;
+    bool done = false;
+    std::exception_ptr error;
+  };
+  void Work();
+
   const unsigned places_;
   mutable std::mutex mutex_;
-  std::condition_variable freed_;
+  std::condition_variable queued_;
+  std::deque<Job*> jobs_;
   unsigned inside_ = 0;
-  unsigned waiting_ = 0;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
 };
 
-// One place of a gate for the length of a scope.
-class HashTurn {
- public:
-  explicit HashTurn(HashGate& gate) : gate_(gate) { gate_.Enter(); }
-  ~HashTurn() { gate_.Leave(); }
-  HashTurn(const HashTurn&) = delete;
-  HashTurn& operator=(const HashTurn&) = delete;
-
- private:
-  HashGate& gate_;
-};
-
-// The process's gate of the password hashes: max(2, cores) places.
+// The process's gate of the password hashes: max(1, usable processors - 1) places.
 HashGate& PasswordHashGate();
 
 }  // namespace platform

@@ -1,10 +1,10 @@
 // src/platform/threads/idle_wait.h: `IdleWait`, the mark of a thread that waits without working.
 //
 // The host lets only about as many pages run at once as there are processors, and keeps more
-// threads than that for the pages that wait on something outside the process. A page that is
-// about to wait so (a sign-in delay, a mail relay, a fetched address) holds an IdleWait for the
-// length of the wait: the thread's listener hears the start and the end, and the host hands the
-// page's turn to a queued request meanwhile. The end never waits for a turn: a page that has
+// threads than that for the pages that wait on something outside the page. A page that is about
+// to wait so (a password hash on the hash gate's threads, a mail relay, a fetched address) holds
+// an IdleWait for the length of the wait: the thread's listener hears the start and the end, and
+// the host hands the page's turn to a queued request meanwhile. The end never waits for a turn: a page that has
 // begun keeps going, so a page holding a lock that others wait for is never held up by them.
 // Scopes nest; only the outermost one is heard. Layer: platform (Tessel).
 #pragma once

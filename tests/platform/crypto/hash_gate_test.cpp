@@ -1,18 +1,29 @@
-// tests/platform/crypto/hash_gate_test.cpp: at most max(2, cores) password hashes run at once.
+// tests/platform/crypto/hash_gate_test.cpp: password hashes run on the gate's own threads, at most
+// one fewer than the usable processors at once, while their callers wait without a turn.
 //
-// The test takes every place of the process's gate itself, so that a hash started meanwhile must
-// wait in the gate (seen by its waiting count, not by timing); once a place frees it finishes.
+// The test fills every place of a gate with work that waits for the test, so that a hash started
+// meanwhile must wait in the queue (seen by the waiting count, not by timing); once a place frees
+// it finishes. A caller's wait is an idle wait: its thread's listener hears it begin and end.
 #include "platform/crypto/hash_gate.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "platform/crypto/crypto.h"
+#include "platform/threads/idle_wait.h"
+#include "platform/threads/usable_processors.h"
 
 namespace platform {
 namespace {
@@ -27,14 +38,39 @@ bool Eventually(const std::function<bool()>& done) {
   return true;
 }
 
-TEST(HashGateTest, ProcessGateHoldsOnePlacePerCoreAndAtLeastTwo) {
-  EXPECT_EQ(PasswordHashGate().Places(), std::max(2u, std::thread::hardware_concurrency()));
+// Work that holds its place until the test lets it go.
+class Holds {
+ public:
+  void Wait() {
+    std::unique_lock lock(mutex_);
+    go_.wait(lock, [this] { return released_; });
+  }
+  void Release() {
+    {
+      const std::lock_guard lock(mutex_);
+      released_ = true;
+    }
+    go_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable go_;
+  bool released_ = false;
+};
+
+TEST(HashGateTest, ProcessGateLeavesAProcessorToPages) {
+  EXPECT_EQ(PasswordHashGate().Places(), static_cast<unsigned>(std::max(1, UsableProcessors() - 1)));
 }
 
 TEST(HashGateTest, HashesBeyondThePlacesWaitUntilOneFrees) {
   HashGate& gate = PasswordHashGate();
   const std::string hash = HashPassword("Correct horse");  // made before the gate fills
-  for (unsigned i = 0; i < gate.Places(); ++i) gate.Enter();
+  Holds holds;
+  const std::function<void()> hold = [&holds] { holds.Wait(); };
+  std::vector<std::thread> holders;
+  for (unsigned i = 0; i < gate.Places(); ++i) holders.emplace_back([&] { gate.Run(hold); });
+  ASSERT_TRUE(Eventually([&] { return gate.Inside() == gate.Places(); }));
 
   std::atomic<int> finished = 0;
   std::atomic<bool> verified = false;
@@ -51,14 +87,46 @@ TEST(HashGateTest, HashesBeyondThePlacesWaitUntilOneFrees) {
   EXPECT_EQ(finished, 0) << "a hash ran while every place was taken";
   EXPECT_EQ(gate.Inside(), gate.Places());
 
-  gate.Leave();  // one place frees: the two waiting hashes take it in turn
+  holds.Release();
+  for (std::thread& holder : holders) holder.join();
   hashing.join();
   verifying.join();
   EXPECT_EQ(finished, 2);
   EXPECT_TRUE(verified);
-  for (unsigned i = 1; i < gate.Places(); ++i) gate.Leave();
-  EXPECT_EQ(gate.Inside(), 0u);
+  EXPECT_TRUE(Eventually([&] { return gate.Inside() == 0; }));
   EXPECT_EQ(gate.Waiting(), 0u);
+}
+
+// Counts the idle waits its thread begins and ends.
+class CountingListener : public IdleWaitListener {
+ public:
+  void BeginIdleWait() override { ++begun; }
+  void EndIdleWait() override { ++ended; }
+  int begun = 0;
+  int ended = 0;
+};
+
+TEST(HashGateTest, ACallerWaitsIdleAndGetsWhatTheWorkThrew) {
+  HashGate gate(1);
+  CountingListener listener;
+  SetIdleWaitListener(&listener);
+  std::thread::id ran_on;
+  int niceness = 0;
+  gate.Run([&] {
+    ran_on = std::this_thread::get_id();
+    niceness = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+  });
+  EXPECT_NE(ran_on, std::this_thread::get_id()) << "the work runs on the gate's thread";
+  EXPECT_EQ(niceness, ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())) + 5) << "below the pages' threads";
+  EXPECT_EQ(listener.begun, 1) << "the caller's page gives its turn away while it waits";
+  EXPECT_EQ(listener.ended, 1);
+  const std::string hash = HashPassword("Correct horse");
+  EXPECT_TRUE(VerifyPassword(hash, "Correct horse"));
+  EXPECT_FALSE(VerifyPassword(hash, "correct horse"));
+  EXPECT_EQ(listener.begun, 4) << "so do the process's hashes";
+  EXPECT_THROW(gate.Run([] { throw std::runtime_error("out of memory"); }), std::runtime_error);
+  EXPECT_EQ(listener.ended, listener.begun);
+  SetIdleWaitListener(nullptr);
 }
 
 }  // namespace
