@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,37 @@ inline double ResidentMegabytes(pid_t pid = ::getpid()) {
     if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024;
   }
   return 0;
+}
+
+// Two usable processors of this process, the first at or after `from`, as a set to pin a server
+// to, and their names ("2,3"); none when fewer than two are usable from there.
+struct ProcessorPair {
+  cpu_set_t set;
+  std::string names;
+};
+inline std::optional<ProcessorPair> UsablePair(int from) {
+  cpu_set_t usable;
+  CPU_ZERO(&usable);
+  ::sched_getaffinity(0, sizeof usable, &usable);
+  int first = std::max(from, 0);
+  while (first < CPU_SETSIZE && !CPU_ISSET(first, &usable)) ++first;
+  int second = first + 1;
+  while (second < CPU_SETSIZE && !CPU_ISSET(second, &usable)) ++second;
+  if (second >= CPU_SETSIZE) return std::nullopt;
+  ProcessorPair pair;
+  CPU_ZERO(&pair.set);
+  CPU_SET(first, &pair.set);
+  CPU_SET(second, &pair.set);
+  pair.names = std::to_string(first) + "," + std::to_string(second);
+  return pair;
+}
+
+// The number of processors this process may run on.
+inline int UsableProcessors() {
+  cpu_set_t usable;
+  CPU_ZERO(&usable);
+  ::sched_getaffinity(0, sizeof usable, &usable);
+  return CPU_COUNT(&usable);
 }
 
 // Pins this process (the threads it starts afterwards, an in-process server's too, inherit the

@@ -178,21 +178,11 @@ void Measure(const char* what, const std::optional<cpu_set_t>& pinned, int secon
 int main(int argc, char** argv) {
   const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 4;
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-  cpu_set_t usable;
-  CPU_ZERO(&usable);
-  ::sched_getaffinity(0, sizeof usable, &usable);
-  int first = argc > 3 ? std::atoi(argv[3]) : 0;
-  while (first < CPU_SETSIZE && !CPU_ISSET(first, &usable)) ++first;
-  int second = first + 1;
-  while (second < CPU_SETSIZE && !CPU_ISSET(second, &usable)) ++second;
-  std::printf("processors usable: %d; load average at start %.2f\n", CPU_COUNT(&usable), bench::OneMinuteLoad());
-  if (second < CPU_SETSIZE) {
-    cpu_set_t pair;
-    CPU_ZERO(&pair);
-    CPU_SET(first, &pair);
-    CPU_SET(second, &pair);
-    const std::string what = "server on processors " + std::to_string(first) + "," + std::to_string(second);
-    Measure(what.c_str(), pair, seconds, rounds);
+  const auto pair = bench::UsablePair(argc > 3 ? std::atoi(argv[3]) : 0);
+  std::printf("processors usable: %d; load average at start %.2f\n", bench::UsableProcessors(), bench::OneMinuteLoad());
+  if (pair) {
+    const std::string what = "server on processors " + pair->names;
+    Measure(what.c_str(), pair->set, seconds, rounds);
   }
   Measure("server on every usable processor", std::nullopt, seconds, rounds);
   std::printf("\nload average at the end %.2f\n", bench::OneMinuteLoad());
