@@ -24,7 +24,8 @@ namespace {
 // the day overview, the help window, the calendar in its twelve views, the aircraft, event, member
 // and reservation lists; the booking, aircraft, event and member forms and the booking check; the
 // group, value list, text, program, skin, calendar, queue, mail trigger and mail server forms and
-// the reports; and the sign-in page, on a site of its own (opened, it ends the session).
+// the reports and the password reset's first step; and the sign-in page, on a site of its own
+// (opened, it ends the session).
 const std::initializer_list<std::string_view> kPages = {
     "home.asp",
     "date_selection.asp",
@@ -68,6 +69,7 @@ const std::initializer_list<std::string_view> kPages = {
     "mail_config.asp?menuitem=1&hostnumber=1",
     "mail_config.asp?menuitem=2&hostnumber=2",
     "report_gen.asp",
+    "pw_reset.asp?step=1",
 };
 
 // The home page's month title link gets its month name from the page's script: the served page
@@ -124,8 +126,8 @@ TEST(TextNamesHttp, NoNameInAnAttributeCarriesMarkup) {
     testing_support::AddMemberPageRows(connection);
     SetEveryText(connection, "<b>Bold #</b> text");
   }
-  // A name attribute whose value holds a tag, as written or escaped.
-  const std::regex tagged(R"re(\b(aria-label|title|alt)="[^"]*(<|&lt;)[^"]*")re");
+  // A name or hint attribute whose value holds a tag, as written or escaped.
+  const std::regex tagged(R"re(\b(aria-label|title|alt|placeholder)="[^"]*(<|&lt;)[^"]*")re");
   for (const std::string_view page : kPages) {
     // Opened as by a link of the home page: the settings pages answer only a request from the site.
     const testing_support::HttpReply reply =
