@@ -130,7 +130,7 @@ void WriteEventForm(Frame& frame, const EventFormValues& values, bool may_submit
   frame.Blocks.Next();
   if (may_submit) {
     frame.Blocks.Next("submit");
-    frame.Out.Markup(frame.Text(6));
+    frame.Out.Markup(frame.Name(6));
     frame.Blocks.Next();
   }
   frame.Blocks.JumpTo("actions end");

@@ -225,7 +225,7 @@ void FormEnd(Frame& frame, bool may_submit) {
   frame.Blocks.Next();
   if (may_submit) {
     frame.Blocks.Next("submit");
-    frame.Out.Markup(frame.Text(20));
+    frame.Out.Markup(frame.Name(20));
     frame.Blocks.Next();
   }
   frame.Blocks.JumpTo("actions end");

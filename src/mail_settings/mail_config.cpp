@@ -82,7 +82,7 @@ void cmail_config::Heading() {
   const bool changes = frame_.RightHolds(menu_items::kSettings, "U") || frame_.RightHolds(menu_items::kSettings, "D");
   mail_settings::SettingValues(frame_, frame_.Blocks, {"Menu_Color", "Font", "Font_Size"});
   frame_.Blocks.Next();
-  frame_.Out.Markup(frame_.Text(host_ == 2 ? 2 : 1));
+  frame_.Out.Markup(frame_.Name(host_ == 2 ? 2 : 1));  // names the help link too
   frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Text(changes ? 3 : 4));
   frame_.Blocks.Next();
@@ -132,7 +132,7 @@ void cmail_config::DefaultButton() {
 void cmail_config::Row(std::string_view colour, int label, const std::string& value) {
   mail_settings::SettingValues(frame_, frame_.Blocks, {colour, "Font", "Font_Size", "Font_Color"});
   frame_.Blocks.Next();
-  frame_.Out.Markup(frame_.Text(label));
+  frame_.Out.Markup(frame_.Name(label));
   frame_.Blocks.Next();
   frame_.Out.Text(value);
   frame_.Blocks.Next();
@@ -141,7 +141,7 @@ void cmail_config::Row(std::string_view colour, int label, const std::string& va
 void cmail_config::SwitchRow(std::string_view colour, int label, const vb::Variant& stored) {
   mail_settings::SettingValues(frame_, frame_.Blocks, {colour, "Font", "Font_Size", "Font_Color"});
   frame_.Blocks.Next();
-  frame_.Out.Markup(frame_.Text(label));
+  frame_.Out.Markup(frame_.Name(label));
   frame_.Blocks.Next();
   frame_.Blocks.Next();
   if (IsYes(stored)) frame_.Blocks.Next("checked");
@@ -161,7 +161,7 @@ void cmail_config::AccountRows() {
   Row(kBright, 9, stored("SMTPLoginDomain"));
   mail_settings::SettingValues(frame_, frame_.Blocks, {kDark, "Font", "Font_Size", "Font_Color"});
   frame_.Blocks.Next();
-  frame_.Out.Markup(frame_.Text(10));
+  frame_.Out.Markup(frame_.Name(10));
   frame_.Blocks.Next();
   const vb::Variant chosen = row_.Field("SMTPAuthMethod");
   db::Recordset methods = frame_.Connection().Execute(
@@ -197,11 +197,11 @@ void cmail_config::MessageRows() {
   if (mail::MailWayOf(frame_.SettingValue("MailComponent")) != mail::MailWay::kNone) {
     mail_settings::SettingValues(frame_, frame_.Blocks, {kBright, "Font", "Font_Size", "Font_Color"});
     frame_.Blocks.Next();
-    frame_.Out.Markup(frame_.Text(19));
+    frame_.Out.Markup(frame_.Name(19));
     frame_.Blocks.Next();
     if (frame_.RightHolds(menu_items::kSettings, "U")) {
       frame_.Blocks.Next("test button");
-      frame_.Out.Markup(frame_.Text(20));
+      frame_.Out.Markup(frame_.Name(20));
       frame_.Blocks.Next();
     }
     frame_.Blocks.JumpTo("test to");
@@ -239,21 +239,26 @@ void cmail_config::CopyChoices() {
   const std::string_view colour = host_ == 1 ? kDark : kBright;
   mail_settings::SettingValues(frame_, frame_.Blocks, {colour, "Font", "Font_Size", "Font_Color"});
   frame_.Blocks.Next();
-  frame_.Out.Markup(frame_.Text(24));
+  frame_.Out.Markup(frame_.Name(24));
   mail_settings::SettingValues(frame_, frame_.Blocks, {"Font", "Font_Size"});
   frame_.Blocks.Next();
   FieldChoices();
   mail_settings::SettingValues(frame_, frame_.Blocks, {"Font", "Font_Size", "Font_Color"});
   frame_.Blocks.Next();
-  frame_.Out.Markup(frame_.Text(25));
+  frame_.Out.Markup(frame_.Name(25));
   mail_settings::SettingValues(frame_, frame_.Blocks, {"Font", "Font_Size"});
   frame_.Blocks.Next();
   MenuChoices();
   mail_settings::SettingValues(frame_, frame_.Blocks, {"Font", "Font_Size", "Font_Color"});
   frame_.Blocks.Next();
-  frame_.Out.Markup(frame_.Text(26));
+  frame_.Out.Markup(frame_.Name(26));
   mail_settings::SettingValues(frame_, frame_.Blocks, {"Font", "Font_Size"});
-  for (const int text : {1, 2, 27, 28}) {
+  // The two host names name their check boxes; texts 27 and 28 explain the copy.
+  for (const int text : {1, 2}) {
+    frame_.Blocks.Next();
+    frame_.Out.Markup(frame_.Name(text));
+  }
+  for (const int text : {27, 28}) {
     frame_.Blocks.Next();
     frame_.Out.Markup(frame_.Text(text));
   }
@@ -268,7 +273,12 @@ void cmail_config::FieldChoices() {
     pass.Next();
     frame_.Out.Text(std::to_string(choice.number));
     pass.Next();
-    frame_.Out.Text(choice.label);
+    // A field whose label text is empty is named as its row is (Frame::Name), as text.
+    if (choice.label.empty()) {
+      frame_.Out.Markup(frame_.Name(choice.number).AsText());
+    } else {
+      frame_.Out.Text(choice.label);
+    }
     pass.Next();
   }
   frame_.Blocks.SkipTo("fields end");
@@ -291,7 +301,7 @@ void cmail_config::MenuChoices() {
 void cmail_config::SaveControl() {
   if (!frame_.RightHolds(menu_items::kSettings, "U")) return frame_.Blocks.SkipTo("mail off");
   frame_.Blocks.Next("save");
-  frame_.Out.Markup(frame_.Text(29));
+  frame_.Out.Markup(frame_.Name(29));
   frame_.Blocks.Next();
 }
 

@@ -41,7 +41,7 @@ void cmail_settings::TitleBar() {
   const bool changes = frame_.RightHolds(menu_items::kSettings, "U") || frame_.RightHolds(menu_items::kSettings, "D");
   mail_settings::SettingValues(frame_, frame_.Blocks, {"Menu_Color", "Font", "Font_Size"});
   frame_.Blocks.Next();
-  frame_.Out.Markup(frame_.Text(1));
+  frame_.Out.Markup(frame_.Name(1));  // the heading names its help link
   frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Text(changes ? 2 : 3));
 }
@@ -64,7 +64,7 @@ void cmail_settings::HeaderCells() {
   for (int text = 5; text <= 9; ++text) {
     mail_settings::SettingValues(frame_, frame_.Blocks, {"Bright_Cell_Color", "Font", "Font_Size", "Font_Color"});
     frame_.Blocks.Next();
-    frame_.Out.Markup(frame_.Text(text));
+    frame_.Out.Markup(frame_.Name(text));  // a column header names its boxes and the host help link
   }
   frame_.Blocks.Next();
 }
@@ -146,7 +146,7 @@ void cmail_settings::GridRow(const mail_settings::CaptionedItem& item, const std
 void cmail_settings::Notes() {
   mail_settings::SettingValues(frame_, frame_.Blocks, {"Dark_Cell_Color", "Font", "Font_Size", "Font_Color"});
   frame_.Blocks.Next();
-  frame_.Out.Markup(frame_.Text(14));
+  frame_.Out.Markup(frame_.Name(14));
   db::Recordset notes =
       frame_.Connection().Execute("SELECT MailSettingsNotes FROM Mail_Settings ORDER BY rowid LIMIT 1");
   frame_.Blocks.Next();
@@ -163,7 +163,7 @@ void cmail_settings::SubmitPart() {
   frame_.Blocks.Next();
   const bool changes = frame_.RightHolds(menu_items::kSettings, "U");
   frame_.Blocks.JumpTo(changes ? "submit" : "read only");
-  frame_.Out.Markup(frame_.Text(changes ? 16 : 17));
+  frame_.Out.Markup(changes ? frame_.Name(16) : frame_.Text(17));
   frame_.Blocks.Next();
   frame_.Blocks.SkipTo("mail off");
 }

@@ -23,7 +23,7 @@ void MailOffNotice(Frame& frame, int text, int link) {
   frame.Blocks.Next("mail off");
   frame.Out.Markup(frame.Text(text));
   frame.Blocks.Next();
-  frame.Out.Markup(frame.Text(link));
+  frame.Out.Markup(frame.Name(link));
   frame.Blocks.Next();
 }
 

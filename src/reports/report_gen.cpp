@@ -36,7 +36,7 @@ void creport_gen::PendingReportReset() {
 void creport_gen::Heading() {
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
-                           AsMarkup(frame_.Text(1)), AsMarkup(frame_.Text(2))});
+                           AsMarkup(frame_.Text(1)), AsMarkup(frame_.Name(2))});  // text 2 names the list
 }
 
 // The requested name when it equals a stored name exactly; a name that no report bears (a stale
@@ -71,7 +71,7 @@ void creport_gen::ReportList() {
                                    pass.Next();
                                  });
   frame_.Blocks.JumpTo("list end");
-  frame_.ValuesThenBlocks({AsMarkup(frame_.Text(12))});
+  frame_.ValuesThenBlocks({AsMarkup(frame_.Name(12))});
 }
 
 // The chosen report's query, name and notes (an empty form when no row bears the name), then the
@@ -84,15 +84,15 @@ void creport_gen::ReportFields() {
   const bool found = !row.Eof();
   frame_.Out.Text(found ? chosen_name_ : std::string());
   frame_.Blocks.Next();
-  frame_.Out.Markup(frame_.Text(3));
+  frame_.Out.Markup(frame_.Name(3));
   frame_.Blocks.Next();
   if (found) frame_.Out.Text(row.Field("SQL"));
   frame_.Blocks.Next();
-  frame_.Out.Markup(frame_.Text(4));
+  frame_.Out.Markup(frame_.Name(4));
   frame_.Blocks.Next();
   if (found) frame_.Out.Text(reports::ReportNameShown(row.Field("Name").ToText()));
   frame_.Blocks.Next();
-  frame_.Out.Markup(frame_.Text(5));
+  frame_.Out.Markup(frame_.Name(5));
   frame_.Blocks.Next();
   if (found) frame_.Out.Text(reports::ReportNotesShown(row.Field("Notes").ToText()));
   row.Close();
@@ -101,7 +101,7 @@ void creport_gen::ReportFields() {
   frame_.Blocks.Next();
   ActionHint();
   frame_.Blocks.Next();
-  frame_.Out.Markup(frame_.Text(13));
+  frame_.Out.Markup(frame_.Name(13));
   frame_.Blocks.Next();
 }
 

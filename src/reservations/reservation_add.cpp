@@ -169,7 +169,7 @@ void creservation_add::FormHead() {
   frame_.ValuesThenBlocks({AsMarkup(frame_.Text(1)), AsMarkup(frame_.Setting("Font"))});
   frame_.Out.Markup(frame_.Setting("Font_Size"));
   frame_.RefererToken(kRefererToken);
-  frame_.ValuesThenBlocks({AsMarkup(frame_.Text(11)), AsMarkup(frame_.Text(12)), AsMarkup(frame_.Text(13))});
+  frame_.ValuesThenBlocks({AsMarkup(frame_.Name(11)), AsMarkup(frame_.Name(12)), AsMarkup(frame_.Name(13))});
 }
 
 // The person for whom the reservation is made: free text, or the list of real users.
@@ -217,7 +217,7 @@ void creservation_add::PeriodRow(bool start) {
   const StoredMarkup size = frame_.Setting("Font_Size");
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Setting("Font_Color")),
-                           AsMarkup(frame_.Text(start ? 3 : 10)), AsMarkup(cell), AsMarkup(font), AsMarkup(size),
+                           AsMarkup(frame_.Name(start ? 3 : 10)), AsMarkup(cell), AsMarkup(font), AsMarkup(size),
                            AsMarkup(cell), AsMarkup(font), AsMarkup(size)});
   NumberOptions(1, 31, 1, false, start ? start_day_ : end_day_);
   frame_.Blocks.Next();
@@ -262,7 +262,7 @@ void creservation_add::RecurrenceRows() {
   frame_.ValuesThenBlocks({AsMarkup(dark)});
   if (!repeat_shown_) {
     frame_.Blocks.Next();
-    frame_.ValuesThenBlocks({AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(kTextRepeatSwitch))});
+    frame_.ValuesThenBlocks({AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Name(kTextRepeatSwitch))});
     row_colour_a_ = bright;
     row_colour_b_ = dark;
   } else {
@@ -286,13 +286,13 @@ void creservation_add::RecurrenceRows() {
   };
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsText(smaller), AsMarkup(colour),
-                           AsMarkup(frame_.Text(17)), AsMarkup(bright), AsMarkup(font), AsMarkup(size),
+                           AsMarkup(frame_.Name(17)), AsMarkup(bright), AsMarkup(font), AsMarkup(size),
                            AsMarkup(bright), AsMarkup(font), AsMarkup(size)});
   plain_options(1, 31);
   frame_.Blocks.Next();
-  frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(4)),
-                           AsMarkup(frame_.Text(18)), AsMarkup(frame_.Text(5)), AsMarkup(bright), AsMarkup(font),
-                           AsText(small_font), AsMarkup(colour), AsMarkup(frame_.Text(19)), AsMarkup(bright),
+  frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Name(4)),
+                           AsMarkup(frame_.Name(18)), AsMarkup(frame_.Name(5)), AsMarkup(bright), AsMarkup(font),
+                           AsText(small_font), AsMarkup(colour), AsMarkup(frame_.Name(19)), AsMarkup(bright),
                            AsMarkup(bright), AsMarkup(bright), AsMarkup(bright), AsMarkup(bright), AsMarkup(font),
                            AsMarkup(size)});
   plain_options(1, 5);
@@ -310,16 +310,16 @@ void creservation_add::RecurrenceRows() {
   frame_.Blocks.SkipTo("select end");
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsText(small_font), AsMarkup(colour),
-                           AsMarkup(frame_.Text(20)), AsMarkup(bright), AsMarkup(bright), AsMarkup(font),
-                           AsText(smaller), AsMarkup(colour), AsMarkup(frame_.Text(21)), AsMarkup(bright),
-                           AsMarkup(bright), AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(11))});
+                           AsMarkup(frame_.Name(20)), AsMarkup(bright), AsMarkup(bright), AsMarkup(font),
+                           AsText(smaller), AsMarkup(colour), AsMarkup(frame_.Name(21)), AsMarkup(bright),
+                           AsMarkup(bright), AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Name(11))});
   plain_options(1, 31);
   frame_.Blocks.Next();
-  frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(12))});
+  frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Name(12))});
   for (int m = 1; m <= 12; ++m) Option(false, {AsText(Number(m)), AsMarkup(frame_.MonthNames.Markup(2 * m - 1))});
   frame_.Blocks.SkipTo("select end");
   frame_.Blocks.Next();
-  frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(13))});
+  frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Name(13))});
   plain_options(this_year, this_year + 10);
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsMarkup(size), AsMarkup(bright)});
@@ -333,7 +333,7 @@ void creservation_add::EventList() {
   const StoredMarkup size = frame_.Setting("Font_Size");
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(row_colour_a_), AsMarkup(font), AsMarkup(size),
-                           AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Text(22)), AsMarkup(row_colour_a_),
+                           AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Name(22)), AsMarkup(row_colour_a_),
                            AsMarkup(font), AsMarkup(size), AsMarkup(row_colour_a_)});
   frame_.Blocks.Next();
   for (const reservations::EventChoice& event : reservations::EventChoices(frame_, requester_.group)) {
@@ -354,7 +354,7 @@ void creservation_add::ItemList() {
   const StoredMarkup size = frame_.Setting("Font_Size");
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(row_colour_b_), AsMarkup(font), AsMarkup(size),
-                           AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Text(23)), AsMarkup(row_colour_b_),
+                           AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Name(23)), AsMarkup(row_colour_b_),
                            AsMarkup(font), AsMarkup(size), AsMarkup(row_colour_b_), AsMarkup(font), AsMarkup(size)});
   frame_.Blocks.Next();
   const bool sees_all = frame_.RightHolds(menu_items::kItems, "S");
@@ -405,12 +405,12 @@ void creservation_add::FormFoot() {
   const StoredMarkup size = frame_.Setting("Font_Size");
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(row_colour_a_), AsMarkup(font), AsMarkup(size),
-                           AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Text(24)), AsMarkup(row_colour_a_),
+                           AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Name(24)), AsMarkup(row_colour_a_),
                            AsMarkup(font), AsMarkup(size), AsMarkup(row_colour_a_), AsText(default_notes_),
-                           AsMarkup(frame_.Text(25))});
+                           AsMarkup(frame_.Name(25))});
   if (frame_.RightHolds(menu_items::kNewReservation, "I")) {
     frame_.Blocks.Next();
-    frame_.Out.Markup(frame_.Text(26));
+    frame_.Out.Markup(frame_.Name(26));
     frame_.Blocks.Next();
   } else {
     frame_.Blocks.SkipTo("form end");

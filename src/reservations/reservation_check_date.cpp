@@ -244,7 +244,7 @@ void creservation_check_date::CheckReservation(std::optional<long long> id) {
     pass.Next();
     frame_.Out.Markup(frame_.Setting("Font_Size"));
     pass.Next();
-    frame_.Out.Markup(frame_.Text(text));
+    frame_.Out.Markup(frame_.Name(text));
   }
   pass.Next();
 }
@@ -255,13 +255,13 @@ void creservation_check_date::ClosingText() {
   frame_.Blocks.JumpTo("after checks");
   if (!LapsedListFollows() && restriction_.empty()) {
     frame_.FontRun();
-    frame_.Out.Markup(frame_.Text(kTextClosing));
+    frame_.Out.Markup(frame_.Name(kTextClosing));
     frame_.Blocks.Next();
   }
   if (!restriction_.empty()) {
     frame_.Blocks.SkipTo("after-limit link");
     frame_.FontRun();
-    frame_.Out.Markup(frame_.Text(kTextAfterLimit));
+    frame_.Out.Markup(frame_.Name(kTextAfterLimit));
     frame_.Blocks.Next();
   }
 }
@@ -288,7 +288,7 @@ void creservation_check_date::LapsedList() {
   frame_.Blocks.JumpTo("after lapsed");
   if (vb::IsBlank(restriction_)) {
     frame_.FontRun();
-    frame_.Out.Markup(frame_.Text(kTextClosing));
+    frame_.Out.Markup(frame_.Name(kTextClosing));
     frame_.Blocks.Next();
   }
   frame_.Blocks.JumpTo("after lapsed closing");

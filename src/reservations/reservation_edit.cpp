@@ -155,7 +155,7 @@ void creservation_edit::NameRow() {
 void creservation_edit::SelectRowCells(std::string_view cell_colour, int label_text) {
   SettingRun(frame_, {cell_colour, "Font", "Font_Size", "Font_Color"});
   frame_.Blocks.Next();
-  frame_.Out.Markup(frame_.Text(label_text));
+  frame_.Out.Markup(frame_.Name(label_text));
   SettingRun(frame_, {cell_colour, "Font", "Font_Size", cell_colour, "Font", "Font_Size"});
   frame_.Blocks.Next();
 }
@@ -264,7 +264,7 @@ void creservation_edit::NotesRow() {
   const std::string notes = NotesForField(edited_row_->Field("Notes"));
   SettingRun(frame_, {"Bright_Cell_Color", "Font", "Font_Size", "Font_Color"});
   frame_.Blocks.Next();
-  frame_.Out.Markup(frame_.Text(21));
+  frame_.Out.Markup(frame_.Name(21));
   SettingRun(frame_, {"Bright_Cell_Color", "Font", "Font_Size", "Bright_Cell_Color"});
   frame_.Blocks.Next();
   frame_.Out.Text(notes);
@@ -279,7 +279,7 @@ void creservation_edit::SubmitControl(bool change_right) {
     return;
   }
   frame_.Blocks.Next();
-  frame_.Out.Markup(frame_.Text(23));
+  frame_.Out.Markup(frame_.Name(23));
   frame_.Blocks.Next();
 }
 

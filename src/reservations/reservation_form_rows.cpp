@@ -160,7 +160,7 @@ void WritePersonRow(Frame& frame, int label_text, const std::string& current, bo
   const StoredMarkup font = frame.Setting("Font");
   const StoredMarkup size = frame.Setting("Font_Size");
   frame.ValuesThenBlocks({AsMarkup(dark), AsMarkup(font), AsMarkup(size), AsMarkup(frame.Setting("Font_Color")),
-                          AsMarkup(frame.Text(label_text)), AsMarkup(dark), AsMarkup(font), AsMarkup(size),
+                          AsMarkup(frame.Name(label_text)), AsMarkup(dark), AsMarkup(font), AsMarkup(size),
                           AsMarkup(dark)});
   if (!IsYes(frame.SettingValue("Restrict_Reservation"))) {
     frame.Blocks.Next();
@@ -219,7 +219,7 @@ void WritePeriodRow(Frame& frame, const vb::Variant& when, int label_text) {
   const auto bright = [&] { frame.Out.Markup(frame.Setting("Bright_Cell_Color")); };
   const auto dark = [&] { frame.Out.Markup(frame.Setting("Dark_Cell_Color")); };
   const auto next = [&] { frame.Blocks.Next(); };
-  const auto text = [&](int offset) { frame.Out.Markup(frame.Text(label_text + offset)); };
+  const auto text = [&](int offset) { frame.Out.Markup(frame.Name(label_text + offset)); };
 
   // Label cells.
   SettingRun(frame, {"Bright_Cell_Color", "Font_Size", "Font_Color", "Font"});

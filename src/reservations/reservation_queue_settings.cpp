@@ -70,7 +70,7 @@ void creservation_queue_settings::Execcreservation_queue_settings() {
   settings.Close();
   if (frame_.RightHolds(menu_items::kSettings, "U")) {
     frame_.Blocks.Next();
-    frame_.Out.Markup(frame_.Text(20));
+    frame_.Out.Markup(frame_.Name(20));
     frame_.Blocks.Next();
   } else {
     frame_.Blocks.SkipTo("form end");
@@ -95,7 +95,7 @@ void creservation_queue_settings::HeadScript(bool chilkat) {
 void creservation_queue_settings::Row(std::string_view colour, int label, const vb::Variant& value) {
   SettingRun(frame_, {colour, "Font", "Font_Size", "Font_Color"});
   frame_.Blocks.Next();
-  frame_.Out.Markup(frame_.Text(label));
+  frame_.Out.Markup(frame_.Name(label));
   SettingRun(frame_, {colour});
   frame_.Blocks.Next();
   frame_.Out.Text(value);
@@ -106,7 +106,7 @@ void creservation_queue_settings::Row(std::string_view colour, int label, const 
 void creservation_queue_settings::Switches(bool email, bool sms) {
   SettingRun(frame_, {kDark, "Font", "Font_Size", "Font_Color"});
   frame_.Blocks.Next();
-  frame_.Out.Markup(frame_.Text(12));
+  frame_.Out.Markup(frame_.Name(12));
   SettingRun(frame_, {kDark});
   for (const auto& [on, caption] : {std::pair{email, 13}, std::pair{sms, 14}}) {
     frame_.Blocks.Next();
@@ -116,7 +116,7 @@ void creservation_queue_settings::Switches(bool email, bool sms) {
       frame_.Blocks.SkipTo("check box end");
     }
     frame_.Blocks.Next();
-    frame_.Out.Markup(frame_.Text(caption));
+    frame_.Out.Markup(frame_.Name(caption));
   }
   frame_.Blocks.Next();
 }
@@ -143,7 +143,7 @@ void creservation_queue_settings::PromotionSenderNote(bool email, bool sms) {
   frame_.Out.Text(lacking.empty() ? mail::MailServerFormOf(mail::UnsendableRow{mail::kPromotionMenuItem, 1})
                                   : mail::MailServerFormOf(lacking.front()));
   frame_.Blocks.Next("promotion sender form text");
-  frame_.Out.Markup(frame_.Text(30));
+  frame_.Out.Markup(frame_.Name(30));
   frame_.Blocks.Next("after the promotion sender");
 }
 

@@ -112,9 +112,10 @@ void cpw_reset::AskForContactDatum() {
   frame_.Blocks.Next("step 1");
   frame_.RefererToken("pw_reset.asp_x");
   frame_.Blocks.Expect("ask title");
+  // Text 3 names the field (its label; in the placeholder attribute as text), text 4 the button.
   frame_.ValuesThenBlocks({AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(1)), AsMarkup(frame_.Text(2)),
-                           AsMarkup(frame_.Text(3)), AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(3)),
-                           AsMarkup(frame_.Text(4))});
+                           AsMarkup(frame_.Name(3)), AsMarkup(font), AsMarkup(size), AsMarkup(frame_.Text(3).AsText()),
+                           AsMarkup(frame_.Name(4))});
 }
 
 void cpw_reset::ContactDatumLookup() {
@@ -185,12 +186,12 @@ void cpw_reset::AnswerForm(const std::string& colour, double remaining) {
                            AsText(question_),
                            AsMarkup(font),
                            AsMarkup(size),
-                           AsMarkup(frame_.Text(8)),
+                           AsMarkup(frame_.Name(8)),
                            AsText(static_cast<int>(found_id_)),
                            AsText(Frame::RequestValue("User_Info")),
                            AsMarkup(font),
                            AsMarkup(size),
-                           AsMarkup(frame_.Text(4))});
+                           AsMarkup(frame_.Name(4))});
   frame_.Blocks.Expect("no secret question");
 }
 

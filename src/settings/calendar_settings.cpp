@@ -63,7 +63,7 @@ void ccalendar_settings::ValueRow(std::string_view colour, std::initializer_list
 void ccalendar_settings::FirstDayRow(const vb::Variant& stored) {
   const StoredMarkup cell = frame_.Setting(kBright);
   frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
-                           AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Text(6)), AsMarkup(cell),
+                           AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Name(6)), AsMarkup(cell),
                            AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")), AsMarkup(cell)});
   const bool numeric = !stored.IsNull() && vb::IsNumeric(stored);
   for (int day = 1; day <= 7; ++day) {
@@ -80,23 +80,23 @@ void ccalendar_settings::Rows(const db::Recordset& row) {
   const StoredMarkup font = frame_.Setting("Font");
   const StoredMarkup size = frame_.Setting("Font_Size");
   const StoredMarkup colour = frame_.Setting("Font_Color");
-  CheckRow(kDark, {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(2))},
+  CheckRow(kDark, {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Name(2))},
            value("Abbreviate_Days"));
-  CheckRow(kBright, {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(3))},
+  CheckRow(kBright, {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Name(3))},
            value("Abbreviate_Months"));
   CheckRow(kDark,
-           {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(4)), AsMarkup(font), AsMarkup(size),
+           {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Name(4)), AsMarkup(font), AsMarkup(size),
             AsMarkup(colour), AsMarkup(colour), AsMarkup(frame_.Text(5))},
            value("Reservation_Display"));
   FirstDayRow(value("First_Day"));
-  ValueRow(kDark, {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(7))}, value("Page_Title"));
+  ValueRow(kDark, {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Name(7))}, value("Page_Title"));
 
   // Row 6: the browser's block in the label cell.
   frame_.Out.Markup(frame_.Setting(kBright));
   frame_.Blocks.Next();
   settings::BrowserBlock(frame_);
   const StoredMarkup bright = frame_.Setting(kBright);
-  frame_.ValuesThenBlocks({AsMarkup(frame_.Text(8)), AsMarkup(size), AsMarkup(font), AsMarkup(bright), AsMarkup(font),
+  frame_.ValuesThenBlocks({AsMarkup(frame_.Name(8)), AsMarkup(size), AsMarkup(font), AsMarkup(bright), AsMarkup(font),
                            AsMarkup(size), AsMarkup(bright), AsText(value("Background_Color"))});
 
   struct Plain {
@@ -107,44 +107,44 @@ void ccalendar_settings::Rows(const db::Recordset& row) {
   for (const Plain& plain : {Plain{"Font_Color", 9}, Plain{"Weekday_Font", 10}, Plain{"Weekday_Font_Size", 11},
                              Plain{"Weekday_Font_Color", 12}}) {
     ValueRow(dark ? kDark : kBright,
-             {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(plain.text))},
+             {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Name(plain.text))},
              value(plain.column));
     dark = !dark;
   }
   ValueRow(kDark,
-           {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(13)), AsMarkup(frame_.Text(14))},
+           {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Name(13)), AsMarkup(frame_.Text(14))},
            value("Weekday_Background_Color"));
   dark = false;
   for (const Plain& plain : {Plain{"Date_Font", 15}, Plain{"Date_Font_Size", 16}, Plain{"Date_Font_Color", 17},
                              Plain{"Date_Background_Color", 18}, Plain{"Reservation_Font", 19}}) {
     ValueRow(dark ? kDark : kBright,
-             {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(plain.text))},
+             {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Name(plain.text))},
              value(plain.column));
     dark = !dark;
   }
-  ValueRow(kDark, {AsMarkup(font), AsMarkup(size), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(20))},
+  ValueRow(kDark, {AsMarkup(font), AsMarkup(size), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Name(20))},
            value("Reservation_Font_Size"));
   ValueRow(kBright,
            {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(size), AsMarkup(colour),
-            AsMarkup(frame_.Text(21))},
+            AsMarkup(frame_.Name(21))},
            value("Reservation_Font_Color"));
   ValueRow(kDark,
-           {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(22)), AsMarkup(frame_.Text(23))},
+           {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Name(22)), AsMarkup(frame_.Text(23))},
            value("Cell_Background_Color"));
   dark = false;
   for (const Plain& plain :
        {Plain{"Cell_Width", 24}, Plain{"Cell_Height", 25}, Plain{"Border_Size", 26}, Plain{"Border_Color", 27}}) {
     ValueRow(dark ? kDark : kBright,
-             {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(plain.text))},
+             {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Name(plain.text))},
              value(plain.column));
     dark = !dark;
   }
   ValueRow(kBright,
-           {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(28)), AsMarkup(font), AsMarkup(size),
+           {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Name(28)), AsMarkup(font), AsMarkup(size),
             AsMarkup(colour), AsMarkup(colour), AsMarkup(frame_.Text(29))},
            value("Header" + language));
   ValueRow(kDark,
-           {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(30)), AsMarkup(font), AsMarkup(size),
+           {AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Name(30)), AsMarkup(font), AsMarkup(size),
             AsMarkup(colour), AsMarkup(colour), AsMarkup(frame_.Text(31))},
            value("Footer" + language));
 }
@@ -155,7 +155,7 @@ void ccalendar_settings::SubmitPart() {
   frame_.Blocks.Next();
   if (frame_.RightHolds(menu_items::kCalendarSettings, "U")) {
     frame_.Blocks.Next();
-    frame_.Out.Markup(frame_.Text(33));
+    frame_.Out.Markup(frame_.Name(33));
     frame_.Blocks.Next();
   }
   frame_.Blocks.JumpTo("after submit");

@@ -88,7 +88,7 @@ void cdropdownboxes_add_or_edit::Chooser() {
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(frame_.Setting(kBright)), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Setting("Font"))});
-  frame_.Out.Markup(frame_.Text(4));
+  frame_.Out.Markup(frame_.Name(4));
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting(kBright)), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Setting("Font_Color"))});
@@ -106,7 +106,7 @@ void cdropdownboxes_add_or_edit::Chooser() {
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting(kDark)), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Setting("Font_Color")),
                            AsMarkup(frame_.Setting("Font"))});
-  frame_.Out.Markup(frame_.Text(5));
+  frame_.Out.Markup(frame_.Name(5));
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting(kDark)), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Setting("Font_Color"))});
@@ -143,14 +143,14 @@ void cdropdownboxes_add_or_edit::ValueList() {
   frame_.Blocks.JumpTo("after values");
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting(kBright)), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Setting("Font"))});
-  frame_.Out.Markup(frame_.Text(6));
+  frame_.Out.Markup(frame_.Name(6));
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(frame_.Setting(kBright)), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Setting("Font_Color")),
                            AsMarkup(frame_.Setting(kDark)), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Setting("Font_Color"))});
-  frame_.Out.Markup(frame_.Text(7));
+  frame_.Out.Markup(frame_.Name(7));
   frame_.Blocks.Next();
   frame_.Out.Markup(frame_.Setting(kDark));
 }
@@ -216,7 +216,7 @@ void cdropdownboxes_add_or_edit::SubmitPart() {
   frame_.Blocks.Next();
   for (std::size_t i = 0; i < caption.size(); ++i) {
     if (i > 0) frame_.Out.Text(" ");
-    frame_.Out.Markup(frame_.Text(caption[i]));
+    frame_.Out.Markup(frame_.Name(caption[i]));
   }
   frame_.Blocks.Next();
 }

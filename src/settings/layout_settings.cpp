@@ -51,7 +51,12 @@ void clayout_settings::ValueRow(std::string_view colour, std::initializer_list<i
   const StoredMarkup cell = frame_.Setting(colour);
   frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Setting("Font"))});
-  for (int text : texts) frame_.ValuesThenBlocks({AsMarkup(frame_.Text(text))});
+  // The first text is the row's label, which names its field (Frame::Name); a second explains it.
+  bool label = true;
+  for (int text : texts) {
+    frame_.ValuesThenBlocks({AsMarkup(label ? frame_.Name(text) : frame_.Text(text))});
+    label = false;
+  }
   if (column == "URL_Postfix") {
     frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(cell), AsText(frame_.SettingValue(column))});
     return;
@@ -74,7 +79,7 @@ void clayout_settings::SkinFormRows() {
   settings::BrowserBlock(frame_);
   frame_.Blocks.Next();
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Setting("Font")),
-                           AsMarkup(frame_.Text(5)), AsMarkup(bright), AsMarkup(frame_.Setting("Font")),
+                           AsMarkup(frame_.Name(5)), AsMarkup(bright), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(bright),
                            AsText(frame_.SettingValue("Title_Color"))});
 
@@ -138,7 +143,7 @@ void clayout_settings::SaveControls() {
     frame_.Blocks.Next();
     frame_.Out.Text(frame_.SettingValue("ID"));
     frame_.Blocks.Next();
-    frame_.Out.Markup(frame_.Text(26));
+    frame_.Out.Markup(frame_.Name(26));
     frame_.Blocks.Next();
   }
   frame_.Blocks.JumpTo("after save");
@@ -148,7 +153,7 @@ void clayout_settings::SaveControls() {
     frame_.Blocks.Next();
   }
   frame_.Blocks.JumpTo("select button");
-  frame_.Out.Markup(frame_.Text(29));  // the select button's word beside its tick
+  frame_.Out.Markup(frame_.Name(29));  // the select button's word beside its tick
   frame_.Blocks.Next();
 }
 

@@ -66,11 +66,12 @@ void cprogram_settings::Heading() {
   frame_.Blocks.Next();
 }
 
-// A header row: three cells in `colour`, texts n and n+1 in the first and the third.
+// A header row: three cells in `colour`, texts n and n+1 in the first and the third; text n
+// names the rows under it (the mail component's list reads it as its name).
 void cprogram_settings::HeaderRow(std::string_view colour, int first_text) {
   const StoredMarkup cell = frame_.Setting(colour);
   frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Setting("Font")),
-                           AsMarkup(frame_.Text(first_text)), AsMarkup(cell), AsMarkup(frame_.Setting("Font")),
+                           AsMarkup(frame_.Name(first_text)), AsMarkup(cell), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(cell), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Text(first_text + 1))});
 }
@@ -81,7 +82,7 @@ void cprogram_settings::LanguageRow() {
   const StoredMarkup cell = frame_.Setting(kBright);
   frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Setting("Font")),
-                           AsMarkup(frame_.Text(4)), AsMarkup(cell), AsMarkup(frame_.Setting("Font")),
+                           AsMarkup(frame_.Name(4)), AsMarkup(cell), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(cell)});
   frame_.Blocks.Next();
   const std::string agent = Frame::ServerVariable("HTTP_User-Agent").ToText();
@@ -133,7 +134,7 @@ void cprogram_settings::YesNoRows() {
   const StoredMarkup bright = frame_.Setting(kBright);
   frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Setting("Font")),
-                           AsMarkup(frame_.Text(11)), AsMarkup(frame_.Text(12)), AsMarkup(frame_.Setting("Font_Color")),
+                           AsMarkup(frame_.Name(11)), AsMarkup(frame_.Text(12)), AsMarkup(frame_.Setting("Font_Color")),
                            AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")),
                            AsMarkup(frame_.Text(13)), AsMarkup(bright), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(bright)});
@@ -148,7 +149,7 @@ void cprogram_settings::YesNoRows() {
     const StoredMarkup cell = frame_.Setting(row.colour);
     frame_.ValuesThenBlocks({AsMarkup(cell), AsMarkup(frame_.Setting("Font_Size")),
                              AsMarkup(frame_.Setting("Font_Color")), AsMarkup(frame_.Setting("Font")),
-                             AsMarkup(frame_.Text(row.text)), AsMarkup(frame_.Text(row.text + 1)), AsMarkup(cell),
+                             AsMarkup(frame_.Name(row.text)), AsMarkup(frame_.Text(row.text + 1)), AsMarkup(cell),
                              AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")), AsMarkup(cell)});
     ticked(row.column);
   }
@@ -164,27 +165,27 @@ void cprogram_settings::TextRows() {
   const StoredMarkup colour = frame_.Setting("Font_Color");
   const auto shown = [&](std::string_view column) { return AsText(DecodeStoredText(frame_.SettingValue(column))); };
   frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(size), AsMarkup(colour), AsMarkup(font),
-                           AsMarkup(frame_.Text(20)), AsMarkup(frame_.Text(21)), AsMarkup(bright), AsMarkup(font),
+                           AsMarkup(frame_.Name(20)), AsMarkup(frame_.Text(21)), AsMarkup(bright), AsMarkup(font),
                            AsMarkup(size), AsMarkup(bright), AsMarkup(font), AsMarkup(size),
                            AsText(frame_.SettingValue("Delete_Reservations")), AsMarkup(font), AsMarkup(size),
                            AsMarkup(colour), AsMarkup(frame_.Text(22))});
-  frame_.ValuesThenBlocks({AsMarkup(dark), AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(23)),
+  frame_.ValuesThenBlocks({AsMarkup(dark), AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Name(23)),
                            AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(colour),
                            AsMarkup(frame_.Text(24)), AsMarkup(dark), AsMarkup(font), AsMarkup(size), AsMarkup(dark),
                            shown("OfflineText")});
   settings::CheckedBlock(frame_, IsYes(frame_.SettingValue("SetOffline")));
-  frame_.Out.Markup(frame_.Text(23));  // the check box's caption: the row's label
+  frame_.Out.Markup(frame_.Name(23));  // the check box's caption: the row's label
   frame_.Blocks.Next();
   const std::string language = frame_.Language();
   frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsMarkup(size), AsMarkup(colour),
-                           AsMarkup(frame_.Text(25)), AsMarkup(font), AsMarkup(size), AsMarkup(colour),
+                           AsMarkup(frame_.Name(25)), AsMarkup(font), AsMarkup(size), AsMarkup(colour),
                            AsMarkup(colour), AsMarkup(frame_.Text(26)), AsMarkup(bright), AsMarkup(font),
                            AsMarkup(size), AsMarkup(bright), shown("Notifications" + language)});
-  frame_.ValuesThenBlocks({AsMarkup(dark), AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Text(27)),
+  frame_.ValuesThenBlocks({AsMarkup(dark), AsMarkup(font), AsMarkup(size), AsMarkup(colour), AsMarkup(frame_.Name(27)),
                            AsMarkup(colour), AsMarkup(frame_.Text(28)), AsMarkup(dark), AsMarkup(font), AsMarkup(size),
                            AsMarkup(dark), shown("Supporter" + language)});
   frame_.ValuesThenBlocks({AsMarkup(bright), AsMarkup(font), AsMarkup(size), AsMarkup(colour),
-                           AsMarkup(frame_.Text(29)), AsMarkup(colour), AsMarkup(frame_.Text(30)), AsMarkup(bright),
+                           AsMarkup(frame_.Name(29)), AsMarkup(colour), AsMarkup(frame_.Text(30)), AsMarkup(bright),
                            AsMarkup(font), AsMarkup(size), AsMarkup(bright), shown("Copyright"),
                            AsMarkup(frame_.Text(31))});
 }
@@ -193,7 +194,7 @@ void cprogram_settings::TextRows() {
 void cprogram_settings::FormEnd() {
   if (frame_.RightHolds(menu_items::kSettings, "U")) {
     frame_.Blocks.Next();
-    frame_.Out.Markup(frame_.Text(32));
+    frame_.Out.Markup(frame_.Name(32));
     frame_.Blocks.Next();
   }
   frame_.Blocks.JumpTo("after submit");

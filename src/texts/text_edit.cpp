@@ -76,7 +76,7 @@ void ctext_edit::Heading() {
 void ctext_edit::Chooser() {
   frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Bright_Cell_Color")), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Setting("Font_Color")),
-                           AsMarkup(frame_.Text(2)), AsMarkup(frame_.Setting("Font")),
+                           AsMarkup(frame_.Name(2)), AsMarkup(frame_.Setting("Font")),
                            AsMarkup(frame_.Setting("Font_Size")), AsMarkup(frame_.Setting("Font_Color"))});
   for (const std::string& name : offered_) {
     BlockCursor pass = frame_.Blocks.Pass();
@@ -135,7 +135,7 @@ void ctext_edit::Explanation() {
                                       column + ") > 1",
                                   vb::Variant(language_));
   if (!row.Eof() && !row.Field(0).IsNull()) text = texts::EditorFieldText(TrimBlanks(row.Field(0).ToText()));
-  frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Bright_Cell_Color")), AsMarkup(frame_.Text(11)),
+  frame_.ValuesThenBlocks({AsMarkup(frame_.Setting("Bright_Cell_Color")), AsMarkup(frame_.Name(11)),
                            AsMarkup(frame_.Setting("Font")), AsMarkup(frame_.Setting("Font_Size")), AsText(text)});
 }
 

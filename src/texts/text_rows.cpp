@@ -103,9 +103,9 @@ class RowWriter {
       return;
     }
     pass.Next();
-    Value(pass, AsMarkup(frame_.Text(12)));  // the field type list's label
+    Value(pass, AsMarkup(frame_.Name(12)));  // the field type list's label
     FieldTypeList(pass, number, type->second);
-    Value(pass, AsMarkup(frame_.Text(13)));  // the limit list's label
+    Value(pass, AsMarkup(frame_.Name(13)));  // the limit list's label
     LimitList(pass, number);
   }
 
@@ -164,7 +164,7 @@ void FormEnd(Frame& frame, const std::string& last) {
   frame.Blocks.Next();
   if (may_save) {
     frame.Blocks.Next("save button");
-    frame.Out.Markup(frame.Text(5));
+    frame.Out.Markup(frame.Name(5));
     frame.Blocks.Next();
   }
   frame.Blocks.JumpTo("form end");

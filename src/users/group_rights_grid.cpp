@@ -86,7 +86,7 @@ void RightsGrid(Frame& frame, const ChosenGroups& groups) {
   pen.Setting("Dark_Cell_Color");
   pen.Font();
   pen.Setting("Font_Color");
-  pen.PageText(14);
+  pen.Name(14);
   pen.Block();
   if (has_row) pen.Text(NotesForField(group.Field("UserGroupNotes")));
   pen.Block();
@@ -99,7 +99,7 @@ void RightsGrid(Frame& frame, const ChosenGroups& groups) {
     pen.Block("save button");
     pen.Text(groups.chosen);
     pen.Block();
-    pen.PageText(16);
+    pen.Name(16);
     pen.Block();
   }
   pen.JumpTo("buttons end");

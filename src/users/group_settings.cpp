@@ -119,15 +119,15 @@ void cgroup_settings::GroupSelectionLists() {
   cell("Dark_Cell_Color");
   pen.PageText(4);
   cell("Bright_Cell_Color");
-  pen.PageText(5);
+  pen.Name(5);
   pen.Block();
   users::WriteGroupOptions(frame_, groups_.chosen);
   pen.Block();
-  pen.PageText(6);
+  pen.Name(6);
   pen.Block();
   StandardOptions();
   cell("Bright_Cell_Color");
-  pen.PageText(20);  // the caption of the standard group's users
+  pen.Name(20);  // the caption of the standard group's users
   pen.Block();
   UserOptions(groups_.standard, false);
   pen.Block();
@@ -139,11 +139,11 @@ void cgroup_settings::GroupSelectionLists() {
     // What the button says when pressed with nobody chosen in either list (the page's script).
     pen.Text(frame_.TextValue(18));
     pen.Block();
-    pen.PageText(22);  // the button's word beside its arrows
+    pen.Name(22);  // the button's word beside its arrows
     pen.Block();
   }
   pen.JumpTo("group users");
-  pen.PageText(21);  // the caption of the chosen group's users
+  pen.Name(21);  // the caption of the chosen group's users
   pen.Block();
   UserOptions(groups_.chosen, true);
   cell("Dark_Cell_Color");

@@ -30,7 +30,7 @@ void cuser_add::Form() {
   frame_.Blocks.Next();
   if (frame_.RightHolds(menu_items::kNewUser, "I")) {
     frame_.Blocks.Next("submit");
-    frame_.Out.Markup(frame_.Text(39));
+    frame_.Out.Markup(frame_.Name(39));
     frame_.Blocks.Next();
   }
   frame_.Blocks.JumpTo("actions end");

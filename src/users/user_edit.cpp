@@ -111,7 +111,7 @@ void cuser_edit::Form() {
   frame_.Blocks.Next();
   if (may_change) {
     frame_.Blocks.Next("submit");
-    frame_.Out.Markup(frame_.Text(40));
+    frame_.Out.Markup(frame_.Name(40));
     frame_.Blocks.Next();
   }
   frame_.Blocks.JumpTo("actions end");

@@ -137,8 +137,10 @@ class RowWriter {
 
   void WritePart(std::string_view part) const { Pass(frame_, part); }
 
-  StoredMarkup Label(int entry_label) const { return frame_.Text(FormLabel(source_.kind, entry_label)); }
-  bool Labelled(int entry_label) const { return !Label(entry_label).empty(); }
+  // A row's label names its field: an emptied label falls back (Frame::Name); whether an optional
+  // row shows at all is its stored label's choice.
+  StoredMarkup Label(int entry_label) const { return frame_.Name(FormLabel(source_.kind, entry_label)); }
+  bool Labelled(int entry_label) const { return !frame_.Text(FormLabel(source_.kind, entry_label)).empty(); }
 
   vb::Variant Stored(std::string_view column) const {
     if (source_.kind == UserFormKind::kAdd || source_.row == nullptr) return {};
@@ -210,7 +212,7 @@ class RowWriter {
     TextField("Login_Id", Stored("Login_Id"));
     // The current password, beside the new one, where a change of the own row's password needs it.
     if (source_.current_password_row) {
-      LabelCell(dark, frame_.Text(kCurrentPasswordLabel), "Current_Password");
+      LabelCell(dark, frame_.Name(kCurrentPasswordLabel), "Current_Password");
       SecretField("Current_Password");
     }
     LabelCell(dark, Label(3), "Password");
@@ -279,7 +281,7 @@ class RowWriter {
     if (!source_.account_rows || supported.empty()) return;
     const vb::Variant& size = frame_.SettingValue("Font_Size");
     const bool small = vb::IsNumeric(size) && vb::CDbl(size) == 1;
-    LabelCell(colour, frame_.Text(53), "UserLanguage");
+    LabelCell(colour, frame_.Name(53), "UserLanguage");
     WritePart(kFlags);
     for (const Language& language : kLanguages) {
       if (supported.find(language.digit) == std::string::npos) continue;

@@ -22,7 +22,10 @@ namespace {
 
 // The pages whose controls are named by page texts that fall back when emptied: the home page,
 // the day overview, the help window, the calendar in its twelve views, the aircraft, event, member
-// and reservation lists; and the sign-in page, on a site of its own (opened, it ends the session).
+// and reservation lists; the booking, aircraft, event and member forms and the booking check; the
+// group, value list, text, program, skin, calendar, queue, mail trigger and mail server forms and
+// the reports and the password reset's first step; and the sign-in page, on a site of its own
+// (opened, it ends the session).
 const std::initializer_list<std::string_view> kPages = {
     "home.asp",
     "date_selection.asp",
@@ -45,13 +48,44 @@ const std::initializer_list<std::string_view> kPages = {
     "user_main.asp?format=list",
     "reservation_view.asp",
     "reservation_view.asp?SearchWhere=all",
+    "reservation_add.asp",
+    "reservation_edit.asp?ID=1",
+    "reservation_check_date.asp?add_or_change=add&res_id=(2)",
+    "reservation_check_date.asp?add_or_change=confirm&res_id=(1,2)",
+    "item_add.asp",
+    "item_edit.asp?ID=1",
+    "event_add.asp",
+    "event_edit.asp?ID=1",
+    "user_add.asp",
+    "user_edit.asp?ID=1",
+    "group_settings.asp",
+    "dropdownboxes_add_or_edit.asp",
+    "text_edit.asp",
+    "program_settings.asp",
+    "layout_settings.asp",
+    "calendar_settings.asp",
+    "reservation_queue_settings.asp",
+    "mail_settings.asp",
+    "mail_config.asp?menuitem=1&hostnumber=1",
+    "mail_config.asp?menuitem=2&hostnumber=2",
+    "report_gen.asp",
+    "pw_reset.asp?step=1",
 };
 
 // The home page's month title link gets its month name from the page's script: the served page
 // holds it empty whatever the texts (the home page's own names test leaves it out so).
+//
+// The page and value list choosers submit themselves when chosen; their "→" button is there only
+// for a browser that runs no script (inside <noscript>) and names no text of theirs: it is no case
+// of a text emptied, and stays as the templates write it.
 std::vector<std::string> WithoutScriptFilledLinks(std::vector<std::string> faults) {
   std::erase_if(faults, [](const std::string& fault) {
-    return fault.starts_with("home.asp ") && fault.ends_with("a href=calendar.asp: no name from visible text");
+    const bool month_title =
+        fault.starts_with("home.asp ") && fault.ends_with("a href=calendar.asp: no name from visible text");
+    const bool no_script_arrow =
+        (fault.starts_with("text_edit.asp ") || fault.starts_with("dropdownboxes_add_or_edit.asp ")) &&
+        fault.ends_with("button type=submit: named \"\u2192\", no word");
+    return month_title || no_script_arrow;
   });
   return faults;
 }
@@ -92,10 +126,12 @@ TEST(TextNamesHttp, NoNameInAnAttributeCarriesMarkup) {
     testing_support::AddMemberPageRows(connection);
     SetEveryText(connection, "<b>Bold #</b> text");
   }
-  // A name attribute whose value holds a tag, as written or escaped.
-  const std::regex tagged(R"re(\b(aria-label|title|alt)="[^"]*(<|&lt;)[^"]*")re");
+  // A name or hint attribute whose value holds a tag, as written or escaped.
+  const std::regex tagged(R"re(\b(aria-label|title|alt|placeholder)="[^"]*(<|&lt;)[^"]*")re");
   for (const std::string_view page : kPages) {
-    const testing_support::HttpReply reply = served.Client().Get(std::string("/") + std::string(page));
+    // Opened as by a link of the home page: the settings pages answer only a request from the site.
+    const testing_support::HttpReply reply =
+        served.Client().Get(std::string("/") + std::string(page), {{"Referer", served.Client().Address("/home.asp")}});
     ASSERT_EQ(reply.status, 200) << page;
     std::smatch found;
     EXPECT_FALSE(std::regex_search(reply.body, found, tagged)) << page << ": " << found.str();

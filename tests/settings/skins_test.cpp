@@ -80,12 +80,12 @@ TEST_F(Skins, EditorShowsTheSelectedSkin) {
   // The field naming the skin shown (its row's ID), the save control, the name field.
   EXPECT_EQ(Stretch(run.output, 380, 389), Block(380) + "T25" + Block(381) + Block(382) + IdOf("Blue") + Block(383) +
                                                "T26" + Block(384) + Block(385) + Block(386) + " Blue " + Block(387) +
-                                               Block(388));
+                                               Block(388) + "Use this skin");  // its empty text: the installed one
 
   SetRight(12, "Vu");
   run = Editor();
   ASSERT_FALSE(run.failed()) << run.error;
-  EXPECT_EQ(Stretch(run.output, 380, 389), Block(380) + "T25" + Block(381) + Block(385) + Block(388));
+  EXPECT_EQ(Stretch(run.output, 380, 389), Block(380) + "T25" + Block(381) + Block(385) + Block(388) + "Use this skin");
 }
 
 // Names are unique without regard to letter case and the blanks around them: a copy under a name

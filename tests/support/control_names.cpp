@@ -179,6 +179,13 @@ class Names {
     for (int i = 0; i < tree_.size(); ++i) {
       const Tag& tag = tree_[i].tag;
       if (Hidden(i) || !Within(i, within)) continue;
+      if (HiddenFromReaders(i)) {
+        // Left out of what a reader is told; a control there that Tab still reaches is a fault.
+        if ((IsControl(tag) || (tag.name == "a" && tag.Has("href"))) && tag.Get("tabindex") != "-1") {
+          faults_.push_back(Describe(i) + ": hidden from readers but reached by Tab");
+        }
+        continue;
+      }
       if (IsControl(tag)) Control(i);
       if (tag.name == "a" && tag.Has("href")) Link(i);
     }
@@ -301,6 +308,14 @@ class Names {
     if (scope_ < 0) return true;
     for (int i = element; i >= 0; i = tree_[i].parent) {
       if (i == scope_) return true;
+    }
+    return false;
+  }
+
+  // Whether the element or one around it is hidden from assistive readers (aria-hidden="true").
+  bool HiddenFromReaders(int element) const {
+    for (int i = element; i >= 0; i = tree_[i].parent) {
+      if (tree_[i].tag.Get("aria-hidden") == "true") return true;
     }
     return false;
   }

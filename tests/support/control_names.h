@@ -8,8 +8,10 @@
 // "?" or an arrow is no name) and may not be the field's own name (name="UserBox" named
 // "UserBox"). It also lists ids used twice, labels tied to no control, a label holding more than
 // one control and a control with more than one label. Controls inside a hidden element are left
-// out, as a browser leaves them out. ServedControlNameFaults reads a served page so, and
-// AddMemberPageRows gives the pages rows to show. Layer: tests (test_support).
+// out, as a browser leaves them out; so are those hidden from readers (aria-hidden) and out of the
+// tab order, while one hidden from readers that Tab reaches is a fault. ServedControlNameFaults
+// reads a served page so, and AddMemberPageRows gives the pages rows to show. Layer: tests
+// (test_support).
 #pragma once
 
 #include <functional>

@@ -183,9 +183,11 @@ TEST_F(UserForms, RowsColoursAndDividers) {
   site_.Execute("UPDATE Users SET City = 'Bern', Fax = '<\"fax\">', Middlename = NULL WHERE Login_Id = 'other'");
   SetRights("VI", "VS");
   const int f = kEditRows;
-  const std::string name_rows = TextRow(f, "Beige", "", "Firstname", "Otto") +
-                                TextRow(f, "DarkKhaki", "", "Middlename") +
-                                TextRow(f, "Beige", "", "Lastname", "Other") + Divider(f);
+  // The account and name rows are shown whatever their labels hold: an empty label shows the
+  // text the form was installed with.
+  const std::string name_rows = TextRow(f, "Beige", "First name:", "Firstname", "Otto") +
+                                TextRow(f, "DarkKhaki", "Middle name:", "Middlename") +
+                                TextRow(f, "Beige", "Last name:", "Lastname", "Other") + Divider(f);
   // Another's row: no account rows, no language row (its flip still happens).
   PageRun run = RunPage(site_, Edit(other_));
   ASSERT_FALSE(run.failed()) << run.error;
@@ -206,10 +208,12 @@ TEST_F(UserForms, RowsColoursAndDividers) {
                             "images/languages/png/french.png" + Block(f + 47) + "Fran\u00e7ais" + Block(f + 48) +
                             Block(f + 49);
   const std::string rows = RowsOf(run.output, f);
-  EXPECT_NE(rows.find(TextRow(f, "Beige", "", "Login_Id", "member") +
-                      SecretRow(f, "DarkKhaki", "", "Current_Password") + SecretRow(f, "DarkKhaki", "", "Password") +
-                      TextRow(f, "Beige", "", "Secret_Question") + SecretRow(f, "DarkKhaki", "", "Secret_Answer") +
-                      TextRow(f, "Beige", "", "Firstname", "Jane")),
+  EXPECT_NE(rows.find(TextRow(f, "Beige", "Login id:", "Login_Id", "member") +
+                      SecretRow(f, "DarkKhaki", "Current password:", "Current_Password") +
+                      SecretRow(f, "DarkKhaki", "Password:", "Password") +
+                      TextRow(f, "Beige", "Secret question:", "Secret_Question") +
+                      SecretRow(f, "DarkKhaki", "Secret answer:", "Secret_Answer") +
+                      TextRow(f, "Beige", "First name:", "Firstname", "Jane")),
             std::string::npos)
       << rows;
   EXPECT_NE(rows.find(Block(f + 51) + LabelCell(f, "Beige", "Lang", "UserLanguage") + flags + Divider(f)),
@@ -361,7 +365,8 @@ TEST_F(UserForms, TheCurrentPasswordIsAskedOnTheOwnRow) {
     const PageRun run = RunPage(site_, request);
     ASSERT_FALSE(run.failed()) << run.error;
     const std::string current = SecretRow(kEditRows, "DarkKhaki", "Current", "Current_Password");
-    EXPECT_EQ(run.output.find(current + SecretRow(kEditRows, "DarkKhaki", "", "Password")) != std::string::npos,
+    EXPECT_EQ(run.output.find(current + SecretRow(kEditRows, "DarkKhaki", "Password:", "Password")) !=
+                  std::string::npos,
               row.asked);
   }
 }
@@ -389,12 +394,15 @@ TEST_F(UserForms, EntryFormRowsAreEmptyAndSubmitNeedsI) {
       continue;
     }
     EXPECT_NE(run.output.find("New" + Block(157) + Block(158) + "need login" + Block(159)), std::string::npos);
-    EXPECT_EQ(RowsOf(run.output, f),
-              TextRow(f, "Beige", "Login", "Login_Id") + SecretRow(f, "DarkKhaki", "", "Password") +
-                  TextRow(f, "Beige", "", "Secret_Question") + SecretRow(f, "DarkKhaki", "", "Secret_Answer") +
-                  TextRow(f, "Beige", "", "Firstname") + TextRow(f, "DarkKhaki", "", "Middlename") +
-                  TextRow(f, "Beige", "", "Lastname") + Divider(f) + LabelCell(f, "DarkKhaki", "Notes", "Notes") +
-                  Block(f + 28) + "Notes" + Block(f + 29) + "Notes" + Block(f + 30) + "<b>preset</b>" + Block(f + 31));
+    EXPECT_EQ(RowsOf(run.output, f), TextRow(f, "Beige", "Login", "Login_Id") +
+                                         SecretRow(f, "DarkKhaki", "Password:", "Password") +
+                                         TextRow(f, "Beige", "Secret question:", "Secret_Question") +
+                                         SecretRow(f, "DarkKhaki", "Secret answer:", "Secret_Answer") +
+                                         TextRow(f, "Beige", "First name:", "Firstname") +
+                                         TextRow(f, "DarkKhaki", "Middle name:", "Middlename") +
+                                         TextRow(f, "Beige", "Last name:", "Lastname") + Divider(f) +
+                                         LabelCell(f, "DarkKhaki", "Notes", "Notes") + Block(f + 28) + "Notes" +
+                                         Block(f + 29) + "Notes" + Block(f + 30) + "<b>preset</b>" + Block(f + 31));
     const bool submit = std::string(item5) == "VI";
     EXPECT_EQ(run.output.find(Block(f + 54) + "Add" + Block(f + 55)) != std::string::npos, submit);
     EXPECT_EQ(run.session.Get("http_referer"), vb::Variant("user_add.asp_x"));
