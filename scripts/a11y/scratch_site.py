@@ -68,9 +68,9 @@ def empty_looks(connection):
         connection.execute("UPDATE %s SET %s" % (table, ", ".join("%s = ''" % column for column in looks)))
 
 
-def text_of(spec):
+def text_of(choice):
     """"home:9" as ("home", 9)."""
-    page, _, number = spec.partition(":")
+    page, _, number = choice.partition(":")
     if not page or not number.isdigit():
         raise argparse.ArgumentTypeError("a text is PAGE:NUMBER, such as home:9")
     return page, int(number)
