@@ -6,12 +6,6 @@
 #include <chrono>
 
 namespace host {
-namespace {
-
-constexpr auto kAskEvery = std::chrono::milliseconds(50);  // how often a waiting run asks whether it is wanted
-
-}  // namespace
-
 ClubWorkGate::ClubWorkGate(int running) : limit_(std::max(1, running)) {}
 
 int ClubWorkGate::Running() const {
@@ -21,20 +15,12 @@ int ClubWorkGate::Running() const {
 
 platform::GateAnswer ClubWorkGate::Enter(const platform::GateRequest& request) {
   std::unique_lock lock(mutex_);
-  for (auto next_ask = std::chrono::steady_clock::now() + kAskEvery;;) {
+  for (auto next_ask = std::chrono::steady_clock::now() + platform::kAskWantedEvery;;) {
     const auto now = std::chrono::steady_clock::now();
     if (request.holds_lock || running_ < limit_ || now >= request.deadline) break;
-    if (now >= next_ask && request.wanted != nullptr && *request.wanted) {
-      next_ask = now + kAskEvery;
-      lock.unlock();
-      bool wanted = true;
-      try {
-        wanted = (*request.wanted)();
-      } catch (...) {
-        // The caller could not tell: the run waits on.
-      }
-      lock.lock();
-      if (!wanted) return platform::GateAnswer::kNotWanted;
+    if (now >= next_ask) {
+      next_ask = now + platform::kAskWantedEvery;
+      if (!platform::StillWanted(request, lock)) return platform::GateAnswer::kNotWanted;
       continue;
     }
     freed_.wait_until(lock, std::min(request.deadline, next_ask));

@@ -8,12 +8,6 @@
 
 namespace host {
 
-namespace {
-
-constexpr auto kAskEvery = std::chrono::milliseconds(50);  // how often a waiting run asks whether it is wanted
-
-}  // namespace
-
 UserQueryLimits UserQueryLimitsFor(int threads, int run_limit, int configured_running, int configured_per_login,
                                    std::chrono::milliseconds run_time) {
   UserQueryLimits limits;
@@ -68,7 +62,7 @@ platform::GateAnswer UserQueryGate::Enter(const platform::GateRequest& request) 
   ++owner.waiting;
   waiters_.push_back(&waiter);
   GateAnswer answer = GateAnswer::kGranted;
-  for (auto next_ask = std::chrono::steady_clock::now() + kAskEvery; !waiter.granted;) {
+  for (auto next_ask = std::chrono::steady_clock::now() + platform::kAskWantedEvery; !waiter.granted;) {
     waiter.wake.wait_until(lock, std::min(request.deadline, next_ask));
     if (waiter.granted) break;
     const auto now = std::chrono::steady_clock::now();
@@ -76,17 +70,9 @@ platform::GateAnswer UserQueryGate::Enter(const platform::GateRequest& request) 
       answer = GateAnswer::kBusy;
       break;
     }
-    if (now < next_ask || request.wanted == nullptr || !*request.wanted) continue;
-    next_ask = now + kAskEvery;
-    lock.unlock();
-    bool wanted = true;
-    try {
-      wanted = (*request.wanted)();
-    } catch (...) {
-      // The caller could not tell: the run waits on to its deadline.
-    }
-    lock.lock();
-    if (!wanted && !waiter.granted) answer = GateAnswer::kNotWanted;
+    if (now < next_ask) continue;
+    next_ask = now + platform::kAskWantedEvery;
+    if (!platform::StillWanted(request, lock) && !waiter.granted) answer = GateAnswer::kNotWanted;
     if (answer != GateAnswer::kGranted) break;
   }
   if (waiter.granted) return GateAnswer::kGranted;  // HandOut took it off the list and counted it

@@ -23,6 +23,19 @@ WorkOwner::WorkOwner(std::string_view owner) {
 
 WorkOwner::~WorkOwner() { t_owner.assign(previous_); }
 
+bool StillWanted(const GateRequest& request, std::unique_lock<std::mutex>& held) {
+  if (request.wanted == nullptr || !*request.wanted) return true;
+  held.unlock();
+  bool wanted = true;
+  try {
+    wanted = (*request.wanted)();
+  } catch (...) {
+    // The caller could not tell: the work waits on.
+  }
+  held.lock();
+  return wanted;
+}
+
 GatedWork::GatedWork(std::chrono::steady_clock::time_point deadline, const std::function<bool()>* wanted,
                      bool holds_lock, GateKind kind) {
   if (t_depth++ != 0 || t_listener == nullptr) return;

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,13 @@ struct GateRequest {
   bool holds_lock = false;  // the work holds a database lock that others wait for: it runs at once
   GateKind kind = GateKind::kMember;
 };
+
+// How often work that waits for a turn asks whether it is still wanted.
+inline constexpr auto kAskWantedEvery = std::chrono::milliseconds(50);
+
+// Whether waiting work is still wanted: `request.wanted` asked with the gate's `held` lock released
+// meanwhile (the answer may take its time); true when there is none or it cannot tell.
+bool StillWanted(const GateRequest& request, std::unique_lock<std::mutex>& held);
 
 // What the owner of a thread does when work on the thread begins and ends a gated run. Both are
 // called on the working thread; EndGatedWork only after a granted BeginGatedWork.
