@@ -12,6 +12,7 @@
 #include "frame/installation.h"
 #include "platform/log/event_log.h"
 #include "frame/session_names.h"
+#include "platform/crypto/hash_gate.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/dates.h"
@@ -48,6 +49,7 @@ void clogin::Execclogin() {
     Response().HoldAnswerUntil(attempt_.AnswerAt());
     RefusedExit();
   }
+  const platform::HashesAfterOthers hash_turn(attempt_.Suspect());  // a suspect id's hash waits behind others'
   if (FixedAdministratorMatches()) {
     Frame::SetSessionValue(session_names::kAdminId, vb::Variant(std::string(kAdministrator)));
     MarkSignedIn();

@@ -70,6 +70,7 @@ SignInThrottle::Attempt SignInThrottle::Begin(std::string_view login_id, std::st
     ++held_by_address_[attempt.address_];
   }
   attempt.checked_ = true;
+  attempt.suspect_ = by_pair_.Count(pair) > 0;
   by_pair_.Add(pair);
   by_id_.Add(attempt.id_key_);
   by_address_.Add(address);

@@ -51,6 +51,9 @@ class SignInThrottle {
     bool Checked() const { return checked_; }
     // When its answer is due: now for a right password, the end of its wait otherwise.
     Clock::time_point AnswerAt() const { return answer_at_; }
+    // Whether earlier attempts of its id from its address failed: its password hash then waits
+    // behind those of attempts without such failures (platform::HashesAfterOthers).
+    bool Suspect() const { return suspect_; }
     // The password was right: its place is free at once, the failures of its id from its address
     // are cleared and it counts as no failure. Answer at once.
     void Succeeded();
@@ -62,6 +65,7 @@ class SignInThrottle {
     friend class SignInThrottle;
     SignInThrottle* throttle_ = nullptr;
     bool checked_ = false;
+    bool suspect_ = false;
     std::string id_key_;
     std::string address_;
     std::uint64_t place_ = 0;  // 0: holds none

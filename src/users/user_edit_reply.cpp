@@ -7,6 +7,7 @@
 #include "frame/stored_text.h"
 #include "frame/yes_no.h"
 #include "items/change_list.h"
+#include "platform/crypto/hash_gate.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/strings.h"
@@ -92,6 +93,7 @@ users::CurrentPassword cuser_edit_reply::ProveCurrentPassword(const users::Poste
     Response().HoldAnswerUntil(attempt.AnswerAt());
     return current;
   }
+  const platform::HashesAfterOthers hash_turn(attempt.Suspect());
   db::Recordset row = frame_.Connection().Execute("SELECT Password FROM Users WHERE ID = ?", id_);
   const vb::Variant stored = row.Eof() ? vb::Variant::Null() : row.Field(0);
   row.Close();

@@ -157,6 +157,30 @@ TEST_F(Throttle, ASuccessFreesItsPlaceAndCountsNoFailure) {
   EXPECT_EQ(throttle_.Waiting("m05", "10.0.0.1"), 1);
 }
 
+// An attempt is suspect, and its hash waits behind others', exactly when its id failed before from
+// its own address: a stranger's failures make neither the owner elsewhere nor a neighbour suspect.
+TEST_F(Throttle, SuspectOnlyAfterFailuresOfItsIdFromItsAddress) {
+  EXPECT_FALSE(throttle_.Begin("m05", "10.0.0.1").Suspect()) << "unanswered: counts as one failure";
+  Fail("m05", "10.0.0.1", 12);
+  const struct {
+    const char* id;
+    const char* address;
+    bool suspect;
+  } rows[] = {
+      {"m05", "10.0.0.1", true},    // the stranger's own id and address
+      {" M05 ", "10.0.0.1", true},  // the same id as the database compares it
+      {"m05", "10.0.0.2", false},   // the owner from elsewhere
+      {"m06", "10.0.0.1", false},   // a neighbour behind the stranger's address
+  };
+  for (const auto& row : rows) {
+    SignInThrottle::Attempt attempt = throttle_.Begin(row.id, row.address);
+    EXPECT_EQ(attempt.Suspect(), row.suspect) << row.id << " from " << row.address;
+    if (!row.suspect) attempt.Succeeded();  // the others fail, as the stranger's do
+  }
+  throttle_.Begin("m05", "10.0.0.1").Succeeded();
+  EXPECT_FALSE(throttle_.Begin("m05", "10.0.0.1").Suspect()) << "a success clears its id and address";
+}
+
 // Attempts of one id and address from threads at the same moment: they see each other's counts,
 // so no more than the free failures go unheld, and the places never pass their bound.
 TEST(ThrottleThreads, AttemptsAtOnceSeeEachOther) {

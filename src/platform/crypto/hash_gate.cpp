@@ -11,6 +11,16 @@
 
 namespace platform {
 
+namespace {
+
+// Per thread: how many HashesAfterOthers scopes stand on it.
+thread_local int t_after_others = 0;
+
+}  // namespace
+
+HashesAfterOthers::HashesAfterOthers(bool after) : after_(after) { t_after_others += after_ ? 1 : 0; }
+HashesAfterOthers::~HashesAfterOthers() { t_after_others -= after_ ? 1 : 0; }
+
 HashGate::HashGate(unsigned places) : places_(std::max(1u, places)) {
   threads_.reserve(places_);
   for (unsigned i = 0; i < places_; ++i) threads_.emplace_back([this] { Work(); });
@@ -29,7 +39,7 @@ void HashGate::Run(const std::function<void()>& work) {
   Job job{&work};
   {
     const std::lock_guard lock(mutex_);
-    jobs_.push_back(&job);
+    (t_after_others > 0 ? later_ : jobs_).push_back(&job);
   }
   queued_.notify_one();
   {
@@ -53,10 +63,11 @@ void HashGate::Work() {
   ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kHashNiceness);  // raising it is always allowed
   std::unique_lock lock(mutex_);
   for (;;) {
-    queued_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-    if (jobs_.empty()) return;  // stopping, nothing left
-    Job* job = jobs_.front();
-    jobs_.pop_front();
+    queued_.wait(lock, [this] { return stopping_ || !jobs_.empty() || !later_.empty(); });
+    std::deque<Job*>& next = jobs_.empty() ? later_ : jobs_;
+    if (next.empty()) return;  // stopping, nothing left
+    Job* job = next.front();
+    next.pop_front();
     ++inside_;
     lock.unlock();
     try {
@@ -78,7 +89,7 @@ unsigned HashGate::Inside() const {
 
 unsigned HashGate::Waiting() const {
   const std::lock_guard lock(mutex_);
-  return static_cast<unsigned>(jobs_.size());
+  return static_cast<unsigned>(jobs_.size() + later_.size());
 }
 
 HashGate& PasswordHashGate() {

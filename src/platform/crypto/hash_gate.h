@@ -5,7 +5,8 @@
 // gate runs hashes on threads of its own, as many as its places and at a lower priority (nice 5)
 // than the pages' threads: a caller hands its hash over and waits for it in a
 // `platform::IdleWait`, so that the page's turn goes to another request while it waits; further
-// hashes queue in arrival order. `PasswordHashGate()` is the process's gate, with
+// hashes queue in arrival order, those handed over under a `HashesAfterOthers` after all the
+// others, so that a burst of suspect attempts never stands before a member's own. `PasswordHashGate()` is the process's gate, with
 // one place fewer than the usable processors (at least one), so that pages always keep a processor
 // that no hash takes; HashPassword and VerifyPassword pass through it. Layer: platform (Tessel).
 #pragma once
@@ -33,7 +34,7 @@ class HashGate {
 
   unsigned Places() const { return places_; }
   unsigned Inside() const;   // hashes running now
-  unsigned Waiting() const;  // hashes handed over and not yet begun
+  unsigned Waiting() const;  // hashes handed over and not yet begun, later ones included
 
  private:
   // A hash handed over, on its caller's stack; the caller alone is woken when it is done.
@@ -48,10 +49,25 @@ class HashGate {
   const unsigned places_;
   mutable std::mutex mutex_;
   std::condition_variable queued_;
-  std::deque<Job*> jobs_;
+  std::deque<Job*> jobs_;   // in arrival order
+  std::deque<Job*> later_;  // handed over under a HashesAfterOthers: begun only when jobs_ is empty
   unsigned inside_ = 0;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
+};
+
+// While it stands, the hashes that the calling thread hands to a gate queue after every hash handed
+// over without one: the sign-in of an id whose earlier attempts from the same address failed waits
+// behind everybody else's, not they behind it. Constructed with false it changes nothing. Scopes nest.
+class HashesAfterOthers {
+ public:
+  explicit HashesAfterOthers(bool after);
+  ~HashesAfterOthers();
+  HashesAfterOthers(const HashesAfterOthers&) = delete;
+  HashesAfterOthers& operator=(const HashesAfterOthers&) = delete;
+
+ private:
+  const bool after_;
 };
 
 // The process's gate of the password hashes: max(1, usable processors - 1) places.

@@ -18,6 +18,7 @@
 #include <functional>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -94,6 +95,46 @@ TEST(HashGateTest, HashesBeyondThePlacesWaitUntilOneFrees) {
   EXPECT_EQ(finished, 2);
   EXPECT_TRUE(verified);
   EXPECT_TRUE(Eventually([&] { return gate.Inside() == 0; }));
+  EXPECT_EQ(gate.Waiting(), 0u);
+}
+
+// Hashes handed over under HashesAfterOthers (a suspect id's sign-ins) begin only when no other
+// waits: a member's hash handed over after a burst of them runs first, and within each kind in
+// arrival order. One place, held by the test, so the order is the gate's alone.
+TEST(HashGateTest, SuspectHashesWaitBehindEveryOtherHash) {
+  HashGate gate(1);
+  Holds holds;
+  const std::function<void()> hold = [&holds] { holds.Wait(); };
+  std::thread holder([&] { gate.Run(hold); });
+  ASSERT_TRUE(Eventually([&] { return gate.Inside() == 1; }));
+
+  std::mutex order_mutex;
+  std::vector<std::string> order;
+  const auto hand_over = [&](std::string name, bool suspect) {
+    return std::thread([&, name, suspect] {
+      const HashesAfterOthers turn(suspect);
+      const std::function<void()> work = [&, name] {
+        const std::lock_guard lock(order_mutex);
+        order.push_back(name);
+      };
+      gate.Run(work);
+    });
+  };
+  std::vector<std::thread> callers;
+  const struct {
+    const char* name;
+    bool suspect;
+  } arrivals[] = {
+      {"stranger 1", true}, {"stranger 2", true}, {"member", false}, {"stranger 3", true}, {"neighbour", false}};
+  for (const auto& arrival : arrivals) {
+    const unsigned before = gate.Waiting();
+    callers.push_back(hand_over(arrival.name, arrival.suspect));
+    ASSERT_TRUE(Eventually([&] { return gate.Waiting() == before + 1; }));  // queued in this order
+  }
+  holds.Release();
+  holder.join();
+  for (std::thread& caller : callers) caller.join();
+  EXPECT_EQ(order, (std::vector<std::string>{"member", "neighbour", "stranger 1", "stranger 2", "stranger 3"}));
   EXPECT_EQ(gate.Waiting(), 0u);
 }
 
